@@ -1,0 +1,43 @@
+#ifndef __COCOS2D_H__
+#define __COCOS2D_H__
+
+// The engine layer's public headers in one include, for program files that use many of them.
+// Prefer the single headers in headers of your own.
+
+#include "base/CCPlatformMacros.h"
+#include "base/ccMacros.h"
+#include "base/CCConsole.h"
+#include "base/CCObject.h"
+#include "base/CCAutoreleasePool.h"
+#include "base/CCArray.h"
+#include "base/CCDictionary.h"
+#include "base/CCString.h"
+#include "base/CCInteger.h"
+#include "base/CCSet.h"
+#include "base/CCGeometry.h"
+#include "base/CCAffineTransform.h"
+#include "base/ccTypes.h"
+#include "base/CCTime.h"
+#include "base/CCRandom.h"
+
+#include "platform/CCGL.h"
+#include "platform/CCApplication.h"
+#include "platform/CCEGLView.h"
+
+#include "director/CCDirector.h"
+#include "director/CCScheduler.h"
+
+#include "actions/CCAction.h"
+#include "actions/CCActionInterval.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionManager.h"
+
+#include "scene/CCNode.h"
+#include "scene/CCLayer.h"
+#include "scene/CCScene.h"
+
+#include "render/CCMatrixStack.h"
+#include "render/CCRenderBackend.h"
+#include "render/CCDrawing.h"
+
+#endif

@@ -1,0 +1,81 @@
+#include "platform/CCApplication.h"
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include "base/CCConsole.h"
+#include "director/CCDirector.h"
+#include "platform/CCEGLView.h"
+
+NS_CC_BEGIN
+
+CCApplication* CCApplication::sm_pSharedApplication = NULL;
+
+CCApplication::CCApplication() : m_dAnimationInterval(1.0 / 60), m_uFrameLimit(0), m_pFrameObserver(NULL)
+{
+    m_szResourceRootPath[0] = 0;
+    if (sm_pSharedApplication) CCLog("CCApplication: a second application object replaces the first");
+    sm_pSharedApplication = this;
+}
+
+CCApplication::~CCApplication()
+{
+    if (sm_pSharedApplication == this) sm_pSharedApplication = NULL;
+}
+
+CCApplication* CCApplication::sharedApplication()
+{
+    if (!sm_pSharedApplication) CCLog("CCApplication::sharedApplication: no application object exists");
+    return sm_pSharedApplication;
+}
+
+int CCApplication::run()
+{
+    if (!applicationDidFinishLaunching()) return 0;
+
+    CCDirector* director = CCDirector::sharedDirector();
+    CCEGLView* view = director->getOpenGLView();
+    if (!view) view = CCEGLView::sharedOpenGLView();
+
+    using clock = std::chrono::steady_clock;
+    unsigned int frames = 0;
+    while (true) {
+        clock::time_point start = clock::now();
+        if (!view->pollEvents()) break;
+        CCDirector::sharedDirector()->mainLoop();
+        ++frames;
+        if (m_pFrameObserver) m_pFrameObserver(frames);
+        if (view->isEnded()) break;
+        if (m_uFrameLimit > 0 && frames >= m_uFrameLimit) break;
+        // Wait out the rest of this frame; a late frame simply starts the next one at once.
+        double interval = CCDirector::sharedDirector()->getAnimationInterval();
+        clock::time_point next = start + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(interval));
+        if (clock::now() < next) std::this_thread::sleep_until(next);
+    }
+    return 0;
+}
+
+void CCApplication::setAnimationInterval(double interval)
+{
+    m_dAnimationInterval = interval;
+    CCDirector::sharedDirector()->setAnimationInterval(interval);
+}
+
+ccLanguageType CCApplication::getCurrentLanguage() { return kLanguageChinese; }
+TargetPlatform CCApplication::getTargetPlatform() { return kTargetLinux; }
+
+void CCApplication::setResourceRootPath(const char* rootResDir)
+{
+    if (!rootResDir) return;
+    strncpy(m_szResourceRootPath, rootResDir, sizeof(m_szResourceRootPath) - 2);
+    m_szResourceRootPath[sizeof(m_szResourceRootPath) - 2] = 0;
+    size_t n = strlen(m_szResourceRootPath);
+    if (n > 0 && m_szResourceRootPath[n - 1] != '/') {
+        m_szResourceRootPath[n] = '/';
+        m_szResourceRootPath[n + 1] = 0;
+    }
+}
+
+const char* CCApplication::getResourceRootPath() { return m_szResourceRootPath; }
+
+NS_CC_END

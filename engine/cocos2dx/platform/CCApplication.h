@@ -1,0 +1,45 @@
+#ifndef __CC_APPLICATION_H__
+#define __CC_APPLICATION_H__
+
+#include "platform/CCApplicationProtocol.h"
+
+NS_CC_BEGIN
+
+// The program's application object. run() launches it and then drives the director one frame
+// per animation interval; a slow frame is not made up for by running extra frames.
+class CCApplication : public CCApplicationProtocol
+{
+public:
+    CCApplication();
+    virtual ~CCApplication();
+
+    static CCApplication* sharedApplication();
+
+    // Runs until the view ends or the frame limit is reached; answers the exit code.
+    virtual int run();
+    virtual void setAnimationInterval(double interval);
+    virtual ccLanguageType getCurrentLanguage();
+    virtual TargetPlatform getTargetPlatform();
+
+    // 0 runs without a limit; otherwise run() returns after this many frames.
+    void setFrameLimit(unsigned int frames) { m_uFrameLimit = frames; }
+    unsigned int getFrameLimit() const { return m_uFrameLimit; }
+    // Called once after each frame of run() (the shell uses it for screenshots and reports).
+    typedef void (*FrameObserver)(unsigned int frame);
+    void setFrameObserver(FrameObserver observer) { m_pFrameObserver = observer; }
+
+    void setResourceRootPath(const char* rootResDir);
+    const char* getResourceRootPath();
+
+protected:
+    double m_dAnimationInterval;
+    unsigned int m_uFrameLimit;
+    FrameObserver m_pFrameObserver;
+    char m_szResourceRootPath[512];
+
+    static CCApplication* sm_pSharedApplication;
+};
+
+NS_CC_END
+
+#endif

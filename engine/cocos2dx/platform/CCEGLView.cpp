@@ -1,0 +1,165 @@
+#include "platform/CCEGLView.h"
+
+#include <algorithm>
+#include <cstring>
+#include "director/CCDirector.h"
+#include "render/CCRenderBackend.h"
+
+NS_CC_BEGIN
+
+static CCEGLView* s_pEGLView = NULL;
+
+CCEGLView::CCEGLView()
+    : m_obScreenSize(960, 640),
+      m_obDesignResolutionSize(0, 0),
+      m_fScaleX(1.0f),
+      m_fScaleY(1.0f),
+      m_eResolutionPolicy(kResolutionUnKnown),
+      m_bScissorEnabled(false),
+      m_pEventPump(NULL),
+      m_bEnded(false)
+{
+    strncpy(m_szViewName, "Tarnels", sizeof(m_szViewName) - 1);
+    m_szViewName[sizeof(m_szViewName) - 1] = 0;
+    m_obViewPortRect = CCRect(0, 0, m_obScreenSize.width, m_obScreenSize.height);
+}
+
+CCEGLView::~CCEGLView()
+{
+    if (s_pEGLView == this) s_pEGLView = NULL;
+}
+
+CCEGLView* CCEGLView::sharedOpenGLView()
+{
+    if (!s_pEGLView) s_pEGLView = new CCEGLView();
+    return s_pEGLView;
+}
+
+void CCEGLView::purgeSharedOpenGLView()
+{
+    delete s_pEGLView;
+    s_pEGLView = NULL;
+}
+
+void CCEGLView::end() { m_bEnded = true; }
+
+void CCEGLView::swapBuffers() { CCRenderBackend::current()->endFrame(); }
+
+void CCEGLView::setIMEKeyboardState(bool bOpen) { CC_UNUSED_PARAM(bOpen); }
+
+void CCEGLView::setFrameSize(float width, float height)
+{
+    m_obScreenSize = CCSizeMake(width, height);
+    if (m_eResolutionPolicy == kResolutionUnKnown) {
+        m_obViewPortRect = CCRect(0, 0, width, height);
+    } else {
+        updateDesignResolutionSize();
+    }
+}
+
+void CCEGLView::setDesignResolutionSize(float width, float height, ResolutionPolicy resolutionPolicy)
+{
+    if (width == 0.0f || height == 0.0f || resolutionPolicy == kResolutionUnKnown) {
+        CCLog("CCEGLView::setDesignResolutionSize: invalid size or policy ignored");
+        return;
+    }
+    m_obDesignResolutionSize.setSize(width, height);
+    m_eResolutionPolicy = resolutionPolicy;
+    updateDesignResolutionSize();
+}
+
+void CCEGLView::updateDesignResolutionSize()
+{
+    m_fScaleX = m_obScreenSize.width / m_obDesignResolutionSize.width;
+    m_fScaleY = m_obScreenSize.height / m_obDesignResolutionSize.height;
+
+    if (m_eResolutionPolicy == kResolutionNoBorder) {
+        m_fScaleX = m_fScaleY = std::max(m_fScaleX, m_fScaleY);
+    } else if (m_eResolutionPolicy == kResolutionShowAll) {
+        m_fScaleX = m_fScaleY = std::min(m_fScaleX, m_fScaleY);
+    } else if (m_eResolutionPolicy == kResolutionFixedHeight) {
+        m_fScaleX = m_fScaleY;
+        m_obDesignResolutionSize.width = ceilf(m_obScreenSize.width / m_fScaleX);
+    } else if (m_eResolutionPolicy == kResolutionFixedWidth) {
+        m_fScaleY = m_fScaleX;
+        m_obDesignResolutionSize.height = ceilf(m_obScreenSize.height / m_fScaleY);
+    }
+
+    float viewPortW = m_obDesignResolutionSize.width * m_fScaleX;
+    float viewPortH = m_obDesignResolutionSize.height * m_fScaleY;
+    m_obViewPortRect.setRect((m_obScreenSize.width - viewPortW) / 2, (m_obScreenSize.height - viewPortH) / 2,
+                             viewPortW, viewPortH);
+
+    CCDirector::sharedDirector()->updateWinSizeFromView();
+}
+
+CCSize CCEGLView::getVisibleSize() const
+{
+    if (m_eResolutionPolicy == kResolutionUnKnown) return m_obScreenSize;
+    if (m_eResolutionPolicy == kResolutionNoBorder)
+        return CCSizeMake(m_obScreenSize.width / m_fScaleX, m_obScreenSize.height / m_fScaleY);
+    return m_obDesignResolutionSize;
+}
+
+CCPoint CCEGLView::getVisibleOrigin() const
+{
+    if (m_eResolutionPolicy == kResolutionNoBorder) {
+        return CCPointMake((m_obDesignResolutionSize.width - m_obScreenSize.width / m_fScaleX) / 2,
+                           (m_obDesignResolutionSize.height - m_obScreenSize.height / m_fScaleY) / 2);
+    }
+    return CCPointZero;
+}
+
+void CCEGLView::setViewPortInPoints(float x, float y, float w, float h)
+{
+    m_obViewPortRect = CCRect(x * m_fScaleX + m_obViewPortRect.origin.x, y * m_fScaleY + m_obViewPortRect.origin.y,
+                              w * m_fScaleX, h * m_fScaleY);
+}
+
+void CCEGLView::setScissorInPoints(float x, float y, float w, float h)
+{
+    CCPixelRect r;
+    r.x = (int)(x * m_fScaleX + m_obViewPortRect.origin.x);
+    r.y = (int)(y * m_fScaleY + m_obViewPortRect.origin.y);
+    r.w = (int)(w * m_fScaleX);
+    r.h = (int)(h * m_fScaleY);
+    m_obScissorPixels = CCRect((float)r.x, (float)r.y, (float)r.w, (float)r.h);
+    CCRenderBackend::current()->setScissor(m_bScissorEnabled, r);
+}
+
+void CCEGLView::enableScissor(bool enabled)
+{
+    m_bScissorEnabled = enabled;
+    CCPixelRect r = {(int)m_obScissorPixels.origin.x, (int)m_obScissorPixels.origin.y,
+                     (int)m_obScissorPixels.size.width, (int)m_obScissorPixels.size.height};
+    CCRenderBackend::current()->setScissor(enabled, r);
+}
+
+bool CCEGLView::isScissorEnabled() { return m_bScissorEnabled; }
+
+CCRect CCEGLView::getScissorRect()
+{
+    float x = (m_obScissorPixels.origin.x - m_obViewPortRect.origin.x) / m_fScaleX;
+    float y = (m_obScissorPixels.origin.y - m_obViewPortRect.origin.y) / m_fScaleY;
+    float w = m_obScissorPixels.size.width / m_fScaleX;
+    float h = m_obScissorPixels.size.height / m_fScaleY;
+    return CCRectMake(x, y, w, h);
+}
+
+void CCEGLView::setViewName(const char* pszViewName)
+{
+    if (!pszViewName) return;
+    strncpy(m_szViewName, pszViewName, sizeof(m_szViewName) - 1);
+    m_szViewName[sizeof(m_szViewName) - 1] = 0;
+}
+
+bool CCEGLView::pollEvents()
+{
+    if (m_pEventPump && !m_pEventPump()) m_bEnded = true;
+    return !m_bEnded;
+}
+
+void CCEGLView::setRenderBackend(CCRenderBackend* backend) { CCRenderBackend::setCurrent(backend); }
+CCRenderBackend* CCEGLView::getRenderBackend() { return CCRenderBackend::current(); }
+
+NS_CC_END

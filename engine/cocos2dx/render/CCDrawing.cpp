@@ -1,0 +1,62 @@
+#include "render/CCDrawing.h"
+
+#include <vector>
+#include "render/CCMatrixStack.h"
+
+NS_CC_BEGIN
+
+void ccDrawTriangles(CCRenderHandle texture, const CCRenderVertex* vertices, int vertexCount,
+                     const unsigned short* indices, int indexCount, const ccBlendFunc& blend)
+{
+    if (!vertices || vertexCount <= 0) return;
+    kmMat4 projection, modelview, mvp;
+    kmGLGetMatrix(KM_GL_PROJECTION, &projection);
+    kmGLGetMatrix(KM_GL_MODELVIEW, &modelview);
+    kmMat4Multiply(&mvp, &projection, &modelview);
+
+    // Small fixed buffer for quads; larger meshes use the heap.
+    CCRenderVertex local[8];
+    std::vector<CCRenderVertex> heap;
+    CCRenderVertex* out = local;
+    if (vertexCount > 8) {
+        heap.resize(vertexCount);
+        out = heap.data();
+    }
+    const float* m = mvp.mat;
+    for (int i = 0; i < vertexCount; ++i) {
+        const CCRenderVertex& v = vertices[i];
+        out[i] = v;
+        out[i].x = v.x * m[0] + v.y * m[4] + m[12];
+        out[i].y = v.x * m[1] + v.y * m[5] + m[13];
+    }
+    CCRenderBackend::current()->drawTriangles(texture, out, vertexCount, indices, indexCount, blend);
+}
+
+void ccDrawQuad(CCRenderHandle texture, const ccV3F_C4B_T2F_Quad& q, const ccBlendFunc& blend)
+{
+    CCRenderVertex v[4];
+    const ccV3F_C4B_T2F* corners[4] = {&q.bl, &q.br, &q.tl, &q.tr};
+    for (int i = 0; i < 4; ++i) {
+        v[i].x = corners[i]->vertices.x;
+        v[i].y = corners[i]->vertices.y;
+        v[i].u = corners[i]->texCoords.u;
+        v[i].v = corners[i]->texCoords.v;
+        v[i].color = corners[i]->colors;
+    }
+    static const unsigned short kIndices[6] = {0, 1, 2, 2, 1, 3};
+    ccDrawTriangles(texture, v, 4, kIndices, 6, blend);
+}
+
+void ccDrawSolidRect(const CCRect& rect, const ccColor4B& color, const ccBlendFunc& blend)
+{
+    CCRenderVertex v[4] = {
+        {rect.getMinX(), rect.getMinY(), 0, 0, color},
+        {rect.getMaxX(), rect.getMinY(), 0, 0, color},
+        {rect.getMinX(), rect.getMaxY(), 0, 0, color},
+        {rect.getMaxX(), rect.getMaxY(), 0, 0, color},
+    };
+    static const unsigned short kIndices[6] = {0, 1, 2, 2, 1, 3};
+    ccDrawTriangles(0, v, 4, kIndices, 6, blend);
+}
+
+NS_CC_END

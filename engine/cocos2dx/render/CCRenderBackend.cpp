@@ -1,0 +1,61 @@
+#include "render/CCRenderBackend.h"
+
+#include <algorithm>
+#include <cfloat>
+
+NS_CC_BEGIN
+
+namespace {
+CCNullRenderer s_fallback;
+CCRenderBackend* s_current = NULL;
+const int kMaxTextureSide = 8192;
+}
+
+CCRenderBackend* CCRenderBackend::current() { return s_current ? s_current : &s_fallback; }
+void CCRenderBackend::setCurrent(CCRenderBackend* backend) { s_current = backend; }
+
+CCNullRenderer::CCNullRenderer() : m_nextHandle(1), m_target(0), m_scissorEnabled(false), m_scissor{0, 0, 0, 0} {}
+
+CCRenderHandle CCNullRenderer::createTexture(int width, int height, const unsigned char*)
+{
+    if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide) return 0;
+    return m_nextHandle++;
+}
+
+CCRenderHandle CCNullRenderer::createTarget(int width, int height) { return createTexture(width, height, NULL); }
+
+void CCNullRenderer::setScissor(bool enabled, const CCPixelRect& rect)
+{
+    m_scissorEnabled = enabled;
+    m_scissor = rect;
+}
+
+void CCRecordingRenderer::beginFrame(int, int)
+{
+    if (!m_accumulate) m_draws.clear();
+}
+
+void CCRecordingRenderer::drawTriangles(CCRenderHandle texture, const CCRenderVertex* vertices, int vertexCount,
+                                        const unsigned short*, int, const ccBlendFunc& blend)
+{
+    if (!vertices || vertexCount <= 0) return;
+    float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
+    for (int i = 0; i < vertexCount; ++i) {
+        minX = std::min(minX, vertices[i].x);
+        maxX = std::max(maxX, vertices[i].x);
+        minY = std::min(minY, vertices[i].y);
+        maxY = std::max(maxY, vertices[i].y);
+    }
+    CCDrawRecord r;
+    r.texture = texture;
+    r.target = m_target;
+    r.blend = blend;
+    r.bounds = CCRect(minX, minY, maxX - minX, maxY - minY);
+    r.color = vertices[0].color;
+    r.scissor = m_scissorEnabled;
+    r.scissorRect = m_scissor;
+    r.vertexCount = vertexCount;
+    m_draws.push_back(r);
+}
+
+NS_CC_END

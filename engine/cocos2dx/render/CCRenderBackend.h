@@ -1,0 +1,113 @@
+#ifndef __CC_RENDER_BACKEND_H__
+#define __CC_RENDER_BACKEND_H__
+
+#include <vector>
+#include "base/ccTypes.h"
+
+NS_CC_BEGIN
+
+// 0 names "no texture" and, as a target, the frame itself.
+typedef unsigned int CCRenderHandle;
+
+// One vertex in the current target's pixels (origin bottom-left, y up, as in GL), with texture
+// coordinates where (0, 0) is the first row of the texture's pixels.
+struct CCRenderVertex
+{
+    float x, y;
+    float u, v;
+    ccColor4B color;
+};
+
+struct CCPixelRect
+{
+    int x, y, w, h;  // bottom-left origin
+};
+
+// Everything the engine asks of a renderer. Textures hold straight (non-premultiplied) RGBA8888.
+class CCRenderBackend
+{
+public:
+    virtual ~CCRenderBackend() {}
+
+    // rgba may be null for a cleared texture. Returns 0 when refused (zero or huge sizes).
+    virtual CCRenderHandle createTexture(int width, int height, const unsigned char* rgba) = 0;
+    virtual void updateTexture(CCRenderHandle texture, int x, int y, int width, int height,
+                               const unsigned char* rgba) = 0;
+    virtual void destroyTexture(CCRenderHandle texture) = 0;
+    // A texture that can also be drawn into; 0 when refused.
+    virtual CCRenderHandle createTarget(int width, int height) = 0;
+    virtual void setTarget(CCRenderHandle target) = 0;
+    virtual void clear(const ccColor4F& color) = 0;
+    // A new box replaces the previous one; it does not intersect.
+    virtual void setScissor(bool enabled, const CCPixelRect& rect) = 0;
+    virtual void drawTriangles(CCRenderHandle texture, const CCRenderVertex* vertices, int vertexCount,
+                               const unsigned short* indices, int indexCount, const ccBlendFunc& blend) = 0;
+    // Reads a rectangle of a target (0 = the frame) as RGBA rows, top row first.
+    virtual bool readPixels(CCRenderHandle target, const CCPixelRect& rect, std::vector<unsigned char>& out) = 0;
+    // Frame boundaries: the frame's size in pixels, then presentation.
+    virtual void beginFrame(int width, int height) = 0;
+    virtual void endFrame() = 0;
+
+    // The backend the engine draws with; never null (a null renderer stands in).
+    static CCRenderBackend* current();
+    static void setCurrent(CCRenderBackend* backend);
+};
+
+// Draws nothing; hands out handles so textures and targets can be made without pixels.
+class CCNullRenderer : public CCRenderBackend
+{
+public:
+    CCNullRenderer();
+    CCRenderHandle createTexture(int width, int height, const unsigned char* rgba) override;
+    void updateTexture(CCRenderHandle, int, int, int, int, const unsigned char*) override {}
+    void destroyTexture(CCRenderHandle) override {}
+    CCRenderHandle createTarget(int width, int height) override;
+    void setTarget(CCRenderHandle target) override { m_target = target; }
+    void clear(const ccColor4F&) override {}
+    void setScissor(bool enabled, const CCPixelRect& rect) override;
+    void drawTriangles(CCRenderHandle, const CCRenderVertex*, int, const unsigned short*, int,
+                       const ccBlendFunc&) override {}
+    bool readPixels(CCRenderHandle, const CCPixelRect&, std::vector<unsigned char>&) override { return false; }
+    void beginFrame(int, int) override {}
+    void endFrame() override {}
+
+protected:
+    CCRenderHandle m_nextHandle;
+    CCRenderHandle m_target;
+    bool m_scissorEnabled;
+    CCPixelRect m_scissor;
+};
+
+// One recorded draw call: enough to check what was drawn where, without pixels.
+struct CCDrawRecord
+{
+    CCRenderHandle texture;
+    CCRenderHandle target;
+    ccBlendFunc blend;
+    CCRect bounds;       // of the vertices, in target pixels
+    ccColor4B color;     // of the first vertex (the tint)
+    bool scissor;
+    CCPixelRect scissorRect;
+    int vertexCount;
+};
+
+class CCRecordingRenderer : public CCNullRenderer
+{
+public:
+    void drawTriangles(CCRenderHandle texture, const CCRenderVertex* vertices, int vertexCount,
+                       const unsigned short* indices, int indexCount, const ccBlendFunc& blend) override;
+    void beginFrame(int width, int height) override;
+
+    const std::vector<CCDrawRecord>& draws() const { return m_draws; }
+    // Keeps the draws of earlier frames too when true (default: each frame starts afresh).
+    void setAccumulate(bool accumulate) { m_accumulate = accumulate; }
+    void clearRecords() { m_draws.clear(); }
+
+private:
+    std::vector<CCDrawRecord> m_draws;
+    bool m_accumulate = false;
+};
+
+NS_CC_END
+
+#endif

@@ -1,0 +1,109 @@
+#ifndef __CC_LAYER_H__
+#define __CC_LAYER_H__
+
+#include "scene/CCNode.h"
+
+NS_CC_BEGIN
+
+enum ccTouchesMode
+{
+    kCCTouchesAllAtOnce,
+    kCCTouchesOneByOne,
+};
+
+// A full-screen node that can take touches. Touch registration with the dispatcher happens
+// on enter and is undone on exit.
+class CCLayer : public CCNode
+{
+public:
+    CCLayer();
+    virtual ~CCLayer();
+    virtual bool init();
+    static CCLayer* create();
+
+    virtual void onEnter();
+    virtual void onExit();
+    virtual void onEnterTransitionDidFinish();
+
+    // Registers this layer with the touch dispatcher; overridden by layers that register
+    // themselves differently.
+    virtual void registerWithTouchDispatcher();
+    virtual bool isTouchEnabled();
+    virtual void setTouchEnabled(bool value);
+    virtual void setTouchMode(ccTouchesMode mode);
+    virtual int getTouchMode();
+    virtual void setTouchPriority(int priority);
+    virtual int getTouchPriority();
+    virtual bool isKeypadEnabled() { return m_bKeypadEnabled; }
+    virtual void setKeypadEnabled(bool value) { m_bKeypadEnabled = value; }
+
+protected:
+    // Installed by the touch module so the base layer needs no dispatcher header.
+    typedef void (*TouchRegistrar)(CCLayer* layer, bool add);
+    static TouchRegistrar s_touchRegistrar;
+    friend void ccSetLayerTouchRegistrar(TouchRegistrar registrar);
+
+    bool m_bTouchEnabled;
+    bool m_bKeypadEnabled;
+    int m_nTouchPriority;
+    ccTouchesMode m_eTouchMode;
+};
+
+void ccSetLayerTouchRegistrar(void (*registrar)(CCLayer* layer, bool add));
+
+class CCLayerRGBA : public CCLayer, public CCRGBAProtocol
+{
+public:
+    CCLayerRGBA();
+    virtual ~CCLayerRGBA();
+    virtual bool init();
+    static CCLayerRGBA* create();
+
+    virtual GLubyte getOpacity();
+    virtual GLubyte getDisplayedOpacity();
+    virtual void setOpacity(GLubyte opacity);
+    virtual void updateDisplayedOpacity(GLubyte parentOpacity);
+    virtual bool isCascadeOpacityEnabled();
+    virtual void setCascadeOpacityEnabled(bool cascadeOpacityEnabled);
+    virtual const ccColor3B& getColor();
+    virtual const ccColor3B& getDisplayedColor();
+    virtual void setColor(const ccColor3B& color);
+    virtual void updateDisplayedColor(const ccColor3B& parentColor);
+    virtual bool isCascadeColorEnabled();
+    virtual void setCascadeColorEnabled(bool cascadeColorEnabled);
+    virtual void setOpacityModifyRGB(bool bValue) { CC_UNUSED_PARAM(bValue); }
+    virtual bool isOpacityModifyRGB() { return false; }
+
+protected:
+    GLubyte _displayedOpacity, _realOpacity;
+    ccColor3B _displayedColor, _realColor;
+    bool _cascadeOpacityEnabled, _cascadeColorEnabled;
+};
+
+// A layer filled with one colour.
+class CCLayerColor : public CCLayerRGBA
+{
+public:
+    CCLayerColor();
+    static CCLayerColor* create();
+    static CCLayerColor* create(const ccColor4B& color);
+    static CCLayerColor* create(const ccColor4B& color, GLfloat width, GLfloat height);
+    virtual bool init();
+    virtual bool initWithColor(const ccColor4B& color);
+    virtual bool initWithColor(const ccColor4B& color, GLfloat width, GLfloat height);
+
+    virtual void draw();
+    void changeWidth(GLfloat w);
+    void changeHeight(GLfloat h);
+    void changeWidthAndHeight(GLfloat w, GLfloat h);
+
+    const ccBlendFunc& getBlendFunc() { return m_tBlendFunc; }
+    void setBlendFunc(const ccBlendFunc& blend) { m_tBlendFunc = blend; }
+
+protected:
+    ccBlendFunc m_tBlendFunc;
+};
+
+NS_CC_END
+
+#endif

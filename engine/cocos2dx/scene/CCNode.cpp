@@ -1,0 +1,783 @@
+#include "scene/CCNode.h"
+
+#include "actions/CCAction.h"
+#include "actions/CCActionManager.h"
+#include "director/CCDirector.h"
+#include "director/CCScheduler.h"
+#include "render/CCMatrixStack.h"
+
+NS_CC_BEGIN
+
+// Order of arrival among children of equal z: a process-wide counter, as in the engine.
+static unsigned int s_globalOrderOfArrival = 1;
+
+CCNode::CCNode()
+    : m_fRotationX(0.0f),
+      m_fRotationY(0.0f),
+      m_fScaleX(1.0f),
+      m_fScaleY(1.0f),
+      m_fVertexZ(0.0f),
+      m_obPosition(CCPointZero),
+      m_fSkewX(0.0f),
+      m_fSkewY(0.0f),
+      m_obAnchorPointInPoints(CCPointZero),
+      m_obAnchorPoint(CCPointZero),
+      m_obContentSize(CCSizeZero),
+      m_sAdditionalTransform(CCAffineTransformMakeIdentity()),
+      m_sTransform(CCAffineTransformMakeIdentity()),
+      m_sInverse(CCAffineTransformMakeIdentity()),
+      m_nZOrder(0),
+      m_pChildren(NULL),
+      m_pParent(NULL),
+      m_nTag(kCCNodeTagInvalid),
+      m_pUserData(NULL),
+      m_pUserObject(NULL),
+      m_pScheduler(NULL),
+      m_pActionManager(NULL),
+      m_bRunning(false),
+      m_bTransformDirty(true),
+      m_bInverseDirty(true),
+      m_bAdditionalTransformDirty(false),
+      m_bVisible(true),
+      m_bIgnoreAnchorPointForPosition(false),
+      m_bReorderChildDirty(false),
+      m_uOrderOfArrival(0)
+{
+    CCDirector* director = CCDirector::sharedDirector();
+    m_pActionManager = director->getActionManager();
+    CC_SAFE_RETAIN(m_pActionManager);
+    m_pScheduler = director->getScheduler();
+    CC_SAFE_RETAIN(m_pScheduler);
+}
+
+CCNode::~CCNode()
+{
+    CC_SAFE_RELEASE(m_pActionManager);
+    CC_SAFE_RELEASE(m_pScheduler);
+    CC_SAFE_RELEASE(m_pUserObject);
+    if (m_pChildren && m_pChildren->count() > 0) {
+        CCObject* child;
+        CCARRAY_FOREACH(m_pChildren, child)
+        {
+            CCNode* pChild = (CCNode*)child;
+            if (pChild) pChild->m_pParent = NULL;
+        }
+    }
+    CC_SAFE_RELEASE(m_pChildren);
+}
+
+bool CCNode::init() { return true; }
+
+CCNode* CCNode::create()
+{
+    CCNode* pRet = new CCNode();
+    if (pRet->init()) {
+        pRet->autorelease();
+        return pRet;
+    }
+    delete pRet;
+    return NULL;
+}
+
+void CCNode::setUserObject(CCObject* pUserObject)
+{
+    CC_SAFE_RETAIN(pUserObject);
+    CC_SAFE_RELEASE(m_pUserObject);
+    m_pUserObject = pUserObject;
+}
+
+void CCNode::setZOrder(int z)
+{
+    _setZOrder(z);
+    if (m_pParent) m_pParent->reorderChild(this, z);
+}
+
+void CCNode::setScaleX(float s)
+{
+    m_fScaleX = s;
+    m_bTransformDirty = m_bInverseDirty = true;
+}
+
+void CCNode::setScaleY(float s)
+{
+    m_fScaleY = s;
+    m_bTransformDirty = m_bInverseDirty = true;
+}
+
+void CCNode::setScale(float scale)
+{
+    m_fScaleX = m_fScaleY = scale;
+    m_bTransformDirty = m_bInverseDirty = true;
+}
+
+void CCNode::setScale(float fScaleX, float fScaleY)
+{
+    m_fScaleX = fScaleX;
+    m_fScaleY = fScaleY;
+    m_bTransformDirty = m_bInverseDirty = true;
+}
+
+float CCNode::getScale()
+{
+    if (m_fScaleX != m_fScaleY) CCLog("CCNode::getScale: scaleX (%f) and scaleY (%f) differ", m_fScaleX, m_fScaleY);
+    return m_fScaleX;
+}
+
+void CCNode::setPosition(const CCPoint& newPosition)
+{
+    m_obPosition = newPosition;
+    m_bTransformDirty = m_bInverseDirty = true;
+}
+
+void CCNode::setPosition(float x, float y) { setPosition(ccp(x, y)); }
+
+void CCNode::getPosition(float* x, float* y)
+{
+    *x = m_obPosition.x;
+    *y = m_obPosition.y;
+}
+
+void CCNode::setPositionX(float x) { setPosition(ccp(x, m_obPosition.y)); }
+void CCNode::setPositionY(float y) { setPosition(ccp(m_obPosition.x, y)); }
+
+void CCNode::setSkewX(float s)
+{
+    m_fSkewX = s;
+    m_bTransformDirty = m_bInverseDirty = true;
+}
+
+void CCNode::setSkewY(float s)
+{
+    m_fSkewY = s;
+    m_bTransformDirty = m_bInverseDirty = true;
+}
+
+void CCNode::setAnchorPoint(const CCPoint& point)
+{
+    if (!point.equals(m_obAnchorPoint)) {
+        m_obAnchorPoint = point;
+        m_obAnchorPointInPoints =
+            ccp(m_obContentSize.width * m_obAnchorPoint.x, m_obContentSize.height * m_obAnchorPoint.y);
+        m_bTransformDirty = m_bInverseDirty = true;
+    }
+}
+
+void CCNode::setContentSize(const CCSize& size)
+{
+    if (!size.equals(m_obContentSize)) {
+        m_obContentSize = size;
+        m_obAnchorPointInPoints =
+            ccp(m_obContentSize.width * m_obAnchorPoint.x, m_obContentSize.height * m_obAnchorPoint.y);
+        m_bTransformDirty = m_bInverseDirty = true;
+    }
+}
+
+void CCNode::setRotation(float r)
+{
+    m_fRotationX = m_fRotationY = r;
+    m_bTransformDirty = m_bInverseDirty = true;
+}
+
+float CCNode::getRotation()
+{
+    if (m_fRotationX != m_fRotationY) CCLog("CCNode::getRotation: rotationX and rotationY differ");
+    return m_fRotationX;
+}
+
+void CCNode::setRotationX(float r)
+{
+    m_fRotationX = r;
+    m_bTransformDirty = m_bInverseDirty = true;
+}
+
+void CCNode::setRotationY(float r)
+{
+    m_fRotationY = r;
+    m_bTransformDirty = m_bInverseDirty = true;
+}
+
+void CCNode::ignoreAnchorPointForPosition(bool newValue)
+{
+    if (newValue != m_bIgnoreAnchorPointForPosition) {
+        m_bIgnoreAnchorPointForPosition = newValue;
+        m_bTransformDirty = m_bInverseDirty = true;
+    }
+}
+
+// Children
+
+void CCNode::childrenAlloc() { m_pChildren = CCArray::createWithCapacity(4), m_pChildren->retain(); }
+
+CCNode* CCNode::getChildByTag(int aTag)
+{
+    if (aTag == kCCNodeTagInvalid) {
+        CCLog("CCNode::getChildByTag: invalid tag");
+        return NULL;
+    }
+    if (m_pChildren && m_pChildren->count() > 0) {
+        CCObject* child;
+        CCARRAY_FOREACH(m_pChildren, child)
+        {
+            CCNode* pNode = (CCNode*)child;
+            if (pNode && pNode->m_nTag == aTag) return pNode;
+        }
+    }
+    return NULL;
+}
+
+unsigned int CCNode::getChildrenCount() const { return m_pChildren ? m_pChildren->count() : 0; }
+
+void CCNode::addChild(CCNode* child, int zOrder, int tag)
+{
+    if (!child) {
+        CCLog("CCNode::addChild: the child is null");
+        return;
+    }
+    if (child->m_pParent) {
+        CCAssert(false, "CCNode::addChild: the child already has a parent");
+        return;
+    }
+    if (!m_pChildren) childrenAlloc();
+    insertChild(child, zOrder);
+    child->m_nTag = tag;
+    child->setParent(this);
+    child->setOrderOfArrival(s_globalOrderOfArrival++);
+    if (m_bRunning) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void CCNode::addChild(CCNode* child, int zOrder)
+{
+    if (!child) {
+        CCLog("CCNode::addChild: the child is null");
+        return;
+    }
+    addChild(child, zOrder, child->m_nTag);
+}
+
+void CCNode::addChild(CCNode* child)
+{
+    if (!child) {
+        CCLog("CCNode::addChild: the child is null");
+        return;
+    }
+    addChild(child, child->m_nZOrder, child->m_nTag);
+}
+
+void CCNode::removeFromParent() { removeFromParentAndCleanup(true); }
+
+void CCNode::removeFromParentAndCleanup(bool cleanup)
+{
+    if (m_pParent) m_pParent->removeChild(this, cleanup);
+}
+
+void CCNode::removeChild(CCNode* child) { removeChild(child, true); }
+
+void CCNode::removeChild(CCNode* child, bool cleanup)
+{
+    if (!m_pChildren || !child || !m_pChildren->containsObject(child)) {
+        CCLog("CCNode::removeChild: the node is not a child of this node");
+        return;
+    }
+    detachChild(child, cleanup);
+}
+
+void CCNode::removeChildByTag(int tag) { removeChildByTag(tag, true); }
+
+void CCNode::removeChildByTag(int tag, bool cleanup)
+{
+    CCNode* child = getChildByTag(tag);
+    if (!child)
+        CCLog("CCNode::removeChildByTag: child not found (tag %d)", tag);
+    else
+        removeChild(child, cleanup);
+}
+
+void CCNode::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+
+void CCNode::removeAllChildrenWithCleanup(bool cleanup)
+{
+    if (!m_pChildren || m_pChildren->count() == 0) return;
+    // Work on a copy: onExit handlers may touch this node's children.
+    CCArray* children = CCArray::createWithArray(m_pChildren);
+    CCObject* child;
+    CCARRAY_FOREACH(children, child)
+    {
+        CCNode* pNode = (CCNode*)child;
+        if (m_bRunning) {
+            pNode->onExitTransitionDidStart();
+            pNode->onExit();
+        }
+        if (cleanup) pNode->cleanup();
+        pNode->setParent(NULL);
+    }
+    m_pChildren->removeAllObjects();
+}
+
+void CCNode::detachChild(CCNode* child, bool doCleanup)
+{
+    child->retain();
+    if (m_bRunning) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (doCleanup) child->cleanup();
+    child->setParent(NULL);
+    m_pChildren->removeObject(child);
+    child->release();
+}
+
+void CCNode::insertChild(CCNode* child, int z)
+{
+    m_bReorderChildDirty = true;
+    m_pChildren->addObject(child);
+    child->_setZOrder(z);
+}
+
+void CCNode::reorderChild(CCNode* child, int zOrder)
+{
+    if (!child || !m_pChildren || !m_pChildren->containsObject(child)) {
+        CCLog("CCNode::reorderChild: the node is not a child of this node");
+        return;
+    }
+    m_bReorderChildDirty = true;
+    child->setOrderOfArrival(s_globalOrderOfArrival++);
+    child->_setZOrder(zOrder);
+}
+
+void CCNode::sortAllChildren()
+{
+    if (!m_bReorderChildDirty || !m_pChildren) return;
+    // Insertion sort on (z, arrival): stable, and cheap on an almost sorted list.
+    int length = (int)m_pChildren->data->num;
+    CCNode** x = (CCNode**)m_pChildren->data->arr;
+    for (int i = 1; i < length; i++) {
+        CCNode* tempItem = x[i];
+        int j = i - 1;
+        while (j >= 0 && (tempItem->m_nZOrder < x[j]->m_nZOrder ||
+                          (tempItem->m_nZOrder == x[j]->m_nZOrder &&
+                           tempItem->m_uOrderOfArrival < x[j]->m_uOrderOfArrival))) {
+            x[j + 1] = x[j];
+            j = j - 1;
+        }
+        x[j + 1] = tempItem;
+    }
+    m_bReorderChildDirty = false;
+}
+
+// Life cycle
+
+void CCNode::onEnter()
+{
+    if (m_pChildren) {
+        CCArray* children = CCArray::createWithArray(m_pChildren);
+        CCObject* child;
+        CCARRAY_FOREACH(children, child) { ((CCNode*)child)->onEnter(); }
+    }
+    resumeSchedulerAndActions();
+    m_bRunning = true;
+}
+
+void CCNode::onEnterTransitionDidFinish()
+{
+    if (m_pChildren) {
+        CCArray* children = CCArray::createWithArray(m_pChildren);
+        CCObject* child;
+        CCARRAY_FOREACH(children, child) { ((CCNode*)child)->onEnterTransitionDidFinish(); }
+    }
+}
+
+void CCNode::onExitTransitionDidStart()
+{
+    if (m_pChildren) {
+        CCArray* children = CCArray::createWithArray(m_pChildren);
+        CCObject* child;
+        CCARRAY_FOREACH(children, child) { ((CCNode*)child)->onExitTransitionDidStart(); }
+    }
+}
+
+void CCNode::onExit()
+{
+    pauseSchedulerAndActions();
+    m_bRunning = false;
+    if (m_pChildren) {
+        CCArray* children = CCArray::createWithArray(m_pChildren);
+        CCObject* child;
+        CCARRAY_FOREACH(children, child) { ((CCNode*)child)->onExit(); }
+    }
+}
+
+void CCNode::cleanup()
+{
+    stopAllActions();
+    unscheduleAllSelectors();
+    if (m_pChildren) {
+        CCObject* child;
+        CCARRAY_FOREACH(m_pChildren, child) { ((CCNode*)child)->cleanup(); }
+    }
+}
+
+// Drawing
+
+void CCNode::draw() {}
+
+void CCNode::visit()
+{
+    if (!m_bVisible) return;
+    kmGLPushMatrix();
+    this->transform();
+
+    if (m_pChildren && m_pChildren->count() > 0) {
+        sortAllChildren();
+        ccArray* arrayData = m_pChildren->data;
+        unsigned int i = 0;
+        for (; i < arrayData->num; i++) {
+            CCNode* pNode = (CCNode*)arrayData->arr[i];
+            if (pNode && pNode->m_nZOrder < 0)
+                pNode->visit();
+            else
+                break;
+        }
+        this->draw();
+        for (; i < arrayData->num; i++) {
+            CCNode* pNode = (CCNode*)arrayData->arr[i];
+            if (pNode) pNode->visit();
+        }
+    } else {
+        this->draw();
+    }
+
+    // The arrival number only orders children added since the last sort.
+    m_uOrderOfArrival = 0;
+    kmGLPopMatrix();
+}
+
+void CCNode::transformAncestors()
+{
+    if (m_pParent) {
+        m_pParent->transformAncestors();
+        m_pParent->transform();
+    }
+}
+
+void CCNode::transform()
+{
+    kmMat4 transfrom4x4;
+    CCAffineTransform tmpAffine = this->nodeToParentTransform();
+    CGAffineToGL(&tmpAffine, transfrom4x4.mat);
+    transfrom4x4.mat[14] = m_fVertexZ;
+    kmGLMultMatrix(&transfrom4x4);
+}
+
+CCRect CCNode::boundingBox()
+{
+    CCRect rect = CCRectMake(0, 0, m_obContentSize.width, m_obContentSize.height);
+    return CCRectApplyAffineTransform(rect, nodeToParentTransform());
+}
+
+void CCNode::updateTransform()
+{
+    if (m_pChildren) {
+        CCObject* child;
+        CCARRAY_FOREACH(m_pChildren, child) { ((CCNode*)child)->updateTransform(); }
+    }
+}
+
+// Actions
+
+void CCNode::setActionManager(CCActionManager* actionManager)
+{
+    if (actionManager != m_pActionManager) {
+        stopAllActions();
+        CC_SAFE_RETAIN(actionManager);
+        CC_SAFE_RELEASE(m_pActionManager);
+        m_pActionManager = actionManager;
+    }
+}
+
+CCAction* CCNode::runAction(CCAction* action)
+{
+    if (!action) {
+        CCLog("CCNode::runAction: the action is null");
+        return NULL;
+    }
+    m_pActionManager->addAction(action, this, !m_bRunning);
+    return action;
+}
+
+void CCNode::stopAllActions() { m_pActionManager->removeAllActionsFromTarget(this); }
+void CCNode::stopAction(CCAction* action) { m_pActionManager->removeAction(action); }
+
+void CCNode::stopActionByTag(int tag)
+{
+    if (tag == kCCActionTagInvalid) {
+        CCLog("CCNode::stopActionByTag: invalid tag");
+        return;
+    }
+    m_pActionManager->removeActionByTag(tag, this);
+}
+
+CCAction* CCNode::getActionByTag(int tag)
+{
+    if (tag == kCCActionTagInvalid) return NULL;
+    return m_pActionManager->getActionByTag(tag, this);
+}
+
+unsigned int CCNode::numberOfRunningActions() { return m_pActionManager->numberOfRunningActionsInTarget(this); }
+
+// Scheduling
+
+void CCNode::setScheduler(CCScheduler* scheduler)
+{
+    if (scheduler != m_pScheduler) {
+        unscheduleAllSelectors();
+        CC_SAFE_RETAIN(scheduler);
+        CC_SAFE_RELEASE(m_pScheduler);
+        m_pScheduler = scheduler;
+    }
+}
+
+bool CCNode::isScheduled(SEL_SCHEDULE selector) { return m_pScheduler->isScheduled(selector, this); }
+void CCNode::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+
+void CCNode::scheduleUpdateWithPriority(int priority)
+{
+    m_pScheduler->scheduleUpdateForTarget(this, priority, !m_bRunning);
+}
+
+void CCNode::unscheduleUpdate() { m_pScheduler->unscheduleUpdateForTarget(this); }
+void CCNode::schedule(SEL_SCHEDULE selector) { schedule(selector, 0.0f, kCCRepeatForever, 0.0f); }
+void CCNode::schedule(SEL_SCHEDULE selector, float interval) { schedule(selector, interval, kCCRepeatForever, 0.0f); }
+
+void CCNode::schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay)
+{
+    if (!selector || interval < 0) {
+        CCLog("CCNode::schedule: invalid selector or interval");
+        return;
+    }
+    m_pScheduler->scheduleSelector(selector, this, interval, repeat, delay, !m_bRunning);
+}
+
+void CCNode::scheduleOnce(SEL_SCHEDULE selector, float delay) { schedule(selector, 0.0f, 0, delay); }
+
+void CCNode::unschedule(SEL_SCHEDULE selector)
+{
+    if (!selector) return;
+    m_pScheduler->unscheduleSelector(selector, this);
+}
+
+void CCNode::unscheduleAllSelectors() { m_pScheduler->unscheduleAllForTarget(this); }
+
+void CCNode::resumeSchedulerAndActions()
+{
+    m_pScheduler->resumeTarget(this);
+    m_pActionManager->resumeTarget(this);
+}
+
+void CCNode::pauseSchedulerAndActions()
+{
+    m_pScheduler->pauseTarget(this);
+    m_pActionManager->pauseTarget(this);
+}
+
+// Transforms
+
+CCAffineTransform CCNode::nodeToParentTransform()
+{
+    if (m_bTransformDirty) {
+        float x = m_obPosition.x;
+        float y = m_obPosition.y;
+        if (m_bIgnoreAnchorPointForPosition) {
+            x += m_obAnchorPointInPoints.x;
+            y += m_obAnchorPointInPoints.y;
+        }
+
+        // Rotation is clockwise in degrees; x and y rotations tilt the two axes separately.
+        float cx = 1, sx = 0, cy = 1, sy = 0;
+        if (m_fRotationX || m_fRotationY) {
+            float radiansX = -CC_DEGREES_TO_RADIANS(m_fRotationX);
+            float radiansY = -CC_DEGREES_TO_RADIANS(m_fRotationY);
+            cx = cosf(radiansX);
+            sx = sinf(radiansX);
+            cy = cosf(radiansY);
+            sy = sinf(radiansY);
+        }
+
+        bool needsSkewMatrix = (m_fSkewX || m_fSkewY);
+
+        // Without skew the anchor offset folds into the translation.
+        if (!needsSkewMatrix && !m_obAnchorPointInPoints.equals(CCPointZero)) {
+            x += cy * -m_obAnchorPointInPoints.x * m_fScaleX + -sx * -m_obAnchorPointInPoints.y * m_fScaleY;
+            y += sy * -m_obAnchorPointInPoints.x * m_fScaleX + cx * -m_obAnchorPointInPoints.y * m_fScaleY;
+        }
+
+        m_sTransform = CCAffineTransformMake(cy * m_fScaleX, sy * m_fScaleX, -sx * m_fScaleY, cx * m_fScaleY, x, y);
+
+        if (needsSkewMatrix) {
+            CCAffineTransform skewMatrix = CCAffineTransformMake(
+                1.0f, tanf(CC_DEGREES_TO_RADIANS(m_fSkewY)), tanf(CC_DEGREES_TO_RADIANS(m_fSkewX)), 1.0f, 0.0f, 0.0f);
+            m_sTransform = CCAffineTransformConcat(skewMatrix, m_sTransform);
+            if (!m_obAnchorPointInPoints.equals(CCPointZero)) {
+                m_sTransform =
+                    CCAffineTransformTranslate(m_sTransform, -m_obAnchorPointInPoints.x, -m_obAnchorPointInPoints.y);
+            }
+        }
+
+        if (m_bAdditionalTransformDirty) {
+            m_sTransform = CCAffineTransformConcat(m_sTransform, m_sAdditionalTransform);
+            m_bAdditionalTransformDirty = false;
+        }
+        m_bTransformDirty = false;
+    }
+    return m_sTransform;
+}
+
+void CCNode::setAdditionalTransform(const CCAffineTransform& additionalTransform)
+{
+    m_sAdditionalTransform = additionalTransform;
+    m_bTransformDirty = true;
+    m_bAdditionalTransformDirty = true;
+}
+
+CCAffineTransform CCNode::parentToNodeTransform()
+{
+    if (m_bInverseDirty) {
+        m_sInverse = CCAffineTransformInvert(this->nodeToParentTransform());
+        m_bInverseDirty = false;
+    }
+    return m_sInverse;
+}
+
+CCAffineTransform CCNode::nodeToWorldTransform()
+{
+    CCAffineTransform t = this->nodeToParentTransform();
+    for (CCNode* p = m_pParent; p != NULL; p = p->getParent()) t = CCAffineTransformConcat(t, p->nodeToParentTransform());
+    return t;
+}
+
+CCAffineTransform CCNode::worldToNodeTransform() { return CCAffineTransformInvert(this->nodeToWorldTransform()); }
+
+CCPoint CCNode::convertToNodeSpace(const CCPoint& worldPoint)
+{
+    return CCPointApplyAffineTransform(worldPoint, worldToNodeTransform());
+}
+
+CCPoint CCNode::convertToWorldSpace(const CCPoint& nodePoint)
+{
+    return CCPointApplyAffineTransform(nodePoint, nodeToWorldTransform());
+}
+
+CCPoint CCNode::convertToNodeSpaceAR(const CCPoint& worldPoint)
+{
+    return convertToNodeSpace(worldPoint) - m_obAnchorPointInPoints;
+}
+
+CCPoint CCNode::convertToWorldSpaceAR(const CCPoint& nodePoint)
+{
+    return convertToWorldSpace(nodePoint + m_obAnchorPointInPoints);
+}
+
+CCPoint CCNode::convertToWindowSpace(const CCPoint& nodePoint)
+{
+    CCPoint worldPoint = convertToWorldSpace(nodePoint);
+    return CCDirector::sharedDirector()->convertToUI(worldPoint);
+}
+
+// CCNodeRGBA
+
+CCNodeRGBA::CCNodeRGBA()
+    : _displayedOpacity(255),
+      _realOpacity(255),
+      _displayedColor(ccWHITE),
+      _realColor(ccWHITE),
+      _cascadeColorEnabled(false),
+      _cascadeOpacityEnabled(false)
+{
+}
+
+CCNodeRGBA::~CCNodeRGBA() {}
+
+bool CCNodeRGBA::init()
+{
+    if (!CCNode::init()) return false;
+    _displayedOpacity = _realOpacity = 255;
+    _displayedColor = _realColor = ccWHITE;
+    _cascadeOpacityEnabled = _cascadeColorEnabled = false;
+    return true;
+}
+
+CCNodeRGBA* CCNodeRGBA::create()
+{
+    CCNodeRGBA* pRet = new CCNodeRGBA();
+    if (pRet->init()) {
+        pRet->autorelease();
+        return pRet;
+    }
+    delete pRet;
+    return NULL;
+}
+
+GLubyte CCNodeRGBA::getOpacity() { return _realOpacity; }
+GLubyte CCNodeRGBA::getDisplayedOpacity() { return _displayedOpacity; }
+
+void CCNodeRGBA::setOpacity(GLubyte opacity)
+{
+    _displayedOpacity = _realOpacity = opacity;
+    if (_cascadeOpacityEnabled) {
+        GLubyte parentOpacity = 255;
+        CCRGBAProtocol* pParent = dynamic_cast<CCRGBAProtocol*>(m_pParent);
+        if (pParent && pParent->isCascadeOpacityEnabled()) parentOpacity = pParent->getDisplayedOpacity();
+        updateDisplayedOpacity(parentOpacity);
+    }
+}
+
+void CCNodeRGBA::updateDisplayedOpacity(GLubyte parentOpacity)
+{
+    _displayedOpacity = (GLubyte)(_realOpacity * parentOpacity / 255.0);
+    if (_cascadeOpacityEnabled) {
+        CCObject* obj;
+        CCARRAY_FOREACH(m_pChildren, obj)
+        {
+            CCRGBAProtocol* item = dynamic_cast<CCRGBAProtocol*>(obj);
+            if (item) item->updateDisplayedOpacity(_displayedOpacity);
+        }
+    }
+}
+
+bool CCNodeRGBA::isCascadeOpacityEnabled() { return _cascadeOpacityEnabled; }
+void CCNodeRGBA::setCascadeOpacityEnabled(bool enabled) { _cascadeOpacityEnabled = enabled; }
+const ccColor3B& CCNodeRGBA::getColor() { return _realColor; }
+const ccColor3B& CCNodeRGBA::getDisplayedColor() { return _displayedColor; }
+
+void CCNodeRGBA::setColor(const ccColor3B& color)
+{
+    _displayedColor = _realColor = color;
+    if (_cascadeColorEnabled) {
+        ccColor3B parentColor = ccWHITE;
+        CCRGBAProtocol* parent = dynamic_cast<CCRGBAProtocol*>(m_pParent);
+        if (parent && parent->isCascadeColorEnabled()) parentColor = parent->getDisplayedColor();
+        updateDisplayedColor(parentColor);
+    }
+}
+
+void CCNodeRGBA::updateDisplayedColor(const ccColor3B& parentColor)
+{
+    _displayedColor.r = (GLubyte)(_realColor.r * parentColor.r / 255.0);
+    _displayedColor.g = (GLubyte)(_realColor.g * parentColor.g / 255.0);
+    _displayedColor.b = (GLubyte)(_realColor.b * parentColor.b / 255.0);
+    if (_cascadeColorEnabled) {
+        CCObject* obj;
+        CCARRAY_FOREACH(m_pChildren, obj)
+        {
+            CCRGBAProtocol* item = dynamic_cast<CCRGBAProtocol*>(obj);
+            if (item) item->updateDisplayedColor(_displayedColor);
+        }
+    }
+}
+
+bool CCNodeRGBA::isCascadeColorEnabled() { return _cascadeColorEnabled; }
+void CCNodeRGBA::setCascadeColorEnabled(bool enabled) { _cascadeColorEnabled = enabled; }
+
+NS_CC_END

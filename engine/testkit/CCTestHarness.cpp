@@ -1,0 +1,89 @@
+#include "testkit/CCTestHarness.h"
+
+#include <cmath>
+#include <cstdlib>
+#include "base/CCAutoreleasePool.h"
+#include "base/CCRandom.h"
+#include "base/CCTime.h"
+#include "director/CCDirector.h"
+#include "platform/CCApplication.h"
+#include "platform/CCEGLView.h"
+#include "render/CCMatrixStack.h"
+
+namespace cocos2d {
+namespace testkit {
+
+const float Harness::kFrame = 1.0f / 60.0f;
+
+namespace {
+void recordAssert(const char*, const char*, const char*, int) {}
+}
+
+Harness::Harness(uint64_t seed, float frameWidth, float frameHeight) : m_renderer(new CCRecordingRenderer())
+{
+    CCConsoleCapture::clear();
+    CCConsoleCapture::setQuiet(getenv("TARNELS_TEST_LOG") == NULL);
+    CCTime::useVirtualClock(kDefaultClock);
+    CCRandom::seed(seed);
+    // The program's own generator too, so whole runs repeat; the engine itself never uses it.
+    srand((unsigned int)seed);
+    kmGLFreeAll();
+
+    CCEGLView* view = CCEGLView::sharedOpenGLView();
+    view->setFrameSize(frameWidth, frameHeight);
+    view->setRenderBackend(m_renderer.get());
+    CCDirector* director = CCDirector::sharedDirector();
+    director->setOpenGLView(view);
+    director->setFixedDeltaTime(kFrame);
+    director->setAnimationInterval(1.0 / 60);
+}
+
+Harness::~Harness()
+{
+    // Purge the director and everything it holds, so the next harness starts from nothing.
+    if (CCDirector::hasSharedDirector()) {
+        CCDirector* director = CCDirector::sharedDirector();
+        director->end();
+        director->mainLoop();
+    }
+    CCPoolManager::sharedPoolManager()->finalize();
+    CCEGLView::purgeSharedOpenGLView();
+    CCRenderBackend::setCurrent(NULL);
+    CCConsoleCapture::setAssertHandler(NULL);
+    CCTime::useSystemClock();
+    kmGLFreeAll();
+}
+
+bool Harness::launch(CCApplication* app)
+{
+    if (!app) return false;
+    return app->applicationDidFinishLaunching();
+}
+
+void Harness::step(int frames)
+{
+    for (int i = 0; i < frames; ++i) {
+        CCTime::advanceVirtualClock(kFrame);
+        if (!CCDirector::hasSharedDirector()) return;
+        CCDirector::sharedDirector()->mainLoop();
+    }
+}
+
+void Harness::advance(double seconds) { step((int)llround(seconds * 60.0)); }
+
+void Harness::setClock(int64_t seconds) { CCTime::setVirtualClock(seconds, 0); }
+
+double Harness::now() const { return CCTime::now(); }
+
+bool Harness::logContains(const std::string& text) const
+{
+    for (const std::string& line : CCConsoleCapture::logLines()) {
+        if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+void Harness::captureAsserts(bool capture) { CCConsoleCapture::setAssertHandler(capture ? recordAssert : NULL); }
+
+}  // namespace testkit
+}  // namespace cocos2d

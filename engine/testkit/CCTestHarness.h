@@ -1,0 +1,59 @@
+#ifndef __CC_TEST_HARNESS_H__
+#define __CC_TEST_HARNESS_H__
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+#include "base/CCConsole.h"
+#include "render/CCRenderBackend.h"
+
+namespace cocos2d {
+
+class CCApplication;
+
+namespace testkit {
+
+// Runs the engine without a wall clock or pixels: a virtual clock, a recording renderer, fixed
+// 1/60 s frames, and captured logs and message boxes. One harness at a time per process.
+class Harness
+{
+public:
+    static const int64_t kDefaultClock = 1767225600;  // 2026-01-01 00:00:00 UTC
+
+    explicit Harness(uint64_t seed = 1, float frameWidth = 1136, float frameHeight = 640);
+    ~Harness();
+
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    // Calls the delegate's applicationDidFinishLaunching; no frame runs yet.
+    bool launch(CCApplication* app);
+    // Runs n frames of exactly 1/60 s; the virtual clock moves with them.
+    void step(int frames = 1);
+    // Runs as many whole frames as fit in the given time (rounded to the nearest frame).
+    void advance(double seconds);
+    // Sets the virtual clock (seconds since the epoch) without running frames.
+    void setClock(int64_t seconds);
+    double now() const;
+
+    CCRecordingRenderer& renderer() { return *m_renderer; }
+    const std::vector<CCDrawRecord>& drawList() const { return m_renderer->draws(); }
+    const std::vector<std::string>& logLines() const { return CCConsoleCapture::logLines(); }
+    const std::vector<CCMessageBoxRecord>& messageBoxes() const { return CCConsoleCapture::messageBoxes(); }
+    const std::vector<std::string>& failedAsserts() const { return CCConsoleCapture::asserts(); }
+    // True when some captured log line contains the text.
+    bool logContains(const std::string& text) const;
+    // Failed engine asserts are recorded instead of stopping the test.
+    void captureAsserts(bool capture);
+
+    static const float kFrame;
+
+private:
+    std::unique_ptr<CCRecordingRenderer> m_renderer;
+};
+
+}  // namespace testkit
+}  // namespace cocos2d
+
+#endif
