@@ -23,6 +23,8 @@
 #include "platform/CCGL.h"
 #include "platform/CCApplication.h"
 #include "platform/CCEGLView.h"
+#include "platform/CCFileUtils.h"
+#include "platform/CCSAXParser.h"
 
 #include "director/CCDirector.h"
 #include "director/CCScheduler.h"
@@ -36,6 +38,14 @@
 #include "scene/CCNode.h"
 #include "scene/CCLayer.h"
 #include "scene/CCScene.h"
+
+#include "touch/CCTouch.h"
+#include "touch/CCTouchDelegateProtocol.h"
+#include "touch/CCTouchDispatcher.h"
+#include "touch/CCTouchHandler.h"
+
+#include "support/ZipUtils.h"
+#include "support/base64.h"
 
 #include "render/CCMatrixStack.h"
 #include "render/CCRenderBackend.h"
