@@ -110,8 +110,8 @@ bool CCSAXParser::parseNamed(const char* pXMLData, unsigned int uDataLength, con
 
     // A first-version handler: its element callbacks hand over attributes as one
     // null-terminated name/value list, which is what the delegates expect. No entity or DTD
-    // callbacks are set, so declared entities are never stored or expanded and nothing outside
-    // the bytes is read.
+    // callbacks are set, so declared entities are never stored, a reference to one is an error,
+    // and nothing outside the bytes is read.
     xmlSAXHandler sax;
     memset(&sax, 0, sizeof(sax));
     sax.initialized = 1;
@@ -131,6 +131,8 @@ bool CCSAXParser::parseNamed(const char* pXMLData, unsigned int uDataLength, con
         CCLog("CCSAXParser::parse: cannot create a parser for %s", pszName);
         return false;
     }
+    // Character and predefined entity references are decoded in attribute values too.
+    xmlCtxtUseOptions(run.ctxt, XML_PARSE_NOENT | XML_PARSE_NONET);
     xmlSAXHandlerPtr ownSax = run.ctxt->sax;
     run.ctxt->sax = &sax;
     run.ctxt->userData = &run;
