@@ -9,12 +9,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
-// Every input the fuzzer ever found, plus its seeds, runs through the target under the
+#define FUZZ_TEST_NAME2(name) EveryInputOf_##name
+#define FUZZ_TEST_NAME(name) FUZZ_TEST_NAME2(name)
+
+// Every input a fuzzer ever found, plus the seeds, runs through the target under the
 // sanitizers of the test build.
-TEST(FuzzCorpus, PackageReaderSurvivesEveryInput)
+TEST(FuzzCorpus, FUZZ_TEST_NAME(FUZZ_TARGET_NAME))
 {
     std::vector<std::filesystem::path> inputs;
-    for (const auto& entry : std::filesystem::directory_iterator(FUZZ_CORPUS_DIR "/npk")) {
+    for (const auto& entry : std::filesystem::directory_iterator(FUZZ_CORPUS_DIR)) {
         if (entry.is_regular_file()) inputs.push_back(entry.path());
     }
     std::sort(inputs.begin(), inputs.end());
