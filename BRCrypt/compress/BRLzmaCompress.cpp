@@ -51,8 +51,8 @@ unsigned BRLzmaCompress::getMaxCompressBufferSize(const unsigned char* /*in*/, u
 
 bool BRLzmaCompress::compressBuffer(const unsigned char* in, unsigned length, unsigned char* out, unsigned& outLength)
 {
-    if (!out || outLength < kPropsSize) {
-        cocos2d::CCLog("ERROR : BRLzmaCompress::compressBuffer() no room for the properties !!!");
+    if (!out || outLength < kPropsSize || (!in && length)) {
+        cocos2d::CCLog("ERROR : BRLzmaCompress::compressBuffer() no input or no room for the properties !!!");
         return false;
     }
     // The coder's usual settings with a 64 KB dictionary; LZMA1EXT without the end-marker
@@ -72,7 +72,7 @@ bool BRLzmaCompress::compressBuffer(const unsigned char* in, unsigned length, un
     }
     writeProps(opt, out);
     s.strm.next_in = in;
-    s.strm.avail_in = in ? length : 0;
+    s.strm.avail_in = length;
     s.strm.next_out = out + kPropsSize;
     s.strm.avail_out = outLength - kPropsSize;
     rc = lzma_code(&s.strm, LZMA_FINISH);

@@ -36,6 +36,10 @@ unsigned BRLzoCompress::getMaxCompressBufferSize(const unsigned char* /*in*/, un
 
 bool BRLzoCompress::compressBuffer(const unsigned char* in, unsigned length, unsigned char* out, unsigned& outLength)
 {
+    if (!in && length) {
+        cocos2d::CCLog("internal error - compression failed: %d\n", LZO_E_ERROR);
+        return false;
+    }
     static const unsigned char none = 0;
     const unsigned char* src = in ? in : &none;
     // The coder itself never checks its output room: give it the full bound, in a temporary

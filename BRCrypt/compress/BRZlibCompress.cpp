@@ -16,6 +16,10 @@ unsigned BRZlibCompress::getMaxCompressBufferSize(const unsigned char* /*in*/, u
 
 bool BRZlibCompress::compressBuffer(const unsigned char* in, unsigned length, unsigned char* out, unsigned& outLength)
 {
+    if (!in && length) {
+        cocos2d::CCLog("ERROR : BRZlibCompress::compressBuffer() no input !!!");
+        return false;
+    }
     unsigned char none = 0;
     uLongf room = out ? outLength : 0;
     int rc = compress(out ? out : &none, &room, in ? in : &none, length);
@@ -29,6 +33,10 @@ bool BRZlibCompress::compressBuffer(const unsigned char* in, unsigned length, un
 
 bool BRZlibCompress::decompressBuffer(const unsigned char* in, unsigned length, unsigned char* out, unsigned& outLength)
 {
+    if (!in && length) {
+        cocos2d::CCLog("ERROR : BRZlibCompress::decompressBuffer() no input !!!");
+        return false;
+    }
     unsigned char none = 0;
     uLongf room = out ? outLength : 0;
     int rc = uncompress(out ? out : &none, &room, in ? in : &none, length);

@@ -346,4 +346,13 @@ TEST(BRCompress, DamagedHeadersAreRefused)
     auto zlib = make(BRCrypt::COMPRESS_ZLIB);
     outLen = (unsigned)out.size();
     EXPECT_FALSE(zlib->decompressBuffer(badProps.data(), (unsigned)badProps.size(), out.data(), outLen));
+
+    // A length without a buffer is refused, never read.
+    for (int number : kRealCoders) {
+        auto c = make(number);
+        outLen = (unsigned)out.size();
+        EXPECT_FALSE(c->compressBuffer(nullptr, 100, out.data(), outLen)) << number;
+        outLen = (unsigned)out.size();
+        EXPECT_FALSE(c->decompressBuffer(nullptr, 100, out.data(), outLen)) << number;
+    }
 }
