@@ -81,12 +81,14 @@ bool CKVGZip::decompress(unsigned char* data, unsigned long length, std::string&
             s.z.avail_in = (uInt)std::min(length - fed, kMaxFeed);
             fed += s.z.avail_in;
         }
+        // The room doubles with the result, so a large reply is copied only a few times.
         size_t used = result.size();
-        result.resize(used + kInflateChunk);
+        size_t room = std::min(std::max(kInflateChunk, used), (size_t)UINT_MAX);
+        result.resize(used + room);
         s.z.next_out = (Bytef*)&result[used];
-        s.z.avail_out = (uInt)kInflateChunk;
+        s.z.avail_out = (uInt)room;
         int rc = inflate(&s.z, Z_NO_FLUSH);
-        result.resize(used + kInflateChunk - s.z.avail_out);
+        result.resize(used + room - s.z.avail_out);
         if (rc == Z_STREAM_END) break;
         if (rc != Z_OK && rc != Z_BUF_ERROR) return false;
         if (rc == Z_BUF_ERROR && s.z.avail_in != 0) return false;
