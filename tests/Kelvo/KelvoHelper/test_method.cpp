@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "base_inc/KVMethod.h"
+#include "crypt/BRCryptModule.h"
 
 using KelvoHelper::CKVMethod;
 
@@ -118,6 +121,38 @@ TEST(MethodTest, WideTextInTheCLocale)
     EXPECT_EQ("ab", out);
     CKVMethod::wstr_to_utf8(NULL, out);
     EXPECT_EQ("", out);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MethodTest, BufferMD5IsUpperCaseHex)
+{
+    EXPECT_EQ("900150983CD24FB0D6963F7D28E17F72", CKVMethod::getBufferMD5((const unsigned char*)"abc", 3));
+    EXPECT_EQ("D41D8CD98F00B204E9800998ECF8427E", CKVMethod::getBufferMD5(NULL, 0));
+    EXPECT_EQ("D41D8CD98F00B204E9800998ECF8427E", CKVMethod::getBufferMD5((const unsigned char*)"", 0));
+}
+
+// Signing a request must not restart the program's rand() sequence.
+TEST(MethodTest, SigningLeavesRandAlone)
+{
+    srand(7);
+    std::vector<int> expected;
+    for (int i = 0; i < 6; ++i) expected.push_back(rand());
+
+    srand(7);
+    std::vector<int> got;
+    initBrCryptModule();
+    for (int i = 0; i < 3; ++i) {
+        got.push_back(rand());
+        CKVMethod::getBufferMD5((const unsigned char*)"sign me", 7);
+        int slot = addCrypt(BRCryptModule::CRYPT_MD5, 0);
+        removeCrypt(slot);
+        got.push_back(rand());
+    }
+    destroyBrCryptModule();
+    EXPECT_EQ(expected, got);
 }
 
 }  // namespace

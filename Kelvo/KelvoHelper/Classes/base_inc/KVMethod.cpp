@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include "crypt/BRCrypt.h"
+#include "crypt/BRCryptModule.h"
+#include "base/CCConsole.h"
 
 namespace KelvoHelper {
 
@@ -91,6 +94,31 @@ std::string CKVMethod::dysprintf(const char* format, ...)
     std::string text = kvvsprintf(format, args);
     va_end(args);
     return text;
+}
+
+std::string CKVMethod::getBufferMD5(const unsigned char* data, unsigned long length)
+{
+    if ((!data && length) || length > UINT_MAX) {
+        cocos2d::CCLog("CKVMethod::getBufferMD5: no data, or %lu bytes are too many", length);
+        return std::string();
+    }
+    std::string hex;
+    initBrCryptModule();
+    int slot = addCrypt(BRCryptModule::CRYPT_MD5, BRCrypt::COMPRESS_NONE);
+    if (slot >= 0) {
+        unsigned char digest[32] = {0};
+        unsigned digestLength = 0;
+        if (encryptBuffer(data, (unsigned)length, digest, digestLength, slot)) {
+            char item[3];
+            for (unsigned i = 0; i < digestLength; ++i) {
+                snprintf(item, sizeof(item), "%02X", digest[i]);
+                hex += item;
+            }
+        }
+        removeCrypt(slot);
+    }
+    destroyBrCryptModule();
+    return hex;
 }
 
 float CKVMethod::sqrtTheSumOfSquares(float a, float b)
