@@ -26,6 +26,27 @@ typedef std::chrono::steady_clock Clock;
 
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
+// Times one run of each side, alternating which goes first so cache and allocator warm-up stay
+// out of the ratio; adds to the totals and reports our side as the iteration time.
+template <class Base, class Ours>
+void timeBoth(benchmark::State& state, bool& baseFirst, Base base, Ours ours, double& baseTotal, double& oursTotal)
+{
+    double oursNow = 0;
+    for (int side = 0; side < 2; ++side) {
+        Clock::time_point t0 = Clock::now();
+        if ((side == 0) == baseFirst) {
+            base();
+            baseTotal += seconds(t0, Clock::now());
+        } else {
+            ours();
+            oursNow = seconds(t0, Clock::now());
+        }
+    }
+    baseFirst = !baseFirst;
+    oursTotal += oursNow;
+    state.SetIterationTime(oursNow);
+}
+
 const char* kIntFields[] = {"id", "lv", "hp", "atk", "def", "rec", "star", "element", "skill", "cost"};
 const char* kTextFields[] = {"name", "icon", "desc", "open"};
 const char* kFloatFields[] = {"grow", "rate"};
@@ -61,19 +82,19 @@ void BM_InflateReply5MB(benchmark::State& state)
     std::vector<unsigned char> target(plain.size());
 
     double ours = 0, base = 0;
+    bool baseFirst = true;
     for (auto _ : state) {
-        Clock::time_point t0 = Clock::now();
-        uLongf room = (uLongf)target.size();
-        uncompress(target.data(), &room, data.data(), (uLong)data.size());
-        Clock::time_point t1 = Clock::now();
+        uLongf room = 0;
         std::string out;
-        bool ok = CKVGZip::decompress(data.data(), data.size(), out);
-        Clock::time_point t2 = Clock::now();
-        benchmark::DoNotOptimize(ok);
+        bool ok = false;
+        timeBoth(
+            state, baseFirst,
+            [&] {
+                room = (uLongf)target.size();
+                uncompress(target.data(), &room, data.data(), (uLong)data.size());
+            },
+            [&] { ok = CKVGZip::decompress(data.data(), data.size(), out); }, base, ours);
         if (!ok || out.size() != plain.size() || room != plain.size()) state.SkipWithError("inflate mismatch");
-        base += seconds(t0, t1);
-        ours += seconds(t1, t2);
-        state.SetIterationTime(seconds(t1, t2));
     }
     state.counters["ratio"] = ours / base;
     state.counters["zlib_ms"] = base * 1000 / state.iterations();
@@ -105,7 +126,10 @@ long readWithRapidjson(const std::string& text)
     for (rapidjson::SizeType r = 0; r < tables.Size(); ++r) {
         const rapidjson::Value& rec = tables[r];
         for (const char* f : kIntFields) sum += rec[f].GetInt();
-        for (const char* f : kTextFields) sum += (long)std::string(rec[f].GetString(), rec[f].GetStringLength()).size();
+        for (const char* f : kTextFields) {
+            const rapidjson::Value& v = rec[f];
+            sum += (long)std::string(v.GetString(), v.GetStringLength()).size();
+        }
         for (const char* f : kFloatFields) sum += (long)(float)rec[f].GetDouble();
     }
     return sum;
@@ -116,17 +140,17 @@ void BM_DefinitionJson3MB(benchmark::State& state)
     cocos2d::testkit::Harness h;
     std::string text = definitionJson(3 << 20);
     double ours = 0, base = 0;
+    bool baseFirst = true;
     for (auto _ : state) {
-        Clock::time_point t0 = Clock::now();
-        long a = readWithRapidjson(text);
-        Clock::time_point t1 = Clock::now();
-        long b = readWithEngine(text);
-        cocos2d::CCPoolManager::sharedPoolManager()->getCurReleasePool()->clear();
-        Clock::time_point t2 = Clock::now();
+        long a = 0, b = 0;
+        timeBoth(
+            state, baseFirst, [&] { a = readWithRapidjson(text); },
+            [&] {
+                b = readWithEngine(text);
+                cocos2d::CCPoolManager::sharedPoolManager()->getCurReleasePool()->clear();
+            },
+            base, ours);
         if (a != b) state.SkipWithError("read mismatch");
-        base += seconds(t0, t1);
-        ours += seconds(t1, t2);
-        state.SetIterationTime(seconds(t1, t2));
     }
     state.counters["ratio"] = ours / base;
     state.counters["rapidjson_ms"] = base * 1000 / state.iterations();

@@ -11,6 +11,8 @@ const int kZlibWindowBits = 15;
 const int kAutoHeaderWindowBits = 15 + 32;
 const int kMemLevel = 9;
 const size_t kInflateChunk = 64 * 1024;
+const unsigned long kExpectedRatio = 4;
+const unsigned long kReserveLimit = 64ul << 20;
 // zlib counts in uInt; longer buffers are fed in pieces of this size.
 const unsigned long kMaxFeed = UINT_MAX;
 
@@ -72,6 +74,8 @@ bool CKVGZip::decompress(unsigned char* data, unsigned long length, std::string&
     s.live = true;
 
     std::string result;
+    // JSON replies inflate to several times their size; starting there saves most regrowth.
+    result.reserve((size_t)std::min(length, kReserveLimit / kExpectedRatio) * kExpectedRatio);
     unsigned long fed = 0;
     for (;;) {
         if (s.z.avail_in == 0) {
@@ -83,7 +87,7 @@ bool CKVGZip::decompress(unsigned char* data, unsigned long length, std::string&
         }
         // The room doubles with the result, so a large reply is copied only a few times.
         size_t used = result.size();
-        size_t room = std::min(std::max(kInflateChunk, used), (size_t)UINT_MAX);
+        size_t room = std::min(std::max({kInflateChunk, used, result.capacity() - used}), (size_t)UINT_MAX);
         result.resize(used + room);
         s.z.next_out = (Bytef*)&result[used];
         s.z.avail_out = (uInt)room;
