@@ -234,11 +234,9 @@ std::string KVJsonEngine::getStringValue_json(const Value& root, const char* nam
         return text;
     }
     if (v && v->IsDouble()) {
-        // A float past FLT_MAX prints as "inf"; "%0.2f" of a huge finite value needs far more room.
-        std::string out(512, '\0');
-        int n = snprintf(&out[0], out.size(), "%0.2f", (double)toFloat(v->GetDouble()));
-        out.resize(n > 0 && (size_t)n < out.size() ? (size_t)n : 0);
-        return out;
+        // Through float, as the server's numbers have always been read; at most 42 characters.
+        snprintf(text, sizeof(text), "%0.2f", (double)toFloat(v->GetDouble()));
+        return text;
     }
     if (v && v->IsBool()) return v->GetBool() ? "true" : "false";
     if (v && v->IsString()) return std::string(v->GetString(), v->GetStringLength());
