@@ -134,10 +134,7 @@ std::string CTNMathMethod::getNumXMultiple(int a, int b)
         return std::string();
     }
     char buf[252] = {0};
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
     snprintf(buf, sizeof(buf), fmt.c_str(), a, b);
-#pragma GCC diagnostic pop
     return buf;
 }
 

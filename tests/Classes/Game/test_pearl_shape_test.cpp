@@ -17,18 +17,29 @@ Bombs runShapeTest(CPearlShapeTest& test, const std::vector<int>& cells)
     return bombs;
 }
 
+struct ShapeCase
+{
+    const char* name;
+    std::vector<int> cells;
+    Bombs bombs;
+};
+
+void expectOnEggBoard(const std::vector<ShapeCase>& cases)
+{
+    CPearlShapeTest test;
+    test.setSize(8, 5);
+    for (const ShapeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(runShapeTest(test, c.cells), c.bombs);
+    }
+}
+
 } // namespace
 
 TEST(PearlShapeTest, ShapesOnTheEggBoard)
 {
-    struct Case
-    {
-        const char* name;
-        std::vector<int> cells;
-        Bombs bombs;
-    };
     // 8 x 5: cell = column + row x 8.
-    const Case cases[] = {
+    expectOnEggBoard({
         {"line of 3", {8, 9, 10}, {}},
         {"line of 5 on row 1", {8, 9, 10, 11, 12}, {{7, 10}}},
         {"its fifth cell stays marked and joins a column", {8, 9, 10, 11, 12, 20, 28, 36}, {{7, 10}, {6, 28}}},
@@ -46,24 +57,12 @@ TEST(PearlShapeTest, ShapesOnTheEggBoard)
         {"ring open at the bottom", {0, 1, 2, 8, 10, 16, 18}, {{8, 1}}},
         {"ring at the far corner", {21, 22, 23, 31, 37, 38, 39}, {{8, 31}}},
         {"a marked cell on the open side does not matter", {0, 1, 2, 8, 10, 16, 17, 18}, {{8, 8}}},
-    };
-    CPearlShapeTest test;
-    test.setSize(8, 5);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(runShapeTest(test, c.cells), c.bombs);
-    }
+    });
 }
 
 TEST(PearlShapeTest, SearchPrecedence)
 {
-    struct Case
-    {
-        const char* name;
-        std::vector<int> cells;
-        Bombs bombs;
-    };
-    const Case cases[] = {
+    expectOnEggBoard({
         // A row of 6 through a lying cross: the cross takes its cells before any line is tried.
         {"cross before lines", {2, 8, 9, 10, 11, 12, 13, 18}, {{2, 10}}},
         // Two full rows of 4: the rectangle takes three of each, the rest is no shape.
@@ -76,13 +75,7 @@ TEST(PearlShapeTest, SearchPrecedence)
         {"3 x 2 before 2 x 3", {0, 1, 8, 9, 16, 17, 4, 5, 6, 12, 13, 14}, {{3, 4}, {3, 0}}},
         // Four in a row before four in a column, even when the column starts higher.
         {"row before column", {7, 15, 23, 31, 28, 29, 30}, {{7, 30}}},
-    };
-    CPearlShapeTest test;
-    test.setSize(8, 5);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(runShapeTest(test, c.cells), c.bombs);
-    }
+    });
 }
 
 TEST(PearlShapeTest, NarrowBoardAndBadInput)

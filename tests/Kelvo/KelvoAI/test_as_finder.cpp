@@ -32,6 +32,13 @@ std::vector<int> makeMap(const std::vector<const char*>& rows)
 
 const std::vector<int> kOpen(30, 1);
 
+std::vector<int> openWithWalls(const Cells& walls)
+{
+    std::vector<int> map = kOpen;
+    for (const auto& w : walls) map[w.first * 6 + w.second] = 0;
+    return map;
+}
+
 bool search(asFinder& finder, int beginRow, int beginColumn, int goalRow, int goalColumn)
 {
     finder.SetBegin(beginRow, beginColumn);
@@ -65,8 +72,7 @@ TEST(AsFinder, GoldenPathsOnTheOpenBoard)
 
 TEST(AsFinder, UnreachableGoalGivesFalseAndAnEmptyPath)
 {
-    std::vector<int> map = kOpen;
-    map[2 * 6 + 4] = 0;
+    const std::vector<int> map = openWithWalls({{2, 4}});
     asFinder finder;
     ASSERT_TRUE(finder.loadMapFromMemory(map.data(), 6, 5));
     ASSERT_TRUE(search(finder, 0, 0, 4, 5));
@@ -108,8 +114,7 @@ TEST(AsFinder, OfTwoEqualNeighboursTheLaterExaminedGoesFirst)
 {
     // From (1, 1) to (1, 3) with (1, 2) walled: up-right (0, 2) and down-right (2, 2) both have
     // f = 34; down-right is examined later and so leads.
-    std::vector<int> map = kOpen;
-    map[1 * 6 + 2] = 0;
+    const std::vector<int> map = openWithWalls({{1, 2}});
     asFinder finder;
     ASSERT_TRUE(finder.loadMapFromMemory(map.data(), 6, 5));
     ASSERT_TRUE(search(finder, 1, 1, 1, 3));
@@ -118,9 +123,7 @@ TEST(AsFinder, OfTwoEqualNeighboursTheLaterExaminedGoesFirst)
 
 TEST(AsFinder, RefusedMapKeepsThePreviousOne)
 {
-    std::vector<int> map = kOpen;
-    map[0 * 6 + 1] = 0;
-    map[1 * 6 + 1] = 0;
+    const std::vector<int> map = openWithWalls({{0, 1}, {1, 1}});
     asFinder finder;
     EXPECT_FALSE(search(finder, 0, 0, 0, 1)) << "no map: nothing is walkable";
     ASSERT_TRUE(finder.loadMapFromMemory(map.data(), 6, 5));
@@ -145,8 +148,7 @@ TEST(AsFinder, SmallerMapIsNeverReadPastItsEnd)
 
 TEST(AsFinder, CheckChildAnswersWalkability)
 {
-    std::vector<int> map = kOpen;
-    map[3] = 0;
+    const std::vector<int> map = openWithWalls({{0, 3}});
     asFinder finder;
     ASSERT_TRUE(finder.loadMapFromMemory(map.data(), 6, 5));
     KelvoAI::asNode parent;
