@@ -140,15 +140,23 @@ void BM_StartupRead2000(benchmark::State& state)
 {
     static Corpus corpus(2000);
     double packageSeconds = 0, looseSeconds = 0;
+    bool looseFirst = true;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(readPackage(corpus));
-        const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(readLoose(corpus));
-        const auto t2 = Clock::now();
-        packageSeconds += std::chrono::duration<double>(t1 - t0).count();
-        looseSeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        // Alternating which side goes first keeps cache warm-up out of the ratio.
+        double packageNow = 0;
+        for (int side = 0; side < 2; ++side) {
+            const auto t0 = Clock::now();
+            if ((side == 0) == looseFirst) {
+                benchmark::DoNotOptimize(readLoose(corpus));
+                looseSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+            } else {
+                benchmark::DoNotOptimize(readPackage(corpus));
+                packageNow = std::chrono::duration<double>(Clock::now() - t0).count();
+            }
+        }
+        looseFirst = !looseFirst;
+        packageSeconds += packageNow;
+        state.SetIterationTime(packageNow);
     }
     state.counters["MB"] = corpus.totalBytes / 1e6;
     state.counters["package_ms"] = packageSeconds * 1e3 / state.iterations();
@@ -194,9 +202,12 @@ void BM_Lookup2000BucketsVs200List(benchmark::State& state)
     std::shuffle(bigNames.begin(), bigNames.end(), gen);
     std::shuffle(smallNames.begin(), smallNames.end(), gen);
     double bucketNs = 0, listNs = 0;
+    bool listFirst = true;
     for (auto _ : state) {
+        if (listFirst) listNs += lookupNs(small.get(), smallNames, 10);
         bucketNs += lookupNs(big.get(), bigNames, 1);
-        listNs += lookupNs(small.get(), smallNames, 10);
+        if (!listFirst) listNs += lookupNs(small.get(), smallNames, 10);
+        listFirst = !listFirst;
     }
     state.counters["buckets_2000_ns"] = bucketNs / state.iterations();
     state.counters["list_200_ns"] = listNs / state.iterations();
@@ -205,6 +216,6 @@ void BM_Lookup2000BucketsVs200List(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_StartupRead2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartupRead2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_Lookup2000BucketsVs200List)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK_MAIN();
