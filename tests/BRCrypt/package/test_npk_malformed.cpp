@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -199,4 +200,29 @@ TEST(NpkMalformed, MissingArgumentsAndFiles)
     npk_package_add_entity(p.get(), "x", one.data(), 1, 0, 0);
     EXPECT_EQ(-2, npk_package_save(p.get(), dir.file("no/such/folder.dat").c_str(), true));
     EXPECT_TRUE(npk_package_is_changed(p.get()));
+}
+
+TEST(NpkMalformed, SaveFailingHalfwayKeepsThePackageOnItsOldFile)
+{
+    const SC_NpkKey key = testKey();
+    TempDir dir;
+    const std::string path = dir.file("half.dat");
+    ASSERT_EQ(1, savePackage(path, {{"good.txt", text(500), NPK_FLAG_ZLIB, kTime},
+                                    {"bad.txt", text(600), NPK_FLAG_XXTEA, kTime}}, key));
+    Bytes file = readFile(path);
+    rewriteTable(file, key, [](Bytes& t) { setLe32(t, 28 + 8 + 12, NPK_FLAG_UNDECODABLE); });
+    ASSERT_TRUE(writeFile(path, file));
+
+    NpkPackagePtr p = npk_package_open(path.c_str(), &key);
+    ASSERT_TRUE(p);
+    const uint32_t goodOffset = p->entities[0]->offset;
+    // Re-encoding both: the first is written to the new file, then the second cannot be read.
+    for (auto& e : p->entities) e->requestedFlags = NPK_FLAG_TEA;
+    EXPECT_EQ(-32, npk_package_save(p.get(), dir.file("out.dat").c_str(), false));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.dat")));
+    EXPECT_EQ(goodOffset, p->entities[0]->offset);
+    EXPECT_EQ((uint32_t)NPK_FLAG_ZLIB, p->entities[0]->flags);
+    Bytes good;
+    ASSERT_TRUE(readEntity(p.get(), "good.txt", good));
+    EXPECT_EQ(text(500), good);
 }
