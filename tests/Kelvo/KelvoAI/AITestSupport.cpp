@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "base/CCTime.h"
@@ -175,6 +176,16 @@ Cells cellsOf(const std::vector<KelvoAI::Position>& positions)
     Cells cells;
     for (const auto& p : positions) cells.emplace_back(p.row, p.column);
     return cells;
+}
+
+std::vector<std::vector<int>> randomBoards(unsigned seed, int count)
+{
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> colour(1, 6);
+    std::vector<std::vector<int>> boards(count, std::vector<int>(30));
+    for (auto& b : boards)
+        for (int& c : b) c = colour(rng);
+    return boards;
 }
 
 bool isContinuous(const Cells& cells)

@@ -75,6 +75,8 @@ private:
 };
 
 Cells cellsOf(const std::vector<KelvoAI::Position>& positions);
+// Seeded boards of 30 random board colours 1..6.
+std::vector<std::vector<int>> randomBoards(unsigned seed, int count);
 // Every step stays on its cell or moves to one of the eight around it.
 bool isContinuous(const Cells& cells);
 

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
 #include "AITestSupport.h"
@@ -14,13 +13,10 @@ using aitest::Cells;
 TEST_F(AIEngineTest, TenThousandRandomBoardsGiveOnBoardContinuousDrags)
 {
     useShippedPatterns();
-    std::mt19937 rng(10000);
-    std::uniform_int_distribution<int> colour(1, 6);
+    const std::vector<std::vector<int>> boards = aitest::randomBoards(10000, 10000);
     int planned = 0;
     for (int n = 0; n < 10000; ++n) {
-        int board[30];
-        for (int& b : board) b = colour(rng);
-        engine()->KelvoFillPearlePlate(board);
+        engine()->KelvoFillPearlePlate(boards[n].data());
         std::vector<int> out;
         const Cells cells = plan(1 + n % 5, &out);
         for (int i : out) ASSERT_TRUE(i >= 0 && i < 30) << "board " << n << " index " << i;

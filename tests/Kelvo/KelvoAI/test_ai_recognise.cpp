@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -120,13 +119,10 @@ TEST_F(AIEngineTest, UsedOrInLineCellsTakeNoPart)
 // pcombo based on that colour comes first, each part in row-major order, and no base twice.
 TEST_F(AIEngineTest, CollectionOrderFollowsThePriorityColour)
 {
-    std::mt19937 rng(20);
-    std::uniform_int_distribution<int> colour(1, 6);
+    const std::vector<std::vector<int>> boards = aitest::randomBoards(20, 300);
     int withPriorityFirst = 0;
     for (int n = 0; n < 300; ++n) {
-        int board[30];
-        for (int& b : board) b = colour(rng);
-        engine()->KelvoFillPearlePlate(board);
+        engine()->KelvoFillPearlePlate(boards[n].data());
         const int priority = n % 7;  // 0 for none
         engine()->KelvoSetAILevelAndColorPriority(5, priority);
         prepareRecognition();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -225,11 +224,7 @@ TEST_F(AIEngineTest, MissingOrRootlessFileGivesNoPathAndIsRetried)
 // same pcombos on the same boards.
 TEST_F(AIEngineTest, ShippedFileReadsTheSameWithoutWhitespace)
 {
-    std::mt19937 rng(7);
-    std::uniform_int_distribution<int> colour(1, 6);
-    std::vector<std::vector<int>> boards(200, std::vector<int>(30));
-    for (auto& b : boards)
-        for (int& c : b) c = colour(rng);
+    const std::vector<std::vector<int>> boards = aitest::randomBoards(7, 200);
 
     auto collect = [&]() {
         std::vector<NodeComboType> all;
