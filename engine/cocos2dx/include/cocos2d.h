@@ -40,4 +40,20 @@
 #include "render/CCRenderBackend.h"
 #include "render/CCDrawing.h"
 
+#include "base/CCNS.h"
+#include "base/CCProtocols.h"
+#include "platform/CCImage.h"
+#include "shaders/CCGLProgram.h"
+#include "shaders/CCShaderCache.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureCache.h"
+#include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteFrame.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+#include "sprite_nodes/CCAnimation.h"
+#include "sprite_nodes/CCAnimationCache.h"
+#include "actions/CCAnimate.h"
+#include "misc_nodes/CCRenderTexture.h"
+#include "misc_nodes/CCClippingNode.h"
+
 #endif
