@@ -6,6 +6,7 @@
 #include "director/CCScheduler.h"
 #include "render/CCMatrixStack.h"
 #include "shaders/CCGLProgram.h"
+#include "touch/CCTouch.h"
 
 NS_CC_BEGIN
 
@@ -678,6 +679,10 @@ CCPoint CCNode::convertToWorldSpace(const CCPoint& nodePoint)
 {
     return CCPointApplyAffineTransform(nodePoint, nodeToWorldTransform());
 }
+
+CCPoint CCNode::convertTouchToNodeSpace(CCTouch* touch) { return convertToNodeSpace(touch->getLocation()); }
+
+CCPoint CCNode::convertTouchToNodeSpaceAR(CCTouch* touch) { return convertToNodeSpaceAR(touch->getLocation()); }
 
 CCPoint CCNode::convertToNodeSpaceAR(const CCPoint& worldPoint)
 {
