@@ -118,3 +118,61 @@ void expectGolden(const Frame& f, const std::string& name, int tolerance)
 }
 
 }  // namespace enginetest
+
+namespace enginetest {
+
+std::string plistFrame2(const std::string& name, const std::string& frame, const std::string& offset, bool rotated,
+                        const std::string& sourceSize)
+{
+    return "<key>" + name + "</key><dict><key>frame</key><string>" + frame + "</string><key>offset</key><string>" +
+           offset + "</string><key>rotated</key>" + (rotated ? "<true/>" : "<false/>") +
+           "<key>sourceSize</key><string>" + sourceSize + "</string></dict>\n";
+}
+
+std::string plistDocument(const std::string& framesBody, const std::string& metadataBody)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\"><dict>\n<key>frames</key><dict>\n" +
+           framesBody + "</dict>\n<key>metadata</key><dict>" + metadataBody + "</dict>\n</dict></plist>\n";
+}
+
+void writeAtlas(const std::string& dir)
+{
+    const int W = 64, H = 32;
+    std::vector<unsigned char> atlas((size_t)W * H * 4, 0);
+    auto put = [&](int x, int y, unsigned char r, unsigned char g, unsigned char b) {
+        unsigned char* p = &atlas[((size_t)y * W + x) * 4];
+        p[0] = r, p[1] = g, p[2] = b, p[3] = 255;
+    };
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            bool right = x >= 8, bottom = y >= 8;
+            if (!right && !bottom) put(x, y, 255, 0, 0);
+            if (right && !bottom) put(x, y, 0, 255, 0);
+            if (!right && bottom) put(x, y, 0, 0, 255);
+            if (right && bottom) put(x, y, 255, 255, 0);
+        }
+    // The rotated frame: source pixel (x, y) of the 16x8 picture lands at (20 + 7 - y, x).
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) {
+            int ax = 20 + 7 - y, ay = x;
+            if (y == 0)
+                put(ax, ay, 255, 255, 255);
+            else if (x < 8)
+                put(ax, ay, 255, 0, 0);
+            else
+                put(ax, ay, 0, 0, 255);
+        }
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) put(32 + x, y, 0, 255, 0);
+    writeFile(dir + "/atlas.png", encodePNG(atlas, W, H));
+    std::string frames = plistFrame2("plain.png", "{{0,0},{16,16}}", "{0,0}", false, "{16,16}") +
+                         plistFrame2("rotated.png", "{{20,0},{16,8}}", "{0,0}", true, "{16,8}") +
+                         plistFrame2("trimmed.png", "{{32,0},{12,12}}", "{-4,2}", false, "{24,24}");
+    writeFile(dir + "/atlas.plist",
+              plistDocument(frames, "<key>format</key><integer>2</integer>"
+                                    "<key>textureFileName</key><string>atlas.png</string>"));
+}
+
+}  // namespace enginetest

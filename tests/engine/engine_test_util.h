@@ -44,4 +44,22 @@ void expectGolden(const Frame& f, const std::string& name, int tolerance = 3);
 
 }  // namespace enginetest
 
+namespace enginetest {
+
+// A 64x32 atlas written as <dir>/atlas.png with its format-2 plist <dir>/atlas.plist:
+//   "plain.png"   16x16 at (0,0): red top-left, green top-right, blue bottom-left, yellow
+//                 bottom-right;
+//   "rotated.png" 16x8 (left half red, right half blue, top row white), stored turned 90
+//                 degrees clockwise at (20,0);
+//   "trimmed.png" 24x24 whose only content is a 12x12 green square 2 from the left and 4
+//                 from the top, stored trimmed at (32,0).
+void writeAtlas(const std::string& dir);
+// The frames dictionary entry of one frame in format 2, for building damaged variants.
+std::string plistFrame2(const std::string& name, const std::string& frame, const std::string& offset,
+                        bool rotated, const std::string& sourceSize);
+// A whole plist around a frames dictionary body and a metadata body.
+std::string plistDocument(const std::string& framesBody, const std::string& metadataBody);
+
+}  // namespace enginetest
+
 #endif

@@ -64,6 +64,8 @@
 #include "sprite_nodes/CCAnimation.h"
 #include "sprite_nodes/CCAnimationCache.h"
 #include "actions/CCAnimate.h"
+#include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItem.h"
 #include "misc_nodes/CCRenderTexture.h"
 #include "misc_nodes/CCClippingNode.h"
 

@@ -271,6 +271,31 @@ GLboolean glIsEnabled(GLenum cap)
     }
 }
 
+void glScissor(GLint x, GLint y, GLsizei width, GLsizei height)
+{
+    if (width < 0 || height < 0) {
+        setError(GL_INVALID_VALUE, "glScissor", "negative size");
+        return;
+    }
+    cocos2d::CCEGLView::sharedOpenGLView()->setScissorInPixels(x, y, width, height);
+}
+
+void glGetIntegerv(GLenum pname, GLint* params)
+{
+    if (!params) return;
+    if (pname == GL_SCISSOR_BOX) {
+        const cocos2d::CCRect& box = cocos2d::CCEGLView::sharedOpenGLView()->getScissorInPixels();
+        params[0] = (GLint)box.origin.x;
+        params[1] = (GLint)box.origin.y;
+        params[2] = (GLint)box.size.width;
+        params[3] = (GLint)box.size.height;
+    } else if (pname == GL_UNPACK_ALIGNMENT) {
+        params[0] = state().unpackAlignment;
+    } else {
+        setError(GL_INVALID_ENUM, "glGetIntegerv", "unsupported parameter");
+    }
+}
+
 void glBlendFunc(GLenum sfactor, GLenum dfactor)
 {
     (void)sfactor;

@@ -4,6 +4,8 @@
 #include <SDL2/SDL_image.h>
 #include <webp/decode.h>
 #include <cstring>
+#include <string>
+#include "platform/CCFileUtils.h"
 
 NS_CC_BEGIN
 
@@ -70,6 +72,29 @@ CCImage::EImageFormat CCImage::detectFormat(const unsigned char* data, int len)
     if (data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return kFmtJpg;
     if (memcmp(data, "RIFF", 4) == 0 && memcmp(data + 8, "WEBP", 4) == 0) return kFmtWebp;
     return kFmtUnKnown;
+}
+
+bool CCImage::initWithImageFile(const char* strPath, EImageFormat imageType)
+{
+    if (!strPath) {
+        CCLog("CCImage::initWithImageFile: no file name");
+        return false;
+    }
+    std::string fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(strPath);
+    return initWithImageFileThreadSafe(fullPath.c_str(), imageType);
+}
+
+bool CCImage::initWithImageFileThreadSafe(const char* fullpath, EImageFormat imageType)
+{
+    CC_UNUSED_PARAM(imageType);  // the data tells its kind
+    unsigned long size = 0;
+    // The file utilities log a failed read themselves.
+    unsigned char* data = fullpath ? CCFileUtils::sharedFileUtils()->getFileData(fullpath, "rb", &size) : NULL;
+    if (!data) return false;
+    bool ok = size > 0 && size < 0x7fffffff && initWithImageData(data, (int)size);
+    if (size == 0) CCLog("CCImage::initWithImageFile: %s is empty", fullpath);
+    delete[] data;
+    return ok;
 }
 
 bool CCImage::initWithImageData(void* pData, int nDataLen, EImageFormat eFmt, int nWidth, int nHeight,

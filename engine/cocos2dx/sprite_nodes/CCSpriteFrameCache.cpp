@@ -7,6 +7,7 @@
 #include "base/CCDictionary.h"
 #include "base/CCNS.h"
 #include "base/CCString.h"
+#include "platform/CCFileUtils.h"
 #include "sprite_nodes/CCCachePurge.h"
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "textures/CCTexture2D.h"
@@ -180,6 +181,79 @@ bool CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dictionary,
         frame->release();
     }
     return true;
+}
+
+CCDictionary* CCSpriteFrameCache::readAtlas(const char* pszPlist, std::string& fullPath)
+{
+    if (!pszPlist || !*pszPlist) {
+        CCLog("CCSpriteFrameCache::addSpriteFramesWithFile: no plist name");
+        return NULL;
+    }
+    fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(pszPlist);
+    // The plist reader logs a missing or damaged file; the caller owns the dictionary.
+    return CCDictionary::createWithContentsOfFileThreadSafe(fullPath.c_str());
+}
+
+void CCSpriteFrameCache::addSpriteFramesWithFile(const char* pszPlist)
+{
+    if (pszPlist && m_loadedFileNames.count(pszPlist)) return;
+    std::string fullPath;
+    CCDictionary* dict = readAtlas(pszPlist, fullPath);
+    if (!dict) return;
+
+    std::string texturePath;
+    CCDictionary* metadata = dynamic_cast<CCDictionary*>(dict->objectForKey(std::string("metadata")));
+    if (metadata) texturePath = metadata->valueForKey(std::string("textureFileName"))->getCString();
+    if (!texturePath.empty()) {
+        // The texture sits next to the plist.
+        texturePath = CCFileUtils::sharedFileUtils()->fullPathFromRelativeFile(texturePath.c_str(), fullPath.c_str());
+    } else {
+        texturePath = pszPlist;
+        size_t dot = texturePath.rfind('.');
+        if (dot != std::string::npos && texturePath.compare(dot, std::string::npos, ".plist") == 0)
+            texturePath.erase(dot);
+        texturePath += ".png";
+        CCLog("CCSpriteFrameCache: Trying to use file %s as texture", texturePath.c_str());
+    }
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(texturePath.c_str());
+    if (!texture) {
+        CCLog("CCSpriteFrameCache::addSpriteFramesWithFile: Couldn't load texture %s", texturePath.c_str());
+    } else if (addSpriteFramesWithDictionary(dict, texture)) {
+        m_loadedFileNames.insert(pszPlist);
+    }
+    dict->release();
+}
+
+void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist, const char* textureFileName)
+{
+    CCTexture2D* texture = textureFileName ? CCTextureCache::sharedTextureCache()->addImage(textureFileName) : NULL;
+    if (!texture) {
+        CCLog("CCSpriteFrameCache::addSpriteFramesWithFile: Couldn't load texture %s",
+              textureFileName ? textureFileName : "(null)");
+        return;
+    }
+    addSpriteFramesWithFile(plist, texture);
+}
+
+void CCSpriteFrameCache::addSpriteFramesWithFile(const char* pszPlist, CCTexture2D* pobTexture)
+{
+    std::string fullPath;
+    CCDictionary* dict = readAtlas(pszPlist, fullPath);
+    if (!dict) return;
+    addSpriteFramesWithDictionary(dict, pobTexture);
+    dict->release();
+}
+
+void CCSpriteFrameCache::removeSpriteFramesFromFile(const char* plist)
+{
+    std::string fullPath;
+    CCDictionary* dict = readAtlas(plist, fullPath);
+    if (!dict) return;
+    CCDictionary* frames = dynamic_cast<CCDictionary*>(dict->objectForKey(std::string("frames")));
+    CCDictElement* el = NULL;
+    CCDICT_FOREACH(frames, el) { m_pSpriteFrames->removeObjectForKey(std::string(el->getStrKey())); }
+    m_loadedFileNames.erase(plist);
+    dict->release();
 }
 
 void CCSpriteFrameCache::addSpriteFrame(CCSpriteFrame* pobFrame, const char* pszFrameName)

@@ -4,6 +4,7 @@
 #include <string>
 #include "base/CCArray.h"
 #include "base/CCDictionary.h"
+#include "platform/CCFileUtils.h"
 #include "platform/CCImage.h"
 #include "sprite_nodes/CCCachePurge.h"
 #include "textures/CCTexture2D.h"
@@ -44,7 +45,22 @@ CCTexture2D* CCTextureCache::addImage(const char* path)
         CCLog("CCTextureCache::addImage: no file name");
         return NULL;
     }
-    return textureForKey(path);
+    std::string fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(path);
+    CCTexture2D* texture = textureForKey(fullPath.c_str());
+    if (texture) return texture;
+    CCImage* image = new CCImage();
+    // A missing file is logged by the file utilities, a damaged one by the image.
+    if (image->initWithImageFileThreadSafe(fullPath.c_str())) {
+        texture = new CCTexture2D();
+        if (texture->initWithImage(image)) {
+            m_pTextures->setObject(texture, fullPath);
+            texture->release();
+        } else {
+            CC_SAFE_RELEASE_NULL(texture);
+        }
+    }
+    image->release();
+    return texture;
 }
 
 CCTexture2D* CCTextureCache::addUIImage(CCImage* image, const char* key)
