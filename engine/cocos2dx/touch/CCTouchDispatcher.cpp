@@ -104,27 +104,29 @@ static bool acceptRegistration(CCTouchDispatcher* pDispatcher, CCTouchDelegate* 
 void CCTouchDispatcher::addStandardDelegate(CCTouchDelegate* pDelegate, int nPriority)
 {
     if (!acceptRegistration(this, pDelegate, m_nLockDepth > 0, m_pHandlersToRemove)) return;
-    CCTouchHandler* pHandler = CCStandardTouchHandler::handlerWithDelegate(pDelegate, nPriority);
-    pDelegate->m_pRegisteredDispatcher = this;
-    if (m_nLockDepth == 0) {
-        forceAddHandler(pHandler, m_pStandardHandlers);
-    } else {
-        m_pHandlersToAdd->addObject(pHandler);
-        m_bToAdd = true;
-    }
+    CCStandardTouchHandler* pHandler = new CCStandardTouchHandler();
+    pHandler->initWithDelegate(pDelegate, nPriority);
+    addHandler(pHandler, m_pStandardHandlers);
 }
 
 void CCTouchDispatcher::addTargetedDelegate(CCTouchDelegate* pDelegate, int nPriority, bool bSwallowsTouches)
 {
     if (!acceptRegistration(this, pDelegate, m_nLockDepth > 0, m_pHandlersToRemove)) return;
-    CCTouchHandler* pHandler = CCTargetedTouchHandler::handlerWithDelegate(pDelegate, nPriority, bSwallowsTouches);
-    pDelegate->m_pRegisteredDispatcher = this;
+    CCTargetedTouchHandler* pHandler = new CCTargetedTouchHandler();
+    pHandler->initWithDelegate(pDelegate, nPriority, bSwallowsTouches);
+    addHandler(pHandler, m_pTargetedHandlers);
+}
+
+void CCTouchDispatcher::addHandler(CCTouchHandler* pHandler, CCArray* pArray)
+{
+    pHandler->getDelegate()->m_pRegisteredDispatcher = this;
     if (m_nLockDepth == 0) {
-        forceAddHandler(pHandler, m_pTargetedHandlers);
+        forceAddHandler(pHandler, pArray);
     } else {
         m_pHandlersToAdd->addObject(pHandler);
         m_bToAdd = true;
     }
+    pHandler->release();  // the list holds it now
 }
 
 void CCTouchDispatcher::forceRemoveDelegate(CCTouchDelegate* pDelegate)
