@@ -26,6 +26,7 @@ struct AtlasScene
         plist = dir.file("atlas.plist");
         scene = CCScene::create();
         CCDirector::sharedDirector()->runWithScene(scene);
+        h.step(1);  // the scene runs from its first frame on
     }
     CCSpriteFrameCache* frames() { return CCSpriteFrameCache::sharedSpriteFrameCache(); }
 };
@@ -164,6 +165,7 @@ TEST(CCAnimateTest, ThreeFramesAtSixtyMillisecondsThenRemovesItself)
     const char* names[3] = {"plain.png", "rotated.png", "trimmed.png"};
     CCArray* frames = CCArray::create();
     for (const char* n : names) frames->addObject(s.frames()->spriteFrameByName(n));
+    frames->retain();
     CCAnimation* anim = CCAnimation::createWithSpriteFrames(frames, 0.06f);
     EXPECT_FLOAT_EQ(anim->getDuration(), 0.18f);
     CCSprite* sprite = CCSprite::create();
@@ -184,22 +186,27 @@ TEST(CCAnimateTest, ThreeFramesAtSixtyMillisecondsThenRemovesItself)
     EXPECT_EQ(sprite->getParent(), nullptr);
     EXPECT_TRUE(sprite->isFrameDisplayed((CCSpriteFrame*)frames->objectAtIndex(2)));
     sprite->release();
+    frames->release();
 }
 
 TEST(CCSpriteTest, MissingOrDamagedImageGivesNullAndDrawsNothing)
 {
     AtlasScene s;
-    s.dir.write("bad.png", std::string("\x89PNG\r\n\x1a\n this is not a picture at all", 40));
+    s.dir.write("bad.png", std::string("\x89PNG\r\n\x1a\n this is not a picture at all"));
+    // A missing file is reported by the file utilities alone, a damaged one by the image alone.
     struct Case
     {
         const char* file;
-    } cases[] = {{"nothere.png"}, {"bad.png"}};
+        const char* reporter;
+    } cases[] = {{"nothere.png", "Get data from file("}, {"bad.png", "CCImage::initWithImageData"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         std::string path = s.dir.file(c.file);
         size_t logs = s.h.logLines().size();
         EXPECT_EQ(CCSprite::create(path.c_str()), nullptr);
-        EXPECT_EQ(s.h.logLines().size(), logs + 1);
+        ASSERT_GT(s.h.logLines().size(), logs);
+        for (size_t i = logs; i < s.h.logLines().size(); ++i)
+            EXPECT_NE(s.h.logLines()[i].find(c.reporter), std::string::npos) << s.h.logLines()[i];
         EXPECT_EQ(CCTextureCache::sharedTextureCache()->addImage(path.c_str()), nullptr);
     }
     // A sprite that fails to load another image keeps what it showed.
