@@ -3,12 +3,12 @@
 #include "CDAudioBackend.h"
 #include "CDSDLMixerBackend.h"
 #include "base/CCConsole.h"
+#include "platform/CCFileUtils.h"
 
 namespace CocosDenshion {
 
 namespace {
 SimpleAudioEngine* s_engine = nullptr;
-SimpleAudioEngine::PathResolver s_resolver;
 SimpleAudioEngine::MusicDataReader s_reader;
 
 float clampVolume(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
@@ -48,13 +48,11 @@ CDAudioBackend* SimpleAudioEngine::backend()
     return m_backend.get();
 }
 
-void SimpleAudioEngine::setPathResolver(PathResolver resolver) { s_resolver = std::move(resolver); }
-
 void SimpleAudioEngine::setMusicDataReader(MusicDataReader reader) { s_reader = std::move(reader); }
 
 std::string SimpleAudioEngine::fullPath(const char* name) const
 {
-    return s_resolver ? s_resolver(name) : std::string(name);
+    return cocos2d::CCFileUtils::sharedFileUtils()->fullPathForFilename(name);
 }
 
 bool SimpleAudioEngine::loadMusic(const std::string& path)

@@ -11,8 +11,8 @@ namespace CocosDenshion {
 class CDAudioBackend;
 
 // The engine's audio front end: one background track and fire-and-forget effects, on the main
-// thread. Names are resolved to full paths first; the sound itself is the backend's (SDL2_mixer
-// by default, a recording backend in tests).
+// thread. Names are resolved to full paths by the file utilities first; the sound itself is the
+// backend's (SDL2_mixer by default, a recording backend in tests).
 class SimpleAudioEngine
 {
 public:
@@ -24,9 +24,6 @@ public:
     void setBackend(std::unique_ptr<CDAudioBackend> backend);
     CDAudioBackend* getBackend();
 
-    // Turns a file name into the path handed to the backend (by default the name itself).
-    typedef std::function<std::string(const std::string& name)> PathResolver;
-    static void setPathResolver(PathResolver resolver);
     // Reads music into memory instead of letting the backend open the file: returns false to
     // leave the path to the file system, true to play the bytes (none means a missing file).
     typedef std::function<bool(const std::string& fullPath, std::vector<unsigned char>& data)> MusicDataReader;

@@ -6,12 +6,13 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "CDRecordingAudioBackend.h"
 #include "CDSDLMixerBackend.h"
 #include "SimpleAudioEngine.h"
 #include "base/CCConsole.h"
+#include "platform/CCFileUtils.h"
+#include "testkit/CCTempDir.h"
 
 using namespace CocosDenshion;
 using cocos2d::CCConsoleCapture;
@@ -36,38 +37,21 @@ std::vector<unsigned char> makeWav(int samples = 5512)
     return w;
 }
 
-// A temporary folder with a few sound files, removed afterwards.
+// A temporary folder with a few sound files, on the file utilities' search path.
 class AudioFiles
 {
 public:
     AudioFiles()
     {
-        char tmpl[] = "/tmp/audio_test_XXXXXX";
-        m_dir = mkdtemp(tmpl);
         std::vector<unsigned char> wav = makeWav();
-        write("theme.wav", wav);
-        write("battle.wav", wav);
-        write("click.wav", wav);
-        write("damaged.wav", std::vector<unsigned char>(300, 0x5a));
+        std::string bytes(wav.begin(), wav.end());
+        for (const char* name : {"theme.wav", "battle.wav", "click.wav"}) m_dir.write(name, bytes);
+        m_dir.write("damaged.wav", std::string(300, 'Z'));
     }
-    ~AudioFiles()
-    {
-        for (const std::string& f : m_files) unlink(f.c_str());
-        rmdir(m_dir.c_str());
-    }
-    std::string path(const std::string& name) const { return m_dir + "/" + name; }
+    std::string path(const std::string& name) const { return m_dir.file(name); }
 
 private:
-    void write(const std::string& name, const std::vector<unsigned char>& bytes)
-    {
-        std::string p = path(name);
-        FILE* f = fopen(p.c_str(), "wb");
-        fwrite(bytes.data(), 1, bytes.size(), f);
-        fclose(f);
-        m_files.push_back(p);
-    }
-    std::string m_dir;
-    std::vector<std::string> m_files;
+    cocos2d::testkit::TempDir m_dir;
 };
 
 bool logContains(const std::string& text)
@@ -85,13 +69,12 @@ protected:
     {
         CCConsoleCapture::clear();
         CCConsoleCapture::setQuiet(getenv("TARNELS_TEST_LOG") == NULL);
-        std::string dir = files.path("");
-        SimpleAudioEngine::setPathResolver([dir](const std::string& name) { return dir + name; });
+        cocos2d::CCFileUtils::sharedFileUtils()->addSearchPath(files.path("").c_str());
     }
     void TearDown() override
     {
         SimpleAudioEngine::end();
-        SimpleAudioEngine::setPathResolver(nullptr);
+        cocos2d::CCFileUtils::purgeFileUtils();
         SimpleAudioEngine::setMusicDataReader(nullptr);
     }
     CDRecordingAudioBackend* useRecorder()
@@ -202,9 +185,10 @@ TEST_F(AudioTest, MusicReaderServesTheTrackFromMemory)
     a->playBackgroundMusic("packed_missing.mp3", true);  // in memory mode a missing file is empty data
     EXPECT_FALSE(a->isBackgroundMusicPlaying());
     EXPECT_EQ(asked.size(), 3u);
-    EXPECT_EQ(rec->events()[0], "loadMusicData " + files.path("packed.mp3") + " 100");
+    // Names the file system cannot find reach the reader unchanged, as the package knows them.
+    EXPECT_EQ(rec->events()[0], "loadMusicData packed.mp3 100");
     EXPECT_EQ(rec->events()[3], "loadMusic " + files.path("theme.wav"));
-    EXPECT_EQ(rec->events()[6], "loadMusicData failed " + files.path("packed_missing.mp3"));
+    EXPECT_EQ(rec->events()[6], "loadMusicData failed packed_missing.mp3");
 }
 
 // The real mixer under SDL's dummy driver: decoding and playback run, with no sound card.
@@ -242,13 +226,13 @@ TEST_F(AudioTest, SdlMixerPlaysMusicFromMemoryAndFilesUnderTheDummyDriver)
     // Damaged data, damaged files and missing effects fail with a log line and nothing plays.
     a->playBackgroundMusic("packed_damaged.wav", true);
     EXPECT_FALSE(a->isBackgroundMusicPlaying());
-    EXPECT_TRUE(logContains("cannot load \"" + files.path("packed_damaged.wav")));
+    EXPECT_TRUE(logContains("cannot load \"packed_damaged.wav"));
     a->playBackgroundMusic("damaged.wav", true);
     EXPECT_FALSE(a->isBackgroundMusicPlaying());
     EXPECT_TRUE(logContains("cannot load \"" + files.path("damaged.wav")));
     EXPECT_EQ(a->playEffect("damaged.wav"), 0u);
     EXPECT_EQ(a->playEffect("nothere.wav"), 0u);
-    EXPECT_TRUE(logContains("cannot play \"" + files.path("nothere.wav")));
+    EXPECT_TRUE(logContains("cannot play \"nothere.wav"));
     a->stopAllEffects();
     a->stopBackgroundMusic(true);
 }
