@@ -28,7 +28,6 @@ CCParticleSystem::CCParticleSystem()
       m_fEmitCounter(0),
       m_uParticleIdx(0),
       m_uAllocatedParticles(0),
-      m_bTransformSystemDirty(false),
       m_bIsActive(true),
       m_uParticleCount(0),
       m_fDuration(0),
@@ -71,23 +70,13 @@ CCParticleSystem::~CCParticleSystem() { CC_SAFE_RELEASE(m_pTexture); }
 CCParticleSystem* CCParticleSystem::create(const char* plistFile)
 {
     CCParticleSystem* p = new CCParticleSystem();
-    if (p->initWithFile(plistFile)) {
-        p->autorelease();
-        return p;
-    }
-    delete p;
-    return NULL;
+    return autoreleasedOrNull(p, p->initWithFile(plistFile));
 }
 
 CCParticleSystem* CCParticleSystem::createWithTotalParticles(unsigned int numberOfParticles)
 {
     CCParticleSystem* p = new CCParticleSystem();
-    if (p->initWithTotalParticles(numberOfParticles)) {
-        p->autorelease();
-        return p;
-    }
-    delete p;
-    return NULL;
+    return autoreleasedOrNull(p, p->initWithTotalParticles(numberOfParticles));
 }
 
 bool CCParticleSystem::init() { return initWithTotalParticles(150); }
@@ -279,7 +268,6 @@ bool CCParticleSystem::initWithTotalParticles(unsigned int numberOfParticles)
     m_ePositionType = kCCPositionTypeFree;
     m_nEmitterMode = kCCParticleModeGravity;
     m_bIsAutoRemoveOnFinish = false;
-    m_bTransformSystemDirty = false;
     return true;
 }
 
@@ -469,7 +457,6 @@ void CCParticleSystem::update(float dt)
                 }
             }
         }
-        m_bTransformSystemDirty = false;
     }
     postStep();
 }
@@ -535,30 +522,6 @@ void CCParticleSystem::setBlendAdditive(bool additive)
         m_tBlendFunc.src = CC_BLEND_SRC;
         m_tBlendFunc.dst = CC_BLEND_DST;
     }
-}
-
-void CCParticleSystem::setScale(float s)
-{
-    m_bTransformSystemDirty = true;
-    CCNode::setScale(s);
-}
-
-void CCParticleSystem::setRotation(float newRotation)
-{
-    m_bTransformSystemDirty = true;
-    CCNode::setRotation(newRotation);
-}
-
-void CCParticleSystem::setScaleX(float newScaleX)
-{
-    m_bTransformSystemDirty = true;
-    CCNode::setScaleX(newScaleX);
-}
-
-void CCParticleSystem::setScaleY(float newScaleY)
-{
-    m_bTransformSystemDirty = true;
-    CCNode::setScaleY(newScaleY);
 }
 
 #define CC_PARTICLE_MODE_ACCESSORS(mode, modeName, Type, Name, field)                     \

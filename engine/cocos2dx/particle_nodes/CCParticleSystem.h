@@ -132,10 +132,6 @@ public:
     virtual float getRotatePerSecondVar();
     virtual void setRotatePerSecondVar(float degrees);
 
-    virtual void setScale(float s);
-    virtual void setRotation(float newRotation);
-    virtual void setScaleX(float newScaleX);
-    virtual void setScaleY(float newScaleY);
     virtual bool isBlendAdditive();
     virtual void setBlendAdditive(bool value);
 
@@ -202,6 +198,17 @@ public:
     virtual ccBlendFunc getBlendFunc();
 
 protected:
+    // The create functions' ending: the initialised object autoreleased, or null.
+    template <class T>
+    static T* autoreleasedOrNull(T* p, bool ok)
+    {
+        if (ok) {
+            p->autorelease();
+            return p;
+        }
+        delete p;
+        return NULL;
+    }
     // Straight-alpha textures with the default blend draw with (SRC_ALPHA, ONE_MINUS_SRC_ALPHA).
     virtual void updateBlendFunc();
     // Sets the texture from the file name or the embedded image data of a particle plist.
@@ -237,7 +244,6 @@ protected:
     float m_fEmitCounter;
     unsigned int m_uParticleIdx;
     unsigned int m_uAllocatedParticles;
-    bool m_bTransformSystemDirty;
     bool m_bIsActive;
     unsigned int m_uParticleCount;
     float m_fDuration;

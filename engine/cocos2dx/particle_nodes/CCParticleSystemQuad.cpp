@@ -37,34 +37,19 @@ CCParticleSystemQuad::~CCParticleSystemQuad() {}
 CCParticleSystemQuad* CCParticleSystemQuad::create()
 {
     CCParticleSystemQuad* p = new CCParticleSystemQuad();
-    if (p->init()) {
-        p->autorelease();
-        return p;
-    }
-    delete p;
-    return NULL;
+    return autoreleasedOrNull(p, p->init());
 }
 
 CCParticleSystemQuad* CCParticleSystemQuad::create(const char* plistFile)
 {
     CCParticleSystemQuad* p = new CCParticleSystemQuad();
-    if (p->initWithFile(plistFile)) {
-        p->autorelease();
-        return p;
-    }
-    delete p;
-    return NULL;
+    return autoreleasedOrNull(p, p->initWithFile(plistFile));
 }
 
 CCParticleSystemQuad* CCParticleSystemQuad::createWithTotalParticles(unsigned int numberOfParticles)
 {
     CCParticleSystemQuad* p = new CCParticleSystemQuad();
-    if (p->initWithTotalParticles(numberOfParticles)) {
-        p->autorelease();
-        return p;
-    }
-    delete p;
-    return NULL;
+    return autoreleasedOrNull(p, p->initWithTotalParticles(numberOfParticles));
 }
 
 bool CCParticleSystemQuad::initWithTotalParticles(unsigned int numberOfParticles)

@@ -337,3 +337,25 @@ TEST(CCParticleSystemTest, ResetRestartsEmissionAndKillsTheLiving)
     h.step(kFirstEmission - 1);
     EXPECT_EQ(p->getParticleCount(), 1u);  // and emission starts over
 }
+
+TEST(CCParticleSystemTest, GrowsOnRequestAndCanRemoveItselfWhenFinished)
+{
+    testkit::Harness h;
+    CCScene* scene = runScene(h);
+    CCParticleSystemQuad* p = plainEmitter(1, 0.5f);
+    p->setEmissionRate(30);
+    scene->addChild(p);
+    h.step(10);
+    EXPECT_EQ(p->getParticleCount(), 1u);
+    p->setTotalParticles(5);  // more room than was allocated: the quads grow with it
+    h.step(10);
+    EXPECT_EQ(p->getParticleCount(), 5u);
+    ASSERT_EQ(h.drawList().size(), 1u);
+    EXPECT_EQ(h.drawList()[0].vertexCount, 20);
+
+    p->setAutoRemoveOnFinish(true);
+    p->stopSystem();
+    h.step(40);  // every particle outlives 0.5 s at most
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_TRUE(h.drawList().empty());
+}
