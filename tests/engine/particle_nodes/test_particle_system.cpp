@@ -257,6 +257,28 @@ TEST(CCParticleSystemTest, AnEmbeddedTextureIsDecodedFromItsGzipBase64Data)
     EXPECT_LT(pixel(32, 44)[0], 50);
 }
 
+// Two files in one folder that embed their pictures without naming them must not share the
+// first one's texture through one cache key.
+TEST(CCParticleSystemTest, UnnamedEmbeddedTexturesAreNotSharedThroughTheCache)
+{
+    testkit::Harness h;
+    CCDictionary* file = CCFileUtils::sharedFileUtils()->createCCDictionaryWithContentsOfFile(
+        kData + "swirl_embedded.plist");
+    ASSERT_NE(file, nullptr);
+    std::string data = file->valueForKey("textureImageData")->getCString();
+    file->release();
+    CCTexture2D* textures[2];
+    for (CCTexture2D*& t : textures) {
+        CCParticleSystemQuad* p = CCParticleSystemQuad::createWithTotalParticles(1);
+        ASSERT_TRUE(p->initWithDictionary(
+            particleDict({{"maxParticles", "1"}, {"particleLifespan", "1"}, {"textureImageData", data}}),
+            kData.c_str()));
+        t = p->getTexture();
+        ASSERT_NE(t, nullptr);
+    }
+    EXPECT_NE(textures[0], textures[1]);
+}
+
 TEST(CCParticleSystemTest, DamagedFilesFailWithTheirMessageAndNeverCrash)
 {
     testkit::Harness h;
