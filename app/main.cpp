@@ -1,4 +1,5 @@
-// Desktop start-up: parses the run options, sets up the view and runs the application.
+// Desktop start-up: parses the run options, opens the window (or runs headless) and runs the
+// application.
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,36 +7,55 @@
 #include <string>
 
 #include "AppDelegate.h"
+#include "backend_sdl/CCSDLPlatform.h"
 #include "cocos2d.h"
 
 USING_NS_CC;
 
 namespace {
 
-unsigned int s_framesRun = 0;
+const int kFrameWidth = 1136;
+const int kFrameHeight = 640;
 
-void countFrame(unsigned int frame) { s_framesRun = frame; }
+unsigned int s_framesRun = 0;
+unsigned int s_screenshotFrame = 0;
+std::string s_screenshotPath;
+
+void onFrame(unsigned int frame)
+{
+    s_framesRun = frame;
+    if (!s_screenshotPath.empty() && frame == s_screenshotFrame) {
+        if (CCSDLPlatform::shared()->saveScreenshot(s_screenshotPath.c_str()))
+            printf("tarnels: screenshot of frame %u written to %s\n", frame, s_screenshotPath.c_str());
+        else
+            fprintf(stderr, "tarnels: could not write the screenshot %s\n", s_screenshotPath.c_str());
+    }
+}
 
 void usage()
 {
-    printf("usage: tarnels [--headless] [--frames N]\n"
-           "  --headless   run without a window\n"
-           "  --frames N   stop after N frames (default 300)\n");
+    printf("usage: tarnels [--headless] [--frames N] [--screenshot FILE.png]\n"
+           "  --headless         run without a window (the default where there is no display)\n"
+           "  --frames N         stop after N frames (0 runs until the window closes)\n"
+           "  --screenshot FILE  write the last frame as a PNG (needs --frames)\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    // Only the null renderer exists so far: every run is headless and bounded.
-    bool headless = true;
-    unsigned int frames = 300;
+    bool hasDisplay = getenv("DISPLAY") != NULL || getenv("WAYLAND_DISPLAY") != NULL;
+    bool headless = !hasDisplay;
+    bool framesGiven = false;
+    unsigned int frames = 0;
     for (int i = 1; i < argc; ++i) {
         if (strcmp(argv[i], "--headless") == 0) {
             headless = true;
         } else if (strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             frames = (unsigned int)strtoul(argv[++i], NULL, 10);
-            if (frames == 0) frames = 300;
+            framesGiven = true;
+        } else if (strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+            s_screenshotPath = argv[++i];
         } else if (strcmp(argv[i], "--help") == 0) {
             usage();
             return 0;
@@ -45,14 +65,25 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    // A headless run always ends by itself.
+    if (headless && !framesGiven) frames = 600;
+    if (!s_screenshotPath.empty() && frames == 0) {
+        fprintf(stderr, "tarnels: --screenshot needs --frames N\n");
+        return 2;
+    }
+    s_screenshotFrame = frames;
+
     AppDelegate app;
-    CCEGLView* view = CCEGLView::sharedOpenGLView();
-    view->setViewName("Tarnels");
-    view->setFrameSize(1136, 640);
+    CCSDLPlatform::Mode mode = headless ? CCSDLPlatform::kHeadlessWindow : CCSDLPlatform::kWindow;
+    if (!CCSDLPlatform::shared()->init(mode, kFrameWidth, kFrameHeight, "Tarnels")) {
+        fprintf(stderr, "tarnels: could not set up drawing\n");
+        return 1;
+    }
+    const char* modeName = CCSDLPlatform::shared()->mode() == CCSDLPlatform::kWindow ? "windowed" : "headless";
     app.setFrameLimit(frames);
-    app.setFrameObserver(countFrame);
+    app.setFrameObserver(onFrame);
     int rc = app.run();
-    printf("tarnels: %s run finished after %u frames (director counted %u)\n", headless ? "headless" : "windowed",
-           s_framesRun, CCDirector::hasSharedDirector() ? CCDirector::sharedDirector()->getTotalFrames() : 0);
+    printf("tarnels: %s run finished after %u frames\n", modeName, s_framesRun);
+    CCSDLPlatform::purgeShared();
     return rc;
 }

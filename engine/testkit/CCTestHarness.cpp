@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include "backend_sdl/CCSDLPlatform.h"
+#include "backend_sdl/CCSDLRenderer.h"
 #include "base/CCAutoreleasePool.h"
 #include "base/CCRandom.h"
 #include "base/CCTime.h"
@@ -19,7 +21,8 @@ namespace {
 void recordAssert(const char*, const char*, const char*, int) {}
 }
 
-Harness::Harness(uint64_t seed, float frameWidth, float frameHeight) : m_renderer(new CCRecordingRenderer())
+Harness::Harness(uint64_t seed, float frameWidth, float frameHeight, Drawing drawing)
+    : m_renderer(new CCRecordingRenderer()), m_pixels(drawing == kPixels)
 {
     CCConsoleCapture::clear();
     CCConsoleCapture::setQuiet(getenv("TARNELS_TEST_LOG") == NULL);
@@ -31,7 +34,12 @@ Harness::Harness(uint64_t seed, float frameWidth, float frameHeight) : m_rendere
 
     CCEGLView* view = CCEGLView::sharedOpenGLView();
     view->setFrameSize(frameWidth, frameHeight);
-    view->setRenderBackend(m_renderer.get());
+    if (m_pixels &&
+        !CCSDLPlatform::shared()->init(CCSDLPlatform::kSurface, (int)frameWidth, (int)frameHeight, "test")) {
+        CCLog("Harness: no pixel renderer, drawing is recorded only");
+        m_pixels = false;
+    }
+    if (!m_pixels) view->setRenderBackend(m_renderer.get());
     CCDirector* director = CCDirector::sharedDirector();
     director->setOpenGLView(view);
     director->setFixedDeltaTime(kFrame);
@@ -47,6 +55,7 @@ Harness::~Harness()
         director->mainLoop();
     }
     CCPoolManager::sharedPoolManager()->finalize();
+    if (m_pixels) CCSDLPlatform::purgeShared();
     CCEGLView::purgeSharedOpenGLView();
     CCRenderBackend::setCurrent(NULL);
     CCConsoleCapture::setAssertHandler(NULL);
@@ -115,6 +124,21 @@ void Harness::touches(TouchPhase phase, const std::vector<TouchPoint>& points)
 }
 
 void Harness::captureAsserts(bool capture) { CCConsoleCapture::setAssertHandler(capture ? recordAssert : NULL); }
+
+bool Harness::readFrame(std::vector<unsigned char>& rgba, int& width, int& height)
+{
+    CCSDLRenderer* r = m_pixels ? CCSDLPlatform::shared()->renderer() : NULL;
+    if (!r || r->frameWidth() <= 0) return false;
+    width = r->frameWidth();
+    height = r->frameHeight();
+    CCPixelRect all = {0, 0, width, height};
+    return r->readPixels(0, all, rgba);
+}
+
+bool Harness::screenshot(const char* path)
+{
+    return m_pixels && CCSDLPlatform::shared()->saveScreenshot(path);
+}
 
 }  // namespace testkit
 }  // namespace cocos2d

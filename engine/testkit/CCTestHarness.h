@@ -21,7 +21,14 @@ class Harness
 public:
     static const int64_t kDefaultClock = 1767225600;  // 2026-01-01 00:00:00 UTC
 
-    explicit Harness(uint64_t seed = 1, float frameWidth = 1136, float frameHeight = 640);
+    enum Drawing
+    {
+        kRecorded,  // the recording renderer: draw calls, no pixels
+        kPixels,    // SDL's software renderer on a bare surface: real pixels, no window
+    };
+
+    explicit Harness(uint64_t seed = 1, float frameWidth = 1136, float frameHeight = 640,
+                     Drawing drawing = kRecorded);
     ~Harness();
 
     Harness(const Harness&) = delete;
@@ -46,6 +53,10 @@ public:
     bool logContains(const std::string& text) const;
     // Failed engine asserts are recorded instead of stopping the test.
     void captureAsserts(bool capture);
+
+    // Pixel mode only: the last frame as RGBA rows (top first), or as a PNG file.
+    bool readFrame(std::vector<unsigned char>& rgba, int& width, int& height);
+    bool screenshot(const char* path);
 
     // Touches in GL points of the design resolution, fed to the view's touch entry points in
     // frame pixels exactly as real input is, and dispatched at once (between frames).
@@ -79,6 +90,7 @@ public:
 
 private:
     std::unique_ptr<CCRecordingRenderer> m_renderer;
+    bool m_pixels;
 };
 
 }  // namespace testkit

@@ -51,4 +51,22 @@
 #include "render/CCRenderBackend.h"
 #include "render/CCDrawing.h"
 
+#include "base/CCNS.h"
+#include "base/CCProtocols.h"
+#include "platform/CCImage.h"
+#include "shaders/CCGLProgram.h"
+#include "shaders/CCShaderCache.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureCache.h"
+#include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteFrame.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+#include "sprite_nodes/CCAnimation.h"
+#include "sprite_nodes/CCAnimationCache.h"
+#include "actions/CCAnimate.h"
+#include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItem.h"
+#include "misc_nodes/CCRenderTexture.h"
+#include "misc_nodes/CCClippingNode.h"
+
 #endif

@@ -136,6 +136,13 @@ void CCEGLView::setScissorInPoints(float x, float y, float w, float h)
     CCRenderBackend::current()->setScissor(m_bScissorEnabled, r);
 }
 
+void CCEGLView::setScissorInPixels(int x, int y, int w, int h)
+{
+    CCPixelRect r = {x, y, w, h};
+    m_obScissorPixels = CCRect((float)x, (float)y, (float)w, (float)h);
+    CCRenderBackend::current()->setScissor(m_bScissorEnabled, r);
+}
+
 void CCEGLView::enableScissor(bool enabled)
 {
     m_bScissorEnabled = enabled;

@@ -48,6 +48,9 @@ public:
     virtual void setViewPortInPoints(float x, float y, float w, float h);
     // Scissor box in points; stored in pixels, truncated. A new box replaces the old one.
     virtual void setScissorInPoints(float x, float y, float w, float h);
+    // The same box given in frame pixels, as glScissor gives it.
+    virtual void setScissorInPixels(int x, int y, int w, int h);
+    const CCRect& getScissorInPixels() const { return m_obScissorPixels; }
     virtual bool isScissorEnabled();
     virtual CCRect getScissorRect();
     // Turns the scissor test on or off (the GL enable/disable of the scissor test).

@@ -9,6 +9,7 @@ NS_CC_BEGIN
 
 class CCAction;
 class CCActionManager;
+class CCGLProgram;
 class CCScheduler;
 class CCTouch;
 
@@ -167,6 +168,10 @@ public:
 
     virtual void updateTransform();
 
+    // The program the node would draw with; drawing does not depend on it here.
+    virtual CCGLProgram* getShaderProgram() { return m_pShaderProgram; }
+    virtual void setShaderProgram(CCGLProgram* pShaderProgram);
+
 protected:
     void childrenAlloc();
     void insertChild(CCNode* child, int z);
@@ -203,6 +208,7 @@ protected:
     bool m_bIgnoreAnchorPointForPosition;
     bool m_bReorderChildDirty;
     unsigned int m_uOrderOfArrival;
+    CCGLProgram* m_pShaderProgram;
 };
 
 // Colour and opacity, optionally cascading to children that take them.

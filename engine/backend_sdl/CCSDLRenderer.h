@@ -1,0 +1,75 @@
+#ifndef __CC_SDL_RENDERER_H__
+#define __CC_SDL_RENDERER_H__
+
+#include <unordered_map>
+#include "render/CCRenderBackend.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+NS_CC_BEGIN
+
+// The rendering interface over SDL2's software renderer. The frame is an offscreen target of
+// the frame's size, so a window, a headless window and a bare surface draw the same pixels;
+// a window shows it at the end of each frame.
+//
+// Blend functions map onto SDL's modes for straight-alpha textures: (SRC_ALPHA or ONE,
+// ONE_MINUS_SRC_ALPHA) blend, (SRC_ALPHA or ONE, ONE) add, (DST_COLOR, ZERO) modulate;
+// anything else blends, with one log line per unknown pair.
+class CCSDLRenderer : public CCRenderBackend
+{
+public:
+    // The renderer is not owned; it must outlive this object.
+    explicit CCSDLRenderer(SDL_Renderer* renderer);
+    ~CCSDLRenderer() override;
+
+    CCRenderHandle createTexture(int width, int height, const unsigned char* rgba) override;
+    void updateTexture(CCRenderHandle texture, int x, int y, int width, int height,
+                       const unsigned char* rgba) override;
+    void destroyTexture(CCRenderHandle texture) override;
+    CCRenderHandle createTarget(int width, int height) override;
+    void setTarget(CCRenderHandle target) override;
+    void clear(const ccColor4F& color) override;
+    void setScissor(bool enabled, const CCPixelRect& rect) override;
+    void drawTriangles(CCRenderHandle texture, const CCRenderVertex* vertices, int vertexCount,
+                       const unsigned short* indices, int indexCount, const ccBlendFunc& blend) override;
+    bool readPixels(CCRenderHandle target, const CCPixelRect& rect, std::vector<unsigned char>& out) override;
+    void beginFrame(int width, int height) override;
+    void endFrame() override;
+
+    // Called at the end of each frame with the frame texture (the window copies it out).
+    typedef void (*Presenter)(SDL_Renderer* renderer, SDL_Texture* frame, void* context);
+    void setPresenter(Presenter presenter, void* context);
+
+    int frameWidth() const { return m_frameW; }
+    int frameHeight() const { return m_frameH; }
+
+private:
+    struct Texture
+    {
+        SDL_Texture* tex;
+        int w, h;
+        bool target;
+    };
+
+    bool bindTarget(CCRenderHandle target);
+    void applyClip();
+    int currentHeight() const;
+
+    SDL_Renderer* m_renderer;
+    std::unordered_map<CCRenderHandle, Texture> m_textures;
+    CCRenderHandle m_nextHandle;
+    SDL_Texture* m_frame;
+    SDL_Texture* m_white;  // untextured draws go through it: SDL blends only textured triangles fully
+    int m_frameW, m_frameH;
+    CCRenderHandle m_target;
+    bool m_scissorEnabled;
+    CCPixelRect m_scissor;
+    Presenter m_presenter;
+    void* m_presenterContext;
+    std::vector<unsigned long long> m_warnedBlends;
+};
+
+NS_CC_END
+
+#endif
