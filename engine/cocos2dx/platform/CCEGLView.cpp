@@ -17,7 +17,9 @@ CCEGLView::CCEGLView()
       m_eResolutionPolicy(kResolutionUnKnown),
       m_bScissorEnabled(false),
       m_pEventPump(NULL),
-      m_bEnded(false)
+      m_bEnded(false),
+      m_pIMEKeyboardHook(NULL),
+      m_bIMEKeyboardOpen(false)
 {
     strncpy(m_szViewName, "Tarnels", sizeof(m_szViewName) - 1);
     m_szViewName[sizeof(m_szViewName) - 1] = 0;
@@ -45,7 +47,11 @@ void CCEGLView::end() { m_bEnded = true; }
 
 void CCEGLView::swapBuffers() { CCRenderBackend::current()->endFrame(); }
 
-void CCEGLView::setIMEKeyboardState(bool bOpen) { CC_UNUSED_PARAM(bOpen); }
+void CCEGLView::setIMEKeyboardState(bool bOpen)
+{
+    m_bIMEKeyboardOpen = bOpen;
+    if (m_pIMEKeyboardHook) m_pIMEKeyboardHook(bOpen);
+}
 
 void CCEGLView::setFrameSize(float width, float height)
 {

@@ -33,7 +33,9 @@ public:
     virtual void end();
     virtual bool isOpenGLReady() { return true; }
     virtual void swapBuffers();
+    // Opens or closes the keyboard: the platform starts or stops its text input.
     virtual void setIMEKeyboardState(bool bOpen);
+    bool isIMEKeyboardOpen() const { return m_bIMEKeyboardOpen; }
 
     const CCSize& getFrameSize() const { return m_obScreenSize; }
     virtual void setFrameSize(float width, float height);
@@ -63,6 +65,9 @@ public:
     void setEventPump(EventPump pump) { m_pEventPump = pump; }
     bool pollEvents();
     bool isEnded() const { return m_bEnded; }
+    // Called by setIMEKeyboardState, so the platform can start and stop its text input.
+    typedef void (*IMEKeyboardHook)(bool open);
+    void setIMEKeyboardHook(IMEKeyboardHook hook) { m_pIMEKeyboardHook = hook; }
 
     // The renderer behind this view (not owned); null restores the null renderer.
     void setRenderBackend(CCRenderBackend* backend);
@@ -82,6 +87,8 @@ protected:
     CCRect m_obScissorPixels;
     EventPump m_pEventPump;
     bool m_bEnded;
+    IMEKeyboardHook m_pIMEKeyboardHook;
+    bool m_bIMEKeyboardOpen;
 };
 
 NS_CC_END
