@@ -76,7 +76,8 @@ int main(int argc, char** argv)
 
     // Every window shows text: without its font the program cannot run.
     if (!CCFontRegistry::shared()->checkDefaultFont()) {
-        fprintf(stderr, "tarnels: the default font %s cannot be opened\n", CCFontRegistry::shared()->defaultFace().file.c_str());
+        fprintf(stderr, "tarnels: the default font %s cannot be opened\n",
+                CCFontRegistry::shared()->defaultFace().file.c_str());
         CCFontRegistry::purgeShared();
         return 1;
     }
