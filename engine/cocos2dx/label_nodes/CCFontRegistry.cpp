@@ -43,7 +43,13 @@ void CCFontRegistry::FontCloser::operator()(_TTF_Font* font) const { TTF_CloseFo
 
 CCFontRegistry* CCFontRegistry::shared()
 {
-    if (!s_registry) s_registry = new CCFontRegistry();
+    if (!s_registry) {
+        // fontconfig and SDL2_ttf keep state until told to finish; a program that never purges
+        // the registry still finishes them at exit.
+        static bool s_exitHook = atexit(CCFontRegistry::purgeShared) == 0;
+        (void)s_exitHook;
+        s_registry = new CCFontRegistry();
+    }
     return s_registry;
 }
 
@@ -53,11 +59,10 @@ void CCFontRegistry::purgeShared()
     s_registry = NULL;
 }
 
-CCFontRegistry::CCFontRegistry() : m_ttfReady(false), m_fontconfigReady(false)
+CCFontRegistry::CCFontRegistry() : m_ttfReady(false), m_fontconfigStarted(false), m_fontconfigReady(false)
 {
     m_ttfReady = TTF_Init() == 0;
     if (!m_ttfReady) CCLog("CCFontRegistry: cannot start the font renderer: %s", TTF_GetError());
-    m_fontconfigReady = FcInit() == FcTrue;
 
     m_default.file = kDefaultFontFile;
     if (!fileExists(m_default.file)) {
@@ -80,6 +85,12 @@ void CCFontRegistry::closeFonts() { m_fonts.clear(); }
 
 bool CCFontRegistry::lookUpFamily(const std::string& family, CCFontFace& face)
 {
+    // fontconfig reads its configuration on first use only: the names the program uses are
+    // all in the map.
+    if (!m_fontconfigStarted) {
+        m_fontconfigStarted = true;
+        m_fontconfigReady = FcInit() == FcTrue;
+    }
     if (!m_fontconfigReady || family.empty()) return false;
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return false;

@@ -64,6 +64,7 @@ private:
     typedef std::pair<std::pair<std::string, long>, int> FontKey;
 
     bool m_ttfReady;
+    bool m_fontconfigStarted;
     bool m_fontconfigReady;
     CCFontFace m_default;
     std::map<std::string, CCFontFace> m_faces;  // by name: the built-in map, mapping files, resolved names
