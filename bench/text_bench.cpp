@@ -1,4 +1,4 @@
-// Rendering 200 distinct two-line CJK labels with cold font caches, against SDL2_ttf's own
+// Making 200 distinct two-line CJK labels with cold font caches, against SDL2_ttf's own
 // wrapped renderer on the same strings in the same run.
 
 #include <benchmark/benchmark.h>
@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "base/CCAutoreleasePool.h"
 #include "label_nodes/CCFontRegistry.h"
-#include "label_nodes/CCTextRenderer.h"
+#include "label_nodes/CCLabelTTF.h"
 #include "label_nodes/ccUTF8.h"
+#include "testkit/CCTestHarness.h"
+#include "textures/CCTexture2D.h"
 
 USING_NS_CC;
 
@@ -45,16 +48,17 @@ double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
     return std::chrono::duration<double>(b - a).count();
 }
 
-// Ours: fresh fonts (the registry purged), then every label through the platform text renderer.
+// Ours: fresh fonts (the registry purged), then a label per string, texture and all.
 size_t renderOurs(const std::vector<std::string>& texts)
 {
     CCFontRegistry::purgeShared();
     size_t pixels = 0;
     for (const std::string& t : texts) {
-        CCTextBitmap b;
-        CCTextRenderer::render(t.c_str(), boxWidth(), 0, 0x11, "SimHei", kPixelSize, b);
-        pixels += b.rgba.size() / 4;
+        CCLabelTTF* label = CCLabelTTF::create(t.c_str(), "SimHei", kPixelSize, CCSizeMake(boxWidth(), 0),
+                                               kCCTextAlignmentLeft);
+        pixels += label->getTexture()->getPixelsWide() * label->getTexture()->getPixelsHigh();
     }
+    CCPoolManager::sharedPoolManager()->pop();
     return pixels;
 }
 
@@ -77,6 +81,7 @@ size_t renderBaseline(const std::vector<std::string>& texts)
 void BM_Render200TwoLineCJKLabels(benchmark::State& state)
 {
     const std::vector<std::string>& texts = labels();
+    testkit::Harness harness;
     TTF_Init();
     double ours = 0, base = 0;
     size_t pixels = 0;
