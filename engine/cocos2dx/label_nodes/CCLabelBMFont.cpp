@@ -130,7 +130,7 @@ void CCLabelBMFont::createFontChars()
         if (hasPrev) penX += m_pConfiguration->kerningAmount(prev, c);
 
         CCRect rect = CC_RECT_PIXELS_TO_POINTS(def->rect);
-        CCSprite* glyph = (CCSprite*)getChildByTag(index);
+        CCSprite* glyph = dynamic_cast<CCSprite*>(getChildByTag(index));
         if (!glyph) {
             glyph = CCSprite::createWithTexture(page, rect);
             if (!glyph) continue;

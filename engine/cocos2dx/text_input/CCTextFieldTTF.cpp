@@ -52,24 +52,27 @@ bool CCTextFieldTTF::initWithPlaceHolder(const char* placeholder, const char* fo
     return CCLabelTTF::initWithString("", fontName, fontSize);
 }
 
+namespace {
+// Without a GL view there is no keyboard to open or close.
+void setKeyboardOpen(bool open)
+{
+    CCEGLView* view = CCDirector::sharedDirector()->getOpenGLView();
+    if (view) view->setIMEKeyboardState(open);
+}
+}  // namespace
+
 bool CCTextFieldTTF::attachWithIME()
 {
-    bool attached = CCIMEDelegate::attachWithIME();
-    if (attached) {
-        CCEGLView* view = CCDirector::sharedDirector()->getOpenGLView();
-        if (view) view->setIMEKeyboardState(true);
-    }
-    return attached;
+    if (!CCIMEDelegate::attachWithIME()) return false;
+    setKeyboardOpen(true);
+    return true;
 }
 
 bool CCTextFieldTTF::detachWithIME()
 {
-    bool detached = CCIMEDelegate::detachWithIME();
-    if (detached) {
-        CCEGLView* view = CCDirector::sharedDirector()->getOpenGLView();
-        if (view) view->setIMEKeyboardState(false);
-    }
-    return detached;
+    if (!CCIMEDelegate::detachWithIME()) return false;
+    setKeyboardOpen(false);
+    return true;
 }
 
 bool CCTextFieldTTF::canAttachWithIME() { return m_pDelegate ? !m_pDelegate->onTextFieldAttachWithIME(this) : true; }
