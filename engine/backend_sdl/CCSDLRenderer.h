@@ -6,6 +6,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 NS_CC_BEGIN
 
@@ -53,6 +54,9 @@ private:
     };
 
     bool bindTarget(CCRenderHandle target);
+    // Draws a screen-aligned quad whose texture is turned by 90 degrees (an atlas frame stored
+    // rotated) as an exact turned copy; false when the quad is not one.
+    bool drawTurnedQuad(SDL_Texture* tex, const SDL_Vertex* v, int vertexCount, int count);
     void applyClip();
     int currentHeight() const;
 
