@@ -34,6 +34,10 @@ CCSDLRenderer::CCSDLRenderer(SDL_Renderer* renderer)
       m_nextHandle(1),
       m_frame(NULL),
       m_white(NULL),
+      m_scratch(NULL),
+      m_scratchCopy(NULL),
+      m_scratchW(0),
+      m_scratchH(0),
       m_frameW(0),
       m_frameH(0),
       m_target(0),
@@ -49,6 +53,8 @@ CCSDLRenderer::~CCSDLRenderer()
     for (auto& entry : m_textures) SDL_DestroyTexture(entry.second.tex);
     if (m_frame) SDL_DestroyTexture(m_frame);
     if (m_white) SDL_DestroyTexture(m_white);
+    if (m_scratch) SDL_DestroyTexture(m_scratch);
+    if (m_scratchCopy) SDL_DestroyTexture(m_scratchCopy);
 }
 
 void CCSDLRenderer::setPresenter(Presenter presenter, void* context)
@@ -255,6 +261,10 @@ void CCSDLRenderer::drawTriangles(CCRenderHandle texture, const CCRenderVertex* 
         }
     }
     int count = idx.empty() ? vertexCount : (int)idx.size();
+    if (mode == SDL_BLENDMODE_ADD && m_target != 0) {
+        addIntoTarget(tex, solid, out, vertexCount, idx, blend.src == GL_SRC_ALPHA);
+        return;
+    }
     if (!solid && drawTurnedQuad(tex, out, vertexCount, count)) return;
     if (mode == SDL_BLENDMODE_BLEND && !turnedMapping(out, idx, count)) {
         SDL_RenderGeometry(m_renderer, tex, out, vertexCount, idx.empty() ? NULL : idx.data(), (int)idx.size());
@@ -268,6 +278,80 @@ void CCSDLRenderer::drawTriangles(CCRenderHandle texture, const CCRenderVertex* 
         for (int k = 0; k < 3; ++k) tri[k] = out[idx.empty() ? t + k : idx[t + k]];
         SDL_RenderGeometry(m_renderer, tex, tri, 3, NULL, 0);
     }
+}
+
+void CCSDLRenderer::addIntoTarget(SDL_Texture* tex, bool solid, SDL_Vertex* v, int vertexCount,
+                                  const std::vector<int>& idx, bool alphaWeighted)
+{
+    auto it = m_textures.find(m_target);
+    if (it == m_textures.end()) return;
+    const Texture& target = it->second;
+    // The pixels the triangles can touch: their box within the target and the scissor box.
+    float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+    for (int i = 1; i < vertexCount; ++i) {
+        minX = std::min(minX, v[i].position.x), maxX = std::max(maxX, v[i].position.x);
+        minY = std::min(minY, v[i].position.y), maxY = std::max(maxY, v[i].position.y);
+    }
+    int x0 = std::max(0, (int)floorf(minX)), y0 = std::max(0, (int)floorf(minY));
+    int x1 = std::min(target.w, (int)ceilf(maxX)), y1 = std::min(target.h, (int)ceilf(maxY));
+    if (m_scissorEnabled) {
+        int sy = target.h - (m_scissor.y + m_scissor.h);
+        x0 = std::max(x0, m_scissor.x), x1 = std::min(x1, m_scissor.x + m_scissor.w);
+        y0 = std::max(y0, sy), y1 = std::min(y1, sy + m_scissor.h);
+    }
+    int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return;
+    if (!m_scratch || m_scratchW < w || m_scratchH < h) {
+        if (m_scratch) SDL_DestroyTexture(m_scratch);
+        if (m_scratchCopy) SDL_DestroyTexture(m_scratchCopy);
+        m_scratchW = std::max(w, m_scratchW), m_scratchH = std::max(h, m_scratchH);
+        m_scratch = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, m_scratchW, m_scratchH);
+        m_scratchCopy = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, m_scratchW, m_scratchH);
+        if (!m_scratch || !m_scratchCopy) {
+            CCLog("CCSDLRenderer::drawTriangles: no scratch target: %s", SDL_GetError());
+            return;
+        }
+        SDL_SetTextureBlendMode(m_scratchCopy, SDL_BLENDMODE_NONE);
+    }
+
+    // The triangles alone, blended into a transparent scratch: premultiplied colour and coverage.
+    SDL_Rect box = {0, 0, w, h};
+    SDL_SetRenderTarget(m_renderer, m_scratch);
+    SDL_RenderSetClipRect(m_renderer, NULL);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
+    SDL_RenderFillRect(m_renderer, &box);
+    for (int i = 0; i < vertexCount; ++i) {
+        v[i].position.x -= (float)x0;
+        v[i].position.y -= (float)y0;
+    }
+    SDL_RenderFlush(m_renderer);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    int count = idx.empty() ? vertexCount : (int)idx.size();
+    if (solid || !drawTurnedQuad(tex, v, vertexCount, count))
+        SDL_RenderGeometry(m_renderer, tex, v, vertexCount, idx.empty() ? NULL : idx.data(), (int)idx.size());
+    SDL_RenderFlush(m_renderer);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_ADD);
+
+    std::vector<unsigned char> add((size_t)w * h * 4), dst((size_t)w * h * 4);
+    SDL_Rect region = {x0, y0, w, h};
+    bool ok = SDL_RenderReadPixels(m_renderer, &box, SDL_PIXELFORMAT_RGBA32, add.data(), w * 4) == 0;
+    SDL_SetRenderTarget(m_renderer, target.tex);
+    ok = ok && SDL_RenderReadPixels(m_renderer, &region, SDL_PIXELFORMAT_RGBA32, dst.data(), w * 4) == 0;
+    if (ok) {
+        // As GL's blend factors apply to alpha as well: (SRC_ALPHA, ONE) adds alpha squared.
+        for (size_t i = 0; i < dst.size(); i += 4) {
+            for (int c = 0; c < 3; ++c) dst[i + c] = (unsigned char)std::min(255, dst[i + c] + add[i + c]);
+            int a = alphaWeighted ? (add[i + 3] * add[i + 3] + 127) / 255 : add[i + 3];
+            dst[i + 3] = (unsigned char)std::min(255, dst[i + 3] + a);
+        }
+        SDL_UpdateTexture(m_scratchCopy, &box, dst.data(), w * 4);
+        SDL_RenderCopy(m_renderer, m_scratchCopy, &box, &region);
+        SDL_RenderFlush(m_renderer);
+    } else {
+        CCLog("CCSDLRenderer::drawTriangles: %s", SDL_GetError());
+    }
+    applyClip();
 }
 
 bool CCSDLRenderer::drawTurnedQuad(SDL_Texture* tex, const SDL_Vertex* v, int vertexCount, int count)

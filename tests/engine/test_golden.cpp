@@ -15,6 +15,7 @@
 USING_NS_CC;
 using enginetest::expectPixel;
 using enginetest::Frame;
+using enginetest::ScissorNode;
 
 namespace {
 
@@ -53,30 +54,6 @@ CCSprite* frameSprite(const char* name, float x, float y, float scale = 1.0f)
     s->setScale(scale);
     return s;
 }
-
-// Sets its box with the GL calls on the way in and switches the test off on the way out, as
-// the clipping lists and layers do.
-class ScissorNode : public CCNode
-{
-public:
-    static ScissorNode* create(int x, int y, int w, int h)
-    {
-        ScissorNode* n = new ScissorNode();
-        n->m_box[0] = x, n->m_box[1] = y, n->m_box[2] = w, n->m_box[3] = h;
-        n->autorelease();
-        return n;
-    }
-    void visit() override
-    {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(m_box[0], m_box[1], m_box[2], m_box[3]);
-        CCNode::visit();
-        glDisable(GL_SCISSOR_TEST);
-    }
-
-private:
-    int m_box[4];
-};
 
 }  // namespace
 
@@ -231,4 +208,31 @@ TEST(GoldenTest, RotatedFrameUnderEveryFlip)
         expectPixel(f, 2, c.whiteY, 255, 255, 255, 0);
         expectPixel(f, 29, c.whiteY, 255, 255, 255, 0);
     }
+}
+
+TEST(GoldenTest, AdditiveDrawingIntoRenderTextureRaisesAlpha)
+{
+    // A dark rim drawn additively into a fresh render texture (as label decorations are)
+    // must show where the texture is drawn: GL raises the alpha by source alpha squared.
+    Frame f = drawScene(48, 16, [](CCScene* scene, const std::string&) {
+        scene->addChild(CCLayerColor::create(ccc4(255, 255, 255, 255), 48, 16), -1);
+        ccBlendFunc additive = {GL_SRC_ALPHA, GL_ONE};
+        CCRenderTexture* rt = CCRenderTexture::create(48, 16);
+        rt->begin();
+        for (int i = 0; i < 2; ++i) {
+            CCLayerColor* black = CCLayerColor::create(ccc4(0, 0, 0, 128), 16, 16);
+            black->setBlendFunc(additive);
+            black->visit();
+        }
+        CCLayerColor* red = CCLayerColor::create(ccc4(255, 0, 0, 255), 16, 16);
+        red->setPosition(ccp(32, 0));
+        red->setBlendFunc(additive);
+        red->visit();
+        rt->end();
+        rt->setPosition(ccp(24, 8));
+        scene->addChild(rt);
+    });
+    expectPixel(f, 8, 8, 128, 128, 128, 3);  // two half-alpha black copies: alpha 0.5
+    expectPixel(f, 24, 8, 255, 255, 255);    // nothing drawn there
+    expectPixel(f, 40, 8, 255, 0, 0);        // opaque additive colour shows as drawn
 }
