@@ -23,6 +23,8 @@
 #include "platform/CCGL.h"
 #include "platform/CCApplication.h"
 #include "platform/CCEGLView.h"
+#include "platform/CCFileUtils.h"
+#include "platform/CCSAXParser.h"
 
 #include "director/CCDirector.h"
 #include "director/CCScheduler.h"
@@ -30,11 +32,20 @@
 #include "actions/CCAction.h"
 #include "actions/CCActionInterval.h"
 #include "actions/CCActionInstant.h"
+#include "actions/CCActionEase.h"
 #include "actions/CCActionManager.h"
 
 #include "scene/CCNode.h"
 #include "scene/CCLayer.h"
 #include "scene/CCScene.h"
+
+#include "touch/CCTouch.h"
+#include "touch/CCTouchDelegateProtocol.h"
+#include "touch/CCTouchDispatcher.h"
+#include "touch/CCTouchHandler.h"
+
+#include "support/ZipUtils.h"
+#include "support/base64.h"
 
 #include "render/CCMatrixStack.h"
 #include "render/CCRenderBackend.h"

@@ -5,6 +5,7 @@
 #include "director/CCDirector.h"
 #include "director/CCScheduler.h"
 #include "render/CCMatrixStack.h"
+#include "touch/CCTouch.h"
 
 NS_CC_BEGIN
 
@@ -668,6 +669,10 @@ CCPoint CCNode::convertToWorldSpace(const CCPoint& nodePoint)
 {
     return CCPointApplyAffineTransform(nodePoint, nodeToWorldTransform());
 }
+
+CCPoint CCNode::convertTouchToNodeSpace(CCTouch* touch) { return convertToNodeSpace(touch->getLocation()); }
+
+CCPoint CCNode::convertTouchToNodeSpaceAR(CCTouch* touch) { return convertToNodeSpaceAR(touch->getLocation()); }
 
 CCPoint CCNode::convertToNodeSpaceAR(const CCPoint& worldPoint)
 {

@@ -160,6 +160,9 @@ public:
     CCPoint convertToWorldSpace(const CCPoint& nodePoint);
     CCPoint convertToNodeSpaceAR(const CCPoint& worldPoint);
     CCPoint convertToWorldSpaceAR(const CCPoint& nodePoint);
+    // The touch's GL location in this node's space (AR: relative to the anchor point).
+    CCPoint convertTouchToNodeSpace(CCTouch* touch);
+    CCPoint convertTouchToNodeSpaceAR(CCTouch* touch);
     void setAdditionalTransform(const CCAffineTransform& additionalTransform);
 
     virtual void updateTransform();
