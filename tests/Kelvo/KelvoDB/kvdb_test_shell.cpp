@@ -4,6 +4,14 @@
 
 namespace kvdbtest {
 
+bool logged(const std::string& text)
+{
+    for (const std::string& line : cocos2d::CCConsoleCapture::logLines()) {
+        if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
 StorageTest::StorageTest()
 {
     m_dir.useAsWritablePath();

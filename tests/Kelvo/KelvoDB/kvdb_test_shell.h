@@ -10,6 +10,9 @@
 
 namespace kvdbtest {
 
+// True when a captured log line contains the text.
+bool logged(const std::string& text);
+
 // Every test works on real files below its own temporary writable folder.
 class StorageTest : public ::testing::Test
 {

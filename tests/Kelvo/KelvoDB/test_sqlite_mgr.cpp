@@ -53,14 +53,6 @@ std::string accountValues(const char* id, const char* key, const char* name, con
                  FieldValueStrWithSingleQuote(time)});
 }
 
-bool logged(const std::string& text)
-{
-    for (const std::string& line : cocos2d::CCConsoleCapture::logLines()) {
-        if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
-}
-
 class SqliteMgrTest : public StorageTest
 {
 protected:
@@ -238,16 +230,30 @@ TEST_F(SqliteMgrTest, RefusedStatementsAndBuilders)
     struct Update {
         const char* what;
         const char* values;
+        bool listOfLiterals;  // the insert builder takes it: it does not know the column count
     } updates[] = {
-        {"a comma outside quotes makes a seventh piece", "'a','b','c','d','1','t','x'"},
-        {"five pieces", "'a','b','c','d','1'"},
-        {"an empty piece", "'a',,'c','d','1','t'"},
-        {"an unterminated quote", "'a','b','c','d','1','t"},
-        {"nothing", ""},
-        {"null", NULL},
+        {"a comma outside quotes makes a seventh piece", "'a','b','c','d','1','t','x'", true},
+        {"five pieces", "'a','b','c','d','1'", true},
+        {"an empty piece", "'a',,'c','d','1','t'", false},
+        {"an unterminated quote", "'a','b','c','d','1','t", false},
+        {"nothing", "", false},
+        {"null", NULL, false},
+        {"a statement after a literal", "'a','b','c','d','1','t'); DROP TABLE TBL_Account; --'", false},
+        {"a bare word", "'a','b','c','d',x,'t'", false},
+        {"a lone quote inside a literal", "'a','b','c','d','1','t'x'", false},
     };
-    for (const Update& u : updates) EXPECT_EQ("", mgr->getUpdateSql(LDBT_LocalAccount, 0, u.values)) << u.what;
+    for (const Update& u : updates) {
+        EXPECT_EQ("", mgr->getUpdateSql(LDBT_LocalAccount, 0, u.values)) << u.what;
+        EXPECT_EQ(u.listOfLiterals, !mgr->getInsertSql(LDBT_LocalAccount, 0, u.values).empty()) << u.what;
+    }
+    EXPECT_TRUE(logged("CKVSqliteMgr::getInsertSql: not a list of SQL literals: 'a','b','c','d',x,'t'"));
     EXPECT_EQ("", mgr->getUpdateSql(LDBT_LocalAccount, 0, std::vector<std::string>{"'a'", "'b'"}));
+    EXPECT_EQ("", mgr->getUpdateSql(LDBT_LocalAccount, 0,
+                                    std::vector<std::string>{"'a'", "'b'", "'c'", "'d'", "1); DROP TABLE T; --", "'t'"}));
+    // Bare numbers are literals too.
+    EXPECT_EQ("UPDATE TBL_Account SET UserNetKey = 'b', AccountName = 'c', PwdMD5 = 'd', Display = -1.5e3, "
+              "LoginTime = 't' WHERE TNUserID = 'a';",
+              mgr->getUpdateSql(LDBT_LocalAccount, 0, "'a','b','c','d',-1.5e3,'t'"));
     EXPECT_EQ("", mgr->getInsertSql(LDBT_LocalAccount, 0, ""));
     EXPECT_EQ("", mgr->getInsertSql(LDBT_LocalAccount, 0, NULL));
     EXPECT_EQ("", mgr->getInsertSql(LDBT_LocalAccount, 1, "'a'"));

@@ -12,14 +12,6 @@ using namespace kvdbtest;
 
 namespace {
 
-bool logged(const std::string& text)
-{
-    for (const std::string& line : cocos2d::CCConsoleCapture::logLines()) {
-        if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
-}
-
 class XmlMgrTest : public StorageTest
 {
 protected:

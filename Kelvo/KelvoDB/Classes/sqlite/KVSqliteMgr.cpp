@@ -57,8 +57,23 @@ std::string conditionsClause(const std::vector<SC_Condition>& conditions)
     return clause;
 }
 
+// One SQL literal: a single-quoted text whose inner quotes are doubled, or a bare number.
+bool isLiteral(const std::string& piece)
+{
+    if (piece.size() >= 2 && piece.front() == '\'' && piece.back() == '\'') {
+        for (size_t i = 1; i + 1 < piece.size(); ++i) {
+            if (piece[i] != '\'') continue;
+            if (i + 2 >= piece.size() || piece[i + 1] != '\'') return false;
+            ++i;
+        }
+        return true;
+    }
+    return !piece.empty() && piece.find_first_not_of("0123456789+-.eE") == std::string::npos;
+}
+
 // Splits a value list at the commas between literals; a comma or a doubled quote inside single
-// quotes belongs to its literal. Fails on an unterminated quote.
+// quotes belongs to its literal. Fails unless every piece is one literal, so nothing but values
+// ever reaches a statement through a value list.
 bool splitLiterals(const char* values, std::vector<std::string>& pieces)
 {
     pieces.clear();
@@ -74,7 +89,15 @@ bool splitLiterals(const char* values, std::vector<std::string>& pieces)
         }
     }
     pieces.push_back(piece);
-    return !quoted;
+    return std::all_of(pieces.begin(), pieces.end(), isLiteral);
+}
+
+bool isValueList(const char* szMethod, const char* values, std::vector<std::string>& pieces)
+{
+    if (!values || !values[0]) return false;
+    if (splitLiterals(values, pieces)) return true;
+    cocos2d::CCLog("CKVSqliteMgr::%s: not a list of SQL literals: %s", szMethod, values);
+    return false;
 }
 
 bool sameColumns(const std::vector<SC_FieldNT>& a, const std::vector<SC_FieldNT>& b)
@@ -290,7 +313,8 @@ bool CKVSqliteMgr::isTblExist(E_LocalDBType eType, int nTable, const std::vector
 std::string CKVSqliteMgr::getInsertSql(E_LocalDBType eType, int nTable, const char* values)
 {
     std::string name = tableName(eType, nTable);
-    if (name.empty() || !values || !values[0]) return std::string();
+    std::vector<std::string> literals;
+    if (name.empty() || !isValueList("getInsertSql", values, literals)) return std::string();
     return "INSERT INTO " + name + " VALUES(" + values + ");";
 }
 
@@ -318,7 +342,7 @@ std::string CKVSqliteMgr::getSelectSql(E_LocalDBType eType, int nTable, std::vec
 std::string CKVSqliteMgr::getUpdateSql(E_LocalDBType eType, int nTable, const char* values)
 {
     std::vector<std::string> literals;
-    if (!values || !values[0] || !splitLiterals(values, literals)) return std::string();
+    if (!isValueList("getUpdateSql", values, literals)) return std::string();
     return getUpdateSql(eType, nTable, literals);
 }
 
@@ -333,7 +357,7 @@ std::string CKVSqliteMgr::getUpdateSql(E_LocalDBType eType, int nTable, const st
     std::string key;
     for (size_t i = 0; i < literals.size(); ++i) {
         const SC_FieldNT& field = table->vecFields[i];
-        if (field.strName.empty() || literals[i].empty()) return std::string();
+        if (field.strName.empty() || !isLiteral(literals[i])) return std::string();
         std::string assignment = field.strName + " = " + literals[i];
         if (field.bPrimaryKey) {
             key = assignment;

@@ -53,6 +53,8 @@ public:
     bool isTblExist(E_LocalDBType eType, int nTable, const std::vector<SC_FieldNT>& fields);
 
     // values: the row's literals (FieldValueStrWithSingleQuote) joined by "," in column order.
+    // A list holding anything but literals (quoted texts with doubled quotes, bare numbers) is
+    // refused by the insert and update builders.
     std::string getInsertSql(E_LocalDBType eType, int nTable, const char* values);
     // Conditions are joined with AND; their values are quoted here. None deletes every row.
     std::string getDeleteSql(E_LocalDBType eType, int nTable, std::vector<SC_Condition>& conditions);
