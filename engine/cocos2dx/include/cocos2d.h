@@ -30,6 +30,7 @@
 #include "actions/CCAction.h"
 #include "actions/CCActionInterval.h"
 #include "actions/CCActionInstant.h"
+#include "actions/CCActionEase.h"
 #include "actions/CCActionManager.h"
 
 #include "scene/CCNode.h"
