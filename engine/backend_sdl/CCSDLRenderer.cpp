@@ -226,8 +226,9 @@ void CCSDLRenderer::drawTriangles(CCRenderHandle texture, const CCRenderVertex* 
         out[i].color.g = v.color.g;
         out[i].color.b = v.color.b;
         out[i].color.a = v.color.a;
-        out[i].tex_coord.x = solid ? 0.5f : v.u;
-        out[i].tex_coord.y = solid ? 0.5f : v.v;
+        // Coordinates outside the texture would have SDL sample past its pixels; GL clamps too.
+        out[i].tex_coord.x = solid ? 0.5f : std::max(0.0f, std::min(1.0f, v.u));
+        out[i].tex_coord.y = solid ? 0.5f : std::max(0.0f, std::min(1.0f, v.v));
     }
     std::vector<int> idx;
     if (indices && indexCount > 0) {

@@ -241,10 +241,12 @@ const char* CCFileUtils::fullPathFromRelativeFile(const char* pszFilename, const
 
 void CCFileUtils::setSearchResolutionsOrder(const std::vector<std::string>& searchResolutionsOrder)
 {
+    // A copy first: the caller may pass getSearchResolutionsOrder() itself.
+    std::vector<std::string> given(searchResolutionsOrder);
     bool bExistDefault = false;
     m_fullPathCache.clear();
     m_searchResolutionsOrderArray.clear();
-    for (std::string resolution : searchResolutionsOrder) {
+    for (std::string resolution : given) {
         if (resolution.empty()) bExistDefault = true;
         if (!resolution.empty() && resolution.back() != '/') resolution += "/";
         m_searchResolutionsOrderArray.push_back(resolution);
@@ -271,10 +273,12 @@ std::string CCFileUtils::getAbsolutePath(const char* pszPath)
 
 void CCFileUtils::setSearchPaths(const std::vector<std::string>& searchPaths)
 {
+    // A copy first: the caller may pass getSearchPaths() itself.
+    std::vector<std::string> given(searchPaths);
     bool bExistDefaultRootPath = false;
     m_fullPathCache.clear();
     m_searchPathArray.clear();
-    for (const std::string& searchPath : searchPaths) {
+    for (const std::string& searchPath : given) {
         std::string path = getAbsolutePath(searchPath.c_str());
         if (path == m_strDefaultResRootPath) bExistDefaultRootPath = true;
         m_searchPathArray.push_back(path);

@@ -127,7 +127,11 @@ bool CCFileUtilsLinux::clearDirectory(const char* pszDirectory, bool bRemoveSelf
             if (isDots(entry->d_name)) continue;
             std::string path = directory + entry->d_name;
             struct stat target;
-            if (stat(path.c_str(), &target) != 0) continue;  // gone, or a broken link
+            if (stat(path.c_str(), &target) != 0) {
+                // Gone, or a broken link: passed over, unless the folder itself is to go.
+                if (bRemoveSelf) unlink(path.c_str());
+                continue;
+            }
             struct stat self;
             bool isRealDirectory = lstat(path.c_str(), &self) == 0 && S_ISDIR(self.st_mode);
             if (isRealDirectory) {

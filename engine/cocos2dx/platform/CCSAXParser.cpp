@@ -1,8 +1,11 @@
 #include "platform/CCSAXParser.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
-#include <libxml/xmlerror.h>
+#include <libxml/parserInternals.h>
 #include <strings.h>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include "base/CCConsole.h"
@@ -16,6 +19,7 @@ namespace {
 struct ParseRun
 {
     CCSAXParser* parser;
+    xmlParserCtxtPtr ctxt;
     std::string firstError;
     int firstErrorLine = 0;
 };
@@ -33,15 +37,23 @@ void onText(void* ud, const xmlChar* text, int len)
 }
 
 // Keeps the first error for the one log line; libxml2 then prints nothing itself.
-void onError(void* ud, xmlErrorPtr error)
+void onError(void* ud, const char* msg, ...)
 {
     ParseRun* run = static_cast<ParseRun*>(ud);
-    if (!run || !error || error->level < XML_ERR_ERROR || !run->firstError.empty()) return;
-    std::string text = error->message ? error->message : "";
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    run->firstError = text.empty() ? "unknown error" : text;
-    run->firstErrorLine = error->line;
+    if (!run->firstError.empty()) return;
+    char text[256];
+    va_list args;
+    va_start(args, msg);
+    vsnprintf(text, sizeof(text), msg, args);
+    va_end(args);
+    run->firstError = text;
+    while (!run->firstError.empty() && (run->firstError.back() == '\n' || run->firstError.back() == '\r'))
+        run->firstError.pop_back();
+    if (run->firstError.empty()) run->firstError = "unknown error";
+    run->firstErrorLine = xmlSAX2GetLineNumber(run->ctxt);
 }
+
+void onWarning(void*, const char*, ...) {}
 
 }  // namespace
 
@@ -96,30 +108,38 @@ bool CCSAXParser::parseNamed(const char* pXMLData, unsigned int uDataLength, con
         return false;
     }
 
-    // SAX1-style element callbacks hand over attributes as one null-terminated name/value list,
-    // which is what the delegates expect. No entity or DTD callbacks are set, so declared
-    // entities are never stored or expanded and nothing is fetched.
+    // A first-version handler: its element callbacks hand over attributes as one
+    // null-terminated name/value list, which is what the delegates expect. No entity or DTD
+    // callbacks are set, so declared entities are never stored, a reference to one is an error,
+    // and nothing outside the bytes is read.
     xmlSAXHandler sax;
     memset(&sax, 0, sizeof(sax));
-    sax.initialized = XML_SAX2_MAGIC;
+    sax.initialized = 1;
     sax.startElement = onStart;
     sax.endElement = onEnd;
     sax.characters = onText;
     sax.cdataBlock = onText;
     sax.ignorableWhitespace = onText;
-    sax.serror = onError;
+    sax.warning = onWarning;
+    sax.error = onError;
+    sax.fatalError = onError;
 
     ParseRun run;
     run.parser = this;
-    xmlParserCtxtPtr ctxt = xmlCreatePushParserCtxt(&sax, &run, NULL, 0, NULL);
-    if (!ctxt) {
+    run.ctxt = xmlCreateMemoryParserCtxt(pXMLData, (int)uDataLength);
+    if (!run.ctxt) {
         CCLog("CCSAXParser::parse: cannot create a parser for %s", pszName);
         return false;
     }
-    xmlCtxtUseOptions(ctxt, XML_PARSE_NONET);
-    xmlParseChunk(ctxt, pXMLData, (int)uDataLength, 1);
-    bool ok = ctxt->wellFormed != 0 && run.firstError.empty();
-    xmlFreeParserCtxt(ctxt);
+    // Character and predefined entity references are decoded in attribute values too.
+    xmlCtxtUseOptions(run.ctxt, XML_PARSE_NOENT | XML_PARSE_NONET);
+    xmlSAXHandlerPtr ownSax = run.ctxt->sax;
+    run.ctxt->sax = &sax;
+    run.ctxt->userData = &run;
+    xmlParseDocument(run.ctxt);
+    bool ok = run.ctxt->wellFormed != 0 && run.firstError.empty();
+    run.ctxt->sax = ownSax;
+    xmlFreeParserCtxt(run.ctxt);
 
     if (!ok) {
         CCLog("CCSAXParser::parse: %s, line %d: %s", pszName, run.firstErrorLine,
