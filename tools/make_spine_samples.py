@@ -293,8 +293,8 @@ def figure(name, body, limbs, head):
     s.bone("arm_back", "torso", length=34, x=34, y=4, rotation=185)
     s.bone("arm_front", "torso", length=34, x=34, y=-4, rotation=175)
     s.bone("weapon", "arm_front", x=34)
-    s.bone("leg_back", "hip", length=40, x=-2, y=-5, rotation=-90)
-    s.bone("leg_front", "hip", length=40, x=-2, y=5, rotation=-90)
+    s.bone("leg_back", "hip", length=40, x=-6, y=-2, rotation=-90)
+    s.bone("leg_front", "hip", length=40, x=5, y=-2, rotation=-90)
     shade = tuple(int(c * 0.75) for c in limbs)
     s.slot("shadow", "root", "shadow", width=64, height=16)
     s.slot("leg_back", "leg_back", "leg", hexcolor(shade), x=19, rotation=90, width=16, height=42)
@@ -413,9 +413,12 @@ def burst(name, color, d=0.8, sparks=6):
              "ring": {"color": keys(["color"], [(0, hexcolor(color)), (d * 0.2, hexcolor(color)), (d, hexcolor(color, 0))])}}
     for i in range(sparks):
         b = "spark%d" % i
-        s.bone(b, "root", rotation=i * 360.0 / sparks)
+        a = math.radians(i * 360.0 / sparks)
+        s.bone(b, "root")
         s.slot(b, b, "spark", "ffffffff", "additive", width=24, height=24)
-        bones[b] = {"translate": keys(["x", "y"], [(0, 8, 0), (d, 72, 0)], EASE_OUT),
+        # Translation is in the parent's space: each spark flies out along its own direction.
+        bones[b] = {"translate": keys(["x", "y"], [(0, 8 * math.cos(a), 8 * math.sin(a)),
+                                                   (d, 72 * math.cos(a), 72 * math.sin(a))], EASE_OUT),
                     "rotate": keys(["angle"], [(0, 0), (d, 90)])}
         slots[b] = {"color": keys(["color"], [(0, "ffffffff"), (d * 0.5, hexcolor(color)), (d, hexcolor(color, 0))])}
     s.anim("play", bones=bones, slots=slots)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "../engine_test_util.h"
 #include "cocos2d.h"
 #include "platform/CCFileUtils.h"
 #include "spine/AnimationState.h"
@@ -33,7 +34,7 @@ public:
     std::vector<Call> calls;
 
     void drawTriangles(CCRenderHandle texture, const CCRenderVertex* vertices, int vertexCount,
-                       const unsigned short* indices, int indexCount, const ccBlendFunc& blend) override
+                       const unsigned short*, int indexCount, const ccBlendFunc& blend) override
     {
         calls.push_back({texture, blend, std::vector<CCRenderVertex>(vertices, vertices + vertexCount), indexCount});
     }
@@ -67,6 +68,7 @@ protected:
         CCFileUtils::sharedFileUtils()->addSearchPath(kSamples.c_str());
         scene = CCScene::create();
         CCDirector::sharedDirector()->runWithScene(scene);
+        h.step(1);  // the scene starts running at the end of its first frame
         CCRenderBackend::setCurrent(&capture);
     }
     void TearDown() override { CCRenderBackend::setCurrent(&h.renderer()); }
@@ -91,16 +93,16 @@ protected:
 
 TEST_F(SpineNodeTest, EverySampleLoadsWithTheAnimationsTheGamePlays)
 {
-    const std::vector<std::string> figure = {"idle", "attack", "die", "win", "hit", "jump", "run", "attack2"};
+    const std::vector<std::string> moves = {"idle", "attack", "die", "win", "hit", "jump", "run", "attack2"};
     struct Row
     {
         const char* name;
         std::vector<std::string> animations;
     } table[] = {
-        {"hero0001", figure},
-        {"hero0002", figure},
-        {"hero0003", figure},
-        {"monster0001", figure},
+        {"hero0001", moves},
+        {"hero0002", moves},
+        {"hero0003", moves},
+        {"monster0001", moves},
         {"scene0007", {"idle", "die1", "jump", "relive", "die2"}},
         {"scene0044", {"idle1", "attack1", "idle2", "jump", "attack2"}},
         {"scene0063", {"drop1", "idle1", "drop2", "idle2", "jump2", "jump1", "attack", "relive"}},
@@ -131,7 +133,9 @@ TEST_F(SpineNodeTest, EverySampleLoadsWithTheAnimationsTheGamePlays)
         spine::spTrackEntry* e = node->setAnimation(0, "play", false);
         ASSERT_TRUE(e) << name;
         EXPECT_GT(e->endTime, 0) << name;
-        if (std::string(name) != "circle") EXPECT_LE(e->endTime, 2.0f) << name;
+        if (std::string(name) != "circle") {
+            EXPECT_LE(e->endTime, 2.0f) << name;
+        }
     }
     EXPECT_FALSE(h.logContains("skipped")) << "the samples use only what the runtime reads";
 }
@@ -177,7 +181,9 @@ TEST_F(SpineNodeTest, MissingOrDamagedFilesGiveNullAndOneLogLine)
             if (l.find("SkeletonAnimation::createWithFile") != std::string::npos) mine.push_back(l);
         ASSERT_EQ(1u, mine.size()) << r.json << " " << r.atlas;
         EXPECT_NE(std::string::npos, mine[0].find(r.logged)) << mine[0];
-        if (r.logged != std::string("absent.png")) EXPECT_EQ(1u, h.logLines().size()) << r.json;
+        if (r.logged != std::string("absent.png")) {
+            EXPECT_EQ(1u, h.logLines().size()) << r.json;
+        }
     }
     EXPECT_EQ(nullptr, SkeletonAnimation::createWithFile(nullptr, "xiaoshi.atlas"));
     // The program carries on: frames still run.
@@ -246,8 +252,9 @@ TEST_F(SpineNodeTest, FadeOutTakesTheWholeFigureToZeroAndTintColoursEverySlot)
     for (const auto& c : capture.calls)
         for (const auto& v : c.vertices) fullAlpha.push_back(v.color.a);
 
+    // An interval action takes its first step on the frame after it starts, as in the engine.
     node->runAction(CCFadeOut::create(2.0f));
-    h.step(60);
+    h.step(61);
     size_t i = 0;
     for (const auto& c : capture.calls)
         for (const auto& v : c.vertices) {
@@ -262,7 +269,7 @@ TEST_F(SpineNodeTest, FadeOutTakesTheWholeFigureToZeroAndTintColoursEverySlot)
     node->stopAllActions();
     node->setOpacity(255);
     node->runAction(CCTintTo::create(0.5f, 83, 145, 240));
-    h.step(30);
+    h.step(31);
     ASSERT_GT(capture.vertexCount(), 0u);
     // Every vertex is its slot's colour times the tint: none can exceed the tint.
     for (const auto& c : capture.calls)
@@ -320,4 +327,22 @@ TEST_F(SpineNodeTest, SlotsShareDrawCallsByPageAndBlend)
     EXPECT_EQ(6u * 4, capture.calls[2].vertices.size());
     EXPECT_EQ(6 * 6, capture.calls[2].indexCount);
     EXPECT_NE(0u, capture.calls[0].texture);
+}
+
+TEST(SpineNodePixels, SampleHeroHalfASecondIntoItsAttack)
+{
+    testkit::Harness h(1, 200, 170, testkit::Harness::kPixels);
+    CCFileUtils::sharedFileUtils()->addSearchPath(kSamples.c_str());
+    CCScene* scene = CCScene::create();
+    scene->addChild(CCLayerColor::create(ccc4(70, 80, 90, 255)));
+    CCDirector::sharedDirector()->runWithScene(scene);
+    h.step(1);
+    SkeletonAnimation* hero = SkeletonAnimation::createWithFile("hero0001.json", "hero0001.atlas", 1);
+    ASSERT_TRUE(hero);
+    hero->setPosition(ccp(80, 20));
+    scene->addChild(hero);
+    hero->setAnimation(0, "attack", false);
+    h.step(30);
+    EXPECT_NEAR(0.5, hero->getCurrent(0)->time, 1e-4);
+    enginetest::expectGolden(enginetest::grab(h), "spine_hero0001_attack_0.5s");
 }
