@@ -1,8 +1,11 @@
 // Thirty animated figures (the fight's heroes, enemies and effects) updated and drawn per frame,
 // as a share of the 16.7 ms frame budget. The baseline, measured in the same run, is the same
 // frame's triangles replayed straight to the renderer: what is left is the skeleton work.
+// Also the cost of creating one figure from its files (battles create effects by the dozen),
+// against rapidjson's own DOM parse of the same skeleton file.
 
 #include <benchmark/benchmark.h>
+#include <rapidjson/document.h>
 
 #include <algorithm>
 #include <chrono>
@@ -132,8 +135,46 @@ void BM_ThirtyFigures(benchmark::State& state)
     state.counters["draw_calls"] = (double)tap.calls.size();
 }
 
+void BM_CreateFromFiles(benchmark::State& state, const char* name)
+{
+    testkit::Harness h;
+    CCFileUtils::sharedFileUtils()->addSearchPath(TARNELS_SAMPLES_DIR);
+    std::string json = std::string(name) + ".json", atlas = std::string(name) + ".atlas";
+
+    unsigned long size = 0;
+    unsigned char* bytes = CCFileUtils::sharedFileUtils()->getFileData(
+        CCFileUtils::sharedFileUtils()->fullPathForFilename(json.c_str()).c_str(), "rb", &size);
+    std::string text((const char*)bytes, size);
+    delete[] bytes;
+    const int kBaselineRuns = 200;
+    auto a = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBaselineRuns; ++i) {
+        rapidjson::Document doc;
+        doc.Parse(text.data(), text.size());
+        benchmark::DoNotOptimize(doc.IsObject());
+    }
+    double baseline = std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count() / kBaselineRuns;
+
+    double total = 0;
+    for (auto _ : state) {
+        auto t = std::chrono::steady_clock::now();
+        SkeletonAnimation* s = SkeletonAnimation::createWithFile(json.c_str(), atlas.c_str(), 1.0f);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+        benchmark::DoNotOptimize(s);
+        state.PauseTiming();
+        CCPoolManager::sharedPoolManager()->pop();  // frees the figure, as the frame's end would
+        state.ResumeTiming();
+    }
+    state.counters["vs_rapidjson_dom"] = total / state.iterations() / baseline;
+    state.counters["json_bytes"] = (double)text.size();
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(BM_CreateFromFiles, hero, "hero0001")->Unit(benchmark::kMicrosecond)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_CreateFromFiles, effect, "xiaoshi")->Unit(benchmark::kMicrosecond)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_ThirtyFigures)->Arg(0)->Arg(1)->ArgNames({"pixels"})->Unit(benchmark::kMicrosecond)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();

@@ -122,8 +122,21 @@ bool SkeletonAnimation::initWithFiles(const char* skeletonDataFile, const char* 
     }
     m_skeleton.reset(new spSkeleton(m_data));
     m_state.reset(new spAnimationState());
-    scheduleUpdate();
     return true;
+}
+
+// Updates run only while the node is on the running scene. Scheduling from creation instead
+// would let the scheduler keep alive, forever, a figure that was made and never added.
+void SkeletonAnimation::onEnter()
+{
+    CCNodeRGBA::onEnter();
+    scheduleUpdate();
+}
+
+void SkeletonAnimation::onExit()
+{
+    unscheduleUpdate();
+    CCNodeRGBA::onExit();
 }
 
 spTrackEntry* SkeletonAnimation::setAnimation(int trackIndex, const char* name, bool loop)

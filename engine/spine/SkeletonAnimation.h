@@ -45,6 +45,8 @@ public:
     spSkeleton* getSkeleton() { return m_skeleton.get(); }
     spAnimationState* getState() { return m_state.get(); }
 
+    virtual void onEnter();
+    virtual void onExit();
     virtual void update(float deltaTime);
     virtual void draw();
 

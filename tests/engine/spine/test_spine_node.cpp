@@ -313,6 +313,30 @@ TEST_F(SpineNodeTest, PositionScaleMirrorAndRemoval)
     EXPECT_EQ(0u, capture.vertexCount());
 }
 
+TEST_F(SpineNodeTest, AFigureNeverAddedIsFreedWithTheFrame)
+{
+    // The game discards a figure when it has nowhere to put it.
+    SkeletonAnimation* lost = SkeletonAnimation::createWithFile("xiaoshi.json", "xiaoshi.atlas", 1);
+    ASSERT_TRUE(lost);
+    lost->retain();
+    h.step(1);
+    EXPECT_EQ(1u, lost->retainCount()) << "nothing but this test holds it";
+    lost->release();
+
+    // Off the scene it stops; back on, it goes on from where it was.
+    SkeletonAnimation* node = figure();
+    spine::spTrackEntry* e = node->setAnimation(0, "idle", true);
+    h.step(6);
+    node->retain();
+    node->removeFromParentAndCleanup(false);
+    h.step(6);
+    EXPECT_NEAR(0.1, e->time, 1e-4);
+    scene->addChild(node);
+    node->release();
+    h.step(6);
+    EXPECT_NEAR(0.2, e->time, 1e-4);
+}
+
 TEST_F(SpineNodeTest, SlotsShareDrawCallsByPageAndBlend)
 {
     SkeletonAnimation* node = figure("xiaoshi");
