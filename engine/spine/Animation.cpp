@@ -90,18 +90,17 @@ void spTranslateTimeline::apply(spSkeleton& skeleton, float time, float alpha) c
     if (k < 0) return;
     float x, y;
     valueAt(time, k, x, y);
-    spBone& b = skeleton.bones[bone];
+    pose(skeleton.bones[bone], x, y, alpha);
+}
+
+void spTranslateTimeline::pose(spBone& b, float x, float y, float alpha) const
+{
     b.x += (b.data->x + x - b.x) * alpha;
     b.y += (b.data->y + y - b.y) * alpha;
 }
 
-void spScaleTimeline::apply(spSkeleton& skeleton, float time, float alpha) const
+void spScaleTimeline::pose(spBone& b, float x, float y, float alpha) const
 {
-    int k = keyAt(time);
-    if (k < 0) return;
-    float x, y;
-    valueAt(time, k, x, y);
-    spBone& b = skeleton.bones[bone];
     b.scaleX += (b.data->scaleX * x - b.scaleX) * alpha;
     b.scaleY += (b.data->scaleY * y - b.scaleY) * alpha;
 }

@@ -8,6 +8,7 @@
 namespace spine {
 
 class spSkeleton;
+struct spBone;
 
 // How a value moves from one key to the next.
 struct spCurve
@@ -62,12 +63,14 @@ public:
 
 protected:
     void valueAt(float time, int key, float& x, float& y) const;
+    // Moves the bone alpha of the way to the keyed value.
+    virtual void pose(spBone& bone, float x, float y, float alpha) const;
 };
 
 class spScaleTimeline : public spTranslateTimeline
 {
-public:
-    void apply(spSkeleton& skeleton, float time, float alpha) const override;
+protected:
+    void pose(spBone& bone, float x, float y, float alpha) const override;
 };
 
 class spColorTimeline : public spTimeline

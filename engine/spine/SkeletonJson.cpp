@@ -324,80 +324,85 @@ private:
         anim.timelines.push_back(std::move(tl));
     }
 
-    void readBoneTimelines(spAnimation& anim, const Value& bones)
+    // Calls read(kind, index, where, keys) for each timeline of an animation's "bones" or
+    // "slots" group; entries naming an unknown bone or slot are skipped.
+    template <typename Read>
+    void readGroup(spAnimation& anim, const Value& group, const char* what,
+                   int (spSkeletonData::*find)(const std::string&) const, Read read)
     {
-        for (auto& entry : bones.GetObject()) {
-            std::string boneName(entry.name.GetString(), entry.name.GetStringLength());
-            int bone = m_data->findBone(boneName);
-            if (bone < 0 || !entry.value.IsObject()) {
-                warn(("bone timelines of animation \"" + anim.name + "\" for").c_str(), "unknown bone \"" + boneName + "\"");
+        for (auto& entry : group.GetObject()) {
+            std::string name(entry.name.GetString(), entry.name.GetStringLength());
+            int index = (m_data.get()->*find)(name);
+            if (index < 0 || !entry.value.IsObject()) {
+                warn(("timelines of animation \"" + anim.name + "\" for").c_str(),
+                     std::string("unknown ") + what + " \"" + name + "\"");
                 continue;
             }
             for (auto& t : entry.value.GetObject()) {
                 std::string kind(t.name.GetString(), t.name.GetStringLength());
-                std::string where = "\"" + kind + "\" of bone \"" + boneName + "\"", why;
-                if (kind == "rotate") {
-                    std::unique_ptr<spRotateTimeline> tl(new spRotateTimeline());
-                    tl->bone = bone;
-                    auto* p = tl.get();
-                    bool read = readKeys(t.value, *tl, true, [&](const Value& k) {
-                        p->angles.push_back(m_fields.number(k, "angle", 0));
-                        return ok();
-                    }, why);
-                    addTimeline(anim, std::move(tl), read, where, why);
-                } else if (kind == "translate" || kind == "scale") {
-                    bool isScale = kind == "scale";
-                    std::unique_ptr<spTranslateTimeline> tl(isScale ? new spScaleTimeline() : new spTranslateTimeline());
-                    tl->bone = bone;
-                    auto* p = tl.get();
-                    float unit = isScale ? 1 : m_scale;
-                    float fallback = isScale ? 1 : 0;
-                    bool read = readKeys(t.value, *tl, true, [&](const Value& k) {
-                        p->xy.push_back(m_fields.number(k, "x", fallback) * unit);
-                        p->xy.push_back(m_fields.number(k, "y", fallback) * unit);
-                        return ok();
-                    }, why);
-                    addTimeline(anim, std::move(tl), read, where, why);
-                }
+                read(kind, index, "\"" + kind + "\" of " + what + " \"" + name + "\"", t.value);
             }
         }
     }
 
+    void readBoneTimelines(spAnimation& anim, const Value& bones)
+    {
+        readGroup(anim, bones, "bone", &spSkeletonData::findBone,
+                  [&](const std::string& kind, int bone, const std::string& where, const Value& keys) {
+            std::string why;
+            if (kind == "rotate") {
+                std::unique_ptr<spRotateTimeline> tl(new spRotateTimeline());
+                tl->bone = bone;
+                auto* p = tl.get();
+                bool read = readKeys(keys, *tl, true, [&](const Value& k) {
+                    p->angles.push_back(m_fields.number(k, "angle", 0));
+                    return ok();
+                }, why);
+                addTimeline(anim, std::move(tl), read, where, why);
+            } else if (kind == "translate" || kind == "scale") {
+                bool isScale = kind == "scale";
+                std::unique_ptr<spTranslateTimeline> tl(isScale ? new spScaleTimeline() : new spTranslateTimeline());
+                tl->bone = bone;
+                auto* p = tl.get();
+                float unit = isScale ? 1 : m_scale;
+                float fallback = isScale ? 1 : 0;
+                bool read = readKeys(keys, *tl, true, [&](const Value& k) {
+                    p->xy.push_back(m_fields.number(k, "x", fallback) * unit);
+                    p->xy.push_back(m_fields.number(k, "y", fallback) * unit);
+                    return ok();
+                }, why);
+                addTimeline(anim, std::move(tl), read, where, why);
+            }
+        });
+    }
+
     void readSlotTimelines(spAnimation& anim, const Value& slots)
     {
-        for (auto& entry : slots.GetObject()) {
-            std::string slotName(entry.name.GetString(), entry.name.GetStringLength());
-            int slot = m_data->findSlot(slotName);
-            if (slot < 0 || !entry.value.IsObject()) {
-                warn(("slot timelines of animation \"" + anim.name + "\" for").c_str(), "unknown slot \"" + slotName + "\"");
-                continue;
+        readGroup(anim, slots, "slot", &spSkeletonData::findSlot,
+                  [&](const std::string& kind, int slot, const std::string& where, const Value& keys) {
+            std::string why;
+            if (kind == "color") {
+                std::unique_ptr<spColorTimeline> tl(new spColorTimeline());
+                tl->slot = slot;
+                auto* p = tl.get();
+                bool read = readKeys(keys, *tl, true, [&](const Value& k) {
+                    spColor c = m_fields.color(k, "color");
+                    p->rgba.insert(p->rgba.end(), {c.r, c.g, c.b, c.a});
+                    return ok();
+                }, why);
+                addTimeline(anim, std::move(tl), read, where, why);
+            } else if (kind == "attachment") {
+                std::unique_ptr<spAttachmentTimeline> tl(new spAttachmentTimeline());
+                tl->slot = slot;
+                auto* p = tl.get();
+                bool read = readKeys(keys, *tl, false, [&](const Value& k) {
+                    std::string name = m_fields.text(k, "name");
+                    p->attachments.push_back(name.empty() ? -1 : m_data->findAttachment(slot, name));
+                    return ok();
+                }, why);
+                addTimeline(anim, std::move(tl), read, where, why);
             }
-            for (auto& t : entry.value.GetObject()) {
-                std::string kind(t.name.GetString(), t.name.GetStringLength());
-                std::string where = "\"" + kind + "\" of slot \"" + slotName + "\"", why;
-                if (kind == "color") {
-                    std::unique_ptr<spColorTimeline> tl(new spColorTimeline());
-                    tl->slot = slot;
-                    auto* p = tl.get();
-                    bool read = readKeys(t.value, *tl, true, [&](const Value& k) {
-                        spColor c = m_fields.color(k, "color");
-                        p->rgba.insert(p->rgba.end(), {c.r, c.g, c.b, c.a});
-                        return ok();
-                    }, why);
-                    addTimeline(anim, std::move(tl), read, where, why);
-                } else if (kind == "attachment") {
-                    std::unique_ptr<spAttachmentTimeline> tl(new spAttachmentTimeline());
-                    tl->slot = slot;
-                    auto* p = tl.get();
-                    bool read = readKeys(t.value, *tl, false, [&](const Value& k) {
-                        std::string name = m_fields.text(k, "name");
-                        p->attachments.push_back(name.empty() ? -1 : m_data->findAttachment(slot, name));
-                        return ok();
-                    }, why);
-                    addTimeline(anim, std::move(tl), read, where, why);
-                }
-            }
-        }
+        });
     }
 
     // One draw-order key: listed slots move by their offset, the rest keep their relative order.
