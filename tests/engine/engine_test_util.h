@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/CCGL.h"
+#include "scene/CCNode.h"
+
 namespace cocos2d {
 namespace testkit {
 class Harness;
@@ -59,6 +62,34 @@ std::string plistFrame2(const std::string& name, const std::string& frame, const
                         bool rotated, const std::string& sourceSize);
 // A whole plist around a frames dictionary body and a metadata body.
 std::string plistDocument(const std::string& framesBody, const std::string& metadataBody);
+
+}  // namespace enginetest
+
+namespace enginetest {
+
+// Sets its box with the GL calls on the way in and switches the test off on the way out, as
+// the clipping lists and layers do.
+class ScissorNode : public cocos2d::CCNode
+{
+public:
+    static ScissorNode* create(int x, int y, int w, int h)
+    {
+        ScissorNode* n = new ScissorNode();
+        n->m_box[0] = x, n->m_box[1] = y, n->m_box[2] = w, n->m_box[3] = h;
+        n->autorelease();
+        return n;
+    }
+    void visit() override
+    {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(m_box[0], m_box[1], m_box[2], m_box[3]);
+        CCNode::visit();
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+private:
+    int m_box[4];
+};
 
 }  // namespace enginetest
 

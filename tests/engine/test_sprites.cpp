@@ -283,3 +283,89 @@ TEST(CCSpriteDrawingTest, TransformChainTintBlendOrderAndVisibility)
     EXPECT_EQ(s.h.drawList()[0].color.a, 50);  // 128 x 100 / 255
     CC_UNUSED_PARAM(back);
 }
+
+TEST(CCSpriteDrawingTest, ScissorBoxesAndTargetsAreRecordedPerDraw)
+{
+    AtlasScene s;
+    s.frames()->addSpriteFramesWithFile(s.plist.c_str());
+    using enginetest::ScissorNode;
+    ScissorNode* outer = ScissorNode::create(8, 8, 40, 24);
+    ScissorNode* inner = ScissorNode::create(40, 28, 20, 14);
+    outer->addChild(CCSprite::createWithSpriteFrameName("plain.png"), 0);
+    outer->addChild(inner, 1);
+    inner->addChild(CCSprite::createWithSpriteFrameName("plain.png"));
+    outer->addChild(CCSprite::createWithSpriteFrameName("plain.png"), 2);
+    s.scene->addChild(outer);
+
+    CCRenderTexture* rt = CCRenderTexture::create(32, 16);
+    ASSERT_NE(rt, nullptr);
+    rt->setPosition(ccp(200, 100));
+    s.scene->addChild(rt, 5);
+    CCSprite* stencil = CCSprite::createWithSpriteFrameName("plain.png");
+    CCClippingNode* clip = CCClippingNode::create(stencil);
+    clip->addChild(CCSprite::createWithSpriteFrameName("trimmed.png"));
+    clip->setPosition(ccp(300, 100));
+    s.scene->addChild(clip, 6);
+
+    // Drawn into the render texture between frames.
+    s.h.renderer().setAccumulate(true);
+    s.h.renderer().clearRecords();
+    CCSprite* into = CCSprite::createWithSpriteFrameName("rotated.png");
+    into->setPosition(ccp(16, 8));
+    rt->begin();
+    into->visit();
+    rt->end();
+    s.h.step(1);
+
+    const std::vector<CCDrawRecord>& d = s.h.drawList();
+    ASSERT_EQ(d.size(), 8u);
+    unsigned int rtTarget = d[0].target;
+    EXPECT_NE(rtTarget, 0u);  // the sprite drawn into the render texture
+    EXPECT_FALSE(d[0].scissor);
+    expectRect(d[0].bounds, 8, 4, 16, 8);  // texture pixels
+    // In the frame: the outer box, the inner box replacing it, then no box at all.
+    EXPECT_TRUE(d[1].scissor);
+    EXPECT_EQ(d[1].scissorRect.x, 8);
+    EXPECT_EQ(d[1].scissorRect.w, 40);
+    EXPECT_TRUE(d[2].scissor);
+    EXPECT_EQ(d[2].scissorRect.x, 40);
+    EXPECT_EQ(d[2].scissorRect.h, 14);
+    EXPECT_FALSE(d[3].scissor);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(d[i].target, 0u);
+    // The render texture's sprite shows its own texture, centred on the node.
+    EXPECT_EQ(d[4].target, 0u);
+    EXPECT_EQ(d[4].texture, rt->getSprite()->getTexture()->getRenderHandle());
+    expectRect(d[4].bounds, 184, 92, 32, 16);
+    // The clipping node: stencil and content each into a target of their own, then the result.
+    EXPECT_NE(d[5].target, 0u);
+    EXPECT_NE(d[6].target, 0u);
+    EXPECT_NE(d[5].target, d[6].target);
+    EXPECT_NE(d[5].target, rtTarget);
+    EXPECT_EQ(d[7].target, 0u);
+    expectRect(d[7].bounds, 292, 92, 16, 16);  // the stencil's box
+
+    GLint box[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_EQ(box[0], 40);
+    EXPECT_EQ(box[3], 14);
+    EXPECT_EQ(glIsEnabled(GL_SCISSOR_TEST), GL_FALSE);
+}
+
+TEST(CCRenderTextureTest, RefusesZeroSizesAndUnbalancedCalls)
+{
+    testkit::Harness h;
+    h.captureAsserts(true);
+    EXPECT_EQ(CCRenderTexture::create(0, 16), nullptr);
+    EXPECT_EQ(CCRenderTexture::create(16, -1), nullptr);
+    EXPECT_EQ(CCRenderTexture::create(9000, 16), nullptr);
+    CCRenderTexture* rt = CCRenderTexture::create(8, 8);
+    ASSERT_NE(rt, nullptr);
+    size_t logs = h.logLines().size();
+    rt->end();  // without begin: logged, nothing popped
+    rt->begin();
+    rt->begin();  // twice: logged, still one level
+    rt->end();
+    EXPECT_EQ(h.logLines().size(), logs + 2);
+    EXPECT_EQ(kmGLStackDepth(KM_GL_PROJECTION), 0);
+    EXPECT_EQ(kmGLStackDepth(KM_GL_MODELVIEW), 0);
+}
