@@ -39,15 +39,16 @@ int inflate(const std::string& in, std::string& out)
     return n;
 }
 
+// Text-like bytes that compress, but not to nothing.
 std::string sampleData(size_t n)
 {
-    std::string s;
+    static const char kAlphabet[] = "etaoin shrdlu,\n0123456789";
+    std::string s(n, ' ');
     unsigned int x = 12345;
-    while (s.size() < n) {
+    for (size_t i = 0; i < n; ++i) {
         x = x * 1103515245u + 12345u;
-        s += "row " + std::to_string(x % 1000) + (x % 7 == 0 ? "\n" : ",");
+        s[i] = kAlphabet[(x >> 16) % (sizeof(kAlphabet) - 1)];
     }
-    s.resize(n);
     return s;
 }
 

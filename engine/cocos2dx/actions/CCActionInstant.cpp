@@ -153,9 +153,13 @@ void CCCallFunc::update(float time)
     execute();
 }
 
+// The execute functions call through copies: GCC's alignment check misreads a member-pointer
+// call made straight from the fields.
 void CCCallFunc::execute()
 {
-    if (m_pSelectorTarget && m_pCallFunc) (m_pSelectorTarget->*m_pCallFunc)();
+    CCObject* target = m_pSelectorTarget;
+    SEL_CallFunc selector = m_pCallFunc;
+    if (target && selector) (target->*selector)();
 }
 
 CCObject* CCCallFunc::copyWithZone(CCZone* pZone)
@@ -180,7 +184,10 @@ bool CCCallFuncN::initWithTarget(CCObject* pSelectorTarget, SEL_CallFuncN select
 
 void CCCallFuncN::execute()
 {
-    if (m_pSelectorTarget && m_pCallFuncN) (m_pSelectorTarget->*m_pCallFuncN)(m_pTarget);
+    CCObject* target = m_pSelectorTarget;
+    SEL_CallFuncN selector = m_pCallFuncN;
+    CCNode* node = m_pTarget;
+    if (target && selector) (target->*selector)(node);
 }
 
 CCObject* CCCallFuncN::copyWithZone(CCZone* pZone)
@@ -205,7 +212,10 @@ bool CCCallFuncND::initWithTarget(CCObject* pSelectorTarget, SEL_CallFuncND sele
 
 void CCCallFuncND::execute()
 {
-    if (m_pSelectorTarget && m_pCallFuncND) (m_pSelectorTarget->*m_pCallFuncND)(m_pTarget, m_pData);
+    CCObject* target = m_pSelectorTarget;
+    SEL_CallFuncND selector = m_pCallFuncND;
+    CCNode* node = m_pTarget;
+    if (target && selector) (target->*selector)(node, m_pData);
 }
 
 CCObject* CCCallFuncND::copyWithZone(CCZone* pZone)
@@ -240,7 +250,10 @@ void CCCallFuncO::setObject(CCObject* pObj)
 
 void CCCallFuncO::execute()
 {
-    if (m_pSelectorTarget && m_pCallFuncO) (m_pSelectorTarget->*m_pCallFuncO)(m_pObject);
+    CCObject* target = m_pSelectorTarget;
+    SEL_CallFuncO selector = m_pCallFuncO;
+    CCObject* object = m_pObject;
+    if (target && selector) (target->*selector)(object);
 }
 
 CCObject* CCCallFuncO::copyWithZone(CCZone* pZone)
