@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include <SDL2/SDL.h>
+
+#include "backend_sdl/CCSDLPlatform.h"
 #include "cocos2d.h"
 #include "testkit/CCTestHarness.h"
 
@@ -191,4 +194,49 @@ TEST(CCMenuTest, ClaimsOnlyTouchesOnItemsAndSwallowsThem)
     h.touchEnded(50, 50);
     EXPECT_EQ(g_log, "A.sel A.unsel");
     menu->release();
+}
+
+TEST(CCMenuTest, MouseClickThroughTheSDLEventPumpActivatesAnItem)
+{
+    testkit::Harness h(1, 200, 100);
+    if (!CCSDLPlatform::shared()->init(CCSDLPlatform::kHeadlessWindow, 200, 100, "menu") ||
+        CCSDLPlatform::shared()->mode() != CCSDLPlatform::kHeadlessWindow) {
+        CCSDLPlatform::purgeShared();
+        GTEST_SKIP() << "no headless video driver";
+    }
+    std::vector<unsigned char> px(20 * 20 * 4, 255);
+    CCImage* image = new CCImage();
+    ASSERT_TRUE(image->initWithImageData(px.data(), (int)px.size(), CCImage::kFmtRawData, 20, 20));
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addUIImage(image, "white");
+    image->release();
+    CCScene* scene = CCScene::create();
+    LoggedItem* a = LoggedItem::create("A", texture);
+    a->setPosition(ccp(50, 50));
+    CCMenu* menu = CCMenu::create(a, NULL);
+    menu->setPosition(CCPointZero);
+    scene->addChild(menu);
+    CCDirector::sharedDirector()->runWithScene(scene);
+    h.step(1);
+
+    // Window pixels count from the top: (45, 55) is GL point (45, 45), on the item.
+    auto mouse = [](Uint32 type, int x, int y) {
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x, e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT, e.button.x = x, e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    };
+    g_log.clear();
+    mouse(SDL_MOUSEMOTION, 10, 10);  // no button held: not a touch
+    mouse(SDL_MOUSEBUTTONDOWN, 45, 55);
+    mouse(SDL_MOUSEMOTION, 150, 55);
+    mouse(SDL_MOUSEMOTION, 48, 52);
+    mouse(SDL_MOUSEBUTTONUP, 48, 52);
+    EXPECT_TRUE(CCEGLView::sharedOpenGLView()->pollEvents());
+    EXPECT_EQ(g_log, "A.sel A.unsel A.sel A.unsel A.act A.cb");
+    CCSDLPlatform::purgeShared();
 }
