@@ -1,0 +1,166 @@
+#include "Game/TNMathMethod.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+
+#include "base/CCConsole.h"
+#include "modules/time/KVTime.h"
+
+USING_NS_CC;
+
+namespace {
+
+// The last value drawn; 0 means not seeded yet.
+int32_t s_randomState = 0;
+CTNMathMethod::StrLookup s_strLookup = nullptr;
+
+#ifdef TARNELS_TEST_HOOKS
+std::deque<int> s_fedDraws;
+#endif
+
+// The "Multiply" text comes from a data file and is handed two ints: accept only conversions
+// that read an int, at most two of them, so a damaged text cannot read past the arguments.
+bool isTwoIntFormat(const char* fmt)
+{
+    int conversions = 0;
+    for (const char* p = fmt; *p; ++p) {
+        if (*p != '%') continue;
+        ++p;
+        if (*p == '%') continue;
+        while (*p && std::strchr("-+ #0", *p)) ++p;
+        while (*p >= '0' && *p <= '9') ++p;
+        if (*p == '.') {
+            ++p;
+            while (*p >= '0' && *p <= '9') ++p;
+        }
+        if (!*p || !std::strchr("diouxXc", *p)) return false;
+        if (++conversions > 2) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int CTNMathMethod::statAtLevel(int base, float step, int level, int startLevel)
+{
+    // Single precision throughout, as the stored definitions were tuned with it.
+    float product = (float)((int64_t)level - startLevel) * step;
+    float sum = (float)base + product;
+    if (std::isnan(sum)) {
+        CCLog("CTNMathMethod::statAtLevel: step is not a number, base %d kept", base);
+        return base;
+    }
+    if (sum >= 2147483648.0f) return INT_MAX;
+    if (sum <= -2147483648.0f) return INT_MIN;
+    return (int)sum;
+}
+
+int CTNMathMethod::getHP(int base, float step, int level, int startLevel)
+{
+    return statAtLevel(base, step, level, startLevel);
+}
+
+int CTNMathMethod::getAttackPower(int base, float step, int level, int startLevel)
+{
+    return statAtLevel(base, step, level, startLevel);
+}
+
+int CTNMathMethod::getDefensePower(int base, float step, int level, int startLevel)
+{
+    return statAtLevel(base, step, level, startLevel);
+}
+
+int CTNMathMethod::getRestoreHP(int base, float step, int level, int startLevel)
+{
+    return statAtLevel(base, step, level, startLevel);
+}
+
+int CTNMathMethod::randomInt(int low, int high)
+{
+    if (high < low) {
+        CCLog("CTNMathMethod::randomInt: high %d is below low %d", high, low);
+        return low;
+    }
+#ifdef TARNELS_TEST_HOOKS
+    if (!s_fedDraws.empty()) {
+        int v = s_fedDraws.front();
+        s_fedDraws.pop_front();
+        return v;
+    }
+#endif
+    if (s_randomState == 0) {
+        long now = 0;
+        KelvoHelper::CKVTime::getLocalTime(&now);
+        s_randomState = (int32_t)now;
+    }
+    srand((unsigned)s_randomState);
+    int r = rand();
+    s_randomState = r;
+    int64_t span = (int64_t)high - low + 1;
+    return (int)(low + r % span);
+}
+
+int CTNMathMethod::getWhichWeek()
+{
+    struct tm now;
+    if (!KelvoHelper::CKVTime::getLocalTime(&now)) return 1;
+    int day = now.tm_mday;
+    int firstWeekday = (now.tm_wday - day + 36) % 7;
+    int firstSunday = 8 - firstWeekday;
+    if (day < firstSunday) return 1;
+    return (day - firstSunday) / 7 + 2;
+}
+
+std::string CTNMathMethod::ArabicToRoman(int number)
+{
+    static const char* const kRoman[] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X"};
+    if (number < 1 || number > 10) return std::string();
+    return kRoman[number - 1];
+}
+
+std::string CTNMathMethod::getNumXMultiple(int a, int b)
+{
+    if (!s_strLookup) return std::string();
+    std::string fmt = s_strLookup("Multiply");
+    if (fmt.empty()) return std::string();
+    if (!isTwoIntFormat(fmt.c_str())) {
+        CCLog("CTNMathMethod::getNumXMultiple: text \"%s\" is not a format for two numbers", fmt.c_str());
+        return std::string();
+    }
+    char buf[252] = {0};
+    snprintf(buf, sizeof(buf), fmt.c_str(), a, b);
+    return buf;
+}
+
+void CTNMathMethod::setStrLookup(StrLookup lookup)
+{
+    s_strLookup = lookup;
+}
+
+#ifdef TARNELS_TEST_HOOKS
+void CTNMathMethod::feedRandomDraws(const std::vector<int>& values)
+{
+    s_fedDraws.insert(s_fedDraws.end(), values.begin(), values.end());
+}
+
+void CTNMathMethod::clearRandomDraws()
+{
+    s_fedDraws.clear();
+}
+
+int CTNMathMethod::getRandomState()
+{
+    return s_randomState;
+}
+
+void CTNMathMethod::setRandomState(int state)
+{
+    s_randomState = state;
+}
+#endif

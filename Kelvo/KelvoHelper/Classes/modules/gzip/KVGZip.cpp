@@ -1,0 +1,111 @@
+#include "modules/gzip/KVGZip.h"
+
+#include <zlib.h>
+#include <algorithm>
+#include <climits>
+
+namespace KelvoHelper {
+
+namespace {
+const int kZlibWindowBits = 15;
+const int kAutoHeaderWindowBits = 15 + 32;
+const int kMemLevel = 9;
+const size_t kInflateChunk = 64 * 1024;
+const unsigned long kExpectedRatio = 4;
+const unsigned long kReserveLimit = 64ul << 20;
+// zlib counts in uInt; longer buffers are fed in pieces of this size.
+const unsigned long kMaxFeed = UINT_MAX;
+
+// Ends the stream on every path.
+struct DeflateStream {
+    z_stream z = {};
+    bool live = false;
+    ~DeflateStream()
+    {
+        if (live) deflateEnd(&z);
+    }
+};
+
+struct InflateStream {
+    z_stream z = {};
+    bool live = false;
+    ~InflateStream()
+    {
+        if (live) inflateEnd(&z);
+    }
+};
+}  // namespace
+
+bool CKVGZip::gzcompress(unsigned char* data, unsigned long length, std::string& out)
+{
+    out.clear();
+    if (!data || length == 0) return true;
+    DeflateStream s;
+    if (deflateInit2(&s.z, 9, Z_DEFLATED, kZlibWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+    s.live = true;
+
+    std::string result(deflateBound(&s.z, (uLong)std::min(length, kMaxFeed)), '\0');
+    unsigned long fed = 0;
+    for (;;) {
+        if (s.z.avail_in == 0 && fed < length) {
+            s.z.next_in = data + fed;
+            s.z.avail_in = (uInt)std::min(length - fed, kMaxFeed);
+            fed += s.z.avail_in;
+        }
+        size_t used = s.z.total_out;
+        if (used == result.size()) result.resize(result.size() * 2);
+        s.z.next_out = (Bytef*)&result[used];
+        s.z.avail_out = (uInt)std::min(result.size() - used, (size_t)UINT_MAX);
+        int rc = deflate(&s.z, fed == length ? Z_FINISH : Z_NO_FLUSH);
+        if (rc == Z_STREAM_END) break;
+        if (rc != Z_OK && rc != Z_BUF_ERROR) return false;
+    }
+    result.resize(s.z.total_out);
+    out.swap(result);
+    return true;
+}
+
+bool CKVGZip::decompress(unsigned char* data, unsigned long length, std::string& out)
+{
+    out.clear();
+    if (!data || length == 0) return false;
+    InflateStream s;
+    if (inflateInit2(&s.z, kAutoHeaderWindowBits) != Z_OK) return false;
+    s.live = true;
+
+    std::string result;
+    // JSON replies inflate to several times their size; starting there saves most regrowth.
+    result.reserve((size_t)std::min(length, kReserveLimit / kExpectedRatio) * kExpectedRatio);
+    unsigned long fed = 0;
+    for (;;) {
+        if (s.z.avail_in == 0) {
+            // Input used up before the end of the stream: a truncated reply.
+            if (fed == length) return false;
+            s.z.next_in = data + fed;
+            s.z.avail_in = (uInt)std::min(length - fed, kMaxFeed);
+            fed += s.z.avail_in;
+        }
+        // The room doubles with the result, so a large reply is copied only a few times.
+        size_t used = result.size();
+        size_t room = std::min(std::max({kInflateChunk, used, result.capacity() - used}), (size_t)UINT_MAX);
+        result.resize(used + room);
+        s.z.next_out = (Bytef*)&result[used];
+        s.z.avail_out = (uInt)room;
+        int rc = inflate(&s.z, Z_NO_FLUSH);
+        result.resize(used + room - s.z.avail_out);
+        if (rc == Z_STREAM_END) break;
+        if (rc != Z_OK && rc != Z_BUF_ERROR) return false;
+        if (rc == Z_BUF_ERROR && s.z.avail_in != 0) return false;
+    }
+    out.swap(result);
+    return true;
+}
+
+bool CKVGZip::decompress(std::vector<char>* in, std::string& out)
+{
+    out.clear();
+    if (!in || in->empty()) return false;
+    return decompress((unsigned char*)in->data(), in->size(), out);
+}
+
+}  // namespace KelvoHelper

@@ -1,0 +1,339 @@
+#include "modules/json/KVJsonEngine.h"
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+#include "base/CCConsole.h"
+
+using rapidjson::SizeType;
+using rapidjson::Value;
+
+namespace KelvoHelper {
+
+namespace {
+const size_t kPoolChunk = 65536;
+const size_t kWriterCapacity = 256;
+const SizeType kFirstArrayCapacity = 16;
+
+const Value s_null;
+
+Value& scratchNull()
+{
+    static Value scratch;
+    scratch.SetNull();
+    return scratch;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The member of an object, or null when the name, the root or the member is missing.
+const Value* findMember(const Value& root, const char* name)
+{
+    if (!name || !root.IsObject()) return NULL;
+    Value::ConstMemberIterator it = root.FindMember(name);
+    if (it == root.MemberEnd() || it->value.IsNull()) return NULL;
+    return &it->value;
+}
+
+const Value* findElement(const Value& array, int index)
+{
+    if (!array.IsArray() || index < 0 || (SizeType)index >= array.Size()) return NULL;
+    return &array[(SizeType)index];
+}
+
+// Narrowing to float is undefined past FLT_MAX; those values saturate to infinity.
+float toFloat(double d)
+{
+    if (d > FLT_MAX) return HUGE_VALF;
+    if (d < -FLT_MAX) return -HUGE_VALF;
+    return (float)d;
+}
+
+bool floatToInt(float f, int& out)
+{
+    if (!(f > (float)INT_MIN - 1.0f && f < (float)INT_MAX)) return false;
+    out = (int)f;
+    return true;
+}
+
+int textToInt(const char* text)
+{
+    long v = strtol(text, NULL, 10);
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return (int)v;
+}
+
+// rapidjson's writer with doubles printed as "%g", the precision the server has always read.
+class CompactHandler
+{
+public:
+    explicit CompactHandler(rapidjson::StringBuffer& buffer) : m_writer(buffer) {}
+    bool Null() { return m_writer.Null(); }
+    bool Bool(bool b) { return m_writer.Bool(b); }
+    bool Int(int i) { return m_writer.Int(i); }
+    bool Uint(unsigned u) { return m_writer.Uint(u); }
+    bool Int64(int64_t i) { return m_writer.Int64(i); }
+    bool Uint64(uint64_t u) { return m_writer.Uint64(u); }
+    bool Double(double d)
+    {
+        if (!std::isfinite(d)) return m_writer.Null();
+        char text[32];
+        int n = snprintf(text, sizeof(text), "%g", d);
+        return m_writer.RawValue(text, (size_t)n, rapidjson::kNumberType);
+    }
+    bool RawNumber(const char* s, SizeType n, bool copy) { return m_writer.RawNumber(s, n, copy); }
+    bool String(const char* s, SizeType n, bool copy) { return m_writer.String(s, n, copy); }
+    bool StartObject() { return m_writer.StartObject(); }
+    bool Key(const char* s, SizeType n, bool copy) { return m_writer.Key(s, n, copy); }
+    bool EndObject(SizeType n) { return m_writer.EndObject(n); }
+    bool StartArray() { return m_writer.StartArray(); }
+    bool EndArray(SizeType n) { return m_writer.EndArray(n); }
+
+private:
+    rapidjson::Writer<rapidjson::StringBuffer> m_writer;
+};
+}  // namespace
+
+KVJsonEngine::KVJsonEngine()
+    : m_document(new rapidjson::Document()),
+      m_pool(new rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>(kPoolChunk))
+{
+}
+
+KVJsonEngine::~KVJsonEngine() {}
+
+KVJsonEngine* KVJsonEngine::create()
+{
+    KVJsonEngine* engine = new KVJsonEngine();
+    engine->autorelease();
+    return engine;
+}
+
+KVJsonEngine* KVJsonEngine::create(const char* text)
+{
+    if (!text) return NULL;
+    KVJsonEngine* engine = new KVJsonEngine();
+    if (!engine->parse(text)) {
+        engine->release();
+        return NULL;
+    }
+    engine->autorelease();
+    return engine;
+}
+
+bool KVJsonEngine::parse(const char* text)
+{
+    // Replies must hold one object or array; the three root faults keep the messages callers log.
+    const char* p = text;
+    while (isBlank(*p)) ++p;
+    const char* message = NULL;
+    if (*p == '\0') {
+        message = "Text only contains white space(s)";
+    } else if (*p != '{' && *p != '[') {
+        message = "Expect either an object or array at root";
+    } else {
+        m_document->Parse(text);
+        if (m_document->HasParseError()) {
+            rapidjson::ParseErrorCode code = m_document->GetParseError();
+            message = code == rapidjson::kParseErrorDocumentRootNotSingular
+                          ? "Nothing should follow the root object or array."
+                          : rapidjson::GetParseError_En(code);
+            m_document->SetNull();
+        }
+    }
+    if (message) {
+        cocos2d::CCLog("GetParseError %s\n", message);
+        return false;
+    }
+    return true;
+}
+
+const Value& KVJsonEngine::getNullValue() { return s_null; }
+
+const Value& KVJsonEngine::getRootJson() const { return *m_document; }
+
+Value& KVJsonEngine::getRootJsonForModify() { return *m_document; }
+
+const Value& KVJsonEngine::getSubDictionary_json(const Value& root, const char* name)
+{
+    if (!name || !root.IsObject()) return s_null;
+    Value::ConstMemberIterator it = root.FindMember(name);
+    return it == root.MemberEnd() ? s_null : it->value;
+}
+
+Value& KVJsonEngine::getSubDictionary_jsonForModify(Value& root, const char* name)
+{
+    if (!name || !root.IsObject()) return scratchNull();
+    Value::MemberIterator it = root.FindMember(name);
+    return it == root.MemberEnd() ? scratchNull() : it->value;
+}
+
+const Value& KVJsonEngine::getSubDictionary_json(const Value& root, int index)
+{
+    const Value* element = findElement(root, index);
+    return element ? *element : s_null;
+}
+
+bool KVJsonEngine::checkObjectExist_json(const Value& root) { return !root.IsNull(); }
+
+bool KVJsonEngine::checkObjectExist_json(const Value& root, const char* name)
+{
+    return name && root.IsObject() && root.HasMember(name);
+}
+
+int KVJsonEngine::getIntValue_json(const Value& root, const char* name, int def)
+{
+    const Value* v = findMember(root, name);
+    if (!v) return def;
+    if (v->IsInt()) return v->GetInt();
+    if (v->IsDouble()) {
+        int out;
+        return floatToInt(toFloat(v->GetDouble()), out) ? out : def;
+    }
+    if (v->IsBool()) return v->GetBool() ? 1 : 0;
+    if (v->IsString()) return textToInt(v->GetString());
+    return def;
+}
+
+float KVJsonEngine::getFloatValue_json(const Value& root, const char* name, float def)
+{
+    const Value* v = findMember(root, name);
+    if (!v) return def;
+    if (v->IsInt()) return (float)v->GetInt();
+    if (v->IsDouble()) return toFloat(v->GetDouble());
+    if (v->IsBool()) return v->GetBool() ? 1.0f : 0.0f;
+    if (v->IsString()) return toFloat(strtod(v->GetString(), NULL));
+    return def;
+}
+
+bool KVJsonEngine::getBooleanValue_json(const Value& root, const char* name, bool def)
+{
+    const Value* v = findMember(root, name);
+    if (!v) return def;
+    if (v->IsInt()) return v->GetInt() != 0;
+    if (v->IsDouble()) return toFloat(v->GetDouble()) != 0.0f;
+    if (v->IsBool()) return v->GetBool();
+    if (v->IsString()) return true;
+    return def;
+}
+
+std::string KVJsonEngine::getStringValue_json(const Value& root, const char* name, const char* def)
+{
+    const Value* v = findMember(root, name);
+    char text[64];
+    if (v && v->IsInt()) {
+        snprintf(text, sizeof(text), "%d", v->GetInt());
+        return text;
+    }
+    if (v && v->IsDouble()) {
+        // Through float, as the server's numbers have always been read; at most 42 characters.
+        snprintf(text, sizeof(text), "%0.2f", (double)toFloat(v->GetDouble()));
+        return text;
+    }
+    if (v && v->IsBool()) return v->GetBool() ? "true" : "false";
+    if (v && v->IsString()) return std::string(v->GetString(), v->GetStringLength());
+    return def ? def : "";
+}
+
+const char* KVJsonEngine::getCharValue_json(const Value& root, const char* name, const char* def)
+{
+    const Value* v = findMember(root, name);
+    return v && v->IsString() ? v->GetString() : def;
+}
+
+int KVJsonEngine::getArrayCount_json(const Value& root, const char* name, int def)
+{
+    const Value* v = findMember(root, name);
+    return v && v->IsArray() ? (int)v->Size() : def;
+}
+
+const char* KVJsonEngine::getStringValueFromArray_json(const Value& root, const char* name, int index,
+                                                       const char* def)
+{
+    const Value* array = findMember(root, name);
+    const Value* element = array ? findElement(*array, index) : NULL;
+    return element && element->IsString() ? element->GetString() : def;
+}
+
+const Value& KVJsonEngine::getDictionaryFromArray_json(const Value& root, const char* name, int index)
+{
+    const Value* array = findMember(root, name);
+    const Value* element = array ? findElement(*array, index) : NULL;
+    return element ? *element : s_null;
+}
+
+std::unique_ptr<Value> KVJsonEngine::createEmptyObject() { return std::unique_ptr<Value>(new Value(rapidjson::kObjectType)); }
+
+std::unique_ptr<Value> KVJsonEngine::createEmptyArray() { return std::unique_ptr<Value>(new Value(rapidjson::kArrayType)); }
+
+Value& KVJsonEngine::addMember(const char* name, Value& value, Value& target)
+{
+    if (!name || value.IsNull() || !target.IsObject() || &value == &target) return scratchNull();
+    target.AddMember(rapidjson::StringRef(name), value, *m_pool);
+    return target;
+}
+
+Value& KVJsonEngine::addMember(const char* name, int number, Value& target)
+{
+    if (!name || !target.IsObject()) return scratchNull();
+    target.AddMember(rapidjson::StringRef(name), Value(number), *m_pool);
+    return target;
+}
+
+Value& KVJsonEngine::addMember(const char* name, const char* text, Value& target)
+{
+    if (!name || !text || !target.IsObject()) return scratchNull();
+    target.AddMember(rapidjson::StringRef(name), Value(rapidjson::StringRef(text)), *m_pool);
+    return target;
+}
+
+Value& KVJsonEngine::grownForOneMore(Value& array)
+{
+    // Doubling from 16 keeps the number of moves low for the long arrays of batch requests.
+    if (array.Size() == array.Capacity()) {
+        array.Reserve(array.Capacity() == 0 ? kFirstArrayCapacity : array.Capacity() * 2, *m_pool);
+    }
+    return array;
+}
+
+Value& KVJsonEngine::pushBackInArray(Value& value, Value& target)
+{
+    if (value.IsNull() || !target.IsArray() || &value == &target) return scratchNull();
+    grownForOneMore(target).PushBack(value, *m_pool);
+    return target;
+}
+
+Value& KVJsonEngine::pushBackInArray(int number, Value& target)
+{
+    if (!target.IsArray()) return scratchNull();
+    grownForOneMore(target).PushBack(Value(number), *m_pool);
+    return target;
+}
+
+Value& KVJsonEngine::pushBackInArray(const char* text, Value& target)
+{
+    if (!text || !target.IsArray()) return scratchNull();
+    grownForOneMore(target).PushBack(Value(rapidjson::StringRef(text)), *m_pool);
+    return target;
+}
+
+const char* KVJsonEngine::getJsonNodeString(const Value& value)
+{
+    m_output.clear();
+    if (!value.IsObject() && !value.IsArray()) return m_output.c_str();
+    rapidjson::StringBuffer buffer(NULL, kWriterCapacity);
+    CompactHandler handler(buffer);
+    value.Accept(handler);
+    m_output.assign(buffer.GetString(), buffer.GetSize());
+    return m_output.c_str();
+}
+
+}  // namespace KelvoHelper

@@ -1,0 +1,83 @@
+#ifndef __KV_JSON_ENGINE_H__
+#define __KV_JSON_ENGINE_H__
+
+#include <memory>
+#include <string>
+#include <rapidjson/fwd.h>
+#include "base/CCObject.h"
+
+namespace KelvoHelper {
+
+// The program's one JSON facility: a parsed or built document, lenient getters that coerce
+// numbers, booleans and numeric texts, builders that reference names and texts without copying,
+// and a compact writer. Getters never trip rapidjson's type checks: input of the wrong shape
+// gives the getter's default or the shared null value.
+class KVJsonEngine : public cocos2d::CCObject
+{
+public:
+    // Autoreleased; null for a null text or a text that does not parse (logged).
+    static KVJsonEngine* create();
+    static KVJsonEngine* create(const char* text);
+    ~KVJsonEngine() override;
+
+    // The process-wide null value; never modify it.
+    static const rapidjson::Value& getNullValue();
+
+    const rapidjson::Value& getRootJson() const;
+    rapidjson::Value& getRootJsonForModify();
+
+    static const rapidjson::Value& getSubDictionary_json(const rapidjson::Value& root, const char* name);
+    // For modification; a refused lookup hands out a scratch null value, reset on every refusal.
+    static rapidjson::Value& getSubDictionary_jsonForModify(rapidjson::Value& root, const char* name);
+    static const rapidjson::Value& getSubDictionary_json(const rapidjson::Value& root, int index);
+    static bool checkObjectExist_json(const rapidjson::Value& root);
+    // True for a member that exists, even with a null value.
+    static bool checkObjectExist_json(const rapidjson::Value& root, const char* name);
+
+    // Lenient getters: a null name, a root that is not an object, a missing or null member, and a
+    // member of a type without a conversion all give the default.
+    static int getIntValue_json(const rapidjson::Value& root, const char* name, int def = 0);
+    static float getFloatValue_json(const rapidjson::Value& root, const char* name, float def = 0.0f);
+    // Any text reads as true, "false" and "" included.
+    static bool getBooleanValue_json(const rapidjson::Value& root, const char* name, bool def = false);
+    // Doubles are written with "%0.2f".
+    static std::string getStringValue_json(const rapidjson::Value& root, const char* name, const char* def = "");
+
+    // Getters without coercion: anything but the expected type gives the default.
+    static const char* getCharValue_json(const rapidjson::Value& root, const char* name, const char* def = NULL);
+    static int getArrayCount_json(const rapidjson::Value& root, const char* name, int def = 0);
+    static const char* getStringValueFromArray_json(const rapidjson::Value& root, const char* name, int index,
+                                                    const char* def = NULL);
+    static const rapidjson::Value& getDictionaryFromArray_json(const rapidjson::Value& root, const char* name,
+                                                               int index);
+
+    // New empty values owned by the caller; adding one to a tree moves its content and leaves it null.
+    static std::unique_ptr<rapidjson::Value> createEmptyObject();
+    static std::unique_ptr<rapidjson::Value> createEmptyArray();
+
+    // Builders return the target, or a null value when they refuse (the target is then unchanged).
+    // Names and texts are referenced: they must outlive the writing of the tree.
+    rapidjson::Value& addMember(const char* name, rapidjson::Value& value, rapidjson::Value& target);
+    rapidjson::Value& addMember(const char* name, int number, rapidjson::Value& target);
+    rapidjson::Value& addMember(const char* name, const char* text, rapidjson::Value& target);
+    rapidjson::Value& pushBackInArray(rapidjson::Value& value, rapidjson::Value& target);
+    rapidjson::Value& pushBackInArray(int number, rapidjson::Value& target);
+    rapidjson::Value& pushBackInArray(const char* text, rapidjson::Value& target);
+
+    // Compact JSON of an object or array; the empty text for anything else. Valid until the next
+    // call on this engine.
+    const char* getJsonNodeString(const rapidjson::Value& value);
+
+private:
+    KVJsonEngine();
+    bool parse(const char* text);
+    rapidjson::Value& grownForOneMore(rapidjson::Value& array);
+
+    std::unique_ptr<rapidjson::Document> m_document;
+    std::unique_ptr<rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>> m_pool;
+    std::string m_output;
+};
+
+}  // namespace KelvoHelper
+
+#endif

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "npk_test_util.h"
+#include "package/BRPackage.h"
+#include "package/BRPackageKeys.h"
+
+using namespace npktest;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RespackRun
+{
+    int exitCode;
+    std::string output;
+};
+
+RespackRun respack(const TempDir& dir, const std::string& args)
+{
+    const std::string log = dir.file("respack.log");
+    const std::string cmd = std::string("\"") + RESPACK_EXE + "\" " + args + " >\"" + log + "\" 2>&1";
+    const int status = std::system(cmd.c_str());
+    const Bytes out = readFile(log);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(out.begin(), out.end())};
+}
+
+void put(const std::string& path, const Bytes& content)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    ASSERT_TRUE(writeFile(path, content));
+}
+
+// Files in sub-folders, mixed-case names and one empty file.
+std::vector<std::pair<std::string, Bytes>> fixtureFiles()
+{
+    return {
+        {"ui/Login/LoginWindow.uii", text(4000)},
+        {"ui/Common/BTN_Close.png", randomBytes(2000, 1)},
+        {"images/heroes/Hero_001.PNG", randomBytes(70000, 2)},
+        {"text/str.ent", text(300)},
+        {"Empty.txt", Bytes()},
+        {"audio/bgm/Town.mp3", pattern(9000, 3)},
+        {"Tiny.plist", text(20)},
+    };
+}
+
+}  // namespace
+
+TEST(Respack, PacksAFolderThatThePackageInterfaceReadsByBareName)
+{
+    TempDir dir;
+    for (const auto& f : fixtureFiles()) put(dir.file("res/" + f.first), f.second);
+    const RespackRun r = respack(dir, "\"" + dir.file("res") + "\" \"" + dir.file("data.dat") + "\"");
+    ASSERT_EQ(0, r.exitCode) << r.output;
+
+    const int slot = packageOpen(dir.file("data.dat").c_str(), ns_BRPackageKeys::packageKeyParameter);
+    ASSERT_GE(slot, 0);
+    for (const auto& f : fixtureFiles()) {
+        const std::string bare = fs::path(f.first).filename().string();
+        SCOPED_TRACE(bare);
+        unsigned long size = 0;
+        ASSERT_TRUE(packageReadFile(slot, bare.c_str(), nullptr, &size));
+        ASSERT_EQ(f.second.size(), size);
+        std::vector<unsigned char> buf(size + 1, 0);
+        ASSERT_TRUE(packageReadFile(slot, bare.c_str(), buf.data(), &size));
+        EXPECT_TRUE(std::equal(f.second.begin(), f.second.end(), buf.begin()));
+        // Lookups ignore case.
+        std::string upper = bare;
+        for (char& c : upper) c = (char)toupper((unsigned char)c);
+        EXPECT_TRUE(packageHaveFile(slot, upper.c_str())) << upper;
+        // Only the bare name is stored.
+        if (bare != f.first) {
+            EXPECT_FALSE(packageHaveFile(slot, f.first.c_str())) << f.first;
+        }
+    }
+    EXPECT_TRUE(packageClose(slot));
+
+    // Default flags: zlib and XXTEA; zlib stays only where it paid.
+    SC_NpkKey key;
+    getPackagekey(ns_BRPackageKeys::packageKeyParameter, key);
+    NpkPackagePtr p = npk_package_open(dir.file("data.dat").c_str(), &key);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(fixtureFiles().size(), p->entityCount);
+    SC_NpkEntity* window = npk_package_get_entity(p.get(), "LoginWindow.uii");
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(0x1010u, window->flags);
+    SC_NpkEntity* noise = npk_package_get_entity(p.get(), "Hero_001.PNG");
+    ASSERT_NE(nullptr, noise);
+    EXPECT_EQ(0x10u, noise->flags);
+}
+
+TEST(Respack, SameBareNameTwiceFailsAndNamesBothPaths)
+{
+    TempDir dir;
+    put(dir.file("res/a/Button.png"), text(10));
+    put(dir.file("res/b/button.PNG"), text(11));
+    put(dir.file("res/other.txt"), text(12));
+    const RespackRun r = respack(dir, "\"" + dir.file("res") + "\" \"" + dir.file("data.dat") + "\"");
+    EXPECT_NE(0, r.exitCode);
+    EXPECT_NE(std::string::npos, r.output.find(dir.file("res/a/Button.png"))) << r.output;
+    EXPECT_NE(std::string::npos, r.output.find(dir.file("res/b/button.PNG"))) << r.output;
+    EXPECT_FALSE(fs::exists(dir.file("data.dat")));
+}
+
+TEST(Respack, FixedTimeGivesIdenticalBytes)
+{
+    TempDir dir;
+    for (const auto& f : fixtureFiles()) put(dir.file("res/" + f.first), f.second);
+    const std::string folder = "\"" + dir.file("res") + "\" ";
+    ASSERT_EQ(0, respack(dir, "--time 1767225600 " + folder + "\"" + dir.file("one.dat") + "\"").exitCode);
+    // Touch every file, so only the fixed time can make the runs agree.
+    for (const auto& f : fixtureFiles()) {
+        fs::last_write_time(dir.file("res/" + f.first), fs::file_time_type::clock::now() + std::chrono::hours(1));
+    }
+    ASSERT_EQ(0, respack(dir, "--time 1767225600 " + folder + "\"" + dir.file("two.dat") + "\"").exitCode);
+    const Bytes one = readFile(dir.file("one.dat"));
+    ASSERT_FALSE(one.empty());
+    EXPECT_EQ(one, readFile(dir.file("two.dat")));
+    EXPECT_EQ(1767225600u, le32(one, 20));
+
+    // Packing again over an existing output replaces it.
+    ASSERT_EQ(0, respack(dir, "--time 1767225600 " + folder + "\"" + dir.file("one.dat") + "\"").exitCode);
+    EXPECT_EQ(one, readFile(dir.file("one.dat")));
+}
+
+TEST(Respack, RefusesBadArguments)
+{
+    TempDir dir;
+    EXPECT_EQ(2, respack(dir, "").exitCode);
+    EXPECT_EQ(2, respack(dir, "--key-parameter -3 a b").exitCode);
+    EXPECT_EQ(2, respack(dir, "--flags x a b").exitCode);
+    EXPECT_EQ(1, respack(dir, "\"" + dir.file("missing") + "\" \"" + dir.file("out.dat") + "\"").exitCode);
+}

@@ -1,0 +1,179 @@
+// respack: packs every plain file below a folder into a resource package, each under its bare
+// file name, with the package writer the client reads.
+//
+//   respack [--key-parameter N] [--flags N] [--time SECONDS] FOLDER OUTPUT
+//
+// The key parameter defaults to the one compiled into the client and the flags to zlib and
+// XXTEA (0x1010). --time fixes every entity's time and the package's own, so that two runs over
+// the same folder give the same bytes; without it the files' times and the current time are used.
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "package/BRPackage.h"
+#include "package/BRPackageKeys.h"
+#include "package/npk.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Options
+{
+    int keyParameter = ns_BRPackageKeys::packageKeyParameter;
+    uint32_t flags = NPK_FLAG_ZLIB | NPK_FLAG_XXTEA;
+    int64_t time = -1;
+    std::string folder;
+    std::string output;
+};
+
+int usage()
+{
+    fprintf(stderr, "usage: respack [--key-parameter N] [--flags N] [--time SECONDS] FOLDER OUTPUT\n");
+    return 2;
+}
+
+bool parseNumber(const char* text, long long low, long long high, long long& out)
+{
+    errno = 0;
+    char* end = nullptr;
+    const long long v = strtoll(text, &end, 0);
+    if (errno || !end || *end || end == text || v < low || v > high) return false;
+    out = v;
+    return true;
+}
+
+bool parseOptions(int argc, char** argv, Options& o)
+{
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        long long v = 0;
+        if ((arg == "--key-parameter" || arg == "--flags" || arg == "--time") && i + 1 < argc) {
+            const char* value = argv[++i];
+            if (arg == "--key-parameter" && parseNumber(value, 0, 0x7FFFFFFF, v)) {
+                o.keyParameter = (int)v;
+            } else if (arg == "--flags" && parseNumber(value, 0, 0xFFFFFFFFLL, v)) {
+                o.flags = (uint32_t)v;
+            } else if (arg == "--time" && parseNumber(value, 0, 0xFFFFFFFFLL, v)) {
+                o.time = v;
+            } else {
+                fprintf(stderr, "respack: bad value for %s: %s\n", arg.c_str(), value);
+                return false;
+            }
+        } else if (!arg.empty() && arg[0] == '-') {
+            return false;
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    if (positional.size() != 2) return false;
+    o.folder = positional[0];
+    o.output = positional[1];
+    return true;
+}
+
+std::string lower(std::string s)
+{
+    for (char& c : s) {
+        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+    }
+    return s;
+}
+
+// Every plain file below the folder, in a stable order; false when two share a bare name
+// (lookups ignore case, so names differing only in case collide as well).
+bool collect(const fs::path& folder, std::vector<fs::path>& files)
+{
+    std::error_code ec;
+    fs::recursive_directory_iterator it(folder, ec), end;
+    if (ec) {
+        fprintf(stderr, "respack: cannot list %s: %s\n", folder.c_str(), ec.message().c_str());
+        return false;
+    }
+    for (; it != end; it.increment(ec)) {
+        if (ec) {
+            fprintf(stderr, "respack: cannot list %s: %s\n", folder.c_str(), ec.message().c_str());
+            return false;
+        }
+        if (it->is_regular_file(ec)) files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    std::map<std::string, fs::path> byName;
+    bool unique = true;
+    for (const fs::path& f : files) {
+        auto placed = byName.emplace(lower(f.filename().string()), f);
+        if (!placed.second) {
+            fprintf(stderr, "respack: two files share the name %s: %s and %s\n", f.filename().c_str(),
+                    placed.first->second.c_str(), f.c_str());
+            unique = false;
+        }
+    }
+    return unique;
+}
+
+bool readAll(const fs::path& path, std::vector<unsigned char>& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+uint32_t fileTime(const fs::path& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? (uint32_t)st.st_mtime : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options o;
+    if (!parseOptions(argc, argv, o)) return usage();
+
+    std::vector<fs::path> files;
+    if (!collect(o.folder, files)) return 1;
+
+    SC_NpkKey key;
+    getPackagekey(o.keyParameter, key);
+    NpkPackagePtr package = npk_package_new(&key);
+    if (!package) {
+        fprintf(stderr, "respack: cannot make a package (%d)\n", npk_last_error());
+        return 1;
+    }
+    package->saveTime = o.time;
+    for (const fs::path& f : files) {
+        std::vector<unsigned char> content;
+        if (!readAll(f, content) || content.size() > 0xFFFFFFFFu) {
+            fprintf(stderr, "respack: cannot read %s\n", f.c_str());
+            return 1;
+        }
+        const uint32_t modified = o.time >= 0 ? (uint32_t)o.time : fileTime(f);
+        if (!npk_package_add_entity(package.get(), f.filename().c_str(), content.data(), (uint32_t)content.size(),
+                                    o.flags, modified)) {
+            fprintf(stderr, "respack: cannot add %s (%d)\n", f.c_str(), npk_last_error());
+            return 1;
+        }
+    }
+    const int rc = npk_package_save(package.get(), o.output.c_str(), true);
+    if (rc < 0) {
+        fprintf(stderr, "respack: cannot write %s (%d)\n", o.output.c_str(), rc);
+        return 1;
+    }
+    npk_package_close(std::move(package));
+    printf("respack: %zu files into %s\n", files.size(), o.output.c_str());
+    return 0;
+}
