@@ -9,6 +9,7 @@
 #include "AppDelegate.h"
 #include "backend_sdl/CCSDLPlatform.h"
 #include "cocos2d.h"
+#include "label_nodes/CCFontRegistry.h"
 
 USING_NS_CC;
 
@@ -73,6 +74,14 @@ int main(int argc, char** argv)
     }
     s_screenshotFrame = frames;
 
+    // Every window shows text: without its font the program cannot run.
+    if (!CCFontRegistry::shared()->checkDefaultFont()) {
+        fprintf(stderr, "tarnels: the default font %s cannot be opened\n",
+                CCFontRegistry::shared()->defaultFace().file.c_str());
+        CCFontRegistry::purgeShared();
+        return 1;
+    }
+
     AppDelegate app;
     CCSDLPlatform::Mode mode = headless ? CCSDLPlatform::kHeadlessWindow : CCSDLPlatform::kWindow;
     if (!CCSDLPlatform::shared()->init(mode, kFrameWidth, kFrameHeight, "Tarnels")) {
@@ -85,5 +94,6 @@ int main(int argc, char** argv)
     int rc = app.run();
     printf("tarnels: %s run finished after %u frames\n", modeName, s_framesRun);
     CCSDLPlatform::purgeShared();
+    CCFontRegistry::purgeShared();
     return rc;
 }
