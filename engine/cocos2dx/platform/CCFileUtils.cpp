@@ -57,10 +57,8 @@ unsigned char* CCFileUtils::getFileData(const char* pszFileName, const char* psz
     }
     *pSize = 0;
     // The resource lookup sends package-mode reads to the resource package here; every other
-    // read goes to the file system.
-    unsigned char* pBuffer = getFileDataFromHardware(pszFileName, pszMode, pSize);
-    if (!pBuffer) logFailedRead(pszFileName);
-    return pBuffer;
+    // read goes to the file system, which logs its own failure (one line per failed read).
+    return getFileDataFromHardware(pszFileName, pszMode, pSize);
 }
 
 unsigned char* CCFileUtils::getFileDataFromHardware(const char* pszFileName, const char* pszMode, unsigned long* pSize)
