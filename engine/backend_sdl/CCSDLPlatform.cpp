@@ -167,6 +167,21 @@ void CCSDLPlatform::shutdown()
 
 bool CCSDLPlatform::pumpEvents() { return s_platform ? s_platform->handleEvents() : true; }
 
+void CCSDLPlatform::deliverTouch(TouchPhase phase, int id, float x, float y)
+{
+    if (m_touchSink) {
+        m_touchSink(phase, id, x, y);
+        return;
+    }
+    CCEGLView* view = CCEGLView::sharedOpenGLView();
+    switch (phase) {
+        case kTouchBegan: view->handleTouchesBegin(1, &id, &x, &y); break;
+        case kTouchMoved: view->handleTouchesMove(1, &id, &x, &y); break;
+        case kTouchEnded: view->handleTouchesEnd(1, &id, &x, &y); break;
+        case kTouchCancelled: view->handleTouchesCancel(1, &id, &x, &y); break;
+    }
+}
+
 bool CCSDLPlatform::handleEvents()
 {
     if (!m_videoInitialised) return true;
@@ -189,26 +204,26 @@ bool CCSDLPlatform::handleEvents()
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     m_mouseDown = true;
                     toFrame(e.button.x, e.button.y, fx, fy);
-                    if (m_touchSink) m_touchSink(kTouchBegan, 0, fx, fy);
+                    deliverTouch(kTouchBegan, 0, fx, fy);
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (m_mouseDown) {
                     toFrame(e.motion.x, e.motion.y, fx, fy);
-                    if (m_touchSink) m_touchSink(kTouchMoved, 0, fx, fy);
+                    deliverTouch(kTouchMoved, 0, fx, fy);
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && m_mouseDown) {
                     m_mouseDown = false;
                     toFrame(e.button.x, e.button.y, fx, fy);
-                    if (m_touchSink) m_touchSink(kTouchEnded, 0, fx, fy);
+                    deliverTouch(kTouchEnded, 0, fx, fy);
                 }
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && m_mouseDown) {
                     m_mouseDown = false;
-                    if (m_touchSink) m_touchSink(kTouchCancelled, 0, 0, 0);
+                    deliverTouch(kTouchCancelled, 0, 0, 0);
                 }
                 break;
             case SDL_TEXTINPUT:

@@ -51,6 +51,7 @@ public:
         kTouchCancelled,
     };
     // Frame-pixel coordinates, top-left origin (the view's own convention for raw touches).
+    // Without a sink of its own the platform hands touches to the view's touch entry points.
     typedef void (*TouchSink)(TouchPhase phase, int id, float x, float y);
     void setTouchSink(TouchSink sink) { m_touchSink = sink; }
     // Text typed and keys that edit text (backspace, return), for the text-input dispatcher.
@@ -71,6 +72,7 @@ private:
     bool createWindowRenderer(Mode mode, int w, int h, const char* title);
     bool createSurfaceRenderer(int w, int h);
     bool handleEvents();
+    void deliverTouch(TouchPhase phase, int id, float x, float y);
 
     Mode m_mode;
     bool m_videoInitialised;

@@ -4,6 +4,7 @@
 #include "base/CCConsole.h"
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 NS_CC_BEGIN
 
@@ -11,6 +12,21 @@ namespace {
 const int kMaxTextureSide = 8192;
 
 Uint8 toByte(float v) { return (Uint8)std::lround(std::max(0.0f, std::min(1.0f, v)) * 255.0f); }
+
+// True when some triangle reads its texture across the screen axes: two corners on one screen
+// column with different u, or on one row with different v.
+bool turnedMapping(const SDL_Vertex* v, const std::vector<int>& idx, int count)
+{
+    for (int t = 0; t + 2 < count; t += 3) {
+        for (int a = 0; a < 3; ++a) {
+            const SDL_Vertex& p = v[idx.empty() ? t + a : idx[t + a]];
+            const SDL_Vertex& q = v[idx.empty() ? t + (a + 1) % 3 : idx[t + (a + 1) % 3]];
+            if (p.position.x == q.position.x && p.tex_coord.x != q.tex_coord.x) return true;
+            if (p.position.y == q.position.y && p.tex_coord.y != q.tex_coord.y) return true;
+        }
+    }
+    return false;
+}
 }
 
 CCSDLRenderer::CCSDLRenderer(SDL_Renderer* renderer)
@@ -18,6 +34,10 @@ CCSDLRenderer::CCSDLRenderer(SDL_Renderer* renderer)
       m_nextHandle(1),
       m_frame(NULL),
       m_white(NULL),
+      m_scratch(NULL),
+      m_scratchCopy(NULL),
+      m_scratchW(0),
+      m_scratchH(0),
       m_frameW(0),
       m_frameH(0),
       m_target(0),
@@ -33,6 +53,8 @@ CCSDLRenderer::~CCSDLRenderer()
     for (auto& entry : m_textures) SDL_DestroyTexture(entry.second.tex);
     if (m_frame) SDL_DestroyTexture(m_frame);
     if (m_white) SDL_DestroyTexture(m_white);
+    if (m_scratch) SDL_DestroyTexture(m_scratch);
+    if (m_scratchCopy) SDL_DestroyTexture(m_scratchCopy);
 }
 
 void CCSDLRenderer::setPresenter(Presenter presenter, void* context)
@@ -226,8 +248,9 @@ void CCSDLRenderer::drawTriangles(CCRenderHandle texture, const CCRenderVertex* 
         out[i].color.g = v.color.g;
         out[i].color.b = v.color.b;
         out[i].color.a = v.color.a;
-        out[i].tex_coord.x = solid ? 0.5f : v.u;
-        out[i].tex_coord.y = solid ? 0.5f : v.v;
+        // Coordinates outside the texture would have SDL sample past its pixels; GL clamps too.
+        out[i].tex_coord.x = solid ? 0.5f : std::max(0.0f, std::min(1.0f, v.u));
+        out[i].tex_coord.y = solid ? 0.5f : std::max(0.0f, std::min(1.0f, v.v));
     }
     std::vector<int> idx;
     if (indices && indexCount > 0) {
@@ -237,18 +260,163 @@ void CCSDLRenderer::drawTriangles(CCRenderHandle texture, const CCRenderVertex* 
             idx.push_back(indices[i]);
         }
     }
-    if (mode == SDL_BLENDMODE_BLEND) {
+    int count = idx.empty() ? vertexCount : (int)idx.size();
+    if (mode == SDL_BLENDMODE_ADD && m_target != 0) {
+        addIntoTarget(tex, solid, out, vertexCount, idx, blend.src == GL_SRC_ALPHA);
+        return;
+    }
+    if (!solid && drawTurnedQuad(tex, out, vertexCount, count)) return;
+    if (mode == SDL_BLENDMODE_BLEND && !turnedMapping(out, idx, count)) {
         SDL_RenderGeometry(m_renderer, tex, out, vertexCount, idx.empty() ? NULL : idx.data(), (int)idx.size());
         return;
     }
-    // SDL turns two triangles that form a rectangle into a plain copy that loses additive and
-    // modulating blends; one triangle per call keeps them.
-    int count = idx.empty() ? vertexCount : (int)idx.size();
+    // SDL turns two triangles that form a rectangle into a plain copy, which loses additive and
+    // modulating blends and cannot show a texture turned by 90 degrees (atlas frames stored
+    // rotated); one triangle per call keeps both.
     for (int t = 0; t + 2 < count; t += 3) {
         SDL_Vertex tri[3];
         for (int k = 0; k < 3; ++k) tri[k] = out[idx.empty() ? t + k : idx[t + k]];
         SDL_RenderGeometry(m_renderer, tex, tri, 3, NULL, 0);
     }
+}
+
+void CCSDLRenderer::addIntoTarget(SDL_Texture* tex, bool solid, SDL_Vertex* v, int vertexCount,
+                                  const std::vector<int>& idx, bool alphaWeighted)
+{
+    auto it = m_textures.find(m_target);
+    if (it == m_textures.end()) return;
+    const Texture& target = it->second;
+    // The pixels the triangles can touch: their box within the target and the scissor box.
+    float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+    for (int i = 1; i < vertexCount; ++i) {
+        minX = std::min(minX, v[i].position.x), maxX = std::max(maxX, v[i].position.x);
+        minY = std::min(minY, v[i].position.y), maxY = std::max(maxY, v[i].position.y);
+    }
+    int x0 = std::max(0, (int)floorf(minX)), y0 = std::max(0, (int)floorf(minY));
+    int x1 = std::min(target.w, (int)ceilf(maxX)), y1 = std::min(target.h, (int)ceilf(maxY));
+    if (m_scissorEnabled) {
+        int sy = target.h - (m_scissor.y + m_scissor.h);
+        x0 = std::max(x0, m_scissor.x), x1 = std::min(x1, m_scissor.x + m_scissor.w);
+        y0 = std::max(y0, sy), y1 = std::min(y1, sy + m_scissor.h);
+    }
+    int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return;
+    if (!m_scratch || m_scratchW < w || m_scratchH < h) {
+        if (m_scratch) SDL_DestroyTexture(m_scratch);
+        if (m_scratchCopy) SDL_DestroyTexture(m_scratchCopy);
+        m_scratchW = std::max(w, m_scratchW), m_scratchH = std::max(h, m_scratchH);
+        m_scratch = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, m_scratchW, m_scratchH);
+        m_scratchCopy = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, m_scratchW, m_scratchH);
+        if (!m_scratch || !m_scratchCopy) {
+            CCLog("CCSDLRenderer::drawTriangles: no scratch target: %s", SDL_GetError());
+            return;
+        }
+        SDL_SetTextureBlendMode(m_scratchCopy, SDL_BLENDMODE_NONE);
+    }
+
+    // The triangles alone, blended into a transparent scratch: premultiplied colour and coverage.
+    SDL_Rect box = {0, 0, w, h};
+    SDL_SetRenderTarget(m_renderer, m_scratch);
+    SDL_RenderSetClipRect(m_renderer, NULL);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
+    SDL_RenderFillRect(m_renderer, &box);
+    for (int i = 0; i < vertexCount; ++i) {
+        v[i].position.x -= (float)x0;
+        v[i].position.y -= (float)y0;
+    }
+    SDL_RenderFlush(m_renderer);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    int count = idx.empty() ? vertexCount : (int)idx.size();
+    if (solid || !drawTurnedQuad(tex, v, vertexCount, count))
+        SDL_RenderGeometry(m_renderer, tex, v, vertexCount, idx.empty() ? NULL : idx.data(), (int)idx.size());
+    SDL_RenderFlush(m_renderer);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_ADD);
+
+    std::vector<unsigned char> add((size_t)w * h * 4), dst((size_t)w * h * 4);
+    SDL_Rect region = {x0, y0, w, h};
+    bool ok = SDL_RenderReadPixels(m_renderer, &box, SDL_PIXELFORMAT_RGBA32, add.data(), w * 4) == 0;
+    SDL_SetRenderTarget(m_renderer, target.tex);
+    ok = ok && SDL_RenderReadPixels(m_renderer, &region, SDL_PIXELFORMAT_RGBA32, dst.data(), w * 4) == 0;
+    if (ok) {
+        // As GL's blend factors apply to alpha as well: (SRC_ALPHA, ONE) adds alpha squared.
+        for (size_t i = 0; i < dst.size(); i += 4) {
+            for (int c = 0; c < 3; ++c) dst[i + c] = (unsigned char)std::min(255, dst[i + c] + add[i + c]);
+            int a = alphaWeighted ? (add[i + 3] * add[i + 3] + 127) / 255 : add[i + 3];
+            dst[i + 3] = (unsigned char)std::min(255, dst[i + 3] + a);
+        }
+        SDL_UpdateTexture(m_scratchCopy, &box, dst.data(), w * 4);
+        SDL_RenderCopy(m_renderer, m_scratchCopy, &box, &region);
+        SDL_RenderFlush(m_renderer);
+    } else {
+        CCLog("CCSDLRenderer::drawTriangles: %s", SDL_GetError());
+    }
+    applyClip();
+}
+
+bool CCSDLRenderer::drawTurnedQuad(SDL_Texture* tex, const SDL_Vertex* v, int vertexCount, int count)
+{
+    // Only a screen-aligned quad of one colour whose texture runs across the screen axes.
+    if (vertexCount != 4 || count != 6) return false;
+    float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+    float minU = v[0].tex_coord.x, maxU = minU, minV = v[0].tex_coord.y, maxV = minV;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, v[i].position.x), maxX = std::max(maxX, v[i].position.x);
+        minY = std::min(minY, v[i].position.y), maxY = std::max(maxY, v[i].position.y);
+        minU = std::min(minU, v[i].tex_coord.x), maxU = std::max(maxU, v[i].tex_coord.x);
+        minV = std::min(minV, v[i].tex_coord.y), maxV = std::max(maxV, v[i].tex_coord.y);
+        if (memcmp(&v[i].color, &v[0].color, sizeof(SDL_Color)) != 0) return false;
+    }
+    if (maxX <= minX || maxY <= minY || maxU <= minU || maxV <= minV) return false;
+    const SDL_Vertex* corner[4] = {NULL, NULL, NULL, NULL};  // top-left, top-right, bottom-left, bottom-right
+    for (int i = 0; i < 4; ++i) {
+        bool xMin = v[i].position.x == minX, xMax = v[i].position.x == maxX;
+        bool yMin = v[i].position.y == minY, yMax = v[i].position.y == maxY;
+        if (!(xMin || xMax) || !(yMin || yMax)) return false;
+        corner[(yMax ? 2 : 0) + (xMax ? 1 : 0)] = &v[i];
+    }
+    for (const SDL_Vertex* c : corner)
+        if (!c) return false;
+    // Turned: u constant along each screen row, v constant along each screen column.
+    if (corner[0]->tex_coord.x != corner[1]->tex_coord.x || corner[2]->tex_coord.x != corner[3]->tex_coord.x ||
+        corner[0]->tex_coord.y != corner[2]->tex_coord.y || corner[1]->tex_coord.y != corner[3]->tex_coord.y ||
+        corner[0]->tex_coord.x == corner[2]->tex_coord.x)
+        return false;
+
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(tex, NULL, NULL, &tw, &th) != 0) return false;
+    SDL_Rect src = {(int)lroundf(minU * tw), (int)lroundf(minV * th), 0, 0};
+    src.w = (int)lroundf(maxU * tw) - src.x;
+    src.h = (int)lroundf(maxV * th) - src.y;
+    if (src.w <= 0 || src.h <= 0) return false;
+
+    // SDL turns the source clockwise by the angle after flipping it; the box before turning is
+    // the screen box with its sides swapped, about the same centre.
+    bool uDownward = corner[0]->tex_coord.x == minU;   // u grows down the screen
+    bool vRightward = corner[0]->tex_coord.y == minV;  // v grows to the right
+    double angle = 90.0;
+    int flip = SDL_FLIP_NONE;
+    if (uDownward && !vRightward) {
+        angle = 90.0;
+    } else if (!uDownward && vRightward) {
+        angle = 270.0;
+    } else if (!uDownward && !vRightward) {
+        flip = SDL_FLIP_HORIZONTAL;
+    } else {
+        flip = SDL_FLIP_VERTICAL;
+    }
+    float w = maxX - minX, h = maxY - minY;
+    float cx = (minX + maxX) / 2, cy = (minY + maxY) / 2;
+    SDL_FRect dst = {cx - h / 2, cy - w / 2, h, w};
+    const SDL_Color& c = v[0].color;
+    SDL_RenderFlush(m_renderer);
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_RenderCopyExF(m_renderer, tex, &src, &dst, angle, NULL, (SDL_RendererFlip)flip);
+    SDL_RenderFlush(m_renderer);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    return true;
 }
 
 bool CCSDLRenderer::readPixels(CCRenderHandle target, const CCPixelRect& rect, std::vector<unsigned char>& out)

@@ -6,6 +6,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 NS_CC_BEGIN
 
@@ -53,6 +54,13 @@ private:
     };
 
     bool bindTarget(CCRenderHandle target);
+    // Draws a screen-aligned quad whose texture is turned by 90 degrees (an atlas frame stored
+    // rotated) as an exact turned copy; false when the quad is not one.
+    bool drawTurnedQuad(SDL_Texture* tex, const SDL_Vertex* v, int vertexCount, int count);
+    // Additive drawing into a render target, summed on the CPU so the target's alpha rises as
+    // in GL (SDL's additive mode keeps it, and a target is shown by its alpha).
+    void addIntoTarget(SDL_Texture* tex, bool solid, SDL_Vertex* v, int vertexCount, const std::vector<int>& idx,
+                       bool alphaWeighted);
     void applyClip();
     int currentHeight() const;
 
@@ -61,6 +69,9 @@ private:
     CCRenderHandle m_nextHandle;
     SDL_Texture* m_frame;
     SDL_Texture* m_white;  // untextured draws go through it: SDL blends only textured triangles fully
+    SDL_Texture* m_scratch;      // target for additive draws into targets
+    SDL_Texture* m_scratchCopy;  // their result on its way back
+    int m_scratchW, m_scratchH;
     int m_frameW, m_frameH;
     CCRenderHandle m_target;
     bool m_scissorEnabled;

@@ -92,6 +92,37 @@ bool Harness::logContains(const std::string& text) const
     return false;
 }
 
+void Harness::touches(TouchPhase phase, const std::vector<TouchPoint>& points)
+{
+    if (points.empty()) return;
+    CCEGLView* view = CCEGLView::sharedOpenGLView();
+    float winHeight = CCDirector::sharedDirector()->getWinSize().height;
+    std::vector<int> ids;
+    std::vector<float> xs;
+    std::vector<float> ys;
+    for (const TouchPoint& p : points) {
+        // GL points (y up) to view points (y down) to frame pixels, the inverse of the view's mapping.
+        ids.push_back(p.id);
+        xs.push_back(p.x * view->getScaleX() + view->getViewPortRect().origin.x);
+        ys.push_back((winHeight - p.y) * view->getScaleY() + view->getViewPortRect().origin.y);
+    }
+    int n = (int)points.size();
+    switch (phase) {
+    case kTouchBegan:
+        view->handleTouchesBegin(n, ids.data(), xs.data(), ys.data());
+        break;
+    case kTouchMoved:
+        view->handleTouchesMove(n, ids.data(), xs.data(), ys.data());
+        break;
+    case kTouchEnded:
+        view->handleTouchesEnd(n, ids.data(), xs.data(), ys.data());
+        break;
+    case kTouchCancelled:
+        view->handleTouchesCancel(n, ids.data(), xs.data(), ys.data());
+        break;
+    }
+}
+
 void Harness::captureAsserts(bool capture) { CCConsoleCapture::setAssertHandler(capture ? recordAssert : NULL); }
 
 bool Harness::readFrame(std::vector<unsigned char>& rgba, int& width, int& height)

@@ -58,6 +58,34 @@ public:
     bool readFrame(std::vector<unsigned char>& rgba, int& width, int& height);
     bool screenshot(const char* path);
 
+    // Touches in GL points of the design resolution, fed to the view's touch entry points in
+    // frame pixels exactly as real input is, and dispatched at once (between frames).
+    enum TouchPhase
+    {
+        kTouchBegan,
+        kTouchMoved,
+        kTouchEnded,
+        kTouchCancelled,
+    };
+    struct TouchPoint
+    {
+        int id;
+        float x;
+        float y;
+    };
+    // Several fingers in one event, in the listed order.
+    void touches(TouchPhase phase, const std::vector<TouchPoint>& points);
+    void touchBegan(float x, float y, int id = 0) { touches(kTouchBegan, {{id, x, y}}); }
+    void touchMoved(float x, float y, int id = 0) { touches(kTouchMoved, {{id, x, y}}); }
+    void touchEnded(float x, float y, int id = 0) { touches(kTouchEnded, {{id, x, y}}); }
+    void touchCancelled(float x, float y, int id = 0) { touches(kTouchCancelled, {{id, x, y}}); }
+    // A press and release at one point.
+    void tap(float x, float y, int id = 0)
+    {
+        touchBegan(x, y, id);
+        touchEnded(x, y, id);
+    }
+
     static const float kFrame;
 
 private:

@@ -6,37 +6,18 @@
 #include "backend_sdl/CCSDLPlatform.h"
 #include "backend_sdl/CCSDLRenderer.h"
 #include "cocos2d.h"
+#include "engine_test_util.h"
 #include "testkit/CCTestHarness.h"
 
 USING_NS_CC;
+using enginetest::Frame;
+using enginetest::expectPixel;
+using enginetest::grab;
 
 namespace {
 
 const ccBlendFunc kAlpha = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
 const ccBlendFunc kAdd = {GL_SRC_ALPHA, GL_ONE};
-
-struct Frame
-{
-    std::vector<unsigned char> rgba;
-    int w = 0, h = 0;
-    // (x, y) with y counted from the bottom, as the engine does.
-    const unsigned char* at(int x, int y) const { return &rgba[((size_t)(h - 1 - y) * w + x) * 4]; }
-};
-
-Frame grab(testkit::Harness& h)
-{
-    Frame f;
-    EXPECT_TRUE(h.readFrame(f.rgba, f.w, f.h));
-    return f;
-}
-
-void expectPixel(const Frame& f, int x, int y, int r, int g, int b, int tolerance = 2)
-{
-    const unsigned char* p = f.at(x, y);
-    EXPECT_NEAR(p[0], r, tolerance) << "at " << x << "," << y;
-    EXPECT_NEAR(p[1], g, tolerance) << "at " << x << "," << y;
-    EXPECT_NEAR(p[2], b, tolerance) << "at " << x << "," << y;
-}
 
 void quad(CCRenderBackend* r, CCRenderHandle tex, float x, float y, float w, float hgt, ccColor4B c,
           const ccBlendFunc& blend)

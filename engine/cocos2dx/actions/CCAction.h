@@ -58,6 +58,17 @@ protected:
     float m_fDuration;
 };
 
+// Helper for copyWithZone: the object to copy into (the zone's, when a subclass is copying,
+// else a new T), with Base's part (tag, duration) already copied.
+template <class T, class Base>
+T* ccCopyActionInto(Base* pSelf, CCZone* pZone)
+{
+    T* pCopy = (pZone && pZone->m_pCopyObject) ? static_cast<T*>(pZone->m_pCopyObject) : new T();
+    CCZone zone(pCopy);
+    pSelf->Base::copyWithZone(&zone);
+    return pCopy;
+}
+
 NS_CC_END
 
 #endif

@@ -36,6 +36,10 @@ public:
     static CCArray* createWithObject(CCObject* pObject);
     static CCArray* createWithCapacity(unsigned int capacity);
     static CCArray* createWithArray(CCArray* otherArray);
+    // Reads a plist whose root is an array; defined with the file utilities.
+    static CCArray* createWithContentsOfFile(const char* pFileName);
+    // The same, not autoreleased: the caller owns the reference.
+    static CCArray* createWithContentsOfFileThreadSafe(const char* pFileName);
 
     bool init();
     bool initWithObject(CCObject* pObject);

@@ -80,6 +80,7 @@ public:
     static CCDictionary* createWithDictionary(CCDictionary* srcDict);
     // Reads a plist file; defined with the file utilities.
     static CCDictionary* createWithContentsOfFile(const char* pFileName);
+    // The same, not autoreleased: the caller owns the reference.
     static CCDictionary* createWithContentsOfFileThreadSafe(const char* pFileName);
     bool writeToFile(const char* fullPath);
 

@@ -1,19 +1,17 @@
 #include "base/CCSet.h"
 
+#include <algorithm>
+
 NS_CC_BEGIN
 
-CCSet::CCSet() : m_pSet(new std::set<CCObject*>) {}
+CCSet::CCSet() {}
 
-CCSet::CCSet(const CCSet& rSetObject) : CCObject(), m_pSet(new std::set<CCObject*>(*rSetObject.m_pSet))
+CCSet::CCSet(const CCSet& rSetObject) : CCObject(), m_order(rSetObject.m_order), m_members(rSetObject.m_members)
 {
-    for (CCObject* o : *m_pSet) o->retain();
+    for (CCObject* o : m_order) o->retain();
 }
 
-CCSet::~CCSet()
-{
-    removeAllObjects();
-    delete m_pSet;
-}
+CCSet::~CCSet() { removeAllObjects(); }
 
 CCSet* CCSet::create()
 {
@@ -24,28 +22,35 @@ CCSet* CCSet::create()
 
 CCSet* CCSet::copy() { return new CCSet(*this); }
 CCSet* CCSet::mutableCopy() { return copy(); }
-int CCSet::count() { return (int)m_pSet->size(); }
+int CCSet::count() { return (int)m_order.size(); }
 
 void CCSet::addObject(CCObject* pObject)
 {
-    if (pObject && m_pSet->insert(pObject).second) pObject->retain();
+    if (pObject && m_members.insert(pObject).second) {
+        m_order.push_back(pObject);
+        pObject->retain();
+    }
 }
 
 void CCSet::removeObject(CCObject* pObject)
 {
-    if (pObject && m_pSet->erase(pObject) > 0) pObject->release();
+    if (pObject && m_members.erase(pObject) > 0) {
+        m_order.erase(std::find(m_order.begin(), m_order.end(), pObject));
+        pObject->release();
+    }
 }
 
 void CCSet::removeAllObjects()
 {
-    std::set<CCObject*> old;
-    old.swap(*m_pSet);
+    std::vector<CCObject*> old;
+    old.swap(m_order);
+    m_members.clear();
     for (CCObject* o : old) o->release();
 }
 
-bool CCSet::containsObject(CCObject* pObject) { return m_pSet->find(pObject) != m_pSet->end(); }
-CCSetIterator CCSet::begin() { return m_pSet->begin(); }
-CCSetIterator CCSet::end() { return m_pSet->end(); }
-CCObject* CCSet::anyObject() { return m_pSet->empty() ? NULL : *m_pSet->begin(); }
+bool CCSet::containsObject(CCObject* pObject) { return m_members.count(pObject) > 0; }
+CCSetIterator CCSet::begin() { return m_order.begin(); }
+CCSetIterator CCSet::end() { return m_order.end(); }
+CCObject* CCSet::anyObject() { return m_order.empty() ? NULL : m_order.front(); }
 
 NS_CC_END

@@ -1,14 +1,17 @@
 #ifndef __CC_SET_H__
 #define __CC_SET_H__
 
-#include <set>
+#include <unordered_set>
+#include <vector>
 #include "base/CCObject.h"
 
 NS_CC_BEGIN
 
-typedef std::set<CCObject*>::iterator CCSetIterator;
+typedef std::vector<CCObject*>::iterator CCSetIterator;
 
-// An unordered-by-meaning set of retained objects (ordered by address, as the engine's).
+// A set of retained objects that iterates in insertion order, so a multi-touch event reaches
+// its handlers in the order the input listed its touches and pauses repeat run to run.
+// Adding or removing objects invalidates iterators.
 class CCSet : public CCObject
 {
 public:
@@ -30,7 +33,8 @@ public:
     CCObject* anyObject();
 
 private:
-    std::set<CCObject*>* m_pSet;
+    std::vector<CCObject*> m_order;
+    std::unordered_set<CCObject*> m_members;
 };
 
 NS_CC_END

@@ -5,9 +5,11 @@
 #include "base/CCAutoreleasePool.h"
 #include "director/CCScheduler.h"
 #include "platform/CCEGLView.h"
+#include "platform/CCFileUtils.h"
 #include "render/CCMatrixStack.h"
 #include "render/CCRenderBackend.h"
 #include "scene/CCScene.h"
+#include "touch/CCTouchDispatcher.h"
 
 NS_CC_BEGIN
 
@@ -48,6 +50,7 @@ void CCDirector::addPurgeDirectorHook(PurgeHook hook) { purgeDirectorHooks().pus
 CCDirector::CCDirector()
     : m_pScheduler(NULL),
       m_pActionManager(NULL),
+      m_pTouchDispatcher(NULL),
       m_bPurgeDirecotorInNextLoop(false),
       m_pobOpenGLView(NULL),
       m_dAnimationInterval(1.0 / 60),
@@ -81,6 +84,8 @@ bool CCDirector::init()
     m_pScheduler = new CCScheduler();
     m_pActionManager = new CCActionManager();
     m_pScheduler->scheduleUpdateForTarget(m_pActionManager, kCCPrioritySystem, false);
+    m_pTouchDispatcher = new CCTouchDispatcher();
+    m_pTouchDispatcher->init();
     CCPoolManager::sharedPoolManager()->push();
     return true;
 }
@@ -93,6 +98,7 @@ CCDirector::~CCDirector()
     m_obScenesStack.clear();
     CC_SAFE_RELEASE(m_pScheduler);
     CC_SAFE_RELEASE(m_pActionManager);
+    CC_SAFE_RELEASE(m_pTouchDispatcher);
     delete m_pLastUpdate;
     CCPoolManager::sharedPoolManager()->pop();
     if (s_SharedDirector == this) s_SharedDirector = NULL;
@@ -118,6 +124,10 @@ void CCDirector::setOpenGLView(CCEGLView* pobOpenGLView)
     m_pobOpenGLView = pobOpenGLView;
     updateWinSizeFromView();
     setGLDefaultValues();
+    if (m_pobOpenGLView) {
+        m_pobOpenGLView->setTouchDelegate(m_pTouchDispatcher);
+        m_pTouchDispatcher->setDispatchEvents(true);
+    }
 }
 
 void CCDirector::updateWinSizeFromView()
@@ -150,6 +160,15 @@ void CCDirector::setActionManager(CCActionManager* pActionManager)
         CC_SAFE_RELEASE(m_pActionManager);
         m_pActionManager = pActionManager;
     }
+}
+
+void CCDirector::setTouchDispatcher(CCTouchDispatcher* pTouchDispatcher)
+{
+    if (m_pTouchDispatcher == pTouchDispatcher) return;
+    CC_SAFE_RETAIN(pTouchDispatcher);
+    CC_SAFE_RELEASE(m_pTouchDispatcher);
+    m_pTouchDispatcher = pTouchDispatcher;
+    if (m_pobOpenGLView) m_pobOpenGLView->setTouchDelegate(m_pTouchDispatcher);
 }
 
 void CCDirector::setContentScaleFactor(float scaleFactor)
@@ -393,14 +412,20 @@ void CCDirector::purgeDirector()
     for (CCScene* s : m_obScenesStack) s->release();
     m_obScenesStack.clear();
     stopAnimation();
+    // The registrations go; the dispatcher itself stays in case the director runs again.
+    if (m_pTouchDispatcher) m_pTouchDispatcher->removeAllDelegates();
 
     for (PurgeHook hook : purgeDirectorHooks()) hook();
     purgeCachedData();
+    CCFileUtils::purgeFileUtils();
     kmGLFreeAll();
 
     CCEGLView* view = m_pobOpenGLView;
     m_pobOpenGLView = NULL;
-    if (view) view->end();
+    if (view) {
+        if (view->getTouchDelegate() == m_pTouchDispatcher) view->setTouchDelegate(NULL);
+        view->end();
+    }
 
     release();
 }

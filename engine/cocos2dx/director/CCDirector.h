@@ -13,6 +13,7 @@ class CCNode;
 class CCEGLView;
 class CCScheduler;
 class CCActionManager;
+class CCTouchDispatcher;
 
 enum ccDirectorProjection
 {
@@ -91,6 +92,9 @@ public:
     void setScheduler(CCScheduler* pScheduler);
     CCActionManager* getActionManager() { return m_pActionManager; }
     void setActionManager(CCActionManager* pActionManager);
+    // The dispatcher the view hands its touches to.
+    CCTouchDispatcher* getTouchDispatcher() { return m_pTouchDispatcher; }
+    void setTouchDispatcher(CCTouchDispatcher* pTouchDispatcher);
 
     // Stepping mode: every frame advances by exactly this many seconds (0 measures the clock).
     void setFixedDeltaTime(float dt) { m_fFixedDeltaTime = dt; }
@@ -113,6 +117,7 @@ protected:
 
     CCScheduler* m_pScheduler;
     CCActionManager* m_pActionManager;
+    CCTouchDispatcher* m_pTouchDispatcher;
     bool m_bPurgeDirecotorInNextLoop;
     CCEGLView* m_pobOpenGLView;
     double m_dAnimationInterval;

@@ -23,6 +23,8 @@
 #include "platform/CCGL.h"
 #include "platform/CCApplication.h"
 #include "platform/CCEGLView.h"
+#include "platform/CCFileUtils.h"
+#include "platform/CCSAXParser.h"
 
 #include "director/CCDirector.h"
 #include "director/CCScheduler.h"
@@ -30,14 +32,41 @@
 #include "actions/CCAction.h"
 #include "actions/CCActionInterval.h"
 #include "actions/CCActionInstant.h"
+#include "actions/CCActionEase.h"
 #include "actions/CCActionManager.h"
 
 #include "scene/CCNode.h"
 #include "scene/CCLayer.h"
 #include "scene/CCScene.h"
 
+#include "touch/CCTouch.h"
+#include "touch/CCTouchDelegateProtocol.h"
+#include "touch/CCTouchDispatcher.h"
+#include "touch/CCTouchHandler.h"
+
+#include "support/ZipUtils.h"
+#include "support/base64.h"
+
 #include "render/CCMatrixStack.h"
 #include "render/CCRenderBackend.h"
 #include "render/CCDrawing.h"
+
+#include "base/CCNS.h"
+#include "base/CCProtocols.h"
+#include "platform/CCImage.h"
+#include "shaders/CCGLProgram.h"
+#include "shaders/CCShaderCache.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureCache.h"
+#include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteFrame.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+#include "sprite_nodes/CCAnimation.h"
+#include "sprite_nodes/CCAnimationCache.h"
+#include "actions/CCAnimate.h"
+#include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItem.h"
+#include "misc_nodes/CCRenderTexture.h"
+#include "misc_nodes/CCClippingNode.h"
 
 #endif

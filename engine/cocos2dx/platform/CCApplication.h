@@ -14,6 +14,8 @@ public:
     virtual ~CCApplication();
 
     static CCApplication* sharedApplication();
+    // True while an application object exists (a check that logs nothing).
+    static bool hasSharedApplication() { return sm_pSharedApplication != nullptr; }
 
     // Runs until the view ends or the frame limit is reached; answers the exit code.
     virtual int run();

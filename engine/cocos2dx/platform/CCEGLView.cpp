@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include "base/CCSet.h"
 #include "director/CCDirector.h"
 #include "render/CCRenderBackend.h"
+#include "touch/CCTouch.h"
+#include "touch/CCTouchDispatcher.h"
 
 NS_CC_BEGIN
 
@@ -17,8 +20,13 @@ CCEGLView::CCEGLView()
       m_eResolutionPolicy(kResolutionUnKnown),
       m_bScissorEnabled(false),
       m_pEventPump(NULL),
-      m_bEnded(false)
+      m_bEnded(false),
+      m_pDelegate(NULL)
 {
+    for (int i = 0; i < kMaxTouches; ++i) {
+        m_pTouches[i] = NULL;
+        m_touchIds[i] = 0;
+    }
     strncpy(m_szViewName, "Tarnels", sizeof(m_szViewName) - 1);
     m_szViewName[sizeof(m_szViewName) - 1] = 0;
     m_obViewPortRect = CCRect(0, 0, m_obScreenSize.width, m_obScreenSize.height);
@@ -26,6 +34,7 @@ CCEGLView::CCEGLView()
 
 CCEGLView::~CCEGLView()
 {
+    for (int i = 0; i < kMaxTouches; ++i) CC_SAFE_RELEASE(m_pTouches[i]);
     if (s_pEGLView == this) s_pEGLView = NULL;
 }
 
@@ -127,6 +136,13 @@ void CCEGLView::setScissorInPoints(float x, float y, float w, float h)
     CCRenderBackend::current()->setScissor(m_bScissorEnabled, r);
 }
 
+void CCEGLView::setScissorInPixels(int x, int y, int w, int h)
+{
+    CCPixelRect r = {x, y, w, h};
+    m_obScissorPixels = CCRect((float)x, (float)y, (float)w, (float)h);
+    CCRenderBackend::current()->setScissor(m_bScissorEnabled, r);
+}
+
 void CCEGLView::enableScissor(bool enabled)
 {
     m_bScissorEnabled = enabled;
@@ -161,5 +177,84 @@ bool CCEGLView::pollEvents()
 
 void CCEGLView::setRenderBackend(CCRenderBackend* backend) { CCRenderBackend::setCurrent(backend); }
 CCRenderBackend* CCEGLView::getRenderBackend() { return CCRenderBackend::current(); }
+
+int CCEGLView::touchSlot(int id) const
+{
+    for (int i = 0; i < kMaxTouches; ++i) {
+        if (m_pTouches[i] && m_touchIds[i] == id) return i;
+    }
+    return -1;
+}
+
+void CCEGLView::handleTouchesBegin(int num, int ids[], float xs[], float ys[])
+{
+    CCSet set;
+    for (int i = 0; i < num; ++i) {
+        if (touchSlot(ids[i]) >= 0) continue;  // already down
+        int slot = -1;
+        for (int s = 0; s < kMaxTouches && slot < 0; ++s) {
+            if (!m_pTouches[s]) slot = s;
+        }
+        if (slot < 0) {
+            CCLog("CCEGLView::handleTouchesBegin: more than %d touches; touch %d ignored", kMaxTouches, ids[i]);
+            continue;
+        }
+        CCTouch* pTouch = new CCTouch();
+        pTouch->setTouchInfo(slot, (xs[i] - m_obViewPortRect.origin.x) / m_fScaleX,
+                             (ys[i] - m_obViewPortRect.origin.y) / m_fScaleY);
+        m_pTouches[slot] = pTouch;
+        m_touchIds[slot] = ids[i];
+        set.addObject(pTouch);
+    }
+    if (set.count() == 0 || !m_pDelegate) return;
+    CCEvent event;
+    m_pDelegate->touchesBegan(&set, &event);
+}
+
+void CCEGLView::handleTouchesMove(int num, int ids[], float xs[], float ys[])
+{
+    CCSet set;
+    for (int i = 0; i < num; ++i) {
+        int slot = touchSlot(ids[i]);
+        if (slot < 0) continue;  // a touch that never began here
+        m_pTouches[slot]->setTouchInfo(slot, (xs[i] - m_obViewPortRect.origin.x) / m_fScaleX,
+                                       (ys[i] - m_obViewPortRect.origin.y) / m_fScaleY);
+        set.addObject(m_pTouches[slot]);
+    }
+    if (set.count() == 0 || !m_pDelegate) return;
+    CCEvent event;
+    m_pDelegate->touchesMoved(&set, &event);
+}
+
+void CCEGLView::endOrCancelTouches(int num, int ids[], float xs[], float ys[], bool bCancel)
+{
+    CCSet set;
+    for (int i = 0; i < num; ++i) {
+        int slot = touchSlot(ids[i]);
+        if (slot < 0) continue;
+        CCTouch* pTouch = m_pTouches[slot];
+        pTouch->setTouchInfo(slot, (xs[i] - m_obViewPortRect.origin.x) / m_fScaleX,
+                             (ys[i] - m_obViewPortRect.origin.y) / m_fScaleY);
+        set.addObject(pTouch);  // the set keeps the touch alive through the dispatch
+        pTouch->release();
+        m_pTouches[slot] = NULL;
+    }
+    if (set.count() == 0 || !m_pDelegate) return;
+    CCEvent event;
+    if (bCancel)
+        m_pDelegate->touchesCancelled(&set, &event);
+    else
+        m_pDelegate->touchesEnded(&set, &event);
+}
+
+void CCEGLView::handleTouchesEnd(int num, int ids[], float xs[], float ys[])
+{
+    endOrCancelTouches(num, ids, xs, ys, false);
+}
+
+void CCEGLView::handleTouchesCancel(int num, int ids[], float xs[], float ys[])
+{
+    endOrCancelTouches(num, ids, xs, ys, true);
+}
 
 NS_CC_END

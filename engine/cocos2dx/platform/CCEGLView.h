@@ -7,6 +7,8 @@
 NS_CC_BEGIN
 
 class CCRenderBackend;
+class CCTouch;
+class EGLTouchDelegate;
 
 enum ResolutionPolicy
 {
@@ -46,6 +48,9 @@ public:
     virtual void setViewPortInPoints(float x, float y, float w, float h);
     // Scissor box in points; stored in pixels, truncated. A new box replaces the old one.
     virtual void setScissorInPoints(float x, float y, float w, float h);
+    // The same box given in frame pixels, as glScissor gives it.
+    virtual void setScissorInPixels(int x, int y, int w, int h);
+    const CCRect& getScissorInPixels() const { return m_obScissorPixels; }
     virtual bool isScissorEnabled();
     virtual CCRect getScissorRect();
     // Turns the scissor test on or off (the GL enable/disable of the scissor test).
@@ -68,8 +73,23 @@ public:
     void setRenderBackend(CCRenderBackend* backend);
     CCRenderBackend* getRenderBackend();
 
+    // Where touches go (the director's touch dispatcher; not owned).
+    virtual void setTouchDelegate(EGLTouchDelegate* pDelegate) { m_pDelegate = pDelegate; }
+    EGLTouchDelegate* getTouchDelegate() { return m_pDelegate; }
+    // Touch input in frame pixels (y down), num touches in the order the platform lists them.
+    // Up to kMaxTouches fingers are tracked; a touch beyond them, or an id that is not down,
+    // is ignored. Each call dispatches at once, between frames.
+    virtual void handleTouchesBegin(int num, int ids[], float xs[], float ys[]);
+    virtual void handleTouchesMove(int num, int ids[], float xs[], float ys[]);
+    virtual void handleTouchesEnd(int num, int ids[], float xs[], float ys[]);
+    virtual void handleTouchesCancel(int num, int ids[], float xs[], float ys[]);
+
+    static const int kMaxTouches = 5;
+
 protected:
     void updateDesignResolutionSize();
+    void endOrCancelTouches(int num, int ids[], float xs[], float ys[], bool bCancel);
+    int touchSlot(int id) const;
 
     CCSize m_obScreenSize;
     CCSize m_obDesignResolutionSize;
@@ -82,6 +102,9 @@ protected:
     CCRect m_obScissorPixels;
     EventPump m_pEventPump;
     bool m_bEnded;
+    EGLTouchDelegate* m_pDelegate;
+    CCTouch* m_pTouches[kMaxTouches];  // the fingers down, by slot; the slot is the touch's id
+    int m_touchIds[kMaxTouches];       // the platform's id of each slot
 };
 
 NS_CC_END

@@ -6,10 +6,13 @@
 NS_CC_BEGIN
 
 namespace {
+unsigned int s_nextSerial = 1;
 CCNullRenderer s_fallback;
 CCRenderBackend* s_current = NULL;
 const int kMaxTextureSide = 8192;
 }
+
+CCRenderBackend::CCRenderBackend() : m_serial(s_nextSerial++) {}
 
 CCRenderBackend* CCRenderBackend::current() { return s_current ? s_current : &s_fallback; }
 void CCRenderBackend::setCurrent(CCRenderBackend* backend) { s_current = backend; }

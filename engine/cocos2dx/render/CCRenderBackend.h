@@ -27,7 +27,12 @@ struct CCPixelRect
 class CCRenderBackend
 {
 public:
+    CCRenderBackend();
     virtual ~CCRenderBackend() {}
+
+    // Unique per backend object made in this process: handles are only meaningful to the
+    // backend that issued them, so holders check this before using or destroying one.
+    unsigned int serial() const { return m_serial; }
 
     // rgba may be null for a cleared texture. Returns 0 when refused (zero or huge sizes).
     virtual CCRenderHandle createTexture(int width, int height, const unsigned char* rgba) = 0;
@@ -51,6 +56,9 @@ public:
     // The backend the engine draws with; never null (a null renderer stands in).
     static CCRenderBackend* current();
     static void setCurrent(CCRenderBackend* backend);
+
+private:
+    unsigned int m_serial;
 };
 
 // Draws nothing; hands out handles so textures and targets can be made without pixels.

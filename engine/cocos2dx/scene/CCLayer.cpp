@@ -2,12 +2,9 @@
 
 #include "director/CCDirector.h"
 #include "render/CCDrawing.h"
+#include "touch/CCTouchDispatcher.h"
 
 NS_CC_BEGIN
-
-CCLayer::TouchRegistrar CCLayer::s_touchRegistrar = NULL;
-
-void ccSetLayerTouchRegistrar(void (*registrar)(CCLayer* layer, bool add)) { CCLayer::s_touchRegistrar = registrar; }
 
 CCLayer::CCLayer()
     : m_bTouchEnabled(false), m_bKeypadEnabled(false), m_nTouchPriority(0), m_eTouchMode(kCCTouchesAllAtOnce)
@@ -38,7 +35,18 @@ CCLayer* CCLayer::create()
 
 void CCLayer::registerWithTouchDispatcher()
 {
-    if (s_touchRegistrar) s_touchRegistrar(this, true);
+    CCTouchDispatcher* pDispatcher = CCDirector::sharedDirector()->getTouchDispatcher();
+    if (!pDispatcher) return;
+    if (m_eTouchMode == kCCTouchesAllAtOnce)
+        pDispatcher->addStandardDelegate(this, 0);
+    else
+        pDispatcher->addTargetedDelegate(this, m_nTouchPriority, true);
+}
+
+void CCLayer::unregisterWithTouchDispatcher()
+{
+    CCTouchDispatcher* pDispatcher = CCDirector::sharedDirector()->getTouchDispatcher();
+    if (pDispatcher) pDispatcher->removeDelegate(this);
 }
 
 bool CCLayer::isTouchEnabled() { return m_bTouchEnabled; }
@@ -50,8 +58,8 @@ void CCLayer::setTouchEnabled(bool enabled)
     if (m_bRunning) {
         if (enabled)
             registerWithTouchDispatcher();
-        else if (s_touchRegistrar)
-            s_touchRegistrar(this, false);
+        else
+            unregisterWithTouchDispatcher();
     }
 }
 
@@ -81,14 +89,15 @@ int CCLayer::getTouchPriority() { return m_nTouchPriority; }
 
 void CCLayer::onEnter()
 {
-    // Register before the children enter, so a layer is asked before what it holds.
+    // Register before the children enter: the newest registration is asked first among equal
+    // priorities, so what the layer holds is asked before the layer.
     if (m_bTouchEnabled) registerWithTouchDispatcher();
     CCNode::onEnter();
 }
 
 void CCLayer::onExit()
 {
-    if (m_bTouchEnabled && s_touchRegistrar) s_touchRegistrar(this, false);
+    if (m_bTouchEnabled) unregisterWithTouchDispatcher();
     CCNode::onExit();
 }
 

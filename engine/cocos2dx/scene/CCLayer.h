@@ -2,6 +2,7 @@
 #define __CC_LAYER_H__
 
 #include "scene/CCNode.h"
+#include "touch/CCTouchDelegateProtocol.h"
 
 NS_CC_BEGIN
 
@@ -11,9 +12,11 @@ enum ccTouchesMode
     kCCTouchesOneByOne,
 };
 
-// A full-screen node that can take touches. Touch registration with the dispatcher happens
-// on enter and is undone on exit.
-class CCLayer : public CCNode
+// A full-screen node that can take touches. While touch is enabled it registers with the
+// director's touch dispatcher on enter and unregisters on exit: by default as a standard
+// delegate at priority 0, in one-by-one mode as a swallowing targeted delegate at its touch
+// priority.
+class CCLayer : public CCNode, public CCTouchDelegate
 {
 public:
     CCLayer();
@@ -25,8 +28,7 @@ public:
     virtual void onExit();
     virtual void onEnterTransitionDidFinish();
 
-    // Registers this layer with the touch dispatcher; overridden by layers that register
-    // themselves differently.
+    // Overridden by layers that register themselves differently.
     virtual void registerWithTouchDispatcher();
     virtual bool isTouchEnabled();
     virtual void setTouchEnabled(bool value);
@@ -38,18 +40,13 @@ public:
     virtual void setKeypadEnabled(bool value) { m_bKeypadEnabled = value; }
 
 protected:
-    // Installed by the touch module so the base layer needs no dispatcher header.
-    typedef void (*TouchRegistrar)(CCLayer* layer, bool add);
-    static TouchRegistrar s_touchRegistrar;
-    friend void ccSetLayerTouchRegistrar(TouchRegistrar registrar);
+    void unregisterWithTouchDispatcher();
 
     bool m_bTouchEnabled;
     bool m_bKeypadEnabled;
     int m_nTouchPriority;
     ccTouchesMode m_eTouchMode;
 };
-
-void ccSetLayerTouchRegistrar(void (*registrar)(CCLayer* layer, bool add));
 
 class CCLayerRGBA : public CCLayer, public CCRGBAProtocol
 {

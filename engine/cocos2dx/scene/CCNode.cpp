@@ -5,6 +5,8 @@
 #include "director/CCDirector.h"
 #include "director/CCScheduler.h"
 #include "render/CCMatrixStack.h"
+#include "shaders/CCGLProgram.h"
+#include "touch/CCTouch.h"
 
 NS_CC_BEGIN
 
@@ -41,7 +43,8 @@ CCNode::CCNode()
       m_bVisible(true),
       m_bIgnoreAnchorPointForPosition(false),
       m_bReorderChildDirty(false),
-      m_uOrderOfArrival(0)
+      m_uOrderOfArrival(0),
+      m_pShaderProgram(NULL)
 {
     CCDirector* director = CCDirector::sharedDirector();
     m_pActionManager = director->getActionManager();
@@ -55,6 +58,7 @@ CCNode::~CCNode()
     CC_SAFE_RELEASE(m_pActionManager);
     CC_SAFE_RELEASE(m_pScheduler);
     CC_SAFE_RELEASE(m_pUserObject);
+    CC_SAFE_RELEASE(m_pShaderProgram);
     if (m_pChildren && m_pChildren->count() > 0) {
         CCObject* child;
         CCARRAY_FOREACH(m_pChildren, child)
@@ -84,6 +88,13 @@ void CCNode::setUserObject(CCObject* pUserObject)
     CC_SAFE_RETAIN(pUserObject);
     CC_SAFE_RELEASE(m_pUserObject);
     m_pUserObject = pUserObject;
+}
+
+void CCNode::setShaderProgram(CCGLProgram* pShaderProgram)
+{
+    CC_SAFE_RETAIN(pShaderProgram);
+    CC_SAFE_RELEASE(m_pShaderProgram);
+    m_pShaderProgram = pShaderProgram;
 }
 
 void CCNode::setZOrder(int z)
@@ -668,6 +679,10 @@ CCPoint CCNode::convertToWorldSpace(const CCPoint& nodePoint)
 {
     return CCPointApplyAffineTransform(nodePoint, nodeToWorldTransform());
 }
+
+CCPoint CCNode::convertTouchToNodeSpace(CCTouch* touch) { return convertToNodeSpace(touch->getLocation()); }
+
+CCPoint CCNode::convertTouchToNodeSpaceAR(CCTouch* touch) { return convertToNodeSpaceAR(touch->getLocation()); }
 
 CCPoint CCNode::convertToNodeSpaceAR(const CCPoint& worldPoint)
 {

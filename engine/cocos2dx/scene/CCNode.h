@@ -9,6 +9,7 @@ NS_CC_BEGIN
 
 class CCAction;
 class CCActionManager;
+class CCGLProgram;
 class CCScheduler;
 class CCTouch;
 
@@ -160,9 +161,16 @@ public:
     CCPoint convertToWorldSpace(const CCPoint& nodePoint);
     CCPoint convertToNodeSpaceAR(const CCPoint& worldPoint);
     CCPoint convertToWorldSpaceAR(const CCPoint& nodePoint);
+    // The touch's GL location in this node's space (AR: relative to the anchor point).
+    CCPoint convertTouchToNodeSpace(CCTouch* touch);
+    CCPoint convertTouchToNodeSpaceAR(CCTouch* touch);
     void setAdditionalTransform(const CCAffineTransform& additionalTransform);
 
     virtual void updateTransform();
+
+    // The program the node would draw with; drawing does not depend on it here.
+    virtual CCGLProgram* getShaderProgram() { return m_pShaderProgram; }
+    virtual void setShaderProgram(CCGLProgram* pShaderProgram);
 
 protected:
     void childrenAlloc();
@@ -200,6 +208,7 @@ protected:
     bool m_bIgnoreAnchorPointForPosition;
     bool m_bReorderChildDirty;
     unsigned int m_uOrderOfArrival;
+    CCGLProgram* m_pShaderProgram;
 };
 
 // Colour and opacity, optionally cascading to children that take them.

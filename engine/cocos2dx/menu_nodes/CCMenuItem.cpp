@@ -1,0 +1,172 @@
+#include "menu_nodes/CCMenuItem.h"
+
+NS_CC_BEGIN
+
+namespace {
+enum
+{
+    kNormalTag = 0x1,
+    kSelectedTag = 0x2,
+    kDisableTag = 0x3,
+};
+}
+
+CCMenuItem::CCMenuItem() : m_bSelected(false), m_bEnabled(false), m_pListener(NULL), m_pfnSelector(NULL) {}
+
+CCMenuItem::~CCMenuItem() {}
+
+CCMenuItem* CCMenuItem::create() { return create(NULL, NULL); }
+
+CCMenuItem* CCMenuItem::create(CCObject* rec, SEL_MenuHandler selector)
+{
+    CCMenuItem* item = new CCMenuItem();
+    item->initWithTarget(rec, selector);
+    item->autorelease();
+    return item;
+}
+
+bool CCMenuItem::initWithTarget(CCObject* rec, SEL_MenuHandler selector)
+{
+    setAnchorPoint(ccp(0.5f, 0.5f));
+    m_pListener = rec;
+    m_pfnSelector = selector;
+    m_bEnabled = true;
+    m_bSelected = false;
+    return true;
+}
+
+void CCMenuItem::setTarget(CCObject* rec, SEL_MenuHandler selector)
+{
+    m_pListener = rec;
+    m_pfnSelector = selector;
+}
+
+CCRect CCMenuItem::rect()
+{
+    return CCRectMake(m_obPosition.x - m_obContentSize.width * m_obAnchorPoint.x,
+                      m_obPosition.y - m_obContentSize.height * m_obAnchorPoint.y, m_obContentSize.width,
+                      m_obContentSize.height);
+}
+
+void CCMenuItem::activate()
+{
+    if (m_bEnabled && m_pListener && m_pfnSelector) (m_pListener->*m_pfnSelector)(this);
+}
+
+void CCMenuItem::selected() { m_bSelected = true; }
+
+void CCMenuItem::unselected() { m_bSelected = false; }
+
+// CCMenuItemSprite
+
+CCMenuItemSprite::CCMenuItemSprite() : m_pNormalImage(NULL), m_pSelectedImage(NULL), m_pDisabledImage(NULL) {}
+
+CCMenuItemSprite* CCMenuItemSprite::create(CCNode* normalSprite, CCNode* selectedSprite, CCNode* disabledSprite)
+{
+    return create(normalSprite, selectedSprite, disabledSprite, NULL, NULL);
+}
+
+CCMenuItemSprite* CCMenuItemSprite::create(CCNode* normalSprite, CCNode* selectedSprite, CCObject* target,
+                                           SEL_MenuHandler selector)
+{
+    return create(normalSprite, selectedSprite, NULL, target, selector);
+}
+
+CCMenuItemSprite* CCMenuItemSprite::create(CCNode* normalSprite, CCNode* selectedSprite, CCNode* disabledSprite,
+                                           CCObject* target, SEL_MenuHandler selector)
+{
+    CCMenuItemSprite* item = new CCMenuItemSprite();
+    item->initWithNormalSprite(normalSprite, selectedSprite, disabledSprite, target, selector);
+    item->autorelease();
+    return item;
+}
+
+bool CCMenuItemSprite::initWithNormalSprite(CCNode* normalSprite, CCNode* selectedSprite, CCNode* disabledSprite,
+                                            CCObject* target, SEL_MenuHandler selector)
+{
+    CCMenuItem::initWithTarget(target, selector);
+    setNormalImage(normalSprite);
+    setSelectedImage(selectedSprite);
+    setDisabledImage(disabledSprite);
+    if (m_pNormalImage) setContentSize(m_pNormalImage->getContentSize());
+    setCascadeColorEnabled(true);
+    setCascadeOpacityEnabled(true);
+    return true;
+}
+
+void CCMenuItemSprite::setNormalImage(CCNode* pImage)
+{
+    if (pImage == m_pNormalImage) return;
+    if (pImage) {
+        addChild(pImage, 0, kNormalTag);
+        pImage->setAnchorPoint(ccp(0, 0));
+    }
+    if (m_pNormalImage) removeChild(m_pNormalImage, true);
+    m_pNormalImage = pImage;
+    if (m_pNormalImage) setContentSize(m_pNormalImage->getContentSize());
+    updateImagesVisibility();
+}
+
+void CCMenuItemSprite::setSelectedImage(CCNode* pImage)
+{
+    if (pImage == m_pSelectedImage) return;
+    if (pImage) {
+        addChild(pImage, 0, kSelectedTag);
+        pImage->setAnchorPoint(ccp(0, 0));
+    }
+    if (m_pSelectedImage) removeChild(m_pSelectedImage, true);
+    m_pSelectedImage = pImage;
+    updateImagesVisibility();
+}
+
+void CCMenuItemSprite::setDisabledImage(CCNode* pImage)
+{
+    if (pImage == m_pDisabledImage) return;
+    if (pImage) {
+        addChild(pImage, 0, kDisableTag);
+        pImage->setAnchorPoint(ccp(0, 0));
+    }
+    if (m_pDisabledImage) removeChild(m_pDisabledImage, true);
+    m_pDisabledImage = pImage;
+    updateImagesVisibility();
+}
+
+void CCMenuItemSprite::selected()
+{
+    CCMenuItem::selected();
+    if (!m_pNormalImage) return;
+    if (m_pDisabledImage) m_pDisabledImage->setVisible(false);
+    if (m_pSelectedImage) {
+        m_pNormalImage->setVisible(false);
+        m_pSelectedImage->setVisible(true);
+    } else {
+        m_pNormalImage->setVisible(true);
+    }
+}
+
+void CCMenuItemSprite::unselected()
+{
+    CCMenuItem::unselected();
+    if (!m_pNormalImage) return;
+    m_pNormalImage->setVisible(true);
+    if (m_pSelectedImage) m_pSelectedImage->setVisible(false);
+    if (m_pDisabledImage) m_pDisabledImage->setVisible(false);
+}
+
+void CCMenuItemSprite::setEnabled(bool bEnabled)
+{
+    if (m_bEnabled == bEnabled) return;
+    CCMenuItem::setEnabled(bEnabled);
+    updateImagesVisibility();
+}
+
+void CCMenuItemSprite::updateImagesVisibility()
+{
+    // Without a disabled image a disabled item keeps showing its normal one.
+    bool showDisabled = !m_bEnabled && m_pDisabledImage;
+    if (m_pNormalImage) m_pNormalImage->setVisible(!showDisabled);
+    if (m_pSelectedImage) m_pSelectedImage->setVisible(false);
+    if (m_pDisabledImage) m_pDisabledImage->setVisible(showDisabled);
+}
+
+NS_CC_END
