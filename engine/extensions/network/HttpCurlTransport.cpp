@@ -1,0 +1,102 @@
+#include "HttpCurlTransport.h"
+
+#include <curl/curl.h>
+#include <memory>
+#include <mutex>
+#include "HttpRequest.h"
+
+NS_CC_EXT_BEGIN
+
+namespace {
+struct CurlDeleter
+{
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+
+size_t onData(char* ptr, size_t size, size_t nmemb, void* userdata)
+{
+    std::vector<char>* out = static_cast<std::vector<char>*>(userdata);
+    out->insert(out->end(), ptr, ptr + size * nmemb);
+    return size * nmemb;
+}
+}  // namespace
+
+CCCurlHttpTransport::CCCurlHttpTransport() : m_multi(NULL)
+{
+    // Global set-up is not thread-safe: done once, from the main thread that makes the client.
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    m_multi = curl_multi_init();
+}
+
+CCCurlHttpTransport::~CCCurlHttpTransport()
+{
+    if (m_multi) curl_multi_cleanup((CURLM*)m_multi);
+}
+
+void CCCurlHttpTransport::interrupt()
+{
+    if (m_multi) curl_multi_wakeup((CURLM*)m_multi);
+}
+
+void CCCurlHttpTransport::perform(CCHttpTransfer& t, const std::atomic<bool>& abort)
+{
+    std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
+    CURLM* multi = (CURLM*)m_multi;
+    if (!handle || !multi) {
+        t.error = "cannot create a transfer";
+        return;
+    }
+    CURL* c = handle.get();
+    char errorBuffer[CURL_ERROR_SIZE] = {0};
+    curl_easy_setopt(c, CURLOPT_URL, t.url.c_str());
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, (long)t.connectTimeout);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, (long)t.readTimeout);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onData);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &t.responseData);
+    if (t.requestType == CCHttpRequest::kHttpPost) {
+        curl_easy_setopt(c, CURLOPT_POST, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, t.body.empty() ? "" : t.body.data());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, (curl_off_t)t.body.size());
+    } else if (t.requestType == CCHttpRequest::kHttpGet) {
+        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    } else {
+        t.error = "unsupported request type";
+        return;
+    }
+
+    CURLcode rc = CURLE_OK;
+    if (curl_multi_add_handle(multi, c) != CURLM_OK) {
+        t.error = "cannot start the transfer";
+        return;
+    }
+    int running = 1;
+    while (running && !abort) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+        if (running) curl_multi_poll(multi, NULL, 0, 1000, NULL);
+    }
+    int pending = 0;
+    bool finished = false;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &pending)) {
+        if (msg->msg == CURLMSG_DONE && msg->easy_handle == c) {
+            rc = msg->data.result;
+            finished = true;
+        }
+    }
+    curl_multi_remove_handle(multi, c);
+    if (!finished) {
+        t.error = abort ? "aborted" : "transfer interrupted";
+        return;
+    }
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &t.responseCode);
+    if (rc != CURLE_OK) {
+        t.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
+        return;
+    }
+    t.completed = true;
+}
+
+NS_CC_EXT_END

@@ -1,0 +1,57 @@
+#ifndef __CC_HTTP_REQUEST_H__
+#define __CC_HTTP_REQUEST_H__
+
+#include <string>
+#include <vector>
+#include "ExtensionMacros.h"
+#include "base/CCObject.h"
+
+NS_CC_EXT_BEGIN
+
+class CCHttpClient;
+class CCHttpResponse;
+typedef void (CCObject::*SEL_HttpResponse)(CCHttpClient* client, CCHttpResponse* response);
+#define httpresponse_selector(_SELECTOR) (cocos2d::extension::SEL_HttpResponse)(&_SELECTOR)
+
+// One request to send with CCHttpClient. The client copies what it needs at send time, so the
+// request may change or go away afterwards. The callback target is retained for as long as the
+// request lives, which the client keeps until the response has been delivered.
+class CCHttpRequest : public CCObject
+{
+public:
+    enum HttpRequestType
+    {
+        kHttpGet,
+        kHttpPost,
+        kHttpUnkown,
+    };
+
+    CCHttpRequest();
+    virtual ~CCHttpRequest();
+
+    void setRequestType(HttpRequestType type) { _requestType = type; }
+    HttpRequestType getRequestType() const { return _requestType; }
+    void setUrl(const char* url) { _url = url ? url : ""; }
+    const char* getUrl() const { return _url.c_str(); }
+    void setRequestData(const char* buffer, unsigned int len);
+    char* getRequestData() { return _requestData.empty() ? NULL : &_requestData.front(); }
+    unsigned int getRequestDataSize() const { return (unsigned int)_requestData.size(); }
+    void setTag(const char* tag) { _tag = tag ? tag : ""; }
+    const char* getTag() const { return _tag.c_str(); }
+
+    void setResponseCallback(CCObject* pTarget, SEL_HttpResponse pSelector);
+    CCObject* getTarget() const { return _pTarget; }
+    SEL_HttpResponse getSelector() const { return _pSelector; }
+
+private:
+    HttpRequestType _requestType;
+    std::string _url;
+    std::vector<char> _requestData;
+    std::string _tag;
+    CCObject* _pTarget;
+    SEL_HttpResponse _pSelector;
+};
+
+NS_CC_EXT_END
+
+#endif

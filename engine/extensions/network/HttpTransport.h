@@ -1,0 +1,40 @@
+#ifndef __CC_HTTP_TRANSPORT_H__
+#define __CC_HTTP_TRANSPORT_H__
+
+#include <atomic>
+#include <string>
+#include <vector>
+#include "ExtensionMacros.h"
+
+NS_CC_EXT_BEGIN
+
+// One transfer as the worker thread sees it: plain data, no engine objects, so nothing is
+// reference-counted off the main thread.
+struct CCHttpTransfer
+{
+    int requestType = 0;  // CCHttpRequest::HttpRequestType
+    std::string url;
+    std::vector<char> body;
+    int connectTimeout = 0;  // seconds
+    int readTimeout = 0;     // seconds, for the whole transfer
+
+    bool completed = false;  // a full HTTP response came back, whatever its status
+    long responseCode = 0;
+    std::vector<char> responseData;
+    std::string error;
+};
+
+// How transfers travel: libcurl for real, a fake in unit tests. perform runs on the worker
+// thread and returns early once abort becomes true.
+class CCHttpTransport
+{
+public:
+    virtual ~CCHttpTransport() {}
+    virtual void perform(CCHttpTransfer& transfer, const std::atomic<bool>& abort) = 0;
+    // Called from the main thread after abort was set, to cut a wait short.
+    virtual void interrupt() {}
+};
+
+NS_CC_EXT_END
+
+#endif

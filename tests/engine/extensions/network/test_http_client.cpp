@@ -1,0 +1,119 @@
+#include "HttpTestSupport.h"
+#include "network/HttpFakeTransport.h"
+
+USING_NS_CC;
+USING_NS_CC_EXT;
+
+int ResponseSink::s_alive = 0;
+
+namespace {
+
+class HttpClientTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CCDirector::sharedDirector()->runWithScene(CCScene::create());
+        h.step(1);
+        fake = new CCFakeHttpTransport();
+        CCHttpClient::getInstance()->setTransport(std::unique_ptr<CCHttpTransport>(fake));
+        CCFakeHttpTransport::Reply ok;
+        ok.body = "fine";
+        fake->setReply("http://game/ok", ok);
+        CCFakeHttpTransport::Reply broken;
+        broken.code = 500;
+        broken.body = "oops";
+        fake->setReply("http://game/broken", broken);
+        CCFakeHttpTransport::Reply down;
+        down.connected = false;
+        down.error = "Could not resolve host";
+        fake->setReply("http://game/down", down);
+    }
+
+    testkit::Harness h;
+    CCFakeHttpTransport* fake = nullptr;
+};
+
+}  // namespace
+
+TEST_F(HttpClientTest, ResponsesArriveInSendOrderOnePerFrameOnTheMainThread)
+{
+    ResponseSink* sink = new ResponseSink();
+    CCHttpClient* client = CCHttpClient::getInstance();
+    client->send(makeRequest("http://game/ok", "a", sink, "one"));
+    client->send(makeRequest("http://game/broken", "b", sink, "two"));
+    client->send(makeRequest("http://game/down", "c", sink, "three"));
+    client->send(makeRequest("http://game/ok", "d", sink, "", false));
+    deliver(h, *sink, 4);
+
+    EXPECT_EQ(fake->seen(), (std::vector<std::string>{"POST http://game/ok one", "POST http://game/broken two",
+                                                      "POST http://game/down three", "GET http://game/ok"}));
+    const std::vector<ReceivedResponse>& r = sink->received;
+    struct Expect { const char* tag; bool succeed; int code; const char* data; const char* error; };
+    const Expect table[] = {
+        {"a", true, 200, "fine", ""},
+        {"b", false, 500, "oops", "HTTP status 500"},
+        {"c", false, 0, "", "Could not resolve host"},
+        {"d", true, 200, "fine", ""},
+    };
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(table[i].tag);
+        EXPECT_EQ(r[i].tag, table[i].tag);
+        EXPECT_EQ(r[i].succeed, table[i].succeed);
+        EXPECT_EQ(r[i].code, table[i].code);
+        EXPECT_EQ(r[i].data, table[i].data);
+        EXPECT_EQ(r[i].error, table[i].error);
+        EXPECT_TRUE(r[i].onMainThread);
+        if (i) {
+            EXPECT_EQ(r[i].frame, r[i - 1].frame + 1);  // one per frame, no gaps
+        }
+    }
+    sink->release();
+}
+
+TEST_F(HttpClientTest, TheRequestIsCopiedAtSendAndKeepsItsTargetUntilDelivery)
+{
+    ResponseSink* sink = new ResponseSink();
+    CCHttpRequest* request = makeRequest("http://game/ok", "x", sink, "before");
+    CCHttpClient::getInstance()->send(request);
+    request->setRequestData("after", 5);
+    request->setUrl("http://game/broken");
+    // The window that made the request goes away before the reply.
+    sink->release();
+    h.step(1);  // also drains the autorelease pool holding the request
+    EXPECT_EQ(ResponseSink::s_alive, 1);
+    sink->retain();  // keep it to read what arrived
+    deliver(h, *sink, 1);
+    EXPECT_EQ(sink->received[0].tag, "x");
+    EXPECT_TRUE(sink->received[0].succeed);
+    EXPECT_EQ(fake->seen(), (std::vector<std::string>{"POST http://game/ok before"}));
+    sink->release();
+    EXPECT_EQ(ResponseSink::s_alive, 0);  // the request let go of it after delivery
+}
+
+TEST_F(HttpClientTest, ShutdownWithRequestsQueuedAbortsAndCallsNobody)
+{
+    ResponseSink* sink = new ResponseSink();
+    fake->hold(true);
+    CCHttpClient* client = CCHttpClient::getInstance();
+    for (const char* tag : {"1", "2", "3"}) client->send(makeRequest("http://game/ok", tag, sink));
+    sink->release();
+    ASSERT_TRUE(fake->waitStarted(1, 10000));  // one in flight, two queued
+    h.step(1);
+    CCHttpClient::destroyInstance();
+    // Queued requests and the aborted transfer are dropped; their target is released, not called.
+    EXPECT_EQ(ResponseSink::s_alive, 0);
+    h.step(2);
+}
+
+TEST_F(HttpClientTest, TheDirectorsPurgeStopsTheClient)
+{
+    ResponseSink* sink = new ResponseSink();
+    fake->hold(true);
+    CCHttpClient::getInstance()->send(makeRequest("http://game/ok", "late", sink));
+    sink->release();
+    ASSERT_TRUE(fake->waitStarted(1, 10000));
+    CCDirector::sharedDirector()->end();
+    h.step(1);
+    EXPECT_EQ(ResponseSink::s_alive, 0);
+}
