@@ -32,6 +32,11 @@ public:
     // The number of frame names registered.
     unsigned int getFrameCount() const { return (unsigned int)m_textureSets.size(); }
 
+#ifdef TARNELS_TEST_HOOKS
+    // Benchmarks register the same sets again and again; the program never forgets one.
+    void clearForTests() { m_textureSets.clear(); }
+#endif
+
 private:
     CKVTextureSet() {}
     CKVTextureSet(const CKVTextureSet&) = delete;
