@@ -13,6 +13,7 @@
 #include "ResConfig.h"
 #include "backend_sdl/CCSDLPlatform.h"
 #include "cocos2d.h"
+#include "label_nodes/CCFontRegistry.h"
 
 USING_NS_CC;
 
@@ -104,6 +105,14 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // Every window shows text: without its font the program cannot run.
+    if (!CCFontRegistry::shared()->checkDefaultFont()) {
+        fprintf(stderr, "tarnels: the default font %s cannot be opened\n",
+                CCFontRegistry::shared()->defaultFace().file.c_str());
+        CCFontRegistry::purgeShared();
+        return 1;
+    }
+
     AppDelegate app;
     app.setResources(packageMode, resourceDir);
     CCSDLPlatform::Mode mode = headless ? CCSDLPlatform::kHeadlessWindow : CCSDLPlatform::kWindow;
@@ -117,5 +126,6 @@ int main(int argc, char** argv)
     int rc = app.run();
     printf("tarnels: %s run finished after %u frames\n", modeName, s_framesRun);
     CCSDLPlatform::purgeShared();
+    CCFontRegistry::purgeShared();
     return rc;
 }

@@ -9,6 +9,7 @@
 #include "base/CCConsole.h"
 #include "platform/CCEGLView.h"
 #include "render/CCRenderBackend.h"
+#include "text_input/CCIMEDispatcher.h"
 
 NS_CC_BEGIN
 
@@ -29,6 +30,30 @@ void presentToWindow(SDL_Renderer* renderer, SDL_Texture* frame, void*)
 void showMessageBox(const char* msg, const char* title)
 {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, msg, NULL);
+}
+
+// SDL delivers typed text only while its text input runs, that is while a field is attached.
+void setTextInput(bool open)
+{
+    if (open)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+void typedText(const char* utf8)
+{
+    if (utf8 && CCEGLView::sharedOpenGLView()->isIMEKeyboardOpen())
+        CCIMEDispatcher::sharedDispatcher()->dispatchInsertText(utf8, (int)strlen(utf8));
+}
+
+void editingKey(int key)
+{
+    if (!CCEGLView::sharedOpenGLView()->isIMEKeyboardOpen()) return;
+    if (key == SDLK_BACKSPACE)
+        CCIMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
+    else if (key == SDLK_RETURN || key == SDLK_KP_ENTER)
+        CCIMEDispatcher::sharedDispatcher()->dispatchInsertText("\n", 1);
 }
 
 }  // namespace
@@ -53,8 +78,8 @@ CCSDLPlatform::CCSDLPlatform()
       m_sdlRenderer(NULL),
       m_backend(NULL),
       m_touchSink(NULL),
-      m_textSink(NULL),
-      m_keySink(NULL),
+      m_textSink(typedText),
+      m_keySink(editingKey),
       m_mouseDown(false)
 {
 }
@@ -138,9 +163,11 @@ bool CCSDLPlatform::init(Mode mode, int frameWidth, int frameHeight, const char*
     if (m_mode == kWindow) {
         m_backend->setPresenter(presentToWindow, NULL);
         CCConsoleCapture::setMessageBoxPresenter(showMessageBox);
-        SDL_StartTextInput();
     }
     CCEGLView* view = CCEGLView::sharedOpenGLView();
+    // SDL starts text input with its video; it runs only while the keyboard is open.
+    view->setIMEKeyboardHook(setTextInput);
+    setTextInput(view->isIMEKeyboardOpen());
     view->setFrameSize((float)frameWidth, (float)frameHeight);
     view->setRenderBackend(m_backend);
     view->setEventPump(&CCSDLPlatform::pumpEvents);

@@ -2,15 +2,18 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include "backend_sdl/CCSDLPlatform.h"
 #include "backend_sdl/CCSDLRenderer.h"
 #include "base/CCAutoreleasePool.h"
 #include "base/CCRandom.h"
 #include "base/CCTime.h"
 #include "director/CCDirector.h"
+#include "label_nodes/CCFontRegistry.h"
 #include "platform/CCApplication.h"
 #include "platform/CCEGLView.h"
 #include "render/CCMatrixStack.h"
+#include "text_input/CCIMEDispatcher.h"
 
 namespace cocos2d {
 namespace testkit {
@@ -55,6 +58,7 @@ Harness::~Harness()
         director->mainLoop();
     }
     CCPoolManager::sharedPoolManager()->finalize();
+    CCFontRegistry::purgeShared();
     if (m_pixels) CCSDLPlatform::purgeShared();
     CCEGLView::purgeSharedOpenGLView();
     CCRenderBackend::setCurrent(NULL);
@@ -124,6 +128,31 @@ void Harness::touches(TouchPhase phase, const std::vector<TouchPoint>& points)
 }
 
 void Harness::captureAsserts(bool capture) { CCConsoleCapture::setAssertHandler(capture ? recordAssert : NULL); }
+
+namespace {
+bool keyboardOpen() { return CCEGLView::sharedOpenGLView()->isIMEKeyboardOpen(); }
+}  // namespace
+
+bool Harness::typeText(const char* utf8)
+{
+    if (!keyboardOpen() || !utf8) return false;
+    CCIMEDispatcher::sharedDispatcher()->dispatchInsertText(utf8, (int)strlen(utf8));
+    return true;
+}
+
+bool Harness::backspace()
+{
+    if (!keyboardOpen()) return false;
+    CCIMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
+    return true;
+}
+
+bool Harness::returnKey()
+{
+    if (!keyboardOpen()) return false;
+    CCIMEDispatcher::sharedDispatcher()->dispatchInsertText("\n", 1);
+    return true;
+}
 
 bool Harness::readFrame(std::vector<unsigned char>& rgba, int& width, int& height)
 {

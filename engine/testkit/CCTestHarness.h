@@ -54,6 +54,12 @@ public:
     // Failed engine asserts are recorded instead of stopping the test.
     void captureAsserts(bool capture);
 
+    // The keyboard, through the input-method dispatcher as the platform delivers it: only
+    // while a text field has opened the keyboard. False when the keyboard is closed.
+    bool typeText(const char* utf8);
+    bool backspace();
+    bool returnKey();
+
     // Pixel mode only: the last frame as RGBA rows (top first), or as a PNG file.
     bool readFrame(std::vector<unsigned char>& rgba, int& width, int& height);
     bool screenshot(const char* path);

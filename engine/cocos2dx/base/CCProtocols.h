@@ -24,6 +24,15 @@ public:
     virtual void setTexture(CCTexture2D* texture) = 0;
 };
 
+// Nodes that show a string.
+class CCLabelProtocol
+{
+public:
+    virtual ~CCLabelProtocol() {}
+    virtual void setString(const char* label) = 0;
+    virtual const char* getString(void) = 0;
+};
+
 NS_CC_END
 
 #endif

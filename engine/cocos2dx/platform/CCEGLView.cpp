@@ -21,7 +21,9 @@ CCEGLView::CCEGLView()
       m_bScissorEnabled(false),
       m_pEventPump(NULL),
       m_bEnded(false),
-      m_pDelegate(NULL)
+      m_pDelegate(NULL),
+      m_pIMEKeyboardHook(NULL),
+      m_bIMEKeyboardOpen(false)
 {
     for (int i = 0; i < kMaxTouches; ++i) {
         m_pTouches[i] = NULL;
@@ -54,7 +56,11 @@ void CCEGLView::end() { m_bEnded = true; }
 
 void CCEGLView::swapBuffers() { CCRenderBackend::current()->endFrame(); }
 
-void CCEGLView::setIMEKeyboardState(bool bOpen) { CC_UNUSED_PARAM(bOpen); }
+void CCEGLView::setIMEKeyboardState(bool bOpen)
+{
+    m_bIMEKeyboardOpen = bOpen;
+    if (m_pIMEKeyboardHook) m_pIMEKeyboardHook(bOpen);
+}
 
 void CCEGLView::setFrameSize(float width, float height)
 {

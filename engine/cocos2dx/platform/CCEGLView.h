@@ -35,7 +35,9 @@ public:
     virtual void end();
     virtual bool isOpenGLReady() { return true; }
     virtual void swapBuffers();
+    // Opens or closes the keyboard: the platform starts or stops its text input.
     virtual void setIMEKeyboardState(bool bOpen);
+    bool isIMEKeyboardOpen() const { return m_bIMEKeyboardOpen; }
 
     const CCSize& getFrameSize() const { return m_obScreenSize; }
     virtual void setFrameSize(float width, float height);
@@ -68,6 +70,9 @@ public:
     void setEventPump(EventPump pump) { m_pEventPump = pump; }
     bool pollEvents();
     bool isEnded() const { return m_bEnded; }
+    // Called by setIMEKeyboardState, so the platform can start and stop its text input.
+    typedef void (*IMEKeyboardHook)(bool open);
+    void setIMEKeyboardHook(IMEKeyboardHook hook) { m_pIMEKeyboardHook = hook; }
 
     // The renderer behind this view (not owned); null restores the null renderer.
     void setRenderBackend(CCRenderBackend* backend);
@@ -105,6 +110,8 @@ protected:
     EGLTouchDelegate* m_pDelegate;
     CCTouch* m_pTouches[kMaxTouches];  // the fingers down, by slot; the slot is the touch's id
     int m_touchIds[kMaxTouches];       // the platform's id of each slot
+    IMEKeyboardHook m_pIMEKeyboardHook;
+    bool m_bIMEKeyboardOpen;
 };
 
 NS_CC_END

@@ -63,16 +63,16 @@ unsigned char* CCFileUtils::getFileData(const char* pszFileName, const char* psz
         return NULL;
     }
     *pSize = 0;
-    unsigned char* pBuffer = NULL;
+    // Package mode reads the entity of the bare name, with no fallback; every other read goes
+    // to the file system, which logs its own failure (one line per failed read).
     if (s_pResourceLookup && s_pResourceLookup->isPackageMode()) {
         std::string bareName = getFileNameWithoutPath(pszFileName);
-        pBuffer = getFileDataFromPackage(bareName.c_str(), pSize, s_pResourceLookup->getPackageFileName().c_str(),
-                                         s_pResourceLookup->getPackageKey());
-    } else {
-        pBuffer = getFileDataFromHardware(pszFileName, pszMode, pSize);
+        unsigned char* pBuffer = getFileDataFromPackage(
+            bareName.c_str(), pSize, s_pResourceLookup->getPackageFileName().c_str(), s_pResourceLookup->getPackageKey());
+        if (!pBuffer) logFailedRead(pszFileName);
+        return pBuffer;
     }
-    if (!pBuffer) logFailedRead(pszFileName);
-    return pBuffer;
+    return getFileDataFromHardware(pszFileName, pszMode, pSize);
 }
 
 unsigned char* CCFileUtils::getFileDataFromPackage(const char* pszFileName, unsigned long* pSize,

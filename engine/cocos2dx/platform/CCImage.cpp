@@ -5,6 +5,7 @@
 #include <webp/decode.h>
 #include <cstring>
 #include <string>
+#include "label_nodes/CCTextRenderer.h"
 #include "platform/CCFileUtils.h"
 
 NS_CC_BEGIN
@@ -167,6 +168,23 @@ bool CCImage::decode(const unsigned char* data, int len)
     SDL_FreeSurface(rgba);
     m_nBitsPerComponent = 8;
     m_bHasAlpha = alpha;
+    m_bPreMulti = false;
+    return true;
+}
+
+bool CCImage::initWithString(const char* pText, int nWidth, int nHeight, ETextAlign eAlignMask,
+                             const char* pFontName, int nSize)
+{
+    m_data.clear();
+    m_nWidth = m_nHeight = 0;
+    CCTextBitmap bitmap;
+    // The renderer logs its own failures.
+    if (!CCTextRenderer::render(pText, nWidth, nHeight, eAlignMask, pFontName, nSize, bitmap)) return false;
+    m_data.swap(bitmap.rgba);
+    m_nWidth = bitmap.width;
+    m_nHeight = bitmap.height;
+    m_nBitsPerComponent = 8;
+    m_bHasAlpha = true;
     m_bPreMulti = false;
     return true;
 }

@@ -25,6 +25,21 @@ public:
         kFmtUnKnown
     };
 
+    // Where text sits in its box: low nibble 1 left, 2 right, 3 centre; high nibble 1 top,
+    // 2 bottom, 3 centre.
+    enum ETextAlign
+    {
+        kAlignCenter = 0x33,
+        kAlignTop = 0x13,
+        kAlignTopRight = 0x12,
+        kAlignRight = 0x32,
+        kAlignBottomRight = 0x22,
+        kAlignBottom = 0x23,
+        kAlignBottomLeft = 0x21,
+        kAlignLeft = 0x31,
+        kAlignTopLeft = 0x11,
+    };
+
     // The largest side decoded; larger pictures are refused before any pixel is allocated.
     static const int kMaxSide = 8192;
 
@@ -35,6 +50,12 @@ public:
     // nWidth x nHeight with eFmt kFmtRawData and 8 bits per component.
     bool initWithImageData(void* pData, int nDataLen, EImageFormat eFmt = kFmtUnKnown, int nWidth = 0,
                            int nHeight = 0, int nBitsPerComponent = 8);
+
+    // Renders text with the platform text renderer: white glyphs, straight alpha, in a box of
+    // nWidth x nHeight pixels (0: as large as the text) at nSize pixels. An empty text gives
+    // an empty image and true; a bad size or an unusable font false, with a log line.
+    bool initWithString(const char* pText, int nWidth = 0, int nHeight = 0, ETextAlign eAlignMask = kAlignCenter,
+                        const char* pFontName = 0, int nSize = 0);
 
     unsigned char* getData() { return m_data.empty() ? NULL : m_data.data(); }
     int getDataLen() { return (int)m_data.size(); }

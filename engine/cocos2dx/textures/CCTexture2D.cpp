@@ -137,6 +137,23 @@ bool CCTexture2D::initWithImage(CCImage* uiImage)
     return ok;
 }
 
+bool CCTexture2D::initWithString(const char* text, const char* fontName, float fontSize, const CCSize& dimensions,
+                                 CCTextAlignment hAlignment, CCVerticalTextAlignment vAlignment)
+{
+    int horizontal = hAlignment == kCCTextAlignmentLeft ? 1 : (hAlignment == kCCTextAlignmentCenter ? 3 : 2);
+    int vertical = vAlignment == kCCVerticalTextAlignmentBottom ? 2 : (vAlignment == kCCVerticalTextAlignmentCenter ? 3 : 1);
+    CCImage image;
+    if (!image.initWithString(text, (int)dimensions.width, (int)dimensions.height,
+                              (CCImage::ETextAlign)(vertical << 4 | horizontal), fontName, (int)fontSize))
+        return false;
+    return image.getData() && initWithImage(&image);
+}
+
+bool CCTexture2D::initWithString(const char* text, const char* fontName, float fontSize)
+{
+    return initWithString(text, fontName, fontSize, CCSizeZero, kCCTextAlignmentCenter, kCCVerticalTextAlignmentTop);
+}
+
 void CCTexture2D::drawAtPoint(const CCPoint& point)
 {
     CCSize size = getContentSize();

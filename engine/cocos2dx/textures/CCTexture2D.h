@@ -50,6 +50,12 @@ public:
                       unsigned int pixelsHigh, const CCSize& contentSize);
     // RGBA8888 for images with alpha, RGB888 for those without.
     bool initWithImage(CCImage* uiImage);
+    // Text through the platform text renderer at fontSize pixels, in a box of dimensions
+    // pixels (a side of 0 is unbounded). False for an empty text (nothing to show) or a failed
+    // render; the texture then stays empty.
+    bool initWithString(const char* text, const char* fontName, float fontSize, const CCSize& dimensions,
+                        CCTextAlignment hAlignment, CCVerticalTextAlignment vAlignment);
+    bool initWithString(const char* text, const char* fontName, float fontSize);
 
     // Draws the whole texture with its lower-left corner at the point, or stretched over the
     // rectangle, in the current node space.

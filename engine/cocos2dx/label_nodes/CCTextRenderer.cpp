@@ -1,0 +1,220 @@
+#include "label_nodes/CCTextRenderer.h"
+
+#include <SDL2/SDL_ttf.h>
+#include <algorithm>
+#include <cstring>
+#include "base/CCConsole.h"
+#include "label_nodes/CCFontRegistry.h"
+#include "label_nodes/ccUTF8.h"
+
+NS_CC_BEGIN
+
+namespace {
+
+struct Layout
+{
+    std::vector<std::string> lines;
+    std::vector<int> widths;
+    int lineSkip = 0;
+    int fontHeight = 0;
+    int textWidth = 0;
+    int textHeight = 0;
+};
+
+// Scripts written without spaces between words: a line may break before or after any of them.
+bool isCJK(unsigned int cp)
+{
+    return (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xA960 && cp <= 0xA97F) ||
+           (cp >= 0xAC00 && cp <= 0xD7FF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x3FFFF);
+}
+
+TTF_Font* openFont(const char* who, const char* fontName, int pixelSize)
+{
+    if (pixelSize <= 0 || pixelSize > CCTextRenderer::kMaxPixelSize) {
+        CCLog("%s: font size %d out of range", who, pixelSize);
+        return NULL;
+    }
+    CCFontRegistry* registry = CCFontRegistry::shared();
+    TTF_Font* font = registry->openFont(registry->faceForName(fontName), pixelSize);
+    if (!font) CCLog("%s: no font for \"%s\"", who, fontName ? fontName : "");
+    return font;
+}
+
+int textWidth(TTF_Font* font, const std::string& s)
+{
+    int w = 0, h = 0;
+    if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+// Cuts one paragraph (no newlines) into lines no wider than maxWidth where it can.
+void breakParagraph(TTF_Font* font, const std::string& para, int maxWidth, std::vector<std::string>& lines)
+{
+    if (maxWidth <= 0 || para.empty()) {
+        lines.push_back(para);
+        return;
+    }
+    const char* const base = para.c_str();
+    const char* const end = base + para.size();
+    size_t pos = 0;
+    while (pos < para.size()) {
+        int extent = 0, count = 0;
+        if (TTF_MeasureUTF8(font, base + pos, maxWidth, &extent, &count) != 0) count = 0;
+
+        // Walk the characters that fit, remembering the last place a line may end.
+        const char* p = base + pos;
+        unsigned int prev = 0;
+        size_t lastBreak = 0;
+        bool allFit = true;
+        for (int n = 0; p < end; ++n) {
+            const char* at = p;
+            unsigned int cp = cc_utf8_next(p, end);
+            size_t offset = at - (base + pos);
+            if (offset > 0 && (prev == ' ' || cp == ' ' || isCJK(prev) || isCJK(cp))) lastBreak = offset;
+            if (n == count) {
+                allFit = false;  // cp is the first character that does not fit
+                break;
+            }
+            prev = cp;
+        }
+        if (allFit) {
+            lines.push_back(para.substr(pos));
+            return;
+        }
+        size_t cut = lastBreak;
+        if (cut == 0) {
+            // No break point in reach: cut the word where it overflows, at least one character.
+            const char* q = base + pos;
+            if (count > 0) {
+                for (int i = 0; i < count && q < end; ++i) cc_utf8_next(q, end);
+            } else {
+                cc_utf8_next(q, end);
+            }
+            cut = q - (base + pos);
+        }
+        std::string line = para.substr(pos, cut);
+        line.erase(line.find_last_not_of(' ') + 1);
+        lines.push_back(line);
+        pos += cut;
+        while (pos < para.size() && para[pos] == ' ') ++pos;  // the spaces of a wrap are not shown
+    }
+}
+
+bool layOut(const char* who, const char* text, int boxWidth, const char* fontName, int pixelSize, Layout& out,
+            TTF_Font*& font)
+{
+    font = NULL;
+    std::string clean = cc_utf8_sanitize(text ? text : "", text ? strlen(text) : 0);
+    if (clean.empty()) return true;
+    font = openFont(who, fontName, pixelSize);
+    if (!font) return false;
+    std::replace(clean.begin(), clean.end(), '\t', ' ');
+
+    size_t start = 0;
+    while (true) {
+        size_t nl = clean.find_first_of("\r\n", start);
+        std::string para = clean.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        breakParagraph(font, para, std::max(boxWidth, 0), out.lines);
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+        if (clean[nl] == '\r' && start < clean.size() && clean[start] == '\n') ++start;
+    }
+    out.lineSkip = TTF_FontLineSkip(font);
+    out.fontHeight = TTF_FontHeight(font);
+    for (const std::string& line : out.lines) {
+        out.widths.push_back(textWidth(font, line));
+        out.textWidth = std::max(out.textWidth, out.widths.back());
+    }
+    out.textHeight = (int)(out.lines.size() - 1) * out.lineSkip + out.fontHeight;
+    return true;
+}
+
+void imageSize(const Layout& layout, int boxWidth, int boxHeight, int& width, int& height)
+{
+    width = std::min(boxWidth > 0 ? boxWidth : layout.textWidth, (int)CCTextRenderer::kMaxSide);
+    height = std::min(boxHeight > 0 ? boxHeight : layout.textHeight, (int)CCTextRenderer::kMaxSide);
+    if (layout.lines.empty() || width <= 0 || height <= 0) width = height = 0;
+}
+
+// Free space before the text: none for the near side, all of it for the far side, half
+// otherwise; never negative, so text taller or wider than its box keeps its start.
+int offsetFor(int code, int nearSide, int farSide, int space)
+{
+    if (space <= 0 || code == nearSide) return 0;
+    if (code == farSide) return space;
+    return space / 2;
+}
+
+void blitLine(SDL_Surface* surface, int x, int y, CCTextBitmap& out)
+{
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    const SDL_PixelFormat* fmt = surface->format;
+    for (int sy = 0; sy < surface->h; ++sy) {
+        int dy = y + sy;
+        if (dy < 0 || dy >= out.height) continue;
+        const Uint32* row = (const Uint32*)((const Uint8*)surface->pixels + (size_t)sy * surface->pitch);
+        for (int sx = 0; sx < surface->w; ++sx) {
+            int dx = x + sx;
+            if (dx < 0) continue;
+            if (dx >= out.width) break;
+            Uint8 a = (Uint8)((row[sx] & fmt->Amask) >> fmt->Ashift);
+            if (!a) continue;
+            unsigned char* d = &out.rgba[((size_t)dy * out.width + dx) * 4];
+            d[0] = d[1] = d[2] = 255;
+            d[3] = std::max(d[3], a);
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
+}  // namespace
+
+bool CCTextRenderer::render(const char* text, int boxWidth, int boxHeight, int align, const char* fontName,
+                            int pixelSize, CCTextBitmap& out)
+{
+    out = CCTextBitmap();
+    Layout layout;
+    TTF_Font* font = NULL;
+    if (!layOut("CCTextRenderer::render", text, boxWidth, fontName, pixelSize, layout, font)) return false;
+    imageSize(layout, boxWidth, boxHeight, out.width, out.height);
+    if (out.width == 0) return true;
+    out.rgba.assign((size_t)out.width * out.height * 4, 0);
+
+    int top = offsetFor((align >> 4) & 0x0F, 1, 2, out.height - layout.textHeight);
+    const SDL_Color white = {255, 255, 255, 255};
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        int y = top + (int)i * layout.lineSkip;
+        if (y >= out.height) break;
+        if (layout.lines[i].empty()) continue;
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, layout.lines[i].c_str(), white);
+        if (!surface) continue;  // a line of glyphs with no width (spaces at the end of a wrap)
+        int x = offsetFor(align & 0x0F, 1, 2, out.width - surface->w);
+        blitLine(surface, x, y, out);
+        SDL_FreeSurface(surface);
+    }
+    return true;
+}
+
+bool CCTextRenderer::measure(const char* text, int boxWidth, int boxHeight, const char* fontName, int pixelSize,
+                             int& width, int& height)
+{
+    width = height = 0;
+    Layout layout;
+    TTF_Font* font = NULL;
+    if (!layOut("CCTextRenderer::measure", text, boxWidth, fontName, pixelSize, layout, font)) return false;
+    imageSize(layout, boxWidth, boxHeight, width, height);
+    return true;
+}
+
+bool CCTextRenderer::breakLines(const char* text, int boxWidth, const char* fontName, int pixelSize,
+                                std::vector<std::string>& lines)
+{
+    Layout layout;
+    TTF_Font* font = NULL;
+    bool ok = layOut("CCTextRenderer::breakLines", text, boxWidth, fontName, pixelSize, layout, font);
+    lines = layout.lines;
+    return ok;
+}
+
+NS_CC_END

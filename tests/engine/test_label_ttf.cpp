@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cocos2d.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "label_nodes/CCTextRenderer.h"
+#include "platform/CCImage.h"
+#include "testkit/CCTestHarness.h"
+#include "textures/CCTexture2D.h"
+
+USING_NS_CC;
+
+namespace {
+
+// Counts the textures the engine asks the renderer for.
+class CountingRenderer : public CCRecordingRenderer
+{
+public:
+    int created = 0;
+    CCRenderHandle createTexture(int width, int height, const unsigned char* rgba) override
+    {
+        ++created;
+        return CCRecordingRenderer::createTexture(width, height, rgba);
+    }
+};
+
+CCSize rendered(const char* text, float points, float scale, CCSize box = CCSizeZero)
+{
+    int w = 0, h = 0;
+    EXPECT_TRUE(CCTextRenderer::measure(text, (int)(box.width * scale), (int)(box.height * scale), "Arial",
+                                        (int)(points * scale), w, h));
+    return CCSizeMake(w / scale, h / scale);
+}
+
+}  // namespace
+
+TEST(CCImageText, InitWithStringGivesAStraightAlphaImageOfTheText)
+{
+    CCImage image;
+    ASSERT_TRUE(image.initWithString("Hello \xE9\xBB\x91", 0, 0, CCImage::kAlignCenter, "SimHei", 20));
+    int w = 0, h = 0;
+    ASSERT_TRUE(CCTextRenderer::measure("Hello \xE9\xBB\x91", 0, 0, "SimHei", 20, w, h));
+    EXPECT_EQ(image.getWidth(), w);
+    EXPECT_EQ(image.getHeight(), h);
+    EXPECT_TRUE(image.hasAlpha());
+    EXPECT_FALSE(image.isPremultipliedAlpha());
+    EXPECT_EQ(image.getDataLen(), w * h * 4);
+
+    CCImage boxed;
+    ASSERT_TRUE(boxed.initWithString("Hi", 200, 100, CCImage::kAlignBottomRight, "Arial", 20));
+    EXPECT_EQ(boxed.getWidth(), 200);
+    EXPECT_EQ(boxed.getHeight(), 100);
+
+    CCImage empty;
+    EXPECT_TRUE(empty.initWithString("", 200, 100, CCImage::kAlignCenter, "Arial", 20));
+    EXPECT_EQ(empty.getWidth(), 0);
+    EXPECT_EQ(empty.getData(), (unsigned char*)NULL);
+}
+
+TEST(CCLabelTTFTest, RebuildsTheTextureOncePerChangeAndReportsTheRenderedSize)
+{
+    testkit::Harness h;
+    CountingRenderer counter;
+    CCEGLView::sharedOpenGLView()->setRenderBackend(&counter);
+
+    CCLabelTTF* label = CCLabelTTF::create("Hello", "Arial", 20);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(counter.created, 1);
+    EXPECT_TRUE(label->getContentSize().equals(rendered("Hello", 20, 1)));
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        int rebuilds;
+    } steps[] = {
+        {"same string", [&] { label->setString("Hello"); }, 0},
+        {"string", [&] { label->setString("Hello \xE4\xB8\x96\xE7\x95\x8C"); }, 1},
+        {"font size", [&] { label->setFontSize(24); }, 1},
+        {"same font size", [&] { label->setFontSize(24); }, 0},
+        {"font name", [&] { label->setFontName("SimHei"); }, 1},
+        {"dimensions", [&] { label->setDimensions(CCSizeMake(120, 60)); }, 1},
+        {"horizontal alignment", [&] { label->setHorizontalAlignment(kCCTextAlignmentRight); }, 1},
+        {"vertical alignment", [&] { label->setVerticalAlignment(kCCVerticalTextAlignmentBottom); }, 1},
+        {"same vertical alignment", [&] { label->setVerticalAlignment(kCCVerticalTextAlignmentBottom); }, 0},
+    };
+    for (const Step& s : steps) {
+        int before = counter.created;
+        CCTexture2D* old = label->getTexture();
+        s.change();
+        EXPECT_EQ(counter.created - before, s.rebuilds) << s.what;
+        EXPECT_EQ(label->getTexture() != old, s.rebuilds > 0) << s.what;
+    }
+    // With dimensions the label is the box.
+    EXPECT_TRUE(label->getContentSize().equals(CCSizeMake(120, 60)));
+    label->setDimensions(CCSizeZero);
+    EXPECT_TRUE(label->getContentSize().equals(rendered("Hello \xE4\xB8\x96\xE7\x95\x8C", 24, 1)));
+
+    // An empty string is an empty texture, without an error.
+    CCConsoleCapture::clear();
+    label->setString("");
+    ASSERT_TRUE(label->getTexture());
+    EXPECT_TRUE(label->getContentSize().equals(CCSizeZero));
+    EXPECT_TRUE(CCConsoleCapture::logLines().empty());
+    int before = counter.created;
+    label->setFontSize(30);  // nothing to draw: no rebuild
+    EXPECT_EQ(counter.created, before);
+    CCEGLView::sharedOpenGLView()->setRenderBackend(&h.renderer());
+}
+
+TEST(CCLabelTTFTest, RendersAtTheContentScaleAndKeepsItsSizeInPoints)
+{
+    testkit::Harness h;
+    CCDirector::sharedDirector()->setContentScaleFactor(2.0f);
+    CCLabelTTF* label = CCLabelTTF::create("Scale \xE9\xBB\x91", "Arial", 20);
+    ASSERT_TRUE(label);
+    CCSize size = label->getContentSize();
+    EXPECT_TRUE(size.equals(rendered("Scale \xE9\xBB\x91", 20, 2))) << size.width << "x" << size.height;
+    EXPECT_EQ(label->getTexture()->getPixelsWide(), (unsigned int)(size.width * 2));
+
+    CCLabelTTF* boxed = CCLabelTTF::create("Scale", "Arial", 20, CCSizeMake(100, 40), kCCTextAlignmentCenter);
+    EXPECT_TRUE(boxed->getContentSize().equals(CCSizeMake(100, 40)));
+    EXPECT_EQ(boxed->getTexture()->getPixelsWide(), 200u);
+}
+
+TEST(CCLabelTTFTest, InitialisingAgainWithTheSameTextStillShowsIt)
+{
+    testkit::Harness h;
+    CCLabelTTF* label = new CCLabelTTF();
+    label->autorelease();
+    ASSERT_TRUE(label->initWithString("", "", 0));
+    EXPECT_TRUE(label->getTexture());
+    ASSERT_TRUE(label->initWithString("Again", "Arial", 18));
+    ASSERT_TRUE(label->initWithString("Again", "Arial", 18));
+    ASSERT_TRUE(label->getTexture());
+    EXPECT_GT(label->getContentSize().width, 0);
+    EXPECT_STREQ(label->getString(), "Again");
+}
+
+TEST(CCLabelTTFTest, InvalidUTF8IsShownWithReplacementCharacters)
+{
+    testkit::Harness h;
+    CCLabelTTF* bad = CCLabelTTF::create("ok\xC3\x28\xFF", "Arial", 20);
+    CCLabelTTF* good = CCLabelTTF::create("ok\xEF\xBF\xBD(\xEF\xBF\xBD", "Arial", 20);
+    ASSERT_TRUE(bad && good);
+    EXPECT_STREQ(bad->getString(), "ok\xC3\x28\xFF");  // the string itself is kept as given
+    EXPECT_TRUE(bad->getContentSize().equals(good->getContentSize()));
+}
