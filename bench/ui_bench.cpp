@@ -5,12 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "cocos2d.h"
+#include "frame_budget.h"
 #include "modules/UIWidget/UIDataManager.h"
 #include "modules/UIWidget/UIDataSerializer.h"
 #include "modules/UIWidget/UIDefine.h"
@@ -25,22 +24,9 @@ using namespace KelvoUI;
 
 namespace {
 
-typedef std::chrono::steady_clock Clock;
-const double kBudgetMs = 1000.0 / 60.0;
-
-double medianMs(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-template <class Fn>
-double timeMs(Fn fn)
-{
-    Clock::time_point t0 = Clock::now();
-    fn();
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
+using benchutil::kBudgetMs;
+using benchutil::medianMs;
+using benchutil::timeMs;
 
 std::string property(const char* name, const std::string& value)
 {
