@@ -8,13 +8,10 @@
 
 #include "base_inc/KVDBDefine.h"
 #include "DataPool/UserData/UserDataSchema.h"
+#include "sqlite/KVSqliteModel.h"
 
 namespace KelvoHelper {
 class KVJsonEngine;
-}
-namespace KelvoDB {
-struct SC_FieldNT;
-struct SC_FieldNTConfig;
 }
 
 namespace ns_UserDataTbl {
