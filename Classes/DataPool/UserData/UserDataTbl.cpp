@@ -104,10 +104,9 @@ public:
     }
     void operator()(const char* szName, int& field, E_UserColumnKind eKind) const
     {
-        bool bPresent = KVJsonEngine::checkObjectExist_json(m_value, szName);
-        if (eKind == UserColumn_Flag && !bPresent) return;
-        if (eKind == UserColumn_IntAbsent1 && !bPresent) {
-            field = 1;
+        if ((eKind == UserColumn_Flag || eKind == UserColumn_IntAbsent1) &&
+            !KVJsonEngine::checkObjectExist_json(m_value, szName)) {
+            if (eKind == UserColumn_IntAbsent1) field = 1;
             return;
         }
         field = KVJsonEngine::getIntValue_json(m_value, szName, 0);
