@@ -1,0 +1,373 @@
+#include "sqlite/KVSqliteMgr.h"
+
+#include <algorithm>
+#include <sqlite3.h>
+#include <rapidjson/document.h>
+
+#include "base/CCAutoreleasePool.h"
+#include "base/CCConsole.h"
+#include "base_inc/KVDBConfig.h"
+#include "modules/json/KVJsonEngine.h"
+
+namespace KelvoDB {
+
+const char* const ns_KVSqliteMgr::szTblCreaterPrefix = "CREATE TABLE IF NOT EXISTS";
+const char* const ns_KVSqliteMgr::szTblPrimaryKeyCfg = "NOT NULL PRIMARY KEY";
+const char* const ns_KVSqliteMgr::szTblNameGeterSql = "SELECT TBL_NAME FROM SQLITE_MASTER WHERE TYPE = 'table'";
+
+int ns_KVSqliteMgr::callback_getAllTblNameFromDB(void* pNames, int count, char** values, char** names)
+{
+    (void)names;
+    std::vector<std::string>* list = static_cast<std::vector<std::string>*>(pNames);
+    if (!list) return 1;
+    for (int i = 0; i < count; ++i) {
+        if (values && values[i]) list->push_back(values[i]);
+    }
+    return 0;
+}
+
+namespace {
+
+std::unique_ptr<CKVSqliteMgr> s_sharedSqliteMgr;
+#ifdef TARNELS_TEST_HOOKS
+std::vector<std::string>* s_pTraceSink = NULL;
+#endif
+
+bool isDBType(E_LocalDBType eType)
+{
+    return eType >= 0 && eType <= LDBT_UserData;
+}
+
+// The table's name when (type, table) is valid and named, else empty.
+std::string tableName(E_LocalDBType eType, int nTable)
+{
+    if (!CKVDBConfig::verifyEnum(eType, nTable)) return std::string();
+    return CKVDBConfig::getTblName(eType, nTable);
+}
+
+std::string conditionsClause(const std::vector<SC_Condition>& conditions)
+{
+    std::string clause;
+    for (size_t i = 0; i < conditions.size(); ++i) {
+        const SC_Condition& c = conditions[i];
+        clause += i == 0 ? " WHERE" : " AND";
+        clause += " ( " + c.strName + (c.bEqual ? " = " : " != ") + FieldValueStrWithSingleQuote(c.strValue.c_str()) +
+                  " )";
+    }
+    return clause;
+}
+
+// One SQL literal: a single-quoted text whose inner quotes are doubled, or a bare number.
+bool isLiteral(const std::string& piece)
+{
+    if (piece.size() >= 2 && piece.front() == '\'' && piece.back() == '\'') {
+        for (size_t i = 1; i + 1 < piece.size(); ++i) {
+            if (piece[i] != '\'') continue;
+            if (i + 2 >= piece.size() || piece[i + 1] != '\'') return false;
+            ++i;
+        }
+        return true;
+    }
+    return !piece.empty() && piece.find_first_not_of("0123456789+-.eE") == std::string::npos;
+}
+
+// Splits a value list at the commas between literals; a comma or a doubled quote inside single
+// quotes belongs to its literal. Fails unless every piece is one literal, so nothing but values
+// ever reaches a statement through a value list.
+bool splitLiterals(const char* values, std::vector<std::string>& pieces)
+{
+    pieces.clear();
+    std::string piece;
+    bool quoted = false;
+    for (const char* p = values; *p; ++p) {
+        if (*p == '\'') quoted = !quoted;
+        if (*p == ',' && !quoted) {
+            pieces.push_back(piece);
+            piece.clear();
+        } else {
+            piece += *p;
+        }
+    }
+    pieces.push_back(piece);
+    return std::all_of(pieces.begin(), pieces.end(), isLiteral);
+}
+
+bool isValueList(const char* szMethod, const char* values, std::vector<std::string>& pieces)
+{
+    if (!values || !values[0]) return false;
+    if (splitLiterals(values, pieces)) return true;
+    cocos2d::CCLog("CKVSqliteMgr::%s: not a list of SQL literals: %s", szMethod, values);
+    return false;
+}
+
+bool sameColumns(const std::vector<SC_FieldNT>& a, const std::vector<SC_FieldNT>& b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].bPrimaryKey != b[i].bPrimaryKey || a[i].strName != b[i].strName || a[i].eType != b[i].eType)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+#ifdef TARNELS_TEST_HOOKS
+void CKVSqliteMgr::traceForTest(std::vector<std::string>* pSink)
+{
+    s_pTraceSink = pSink;
+}
+#endif
+
+CKVSqliteMgr* CKVSqliteMgr::shared()
+{
+    if (!s_sharedSqliteMgr) s_sharedSqliteMgr.reset(new CKVSqliteMgr());
+    return s_sharedSqliteMgr.get();
+}
+
+void CKVSqliteMgr::purgeShared()
+{
+    s_sharedSqliteMgr.reset();
+}
+
+CKVSqliteMgr::CKVSqliteMgr() {}
+
+CKVSqliteMgr::~CKVSqliteMgr()
+{
+    _clear_mapSqliteDB();
+}
+
+SC_SqliteDB* CKVSqliteMgr::_getSCSqliteDB(E_LocalDBType eType)
+{
+    if (!isDBType(eType)) return NULL;
+    auto it = m_mapSqliteDB.find(eType);
+    if (it != m_mapSqliteDB.end()) return it->second.get();
+    std::string file = CKVDBConfig::getDBFile(eType);
+    if (file.empty()) return NULL;
+    sqlite3* handle = NULL;
+    if (sqlite3_open(file.c_str(), &handle) != SQLITE_OK) {
+        cocos2d::CCLog("CKVSqliteMgr::_getSCSqliteDB: open sqlite DB \"%s\" failed: %s", file.c_str(),
+                       handle ? sqlite3_errmsg(handle) : "out of memory");
+        // The handle exists even when opening failed, and only closing frees it.
+        sqlite3_close(handle);
+        return NULL;
+    }
+    std::unique_ptr<SC_SqliteDB> db(new SC_SqliteDB(eType, handle));
+    SC_SqliteDB* result = db.get();
+    m_mapSqliteDB[eType] = std::move(db);
+    return result;
+}
+
+void CKVSqliteMgr::_erase_mapSqliteDB(E_LocalDBType eType)
+{
+    if (!isDBType(eType)) return;
+    m_mapSqliteDB.erase(eType);
+}
+
+void CKVSqliteMgr::_clear_mapSqliteDB()
+{
+    m_mapSqliteDB.clear();
+}
+
+bool CKVSqliteMgr::closeAllDB()
+{
+    _clear_mapSqliteDB();
+    return true;
+}
+
+bool CKVSqliteMgr::sql_exec(E_LocalDBType eType, const char* szSql, int (*callback)(void*, int, char**, char**),
+                            void* pArg, char** pErrMsg)
+{
+    if (!isDBType(eType)) return false;
+    if (!szSql || !szSql[0]) {
+        cocos2d::CCLog("CKVSqliteMgr::sql_exec: empty SQL for database type %d", (int)eType);
+        return false;
+    }
+    SC_SqliteDB* db = _getSCSqliteDB(eType);
+    if (!db || !db->pHandle) return false;
+#ifdef TARNELS_TEST_HOOKS
+    if (s_pTraceSink) s_pTraceSink->push_back(szSql);
+#endif
+    char* ownMessage = NULL;
+    char** message = pErrMsg ? pErrMsg : &ownMessage;
+    if (sqlite3_exec(db->pHandle, szSql, callback, pArg, message) == SQLITE_OK) return true;
+    cocos2d::CCLog("CKVSqliteMgr::sql_exec: [FAILED SQL]:(%s)  [Error MSG]:(%s)", szSql,
+                   *message ? *message : sqlite3_errmsg(db->pHandle));
+    sqlite3_free(ownMessage);
+    return false;
+}
+
+int CKVSqliteMgr::callback_JsonRecord(void* pRecord, int count, char** values, char** names)
+{
+    SC_JsonRecord* record = static_cast<SC_JsonRecord*>(pRecord);
+    if (!record) return 1;
+    std::vector<SC_FieldNV> row(count > 0 ? count : 0);
+    for (int i = 0; i < count; ++i) {
+        row[i].strName = names && names[i] ? names[i] : "";
+        row[i].strValue = values && values[i] ? values[i] : "";
+    }
+    record->vecRows.push_back(std::move(row));
+    return 0;
+}
+
+bool SC_JsonRecord::getJsonRecord(std::string& text)
+{
+    text.clear();
+    if (vecRows.empty()) return true;
+    // A pool of our own, so that the engine goes when we are done, with or without a frame loop.
+    cocos2d::CCPoolManager* pools = cocos2d::CCPoolManager::sharedPoolManager();
+    pools->push();
+    bool ok = false;
+    if (KelvoHelper::KVJsonEngine* engine = KelvoHelper::KVJsonEngine::create()) {
+        std::unique_ptr<rapidjson::Value> array = KelvoHelper::KVJsonEngine::createEmptyArray();
+        for (const std::vector<SC_FieldNV>& row : vecRows) {
+            std::unique_ptr<rapidjson::Value> object = KelvoHelper::KVJsonEngine::createEmptyObject();
+            for (const SC_FieldNV& cell : row) engine->addMember(cell.strName.c_str(), cell.strValue.c_str(), *object);
+            engine->pushBackInArray(*object, *array);
+        }
+        text = engine->getJsonNodeString(*array);
+        ok = true;
+    }
+    pools->pop();
+    return ok;
+}
+
+bool CKVSqliteMgr::getAllTblNameFromDB(std::vector<std::string>* pNames, E_LocalDBType eType)
+{
+    if (!pNames || !isDBType(eType)) return false;
+    pNames->clear();
+    SC_SqliteDB* db = _getSCSqliteDB(eType);
+    if (!db || !db->pHandle) {
+        cocos2d::CCLog("CKVSqliteMgr::getAllTblNameFromDB: FAILED : %s", "");
+        return false;
+    }
+    char* message = NULL;
+    if (sql_exec(eType, ns_KVSqliteMgr::szTblNameGeterSql, ns_KVSqliteMgr::callback_getAllTblNameFromDB, pNames,
+                 &message)) {
+        return true;
+    }
+    cocos2d::CCLog("CKVSqliteMgr::getAllTblNameFromDB: FAILED : %s", message ? message : "");
+    sqlite3_free(message);
+    return false;
+}
+
+bool CKVSqliteMgr::hasTblName(E_LocalDBType eType, const std::string& name, bool& bExists)
+{
+    std::vector<std::string> names;
+    if (!getAllTblNameFromDB(&names, eType)) return false;
+    bExists = std::find(names.begin(), names.end(), name) != names.end();
+    return true;
+}
+
+bool CKVSqliteMgr::createTbl(E_LocalDBType eType, int nTable, const std::vector<SC_FieldNT>& fields)
+{
+    std::string name = tableName(eType, nTable);
+    if (name.empty() || fields.empty()) return false;
+    SC_SqliteDB* db = _getSCSqliteDB(eType);
+    if (!db) return false;
+    if (SC_SqliteTbl* registered = db->getSCSqliteTbl(nTable)) return sameColumns(registered->vecFields, fields);
+
+    std::unique_ptr<SC_SqliteTbl> table(new SC_SqliteTbl(eType, nTable, fields));
+    if (!table->bValid) return false;
+    std::string columns;
+    for (const SC_FieldNT& field : table->vecFields) {
+        const char* type = FieldTypeStr(field.eType);
+        if (!field.bValid || !type) return false;
+        if (!columns.empty()) columns += ",";
+        columns += "`" + field.strName + "` " + type;
+        if (field.bPrimaryKey) columns += std::string(" ") + ns_KVSqliteMgr::szTblPrimaryKeyCfg;
+    }
+    std::string sql = std::string(ns_KVSqliteMgr::szTblCreaterPrefix) + " `" + name + "` (" + columns + ");";
+
+    bool existed = false;
+    if (!hasTblName(eType, name, existed)) return false;
+    if (!sql_exec(eType, sql.c_str(), NULL, NULL, NULL)) return false;
+    if (db->addTbl(table.get())) {
+        table.release();
+        return true;
+    }
+    // Only a table this call made is dropped again; an earlier one keeps its rows.
+    if (!existed) sql_exec(eType, ("DROP TABLE " + name).c_str(), NULL, NULL, NULL);
+    return false;
+}
+
+bool CKVSqliteMgr::isTblExist(E_LocalDBType eType, int nTable, const std::vector<SC_FieldNT>& fields)
+{
+    std::string name = tableName(eType, nTable);
+    if (name.empty()) return false;
+    bool exists = false;
+    if (!hasTblName(eType, name, exists)) {
+        cocos2d::CCLog("CKVSqliteMgr::isTblExist: FAILED sql_exc getAllTblNameFromDB !!!");
+        return false;
+    }
+    if (!exists) return false;
+    SC_SqliteDB* db = _getSCSqliteDB(eType);
+    if (!db) return false;
+    if (db->getSCSqliteTbl(nTable)) return true;
+    std::unique_ptr<SC_SqliteTbl> table(new SC_SqliteTbl(eType, nTable, fields));
+    if (!table->bValid || !db->addTbl(table.get())) return false;
+    table.release();
+    return true;
+}
+
+std::string CKVSqliteMgr::getInsertSql(E_LocalDBType eType, int nTable, const char* values)
+{
+    std::string name = tableName(eType, nTable);
+    std::vector<std::string> literals;
+    if (name.empty() || !isValueList("getInsertSql", values, literals)) return std::string();
+    return "INSERT INTO " + name + " VALUES(" + values + ");";
+}
+
+std::string CKVSqliteMgr::getDeleteSql(E_LocalDBType eType, int nTable, std::vector<SC_Condition>& conditions)
+{
+    std::string name = tableName(eType, nTable);
+    if (name.empty()) return std::string();
+    return "DELETE FROM " + name + conditionsClause(conditions) + ";";
+}
+
+std::string CKVSqliteMgr::getSelectSql(E_LocalDBType eType, int nTable)
+{
+    std::string name = tableName(eType, nTable);
+    if (name.empty()) return std::string();
+    return "SELECT * FROM " + name + ";";
+}
+
+std::string CKVSqliteMgr::getSelectSql(E_LocalDBType eType, int nTable, std::vector<SC_Condition>& conditions)
+{
+    std::string name = tableName(eType, nTable);
+    if (name.empty()) return std::string();
+    return "SELECT * FROM " + name + conditionsClause(conditions) + ";";
+}
+
+std::string CKVSqliteMgr::getUpdateSql(E_LocalDBType eType, int nTable, const char* values)
+{
+    std::vector<std::string> literals;
+    if (!isValueList("getUpdateSql", values, literals)) return std::string();
+    return getUpdateSql(eType, nTable, literals);
+}
+
+std::string CKVSqliteMgr::getUpdateSql(E_LocalDBType eType, int nTable, const std::vector<std::string>& literals)
+{
+    std::string name = tableName(eType, nTable);
+    if (name.empty() || literals.empty()) return std::string();
+    SC_SqliteDB* db = _getSCSqliteDB(eType);
+    SC_SqliteTbl* table = db ? db->getSCSqliteTbl(nTable) : NULL;
+    if (!table || table->vecFields.size() != literals.size()) return std::string();
+    std::string assignments;
+    std::string key;
+    for (size_t i = 0; i < literals.size(); ++i) {
+        const SC_FieldNT& field = table->vecFields[i];
+        if (field.strName.empty() || !isLiteral(literals[i])) return std::string();
+        std::string assignment = field.strName + " = " + literals[i];
+        if (field.bPrimaryKey) {
+            key = assignment;
+        } else {
+            if (!assignments.empty()) assignments += ", ";
+            assignments += assignment;
+        }
+    }
+    if (assignments.empty() || key.empty()) return std::string();
+    return "UPDATE " + name + " SET " + assignments + " WHERE " + key + ";";
+}
+
+}  // namespace KelvoDB

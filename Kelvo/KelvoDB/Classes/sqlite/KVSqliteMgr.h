@@ -1,0 +1,95 @@
+#ifndef __KV_SQLITE_MGR_H__
+#define __KV_SQLITE_MGR_H__
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+#include "sqlite/KVSqliteModel.h"
+
+namespace KelvoDB {
+
+namespace ns_KVSqliteMgr {
+extern const char* const szTblCreaterPrefix;  // "CREATE TABLE IF NOT EXISTS"
+extern const char* const szTblPrimaryKeyCfg;  // "NOT NULL PRIMARY KEY"
+extern const char* const szTblNameGeterSql;   // "SELECT TBL_NAME FROM SQLITE_MASTER WHERE TYPE = 'table'"
+// Appends every value of every row to the std::vector<std::string>* argument.
+int callback_getAllTblNameFromDB(void* pNames, int count, char** values, char** names);
+}
+
+// One cell of a result row: the column name and its value as text (SQL NULL reads as "").
+struct SC_FieldNV
+{
+    std::string strName;
+    std::string strValue;
+};
+
+// The rows of one query, in arrival order, cells in the order SQLite reports the columns.
+struct SC_JsonRecord
+{
+    std::vector<std::vector<SC_FieldNV>> vecRows;
+
+    // A JSON array of objects whose members are all strings; with no rows, the empty text.
+    bool getJsonRecord(std::string& text);
+};
+
+// The one owner of the client's SQLite connections: at most one per store type, opened on first
+// use at the layout's path and kept until closeAllDB. Owners declare a table (isTblExist, then
+// createTbl), build a statement with a builder, run it with sql_exec and, for a query, collect
+// rows with callback_JsonRecord. Builders answer the empty text on failure, and sql_exec refuses
+// an empty statement, so a failed build never counts as a success.
+class CKVSqliteMgr
+{
+public:
+    static CKVSqliteMgr* shared();
+    // Closes every database and drops the manager; logout does this before the user changes.
+    static void purgeShared();
+    ~CKVSqliteMgr();
+
+    // Runs CREATE only for a table not yet registered in the open database; a registered table
+    // answers whether the given columns match its schema.
+    bool createTbl(E_LocalDBType eType, int nTable, const std::vector<SC_FieldNT>& fields);
+    // The table is in the database file; registers the fields as its schema if none is yet.
+    bool isTblExist(E_LocalDBType eType, int nTable, const std::vector<SC_FieldNT>& fields);
+
+    // values: the row's literals (FieldValueStrWithSingleQuote) joined by "," in column order.
+    // A list holding anything but literals (quoted texts with doubled quotes, bare numbers) is
+    // refused by the insert and update builders.
+    std::string getInsertSql(E_LocalDBType eType, int nTable, const char* values);
+    // Conditions are joined with AND; their values are quoted here. None deletes every row.
+    std::string getDeleteSql(E_LocalDBType eType, int nTable, std::vector<SC_Condition>& conditions);
+    // Needs the table registered; one literal per column, the key column's becomes the WHERE.
+    // Commas and doubled quotes inside a quoted literal belong to the value.
+    std::string getUpdateSql(E_LocalDBType eType, int nTable, const char* values);
+    std::string getUpdateSql(E_LocalDBType eType, int nTable, const std::vector<std::string>& literals);
+    std::string getSelectSql(E_LocalDBType eType, int nTable);
+    std::string getSelectSql(E_LocalDBType eType, int nTable, std::vector<SC_Condition>& conditions);
+
+    // When pErrMsg is given, a message written there is the caller's to sqlite3_free.
+    bool sql_exec(E_LocalDBType eType, const char* szSql, int (*callback)(void*, int, char**, char**), void* pArg,
+                  char** pErrMsg);
+    // Row callback for queries; its argument is a SC_JsonRecord*.
+    static int callback_JsonRecord(void* pRecord, int count, char** values, char** names);
+
+    bool getAllTblNameFromDB(std::vector<std::string>* pNames, E_LocalDBType eType);
+    bool closeAllDB();
+
+#ifdef TARNELS_TEST_HOOKS
+    // Every statement that reaches a database is appended to the sink (null stops it).
+    static void traceForTest(std::vector<std::string>* pSink);
+#endif
+
+private:
+    CKVSqliteMgr();
+
+    SC_SqliteDB* _getSCSqliteDB(E_LocalDBType eType);
+    void _erase_mapSqliteDB(E_LocalDBType eType);
+    void _clear_mapSqliteDB();
+    bool hasTblName(E_LocalDBType eType, const std::string& name, bool& bExists);
+
+    std::map<E_LocalDBType, std::unique_ptr<SC_SqliteDB>> m_mapSqliteDB;
+};
+
+}  // namespace KelvoDB
+
+#endif

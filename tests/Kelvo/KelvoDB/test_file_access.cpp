@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "base_inc/KVDBConfig.h"
+#include "kvdb_test_shell.h"
+#include "local/KVFileAccess.h"
+#include "local/KVFileCommit.h"
+#include "rc4/KVRC4.h"
+
+using namespace KelvoDB;
+using namespace kvdbtest;
+
+namespace {
+
+std::string hex(const std::string& bytes)
+{
+    std::string text;
+    char buf[4];
+    for (unsigned char c : bytes) {
+        snprintf(buf, sizeof buf, "%02X", c);
+        text += buf;
+    }
+    return text;
+}
+
+std::string rc4(std::string key, std::string data)
+{
+    CKVRC4::rc4_encrypt((unsigned char*)&key[0], key.size(), (unsigned char*)&data[0], data.size());
+    return data;
+}
+
+// Runs the independent reader; false when it refuses the file.
+bool pythonDecode(const std::string& path, const std::string& key, std::string& plain)
+{
+    std::string command = std::string(TARNELS_PYTHON3) + " " + KVDATA_READER + " '" + path + "' '" + key + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return false;
+    plain.clear();
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) plain.append(buf, n);
+    return pclose(pipe) == 0;
+}
+
+bool writeText(E_LocalDBType type, const char* name, std::string text)
+{
+    return CKVFileAccess::writeFile(type, name, text.empty() ? NULL : &text[0], (long)text.size());
+}
+
+// The read's bytes including the terminating zero; "<fail>" when it fails.
+std::string readWithZero(E_LocalDBType type, const char* name)
+{
+    char* data = NULL;
+    long size = -1;
+    if (!CKVFileAccess::readFile(type, name, &data, &size)) return "<fail>";
+    std::string bytes(data, size + 1);
+    delete[] data;
+    return bytes;
+}
+
+class FileAccessTest : public StorageTest
+{
+protected:
+    void login()
+    {
+        ASSERT_TRUE(initBasicAsShell());
+        ASSERT_TRUE(initUserAsShell("100234", kUserKey));
+    }
+    static constexpr const char* kUserKey = "9f2c41d7aa30e85b";
+};
+
+TEST(RC4Test, PublishedVectorsAndInverse)
+{
+    struct Case {
+        const char* key;
+        const char* plain;
+        const char* cipher;
+    } cases[] = {
+        {"Key", "Plaintext", "BBF316E8D940AF0AD3"},
+        {"Wiki", "pedia", "1021BF0420"},
+        {"Secret", "Attack at dawn", "45A01F645FC35B383552544B9BF5"},
+    };
+    for (const Case& c : cases) {
+        std::string cipher = rc4(c.key, c.plain);
+        EXPECT_EQ(c.cipher, hex(cipher)) << c.key;
+        std::string key = c.key;
+        CKVRC4::rc4_decrypt((unsigned char*)&key[0], key.size(), (unsigned char*)&cipher[0], cipher.size());
+        EXPECT_EQ(c.plain, cipher);
+    }
+}
+
+TEST_F(FileAccessTest, ThreeLettersComeBackWithATerminatingZero)
+{
+    login();
+    ASSERT_TRUE(writeText(LDBT_InstanceData, "abc", "abc"));
+    char* data = NULL;
+    long size = 0;
+    ASSERT_TRUE(CKVFileAccess::readFile(LDBT_InstanceData, "abc", &data, &size));
+    EXPECT_EQ(3, size);
+    EXPECT_EQ(std::string("abc\0", 4), std::string(data, 4));
+    delete[] data;
+}
+
+TEST_F(FileAccessTest, FileIsRC4OverALevelNineZlibStreamThatPythonDecodes)
+{
+    login();
+    std::string text = "{\"info\":{\"Name\":\"\xe5\xbc\xa0\\u0000\",\"Gold\":1500}}";
+    for (int i = 0; i < 200; ++i) text += "padding that deflates well ";
+    ASSERT_TRUE(CKVFileAccess::writeFile(LDBT_UserInfo, TblUserInfo_UserInfo, &text[0], (long)text.size()));
+
+    std::string path = userFolder("100234") + "DIR_UserInfo/TBL_UserInfo";
+    std::string file = readBytes(path);
+    std::string plain = rc4(kUserKey, file);
+    EXPECT_EQ("78DA", hex(plain.substr(0, 2)));
+    EXPECT_EQ(file, rc4(kUserKey, plain));
+
+    std::string decoded;
+    ASSERT_TRUE(pythonDecode(path, kUserKey, decoded));
+    EXPECT_EQ(text, decoded);
+    EXPECT_FALSE(pythonDecode(path, "another key", decoded));
+
+    char* data = NULL;
+    long size = 0;
+    ASSERT_TRUE(CKVFileAccess::readFile(LDBT_UserInfo, TblUserInfo_UserInfo, &data, &size));
+    EXPECT_EQ(text, std::string(data, size));
+    delete[] data;
+}
+
+TEST_F(FileAccessTest, DefaultKeyFileReadsAsMissingOnceAUserKeyIsSet)
+{
+    ASSERT_TRUE(initBasicAsShell());
+    ASSERT_TRUE(writeText(LDBT_ServersData, "servers", "[1,2,3]"));
+    std::string decoded;
+    ASSERT_TRUE(pythonDecode(root() + "DIR_ServersData/servers", ns_KVFileAccess::c_szDefaultEncryptionKey, decoded));
+    EXPECT_EQ("[1,2,3]", decoded);
+    EXPECT_EQ(std::string("[1,2,3]\0", 8), readWithZero(LDBT_ServersData, "servers"));
+
+    ASSERT_TRUE(initUserAsShell("100234", kUserKey));
+    EXPECT_EQ("<fail>", readWithZero(LDBT_ServersData, "servers"));
+    // Files of a previous key behave as missing; a new write takes the current key.
+    ASSERT_TRUE(writeText(LDBT_ServersData, "servers", "[4]"));
+    EXPECT_EQ(std::string("[4]\0", 4), readWithZero(LDBT_ServersData, "servers"));
+}
+
+TEST_F(FileAccessTest, RefusedBlocksAndNamesLeaveTheDiskAlone)
+{
+    login();
+    ASSERT_TRUE(writeText(LDBT_ShopData, "shop", "first"));
+    std::string path = userFolder("100234") + "DIR_ShopData/shop";
+    std::string before = readBytes(path);
+    std::string tree = listTree(m_dir.path());
+
+    char zeroLed[] = {'\0', 'x', 'y'};
+    char text[] = "text";
+    EXPECT_FALSE(CKVFileAccess::writeFile(LDBT_ShopData, "shop", zeroLed, 3));
+    EXPECT_FALSE(CKVFileAccess::writeFile(LDBT_ShopData, "shop", text, 0));
+    EXPECT_FALSE(CKVFileAccess::writeFile(LDBT_ShopData, "shop", text, -1));
+    EXPECT_FALSE(CKVFileAccess::writeFile(LDBT_ShopData, "shop", NULL, 4));
+    EXPECT_FALSE(CKVFileAccess::writeFile(LDBT_ShopData, "", text, 4));
+    EXPECT_FALSE(CKVFileAccess::writeFile(LDBT_ShopData, (const char*)NULL, text, 4));
+    EXPECT_FALSE(CKVFileAccess::writeFile((E_LocalDBType)12, "x", text, 4));
+    EXPECT_FALSE(CKVFileAccess::writeFile(LDBT_InstanceData, 2, text, 4));
+    EXPECT_EQ(before, readBytes(path));
+
+    char* data = (char*)0x1;
+    long size = 77;
+    EXPECT_FALSE(CKVFileAccess::readFile(LDBT_InstanceData, 2, &data, &size));
+    EXPECT_FALSE(CKVFileAccess::readFile((E_LocalDBType)12, "x", &data, &size));
+    EXPECT_FALSE(CKVFileAccess::readFile(LDBT_ShopData, "missing", &data, &size));
+    EXPECT_FALSE(CKVFileAccess::readData("", &data, &size));
+    EXPECT_EQ((char*)0x1, data);
+    EXPECT_EQ(77, size);
+    EXPECT_EQ(tree, listTree(m_dir.path()));
+}
+
+TEST_F(FileAccessTest, DamagedFilesFailToRead)
+{
+    login();
+    ASSERT_TRUE(writeText(LDBT_InstanceSyncData, "rec", "a battle record long enough to matter"));
+    std::string path = userFolder("100234") + "DIR_InstanceSyncData/rec";
+    std::string good = readBytes(path);
+    std::vector<std::string> damaged = {"", good.substr(0, good.size() - 1), good.substr(0, 2), good + "x"};
+    std::string flipped = good;
+    flipped[flipped.size() / 2] ^= 0x40;
+    damaged.push_back(flipped);
+    for (size_t i = 0; i < damaged.size(); ++i) {
+        ASSERT_TRUE(m_dir.write("TarnelsRoot/100234/DIR_InstanceSyncData/rec", damaged[i]));
+        // Trailing bytes after a whole stream are ignored, as the inflater does.
+        EXPECT_EQ(i == 3, readWithZero(LDBT_InstanceSyncData, "rec") != "<fail>") << i;
+    }
+}
+
+TEST_F(FileAccessTest, ShorterSecondBlockReplacesTheFirst)
+{
+    login();
+    ASSERT_TRUE(writeText(LDBT_DefinitionData, "TBL_TNWorldMap", std::string(5000, 'w') + "end"));
+    ASSERT_TRUE(writeText(LDBT_DefinitionData, "TBL_TNWorldMap", "[]"));
+    EXPECT_EQ(std::string("[]\0", 3), readWithZero(LDBT_DefinitionData, "TBL_TNWorldMap"));
+    char* data = NULL;
+    long size = 0;
+    ASSERT_TRUE(CKVFileAccess::readFile(LDBT_DefinitionData, TblDefinitionData_TNWorldMap, &data, &size));
+    EXPECT_EQ("[]", std::string(data, size));
+    delete[] data;
+}
+
+TEST_F(FileAccessTest, UnconfiguredLayoutNeverTouchesTheWorkingDirectory)
+{
+    ASSERT_TRUE(m_dir.write("cwd/.keep", ""));
+    char previous[4096];
+    ASSERT_TRUE(getcwd(previous, sizeof previous));
+    ASSERT_EQ(0, chdir(m_dir.file("cwd").c_str()));
+
+    char text[] = "value";
+    char* data = NULL;
+    long size = 0;
+    EXPECT_FALSE(CKVFileAccess::writeFile(LDBT_Settings, "x", text, 5));
+    EXPECT_FALSE(CKVFileAccess::writeFile(LDBT_UserInfo, 0, text, 5));
+    EXPECT_FALSE(CKVFileAccess::readFile(LDBT_Settings, "x", &data, &size));
+    ASSERT_TRUE(initBasicAsShell());
+    EXPECT_FALSE(CKVFileAccess::writeFile(LDBT_UserInfo, 0, text, 5));
+    EXPECT_FALSE(CKVFileAccess::writeFile(LDBT_DefinitionData, "TBL_TNWorldMap", text, 5));
+
+    EXPECT_EQ(0, chdir(previous));
+    EXPECT_EQ("cwd/\ncwd/.keep\n", listTree(m_dir.path()));
+}
+
+TEST_F(FileAccessTest, FailedCommitKeepsThePreviousFile)
+{
+    login();
+    ASSERT_TRUE(writeText(LDBT_UserInfo, "TBL_UserInfo", "{\"v\":1}"));
+    std::string folder = userFolder("100234") + "DIR_UserInfo/";
+    std::string before = readBytes(folder + "TBL_UserInfo");
+    CKVFileCommit::E_Stage stages[] = {CKVFileCommit::Stage_Write, CKVFileCommit::Stage_Flush,
+                                       CKVFileCommit::Stage_Rename};
+    for (CKVFileCommit::E_Stage stage : stages) {
+        CKVFileCommit::injectFailure(stage);
+        EXPECT_FALSE(writeText(LDBT_UserInfo, "TBL_UserInfo", "{\"v\":2, \"longer\":true}")) << stage;
+        CKVFileCommit::injectFailure(CKVFileCommit::Stage_None);
+        EXPECT_EQ(before, readBytes(folder + "TBL_UserInfo")) << stage;
+        // No temporary file is left behind.
+        EXPECT_EQ("TBL_UserInfo\n", listTree(folder)) << stage;
+    }
+    EXPECT_EQ(std::string("{\"v\":1}\0", 8), readWithZero(LDBT_UserInfo, "TBL_UserInfo"));
+}
+
+}  // namespace

@@ -1,0 +1,398 @@
+#include <gtest/gtest.h>
+
+#include <rapidjson/document.h>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+
+#include "base/CCConsole.h"
+#include "base_inc/KVDBConfig.h"
+#include "kvdb_test_shell.h"
+#include "sqlite/KVSqliteMgr.h"
+
+using namespace KelvoDB;
+using namespace kvdbtest;
+
+namespace {
+
+const SC_FieldNTConfig kAccountColumns[] = {
+    {true, "TNUserID", FieldType_Text},     {false, "UserNetKey", FieldType_Text},
+    {false, "AccountName", FieldType_Text}, {false, "PwdMD5", FieldType_Text},
+    {false, "Display", FieldType_Integer},  {false, "LoginTime", FieldType_Text},
+};
+
+const SC_FieldNTConfig kCardTeamColumns[] = {
+    {true, "TNCardTeamID", FieldType_Text},    {false, "TeamNum", FieldType_Integer},
+    {false, "Usage", FieldType_Integer},       {false, "TeamSkillID", FieldType_Integer},
+    {false, "TeamPower", FieldType_Integer},   {false, "TeamEquipmentID", FieldType_Text},
+    {false, "CardTeamFlag", FieldType_Integer},
+};
+
+std::vector<SC_FieldNT> columns(const SC_FieldNTConfig* config, unsigned long count)
+{
+    std::vector<SC_FieldNT> fields;
+    EXPECT_TRUE(LoadSCFieldNTConfig(fields, config, count));
+    return fields;
+}
+
+std::vector<SC_FieldNT> accountColumns() { return columns(kAccountColumns, 6); }
+std::vector<SC_FieldNT> cardTeamColumns() { return columns(kCardTeamColumns, 7); }
+
+std::string join(const std::vector<std::string>& literals)
+{
+    std::string text;
+    for (const std::string& literal : literals) text += (text.empty() ? "" : ",") + literal;
+    return text;
+}
+
+std::string accountValues(const char* id, const char* key, const char* name, const char* pwd, int display,
+                          const char* time)
+{
+    return join({FieldValueStrWithSingleQuote(id), FieldValueStrWithSingleQuote(key), FieldValueStrWithSingleQuote(name),
+                 FieldValueStrWithSingleQuote(pwd), FieldValueStrWithSingleQuote(display),
+                 FieldValueStrWithSingleQuote(time)});
+}
+
+class SqliteMgrTest : public StorageTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(initBasicAsShell());
+        mgr = CKVSqliteMgr::shared();
+    }
+    void TearDown() override
+    {
+        CKVSqliteMgr::traceForTest(NULL);
+        CKVSqliteMgr::purgeShared();
+    }
+    void login(const char* user = "100234") { ASSERT_TRUE(initUserAsShell(user, "key")); }
+
+    // The owners' road: declare, then create when missing.
+    bool declare(E_LocalDBType type, int table, const std::vector<SC_FieldNT>& fields)
+    {
+        return mgr->isTblExist(type, table, fields) || mgr->createTbl(type, table, fields);
+    }
+    // The rows of a statement as JSON text, "<fail>" when it does not run.
+    std::string query(E_LocalDBType type, const std::string& sql)
+    {
+        SC_JsonRecord record;
+        if (!mgr->sql_exec(type, sql.c_str(), CKVSqliteMgr::callback_JsonRecord, &record, NULL)) return "<fail>";
+        std::string text = "<unset>";
+        if (!record.getJsonRecord(text)) return "<json fail>";
+        return text;
+    }
+    int countStatements(const std::string& prefix) const
+    {
+        int n = 0;
+        for (const std::string& sql : trace) n += sql.compare(0, prefix.size(), prefix) == 0;
+        return n;
+    }
+
+    CKVSqliteMgr* mgr = NULL;
+    std::vector<std::string> trace;
+};
+
+TEST_F(SqliteMgrTest, StatementsMatchTheirTextsAndRunOnARealFile)
+{
+    login();
+    CKVSqliteMgr::traceForTest(&trace);
+    ASSERT_TRUE(declare(LDBT_LocalAccount, TblLocalAccount_Account, accountColumns()));
+    EXPECT_EQ(1, countStatements("CREATE"));
+    EXPECT_NE(trace.end(), std::find(trace.begin(), trace.end(),
+                                     "CREATE TABLE IF NOT EXISTS `TBL_Account` (`TNUserID` TEXT NOT NULL PRIMARY KEY,"
+                                     "`UserNetKey` TEXT,`AccountName` TEXT,`PwdMD5` TEXT,`Display` INTEGER,"
+                                     "`LoginTime` TEXT);"));
+    EXPECT_TRUE(exists(root() + "DIR_LocalAccount/DB_LocalAccount"));
+
+    ASSERT_TRUE(declare(LDBT_UserData, TblUserData_TNCardTeam, cardTeamColumns()));
+    std::string values = join({FieldValueStrWithSingleQuote("12"), FieldValueStrWithSingleQuote(3),
+                               FieldValueStrWithSingleQuote(1), FieldValueStrWithSingleQuote(0),
+                               FieldValueStrWithSingleQuote(1500), FieldValueStrWithSingleQuote(""),
+                               FieldValueStrWithSingleQuote(0)});
+    std::string insert = mgr->getInsertSql(LDBT_UserData, TblUserData_TNCardTeam, values.c_str());
+    EXPECT_EQ("INSERT INTO TBL_TNCardTeam VALUES('12','3','1','0','1500','','0');", insert);
+    ASSERT_TRUE(mgr->sql_exec(LDBT_UserData, insert.c_str(), NULL, NULL, NULL));
+
+    std::vector<SC_Condition> byKey = {SC_Condition("TNCardTeamID", "12", true)};
+    std::vector<SC_Condition> byKeyAndUsage = {SC_Condition("TNCardTeamID", "12", true),
+                                               SC_Condition("Usage", "0", false)};
+    std::vector<SC_Condition> none;
+    EXPECT_EQ("SELECT * FROM TBL_TNCardTeam;", mgr->getSelectSql(LDBT_UserData, TblUserData_TNCardTeam));
+    EXPECT_EQ("SELECT * FROM TBL_TNCardTeam WHERE ( TNCardTeamID = '12' ) AND ( Usage != '0' );",
+              mgr->getSelectSql(LDBT_UserData, TblUserData_TNCardTeam, byKeyAndUsage));
+    EXPECT_EQ("DELETE FROM TBL_TNCardTeam WHERE ( TNCardTeamID = '12' );",
+              mgr->getDeleteSql(LDBT_UserData, TblUserData_TNCardTeam, byKey));
+    EXPECT_EQ("DELETE FROM TBL_TNCardTeam;", mgr->getDeleteSql(LDBT_UserData, TblUserData_TNCardTeam, none));
+
+    const char* row = "[{\"TNCardTeamID\":\"12\",\"TeamNum\":\"3\",\"Usage\":\"1\",\"TeamSkillID\":\"0\","
+                      "\"TeamPower\":\"1500\",\"TeamEquipmentID\":\"\",\"CardTeamFlag\":\"0\"}]";
+    EXPECT_EQ(row, query(LDBT_UserData, mgr->getSelectSql(LDBT_UserData, TblUserData_TNCardTeam)));
+    EXPECT_EQ(row, query(LDBT_UserData, mgr->getSelectSql(LDBT_UserData, TblUserData_TNCardTeam, byKeyAndUsage)));
+
+    std::string update = mgr->getUpdateSql(LDBT_UserData, TblUserData_TNCardTeam,
+                                           "'12','3','0','0','1500','','0'");
+    EXPECT_EQ("UPDATE TBL_TNCardTeam SET TeamNum = '3', Usage = '0', TeamSkillID = '0', TeamPower = '1500', "
+              "TeamEquipmentID = '', CardTeamFlag = '0' WHERE TNCardTeamID = '12';",
+              update);
+    ASSERT_TRUE(mgr->sql_exec(LDBT_UserData, update.c_str(), NULL, NULL, NULL));
+    EXPECT_EQ("", query(LDBT_UserData, mgr->getSelectSql(LDBT_UserData, TblUserData_TNCardTeam, byKeyAndUsage)));
+
+    ASSERT_TRUE(mgr->sql_exec(LDBT_UserData, mgr->getDeleteSql(LDBT_UserData, TblUserData_TNCardTeam, none).c_str(),
+                              NULL, NULL, NULL));
+    EXPECT_EQ("", query(LDBT_UserData, mgr->getSelectSql(LDBT_UserData, TblUserData_TNCardTeam)));
+}
+
+TEST_F(SqliteMgrTest, QuotesCommasAndBackquotesRoundTrip)
+{
+    ASSERT_TRUE(declare(LDBT_LocalAccount, 0, accountColumns()));
+    std::string values = accountValues("O'Brien", "a,b", "`x`", "", 1, "x'); DROP TABLE TBL_Account; --");
+    ASSERT_TRUE(mgr->sql_exec(LDBT_LocalAccount, mgr->getInsertSql(LDBT_LocalAccount, 0, values.c_str()).c_str(), NULL,
+                              NULL, NULL));
+    ASSERT_TRUE(mgr->sql_exec(LDBT_LocalAccount,
+                              mgr->getInsertSql(LDBT_LocalAccount, 0, accountValues("other", "k", "n", "p", 0, "t").c_str())
+                                  .c_str(),
+                              NULL, NULL, NULL));
+
+    std::vector<SC_Condition> byId = {SC_Condition("TNUserID", "O'Brien", true)};
+    std::string select = mgr->getSelectSql(LDBT_LocalAccount, 0, byId);
+    EXPECT_EQ("SELECT * FROM TBL_Account WHERE ( TNUserID = 'O''Brien' );", select);
+    std::string json = query(LDBT_LocalAccount, select);
+    rapidjson::Document doc;
+    doc.Parse(json.c_str());
+    ASSERT_TRUE(doc.IsArray()) << json;
+    ASSERT_EQ(1u, doc.Size());
+    const rapidjson::Value& account = doc[0];
+    for (auto it = account.MemberBegin(); it != account.MemberEnd(); ++it) EXPECT_TRUE(it->value.IsString());
+    EXPECT_STREQ("O'Brien", account["TNUserID"].GetString());
+    EXPECT_STREQ("a,b", account["UserNetKey"].GetString());
+    EXPECT_STREQ("`x`", account["AccountName"].GetString());
+    EXPECT_STREQ("", account["PwdMD5"].GetString());
+    EXPECT_STREQ("1", account["Display"].GetString());
+    EXPECT_STREQ("x'); DROP TABLE TBL_Account; --", account["LoginTime"].GetString());
+
+    // Both update forms read commas and doubled quotes inside a literal as part of the value.
+    std::string update = mgr->getUpdateSql(LDBT_LocalAccount, 0,
+                                           accountValues("O'Brien", "c,'d',e", "`y", "p,", 0, "''").c_str());
+    ASSERT_NE("", update);
+    ASSERT_TRUE(mgr->sql_exec(LDBT_LocalAccount, update.c_str(), NULL, NULL, NULL));
+    EXPECT_EQ("[{\"TNUserID\":\"O'Brien\",\"UserNetKey\":\"c,'d',e\",\"AccountName\":\"`y\",\"PwdMD5\":\"p,\","
+              "\"Display\":\"0\",\"LoginTime\":\"''\"}]",
+              query(LDBT_LocalAccount, select));
+    std::vector<std::string> literals = {FieldValueStrWithSingleQuote("O'Brien"), FieldValueStrWithSingleQuote(","),
+                                         FieldValueStrWithSingleQuote("'"),       FieldValueStrWithSingleQuote("`"),
+                                         FieldValueStrWithSingleQuote(2),         FieldValueStrWithSingleQuote("t")};
+    ASSERT_TRUE(mgr->sql_exec(LDBT_LocalAccount, mgr->getUpdateSql(LDBT_LocalAccount, 0, literals).c_str(), NULL, NULL,
+                              NULL));
+    EXPECT_EQ("[{\"TNUserID\":\"O'Brien\",\"UserNetKey\":\",\",\"AccountName\":\"'\",\"PwdMD5\":\"`\","
+              "\"Display\":\"2\",\"LoginTime\":\"t\"}]",
+              query(LDBT_LocalAccount, select));
+
+    ASSERT_TRUE(mgr->sql_exec(LDBT_LocalAccount, mgr->getDeleteSql(LDBT_LocalAccount, 0, byId).c_str(), NULL, NULL,
+                              NULL));
+    EXPECT_EQ("", query(LDBT_LocalAccount, select));
+    EXPECT_EQ("[{\"TNUserID\":\"other\",\"UserNetKey\":\"k\",\"AccountName\":\"n\",\"PwdMD5\":\"p\","
+              "\"Display\":\"0\",\"LoginTime\":\"t\"}]",
+              query(LDBT_LocalAccount, mgr->getSelectSql(LDBT_LocalAccount, 0)));
+}
+
+TEST_F(SqliteMgrTest, NullCellsReadAsEmptyTextsAndEmptyResultsAsNothing)
+{
+    ASSERT_TRUE(declare(LDBT_LocalAccount, 0, accountColumns()));
+    EXPECT_EQ("", query(LDBT_LocalAccount, "SELECT * FROM TBL_Account;"));
+    ASSERT_TRUE(mgr->sql_exec(LDBT_LocalAccount, "INSERT INTO TBL_Account VALUES('n', NULL, 'a', NULL, 7, NULL);",
+                              NULL, NULL, NULL));
+    EXPECT_EQ("[{\"TNUserID\":\"n\",\"UserNetKey\":\"\",\"AccountName\":\"a\",\"PwdMD5\":\"\",\"Display\":\"7\","
+              "\"LoginTime\":\"\"}]",
+              query(LDBT_LocalAccount, "SELECT * FROM TBL_Account;"));
+    // Computed columns and reals come back as texts too.
+    EXPECT_EQ("[{\"x\":\"\",\"y\":\"1.5\"}]", query(LDBT_LocalAccount, "SELECT NULL AS x, 1.5 AS y;"));
+    EXPECT_EQ(1, CKVSqliteMgr::callback_JsonRecord(NULL, 0, NULL, NULL));
+}
+
+TEST_F(SqliteMgrTest, RefusedStatementsAndBuilders)
+{
+    ASSERT_TRUE(declare(LDBT_LocalAccount, 0, accountColumns()));
+    cocos2d::CCConsoleCapture::clear();
+    EXPECT_FALSE(mgr->sql_exec(LDBT_LocalAccount, "", NULL, NULL, NULL));
+    EXPECT_FALSE(mgr->sql_exec(LDBT_LocalAccount, NULL, NULL, NULL, NULL));
+    EXPECT_TRUE(logged("CKVSqliteMgr::sql_exec: empty SQL"));
+    EXPECT_FALSE(mgr->sql_exec((E_LocalDBType)12, "SELECT 1;", NULL, NULL, NULL));
+
+    cocos2d::CCConsoleCapture::clear();
+    char* message = NULL;
+    EXPECT_FALSE(mgr->sql_exec(LDBT_LocalAccount, "SELECT nope FROM TBL_Account;", NULL, NULL, &message));
+    ASSERT_TRUE(message);
+    EXPECT_STREQ("no such column: nope", message);
+    sqlite3_free(message);
+    EXPECT_TRUE(logged("[FAILED SQL]:(SELECT nope FROM TBL_Account;)  [Error MSG]:(no such column: nope)"));
+
+    struct Update {
+        const char* what;
+        const char* values;
+        bool listOfLiterals;  // the insert builder takes it: it does not know the column count
+    } updates[] = {
+        {"a comma outside quotes makes a seventh piece", "'a','b','c','d','1','t','x'", true},
+        {"five pieces", "'a','b','c','d','1'", true},
+        {"an empty piece", "'a',,'c','d','1','t'", false},
+        {"an unterminated quote", "'a','b','c','d','1','t", false},
+        {"nothing", "", false},
+        {"null", NULL, false},
+        {"a statement after a literal", "'a','b','c','d','1','t'); DROP TABLE TBL_Account; --'", false},
+        {"a bare word", "'a','b','c','d',x,'t'", false},
+        {"a lone quote inside a literal", "'a','b','c','d','1','t'x'", false},
+    };
+    for (const Update& u : updates) {
+        EXPECT_EQ("", mgr->getUpdateSql(LDBT_LocalAccount, 0, u.values)) << u.what;
+        EXPECT_EQ(u.listOfLiterals, !mgr->getInsertSql(LDBT_LocalAccount, 0, u.values).empty()) << u.what;
+    }
+    EXPECT_TRUE(logged("CKVSqliteMgr::getInsertSql: not a list of SQL literals: 'a','b','c','d',x,'t'"));
+    EXPECT_EQ("", mgr->getUpdateSql(LDBT_LocalAccount, 0, std::vector<std::string>{"'a'", "'b'"}));
+    EXPECT_EQ("", mgr->getUpdateSql(LDBT_LocalAccount, 0,
+                                    std::vector<std::string>{"'a'", "'b'", "'c'", "'d'", "1); DROP TABLE T; --", "'t'"}));
+    // Bare numbers are literals too.
+    EXPECT_EQ("UPDATE TBL_Account SET UserNetKey = 'b', AccountName = 'c', PwdMD5 = 'd', Display = -1.5e3, "
+              "LoginTime = 't' WHERE TNUserID = 'a';",
+              mgr->getUpdateSql(LDBT_LocalAccount, 0, "'a','b','c','d',-1.5e3,'t'"));
+    EXPECT_EQ("", mgr->getInsertSql(LDBT_LocalAccount, 0, ""));
+    EXPECT_EQ("", mgr->getInsertSql(LDBT_LocalAccount, 0, NULL));
+    EXPECT_EQ("", mgr->getInsertSql(LDBT_LocalAccount, 1, "'a'"));
+    EXPECT_EQ("", mgr->getSelectSql((E_LocalDBType)12, 0));
+    // A per-user table has no name before login.
+    EXPECT_EQ("", mgr->getSelectSql(LDBT_UserData, TblUserData_TNCardTeam));
+    // Never declared in this database: no schema to update by.
+    EXPECT_EQ("", mgr->getUpdateSql(LDBT_ServersData, 0, "'a'"));
+}
+
+TEST_F(SqliteMgrTest, PerUserTypesBeforeLoginFailWithoutAFile)
+{
+    std::string tree = listTree(m_dir.path());
+    std::vector<std::string> names;
+    EXPECT_FALSE(mgr->createTbl(LDBT_UserData, TblUserData_TNCardTeam, cardTeamColumns()));
+    EXPECT_FALSE(mgr->isTblExist(LDBT_UserData, TblUserData_TNCardTeam, cardTeamColumns()));
+    EXPECT_FALSE(mgr->sql_exec(LDBT_UserData, "SELECT 1;", NULL, NULL, NULL));
+    EXPECT_FALSE(mgr->sql_exec(LDBT_MailData, "SELECT 1;", NULL, NULL, NULL));
+    EXPECT_FALSE(mgr->getAllTblNameFromDB(&names, LDBT_UserData));
+    EXPECT_FALSE(mgr->getAllTblNameFromDB(NULL, LDBT_LocalAccount));
+    EXPECT_EQ(tree, listTree(m_dir.path()));
+}
+
+TEST_F(SqliteMgrTest, DeclarationsRunCreateOnceAndRefuseChangedColumns)
+{
+    login();
+    CKVSqliteMgr::traceForTest(&trace);
+    EXPECT_TRUE(mgr->createTbl(LDBT_UserData, TblUserData_TNCardTeam, cardTeamColumns()));
+    EXPECT_TRUE(mgr->createTbl(LDBT_UserData, TblUserData_TNCardTeam, cardTeamColumns()));
+    EXPECT_EQ(1, countStatements("CREATE"));
+
+    std::vector<SC_FieldNT> changed = cardTeamColumns();
+    changed[6].eType = FieldType_Text;
+    EXPECT_FALSE(mgr->createTbl(LDBT_UserData, TblUserData_TNCardTeam, changed));
+    changed.pop_back();
+    EXPECT_FALSE(mgr->createTbl(LDBT_UserData, TblUserData_TNCardTeam, changed));
+    EXPECT_EQ(1, countStatements("CREATE"));
+
+    // Field lists the table record refuses never reach the database.
+    std::vector<SC_FieldNT> twoKeys = {SC_FieldNT(true, "a", FieldType_Text), SC_FieldNT(true, "b", FieldType_Text)};
+    EXPECT_FALSE(mgr->createTbl(LDBT_UserData, TblUserData_TNStorage, twoKeys));
+    EXPECT_FALSE(mgr->createTbl(LDBT_UserData, TblUserData_TNStorage, {}));
+    EXPECT_FALSE(mgr->createTbl(LDBT_UserData, 25, cardTeamColumns()));
+    EXPECT_EQ(1, countStatements("CREATE"));
+
+    std::vector<std::string> names;
+    ASSERT_TRUE(mgr->getAllTblNameFromDB(&names, LDBT_UserData));
+    EXPECT_EQ(std::vector<std::string>{"TBL_TNCardTeam"}, names);
+}
+
+TEST_F(SqliteMgrTest, TablesOfAnEarlierRunAreFoundAndReopenedAfterClosing)
+{
+    login();
+    ASSERT_TRUE(mgr->createTbl(LDBT_UserData, TblUserData_TNCardTeam, cardTeamColumns()));
+    ASSERT_TRUE(mgr->sql_exec(LDBT_UserData, "INSERT INTO TBL_TNCardTeam VALUES('1','1','1','1','1','e','0');", NULL,
+                              NULL, NULL));
+
+    // A new run: a fresh manager over the same file.
+    CKVSqliteMgr::purgeShared();
+    mgr = CKVSqliteMgr::shared();
+    EXPECT_EQ("", mgr->getUpdateSql(LDBT_UserData, TblUserData_TNCardTeam, "'1','2','2','2','2','f','0'"));
+    EXPECT_FALSE(mgr->isTblExist(LDBT_UserData, TblUserData_TNStorage, cardTeamColumns()));
+    EXPECT_TRUE(mgr->isTblExist(LDBT_UserData, TblUserData_TNCardTeam, cardTeamColumns()));
+    std::string update = mgr->getUpdateSql(LDBT_UserData, TblUserData_TNCardTeam, "'1','2','2','2','2','f','0'");
+    ASSERT_NE("", update);
+    ASSERT_TRUE(mgr->sql_exec(LDBT_UserData, update.c_str(), NULL, NULL, NULL));
+
+    ASSERT_TRUE(mgr->closeAllDB());
+    EXPECT_EQ("", mgr->getUpdateSql(LDBT_UserData, TblUserData_TNCardTeam, "'1','3','3','3','3','g','0'"));
+    EXPECT_EQ("[{\"TNCardTeamID\":\"1\",\"TeamNum\":\"2\",\"Usage\":\"2\",\"TeamSkillID\":\"2\",\"TeamPower\":\"2\","
+              "\"TeamEquipmentID\":\"f\",\"CardTeamFlag\":\"0\"}]",
+              query(LDBT_UserData, "SELECT * FROM TBL_TNCardTeam;"));
+    EXPECT_TRUE(declare(LDBT_UserData, TblUserData_TNCardTeam, cardTeamColumns()));
+    EXPECT_NE("", mgr->getUpdateSql(LDBT_UserData, TblUserData_TNCardTeam, "'1','3','3','3','3','g','0'"));
+}
+
+TEST_F(SqliteMgrTest, ATableWithOtherColumnsIsKeptAndRegisteredAsDeclared)
+{
+    login();
+    ASSERT_TRUE(mgr->sql_exec(LDBT_UserData, "CREATE TABLE TBL_TNStorage (a TEXT PRIMARY KEY, b TEXT);", NULL, NULL,
+                              NULL));
+    ASSERT_TRUE(mgr->sql_exec(LDBT_UserData, "INSERT INTO TBL_TNStorage VALUES('k','v');", NULL, NULL, NULL));
+    EXPECT_TRUE(mgr->createTbl(LDBT_UserData, TblUserData_TNStorage, cardTeamColumns()));
+    EXPECT_EQ("[{\"a\":\"k\",\"b\":\"v\"}]", query(LDBT_UserData, "SELECT * FROM TBL_TNStorage;"));
+    EXPECT_NE("", mgr->getUpdateSql(LDBT_UserData, TblUserData_TNStorage, "'1','3','3','3','3','g','0'"));
+}
+
+TEST_F(SqliteMgrTest, LogoutClosesPlayerAAndTheNextOperationOpensPlayerB)
+{
+    login("A");
+    ASSERT_TRUE(declare(LDBT_UserData, TblUserData_TNCardTeam, cardTeamColumns()));
+    ASSERT_TRUE(mgr->sql_exec(LDBT_UserData, "INSERT INTO TBL_TNCardTeam VALUES('a1','1','1','1','1','','0');", NULL,
+                              NULL, NULL));
+    ASSERT_TRUE(declare(LDBT_MailData, TblMailData_TNUserEmail, accountColumns()));
+    ASSERT_TRUE(declare(LDBT_LocalAccount, 0, accountColumns()));
+
+    // The logout reset, in the order the logo state runs it.
+    ASSERT_TRUE(mgr->closeAllDB());
+    CKVSqliteMgr::purgeShared();
+    CKVDBConfig::clearUserRelated();
+    std::string fileA = readBytes(userFolder("A") + "DIR_UserData/DB_UserData");
+    ASSERT_FALSE(fileA.empty());
+    login("B");
+    mgr = CKVSqliteMgr::shared();
+
+    EXPECT_FALSE(mgr->isTblExist(LDBT_UserData, TblUserData_TNCardTeam, cardTeamColumns()));
+    ASSERT_TRUE(declare(LDBT_UserData, TblUserData_TNCardTeam, cardTeamColumns()));
+    ASSERT_TRUE(mgr->sql_exec(LDBT_UserData, "INSERT INTO TBL_TNCardTeam VALUES('b1','1','1','1','1','','0');", NULL,
+                              NULL, NULL));
+    EXPECT_TRUE(exists(userFolder("B") + "DIR_UserData/DB_UserData"));
+    EXPECT_EQ("b1", query(LDBT_UserData, "SELECT * FROM TBL_TNCardTeam;").substr(18, 2));
+    // Settings and accounts stay shared below the root.
+    EXPECT_TRUE(mgr->isTblExist(LDBT_LocalAccount, 0, accountColumns()));
+    ASSERT_TRUE(mgr->closeAllDB());
+    EXPECT_EQ(fileA, readBytes(userFolder("A") + "DIR_UserData/DB_UserData"));
+
+    std::string others = listTree(userFolder("B")) + "|" + listTree(root() + "DIR_LocalAccount/");
+    EXPECT_TRUE(CKVDBConfig::clrAccountPath("A"));
+    EXPECT_FALSE(exists(userFolder("A")));
+    EXPECT_EQ(others, listTree(userFolder("B")) + "|" + listTree(root() + "DIR_LocalAccount/"));
+}
+
+TEST_F(SqliteMgrTest, AFolderReplacedByAFileFailsToOpenAndLeaksNothing)
+{
+    login();
+    std::string folder = userFolder("100234") + "DIR_UserData";
+    ASSERT_NE("", CKVDBConfig::getDBPath(LDBT_UserData));
+    ASSERT_EQ(0, rmdir(folder.c_str()));
+    ASSERT_TRUE(m_dir.write("TarnelsRoot/100234/DIR_UserData", "not a folder"));
+    cocos2d::CCConsoleCapture::clear();
+    EXPECT_FALSE(mgr->createTbl(LDBT_UserData, TblUserData_TNCardTeam, cardTeamColumns()));
+    EXPECT_FALSE(mgr->sql_exec(LDBT_UserData, "SELECT 1;", NULL, NULL, NULL));
+    EXPECT_TRUE(logged("open sqlite DB \"" + folder + "/DB_UserData\" failed: "));
+    std::vector<std::string> names;
+    EXPECT_FALSE(mgr->getAllTblNameFromDB(&names, LDBT_UserData));
+    EXPECT_TRUE(logged("FAILED : "));
+    cocos2d::CCConsoleCapture::clear();
+    EXPECT_FALSE(mgr->isTblExist(LDBT_UserData, TblUserData_TNCardTeam, cardTeamColumns()));
+    EXPECT_TRUE(logged("FAILED sql_exc getAllTblNameFromDB !!!"));
+}
+
+}  // namespace
