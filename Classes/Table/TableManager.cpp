@@ -4,6 +4,9 @@
 #include "Table/Table.h"
 #include "Table/TablePool.h"
 #include "base/CCConsole.h"
+#include "base_inc/KVMethod.h"
+#include "platform/KVFileData.h"
+#include "platform/KVResManager.h"
 
 USING_NS_CC;
 
@@ -40,6 +43,39 @@ void CTableManager::clear()
 {
     m_mapTables.clear();
     CTablePool::purgeShared();
+}
+
+void CTableManager::init()
+{
+    CKVResManager* pResManager = CKVResManager::shared();
+    const S_EncryptConfig* pConfig = pResManager->getEncryptConfig(eEncryptFileT_Table);
+    const bool bPackage = pResManager->getResMode() == eResMode_Package;
+    for (const SC_TabFile& tab : sTabFile) {
+        if (!pConfig) {
+            loadTable(tab.eTabFile, nullptr, 0);
+            continue;
+        }
+        if (bPackage) {
+            // The entity is named by the digest of "<name>.ent" and enciphered.
+            std::string name = std::string(tab.szName) + pConfig->encryptedExtension;
+            std::string entity =
+                KelvoHelper::CKVMethod::getBufferMD5((const unsigned char*)name.data(), (unsigned long)name.size());
+            CKVPackageFileData data(entity.c_str(), pResManager->getPackageFileName().c_str());
+            if (!data.getBuffer() || data.getBufSize() == 0) {
+                loadTable(tab.eTabFile, nullptr, 0);
+                continue;
+            }
+            CKVFileTempData plain = pResManager->getDecryptedFileData(data.getBuffer(),
+                                                                      (unsigned int)data.getBufSize(),
+                                                                      eEncryptFileT_Table);
+            loadTable(tab.eTabFile, (const char*)plain.getBuffer(), plain.getBufSize());
+        } else {
+            std::string name = std::string(tab.szName) + pConfig->plainExtension;
+            CKVFileData data(name.c_str(), "rt");
+            loadTable(tab.eTabFile, (const char*)data.getBuffer(), data.getBufSize());
+        }
+    }
+    CTablePool::shared()->init();
 }
 
 const char* CTableManager::getTableName(E_TabFile eTabFile)

@@ -1,36 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Table/Table.h"
+#include "table_test_util.h"
 
 namespace {
 
-typedef std::vector<std::string> Row;
-
-// Every cell as text: ints as %d, floats as %g, strings as they are.
-std::vector<Row> dump(const CTable& t)
-{
-    std::vector<Row> rows;
-    for (unsigned r = 0; r < t.getRowCount(); ++r) {
-        Row row;
-        for (unsigned c = 0; c < t.getColumnCount(); ++c) {
-            char buf[64];
-            switch (t.getColumnTypes()[c]) {
-            case CTable::E_CELL_INT: snprintf(buf, sizeof(buf), "%d", t.getInt(r, c)); break;
-            case CTable::E_CELL_FLOAT: snprintf(buf, sizeof(buf), "%g", t.getFloat(r, c)); break;
-            case CTable::E_CELL_STRING: snprintf(buf, sizeof(buf), "%s", t.getString(r, c)); break;
-            }
-            row.push_back(buf);
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
+using tabletest::dump;
+using tabletest::Row;
 
 // Parses from a heap copy of exactly the bytes, with no 0 after them, so a read past the end
 // is caught by the address sanitizer.
