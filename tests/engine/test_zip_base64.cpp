@@ -34,20 +34,23 @@ int inflate(const std::string& in, std::string& out)
     unsigned char* buffer = NULL;
     int n = ZipUtils::ccInflateMemory((const unsigned char*)in.data(), (unsigned int)in.size(), &buffer);
     out = n >= 0 && buffer ? std::string((const char*)buffer, (size_t)n) : std::string();
-    if (n < 0) EXPECT_EQ(buffer, nullptr);
+    if (n < 0) {
+        EXPECT_EQ(buffer, nullptr);
+    }
     delete[] buffer;
     return n;
 }
 
+// Text-like bytes that compress, but not to nothing.
 std::string sampleData(size_t n)
 {
-    std::string s;
+    static const char kAlphabet[] = "etaoin shrdlu,\n0123456789";
+    std::string s(n, ' ');
     unsigned int x = 12345;
-    while (s.size() < n) {
+    for (size_t i = 0; i < n; ++i) {
         x = x * 1103515245u + 12345u;
-        s += "row " + std::to_string(x % 1000) + (x % 7 == 0 ? "\n" : ",");
+        s[i] = kAlphabet[(x >> 16) % (sizeof(kAlphabet) - 1)];
     }
-    s.resize(n);
     return s;
 }
 
