@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "Config/TarnelsConfig.h"
 #include "DataPool/UserData/UserDataTbl.h"
 #include "kvdb_shell_maps.h"
 #include "sqlite/KVSqliteModel.h"
@@ -105,14 +106,23 @@ TEST(UserSchema, KeysAndSectionKeys)
     EXPECT_STREQ("LastPickupTime1", ns_UserDataTbl::ArrSC_FieldNTConfig_Monthcard_log[4].szName);
 }
 
-TEST(UserSchema, TableNamesAreTheShellLayoutNames)
+// The configuration names the tables the store creates; the storage tests' layout must agree.
+TEST(UserSchema, TableNamesAreTheConfigurationNames)
 {
-    kvdbtest::ShellMaps maps = kvdbtest::shellMaps();
-    ASSERT_EQ(25u, maps.userData.size());
     std::vector<std::string> names;
 #define USERDATA_TABLE(Num, Name, Record, Road) names.push_back("TBL_" #Name);
 #include "DataPool/UserData/UserDataSchema.def"
-    for (int t = 0; t < 25; ++t) EXPECT_EQ(maps.userData[tbl(t)], names[t]);
+    const std::map<E_TblUserData, const char*>& config = CTarnelsConfig::getTblNameUserDataConfig();
+    kvdbtest::ShellMaps maps = kvdbtest::shellMaps();
+    ASSERT_EQ(25u, config.size());
+    ASSERT_EQ(25u, maps.userData.size());
+    for (int t = 0; t < 25; ++t) {
+        ASSERT_TRUE(config.count(tbl(t))) << t;
+        EXPECT_EQ(names[t], config.at(tbl(t)));
+        EXPECT_EQ(t, ns_TarnelsConfig::ArrSC_TblUserDataConfig[t].nTbl);
+        EXPECT_EQ(names[t], ns_TarnelsConfig::ArrSC_TblUserDataConfig[t].szName);
+        EXPECT_EQ(names[t], maps.userData[tbl(t)]);
+    }
 }
 
 TEST(UserSchema, SectionsShareTablesByRecordType)
