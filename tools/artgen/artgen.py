@@ -7,7 +7,8 @@ Writes three texture atlases, each a PNG with a sprite-frame plist (format 2, "f
 "metadata"): atlas/pearls (pearls in six colours), atlas/common (a card frame, stored turned,
 and a button in normal, pressed and disabled states) and icons/icons (four icons); one whole
 image, images/title_banner.png; and one sound effect, effect_click.wav, at the top of the
-folder, where both resource modes find it on disk. The same input always gives the same bytes.
+folder, where both resource modes find it on disk; and the placeholder effects and music of
+sounds.py beside it. The same input always gives the same bytes.
 """
 import math
 import os
@@ -17,6 +18,8 @@ import wave
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from raster import Canvas, in_polygon, in_rounded, png_bytes  # noqa: E402
+
+import sounds
 
 # ---------------------------------------------------------------------------------------------
 # Pictures: opaque colours, or functions of the pixel centre giving one.
@@ -238,7 +241,9 @@ def main(argv):
                          [("icon_%s.png" % k, icon(k), False) for k in ("gold", "diamond", "stamina", "star")], 128)
     write(os.path.join(out, "images", "title_banner.png"), png_bytes(title_banner()))
     click_wav(os.path.join(out, "effect_click.wav"))
-    print("artgen: %d frames in 3 atlases, 1 image and 1 sound effect into %s" % (total, out))
+    effects, tracks = sounds.write_sounds(out)
+    print("artgen: %d frames in 3 atlases, 1 image, %d sound effects and %d music tracks into %s"
+          % (total, effects + 1, tracks, out))
     return 0
 
 
