@@ -281,6 +281,31 @@ TEST_F(UIButtons, DraggingFollowsTheFingerAndSpringsBack)
     EXPECT_EQ("", window.take());
 }
 
+// A window that closes itself on the click: the release is still reported to it, alive.
+class ClosingWindow : public CCObject
+{
+public:
+    ~ClosingWindow() override { log += " gone"; }
+    void clicked()
+    {
+        log += "clicked";
+        release();
+    }
+    void released() { log += " released"; }
+    static std::string log;
+};
+std::string ClosingWindow::log;
+
+TEST_F(UIButtons, AWindowClosedByTheClickStillHearsTheRelease)
+{
+    ClosingWindow::log.clear();
+    drag->setCallFunction(new ClosingWindow(), nullptr, nullptr, callfunc_selector(ClosingWindow::released),
+                          callfunc_selector(ClosingWindow::clicked));
+    dragBy(530, 130, {});
+    EXPECT_EQ("clicked released gone", ClosingWindow::log);
+    drag->setCallFunction(nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
 TEST_F(UIButtons, DraggingInsideAScaledParentMovesByTheWorldScale)
 {
     page->getUINodeByName("Root")->setScale(2.0f);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "cocos2d.h"
@@ -87,6 +88,7 @@ TEST_F(UIImage, ProgressCutsOnWholeImages)
         {"bar100x20.png", 1, 1.7f, CCRectMake(0, 0, 100, 20), CCPointZero},
         {"bar100x20.png", 1, -0.2f, CCRectMake(0, 0, 0, 20), CCPointZero},
         {"bar100x20.png", 1, 0.45f, CCRectMake(0, 0, 45, 20), CCPointZero},
+        {"bar100x20.png", 1, NAN, CCRectMake(0, 0, 0, 20), CCPointZero},
         {"bar100x40.png", 2, 0.25f, CCRectMake(0, 0, 100, 10), CCPointZero},
         {"bar100x40.png", 3, 0.25f, CCRectMake(0, 0, 100, 10), ccp(0, 30)},
         {"bar100x40.png", 3, 1.0f, CCRectMake(0, 0, 100, 40), ccp(0, 0)},
