@@ -162,33 +162,27 @@ void CUINode_SpriteButton::setOpacity(GLubyte opacity)
 
 void CUINode_SpriteButton::setEvent(CCObject* pTarget, E_SpriteButtonEvent eEvent, SEL_CallFunc pfn)
 {
-    if (!pTarget || !m_pMenuItem) return;
-    switch (eEvent) {
-        case E_SpriteButtonEvent_Activate: m_pMenuItem->setTarget_onActivate(pTarget, pfn); break;
-        case E_SpriteButtonEvent_Selected: m_pMenuItem->setTarget_onSelected(pTarget, pfn); break;
-        case E_SpriteButtonEvent_Unselected: m_pMenuItem->setTarget_onUnselected(pTarget, pfn); break;
-        default: break;
-    }
+    hookEvent(pTarget, eEvent, pfn);
 }
 
 void CUINode_SpriteButton::setEvent(CCObject* pTarget, E_SpriteButtonEvent eEvent, SEL_CallFuncP pfn, void* pArg)
 {
-    if (!pTarget || !m_pMenuItem) return;
-    switch (eEvent) {
-        case E_SpriteButtonEvent_Activate: m_pMenuItem->setTarget_onActivate(pTarget, pfn, pArg); break;
-        case E_SpriteButtonEvent_Selected: m_pMenuItem->setTarget_onSelected(pTarget, pfn, pArg); break;
-        case E_SpriteButtonEvent_Unselected: m_pMenuItem->setTarget_onUnselected(pTarget, pfn, pArg); break;
-        default: break;
-    }
+    hookEvent(pTarget, eEvent, pfn, pArg);
 }
 
 void CUINode_SpriteButton::setEvent(CCObject* pTarget, E_SpriteButtonEvent eEvent, SEL_CallFuncI pfn, int nArg)
 {
+    hookEvent(pTarget, eEvent, pfn, nArg);
+}
+
+template <class Fn, class... Arg>
+void CUINode_SpriteButton::hookEvent(CCObject* pTarget, E_SpriteButtonEvent eEvent, Fn pfn, Arg... arg)
+{
     if (!pTarget || !m_pMenuItem) return;
     switch (eEvent) {
-        case E_SpriteButtonEvent_Activate: m_pMenuItem->setTarget_onActivate(pTarget, pfn, nArg); break;
-        case E_SpriteButtonEvent_Selected: m_pMenuItem->setTarget_onSelected(pTarget, pfn, nArg); break;
-        case E_SpriteButtonEvent_Unselected: m_pMenuItem->setTarget_onUnselected(pTarget, pfn, nArg); break;
+        case E_SpriteButtonEvent_Activate: m_pMenuItem->setTarget_onActivate(pTarget, pfn, arg...); break;
+        case E_SpriteButtonEvent_Selected: m_pMenuItem->setTarget_onSelected(pTarget, pfn, arg...); break;
+        case E_SpriteButtonEvent_Unselected: m_pMenuItem->setTarget_onUnselected(pTarget, pfn, arg...); break;
         default: break;
     }
 }

@@ -73,6 +73,9 @@ private:
         E_Image_Disable,
     };
     void setImage(E_Image eImage, const char* szFile);
+    // The item's setter of the same form for the event.
+    template <class Fn, class... Arg>
+    void hookEvent(cocos2d::CCObject* pTarget, E_SpriteButtonEvent eEvent, Fn pfn, Arg... arg);
 
     cocos2d::CCMenuItemSprite* m_pMenuItem;
     std::string m_strNormalImage;
