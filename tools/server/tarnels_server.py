@@ -58,11 +58,11 @@ def main(argv=None):
     # Whoever started us may stop reading; nothing more is printed.
     sys.stdout = open(os.devnull, 'w')
 
-    signal.signal(signal.SIGTERM, lambda *_: threading.Thread(target=server.shutdown, daemon=True).start())
+    signal.signal(signal.SIGTERM, lambda *_: threading.Thread(target=server.stop, daemon=True).start())
     if args.stdin_lifetime:
         def wait_stdin():
             sys.stdin.read()
-            server.shutdown()
+            server.stop()
         threading.Thread(target=wait_stdin, daemon=True).start()
     if args.idle_exit > 0:
         threading.Thread(target=server.watch_idle, daemon=True).start()

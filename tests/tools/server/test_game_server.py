@@ -9,8 +9,10 @@ import http.client
 import json
 import os
 import sys
+import socket
 import tempfile
 import threading
+import time
 import unittest
 import urllib.request
 import zlib
@@ -96,14 +98,18 @@ class ServerTest(unittest.TestCase):
         cls.tmp.cleanup()
 
     def setUp(self):
-        # Each test its own session, as parallel client tests do.
+        # Each test its own session on a port of its own, as parallel client tests do.
         ServerTest.count += 1
-        self.prefix = '/s/t%d' % ServerTest.count
+        self.name = 't%d' % ServerTest.count
+        self.port = self.server.port
+        status, reply = self.control('session', name=self.name)
+        self.assertEqual(status, 200, reply)
+        self.port = reply['port']
 
     def raw(self, path, body):
-        c = http.client.HTTPConnection('127.0.0.1', self.server.port, timeout=10)
+        c = http.client.HTTPConnection('127.0.0.1', self.port, timeout=10)
         try:
-            c.request('POST', self.prefix + path, body=body)
+            c.request('POST', path, body=body)
             r = c.getresponse()
             return r.status, r.read()
         finally:
@@ -120,8 +126,7 @@ class ServerTest(unittest.TestCase):
 
     def log(self):
         with open(self.log_path, encoding='utf-8') as f:
-            name = self.prefix[3:]
-            return [e for e in map(json.loads, f) if e['session'] == name]
+            return [e for e in map(json.loads, f) if e['session'] == self.name]
 
     def test_get_user_info_sends_all_members(self):
         reply = self.post(single('{"TNUserID":"7"}'))
@@ -180,6 +185,26 @@ class ServerTest(unittest.TestCase):
         # The user's own values win over the fixture's defaults; users.json comes from the default folder.
         self.assertEqual((codes[2]['info']['Level'], codes[2]['info']['UserName']), (3, 'Seven'))
         self.assertEqual(self.control('data', dir='/no/such/folder')[0], 400)
+
+    def test_sessions_are_apart_and_close(self):
+        self.assertEqual(self.control('switch', method='*', mode='empty')[0], 200)
+        self.assertEqual(self.raw('/index.php', single('{"TNUserID":"7"}').encode())[1], b'')
+        mine = self.port
+        self.setUp()
+        self.assertEqual(self.post(single('{"TNUserID":"7"}'))['code'], 1)
+        self.assertEqual(self.log()[0]['seq'], 1)
+        self.port = mine
+        self.assertEqual(self.control('close')[0], 200)
+        # The listener goes just after the answer.
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            try:
+                socket.create_connection(('127.0.0.1', mine), timeout=1).close()
+            except ConnectionRefusedError:
+                break
+            time.sleep(0.01)
+        else:
+            self.fail('the closed session still listens')
 
 
 if __name__ == '__main__':

@@ -1,4 +1,4 @@
-"""The HTTP side: loopback listener, session routing, control paths and reply encoding."""
+"""The HTTP side: loopback listeners (one per session), control paths and reply encoding."""
 import gzip
 import json
 import os
@@ -22,15 +22,17 @@ def encode_json(value):
 
 
 class GameServer(ThreadingHTTPServer):
+    """The main listener: the session "" and the control paths that open further sessions."""
     daemon_threads = True
-    allow_reuse_address = True
 
     def __init__(self, port, data, log, idle_exit=0):
         # Loopback only, whatever the caller wants.
         super().__init__(('127.0.0.1', port), RequestHandler)
+        self.root = self
         self.data = os.path.abspath(data)
         self.log = log
-        self.sessions = {}
+        self.own_session = Session('', self.data, log)
+        self.session_servers = {}
         self.sessions_lock = threading.Lock()
         self.idle_exit = idle_exit
         self.last_request = time.monotonic()
@@ -39,19 +41,49 @@ class GameServer(ThreadingHTTPServer):
     def port(self):
         return self.server_address[1]
 
-    def session(self, name):
+    def open_session(self, name):
+        """A listener of its own for the named session (a fresh one each time); its port."""
         with self.sessions_lock:
-            if name not in self.sessions:
-                self.sessions[name] = Session(name, self.data, self.log)
-            return self.sessions[name]
+            if not name or name in self.session_servers:
+                raise ValueError('a session needs a new name, "%s" is taken or empty' % name)
+            server = SessionServer(self, Session(name, self.data, self.log))
+            self.session_servers[name] = server
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        return server.port
+
+    def close_session(self, name):
+        with self.sessions_lock:
+            server = self.session_servers.pop(name, None)
+        if server:
+            server.shutdown()
+            server.server_close()
+
+    def stop(self):
+        for name in list(self.session_servers):
+            self.close_session(name)
+        self.shutdown()
 
     def watch_idle(self):
         """Stops the server after idle_exit seconds without a request (a fixture left behind)."""
         while self.idle_exit > 0:
             time.sleep(1)
             if time.monotonic() - self.last_request > self.idle_exit:
-                self.shutdown()
+                self.stop()
                 return
+
+
+class SessionServer(ThreadingHTTPServer):
+    """One session's listener: the game endpoint and the control paths, all for that session."""
+    daemon_threads = True
+
+    def __init__(self, root, session):
+        super().__init__(('127.0.0.1', 0), RequestHandler)
+        self.root = root
+        self.own_session = session
+
+    @property
+    def port(self):
+        return self.server_address[1]
 
 
 class RequestHandler(BaseHTTPRequestHandler):
@@ -80,23 +112,16 @@ class RequestHandler(BaseHTTPRequestHandler):
             return None
         return self.rfile.read(length) if length else b''
 
-    def route(self):
-        """(session name, path below the session prefix)."""
-        path = urlparse(self.path).path
-        if path.startswith('/s/'):
-            name, _, rest = path[3:].partition('/')
-            return name, '/' + rest
-        return '', path
-
     def handle_any(self):
-        self.server.last_request = time.monotonic()
+        root = self.server.root
+        root.last_request = time.monotonic()
         body = self.read_body()
-        name, path = self.route()
+        path = urlparse(self.path).path
         if body is None:
             self.close_connection = True
             self.send_control(413, {'ok': False, 'error': 'body missing a length or too large'})
             return
-        session = self.server.session(name)
+        session = self.server.own_session
         if path.startswith('/control/'):
             self.control(session, path[len('/control/'):], body)
         else:
@@ -150,9 +175,14 @@ class RequestHandler(BaseHTTPRequestHandler):
         result['ok'] = True
         self.send_control(200, result)
         if command == 'shutdown':
-            threading.Thread(target=self.server.shutdown, daemon=True).start()
+            threading.Thread(target=self.server.root.stop, daemon=True).start()
+        elif command == 'close':
+            threading.Thread(target=self.server.root.close_session, args=(session.name,), daemon=True).start()
 
     def run_control(self, session, command, args):
+        root = self.server.root
+        if command == 'session':
+            return {'port': root.open_session(str(args.get('name') or ''))}
         with session.lock:
             if command == 'switch':
                 session.switches.set(args.get('method'), args.get('mode'), args.get('count', 0),
@@ -171,10 +201,12 @@ class RequestHandler(BaseHTTPRequestHandler):
                 session.reset()
                 return {}
             if command == 'info':
-                return {'port': self.server.port, 'log': self.server.log.path, 'session': session.name,
-                        'data': session.data or self.server.data, 'methods': registry.methods()}
+                return {'port': self.server.port, 'log': root.log.path, 'session': session.name,
+                        'data': session.data or root.data, 'methods': registry.methods()}
             if command == 'users':
                 return {'users': session.users.rows}
             if command == 'shutdown':
+                return {}
+            if command == 'close' and session.name:
                 return {}
         return None

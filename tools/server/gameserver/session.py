@@ -1,8 +1,8 @@
 """What one client sees of the server: fixtures, the user table, misbehaviour switches and its log.
 
-One server process can serve several sessions at once (parallel tests), each selected by a
-path prefix "/s/<id>/" and starting fresh from the server's fixture folder. Requests without
-the prefix belong to the session "".
+One server process can serve several sessions at once (parallel tests). The main port serves
+the session ""; each further session has a loopback port of its own and starts fresh from the
+server's fixture folder.
 """
 import copy
 import json
