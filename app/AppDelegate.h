@@ -3,7 +3,8 @@
 
 #include "platform/CCApplication.h"
 
-// The engine-side application object: configures the director and the one scene of the run.
+// The engine-side application object: configures the resources (as CTarnelsConfig holds them
+// after the run options), the director and the one scene of the run.
 class AppDelegate : public cocos2d::CCApplication
 {
 public:
