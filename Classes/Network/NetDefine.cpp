@@ -1,5 +1,6 @@
 #include "Network/NetDefine.h"
 
+#include "Config/TarnelsConfig.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Network/NetMethod.h"
 
@@ -8,7 +9,7 @@ namespace {
 // SEAM (device services): a fixed development id until KelvoHelper::CKVDevice::getDeviceID lands.
 std::string currentDeviceID() { return "TARNELS-DEV-0001"; }
 
-std::string currentVersion() { return "1.0.0.3"; }
+std::string currentVersion() { return CTarnelsConfig::getVersionNumber(); }
 
 }  // namespace
 

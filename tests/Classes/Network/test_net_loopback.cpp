@@ -6,6 +6,7 @@
 
 #include "GameServerEnvironment.h"
 #include "HttpTestSupport.h"
+#include "DataPool/UserInfo/UserInfo.h"
 #include "Network/NetMethod.h"
 #include "modules/gzip/KVGZip.h"
 #include "modules/json/KVJsonEngine.h"
@@ -32,7 +33,11 @@ protected:
         CCHttpClient::getInstance()->setTimeoutForConnect(5);
         CCHttpClient::getInstance()->setTimeoutForRead(20);
     }
-    void TearDown() override { CC_SAFE_RELEASE(sink); }
+    void TearDown() override
+    {
+        CC_SAFE_RELEASE(sink);
+        CUserInfo::purgeShared();
+    }
 
     // Posts the bodies in order and hands back the inflated replies.
     std::vector<std::string> postAll(const std::vector<std::string>& bodies)
@@ -67,10 +72,14 @@ const std::string kParam7 = "{\"TNUserID\":\"7\"}";
 
 TEST_F(NetLoopbackTest, SingleAndBatchBodiesPassTheServersSignCheck)
 {
-    SC_HttpPostDataStructure single("DEV1", "getUserInfo", kParam7, "7", "K3Y", "doService", "1.0.0.3");
+    // The configuration points at this test's own session of the server.
+    EXPECT_EQ(GameServer::shared().endpointUrl(), "http://127.0.0.1:" + std::to_string(GameServer::shared().port()) +
+                                                      "/platform/Tarnel/development/v3/index.php");
+    ASSERT_TRUE(CUserInfo::shared()->setAccountInfo("7", "K3Y"));
+    SC_HttpPostDataStructure single("getUserInfo", kParam7, "doService");
     std::vector<SC_HttpMethodAndParam> pairs = {
         {"getUserInfo", kParam7}, {"getUserInfo", "{\"TNUserID\":\"10001\"}"}, {"noSuchMethod", "{}"}};
-    SC_MultiHttpPostDataStructure batch("DEV1", pairs, "7", "K3Y", "doServiceArray", "1.0.0.3");
+    SC_MultiHttpPostDataStructure batch(pairs, "doServiceArray");
     std::vector<std::string> replies =
         postAll({CNetMethod::getHttpPostData(single), CNetMethod::getMultiHttpPostData(batch)});
     ASSERT_EQ(replies.size(), 2u);
@@ -88,6 +97,8 @@ TEST_F(NetLoopbackTest, SingleAndBatchBodiesPassTheServersSignCheck)
     EXPECT_EQ(log[0].methodName, "doService");
     EXPECT_EQ(log[0].param, kParam7);
     EXPECT_EQ(log[0].version, "1.0.0.3");
+    EXPECT_EQ(log[0].userId, "7");
+    EXPECT_EQ(log[0].deviceId, single.m_strDeviceID);
     EXPECT_EQ(log[0].signOk, 1);
     EXPECT_EQ(log[1].methodName, "doServiceArray");
     ASSERT_EQ(log[1].batch.size(), 3u);

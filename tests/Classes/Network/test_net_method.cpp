@@ -131,7 +131,7 @@ TEST_F(NetMethodTest, ShortConstructorsSignWithThePlayersAccount)
     SC_HttpPostDataStructure before("updateEnterLoginTime", "{}", "doService");
     EXPECT_EQ(before.m_strUserID, "");
     EXPECT_FALSE(before.m_strDeviceID.empty());
-    EXPECT_FALSE(before.m_strVersion.empty());
+    EXPECT_EQ(before.m_strVersion, "1.0.0.3");
     EXPECT_EQ(before.m_strSign, CNetMethod::calculateHttpPostDataSign(before.m_strDeviceID, "doService",
                                                                       "updateEnterLoginTime", "{}", "", ""));
 

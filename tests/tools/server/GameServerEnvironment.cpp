@@ -11,6 +11,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "Config/TarnelsConfig.h"
 #include "testkit/CCLocalHttpServer.h"
 #include "testkit/CCTempDir.h"
 
@@ -18,7 +19,25 @@ namespace gameserver {
 
 namespace {
 
-::testing::Environment* const s_environment = ::testing::AddGlobalTestEnvironment(new GameServerEnvironment());
+// A session for every test, opened before it starts and closed after it.
+class SessionListener : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo& test) override
+    {
+        if (GameServer::shared().running())
+            GameServer::shared().beginSession(std::string(test.test_suite_name()) + "." + test.name());
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override { GameServer::shared().endSession(); }
+};
+
+bool registerAll()
+{
+    ::testing::AddGlobalTestEnvironment(new GameServerEnvironment());
+    ::testing::UnitTest::GetInstance()->listeners().Append(new SessionListener());
+    return true;
+}
+
+const bool s_registered = registerAll();
 
 size_t collect(char* data, size_t size, size_t count, void* out)
 {
@@ -116,14 +135,14 @@ GameServer& GameServer::shared()
     return server;
 }
 
-GameServer::GameServer() : m_port(0), m_sessionTest(NULL), m_sessionCount(0) {}
+GameServer::GameServer() : m_curl(false), m_port(0), m_sessionCount(0), m_sessionPort(0) {}
 
 GameServer::~GameServer() { stop(); }
 
 bool GameServer::start()
 {
     if (running()) return true;
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (!m_curl) m_curl = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     const char* info = getenv("TARNELS_GAME_SERVER_INFO");
     if (info && info[0]) {
         std::ifstream in(info);
@@ -151,37 +170,46 @@ bool GameServer::start()
 
 void GameServer::stop()
 {
+    endSession();
     m_own.reset();
     m_port = 0;
+    if (m_curl) curl_global_cleanup();
+    m_curl = false;
 }
 
-std::string GameServer::session()
+bool GameServer::beginSession(const std::string& testName)
 {
-    // A new session for every test, even when one program runs many.
-    const void* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    if (m_session.empty() || test != m_sessionTest) {
-        m_sessionTest = test;
-        const ::testing::TestInfo* ti = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = ti ? std::string(ti->test_suite_name()) + "." + ti->name() : std::string("program");
-        for (char& c : name) {
-            if (!isalnum((unsigned char)c) && c != '.' && c != '_' && c != '-') c = '_';
-        }
-        m_session = name + "." + std::to_string(getpid()) + "." + std::to_string(++m_sessionCount);
+    endSession();
+    // Unique across the parallel test processes that share one server.
+    std::string name = testName + "." + std::to_string(getpid()) + "." + std::to_string(++m_sessionCount);
+    std::string reply;
+    long status = post("http://127.0.0.1:" + std::to_string(m_port) + "/control/session",
+                       "{\"name\":" + jsonText(name) + "}", &reply);
+    rapidjson::Document d;
+    d.Parse(reply.c_str());
+    if (status != 200 || !d.IsObject() || !d.HasMember("port") || !d["port"].IsInt()) {
+        ADD_FAILURE() << "the stand-in game server opened no session: " << status << " " << reply;
+        return false;
     }
-    return m_session;
+    m_session = name;
+    m_sessionPort = d["port"].GetInt();
+    // The hand-over: the client posts wherever its configuration says.
+    return CTarnelsConfig::setServerAddress("127.0.0.1:" + std::to_string(m_sessionPort));
 }
 
-std::string GameServer::sessionUrl(const std::string& path)
+void GameServer::endSession()
 {
-    return "http://127.0.0.1:" + std::to_string(m_port) + "/s/" + session() + path;
+    if (m_sessionPort > 0) post("http://127.0.0.1:" + std::to_string(m_sessionPort) + "/control/close", "{}", NULL);
+    m_sessionPort = 0;
+    m_session.clear();
 }
 
-std::string GameServer::endpointUrl() { return sessionUrl("/platform/Tarnel/development/v3/index.php"); }
+std::string GameServer::endpointUrl() { return CTarnelsConfig::getCentralServerUrl(); }
 
 bool GameServer::control(const std::string& command, const std::string& jsonBody)
 {
     std::string reply;
-    long status = post(sessionUrl("/control/" + command), jsonBody, &reply);
+    long status = post("http://127.0.0.1:" + std::to_string(m_sessionPort) + "/control/" + command, jsonBody, &reply);
     if (status != 200) ADD_FAILURE() << "control " << command << " answered " << status << ": " << reply;
     return status == 200;
 }
@@ -204,10 +232,9 @@ std::vector<LogEntry> GameServer::log()
     std::vector<LogEntry> entries;
     std::ifstream in(m_logPath);
     std::string line;
-    const std::string mine = session();
     while (std::getline(in, line)) {
         LogEntry e;
-        if (readEntry(line, mine, e)) entries.push_back(e);
+        if (!m_session.empty() && readEntry(line, m_session, e)) entries.push_back(e);
     }
     return entries;
 }
@@ -215,8 +242,6 @@ std::vector<LogEntry> GameServer::log()
 void GameServerEnvironment::SetUp()
 {
     ASSERT_TRUE(GameServer::shared().start()) << "the stand-in game server did not start";
-    // The client reads its server from the configuration; tests point it at their session.
-    setenv("TARNELS_GAME_SERVER_PORT", std::to_string(GameServer::shared().port()).c_str(), 1);
 }
 
 void GameServerEnvironment::TearDown() { GameServer::shared().stop(); }

@@ -3,8 +3,9 @@
 
 // The stand-in game server (tools/server) for client tests. Under CTest one server runs for the
 // whole run (the "game_server" fixture, found through TARNELS_GAME_SERVER_INFO); a test program
-// run by hand starts its own. Either way every test talks to its own session of the server:
-// fresh fixtures, user table and switches, and only its own lines in the log.
+// run by hand starts its own. Either way every test gets its own session of the server on a
+// loopback port of its own, handed to the client's configuration before the test starts: fresh
+// fixtures, user table and switches, and only its own lines in the log.
 
 #include <climits>
 #include <memory>
@@ -43,10 +44,11 @@ public:
     static GameServer& shared();
 
     bool running() const { return m_port > 0; }
-    int port() const { return m_port; }
+    // The current test's session port.
+    int port() const { return m_sessionPort; }
     const std::string& logPath() const { return m_logPath; }
 
-    // The game endpoint of the current test's session; the client's configured server URL.
+    // The game endpoint of the current test's session, as the client's configuration has it.
     std::string endpointUrl();
     // Misbehave on the next count calls of the method (0: until cleared); "*" matches any.
     // Modes: http500, empty, plain, garbage, delay (ms), drop, gzip.
@@ -57,24 +59,25 @@ public:
     // This session's log lines, in order.
     std::vector<LogEntry> log();
 
-    // Used by the environment.
+    // Used by the environment and its test listener.
     bool start();
     void stop();
+    bool beginSession(const std::string& testName);
+    void endSession();
 
 private:
     GameServer();
     ~GameServer();
-    std::string session();
-    std::string sessionUrl(const std::string& path);
     bool control(const std::string& command, const std::string& jsonBody);
 
     struct OwnServer;
     std::unique_ptr<OwnServer> m_own;
+    bool m_curl;
     int m_port;
     std::string m_logPath;
-    const void* m_sessionTest;
     int m_sessionCount;
     std::string m_session;
+    int m_sessionPort;
 };
 
 // Registered for every program that links the helper.
