@@ -4,54 +4,34 @@
 #include <string>
 #include <vector>
 
+#include "GameServerClient.h"
 #include "GameServerEnvironment.h"
-#include "HttpTestSupport.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Network/NetMethod.h"
-#include "modules/gzip/KVGZip.h"
 #include "modules/json/KVJsonEngine.h"
 
 USING_NS_CC;
 USING_NS_CC_EXT;
 using gameserver::GameServer;
+using gameserver::GameServerClient;
 using gameserver::LogEntry;
 using KelvoHelper::KVJsonEngine;
-
-int ResponseSink::s_alive = 0;
 
 namespace {
 
 class NetLoopbackTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(GameServer::shared().running());
-        CCDirector::sharedDirector()->runWithScene(CCScene::create());
-        h.step(1);
-        sink = new ResponseSink();
-        CCHttpClient::getInstance()->setTimeoutForConnect(5);
-        CCHttpClient::getInstance()->setTimeoutForRead(20);
-    }
-    void TearDown() override
-    {
-        CC_SAFE_RELEASE(sink);
-        CUserInfo::purgeShared();
-    }
+    ~NetLoopbackTest() override { CUserInfo::purgeShared(); }
 
     // Posts the bodies in order and hands back the inflated replies.
     std::vector<std::string> postAll(const std::vector<std::string>& bodies)
     {
-        for (const std::string& body : bodies)
-            CCHttpClient::getInstance()->send(makeRequest(GameServer::shared().endpointUrl(), "r", sink, body));
-        deliver(h, *sink, bodies.size());
         std::vector<std::string> replies;
-        for (const ReceivedResponse& r : sink->received) {
-            std::vector<char> bytes(r.data.begin(), r.data.end());
-            std::string text;
+        for (const std::string& body : bodies) {
+            const ReceivedResponse& r = client.post(body);
             EXPECT_TRUE(r.succeed) << r.error;
-            EXPECT_TRUE(KelvoHelper::CKVGZip::decompress(&bytes, text));
-            replies.push_back(text);
+            replies.push_back(GameServerClient::inflate(r.data));
         }
         return replies;
     }
@@ -63,7 +43,7 @@ protected:
     }
 
     testkit::Harness h;
-    ResponseSink* sink = nullptr;
+    GameServerClient client{h};
 };
 
 const std::string kParam7 = "{\"TNUserID\":\"7\"}";

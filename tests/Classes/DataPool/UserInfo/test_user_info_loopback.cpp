@@ -3,56 +3,33 @@
 
 #include <string>
 
+#include "GameServerClient.h"
 #include "GameServerEnvironment.h"
-#include "HttpTestSupport.h"
 #include "UserInfoTestSupport.h"
-#include "modules/gzip/KVGZip.h"
 
 USING_NS_CC;
 USING_NS_CC_EXT;
 using gameserver::GameServer;
+using gameserver::GameServerClient;
 using gameserver::LogEntry;
-
-int ResponseSink::s_alive = 0;
 
 namespace {
 
 class UserInfoLoopbackTest : public UserInfoTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(GameServer::shared().running());
-        CCDirector::sharedDirector()->runWithScene(CCScene::create());
-        h.step(1);
-        sink = new ResponseSink();
-        CCHttpClient::getInstance()->setTimeoutForConnect(5);
-        CCHttpClient::getInstance()->setTimeoutForRead(20);
-        ASSERT_TRUE(info()->setAccountInfo("7", "K3Y"));
-    }
-    void TearDown() override { CC_SAFE_RELEASE(sink); }
+    void SetUp() override { ASSERT_TRUE(info()->setAccountInfo("7", "K3Y")); }
 
     // Sends the record's own request and hands back the raw reply bytes.
     std::string askUserInfo()
     {
-        size_t before = sink->received.size();
-        std::string body = info()->getPostData_UserInfo();
-        CCHttpClient::getInstance()->send(makeRequest(GameServer::shared().endpointUrl(), "getUserInfo", sink, body));
-        deliver(h, *sink, before + 1);
-        EXPECT_TRUE(sink->received.back().succeed);
-        return sink->received.back().data;
+        const ReceivedResponse& r = client.post(info()->getPostData_UserInfo());
+        EXPECT_TRUE(r.succeed) << r.error;
+        return r.data;
     }
 
-    ResponseSink* sink = nullptr;
+    GameServerClient client{h};
 };
-
-std::string inflate(const std::string& bytes)
-{
-    std::vector<char> in(bytes.begin(), bytes.end());
-    std::string text;
-    EXPECT_TRUE(KelvoHelper::CKVGZip::decompress(&in, text));
-    return text;
-}
 
 }  // namespace
 
@@ -69,7 +46,7 @@ TEST_F(UserInfoLoopbackTest, ReplyFillsAndSavesTheRecordZlibThenGzip)
         EXPECT_EQ((unsigned char)raw[0], mode[0] ? 0x1f : 0x78);
         CUserInfo::purgeShared();
         ASSERT_TRUE(info()->setAccountInfo("7", "K3Y"));
-        ASSERT_TRUE(info()->handleResponse_UserInfo(inflate(raw).c_str()));
+        ASSERT_TRUE(info()->handleResponse_UserInfo(GameServerClient::inflate(raw).c_str()));
         ASSERT_TRUE(info()->m_pUserInfo);
         EXPECT_EQ(info()->m_pUserInfo->m_strUserName, "Seven");
         EXPECT_EQ(info()->m_pUserInfo->m_nLevel, 3);
@@ -101,6 +78,6 @@ TEST_F(UserInfoLoopbackTest, EmptyBodySwitchGivesAnEmptyReply)
     EXPECT_FALSE(info()->handleResponse_UserInfo(""));
     EXPECT_FALSE(info()->m_pUserInfo);
     // The switch was for one call only.
-    EXPECT_TRUE(info()->handleResponse_UserInfo(inflate(askUserInfo()).c_str()));
+    EXPECT_TRUE(info()->handleResponse_UserInfo(GameServerClient::inflate(askUserInfo()).c_str()));
     EXPECT_EQ(GameServer::shared().log().front().misbehaviour, "empty");
 }
