@@ -8,6 +8,7 @@ import hashlib
 import http.client
 import json
 import os
+import random
 import sys
 import socket
 import tempfile
@@ -150,6 +151,23 @@ class ServerTest(unittest.TestCase):
             self.assertIn(message, reply['errMsg'])
             self.assertEqual(self.log()[-1]['sign_ok'], sign_ok, body)
         self.assertEqual([e['seq'] for e in self.log()], [1, 2, 3, 4, 5])
+
+    def test_hostile_bodies_get_minus_one_and_the_server_stays(self):
+        rng = random.Random(7)
+        good = single('{"TNUserID":"7"}').encode()
+        bodies = [bytes(rng.randrange(256) for _ in range(rng.randrange(1, 200))) for _ in range(20)]
+        bodies += [good[:n] for n in range(0, len(good), 9)]
+        signed_bad_array = 'deviceID=D&methodName=doServiceArray&doArray=[1,2]&userId=7'
+        signed_bad_array += '&version=1&sign=' + md5(md5(signed_bad_array) + '&key=K3Y')
+        bodies += [b'deviceID=\xff\xfe&methodName=&method=&param=\x00&userId=&version=&sign=',
+                   signed_bad_array.encode()]
+        for body in bodies:
+            status, data = self.raw('/index.php', body)
+            self.assertEqual(status, 200)
+            reply = json.loads(zlib.decompress(data))
+            self.assertEqual(reply['code'], -1, body)
+        self.assertEqual(len(self.log()), len(bodies))
+        self.assertEqual(self.post(good)['code'], 1)
 
     def test_batch_answers_each_element(self):
         reply = self.post(batch([('getUserInfo', '{"TNUserID":"7"}'), ('noSuchMethod', '{}')]))

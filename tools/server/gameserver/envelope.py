@@ -40,6 +40,11 @@ class Envelope:
                 '&userId=' + self.user_id)
 
 
+def valid_utf8(text):
+    """Bytes kept through surrogateescape, turned into U+FFFD so that what is logged or sent is UTF-8."""
+    return text.encode('utf-8', 'surrogateescape').decode('utf-8', 'replace')
+
+
 def md5_upper(text):
     return hashlib.md5(text.encode('utf-8', 'surrogateescape')).hexdigest().upper()
 

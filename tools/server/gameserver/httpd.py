@@ -9,7 +9,7 @@ import zlib
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import urlparse
 
-from . import registry
+from . import envelope, registry
 from .session import Session
 
 MAX_BODY = 16 * 1024 * 1024
@@ -18,7 +18,7 @@ GARBAGE = b'this reply is not JSON'
 
 
 def encode_json(value):
-    return json.dumps(value, ensure_ascii=False, separators=(',', ':')).encode('utf-8', 'surrogateescape')
+    return envelope.valid_utf8(json.dumps(value, ensure_ascii=False, separators=(',', ':'))).encode('utf-8')
 
 
 class GameServer(ThreadingHTTPServer):

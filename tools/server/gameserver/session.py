@@ -130,9 +130,9 @@ class Log:
         open(path, 'a', encoding='utf-8').close()
 
     def append(self, entry):
-        line = json.dumps(entry, ensure_ascii=False, separators=(',', ':'))
+        line = envelope.valid_utf8(json.dumps(entry, ensure_ascii=False, separators=(',', ':')))
         with self._lock:
-            with open(self.path, 'a', encoding='utf-8', errors='surrogateescape') as f:
+            with open(self.path, 'a', encoding='utf-8') as f:
                 f.write(line + '\n')
 
 
