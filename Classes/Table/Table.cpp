@@ -64,8 +64,8 @@ bool CTable::readFileFromBuffer(const char* pText, unsigned long nLength)
     unsigned int lineNo = 0;
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = text.size();
+        std::size_t end = start;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
         if (end > start) {
             std::string_view line = text.substr(start, end - start);
             if (lineNo == 1) {
@@ -109,8 +109,8 @@ void CTable::parseDataLine(std::string_view line)
         case E_CELL_INT: c.nValue = toInt(field); break;
         case E_CELL_FLOAT: c.fValue = toFloat(field); break;
         case E_CELL_STRING: {
-            auto it = m_stringPool.find(field);
-            if (it == m_stringPool.end()) it = m_stringPool.emplace(field).first;
+            auto it = m_stringPool.lower_bound(field);
+            if (it == m_stringPool.end() || *it != field) it = m_stringPool.emplace_hint(it, field);
             c.szValue = it->c_str();
             break;
         }

@@ -15,12 +15,11 @@ import math
 import os
 import struct
 import sys
-import wave
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from raster import Canvas, in_polygon, in_rounded, png_bytes  # noqa: E402
 
-import sounds
+import sounds  # noqa: E402
 
 # ---------------------------------------------------------------------------------------------
 # Pictures: opaque colours, or functions of the pixel centre giving one.
@@ -237,12 +236,7 @@ def click_wav(path, rate=22050):
     samples = b"".join(
         struct.pack("<h", round(12000 * math.exp(-i / (count / 5)) * math.sin(2 * math.pi * (1400 - i * 8) * i / rate)))
         for i in range(count))
-    os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(rate)
-        w.writeframes(samples)
+    sounds.write_pcm(path, samples, rate)
 
 
 def main(argv):

@@ -92,14 +92,19 @@ def music_samples(notes, seconds, kind):
     return out
 
 
-def write_wav(path, samples):
-    data = b"".join(struct.pack("<h", max(-32767, min(32767, round(s * 14000)))) for s in samples)
+def write_pcm(path, data, rate=RATE):
+    """A 16-bit mono WAV file of little-endian sample bytes."""
     os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
     with wave.open(path, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
-        w.setframerate(RATE)
+        w.setframerate(rate)
         w.writeframes(data)
+
+
+def write_wav(path, samples):
+    """Samples in [-1, 1], scaled to a comfortable level."""
+    write_pcm(path, b"".join(struct.pack("<h", max(-32767, min(32767, round(s * 14000)))) for s in samples))
 
 
 def write_sounds(out):

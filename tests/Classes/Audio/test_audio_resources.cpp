@@ -9,8 +9,7 @@
 #include "SimpleAudioEngine.h"
 #include "Table/TableManager.h"
 #include "cocos2d.h"
-#include "package/BRPackageKeys.h"
-#include "platform/KVResManager.h"
+#include "shell_resources.h"
 #include "testkit/CCTestHarness.h"
 
 USING_NS_CC;
@@ -23,21 +22,9 @@ namespace {
 class ShippedSounds : public testing::TestWithParam<bool>
 {
 protected:
-    struct Shell : CCApplication
-    {
-        bool applicationDidFinishLaunching() override { return true; }
-        void applicationDidEnterBackground() override {}
-        void applicationWillEnterForeground() override {}
-    };
-
     void SetUp() override
     {
-        app.setResourceRootPath(TARNELS_RESOURCE_DIR);
-        CKVResManager* manager = CKVResManager::shared();
-        manager->setWorkingDirectory(true, TARNELS_RESOURCE_DIR);
-        manager->setResMode(GetParam(), "ResPath.xml", "data.dat", ns_BRPackageKeys::packageKeyParameter,
-                            "TexturePListConfig.txt");
-        manager->init();
+        shelltest::useResources(app, TARNELS_RESOURCE_DIR, GetParam());
         SimpleAudioEngine::sharedEngine()->setBackend(std::make_unique<CDRecordingAudioBackend>());
         backend = static_cast<CDRecordingAudioBackend*>(SimpleAudioEngine::sharedEngine()->getBackend());
         backend->clearEvents();
@@ -51,7 +38,7 @@ protected:
     }
 
     testkit::Harness h;
-    Shell app;
+    shelltest::Shell app;
     CDRecordingAudioBackend* backend = nullptr;
 };
 

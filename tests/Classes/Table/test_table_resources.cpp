@@ -9,36 +9,19 @@
 #include "Table/TablePool.h"
 #include "base_inc/KVMethod.h"
 #include "cocos2d.h"
-#include "package/BRPackageKeys.h"
 #include "platform/KVFileData.h"
 #include "platform/KVResManager.h"
+#include "shell_resources.h"
 #include "table_test_util.h"
 #include "testkit/CCTempDir.h"
 #include "testkit/CCTestHarness.h"
 
 USING_NS_CC;
 using namespace tabletest;
+using shelltest::Shell;
+using shelltest::useResources;
 
 namespace {
-
-struct Shell : CCApplication
-{
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-
-// The resource manager over a folder as the client starts on it: package mode reads
-// <folder>/data.dat, file mode the loose tree listed by <folder>/ResPath.xml.
-void useResources(Shell& app, const std::string& folder, bool package)
-{
-    app.setResourceRootPath(folder.c_str());
-    CKVResManager* manager = CKVResManager::shared();
-    manager->setWorkingDirectory(true, folder);
-    manager->setResMode(package, "ResPath.xml", "data.dat", ns_BRPackageKeys::packageKeyParameter,
-                        "TexturePListConfig.txt");
-    manager->init();
-}
 
 std::string gbk(const std::string& utf8)
 {
