@@ -5,6 +5,7 @@
 #include <memory>
 #include "base/CCDictionary.h"
 #include "base/CCString.h"
+#include "particle_nodes/CCParticleDataCache.h"
 #include "platform/CCFileUtils.h"
 #include "platform/CCImage.h"
 #include "support/ZipUtils.h"
@@ -89,10 +90,8 @@ bool CCParticleSystem::initWithFile(const char* plistFile)
     }
     m_sPlistFile = CCFileUtils::sharedFileUtils()->fullPathForFilename(plistFile);
     CCDictionary* dict = CCDictionary::createWithContentsOfFileThreadSafe(m_sPlistFile.c_str());
-    if (!dict) {
-        CCLog("CCParticleSystem::initWithFile: cannot read %s", plistFile);
-        return false;
-    }
+    // The full path may miss a file the bare-name lookup of the cache still finds.
+    if (!dict) return initFromDataCacheWithFile(plistFile);
     std::string listFilePath = plistFile;
     size_t slash = listFilePath.rfind('/');
     std::string dirname = slash == std::string::npos ? std::string() : listFilePath.substr(0, slash + 1);
@@ -180,20 +179,12 @@ bool CCParticleSystem::initWithDictionary(CCDictionary* dictionary, const char* 
 
     m_fLife = floatFor(dictionary, "particleLifespan");
     m_fLifeVar = floatFor(dictionary, "particleLifespanVariance");
-    if (m_fLife > 0) {
-        m_fEmissionRate = m_uTotalParticles / m_fLife;
-    } else {
-        // The rate is particles per lifespan; without a lifespan nothing can be emitted.
-        m_fEmissionRate = 0;
-        CCLog("CCParticleSystem::initWithDictionary: particleLifespan %g is not positive, nothing is emitted",
-              m_fLife);
-    }
+    setEmissionRateForLife("initWithDictionary");
     return loadTexture(dictionary, dirname);
 }
 
 bool CCParticleSystem::loadTexture(CCDictionary* dictionary, const char* dirname)
 {
-    m_bOpacityModifyRGB = false;
     std::string textureName = dictionary->valueForKey("textureFileName")->getCString();
     // A name is looked for in the plist's folder; a folder it names itself gives way to that.
     if (!textureName.empty() && dirname && *dirname) {
@@ -204,13 +195,19 @@ bool CCParticleSystem::loadTexture(CCDictionary* dictionary, const char* dirname
             textureName = std::string(dirname) + textureName.substr(slash + 1);
         }
     }
+    return loadTexture(textureName.empty() ? NULL : textureName.c_str(),
+                       dictionary->valueForKey("textureImageData")->getCString());
+}
 
+bool CCParticleSystem::loadTexture(const char* textureName, const char* textureData)
+{
+    m_bOpacityModifyRGB = false;
     CCTexture2D* tex = NULL;
-    if (!textureName.empty()) {
+    if (textureName && *textureName) {
         CCFileUtils* files = CCFileUtils::sharedFileUtils();
         bool notify = files->isPopupNotify();
         files->setPopupNotify(false);
-        tex = CCTextureCache::sharedTextureCache()->addImage(textureName.c_str());
+        tex = CCTextureCache::sharedTextureCache()->addImage(textureName);
         files->setPopupNotify(notify);
     }
     if (tex) {
@@ -218,7 +215,6 @@ bool CCParticleSystem::loadTexture(CCDictionary* dictionary, const char* dirname
         return true;
     }
 
-    const char* textureData = dictionary->valueForKey("textureImageData")->getCString();
     unsigned int dataLen = textureData ? (unsigned int)strlen(textureData) : 0;
     if (dataLen) {
         unsigned char* decoded = NULL;
@@ -237,11 +233,8 @@ bool CCParticleSystem::loadTexture(CCDictionary* dictionary, const char* dirname
         }
         CCImage* image = new CCImage();
         bool ok = image->initWithImageData(inflated, inflatedLen);
-        if (ok) {
-            // Unnamed embedded images are not cached: one shared key would mix up textures.
-            setTexture(CCTextureCache::sharedTextureCache()->addUIImage(
-                image, textureName.empty() ? NULL : textureName.c_str()));
-        }
+        // Unnamed embedded images are not cached: one shared key would mix up textures.
+        if (ok) setTexture(CCTextureCache::sharedTextureCache()->addUIImage(image, textureName));
         image->release();
         if (!ok) {
             CCLog("CCParticleSystem: error init image with Data");
@@ -250,6 +243,83 @@ bool CCParticleSystem::loadTexture(CCDictionary* dictionary, const char* dirname
     }
     if (!m_pTexture) CCLog("CCParticleSystem: error loading the texture");
     return true;
+}
+
+bool CCParticleSystem::initFromDataCacheWithFile(const char* plistFile)
+{
+    if (!plistFile || !*plistFile) {
+        CCLog("CCParticleSystem::initFromDataCacheWithFile: no file name");
+        return false;
+    }
+    SC_ParticleData* r = CCParticleDataCache::shared()->getParticleDataByFileName(plistFile);
+    if (!r) {
+        CCLog("CCParticleSystem::initFromDataCacheWithFile: cannot read %s", plistFile);
+        return false;
+    }
+    // Negative counts come out huge and are refused with the too-many ones.
+    if (!initWithTotalParticles((unsigned int)r->maxParticles)) return false;
+    m_sPlistFile = CCFileUtils::sharedFileUtils()->fullPathForFilename(plistFile);
+
+    m_fAngle = r->angle;
+    m_fAngleVar = r->angleVar;
+    m_fDuration = r->duration;
+    m_tBlendFunc.src = (GLenum)r->blendFuncSource;
+    m_tBlendFunc.dst = (GLenum)r->blendFuncDestination;
+    m_tStartColor = r->startColor;
+    m_tStartColorVar = r->startColorVar;
+    m_tEndColor = r->endColor;
+    m_tEndColorVar = r->endColorVar;
+    m_fStartSize = r->startSize;
+    m_fStartSizeVar = r->startSizeVar;
+    m_fEndSize = r->endSize;
+    m_fEndSizeVar = r->endSizeVar;
+    setPosition(r->sourcePosition);
+    m_tPosVar = r->posVar;
+    m_fStartSpin = r->startSpin;
+    m_fStartSpinVar = r->startSpinVar;
+    m_fEndSpin = r->endSpin;
+    m_fEndSpinVar = r->endSpinVar;
+
+    m_nEmitterMode = r->emitterType;
+    if (m_nEmitterMode == kCCParticleModeGravity) {
+        modeA.gravity = r->gravity;
+        modeA.speed = r->speed;
+        modeA.speedVar = r->speedVar;
+        modeA.radialAccel = r->radialAccel;
+        modeA.radialAccelVar = r->radialAccelVar;
+        modeA.tangentialAccel = r->tangentialAccel;
+        modeA.tangentialAccelVar = r->tangentialAccelVar;
+    } else if (m_nEmitterMode == kCCParticleModeRadius) {
+        modeB.startRadius = r->startRadius;
+        modeB.startRadiusVar = r->startRadiusVar;
+        modeB.endRadius = r->endRadius;
+        modeB.endRadiusVar = 0;
+        modeB.rotatePerSecond = r->rotatePerSecond;
+        modeB.rotatePerSecondVar = r->rotatePerSecondVar;
+    } else {
+        CCLog("CCParticleSystem::initFromDataCacheWithFile: Invalid emitterType in config file");
+        return false;
+    }
+
+    m_fLife = r->life;
+    m_fLifeVar = r->lifeVar;
+    setEmissionRateForLife("initFromDataCacheWithFile");
+
+    // The texture is looked for beside the plist's full path.
+    std::string textureName =
+        CCFileUtils::sharedFileUtils()->fullPathFromRelativeFile(r->textureFileName.c_str(), m_sPlistFile.c_str());
+    return loadTexture(r->textureFileName.empty() ? NULL : textureName.c_str(), r->textureImageData.c_str());
+}
+
+void CCParticleSystem::setEmissionRateForLife(const char* method)
+{
+    if (m_fLife > 0) {
+        m_fEmissionRate = m_uTotalParticles / m_fLife;
+    } else {
+        // The rate is particles per lifespan; without a lifespan nothing can be emitted.
+        m_fEmissionRate = 0;
+        CCLog("CCParticleSystem::%s: particleLifespan %g is not positive, nothing is emitted", method, m_fLife);
+    }
 }
 
 bool CCParticleSystem::initWithTotalParticles(unsigned int numberOfParticles)
