@@ -57,6 +57,8 @@ CSkeletonNodeAction* CSkeletonNodeAction::create(float fDuration, CSpriteKeyFram
 {
     CSkeletonNodeAction* pAction = new CSkeletonNodeAction(pPart, bLoop);
     pAction->initWithDuration(fDuration);
+    // The step never divides by the duration, so an empty time line keeps its true length 0.
+    pAction->m_fDuration = fDuration;
     pAction->setTag(kSkeletonActionTag);
     pAction->autorelease();
     return pAction;
