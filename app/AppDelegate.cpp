@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 
 #include "ResConfig.h"
+#include "SamplePage.h"
 #include "cocos2d.h"
 #include "package/BRPackageKeys.h"
 #include "platform/KVResManager.h"
@@ -60,6 +61,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     CCSize size = pDirector->getWinSize();
     addSpriteOfFile(pScene, kBannerImage, ccp(size.width / 2, size.height * 0.7f));
     addSpriteOfFile(pScene, kAtlasFrame, ccp(size.width / 2, size.height * 0.3f));
+    addSamplePage(pScene);
     pDirector->runWithScene(pScene);
     return true;
 }
