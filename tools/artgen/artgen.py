@@ -235,16 +235,15 @@ def click_wav(path, rate=22050):
 
 
 def block(cracked, size=48):
-    img = Image(size, size)
+    img = Canvas(size, size)
     stone = (150, 110, 200)
-    img.shade(in_rounded_rect(2, 2, size - 2, size - 2, 8),
-              lambda x, y: mix(lighter(stone, 0.35), darker(stone, 0.3), (x + y) / (2 * size)))
+    shade(img, in_rounded(2, 2, size - 2, size - 2, 8),
+          lambda x, y: mix(lighter(stone, 0.35), darker(stone, 0.3), (x + y) / (2 * size)))
     if cracked:
         # Two dark zigzags across the face.
         for points in ([(10, 8), (22, 20), (18, 26), (30, 40)], [(40, 10), (30, 22), (36, 30), (26, 44)]):
-            for (x0, y0), (x1, y1) in zip(points, points[1:]):
-                img.shade(lambda x, y, a=(x0, y0), b=(x1, y1): segment_distance(x, y, a, b) <= 1.2,
-                          lambda x, y: (40, 20, 60))
+            for a, b in zip(points, points[1:]):
+                shade(img, lambda x, y, a=a, b=b: segment_distance(x, y, a, b) <= 1.2, (40, 20, 60))
     return img
 
 
@@ -256,15 +255,15 @@ def segment_distance(x, y, a, b):
 
 
 def shard(size=16):
-    img = Image(size, size)
-    img.shade(in_polygon([(1, size - 2), (size / 2.0, 1), (size - 1, size - 5)]),
-              lambda x, y: mix((210, 180, 240), (120, 80, 170), y / size))
+    img = Canvas(size, size)
+    shade(img, in_polygon([(1, size - 2), (size / 2.0, 1), (size - 1, size - 5)]),
+          lambda x, y: mix((210, 180, 240), (120, 80, 170), y / size))
     return img
 
 
 def soft_dot(size, colour, hardness=2.0):
     """A round glow fading from the centre; the colour stays, alpha falls off."""
-    img = Image(size, size)
+    img = Canvas(size, size)
     c = size / 2.0
     for y in range(size):
         for x in range(size):
@@ -275,16 +274,16 @@ def soft_dot(size, colour, hardness=2.0):
 
 
 def ring(size=96, width=8):
-    img = Image(size, size)
+    img = Canvas(size, size)
     c = size / 2.0
     outer, inner = c - 2, c - 2 - width
-    img.shade(lambda x, y: inner * inner <= (x - c) ** 2 + (y - c) ** 2 <= outer * outer,
-              lambda x, y: mix((255, 236, 140), (240, 170, 40), y / size))
+    shade(img, lambda x, y: inner * inner <= (x - c) ** 2 + (y - c) ** 2 <= outer * outer,
+          lambda x, y: mix((255, 236, 140), (240, 170, 40), y / size))
     return img
 
 
 def ray(width=16, height=64):
-    img = Image(width, height)
+    img = Canvas(width, height)
     for y in range(height):
         for x in range(width):
             across = 1 - abs(x + 0.5 - width / 2.0) / (width / 2.0)
@@ -293,9 +292,9 @@ def ray(width=16, height=64):
 
 
 def glow_star(size=24):
-    img = Image(size, size)
+    img = Canvas(size, size)
     c = size / 2.0
-    img.shade(in_polygon(star_points(c, c, c - 1, (c - 1) * 0.45)), lambda x, y: (255, 250, 210))
+    shade(img, in_polygon(star_points(c, c, c - 1, (c - 1) * 0.45)), (255, 250, 210))
     return img
 
 
@@ -380,7 +379,7 @@ def write_skeletons(out):
               "xiaoshi_flash.png": soft_dot(64, (255, 255, 255), 1.5), "glow_ring.png": ring(),
               "glow_ray.png": ray(), "glow_star.png": glow_star()}
     for name, img in sorted(images.items()):
-        write(os.path.join(out, "skeleton", name), img.png())
+        write(os.path.join(out, "skeleton", name), png_bytes(img))
     write(os.path.join(out, "skeleton", "xiaoshi.sdp"), sdp_text(12, 24, XIAOSHI))
     write(os.path.join(out, "skeleton", "award_glow.sdp"), sdp_text(24, 12, AWARD_GLOW))
     return len(images)
@@ -424,13 +423,13 @@ def emitter(**values):
 
 def write_particles(out):
     # Sparks that name their texture, beside the plist.
-    write(os.path.join(out, "particles", "particle_spark.png"), soft_dot(16, (255, 230, 160), 1.2).png())
+    write(os.path.join(out, "particles", "particle_spark.png"), png_bytes(soft_dot(16, (255, 230, 160), 1.2)))
     write(os.path.join(out, "particles", "spark_named.plist"), particle_plist(emitter(
         emitterType=0, gravityx=0.0, gravityy=-160.0, speed=120.0, speedVariance=30.0,
         radialAcceleration=0.0, radialAccelVariance=0.0, tangentialAcceleration=0.0, tangentialAccelVariance=0.0,
         textureFileName="particle_spark.png")))
     # A swirl that carries its texture: PNG, gzip-wrapped deflate, Base64.
-    png = soft_dot(24, (180, 220, 255), 2.0).png()
+    png = png_bytes(soft_dot(24, (180, 220, 255), 2.0))
     embedded = base64.b64encode(gzip.compress(png, 9, mtime=0)).decode("ascii")
     write(os.path.join(out, "particles", "glow_embedded.plist"), particle_plist(emitter(
         maxParticles=40, emitterType=1, maxRadius=60.0, maxRadiusVariance=6.0, minRadius=10.0,
