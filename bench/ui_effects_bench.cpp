@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cocos2d.h"
+#include "frame_budget.h"
 #include "modules/UIWidget/UINode.h"
 #include "modules/UIWidget/UINode_Effect.h"
 #include "modules/UIWidget/UINode_Skeleton.h"
@@ -27,25 +28,20 @@ using namespace KelvoUI;
 
 namespace {
 
-typedef std::chrono::steady_clock Clock;
-const double kBudgetMs = 1000.0 / 60.0;
+using benchutil::Clock;
+using benchutil::kBudgetMs;
+using benchutil::medianMs;
+using benchutil::timeMs;
+
 const int kParts = 10;
 
 // A 4x4 PNG in a zlib stream, Base64: the effects' texture travels inside the plist.
 const char* const kEmbeddedTexture =
     "eNrrDPBz5+WS4mJgYOD19HAJAtIsIMzBBiRXfpxXB6SEPF0cQypuJQtYJn6WlzSeoMfAEL9DsfBSf8xaoCyDp6ufyzqnhCYAPtASXg==";
 
-double medianMs(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 double frameMs(testkit::Harness& h)
 {
-    Clock::time_point t0 = Clock::now();
-    h.step(1);
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    return timeMs([&h] { h.step(1); });
 }
 
 // Part images live in the sprite-frame cache, where the resource manager looks first.
