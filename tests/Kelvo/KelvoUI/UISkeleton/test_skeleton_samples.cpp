@@ -13,44 +13,29 @@
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UINode_Effect.h"
 #include "modules/UIWidget/UINode_Skeleton.h"
-#include "package/BRPackageKeys.h"
 #include "particle_nodes/CCParticleDataCache.h"
 #include "particle_nodes/CCParticleSystemQuad.h"
 #include "platform/KVResManager.h"
+#include "res_test_util.h"
 #include "skeleton_test_util.h"
-#include "testkit/CCTestHarness.h"
 
 USING_NS_CC;
 using namespace KelvoUI;
 
 namespace {
 
-// The build's resource folder, as the client is started on it: package mode (true) reads
-// data.dat, file mode the loose tree.
-class SampleEffects : public ::testing::TestWithParam<bool>
+// The build's resource folder in either mode, with a running scene.
+class SampleEffects : public restest::BuildResourcesTest
 {
 protected:
     void SetUp() override
     {
-        app.setResourceRootPath(TARNELS_RESOURCE_DIR);
-        CKVResManager* manager = CKVResManager::shared();
-        manager->setWorkingDirectory(true, TARNELS_RESOURCE_DIR);
-        manager->setResMode(GetParam(), "ResPath.xml", "data.dat", ns_BRPackageKeys::packageKeyParameter,
-                            "TexturePListConfig.txt");
-        manager->init();
+        BuildResourcesTest::SetUp();
         scene = CCScene::create();
         CCDirector::sharedDirector()->runWithScene(scene);
         h.step(1);
     }
 
-    struct Shell : CCApplication
-    {
-        bool applicationDidFinishLaunching() override { return true; }
-        void applicationDidEnterBackground() override {}
-        void applicationWillEnterForeground() override {}
-    };
-    testkit::Harness h;
-    Shell app;
     CCScene* scene = nullptr;
 };
 
