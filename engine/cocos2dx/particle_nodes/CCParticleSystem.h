@@ -10,6 +10,7 @@ NS_CC_BEGIN
 
 class CCDictionary;
 class CCTexture2D;
+struct SC_ParticleData;
 
 enum
 {
@@ -221,8 +222,9 @@ protected:
     // The texture of the name, else the image data (Base64 of a gzip or zlib stream) registered
     // under the name; unnamed data is not cached. Only damaged data fails.
     bool loadTexture(const char* textureName, const char* textureData);
-    // Particles per lifespan; 0 without a positive lifespan.
-    void setEmissionRateForLife(const char* method);
+    // Sets up every emitter value of a particle record (the emission rate is particles per
+    // lifespan, 0 without a positive lifespan); false for an invalid emitter type or count.
+    bool initWithParticleData(const SC_ParticleData& data, const char* method);
 
     std::string m_sPlistFile;
     float m_fElapsed;
