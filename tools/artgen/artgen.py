@@ -7,11 +7,12 @@ Writes three texture atlases, each a PNG with a sprite-frame plist (format 2, "f
 "metadata"): atlas/pearls (pearls in six colours), atlas/common (a card frame, stored turned,
 and a button in normal, pressed and disabled states) and icons/icons (four icons); one whole
 image, images/title_banner.png; one sound effect, effect_click.wav, at the top of the
-folder, where both resource modes find it on disk; two key-frame skeletons with their part
-images in skeleton/ (xiaoshi.sdp, the board's vanishing block, and award_glow.sdp, a looping
-glow of nested parts); and two particle effects in particles/ (spark_named.plist, which names
-its texture, and glow_embedded.plist, which carries it as Base64 of a gzip stream). The same
-input always gives the same bytes.
+folder, where both resource modes find it on disk, and the placeholder effects and music of
+sounds.py beside it; two key-frame skeletons with their part images in skeleton/ (xiaoshi.sdp,
+the board's vanishing block, and award_glow.sdp, a looping glow of nested parts); and two
+particle effects in particles/ (spark_named.plist, which names its texture, and
+glow_embedded.plist, which carries it as Base64 of a gzip stream). The same input always gives
+the same bytes.
 """
 import base64
 import gzip
@@ -19,10 +20,11 @@ import math
 import os
 import struct
 import sys
-import wave
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from raster import Canvas, in_polygon, in_rounded, png_bytes  # noqa: E402
+
+import sounds  # noqa: E402
 
 # ---------------------------------------------------------------------------------------------
 # Pictures: opaque colours, or functions of the pixel centre giving one.
@@ -222,12 +224,7 @@ def click_wav(path, rate=22050):
     samples = b"".join(
         struct.pack("<h", round(12000 * math.exp(-i / (count / 5)) * math.sin(2 * math.pi * (1400 - i * 8) * i / rate)))
         for i in range(count))
-    os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(rate)
-        w.writeframes(samples)
+    sounds.write_pcm(path, samples, rate)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -453,10 +450,11 @@ def main(argv):
                          [("icon_%s.png" % k, icon(k), False) for k in ("gold", "diamond", "stamina", "star")], 128)
     write(os.path.join(out, "images", "title_banner.png"), png_bytes(title_banner()))
     click_wav(os.path.join(out, "effect_click.wav"))
+    effects, tracks = sounds.write_sounds(out)
     parts = write_skeletons(out)
-    effects = write_particles(out)
-    print("artgen: %d frames in 3 atlases, 1 image, 1 sound effect, 2 skeletons with %d part images and "
-          "%d particle effects into %s" % (total, parts, effects, out))
+    particles = write_particles(out)
+    print("artgen: %d frames in 3 atlases, 1 image, %d sound effects, %d music tracks, 2 skeletons with %d part "
+          "images and %d particle effects into %s" % (total, effects + 1, tracks, parts, particles, out))
     return 0
 
 
