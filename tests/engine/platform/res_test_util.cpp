@@ -92,14 +92,4 @@ int countLogLines(const std::string& text)
     return count;
 }
 
-void BuildResourcesTest::SetUp()
-{
-    app.setResourceRootPath(TARNELS_RESOURCE_DIR);
-    CKVResManager* manager = CKVResManager::shared();
-    manager->setWorkingDirectory(true, TARNELS_RESOURCE_DIR);
-    manager->setResMode(GetParam(), "ResPath.xml", "data.dat", ns_BRPackageKeys::packageKeyParameter,
-                        "TexturePListConfig.txt");
-    manager->init();
-}
-
 }  // namespace restest

@@ -4,13 +4,8 @@
 // Fixtures for the resource lookup tests: resource trees in temporary folders, packages made
 // by the real respack, small atlases and the resource manager set to either mode.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
-
-#include "platform/CCApplication.h"
-#include "testkit/CCTestHarness.h"
 
 namespace cocos2d {
 namespace testkit {
@@ -51,23 +46,6 @@ std::string readThroughFileUtils(const char* name);
 
 // Log lines containing the text.
 int countLogLines(const std::string& text);
-
-// The build's resource folder (TARNELS_RESOURCE_DIR), as the client is started on it: package
-// mode (parameter true) reads data.dat, file mode the loose tree.
-class BuildResourcesTest : public ::testing::TestWithParam<bool>
-{
-protected:
-    void SetUp() override;
-
-    struct Shell : cocos2d::CCApplication
-    {
-        bool applicationDidFinishLaunching() override { return true; }
-        void applicationDidEnterBackground() override {}
-        void applicationWillEnterForeground() override {}
-    };
-    cocos2d::testkit::Harness h;
-    Shell app;
-};
 
 }  // namespace restest
 

@@ -3,15 +3,41 @@
 #include <string>
 
 #include "cocos2d.h"
+#include "package/BRPackageKeys.h"
 #include "platform/KVResManager.h"
 #include "platform/KVTextureSet.h"
-#include "res_test_util.h"
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "testkit/CCTestHarness.h"
 
 USING_NS_CC;
 
-using SampleResources = restest::BuildResourcesTest;
+namespace {
+
+// The build's resource folder, as the client is started on it, in either mode.
+class SampleResources : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override
+    {
+        app.setResourceRootPath(TARNELS_RESOURCE_DIR);
+        CKVResManager* manager = CKVResManager::shared();
+        manager->setWorkingDirectory(true, TARNELS_RESOURCE_DIR);
+        manager->setResMode(GetParam(), "ResPath.xml", "data.dat", ns_BRPackageKeys::packageKeyParameter,
+                            "TexturePListConfig.txt");
+        manager->init();
+    }
+
+    struct Shell : CCApplication
+    {
+        bool applicationDidFinishLaunching() override { return true; }
+        void applicationDidEnterBackground() override {}
+        void applicationWillEnterForeground() override {}
+    };
+    testkit::Harness h;
+    Shell app;
+};
+
+}  // namespace
 
 TEST_P(SampleResources, EveryAtlasFrameAndTheWholeImageLoadAlike)
 {

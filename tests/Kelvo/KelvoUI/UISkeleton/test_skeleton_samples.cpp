@@ -16,26 +16,30 @@
 #include "particle_nodes/CCParticleDataCache.h"
 #include "particle_nodes/CCParticleSystemQuad.h"
 #include "platform/KVResManager.h"
-#include "res_test_util.h"
+#include "shell_resources.h"
 #include "skeleton_test_util.h"
+#include "testkit/CCTestHarness.h"
 
 USING_NS_CC;
 using namespace KelvoUI;
 
 namespace {
 
-// The build's resource folder in either mode, with a running scene.
-class SampleEffects : public restest::BuildResourcesTest
+// The build's resource folder as the client starts on it, package mode (true) reading data.dat
+// and file mode the loose tree, with a running scene.
+class SampleEffects : public ::testing::TestWithParam<bool>
 {
 protected:
     void SetUp() override
     {
-        BuildResourcesTest::SetUp();
+        shelltest::useResources(app, TARNELS_RESOURCE_DIR, GetParam());
         scene = CCScene::create();
         CCDirector::sharedDirector()->runWithScene(scene);
         h.step(1);
     }
 
+    testkit::Harness h;
+    shelltest::Shell app;
     CCScene* scene = nullptr;
 };
 
