@@ -235,6 +235,29 @@ TEST_F(ParticleDataCacheTest, EmbeddedTexturesDecodeUnderTheTextureName)
     EXPECT_FALSE(h.logContains("error"));
 }
 
+// Without a texture name the cache path would register every embedded picture of a folder
+// under the folder's own path; such pictures stay out of the texture cache instead.
+TEST_F(ParticleDataCacheTest, UnnamedEmbeddedTexturesAreNotSharedThroughTheCache)
+{
+    testkit::TempDir dir;
+    searchIn({kData, dir.path()});
+    SC_ParticleData* swirl = CCParticleDataCache::shared()->getParticleDataByFileName("swirl_embedded.plist");
+    ASSERT_NE(swirl, nullptr);
+    CCTexture2D* textures[2];
+    for (int i = 0; i < 2; ++i) {
+        std::string name = "unnamed" + std::to_string(i) + ".plist";
+        ASSERT_TRUE(dir.write(name, plist({{"maxParticles", "1"}, {"particleLifespan", "1"},
+                                           {"textureImageData", swirl->textureImageData}})));
+        CCParticleSystemQuad* p = new CCParticleSystemQuad();
+        ASSERT_TRUE(p->initFromDataCacheWithFile(name.c_str()));
+        p->autorelease();
+        textures[i] = p->getTexture();
+        ASSERT_NE(textures[i], nullptr);
+    }
+    EXPECT_NE(textures[0], textures[1]);
+    EXPECT_EQ(CCTextureCache::sharedTextureCache()->textureForKey(dir.path().c_str()), nullptr);
+}
+
 TEST_F(ParticleDataCacheTest, DamagedDataFailsWithItsMessageAndAMissingTextureIsOnlyReported)
 {
     testkit::TempDir dir;

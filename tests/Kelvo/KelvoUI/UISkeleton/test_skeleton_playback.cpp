@@ -271,6 +271,17 @@ TEST_F(SkeletonPlaybackTest, TheActionBoundsItsWrapsAndIsNeverCopied)
     EXPECT_TRUE(still->isDone());
     sprite->stopAllActions();
 
+    // A time line as long as frame numbers go: the image lookup saturates instead of overflowing.
+    record->m_uFrameCount = 0xffffffffu;
+    CSkeletonNodeAction* endless = CSkeletonNodeAction::create(1e9f, record, false);
+    endless->SetPartName("line");
+    sprite->runAction(endless);
+    endless->step(0);
+    endless->step(1e9f);
+    EXPECT_EQ(endless->GetCurrentFrame(), 4294967296.0f);
+    EXPECT_NE(sprite->getTexture(), nullptr);
+    sprite->stopAllActions();
+
     CSkeletonNodeAction* orphan = CSkeletonNodeAction::create(1, nullptr, false);
     orphan->step(0.5f);
     EXPECT_TRUE(orphan->isDone());

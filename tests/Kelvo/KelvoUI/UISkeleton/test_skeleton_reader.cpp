@@ -149,6 +149,13 @@ TEST_F(SkeletonReaderTest, SmallFilesReadAsTheFormatSays)
              EXPECT_EQ(d->m_vecRootTag, (std::vector<int>{0, fresh}));  // 7's parent is unknown
              EXPECT_EQ(d->GetSpriteKeyFrameDataByIndex(5), nullptr);
          }},
+        {"a fresh tag after the largest one saturates instead of overflowing", "maxtag.sdp",
+         sdp("<SkeletonTree><NodeTier Tag=\"2147483647\" ParentTag=\"-1\"/><NodeTier Tag=\"-1\" ParentTag=\"-1\"/>"
+             "</SkeletonTree>"),
+         [](CSkeletonKeyFrameData* d) {
+             ASSERT_EQ(d->GetSpriteKeyFrameDataNum(), 2u);
+             EXPECT_EQ(d->GetSpriteKeyFrameDataByIndex(1)->m_nTag, 2147483647);
+         }},
         {"image changes are filed under the cache key; unknown tags and stray leaves are ignored", "images.sdp",
          sdp("<SkeletonTree><NodeTier Tag=\"1\" ParentTag=\"-1\"/></SkeletonTree>"
              "<FrameData Frame=\"0\" Name=\"stray.png\"/>"
