@@ -4,9 +4,33 @@
 #include "base/CCDictionary.h"
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UIInterfaceManager.h"
+#include "modules/UIWidget/UINode_Effect.h"
+#include "modules/UIWidget/UINode_Skeleton.h"
+#include "particle_nodes/CCParticleSystem.h"
 
 USING_NS_CC;
 using namespace KelvoUI;
+
+namespace {
+
+// Starts the stage once the page is on the running scene, where skeletons can play: the hero
+// loops and the glow emits, as a window would start them.
+class SampleStageStarter : public CCObject
+{
+public:
+    void start(CCNode* pNode)
+    {
+        CUIInterface* pPage = static_cast<CUIInterface*>(pNode);
+        if (CUINode_Skeleton* pHero = dynamic_cast<CUINode_Skeleton*>(pPage->getUINodeByName("Skeleton_Hero"))) {
+            pHero->setActionLoop(true);
+            pHero->playAction(false);
+        }
+        CUINode_Effect* pGlow = dynamic_cast<CUINode_Effect*>(pPage->getUINodeByName("Effect_Glow"));
+        if (pGlow && pGlow->getEffect()) pGlow->getEffect()->resetSystem();
+    }
+};
+
+}  // namespace
 
 void addSamplePage(CCNode* pParent)
 {
@@ -20,5 +44,8 @@ void addSamplePage(CCNode* pParent)
         return;
     }
     pParent->addChild(pPage);
+    SampleStageStarter* pStarter = new SampleStageStarter();
+    pPage->runAction(CCCallFuncN::create(pStarter, callfuncN_selector(SampleStageStarter::start)));
+    pStarter->release();
     CCLog("AppDelegate: sample page %s with %u widgets", szFile, nWidgets);
 }
