@@ -5,10 +5,13 @@
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UIInterfaceManager.h"
 #include "modules/UIWidget/UINode_ActionBtn.h"
+#include "modules/UIWidget/UINode_Effect.h"
+#include "modules/UIWidget/UINode_Skeleton.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
 #include "modules/UIWidget/UINode_Texture.h"
 #include "modules/UIWidget/UISideBar.h"
 #include "modules/UIWidget/UITextureProgressTimer.h"
+#include "particle_nodes/CCParticleSystem.h"
 
 USING_NS_CC;
 using namespace KelvoUI;
@@ -57,6 +60,23 @@ void hookSampleWidgets(CUIInterface* pPage)
     }
 }
 
+// Starts the stage once the page is on the running scene, where skeletons can play: the hero
+// loops and the glow emits, as a window would start them.
+class SampleStageStarter : public CCObject
+{
+public:
+    void start(CCNode* pNode)
+    {
+        CUIInterface* pPage = static_cast<CUIInterface*>(pNode);
+        if (CUINode_Skeleton* pHero = dynamic_cast<CUINode_Skeleton*>(pPage->getUINodeByName("Skeleton_Hero"))) {
+            pHero->setActionLoop(true);
+            pHero->playAction(false);
+        }
+        CUINode_Effect* pGlow = dynamic_cast<CUINode_Effect*>(pPage->getUINodeByName("Effect_Glow"));
+        if (pGlow && pGlow->getEffect()) pGlow->getEffect()->resetSystem();
+    }
+};
+
 }  // namespace
 
 void addSamplePage(CCNode* pParent)
@@ -72,5 +92,8 @@ void addSamplePage(CCNode* pParent)
     }
     hookSampleWidgets(pPage);
     pParent->addChild(pPage);
+    SampleStageStarter* pStarter = new SampleStageStarter();
+    pPage->runAction(CCCallFuncN::create(pStarter, callfuncN_selector(SampleStageStarter::start)));
+    pStarter->release();
     CCLog("AppDelegate: sample page %s with %u widgets", szFile, nWidgets);
 }

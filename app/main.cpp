@@ -150,6 +150,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const char* modeName = CCSDLPlatform::shared()->mode() == CCSDLPlatform::kWindow ? "windowed" : "headless";
+    // A screenshot shows moving effects: exact 1/60 s frames make it the same on every run.
+    if (!s_screenshotPath.empty()) CCDirector::sharedDirector()->setFixedDeltaTime(1.0f / 60);
     app.setFrameLimit(frames);
     app.setFrameObserver(onFrame);
     int rc = app.run();

@@ -15,7 +15,7 @@ namespace cocos2d {
 namespace testkit {
 
 LocalHttpServer::LocalHttpServer()
-    : m_python("python3"), m_script(TARNELS_HTTP_TEST_SERVER), m_pid(-1), m_stdin(-1), m_port(0)
+    : m_python(TARNELS_TESTKIT_PYTHON3), m_script(TARNELS_HTTP_TEST_SERVER), m_pid(-1), m_stdin(-1), m_port(0)
 {
 }
 
