@@ -1,11 +1,44 @@
 #include "AppDelegate.h"
 
+#include "ResConfig.h"
+#include "SamplePage.h"
 #include "cocos2d.h"
+#include "package/BRPackageKeys.h"
+#include "platform/KVResManager.h"
+#include "platform/KVTextureSet.h"
+#include "sprite_nodes/CCSprite.h"
 
 USING_NS_CC;
 
-AppDelegate::AppDelegate() {}
+namespace {
+
+// The sample scene: one whole image and one atlas frame (stored turned in its atlas).
+const char* const kBannerImage = "title_banner.png";
+const char* const kAtlasFrame = "frame_card.png";
+
+void addSpriteOfFile(CCNode* parent, const char* file, const CCPoint& position)
+{
+    CCSpriteFrame* frame = CKVResManager::shared()->getSpriteFrameByFile(file);
+    CCSprite* sprite = frame ? CCSprite::createWithSpriteFrame(frame) : NULL;
+    if (!sprite) {
+        CCLog("AppDelegate: cannot show %s", file);
+        return;
+    }
+    sprite->setPosition(position);
+    parent->addChild(sprite);
+}
+
+}  // namespace
+
+AppDelegate::AppDelegate() : m_bPackageMode(ns_ResConfig::bPackageMode) {}
 AppDelegate::~AppDelegate() {}
+
+void AppDelegate::setResources(bool bPackageMode, const std::string& strResourceDir)
+{
+    m_bPackageMode = bPackageMode;
+    m_strResourceDir = strResourceDir;
+    setResourceRootPath(strResourceDir.c_str());
+}
 
 bool AppDelegate::applicationDidFinishLaunching()
 {
@@ -14,8 +47,21 @@ bool AppDelegate::applicationDidFinishLaunching()
     pDirector->setDisplayStats(false);
     pDirector->setAnimationInterval(1.0 / 60);
 
+    // Everything else reads files, so the resources are configured first.
+    CKVResManager* pResManager = CKVResManager::shared();
+    pResManager->setWorkingDirectory(true, m_strResourceDir);
+    pResManager->setResMode(m_bPackageMode, ns_ResConfig::cstr_ResPathFile, ns_ResConfig::cstr_PackageFile,
+                            ns_BRPackageKeys::packageKeyParameter, ns_ResConfig::cstr_TexturePListConfigFile);
+    pResManager->init();
+    CCLog("AppDelegate: %s mode, %u texture-set frames registered", m_bPackageMode ? "package" : "file",
+          CKVTextureSet::shared()->getFrameCount());
+
     CCScene* pScene = CCScene::create();
     pScene->addChild(CCLayerColor::create(ccc4(24, 32, 48, 255)));
+    CCSize size = pDirector->getWinSize();
+    addSpriteOfFile(pScene, kBannerImage, ccp(size.width / 2, size.height * 0.7f));
+    addSpriteOfFile(pScene, kAtlasFrame, ccp(size.width / 2, size.height * 0.3f));
+    addSamplePage(pScene);
     pDirector->runWithScene(pScene);
     return true;
 }

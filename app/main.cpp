@@ -1,12 +1,16 @@
 // Desktop start-up: parses the run options, opens the window (or runs headless) and runs the
 // application.
 
+#include <sys/stat.h>
+
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "AppDelegate.h"
+#include "ResConfig.h"
 #include "backend_sdl/CCSDLPlatform.h"
 #include "cocos2d.h"
 #include "label_nodes/CCFontRegistry.h"
@@ -35,10 +39,25 @@ void onFrame(unsigned int frame)
 
 void usage()
 {
-    printf("usage: tarnels [--headless] [--frames N] [--screenshot FILE.png]\n"
+    printf("usage: tarnels [--headless] [--frames N] [--screenshot FILE.png] [--res-mode package|file]\n"
+           "               [--res-dir DIR]\n"
            "  --headless         run without a window (the default where there is no display)\n"
            "  --frames N         stop after N frames (0 runs until the window closes)\n"
-           "  --screenshot FILE  write the last frame as a PNG (needs --frames)\n");
+           "  --screenshot FILE  write the last frame as a PNG (needs --frames)\n"
+           "  --res-mode MODE    package (data.dat, the default) or file (the loose tree)\n"
+           "  --res-dir DIR      the resource folder (default %s)\n",
+           ns_ResConfig::cstr_DefaultWorkingDirectory);
+}
+
+// The folder as an absolute path ending with "/", or "" when it is not a folder.
+std::string resourceFolder(const char* path)
+{
+    char resolved[PATH_MAX];
+    struct stat st;
+    if (!realpath(path, resolved) || stat(resolved, &st) != 0 || !S_ISDIR(st.st_mode)) return std::string();
+    std::string folder = resolved;
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
 }
 
 }  // namespace
@@ -49,6 +68,8 @@ int main(int argc, char** argv)
     bool headless = !hasDisplay;
     bool framesGiven = false;
     unsigned int frames = 0;
+    bool packageMode = ns_ResConfig::bPackageMode;
+    const char* resDir = ns_ResConfig::cstr_DefaultWorkingDirectory;
     for (int i = 1; i < argc; ++i) {
         if (strcmp(argv[i], "--headless") == 0) {
             headless = true;
@@ -57,6 +78,11 @@ int main(int argc, char** argv)
             framesGiven = true;
         } else if (strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
             s_screenshotPath = argv[++i];
+        } else if (strcmp(argv[i], "--res-mode") == 0 && i + 1 < argc &&
+                   (strcmp(argv[i + 1], "package") == 0 || strcmp(argv[i + 1], "file") == 0)) {
+            packageMode = strcmp(argv[++i], "package") == 0;
+        } else if (strcmp(argv[i], "--res-dir") == 0 && i + 1 < argc) {
+            resDir = argv[++i];
         } else if (strcmp(argv[i], "--help") == 0) {
             usage();
             return 0;
@@ -73,6 +99,11 @@ int main(int argc, char** argv)
         return 2;
     }
     s_screenshotFrame = frames;
+    std::string resourceDir = resourceFolder(resDir);
+    if (resourceDir.empty()) {
+        fprintf(stderr, "tarnels: the resource folder %s does not exist\n", resDir);
+        return 1;
+    }
 
     // Every window shows text: without its font the program cannot run.
     if (!CCFontRegistry::shared()->checkDefaultFont()) {
@@ -83,6 +114,7 @@ int main(int argc, char** argv)
     }
 
     AppDelegate app;
+    app.setResources(packageMode, resourceDir);
     CCSDLPlatform::Mode mode = headless ? CCSDLPlatform::kHeadlessWindow : CCSDLPlatform::kWindow;
     if (!CCSDLPlatform::shared()->init(mode, kFrameWidth, kFrameHeight, "Tarnels")) {
         fprintf(stderr, "tarnels: could not set up drawing\n");

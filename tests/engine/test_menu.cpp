@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include <SDL2/SDL.h>
+
+#include "backend_sdl/CCSDLPlatform.h"
 #include "cocos2d.h"
 #include "testkit/CCTestHarness.h"
 
@@ -53,6 +56,30 @@ private:
     std::string m_name;
 };
 
+// A white square texture of the given side, cached as "white".
+CCTexture2D* whiteTexture(int side)
+{
+    std::vector<unsigned char> px((size_t)side * side * 4, 255);
+    CCImage* image = new CCImage();
+    EXPECT_TRUE(image->initWithImageData(px.data(), (int)px.size(), CCImage::kFmtRawData, side, side));
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addUIImage(image, "white");
+    image->release();
+    return texture;
+}
+
+// A running scene whose menu sits at the origin and holds one item "A" at (50, 50).
+CCMenu* runOneItemMenu(CCScene* scene, testkit::Harness& h)
+{
+    LoggedItem* a = LoggedItem::create("A", whiteTexture(20));
+    a->setPosition(ccp(50, 50));
+    CCMenu* menu = CCMenu::create(a, NULL);
+    menu->setPosition(CCPointZero);
+    scene->addChild(menu);
+    CCDirector::sharedDirector()->runWithScene(scene);
+    h.step(1);
+    return menu;
+}
+
 struct TouchStep
 {
     char phase;  // b egan, m oved, e nded, c ancelled
@@ -94,11 +121,7 @@ TEST(CCMenuTest, StateMachineOverTouchSequences)
     for (const MenuCase& c : cases) {
         SCOPED_TRACE(c.name);
         testkit::Harness h;
-        std::vector<unsigned char> px(40 * 40 * 4, 255);
-        CCImage* image = new CCImage();
-        ASSERT_TRUE(image->initWithImageData(px.data(), (int)px.size(), CCImage::kFmtRawData, 40, 40));
-        CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addUIImage(image, "white");
-        image->release();
+        CCTexture2D* texture = whiteTexture(40);
 
         CCScene* scene = CCScene::create();
         CCNode* parent = CCNode::create();
@@ -145,12 +168,6 @@ TEST(CCMenuTest, StateMachineOverTouchSequences)
 TEST(CCMenuTest, ClaimsOnlyTouchesOnItemsAndSwallowsThem)
 {
     testkit::Harness h;
-    std::vector<unsigned char> px(20 * 20 * 4, 255);
-    CCImage* image = new CCImage();
-    ASSERT_TRUE(image->initWithImageData(px.data(), (int)px.size(), CCImage::kFmtRawData, 20, 20));
-    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addUIImage(image, "white");
-    image->release();
-
     // A layer under the menu sees the touches the menu does not claim.
     class Under : public CCLayer
     {
@@ -168,13 +185,7 @@ TEST(CCMenuTest, ClaimsOnlyTouchesOnItemsAndSwallowsThem)
     under->setTouchEnabled(true);
     scene->addChild(under);
     under->release();
-    LoggedItem* a = LoggedItem::create("A", texture);
-    a->setPosition(ccp(50, 50));
-    CCMenu* menu = CCMenu::create(a, NULL);
-    menu->setPosition(CCPointZero);
-    scene->addChild(menu);
-    CCDirector::sharedDirector()->runWithScene(scene);
-    h.step(1);
+    CCMenu* menu = runOneItemMenu(scene, h);
 
     g_log.clear();
     h.tap(50, 50);
@@ -191,4 +202,37 @@ TEST(CCMenuTest, ClaimsOnlyTouchesOnItemsAndSwallowsThem)
     h.touchEnded(50, 50);
     EXPECT_EQ(g_log, "A.sel A.unsel");
     menu->release();
+}
+
+TEST(CCMenuTest, MouseClickThroughTheSDLEventPumpActivatesAnItem)
+{
+    testkit::Harness h(1, 200, 100);
+    if (!CCSDLPlatform::shared()->init(CCSDLPlatform::kHeadlessWindow, 200, 100, "menu") ||
+        CCSDLPlatform::shared()->mode() != CCSDLPlatform::kHeadlessWindow) {
+        CCSDLPlatform::purgeShared();
+        GTEST_SKIP() << "no headless video driver";
+    }
+    runOneItemMenu(CCScene::create(), h);
+
+    // Window pixels count from the top: (45, 55) is GL point (45, 45), on the item.
+    auto mouse = [](Uint32 type, int x, int y) {
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x, e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT, e.button.x = x, e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    };
+    g_log.clear();
+    mouse(SDL_MOUSEMOTION, 10, 10);  // no button held: not a touch
+    mouse(SDL_MOUSEBUTTONDOWN, 45, 55);
+    mouse(SDL_MOUSEMOTION, 150, 55);
+    mouse(SDL_MOUSEMOTION, 48, 52);
+    mouse(SDL_MOUSEBUTTONUP, 48, 52);
+    EXPECT_TRUE(CCEGLView::sharedOpenGLView()->pollEvents());
+    EXPECT_EQ(g_log, "A.sel A.unsel A.sel A.unsel A.act A.cb");
+    CCSDLPlatform::purgeShared();
 }

@@ -206,8 +206,8 @@ TEST(CCPlistTest, DamagedDocumentsFailWithOneLogLine)
         CCDictionary* d = maker.dictionaryWithDataOfFile(c.bytes.data(), c.bytes.size(), c.what);
         EXPECT_EQ(d, nullptr) << c.what;
         if (d) d->release();
-        ASSERT_FALSE(h.logLines().empty()) << c.what;
-        EXPECT_NE(h.logLines().back().find(c.what), std::string::npos) << c.what << ": " << h.logLines().back();
+        ASSERT_EQ(h.logLines().size(), 1u) << c.what;
+        EXPECT_NE(h.logLines()[0].find(c.what), std::string::npos) << c.what << ": " << h.logLines()[0];
     }
 
     // A missing or empty file through the file utilities.

@@ -204,9 +204,8 @@ TEST(CCSpriteTest, MissingOrDamagedImageGivesNullAndDrawsNothing)
         std::string path = s.dir.file(c.file);
         size_t logs = s.h.logLines().size();
         EXPECT_EQ(CCSprite::create(path.c_str()), nullptr);
-        ASSERT_GT(s.h.logLines().size(), logs);
-        for (size_t i = logs; i < s.h.logLines().size(); ++i)
-            EXPECT_NE(s.h.logLines()[i].find(c.reporter), std::string::npos) << s.h.logLines()[i];
+        ASSERT_EQ(s.h.logLines().size(), logs + 1);
+        EXPECT_NE(s.h.logLines().back().find(c.reporter), std::string::npos) << s.h.logLines().back();
         EXPECT_EQ(CCTextureCache::sharedTextureCache()->addImage(path.c_str()), nullptr);
     }
     // A sprite that fails to load another image keeps what it showed.

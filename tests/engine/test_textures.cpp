@@ -195,3 +195,47 @@ TEST(CCTexture2DTest, ImageTextureSizesAndContentScale)
     EXPECT_EQ(opaque->getPixelFormat(), kCCTexture2DPixelFormat_RGB888);
     image->release();
 }
+
+TEST(CCGLShimTest, TextureNamesUploadsAndScissorCalls)
+{
+    testkit::Harness h;
+    GLuint names[2] = {0, 0};
+    glGenTextures(2, names);
+    EXPECT_NE(names[0], 0u);
+    EXPECT_NE(names[0], names[1]);
+    glBindTexture(GL_TEXTURE_2D, names[0]);
+    unsigned char px[2 * 2 * 4] = {0};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_FLOAT, px);  // no float textures
+    EXPECT_EQ(glGetError(), (GLenum)GL_INVALID_ENUM);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    EXPECT_EQ(glGetError(), (GLenum)GL_INVALID_VALUE);
+    EXPECT_EQ(ccGLTextureHandle(names[0]), 0u);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+    EXPECT_NE(ccGLTextureHandle(names[0]), 0u);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 1, 1, 2, 2, GL_RGBA, GL_UNSIGNED_BYTE, px);  // past the edge
+    EXPECT_EQ(glGetError(), (GLenum)GL_INVALID_VALUE);
+    unsigned int before = ccGLTextureCount();
+    glDeleteTextures(2, names);
+    EXPECT_EQ(ccGLTextureCount(), before - 2);
+    EXPECT_EQ(ccGLTextureHandle(names[0]), 0u);
+
+    // The scissor calls reach the view, in frame pixels.
+    glScissor(3, 4, 50, 60);
+    EXPECT_FALSE(CCEGLView::sharedOpenGLView()->isScissorEnabled());
+    glEnable(GL_SCISSOR_TEST);
+    EXPECT_TRUE(CCEGLView::sharedOpenGLView()->isScissorEnabled());
+    EXPECT_EQ(glIsEnabled(GL_SCISSOR_TEST), GL_TRUE);
+    GLint box[4];
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_EQ(box[0], 3);
+    EXPECT_EQ(box[1], 4);
+    EXPECT_EQ(box[2], 50);
+    EXPECT_EQ(box[3], 60);
+    glDisable(GL_SCISSOR_TEST);
+    EXPECT_FALSE(CCEGLView::sharedOpenGLView()->isScissorEnabled());
+    CCShaderCache* shaders = CCShaderCache::sharedShaderCache();
+    EXPECT_EQ(shaders->programForKey(kCCShader_PositionTextureColor)->getName(), "ShaderPositionTextureColor");
+    EXPECT_EQ(shaders->programForKey(kCCShader_PositionTexture)->getName(), "ShaderPositionTexture");
+    EXPECT_EQ(shaders->programForKey("NoSuchShader"), nullptr);
+}

@@ -34,7 +34,9 @@ int inflate(const std::string& in, std::string& out)
     unsigned char* buffer = NULL;
     int n = ZipUtils::ccInflateMemory((const unsigned char*)in.data(), (unsigned int)in.size(), &buffer);
     out = n >= 0 && buffer ? std::string((const char*)buffer, (size_t)n) : std::string();
-    if (n < 0) EXPECT_EQ(buffer, nullptr);
+    if (n < 0) {
+        EXPECT_EQ(buffer, nullptr);
+    }
     delete[] buffer;
     return n;
 }

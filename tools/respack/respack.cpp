@@ -6,6 +6,10 @@
 // The key parameter defaults to the one compiled into the client and the flags to zlib and
 // XXTEA (0x1010). --time fixes every entity's time and the package's own, so that two runs over
 // the same folder give the same bytes; without it the files' times and the current time are used.
+//
+// A text table "<name>.tab" is stored as the client reads it in package mode: AES-enciphered
+// under the table key parameter, as the entity named by the upper-case MD5 hex of "<name>.ent".
+// An OUTPUT inside FOLDER is never packed into itself.
 
 #include <sys/stat.h>
 
@@ -18,9 +22,13 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "crypt/BRCrypt.h"
+#include "crypt/BRCryptModule.h"
+#include "crypt/BRTableKeys.h"
 #include "package/BRPackage.h"
 #include "package/BRPackageKeys.h"
 #include "package/npk.h"
@@ -92,10 +100,57 @@ std::string lower(std::string s)
     return s;
 }
 
-// Every plain file below the folder, in a stable order; false when two share a bare name
-// (lookups ignore case, so names differing only in case collide as well).
-bool collect(const fs::path& folder, std::vector<fs::path>& files)
+const char kTableExtension[] = ".tab";
+const char kEnciphered[] = ".ent";
+
+bool isTable(const fs::path& path) { return path.extension() == kTableExtension; }
+
+// Upper-case hex of the MD5 digest of "<stem>.ent", through the crypt module's digest.
+std::string tableEntityName(const fs::path& path)
 {
+    const std::string plain = path.stem().string() + kEnciphered;
+    std::unique_ptr<BRCrypt> md5 = BRCryptModule::createCryptAlgorithm(BRCryptModule::CRYPT_MD5, 0);
+    unsigned char digest[16] = {0};
+    unsigned length = 0;
+    if (!md5 || !md5->init() ||
+        !md5->encryptBuffer((const unsigned char*)plain.data(), (unsigned)plain.size(), digest, length) ||
+        length != sizeof(digest)) {
+        return std::string();
+    }
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned char b : digest) {
+        hex += kHex[b >> 4];
+        hex += kHex[b & 15];
+    }
+    return hex;
+}
+
+std::string entityName(const fs::path& path)
+{
+    return isTable(path) ? tableEntityName(path) : path.filename().string();
+}
+
+bool encipherTable(std::vector<unsigned char>& content)
+{
+    std::unique_ptr<BRCrypt> aes = BRCryptModule::createCryptAlgorithm(BRCryptModule::CRYPT_AES, 0);
+    if (!aes || !aes->init() || !aes->setKey(ns_BRTableKeys::tableKeyParameter)) return false;
+    const unsigned room = aes->getEncryptedBufferSize(content.data(), (unsigned)content.size());
+    if (room == 0) return false;
+    std::vector<unsigned char> out(room);
+    unsigned length = 0;
+    if (!aes->encryptBuffer(content.data(), (unsigned)content.size(), out.data(), length)) return false;
+    out.resize(length);
+    content.swap(out);
+    return true;
+}
+
+// Every plain file below the folder except the output, in a stable order; false when two
+// share an entity name (lookups ignore case, so names differing only in case collide as well).
+bool collect(const fs::path& folder, const fs::path& output, std::vector<fs::path>& files)
+{
+    std::error_code ignored;
+    const fs::path outputPath = fs::weakly_canonical(output, ignored);
     std::error_code ec;
     fs::recursive_directory_iterator it(folder, ec), end;
     if (ec) {
@@ -107,15 +162,23 @@ bool collect(const fs::path& folder, std::vector<fs::path>& files)
             fprintf(stderr, "respack: cannot list %s: %s\n", folder.c_str(), ec.message().c_str());
             return false;
         }
-        if (it->is_regular_file(ec)) files.push_back(it->path());
+        if (it->is_regular_file(ec) && fs::weakly_canonical(it->path(), ignored) != outputPath) {
+            files.push_back(it->path());
+        }
     }
     std::sort(files.begin(), files.end());
     std::map<std::string, fs::path> byName;
     bool unique = true;
     for (const fs::path& f : files) {
-        auto placed = byName.emplace(lower(f.filename().string()), f);
+        const std::string name = entityName(f);
+        if (name.empty()) {
+            fprintf(stderr, "respack: cannot name the table %s\n", f.c_str());
+            unique = false;
+            continue;
+        }
+        auto placed = byName.emplace(lower(name), f);
         if (!placed.second) {
-            fprintf(stderr, "respack: two files share the name %s: %s and %s\n", f.filename().c_str(),
+            fprintf(stderr, "respack: two files share the name %s: %s and %s\n", name.c_str(),
                     placed.first->second.c_str(), f.c_str());
             unique = false;
         }
@@ -145,7 +208,7 @@ int main(int argc, char** argv)
     if (!parseOptions(argc, argv, o)) return usage();
 
     std::vector<fs::path> files;
-    if (!collect(o.folder, files)) return 1;
+    if (!collect(o.folder, o.output, files)) return 1;
 
     SC_NpkKey key;
     getPackagekey(o.keyParameter, key);
@@ -161,8 +224,12 @@ int main(int argc, char** argv)
             fprintf(stderr, "respack: cannot read %s\n", f.c_str());
             return 1;
         }
+        if (isTable(f) && !encipherTable(content)) {
+            fprintf(stderr, "respack: cannot encipher the table %s\n", f.c_str());
+            return 1;
+        }
         const uint32_t modified = o.time >= 0 ? (uint32_t)o.time : fileTime(f);
-        if (!npk_package_add_entity(package.get(), f.filename().c_str(), content.data(), (uint32_t)content.size(),
+        if (!npk_package_add_entity(package.get(), entityName(f).c_str(), content.data(), (uint32_t)content.size(),
                                     o.flags, modified)) {
             fprintf(stderr, "respack: cannot add %s (%d)\n", f.c_str(), npk_last_error());
             return 1;

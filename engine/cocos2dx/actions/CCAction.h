@@ -69,6 +69,18 @@ T* ccCopyActionInto(Base* pSelf, CCZone* pZone)
     return pCopy;
 }
 
+// Helper for create(): the new action autoreleased, or deleted and null when its init failed.
+template <class T>
+T* ccAutoreleasedAction(T* pAction, bool ok = true)
+{
+    if (!ok) {
+        delete pAction;
+        return NULL;
+    }
+    pAction->autorelease();
+    return pAction;
+}
+
 NS_CC_END
 
 #endif

@@ -6,17 +6,6 @@ namespace {
 
 const float kPi = 3.14159265358979f;
 
-template <class T>
-T* autoreleased(T* pAction, bool ok)
-{
-    if (!ok) {
-        delete pAction;
-        return NULL;
-    }
-    pAction->autorelease();
-    return pAction;
-}
-
 // The curves. Containers hand the ends exactly, whatever rounding the formula has there.
 float exactEnds(float t, float eased) { return t == 0 ? 0 : (t == 1 ? 1 : eased); }
 
@@ -112,7 +101,7 @@ CCObject* copyEase(T* pSelf, CCZone* pZone, CCActionInterval* pInner, Init init)
 CCActionEase* CCActionEase::create(CCActionInterval* pAction)
 {
     CCActionEase* pRet = new CCActionEase();
-    return autoreleased(pRet, pRet->initWithAction(pAction));
+    return ccAutoreleasedAction(pRet, pRet->initWithAction(pAction));
 }
 
 bool CCActionEase::initWithAction(CCActionInterval* pAction)
@@ -160,7 +149,7 @@ CCActionInterval* CCActionEase::reverse()
 CCEaseRateAction* CCEaseRateAction::create(CCActionInterval* pAction, float fRate)
 {
     CCEaseRateAction* pRet = new CCEaseRateAction();
-    return autoreleased(pRet, pRet->initWithAction(pAction, fRate));
+    return ccAutoreleasedAction(pRet, pRet->initWithAction(pAction, fRate));
 }
 
 bool CCEaseRateAction::initWithAction(CCActionInterval* pAction, float fRate)
@@ -186,7 +175,7 @@ CCActionInterval* CCEaseRateAction::reverse()
     Name* Name::create(CCActionInterval* pAction, float fRate)                                                  \
     {                                                                                                           \
         Name* pRet = new Name();                                                                                \
-        return autoreleased(pRet, pRet->initWithAction(pAction, fRate));                                        \
+        return ccAutoreleasedAction(pRet, pRet->initWithAction(pAction, fRate));                                        \
     }                                                                                                           \
     CCObject* Name::copyWithZone(CCZone* pZone)                                                                 \
     {                                                                                                           \
@@ -209,7 +198,7 @@ CC_RATE_EASE(CCEaseInOut, easeInOut, CCEaseInOut, m_fRate)
     Name* Name::create(CCActionInterval* pAction)                                                               \
     {                                                                                                           \
         Name* pRet = new Name();                                                                                \
-        return autoreleased(pRet, pRet->initWithAction(pAction));                                               \
+        return ccAutoreleasedAction(pRet, pRet->initWithAction(pAction));                                               \
     }                                                                                                           \
     CCObject* Name::copyWithZone(CCZone* pZone)                                                                 \
     {                                                                                                           \
@@ -240,7 +229,7 @@ CC_PLAIN_EASE(CCEaseBackInOut, backInOut, CCEaseBackInOut)
 CCEaseElastic* CCEaseElastic::create(CCActionInterval* pAction, float fPeriod)
 {
     CCEaseElastic* pRet = new CCEaseElastic();
-    return autoreleased(pRet, pRet->initWithAction(pAction, fPeriod));
+    return ccAutoreleasedAction(pRet, pRet->initWithAction(pAction, fPeriod));
 }
 
 bool CCEaseElastic::initWithAction(CCActionInterval* pAction, float fPeriod)
@@ -265,7 +254,7 @@ CCActionInterval* CCEaseElastic::reverse()
     Name* Name::create(CCActionInterval* pAction, float fPeriod)                                                \
     {                                                                                                           \
         Name* pRet = new Name();                                                                                \
-        return autoreleased(pRet, pRet->initWithAction(pAction, fPeriod));                                      \
+        return ccAutoreleasedAction(pRet, pRet->initWithAction(pAction, fPeriod));                                      \
     }                                                                                                           \
     CCObject* Name::copyWithZone(CCZone* pZone)                                                                 \
     {                                                                                                           \

@@ -45,93 +45,51 @@ protected:
     float m_fRate;
 };
 
-// t^rate.
-class CCEaseIn : public CCEaseRateAction
-{
-public:
-    virtual void update(float time);
-    virtual CCActionInterval* reverse();
+// The members of the three ease families differ only in their curve and the ease that
+// reverses them (see CCActionEase.cpp); each is declared by one line below.
+#define CC_EASE_MEMBERS                                                                             \
+public:                                                                                             \
+    virtual void update(float time);                                                               \
+    virtual CCActionInterval* reverse();                                                           \
     virtual CCObject* copyWithZone(CCZone* pZone);
-    static CCEaseIn* create(CCActionInterval* pAction, float fRate);
-};
 
-// t^(1/rate).
-class CCEaseOut : public CCEaseRateAction
-{
-public:
-    virtual void update(float time);
-    virtual CCActionInterval* reverse();
-    virtual CCObject* copyWithZone(CCZone* pZone);
-    static CCEaseOut* create(CCActionInterval* pAction, float fRate);
-};
+#define CC_DECLARE_RATE_EASE(Name)                                                                  \
+    class Name : public CCEaseRateAction                                                            \
+    {                                                                                               \
+        CC_EASE_MEMBERS                                                                             \
+        static Name* create(CCActionInterval* pAction, float fRate);                               \
+    };
 
-// Ease in for the first half, ease out for the second.
-class CCEaseInOut : public CCEaseRateAction
-{
-public:
-    virtual void update(float time);
-    virtual CCActionInterval* reverse();
-    virtual CCObject* copyWithZone(CCZone* pZone);
-    static CCEaseInOut* create(CCActionInterval* pAction, float fRate);
-};
+#define CC_DECLARE_PLAIN_EASE(Name)                                                                 \
+    class Name : public CCActionEase                                                                \
+    {                                                                                               \
+        CC_EASE_MEMBERS                                                                             \
+        static Name* create(CCActionInterval* pAction);                                            \
+    };
 
-// 2^(10 (t - 1)): slow start.
-class CCEaseExponentialIn : public CCActionEase
-{
-public:
-    virtual void update(float time);
-    virtual CCActionInterval* reverse();
-    virtual CCObject* copyWithZone(CCZone* pZone);
-    static CCEaseExponentialIn* create(CCActionInterval* pAction);
-};
+#define CC_DECLARE_ELASTIC_EASE(Name)                                                               \
+    class Name : public CCEaseElastic                                                               \
+    {                                                                                               \
+        CC_EASE_MEMBERS                                                                             \
+        static Name* create(CCActionInterval* pAction, float fPeriod = 0.3f);                      \
+    };
 
-// 1 - 2^(-10 t): fast start, slow end.
-class CCEaseExponentialOut : public CCActionEase
-{
-public:
-    virtual void update(float time);
-    virtual CCActionInterval* reverse();
-    virtual CCObject* copyWithZone(CCZone* pZone);
-    static CCEaseExponentialOut* create(CCActionInterval* pAction);
-};
+CC_DECLARE_RATE_EASE(CCEaseIn)     // t^rate
+CC_DECLARE_RATE_EASE(CCEaseOut)    // t^(1/rate)
+CC_DECLARE_RATE_EASE(CCEaseInOut)  // in for the first half, out for the second
 
-class CCEaseExponentialInOut : public CCActionEase
-{
-public:
-    virtual void update(float time);
-    virtual CCActionInterval* reverse();
-    virtual CCObject* copyWithZone(CCZone* pZone);
-    static CCEaseExponentialInOut* create(CCActionInterval* pAction);
-};
-
-// 1 - cos(t pi/2).
-class CCEaseSineIn : public CCActionEase
-{
-public:
-    virtual void update(float time);
-    virtual CCActionInterval* reverse();
-    virtual CCObject* copyWithZone(CCZone* pZone);
-    static CCEaseSineIn* create(CCActionInterval* pAction);
-};
-
-// sin(t pi/2).
-class CCEaseSineOut : public CCActionEase
-{
-public:
-    virtual void update(float time);
-    virtual CCActionInterval* reverse();
-    virtual CCObject* copyWithZone(CCZone* pZone);
-    static CCEaseSineOut* create(CCActionInterval* pAction);
-};
-
-class CCEaseSineInOut : public CCActionEase
-{
-public:
-    virtual void update(float time);
-    virtual CCActionInterval* reverse();
-    virtual CCObject* copyWithZone(CCZone* pZone);
-    static CCEaseSineInOut* create(CCActionInterval* pAction);
-};
+CC_DECLARE_PLAIN_EASE(CCEaseExponentialIn)     // 2^(10 (t - 1)): slow start
+CC_DECLARE_PLAIN_EASE(CCEaseExponentialOut)    // 1 - 2^(-10 t): fast start, slow end
+CC_DECLARE_PLAIN_EASE(CCEaseExponentialInOut)
+CC_DECLARE_PLAIN_EASE(CCEaseSineIn)            // 1 - cos(t pi/2)
+CC_DECLARE_PLAIN_EASE(CCEaseSineOut)           // sin(t pi/2)
+CC_DECLARE_PLAIN_EASE(CCEaseSineInOut)
+CC_DECLARE_PLAIN_EASE(CCEaseBounceIn)          // bounces like a dropped ball
+CC_DECLARE_PLAIN_EASE(CCEaseBounceOut)
+CC_DECLARE_PLAIN_EASE(CCEaseBounceInOut)
+CC_DECLARE_PLAIN_EASE(CCEaseBackIn)            // pulls back a little before going (overshoot 1.70158)
+CC_DECLARE_PLAIN_EASE(CCEaseBackOut)           // overshoots a little and comes back
+CC_DECLARE_PLAIN_EASE(CCEaseBackInOut)
 
 // A springy ease with a period (0.3 by default).
 class CCEaseElastic : public CCActionEase
@@ -150,89 +108,14 @@ protected:
     float m_fPeriod;
 };
 
-class CCEaseElasticIn : public CCEaseElastic
-{
-public:
-    virtual void update(float time);
-    virtual CCActionInterval* reverse();
-    virtual CCObject* copyWithZone(CCZone* pZone);
-    static CCEaseElasticIn* create(CCActionInterval* pAction, float fPeriod = 0.3f);
-};
+CC_DECLARE_ELASTIC_EASE(CCEaseElasticIn)
+CC_DECLARE_ELASTIC_EASE(CCEaseElasticOut)
+CC_DECLARE_ELASTIC_EASE(CCEaseElasticInOut)
 
-class CCEaseElasticOut : public CCEaseElastic
-{
-public:
-    virtual void update(float time);
-    virtual CCActionInterval* reverse();
-    virtual CCObject* copyWithZone(CCZone* pZone);
-    static CCEaseElasticOut* create(CCActionInterval* pAction, float fPeriod = 0.3f);
-};
-
-class CCEaseElasticInOut : public CCEaseElastic
-{
-public:
-    virtual void update(float time);
-    virtual CCActionInterval* reverse();
-    virtual CCObject* copyWithZone(CCZone* pZone);
-    static CCEaseElasticInOut* create(CCActionInterval* pAction, float fPeriod = 0.3f);
-};
-
-// Bounces like a dropped ball.
-class CCEaseBounceIn : public CCActionEase
-{
-public:
-    virtual void update(float time);
-    virtual CCActionInterval* reverse();
-    virtual CCObject* copyWithZone(CCZone* pZone);
-    static CCEaseBounceIn* create(CCActionInterval* pAction);
-};
-
-class CCEaseBounceOut : public CCActionEase
-{
-public:
-    virtual void update(float time);
-    virtual CCActionInterval* reverse();
-    virtual CCObject* copyWithZone(CCZone* pZone);
-    static CCEaseBounceOut* create(CCActionInterval* pAction);
-};
-
-class CCEaseBounceInOut : public CCActionEase
-{
-public:
-    virtual void update(float time);
-    virtual CCActionInterval* reverse();
-    virtual CCObject* copyWithZone(CCZone* pZone);
-    static CCEaseBounceInOut* create(CCActionInterval* pAction);
-};
-
-// Pulls back a little before going (overshoot 1.70158).
-class CCEaseBackIn : public CCActionEase
-{
-public:
-    virtual void update(float time);
-    virtual CCActionInterval* reverse();
-    virtual CCObject* copyWithZone(CCZone* pZone);
-    static CCEaseBackIn* create(CCActionInterval* pAction);
-};
-
-// Overshoots a little and comes back.
-class CCEaseBackOut : public CCActionEase
-{
-public:
-    virtual void update(float time);
-    virtual CCActionInterval* reverse();
-    virtual CCObject* copyWithZone(CCZone* pZone);
-    static CCEaseBackOut* create(CCActionInterval* pAction);
-};
-
-class CCEaseBackInOut : public CCActionEase
-{
-public:
-    virtual void update(float time);
-    virtual CCActionInterval* reverse();
-    virtual CCObject* copyWithZone(CCZone* pZone);
-    static CCEaseBackInOut* create(CCActionInterval* pAction);
-};
+#undef CC_DECLARE_RATE_EASE
+#undef CC_DECLARE_PLAIN_EASE
+#undef CC_DECLARE_ELASTIC_EASE
+#undef CC_EASE_MEMBERS
 
 NS_CC_END
 

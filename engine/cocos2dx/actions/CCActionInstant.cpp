@@ -4,19 +4,6 @@
 
 NS_CC_BEGIN
 
-namespace {
-template <class T>
-T* autoreleased(T* pAction, bool ok = true)
-{
-    if (!ok) {
-        delete pAction;
-        return NULL;
-    }
-    pAction->autorelease();
-    return pAction;
-}
-}  // namespace
-
 CCObject* CCActionInstant::copyWithZone(CCZone* pZone)
 {
     return ccCopyActionInto<CCActionInstant, CCFiniteTimeAction>(this, pZone);
@@ -36,7 +23,7 @@ CCFiniteTimeAction* CCActionInstant::reverse() { return (CCFiniteTimeAction*)(co
 
 // CCShow / CCHide / CCToggleVisibility
 
-CCShow* CCShow::create() { return autoreleased(new CCShow()); }
+CCShow* CCShow::create() { return ccAutoreleasedAction(new CCShow()); }
 void CCShow::update(float time)
 {
     CC_UNUSED_PARAM(time);
@@ -45,7 +32,7 @@ void CCShow::update(float time)
 CCFiniteTimeAction* CCShow::reverse() { return CCHide::create(); }
 CCObject* CCShow::copyWithZone(CCZone* pZone) { return ccCopyActionInto<CCShow, CCActionInstant>(this, pZone); }
 
-CCHide* CCHide::create() { return autoreleased(new CCHide()); }
+CCHide* CCHide::create() { return ccAutoreleasedAction(new CCHide()); }
 void CCHide::update(float time)
 {
     CC_UNUSED_PARAM(time);
@@ -54,7 +41,7 @@ void CCHide::update(float time)
 CCFiniteTimeAction* CCHide::reverse() { return CCShow::create(); }
 CCObject* CCHide::copyWithZone(CCZone* pZone) { return ccCopyActionInto<CCHide, CCActionInstant>(this, pZone); }
 
-CCToggleVisibility* CCToggleVisibility::create() { return autoreleased(new CCToggleVisibility()); }
+CCToggleVisibility* CCToggleVisibility::create() { return ccAutoreleasedAction(new CCToggleVisibility()); }
 void CCToggleVisibility::update(float time)
 {
     CC_UNUSED_PARAM(time);
@@ -70,7 +57,7 @@ CCObject* CCToggleVisibility::copyWithZone(CCZone* pZone)
 CCRemoveSelf* CCRemoveSelf::create(bool isNeedCleanUp)
 {
     CCRemoveSelf* pRet = new CCRemoveSelf();
-    return autoreleased(pRet, pRet->init(isNeedCleanUp));
+    return ccAutoreleasedAction(pRet, pRet->init(isNeedCleanUp));
 }
 
 bool CCRemoveSelf::init(bool isNeedCleanUp)
@@ -99,7 +86,7 @@ CCObject* CCRemoveSelf::copyWithZone(CCZone* pZone)
 CCPlace* CCPlace::create(const CCPoint& pos)
 {
     CCPlace* pRet = new CCPlace();
-    return autoreleased(pRet, pRet->initWithPosition(pos));
+    return ccAutoreleasedAction(pRet, pRet->initWithPosition(pos));
 }
 
 bool CCPlace::initWithPosition(const CCPoint& pos)
@@ -128,7 +115,7 @@ CCCallFunc* CCCallFunc::create(CCObject* pSelectorTarget, SEL_CallFunc selector)
     CCCallFunc* pRet = new CCCallFunc();
     bool ok = pRet->initWithTarget(pSelectorTarget);
     pRet->m_pCallFunc = selector;
-    return autoreleased(pRet, ok);
+    return ccAutoreleasedAction(pRet, ok);
 }
 
 CCCallFunc::~CCCallFunc() { CC_SAFE_RELEASE(m_pSelectorTarget); }
@@ -173,7 +160,7 @@ CCObject* CCCallFunc::copyWithZone(CCZone* pZone)
 CCCallFuncN* CCCallFuncN::create(CCObject* pSelectorTarget, SEL_CallFuncN selector)
 {
     CCCallFuncN* pRet = new CCCallFuncN();
-    return autoreleased(pRet, pRet->initWithTarget(pSelectorTarget, selector));
+    return ccAutoreleasedAction(pRet, pRet->initWithTarget(pSelectorTarget, selector));
 }
 
 bool CCCallFuncN::initWithTarget(CCObject* pSelectorTarget, SEL_CallFuncN selector)
@@ -200,7 +187,7 @@ CCObject* CCCallFuncN::copyWithZone(CCZone* pZone)
 CCCallFuncND* CCCallFuncND::create(CCObject* pSelectorTarget, SEL_CallFuncND selector, void* d)
 {
     CCCallFuncND* pRet = new CCCallFuncND();
-    return autoreleased(pRet, pRet->initWithTarget(pSelectorTarget, selector, d));
+    return ccAutoreleasedAction(pRet, pRet->initWithTarget(pSelectorTarget, selector, d));
 }
 
 bool CCCallFuncND::initWithTarget(CCObject* pSelectorTarget, SEL_CallFuncND selector, void* d)
@@ -228,7 +215,7 @@ CCObject* CCCallFuncND::copyWithZone(CCZone* pZone)
 CCCallFuncO* CCCallFuncO::create(CCObject* pSelectorTarget, SEL_CallFuncO selector, CCObject* pObject)
 {
     CCCallFuncO* pRet = new CCCallFuncO();
-    return autoreleased(pRet, pRet->initWithTarget(pSelectorTarget, selector, pObject));
+    return ccAutoreleasedAction(pRet, pRet->initWithTarget(pSelectorTarget, selector, pObject));
 }
 
 CCCallFuncO::~CCCallFuncO() { CC_SAFE_RELEASE(m_pObject); }

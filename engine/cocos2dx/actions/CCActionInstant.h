@@ -104,6 +104,7 @@ class CCCallFuncN : public CCCallFunc
 public:
     CCCallFuncN() : m_pCallFuncN(NULL) {}
     static CCCallFuncN* create(CCObject* pSelectorTarget, SEL_CallFuncN selector);
+    using CCCallFunc::initWithTarget;
     virtual bool initWithTarget(CCObject* pSelectorTarget, SEL_CallFuncN selector);
     virtual void execute();
     virtual CCObject* copyWithZone(CCZone* pZone);
@@ -118,6 +119,7 @@ class CCCallFuncND : public CCCallFuncN
 public:
     CCCallFuncND() : m_pCallFuncND(NULL), m_pData(NULL) {}
     static CCCallFuncND* create(CCObject* pSelectorTarget, SEL_CallFuncND selector, void* d);
+    using CCCallFuncN::initWithTarget;
     virtual bool initWithTarget(CCObject* pSelectorTarget, SEL_CallFuncND selector, void* d);
     virtual void execute();
     virtual CCObject* copyWithZone(CCZone* pZone);
@@ -134,6 +136,7 @@ public:
     CCCallFuncO() : m_pCallFuncO(NULL), m_pObject(NULL) {}
     virtual ~CCCallFuncO();
     static CCCallFuncO* create(CCObject* pSelectorTarget, SEL_CallFuncO selector, CCObject* pObject);
+    using CCCallFunc::initWithTarget;
     virtual bool initWithTarget(CCObject* pSelectorTarget, SEL_CallFuncO selector, CCObject* pObject);
     virtual void execute();
     virtual CCObject* copyWithZone(CCZone* pZone);

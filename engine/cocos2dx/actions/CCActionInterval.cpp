@@ -71,18 +71,6 @@ CCFiniteTimeAction* pairInSequence(CCFiniteTimeAction* a, CCFiniteTimeAction* b)
 
 CCFiniteTimeAction* pairInSpawn(CCFiniteTimeAction* a, CCFiniteTimeAction* b) { return CCSpawn::createWithTwoActions(a, b); }
 
-// Takes over the creation reference of a new action, or deletes it when init failed.
-template <class T>
-T* autoreleased(T* pAction, bool ok)
-{
-    if (!ok) {
-        delete pAction;
-        return NULL;
-    }
-    pAction->autorelease();
-    return pAction;
-}
-
 GLubyte toByte(float value) { return (GLubyte)std::max(0.0f, std::min(255.0f, value)); }
 
 CCRGBAProtocol* rgbaOf(CCNode* pTarget) { return dynamic_cast<CCRGBAProtocol*>(pTarget); }
@@ -94,7 +82,7 @@ CCRGBAProtocol* rgbaOf(CCNode* pTarget) { return dynamic_cast<CCRGBAProtocol*>(p
 CCActionInterval* CCActionInterval::create(float d)
 {
     CCActionInterval* pAction = new CCActionInterval();
-    return autoreleased(pAction, pAction->initWithDuration(d));
+    return ccAutoreleasedAction(pAction, pAction->initWithDuration(d));
 }
 
 bool CCActionInterval::initWithDuration(float d)
@@ -157,7 +145,7 @@ CCActionInterval* CCActionInterval::reverse()
 CCSequence* CCSequence::createWithTwoActions(CCFiniteTimeAction* pActionOne, CCFiniteTimeAction* pActionTwo)
 {
     CCSequence* pSequence = new CCSequence();
-    return autoreleased(pSequence, pSequence->initWithTwoActions(pActionOne, pActionTwo));
+    return ccAutoreleasedAction(pSequence, pSequence->initWithTwoActions(pActionOne, pActionTwo));
 }
 
 CCSequence* CCSequence::create(CCFiniteTimeAction* pAction1, ...)
@@ -273,7 +261,7 @@ CCActionInterval* CCSequence::reverse()
 CCRepeat* CCRepeat::create(CCFiniteTimeAction* pAction, unsigned int times)
 {
     CCRepeat* pRepeat = new CCRepeat();
-    return autoreleased(pRepeat, pRepeat->initWithAction(pAction, times));
+    return ccAutoreleasedAction(pRepeat, pRepeat->initWithAction(pAction, times));
 }
 
 bool CCRepeat::initWithAction(CCFiniteTimeAction* pAction, unsigned int times)
@@ -350,7 +338,7 @@ CCActionInterval* CCRepeat::reverse()
 CCRepeatForever* CCRepeatForever::create(CCActionInterval* pAction)
 {
     CCRepeatForever* pRet = new CCRepeatForever();
-    return autoreleased(pRet, pRet->initWithAction(pAction));
+    return ccAutoreleasedAction(pRet, pRet->initWithAction(pAction));
 }
 
 bool CCRepeatForever::initWithAction(CCActionInterval* pAction)
@@ -432,7 +420,7 @@ CCSpawn* CCSpawn::create(CCArray* arrayOfActions)
 CCSpawn* CCSpawn::createWithTwoActions(CCFiniteTimeAction* pAction1, CCFiniteTimeAction* pAction2)
 {
     CCSpawn* pSpawn = new CCSpawn();
-    return autoreleased(pSpawn, pSpawn->initWithTwoActions(pAction1, pAction2));
+    return ccAutoreleasedAction(pSpawn, pSpawn->initWithTwoActions(pAction1, pAction2));
 }
 
 bool CCSpawn::initWithTwoActions(CCFiniteTimeAction* pAction1, CCFiniteTimeAction* pAction2)
@@ -511,7 +499,7 @@ CCActionInterval* CCSpawn::reverse()
 CCDelayTime* CCDelayTime::create(float d)
 {
     CCDelayTime* pAction = new CCDelayTime();
-    return autoreleased(pAction, pAction->initWithDuration(d));
+    return ccAutoreleasedAction(pAction, pAction->initWithDuration(d));
 }
 
 CCObject* CCDelayTime::copyWithZone(CCZone* pZone) { return ccCopyActionInto<CCDelayTime, CCActionInterval>(this, pZone); }
@@ -525,7 +513,7 @@ CCActionInterval* CCDelayTime::reverse() { return create(m_fDuration); }
 CCMoveBy* CCMoveBy::create(float duration, const CCPoint& deltaPosition)
 {
     CCMoveBy* pRet = new CCMoveBy();
-    return autoreleased(pRet, pRet->initWithDuration(duration, deltaPosition));
+    return ccAutoreleasedAction(pRet, pRet->initWithDuration(duration, deltaPosition));
 }
 
 bool CCMoveBy::initWithDuration(float duration, const CCPoint& deltaPosition)
@@ -565,7 +553,7 @@ void CCMoveBy::update(float t)
 CCMoveTo* CCMoveTo::create(float duration, const CCPoint& position)
 {
     CCMoveTo* pRet = new CCMoveTo();
-    return autoreleased(pRet, pRet->initWithDuration(duration, position));
+    return ccAutoreleasedAction(pRet, pRet->initWithDuration(duration, position));
 }
 
 bool CCMoveTo::initWithDuration(float duration, const CCPoint& position)
@@ -600,7 +588,7 @@ CCSkewTo::CCSkewTo()
 CCSkewTo* CCSkewTo::create(float t, float sx, float sy)
 {
     CCSkewTo* pRet = new CCSkewTo();
-    return autoreleased(pRet, pRet->initWithDuration(t, sx, sy));
+    return ccAutoreleasedAction(pRet, pRet->initWithDuration(t, sx, sy));
 }
 
 bool CCSkewTo::initWithDuration(float t, float sx, float sy)
@@ -646,7 +634,7 @@ void CCSkewTo::update(float t)
 CCSkewBy* CCSkewBy::create(float t, float sx, float sy)
 {
     CCSkewBy* pRet = new CCSkewBy();
-    return autoreleased(pRet, pRet->initWithDuration(t, sx, sy));
+    return ccAutoreleasedAction(pRet, pRet->initWithDuration(t, sx, sy));
 }
 
 bool CCSkewBy::initWithDuration(float t, float deltaSkewX, float deltaSkewY)
@@ -682,7 +670,7 @@ CCRotateTo* CCRotateTo::create(float fDuration, float fDeltaAngle) { return crea
 CCRotateTo* CCRotateTo::create(float fDuration, float fDeltaAngleX, float fDeltaAngleY)
 {
     CCRotateTo* pRet = new CCRotateTo();
-    return autoreleased(pRet, pRet->initWithDuration(fDuration, fDeltaAngleX, fDeltaAngleY));
+    return ccAutoreleasedAction(pRet, pRet->initWithDuration(fDuration, fDeltaAngleX, fDeltaAngleY));
 }
 
 bool CCRotateTo::initWithDuration(float fDuration, float fDeltaAngle)
@@ -736,7 +724,7 @@ CCRotateBy* CCRotateBy::create(float fDuration, float fDeltaAngle) { return crea
 CCRotateBy* CCRotateBy::create(float fDuration, float fDeltaAngleX, float fDeltaAngleY)
 {
     CCRotateBy* pRet = new CCRotateBy();
-    return autoreleased(pRet, pRet->initWithDuration(fDuration, fDeltaAngleX, fDeltaAngleY));
+    return ccAutoreleasedAction(pRet, pRet->initWithDuration(fDuration, fDeltaAngleX, fDeltaAngleY));
 }
 
 bool CCRotateBy::initWithDuration(float fDuration, float fDeltaAngle)
@@ -783,7 +771,7 @@ CCScaleTo* CCScaleTo::create(float duration, float s) { return create(duration, 
 CCScaleTo* CCScaleTo::create(float duration, float sx, float sy)
 {
     CCScaleTo* pRet = new CCScaleTo();
-    return autoreleased(pRet, pRet->initWithDuration(duration, sx, sy));
+    return ccAutoreleasedAction(pRet, pRet->initWithDuration(duration, sx, sy));
 }
 
 bool CCScaleTo::initWithDuration(float duration, float s) { return initWithDuration(duration, s, s); }
@@ -827,7 +815,7 @@ CCScaleBy* CCScaleBy::create(float duration, float s) { return create(duration, 
 CCScaleBy* CCScaleBy::create(float duration, float sx, float sy)
 {
     CCScaleBy* pRet = new CCScaleBy();
-    return autoreleased(pRet, pRet->initWithDuration(duration, sx, sy));
+    return ccAutoreleasedAction(pRet, pRet->initWithDuration(duration, sx, sy));
 }
 
 CCObject* CCScaleBy::copyWithZone(CCZone* pZone)
@@ -860,7 +848,7 @@ CCActionInterval* CCScaleBy::reverse()
 CCJumpBy* CCJumpBy::create(float duration, const CCPoint& position, float height, unsigned int jumps)
 {
     CCJumpBy* pRet = new CCJumpBy();
-    return autoreleased(pRet, pRet->initWithDuration(duration, position, height, jumps));
+    return ccAutoreleasedAction(pRet, pRet->initWithDuration(duration, position, height, jumps));
 }
 
 bool CCJumpBy::initWithDuration(float duration, const CCPoint& position, float height, unsigned int jumps)
@@ -910,7 +898,7 @@ CCJumpTo* CCJumpTo::create(float duration, const CCPoint& position, float height
     CCJumpTo* pRet = new CCJumpTo();
     bool ok = pRet->initWithDuration(duration, position, height, jumps > 0 ? (unsigned int)jumps : 0);
     pRet->m_targetPosition = position;
-    return autoreleased(pRet, ok);
+    return ccAutoreleasedAction(pRet, ok);
 }
 
 CCObject* CCJumpTo::copyWithZone(CCZone* pZone)
@@ -941,7 +929,7 @@ float bezierat(float a, float b, float c, float d, float t)
 CCBezierBy* CCBezierBy::create(float t, const ccBezierConfig& c)
 {
     CCBezierBy* pRet = new CCBezierBy();
-    return autoreleased(pRet, pRet->initWithDuration(t, c));
+    return ccAutoreleasedAction(pRet, pRet->initWithDuration(t, c));
 }
 
 bool CCBezierBy::initWithDuration(float t, const ccBezierConfig& c)
@@ -994,7 +982,7 @@ CCActionInterval* CCBezierBy::reverse()
 CCBezierTo* CCBezierTo::create(float t, const ccBezierConfig& c)
 {
     CCBezierTo* pRet = new CCBezierTo();
-    return autoreleased(pRet, pRet->initWithDuration(t, c));
+    return ccAutoreleasedAction(pRet, pRet->initWithDuration(t, c));
 }
 
 bool CCBezierTo::initWithDuration(float t, const ccBezierConfig& c)
@@ -1025,7 +1013,7 @@ void CCBezierTo::startWithTarget(CCNode* pTarget)
 CCBlink* CCBlink::create(float duration, unsigned int uBlinks)
 {
     CCBlink* pRet = new CCBlink();
-    return autoreleased(pRet, pRet->initWithDuration(duration, uBlinks));
+    return ccAutoreleasedAction(pRet, pRet->initWithDuration(duration, uBlinks));
 }
 
 bool CCBlink::initWithDuration(float duration, unsigned int uBlinks)
@@ -1070,7 +1058,7 @@ CCActionInterval* CCBlink::reverse() { return create(m_fDuration, m_nTimes); }
 CCFadeIn* CCFadeIn::create(float d)
 {
     CCFadeIn* pAction = new CCFadeIn();
-    return autoreleased(pAction, pAction->initWithDuration(d));
+    return ccAutoreleasedAction(pAction, pAction->initWithDuration(d));
 }
 
 CCObject* CCFadeIn::copyWithZone(CCZone* pZone) { return ccCopyActionInto<CCFadeIn, CCActionInterval>(this, pZone); }
@@ -1085,7 +1073,7 @@ CCActionInterval* CCFadeIn::reverse() { return CCFadeOut::create(m_fDuration); }
 CCFadeOut* CCFadeOut::create(float d)
 {
     CCFadeOut* pAction = new CCFadeOut();
-    return autoreleased(pAction, pAction->initWithDuration(d));
+    return ccAutoreleasedAction(pAction, pAction->initWithDuration(d));
 }
 
 CCObject* CCFadeOut::copyWithZone(CCZone* pZone) { return ccCopyActionInto<CCFadeOut, CCActionInterval>(this, pZone); }
@@ -1100,7 +1088,7 @@ CCActionInterval* CCFadeOut::reverse() { return CCFadeIn::create(m_fDuration); }
 CCFadeTo* CCFadeTo::create(float duration, GLubyte opacity)
 {
     CCFadeTo* pAction = new CCFadeTo();
-    return autoreleased(pAction, pAction->initWithDuration(duration, opacity));
+    return ccAutoreleasedAction(pAction, pAction->initWithDuration(duration, opacity));
 }
 
 bool CCFadeTo::initWithDuration(float duration, GLubyte opacity)
@@ -1135,7 +1123,7 @@ void CCFadeTo::update(float time)
 CCTintTo* CCTintTo::create(float duration, GLubyte red, GLubyte green, GLubyte blue)
 {
     CCTintTo* pAction = new CCTintTo();
-    return autoreleased(pAction, pAction->initWithDuration(duration, red, green, blue));
+    return ccAutoreleasedAction(pAction, pAction->initWithDuration(duration, red, green, blue));
 }
 
 bool CCTintTo::initWithDuration(float duration, GLubyte red, GLubyte green, GLubyte blue)

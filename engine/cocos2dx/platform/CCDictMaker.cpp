@@ -75,9 +75,8 @@ CCObject* CCDictMaker::parse(const char* pData, unsigned long nSize, const char*
     }
     CCSAXParser parser;
     parser.setDelegator(this);
-    if (!parser.parse(pData, (unsigned int)nSize)) {
-        CCLog("CCDictMaker: %s is not a readable property list", pszName);
-        reset();
+    if (!parser.parse(pData, (unsigned int)nSize, pszName)) {
+        reset();  // the parser has logged where the document breaks
         return NULL;
     }
     if (m_sError.empty() && !m_pRoot) m_sError = "no dict or array";

@@ -11,6 +11,7 @@
 #include "base/CCString.h"
 #include "platform/CCDictMaker.h"
 #include "platform/CCPlistWriter.h"
+#include "platform/CCResourceLookup.h"
 
 NS_CC_BEGIN
 
@@ -18,6 +19,7 @@ CCFileUtils* CCFileUtils::s_sharedFileUtils = NULL;
 
 namespace {
 bool s_bPopupNotify = true;
+CCResourceLookup* s_pResourceLookup = NULL;
 
 void logFailedRead(const char* pszFileName)
 {
@@ -36,8 +38,13 @@ CCFileUtils::CCFileUtils() : m_pFilenameLookupDict(NULL) {}
 CCFileUtils::~CCFileUtils()
 {
     CC_SAFE_RELEASE(m_pFilenameLookupDict);
+    closePackage();
     if (s_sharedFileUtils == this) s_sharedFileUtils = NULL;
 }
+
+void CCFileUtils::setResourceLookup(CCResourceLookup* pLookup) { s_pResourceLookup = pLookup; }
+
+CCResourceLookup* CCFileUtils::getResourceLookup() { return s_pResourceLookup; }
 
 bool CCFileUtils::init()
 {
@@ -56,11 +63,66 @@ unsigned char* CCFileUtils::getFileData(const char* pszFileName, const char* psz
         return NULL;
     }
     *pSize = 0;
-    // The resource lookup sends package-mode reads to the resource package here; every other
-    // read goes to the file system.
-    unsigned char* pBuffer = getFileDataFromHardware(pszFileName, pszMode, pSize);
-    if (!pBuffer) logFailedRead(pszFileName);
+    // Package mode reads the entity of the bare name, with no fallback; every other read goes
+    // to the file system, which logs its own failure (one line per failed read).
+    if (s_pResourceLookup && s_pResourceLookup->isPackageMode()) {
+        std::string bareName = getFileNameWithoutPath(pszFileName);
+        unsigned char* pBuffer = getFileDataFromPackage(
+            bareName.c_str(), pSize, s_pResourceLookup->getPackageFileName().c_str(), s_pResourceLookup->getPackageKey());
+        if (!pBuffer) logFailedRead(pszFileName);
+        return pBuffer;
+    }
+    return getFileDataFromHardware(pszFileName, pszMode, pSize);
+}
+
+unsigned char* CCFileUtils::getFileDataFromPackage(const char* pszFileName, unsigned long* pSize,
+                                                   const char* pszPackageFile, int nPackageKey)
+{
+    if (!pszFileName || !pSize || !pszPackageFile) {
+        CCAssert(false, "Invalid parameters.");
+        if (pSize) *pSize = 0;
+        return NULL;
+    }
+    *pSize = 0;
+    if (!s_pResourceLookup) {
+        CCLog("CCFileUtils::getFileDataFromPackage: no resource lookup to read %s with", pszPackageFile);
+        return NULL;
+    }
+    std::string packagePath = fullPathForFilename(pszPackageFile);
+    std::map<std::string, int>::iterator opened = m_openPackages.find(packagePath);
+    if (opened == m_openPackages.end()) {
+        int slot = s_pResourceLookup->packageOpen(packagePath.c_str(), nPackageKey);
+        if (slot < 0) CCLog("CCFileUtils::getFileDataFromPackage: cannot open the package %s", packagePath.c_str());
+        opened = m_openPackages.insert(std::make_pair(packagePath, slot)).first;
+    }
+    int slot = opened->second;
+    if (slot < 0 || !s_pResourceLookup->packageHaveFile(slot, pszFileName)) return NULL;
+
+    unsigned long length = 0;
+    if (!s_pResourceLookup->packageReadFile(slot, pszFileName, NULL, &length)) return NULL;
+    unsigned char* pBuffer = new (std::nothrow) unsigned char[length + 1]();
+    if (!pBuffer) {
+        CCLog("CCFileUtils::getFileDataFromPackage: no memory for %s (%lu bytes)", pszFileName, length);
+        return NULL;
+    }
+    // A damaged entity fails here; its zero-filled buffer must not pass for the content.
+    unsigned long readLength = length;
+    if (!s_pResourceLookup->packageReadFile(slot, pszFileName, pBuffer, &readLength) || readLength != length) {
+        delete[] pBuffer;
+        return NULL;
+    }
+    *pSize = length;
     return pBuffer;
+}
+
+void CCFileUtils::closePackage()
+{
+    if (s_pResourceLookup) {
+        for (const std::pair<const std::string, int>& package : m_openPackages) {
+            if (package.second >= 0) s_pResourceLookup->packageClose(package.second);
+        }
+    }
+    m_openPackages.clear();
 }
 
 unsigned char* CCFileUtils::getFileDataFromHardware(const char* pszFileName, const char* pszMode, unsigned long* pSize)
@@ -142,6 +204,8 @@ std::string CCFileUtils::fullPathForFilename(const char* pszFileName)
 
     std::map<std::string, std::string>::const_iterator cached = m_fullPathCache.find(name);
     if (cached != m_fullPathCache.end()) return cached->second;
+    cached = m_bareNameIndex.find(name);
+    if (cached != m_bareNameIndex.end()) return cached->second;
 
     std::string newFilename = getNewFilename(pszFileName);
     for (const std::string& searchPath : m_searchPathArray) {
@@ -173,6 +237,25 @@ std::string CCFileUtils::getFileNameWithoutPathAndSuffix(const std::string& strP
     std::string name = getFileNameWithoutPath(strPath);
     size_t dot = name.find_last_of('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+bool CCFileUtils::addFileToFullPathCache(const char* pszFileName, const char* pszFullpath)
+{
+    if (!pszFileName || !*pszFileName || !pszFullpath || !*pszFullpath) {
+        CCAssert(false, "CCFileUtils::addFileToFullPathCache() Invalid parameters!");
+        return false;
+    }
+    std::string name(pszFileName);
+    if (isAbsolutePath(name) || !isAbsolutePath(pszFullpath)) return false;
+    if (m_fullPathCache.count(name) || m_bareNameIndex.count(name)) return false;
+    m_bareNameIndex[name] = pszFullpath;
+    return true;
+}
+
+void CCFileUtils::addFullPathForAllFilesInAbsolutePath(const char* pszDirectory)
+{
+    CC_UNUSED_PARAM(pszDirectory);
+    CCAssert(false, "CCFileUtils::addFullPathForAllFilesInAbsolutePath() depends on platform.");
 }
 
 void CCFileUtils::getAllFileNamesInAbsolutePath(std::set<std::string>& fileNames, const char* pszDirectory)

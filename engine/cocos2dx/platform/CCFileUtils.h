@@ -11,11 +11,14 @@ NS_CC_BEGIN
 
 class CCDictionary;
 class CCArray;
+class CCResourceLookup;
 
 // The one road by which the engine and the program read resource files. Names resolve as the
 // engine does: an absolute name as it is, then the full-path cache, then every search path
 // combined with every resolution directory (the first existing file is cached under the name
 // asked for), else the name unchanged so that the following open fails.
+// A bare-name index of its own, filled by the resource lookup in file mode, answers after the
+// full-path cache and before the search paths, and outlives purges of that cache.
 // Every whole-file read returns size + 1 bytes, the last one zero; the caller owns the buffer
 // and frees it with delete[].
 class CCFileUtils
@@ -23,17 +26,31 @@ class CCFileUtils
 public:
     // Creates the platform instance and calls init() on first use.
     static CCFileUtils* sharedFileUtils();
+    // Destroys the instance, which closes every package it opened.
     static void purgeFileUtils();
+
+    // The program's resource lookup (not owned; it outlives the file utilities). With one in
+    // package mode every getFileData goes to the package by bare name, with no fallback.
+    static void setResourceLookup(CCResourceLookup* pLookup);
+    static CCResourceLookup* getResourceLookup();
 
     virtual ~CCFileUtils();
 
     // Empties the full-path cache.
     virtual void purgeCachedEntries();
 
-    // The file's bytes, or null with *pSize 0 and a "Get data from file(...) failed!" line.
+    // The file's bytes, or null with *pSize 0 and a "Get data from file(...) failed!" line naming
+    // what the caller passed. Package mode reads the package entity of the bare name.
     virtual unsigned char* getFileData(const char* pszFileName, const char* pszMode, unsigned long* pSize);
     // The same read, always from the file system.
     virtual unsigned char* getFileDataFromHardware(const char* pszFileName, const char* pszMode, unsigned long* pSize);
+    // One entity of a package found through the search paths. Each package is opened once; one
+    // that cannot be opened is remembered as such and every read of it fails without a retry.
+    // A missing entity is null with no message (the caller reports it).
+    virtual unsigned char* getFileDataFromPackage(const char* pszFileName, unsigned long* pSize,
+                                                  const char* pszPackageFile, int nPackageKey);
+    // Closes every package opened for reading and forgets them.
+    virtual void closePackage();
 
     virtual std::string fullPathForFilename(const char* pszFileName);
 
@@ -42,7 +59,14 @@ public:
     virtual std::string getFileNameWithoutPath(const std::string& strPath);
     virtual std::string getFileNameWithoutPathAndSuffix(const std::string& strPath);
 
+    // The bare-name index: a relative name to an absolute path. The first registration of a
+    // name stays; a name the cache already holds is refused too.
+    virtual bool addFileToFullPathCache(const char* pszFileName, const char* pszFullpath);
+
     // Platform directory operations; the base class only reports that they depend on it.
+    // Indexes the plain files directly in the directory (given with a trailing "/") under their
+    // names and offers every "...plist" among them to the texture sets.
+    virtual void addFullPathForAllFilesInAbsolutePath(const char* pszDirectory);
     // Adds the names of the plain files directly in the directory to the set.
     virtual void getAllFileNamesInAbsolutePath(std::set<std::string>& fileNames, const char* pszDirectory);
     virtual bool removeFile(const char* pszFilePath);
@@ -105,9 +129,12 @@ protected:
     std::vector<std::string> m_searchResolutionsOrderArray;
     std::vector<std::string> m_searchPathArray;
     std::string m_strDefaultResRootPath;
-    // Resolved names. The resource lookup files its bare-name index here too, so anything
-    // that empties the cache forgets that index.
+    // Resolved names; emptied by purges and by new search paths.
     std::map<std::string, std::string> m_fullPathCache;
+    // Bare file name to absolute path, kept apart from the cache so purges do not lose it.
+    std::map<std::string, std::string> m_bareNameIndex;
+    // Resolved package path to its slot, -1 for a package that failed to open.
+    std::map<std::string, int> m_openPackages;
 
     static CCFileUtils* s_sharedFileUtils;
 };

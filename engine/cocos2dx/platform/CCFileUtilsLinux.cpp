@@ -9,6 +9,7 @@
 #include <cstring>
 #include "base/CCConsole.h"
 #include "platform/CCApplication.h"
+#include "platform/CCResourceLookup.h"
 
 NS_CC_BEGIN
 
@@ -103,6 +104,20 @@ void CCFileUtilsLinux::getAllFileNamesInAbsolutePath(std::set<std::string>& file
         struct stat st;
         if (stat(joined(pszDirectory, entry->d_name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
             fileNames.insert(entry->d_name);
+    }
+}
+
+void CCFileUtilsLinux::addFullPathForAllFilesInAbsolutePath(const char* pszDirectory)
+{
+    if (!pszDirectory || !*pszDirectory) return;
+    std::set<std::string> names;
+    getAllFileNamesInAbsolutePath(names, pszDirectory);
+    CCResourceLookup* lookup = getResourceLookup();
+    for (const std::string& name : names) {
+        std::string fullPath = joined(pszDirectory, name.c_str());
+        addFileToFullPathCache(name.c_str(), fullPath.c_str());
+        if (lookup && name.size() >= 5 && name.compare(name.size() - 5, 5, "plist") == 0)
+            lookup->analysisTextureSet(fullPath.c_str());
     }
 }
 

@@ -16,6 +16,8 @@ public:
     virtual std::string getWritablePath();
     virtual bool isFileExist(const std::string& strFilePath);
 
+    // Entries are indexed in name order, so every machine registers them alike.
+    virtual void addFullPathForAllFilesInAbsolutePath(const char* pszDirectory);
     virtual void getAllFileNamesInAbsolutePath(std::set<std::string>& fileNames, const char* pszDirectory);
     virtual bool removeFile(const char* pszFilePath);
     // Symbolic links are removed, never followed.

@@ -52,6 +52,7 @@ typedef void GLvoid;
 
 #define GL_UNSIGNED_BYTE 0x1401
 #define GL_UNSIGNED_SHORT 0x1403
+#define GL_FLOAT 0x1406
 #define GL_ALPHA 0x1906
 #define GL_RGB 0x1907
 #define GL_RGBA 0x1908

@@ -87,18 +87,19 @@ bool CCSAXParser::parse(const char* pszFile)
     else if (size > 0x7fffffffUL)
         CCLog("CCSAXParser::parse: %s is too large", pszFile);
     else
-        ok = parseNamed((const char*)data, (unsigned int)size, pszFile);
+        ok = parse((const char*)data, (unsigned int)size, pszFile);
     delete[] data;
     return ok;
 }
 
 bool CCSAXParser::parse(const char* pXMLData, unsigned int uDataLength)
 {
-    return parseNamed(pXMLData, uDataLength, "(memory)");
+    return parse(pXMLData, uDataLength, "(memory)");
 }
 
-bool CCSAXParser::parseNamed(const char* pXMLData, unsigned int uDataLength, const char* pszName)
+bool CCSAXParser::parse(const char* pXMLData, unsigned int uDataLength, const char* pszName)
 {
+    if (!pszName) pszName = "(memory)";
     if (!pXMLData || uDataLength == 0) {
         CCLog("CCSAXParser::parse: %s is empty", pszName);
         return false;

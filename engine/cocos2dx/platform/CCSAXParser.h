@@ -30,6 +30,8 @@ public:
     // Only "UTF-8" is accepted; a document that declares another encoding is converted.
     bool init(const char* pszEncoding);
     bool parse(const char* pXMLData, unsigned int uDataLength);
+    // The same, naming the document in the log line.
+    bool parse(const char* pXMLData, unsigned int uDataLength, const char* pszName);
     // Reads the whole file through the file utilities (so the resource lookup applies).
     bool parse(const char* pszFile);
     void setDelegator(CCSAXDelegator* pDelegator);
@@ -39,8 +41,6 @@ public:
     static void textHandler(void* ctx, const CC_XML_CHAR* name, int len);
 
 private:
-    bool parseNamed(const char* pXMLData, unsigned int uDataLength, const char* pszName);
-
     CCSAXDelegator* m_pDelegator;
 };
 

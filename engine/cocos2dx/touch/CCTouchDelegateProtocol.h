@@ -21,15 +21,16 @@ public:
     CCTouchDelegate();
     virtual ~CCTouchDelegate();
 
-    virtual bool ccTouchBegan(CCTouch* pTouch, CCEvent* pEvent);
-    virtual void ccTouchMoved(CCTouch* pTouch, CCEvent* pEvent);
-    virtual void ccTouchEnded(CCTouch* pTouch, CCEvent* pEvent);
-    virtual void ccTouchCancelled(CCTouch* pTouch, CCEvent* pEvent);
+    // By default a touch is not claimed and every phase is ignored.
+    virtual bool ccTouchBegan(CCTouch*, CCEvent*) { return false; }
+    virtual void ccTouchMoved(CCTouch*, CCEvent*) {}
+    virtual void ccTouchEnded(CCTouch*, CCEvent*) {}
+    virtual void ccTouchCancelled(CCTouch*, CCEvent*) {}
 
-    virtual void ccTouchesBegan(CCSet* pTouches, CCEvent* pEvent);
-    virtual void ccTouchesMoved(CCSet* pTouches, CCEvent* pEvent);
-    virtual void ccTouchesEnded(CCSet* pTouches, CCEvent* pEvent);
-    virtual void ccTouchesCancelled(CCSet* pTouches, CCEvent* pEvent);
+    virtual void ccTouchesBegan(CCSet*, CCEvent*) {}
+    virtual void ccTouchesMoved(CCSet*, CCEvent*) {}
+    virtual void ccTouchesEnded(CCSet*, CCEvent*) {}
+    virtual void ccTouchesCancelled(CCSet*, CCEvent*) {}
 
     int getExclusiveLevel() { return m_nExclusiveLevel; }
     CCRect getPenetrateRect() { return m_penetrateRect; }

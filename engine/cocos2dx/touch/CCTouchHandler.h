@@ -49,6 +49,7 @@ public:
     void setSwallowsTouches(bool bSwallowsTouches) { m_bSwallowsTouches = bSwallowsTouches; }
     CCSet* getClaimedTouches() { return m_pClaimedTouches; }
 
+    using CCTouchHandler::initWithDelegate;
     bool initWithDelegate(CCTouchDelegate* pDelegate, int nPriority, bool bSwallow);
 
     static CCTargetedTouchHandler* handlerWithDelegate(CCTouchDelegate* pDelegate, int nPriority, bool bSwallow);

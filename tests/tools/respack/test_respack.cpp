@@ -5,9 +5,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "crypt/BRCrypt.h"
+#include "crypt/BRCryptModule.h"
+#include "crypt/BRTableKeys.h"
 #include "npk_test_util.h"
 #include "package/BRPackage.h"
 #include "package/BRPackageKeys.h"
@@ -138,4 +142,68 @@ TEST(Respack, RefusesBadArguments)
     EXPECT_EQ(2, respack(dir, "--key-parameter -3 a b").exitCode);
     EXPECT_EQ(2, respack(dir, "--flags x a b").exitCode);
     EXPECT_EQ(1, respack(dir, "\"" + dir.file("missing") + "\" \"" + dir.file("out.dat") + "\"").exitCode);
+}
+
+TEST(Respack, TextTablesAreEncipheredUnderTheirDigestNames)
+{
+    TempDir dir;
+    const Bytes table = text(1000);
+    put(dir.file("res/tables/str.tab"), table);
+    put(dir.file("res/tables/ui.tab"), text(16));  // whole AES chunks
+    put(dir.file("res/empty.tab"), Bytes());
+    put(dir.file("res/notes.tab.txt"), text(5));  // only the last suffix counts
+    const RespackRun r = respack(dir, "\"" + dir.file("res") + "\" \"" + dir.file("data.dat") + "\"");
+    ASSERT_EQ(0, r.exitCode) << r.output;
+
+    // Digests of "str.ent", "ui.ent" and "empty.ent", worked out apart from the packer (Python's
+    // hashlib).
+    struct Case
+    {
+        const char* entity;
+        Bytes plain;
+    };
+    const Case cases[] = {
+        {"35D96255039F22ADC943DFDDD35FFD53", table},
+        {"C9096D3B6A08418E49F23C5BBA4472FD", text(16)},
+        {"B1FF3E518A44D4D2F4907F90F3E88354", Bytes()},
+    };
+    const int slot = packageOpen(dir.file("data.dat").c_str(), ns_BRPackageKeys::packageKeyParameter);
+    ASSERT_GE(slot, 0);
+    EXPECT_FALSE(packageHaveFile(slot, "str.tab"));
+    EXPECT_FALSE(packageHaveFile(slot, "str.ent"));
+    EXPECT_TRUE(packageHaveFile(slot, "notes.tab.txt"));
+    std::unique_ptr<BRCrypt> aes = BRCryptModule::createCryptAlgorithm(BRCryptModule::CRYPT_AES, 0);
+    ASSERT_TRUE(aes && aes->init() && aes->setKey(ns_BRTableKeys::tableKeyParameter));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entity);
+        unsigned long size = 0;
+        ASSERT_TRUE(packageReadFile(slot, c.entity, nullptr, &size));
+        Bytes stored(size);
+        ASSERT_TRUE(packageReadFile(slot, c.entity, stored.data(), &size));
+        EXPECT_NE(stored, c.plain);
+        unsigned room = aes->getDecryptedBufferSize(stored.data(), (unsigned)stored.size());
+        ASSERT_GT(room, 0u);
+        Bytes plain(room);
+        unsigned length = room;
+        ASSERT_TRUE(aes->decryptBuffer(stored.data(), (unsigned)stored.size(), plain.data(), length));
+        plain.resize(length);
+        EXPECT_EQ(plain, c.plain);
+    }
+    EXPECT_TRUE(packageClose(slot));
+}
+
+TEST(Respack, AnOutputInsideTheFolderIsNotPackedIntoItself)
+{
+    TempDir dir;
+    put(dir.file("res/a.txt"), text(10));
+    const std::string args = "--time 1767225600 \"" + dir.file("res") + "\" \"" + dir.file("res/data.dat") + "\"";
+    ASSERT_EQ(0, respack(dir, args).exitCode);
+    const Bytes first = readFile(dir.file("res/data.dat"));
+    // A second run over the same folder sees its earlier output and leaves it out.
+    ASSERT_EQ(0, respack(dir, args).exitCode);
+    EXPECT_EQ(first, readFile(dir.file("res/data.dat")));
+    const int slot = packageOpen(dir.file("res/data.dat").c_str(), ns_BRPackageKeys::packageKeyParameter);
+    ASSERT_GE(slot, 0);
+    EXPECT_FALSE(packageHaveFile(slot, "data.dat"));
+    EXPECT_TRUE(packageClose(slot));
 }

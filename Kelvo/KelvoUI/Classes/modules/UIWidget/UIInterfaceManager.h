@@ -1,0 +1,56 @@
+#ifndef __KELVO_UI_INTERFACE_MANAGER_H__
+#define __KELVO_UI_INTERFACE_MANAGER_H__
+
+#include <map>
+#include <string>
+#include "base/CCObject.h"
+
+namespace cocos2d {
+class CCArray;
+class CCDictionary;
+}
+
+namespace KelvoUI {
+
+class CUIInterface;
+class CUINode;
+
+// Caches window pages by layout file name (without its folder), keeps the widgets that are
+// in the running scene by tag, and pools item pages per item layout file for the lists.
+class CUIInterfaceManager : public cocos2d::CCObject
+{
+public:
+    static CUIInterfaceManager* shared();
+    static void purgeShared();
+
+    // The cached page of the file, built on first use; null when none can be built.
+    CUIInterface* getUIInterface(const char* szFileName);
+    void removeUIInterface(const char* szFileName);
+    void removeUIInterface(CUIInterface* pInterface);
+    void removeAllUIInterface();
+
+    void registerUINode(CUINode* pNode);
+    void unregisterUINodeByTag(int nTag);
+    CUINode* getRegisterUINodeByTag(int nTag);
+
+    // A pooled item page no list holds (its widgets reset), or a new one added to the pool.
+    // The caller retains it while it shows it; releasing it returns it to the pool.
+    CUIInterface* createMenuChildNode(const char* szFileName);
+    void addMenuChildNode(CUIInterface* pInterface);
+
+private:
+    CUIInterfaceManager();
+    virtual ~CUIInterfaceManager();
+
+    std::string pageKey(const char* szFileName);
+
+    cocos2d::CCDictionary* m_pUIInterfaceDict;
+    cocos2d::CCDictionary* m_pLiveUINodeDict;
+    std::map<std::string, cocos2d::CCArray*> m_mapMenuChildPool;
+
+    static CUIInterfaceManager* s_pInstance;
+};
+
+}  // namespace KelvoUI
+
+#endif

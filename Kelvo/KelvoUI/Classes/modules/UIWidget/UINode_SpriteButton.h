@@ -1,0 +1,17 @@
+#ifndef __KELVO_UI_NODE_SPRITEBUTTON_H__
+#define __KELVO_UI_NODE_SPRITEBUTTON_H__
+
+#include "modules/UIWidget/UINode.h"
+
+namespace KelvoUI {
+
+// Placeholder until the kind gets its content: behaves like the base widget.
+class CUINode_SpriteButton : public CUINode
+{
+public:
+    E_UINodeType getUINodeType() override { return E_UINodeType_SpriteButton; }
+};
+
+}  // namespace KelvoUI
+
+#endif
