@@ -1,0 +1,153 @@
+#include "ui_test_util.h"
+
+#include <algorithm>
+
+#include "modules/UIWidget/UINodeData.h"
+#include "modules/UIWidget/UINode_ActionBtn.h"
+#include "modules/UIWidget/UINode_Custom.h"
+#include "modules/UIWidget/UINode_Effect.h"
+#include "modules/UIWidget/UINode_FloatPad.h"
+#include "modules/UIWidget/UINode_List.h"
+#include "modules/UIWidget/UINode_NotePad.h"
+#include "modules/UIWidget/UINode_Skeleton.h"
+#include "modules/UIWidget/UINode_SliderBar.h"
+#include "modules/UIWidget/UINode_SpriteButton.h"
+#include "modules/UIWidget/UINode_Text.h"
+#include "modules/UIWidget/UINode_Texture.h"
+#include "platform/CCFileUtilsLinux.h"
+
+USING_NS_CC;
+using namespace KelvoUI;
+
+namespace uitest {
+
+namespace {
+
+std::map<std::string, int> s_reads;
+
+class CountingFileUtils : public CCFileUtilsLinux
+{
+public:
+    static void install()
+    {
+        purgeFileUtils();
+        s_sharedFileUtils = new CountingFileUtils();
+        s_sharedFileUtils->init();
+    }
+    unsigned char* getFileData(const char* pszFileName, const char* pszMode, unsigned long* pSize) override
+    {
+        ++s_reads[pszFileName ? pszFileName : ""];
+        return CCFileUtilsLinux::getFileData(pszFileName, pszMode, pSize);
+    }
+};
+
+bool s_respond[E_UINodeType_Count] = {};
+
+template <class Kind>
+class Counting : public Kind
+{
+public:
+    static CUINode* make() { return new Counting<Kind>(); }
+
+    void initNode() override
+    {
+        ++hookCounts()[this->getTag()].initNode;
+        Kind::initNode();
+    }
+    void freeRes() override
+    {
+        ++hookCounts()[this->getTag()].freeRes;
+        Kind::freeRes();
+    }
+    void recreateRes() override
+    {
+        ++hookCounts()[this->getTag()].recreateRes;
+        Kind::recreateRes();
+    }
+    void updateUIExclusiveLevel() override
+    {
+        ++hookCounts()[this->getTag()].updateUIExclusiveLevel;
+        Kind::updateUIExclusiveLevel();
+    }
+    bool registerTouch() override
+    {
+        ++hookCounts()[this->getTag()].registerTouch;
+        return Kind::registerTouch();
+    }
+    bool unregisterTouch() override
+    {
+        ++hookCounts()[this->getTag()].unregisterTouch;
+        return Kind::unregisterTouch();
+    }
+    bool isRespond() override { return s_respond[this->getUINodeType()] && this->isEnable(); }
+};
+
+}  // namespace
+
+void installCountingFileUtils() { CountingFileUtils::install(); }
+
+int fileReads(const std::string& name)
+{
+    auto it = s_reads.find(name);
+    return it == s_reads.end() ? 0 : it->second;
+}
+
+std::map<int, HookCounts>& hookCounts()
+{
+    static std::map<int, HookCounts> counts;
+    return counts;
+}
+
+void useCountingWidgets(const std::vector<E_UINodeType>& respondingKinds)
+{
+    for (int i = 0; i < E_UINodeType_Count; ++i)
+        s_respond[i] = std::find(respondingKinds.begin(), respondingKinds.end(), (E_UINodeType)i) !=
+                       respondingKinds.end();
+    CUINode::setCreatorForTest(E_UINodeType_Texture, Counting<CUINode_Texture>::make);
+    CUINode::setCreatorForTest(E_UINodeType_SpriteButton, Counting<CUINode_SpriteButton>::make);
+    CUINode::setCreatorForTest(E_UINodeType_Text, Counting<CUINode_Text>::make);
+    CUINode::setCreatorForTest(E_UINodeType_List, Counting<CUINode_List>::make);
+    CUINode::setCreatorForTest(E_UINodeType_Skeleton, Counting<CUINode_Skeleton>::make);
+    CUINode::setCreatorForTest(E_UINodeType_Effect, Counting<CUINode_Effect>::make);
+    CUINode::setCreatorForTest(E_UINodeType_Custom, Counting<CUINode_Custom>::make);
+    CUINode::setCreatorForTest(E_UINodeType_ActionBtn, Counting<CUINode_ActionBtn>::make);
+    CUINode::setCreatorForTest(E_UINodeType_NotePad, Counting<CUINode_NotePad>::make);
+    CUINode::setCreatorForTest(E_UINodeType_FloatPad, Counting<CUINode_FloatPad>::make);
+    CUINode::setCreatorForTest(E_UINodeType_SliderBar, Counting<CUINode_SliderBar>::make);
+}
+
+void useOwnWidgets()
+{
+    for (int i = 0; i < E_UINodeType_Count; ++i) CUINode::setCreatorForTest((E_UINodeType)i, nullptr);
+}
+
+std::string layout(const std::string& body, const std::string& platformSize)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<UIWindow PlatformSize=\"" + platformSize + "\">\n" + body +
+           "</UIWindow>\n";
+}
+
+std::string node(const std::string& type, const std::string& name, const std::vector<std::string>& properties,
+                 const std::string& children)
+{
+    std::string text = "<UINode Type=\"" + type + "\" Name=\"" + name + "\">\n";
+    for (const std::string& property : properties) {
+        size_t eq = property.find('=');
+        text += "  <Property Name=\"" + property.substr(0, eq) + "\" Value=\"" + property.substr(eq + 1) + "\"/>\n";
+    }
+    return text + children + "</UINode>\n";
+}
+
+std::string dump(CUINodeBaseData* pData)
+{
+    CUINodeAttrOutput output;
+    pData->outputData(output);
+    std::string text;
+    for (const CUINodeAttrOutput::SC_UINodeAttr& attr : output.m_vecAttr) {
+        if (!text.empty()) text += "; ";
+        text += attr.m_strName + "=" + attr.m_strValue;
+    }
+    return text;
+}
+
+}  // namespace uitest
