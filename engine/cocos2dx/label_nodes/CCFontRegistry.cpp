@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include "base/CCConsole.h"
 
 NS_CC_BEGIN
@@ -187,10 +188,23 @@ _TTF_Font* CCFontRegistry::openFont(const CCFontFace& face, int pixelSize)
     FontKey key(std::make_pair(face.file, face.index), pixelSize);
     auto it = m_fonts.find(key);
     if (it != m_fonts.end()) return it->second.get();
-    TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+    // Fonts read glyphs from one copy of the file in memory: streamed from disk, every glyph
+    // outside SDL_ttf's small cache (all CJK text) costs a seek and a read.
+    auto data = m_fontData.find(face.file);
+    if (data == m_fontData.end()) {
+        std::ifstream in(face.file, std::ios::binary);
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        data = m_fontData.emplace(face.file, std::move(bytes)).first;
+    }
+    TTF_Font* font = NULL;
+    if (!data->second.empty()) {
+        SDL_RWops* rw = SDL_RWFromConstMem(data->second.data(), (int)data->second.size());
+        font = rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, face.index) : NULL;
+    }
     if (!font) {
         if (m_unopenable.insert(face.file).second)
-            CCLog("CCFontRegistry::openFont: cannot open %s: %s", face.file.c_str(), TTF_GetError());
+            CCLog("CCFontRegistry::openFont: cannot open %s: %s", face.file.c_str(),
+                  data->second.empty() ? "the file cannot be read" : TTF_GetError());
         return NULL;
     }
     m_fonts[key].reset(font);

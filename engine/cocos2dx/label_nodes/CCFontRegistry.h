@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 #include "base/CCPlatformMacros.h"
 
 struct _TTF_Font;
@@ -68,6 +69,7 @@ private:
     bool m_fontconfigReady;
     CCFontFace m_default;
     std::map<std::string, CCFontFace> m_faces;  // by name: the built-in map, mapping files, resolved names
+    std::map<std::string, std::vector<unsigned char>> m_fontData;  // by file; outlives the fonts made from it
     std::map<FontKey, std::unique_ptr<_TTF_Font, FontCloser>> m_fonts;
     std::set<std::string> m_unopenable;
 };
