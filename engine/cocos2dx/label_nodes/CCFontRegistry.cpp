@@ -2,10 +2,13 @@
 
 #include <SDL2/SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include "base/CCConsole.h"
 
 NS_CC_BEGIN
@@ -81,6 +84,33 @@ CCFontRegistry::~CCFontRegistry()
     if (m_ttfReady) TTF_Quit();
     if (m_fontconfigReady) FcFini();
 }
+
+// A whole file mapped read-only; no bytes when it cannot be opened, is empty or too large.
+struct CCFontRegistry::MappedFile
+{
+    explicit MappedFile(const std::string& path) : bytes(NULL), size(0)
+    {
+        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat st;
+        if (fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size < INT_MAX) {
+            void* p = mmap(NULL, (size_t)st.st_size, PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) bytes = p, size = (size_t)st.st_size;
+        }
+        close(fd);
+    }
+    ~MappedFile()
+    {
+        if (bytes) munmap(bytes, size);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    void* bytes;
+    size_t size;
+};
+
+void CCFontRegistry::MappedFileCloser::operator()(MappedFile* file) const { delete file; }
 
 void CCFontRegistry::closeFonts() { m_fonts.clear(); }
 
@@ -188,23 +218,22 @@ _TTF_Font* CCFontRegistry::openFont(const CCFontFace& face, int pixelSize)
     FontKey key(std::make_pair(face.file, face.index), pixelSize);
     auto it = m_fonts.find(key);
     if (it != m_fonts.end()) return it->second.get();
-    // Fonts read glyphs from one copy of the file in memory: streamed from disk, every glyph
+    // Fonts read glyphs from the file mapped into memory: streamed through stdio, every glyph
     // outside SDL_ttf's small cache (all CJK text) costs a seek and a read.
     auto data = m_fontData.find(face.file);
-    if (data == m_fontData.end()) {
-        std::ifstream in(face.file, std::ios::binary);
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        data = m_fontData.emplace(face.file, std::move(bytes)).first;
-    }
+    if (data == m_fontData.end())
+        data = m_fontData.emplace(face.file, std::unique_ptr<MappedFile, MappedFileCloser>(new MappedFile(face.file)))
+                   .first;
+    const MappedFile& file = *data->second;
     TTF_Font* font = NULL;
-    if (!data->second.empty()) {
-        SDL_RWops* rw = SDL_RWFromConstMem(data->second.data(), (int)data->second.size());
+    if (file.bytes) {
+        SDL_RWops* rw = SDL_RWFromConstMem(file.bytes, (int)file.size);
         font = rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, face.index) : NULL;
     }
     if (!font) {
         if (m_unopenable.insert(face.file).second)
             CCLog("CCFontRegistry::openFont: cannot open %s: %s", face.file.c_str(),
-                  data->second.empty() ? "the file cannot be read" : TTF_GetError());
+                  file.bytes ? TTF_GetError() : "the file cannot be read");
         return NULL;
     }
     m_fonts[key].reset(font);

@@ -1,5 +1,6 @@
 #include "modules/UIWidget/UITextFieldTTF.h"
 
+#include <cstring>
 #include "actions/CCActionInterval.h"
 #include "label_nodes/ccUTF8.h"
 
@@ -82,33 +83,25 @@ void CUITextFieldTTF::didDetachWithIME() { hideBlinkLabel(); }
 void CUITextFieldTTF::insertText(const char* text, int len)
 {
     if (len < 1 || !text || !*text) return;
-    std::string bytes(text, (size_t)len);
-    size_t lineFeed = bytes.find('\n');
-    if (lineFeed != std::string::npos) bytes.erase(lineFeed);
     // The limit counts what would be typed: a return key on a full field still ends the input.
-    std::string typed = lineFeed == std::string::npos ? std::string(text) : bytes;
+    const char* lineFeed = (const char*)memchr(text, '\n', (size_t)len);
+    std::string typed = lineFeed ? std::string(text, lineFeed) : std::string(text);
     if (m_nInputCountLimit > 0 &&
         cc_utf8_strlen(m_sInputText.c_str()) + cc_utf8_strlen(typed.c_str()) > m_nInputCountLimit)
         return;
-    if (!bytes.empty()) {
-        if (m_pDelegate && m_pDelegate->onTextFieldInsertText(this, bytes.c_str(), (int)bytes.size())) return;
-        setString((m_sInputText + bytes).c_str());
-        updateBlinkLabel();
-        updateTextPosition();
-    }
-    if (lineFeed == std::string::npos) return;
-    if (m_pDelegate && m_pDelegate->onTextFieldInsertText(this, "\n", 1)) return;
-    detachWithIME();
+    // The engine's field appends through setString and detaches on a line feed, both ours.
+    std::string before = m_sInputText;
+    CCTextFieldTTF::insertText(text, len);
+    if (m_sInputText == before) return;
+    updateBlinkLabel();
+    updateTextPosition();
 }
 
 void CUITextFieldTTF::deleteBackward()
 {
-    if (m_sInputText.empty()) return;
-    size_t deleteLen = cc_utf8_last_char_len(m_sInputText.data(), m_sInputText.size());
-    size_t keep = m_sInputText.size() - deleteLen;
-    if (m_pDelegate && m_pDelegate->onTextFieldDeleteBackward(this, m_sInputText.c_str() + keep, (int)deleteLen))
-        return;
-    setString(m_sInputText.substr(0, keep).c_str());
+    std::string before = m_sInputText;
+    CCTextFieldTTF::deleteBackward();  // a whole character, unless the delegate takes it
+    if (m_sInputText == before) return;
     updateBlinkLabel();
     updateTextPosition();
 }
