@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include "cocos2d.h"
+#include "frame_budget.h"
 #include "particle_nodes/CCParticleSystemQuad.h"
 #include "testkit/CCTestHarness.h"
 #include "textures/CCTexture2D.h"
@@ -17,20 +17,12 @@ USING_NS_CC;
 
 namespace {
 
-typedef std::chrono::steady_clock Clock;
-const double kBudgetMs = 1000.0 / 60.0;
-
-double medianMs(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using benchutil::kBudgetMs;
+using benchutil::medianMs;
 
 double frameMs(testkit::Harness& h)
 {
-    Clock::time_point t0 = Clock::now();
-    h.step(1);
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    return benchutil::timeMs([&] { h.step(1); });
 }
 
 CCParticleSystemQuad* makeFountain()

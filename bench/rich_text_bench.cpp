@@ -1,14 +1,15 @@
 // Showing a long note: the rich-text parser cuts a 2,000-character mixed Chinese and Latin text
-// with colour tags into lines at 30 pixels, with its glyph size cache cold and warm. Each figure
-// is given as a fraction of one 16.7 ms frame, and against the engine's own wrapped renderer
-// drawing the same text (without the tags) in the same width, in the same run.
+// with colour tags into 400-pixel lines at 30 pixels, with its glyph size cache cold and warm.
+// Medians are given as shares of the 16.7 ms frame budget and against the engine's own wrapped
+// renderer drawing the same text (without the tags) in the same width, in the same run.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
+#include <vector>
 
+#include "frame_budget.h"
 #include "label_nodes/CCTextRenderer.h"
 #include "label_nodes/ccUTF8.h"
 #include "modules/string/CCMultiStringParser.h"
@@ -16,13 +17,15 @@
 
 USING_NS_CC;
 using KelvoHelper::CCMultiStringParser;
+using benchutil::kBudgetMs;
+using benchutil::medianMs;
+using benchutil::timeMs;
 
 namespace {
 
 const float kFontSize = 30.0f;
 const float kWidth = 400.0f;
 const char* kFont = "SimHei";
-const double kFrameMs = 1000.0 / 60.0;
 
 // 2,000 characters: runs of common CJK characters and Latin words, a colour tag every few runs.
 struct Note
@@ -60,11 +63,6 @@ const Note& note()
     return n;
 }
 
-double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
-{
-    return std::chrono::duration<double>(b - a).count();
-}
-
 size_t cutNote(bool cold)
 {
     CCMultiStringParser* parser = CCMultiStringParser::sharedParser();
@@ -86,24 +84,17 @@ void cutLongNote(benchmark::State& state, bool cold)
 {
     testkit::Harness harness;
     cutNote(false);  // opens the font, so both sides start with it open
-    double ours = 0, base = 0;
+    std::vector<double> ours, base;
     size_t pixels = 0;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        pixels += renderBaseline();
-        auto t1 = std::chrono::steady_clock::now();
-        pixels += cutNote(cold);
-        auto t2 = std::chrono::steady_clock::now();
-        base += seconds(t0, t1);
-        ours += seconds(t1, t2);
-        state.SetIterationTime(seconds(t1, t2));
+        base.push_back(timeMs([&] { pixels += renderBaseline(); }));
+        ours.push_back(timeMs([&] { pixels += cutNote(cold); }));
     }
     benchmark::DoNotOptimize(pixels);
-    double oursMs = ours * 1000 / state.iterations();
-    state.counters["ours_ms"] = oursMs;
-    state.counters["baseline_ms"] = base * 1000 / state.iterations();
-    state.counters["frames"] = oursMs / kFrameMs;
-    state.counters["ratio"] = base > 0 ? ours / base : 0;
+    double oursMs = medianMs(ours), baseMs = medianMs(base);
+    state.counters["cut_budget_share"] = oursMs / kBudgetMs;
+    state.counters["wrapped_render_budget_share"] = baseMs / kBudgetMs;
+    state.counters["ratio_to_wrapped_render"] = baseMs > 0 ? oursMs / baseMs : 0;
 }
 
 void BM_CutLongNoteColdGlyphCache(benchmark::State& state) { cutLongNote(state, true); }
@@ -111,21 +102,7 @@ void BM_CutLongNoteWarmGlyphCache(benchmark::State& state) { cutLongNote(state, 
 
 }  // namespace
 
-BENCHMARK(BM_CutLongNoteColdGlyphCache)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_CutLongNoteWarmGlyphCache)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_CutLongNoteColdGlyphCache)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_CutLongNoteWarmGlyphCache)->Unit(benchmark::kMillisecond)->Iterations(15);
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

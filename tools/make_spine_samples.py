@@ -12,109 +12,11 @@ script again rewrites the same bytes.
 import json
 import math
 import os
-import struct
 import sys
-import zlib
+
+from raster import Canvas, write_png
 
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "Resources", "spine")
-
-# ---------------------------------------------------------------------------------------------
-# Drawing: straight-alpha RGBA canvases, shapes by 4x4 supersampled inside tests.
-
-
-class Canvas:
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.px = bytearray(w * h * 4)
-
-    def over(self, x, y, rgba, cover):
-        if cover <= 0 or not (0 <= x < self.w and 0 <= y < self.h):
-            return
-        i = (y * self.w + x) * 4
-        sa = rgba[3] / 255.0 * cover
-        da = self.px[i + 3] / 255.0
-        oa = sa + da * (1 - sa)
-        if oa <= 0:
-            return
-        for c in range(3):
-            sc, dc = rgba[c], self.px[i + c]
-            self.px[i + c] = int(round((sc * sa + dc * da * (1 - sa)) / oa))
-        self.px[i + 3] = int(round(oa * 255))
-
-    def shape(self, inside, box, rgba):
-        x0, y0, x1, y1 = (int(math.floor(box[0])), int(math.floor(box[1])),
-                          int(math.ceil(box[2])), int(math.ceil(box[3])))
-        for y in range(max(0, y0), min(self.h, y1 + 1)):
-            for x in range(max(0, x0), min(self.w, x1 + 1)):
-                n = 0
-                for sy in range(4):
-                    for sx in range(4):
-                        if inside(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4):
-                            n += 1
-                self.over(x, y, rgba, n / 16.0)
-
-    def circle(self, cx, cy, r, rgba):
-        self.shape(lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r, (cx - r, cy - r, cx + r, cy + r), rgba)
-
-    def ellipse(self, cx, cy, rx, ry, rgba):
-        self.shape(lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1,
-                   (cx - rx, cy - ry, cx + rx, cy + ry), rgba)
-
-    def ring(self, cx, cy, r, width, rgba):
-        self.shape(lambda x, y: (r - width) ** 2 <= (x - cx) ** 2 + (y - cy) ** 2 <= r * r,
-                   (cx - r, cy - r, cx + r, cy + r), rgba)
-
-    def rounded(self, x0, y0, x1, y1, radius, rgba):
-        def inside(x, y):
-            if not (x0 <= x <= x1 and y0 <= y <= y1):
-                return False
-            qx = min(max(x, x0 + radius), x1 - radius)
-            qy = min(max(y, y0 + radius), y1 - radius)
-            return (x - qx) ** 2 + (y - qy) ** 2 <= radius * radius
-        self.shape(inside, (x0, y0, x1, y1), rgba)
-
-    def polygon(self, points, rgba):
-        def inside(x, y):
-            hit = False
-            j = len(points) - 1
-            for i in range(len(points)):
-                xi, yi = points[i]
-                xj, yj = points[j]
-                if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-                    hit = not hit
-                j = i
-            return hit
-        xs = [p[0] for p in points]
-        ys = [p[1] for p in points]
-        self.shape(inside, (min(xs), min(ys), max(xs), max(ys)), rgba)
-
-    def glow(self, cx, cy, r, rgba):
-        for y in range(int(cy - r), int(cy + r) + 1):
-            for x in range(int(cx - r), int(cx + r) + 1):
-                d = math.hypot(x + 0.5 - cx, y + 0.5 - cy) / r
-                if d < 1:
-                    self.over(x, y, rgba, (1 - d) ** 2)
-
-    def pixel(self, x, y):
-        i = (y * self.w + x) * 4
-        return tuple(self.px[i:i + 4])
-
-
-def write_png(path, canvas):
-    raw = bytearray()
-    for y in range(canvas.h):
-        raw.append(0)
-        raw += canvas.px[y * canvas.w * 4:(y + 1) * canvas.w * 4]
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", canvas.w, canvas.h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
 
 INK = (40, 32, 48, 255)
 WHITE = (255, 255, 255, 255)

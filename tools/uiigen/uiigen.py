@@ -246,7 +246,7 @@ def write_widgets(widgets, parent_size, where, depth, lines, warnings, names):
         here = "%s/%s" % (where, widget.get("name", "#%d" % index) if isinstance(widget, dict) else "#%d" % index)
         check_widget(widget, here)
         if widget["name"] in names:
-            warnings.append("%s: the name %s is used twice; windows find only the first" % (here, widget["name"]))
+            warnings.append("%s: the name %s is used twice; windows find only the first" % (here, json.dumps(widget["name"])))
         names.add(widget["name"])
         props, size = properties(widget, parent_size, here, warnings)
         lines.append("%s<UINode Type=%s Name=%s>" % (pad, quoteattr(widget["kind"]), quoteattr(widget["name"])))
