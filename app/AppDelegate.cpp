@@ -1,9 +1,8 @@
 #include "AppDelegate.h"
 
-#include "ResConfig.h"
+#include "Config/TarnelsConfig.h"
 #include "SamplePage.h"
 #include "cocos2d.h"
-#include "package/BRPackageKeys.h"
 #include "platform/KVResManager.h"
 #include "platform/KVTextureSet.h"
 #include "sprite_nodes/CCSprite.h"
@@ -30,15 +29,8 @@ void addSpriteOfFile(CCNode* parent, const char* file, const CCPoint& position)
 
 }  // namespace
 
-AppDelegate::AppDelegate() : m_bPackageMode(ns_ResConfig::bPackageMode) {}
+AppDelegate::AppDelegate() {}
 AppDelegate::~AppDelegate() {}
-
-void AppDelegate::setResources(bool bPackageMode, const std::string& strResourceDir)
-{
-    m_bPackageMode = bPackageMode;
-    m_strResourceDir = strResourceDir;
-    setResourceRootPath(strResourceDir.c_str());
-}
 
 bool AppDelegate::applicationDidFinishLaunching()
 {
@@ -48,12 +40,13 @@ bool AppDelegate::applicationDidFinishLaunching()
     pDirector->setAnimationInterval(1.0 / 60);
 
     // Everything else reads files, so the resources are configured first.
+    const bool bPackageMode = CTarnelsConfig::isPackageModeEnable();
     CKVResManager* pResManager = CKVResManager::shared();
-    pResManager->setWorkingDirectory(true, m_strResourceDir);
-    pResManager->setResMode(m_bPackageMode, ns_ResConfig::cstr_ResPathFile, ns_ResConfig::cstr_PackageFile,
-                            ns_BRPackageKeys::packageKeyParameter, ns_ResConfig::cstr_TexturePListConfigFile);
+    pResManager->setWorkingDirectory(true, CTarnelsConfig::getWorkingDirectory());
+    pResManager->setResMode(bPackageMode, CTarnelsConfig::getResPathFileName(), CTarnelsConfig::getPackageFileName(),
+                            CTarnelsConfig::getPackageKey(), CTarnelsConfig::getTexturePListSet());
     pResManager->init();
-    CCLog("AppDelegate: %s mode, %u texture-set frames registered", m_bPackageMode ? "package" : "file",
+    CCLog("AppDelegate: %s mode, %u texture-set frames registered", bPackageMode ? "package" : "file",
           CKVTextureSet::shared()->getFrameCount());
 
     CCScene* pScene = CCScene::create();

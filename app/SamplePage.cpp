@@ -4,40 +4,38 @@
 #include "base/CCDictionary.h"
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UIInterfaceManager.h"
+#include "modules/UIWidget/UINode_Effect.h"
+#include "modules/UIWidget/UINode_Skeleton.h"
 #include "modules/UIWidget/UINode_Text.h"
+#include "particle_nodes/CCParticleSystem.h"
 
 USING_NS_CC;
 using namespace KelvoUI;
 
 namespace {
 
-// Sets the page's input up once the page has loaded its widgets on entering the scene, as a
-// window does in its onInit: a placeholder set earlier would be replaced by the layout's text.
-class CSamplePageHolder : public CCNode
+// Starts the stage once the page is on the running scene, where skeletons can play: the hero
+// loops, the glow emits and the password field gets its placeholder, as a window would do.
+class SampleStageStarter : public CCObject
 {
 public:
-    static CSamplePageHolder* create()
+    void start(CCNode* pNode)
     {
-        CSamplePageHolder* pHolder = new CSamplePageHolder();
-        pHolder->autorelease();
-        return pHolder;
+        CUIInterface* pPage = static_cast<CUIInterface*>(pNode);
+        if (CUINode_Skeleton* pHero = dynamic_cast<CUINode_Skeleton*>(pPage->getUINodeByName("Skeleton_Hero"))) {
+            pHero->setActionLoop(true);
+            pHero->playAction(false);
+        }
+        CUINode_Effect* pGlow = dynamic_cast<CUINode_Effect*>(pPage->getUINodeByName("Effect_Glow"));
+        if (pGlow && pGlow->getEffect()) pGlow->getEffect()->resetSystem();
+        // The widgets have loaded their layout texts, so the placeholder stays: as the login
+        // window sets up its password field.
+        if (CUINode_Text* pInput = dynamic_cast<CUINode_Text*>(pPage->getUINodeByName("Text_Input"))) {
+            pInput->setPlaceHolder("Password");
+            pInput->setInputCountLimit(15, false);
+            pInput->setInputMask(true);
+        }
     }
-    void onEnter() override
-    {
-        CCNode::onEnter();
-        if (m_bSetUp) return;
-        m_bSetUp = true;
-        CUIInterface* pPage = dynamic_cast<CUIInterface*>(getChildren() ? getChildren()->lastObject() : nullptr);
-        CUINode_Text* pInput = pPage ? dynamic_cast<CUINode_Text*>(pPage->getUINodeByName("Text_Input")) : nullptr;
-        if (!pInput) return;
-        // As the login window sets up its password field.
-        pInput->setPlaceHolder("Password");
-        pInput->setInputCountLimit(15, false);
-        pInput->setInputMask(true);
-    }
-
-private:
-    bool m_bSetUp = false;
 };
 
 }  // namespace
@@ -53,8 +51,9 @@ void addSamplePage(CCNode* pParent)
         CCLog("AppDelegate: the sample page %s has no widgets", szFile);
         return;
     }
-    CCNode* pHolder = CSamplePageHolder::create();
-    pHolder->addChild(pPage);
-    pParent->addChild(pHolder);
+    pParent->addChild(pPage);
+    SampleStageStarter* pStarter = new SampleStageStarter();
+    pPage->runAction(CCCallFuncN::create(pStarter, callfuncN_selector(SampleStageStarter::start)));
+    pStarter->release();
     CCLog("AppDelegate: sample page %s with %u widgets", szFile, nWidgets);
 }

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "AppDelegate.h"
-#include "ResConfig.h"
+#include "Config/TarnelsConfig.h"
 #include "backend_sdl/CCSDLPlatform.h"
 #include "cocos2d.h"
 #include "label_nodes/CCFontRegistry.h"
@@ -19,8 +19,12 @@ USING_NS_CC;
 
 namespace {
 
-const int kFrameWidth = 1136;
-const int kFrameHeight = 640;
+// The window sizes the client is laid out for: 16:9 by default, and the two 4:3-ish ones.
+const struct
+{
+    const char* name;
+    int width, height;
+} kWindowSizes[] = {{"1136x640", 1136, 640}, {"960x640", 960, 640}, {"1024x768", 1024, 768}};
 
 unsigned int s_framesRun = 0;
 unsigned int s_screenshotFrame = 0;
@@ -40,13 +44,15 @@ void onFrame(unsigned int frame)
 void usage()
 {
     printf("usage: tarnels [--headless] [--frames N] [--screenshot FILE.png] [--res-mode package|file]\n"
-           "               [--res-dir DIR]\n"
+           "               [--res-dir DIR] [--window 1136x640|960x640|1024x768] [--server HOST[:PORT]]\n"
            "  --headless         run without a window (the default where there is no display)\n"
            "  --frames N         stop after N frames (0 runs until the window closes)\n"
            "  --screenshot FILE  write the last frame as a PNG (needs --frames)\n"
            "  --res-mode MODE    package (data.dat, the default) or file (the loose tree)\n"
-           "  --res-dir DIR      the resource folder (default %s)\n",
-           ns_ResConfig::cstr_DefaultWorkingDirectory);
+           "  --res-dir DIR      the resource folder (default %s)\n"
+           "  --window SIZE      the window size in pixels (default 1136x640)\n"
+           "  --server ADDRESS   the game server's host and port (default $TARNELS_SERVER, else 127.0.0.1)\n",
+           CTarnelsConfig::getWorkingDirectory());
 }
 
 // The folder as an absolute path ending with "/", or "" when it is not a folder.
@@ -68,8 +74,9 @@ int main(int argc, char** argv)
     bool headless = !hasDisplay;
     bool framesGiven = false;
     unsigned int frames = 0;
-    bool packageMode = ns_ResConfig::bPackageMode;
-    const char* resDir = ns_ResConfig::cstr_DefaultWorkingDirectory;
+    bool packageMode = CTarnelsConfig::isPackageModeEnable();
+    std::string resDir = CTarnelsConfig::getWorkingDirectory();
+    int frameWidth = kWindowSizes[0].width, frameHeight = kWindowSizes[0].height;
     for (int i = 1; i < argc; ++i) {
         if (strcmp(argv[i], "--headless") == 0) {
             headless = true;
@@ -83,6 +90,26 @@ int main(int argc, char** argv)
             packageMode = strcmp(argv[++i], "package") == 0;
         } else if (strcmp(argv[i], "--res-dir") == 0 && i + 1 < argc) {
             resDir = argv[++i];
+        } else if (strcmp(argv[i], "--window") == 0 && i + 1 < argc) {
+            const char* size = argv[++i];
+            bool known = false;
+            for (const auto& w : kWindowSizes) {
+                if (strcmp(size, w.name) == 0) {
+                    frameWidth = w.width;
+                    frameHeight = w.height;
+                    known = true;
+                }
+            }
+            if (!known) {
+                fprintf(stderr, "tarnels: unknown window size %s\n", size);
+                usage();
+                return 2;
+            }
+        } else if (strcmp(argv[i], "--server") == 0 && i + 1 < argc) {
+            if (!CTarnelsConfig::setServerAddress(argv[++i])) {
+                fprintf(stderr, "tarnels: the server address %s is not HOST[:PORT]\n", argv[i]);
+                return 2;
+            }
         } else if (strcmp(argv[i], "--help") == 0) {
             usage();
             return 0;
@@ -99,11 +126,13 @@ int main(int argc, char** argv)
         return 2;
     }
     s_screenshotFrame = frames;
-    std::string resourceDir = resourceFolder(resDir);
+    std::string resourceDir = resourceFolder(resDir.c_str());
     if (resourceDir.empty()) {
-        fprintf(stderr, "tarnels: the resource folder %s does not exist\n", resDir);
+        fprintf(stderr, "tarnels: the resource folder %s does not exist\n", resDir.c_str());
         return 1;
     }
+    CTarnelsConfig::setPackageModeEnable(packageMode);
+    CTarnelsConfig::setWorkingDirectory(resourceDir);
 
     // Every window shows text: without its font the program cannot run.
     if (!CCFontRegistry::shared()->checkDefaultFont()) {
@@ -114,13 +143,15 @@ int main(int argc, char** argv)
     }
 
     AppDelegate app;
-    app.setResources(packageMode, resourceDir);
+    app.setResourceRootPath(resourceDir.c_str());
     CCSDLPlatform::Mode mode = headless ? CCSDLPlatform::kHeadlessWindow : CCSDLPlatform::kWindow;
-    if (!CCSDLPlatform::shared()->init(mode, kFrameWidth, kFrameHeight, "Tarnels")) {
+    if (!CCSDLPlatform::shared()->init(mode, frameWidth, frameHeight, "Tarnels")) {
         fprintf(stderr, "tarnels: could not set up drawing\n");
         return 1;
     }
     const char* modeName = CCSDLPlatform::shared()->mode() == CCSDLPlatform::kWindow ? "windowed" : "headless";
+    // A screenshot shows moving effects: exact 1/60 s frames make it the same on every run.
+    if (!s_screenshotPath.empty()) CCDirector::sharedDirector()->setFixedDeltaTime(1.0f / 60);
     app.setFrameLimit(frames);
     app.setFrameObserver(onFrame);
     int rc = app.run();

@@ -10,4 +10,25 @@ BUILD_DIR=${TARNELS_BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNELS_TESTS=OFF -DTARNELS_BENCH=OFF >/dev/null
 cmake --build "$BUILD_DIR" -j "$(nproc)" --target tarnels
 
-exec "$BUILD_DIR/app/tarnels" "$@"
+# The stand-in game server on loopback with the sample data, for as long as the client runs.
+SERVER_OUT=$(mktemp)
+python3 tools/server/tarnels_server.py --data tools/server/data --log "$BUILD_DIR/game_server_requests.jsonl" \
+  </dev/null >"$SERVER_OUT" &
+SERVER_PID=$!
+trap 'kill "$SERVER_PID" 2>/dev/null || true; wait "$SERVER_PID" 2>/dev/null || true; rm -f "$SERVER_OUT"' EXIT
+SERVER_PORT=
+for _ in $(seq 1 300); do
+  SERVER_PORT=$(sed -n 's/^PORT //p' "$SERVER_OUT")
+  if [ -n "$SERVER_PORT" ] || ! kill -0 "$SERVER_PID" 2>/dev/null; then break; fi
+  sleep 0.1
+done
+if [ -z "$SERVER_PORT" ]; then
+  echo "tools/run.sh: the stand-in game server did not start" >&2
+  exit 1
+fi
+echo "tools/run.sh: stand-in game server on 127.0.0.1:$SERVER_PORT (requests in $BUILD_DIR/game_server_requests.jsonl)"
+
+# A --server given here comes later and wins.
+status=0
+"$BUILD_DIR/app/tarnels" --server "127.0.0.1:$SERVER_PORT" "$@" || status=$?
+exit "$status"

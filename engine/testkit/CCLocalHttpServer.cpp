@@ -14,7 +14,16 @@ extern char** environ;
 namespace cocos2d {
 namespace testkit {
 
-LocalHttpServer::LocalHttpServer() : m_pid(-1), m_stdin(-1), m_port(0) {}
+LocalHttpServer::LocalHttpServer()
+    : m_python(TARNELS_TESTKIT_PYTHON3), m_script(TARNELS_HTTP_TEST_SERVER), m_pid(-1), m_stdin(-1), m_port(0)
+{
+}
+
+LocalHttpServer::LocalHttpServer(const std::string& python, const std::string& script,
+                                 const std::vector<std::string>& args)
+    : m_python(python), m_script(script), m_args(args), m_pid(-1), m_stdin(-1), m_port(0)
+{
+}
 
 LocalHttpServer::~LocalHttpServer() { stop(); }
 
@@ -34,10 +43,13 @@ bool LocalHttpServer::start()
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, in[1]);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    const char* script = TARNELS_HTTP_TEST_SERVER;
-    char* argv[] = {(char*)"python3", (char*)script, NULL};
+    std::vector<char*> argv;
+    argv.push_back((char*)m_python.c_str());
+    argv.push_back((char*)m_script.c_str());
+    for (const std::string& arg : m_args) argv.push_back((char*)arg.c_str());
+    argv.push_back(NULL);
     pid_t pid = -1;
-    int rc = posix_spawnp(&pid, "python3", &actions, NULL, argv, environ);
+    int rc = posix_spawnp(&pid, m_python.c_str(), &actions, NULL, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     close(out[1]);

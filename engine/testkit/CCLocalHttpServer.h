@@ -2,6 +2,7 @@
 #define __CC_LOCAL_HTTP_SERVER_H__
 
 #include <string>
+#include <vector>
 
 namespace cocos2d {
 namespace testkit {
@@ -13,6 +14,9 @@ class LocalHttpServer
 {
 public:
     LocalHttpServer();
+    // Another Python server script with its arguments: it must print "PORT n" as its first line
+    // and stop when its standard input closes.
+    LocalHttpServer(const std::string& python, const std::string& script, const std::vector<std::string>& args);
     ~LocalHttpServer();
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
@@ -24,6 +28,9 @@ public:
     std::string url(const std::string& path) const;
 
 private:
+    std::string m_python;
+    std::string m_script;
+    std::vector<std::string> m_args;
     int m_pid;
     int m_stdin;
     int m_port;

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -76,4 +77,40 @@ TEST(ClientStartup, ABadResourceOptionStopsWithAClearMessage)
     ClientRun badMode = runClient("--res-mode zip", "badmode");
     EXPECT_EQ(badMode.exitCode, 2);
     EXPECT_NE(badMode.output.find("usage:"), std::string::npos);
+}
+
+namespace {
+
+// Width and height from a PNG's header, or (0, 0).
+std::pair<unsigned, unsigned> pngSize(const std::string& png)
+{
+    if (png.size() < 24) return {0, 0};
+    auto word = [&png](size_t at) {
+        return (unsigned)(unsigned char)png[at] << 24 | (unsigned)(unsigned char)png[at + 1] << 16 |
+               (unsigned)(unsigned char)png[at + 2] << 8 | (unsigned)(unsigned char)png[at + 3];
+    };
+    return {word(16), word(20)};
+}
+
+}  // namespace
+
+TEST(ClientStartup, WindowSizesAndServerAddress)
+{
+    const struct
+    {
+        const char* options;
+        int exitCode;
+        unsigned width, height;
+    } cases[] = {
+        {"", 0, 1136, 640},
+        {"--window 960x640", 0, 960, 640},
+        {"--window 1024x768 --server 127.0.0.1:18080", 0, 1024, 768},
+        {"--window 800x600", 2, 0, 0},
+        {"--server http://host/", 2, 0, 0},
+    };
+    for (const auto& c : cases) {
+        ClientRun run = runClient(c.options, "window");
+        EXPECT_EQ(c.exitCode, run.exitCode) << c.options << "\n" << run.output;
+        EXPECT_EQ(std::make_pair(c.width, c.height), pngSize(run.screenshot)) << c.options;
+    }
 }

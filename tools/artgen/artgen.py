@@ -6,17 +6,25 @@
 Writes three texture atlases, each a PNG with a sprite-frame plist (format 2, "frames" and
 "metadata"): atlas/pearls (pearls in six colours), atlas/common (a card frame, stored turned,
 and a button in normal, pressed and disabled states) and icons/icons (four icons); one whole
-image, images/title_banner.png; and one sound effect, effect_click.wav, at the top of the
-folder, where both resource modes find it on disk. The same input always gives the same bytes.
+image, images/title_banner.png; one sound effect, effect_click.wav, at the top of the
+folder, where both resource modes find it on disk, and the placeholder effects and music of
+sounds.py beside it; two key-frame skeletons with their part images in skeleton/ (xiaoshi.sdp,
+the board's vanishing block, and award_glow.sdp, a looping glow of nested parts); and two
+particle effects in particles/ (spark_named.plist, which names its texture, and
+glow_embedded.plist, which carries it as Base64 of a gzip stream). The same input always gives
+the same bytes.
 """
+import base64
+import gzip
 import math
 import os
 import struct
 import sys
-import wave
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from raster import Canvas, in_polygon, in_rounded, png_bytes  # noqa: E402
+
+import sounds  # noqa: E402
 
 # ---------------------------------------------------------------------------------------------
 # Pictures: opaque colours, or functions of the pixel centre giving one.
@@ -216,12 +224,216 @@ def click_wav(path, rate=22050):
     samples = b"".join(
         struct.pack("<h", round(12000 * math.exp(-i / (count / 5)) * math.sin(2 * math.pi * (1400 - i * 8) * i / rate)))
         for i in range(count))
-    os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(rate)
-        w.writeframes(samples)
+    sounds.write_pcm(path, samples, rate)
+
+
+# ---------------------------------------------------------------------------------------------
+# Key-frame skeletons (".sdp") and their part images
+
+
+def block(cracked, size=48):
+    img = Canvas(size, size)
+    stone = (150, 110, 200)
+    shade(img, in_rounded(2, 2, size - 2, size - 2, 8),
+          lambda x, y: mix(lighter(stone, 0.35), darker(stone, 0.3), (x + y) / (2 * size)))
+    if cracked:
+        # Two dark zigzags across the face.
+        for points in ([(10, 8), (22, 20), (18, 26), (30, 40)], [(40, 10), (30, 22), (36, 30), (26, 44)]):
+            for a, b in zip(points, points[1:]):
+                shade(img, lambda x, y, a=a, b=b: segment_distance(x, y, a, b) <= 1.2, (40, 20, 60))
+    return img
+
+
+def segment_distance(x, y, a, b):
+    (ax, ay), (bx, by) = a, b
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / float(dx * dx + dy * dy)))
+    return math.hypot(x - ax - t * dx, y - ay - t * dy)
+
+
+def shard(size=16):
+    img = Canvas(size, size)
+    shade(img, in_polygon([(1, size - 2), (size / 2.0, 1), (size - 1, size - 5)]),
+          lambda x, y: mix((210, 180, 240), (120, 80, 170), y / size))
+    return img
+
+
+def soft_dot(size, colour, hardness=2.0):
+    """A round glow fading from the centre; the colour stays, alpha falls off."""
+    img = Canvas(size, size)
+    c = size / 2.0
+    for y in range(size):
+        for x in range(size):
+            d = math.hypot(x + 0.5 - c, y + 0.5 - c) / c
+            if d < 1:
+                img.put(x, y, (*colour, round(255 * (1 - d) ** hardness)))
+    return img
+
+
+def ring(size=96, width=8):
+    img = Canvas(size, size)
+    c = size / 2.0
+    outer, inner = c - 2, c - 2 - width
+    shade(img, lambda x, y: inner * inner <= (x - c) ** 2 + (y - c) ** 2 <= outer * outer,
+          lambda x, y: mix((255, 236, 140), (240, 170, 40), y / size))
+    return img
+
+
+def ray(width=16, height=64):
+    img = Canvas(width, height)
+    for y in range(height):
+        for x in range(width):
+            across = 1 - abs(x + 0.5 - width / 2.0) / (width / 2.0)
+            img.put(x, y, (255, 240, 180, round(255 * across * (1 - y / float(height)))))
+    return img
+
+
+def glow_star(size=24):
+    img = Canvas(size, size)
+    c = size / 2.0
+    shade(img, in_polygon(star_points(c, c, c - 1, (c - 1) * 0.45)), (255, 250, 210))
+    return img
+
+
+def frame_data(frame, **values):
+    names = {"x": "PosX", "y": "PosY", "sx": "ScaleX", "sy": "ScaleY", "rot": "Rot", "op": "Opacity",
+             "vis": "Visible", "color": "Color"}
+    attrs = {"sx": 1, "sy": 1, "x": 0, "y": 0, "rot": 0}
+    attrs.update(values)
+    text = " ".join('%s="%s"' % (names[k], ("r=%d; g=%d; b=%d" % v) if k == "color" else
+                                 ("%g" % v if isinstance(v, float) else v))
+                    for k, v in sorted(attrs.items()))
+    return '      <FrameData Frame="%d" %s/>' % (frame, text)
+
+
+def sdp_text(total, rate, parts):
+    """parts: (tag, parent, name, anchor, key frames [(frame, values)], images [(frame, file)])."""
+    out = ['<?xml version="1.0" encoding="UTF-8"?>', '<SkeletonParts version="1.0">',
+           '  <SkeletonTree version="1.0">']
+    out += ['    <NodeTier Tag="%d" ParentTag="%d"/>' % (tag, parent) for tag, parent, *_ in parts]
+    out += ['    <NodeName Tag="%d" Name="%s"/>' % (tag, name) for tag, _, name, *_ in parts]
+    out += ['  </SkeletonTree>', '  <SkeletonAction version="1.0" TotalFrame="%d" Rate="%d">' % (total, rate)]
+    for tag, _, _, anchor, keys, _ in parts:
+        out.append('    <NodeData Tag="%d" AnchorX="%g" AnchorY="%g">' % (tag, anchor[0], anchor[1]))
+        out += [frame_data(frame, **values) for frame, values in keys]
+        out.append('    </NodeData>')
+    out += ['  </SkeletonAction>', '  <SkeletonSkin version="1.0">']
+    for tag, _, _, _, _, images in parts:
+        if images:
+            out.append('    <KeyFrameAnim Tag="%d">' % tag)
+            out += ['      <FrameData Frame="%d" Name="%s"/>' % image for image in images]
+            out.append('    </KeyFrameAnim>')
+    out += ['  </SkeletonSkin>', '</SkeletonParts>', '']
+    return "\n".join(out)
+
+
+# The board's vanishing block: it swells, cracks, shrinks and fades while two shards fly off and
+# a flash blooms over it. 12 frames at 24 frames per second, played once.
+XIAOSHI = [
+    (1, -1, "block", (0.5, 0.5),
+     [(0, {"op": 255, "vis": 1}), (4, {"sx": 1.15, "sy": 1.15}), (12, {"sx": 0.6, "sy": 0.6, "op": 0})],
+     [(0, "xiaoshi_block.png"), (4, "xiaoshi_crack.png")]),
+    (2, 1, "shard_left", (0.5, 0.5),
+     [(0, {"x": 16, "y": 24, "vis": 0}), (4, {"x": 16, "y": 24, "vis": 1}),
+      (12, {"x": -20, "y": 48, "rot": -120, "op": 0})],
+     [(0, "xiaoshi_shard.png")]),
+    (3, 1, "shard_right", (0.5, 0.5),
+     [(0, {"x": 32, "y": 24, "vis": 0}), (4, {"x": 32, "y": 24, "vis": 1}),
+      (12, {"x": 68, "y": 40, "rot": 140, "op": 0})],
+     [(0, "xiaoshi_shard.png")]),
+    (4, -1, "flash", (0.5, 0.5),
+     [(0, {"sx": 0.5, "sy": 0.5, "op": 0}), (3, {"sx": 1.2, "sy": 1.2, "op": 255, "color": (255, 240, 200)}),
+      (8, {"sx": 1.6, "sy": 1.6, "op": 0})],
+     [(0, "xiaoshi_flash.png")]),
+]
+
+# An award's glow, looped: a ring pulses; inside it a pivot with no image of its own turns a ray,
+# which carries a star at its tip; a sparkle blinks between two images. 24 frames at 12 per second.
+AWARD_GLOW = [
+    (1, -1, "ring", (0.5, 0.5),
+     [(0, {"op": 200}), (12, {"sx": 1.1, "sy": 1.1, "op": 255}), (24, {"op": 200})],
+     [(0, "glow_ring.png")]),
+    (2, 1, "ray_pivot", (0, 0),
+     [(0, {"x": 48, "y": 48}), (24, {"x": 48, "y": 48, "rot": 360})],
+     []),
+    (3, 2, "ray", (0.5, 0),
+     [(0, {"op": 230})],
+     [(0, "glow_ray.png")]),
+    (4, 3, "star", (0.5, 0.5),
+     [(0, {"x": 8, "y": 60}), (6, {"x": 8, "y": 60, "sx": 1.4, "sy": 1.4}), (12, {"x": 8, "y": 60}),
+      (18, {"x": 8, "y": 60, "sx": 1.4, "sy": 1.4}), (24, {"x": 8, "y": 60})],
+     [(0, "glow_star.png")]),
+    (5, 1, "sparkle", (0.5, 0.5),
+     [(0, {"x": 80, "y": 80, "sx": 0.5, "sy": 0.5, "color": (255, 255, 255)}),
+      (12, {"x": 80, "y": 80, "sx": 0.5, "sy": 0.5, "color": (255, 200, 120)}),
+      (24, {"x": 80, "y": 80, "sx": 0.5, "sy": 0.5, "color": (255, 255, 255)})],
+     [(0, "glow_star.png"), (12, "glow_ring.png")]),
+]
+
+
+def write_skeletons(out):
+    images = {"xiaoshi_block.png": block(False), "xiaoshi_crack.png": block(True), "xiaoshi_shard.png": shard(),
+              "xiaoshi_flash.png": soft_dot(64, (255, 255, 255), 1.5), "glow_ring.png": ring(),
+              "glow_ray.png": ray(), "glow_star.png": glow_star()}
+    for name, img in sorted(images.items()):
+        write(os.path.join(out, "skeleton", name), png_bytes(img))
+    write(os.path.join(out, "skeleton", "xiaoshi.sdp"), sdp_text(12, 24, XIAOSHI))
+    write(os.path.join(out, "skeleton", "award_glow.sdp"), sdp_text(24, 12, AWARD_GLOW))
+    return len(images)
+
+
+# ---------------------------------------------------------------------------------------------
+# Particle effects in the engine's plist format
+
+
+def particle_plist(values):
+    out = ['<?xml version="1.0" encoding="UTF-8"?>', '<plist version="1.0">', "<dict>"]
+    for key, value in sorted(values.items()):
+        out.append("    <key>%s</key>" % key)
+        if isinstance(value, str):
+            out.append("    <string>%s</string>" % value)
+        elif isinstance(value, int):
+            out.append("    <integer>%d</integer>" % value)
+        else:
+            out.append("    <real>%s</real>" % repr(float(value)))
+    out += ["</dict>", "</plist>", ""]
+    return "\n".join(out)
+
+
+def emitter(**values):
+    base = {"maxParticles": 60, "angle": 90.0, "angleVariance": 30.0, "duration": -1.0,
+            "blendFuncSource": 770, "blendFuncDestination": 1,
+            "startColorRed": 1.0, "startColorGreen": 0.85, "startColorBlue": 0.3, "startColorAlpha": 1.0,
+            "startColorVarianceRed": 0.0, "startColorVarianceGreen": 0.1, "startColorVarianceBlue": 0.1,
+            "startColorVarianceAlpha": 0.0,
+            "finishColorRed": 1.0, "finishColorGreen": 0.3, "finishColorBlue": 0.1, "finishColorAlpha": 0.0,
+            "finishColorVarianceRed": 0.0, "finishColorVarianceGreen": 0.0, "finishColorVarianceBlue": 0.0,
+            "finishColorVarianceAlpha": 0.0,
+            "startParticleSize": 16.0, "startParticleSizeVariance": 4.0, "finishParticleSize": 4.0,
+            "finishParticleSizeVariance": 0.0, "sourcePositionx": 0.0, "sourcePositiony": 0.0,
+            "sourcePositionVariancex": 6.0, "sourcePositionVariancey": 6.0,
+            "rotationStart": 0.0, "rotationStartVariance": 0.0, "rotationEnd": 0.0, "rotationEndVariance": 0.0,
+            "particleLifespan": 0.8, "particleLifespanVariance": 0.2}
+    base.update(values)
+    return base
+
+
+def write_particles(out):
+    # Sparks that name their texture, beside the plist.
+    write(os.path.join(out, "particles", "particle_spark.png"), png_bytes(soft_dot(16, (255, 230, 160), 1.2)))
+    write(os.path.join(out, "particles", "spark_named.plist"), particle_plist(emitter(
+        emitterType=0, gravityx=0.0, gravityy=-160.0, speed=120.0, speedVariance=30.0,
+        radialAcceleration=0.0, radialAccelVariance=0.0, tangentialAcceleration=0.0, tangentialAccelVariance=0.0,
+        textureFileName="particle_spark.png")))
+    # A swirl that carries its texture: PNG, gzip-wrapped deflate, Base64.
+    png = png_bytes(soft_dot(24, (180, 220, 255), 2.0))
+    embedded = base64.b64encode(gzip.compress(png, 9, mtime=0)).decode("ascii")
+    write(os.path.join(out, "particles", "glow_embedded.plist"), particle_plist(emitter(
+        maxParticles=40, emitterType=1, maxRadius=60.0, maxRadiusVariance=6.0, minRadius=10.0,
+        rotatePerSecond=180.0, rotatePerSecondVariance=20.0, blendFuncDestination=771,
+        startColorRed=0.7, startColorGreen=0.85, startColorBlue=1.0, finishColorRed=0.5, finishColorGreen=0.7,
+        finishColorBlue=1.0, textureImageData=embedded)))
+    return 2
 
 
 def main(argv):
@@ -238,7 +450,11 @@ def main(argv):
                          [("icon_%s.png" % k, icon(k), False) for k in ("gold", "diamond", "stamina", "star")], 128)
     write(os.path.join(out, "images", "title_banner.png"), png_bytes(title_banner()))
     click_wav(os.path.join(out, "effect_click.wav"))
-    print("artgen: %d frames in 3 atlases, 1 image and 1 sound effect into %s" % (total, out))
+    effects, tracks = sounds.write_sounds(out)
+    parts = write_skeletons(out)
+    particles = write_particles(out)
+    print("artgen: %d frames in 3 atlases, 1 image, %d sound effects, %d music tracks, 2 skeletons with %d part "
+          "images and %d particle effects into %s" % (total, effects + 1, tracks, parts, particles, out))
     return 0
 
 

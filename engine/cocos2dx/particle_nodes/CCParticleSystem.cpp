@@ -5,6 +5,7 @@
 #include <memory>
 #include "base/CCDictionary.h"
 #include "base/CCString.h"
+#include "particle_nodes/CCParticleDataCache.h"
 #include "platform/CCFileUtils.h"
 #include "platform/CCImage.h"
 #include "support/ZipUtils.h"
@@ -19,8 +20,6 @@ namespace {
 const unsigned int kMaxParticles = 100000;
 
 float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-
-float floatFor(CCDictionary* d, const char* key) { return d->valueForKey(key)->floatValue(); }
 }  // namespace
 
 CCParticleSystem::CCParticleSystem()
@@ -89,10 +88,8 @@ bool CCParticleSystem::initWithFile(const char* plistFile)
     }
     m_sPlistFile = CCFileUtils::sharedFileUtils()->fullPathForFilename(plistFile);
     CCDictionary* dict = CCDictionary::createWithContentsOfFileThreadSafe(m_sPlistFile.c_str());
-    if (!dict) {
-        CCLog("CCParticleSystem::initWithFile: cannot read %s", plistFile);
-        return false;
-    }
+    // The full path may miss a file the bare-name lookup of the cache still finds.
+    if (!dict) return initFromDataCacheWithFile(plistFile);
     std::string listFilePath = plistFile;
     size_t slash = listFilePath.rfind('/');
     std::string dirname = slash == std::string::npos ? std::string() : listFilePath.substr(0, slash + 1);
@@ -106,94 +103,86 @@ bool CCParticleSystem::initWithDictionary(CCDictionary* dictionary) { return ini
 bool CCParticleSystem::initWithDictionary(CCDictionary* dictionary, const char* dirname)
 {
     if (!dictionary) return false;
-    int maxParticles = dictionary->valueForKey("maxParticles")->intValue();
-    if (maxParticles < 0 || (unsigned int)maxParticles > kMaxParticles) {
-        CCLog("CCParticleSystem::initWithDictionary: maxParticles %d out of range", maxParticles);
+    SC_ParticleData r;
+    CCParticleDataCache::shared()->parseParticleData(&r, dictionary);
+    if (r.maxParticles < 0 || (unsigned int)r.maxParticles > kMaxParticles) {
+        CCLog("CCParticleSystem::initWithDictionary: maxParticles %d out of range", r.maxParticles);
         return false;
     }
-    if (!initWithTotalParticles((unsigned int)maxParticles)) return false;
+    if (!initWithParticleData(r, "initWithDictionary")) return false;
 
+    // What the particle record does not carry.
     m_sConfigName = dictionary->valueForKey("configName")->getCString();
-    m_fAngle = floatFor(dictionary, "angle");
-    m_fAngleVar = floatFor(dictionary, "angleVariance");
-    m_fDuration = floatFor(dictionary, "duration");
-    m_tBlendFunc.src = (GLenum)dictionary->valueForKey("blendFuncSource")->intValue();
-    m_tBlendFunc.dst = (GLenum)dictionary->valueForKey("blendFuncDestination")->intValue();
-
-    struct ColorKeys
-    {
-        ccColor4F* color;
-        const char* prefix;
-    };
-    const ColorKeys colors[] = {{&m_tStartColor, "startColor"}, {&m_tStartColorVar, "startColorVariance"},
-                                {&m_tEndColor, "finishColor"}, {&m_tEndColorVar, "finishColorVariance"}};
-    for (const ColorKeys& c : colors) {
-        std::string p = c.prefix;
-        c.color->r = floatFor(dictionary, (p + "Red").c_str());
-        c.color->g = floatFor(dictionary, (p + "Green").c_str());
-        c.color->b = floatFor(dictionary, (p + "Blue").c_str());
-        c.color->a = floatFor(dictionary, (p + "Alpha").c_str());
-    }
-
-    m_fStartSize = floatFor(dictionary, "startParticleSize");
-    m_fStartSizeVar = floatFor(dictionary, "startParticleSizeVariance");
-    m_fEndSize = floatFor(dictionary, "finishParticleSize");
-    m_fEndSizeVar = floatFor(dictionary, "finishParticleSizeVariance");
-    setPosition(ccp(floatFor(dictionary, "sourcePositionx"), floatFor(dictionary, "sourcePositiony")));
-    m_tPosVar.x = floatFor(dictionary, "sourcePositionVariancex");
-    m_tPosVar.y = floatFor(dictionary, "sourcePositionVariancey");
-    m_fStartSpin = floatFor(dictionary, "rotationStart");
-    m_fStartSpinVar = floatFor(dictionary, "rotationStartVariance");
-    m_fEndSpin = floatFor(dictionary, "rotationEnd");
-    m_fEndSpinVar = floatFor(dictionary, "rotationEndVariance");
-
-    m_nEmitterMode = dictionary->valueForKey("emitterType")->intValue();
     if (m_nEmitterMode == kCCParticleModeGravity) {
-        modeA.gravity.x = floatFor(dictionary, "gravityx");
-        modeA.gravity.y = floatFor(dictionary, "gravityy");
-        modeA.speed = floatFor(dictionary, "speed");
-        modeA.speedVar = floatFor(dictionary, "speedVariance");
-        modeA.radialAccel = floatFor(dictionary, "radialAcceleration");
-        modeA.radialAccelVar = floatFor(dictionary, "radialAccelVariance");
-        modeA.tangentialAccel = floatFor(dictionary, "tangentialAcceleration");
-        modeA.tangentialAccelVar = floatFor(dictionary, "tangentialAccelVariance");
         modeA.rotationIsDir = dictionary->valueForKey("rotationIsDir")->boolValue();
-    } else if (m_nEmitterMode == kCCParticleModeRadius) {
+    } else if (!m_sConfigName.empty()) {
         // Files written by the editor that names its configs store these three as integers.
-        bool integral = !m_sConfigName.empty();
-        const char* keys[3] = {"maxRadius", "minRadius", "rotatePerSecond"};
-        float values[3];
-        for (int i = 0; i < 3; ++i) {
-            const CCString* s = dictionary->valueForKey(keys[i]);
-            values[i] = integral ? (float)s->intValue() : s->floatValue();
-        }
-        modeB.startRadius = values[0];
-        modeB.startRadiusVar = floatFor(dictionary, "maxRadiusVariance");
-        modeB.endRadius = values[1];
+        modeB.startRadius = (float)dictionary->valueForKey("maxRadius")->intValue();
+        modeB.endRadius = (float)dictionary->valueForKey("minRadius")->intValue();
+        modeB.rotatePerSecond = (float)dictionary->valueForKey("rotatePerSecond")->intValue();
+    }
+    return loadTexture(dictionary, dirname);
+}
+
+bool CCParticleSystem::initWithParticleData(const SC_ParticleData& r, const char* method)
+{
+    // Negative counts come out huge and are refused with the too-many ones.
+    if (!initWithTotalParticles((unsigned int)r.maxParticles)) return false;
+    m_fAngle = r.angle;
+    m_fAngleVar = r.angleVar;
+    m_fDuration = r.duration;
+    m_tBlendFunc.src = (GLenum)r.blendFuncSource;
+    m_tBlendFunc.dst = (GLenum)r.blendFuncDestination;
+    m_tStartColor = r.startColor;
+    m_tStartColorVar = r.startColorVar;
+    m_tEndColor = r.endColor;
+    m_tEndColorVar = r.endColorVar;
+    m_fStartSize = r.startSize;
+    m_fStartSizeVar = r.startSizeVar;
+    m_fEndSize = r.endSize;
+    m_fEndSizeVar = r.endSizeVar;
+    setPosition(r.sourcePosition);
+    m_tPosVar = r.posVar;
+    m_fStartSpin = r.startSpin;
+    m_fStartSpinVar = r.startSpinVar;
+    m_fEndSpin = r.endSpin;
+    m_fEndSpinVar = r.endSpinVar;
+
+    m_nEmitterMode = r.emitterType;
+    if (m_nEmitterMode == kCCParticleModeGravity) {
+        modeA.gravity = r.gravity;
+        modeA.speed = r.speed;
+        modeA.speedVar = r.speedVar;
+        modeA.radialAccel = r.radialAccel;
+        modeA.radialAccelVar = r.radialAccelVar;
+        modeA.tangentialAccel = r.tangentialAccel;
+        modeA.tangentialAccelVar = r.tangentialAccelVar;
+    } else if (m_nEmitterMode == kCCParticleModeRadius) {
+        modeB.startRadius = r.startRadius;
+        modeB.startRadiusVar = r.startRadiusVar;
+        modeB.endRadius = r.endRadius;
         modeB.endRadiusVar = 0;
-        modeB.rotatePerSecond = values[2];
-        modeB.rotatePerSecondVar = floatFor(dictionary, "rotatePerSecondVariance");
+        modeB.rotatePerSecond = r.rotatePerSecond;
+        modeB.rotatePerSecondVar = r.rotatePerSecondVar;
     } else {
-        CCLog("CCParticleSystem::initWithDictionary: Invalid emitterType in config file");
+        CCLog("CCParticleSystem::%s: Invalid emitterType in config file", method);
         return false;
     }
 
-    m_fLife = floatFor(dictionary, "particleLifespan");
-    m_fLifeVar = floatFor(dictionary, "particleLifespanVariance");
+    m_fLife = r.life;
+    m_fLifeVar = r.lifeVar;
     if (m_fLife > 0) {
         m_fEmissionRate = m_uTotalParticles / m_fLife;
     } else {
         // The rate is particles per lifespan; without a lifespan nothing can be emitted.
         m_fEmissionRate = 0;
-        CCLog("CCParticleSystem::initWithDictionary: particleLifespan %g is not positive, nothing is emitted",
-              m_fLife);
+        CCLog("CCParticleSystem::%s: particleLifespan %g is not positive, nothing is emitted", method, m_fLife);
     }
-    return loadTexture(dictionary, dirname);
+    return true;
 }
 
 bool CCParticleSystem::loadTexture(CCDictionary* dictionary, const char* dirname)
 {
-    m_bOpacityModifyRGB = false;
     std::string textureName = dictionary->valueForKey("textureFileName")->getCString();
     // A name is looked for in the plist's folder; a folder it names itself gives way to that.
     if (!textureName.empty() && dirname && *dirname) {
@@ -204,13 +193,19 @@ bool CCParticleSystem::loadTexture(CCDictionary* dictionary, const char* dirname
             textureName = std::string(dirname) + textureName.substr(slash + 1);
         }
     }
+    return loadTexture(textureName.empty() ? NULL : textureName.c_str(),
+                       dictionary->valueForKey("textureImageData")->getCString());
+}
 
+bool CCParticleSystem::loadTexture(const char* textureName, const char* textureData)
+{
+    m_bOpacityModifyRGB = false;
     CCTexture2D* tex = NULL;
-    if (!textureName.empty()) {
+    if (textureName && *textureName) {
         CCFileUtils* files = CCFileUtils::sharedFileUtils();
         bool notify = files->isPopupNotify();
         files->setPopupNotify(false);
-        tex = CCTextureCache::sharedTextureCache()->addImage(textureName.c_str());
+        tex = CCTextureCache::sharedTextureCache()->addImage(textureName);
         files->setPopupNotify(notify);
     }
     if (tex) {
@@ -218,7 +213,6 @@ bool CCParticleSystem::loadTexture(CCDictionary* dictionary, const char* dirname
         return true;
     }
 
-    const char* textureData = dictionary->valueForKey("textureImageData")->getCString();
     unsigned int dataLen = textureData ? (unsigned int)strlen(textureData) : 0;
     if (dataLen) {
         unsigned char* decoded = NULL;
@@ -237,11 +231,8 @@ bool CCParticleSystem::loadTexture(CCDictionary* dictionary, const char* dirname
         }
         CCImage* image = new CCImage();
         bool ok = image->initWithImageData(inflated, inflatedLen);
-        if (ok) {
-            // Unnamed embedded images are not cached: one shared key would mix up textures.
-            setTexture(CCTextureCache::sharedTextureCache()->addUIImage(
-                image, textureName.empty() ? NULL : textureName.c_str()));
-        }
+        // Unnamed embedded images are not cached: one shared key would mix up textures.
+        if (ok) setTexture(CCTextureCache::sharedTextureCache()->addUIImage(image, textureName));
         image->release();
         if (!ok) {
             CCLog("CCParticleSystem: error init image with Data");
@@ -250,6 +241,26 @@ bool CCParticleSystem::loadTexture(CCDictionary* dictionary, const char* dirname
     }
     if (!m_pTexture) CCLog("CCParticleSystem: error loading the texture");
     return true;
+}
+
+bool CCParticleSystem::initFromDataCacheWithFile(const char* plistFile)
+{
+    if (!plistFile || !*plistFile) {
+        CCLog("CCParticleSystem::initFromDataCacheWithFile: no file name");
+        return false;
+    }
+    SC_ParticleData* r = CCParticleDataCache::shared()->getParticleDataByFileName(plistFile);
+    if (!r) {
+        CCLog("CCParticleSystem::initFromDataCacheWithFile: cannot read %s", plistFile);
+        return false;
+    }
+    if (!initWithParticleData(*r, "initFromDataCacheWithFile")) return false;
+    m_sPlistFile = CCFileUtils::sharedFileUtils()->fullPathForFilename(plistFile);
+
+    // The texture is looked for beside the plist's full path.
+    std::string textureName =
+        CCFileUtils::sharedFileUtils()->fullPathFromRelativeFile(r->textureFileName.c_str(), m_sPlistFile.c_str());
+    return loadTexture(r->textureFileName.empty() ? NULL : textureName.c_str(), r->textureImageData.c_str());
 }
 
 bool CCParticleSystem::initWithTotalParticles(unsigned int numberOfParticles)

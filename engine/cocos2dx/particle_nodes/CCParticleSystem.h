@@ -10,6 +10,7 @@ NS_CC_BEGIN
 
 class CCDictionary;
 class CCTexture2D;
+struct SC_ParticleData;
 
 enum
 {
@@ -78,8 +79,13 @@ public:
     static CCParticleSystem* createWithTotalParticles(unsigned int numberOfParticles);
 
     virtual bool init();
-    // Reads a particle plist; texture names are relative to the plist's folder.
+    // Reads a particle plist; texture names are relative to the plist's folder. A plist that
+    // cannot be read through its full path is looked for in the particle data cache.
     virtual bool initWithFile(const char* plistFile);
+    // Sets the system up from the cached record of the file (CCParticleDataCache). Unlike the
+    // plist path it never sets rotation-is-direction and finds the texture beside the plist's
+    // full path.
+    bool initFromDataCacheWithFile(const char* plistFile);
     // dirname is put in front of the texture name (it ends with "/" or is empty).
     virtual bool initWithDictionary(CCDictionary* dictionary, const char* dirname);
     virtual bool initWithDictionary(CCDictionary* dictionary);
@@ -213,6 +219,12 @@ protected:
     virtual void updateBlendFunc();
     // Sets the texture from the file name or the embedded image data of a particle plist.
     bool loadTexture(CCDictionary* dictionary, const char* dirname);
+    // The texture of the name, else the image data (Base64 of a gzip or zlib stream) registered
+    // under the name; unnamed data is not cached. Only damaged data fails.
+    bool loadTexture(const char* textureName, const char* textureData);
+    // Sets up every emitter value of a particle record (the emission rate is particles per
+    // lifespan, 0 without a positive lifespan); false for an invalid emitter type or count.
+    bool initWithParticleData(const SC_ParticleData& data, const char* method);
 
     std::string m_sPlistFile;
     float m_fElapsed;

@@ -109,6 +109,13 @@ TEST(MethodTest, GbkRoundTrips)
     EXPECT_EQ("ab", out);
     CKVMethod::mbcs_to_utf8("\xBA\xDA\xFF\xFF", out);
     EXPECT_EQ("\xE9\xBB\x91", out);
+    // The converters are kept between calls: a text cut inside a character leaves nothing behind.
+    CKVMethod::mbcs_to_utf8("\xBA", out);
+    CKVMethod::mbcs_to_utf8("\xCC\xE5", out);
+    EXPECT_EQ("\xE4\xBD\x93", out);
+    CKVMethod::utf8_to_mbcs("\xE4\xBD", out);
+    CKVMethod::utf8_to_mbcs("\xE9\xBB\x91", out);
+    EXPECT_EQ("\xBA\xDA", out);
 }
 
 TEST(MethodTest, WideTextInTheCLocale)

@@ -315,7 +315,7 @@ TEST(CCParticleSystemTest, DamagedFilesFailWithTheirMessageAndNeverCrash)
         p->release();
     }
     EXPECT_EQ(CCParticleSystemQuad::create((kData + "nothere.plist").c_str()), nullptr);
-    EXPECT_TRUE(h.logContains("CCParticleSystem::initWithFile: cannot read"));
+    EXPECT_TRUE(h.logContains("cannot read"));
 }
 
 // Without a lifespan nothing is emitted and no particle divides by a zero life.

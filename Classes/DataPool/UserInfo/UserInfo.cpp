@@ -1,0 +1,262 @@
+#include "DataPool/UserInfo/UserInfo.h"
+
+#include <initializer_list>
+#include <utility>
+#include <rapidjson/document.h>
+
+#include "Network/NetLocalPool.h"
+#include "Network/NetMethod.h"
+#include "analytics/Analytics.h"
+#include "base/CCConsole.h"
+#include "base_inc/KVDBDefine.h"
+#include "local/KVFileAccess.h"
+#include "modules/json/KVJsonEngine.h"
+
+using KelvoHelper::KVJsonEngine;
+
+namespace {
+
+CUserInfo* s_sharedUserInfo = NULL;
+
+// One profile member: its key and exactly one of the two field pointers.
+struct FieldRef
+{
+    const char* key;
+    std::string SC_UserInfo::*text;
+    int SC_UserInfo::*number;
+};
+
+#define SC_USERINFO_TEXT_REF(key, field) {key, &SC_UserInfo::field, nullptr},
+#define SC_USERINFO_INT_REF(key, field) {key, nullptr, &SC_UserInfo::field},
+const FieldRef kFields[] = {SC_USERINFO_FIELDS(SC_USERINFO_TEXT_REF, SC_USERINFO_INT_REF)};
+#undef SC_USERINFO_TEXT_REF
+#undef SC_USERINFO_INT_REF
+static_assert(sizeof kFields / sizeof kFields[0] == ns_UserInfo::c_nFieldCount, "one entry per profile field");
+
+// The same check for the channel-store identity and the game account: once set, only the same
+// non-empty values are accepted again.
+typedef std::pair<std::string*, const std::string*> Slot;
+
+bool setOnce(bool& isSet, std::initializer_list<Slot> slots, const char* message)
+{
+    for (const Slot& s : slots) {
+        if (s.second->empty()) return false;
+    }
+    if (!isSet) {
+        for (const Slot& s : slots) *s.first = *s.second;
+        isSet = true;
+        return true;
+    }
+    for (const Slot& s : slots) {
+        if (s.first->empty() || *s.first != *s.second) {
+            cocos2d::CCLog("%s", message);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+#define SC_USERINFO_KEY(key, field) key,
+const char* const ns_UserInfo::ArrField_UserInfo[ns_UserInfo::c_nFieldCount] = {
+    SC_USERINFO_FIELDS(SC_USERINFO_KEY, SC_USERINFO_KEY)};
+#undef SC_USERINFO_KEY
+
+CUserInfo* CUserInfo::shared()
+{
+    if (!s_sharedUserInfo) s_sharedUserInfo = new CUserInfo();
+    return s_sharedUserInfo;
+}
+
+void CUserInfo::purgeShared() { CC_SAFE_RELEASE_NULL(s_sharedUserInfo); }
+
+CUserInfo::CUserInfo()
+    : m_eAccSource(eAccSource_None),
+      m_eLoginMethod(eLoginMethod_None),
+      m_bPlatformInfoSet(false),
+      m_bAccountInfoSet(false)
+{
+}
+
+CUserInfo::~CUserInfo() {}
+
+bool CUserInfo::setAccSource(E_AccSource eSource)
+{
+    bool known = eSource == eAccSource_New || eSource == eAccSource_Existing;
+    m_eAccSource = known ? eSource : eAccSource_None;
+    return known;
+}
+
+bool CUserInfo::setPlatformInfo(const std::string& channel, const std::string& platformUserId,
+                                const std::string& session)
+{
+    return setOnce(m_bPlatformInfoSet,
+                   {{&m_strChannel, &channel}, {&m_strPlatformUserId, &platformUserId}, {&m_strSession, &session}},
+                   "ERROR : Channel or PlatformUserId or Session is empty !!!");
+}
+
+bool CUserInfo::setAccountInfo(const std::string& userId, const std::string& netKey)
+{
+    return setOnce(m_bAccountInfoSet, {{&m_strTNUserID, &userId}, {&m_strUserNetKey, &netKey}},
+                   "ERROR : ServerUrl or TNUserID or UserNetKey is empty !!!");
+}
+
+std::string CUserInfo::getPostData_UserInfo()
+{
+    CNetLocalPool pool;
+    KVJsonEngine* engine = KVJsonEngine::create();
+    std::unique_ptr<rapidjson::Value> param = KVJsonEngine::createEmptyObject();
+    engine->addMember("TNUserID", m_strTNUserID.c_str(), *param);
+    SC_HttpPostDataStructure data("getUserInfo", engine->getJsonNodeString(*param), "doService");
+    return CNetMethod::getHttpPostData(data);
+}
+
+bool CUserInfo::handleResponse_UserInfo(const char* reply)
+{
+    if (!reply || !reply[0]) return false;
+    return parseJsonData_UserInfo(reply) && saveData_UserInfo();
+}
+
+bool CUserInfo::parseJsonData_UserInfo(const char* text)
+{
+    if (!text || !text[0]) return false;
+    CNetLocalPool pool;
+    KVJsonEngine* engine = KVJsonEngine::create(text);
+    const rapidjson::Value& info =
+        engine ? KVJsonEngine::getSubDictionary_json(engine->getRootJson(), "info") : KVJsonEngine::getNullValue();
+    if (!info.IsObject()) {
+        // Readers everywhere take the profile as present once it was; a bad text must not remove it.
+        cocos2d::CCLog("ERROR : CUserInfo::parseJsonData_UserInfo() \"info\" is not an object, the record is kept !!!");
+        return false;
+    }
+    if (!m_pUserInfo) m_pUserInfo.reset(new SC_UserInfo());
+    return parseJsonValue_UserInfo(engine, info);
+}
+
+bool CUserInfo::parseJsonValue_UserInfo(KVJsonEngine* /*engine*/, const rapidjson::Value& object)
+{
+    if (!m_pUserInfo) return false;
+    if (!object.IsObject()) {
+        cocos2d::CCLog("ERROR : CUserInfo::parseJsonValue_UserInfo() the value is not an object !!!");
+        return false;
+    }
+    SC_UserInfo& record = *m_pUserInfo;
+    for (const FieldRef& f : kFields) {
+        if (f.text)
+            record.*f.text = KVJsonEngine::getStringValue_json(object, f.key, "");
+        else
+            record.*f.number = KVJsonEngine::getIntValue_json(object, f.key, 0);
+    }
+    return true;
+}
+
+bool CUserInfo::loadData_UserInfo()
+{
+    char* data = NULL;
+    long size = 0;
+    if (!KelvoDB::CKVFileAccess::readFile(KelvoDB::LDBT_UserInfo, KelvoDB::TblUserInfo_UserInfo, &data, &size)) {
+        delete[] data;
+        return false;
+    }
+    bool ok = parseJsonData_UserInfo(data);
+    delete[] data;
+    return ok;
+}
+
+bool CUserInfo::saveData_UserInfo()
+{
+    if (!m_pUserInfo) return false;
+    CNetLocalPool pool;
+    KVJsonEngine* engine = KVJsonEngine::create();
+    std::unique_ptr<rapidjson::Value> root = KVJsonEngine::createEmptyObject();
+    std::unique_ptr<rapidjson::Value> info = KVJsonEngine::createEmptyObject();
+    const SC_UserInfo& record = *m_pUserInfo;
+    for (const FieldRef& f : kFields) {
+        if (f.text)
+            engine->addMember(f.key, (record.*f.text).c_str(), *info);
+        else
+            engine->addMember(f.key, record.*f.number, *info);
+    }
+    engine->addMember("info", *info, *root);
+    std::string text = engine->getJsonNodeString(*root);
+    return KelvoDB::CKVFileAccess::writeFile(KelvoDB::LDBT_UserInfo, KelvoDB::TblUserInfo_UserInfo, &text[0],
+                                             (long)text.size());
+}
+
+bool CUserInfo::setNumber(int SC_UserInfo::*field, int value)
+{
+    if (!m_pUserInfo) return false;
+    (*m_pUserInfo).*field = value;
+    return saveData_UserInfo();
+}
+
+bool CUserInfo::setText(std::string SC_UserInfo::*field, const std::string& value, bool refuseEmpty)
+{
+    if (!m_pUserInfo || (refuseEmpty && value.empty())) return false;
+    (*m_pUserInfo).*field = value;
+    return saveData_UserInfo();
+}
+
+bool CUserInfo::setUserName(const std::string& value) { return setText(&SC_UserInfo::m_strUserName, value, true); }
+
+bool CUserInfo::setUserPhoto(const std::string& value) { return setText(&SC_UserInfo::m_strUserPhoto, value, true); }
+
+bool CUserInfo::setLevel(int value)
+{
+    bool saved = setNumber(&SC_UserInfo::m_nLevel, value);
+    if (m_pUserInfo && !m_strPlatformUserId.empty()) Analytics::Account::setLevel(m_strPlatformUserId.c_str(), value);
+    return saved;
+}
+
+bool CUserInfo::setCurrentLevelExp(int value) { return setNumber(&SC_UserInfo::m_nCurrentLevelExp, value); }
+
+bool CUserInfo::setUpgradeNeedExp(int value) { return setNumber(&SC_UserInfo::m_nUpgradeNeedExp, value); }
+
+bool CUserInfo::setAntsCurrency(int value) { return setNumber(&SC_UserInfo::m_nAntsCurrency, value); }
+
+bool CUserInfo::setGameCurrency(int value) { return setNumber(&SC_UserInfo::m_nGameCurrency, value); }
+
+bool CUserInfo::setPhysicalPower(int value) { return setNumber(&SC_UserInfo::m_nPhysicalPower, value); }
+
+bool CUserInfo::setTotalPhysicalPower(int value) { return setNumber(&SC_UserInfo::m_nTotalPhysicalPower, value); }
+
+bool CUserInfo::setPhyReRemainingTime(const std::string& value)
+{
+    return setText(&SC_UserInfo::m_strPhyReRemainingTime, value, false);
+}
+
+bool CUserInfo::setFriendsTeamLastUsed(const std::string& value)
+{
+    return setText(&SC_UserInfo::m_strFriendsTeamLastUsed, value, false);
+}
+
+bool CUserInfo::setFriendsHeroUsage(int value) { return setNumber(&SC_UserInfo::m_nFriendsHeroUsage, value); }
+
+bool CUserInfo::setFriendsHeroLastUsed(const std::string& value)
+{
+    return setText(&SC_UserInfo::m_strFriendsHeroLastUsed, value, false);
+}
+
+bool CUserInfo::setAILevel(int value) { return setNumber(&SC_UserInfo::m_nAILevel, value); }
+
+bool CUserInfo::setMoveDuration(int value) { return setNumber(&SC_UserInfo::m_nMoveDuration, value); }
+
+bool CUserInfo::setLastSyncTime(const std::string& value)
+{
+    return setText(&SC_UserInfo::m_strLastSyncTime, value, true);
+}
+
+bool CUserInfo::setGeneralTNWorldMapID(int value) { return setNumber(&SC_UserInfo::m_nGeneralTNWorldMapID, value); }
+
+bool CUserInfo::setEssenceTNWorldMapID(int value) { return setNumber(&SC_UserInfo::m_nEssenceTNWorldMapID, value); }
+
+bool CUserInfo::setStaminaPickupTime(const std::string& value)
+{
+    return setText(&SC_UserInfo::m_strStaminaPickupTime, value, false);
+}
+
+bool CUserInfo::setLastLoginTime(const std::string& value)
+{
+    return setText(&SC_UserInfo::m_strLastLoginTime, value, true);
+}

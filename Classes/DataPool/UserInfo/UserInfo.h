@@ -1,0 +1,145 @@
+#ifndef __TARNELS_USER_INFO_H__
+#define __TARNELS_USER_INFO_H__
+
+#include <memory>
+#include <string>
+#include <rapidjson/fwd.h>
+
+#include "base/CCObject.h"
+
+namespace KelvoHelper {
+class KVJsonEngine;
+}
+
+enum E_AccSource : int
+{
+    eAccSource_None = 0,
+    eAccSource_New = 1,       // the server created the account at this login
+    eAccSource_Existing = 2,
+};
+
+enum E_LoginMethod : int
+{
+    eLoginMethod_None = 0,
+    eLoginMethod_Own = 1,       // account and password, or the device id
+    eLoginMethod_Platform = 2,  // the channel store's login
+};
+
+// The profile's members in reply and file order, X(JSON key, field). "AntsCurrency" is the
+// premium currency (diamonds), "GameCurrency" gold.
+#define SC_USERINFO_FIELDS(TEXT, INT)                     \
+    TEXT("UserName", m_strUserName)                       \
+    TEXT("UserAccount", m_strUserAccount)                 \
+    TEXT("UserPhoto", m_strUserPhoto)                     \
+    INT("UserID", m_nUserID)                              \
+    INT("Level", m_nLevel)                                \
+    INT("VIPLevel", m_nVIPLevel)                          \
+    INT("CurrentLevelExp", m_nCurrentLevelExp)            \
+    INT("UpgradeNeedExp", m_nUpgradeNeedExp)              \
+    INT("AntsCurrency", m_nAntsCurrency)                  \
+    INT("GameCurrency", m_nGameCurrency)                  \
+    INT("SkillResetTimes", m_nSkillResetTimes)            \
+    INT("MaxSkillResetTimes", m_nMaxSkillResetTimes)      \
+    INT("PhysicalPower", m_nPhysicalPower)                \
+    INT("TotalPhysicalPower", m_nTotalPhysicalPower)      \
+    INT("PhyReEveryNeedTime", m_nPhyReEveryNeedTime)      \
+    TEXT("PhyReRemainingTime", m_strPhyReRemainingTime)   \
+    TEXT("FriendsTeamLastUsed", m_strFriendsTeamLastUsed) \
+    INT("FriendsHeroUsage", m_nFriendsHeroUsage)          \
+    TEXT("FriendsHeroLastUsed", m_strFriendsHeroLastUsed) \
+    TEXT("LastViewEmailTime", m_strLastViewEmailTime)     \
+    INT("AILevel", m_nAILevel)                            \
+    INT("MoveDuration", m_nMoveDuration)                  \
+    TEXT("LastSyncTime", m_strLastSyncTime)               \
+    INT("GeneralTNWorldMapID", m_nGeneralTNWorldMapID)    \
+    INT("EssenceTNWorldMapID", m_nEssenceTNWorldMapID)    \
+    TEXT("StaminaPickupTime", m_strStaminaPickupTime)     \
+    INT("CumulateRMB", m_nCumulateRMB)                    \
+    TEXT("LastLoginTime", m_strLastLoginTime)             \
+    TEXT("CreateTime", m_strCreateTime)
+
+// The server's profile of the player: -1 in every integer and empty texts until filled.
+struct SC_UserInfo
+{
+#define SC_USERINFO_TEXT_FIELD(key, field) std::string field;
+#define SC_USERINFO_INT_FIELD(key, field) int field = -1;
+    SC_USERINFO_FIELDS(SC_USERINFO_TEXT_FIELD, SC_USERINFO_INT_FIELD)
+#undef SC_USERINFO_TEXT_FIELD
+#undef SC_USERINFO_INT_FIELD
+};
+
+namespace ns_UserInfo {
+const int c_nFieldCount = 29;
+// The n-th JSON key names the n-th field of SC_UserInfo.
+extern const char* const ArrField_UserInfo[c_nFieldCount];
+}  // namespace ns_UserInfo
+
+// The signed-in player: how they logged in, the channel-store identity, the game user id and
+// network key every request is signed with, and the profile, kept in the player-record data
+// file. Every profile setter saves the file at once; with no profile they do nothing and answer
+// false. Identity and account are set once per life of the singleton (purged at logout).
+class CUserInfo : public cocos2d::CCObject
+{
+public:
+    static CUserInfo* shared();
+    static void purgeShared();
+    ~CUserInfo() override;
+
+    // Stores 1 or 2; anything else stores 0 and answers false.
+    bool setAccSource(E_AccSource eSource);
+    // False for an empty text; a second call answers true only with the same texts.
+    bool setPlatformInfo(const std::string& channel, const std::string& platformUserId, const std::string& session);
+    bool setAccountInfo(const std::string& userId, const std::string& netKey);
+
+    // The signed body of the "getUserInfo" request for this user.
+    std::string getPostData_UserInfo();
+    // Parses the reply's "info" and saves; the save's result. The caller has checked "code".
+    bool handleResponse_UserInfo(const char* reply);
+    // Fills the profile from the text's "info" object, creating it on first use. A text that
+    // does not parse or whose "info" is no object keeps the profile as it was and answers false.
+    bool parseJsonData_UserInfo(const char* text);
+    // Every member in order; an absent one reads as 0 or "" (the server owns the profile).
+    bool parseJsonValue_UserInfo(KelvoHelper::KVJsonEngine* engine, const rapidjson::Value& object);
+    bool loadData_UserInfo();
+    bool saveData_UserInfo();
+
+    bool setUserName(const std::string& value);  // refuses ""
+    bool setUserPhoto(const std::string& value);  // refuses ""
+    bool setLevel(int value);  // also tells analytics while the platform user id is known
+    bool setCurrentLevelExp(int value);
+    bool setUpgradeNeedExp(int value);
+    bool setAntsCurrency(int value);
+    bool setGameCurrency(int value);
+    bool setPhysicalPower(int value);
+    bool setTotalPhysicalPower(int value);
+    bool setPhyReRemainingTime(const std::string& value);
+    bool setFriendsTeamLastUsed(const std::string& value);
+    bool setFriendsHeroUsage(int value);
+    bool setFriendsHeroLastUsed(const std::string& value);
+    bool setAILevel(int value);
+    bool setMoveDuration(int value);
+    bool setLastSyncTime(const std::string& value);  // refuses ""
+    bool setGeneralTNWorldMapID(int value);
+    bool setEssenceTNWorldMapID(int value);
+    bool setStaminaPickupTime(const std::string& value);
+    bool setLastLoginTime(const std::string& value);  // refuses ""
+
+    E_AccSource m_eAccSource;
+    E_LoginMethod m_eLoginMethod;
+    std::string m_strChannel;
+    std::string m_strPlatformUserId;
+    std::string m_strSession;
+    std::string m_strTNUserID;
+    std::string m_strUserNetKey;
+    std::unique_ptr<SC_UserInfo> m_pUserInfo;
+
+private:
+    CUserInfo();
+    bool setNumber(int SC_UserInfo::*field, int value);
+    bool setText(std::string SC_UserInfo::*field, const std::string& value, bool refuseEmpty);
+
+    bool m_bPlatformInfoSet;
+    bool m_bAccountInfoSet;
+};
+
+#endif

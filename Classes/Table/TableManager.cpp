@@ -1,0 +1,107 @@
+#include "Table/TableManager.h"
+
+#include <string>
+#include "Table/Table.h"
+#include "Table/TablePool.h"
+#include "base/CCConsole.h"
+#include "base_inc/KVMethod.h"
+#include "platform/KVFileData.h"
+#include "platform/KVResManager.h"
+
+USING_NS_CC;
+
+const SC_TabFile sTabFile[4] = {
+    {E_TAB_AUDIO, "audio"},
+    {E_TAB_STR, "str"},
+    {E_TAB_UI, "ui"},
+    {E_TAB_FILTERWORD, "filterWord"},
+};
+
+namespace {
+std::unique_ptr<CTableManager> s_CTableManager;
+}
+
+CTableManager* CTableManager::shared()
+{
+    if (!s_CTableManager) {
+        s_CTableManager.reset(new CTableManager());
+        s_CTableManager->clear();
+    }
+    return s_CTableManager.get();
+}
+
+void CTableManager::purgeShared()
+{
+    if (!s_CTableManager) return;
+    s_CTableManager->clear();
+    s_CTableManager.reset();
+}
+
+CTableManager::~CTableManager() {}
+
+void CTableManager::clear()
+{
+    m_mapTables.clear();
+    CTablePool::purgeShared();
+}
+
+void CTableManager::init()
+{
+    CKVResManager* pResManager = CKVResManager::shared();
+    const S_EncryptConfig* pConfig = pResManager->getEncryptConfig(eEncryptFileT_Table);
+    const bool bPackage = pResManager->getResMode() == eResMode_Package;
+    for (const SC_TabFile& tab : sTabFile) {
+        if (!pConfig) {
+            loadTable(tab.eTabFile, nullptr, 0);
+            continue;
+        }
+        if (bPackage) {
+            // The entity is named by the digest of "<name>.ent" and enciphered.
+            std::string name = std::string(tab.szName) + pConfig->encryptedExtension;
+            std::string entity =
+                KelvoHelper::CKVMethod::getBufferMD5((const unsigned char*)name.data(), (unsigned long)name.size());
+            CKVPackageFileData data(entity.c_str(), pResManager->getPackageFileName().c_str());
+            if (!data.getBuffer() || data.getBufSize() == 0) {
+                loadTable(tab.eTabFile, nullptr, 0);
+                continue;
+            }
+            CKVFileTempData plain = pResManager->getDecryptedFileData(data.getBuffer(),
+                                                                      (unsigned int)data.getBufSize(),
+                                                                      eEncryptFileT_Table);
+            loadTable(tab.eTabFile, (const char*)plain.getBuffer(), plain.getBufSize());
+        } else {
+            std::string name = std::string(tab.szName) + pConfig->plainExtension;
+            CKVFileData data(name.c_str(), "rt");
+            loadTable(tab.eTabFile, (const char*)data.getBuffer(), data.getBufSize());
+        }
+    }
+    CTablePool::shared()->init();
+}
+
+const char* CTableManager::getTableName(E_TabFile eTabFile)
+{
+    for (const SC_TabFile& tab : sTabFile) {
+        if (tab.eTabFile == eTabFile) return tab.szName;
+    }
+    return "";
+}
+
+bool CTableManager::loadTable(E_TabFile eTabFile, const char* pData, unsigned long nLength)
+{
+    m_mapTables.erase(eTabFile);
+    std::unique_ptr<CTable> table = std::make_unique<CTable>();
+    if (!table->readFileFromBuffer(pData, nLength)) {
+        std::string message = std::string("Open table ") + getTableName(eTabFile) + " error!";
+        CCMessageBox(message.c_str(), "Failed");
+        table.reset();
+    }
+    bool loaded = table != nullptr;
+    m_mapTables.emplace(eTabFile, std::move(table));
+    return loaded;
+}
+
+const CTable* CTableManager::getResTabData(E_TabFile eTabFile) const
+{
+    auto it = m_mapTables.find(eTabFile);
+    return it == m_mapTables.end() ? nullptr : it->second.get();
+}

@@ -1,0 +1,38 @@
+#ifndef __TABLE_POOL_H__
+#define __TABLE_POOL_H__
+
+#include <map>
+#include <memory>
+#include <string>
+
+// The "str" table as a map from keyword to UTF-8 text: every message, label and prompt of the
+// program gets its text here. Texts are returned as fresh copies.
+class CTablePool
+{
+public:
+    static CTablePool* shared();
+    // Also unhooks the keyword lookup of the math helpers.
+    static void purgeShared();
+
+    // Builds the keyword map and hooks it into the math helpers' "Multiply" label.
+    void init();
+    // Fills the map from the "str" table (column 1 keyword, column 2 GBK text); the first row
+    // of a keyword wins.
+    void loadTblStr();
+
+    // The keyword's text with each backslash-n written as a line break. An unknown keyword
+    // shows "Table str couldn't find keyword <keyword>" titled "Failed" and gives "".
+    std::string getStrByKeyword(const char* szKeyword) const;
+    // The keyword's text used as a printf format with the arguments. A text holding a %n
+    // conversion is refused (logged, "") since it comes from a data file.
+    std::string getStrByKeywordEx(const char* szKeyword, ...) const;
+
+    std::size_t getKeywordCount() const { return m_mapStr.size(); }
+
+private:
+    CTablePool() = default;
+
+    std::map<std::string, std::string> m_mapStr;
+};
+
+#endif

@@ -1,0 +1,292 @@
+// The player record: its file, its parsers, its once-only identity and its setters.
+
+#include <climits>
+#include <functional>
+#include <string>
+#include <vector>
+#include <rapidjson/document.h>
+
+#include "UserInfoTestSupport.h"
+#include "base/CCConsole.h"
+#include "base_inc/KVDBConfig.h"
+#include "modules/json/KVJsonEngine.h"
+
+using KelvoHelper::KVJsonEngine;
+
+namespace {
+
+// The profile's keys and kinds in the order the server and the file use.
+struct Key {
+    const char* name;
+    bool isInt;
+};
+const Key kKeys[] = {
+    {"UserName", false},          {"UserAccount", false},        {"UserPhoto", false},
+    {"UserID", true},             {"Level", true},               {"VIPLevel", true},
+    {"CurrentLevelExp", true},    {"UpgradeNeedExp", true},      {"AntsCurrency", true},
+    {"GameCurrency", true},       {"SkillResetTimes", true},     {"MaxSkillResetTimes", true},
+    {"PhysicalPower", true},      {"TotalPhysicalPower", true},  {"PhyReEveryNeedTime", true},
+    {"PhyReRemainingTime", false}, {"FriendsTeamLastUsed", false}, {"FriendsHeroUsage", true},
+    {"FriendsHeroLastUsed", false}, {"LastViewEmailTime", false}, {"AILevel", true},
+    {"MoveDuration", true},       {"LastSyncTime", false},       {"GeneralTNWorldMapID", true},
+    {"EssenceTNWorldMapID", true}, {"StaminaPickupTime", false}, {"CumulateRMB", true},
+    {"LastLoginTime", false},     {"CreateTime", false},
+};
+const int kKeyCount = sizeof kKeys / sizeof kKeys[0];
+
+// Every field of the record in order, as (key, text of its value), through the schema macro.
+std::vector<std::pair<std::string, std::string>> fieldsOf(const SC_UserInfo& r)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+#define TEXT_OUT(key, field) out.emplace_back(key, r.field);
+#define INT_OUT(key, field) out.emplace_back(key, std::to_string(r.field));
+    SC_USERINFO_FIELDS(TEXT_OUT, INT_OUT)
+#undef TEXT_OUT
+#undef INT_OUT
+    return out;
+}
+
+// A record whose every field differs from every other and from the defaults.
+SC_UserInfo distinctive()
+{
+    SC_UserInfo r;
+    int n = 0;
+#define TEXT_SET(key, field) r.field = std::string(key) + " \"q\" \\ é &= " + std::to_string(++n);
+#define INT_SET(key, field) \
+    ++n;                    \
+    r.field = (n % 2 ? 1 : -1) * (n * 100003);
+    SC_USERINFO_FIELDS(TEXT_SET, INT_SET)
+#undef TEXT_SET
+#undef INT_SET
+    r.m_nCumulateRMB = INT_MAX;
+    r.m_nUserID = INT_MIN;
+    return r;
+}
+
+bool logged(const std::string& text)
+{
+    for (const std::string& line : cocos2d::CCConsoleCapture::logLines()) {
+        if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(UserInfoTest, KeyTableIsTheProfileOrder)
+{
+    ASSERT_EQ(kKeyCount, ns_UserInfo::c_nFieldCount);
+    SC_UserInfo blank;
+    std::vector<std::pair<std::string, std::string>> fields = fieldsOf(blank);
+    for (int i = 0; i < kKeyCount; ++i) {
+        EXPECT_STREQ(ns_UserInfo::ArrField_UserInfo[i], kKeys[i].name);
+        EXPECT_EQ(fields[i].first, kKeys[i].name);
+        EXPECT_EQ(fields[i].second, kKeys[i].isInt ? "-1" : "") << kKeys[i].name;
+    }
+}
+
+TEST_F(UserInfoTest, SaveLoadRoundTripAndFileLayout)
+{
+    SC_UserInfo original = distinctive();
+    info()->m_pUserInfo.reset(new SC_UserInfo(original));
+    ASSERT_TRUE(info()->saveData_UserInfo());
+
+    std::string text = plainFile();
+    rapidjson::Document d;
+    d.Parse(text.c_str());
+    ASSERT_TRUE(d.IsObject()) << text;
+    ASSERT_EQ(d.MemberCount(), 1u);
+    ASSERT_TRUE(d.HasMember("info") && d["info"].IsObject());
+    const rapidjson::Value& infoObject = d["info"];
+    ASSERT_EQ((int)infoObject.MemberCount(), kKeyCount);
+    int i = 0;
+    for (rapidjson::Value::ConstMemberIterator it = infoObject.MemberBegin(); it != infoObject.MemberEnd(); ++it, ++i) {
+        EXPECT_STREQ(it->name.GetString(), kKeys[i].name);
+        EXPECT_EQ(it->value.IsInt(), kKeys[i].isInt) << kKeys[i].name;
+        EXPECT_EQ(it->value.IsString(), !kKeys[i].isInt) << kKeys[i].name;
+    }
+    EXPECT_EQ(text.compare(0, 30, "{\"info\":{\"UserName\":\"UserName "), 0) << text;
+
+    CUserInfo::purgeShared();
+    EXPECT_FALSE(info()->m_pUserInfo);
+    ASSERT_TRUE(info()->loadData_UserInfo());
+    ASSERT_TRUE(info()->m_pUserInfo);
+    EXPECT_EQ(fieldsOf(*info()->m_pUserInfo), fieldsOf(original));
+}
+
+TEST_F(UserInfoTest, RecordNeverFilledSavesMinusOneInEveryInteger)
+{
+    info()->m_pUserInfo.reset(new SC_UserInfo());
+    ASSERT_TRUE(info()->saveData_UserInfo());
+    KVJsonEngine* e = KVJsonEngine::create(plainFile().c_str());
+    ASSERT_TRUE(e);
+    const rapidjson::Value& infoObject = KVJsonEngine::getSubDictionary_json(e->getRootJson(), "info");
+    for (const Key& k : kKeys) {
+        if (k.isInt)
+            EXPECT_EQ(KVJsonEngine::getIntValue_json(infoObject, k.name, 0), -1) << k.name;
+        else
+            EXPECT_EQ(KVJsonEngine::getCharValue_json(infoObject, k.name, "absent"), std::string()) << k.name;
+    }
+}
+
+TEST_F(UserInfoTest, EdgeCases)
+{
+    ASSERT_TRUE(info()->parseJsonData_UserInfo("{\"info\":{\"UserName\":\"Ann\",\"VIPLevel\":4,\"Level\":9}}"));
+
+    {
+        SCOPED_TRACE("a UserInfo object without VIPLevel gives 0, not the old value");
+        KVJsonEngine* reply = KVJsonEngine::create("{\"code\":1,\"info\":{\"UserInfo\":{\"UserName\":\"Ann\",\"Level\":10}}}");
+        ASSERT_TRUE(reply);
+        const rapidjson::Value& user = KVJsonEngine::getSubDictionary_json(
+            KVJsonEngine::getSubDictionary_json(reply->getRootJson(), "info"), "UserInfo");
+        EXPECT_TRUE(info()->parseJsonValue_UserInfo(reply, user));
+        EXPECT_EQ(info()->m_pUserInfo->m_nVIPLevel, 0);
+        EXPECT_EQ(info()->m_pUserInfo->m_nLevel, 10);
+    }
+    {
+        SCOPED_TRACE("an empty text returns false and keeps the record");
+        EXPECT_FALSE(info()->parseJsonData_UserInfo(""));
+        EXPECT_FALSE(info()->parseJsonData_UserInfo(NULL));
+        ASSERT_TRUE(info()->m_pUserInfo);
+        EXPECT_EQ(info()->m_pUserInfo->m_nLevel, 10);
+    }
+    {
+        SCOPED_TRACE("account source");
+        EXPECT_FALSE(info()->setAccSource((E_AccSource)3));
+        EXPECT_EQ(info()->m_eAccSource, eAccSource_None);
+        EXPECT_TRUE(info()->setAccSource(eAccSource_Existing));
+        EXPECT_EQ(info()->m_eAccSource, eAccSource_Existing);
+    }
+    {
+        SCOPED_TRACE("platform identity is set once");
+        EXPECT_FALSE(info()->setPlatformInfo("105", "", "S1"));
+        EXPECT_TRUE(info()->setPlatformInfo("105", "P9", "S1"));
+        EXPECT_TRUE(info()->setPlatformInfo("105", "P9", "S1"));
+        cocos2d::CCConsoleCapture::clear();
+        EXPECT_FALSE(info()->setPlatformInfo("105", "P9", "S2"));
+        EXPECT_TRUE(logged("ERROR : Channel or PlatformUserId or Session is empty !!!"));
+        EXPECT_EQ(info()->m_strSession, "S1");
+    }
+    {
+        SCOPED_TRACE("setUserName refuses empty without saving; setFriendsTeamLastUsed stores it");
+        removeFile();
+        EXPECT_FALSE(info()->setUserName(""));
+        EXPECT_EQ(info()->m_pUserInfo->m_strUserName, "Ann");
+        EXPECT_FALSE(fileExists());
+        info()->m_pUserInfo->m_strFriendsTeamLastUsed = "team";
+        EXPECT_TRUE(info()->setFriendsTeamLastUsed(""));
+        EXPECT_EQ(info()->m_pUserInfo->m_strFriendsTeamLastUsed, "");
+        EXPECT_NE(plainFile().find("\"FriendsTeamLastUsed\":\"\""), std::string::npos);
+    }
+    {
+        SCOPED_TRACE("numbers sent as text; absent texts are empty");
+        EXPECT_TRUE(info()->parseJsonData_UserInfo("{\"info\":{\"Level\":\"12\",\"GameCurrency\":7.9}}"));
+        EXPECT_EQ(info()->m_pUserInfo->m_nLevel, 12);
+        EXPECT_EQ(info()->m_pUserInfo->m_nGameCurrency, 7);
+        EXPECT_EQ(info()->m_pUserInfo->m_strUserName, "");
+    }
+}
+
+TEST_F(UserInfoTest, AccountIsSetOnceUntilPurged)
+{
+    EXPECT_FALSE(info()->setAccountInfo("7", ""));
+    EXPECT_TRUE(info()->setAccountInfo("7", "K3Y"));
+    EXPECT_TRUE(info()->setAccountInfo("7", "K3Y"));
+    EXPECT_FALSE(info()->setAccountInfo("8", "K3Y"));
+    EXPECT_TRUE(logged("ERROR : ServerUrl or TNUserID or UserNetKey is empty !!!"));
+    EXPECT_EQ(info()->m_strTNUserID, "7");
+    CUserInfo::purgeShared();
+    EXPECT_EQ(info()->m_strTNUserID, "");
+    EXPECT_TRUE(info()->setAccountInfo("8", "K4Y"));
+}
+
+// Replies whose "info" is not an object must not take the profile away from its readers.
+TEST_F(UserInfoTest, MalformedInfoKeepsTheRecord)
+{
+    const char* bad[] = {"{\"info\":[1,2]}", "{\"info\":\"x\"}", "{\"info\":null}", "{\"code\":1}", "not json", "[]"};
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(info()->parseJsonData_UserInfo(text));
+        EXPECT_FALSE(info()->m_pUserInfo);
+    }
+    EXPECT_FALSE(info()->setLevel(5));
+    EXPECT_FALSE(fileExists());
+
+    ASSERT_TRUE(info()->parseJsonData_UserInfo("{\"info\":{\"UserName\":\"Ann\",\"Level\":9}}"));
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        cocos2d::CCConsoleCapture::clear();
+        EXPECT_FALSE(info()->parseJsonData_UserInfo(text));
+        ASSERT_TRUE(info()->m_pUserInfo);
+        EXPECT_EQ(info()->m_pUserInfo->m_strUserName, "Ann");
+        EXPECT_TRUE(logged("CUserInfo::parseJsonData_UserInfo"));
+    }
+    EXPECT_TRUE(info()->setLevel(5));
+    EXPECT_NE(plainFile().find("\"Level\":5"), std::string::npos);
+}
+
+TEST_F(UserInfoTest, SettersStoreAndSave)
+{
+    typedef std::function<bool(CUserInfo*)> Set;
+    struct Case {
+        const char* key;
+        Set set;
+        const char* stored;  // as it appears in the file
+    } cases[] = {
+        {"UserName", [](CUserInfo* u) { return u->setUserName("Bo"); }, "\"Bo\""},
+        {"UserPhoto", [](CUserInfo* u) { return u->setUserPhoto("4"); }, "\"4\""},
+        {"Level", [](CUserInfo* u) { return u->setLevel(31); }, "31"},
+        {"CurrentLevelExp", [](CUserInfo* u) { return u->setCurrentLevelExp(32); }, "32"},
+        {"UpgradeNeedExp", [](CUserInfo* u) { return u->setUpgradeNeedExp(33); }, "33"},
+        {"AntsCurrency", [](CUserInfo* u) { return u->setAntsCurrency(34); }, "34"},
+        {"GameCurrency", [](CUserInfo* u) { return u->setGameCurrency(35); }, "35"},
+        {"PhysicalPower", [](CUserInfo* u) { return u->setPhysicalPower(36); }, "36"},
+        {"TotalPhysicalPower", [](CUserInfo* u) { return u->setTotalPhysicalPower(37); }, "37"},
+        {"PhyReRemainingTime", [](CUserInfo* u) { return u->setPhyReRemainingTime(""); }, "\"\""},
+        {"FriendsTeamLastUsed", [](CUserInfo* u) { return u->setFriendsTeamLastUsed("t"); }, "\"t\""},
+        {"FriendsHeroUsage", [](CUserInfo* u) { return u->setFriendsHeroUsage(38); }, "38"},
+        {"FriendsHeroLastUsed", [](CUserInfo* u) { return u->setFriendsHeroLastUsed(""); }, "\"\""},
+        {"AILevel", [](CUserInfo* u) { return u->setAILevel(39); }, "39"},
+        {"MoveDuration", [](CUserInfo* u) { return u->setMoveDuration(40); }, "40"},
+        {"LastSyncTime", [](CUserInfo* u) { return u->setLastSyncTime("2024-05-01 10:00:00"); },
+         "\"2024-05-01 10:00:00\""},
+        {"GeneralTNWorldMapID", [](CUserInfo* u) { return u->setGeneralTNWorldMapID(41); }, "41"},
+        {"EssenceTNWorldMapID", [](CUserInfo* u) { return u->setEssenceTNWorldMapID(42); }, "42"},
+        {"StaminaPickupTime", [](CUserInfo* u) { return u->setStaminaPickupTime(""); }, "\"\""},
+        {"LastLoginTime", [](CUserInfo* u) { return u->setLastLoginTime("2024-05-02 08:00:00"); },
+         "\"2024-05-02 08:00:00\""},
+    };
+    for (const Case& c : cases) EXPECT_FALSE(c.set(info())) << c.key << " without a record";
+    EXPECT_FALSE(fileExists());
+
+    ASSERT_TRUE(info()->parseJsonData_UserInfo("{\"info\":{\"PhyReRemainingTime\":\"a\",\"FriendsHeroLastUsed\":\"b\","
+                                               "\"StaminaPickupTime\":\"c\"}}"));
+    for (const Case& c : cases) {
+        removeFile();
+        EXPECT_TRUE(c.set(info())) << c.key;
+        EXPECT_NE(plainFile().find(std::string("\"") + c.key + "\":" + c.stored), std::string::npos) << c.key;
+    }
+
+    // The four that refuse an empty text keep their value and write nothing.
+    std::vector<std::function<bool(CUserInfo*)>> refusing = {
+        [](CUserInfo* u) { return u->setUserName(""); }, [](CUserInfo* u) { return u->setUserPhoto(""); },
+        [](CUserInfo* u) { return u->setLastSyncTime(""); }, [](CUserInfo* u) { return u->setLastLoginTime(""); }};
+    removeFile();
+    for (const auto& set : refusing) EXPECT_FALSE(set(info()));
+    EXPECT_FALSE(fileExists());
+    EXPECT_EQ(info()->m_pUserInfo->m_strUserName, "Bo");
+    EXPECT_EQ(info()->m_pUserInfo->m_strLastLoginTime, "2024-05-02 08:00:00");
+}
+
+TEST_F(UserInfoTest, LoadFailsOnMissingOrDamagedFile)
+{
+    EXPECT_FALSE(info()->loadData_UserInfo());
+    EXPECT_FALSE(info()->m_pUserInfo);
+
+    ASSERT_TRUE(info()->parseJsonData_UserInfo("{\"info\":{\"UserName\":\"Ann\"}}"));
+    ASSERT_TRUE(info()->saveData_UserInfo());
+    std::string path = KelvoDB::CKVDBConfig::getDBPath(KelvoDB::LDBT_UserInfo) + "TBL_UserInfo";
+    ASSERT_TRUE(dir.write(path.substr(dir.path().size()), "damaged bytes"));
+    EXPECT_FALSE(info()->loadData_UserInfo());
+    EXPECT_EQ(info()->m_pUserInfo->m_strUserName, "Ann");
+}

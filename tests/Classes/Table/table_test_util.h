@@ -1,0 +1,29 @@
+#ifndef TARNELS_TABLE_TEST_UTIL_H
+#define TARNELS_TABLE_TEST_UTIL_H
+
+#include <string>
+#include <vector>
+
+class CTable;
+
+namespace tabletest {
+
+typedef std::vector<std::string> Row;
+
+// Every cell as text: ints as %d, floats as %g, strings as they are.
+std::vector<Row> dump(const CTable& table);
+// A table parsed from bytes, dumped.
+std::vector<Row> dumpOf(const std::string& bytes);
+
+// Packs the folder with the real respack at a fixed time; true when it succeeded.
+bool respack(const std::string& folder, const std::string& package);
+
+// The whole file, or "" when it cannot be read.
+std::string readFile(const std::string& path);
+
+// The shipped "str" source: (keyword, UTF-8 text) of every row, in order.
+std::vector<std::pair<std::string, std::string>> strSourceRows();
+
+}  // namespace tabletest
+
+#endif

@@ -1,0 +1,229 @@
+"""The stand-in game server on its own: body parsing, its sign check, fixtures, switches, sessions.
+
+The client's side of the same protocol is tested against a running server from the C++ tests;
+here the server is driven in-process with the standard library's HTTP client.
+"""
+import gzip
+import hashlib
+import http.client
+import json
+import os
+import random
+import sys
+import socket
+import tempfile
+import threading
+import time
+import unittest
+import urllib.request
+import zlib
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'tools', 'server'))
+
+from gameserver import envelope, handlers  # noqa: E402
+from gameserver.httpd import GameServer  # noqa: E402
+from gameserver.session import Log, Switches  # noqa: E402
+
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'tools', 'server', 'data')
+
+
+def md5(text):
+    return hashlib.md5(text.encode()).hexdigest().upper()
+
+
+def single(param, user='7', key='K3Y', method='getUserInfo', device='DEV1', version='1.0.0.3'):
+    text = 'deviceID=%s&methodName=doService&method=%s&param=%s&userId=%s' % (device, method, param, user)
+    return text + '&version=' + version + '&sign=' + md5(md5(text) + '&key=' + key)
+
+
+def batch(pairs, user='7', key='K3Y'):
+    array = json.dumps([{'method': m, 'param': p} for m, p in pairs], separators=(',', ':'))
+    text = 'deviceID=DEV1&methodName=doServiceArray&doArray=%s&userId=%s' % (array, user)
+    return text + '&version=1.0.0.3&sign=' + md5(md5(text) + '&key=' + key)
+
+
+class EnvelopeTest(unittest.TestCase):
+    def test_fields_with_ampersands_and_equals_inside_the_parameter(self):
+        param = '{"a":"x&userId=9&version=2&sign=Z","b":"=&="}'
+        env = envelope.parse_body(single(param).encode())
+        self.assertEqual((env.device_id, env.method_name, env.method, env.param_text, env.user_id, env.version),
+                         ('DEV1', 'doService', 'getUserInfo', param, '7', '1.0.0.3'))
+        self.assertEqual(envelope.compute_sign(env.sign_text(), 'K3Y'), env.sign)
+
+    def test_sign_vectors(self):
+        text = 'deviceID=DEV1&methodName=doService&method=getUserInfo&param={"TNUserID":"7"}&userId=7'
+        self.assertEqual(md5(text), 'F0322B894BF7CDDAFE559F3DA56C70E7')
+        self.assertEqual(envelope.compute_sign(text, 'K3Y'), '46548BE2B31783888B9186E5175B6395')
+
+    def test_batch_form(self):
+        env = envelope.parse_body(batch([('a', '{"x":"&method=1"}'), ('b', '{}')]).encode())
+        self.assertTrue(env.is_batch)
+        self.assertEqual(envelope.parse_batch(env.batch_text), [('a', '{"x":"&method=1"}'), ('b', '{}')])
+
+    def test_malformed_bodies(self):
+        for body in (b'', b'hello', b'deviceID=D&methodName=M&method=X&param=P&userId=U&version=V',
+                     b'deviceID=D&method=X&param=P&userId=U&version=V&sign=S',
+                     b'deviceID=D&methodName=M&param=P&userId=U&version=V&sign=S'):
+            with self.assertRaises(envelope.MalformedBody, msg=body):
+                envelope.parse_body(body)
+
+
+class SwitchTest(unittest.TestCase):
+    def test_counted_until_cleared_and_wildcard(self):
+        s = Switches()
+        s.set('m', 'empty', count=2)
+        s.set('*', 'gzip')
+        self.assertEqual([s.take(['m'])['mode'] for _ in range(3)], ['empty', 'empty', 'gzip'])
+        s.clear('*')
+        self.assertIsNone(s.take(['m']))
+        with self.assertRaises(ValueError):
+            s.set('m', 'explode')
+
+
+class ServerTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        handlers.load_all()
+        cls.tmp = tempfile.TemporaryDirectory()
+        cls.log_path = os.path.join(cls.tmp.name, 'log.jsonl')
+        cls.server = GameServer(0, DATA, Log(cls.log_path))
+        cls.thread = threading.Thread(target=cls.server.serve_forever, daemon=True)
+        cls.thread.start()
+        cls.count = 0
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.shutdown()
+        cls.server.server_close()
+        cls.tmp.cleanup()
+
+    def setUp(self):
+        # Each test its own session on a port of its own, as parallel client tests do.
+        ServerTest.count += 1
+        self.name = 't%d' % ServerTest.count
+        self.port = self.server.port
+        status, reply = self.control('session', name=self.name)
+        self.assertEqual(status, 200, reply)
+        self.port = reply['port']
+
+    def raw(self, path, body):
+        c = http.client.HTTPConnection('127.0.0.1', self.port, timeout=10)
+        try:
+            c.request('POST', path, body=body)
+            r = c.getresponse()
+            return r.status, r.read()
+        finally:
+            c.close()
+
+    def post(self, body):
+        status, data = self.raw('/index.php', body.encode() if isinstance(body, str) else body)
+        self.assertEqual(status, 200)
+        return json.loads(zlib.decompress(data))
+
+    def control(self, command, **args):
+        status, data = self.raw('/control/' + command, json.dumps(args).encode())
+        return status, json.loads(data)
+
+    def log(self):
+        with open(self.log_path, encoding='utf-8') as f:
+            return [e for e in map(json.loads, f) if e['session'] == self.name]
+
+    def test_get_user_info_sends_all_members(self):
+        reply = self.post(single('{"TNUserID":"7"}'))
+        self.assertEqual(reply['code'], 1)
+        self.assertEqual(len(reply['info']), 29)
+        self.assertEqual(reply['info']['UserName'], 'Seven')
+        entry = self.log()[-1]
+        self.assertEqual((entry['method'], entry['param'], entry['sign_ok']), ('getUserInfo', {'TNUserID': '7'}, True))
+
+    def test_refusals_answer_minus_one_and_are_logged(self):
+        cases = [
+            (single('{"TNUserID":"7"}', key='WRONG'), 'bad sign', False),
+            (single('{"TNUserID":"7"}', user='404', key=''), 'unknown user', False),
+            (single('{}', method='noSuchMethod'), 'unknown method', True),
+            ('deviceID=broken', 'malformed body', None),
+            (single('{"TNUserID":"8"}'), 'TNUserID', True),
+        ]
+        for body, message, sign_ok in cases:
+            reply = self.post(body)
+            self.assertEqual(reply['code'], -1, body)
+            self.assertIn(message, reply['errMsg'])
+            self.assertEqual(self.log()[-1]['sign_ok'], sign_ok, body)
+        self.assertEqual([e['seq'] for e in self.log()], [1, 2, 3, 4, 5])
+
+    def test_hostile_bodies_get_minus_one_and_the_server_stays(self):
+        rng = random.Random(7)
+        good = single('{"TNUserID":"7"}').encode()
+        bodies = [bytes(rng.randrange(256) for _ in range(rng.randrange(1, 200))) for _ in range(20)]
+        bodies += [good[:n] for n in range(0, len(good), 9)]
+        signed_bad_array = 'deviceID=D&methodName=doServiceArray&doArray=[1,2]&userId=7'
+        signed_bad_array += '&version=1&sign=' + md5(md5(signed_bad_array) + '&key=K3Y')
+        bodies += [b'deviceID=\xff\xfe&methodName=&method=&param=\x00&userId=&version=&sign=',
+                   signed_bad_array.encode()]
+        for body in bodies:
+            status, data = self.raw('/index.php', body)
+            self.assertEqual(status, 200)
+            reply = json.loads(zlib.decompress(data))
+            self.assertEqual(reply['code'], -1, body)
+        self.assertEqual(len(self.log()), len(bodies))
+        self.assertEqual(self.post(good)['code'], 1)
+
+    def test_batch_answers_each_element(self):
+        reply = self.post(batch([('getUserInfo', '{"TNUserID":"7"}'), ('noSuchMethod', '{}')]))
+        self.assertEqual([r['method'] for r in reply], ['getUserInfo', 'noSuchMethod'])
+        self.assertEqual([r['result']['code'] for r in reply], [1, -1])
+        self.assertEqual(self.log()[-1]['batch'][0]['param'], {'TNUserID': '7'})
+
+    def test_switch_modes(self):
+        body = single('{"TNUserID":"7"}').encode()
+        for mode, check in (('empty', lambda s, d: d == b''),
+                            ('http500', lambda s, d: s == 500),
+                            ('plain', lambda s, d: json.loads(d)['code'] == 1),
+                            ('gzip', lambda s, d: json.loads(gzip.decompress(d))['code'] == 1),
+                            ('garbage', lambda s, d: zlib.decompress(d) == b'this reply is not JSON'),
+                            ('delay', lambda s, d: json.loads(zlib.decompress(d))['code'] == 1)):
+            self.assertEqual(self.control('switch', method='getUserInfo', mode=mode, count=1, ms=10)[0], 200)
+            status, data = self.raw('/index.php', body)
+            self.assertTrue(check(status, data), mode)
+        self.control('switch', method='getUserInfo', mode='drop')
+        with self.assertRaises((http.client.RemoteDisconnected, ConnectionError)):
+            self.raw('/index.php', body)
+        self.assertEqual(self.control('clear')[0], 200)
+        self.assertEqual(self.post(body)['code'], 1)
+        self.assertEqual(self.control('switch', method='getUserInfo', mode='boom')[0], 400)
+
+    def test_own_fixture_folder_with_a_reply_list(self):
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, 'getUserInfo.json'), 'w') as f:
+                json.dump([{'code': 905, 'errMsg': 'busy'}, {'code': 1, 'info': {'Level': 40}, 'errMsg': ''}], f)
+            self.assertEqual(self.control('data', dir=folder)[0], 200)
+            codes = [self.post(single('{"TNUserID":"7"}')) for _ in range(3)]
+        self.assertEqual([r['code'] for r in codes], [905, 1, 1])
+        # The user's own values win over the fixture's defaults; users.json comes from the default folder.
+        self.assertEqual((codes[2]['info']['Level'], codes[2]['info']['UserName']), (3, 'Seven'))
+        self.assertEqual(self.control('data', dir='/no/such/folder')[0], 400)
+
+    def test_sessions_are_apart_and_close(self):
+        self.assertEqual(self.control('switch', method='*', mode='empty')[0], 200)
+        self.assertEqual(self.raw('/index.php', single('{"TNUserID":"7"}').encode())[1], b'')
+        mine = self.port
+        self.setUp()
+        self.assertEqual(self.post(single('{"TNUserID":"7"}'))['code'], 1)
+        self.assertEqual(self.log()[0]['seq'], 1)
+        self.port = mine
+        self.assertEqual(self.control('close')[0], 200)
+        # The listener goes just after the answer.
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            try:
+                socket.create_connection(('127.0.0.1', mine), timeout=1).close()
+            except ConnectionRefusedError:
+                break
+            time.sleep(0.01)
+        else:
+            self.fail('the closed session still listens')
+
+
+if __name__ == '__main__':
+    unittest.main()

@@ -1,0 +1,44 @@
+"""getUserInfo: the signed-in player's profile, all 29 members in the client's order."""
+from ..registry import error_reply, handler
+
+# (key, default) in the order of the client's record; the default's type is the member's type.
+PROFILE_FIELDS = (
+    ('UserName', ''), ('UserAccount', ''), ('UserPhoto', ''), ('UserID', 0), ('Level', 0),
+    ('VIPLevel', 0), ('CurrentLevelExp', 0), ('UpgradeNeedExp', 0),
+    ('AntsCurrency', 0),   # diamonds, the premium currency
+    ('GameCurrency', 0),   # gold
+    ('SkillResetTimes', 0), ('MaxSkillResetTimes', 0), ('PhysicalPower', 0), ('TotalPhysicalPower', 0),
+    ('PhyReEveryNeedTime', 0), ('PhyReRemainingTime', ''), ('FriendsTeamLastUsed', ''),
+    ('FriendsHeroUsage', 0), ('FriendsHeroLastUsed', ''), ('LastViewEmailTime', ''), ('AILevel', 0),
+    ('MoveDuration', 0), ('LastSyncTime', ''), ('GeneralTNWorldMapID', 0), ('EssenceTNWorldMapID', 0),
+    ('StaminaPickupTime', ''), ('CumulateRMB', 0), ('LastLoginTime', ''), ('CreateTime', ''),
+)
+
+
+def full_profile(defaults, user):
+    """All 29 members: the user's own values over the fixture's defaults, each of its type."""
+    own = user.get('UserInfo') or {}
+    profile = {}
+    for key, empty in PROFILE_FIELDS:
+        value = own.get(key, defaults.get(key, empty))
+        if isinstance(empty, int):
+            try:
+                value = int(value)
+            except (TypeError, ValueError):
+                value = empty
+        else:
+            value = '' if value is None else str(value)
+        profile[key] = value
+    return profile
+
+
+@handler('getUserInfo')
+def get_user_info(call):
+    reply = call.fixture_reply()
+    if reply.get('code') != 1:
+        return reply  # a fixture may script a refusal
+    asked = call.param.get('TNUserID') if isinstance(call.param, dict) else None
+    if call.user is None or str(asked) != call.user_id:
+        return error_reply('getUserInfo: "TNUserID" must be the signed-in user, got %r' % (asked,))
+    reply['info'] = full_profile(reply.get('info') or {}, call.user)
+    return reply

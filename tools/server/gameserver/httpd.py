@@ -1,0 +1,212 @@
+"""The HTTP side: loopback listeners (one per session), control paths and reply encoding."""
+import gzip
+import json
+import os
+import socket
+import threading
+import time
+import zlib
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from urllib.parse import urlparse
+
+from . import envelope, registry
+from .session import Session
+
+MAX_BODY = 16 * 1024 * 1024
+MAX_DELAY_MS = 30000
+GARBAGE = b'this reply is not JSON'
+
+
+def encode_json(value):
+    return envelope.valid_utf8(json.dumps(value, ensure_ascii=False, separators=(',', ':'))).encode('utf-8')
+
+
+class GameServer(ThreadingHTTPServer):
+    """The main listener: the session "" and the control paths that open further sessions."""
+    daemon_threads = True
+
+    def __init__(self, port, data, log, idle_exit=0):
+        # Loopback only, whatever the caller wants.
+        super().__init__(('127.0.0.1', port), RequestHandler)
+        self.root = self
+        self.data = os.path.abspath(data)
+        self.log = log
+        self.own_session = Session('', self.data, log)
+        self.session_servers = {}
+        self.sessions_lock = threading.Lock()
+        self.idle_exit = idle_exit
+        self.last_request = time.monotonic()
+
+    @property
+    def port(self):
+        return self.server_address[1]
+
+    def open_session(self, name):
+        """A listener of its own for the named session (a fresh one each time); its port."""
+        with self.sessions_lock:
+            if not name or name in self.session_servers:
+                raise ValueError('a session needs a new name, "%s" is taken or empty' % name)
+            server = SessionServer(self, Session(name, self.data, self.log))
+            self.session_servers[name] = server
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        return server.port
+
+    def close_session(self, name):
+        with self.sessions_lock:
+            server = self.session_servers.pop(name, None)
+        if server:
+            server.shutdown()
+            server.server_close()
+
+    def stop(self):
+        for name in list(self.session_servers):
+            self.close_session(name)
+        self.shutdown()
+
+    def watch_idle(self):
+        """Stops the server after idle_exit seconds without a request (a fixture left behind)."""
+        while self.idle_exit > 0:
+            time.sleep(1)
+            if time.monotonic() - self.last_request > self.idle_exit:
+                self.stop()
+                return
+
+
+class SessionServer(ThreadingHTTPServer):
+    """One session's listener: the game endpoint and the control paths, all for that session."""
+    daemon_threads = True
+
+    def __init__(self, root, session):
+        super().__init__(('127.0.0.1', 0), RequestHandler)
+        self.root = root
+        self.own_session = session
+
+    @property
+    def port(self):
+        return self.server_address[1]
+
+
+class RequestHandler(BaseHTTPRequestHandler):
+    protocol_version = 'HTTP/1.1'
+    server_version = 'TarnelsStandIn/1'
+
+    def log_message(self, fmt, *args):
+        pass
+
+    def send_bytes(self, status, body, content_type='application/octet-stream'):
+        self.send_response(status)
+        self.send_header('Content-Type', content_type)
+        self.send_header('Content-Length', str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def send_control(self, status, value):
+        self.send_bytes(status, encode_json(value), 'application/json')
+
+    def read_body(self):
+        try:
+            length = int(self.headers.get('Content-Length') or 0)
+        except ValueError:
+            length = -1
+        if length < 0 or length > MAX_BODY:
+            return None
+        return self.rfile.read(length) if length else b''
+
+    def handle_any(self):
+        root = self.server.root
+        root.last_request = time.monotonic()
+        body = self.read_body()
+        path = urlparse(self.path).path
+        if body is None:
+            self.close_connection = True
+            self.send_control(413, {'ok': False, 'error': 'body missing a length or too large'})
+            return
+        session = self.server.own_session
+        if path.startswith('/control/'):
+            self.control(session, path[len('/control/'):], body)
+        else:
+            self.answer(session, body)
+
+    do_GET = handle_any
+    do_POST = handle_any
+
+    # The game endpoint
+
+    def answer(self, session, body):
+        reply, switch = session.handle(urlparse(self.path).path, body)
+        mode = switch['mode'] if switch else None
+        if mode == 'delay':
+            time.sleep(min(max(switch['ms'], 0), MAX_DELAY_MS) / 1000.0)
+        if mode == 'drop':
+            # No status line at all: the client sees the connection close.
+            self.close_connection = True
+            try:
+                self.connection.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+            return
+        if mode == 'http500':
+            self.send_bytes(500, b'internal server error', 'text/plain')
+        elif mode == 'empty':
+            self.send_bytes(200, b'')
+        elif mode == 'plain':
+            self.send_bytes(200, encode_json(reply), 'application/json')
+        elif mode == 'garbage':
+            self.send_bytes(200, zlib.compress(GARBAGE))
+        elif mode == 'gzip':
+            self.send_bytes(200, gzip.compress(encode_json(reply)))
+        else:
+            self.send_bytes(200, zlib.compress(encode_json(reply)))
+
+    # Control paths: JSON in, JSON out, never compressed
+
+    def control(self, session, command, body):
+        try:
+            args = json.loads(body.decode('utf-8')) if body else {}
+            if not isinstance(args, dict):
+                raise ValueError('the control body must be a JSON object')
+            result = self.run_control(session, command, args)
+        except (ValueError, UnicodeDecodeError) as e:
+            self.send_control(400, {'ok': False, 'error': str(e)})
+            return
+        if result is None:
+            self.send_control(404, {'ok': False, 'error': 'unknown control path "%s"' % command})
+            return
+        result['ok'] = True
+        self.send_control(200, result)
+        if command == 'shutdown':
+            threading.Thread(target=self.server.root.stop, daemon=True).start()
+        elif command == 'close':
+            threading.Thread(target=self.server.root.close_session, args=(session.name,), daemon=True).start()
+
+    def run_control(self, session, command, args):
+        root = self.server.root
+        if command == 'session':
+            return {'port': root.open_session(str(args.get('name') or ''))}
+        with session.lock:
+            if command == 'switch':
+                session.switches.set(args.get('method'), args.get('mode'), args.get('count', 0),
+                                     args.get('ms', 0))
+                return {}
+            if command == 'clear':
+                session.switches.clear(args.get('method'))
+                return {}
+            if command == 'data':
+                folder = args.get('dir')
+                if folder and not os.path.isdir(folder):
+                    raise ValueError('no folder "%s"' % folder)
+                session.use_data(os.path.abspath(folder) if folder else None)
+                return {}
+            if command == 'reset':
+                session.reset()
+                return {}
+            if command == 'info':
+                return {'port': self.server.port, 'log': root.log.path, 'session': session.name,
+                        'data': session.data or root.data, 'methods': registry.methods()}
+            if command == 'users':
+                return {'users': session.users.rows}
+            if command == 'shutdown':
+                return {}
+            if command == 'close' and session.name:
+                return {}
+        return None

@@ -1,0 +1,62 @@
+"""Server methods: one handler function per method name.
+
+A handler module in gameserver/handlers/ registers its functions with @handler("methodName");
+every module there is imported at start, so adding a method is adding one file (and its
+fixture in data/). A handler receives a Call and returns the reply envelope as a dict.
+"""
+import copy
+
+_HANDLERS = {}
+
+ERROR_CODE = -1
+
+
+def handler(method):
+    def register(fn):
+        if method in _HANDLERS:
+            raise ValueError('two handlers for %s' % method)
+        _HANDLERS[method] = fn
+        return fn
+    return register
+
+
+def find(method):
+    return _HANDLERS.get(method)
+
+
+def methods():
+    return sorted(_HANDLERS)
+
+
+def error_reply(message):
+    return {'code': ERROR_CODE, 'info': {}, 'errMsg': message}
+
+
+class Call:
+    """One method call as a handler sees it.
+
+    method, param (parsed JSON or None), param_text (as sent), user_id (the signed user id,
+    '' before login), user (that user's row of the user table, or None), device_id, session.
+    """
+
+    def __init__(self, session, method, param_text, param, user_id, device_id):
+        self.session = session
+        self.method = method
+        self.param_text = param_text
+        self.param = param
+        self.user_id = user_id
+        self.device_id = device_id
+        self.user = session.users.by_id(user_id) if user_id else None
+
+    def fixture_reply(self, name=None):
+        """The next reply of the method's fixture (served in turn, the last one repeating), a copy."""
+        return copy.deepcopy(self.session.fixtures.next_reply(name or self.method))
+
+    def fixture(self, name):
+        """A whole fixture file's content, a copy; for data that is not a reply list."""
+        return copy.deepcopy(self.session.fixtures.load(name))
+
+
+def serve_fixture(call):
+    """The handler of a method that simply answers its fixture replies in turn."""
+    return call.fixture_reply()

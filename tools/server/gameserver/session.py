@@ -1,0 +1,236 @@
+"""What one client sees of the server: fixtures, the user table, misbehaviour switches and its log.
+
+One server process can serve several sessions at once (parallel tests). The main port serves
+the session ""; each further session has a loopback port of its own and starts fresh from the
+server's fixture folder.
+"""
+import copy
+import json
+import os
+import threading
+
+from . import envelope, registry
+
+SWITCH_MODES = ('http500', 'empty', 'plain', 'garbage', 'delay', 'drop', 'gzip')
+USERS_FIXTURE = 'users'
+
+
+class FixtureError(Exception):
+    pass
+
+
+class Fixtures:
+    """data/<name>.json files of a list of folders, the first folder holding a name winning.
+
+    A fixture that is a JSON array is a list of replies served in turn, the last one repeating;
+    any other value is the one reply.
+    """
+
+    def __init__(self, folders):
+        self.folders = list(folders)
+        self._cache = {}
+        self._cursor = {}
+
+    def path_of(self, name):
+        if not name or '/' in name or name.startswith('.'):
+            return None
+        for folder in self.folders:
+            path = os.path.join(folder, name + '.json')
+            if os.path.isfile(path):
+                return path
+        return None
+
+    def load(self, name):
+        if name not in self._cache:
+            path = self.path_of(name)
+            if path is None:
+                raise FixtureError('no fixture "%s"' % name)
+            try:
+                with open(path, encoding='utf-8') as f:
+                    self._cache[name] = json.load(f)
+            except (OSError, ValueError) as e:
+                raise FixtureError('fixture "%s" unreadable: %s' % (name, e))
+        return self._cache[name]
+
+    def next_reply(self, name):
+        content = self.load(name)
+        if not isinstance(content, list):
+            return content
+        if not content:
+            raise FixtureError('fixture "%s" is an empty list' % name)
+        at = self._cursor.get(name, 0)
+        self._cursor[name] = at + 1
+        return content[min(at, len(content) - 1)]
+
+
+class Users:
+    """The in-memory user table: user id, network key, device ids, accounts and a profile.
+
+    Rows are dicts with "TNUserID", "EncryptionKey", "DeviceIDs", "Accounts" and "UserInfo";
+    handlers may add rows (registration) or change them.
+    """
+
+    def __init__(self, rows):
+        self.rows = [copy.deepcopy(r) for r in rows if isinstance(r, dict) and r.get('TNUserID')]
+
+    def by_id(self, user_id):
+        return next((r for r in self.rows if str(r.get('TNUserID')) == user_id), None)
+
+    def by_device(self, device_id):
+        return next((r for r in self.rows if device_id in r.get('DeviceIDs', [])), None)
+
+    def by_account(self, account):
+        return next((r for r in self.rows
+                     if any(a.get('Account') == account for a in r.get('Accounts', []))), None)
+
+    def add(self, row):
+        self.rows.append(row)
+        return row
+
+
+class Switches:
+    """Per-method misbehaviour: a mode for the next n calls (n = 0: until cleared)."""
+
+    def __init__(self):
+        self._by_method = {}
+
+    def set(self, method, mode, count=0, ms=0):
+        if mode not in SWITCH_MODES:
+            raise ValueError('unknown mode "%s"; modes are %s' % (mode, ', '.join(SWITCH_MODES)))
+        if not method:
+            raise ValueError('a switch needs a method ("*" for every request)')
+        self._by_method[method] = {'mode': mode, 'left': int(count or 0), 'ms': int(ms or 0)}
+
+    def clear(self, method=None):
+        if method:
+            self._by_method.pop(method, None)
+        else:
+            self._by_method.clear()
+
+    def take(self, methods):
+        """The switch of the first of these methods that has one (then "*"), used up by one call."""
+        for method in list(methods) + ['*']:
+            s = self._by_method.get(method)
+            if s is None:
+                continue
+            if s['left'] > 0:
+                s['left'] -= 1
+                if s['left'] == 0:
+                    del self._by_method[method]
+            return {'mode': s['mode'], 'ms': s['ms']}
+        return None
+
+
+class Log:
+    """The JSON-lines request log shared by every session of the server."""
+
+    def __init__(self, path):
+        self.path = path
+        self._lock = threading.Lock()
+        open(path, 'a', encoding='utf-8').close()
+
+    def append(self, entry):
+        line = envelope.valid_utf8(json.dumps(entry, ensure_ascii=False, separators=(',', ':')))
+        with self._lock:
+            with open(self.path, 'a', encoding='utf-8') as f:
+                f.write(line + '\n')
+
+
+class Session:
+    def __init__(self, name, default_data, log):
+        self.name = name
+        self.default_data = default_data
+        self.log = log
+        self.lock = threading.Lock()
+        self.seq = 0
+        self.data = None
+        self.switches = Switches()
+        self.use_data(None)
+
+    def use_data(self, folder):
+        """Fixtures from folder first, then the server's own; a fresh user table and cursors."""
+        folders = ([folder] if folder else []) + [self.default_data]
+        self.data = folder
+        self.fixtures = Fixtures(folders)
+        try:
+            rows = self.fixtures.load(USERS_FIXTURE)
+        except FixtureError:
+            rows = []
+        self.users = Users(rows if isinstance(rows, list) else [])
+
+    def reset(self):
+        self.switches.clear()
+        self.use_data(self.data)
+
+    # Requests
+
+    def handle(self, path, raw):
+        """(reply dict, switch or None) for one request; the request is logged first."""
+        with self.lock:
+            self.seq += 1
+            entry = {'seq': self.seq, 'session': self.name, 'path': path, 'methodName': None,
+                     'method': None, 'param': None, 'param_text': None, 'batch': None,
+                     'userId': None, 'deviceID': None, 'version': None, 'sign_ok': None}
+            reply, methods = self._answer(raw, entry)
+            switch = self.switches.take(methods)
+            entry['code'] = reply.get('code') if isinstance(reply, dict) else None
+            entry['errMsg'] = reply.get('errMsg') if isinstance(reply, dict) else None
+            entry['switch'] = switch['mode'] if switch else None
+            self.log.append(entry)
+            return reply, switch
+
+    def _answer(self, raw, entry):
+        try:
+            env = envelope.parse_body(raw)
+        except envelope.MalformedBody as e:
+            return registry.error_reply('malformed body: %s' % e), []
+        entry.update({'methodName': env.method_name, 'userId': env.user_id, 'deviceID': env.device_id,
+                      'version': env.version})
+        pairs = None
+        if env.is_batch:
+            entry['method'] = ''
+            entry['batch'] = env.batch_text
+            try:
+                pairs = envelope.parse_batch(env.batch_text)
+                entry['batch'] = [{'method': m, 'param': envelope.parse_json_or_none(p), 'param_text': p}
+                                  for m, p in pairs]
+            except envelope.MalformedBody:
+                pairs = None
+        else:
+            entry['method'] = env.method
+            entry['param_text'] = env.param_text
+            entry['param'] = envelope.parse_json_or_none(env.param_text)
+        methods = [m for m, _ in pairs] if pairs else ([env.method] if not env.is_batch else [])
+        methods.append(env.method_name)
+
+        # Before login the user id and the key are both empty; an unknown user has no key.
+        user = self.users.by_id(env.user_id) if env.user_id else None
+        if env.user_id and user is None:
+            entry['sign_ok'] = False
+            return registry.error_reply('bad sign: unknown user "%s"' % env.user_id), methods
+        key = str(user.get('EncryptionKey', '')) if user else ''
+        entry['sign_ok'] = envelope.compute_sign(env.sign_text(), key) == env.sign
+        if not entry['sign_ok']:
+            return registry.error_reply('bad sign'), methods
+
+        if not env.is_batch:
+            return self._call(env.method, env.param_text, env), methods
+        if pairs is None:
+            return registry.error_reply('malformed body: "doArray" is not an array of '
+                                        '{"method": text, "param": text}'), methods
+        return [{'method': m, 'result': self._call(m, p, env)} for m, p in pairs], methods
+
+    def _call(self, method, param_text, env):
+        fn = registry.find(method)
+        if fn is None:
+            return registry.error_reply('unknown method "%s"' % method)
+        call = registry.Call(self, method, param_text, envelope.parse_json_or_none(param_text),
+                             env.user_id, env.device_id)
+        try:
+            reply = fn(call)
+        except FixtureError as e:
+            return registry.error_reply('%s: %s' % (method, e))
+        except Exception as e:  # a broken handler must not take the server down
+            return registry.error_reply('%s: handler failed: %r' % (method, e))
+        return reply if isinstance(reply, (dict, list)) else registry.error_reply(
+            '%s: handler gave no reply' % method)
