@@ -4,15 +4,62 @@
 #include "base/CCDictionary.h"
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UIInterfaceManager.h"
+#include "modules/UIWidget/UINode_ActionBtn.h"
 #include "modules/UIWidget/UINode_Effect.h"
 #include "modules/UIWidget/UINode_Skeleton.h"
+#include "modules/UIWidget/UINode_SpriteButton.h"
 #include "modules/UIWidget/UINode_Text.h"
+#include "modules/UIWidget/UINode_Texture.h"
+#include "modules/UIWidget/UISideBar.h"
+#include "modules/UIWidget/UITextureProgressTimer.h"
 #include "particle_nodes/CCParticleSystem.h"
 
 USING_NS_CC;
 using namespace KelvoUI;
 
 namespace {
+
+// Answers the sample page's buttons as a window would; a child of the page, so it lives as
+// long as the widgets that call it.
+class CSampleHandler : public CCNode
+{
+public:
+    static CSampleHandler* create()
+    {
+        CSampleHandler* pHandler = new CSampleHandler();
+        pHandler->init();
+        pHandler->autorelease();
+        return pHandler;
+    }
+    void onStart() { CCLog("AppDelegate: the sample button was tapped"); }
+    void onPearlTapped() { CCLog("AppDelegate: the pearl was tapped"); }
+    void onPearlDropped() { CCLog("AppDelegate: the pearl was dropped"); }
+};
+
+// The image, bar, side bar and buttons of the sample page come alive.
+void hookSampleWidgets(CUIInterface* pPage)
+{
+    CSampleHandler* pHandler = CSampleHandler::create();
+    pPage->addChild(pHandler);
+    if (CUINode_SpriteButton* pButton = dynamic_cast<CUINode_SpriteButton*>(pPage->getUINodeByName("Button_Start")))
+        pButton->setEvent(pHandler, E_SpriteButtonEvent_Activate, callfunc_selector(CSampleHandler::onStart));
+    if (CUINode_ActionBtn* pPearl = dynamic_cast<CUINode_ActionBtn*>(pPage->getUINodeByName("ActionBtn_Pearl")))
+        pPearl->setCallFunction(pHandler, NULL, NULL, callfunc_selector(CSampleHandler::onPearlDropped),
+                                callfunc_selector(CSampleHandler::onPearlTapped));
+    // The bar fills and empties; its first step comes after the page has loaded its image.
+    if (CUINode_Texture* pBar = dynamic_cast<CUINode_Texture*>(pPage->getUINodeByName("Texture_ExpBar")))
+        pBar->runAction(CCRepeatForever::create(CCSequence::create(CCUITextureProgressTimer::create(3.0f, 0.1f, 1.0f),
+                                                                   CCUITextureProgressTimer::create(3.0f, 1.0f, 0.1f),
+                                                                   NULL)));
+    if (CUINode* pHolder = pPage->getUINodeByName("UICustom_Scroll")) {
+        CUISideBar* pSideBar = CUISideBar::create();
+        pSideBar->setBaseTexture("sidebar_base.png", false);
+        pSideBar->setBarTexture("sidebar_bar.png", false);
+        pSideBar->setAllSize(8, pHolder->getContentSize(), false);
+        pSideBar->updateBar(30, 270);
+        pHolder->addChild(pSideBar);
+    }
+}
 
 // Starts the stage once the page is on the running scene, where skeletons can play: the hero
 // loops, the glow emits and the password field gets its placeholder, as a window would do.
@@ -51,6 +98,7 @@ void addSamplePage(CCNode* pParent)
         CCLog("AppDelegate: the sample page %s has no widgets", szFile);
         return;
     }
+    hookSampleWidgets(pPage);
     pParent->addChild(pPage);
     SampleStageStarter* pStarter = new SampleStageStarter();
     pPage->runAction(CCCallFuncN::create(pStarter, callfuncN_selector(SampleStageStarter::start)));

@@ -28,7 +28,9 @@ if [ -z "$SERVER_PORT" ]; then
 fi
 echo "tools/run.sh: stand-in game server on 127.0.0.1:$SERVER_PORT (requests in $BUILD_DIR/game_server_requests.jsonl)"
 
-# A --server given here comes later and wins.
+# A --server given here comes later and wins. The device id is the one the sample users know,
+# unless the caller names another.
+export TARNELS_DEVICE_ID=${TARNELS_DEVICE_ID:-TARNELS-DEV-0001}
 status=0
 "$BUILD_DIR/app/tarnels" --server "127.0.0.1:$SERVER_PORT" "$@" || status=$?
 exit "$status"

@@ -3,11 +3,11 @@
 #include "Config/TarnelsConfig.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Network/NetMethod.h"
+#include "modules/device/KVDevice.h"
 
 namespace {
 
-// SEAM (device services): a fixed development id until KelvoHelper::CKVDevice::getDeviceID lands.
-std::string currentDeviceID() { return "TARNELS-DEV-0001"; }
+std::string currentDeviceID() { return KelvoHelper::CKVDevice::getDeviceID(); }
 
 std::string currentVersion() { return CTarnelsConfig::getVersionNumber(); }
 

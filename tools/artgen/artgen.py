@@ -5,14 +5,14 @@
 
 Writes three texture atlases, each a PNG with a sprite-frame plist (format 2, "frames" and
 "metadata"): atlas/pearls (pearls in six colours), atlas/common (a card frame, stored turned,
-and a button in normal, pressed and disabled states) and icons/icons (four icons); one whole
-image, images/title_banner.png; one sound effect, effect_click.wav, at the top of the
-folder, where both resource modes find it on disk, and the placeholder effects and music of
-sounds.py beside it; two key-frame skeletons with their part images in skeleton/ (xiaoshi.sdp,
-the board's vanishing block, and award_glow.sdp, a looping glow of nested parts); and two
-particle effects in particles/ (spark_named.plist, which names its texture, and
-glow_embedded.plist, which carries it as Base64 of a gzip stream). The same input always gives
-the same bytes.
+a button in normal, pressed and disabled states, and an experience bar) and icons/icons (four
+icons); whole images: images/title_banner.png and the side bar's images/sidebar_bar.png and
+images/sidebar_base.png; one sound effect, effect_click.wav, at the top of the folder, where
+both resource modes find it on disk, and the placeholder effects and music of sounds.py beside
+it; two key-frame skeletons with their part images in skeleton/ (xiaoshi.sdp, the board's
+vanishing block, and award_glow.sdp, a looping glow of nested parts); and two particle effects
+in particles/ (spark_named.plist, which names its texture, and glow_embedded.plist, which
+carries it as Base64 of a gzip stream). The same input always gives the same bytes.
 """
 import base64
 import gzip
@@ -88,6 +88,23 @@ def button(state, width=96, height=40):
     # A white bar as the label, dimmed when disabled.
     bar = (200, 200, 200) if state == "disabled" else (250, 250, 250)
     shade(img, in_rounded(30, 17 + sink, width - 30, 23 + sink, 3), bar)
+    return img
+
+
+def exp_bar(width=160, height=20):
+    """A rounded green bar: its two rounded ends are what a both-ends progress bar keeps."""
+    img = Canvas(width, height)
+    shade(img, in_rounded(0, 0, width, height, height // 2),
+               lambda x, y: mix((150, 235, 110), (40, 150, 50), y / height))
+    shade(img, in_rounded(6, 3, width - 6, 7, 2), (210, 250, 190))
+    return img
+
+
+def side_bar(part, width=8, height=64):
+    """The scroll indicator's moving bar or its track, whole images loaded by the side bar."""
+    img = Canvas(width, height)
+    colour = (230, 230, 240) if part == "bar" else (60, 64, 80)
+    shade(img, in_rounded(0, 0, width, height, width // 2), colour)
     return img
 
 
@@ -445,15 +462,18 @@ def main(argv):
                         [("pearl_%s.png" % n, pearl(c), False) for n, c in PEARLS], 152)
     total += write_atlas(out, "atlas", "common",
                          [("frame_card.png", card_frame(), True)] +
-                         [("btn_%s.png" % s, button(s), False) for s in ("normal", "pressed", "disabled")], 256)
+                         [("btn_%s.png" % s, button(s), False) for s in ("normal", "pressed", "disabled")] +
+                         [("bar_exp.png", exp_bar(), False)], 256)
     total += write_atlas(out, "icons", "icons",
                          [("icon_%s.png" % k, icon(k), False) for k in ("gold", "diamond", "stamina", "star")], 128)
     write(os.path.join(out, "images", "title_banner.png"), png_bytes(title_banner()))
+    for part in ("bar", "base"):
+        write(os.path.join(out, "images", "sidebar_%s.png" % part), png_bytes(side_bar(part)))
     click_wav(os.path.join(out, "effect_click.wav"))
     effects, tracks = sounds.write_sounds(out)
     parts = write_skeletons(out)
     particles = write_particles(out)
-    print("artgen: %d frames in 3 atlases, 1 image, %d sound effects, %d music tracks, 2 skeletons with %d part "
+    print("artgen: %d frames in 3 atlases, 3 images, %d sound effects, %d music tracks, 2 skeletons with %d part "
           "images and %d particle effects into %s" % (total, effects + 1, tracks, parts, particles, out))
     return 0
 

@@ -54,6 +54,9 @@ typedef void (CCObject::*SEL_CallFuncO)(CCObject*);
 typedef void (CCObject::*SEL_MenuHandler)(CCObject*);
 typedef void (CCObject::*SEL_EventHandler)(CCEvent*);
 typedef int (CCObject::*SEL_Compare)(CCObject*);
+// Callbacks that hand a pointer or an integer back to the receiver (menu items, UI actions).
+typedef void (CCObject::*SEL_CallFuncP)(void*);
+typedef void (CCObject::*SEL_CallFuncI)(int);
 
 #define schedule_selector(_SELECTOR) (cocos2d::SEL_SCHEDULE)(&_SELECTOR)
 #define callfunc_selector(_SELECTOR) (cocos2d::SEL_CallFunc)(&_SELECTOR)
@@ -63,6 +66,8 @@ typedef int (CCObject::*SEL_Compare)(CCObject*);
 #define menu_selector(_SELECTOR) (cocos2d::SEL_MenuHandler)(&_SELECTOR)
 #define event_selector(_SELECTOR) (cocos2d::SEL_EventHandler)(&_SELECTOR)
 #define compare_selector(_SELECTOR) (cocos2d::SEL_Compare)(&_SELECTOR)
+#define callfuncP_selector(_SELECTOR) (cocos2d::SEL_CallFuncP)(&_SELECTOR)
+#define callfuncI_selector(_SELECTOR) (cocos2d::SEL_CallFuncI)(&_SELECTOR)
 
 // Carries the object being copied into when a subclass copies its base part.
 class CCZone

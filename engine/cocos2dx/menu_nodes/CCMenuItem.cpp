@@ -11,7 +11,17 @@ enum
 };
 }
 
-CCMenuItem::CCMenuItem() : m_bSelected(false), m_bEnabled(false), m_pListener(NULL), m_pfnSelector(NULL) {}
+CCMenuItem::CCMenuItem()
+    : m_bSelected(false), m_bEnabled(false), m_pListener(NULL), m_pfnSelector(NULL), m_pExtraTarget(NULL)
+{
+    for (int i = 0; i < kExtraEventCount; ++i) {
+        m_pfnExtra[i] = NULL;
+        m_pfnExtraP[i] = NULL;
+        m_pExtraArg[i] = NULL;
+        m_pfnExtraI[i] = NULL;
+        m_nExtraArg[i] = 0;
+    }
+}
 
 CCMenuItem::~CCMenuItem() {}
 
@@ -50,12 +60,96 @@ CCRect CCMenuItem::rect()
 
 void CCMenuItem::activate()
 {
-    if (m_bEnabled && m_pListener && m_pfnSelector) (m_pListener->*m_pfnSelector)(this);
+    if (!m_bEnabled) return;
+    if (m_pListener && m_pfnSelector)
+        (m_pListener->*m_pfnSelector)(this);
+    else
+        callExtra(kExtraActivate);
 }
 
-void CCMenuItem::selected() { m_bSelected = true; }
+void CCMenuItem::selected()
+{
+    m_bSelected = true;
+    callExtra(kExtraSelected);
+}
 
-void CCMenuItem::unselected() { m_bSelected = false; }
+void CCMenuItem::unselected()
+{
+    m_bSelected = false;
+    callExtra(kExtraUnselected);
+}
+
+void CCMenuItem::callExtra(int nEvent)
+{
+    if (!m_bEnabled || !m_pExtraTarget) return;
+    CCObject* pTarget = m_pExtraTarget;
+    SEL_CallFunc pfn = m_pfnExtra[nEvent];
+    SEL_CallFuncP pfnP = m_pfnExtraP[nEvent];
+    SEL_CallFuncI pfnI = m_pfnExtraI[nEvent];
+    if (pfn)
+        (pTarget->*pfn)();
+    else if (pfnP)
+        (pTarget->*pfnP)(m_pExtraArg[nEvent]);
+    else if (pfnI)
+        (pTarget->*pfnI)(m_nExtraArg[nEvent]);
+}
+
+void CCMenuItem::setExtraCallback(int nEvent, CCObject* pTarget, SEL_CallFunc pfn)
+{
+    m_pExtraTarget = pTarget;
+    m_pfnExtra[nEvent] = pfn;
+}
+
+void CCMenuItem::setExtraCallback(int nEvent, CCObject* pTarget, SEL_CallFuncP pfn, void* pArg)
+{
+    m_pExtraTarget = pTarget;
+    m_pfnExtraP[nEvent] = pfn;
+    m_pExtraArg[nEvent] = pArg;
+}
+
+void CCMenuItem::setExtraCallback(int nEvent, CCObject* pTarget, SEL_CallFuncI pfn, int nArg)
+{
+    m_pExtraTarget = pTarget;
+    m_pfnExtraI[nEvent] = pfn;
+    m_nExtraArg[nEvent] = nArg;
+}
+
+void CCMenuItem::setTarget_onActivate(CCObject* pTarget, SEL_CallFunc pfn)
+{
+    setExtraCallback(kExtraActivate, pTarget, pfn);
+}
+void CCMenuItem::setTarget_onSelected(CCObject* pTarget, SEL_CallFunc pfn)
+{
+    setExtraCallback(kExtraSelected, pTarget, pfn);
+}
+void CCMenuItem::setTarget_onUnselected(CCObject* pTarget, SEL_CallFunc pfn)
+{
+    setExtraCallback(kExtraUnselected, pTarget, pfn);
+}
+void CCMenuItem::setTarget_onActivate(CCObject* pTarget, SEL_CallFuncP pfn, void* pArg)
+{
+    setExtraCallback(kExtraActivate, pTarget, pfn, pArg);
+}
+void CCMenuItem::setTarget_onSelected(CCObject* pTarget, SEL_CallFuncP pfn, void* pArg)
+{
+    setExtraCallback(kExtraSelected, pTarget, pfn, pArg);
+}
+void CCMenuItem::setTarget_onUnselected(CCObject* pTarget, SEL_CallFuncP pfn, void* pArg)
+{
+    setExtraCallback(kExtraUnselected, pTarget, pfn, pArg);
+}
+void CCMenuItem::setTarget_onActivate(CCObject* pTarget, SEL_CallFuncI pfn, int nArg)
+{
+    setExtraCallback(kExtraActivate, pTarget, pfn, nArg);
+}
+void CCMenuItem::setTarget_onSelected(CCObject* pTarget, SEL_CallFuncI pfn, int nArg)
+{
+    setExtraCallback(kExtraSelected, pTarget, pfn, nArg);
+}
+void CCMenuItem::setTarget_onUnselected(CCObject* pTarget, SEL_CallFuncI pfn, int nArg)
+{
+    setExtraCallback(kExtraUnselected, pTarget, pfn, nArg);
+}
 
 // CCMenuItemSprite
 
@@ -133,24 +227,31 @@ void CCMenuItemSprite::setDisabledImage(CCNode* pImage)
 
 void CCMenuItemSprite::selected()
 {
+    // The extra callback may remove the item from its menu; it must outlive the image switch.
+    retain();
     CCMenuItem::selected();
-    if (!m_pNormalImage) return;
-    if (m_pDisabledImage) m_pDisabledImage->setVisible(false);
-    if (m_pSelectedImage) {
-        m_pNormalImage->setVisible(false);
-        m_pSelectedImage->setVisible(true);
-    } else {
-        m_pNormalImage->setVisible(true);
+    if (m_pNormalImage) {
+        if (m_pDisabledImage) m_pDisabledImage->setVisible(false);
+        if (m_pSelectedImage) {
+            m_pNormalImage->setVisible(false);
+            m_pSelectedImage->setVisible(true);
+        } else {
+            m_pNormalImage->setVisible(true);
+        }
     }
+    release();
 }
 
 void CCMenuItemSprite::unselected()
 {
+    retain();
     CCMenuItem::unselected();
-    if (!m_pNormalImage) return;
-    m_pNormalImage->setVisible(true);
-    if (m_pSelectedImage) m_pSelectedImage->setVisible(false);
-    if (m_pDisabledImage) m_pDisabledImage->setVisible(false);
+    if (m_pNormalImage) {
+        m_pNormalImage->setVisible(true);
+        if (m_pSelectedImage) m_pSelectedImage->setVisible(false);
+        if (m_pDisabledImage) m_pDisabledImage->setVisible(false);
+    }
+    release();
 }
 
 void CCMenuItemSprite::setEnabled(bool bEnabled)

@@ -8,6 +8,13 @@ NS_CC_BEGIN
 // A touchable item of a CCMenu. The menu selects it when a touch starts on it, unselects it
 // when the touch leaves or is cancelled, and activates it when the touch ends on it; an
 // enabled item then calls its listener's selector with itself.
+//
+// Besides that listener an item can call one extra target on activate, selected and
+// unselected, with a plain, a pointer or an integer member function per event. The target is
+// not counted: the window that owns the button outlives it. Every setter replaces the target
+// for all three events and keeps the other forms of its event. For each event the first set
+// form runs, plain before pointer before integer, and only while the item is enabled; activate
+// runs the extra callback only when the engine's listener is not set.
 class CCMenuItem : public CCNodeRGBA
 {
 public:
@@ -30,11 +37,41 @@ public:
 
     void setTarget(CCObject* rec, SEL_MenuHandler selector);
 
+    void setTarget_onActivate(CCObject* pTarget, SEL_CallFunc pfn);
+    void setTarget_onSelected(CCObject* pTarget, SEL_CallFunc pfn);
+    void setTarget_onUnselected(CCObject* pTarget, SEL_CallFunc pfn);
+    void setTarget_onActivate(CCObject* pTarget, SEL_CallFuncP pfn, void* pArg);
+    void setTarget_onSelected(CCObject* pTarget, SEL_CallFuncP pfn, void* pArg);
+    void setTarget_onUnselected(CCObject* pTarget, SEL_CallFuncP pfn, void* pArg);
+    void setTarget_onActivate(CCObject* pTarget, SEL_CallFuncI pfn, int nArg);
+    void setTarget_onSelected(CCObject* pTarget, SEL_CallFuncI pfn, int nArg);
+    void setTarget_onUnselected(CCObject* pTarget, SEL_CallFuncI pfn, int nArg);
+
 protected:
+    enum
+    {
+        kExtraActivate = 0,
+        kExtraSelected = 1,
+        kExtraUnselected = 2,
+        kExtraEventCount = 3,
+    };
+    void setExtraCallback(int nEvent, CCObject* pTarget, SEL_CallFunc pfn);
+    void setExtraCallback(int nEvent, CCObject* pTarget, SEL_CallFuncP pfn, void* pArg);
+    void setExtraCallback(int nEvent, CCObject* pTarget, SEL_CallFuncI pfn, int nArg);
+    // The event's first set form, when the item is enabled and a target is set.
+    void callExtra(int nEvent);
+
     bool m_bSelected;
     bool m_bEnabled;
     CCObject* m_pListener;
     SEL_MenuHandler m_pfnSelector;
+
+    CCObject* m_pExtraTarget;
+    SEL_CallFunc m_pfnExtra[kExtraEventCount];
+    SEL_CallFuncP m_pfnExtraP[kExtraEventCount];
+    void* m_pExtraArg[kExtraEventCount];
+    SEL_CallFuncI m_pfnExtraI[kExtraEventCount];
+    int m_nExtraArg[kExtraEventCount];
 };
 
 // An item drawn with a normal node, a selected node and a disabled node (usually sprites),

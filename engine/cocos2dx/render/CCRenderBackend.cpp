@@ -43,17 +43,27 @@ void CCRecordingRenderer::drawTriangles(CCRenderHandle texture, const CCRenderVe
 {
     if (!vertices || vertexCount <= 0) return;
     float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
+    float minU = FLT_MAX, minV = FLT_MAX, maxU = -FLT_MAX, maxV = -FLT_MAX;
+    int lowerLeft = 0;
     for (int i = 0; i < vertexCount; ++i) {
-        minX = std::min(minX, vertices[i].x);
-        maxX = std::max(maxX, vertices[i].x);
-        minY = std::min(minY, vertices[i].y);
-        maxY = std::max(maxY, vertices[i].y);
+        const CCRenderVertex& v = vertices[i];
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+        minY = std::min(minY, v.y);
+        maxY = std::max(maxY, v.y);
+        minU = std::min(minU, v.u);
+        maxU = std::max(maxU, v.u);
+        minV = std::min(minV, v.v);
+        maxV = std::max(maxV, v.v);
+        if (v.x + v.y < vertices[lowerLeft].x + vertices[lowerLeft].y) lowerLeft = i;
     }
     CCDrawRecord r;
     r.texture = texture;
     r.target = m_target;
     r.blend = blend;
     r.bounds = CCRect(minX, minY, maxX - minX, maxY - minY);
+    r.texBounds = CCRect(minU, minV, maxU - minU, maxV - minV);
+    r.texAtLowerLeft = CCPoint(vertices[lowerLeft].u, vertices[lowerLeft].v);
     r.color = vertices[0].color;
     r.scissor = m_scissorEnabled;
     r.scissorRect = m_scissor;

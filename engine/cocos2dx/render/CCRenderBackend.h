@@ -93,6 +93,8 @@ struct CCDrawRecord
     CCRenderHandle target;
     ccBlendFunc blend;
     CCRect bounds;       // of the vertices, in target pixels
+    CCRect texBounds;    // of the texture coordinates
+    CCPoint texAtLowerLeft;  // texture coordinates of the vertex at the bounds' lower-left corner
     ccColor4B color;     // of the first vertex (the tint)
     bool scissor;
     CCPixelRect scissorRect;

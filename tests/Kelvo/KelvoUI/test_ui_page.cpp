@@ -218,7 +218,9 @@ TEST_F(UIPage, LeavingFreesSkeletonsAndEffectsOrEverything)
             bool heavy = kind == E_UINodeType_Skeleton || kind == E_UINodeType_Effect;
             EXPECT_EQ(uitest::hookCounts()[widget->getTag()].recreateRes, freeAll || heavy ? 1 : 0) << kind;
             EXPECT_FALSE(widget->isFreeRes());
-            EXPECT_EQ(uitest::hookCounts()[widget->getTag()].initNode, 1);
+            // A sprite button reloads its images by initialising itself again.
+            bool reinit = freeAll && kind == E_UINodeType_SpriteButton;
+            EXPECT_EQ(uitest::hookCounts()[widget->getTag()].initNode, reinit ? 2 : 1) << kind;
         }
         page->removeFromParent();
 

@@ -15,6 +15,10 @@
 #include "modules/UIWidget/UINode_Text.h"
 #include "modules/UIWidget/UINode_Texture.h"
 #include "platform/CCFileUtilsLinux.h"
+#include "platform/CCImage.h"
+#include "sprite_nodes/CCSpriteFrame.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+#include "textures/CCTextureCache.h"
 
 USING_NS_CC;
 using namespace KelvoUI;
@@ -148,6 +152,31 @@ std::string dump(CUINodeBaseData* pData)
         text += attr.m_strName + "=" + attr.m_strValue;
     }
     return text;
+}
+
+CCTexture2D* addTestImage(const std::string& key, int width, int height)
+{
+    std::vector<unsigned char> rgba((size_t)width * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            unsigned char* px = &rgba[((size_t)y * width + x) * 4];
+            px[0] = (unsigned char)(x * 255 / std::max(1, width - 1));
+            px[1] = (unsigned char)(y * 255 / std::max(1, height - 1));
+            px[2] = 128;
+            px[3] = 255;
+        }
+    CCImage* image = new CCImage();
+    image->initWithImageData(rgba.data(), (int)rgba.size(), CCImage::kFmtRawData, width, height);
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addUIImage(image, key.c_str());
+    image->release();
+    return texture;
+}
+
+CCSpriteFrame* addTestFrame(const std::string& name, CCTexture2D* texture, const CCRect& rect, bool rotated)
+{
+    CCSpriteFrame* frame = CCSpriteFrame::createWithTexture(texture, rect, rotated, CCPointZero, rect.size);
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(frame, name.c_str());
+    return frame;
 }
 
 }  // namespace uitest

@@ -10,6 +10,12 @@
 
 #include "modules/UIWidget/UIDefine.h"
 
+namespace cocos2d {
+class CCRect;
+class CCSpriteFrame;
+class CCTexture2D;
+}  // namespace cocos2d
+
 namespace KelvoUI {
 class CUINode;
 class CUINodeBaseData;
@@ -47,6 +53,13 @@ std::string node(const std::string& type, const std::string& name, const std::ve
 
 // The record's outputData as "Name=Value" lines joined by "; ".
 std::string dump(KelvoUI::CUINodeBaseData* pData);
+
+// An image of the size made in memory and kept in the texture cache under the key, so that
+// addImage and sprites made from the key find it. Its pixels are a gradient.
+cocos2d::CCTexture2D* addTestImage(const std::string& key, int width, int height);
+// A frame of the texture kept in the frame cache under the name, as a texture set would.
+cocos2d::CCSpriteFrame* addTestFrame(const std::string& name, cocos2d::CCTexture2D* texture,
+                                     const cocos2d::CCRect& rect, bool rotated = false);
 
 }  // namespace uitest
 

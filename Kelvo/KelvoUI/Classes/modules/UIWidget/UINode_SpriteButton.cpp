@@ -1,0 +1,190 @@
+#include "modules/UIWidget/UINode_SpriteButton.h"
+
+#include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItem.h"
+#include "modules/UIWidget/UINodeData.h"
+#include "platform/CCFileUtils.h"
+#include "platform/KVResManager.h"
+#include "sprite_nodes/CCSprite.h"
+
+USING_NS_CC;
+
+namespace KelvoUI {
+
+CUINode_SpriteButton::CUINode_SpriteButton() : m_pMenuItem(NULL) {}
+
+CUINode_SpriteButton::~CUINode_SpriteButton() { CC_SAFE_RELEASE(m_pMenuItem); }
+
+CCMenu* CUINode_SpriteButton::getMenu() const
+{
+    return m_pMenuItem ? dynamic_cast<CCMenu*>(m_pMenuItem->getParent()) : NULL;
+}
+
+void CUINode_SpriteButton::createNode()
+{
+    if (m_pMenuItem) return;
+    m_pMenuItem = CCMenuItemSprite::create(NULL, NULL);
+    m_pMenuItem->retain();
+    CCMenu* pMenu = CCMenu::create();
+    pMenu->addChild(m_pMenuItem);
+    pMenu->setAnchorPoint(ccp(0, 0));
+    pMenu->setPosition(ccp(0, 0));
+    setUINode(pMenu);
+}
+
+void CUINode_SpriteButton::initNode()
+{
+    if (!m_pMenuItem) return;
+    if (CUINodeData_SpriteButton* pData = dynamic_cast<CUINodeData_SpriteButton*>(m_pBaseData)) {
+        setNormalImage(pData->m_strNormalImage.c_str());
+        setSelectImage(pData->m_strSelectImage.c_str());
+        setDisableImage(pData->m_strDisableImage.c_str());
+        m_pMenuItem->setAnchorPoint(ccp(0, 0));
+        m_pMenuItem->setContentSize(m_rectAbsolute.size);
+        m_pMenuItem->setEnabled(pData->m_bEnable);
+    }
+    CUINode::initNode();
+}
+
+void CUINode_SpriteButton::setImage(E_Image eImage, const char* szFile)
+{
+    if (!m_pMenuItem) return;
+    std::string* pName = eImage == E_Image_Normal   ? &m_strNormalImage
+                         : eImage == E_Image_Select ? &m_strSelectImage
+                                                    : &m_strDisableImage;
+    std::string strFile = szFile ? szFile : "";
+    if (strFile == *pName) return;
+
+    switch (eImage) {
+        case E_Image_Normal: m_pMenuItem->setNormalImage(NULL); break;
+        case E_Image_Select: m_pMenuItem->setSelectedImage(NULL); break;
+        case E_Image_Disable: m_pMenuItem->setDisabledImage(NULL); break;
+    }
+    CCSpriteFrame* pFrame = CKVResManager::shared()->getSpriteFrameByFile(szFile);
+    CCSprite* pSprite = pFrame ? CCSprite::createWithSpriteFrame(pFrame) : NULL;
+    if (pSprite) {
+        *pName = CCFileUtils::sharedFileUtils()->getFileNameWithoutPath(strFile);
+    } else {
+        pSprite = CCSprite::create();
+        pName->clear();
+    }
+    transformNodeSize(pSprite);
+    switch (eImage) {
+        case E_Image_Normal:
+            m_pMenuItem->setNormalImage(pSprite);
+            m_pMenuItem->setContentSize(m_rectAbsolute.size);
+            break;
+        case E_Image_Select: m_pMenuItem->setSelectedImage(pSprite); break;
+        case E_Image_Disable: m_pMenuItem->setDisabledImage(pSprite); break;
+    }
+}
+
+void CUINode_SpriteButton::setNormalImage(const char* szFile) { setImage(E_Image_Normal, szFile); }
+
+void CUINode_SpriteButton::setSelectImage(const char* szFile) { setImage(E_Image_Select, szFile); }
+
+void CUINode_SpriteButton::setDisableImage(const char* szFile) { setImage(E_Image_Disable, szFile); }
+
+void CUINode_SpriteButton::updateUISize()
+{
+    if (!m_pMenuItem) return;
+    m_pMenuItem->setContentSize(m_rectAbsolute.size);
+    transformNodeSize(m_pMenuItem->getNormalImage());
+    transformNodeSize(m_pMenuItem->getSelectedImage());
+    transformNodeSize(m_pMenuItem->getDisabledImage());
+}
+
+void CUINode_SpriteButton::freeRes()
+{
+    if (m_pMenuItem) {
+        m_pMenuItem->setNormalImage(NULL);
+        m_pMenuItem->setSelectedImage(NULL);
+        m_pMenuItem->setDisabledImage(NULL);
+    }
+    m_strNormalImage.clear();
+    m_strSelectImage.clear();
+    m_strDisableImage.clear();
+}
+
+void CUINode_SpriteButton::recreateRes() { initNode(); }
+
+void CUINode_SpriteButton::updateUIExclusiveLevel()
+{
+    if (CCMenu* pMenu = getMenu()) pMenu->m_nExclusiveLevel = getUIExclusiveLevel();
+}
+
+bool CUINode_SpriteButton::registerTouch()
+{
+    if (!CUINode::registerTouch()) return false;
+    if (CCMenu* pMenu = getMenu()) pMenu->setTouchEnabled(true);
+    return true;
+}
+
+bool CUINode_SpriteButton::unregisterTouch()
+{
+    CUINode::unregisterTouch();
+    CCMenu* pMenu = getMenu();
+    if (!pMenu || !pMenu->isTouchEnabled()) return false;
+    pMenu->setTouchEnabled(false);
+    return true;
+}
+
+bool CUINode_SpriteButton::isEnable() { return m_pMenuItem ? m_pMenuItem->isEnabled() : false; }
+
+void CUINode_SpriteButton::setEnable(bool bEnable)
+{
+    if (m_pMenuItem) m_pMenuItem->setEnabled(bEnable);
+    CUINode::setEnable(bEnable);
+}
+
+bool CUINode_SpriteButton::isRespond() { return isEnable(); }
+
+void CUINode_SpriteButton::onSelected()
+{
+    if (m_pMenuItem) m_pMenuItem->selected();
+}
+
+void CUINode_SpriteButton::onUnselected()
+{
+    if (m_pMenuItem) m_pMenuItem->unselected();
+}
+
+void CUINode_SpriteButton::onActivate()
+{
+    if (m_pMenuItem) m_pMenuItem->activate();
+}
+
+void CUINode_SpriteButton::setOpacity(GLubyte opacity)
+{
+    if (m_pMenuItem) m_pMenuItem->setOpacity(opacity);
+    CUINode::setOpacity(opacity);
+}
+
+void CUINode_SpriteButton::setEvent(CCObject* pTarget, E_SpriteButtonEvent eEvent, SEL_CallFunc pfn)
+{
+    hookEvent(pTarget, eEvent, pfn);
+}
+
+void CUINode_SpriteButton::setEvent(CCObject* pTarget, E_SpriteButtonEvent eEvent, SEL_CallFuncP pfn, void* pArg)
+{
+    hookEvent(pTarget, eEvent, pfn, pArg);
+}
+
+void CUINode_SpriteButton::setEvent(CCObject* pTarget, E_SpriteButtonEvent eEvent, SEL_CallFuncI pfn, int nArg)
+{
+    hookEvent(pTarget, eEvent, pfn, nArg);
+}
+
+template <class Fn, class... Arg>
+void CUINode_SpriteButton::hookEvent(CCObject* pTarget, E_SpriteButtonEvent eEvent, Fn pfn, Arg... arg)
+{
+    if (!pTarget || !m_pMenuItem) return;
+    switch (eEvent) {
+        case E_SpriteButtonEvent_Activate: m_pMenuItem->setTarget_onActivate(pTarget, pfn, arg...); break;
+        case E_SpriteButtonEvent_Selected: m_pMenuItem->setTarget_onSelected(pTarget, pfn, arg...); break;
+        case E_SpriteButtonEvent_Unselected: m_pMenuItem->setTarget_onUnselected(pTarget, pfn, arg...); break;
+        default: break;
+    }
+}
+
+}  // namespace KelvoUI
