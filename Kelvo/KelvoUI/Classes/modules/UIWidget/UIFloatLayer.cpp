@@ -1,0 +1,265 @@
+#include "modules/UIWidget/UIFloatLayer.h"
+
+#include <algorithm>
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "base/CCConsole.h"
+#include "director/CCDirector.h"
+#include "modules/UIWidget/UIClipVisit.h"
+#include "modules/UIWidget/UILabelTTF.h"
+#include "modules/string/CCMultiStringParser.h"
+#include "render/CCMatrixStack.h"
+
+USING_NS_CC;
+using KelvoHelper::CCMultiStringParser;
+
+namespace KelvoUI {
+
+namespace {
+const float kDefaultSpeed = 20.0f;
+const float kMinValue = 0.000001f;
+// Lines are cut at most this many points wide.
+const float kLineWidth = 1024.0f;
+// Where a first line stops, from the left edge, and how long it stays before scrolling on.
+const float kRestX = 5.0f;
+const float kPause = 2.5f;
+const int kWhite = 0xFFFFFF;
+
+float contentScale() { return CCDirector::sharedDirector()->getContentScaleFactor(); }
+}  // namespace
+
+UIFloatLayer::UIFloatLayer()
+    : m_fNoteOffset(0),
+      m_fFontSize(30.0f),
+      m_fRealLineWidth(2.0f),
+      m_fDefaultLineWidth(0),
+      m_fFloatSpeed(kDefaultSpeed),
+      m_fNoteInterval(1.0f),
+      m_colorDefaultText(ccWHITE),
+      m_colorDefaultShadow(ccBLACK),
+      m_colorDefaultLine(ccBLACK),
+      m_nCurrentTextColor(kWhite),
+      m_nCurrentShadowColor(0),
+      m_nCurrentLineColor(0),
+      m_bRepeat(true),
+      m_strFontName("Arial"),
+      m_pLabel{NULL, NULL}
+{
+}
+
+UIFloatLayer::~UIFloatLayer()
+{
+    CC_SAFE_RELEASE(m_pLabel[0]);
+    CC_SAFE_RELEASE(m_pLabel[1]);
+}
+
+UIFloatLayer* UIFloatLayer::create(const CCSize& size)
+{
+    UIFloatLayer* pLayer = new UIFloatLayer();
+    if (!pLayer->init()) {
+        pLayer->release();
+        return NULL;
+    }
+    pLayer->setContentSize(size);
+    pLayer->setTouchEnabled(true);
+    pLayer->autorelease();
+    return pLayer;
+}
+
+void UIFloatLayer::setSelfSize(const CCSize& size)
+{
+    setContentSize(size);
+    if (!isTouchEnabled()) setTouchEnabled(true);
+}
+
+void UIFloatLayer::setFontName(const char* szFontName)
+{
+    if (szFontName) m_strFontName = szFontName;
+}
+
+void UIFloatLayer::initLabels()
+{
+    for (int i = 0; i < 2; ++i) {
+        if (m_pLabel[i]) continue;
+        // A placeholder until the first line replaces it.
+        CUILabelTTF* pLabel = new CUILabelTTF();
+        pLabel->initWithMultiString("0", "Arial", m_fFontSize, 0);
+        pLabel->setAnchorPoint(ccp(1, 0));
+        pLabel->setPosition(CCPointZero);
+        pLabel->setTag(i);
+        addChild(pLabel);
+        m_pLabel[i] = pLabel;
+    }
+    m_pLabel[0]->setVisible(true);
+    m_pLabel[1]->setVisible(true);
+}
+
+void UIFloatLayer::prepareParser()
+{
+    CCMultiStringParser* pParser = CCMultiStringParser::sharedParser();
+    pParser->m_fRealLineWidth = m_fRealLineWidth;
+    pParser->m_fDefaultLineWidth = m_fDefaultLineWidth;
+    pParser->setDefaultTextColor(m_colorDefaultText);
+    pParser->setDefaultShadowColor(m_colorDefaultShadow);
+    pParser->setDefaultLineColor(m_colorDefaultLine);
+}
+
+void UIFloatLayer::addNewNote(const char* szText)
+{
+    initLabels();
+    m_nCurrentTextColor = kWhite;
+    prepareParser();
+    m_strNoteText = szText ? szText : "";
+    m_strFloatText = m_strNoteText;
+    resetAnoterLabel(EnumLabelTurn_First, true);
+}
+
+void UIFloatLayer::clearAllNotes()
+{
+    for (CUILabelTTF* pLabel : m_pLabel) {
+        if (!pLabel) continue;
+        pLabel->stopAllActions();
+        pLabel->setVisible(false);
+        pLabel->setPosition(CCPointZero);
+    }
+}
+
+bool UIFloatLayer::resetAnoterLabel(EnumLabelTurn eTurn, bool bFirst)
+{
+    if (m_strFloatText.empty()) {
+        if (m_strNoteText.empty() || !m_bRepeat) return false;
+        initLabels();
+        m_nCurrentTextColor = kWhite;
+        m_strFloatText = m_strNoteText;
+        eTurn = EnumLabelTurn_First;
+        bFirst = true;
+    }
+    // Parsed afresh from the rest kept here: what the shared parser holds may belong to
+    // another user by now.
+    CCMultiStringParser* pParser = CCMultiStringParser::sharedParser();
+    prepareParser();
+    pParser->setCurrentTextColor(m_nCurrentTextColor);
+    pParser->setCurrentShadowColor(m_nCurrentShadowColor);
+    pParser->setCurrentLineColor(m_nCurrentLineColor);
+    float s = contentScale();
+    pParser->parseString(m_strFloatText, m_strFontName.c_str(), m_fFontSize * s, kLineWidth * s, true);
+    if (!pParser->cutMultiString()) return false;
+    m_strFloatText = pParser->m_strPendingText;
+    m_nCurrentTextColor = pParser->getCurrentTextColor();
+    m_nCurrentShadowColor = pParser->getCurrentShadowColor();
+    m_nCurrentLineColor = pParser->getCurrentLineColor();
+
+    CUILabelTTF* pLabel = NULL;
+    CUILabelTTF* pOther = NULL;
+    if (eTurn == EnumLabelTurn_First) {
+        pLabel = m_pLabel[0];
+        pOther = m_pLabel[1];
+    } else if (eTurn == EnumLabelTurn_Second) {
+        pLabel = m_pLabel[1];
+        pOther = m_pLabel[0];
+    }
+    if (pLabel && pOther) {
+        pLabel->initWithMultiData(pParser->getLineData(), pParser->m_uLineDataWidth, pParser->m_uLineHeight);
+        addNewLabel(pLabel, pOther, bFirst);
+    }
+    return true;
+}
+
+void UIFloatLayer::addNewLabel(CCLabelTTF* pLabel, CCLabelTTF* pOther, bool bFirst)
+{
+    if (!pLabel || !pOther) return;
+    if (m_fFloatSpeed < 0.00001f) m_fFloatSpeed = kDefaultSpeed;
+    float V = m_fFloatSpeed;
+    float W = getContentSize().width;
+    float LW = pLabel->getContentSize().width;
+    float s = contentScale();
+    float fOffset = bFirst ? m_fNoteOffset : 0;
+    bool bMore = !m_strFloatText.empty();
+
+    pLabel->setVisible(true);
+    pLabel->setAnchorPoint(ccp(1, 0));
+    pLabel->setPosition(ccp(fOffset + W + LW, 0));
+    pLabel->stopAllActions();
+
+    CCArray* pSteps = CCArray::create();
+    if (bFirst) {
+        pLabel->setOpacity(0);
+        float D = fOffset + W - kRestX * s;
+        float fEnter = D / V / 12;
+        pSteps->addObject(CCSkewTo::create(0.01f, 15, 0));
+        pSteps->addObject(
+            CCSpawn::createWithTwoActions(CCMoveBy::create(fEnter, ccp(-D, 0)), CCFadeIn::create(fEnter)));
+        pSteps->addObject(CCSkewBy::create(0.05f, -50, 0));
+        pSteps->addObject(CCSkewBy::create(0.1f, 45, 0));
+        pSteps->addObject(CCSkewBy::create(0.1f, -10, 0));
+        // A note of one line that fits stays; a first line with more to follow goes on.
+        if (LW > W || !m_bRepeat || bMore) {
+            float E = std::max(bMore ? kRestX * s + LW - W : kRestX * s + LW, kRestX * s);
+            float G = std::min(W, LW);
+            pSteps->addObject(CCDelayTime::create(kPause));
+            pSteps->addObject(CCMoveBy::create(E / V, ccp(-E, 0)));
+            pSteps->addObject(CCCallFuncN::create(this, callfuncN_selector(UIFloatLayer::onRight)));
+            pSteps->addObject(CCMoveBy::create(G / V, ccp(-G, 0)));
+            pSteps->addObject(CCCallFuncN::create(this, callfuncN_selector(UIFloatLayer::onLeft)));
+        }
+    } else {
+        float x = pOther->getPositionX();
+        pLabel->setPosition(ccp(x + LW, 0));
+        float F = bMore ? x + LW - W : x + W;
+        pSteps->addObject(CCMoveBy::create(F / V, ccp(-F, 0)));
+        pSteps->addObject(CCCallFuncN::create(this, callfuncN_selector(UIFloatLayer::onRight)));
+        pSteps->addObject(CCMoveBy::create(W / V, ccp(-W, 0)));
+        pSteps->addObject(CCCallFuncN::create(this, callfuncN_selector(UIFloatLayer::onLeft)));
+    }
+    pLabel->runAction(CCSequence::create(pSteps));
+}
+
+void UIFloatLayer::onRight(CCNode* pNode)
+{
+    if (!pNode) return;
+    int nTag = pNode->getTag();
+    if (resetAnoterLabel((EnumLabelTurn)nTag, false)) return;
+    CUILabelTTF* pFirst = m_pLabel[0];
+    if (nTag == 1 && pFirst && pFirst->getPositionX() + pFirst->getContentSize().width <= kMinValue)
+        runScriptFunction(m_strScriptFunctionOnRight);
+}
+
+void UIFloatLayer::onLeft(CCNode* pNode)
+{
+    if (!pNode || !m_strFloatText.empty()) return;
+    for (CUILabelTTF* pLabel : m_pLabel) {
+        if (pLabel && pLabel->getPositionX() > kMinValue) return;
+    }
+    if (m_fNoteInterval >= kMinValue)
+        pNode->runAction(CCSequence::createWithTwoActions(
+            CCDelayTime::create(m_fNoteInterval), CCCallFuncN::create(this, callfuncN_selector(UIFloatLayer::doLeft))));
+    else
+        runScriptFunction(m_strScriptFunctionOnLeft);
+}
+
+void UIFloatLayer::doLeft(CCNode* pNode)
+{
+    CC_UNUSED_PARAM(pNode);
+    runScriptFunction(m_strScriptFunctionOnLeft);
+}
+
+void UIFloatLayer::runScriptFunction(const std::string& strFunction)
+{
+    if (strFunction.empty()) return;
+    CCLog("UIFloatLayer::runScriptFunction: no script engine is installed, %s is not run", strFunction.c_str());
+}
+
+void UIFloatLayer::beforeDraw() { enableNodeScissor(this, getContentSize(), E_ScissorRounding_TruncateScaleTruncate); }
+
+void UIFloatLayer::visit()
+{
+    if (!m_bVisible) return;
+    kmGLPushMatrix();
+    transform();
+    beforeDraw();
+    visitChildrenInDrawOrder(this, false, [](CCNode*) { return true; });
+    disableNodeScissor();
+    kmGLPopMatrix();
+}
+
+}  // namespace KelvoUI
