@@ -1,15 +1,21 @@
 #include "SamplePage.h"
 
+#include <string>
+
 #include "cocos2d.h"
 #include "base/CCDictionary.h"
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UIInterfaceManager.h"
 #include "modules/UIWidget/UINode_ActionBtn.h"
 #include "modules/UIWidget/UINode_Effect.h"
+#include "modules/UIWidget/UINode_FloatPad.h"
+#include "modules/UIWidget/UINode_List.h"
+#include "modules/UIWidget/UINode_NotePad.h"
 #include "modules/UIWidget/UINode_Skeleton.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
 #include "modules/UIWidget/UINode_Text.h"
 #include "modules/UIWidget/UINode_Texture.h"
+#include "modules/UIWidget/UIFloatLayer.h"
 #include "modules/UIWidget/UISideBar.h"
 #include "modules/UIWidget/UITextureProgressTimer.h"
 #include "particle_nodes/CCParticleSystem.h"
@@ -61,6 +67,78 @@ void hookSampleWidgets(CUIInterface* pPage)
     }
 }
 
+// Fills the sample page's list, note pad and float pad as a window would: the list becomes a
+// grid of 30 item pages, those beyond the view queued and filled as they are built.
+class CSampleScrollers : public CCNode
+{
+public:
+    static const int kItems = 30;
+
+    static void fill(CUIInterface* pPage)
+    {
+        CUINode_List* pList = dynamic_cast<CUINode_List*>(pPage->getUINodeByName("List_Items"));
+        if (pList) {
+            CSampleScrollers* pFiller = new CSampleScrollers(pList);
+            pFiller->init();
+            pPage->addChild(pFiller);
+            pFiller->release();
+            pFiller->fillList();
+        }
+        if (CUINode_NotePad* pNote = dynamic_cast<CUINode_NotePad*>(pPage->getUINodeByName("NotePad_Story")))
+            pNote->addNewNote("#cFFD27FPearls#cFFFFFF of one colour, three or more in a row, are cleared. Their "
+                              "energy charges the heroes of that element; new pearls drop in and cascades repeat.");
+        if (CUINode_FloatPad* pFloat = dynamic_cast<CUINode_FloatPad*>(pPage->getUINodeByName("FloatPad_Notice"))) {
+            if (UIFloatLayer* pLayer = pFloat->getFloatLayer()) pLayer->setFontSize(20);
+            pFloat->addNewNote("#cFFD27FTip:#cFFFFFF drag one pearl along a path; every run of three or more pearls "
+                               "of one colour is cleared and charges the heroes of its element.",
+                               true);
+        }
+    }
+
+    void onItemBuilt(void* pRecord)
+    {
+        static const char* const kPearls[] = {"pearl_red.png",  "pearl_green.png",  "pearl_blue.png",
+                                              "pearl_yellow.png", "pearl_purple.png", "pearl_pink.png"};
+        int nIndex = *static_cast<int*>(pRecord);
+        CUIInterface* pItem = m_pList->getItemByIndex(nIndex);
+        if (!pItem) return;
+        if (CUINode_Texture* pPearl = dynamic_cast<CUINode_Texture*>(pItem->getUINodeByName("Texture_Pearl")))
+            pPearl->setTexture(kPearls[nIndex % 6]);
+        if (CUINode_Text* pName = dynamic_cast<CUINode_Text*>(pItem->getUINodeByName("Text_Name")))
+            pName->setText(("No. " + std::to_string(nIndex + 1)).c_str());
+        if (CUINode_SpriteButton* pUse = dynamic_cast<CUINode_SpriteButton*>(pItem->getUINodeByName("Button_Use")))
+            pUse->setEvent(this, E_SpriteButtonEvent_Activate, callfuncI_selector(CSampleScrollers::onItemUsed),
+                           nIndex + 1);
+    }
+    void onItemUsed(int nNumber) { CCLog("AppDelegate: sample item %d was used", nNumber); }
+
+private:
+    explicit CSampleScrollers(CUINode_List* pList) : m_pList(pList)
+    {
+        for (int i = 0; i < kItems; ++i) m_arrRecord[i] = i;
+    }
+
+    void fillList()
+    {
+        m_pList->m_nListType = E_UIListType_InMatrix;
+        m_pList->m_fItemDist = 8;
+        m_pList->m_fMatrixItemDist = 8;
+        m_pList->m_nItemDockType = E_UIItemDock_Center;
+        m_pList->updateUISize();
+        if (CUISideBar* pSideBar = m_pList->getSideBar()) {
+            pSideBar->setBaseTexture("sidebar_base.png", false);
+            pSideBar->setBarTexture("sidebar_bar.png", false);
+        }
+        m_pList->removeAllItems();
+        for (int i = 0; i < kItems; ++i)
+            m_pList->addListItemWithUIFile_ToQueue("SampleItem.uii", this,
+                                                   callfuncP_selector(CSampleScrollers::onItemBuilt), &m_arrRecord[i]);
+    }
+
+    CUINode_List* m_pList;  // the page holds both
+    int m_arrRecord[kItems];
+};
+
 // Starts the stage once the page is on the running scene, where skeletons can play: the hero
 // loops, the glow emits and the password field gets its placeholder, as a window would do.
 class SampleStageStarter : public CCObject
@@ -82,6 +160,7 @@ public:
             pInput->setInputCountLimit(15, false);
             pInput->setInputMask(true);
         }
+        CSampleScrollers::fill(pPage);
     }
 };
 
