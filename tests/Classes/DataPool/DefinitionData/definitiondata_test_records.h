@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 #include <type_traits>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "DataPool/DefinitionData/DefinitionDataSchema.h"
@@ -104,31 +106,27 @@ std::string nonZeroFields(const R& record)
     return fields;
 }
 
-inline std::string jsonString(const std::string& text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
-
 // The record as the server sends it: one typed member per field.
 template <typename R>
 std::string elementJson(const R& record)
 {
-    std::string json;
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
     visitDefinitionFields(record, [&](const char* szKey, const auto& field, E_DefinitionFieldKind) {
         using T = typename std::decay<decltype(field)>::type;
-        json += (json.empty() ? "{" : ",") + jsonString(szKey) + ":";
+        writer.Key(szKey);
         if constexpr (std::is_same<T, std::string>::value) {
-            json += jsonString(field);
+            writer.String(field.c_str(), (rapidjson::SizeType)field.size());
+        } else if constexpr (std::is_same<T, float>::value) {
+            const std::string number = fieldText(field);
+            writer.RawValue(number.c_str(), number.size(), rapidjson::kNumberType);
         } else {
-            json += fieldText(field);
+            writer.Int(field);
         }
     });
-    return json + "}";
+    writer.EndObject();
+    return buffer.GetString();
 }
 
 // The table's text around the given array elements.

@@ -5,6 +5,7 @@
 
 #include "Config/TarnelsConfig.h"
 #include "base_inc/KVDBConfig.h"
+#include "config_layout.h"
 #include "definitiondata_test_records.h"
 
 using namespace KelvoDB;
@@ -28,17 +29,7 @@ TEST(DefinitionTableList, PairsInTableOrder)
 // The list and the configuration the shell registers name the same local files.
 TEST(DefinitionTableList, LocalFileNamesAreTheRegisteredOnes)
 {
-    ASSERT_TRUE(CKVDBConfig::initBasic(CTarnelsConfig::getTarnelsRootDirectoryName(),
-                                       CTarnelsConfig::getLocalDBTypeConfig(),
-                                       CTarnelsConfig::getTblNameSettingsConfig(),
-                                       CTarnelsConfig::getTblNameServersDataConfig(),
-                                       CTarnelsConfig::getTblNameLocalAccountConfig()));
-    ASSERT_TRUE(CKVDBConfig::initUserRelated(
-        "10001", "key", CTarnelsConfig::getTblNameCacheDataConfig(), CTarnelsConfig::getTblNameUserInfoConfig(),
-        CTarnelsConfig::getTblNameDefinitionDataConfig(), CTarnelsConfig::getTblNameInstanceDataConfig(),
-        CTarnelsConfig::getTblNameInstanceSyncDataConfig(), CTarnelsConfig::getTblNameMailDataConfig(),
-        CTarnelsConfig::getTblNameMailSyncDataConfig(), CTarnelsConfig::getTblNameShopDataConfig(),
-        CTarnelsConfig::getTblNameUserDataConfig()));
+    ASSERT_TRUE(configtest::registerConfiguredLayout("10001"));
     for (int i = 0; i < 42; ++i) {
         EXPECT_EQ(std::string("TBL_") + sDefinitionDataFileDB[i].szTblName, CKVDBConfig::getTblName(LDBT_DefinitionData, i));
         EXPECT_EQ(i, ns_TarnelsConfig::ArrSC_TblDefinitionDataConfig[i].nTbl);
