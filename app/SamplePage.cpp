@@ -8,6 +8,7 @@
 #include "modules/UIWidget/UINode_Effect.h"
 #include "modules/UIWidget/UINode_Skeleton.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
+#include "modules/UIWidget/UINode_Text.h"
 #include "modules/UIWidget/UINode_Texture.h"
 #include "modules/UIWidget/UISideBar.h"
 #include "modules/UIWidget/UITextureProgressTimer.h"
@@ -61,7 +62,7 @@ void hookSampleWidgets(CUIInterface* pPage)
 }
 
 // Starts the stage once the page is on the running scene, where skeletons can play: the hero
-// loops and the glow emits, as a window would start them.
+// loops, the glow emits and the password field gets its placeholder, as a window would do.
 class SampleStageStarter : public CCObject
 {
 public:
@@ -74,6 +75,13 @@ public:
         }
         CUINode_Effect* pGlow = dynamic_cast<CUINode_Effect*>(pPage->getUINodeByName("Effect_Glow"));
         if (pGlow && pGlow->getEffect()) pGlow->getEffect()->resetSystem();
+        // The widgets have loaded their layout texts, so the placeholder stays: as the login
+        // window sets up its password field.
+        if (CUINode_Text* pInput = dynamic_cast<CUINode_Text*>(pPage->getUINodeByName("Text_Input"))) {
+            pInput->setPlaceHolder("Password");
+            pInput->setInputCountLimit(15, false);
+            pInput->setInputMask(true);
+        }
     }
 };
 

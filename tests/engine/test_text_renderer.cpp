@@ -304,3 +304,27 @@ TEST_F(TextRenderer, EmptyTextAndBadInputAreHandled)
         EXPECT_EQ(CCConsoleCapture::logLines().size(), 1u);
     }
 }
+
+TEST_F(TextRenderer, FontFilesThatCannotBeReadOrOpenedFailOnceEach)
+{
+    std::string junk = ::testing::TempDir() + "tarnels_not_a_font_" + std::to_string(getpid()) + ".ttf";
+    {
+        std::ofstream out(junk, std::ios::binary);
+        out << std::string(4096, 'x');
+    }
+    CCFontRegistry* registry = CCFontRegistry::shared();
+    registry->setMapping("Junk", junk);
+    registry->setMapping("Missing", "/nonexistent/tarnels/font.ttf");
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(NULL, registry->openFont(registry->faceForName("Junk"), kSize));
+        EXPECT_EQ(NULL, registry->openFont(registry->faceForName("Missing"), kSize + round));
+    }
+    ASSERT_EQ(2u, CCConsoleCapture::logLines().size());
+    EXPECT_NE(std::string::npos, CCConsoleCapture::logLines()[0].find("cannot open " + junk));
+    EXPECT_NE(std::string::npos, CCConsoleCapture::logLines()[1].find("the file cannot be read"));
+    // Fonts read from memory render as before.
+    CCTextBitmap bitmap;
+    EXPECT_TRUE(CCTextRenderer::render("\xE9\xBB\x91 ok", 0, 0, 0x11, "SimHei", kSize, bitmap));
+    EXPECT_GT(bitmap.width, 0);
+    std::remove(junk.c_str());
+}

@@ -2,7 +2,11 @@
 
 #include <SDL2/SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include "base/CCConsole.h"
@@ -80,6 +84,33 @@ CCFontRegistry::~CCFontRegistry()
     if (m_ttfReady) TTF_Quit();
     if (m_fontconfigReady) FcFini();
 }
+
+// A whole file mapped read-only; no bytes when it cannot be opened, is empty or too large.
+struct CCFontRegistry::MappedFile
+{
+    explicit MappedFile(const std::string& path) : bytes(NULL), size(0)
+    {
+        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat st;
+        if (fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size < INT_MAX) {
+            void* p = mmap(NULL, (size_t)st.st_size, PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) bytes = p, size = (size_t)st.st_size;
+        }
+        close(fd);
+    }
+    ~MappedFile()
+    {
+        if (bytes) munmap(bytes, size);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    void* bytes;
+    size_t size;
+};
+
+void CCFontRegistry::MappedFileCloser::operator()(MappedFile* file) const { delete file; }
 
 void CCFontRegistry::closeFonts() { m_fonts.clear(); }
 
@@ -187,10 +218,22 @@ _TTF_Font* CCFontRegistry::openFont(const CCFontFace& face, int pixelSize)
     FontKey key(std::make_pair(face.file, face.index), pixelSize);
     auto it = m_fonts.find(key);
     if (it != m_fonts.end()) return it->second.get();
-    TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+    // Fonts read glyphs from the file mapped into memory: streamed through stdio, every glyph
+    // outside SDL_ttf's small cache (all CJK text) costs a seek and a read.
+    auto data = m_fontData.find(face.file);
+    if (data == m_fontData.end())
+        data = m_fontData.emplace(face.file, std::unique_ptr<MappedFile, MappedFileCloser>(new MappedFile(face.file)))
+                   .first;
+    const MappedFile& file = *data->second;
+    TTF_Font* font = NULL;
+    if (file.bytes) {
+        SDL_RWops* rw = SDL_RWFromConstMem(file.bytes, (int)file.size);
+        font = rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, face.index) : NULL;
+    }
     if (!font) {
         if (m_unopenable.insert(face.file).second)
-            CCLog("CCFontRegistry::openFont: cannot open %s: %s", face.file.c_str(), TTF_GetError());
+            CCLog("CCFontRegistry::openFont: cannot open %s: %s", face.file.c_str(),
+                  file.bytes ? TTF_GetError() : "the file cannot be read");
         return NULL;
     }
     m_fonts[key].reset(font);

@@ -68,6 +68,13 @@ private:
     bool m_fontconfigReady;
     CCFontFace m_default;
     std::map<std::string, CCFontFace> m_faces;  // by name: the built-in map, mapping files, resolved names
+    // Font files mapped into memory, by file; they outlive the fonts made from them.
+    struct MappedFile;
+    struct MappedFileCloser
+    {
+        void operator()(MappedFile* file) const;
+    };
+    std::map<std::string, std::unique_ptr<MappedFile, MappedFileCloser>> m_fontData;
     std::map<FontKey, std::unique_ptr<_TTF_Font, FontCloser>> m_fonts;
     std::set<std::string> m_unopenable;
 };

@@ -2,13 +2,23 @@
 
 #include <cstdio>
 #include "base/CCConsole.h"
+#include <cmath>
 #include "base/ccMacros.h"
+#include "misc_nodes/CCRenderTexture.h"
+#include "render/CCMatrixStack.h"
 #include "textures/CCTexture2D.h"
 
 NS_CC_BEGIN
 
 CCLabelTTF::CCLabelTTF()
-    : m_hAlignment(kCCTextAlignmentCenter), m_vAlignment(kCCVerticalTextAlignmentTop), m_fFontSize(0.0f)
+    : m_hAlignment(kCCTextAlignmentCenter),
+      m_vAlignment(kCCVerticalTextAlignmentTop),
+      m_fFontSize(0.0f),
+      m_eShadowType(eShadowType_None),
+      m_fShadowSize(0.0f),
+      m_fShadowAngle(135.0f),
+      m_shadowColor(ccWHITE),
+      m_pShadowTexture(NULL)
 {
 }
 
@@ -129,7 +139,71 @@ bool CCLabelTTF::updateTexture()
     CCRect rect = CCRectZero;
     rect.size = m_pobTexture->getContentSize();
     setTextureRect(rect);
+    if (m_eShadowType == eShadowType_Rim || m_eShadowType == eShadowType_Shadow) updateShadow();
     return ok;
+}
+
+void CCLabelTTF::enableShadow(float size, ccColor3B color, E_ShadowType type, float angle)
+{
+    if (size >= 0) m_fShadowSize = size;
+    m_shadowColor = color;
+    m_eShadowType = type;
+    m_fShadowAngle = (float)((double)angle + 180.0);
+    if (!m_string.empty()) updateShadow();
+}
+
+void CCLabelTTF::updateShadow()
+{
+    if (m_pShadowTexture) {
+        m_pShadowTexture->removeFromParentAndCleanup(true);
+        m_pShadowTexture = NULL;
+    }
+    CCSize size = m_pobTexture ? m_pobTexture->getContentSize() : CCSizeZero;
+    float w = size.width, h = size.height, s = m_fShadowSize;
+    // An empty text has nothing to decorate (and a render texture of no size cannot be made).
+    if (w <= 0 || h <= 0 || (m_eShadowType != eShadowType_Rim && m_eShadowType != eShadowType_Shadow)) return;
+    CCRenderTexture* target = CCRenderTexture::create((int)(w + 2 * s), (int)(h + 2 * s), kCCTexture2DPixelFormat_RGBA8888);
+    if (!target) return;  // logged by the render texture
+
+    CCPoint anchor = getAnchorPoint(), position = getPosition();
+    ccColor3B color = getColor();
+    ccBlendFunc blend = getBlendFunc();
+    float scaleX = getScaleX(), scaleY = getScaleY();
+    bool visible = isVisible();
+
+    setColor(m_shadowColor);
+    ccBlendFunc additive = {GL_SRC_ALPHA, GL_ONE};
+    setBlendFunc(additive);
+    CCPoint centre((w + 2 * s) / 2 + w * (anchor.x - 0.5f), (h + 2 * s) / 2 + h * (anchor.y - 0.5f));
+    const float kRadians = 0.017453292f;
+    target->begin();
+    setVisible(true);
+    int copies = m_eShadowType == eShadowType_Rim ? 12 : 2;
+    for (int i = 0; i < copies; ++i) {
+        float degrees = m_eShadowType == eShadowType_Rim ? 30.0f * i : m_fShadowAngle + 30.0f * (i - 0.5f);
+        float a = degrees * kRadians;
+        setScale(1.0f);
+        setPosition(ccp(centre.x + sinf(a) * s, centre.y + cosf(a) * s));
+        // Only the label's own picture, in the decoration colour: children (a text field's
+        // cursor) and a text field's placeholder colouring stay out of the decoration.
+        kmGLPushMatrix();
+        transform();
+        CCSprite::draw();
+        kmGLPopMatrix();
+    }
+    target->end();
+    setAnchorPoint(anchor);
+    setPosition(position);
+    setColor(color);
+    setBlendFunc(blend);
+    setScaleX(scaleX);
+    setScaleY(scaleY);
+    setVisible(visible);
+
+    target->setPosition(ccp(w / 2, h / 2));
+    target->setScale(1.0f);
+    addChild(target, -1);
+    m_pShadowTexture = target;
 }
 
 const char* CCLabelTTF::description()

@@ -7,13 +7,24 @@
 
 NS_CC_BEGIN
 
+class CCRenderTexture;
+
 // A sprite showing a text in a TTF font: the text is rendered by the platform text renderer at
 // the font size times the content scale factor, and the content size is the rendered size in
 // points. Every change of string, font, size, dimensions or alignment rebuilds the texture
 // once, through updateTexture. Dimensions (0, 0) mean one natural line per text line.
+// A label can carry a decoration behind its text, a rim or a shadow in one colour, drawn once
+// per texture update into a render texture that is its child at z -1.
 class CCLabelTTF : public CCSprite, public CCLabelProtocol
 {
 public:
+    enum E_ShadowType
+    {
+        eShadowType_None = 0,
+        eShadowType_Rim = 1,     // twelve copies around the text
+        eShadowType_Shadow = 2,  // two copies towards one side
+    };
+
     CCLabelTTF();
     virtual ~CCLabelTTF();
     const char* description();
@@ -48,9 +59,22 @@ public:
     const char* getFontName() { return m_sFontName.c_str(); }
     void setFontName(const char* fontName);
 
+    // A size below 0 keeps the previous size. The angle is the caller's in degrees, clockwise
+    // from straight up, and is stored turned by 180, so a shadow falls opposite to it. A label
+    // with text draws the decoration at once, an empty one at its next texture update.
+    void enableShadow(float size, ccColor3B color, E_ShadowType type, float angle);
+    // Replaces the decoration with one drawn from the current texture.
+    void updateShadow();
+
+    E_ShadowType getShadowType() const { return m_eShadowType; }
+    float getShadowSize() const { return m_fShadowSize; }
+    float getShadowAngle() const { return m_fShadowAngle; }
+    const ccColor3B& getShadowColor() const { return m_shadowColor; }
+    CCRenderTexture* getShadowTexture() const { return m_pShadowTexture; }
+
 protected:
-    // Renders the string into a new texture and shows all of it; the one place a label's
-    // picture is made, so decorations drawn from it follow every change.
+    // Renders the string into a new texture and shows all of it, then redraws the decoration;
+    // the one place a label's picture is made, so the decoration follows every change.
     bool updateTexture();
 
     CCSize m_tDimensions;
@@ -60,6 +84,11 @@ protected:
     float m_fFontSize;
     std::string m_string;
     std::string m_sDescription;
+    E_ShadowType m_eShadowType;
+    float m_fShadowSize;   // rim radius or shadow distance, in points
+    float m_fShadowAngle;  // the caller's angle + 180
+    ccColor3B m_shadowColor;
+    CCRenderTexture* m_pShadowTexture;  // the child last added as the decoration; the children own it
 };
 
 NS_CC_END

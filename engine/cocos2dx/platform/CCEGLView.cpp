@@ -23,7 +23,8 @@ CCEGLView::CCEGLView()
       m_bEnded(false),
       m_pDelegate(NULL),
       m_pIMEKeyboardHook(NULL),
-      m_bIMEKeyboardOpen(false)
+      m_bIMEKeyboardOpen(false),
+      m_nIMEKeyboardType(0)
 {
     for (int i = 0; i < kMaxTouches; ++i) {
         m_pTouches[i] = NULL;
@@ -60,6 +61,12 @@ void CCEGLView::setIMEKeyboardState(bool bOpen)
 {
     m_bIMEKeyboardOpen = bOpen;
     if (m_pIMEKeyboardHook) m_pIMEKeyboardHook(bOpen);
+}
+
+void CCEGLView::setIMEKeyboardType(int type)
+{
+    // Default, ASCII-capable, number pad.
+    m_nIMEKeyboardType = type == 1 ? 1 : (type == 2 ? 4 : 0);
 }
 
 void CCEGLView::setFrameSize(float width, float height)

@@ -38,6 +38,11 @@ public:
     // Opens or closes the keyboard: the platform starts or stops its text input.
     virtual void setIMEKeyboardState(bool bOpen);
     bool isIMEKeyboardOpen() const { return m_bIMEKeyboardOpen; }
+    // The keyboard the platform shows next: the toolkit's type 0 default, 1 ASCII-capable,
+    // 2 number pad, mapped to the platform's numbering (0, 1, 4; anything else 0). SDL's
+    // text input has one keyboard, so here the type is only recorded.
+    virtual void setIMEKeyboardType(int type);
+    int getIMEKeyboardType() const { return m_nIMEKeyboardType; }
 
     const CCSize& getFrameSize() const { return m_obScreenSize; }
     virtual void setFrameSize(float width, float height);
@@ -112,6 +117,7 @@ protected:
     int m_touchIds[kMaxTouches];       // the platform's id of each slot
     IMEKeyboardHook m_pIMEKeyboardHook;
     bool m_bIMEKeyboardOpen;
+    int m_nIMEKeyboardType;  // in the platform's numbering
 };
 
 NS_CC_END

@@ -25,6 +25,7 @@ struct GLState
     GLuint nextName = 1;
     GLuint bound = 0;
     GLint unpackAlignment = 4;
+    GLint lastUploadAlignment = 0;
     GLenum error = GL_NO_ERROR;
     bool blend = false, depthTest = false, stencilTest = false;
 };
@@ -184,6 +185,7 @@ void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei widt
         return;
     }
     std::vector<unsigned char> rgba;
+    s.lastUploadAlignment = s.unpackAlignment;
     if (pixels) toRGBA((const unsigned char*)pixels, width, height, format, type, s.unpackAlignment, rgba);
     CCRenderBackend* backend = CCRenderBackend::current();
     CCRenderHandle handle = backend->createTexture(width, height, pixels ? rgba.data() : NULL);
@@ -335,5 +337,7 @@ GLuint ccGLAdoptTexture(unsigned int handle, int width, int height)
 }
 
 unsigned int ccGLTextureCount() { return (unsigned int)state().names.size(); }
+
+GLint ccGLLastUploadAlignment() { return state().lastUploadAlignment; }
 
 }  // namespace cocos2d

@@ -113,6 +113,8 @@ unsigned int ccGLTextureHandle(GLuint textureId);
 GLuint ccGLAdoptTexture(unsigned int handle, int width, int height);
 // Number of live texture names (for leak checks in tests).
 unsigned int ccGLTextureCount();
+// The unpack alignment in force at the last glTexImage2D (0 before any), for upload tests.
+GLint ccGLLastUploadAlignment();
 
 }  // namespace cocos2d
 

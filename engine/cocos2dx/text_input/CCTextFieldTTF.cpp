@@ -7,7 +7,11 @@
 NS_CC_BEGIN
 
 CCTextFieldTTF::CCTextFieldTTF()
-    : m_pDelegate(0), m_nCharCount(0), m_ColorSpaceHolder(ccc3(127, 127, 127)), m_bSecureTextEntry(false)
+    : m_pDelegate(0),
+      m_nCharCount(0),
+      m_ColorSpaceHolder(ccc3(127, 127, 127)),
+      m_bSecureTextEntry(false),
+      m_nKeyboardType(0)
 {
 }
 
@@ -53,18 +57,21 @@ bool CCTextFieldTTF::initWithPlaceHolder(const char* placeholder, const char* fo
 }
 
 namespace {
-// Without a GL view there is no keyboard to open or close.
-void setKeyboardOpen(bool open)
+// Without a GL view there is no keyboard to open or close. The keyboard type goes first, as
+// the platform reads it when its keyboard comes up.
+void setKeyboardOpen(bool open, int keyboardType = 0)
 {
     CCEGLView* view = CCDirector::sharedDirector()->getOpenGLView();
-    if (view) view->setIMEKeyboardState(open);
+    if (!view) return;
+    if (open) view->setIMEKeyboardType(keyboardType);
+    view->setIMEKeyboardState(open);
 }
 }  // namespace
 
 bool CCTextFieldTTF::attachWithIME()
 {
     if (!CCIMEDelegate::attachWithIME()) return false;
-    setKeyboardOpen(true);
+    setKeyboardOpen(true, m_nKeyboardType);
     return true;
 }
 

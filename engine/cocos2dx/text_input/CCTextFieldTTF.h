@@ -80,6 +80,9 @@ public:
     // Secure entry shows one bullet per character.
     virtual void setSecureTextEntry(bool value);
     virtual bool isSecureTextEntry() { return m_bSecureTextEntry; }
+    // The keyboard asked of the GL view when the field opens it (see CCEGLView::setIMEKeyboardType).
+    virtual void setKeyboardType(int type) { m_nKeyboardType = type; }
+    int getKeyboardType() const { return m_nKeyboardType; }
 
     virtual void draw();
 
@@ -93,6 +96,7 @@ protected:
     std::string m_sPlaceHolder;
     ccColor3B m_ColorSpaceHolder;
     bool m_bSecureTextEntry;
+    int m_nKeyboardType;
 };
 
 NS_CC_END

@@ -309,6 +309,9 @@ TEST_F(UIWidget, ColourAndOpacityReachChildWidgets)
     CUINode* middle = widget(E_UINodeType_Texture, CCRectMake(0, 0, 50, 50));
     CUINode* bottom = widget(E_UINodeType_Text, CCRectMake(0, 0, 10, 10));
     CUINode* gone = widget(E_UINodeType_Text, CCRectMake(0, 0, 10, 10));
+    // Text widgets keep their colour in the field a page makes for them.
+    bottom->createNode();
+    gone->createNode();
     top->addUINodeChild(middle);
     top->addUINodeChild(gone);
     middle->addUINodeChild(bottom);

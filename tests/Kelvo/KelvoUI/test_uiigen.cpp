@@ -292,7 +292,7 @@ TEST_P(SamplePage, EveryKindIsBuiltInBothDesigns)
         SCOPED_TRACE(file);
         CUIInterface* page = CUIInterfaceManager::shared()->getUIInterface(file);
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(page->getUINodeDict()->count(), 18u);
+        EXPECT_EQ(page->getUINodeDict()->count(), 22u);
         std::set<int> kinds;
         CCDictionary* dict = page->getUINodeDict();
         CCDictElement* e = nullptr;

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "cocos2d.h"
+#include "engine_test_util.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "misc_nodes/CCRenderTexture.h"
+#include "testkit/CCTestHarness.h"
+
+USING_NS_CC;
+
+namespace {
+
+int decorationChildren(CCLabelTTF* label)
+{
+    int n = 0;
+    CCObject* child = NULL;
+    CCARRAY_FOREACH(label->getChildren(), child)
+    {
+        if (dynamic_cast<CCRenderTexture*>(child)) ++n;
+    }
+    return n;
+}
+
+// The draws that went into render textures, as updateShadow makes them.
+std::vector<CCDrawRecord> copiesDrawn(testkit::Harness& h)
+{
+    std::vector<CCDrawRecord> out;
+    for (const CCDrawRecord& r : h.drawList())
+        if (r.target != 0) out.push_back(r);
+    return out;
+}
+
+CCPoint centreOf(const CCDrawRecord& r) { return ccp(r.bounds.getMidX(), r.bounds.getMidY()); }
+
+void expectCopiesAt(const std::vector<CCDrawRecord>& copies, const std::vector<float>& degrees, CCSize label, float s)
+{
+    ASSERT_EQ(degrees.size(), copies.size());
+    for (size_t i = 0; i < copies.size(); ++i) {
+        float a = degrees[i] * 0.017453292f;
+        CCPoint c = centreOf(copies[i]);
+        EXPECT_NEAR(s + label.width / 2 + sinf(a) * s, c.x, 0.01) << degrees[i];
+        EXPECT_NEAR(s + label.height / 2 + cosf(a) * s, c.y, 0.01) << degrees[i];
+        EXPECT_NEAR(label.width, copies[i].bounds.size.width, 0.01);
+        EXPECT_EQ((GLenum)GL_SRC_ALPHA, copies[i].blend.src);
+        EXPECT_EQ((GLenum)GL_ONE, copies[i].blend.dst);
+        EXPECT_EQ(copies[0].target, copies[i].target);
+    }
+}
+
+}  // namespace
+
+TEST(LabelDecoration, EnableShadowStoresItsSettings)
+{
+    testkit::Harness h;
+    CCLabelTTF* label = CCLabelTTF::create("Rim", "SimHei", 20);
+    EXPECT_EQ(CCLabelTTF::eShadowType_None, label->getShadowType());
+    EXPECT_FLOAT_EQ(135.0f, label->getShadowAngle());
+
+    label->enableShadow(3, ccRED, CCLabelTTF::eShadowType_Rim, -45);
+    EXPECT_FLOAT_EQ(3, label->getShadowSize());
+    EXPECT_FLOAT_EQ(135, label->getShadowAngle());
+
+    // A size below 0 keeps the size; colour, type and angle still change.
+    label->enableShadow(-1, ccGREEN, CCLabelTTF::eShadowType_Shadow, 0);
+    EXPECT_FLOAT_EQ(3, label->getShadowSize());
+    EXPECT_TRUE(ccc3BEqual(ccGREEN, label->getShadowColor()));
+    EXPECT_EQ(CCLabelTTF::eShadowType_Shadow, label->getShadowType());
+    EXPECT_FLOAT_EQ(180, label->getShadowAngle());
+}
+
+TEST(LabelDecoration, AnEmptyLabelDrawsItsDecorationAtTheNextTextureUpdate)
+{
+    testkit::Harness h;
+    CCLabelTTF* label = CCLabelTTF::create("", "SimHei", 20);
+    label->enableShadow(2, ccRED, CCLabelTTF::eShadowType_Rim, 0);
+    EXPECT_EQ(0, decorationChildren(label));
+    EXPECT_TRUE(copiesDrawn(h).empty());
+
+    label->setString("Now");
+    EXPECT_EQ(1, decorationChildren(label));
+    EXPECT_EQ(12u, copiesDrawn(h).size());
+    EXPECT_EQ(-1, label->getShadowTexture()->getZOrder());
+}
+
+TEST(LabelDecoration, EveryTextureUpdateReplacesTheOneDecoration)
+{
+    testkit::Harness h;
+    CCLabelTTF* label = CCLabelTTF::create("one", "SimHei", 20);
+    label->enableShadow(2, ccRED, CCLabelTTF::eShadowType_Shadow, 30);
+    CCRenderTexture* first = label->getShadowTexture();
+    ASSERT_TRUE(first);
+    label->setString("two");
+    label->setFontSize(24);
+    label->setDimensions(CCSizeMake(100, 40));
+    EXPECT_EQ(1, decorationChildren(label));
+    EXPECT_NE(first, label->getShadowTexture());
+    EXPECT_EQ(label, label->getShadowTexture()->getParent());
+
+    // Emptied, the label has nothing to decorate.
+    label->setString("");
+    EXPECT_EQ(0, decorationChildren(label));
+    EXPECT_EQ(NULL, label->getShadowTexture());
+}
+
+TEST(LabelDecoration, ARimIsTwelveCopiesAroundTheCentre)
+{
+    testkit::Harness h;
+    CCLabelTTF* label = CCLabelTTF::create("Rim text", "SimHei", 20);
+    label->setAnchorPoint(ccp(0.2f, 0.7f));  // the rim centres on the text whatever the anchor
+    label->setPosition(ccp(300, 200));
+    label->setScale(2.0f);
+    label->setColor(ccc3(10, 20, 30));
+    h.renderer().clearRecords();
+    const float s = 3;
+    label->enableShadow(s, ccc3(250, 40, 40), CCLabelTTF::eShadowType_Rim, -45);
+
+    CCSize size = label->getContentSize();
+    CCRenderTexture* rt = label->getShadowTexture();
+    ASSERT_TRUE(rt);
+    CCTexture2D* texture = rt->getSprite()->getTexture();
+    EXPECT_EQ((unsigned)(size.width + 2 * s), texture->getPixelsWide());
+    EXPECT_EQ((unsigned)(size.height + 2 * s), texture->getPixelsHigh());
+    EXPECT_FLOAT_EQ(size.width / 2, rt->getPosition().x);
+    EXPECT_FLOAT_EQ(size.height / 2, rt->getPosition().y);
+
+    std::vector<CCDrawRecord> copies = copiesDrawn(h);
+    std::vector<float> degrees;
+    for (int i = 0; i < 12; ++i) degrees.push_back(30.0f * i);
+    expectCopiesAt(copies, degrees, size, s);
+    EXPECT_EQ(250, copies[0].color.r);
+    EXPECT_EQ(40, copies[0].color.g);
+
+    // The label is left as it was.
+    EXPECT_FLOAT_EQ(300, label->getPosition().x);
+    EXPECT_FLOAT_EQ(0.2f, label->getAnchorPoint().x);
+    EXPECT_FLOAT_EQ(2.0f, label->getScaleX());
+    EXPECT_TRUE(ccc3BEqual(ccc3(10, 20, 30), label->getColor()));
+    EXPECT_EQ((GLenum)GL_ONE_MINUS_SRC_ALPHA, label->getBlendFunc().dst);
+}
+
+TEST(LabelDecoration, AShadowIsTwoCopiesFifteenDegreesEitherSideOfItsAngle)
+{
+    testkit::Harness h;
+    CCLabelTTF* label = CCLabelTTF::create("Shadow", "SimHei", 20);
+    h.renderer().clearRecords();
+    label->enableShadow(4, ccBLACK, CCLabelTTF::eShadowType_Shadow, -45);
+    expectCopiesAt(copiesDrawn(h), {120.0f, 150.0f}, label->getContentSize(), 4);
+}
+
+// One rim label and one shadow label on the software renderer.
+TEST(LabelDecoration, RimAndShadowLabelsMatchTheStoredPicture)
+{
+    testkit::Harness h(1, 240, 100, testkit::Harness::kPixels);
+    CCScene* scene = CCScene::create();
+    CCDirector::sharedDirector()->runWithScene(scene);
+    scene->addChild(CCLayerColor::create(ccc4(40, 60, 90, 255)));
+    CCLabelTTF* rim = CCLabelTTF::create("Rim \xE9\xBB\x91\xE4\xBD\x93", "SimHei", 26);
+    rim->enableShadow(2, ccc3(200, 30, 30), CCLabelTTF::eShadowType_Rim, -45);
+    rim->setPosition(ccp(120, 70));
+    scene->addChild(rim);
+    CCLabelTTF* shadow = CCLabelTTF::create("Shadow", "SimHei", 26);
+    shadow->setColor(ccc3(255, 230, 120));
+    shadow->enableShadow(3, ccc3(0, 0, 0), CCLabelTTF::eShadowType_Shadow, -45);
+    shadow->setPosition(ccp(120, 28));
+    scene->addChild(shadow);
+    h.step(2);
+    enginetest::expectGolden(enginetest::grab(h), "label_rim_shadow", 8);
+}
