@@ -144,25 +144,13 @@ GLubyte CCLayerRGBA::getDisplayedOpacity() { return _displayedOpacity; }
 void CCLayerRGBA::setOpacity(GLubyte opacity)
 {
     _displayedOpacity = _realOpacity = opacity;
-    if (_cascadeOpacityEnabled) {
-        GLubyte parentOpacity = 255;
-        CCRGBAProtocol* parent = dynamic_cast<CCRGBAProtocol*>(m_pParent);
-        if (parent && parent->isCascadeOpacityEnabled()) parentOpacity = parent->getDisplayedOpacity();
-        updateDisplayedOpacity(parentOpacity);
-    }
+    if (_cascadeOpacityEnabled) updateDisplayedOpacity(ccParentCascadeOpacity(m_pParent));
 }
 
 void CCLayerRGBA::updateDisplayedOpacity(GLubyte parentOpacity)
 {
     _displayedOpacity = (GLubyte)(_realOpacity * parentOpacity / 255.0);
-    if (_cascadeOpacityEnabled) {
-        CCObject* obj = NULL;
-        CCARRAY_FOREACH(m_pChildren, obj)
-        {
-            CCRGBAProtocol* item = dynamic_cast<CCRGBAProtocol*>(obj);
-            if (item) item->updateDisplayedOpacity(_displayedOpacity);
-        }
-    }
+    if (_cascadeOpacityEnabled) ccCascadeOpacityToChildren(m_pChildren, _displayedOpacity);
 }
 
 bool CCLayerRGBA::isCascadeOpacityEnabled() { return _cascadeOpacityEnabled; }
@@ -173,27 +161,13 @@ const ccColor3B& CCLayerRGBA::getDisplayedColor() { return _displayedColor; }
 void CCLayerRGBA::setColor(const ccColor3B& color)
 {
     _displayedColor = _realColor = color;
-    if (_cascadeColorEnabled) {
-        ccColor3B parentColor = ccWHITE;
-        CCRGBAProtocol* parent = dynamic_cast<CCRGBAProtocol*>(m_pParent);
-        if (parent && parent->isCascadeColorEnabled()) parentColor = parent->getDisplayedColor();
-        updateDisplayedColor(parentColor);
-    }
+    if (_cascadeColorEnabled) updateDisplayedColor(ccParentCascadeColor(m_pParent));
 }
 
 void CCLayerRGBA::updateDisplayedColor(const ccColor3B& parentColor)
 {
-    _displayedColor.r = (GLubyte)(_realColor.r * parentColor.r / 255.0);
-    _displayedColor.g = (GLubyte)(_realColor.g * parentColor.g / 255.0);
-    _displayedColor.b = (GLubyte)(_realColor.b * parentColor.b / 255.0);
-    if (_cascadeColorEnabled) {
-        CCObject* obj = NULL;
-        CCARRAY_FOREACH(m_pChildren, obj)
-        {
-            CCRGBAProtocol* item = dynamic_cast<CCRGBAProtocol*>(obj);
-            if (item) item->updateDisplayedColor(_displayedColor);
-        }
-    }
+    _displayedColor = ccMultiplyColor(_realColor, parentColor);
+    if (_cascadeColorEnabled) ccCascadeColorToChildren(m_pChildren, _displayedColor);
 }
 
 bool CCLayerRGBA::isCascadeColorEnabled() { return _cascadeColorEnabled; }

@@ -700,6 +700,46 @@ CCPoint CCNode::convertToWindowSpace(const CCPoint& nodePoint)
     return CCDirector::sharedDirector()->convertToUI(worldPoint);
 }
 
+// Colour and opacity cascading
+
+GLubyte ccParentCascadeOpacity(CCNode* parent)
+{
+    CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(parent);
+    return rgba && rgba->isCascadeOpacityEnabled() ? rgba->getDisplayedOpacity() : 255;
+}
+
+ccColor3B ccParentCascadeColor(CCNode* parent)
+{
+    CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(parent);
+    return rgba && rgba->isCascadeColorEnabled() ? rgba->getDisplayedColor() : ccWHITE;
+}
+
+void ccCascadeOpacityToChildren(CCArray* children, GLubyte displayedOpacity)
+{
+    CCObject* obj = NULL;
+    CCARRAY_FOREACH(children, obj)
+    {
+        CCRGBAProtocol* item = dynamic_cast<CCRGBAProtocol*>(obj);
+        if (item) item->updateDisplayedOpacity(displayedOpacity);
+    }
+}
+
+void ccCascadeColorToChildren(CCArray* children, const ccColor3B& displayedColor)
+{
+    CCObject* obj = NULL;
+    CCARRAY_FOREACH(children, obj)
+    {
+        CCRGBAProtocol* item = dynamic_cast<CCRGBAProtocol*>(obj);
+        if (item) item->updateDisplayedColor(displayedColor);
+    }
+}
+
+ccColor3B ccMultiplyColor(const ccColor3B& color, const ccColor3B& parentColor)
+{
+    return ccc3((GLubyte)(color.r * parentColor.r / 255.0), (GLubyte)(color.g * parentColor.g / 255.0),
+                (GLubyte)(color.b * parentColor.b / 255.0));
+}
+
 // CCNodeRGBA
 
 CCNodeRGBA::CCNodeRGBA()
@@ -740,25 +780,13 @@ GLubyte CCNodeRGBA::getDisplayedOpacity() { return _displayedOpacity; }
 void CCNodeRGBA::setOpacity(GLubyte opacity)
 {
     _displayedOpacity = _realOpacity = opacity;
-    if (_cascadeOpacityEnabled) {
-        GLubyte parentOpacity = 255;
-        CCRGBAProtocol* pParent = dynamic_cast<CCRGBAProtocol*>(m_pParent);
-        if (pParent && pParent->isCascadeOpacityEnabled()) parentOpacity = pParent->getDisplayedOpacity();
-        updateDisplayedOpacity(parentOpacity);
-    }
+    if (_cascadeOpacityEnabled) updateDisplayedOpacity(ccParentCascadeOpacity(m_pParent));
 }
 
 void CCNodeRGBA::updateDisplayedOpacity(GLubyte parentOpacity)
 {
     _displayedOpacity = (GLubyte)(_realOpacity * parentOpacity / 255.0);
-    if (_cascadeOpacityEnabled) {
-        CCObject* obj;
-        CCARRAY_FOREACH(m_pChildren, obj)
-        {
-            CCRGBAProtocol* item = dynamic_cast<CCRGBAProtocol*>(obj);
-            if (item) item->updateDisplayedOpacity(_displayedOpacity);
-        }
-    }
+    if (_cascadeOpacityEnabled) ccCascadeOpacityToChildren(m_pChildren, _displayedOpacity);
 }
 
 bool CCNodeRGBA::isCascadeOpacityEnabled() { return _cascadeOpacityEnabled; }
@@ -769,27 +797,13 @@ const ccColor3B& CCNodeRGBA::getDisplayedColor() { return _displayedColor; }
 void CCNodeRGBA::setColor(const ccColor3B& color)
 {
     _displayedColor = _realColor = color;
-    if (_cascadeColorEnabled) {
-        ccColor3B parentColor = ccWHITE;
-        CCRGBAProtocol* parent = dynamic_cast<CCRGBAProtocol*>(m_pParent);
-        if (parent && parent->isCascadeColorEnabled()) parentColor = parent->getDisplayedColor();
-        updateDisplayedColor(parentColor);
-    }
+    if (_cascadeColorEnabled) updateDisplayedColor(ccParentCascadeColor(m_pParent));
 }
 
 void CCNodeRGBA::updateDisplayedColor(const ccColor3B& parentColor)
 {
-    _displayedColor.r = (GLubyte)(_realColor.r * parentColor.r / 255.0);
-    _displayedColor.g = (GLubyte)(_realColor.g * parentColor.g / 255.0);
-    _displayedColor.b = (GLubyte)(_realColor.b * parentColor.b / 255.0);
-    if (_cascadeColorEnabled) {
-        CCObject* obj;
-        CCARRAY_FOREACH(m_pChildren, obj)
-        {
-            CCRGBAProtocol* item = dynamic_cast<CCRGBAProtocol*>(obj);
-            if (item) item->updateDisplayedColor(_displayedColor);
-        }
-    }
+    _displayedColor = ccMultiplyColor(_realColor, parentColor);
+    if (_cascadeColorEnabled) ccCascadeColorToChildren(m_pChildren, _displayedColor);
 }
 
 bool CCNodeRGBA::isCascadeColorEnabled() { return _cascadeColorEnabled; }

@@ -232,6 +232,14 @@ public:
     virtual void updateDisplayedOpacity(GLubyte opacity) = 0;
 };
 
+// Shared by the RGBA node and layer: what a parent hands down when it cascades (full opacity and
+// white otherwise), and passing a displayed value on to the children that take it.
+GLubyte ccParentCascadeOpacity(CCNode* parent);
+ccColor3B ccParentCascadeColor(CCNode* parent);
+void ccCascadeOpacityToChildren(CCArray* children, GLubyte displayedOpacity);
+void ccCascadeColorToChildren(CCArray* children, const ccColor3B& displayedColor);
+ccColor3B ccMultiplyColor(const ccColor3B& color, const ccColor3B& parentColor);
+
 class CCNodeRGBA : public CCNode, public CCRGBAProtocol
 {
 public:

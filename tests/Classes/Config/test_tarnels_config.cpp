@@ -5,6 +5,7 @@
 
 #include "Config/TarnelsConfig.h"
 #include "base_inc/KVDBConfig.h"
+#include "config_layout.h"
 
 using namespace KelvoDB;
 using namespace ns_TarnelsConfig;
@@ -47,17 +48,7 @@ TEST(TarnelsConfig, LayoutMapsHoldEveryTable)
 // The storage registry accepts the maps as the shell hands them over at start-up and login.
 TEST(TarnelsConfig, MapsRegisterTheLocalStorage)
 {
-    ASSERT_TRUE(CKVDBConfig::initBasic(CTarnelsConfig::getTarnelsRootDirectoryName(),
-                                       CTarnelsConfig::getLocalDBTypeConfig(),
-                                       CTarnelsConfig::getTblNameSettingsConfig(),
-                                       CTarnelsConfig::getTblNameServersDataConfig(),
-                                       CTarnelsConfig::getTblNameLocalAccountConfig()));
-    ASSERT_TRUE(CKVDBConfig::initUserRelated(
-        "10001", "key", CTarnelsConfig::getTblNameCacheDataConfig(), CTarnelsConfig::getTblNameUserInfoConfig(),
-        CTarnelsConfig::getTblNameDefinitionDataConfig(), CTarnelsConfig::getTblNameInstanceDataConfig(),
-        CTarnelsConfig::getTblNameInstanceSyncDataConfig(), CTarnelsConfig::getTblNameMailDataConfig(),
-        CTarnelsConfig::getTblNameMailSyncDataConfig(), CTarnelsConfig::getTblNameShopDataConfig(),
-        CTarnelsConfig::getTblNameUserDataConfig()));
+    ASSERT_TRUE(configtest::registerConfiguredLayout("10001"));
     EXPECT_EQ("TBL_TNUserEmail", CKVDBConfig::getTblName(LDBT_MailData, TblMailData_TNUserEmail));
     CKVDBConfig::clearUserRelated();
 }

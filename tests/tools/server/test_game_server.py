@@ -220,6 +220,8 @@ class ServerTest(unittest.TestCase):
                 socket.create_connection(('127.0.0.1', mine), timeout=1).close()
             except ConnectionRefusedError:
                 break
+            except ConnectionResetError:
+                pass  # caught in the middle of closing: look again
             time.sleep(0.01)
         else:
             self.fail('the closed session still listens')
