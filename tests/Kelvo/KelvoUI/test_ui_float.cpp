@@ -36,11 +36,8 @@ protected:
         scene = CCScene::create();
         CCDirector::sharedDirector()->runWithScene(scene);
         h.step(1);
-        CCMultiStringParser* parser = CCMultiStringParser::sharedParser();
-        parser->parseString("A", "Arial", 20, 1024, false);
-        ASSERT_TRUE(parser->cutMultiString());
-        glyph = (float)parser->m_uLineDataWidth;
-        ASSERT_GT(glyph, 0);
+        float lineHeight = 0;
+        ASSERT_TRUE(uitest::glyphSize("Arial", 20, glyph, lineHeight));
         layer = UIFloatLayer::create(CCSizeMake(300, 30));
         layer->setPosition(ccp(50, 200));
         layer->setFontName("Arial");

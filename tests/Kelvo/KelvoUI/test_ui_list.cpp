@@ -19,18 +19,12 @@
 USING_NS_CC;
 using namespace KelvoUI;
 using uitest::layout;
+using uitest::at;
 using uitest::node;
 
 namespace {
 
 const float kReturnPerFrame = 2000.0f / 60.0f;
-
-std::vector<std::string> at(float x, float y, float w, float h, std::vector<std::string> more = {})
-{
-    more.push_back("AbsolutePos=x:" + std::to_string(x) + " y:" + std::to_string(y));
-    more.push_back("AbsoluteSize=w:" + std::to_string(w) + " h:" + std::to_string(h));
-    return more;
-}
 
 // Stands for a window: notes its buttons' calls and the records its queued items were built for.
 class Window : public CCObject

@@ -10,25 +10,17 @@
 #include "modules/UIWidget/UINode_Text.h"
 #include "modules/UIWidget/UINoteLayer.h"
 #include "modules/UIWidget/UISideBar.h"
-#include "modules/string/CCMultiStringParser.h"
 #include "testkit/CCTempDir.h"
 #include "testkit/CCTestHarness.h"
 #include "ui_test_util.h"
 
 USING_NS_CC;
-using KelvoHelper::CCMultiStringParser;
 using namespace KelvoUI;
 using uitest::layout;
+using uitest::at;
 using uitest::node;
 
 namespace {
-
-std::vector<std::string> at(float x, float y, float w, float h, std::vector<std::string> more = {})
-{
-    more.push_back("AbsolutePos=x:" + std::to_string(x) + " y:" + std::to_string(y));
-    more.push_back("AbsoluteSize=w:" + std::to_string(w) + " h:" + std::to_string(h));
-    return more;
-}
 
 // One line as it lies in the container.
 struct Line
@@ -69,13 +61,7 @@ protected:
         scene = CCScene::create();
         CCDirector::sharedDirector()->runWithScene(scene);
         h.step(1);
-        CCMultiStringParser* parser = CCMultiStringParser::sharedParser();
-        parser->parseString("A", "Arial", 20, 1024, false);
-        ASSERT_TRUE(parser->cutMultiString());
-        glyph = (float)parser->m_uLineDataWidth;
-        lineHeight = (float)parser->m_uLineHeight;
-        ASSERT_GT(glyph, 0);
-        ASSERT_GT(lineHeight, 0);
+        ASSERT_TRUE(uitest::glyphSize("Arial", 20, glyph, lineHeight));
     }
     void TearDown() override { CUIInterfaceManager::purgeShared(); }
 

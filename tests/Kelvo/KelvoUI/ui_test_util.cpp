@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "modules/UIWidget/UINodeData.h"
+#include "modules/string/CCMultiStringParser.h"
 #include "modules/UIWidget/UINode_ActionBtn.h"
 #include "modules/UIWidget/UINode_Custom.h"
 #include "modules/UIWidget/UINode_Effect.h"
@@ -123,6 +124,23 @@ void useCountingWidgets(const std::vector<E_UINodeType>& respondingKinds)
 void useOwnWidgets()
 {
     for (int i = 0; i < E_UINodeType_Count; ++i) CUINode::setCreatorForTest((E_UINodeType)i, nullptr);
+}
+
+std::vector<std::string> at(float x, float y, float w, float h, std::vector<std::string> more)
+{
+    more.push_back("AbsolutePos=x:" + std::to_string(x) + " y:" + std::to_string(y));
+    more.push_back("AbsoluteSize=w:" + std::to_string(w) + " h:" + std::to_string(h));
+    return more;
+}
+
+bool glyphSize(const char* font, float size, float& width, float& lineHeight)
+{
+    KelvoHelper::CCMultiStringParser* parser = KelvoHelper::CCMultiStringParser::sharedParser();
+    parser->parseString("A", font, size, 1024, false);
+    if (!parser->cutMultiString()) return false;
+    width = (float)parser->m_uLineDataWidth;
+    lineHeight = (float)parser->m_uLineHeight;
+    return width > 0 && lineHeight > 0;
 }
 
 std::string layout(const std::string& body, const std::string& platformSize)

@@ -51,6 +51,12 @@ std::string layout(const std::string& body, const std::string& platformSize = "w
 std::string node(const std::string& type, const std::string& name, const std::vector<std::string>& properties,
                  const std::string& children = "");
 
+// The placement properties of a widget at (x, y), w x h, after the given ones.
+std::vector<std::string> at(float x, float y, float w, float h, std::vector<std::string> more = {});
+
+// The width of "A" and the line height the rich-text parser gives in the font at the size.
+bool glyphSize(const char* font, float size, float& width, float& lineHeight);
+
 // The record's outputData as "Name=Value" lines joined by "; ".
 std::string dump(KelvoUI::CUINodeBaseData* pData);
 

@@ -48,14 +48,9 @@ void CUINode_List::createNode()
 void CUINode_List::initNode()
 {
     if (CUINodeData_List* pData = dynamic_cast<CUINodeData_List*>(m_pBaseData)) {
-        if (!pData->m_strSideBarFile.empty()) {
-            m_strSideBarImage = pData->m_strSideBarFile;
-            if (m_pSideBar) m_pSideBar->setBarTexture(m_strSideBarImage.c_str(), false);
-        }
-        if (!pData->m_strSideBarBaseFile.empty()) {
-            m_strSideBarBaseImage = pData->m_strSideBarBaseFile;
-            if (m_pSideBar) m_pSideBar->setBaseTexture(m_strSideBarBaseImage.c_str(), false);
-        }
+        if (!pData->m_strSideBarFile.empty()) m_strSideBarImage = pData->m_strSideBarFile;
+        if (!pData->m_strSideBarBaseFile.empty()) m_strSideBarBaseImage = pData->m_strSideBarBaseFile;
+        if (m_pSideBar) m_pSideBar->setImages(pData->m_strSideBarFile, pData->m_strSideBarBaseFile, false);
         m_fSideBarWidth = pData->m_fSideBarWidth;
         m_fItemDist = pData->m_fItemDist;
         m_fMatrixItemDist = pData->m_fMatrixItemDist;
@@ -100,19 +95,14 @@ void CUINode_List::freeRes()
 {
     if (!m_pListLayer) return;
     m_pListLayer->freeRes();
-    if (m_pSideBar) {
-        m_pSideBar->setBarTexture(NULL, false);
-        m_pSideBar->setBaseTexture(NULL, false);
-    }
+    if (m_pSideBar) m_pSideBar->clearImages();
 }
 
 void CUINode_List::recreateRes()
 {
     if (!m_pListLayer) return;
     m_pListLayer->recreateRes();
-    if (!m_pSideBar) return;
-    if (!m_strSideBarImage.empty()) m_pSideBar->setBarTexture(m_strSideBarImage.c_str(), false);
-    if (!m_strSideBarBaseImage.empty()) m_pSideBar->setBaseTexture(m_strSideBarBaseImage.c_str(), false);
+    if (m_pSideBar) m_pSideBar->setImages(m_strSideBarImage, m_strSideBarBaseImage, false);
 }
 
 bool CUINode_List::registerTouch()

@@ -35,14 +35,9 @@ void CUINode_NotePad::initNode()
 {
     CUINodeData_NotePad* pData = dynamic_cast<CUINodeData_NotePad*>(m_pBaseData);
     if (pData && m_pNoteLayer) {
-        if (!pData->m_strSideBarFile.empty()) {
-            m_strSideBarImage = pData->m_strSideBarFile;
-            if (m_pSideBar) m_pSideBar->setBarTexture(m_strSideBarImage.c_str(), false);
-        }
-        if (!pData->m_strSideBarBaseFile.empty()) {
-            m_strSideBarBaseImage = pData->m_strSideBarBaseFile;
-            if (m_pSideBar) m_pSideBar->setBaseTexture(m_strSideBarBaseImage.c_str(), false);
-        }
+        if (!pData->m_strSideBarFile.empty()) m_strSideBarImage = pData->m_strSideBarFile;
+        if (!pData->m_strSideBarBaseFile.empty()) m_strSideBarBaseImage = pData->m_strSideBarBaseFile;
+        if (m_pSideBar) m_pSideBar->setImages(pData->m_strSideBarFile, pData->m_strSideBarBaseFile, false);
         m_fSideBarWidth = pData->m_fSideBarWidth;
         m_pNoteLayer->setFontName(pData->m_strFont.c_str());
         m_pNoteLayer->setFontSize(pData->m_fFontSize);
@@ -69,10 +64,7 @@ void CUINode_NotePad::updateSideBar(float fPosition, float fLength)
 void CUINode_NotePad::freeRes()
 {
     if (m_pNoteLayer) m_pNoteLayer->clearAllNotes();
-    if (m_pSideBar) {
-        m_pSideBar->setBarTexture(NULL, true);
-        m_pSideBar->setBaseTexture(NULL, true);
-    }
+    if (m_pSideBar) m_pSideBar->clearImages();
 }
 
 void CUINode_NotePad::recreateRes()
@@ -80,9 +72,7 @@ void CUINode_NotePad::recreateRes()
     if (m_pNoteLayer) {
         for (const std::string& text : m_vecText) m_pNoteLayer->addNewNote(text.c_str());
     }
-    if (!m_pSideBar) return;
-    if (!m_strSideBarImage.empty()) m_pSideBar->setBarTexture(m_strSideBarImage.c_str(), true);
-    if (!m_strSideBarBaseImage.empty()) m_pSideBar->setBaseTexture(m_strSideBarBaseImage.c_str(), true);
+    if (m_pSideBar) m_pSideBar->setImages(m_strSideBarImage, m_strSideBarBaseImage, true);
 }
 
 void CUINode_NotePad::updateUIExclusiveLevel()

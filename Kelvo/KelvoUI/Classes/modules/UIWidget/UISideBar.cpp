@@ -85,6 +85,18 @@ void CUISideBar::setBaseTexture(const char* szFile, bool bLeftEdge)
     setSpriteTexture(m_pBaseSprite, 0, szFile, bLeftEdge);
 }
 
+void CUISideBar::setImages(const std::string& strBar, const std::string& strBase, bool bLeftEdge)
+{
+    if (!strBar.empty()) setBarTexture(strBar.c_str(), bLeftEdge);
+    if (!strBase.empty()) setBaseTexture(strBase.c_str(), bLeftEdge);
+}
+
+void CUISideBar::clearImages()
+{
+    setBarTexture(NULL, false);
+    setBaseTexture(NULL, false);
+}
+
 void CUISideBar::updateBar(float fOffset, float fLength)
 {
     if (!m_pBarSprite) return;

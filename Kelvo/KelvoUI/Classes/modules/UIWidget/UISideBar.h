@@ -1,6 +1,7 @@
 #ifndef __KELVO_UI_SIDE_BAR_H__
 #define __KELVO_UI_SIDE_BAR_H__
 
+#include <string>
 #include "scene/CCNode.h"
 
 namespace cocos2d {
@@ -25,6 +26,9 @@ public:
     // Whole images through the texture cache; null removes the texture.
     void setBarTexture(const char* szFile, bool bLeftEdge);
     void setBaseTexture(const char* szFile, bool bLeftEdge);
+    // Both images by name; an empty name leaves that image as it is.
+    void setImages(const std::string& strBar, const std::string& strBase, bool bLeftEdge);
+    void clearImages();
     // Hidden when all the content fits and it is not scrolled.
     void updateBar(float fOffset, float fLength);
 
