@@ -545,9 +545,12 @@ TEST_F(UIList, QueuedTargetsAreHeldUntilBuiltOrDropped)
     layer->init();
     layer->setListType(E_UIListType_InColumns);
     layer->setViewSize(CCSizeMake(200, 0));  // full after one item
-    layer->addUIFileToQueue("Item.uii", other, callfuncP_selector(Window::filled), &record);
+    // An immediate add without a target builds the page and calls nobody.
+    layer->addUIFileToQueue("Item.uii", nullptr, callfuncP_selector(Window::filled), &record);
+    EXPECT_EQ(layer->getItemCount(), 1);
     layer->addUIFileToQueue("Item.uii", other, callfuncP_selector(Window::filled), &record);
     EXPECT_EQ(layer->getQueueLength(), 1);
+    EXPECT_EQ(other->take(), "");
     other->release();
     EXPECT_FALSE(destroyed);
     layer->release();
