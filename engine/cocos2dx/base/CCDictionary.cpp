@@ -99,20 +99,23 @@ void CCDictionary::unlink(CCDictElement* e)
         m_pTail = e->m_pPrev;
 }
 
-void CCDictionary::setObject(CCObject* pObject, const std::string& key)
+bool CCDictionary::claimKeyType(CCDictType type)
 {
-    if (key.empty() || !pObject) {
-        CCAssert(false, "CCDictionary::setObject: invalid key or object");
-        return;
+    if (m_eDictType == kCCDictUnknown) m_eDictType = type;
+    if (m_eDictType != type) {
+        CCAssert(false, "CCDictionary::setObject: this dictionary uses the other kind of key");
+        return false;
     }
-    if (m_eDictType == kCCDictUnknown) m_eDictType = kCCDictStr;
-    if (m_eDictType != kCCDictStr) {
-        CCAssert(false, "CCDictionary::setObject: this dictionary does not use string keys");
-        return;
-    }
-    auto it = m_strIndex.find(key);
-    if (it != m_strIndex.end()) {
+    return true;
+}
+
+template <typename Key, typename Index>
+void CCDictionary::placeObject(CCObject* pObject, const Key& key, Index& index)
+{
+    auto it = index.find(key);
+    if (it != index.end()) {
         if (it->second->m_pObject == pObject) return;
+        // Retain first: the old element may hold the last other reference to the same object.
         pObject->retain();
         removeObjectForElememt(it->second);
     } else {
@@ -120,7 +123,16 @@ void CCDictionary::setObject(CCObject* pObject, const std::string& key)
     }
     CCDictElement* e = new CCDictElement(key, pObject);
     append(e);
-    m_strIndex[key] = e;
+    index[key] = e;
+}
+
+void CCDictionary::setObject(CCObject* pObject, const std::string& key)
+{
+    if (key.empty() || !pObject) {
+        CCAssert(false, "CCDictionary::setObject: invalid key or object");
+        return;
+    }
+    if (claimKeyType(kCCDictStr)) placeObject(pObject, key, m_strIndex);
 }
 
 void CCDictionary::setObject(CCObject* pObject, intptr_t key)
@@ -129,22 +141,7 @@ void CCDictionary::setObject(CCObject* pObject, intptr_t key)
         CCAssert(false, "CCDictionary::setObject: invalid object");
         return;
     }
-    if (m_eDictType == kCCDictUnknown) m_eDictType = kCCDictInt;
-    if (m_eDictType != kCCDictInt) {
-        CCAssert(false, "CCDictionary::setObject: this dictionary does not use integer keys");
-        return;
-    }
-    auto it = m_intIndex.find(key);
-    if (it != m_intIndex.end()) {
-        if (it->second->m_pObject == pObject) return;
-        pObject->retain();
-        removeObjectForElememt(it->second);
-    } else {
-        pObject->retain();
-    }
-    CCDictElement* e = new CCDictElement(key, pObject);
-    append(e);
-    m_intIndex[key] = e;
+    if (claimKeyType(kCCDictInt)) placeObject(pObject, key, m_intIndex);
 }
 
 void CCDictionary::removeObjectForKey(const std::string& key)

@@ -94,6 +94,9 @@ public:
     CCDictType m_eDictType;
 
 private:
+    bool claimKeyType(CCDictType type);
+    template <typename Key, typename Index>
+    void placeObject(CCObject* pObject, const Key& key, Index& index);
     void append(CCDictElement* pElement);
     void unlink(CCDictElement* pElement);
 
