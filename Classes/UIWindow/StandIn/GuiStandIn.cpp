@@ -37,7 +37,9 @@ void CGuiStandIn::onInit(cc_params* pParams)
 
 void CGuiStandIn::onEvent(int nEvent, cc_params* pParams)
 {
-    record().vecEvents.push_back({nEvent, pParams ? *pParams : cc_params()});
+    SC_StandInRecord& r = record();
+    r.vecEvents.push_back({nEvent, pParams ? *pParams : cc_params()});
+    if (r.onEventHook) r.onEventHook(nEvent);
 }
 
 void CGuiStandIn::onExit(cc_params* pSaved)

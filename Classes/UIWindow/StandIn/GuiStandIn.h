@@ -1,6 +1,7 @@
 #ifndef __GUI_STAND_IN_H__
 #define __GUI_STAND_IN_H__
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,8 +27,10 @@ struct SC_StandInRecord
     int nTouchEnded = 0;
     // Calls of the members other windows use, as "name(arg, ...)".
     std::vector<std::string> vecCalls;
-    // Test setting: onExit saves this list (nothing when empty), so a rebuild goes to onRestore.
+    // Test settings: onExit saves this list (nothing when empty), so a rebuild goes to onRestore;
+    // the hook runs after each recorded event, as a window's own handler would.
     cc_params saveOnExit;
+    std::function<void(int nEvent)> onEventHook;
 };
 
 namespace ns_StandIn {
