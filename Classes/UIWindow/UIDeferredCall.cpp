@@ -7,14 +7,12 @@ void CUIDeferredCall::runNextFrame(std::function<void()> fn)
 {
     CUIDeferredCall* pCall = new CUIDeferredCall(std::move(fn));
     pCall->autorelease();
-    cocos2d::CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
-        schedule_selector(CUIDeferredCall::fire), pCall, 0, 0, 0, false);
+    cocos2d::CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(pCall, 0, false);
 }
 
-void CUIDeferredCall::fire(float)
+void CUIDeferredCall::update(float)
 {
     std::function<void()> fn = std::move(m_fn);
-    cocos2d::CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(schedule_selector(CUIDeferredCall::fire),
-                                                                            this);
+    cocos2d::CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(this);
     if (fn) fn();
 }

@@ -4,7 +4,7 @@
 #include <functional>
 #include "base/CCObject.h"
 
-// Runs a function once, in the scheduler's timers of the next frame, from an object the
+// Runs a function once, among the updaters of the next frame, from an object the
 // scheduler holds. For actions that tear down the window whose button started them.
 class CUIDeferredCall : public cocos2d::CCObject
 {
@@ -13,7 +13,7 @@ public:
 
 private:
     explicit CUIDeferredCall(std::function<void()> fn) : m_fn(std::move(fn)) {}
-    void fire(float dt);
+    void update(float dt) override;
 
     std::function<void()> m_fn;
 };

@@ -444,17 +444,16 @@ void CUIWindowManager::removeGuideLayer()
 
 void CUIWindowManager::clearAllUIWnd()
 {
-    std::vector<std::unique_ptr<CUIWndRecord>> vecStack;
-    vecStack.swap(m_vecStack);
-    for (auto& pRecord : vecStack) {
-        CUIWindow* pWindow = pRecord->pWindow;
+    // Destroying a window empties every record sharing it, so each window goes once.
+    for (std::size_t n = 0; n < m_vecStack.size(); ++n) {
+        CUIWindow* pWindow = m_vecStack[n]->pWindow;
         if (!pWindow) continue;
         pWindow->retain();
         DestroyUIWnd(pWindow);
         removePage(pWindow);
         pWindow->release();
     }
-    vecStack.clear();
+    m_vecStack.clear();
     if (m_pRootLayer) m_pRootLayer->removeAllChildrenWithCleanup(true);
     std::map<E_UIWindowId, CUIWindow*> mapCache;
     mapCache.swap(m_mapCache);
