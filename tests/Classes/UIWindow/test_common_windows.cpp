@@ -362,3 +362,18 @@ TEST_F(CommonWindows, LiveTargetsAreCalled)
     pressButton(open<CGuiDialogConfirm>(E_UIWND_DialogConfirm, &args), "Button_Confirm");
     EXPECT_EQ(std::vector<std::string>{"response({\"code\":903})"}, ns_StandIn::record(E_UIWND_MainScene_V2).vecCalls);
 }
+
+// A real tap through the touch dispatcher reaches the top window's button; a window below gets
+// nothing.
+TEST_F(CommonWindows, TappedConfirmClosesTheBox)
+{
+    mgr()->pushUIWnd(E_UIWND_CommonHeroTip);
+    cc_params args = box(2, "RequireSync_No_NetWork");
+    auto* pBox = open<CGuiDialogConfirm>(E_UIWND_DialogConfirm, &args);
+    CCPoint at = wndtest::centreOf(pBox, "Button_Confirm");
+    env.harness().tap(at.x, at.y);
+    EXPECT_EQ(1, env.effectsPlayed("sfxBtnCommon01"));
+    EXPECT_EQ(0, ns_StandIn::record(E_UIWND_CommonHeroTip).nTouchBegan);
+    env.step();
+    EXPECT_EQ(static_cast<int>(E_UIWND_CommonHeroTip), mgr()->getTopUIWndId());
+}
