@@ -60,9 +60,11 @@ public:
         CCDirector::sharedDirector()->runWithScene(pScene);
         h.step(1);
         CUIWindowManager::shared()->init();
+        CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(CUIWindowManager::shared(), -1023, false);
     }
     ~WindowBench()
     {
+        CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(CUIWindowManager::shared());
         CUIWindowManager::purgeShared();
         CAudioManager::purgeShared();
         CTablePool::purgeShared();
@@ -100,6 +102,7 @@ void BM_OpenMessageBoxCold(benchmark::State& state)
         pManager->popUIWnd(E_UIWND_DialogConfirm);
         bench.h.step(1);
     }
+    if (pManager->getUIWndStack().size() != 0) state.SkipWithError("the box did not close between openings");
     double openMs = medianMs(open), pageMs = medianMs(pageOnly);
     state.counters["open_budget_share"] = openMs / kBudgetMs;
     state.counters["page_only_budget_share"] = pageMs / kBudgetMs;

@@ -320,7 +320,9 @@ TEST_F(CommonWindows, PromptConfirmCallsTheOwnerThenClosesAndCancelNever)
             pPrompt->setPromptTypeAndContent(&owner, UIPromptType_OneButton, "Go?", callfunc_selector(Owner::onConfirm));
         }
         mgr()->pushUIWnd(E_UIWND_PromptHandle);
-        if (c.bConfigured) EXPECT_TRUE(isShown(pPrompt, "Button_OnlyConfirm"));
+        if (c.bConfigured) {
+            EXPECT_TRUE(isShown(pPrompt, "Button_OnlyConfirm"));
+        }
         pressButton(pPrompt, c.button);
         EXPECT_EQ(c.nConfirmed, owner.confirmed);
         env.step();
