@@ -117,14 +117,6 @@ int CUIWindowManager::getTopUIWndId() const
     return m_vecStack.back()->eId;
 }
 
-bool CUIWindowManager::isUIWndLoaded(E_UIWindowId eId) const
-{
-    for (const auto& pRecord : m_vecStack) {
-        if (pRecord->eId == eId && pRecord->pWindow) return true;
-    }
-    return false;
-}
-
 bool CUIWindowManager::isUIWndOnStack(E_UIWindowId eId) const
 {
     for (const auto& pRecord : m_vecStack) {

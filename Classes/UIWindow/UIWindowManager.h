@@ -99,8 +99,6 @@ public:
     std::size_t getUIWndCommandCount() const { return m_queCommand.size(); }
     // The highest level on the stack, 0 when it is empty.
     int getTopLevel() const;
-    // Whether some record of the id holds a loaded window.
-    bool isUIWndLoaded(E_UIWindowId eId) const;
     bool isUIWndOnStack(E_UIWindowId eId) const;
 
     // The root layer's touch phase for the windows at or above the level, top first.
