@@ -42,7 +42,7 @@ typedef unsigned char (*ByteFn)(unsigned char, int, const SC_NpkKey&);
 
 E_NpkCipherPath bestPath()
 {
-#if defined(__x86_64__) || defined(__i386__)
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2__)
     __builtin_cpu_init();
 #if defined(NPK_BUILT_AVX2)
     if (__builtin_cpu_supports("avx2")) return NPK_CIPHER_AVX2;
