@@ -347,8 +347,9 @@ void CCSDLRenderer::drawTriangles(CCRenderHandle texture, const CCRenderVertex* 
     }
     int count = (int)idx.size() / 3 * 3;
     idx.resize(count);
-    // Nothing of it on the target.
+    // Nothing of it on the target, or no area at all.
     if (count == 0 || maxX <= 0 || maxY <= 0 || minX >= (float)width || minY >= (float)height) return;
+    if (maxX - minX < 1e-3f || maxY - minY < 1e-3f) return;
 
     SDL_BlendMode current;
     if (SDL_GetTextureBlendMode(tex, &current) == 0 && current != mode) {

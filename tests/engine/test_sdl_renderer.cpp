@@ -382,3 +382,84 @@ TEST(CCSDLRendererTest, FastPathsDrawWhatTheTrianglesDraw)
         EXPECT_TRUE(found) << "the draw did not become the expected call";
     }
 }
+
+// One texture drawn in two tints and then untinted in one frame: each draw shows its own tint,
+// whichever path drew the one before it.
+TEST(CCSDLRendererTest, TwoTintsOfOneTextureInOneFrame)
+{
+    Frame f = drawOnce([](CCRenderBackend* r) {
+        std::vector<unsigned char> px(4 * 4 * 4, 200);
+        CCRenderHandle tex = r->createTexture(4, 4, px.data());  // grey, alpha 200
+        quad(r, 0, 0, 0, 64, 48, ccc4(0, 0, 0, 255), kAlpha);
+        quad(r, tex, 0, 0, 16, 16, ccc4(255, 0, 0, 255), kAlpha);
+        quad(r, tex, 16, 0, 16, 16, ccc4(0, 255, 0, 255), kAlpha);
+        // Turned by 30 degrees, so it goes through the triangles, and then a plain copy again.
+        CCRenderVertex v[4] = {{40, 4, 0, 1, ccc4(0, 0, 255, 255)},
+                               {52.1f, 11, 1, 1, ccc4(0, 0, 255, 255)},
+                               {33, 16.1f, 0, 0, ccc4(0, 0, 255, 255)},
+                               {45.1f, 23.1f, 1, 0, ccc4(0, 0, 255, 255)}};
+        const unsigned short idx[6] = {0, 1, 2, 2, 1, 3};
+        r->drawTriangles(tex, v, 4, idx, 6, kAlpha);
+        quad(r, tex, 0, 24, 16, 16, ccc4(255, 255, 255, 255), kAlpha);
+        quad(r, tex, 16, 24, 16, 16, ccc4(255, 255, 255, 128), kAlpha);
+        r->destroyTexture(tex);
+    });
+    expectPixel(f, 8, 8, 157, 0, 0);      // 200 x 200/255
+    expectPixel(f, 24, 8, 0, 157, 0);
+    expectPixel(f, 43, 13, 0, 0, 157);
+    expectPixel(f, 8, 32, 157, 157, 157);  // untinted after the tints
+    expectPixel(f, 24, 32, 79, 79, 79);    // half as opaque
+}
+
+// Degenerate and damaged quads draw nothing, reach SDL with nothing and log once per kind.
+TEST(CCSDLRendererTest, DegenerateQuadsDrawNothingAndLogOncePerKind)
+{
+    const float inf = INFINITY, nan = NAN;
+    struct Bad
+    {
+        const char* name;
+        float x, y, w, h;
+        const char* log;  // the line it logs, or null
+    };
+    const Bad bad[] = {
+        {"zero width", 10, 10, 0, 20, NULL},
+        {"zero height", 10, 10, 20, 0, NULL},
+        {"NaN corner", nan, 10, 20, 20, "NaN or infinite coordinates"},
+        {"infinite size", 10, 10, inf, 20, "NaN or infinite coordinates"},
+        {"huge and across the frame", -3e9f, -3e9f, 6e9f, 6e9f, "coordinates far off the target"},
+        {"huge and off the frame", 5e8f, 10, 30, 20, "coordinates far off the target"},
+        {"far off the frame", 5000, 10, 30, 20, NULL},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.name);
+        testkit::Harness harness(1, 64, 48, testkit::Harness::kPixels);
+        CCScene* scene = CCScene::create();
+        RawDraw* node = new RawDraw();
+        std::vector<SDLCall> calls;
+        node->fn = [&](CCRenderBackend* r) {
+            std::vector<unsigned char> px(4 * 4 * 4, 255);
+            CCRenderHandle tex = r->createTexture(4, 4, px.data());
+            sdlRenderer()->setCallTrace(&calls);
+            for (int i = 0; i < 3; ++i) {
+                quad(r, 0, b.x, b.y, b.w, b.h, ccc4(255, 255, 255, 255), kAlpha);
+                quad(r, tex, b.x, b.y, b.w, b.h, ccc4(255, 255, 255, 255), kAdd);
+            }
+            sdlRenderer()->setCallTrace(NULL);
+            r->destroyTexture(tex);
+        };
+        scene->addChild(node);
+        node->release();
+        CCDirector::sharedDirector()->runWithScene(scene);
+        harness.step(3);
+        Frame f = grab(harness);
+        for (size_t i = 0; i < f.rgba.size(); i += 4) ASSERT_EQ(f.rgba[i], 0) << "pixel " << i / 4 << " drawn";
+        EXPECT_TRUE(calls.empty()) << calls.size() << " calls, the first of kind " << (calls.empty() ? -1 : (int)calls[0].kind);
+        int lines = 0;
+        for (const std::string& line : harness.logLines())
+            if (line.find("CCSDLRenderer::drawTriangles") != std::string::npos) {
+                ++lines;
+                if (b.log) EXPECT_NE(line.find(b.log), std::string::npos) << line;
+            }
+        EXPECT_EQ(lines, b.log ? 1 : 0);
+    }
+}
