@@ -252,12 +252,40 @@ void CCSDLRenderer::warnOnce(unsigned int kind, const char* what)
     CCLog("CCSDLRenderer::drawTriangles: %s draw nothing", what);
 }
 
-void CCSDLRenderer::trace(SDLCall::Kind kind, float x0, float y0, float x1, float y1, bool blended)
+CCSDLRenderer::SDLCall* CCSDLRenderer::trace(SDLCall::Kind kind, float x0, float y0, float x1, float y1,
+                                             bool blended)
 {
-    if (!m_trace) return;
-    SDLCall call = {kind, (int)std::floor(x0), (int)std::floor(y0), (int)std::ceil(x1), (int)std::ceil(y1), blended};
+    if (!m_trace) return NULL;
+    SDLCall call;
+    call.kind = kind;
+    call.x0 = (int)std::floor(x0), call.y0 = (int)std::floor(y0);
+    call.x1 = (int)std::ceil(x1), call.y1 = (int)std::ceil(y1);
+    call.blended = blended;
+    call.texture = NULL;
+    call.blendMode = SDL_BLENDMODE_BLEND;
+    call.r = call.g = call.b = call.a = 255;
+    for (int i = 0; i < 4; ++i) call.src[i] = 0, call.dst[i] = 0;
+    call.angle = 0;
+    call.flip = SDL_FLIP_NONE;
     m_trace->push_back(call);
+    return &m_trace->back();
 }
+
+namespace {
+void traceVertices(CCSDLRenderer::SDLCall* call, SDL_Texture* tex, int mode, const SDL_Vertex* v, const int* idx,
+                   int count)
+{
+    if (!call) return;
+    call->texture = tex;
+    call->blendMode = mode;
+    for (int i = 0; i < count; ++i) {
+        const SDL_Vertex& p = v[idx ? idx[i] : i];
+        float f[8] = {p.position.x, p.position.y, p.tex_coord.x, p.tex_coord.y,
+                      (float)p.color.r, (float)p.color.g, (float)p.color.b, (float)p.color.a};
+        call->vertices.insert(call->vertices.end(), f, f + 8);
+    }
+}
+}  // namespace
 
 void CCSDLRenderer::drawTriangles(CCRenderHandle texture, const CCRenderVertex* vertices, int vertexCount,
                                   const unsigned short* indices, int indexCount, const ccBlendFunc& blend)
@@ -525,8 +553,13 @@ void CCSDLRenderer::drawFast(SDL_Texture* tex, int mode, const FastDraw& fd)
             SDL_SetRenderDrawBlendMode(m_renderer, fd.opaque ? SDL_BLENDMODE_NONE : (SDL_BlendMode)mode);
             SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
             SDL_RenderFillRect(m_renderer, &fd.box);
-            trace(SDLCall::kFillRect, (float)fd.box.x, (float)fd.box.y, (float)(fd.box.x + fd.box.w),
-                  (float)(fd.box.y + fd.box.h), !fd.opaque);
+            if (SDLCall* call = trace(SDLCall::kFillRect, (float)fd.box.x, (float)fd.box.y,
+                                      (float)(fd.box.x + fd.box.w), (float)(fd.box.y + fd.box.h), !fd.opaque)) {
+                call->blendMode = fd.opaque ? SDL_BLENDMODE_NONE : mode;
+                call->r = c.r, call->g = c.g, call->b = c.b, call->a = c.a;
+                call->dst[0] = (float)fd.box.x, call->dst[1] = (float)fd.box.y;
+                call->dst[2] = (float)fd.box.w, call->dst[3] = (float)fd.box.h;
+            }
             return;
         case FastDraw::kCopy:
         case FastDraw::kCopyEx: break;
@@ -545,15 +578,31 @@ void CCSDLRenderer::drawFast(SDL_Texture* tex, int mode, const FastDraw& fd)
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
     }
+    SDLCall* call = NULL;
     if (fd.kind == FastDraw::kCopy) {
         SDL_RenderCopy(m_renderer, tex, &fd.src, &fd.box);
-        trace(SDLCall::kCopy, (float)fd.box.x, (float)fd.box.y, (float)(fd.box.x + fd.box.w),
-              (float)(fd.box.y + fd.box.h), !fd.opaque);
+        call = trace(SDLCall::kCopy, (float)fd.box.x, (float)fd.box.y, (float)(fd.box.x + fd.box.w),
+                     (float)(fd.box.y + fd.box.h), !fd.opaque);
+        if (call) {
+            call->dst[0] = (float)fd.box.x, call->dst[1] = (float)fd.box.y;
+            call->dst[2] = (float)fd.box.w, call->dst[3] = (float)fd.box.h;
+        }
     } else {
         SDL_RenderCopyExF(m_renderer, tex, &fd.src, &fd.dst, fd.angle, NULL, (SDL_RendererFlip)fd.flip);
-        float r = std::sqrt(fd.dst.w * fd.dst.w + fd.dst.h * fd.dst.h) / 2;
+        float half = std::sqrt(fd.dst.w * fd.dst.w + fd.dst.h * fd.dst.h) / 2;
         float cx = fd.dst.x + fd.dst.w / 2, cy = fd.dst.y + fd.dst.h / 2;
-        trace(SDLCall::kCopyEx, cx - r, cy - r, cx + r, cy + r);
+        call = trace(SDLCall::kCopyEx, cx - half, cy - half, cx + half, cy + half);
+        if (call) {
+            call->dst[0] = fd.dst.x, call->dst[1] = fd.dst.y, call->dst[2] = fd.dst.w, call->dst[3] = fd.dst.h;
+            call->angle = fd.angle;
+            call->flip = fd.flip;
+        }
+    }
+    if (call) {
+        call->texture = tex;
+        call->blendMode = fd.opaque ? SDL_BLENDMODE_NONE : mode;
+        call->r = c.r, call->g = c.g, call->b = c.b, call->a = c.a;
+        call->src[0] = fd.src.x, call->src[1] = fd.src.y, call->src[2] = fd.src.w, call->src[3] = fd.src.h;
     }
     if (tinted || fd.opaque) SDL_RenderFlush(m_renderer);
     if (tinted) {
@@ -574,7 +623,7 @@ void CCSDLRenderer::drawTriangleRun(SDL_Texture* tex, int mode, const SDL_Vertex
     }
     if (mode == SDL_BLENDMODE_BLEND && !turnedMapping(v, run, count)) {
         SDL_RenderGeometry(m_renderer, tex, v, vertexCount, run.data(), count);
-        trace(SDLCall::kTriangles, minX, minY, maxX, maxY);
+        traceVertices(trace(SDLCall::kTriangles, minX, minY, maxX, maxY), tex, mode, v, run.data(), count);
         return;
     }
     // SDL turns two triangles that form a rectangle into a plain copy, which loses additive and
@@ -584,10 +633,11 @@ void CCSDLRenderer::drawTriangleRun(SDL_Texture* tex, int mode, const SDL_Vertex
         SDL_Vertex tri[3];
         for (int k = 0; k < 3; ++k) tri[k] = v[run[t + k]];
         SDL_RenderGeometry(m_renderer, tex, tri, 3, NULL, 0);
-        trace(SDLCall::kTriangles, std::min({tri[0].position.x, tri[1].position.x, tri[2].position.x}),
-              std::min({tri[0].position.y, tri[1].position.y, tri[2].position.y}),
-              std::max({tri[0].position.x, tri[1].position.x, tri[2].position.x}),
-              std::max({tri[0].position.y, tri[1].position.y, tri[2].position.y}));
+        SDLCall* call = trace(SDLCall::kTriangles, std::min({tri[0].position.x, tri[1].position.x, tri[2].position.x}),
+                              std::min({tri[0].position.y, tri[1].position.y, tri[2].position.y}),
+                              std::max({tri[0].position.x, tri[1].position.x, tri[2].position.x}),
+                              std::max({tri[0].position.y, tri[1].position.y, tri[2].position.y}));
+        traceVertices(call, tex, mode, tri, NULL, 3);
     }
 }
 

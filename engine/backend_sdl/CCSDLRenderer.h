@@ -59,6 +59,15 @@ public:
         Kind kind;
         int x0, y0, x1, y1;  // the box the call may touch, in target pixels (top-left origin)
         bool blended;        // false when drawn with SDL_BLENDMODE_NONE
+        // Enough to make the same call again with plain SDL (benchmarks measure against it).
+        SDL_Texture* texture;
+        int blendMode;                 // SDL_BlendMode
+        unsigned char r, g, b, a;      // draw colour or texture modulation
+        int src[4];                    // kCopy, kCopyEx: x, y, w, h in texels
+        float dst[4];                  // kFillRect, kCopy, kCopyEx: x, y, w, h
+        double angle;                  // kCopyEx
+        int flip;                      // kCopyEx: SDL_RendererFlip
+        std::vector<float> vertices;   // kTriangles: x, y, u, v, r, g, b, a per vertex
     };
     // Appends every call to the list while set; null stops tracing. The list is not owned.
     void setCallTrace(std::vector<SDLCall>* trace) { m_trace = trace; }
@@ -90,7 +99,8 @@ private:
     // SDL's triangles, as many per call as SDL keeps the blend for.
     void drawTriangleRun(SDL_Texture* tex, int mode, const SDL_Vertex* v, int vertexCount, const int* idx,
                          int count);
-    void trace(SDLCall::Kind kind, float x0, float y0, float x1, float y1, bool blended = true);
+    // The record of a call just made while tracing, or null.
+    SDLCall* trace(SDLCall::Kind kind, float x0, float y0, float x1, float y1, bool blended = true);
     // One log line per kind of bad draw, not one per frame.
     void warnOnce(unsigned int kind, const char* what);
     void applyClip();

@@ -376,8 +376,9 @@ TEST(CCSDLRendererTest, FastPathsDrawWhatTheTrianglesDraw)
         bool found = false;
         for (const SDLCall& call : calls) {
             if (call.kind == c.expected && call.blended == c.blended) found = true;
-            if (c.expected != SDLCall::kTriangles && c.expected != SDLCall::kCpuAdd)
+            if (c.expected != SDLCall::kTriangles && c.expected != SDLCall::kCpuAdd) {
                 EXPECT_NE(call.kind, SDLCall::kTriangles) << "the quad went through SDL's triangles";
+            }
         }
         EXPECT_TRUE(found) << "the draw did not become the expected call";
     }
@@ -458,7 +459,9 @@ TEST(CCSDLRendererTest, DegenerateQuadsDrawNothingAndLogOncePerKind)
         for (const std::string& line : harness.logLines())
             if (line.find("CCSDLRenderer::drawTriangles") != std::string::npos) {
                 ++lines;
-                if (b.log) EXPECT_NE(line.find(b.log), std::string::npos) << line;
+                if (b.log) {
+                    EXPECT_NE(line.find(b.log), std::string::npos) << line;
+                }
             }
         EXPECT_EQ(lines, b.log ? 1 : 0);
     }
