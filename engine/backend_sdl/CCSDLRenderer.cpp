@@ -10,6 +10,19 @@ NS_CC_BEGIN
 
 namespace {
 const int kMaxTextureSide = 8192;
+// Textures and targets are kept as ARGB8888, whatever the bytes handed in: SDL's blitters for
+// tinted, scaled and additive copies are generated for it and run about twice as fast as its
+// generic path for RGBA byte order.
+const Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// Uploads straight RGBA bytes into a region of a texture of kPixelFormat.
+bool uploadRGBA(SDL_Texture* tex, const SDL_Rect* region, int w, int h, const unsigned char* rgba)
+{
+    std::vector<unsigned char> converted((size_t)w * h * 4);
+    if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, kPixelFormat, converted.data(), w * 4) != 0)
+        return false;
+    return SDL_UpdateTexture(tex, region, converted.data(), w * 4) == 0;
+}
 // Pixels from the origin beyond which a draw is refused: SDL's fixed-point triangle and blit
 // maths would overflow long before a legitimate quad gets there.
 const float kHugeCoordinate = 1 << 20;
@@ -95,14 +108,18 @@ CCRenderHandle CCSDLRenderer::createTexture(int width, int height, const unsigne
         CCLog("CCSDLRenderer::createTexture: refused size %dx%d", width, height);
         return 0;
     }
-    SDL_Texture* tex = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_Texture* tex = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!tex) {
         CCLog("CCSDLRenderer::createTexture: %s", SDL_GetError());
         return 0;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     if (rgba) {
-        SDL_UpdateTexture(tex, NULL, rgba, width * 4);
+        if (!uploadRGBA(tex, NULL, width, height, rgba)) {
+            CCLog("CCSDLRenderer::createTexture: %s", SDL_GetError());
+            SDL_DestroyTexture(tex);
+            return 0;
+        }
     } else {
         std::vector<unsigned char> zero((size_t)width * height * 4, 0);
         SDL_UpdateTexture(tex, NULL, zero.data(), width * 4);
@@ -123,7 +140,10 @@ void CCSDLRenderer::updateTexture(CCRenderHandle texture, int x, int y, int widt
         return;
     }
     SDL_Rect r = {x, y, width, height};
-    SDL_UpdateTexture(t.tex, &r, rgba, width * 4);
+    if (!uploadRGBA(t.tex, &r, width, height, rgba)) {
+        CCLog("CCSDLRenderer::updateTexture: %s", SDL_GetError());
+        return;
+    }
     // A part can only keep an opaque texture opaque; the whole can make it so.
     bool whole = x == 0 && y == 0 && width == t.w && height == t.h;
     if (whole || t.opaque) t.opaque = opaquePixels(rgba, (size_t)width * height);
@@ -144,7 +164,7 @@ CCRenderHandle CCSDLRenderer::createTarget(int width, int height)
         CCLog("CCSDLRenderer::createTarget: refused size %dx%d", width, height);
         return 0;
     }
-    SDL_Texture* tex = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    SDL_Texture* tex = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!tex) {
         CCLog("CCSDLRenderer::createTarget: %s", SDL_GetError());
         return 0;
@@ -217,6 +237,10 @@ void CCSDLRenderer::clear(const ccColor4F& color)
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a));
     SDL_RenderClear(m_renderer);
+    if (SDLCall* call = trace(SDLCall::kClear, 0, 0, (float)currentWidth(), (float)currentHeight(), false)) {
+        call->blendMode = SDL_BLENDMODE_NONE;
+        call->r = toByte(color.r), call->g = toByte(color.g), call->b = toByte(color.b), call->a = toByte(color.a);
+    }
 }
 
 void CCSDLRenderer::setScissor(bool enabled, const CCPixelRect& rect)
@@ -267,6 +291,10 @@ CCSDLRenderer::SDLCall* CCSDLRenderer::trace(SDLCall::Kind kind, float x0, float
     for (int i = 0; i < 4; ++i) call.src[i] = 0, call.dst[i] = 0;
     call.angle = 0;
     call.flip = SDL_FLIP_NONE;
+    call.target = SDL_GetRenderTarget(m_renderer);
+    SDL_Rect clip = {0, 0, 0, 0};
+    if (SDL_RenderIsClipEnabled(m_renderer)) SDL_RenderGetClipRect(m_renderer, &clip);
+    call.clip[0] = clip.x, call.clip[1] = clip.y, call.clip[2] = clip.w, call.clip[3] = clip.h;
     m_trace->push_back(call);
     return &m_trace->back();
 }
@@ -667,7 +695,7 @@ void CCSDLRenderer::addIntoTarget(SDL_Texture* tex, bool solid, SDL_Vertex* v, i
         if (m_scratch) SDL_DestroyTexture(m_scratch);
         if (m_scratchCopy) SDL_DestroyTexture(m_scratchCopy);
         m_scratchW = std::max(w, m_scratchW), m_scratchH = std::max(h, m_scratchH);
-        m_scratch = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, m_scratchW, m_scratchH);
+        m_scratch = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, m_scratchW, m_scratchH);
         m_scratchCopy = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, m_scratchW, m_scratchH);
         if (!m_scratch || !m_scratchCopy) {
             CCLog("CCSDLRenderer::drawTriangles: no scratch target: %s", SDL_GetError());
@@ -803,7 +831,7 @@ void CCSDLRenderer::beginFrame(int width, int height)
     if (width <= 0 || height <= 0) return;
     if (!m_frame || width != m_frameW || height != m_frameH) {
         if (m_frame) SDL_DestroyTexture(m_frame);
-        m_frame = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+        m_frame = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, width, height);
         if (!m_frame) {
             CCLog("CCSDLRenderer::beginFrame: %s", SDL_GetError());
             return;

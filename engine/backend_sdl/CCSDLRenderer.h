@@ -42,6 +42,7 @@ public:
     typedef void (*Presenter)(SDL_Renderer* renderer, SDL_Texture* frame, void* context);
     void setPresenter(Presenter presenter, void* context);
 
+    SDL_Renderer* sdlRenderer() const { return m_renderer; }
     int frameWidth() const { return m_frameW; }
     int frameHeight() const { return m_frameH; }
 
@@ -55,11 +56,14 @@ public:
             kCopyEx,     // SDL_RenderCopyEx(F): turned or flipped
             kTriangles,  // SDL_RenderGeometry: SDL's per-pixel triangle rasteriser
             kCpuAdd,     // additive drawing into a target, summed on the CPU
+            kClear,      // SDL_RenderClear of the target
         };
         Kind kind;
         int x0, y0, x1, y1;  // the box the call may touch, in target pixels (top-left origin)
         bool blended;        // false when drawn with SDL_BLENDMODE_NONE
         // Enough to make the same call again with plain SDL (benchmarks measure against it).
+        SDL_Texture* target;           // the frame or a render target
+        int clip[4];                   // the clip box: x, y, w, h; w 0 when none
         SDL_Texture* texture;
         int blendMode;                 // SDL_BlendMode
         unsigned char r, g, b, a;      // draw colour or texture modulation
