@@ -1,6 +1,7 @@
 // Three busy frames at 1136x640 drawn by the SDL software renderer, each beside a plain-SDL floor
-// measured in the same loop: the fills, copies and triangles our renderer asked SDL for in one
-// frame of the scene, made again directly on the same textures, clip boxes and targets. Each
+// measured in the same loop: the fills and copies our renderer asked SDL for in one frame of the
+// scene, made again directly on the same textures, clip boxes and targets, with every quad our
+// renderer left to SDL's triangles drawn as one turned copy (SDL_RenderCopyExF) instead. Each
 // scene reports budget_share (our frame, logic included, / 16.7 ms) and vs_floor (our frame /
 // the floor's).
 //   SamplePage        the client's start-up scene with its sample page, widget logic included;
@@ -12,6 +13,8 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -83,15 +86,48 @@ void drawFloor(SDL_Renderer* sdl, const std::vector<SDLCall>& calls)
                 break;
             }
             case SDLCall::kTriangles: {
-                vertices.resize(c.vertices.size() / 8);
-                for (size_t i = 0; i < vertices.size(); ++i) {
-                    const float* f = &c.vertices[i * 8];
-                    vertices[i].position = {f[0], f[1]};
-                    vertices[i].tex_coord = {f[2], f[3]};
-                    vertices[i].color = {(Uint8)f[4], (Uint8)f[5], (Uint8)f[6], (Uint8)f[7]};
-                }
+                // Quads (two triangles: bottom-left, bottom-right, top-left, then top-left,
+                // bottom-right, top-right, as sprites and particles give them) of one colour are
+                // drawn the plain SDL way, as one turned copy each; anything else as triangles.
                 SDL_SetTextureBlendMode(c.texture, mode);
-                SDL_RenderGeometry(sdl, c.texture, vertices.data(), (int)vertices.size(), NULL, 0);
+                int tw = 1, th = 1;
+                SDL_QueryTexture(c.texture, NULL, NULL, &tw, &th);
+                size_t n = c.vertices.size() / 8;
+                vertices.clear();
+                for (size_t q = 0; q < n; q += 6) {
+                    const float* bl = &c.vertices[q * 8];
+                    const float* br = bl + 8;
+                    const float* tl = bl + 16;
+                    const float* tr = bl + 40;
+                    bool quad = q + 6 <= n && memcmp(bl + 16, bl + 24, 8 * sizeof(float)) == 0 &&
+                                memcmp(bl + 8, bl + 32, 8 * sizeof(float)) == 0 &&
+                                memcmp(bl + 4, tr + 4, 4 * sizeof(float)) == 0 && memcmp(bl + 4, tl + 4, 4 * sizeof(float)) == 0;
+                    if (!quad) {
+                        for (size_t i = q; i < std::min(n, q + 6); ++i) {
+                            const float* f = &c.vertices[i * 8];
+                            SDL_Vertex v;
+                            v.position = {f[0], f[1]};
+                            v.tex_coord = {f[2], f[3]};
+                            v.color = {(Uint8)f[4], (Uint8)f[5], (Uint8)f[6], (Uint8)f[7]};
+                            vertices.push_back(v);
+                        }
+                        continue;
+                    }
+                    float w = std::hypot(br[0] - bl[0], br[1] - bl[1]), h = std::hypot(tl[0] - bl[0], tl[1] - bl[1]);
+                    float cx = (bl[0] + tr[0]) / 2, cy = (bl[1] + tr[1]) / 2;
+                    double angle = std::atan2(br[1] - bl[1], br[0] - bl[0]) * 180.0 / 3.14159265358979;
+                    SDL_Rect src = {(int)(std::min(bl[2], tr[2]) * tw), (int)(std::min(bl[3], tr[3]) * th),
+                                    (int)(std::fabs(tr[2] - bl[2]) * tw), (int)(std::fabs(tr[3] - bl[3]) * th)};
+                    SDL_FRect dst = {cx - w / 2, cy - h / 2, w, h};
+                    SDL_SetTextureColorMod(c.texture, (Uint8)bl[4], (Uint8)bl[5], (Uint8)bl[6]);
+                    SDL_SetTextureAlphaMod(c.texture, (Uint8)bl[7]);
+                    SDL_RenderCopyExF(sdl, c.texture, &src, &dst, angle, NULL, SDL_FLIP_NONE);
+                    SDL_RenderFlush(sdl);
+                }
+                SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(c.texture, 255);
+                if (!vertices.empty())
+                    SDL_RenderGeometry(sdl, c.texture, vertices.data(), (int)vertices.size(), NULL, 0);
                 break;
             }
             case SDLCall::kCpuAdd: break;  // not in these scenes

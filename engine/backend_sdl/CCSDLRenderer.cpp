@@ -63,7 +63,21 @@ bool turnedMapping(const SDL_Vertex* v, const std::vector<int>& idx, int count)
     }
     return false;
 }
+
+// True when some triangle has two corners on one screen column and two on one screen row.
+bool alignedCorner(const SDL_Vertex* v, const std::vector<int>& idx, int count)
+{
+    for (int t = 0; t + 2 < count; t += 3) {
+        const SDL_Vertex& a = v[idx[t]];
+        const SDL_Vertex& b = v[idx[t + 1]];
+        const SDL_Vertex& c = v[idx[t + 2]];
+        bool column = a.position.x == b.position.x || b.position.x == c.position.x || a.position.x == c.position.x;
+        bool row = a.position.y == b.position.y || b.position.y == c.position.y || a.position.y == c.position.y;
+        if (column && row) return true;
+    }
+    return false;
 }
+}  // namespace
 
 CCSDLRenderer::CCSDLRenderer(SDL_Renderer* renderer)
     : m_renderer(renderer),
@@ -649,14 +663,16 @@ void CCSDLRenderer::drawTriangleRun(SDL_Texture* tex, int mode, const SDL_Vertex
         minX = std::min(minX, v[i].position.x), maxX = std::max(maxX, v[i].position.x);
         minY = std::min(minY, v[i].position.y), maxY = std::max(maxY, v[i].position.y);
     }
-    if (mode == SDL_BLENDMODE_BLEND && !turnedMapping(v, run, count)) {
+    // SDL turns two triangles that form a screen-aligned rectangle into a plain copy; where no
+    // triangle has a screen-aligned corner that cannot happen, and one call draws them all.
+    bool single = mode == SDL_BLENDMODE_BLEND ? !turnedMapping(v, run, count) : m_fastPaths && !alignedCorner(v, run, count);
+    if (single) {
         SDL_RenderGeometry(m_renderer, tex, v, vertexCount, run.data(), count);
         traceVertices(trace(SDLCall::kTriangles, minX, minY, maxX, maxY), tex, mode, v, run.data(), count);
         return;
     }
-    // SDL turns two triangles that form a rectangle into a plain copy, which loses additive and
-    // modulating blends and cannot show a texture turned by 90 degrees (atlas frames stored
-    // rotated); one triangle per call keeps both.
+    // Otherwise that copy would lose additive and modulating blends and could not show a texture
+    // turned by 90 degrees (atlas frames stored rotated); one triangle per call keeps both.
     for (int t = 0; t + 2 < count; t += 3) {
         SDL_Vertex tri[3];
         for (int k = 0; k < 3; ++k) tri[k] = v[run[t + k]];
