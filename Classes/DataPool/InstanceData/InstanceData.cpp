@@ -15,6 +15,7 @@
 #include "modules/json/KVJsonEngine.h"
 #include "platform/CCFileUtils.h"
 
+using cocos2d::CCLog;
 using KelvoHelper::KVJsonEngine;
 using namespace KelvoDB;
 

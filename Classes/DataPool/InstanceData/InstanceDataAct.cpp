@@ -14,6 +14,7 @@
 #include "local/KVFileAccess.h"
 #include "modules/json/KVJsonEngine.h"
 
+using cocos2d::CCLog;
 using KelvoHelper::KVJsonEngine;
 using namespace KelvoDB;
 

@@ -9,6 +9,8 @@
 #include "Game/TNMathMethod.h"
 #include "base/CCConsole.h"
 
+using cocos2d::CCLog;
+
 namespace {
 
 const int c_nGoodsTypeGold = 6;
