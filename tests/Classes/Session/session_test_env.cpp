@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "Config/TarnelsConfig.h"
 #include "DataPool/UserData/UserData.h"
@@ -101,7 +104,8 @@ int SessionTest::requestsOf(const std::string& method)
 
 std::string SessionTest::profileJson(const std::string& overrides)
 {
-    std::string text =
+    rapidjson::Document profile;
+    profile.Parse(
         "{\"UserName\":\"Aldric\",\"UserAccount\":\"aldric\",\"UserPhoto\":\"3\",\"UserID\":10001,\"Level\":12,"
         "\"VIPLevel\":1,\"CurrentLevelExp\":340,\"UpgradeNeedExp\":1200,\"AntsCurrency\":85,\"GameCurrency\":15400,"
         "\"SkillResetTimes\":0,\"MaxSkillResetTimes\":3,\"PhysicalPower\":42,\"TotalPhysicalPower\":72,"
@@ -109,14 +113,24 @@ std::string SessionTest::profileJson(const std::string& overrides)
         "\"FriendsHeroUsage\":0,\"FriendsHeroLastUsed\":\"\",\"LastViewEmailTime\":\"\",\"AILevel\":1,"
         "\"MoveDuration\":4,\"LastSyncTime\":\"2024-05-01 09:12:44\",\"GeneralTNWorldMapID\":2,"
         "\"EssenceTNWorldMapID\":0,\"StaminaPickupTime\":\"\",\"CumulateRMB\":0,"
-        "\"LastLoginTime\":\"2024-05-01 09:00:05\",\"CreateTime\":\"2024-04-20 18:22:10\"";
-    if (!overrides.empty()) text += "," + overrides;
-    return text + "}";
+        "\"LastLoginTime\":\"2024-05-01 09:00:05\",\"CreateTime\":\"2024-04-20 18:22:10\"}");
+    rapidjson::Document changes;
+    changes.Parse(("{" + overrides + "}").c_str());
+    EXPECT_FALSE(changes.HasParseError()) << overrides;
+    if (!changes.HasParseError()) {
+        for (auto& m : changes.GetObject()) {
+            EXPECT_TRUE(profile.HasMember(m.name)) << m.name.GetString();
+            if (profile.HasMember(m.name)) profile[m.name].CopyFrom(m.value, profile.GetAllocator());
+        }
+    }
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    profile.Accept(writer);
+    return buffer.GetString();
 }
 
 void SessionTest::loadProfile(const std::string& overrides)
 {
-    // Later members win in the reader, as the server's own pushes do.
     ASSERT_TRUE(CUserInfo::shared()->parseJsonData_UserInfo(("{\"info\":" + profileJson(overrides) + "}").c_str()));
     ASSERT_TRUE(CUserInfo::shared()->saveData_UserInfo());
 }
