@@ -7,6 +7,7 @@
 #include "network/HttpResponse.h"
 #include "Liveness/PurgeRegistry.h"
 #include "Network/NetDefine.h"
+#include "Network/NetLocalPool.h"
 #include "Network/NetMethod.h"
 #include "Table/TablePool.h"
 #include "UIWindow/TarnelsDelegate.h"
@@ -112,7 +113,14 @@ void CHttpEngine::onResponse(CCHttpClient*, CCHttpResponse* pResponse)
     std::string strText;
     std::vector<char>* pData = pResponse->getResponseData();
     if (pData && !pData->empty() && !KelvoHelper::CKVGZip::decompress(pData, strText)) strText.clear();
-    if (strText.empty() || !KVJsonEngine::create(strText.c_str())) {
+    bool bJson = false;
+    if (!strText.empty()) {
+        // The check's document goes at once rather than with the frame's pool: a large reply is
+        // parsed again by the callback and the delegate.
+        CNetLocalPool pool;
+        bJson = KVJsonEngine::create(strText.c_str()) != nullptr;
+    }
+    if (!bJson) {
         cocos2d::CCLog("CHttpEngine::onResponse: the reply is empty, does not inflate or is not JSON");
         deliverMadeUpReply(c_szReplyNotJson, pTarget);
         return;
