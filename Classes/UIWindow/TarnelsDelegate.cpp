@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <climits>
+#include <memory>
 #include <utility>
 #include <rapidjson/document.h>
 #include "Audio/AudioManager.h"
