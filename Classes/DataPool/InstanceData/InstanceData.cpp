@@ -7,6 +7,7 @@
 #include "DataPool/InstanceData/InstanceDataReply.h"
 #include "DataPool/InstanceData/InstanceDataTbl.h"
 #include "Game/TNMathMethod.h"
+#include "Liveness/PurgeRegistry.h"
 #include "Network/NetLocalPool.h"
 #include "Network/NetMethod.h"
 #include "base/CCConsole.h"
@@ -119,12 +120,17 @@ CInstanceData* CInstanceData::s_CInstanceData = nullptr;
 
 CInstanceData* CInstanceData::shared()
 {
-    if (!s_CInstanceData) s_CInstanceData = new CInstanceData();
+    if (!s_CInstanceData) {
+        s_CInstanceData = new CInstanceData();
+        ns_PurgeRegistry::registerPurge("CInstanceData", &CInstanceData::purgeShared);
+    }
     return s_CInstanceData;
 }
 
 void CInstanceData::purgeShared()
 {
+    // Replies still on their way must not reach the pool even if something else holds it.
+    if (s_CInstanceData) s_CInstanceData->m_liveToken.invalidate();
     CC_SAFE_RELEASE_NULL(s_CInstanceData);
 }
 
