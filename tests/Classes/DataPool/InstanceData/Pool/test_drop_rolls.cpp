@@ -330,3 +330,16 @@ TEST_F(DropRolls, AnAwardRecordStartsEmpty)
     const SC_InstanceSync_AwardData award;
     EXPECT_EQ("-1/-1//-1/-1/-1/-1/-1", text(award));
 }
+
+TEST_F(DropRolls, ADoubledAmountStaysWithinTheIntRange)
+{
+    setDefinitionTable("HolidayActDefinition", holidays({1}));
+    auto pStage = makeStage(101, 1, {{"huge", 3, 7, 2147483647, 1, 1000}, {"gold", 6, 0, 2000000000, 1, 1000}});
+    feed({1, 1});
+    int nGold = 0;
+    std::vector<SC_InstanceSync_AwardData> awards;
+    EXPECT_TRUE(pool()->getVecInstanceSyncAwardData(pStage.get(), nGold, awards));
+    ASSERT_EQ(1u, awards.size());
+    EXPECT_EQ(2147483647, awards[0].AwardAmount);
+    EXPECT_EQ(2147483647, nGold);
+}
