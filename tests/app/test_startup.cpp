@@ -66,6 +66,8 @@ TEST(ClientStartup, PackageAndFileModeShowTheSameSampleScene)
         EXPECT_EQ(run->output.find("Duplicated"), std::string::npos) << run->output;
         EXPECT_EQ(run->output.find("cannot show"), std::string::npos) << run->output;
         EXPECT_EQ(run->output.find("failed!"), std::string::npos) << run->output;
+        // Whole images found on the fallback road are no misses worth a warning.
+        EXPECT_EQ(run->output.find("not found"), std::string::npos) << run->output;
     }
     ASSERT_FALSE(package.screenshot.empty());
     EXPECT_TRUE(package.screenshot == files.screenshot) << "the two modes drew different pictures";
