@@ -6,6 +6,10 @@
 //  - every later start: loadLocalJsonData (42 files read, deciphered, inflated and read into
 //    records) against a bare rapidjson parse of the 42 table texts.
 // "ratio" is ours over the baseline; "reply_mb" the size of the reply text.
+//  - one frame of a list window's lookups: 100 whole-table walks (team combinations of a hero
+//    and skill, goods of a type, a hero by number and stars) on 500 heroes, 300 combinations and
+//    1,000 goods, against the same walks over plain vectors of the same records;
+//    "frame_fraction" is ours over the 16.7 ms frame budget.
 
 #include <benchmark/benchmark.h>
 
@@ -125,7 +129,6 @@ void alternate(benchmark::State& state, Ours ours, Base base)
     }
     state.counters["ratio"] = oursTotal / baseTotal;
     state.counters["baseline_ms"] = baseTotal * 1000 / state.iterations();
-    state.counters["reply_mb"] = scaledSet().reply.size() / 1e6;
 }
 
 void BM_FirstLoginFullDownload(benchmark::State& state)
@@ -144,6 +147,7 @@ void BM_FirstLoginFullDownload(benchmark::State& state)
             d.Parse(set.reply.c_str());
             benchmark::DoNotOptimize(d.IsObject());
         });
+    state.counters["reply_mb"] = set.reply.size() / 1e6;
     logout();
 }
 
@@ -165,11 +169,114 @@ void BM_LaterStartLocalLoad(benchmark::State& state)
                 benchmark::DoNotOptimize(d.IsObject());
             }
         });
+    state.counters["reply_mb"] = set.reply.size() / 1e6;
     logout();
+}
+
+// 500 heroes, 300 combinations and 1,000 goods with spread values, in the store and in vectors.
+struct LookupTables
+{
+    std::vector<SC_HeroDefinition> heroes;
+    std::vector<SC_TeamCombDefinition> combs;
+    std::vector<SC_GoodsDefinition> goods;
+};
+
+void fillLookupTables(CDefinitionData& store, LookupTables& plain)
+{
+    for (int i = 0; i < 500; ++i) {
+        SC_HeroDefinition hero;
+        hero.HeroDefinitionID = 1000 + i;
+        hero.HeroNum = i / 5;
+        hero.MinStars = i % 5 + 1;
+        plain.heroes.push_back(hero);
+        store.m_mmHeroDefinition.insert(std::make_pair(hero.HeroDefinitionID, new SC_HeroDefinition(hero)));
+    }
+    for (int i = 0; i < 300; ++i) {
+        SC_TeamCombDefinition comb;
+        comb.TeamCombDefinitionID = i + 1;
+        comb.TeamMember1 = 1000 + (i * 7) % 500;
+        comb.Member1Skill = i % 4;
+        comb.TeamMember2 = 1000 + (i * 11) % 500;
+        comb.Member2Skill = i % 3;
+        comb.TeamMember3 = 1000 + (i * 13) % 500;
+        comb.Member3Skill = i % 5;
+        comb.TeamMember4 = -1;
+        comb.TeamMember5 = -1;
+        plain.combs.push_back(comb);
+        store.m_mmTeamCombDefinition.insert(std::make_pair(comb.TeamCombDefinitionID, new SC_TeamCombDefinition(comb)));
+    }
+    for (int i = 0; i < 1000; ++i) {
+        SC_GoodsDefinition item;
+        item.GoodsID = i + 1;
+        item.GoodsType = i % 10;
+        plain.goods.push_back(item);
+        store.m_mmGoodsDefinition.insert(std::make_pair(item.GoodsID, new SC_GoodsDefinition(item)));
+    }
+}
+
+size_t plainFrame(const LookupTables& t, int n)
+{
+    size_t found = 0;
+    for (int i = 0; i < 34; ++i) {
+        const int hero = 1000 + (n + i * 17) % 500, skill = i % 4;
+        std::vector<const SC_TeamCombDefinition*> combs;
+        for (const SC_TeamCombDefinition& c : t.combs) {
+            if ((c.TeamMember1 == hero && c.Member1Skill == skill) || (c.TeamMember2 == hero && c.Member2Skill == skill) ||
+                (c.TeamMember3 == hero && c.Member3Skill == skill) || (c.TeamMember4 == hero && c.Member4Skill == skill) ||
+                (c.TeamMember5 == hero && c.Member5Skill == skill)) {
+                combs.push_back(&c);
+            }
+        }
+        found += combs.size();
+    }
+    for (int i = 0; i < 33; ++i) {
+        std::vector<const SC_GoodsDefinition*> goods;
+        for (const SC_GoodsDefinition& g : t.goods) {
+            if (g.GoodsType == (n + i) % 10) goods.push_back(&g);
+        }
+        found += goods.size();
+    }
+    for (int i = 0; i < 33; ++i) {
+        const int num = (n + i * 3) % 100, stars = i % 5 + 1;
+        for (const SC_HeroDefinition& h : t.heroes) {
+            if (h.HeroNum == num && h.MinStars == stars) {
+                ++found;
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+size_t storeFrame(const CDefinitionData& store, int n)
+{
+    size_t found = 0;
+    for (int i = 0; i < 34; ++i) found += store.getSCTeamCombDefinition(1000 + (n + i * 17) % 500, i % 4).size();
+    for (int i = 0; i < 33; ++i) found += store.getVecSCGoodsDefinitionByType((n + i) % 10).size();
+    for (int i = 0; i < 33; ++i) found += store.getSCHeroDefinitionRecord((n + i * 3) % 100, i % 5 + 1) ? 1 : 0;
+    return found;
+}
+
+void BM_LookupFrame(benchmark::State& state)
+{
+    CDefinitionData* store = new CDefinitionData();
+    LookupTables plain;
+    fillLookupTables(*store, plain);
+    int n = 0;
+    alternate(
+        state,
+        [&] {
+            benchmark::DoNotOptimize(storeFrame(*store, n));
+            return true;
+        },
+        [&] { benchmark::DoNotOptimize(plainFrame(plain, n++)); });
+    state.counters["frame_fraction"] = state.counters["baseline_ms"] * state.counters["ratio"] / 1000.0 / (1.0 / 60.0);
+    store->release();
 }
 
 }  // namespace
 
+BENCHMARK(BM_LookupFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(3);
 BENCHMARK(BM_FirstLoginFullDownload)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
 BENCHMARK(BM_LaterStartLocalLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
 BENCHMARK_MAIN();
