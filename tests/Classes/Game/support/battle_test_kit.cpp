@@ -14,6 +14,7 @@
 #include "Game/PZMissileManager.h"
 #include "SimpleAudioEngine.h"
 #include "director/CCDirector.h"
+#include "director/CCScheduler.h"
 #include "label_nodes/CCLabelBMFont.h"
 #include "modules/UIWidget/UINode_Texture.h"
 #include "platform/CCFileUtils.h"
@@ -28,6 +29,7 @@ namespace {
 const std::string kSpine = std::string(TARNELS_SOURCE_DIR) + "/Resources/spine/";
 const std::string kResources = TARNELS_RESOURCE_DIR;
 const std::string kFonts = std::string(TARNELS_RESOURCE_DIR) + "fonts/";
+const std::string kImages = std::string(TARNELS_RESOURCE_DIR) + "images/";
 
 std::string readFile(const std::string& path)
 {
@@ -114,6 +116,7 @@ void BattleTest::SetUp()
     pUtils->addSearchPath(kSpine.c_str());
     pUtils->addSearchPath(kFonts.c_str());
     pUtils->addSearchPath(kResources.c_str());
+    pUtils->addSearchPath(kImages.c_str());
     CocosDenshion::SimpleAudioEngine::sharedEngine()->setBackend(
         std::make_unique<CocosDenshion::CDRecordingAudioBackend>());
     m_pAudio = static_cast<CocosDenshion::CDRecordingAudioBackend*>(
@@ -134,7 +137,10 @@ void BattleTest::SetUp()
 
 void BattleTest::TearDown()
 {
-    for (GameRole* pRole : m_roles) pRole->release();
+    for (GameRole* pRole : m_roles) {
+        CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(pRole);
+        pRole->release();
+    }
     m_roles.clear();
     PZMissileManager::purgeSharedManager();
     CAudioManager::purgeShared();
@@ -147,6 +153,7 @@ void BattleTest::TearDown()
     pUtils->removeSearchPath(kSpine.c_str());
     pUtils->removeSearchPath(kFonts.c_str());
     pUtils->removeSearchPath(kResources.c_str());
+    pUtils->removeSearchPath(kImages.c_str());
 }
 
 CCNode* BattleTest::addSlotNode(float x, float y)
@@ -159,8 +166,11 @@ CCNode* BattleTest::addSlotNode(float x, float y)
 
 KelvoUI::CUINode_Texture* BattleTest::newTextureWidget(CCNode* pParent)
 {
-    KelvoUI::CUINode_Texture* pTex = new KelvoUI::CUINode_Texture();
-    pTex->autorelease();
+    // Any whole image will do: the widget needs a picture to show a progress.
+    KelvoUI::CUINode_Texture* pTex = KelvoUI::CUINode_Texture::createUINode_Texture("sidebar_bar.png", true);
+    EXPECT_TRUE(pTex);
+    if (!pTex) return nullptr;
+    pTex->setProgressType(KelvoUI::E_ProgressBar_Horizontal);
     if (pParent) pParent->addChild(pTex);
     return pTex;
 }
@@ -169,6 +179,8 @@ GameRole* BattleTest::newRole()
 {
     GameRole* pRole = new GameRole();
     m_roles.push_back(pRole);
+    // Updated every frame, as the battle state updates its teams.
+    CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(pRole, 0, false);
     return pRole;
 }
 

@@ -77,8 +77,9 @@ protected:
     // A role of the kit (released at tear-down) on a new slot node, with an HP bar, its root
     // and an element icon, set up from the member and made valid.
     GameRole* makeRole(const SC_CombatTeamMember& member, int nMode = 1, int nSide = 0);
-    // A bare role of the kit, nothing attached.
+    // A bare role of the kit, nothing attached, updated every frame like a team's roles.
     GameRole* newRole();
+    // An image widget showing a progress, as the battle window's HP bars do.
     KelvoUI::CUINode_Texture* newTextureWidget(cocos2d::CCNode* pParent);
 
     void step(int frames = 1) { m_harness.step(frames); }
