@@ -9,6 +9,7 @@
 #include "cocos2d.h"
 #include "label_nodes/CCLabelBMFont.h"
 #include "modules/UIWidget/UINode_Texture.h"
+#include "platform/CCFileUtils.h"
 #include "spine/Animation.h"
 #include "spine/SkeletonAnimation.h"
 
@@ -477,4 +478,25 @@ TEST_F(RoleTest, ClearEmptiesTheSlot)
     EXPECT_TRUE(pRole->getSkeleton());
     EXPECT_TRUE(pRole->getDamageLabel());
     EXPECT_EQ(600, pRole->getHP());
+}
+
+// Without the damage font the role fights without its label; the font is reported once for
+// every role that asks, and a pop in a missing font shows nothing.
+TEST_F(RoleTest, WithoutTheFontThereIsNoLabel)
+{
+    const std::string fonts = std::string(TARNELS_RESOURCE_DIR) + "fonts/";
+    CCFileUtils::sharedFileUtils()->removeSearchPath(fonts.c_str());
+    GameRole* pFirst = makeRole(makeMember());
+    GameRole* pSecond = makeRole(makeMember());
+    EXPECT_TRUE(pFirst->getSkeleton());
+    EXPECT_EQ(nullptr, pFirst->getDamageLabel());
+    EXPECT_EQ(nullptr, pSecond->getDamageLabel());
+    pFirst->getRoleData().SingleAttackValue = 50;
+    pFirst->addHP(-10, -1, 0);
+    pFirst->addHP(-10, -1, 0);
+    step(3);
+    EXPECT_TRUE(pops(pFirst).empty());
+    EXPECT_EQ(980, pFirst->getHP());
+    EXPECT_EQ(1, logCount("cannot use the font number_red.fnt"));
+    EXPECT_EQ(1, logCount("cannot use the font number_standard.fnt"));
 }
