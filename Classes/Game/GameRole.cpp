@@ -482,7 +482,9 @@ void GameRole::addHP(int delta, int kind, int flags)
         GamePopFontManager::createPopNum_ver1(m_pEntityNode, "number_green.fnt", szText, 67, 46, flags, 0.8f, 0.8f);
     }
 
-    if (d.HP < 1) die();
+    // A dying or dead role is not killed again: a zero change would restart its death and
+    // report it to the battle a second time.
+    if (d.HP < 1 && !isDiedState()) die();
     refreshHPBar();
 }
 

@@ -305,6 +305,12 @@ TEST_F(RoleTest, DyingThenDead)
     EXPECT_TRUE(pRole->isDiedState());
     m_harness.advance(1.3);
     EXPECT_EQ(0, pRole->getSkeleton()->getOpacity());
+
+    // A zero change (an empty heal or drain event) on the dead does not start a second death.
+    pRole->addHP(0, 1, 0);
+    pRole->addHP(0, -1, 0);
+    EXPECT_EQ(GRS_Dead, pRole->getState());
+    EXPECT_EQ(0, pRole->getSkeleton()->getOpacity());
 }
 
 // Revival restores the hit points by percent, the widgets, the home position of the first
