@@ -452,6 +452,8 @@ int GameRole::calRealDamage(stDamageInfo* pInfo, int* pFlags)
         damage = damage * (100 - r) / 100;
         *pFlags |= DF_DamageReduce;
     }
+    // A doubled hit of the largest values would not fit an int.
+    if (damage >= 2147483648.0f) return -2147483647;
     return -(int)damage;
 }
 

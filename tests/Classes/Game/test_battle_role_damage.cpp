@@ -114,6 +114,8 @@ TEST_F(RoleDamageTest, TheDamageRuleAsScriptedRolls)
              return i;
          },
          {}, -100, DF_ArmorBreak, 0},
+        {"a doubled hit beyond the int range stays whole", 0, 2, 0, {}, [] { return hit(2147483647, 1); }, {},
+         -2147483647, DF_ElementRestrain, 0},
         {"reversed ranges answer their minimum without drawing", 100, 1, 0, {{68, 100, 40, 10}, {59, 100, 50, 5}},
          [] { return hit(300, 4); },
          {0, 0}, -80, DF_DefenceRaise | DF_DamageReduce, 2},
