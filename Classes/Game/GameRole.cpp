@@ -35,6 +35,13 @@ const float kDeathFadeTime = 2.0f;
 // A frame count at 30 frames per second.
 const float kThirtieth = 0.033333335f;
 
+// value + delta within 0..maximum, summed wide so that no change can overflow.
+int clampHP(int nValue, int nDelta, int nMaximum)
+{
+    const long long sum = (long long)nValue + nDelta;
+    return (int)std::min<long long>(std::max<long long>(sum, 0), std::max(nMaximum, 0));
+}
+
 bool admitsMode(int nSuitable, int nMode)
 {
     if (nSuitable == 3) return nMode == GRM_Fight || nMode == GRM_PlantZombie;
@@ -462,7 +469,7 @@ int GameRole::calRealDamage(stDamageInfo* pInfo, int* pFlags)
 
 void GameRole::addSimHP(int delta)
 {
-    m_nSimHP = std::min(std::max(m_nSimHP + delta, 0), std::max(m_roleData.MaxHP, 0));
+    m_nSimHP = clampHP(m_nSimHP, delta, m_roleData.MaxHP);
 }
 
 void GameRole::addHP(int delta, int kind, int flags)
@@ -470,7 +477,7 @@ void GameRole::addHP(int delta, int kind, int flags)
     GameRoleData& d = m_roleData;
     // No damage to the dead.
     if (delta < 0 && d.HP < 1) return;
-    d.HP = std::min(std::max(d.HP + delta, 0), std::max(d.MaxHP, 0));
+    d.HP = clampHP(d.HP, delta, d.MaxHP);
 
     char szText[16];
     snprintf(szText, sizeof(szText), "%d", delta);

@@ -241,6 +241,11 @@ TEST_F(RoleTest, TheTwoHitPointCounters)
     EXPECT_EQ(100, pRole->getHPPercent());
     pRole->addSimHP(5000);
     EXPECT_EQ(1000, pRole->getSimHP());
+    // Extreme changes clamp without overflowing.
+    pRole->addSimHP(2147483647);
+    EXPECT_EQ(1000, pRole->getSimHP());
+    pRole->addHP(2147483647, 1, 0);
+    EXPECT_EQ(1000, pRole->getHP());
 
     pRole->addHP(-250, -1, 0);
     EXPECT_EQ(75, pRole->getHPPercent());
