@@ -5,6 +5,7 @@ A manifest describes one layout:
 
     {
       "name": "SamplePage",            (optional; the manifest's file name without ".json")
+      "names": ["Mail", "Chat"],       (instead of "name": the same layout under each of these names)
       "variants": ["3:2", "16:9"],     (optional; both by default)
       "size": [400, 120],              (instead of "variants": one layout of that design size)
       "widgets": [ WIDGET, ... ]
@@ -265,12 +266,20 @@ def layouts_of(manifest_path):
         raise ManifestError("cannot read the manifest: %s" % e)
     if not isinstance(manifest, dict):
         raise ManifestError("the manifest must be a JSON object")
-    unknown = sorted(set(manifest) - {"name", "variants", "size", "widgets"})
+    unknown = sorted(set(manifest) - {"name", "names", "variants", "size", "widgets"})
     if unknown:
         raise ManifestError("unknown field(s) %s" % ", ".join(unknown))
-    name = manifest.get("name", os.path.splitext(os.path.basename(manifest_path))[0])
-    if not isinstance(name, str) or not name or not name.isascii() or "/" in name:
-        raise ManifestError("the layout name must be a plain ASCII file name, got %s" % json.dumps(name))
+    if "names" in manifest:
+        if "name" in manifest:
+            raise ManifestError("give either \"name\" or \"names\"")
+        names = manifest["names"]
+        if not isinstance(names, list) or not names:
+            raise ManifestError("\"names\" must be a non-empty list of layout names")
+    else:
+        names = [manifest.get("name", os.path.splitext(os.path.basename(manifest_path))[0])]
+    for name in names:
+        if not isinstance(name, str) or not name or not name.isascii() or "/" in name:
+            raise ManifestError("the layout name must be a plain ASCII file name, got %s" % json.dumps(name))
     if "size" in manifest:
         if "variants" in manifest:
             raise ManifestError("give either \"size\" or \"variants\"")
@@ -285,9 +294,10 @@ def layouts_of(manifest_path):
         lines = ['<?xml version="1.0" encoding="UTF-8"?>',
                  "<UIWindow PlatformSize=%s>" % quoteattr("w:%f h:%f" % size)]
         variant_warnings = []
-        write_widgets(manifest.get("widgets", []), size, name + suffix, 1, lines, variant_warnings, set())
+        write_widgets(manifest.get("widgets", []), size, names[0] + suffix, 1, lines, variant_warnings, set())
         lines.append("</UIWindow>")
-        result.append((name + suffix + ".uii", "\n".join(lines) + "\n"))
+        text = "\n".join(lines) + "\n"
+        result += [(name + suffix + ".uii", text) for name in names]
         # Every variant says the same; report it once.
         if not warnings:
             warnings = variant_warnings

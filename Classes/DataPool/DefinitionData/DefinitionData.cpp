@@ -49,9 +49,17 @@ private:
 
 }  // namespace
 
-CDefinitionData::CDefinitionData() { clear_all_multimaps(); }
+CDefinitionData::CDefinitionData()
+{
+    clear_all_multimaps();
+    ns_Liveness::enrol(this, m_liveToken);
+}
 
-CDefinitionData::~CDefinitionData() { clear_all_multimaps(); }
+CDefinitionData::~CDefinitionData()
+{
+    ns_Liveness::withdraw(this);
+    clear_all_multimaps();
+}
 
 void CDefinitionData::clear_all_multimaps()
 {

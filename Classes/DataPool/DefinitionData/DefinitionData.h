@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "Liveness/Liveness.h"
 #include "base/CCObject.h"
 #include "base_inc/KVDBDefine.h"
 #include "DataPool/DefinitionData/DefinitionDataStructure.h"
@@ -53,6 +54,8 @@ public:
 #undef DEFDATA_KEYTYPE_Text
 
 private:
+    // Replies sent for the tables are not delivered once the store is purged.
+    CLiveToken m_liveToken;
     // The reading rule every reader follows.
     template <typename K, typename R>
     bool parseJson_Table(const char* szJson, KelvoDB::E_TblDefinitionData eTbl, std::multimap<K, R*>& mm);

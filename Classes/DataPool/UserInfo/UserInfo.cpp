@@ -77,9 +77,13 @@ CUserInfo::CUserInfo()
       m_bPlatformInfoSet(false),
       m_bAccountInfoSet(false)
 {
+    ns_Liveness::enrol(this, m_liveToken);
 }
 
-CUserInfo::~CUserInfo() {}
+CUserInfo::~CUserInfo()
+{
+    ns_Liveness::withdraw(this);
+}
 
 bool CUserInfo::setAccSource(E_AccSource eSource)
 {

@@ -5,6 +5,7 @@
 #include <string>
 #include <rapidjson/fwd.h>
 
+#include "Liveness/Liveness.h"
 #include "base/CCObject.h"
 
 namespace KelvoHelper {
@@ -140,6 +141,8 @@ private:
 
     bool m_bPlatformInfoSet;
     bool m_bAccountInfoSet;
+    // Replies sent for the record are not delivered once it is purged.
+    CLiveToken m_liveToken;
 };
 
 #endif

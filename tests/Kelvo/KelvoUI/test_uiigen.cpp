@@ -215,6 +215,9 @@ TEST(Uiigen, BadManifestsStopTheRunBeforeAnythingIsWritten)
         {"flag as text",
          R"({"widgets": [{"name": "A", "kind": "UICustom", "rect": [0, 0, 1, 1], "attrs": {"Visible": "True"}}]})",
          "Visible: expected true or false"},
+        {"name and names", R"({"name": "A", "names": ["B"], "widgets": []})", "give either \"name\" or \"names\""},
+        {"empty names", R"({"names": [], "widgets": []})", "\"names\" must be a non-empty list"},
+        {"path in names", R"({"names": ["ok", "a/b"], "widgets": []})", "must be a plain ASCII file name"},
     };
     // One run over all of them: each is reported on its own line, and nothing is written, not
     // even the good manifest beside them.
@@ -242,6 +245,18 @@ TEST(Uiigen, BadManifestsStopTheRunBeforeAnythingIsWritten)
     run = uiigen("--out " + twice.path() + "out " + twice.path());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find("Same.uii is also written by"), std::string::npos) << run.output;
+}
+
+TEST(Uiigen, OneManifestUnderSeveralNames)
+{
+    testkit::TempDir in;
+    ASSERT_TRUE(in.write("Shared.json", R"({"names": ["Mail", "Chat"], "variants": ["3:2"],
+        "widgets": [{"name": "Root", "kind": "UICustom", "rect": [0, 0, "fill", "fill"]}]})"));
+    ToolRun run = uiigen("--out " + in.path() + "out --stamp " + in.path() + "stamp " + in.file("Shared.json"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(readFile(in.path() + "stamp"), "Chat.uii\nMail.uii\n");
+    EXPECT_EQ(readFile(in.path() + "out/Mail.uii"), readFile(in.path() + "out/Chat.uii"));
+    EXPECT_NE(readFile(in.path() + "out/Mail.uii").find("Name=\"Root\""), std::string::npos);
 }
 
 TEST(Uiigen, OneSizeLayoutsAndDuplicateNames)

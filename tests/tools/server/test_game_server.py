@@ -204,6 +204,27 @@ class ServerTest(unittest.TestCase):
         self.assertEqual((codes[2]['info']['Level'], codes[2]['info']['UserName']), (3, 'Seven'))
         self.assertEqual(self.control('data', dir='/no/such/folder')[0], 400)
 
+    def test_user_data_info_sections_refusals_and_pushes(self):
+        key = '5C2E8A1F7B3D49E6A0F4C7B2E9D1A3F8'
+        ask = lambda param: self.post(single(param, user='10001', key=key, method='getUserDataInfo'))
+        reply = ask('{"TNUserID":"10001","ItemType":0}')
+        self.assertEqual(reply['code'], 1)
+        self.assertEqual(len(reply['info']), 25)
+        teams = reply['info']['UserCardTeam']
+        self.assertEqual([len(t['CardTeamMember']) for t in teams], [5, 2])
+        for param in ('{"TNUserID":10001,"ItemType":0}', '{"TNUserID":"7","ItemType":0}',
+                      '{"TNUserID":"10001","ItemType":"0"}', '{"TNUserID":"10001"}', 'x'):
+            self.assertEqual(ask(param)['code'], -1, param)
+        # A user without records gets an empty set.
+        self.assertEqual(self.post(single('{"TNUserID":"7","ItemType":0}', method='getUserDataInfo'))['info'], {})
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, 'getUserInfo.UserData.json'), 'w') as f:
+                json.dump({'TNStorage': []}, f)
+            self.assertEqual(self.control('data', dir=folder)[0], 200)
+            pushed = self.post(single('{"TNUserID":"7"}'))
+        self.assertEqual(pushed['info']['UserData'], {'TNStorage': []})
+        self.assertEqual(pushed['info']['UserName'], 'Seven')
+
     def test_sessions_are_apart_and_close(self):
         self.assertEqual(self.control('switch', method='*', mode='empty')[0], 200)
         self.assertEqual(self.raw('/index.php', single('{"TNUserID":"7"}').encode())[1], b'')

@@ -13,6 +13,9 @@ from . import envelope, registry
 
 SWITCH_MODES = ('http500', 'empty', 'plain', 'garbage', 'delay', 'drop', 'gzip')
 USERS_FIXTURE = 'users'
+# A fixture "<method>.UserData" rides along with every code-1 reply of that method as
+# info.UserData, the way the game server pushes changed records inside any reply.
+USER_DATA_PUSH_SUFFIX = '.UserData'
 
 
 class FixtureError(Exception):
@@ -232,5 +235,19 @@ class Session:
             return registry.error_reply('%s: %s' % (method, e))
         except Exception as e:  # a broken handler must not take the server down
             return registry.error_reply('%s: handler failed: %r' % (method, e))
-        return reply if isinstance(reply, (dict, list)) else registry.error_reply(
-            '%s: handler gave no reply' % method)
+        if not isinstance(reply, (dict, list)):
+            return registry.error_reply('%s: handler gave no reply' % method)
+        return self._push_user_data(method, reply)
+
+    def _push_user_data(self, method, reply):
+        name = method + USER_DATA_PUSH_SUFFIX
+        if not isinstance(reply, dict) or reply.get('code') != 1 or self.fixtures.path_of(name) is None:
+            return reply
+        try:
+            pushed = copy.deepcopy(self.fixtures.next_reply(name))
+        except FixtureError as e:
+            return registry.error_reply('%s: %s' % (method, e))
+        if not isinstance(reply.get('info'), dict):
+            reply['info'] = {}
+        reply['info']['UserData'] = pushed
+        return reply

@@ -251,6 +251,14 @@ bool CKVSqliteMgr::getAllTblNameFromDB(std::vector<std::string>* pNames, E_Local
     return false;
 }
 
+bool CKVSqliteMgr::isInTransaction(E_LocalDBType eType)
+{
+    if (!isDBType(eType)) return false;
+    auto it = m_mapSqliteDB.find(eType);
+    if (it == m_mapSqliteDB.end() || !it->second->pHandle) return false;
+    return sqlite3_get_autocommit(it->second->pHandle) == 0;
+}
+
 bool CKVSqliteMgr::hasTblName(E_LocalDBType eType, const std::string& name, bool& bExists)
 {
     std::vector<std::string> names;

@@ -72,6 +72,8 @@ public:
     static int callback_JsonRecord(void* pRecord, int count, char** values, char** names);
 
     bool getAllTblNameFromDB(std::vector<std::string>* pNames, E_LocalDBType eType);
+    // True while a transaction is open on the type's connection (false when none is open).
+    bool isInTransaction(E_LocalDBType eType);
     bool closeAllDB();
 
 #ifdef TARNELS_TEST_HOOKS

@@ -1,0 +1,94 @@
+#ifndef __CACHE_DATA_H__
+#define __CACHE_DATA_H__
+
+#include <map>
+#include <string>
+
+// The player's cache keys. Keys 1 to 4 live in memory only; 5 is not a key and every operation
+// refuses it; 6 to 14 are kept in the user's store under their keywords.
+enum E_CacheKey : int
+{
+    eCacheKey_WorldMapID_InstanceType1 = 1,  // chapter last shown per instance type
+    eCacheKey_WorldMapID_InstanceType2 = 2,
+    eCacheKey_WorldMapID_InstanceType3 = 3,
+    eCacheKey_WorldMapID_InstanceType4 = 4,
+    eCacheKey_TNCardTeamID_forAttackBoss = 6,
+    eCacheKey_TNCardTeamID_forAttackZQ = 7,
+    eCacheKey_Lottery_Gold_SurplusTimes = 8,
+    eCacheKey_Lottery_Gold_TotalFreeTimes = 9,
+    eCacheKey_Lottery_Gold_UpdateTime = 10,
+    eCacheKey_Lottery_Diamond_SurplusTimes = 11,
+    eCacheKey_Lottery_Diamond_TotalFreeTimes = 12,
+    eCacheKey_Lottery_Diamond_UpdateTime = 13,
+    eCacheKey_DefinitionData_Version = 14,  // 0 when absent
+};
+
+// The player's small key-value cache, written at once to the per-user store "TBL_CacheData" and
+// loaded by the login loader. Purging drops the memory only; each user keeps his own store.
+class CCacheData
+{
+public:
+    // One value in the three forms the store and the callers use, always set together.
+    struct SC_Value
+    {
+        SC_Value();
+        explicit SC_Value(int nValue);           // n, n as float, its decimal text
+        explicit SC_Value(const char* szValue);  // atoi, atof, the text itself (null: "")
+
+        int nValue;
+        float fValue;
+        std::string strValue;
+    };
+
+    enum E_ValueType : int
+    {
+        eValueType_Int = 0,
+        eValueType_Float = 1,
+        eValueType_String = 2,
+    };
+
+    static CCacheData* shared();
+    static void purgeShared();
+
+    // Reads keys 6 to 14 from the store into memory. Keys the store lacks keep what memory has.
+    void loadCacheData();
+    // False for key 5, a key outside 1 to 14, a null out or a key holding no value.
+    bool getCached(E_CacheKey eKey, int* pValue);
+    // Memory first, then the store (keys 6 to 14 only); false for key 5 or outside 1 to 14. The
+    // answer is the memory update's: a store that cannot be written changes nothing of it.
+    bool setCached(E_CacheKey eKey, int nValue);
+    // As above, kept as text; false also for a null text.
+    bool setCached(E_CacheKey eKey, const char* szValue);
+    // Memory only, no key check.
+    bool setCached(E_CacheKey eKey, const SC_Value& value);
+    // Writes one form of the value under the key's keyword; keys outside 6 to 14 and unknown
+    // kinds write nothing.
+    static void saveFile(E_CacheKey eKey, const SC_Value& value, E_ValueType eType);
+
+private:
+    CCacheData() {}
+
+    std::map<E_CacheKey, SC_Value> m_mapValue;
+};
+
+namespace ns_CacheData {
+
+struct SC_CacheKeyConfig
+{
+    E_CacheKey eKey;
+    const char* szKeyword;
+};
+
+// Keys 6 to 14 in ascending order.
+extern const SC_CacheKeyConfig ArrSC_CacheKeyConfig[9];
+
+// Empties the map and adds the rows in order; a key met twice empties it and fails.
+bool LoadCachekeyConfig(std::map<E_CacheKey, std::string>& mapKeyword, const SC_CacheKeyConfig* pConfig,
+                        unsigned int nCount);
+// The keyword of a key in the store; null when it has none. The table is built on first use
+// and again on each use while building fails; it outlives purgeShared.
+const char* GetCacheKeyword(E_CacheKey eKey);
+
+}  // namespace ns_CacheData
+
+#endif

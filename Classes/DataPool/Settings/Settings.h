@@ -1,0 +1,79 @@
+#ifndef __SETTINGS_H__
+#define __SETTINGS_H__
+
+#include <map>
+#include <string>
+
+// The device's two settings; they belong to the device, not to a user.
+enum E_SettingsKey : int
+{
+    eSettingsKey_Music = 1,               // 1 music and sound effects on, 2 both off
+    eSettingsKey_LocalNotifications = 2,  // 0 local notifications on, 1 off
+};
+
+// The device settings, written at once to the device-wide store "TBL_Settings" and read back
+// when the login state begins. Purging drops the memory only; the store outlives every user.
+class CSettings
+{
+public:
+    // One value in the three forms the store and the callers use, always set together.
+    struct SC_Value
+    {
+        SC_Value();
+        explicit SC_Value(int nValue);           // n, n as float, its decimal text
+        explicit SC_Value(const char* szValue);  // atoi, atof, the text itself (null: "")
+
+        int nValue;
+        float fValue;
+        std::string strValue;
+    };
+
+    enum E_ValueType : int
+    {
+        eValueType_Int = 0,
+        eValueType_Float = 1,
+        eValueType_String = 2,
+    };
+
+    static CSettings* shared();
+    static void purgeShared();
+
+    // Reads both keys from the store into memory; an absent store or entry leaves the key
+    // absent. Always true.
+    bool loadSettings();
+    // False for a key other than 1 or 2, a null out or a key holding no value.
+    bool getCached(E_SettingsKey eKey, int* pValue);
+    // Memory first, then the store as "%d"; false for a key other than 1 or 2.
+    bool setCached(E_SettingsKey eKey, int nValue);
+    // Memory only.
+    bool setCached(E_SettingsKey eKey, const SC_Value& value);
+    // Writes one form of the value under the key's keyword; keys other than 1 and 2 and unknown
+    // kinds write nothing.
+    static void saveFile(E_SettingsKey eKey, const SC_Value& value, E_ValueType eType);
+
+private:
+    CSettings() {}
+
+    std::map<E_SettingsKey, SC_Value> m_mapValue;
+};
+
+namespace ns_Settings {
+
+struct SC_SettingsKeyConfig
+{
+    E_SettingsKey eKey;
+    const char* szKeyword;
+};
+
+extern const SC_SettingsKeyConfig ArrSC_SettingsKeyConfig[2];
+
+// Empties the map and adds the rows in order; a key met twice empties it and fails.
+bool LoadSettingskeyConfig(std::map<E_SettingsKey, std::string>& mapKeyword, const SC_SettingsKeyConfig* pConfig,
+                           unsigned int nCount);
+// The keyword of a key in the store; null when it has none. The table is built on first use
+// and again on each use while building fails.
+const char* GetSettingsKeyword(E_SettingsKey eKey);
+
+}  // namespace ns_Settings
+
+#endif

@@ -1,0 +1,385 @@
+#include "DataPool/UserData/UserData.h"
+
+#include <rapidjson/document.h>
+#include <vector>
+
+#include "DataPool/UserData/UserDataSql.h"
+#include "DataPool/UserData/UserDataTbl.h"
+#include "DataPool/UserInfo/UserInfo.h"
+#include "Network/NetDefine.h"
+#include "Network/NetLocalPool.h"
+#include "Network/NetMethod.h"
+#include "base/CCConsole.h"
+#include "base_inc/KVDBConfig.h"
+#include "modules/json/KVJsonEngine.h"
+#include "sqlite/KVSqliteMgr.h"
+#include "sqlite/KVSqliteTransaction.h"
+
+using KelvoDB::CKVSqliteMgr;
+using KelvoDB::E_TblUserData;
+using KelvoDB::LDBT_UserData;
+using KelvoHelper::KVJsonEngine;
+
+namespace {
+
+constexpr int kSectionCount = 25;
+constexpr int kTblCount = 25;
+
+CUserData* s_pSharedUserData = nullptr;
+
+// Where a section lives: its table, the own/friend flag column and value that pick its rows
+// there (none: the whole table), and the local table read after it (-1: none).
+struct SC_SectionPlace
+{
+    E_TblUserData eTbl;
+    const char* szFlagColumn;
+    int nFlag;
+    int nLocalTbl;
+};
+
+const char* flagColumnOf(E_TblUserData eTbl)
+{
+    switch (eTbl) {
+    case KelvoDB::TblUserData_TNUserHeroCards: return "HeroFlag";
+    case KelvoDB::TblUserData_TNUserEquipment: return "EquipFlag";
+    case KelvoDB::TblUserData_TNCardTeam: return "CardTeamFlag";
+    default: return nullptr;
+    }
+}
+
+SC_SectionPlace sectionPlace(int nSection)
+{
+    static const SC_SectionPlace s_places[] = {
+#define USERDATA_SECTION(Num, JsonKey, Record, Flag)                                                          \
+    {SC_UserRecordOf<Record>::eTbl, (Flag) >= 0 ? flagColumnOf(SC_UserRecordOf<Record>::eTbl) : nullptr, Flag, \
+     Num == TypeOfUserData_TNInstanceRecord      ? (int)KelvoDB::TblUserData_TMP_TNInstanceRecord               \
+     : Num == TypeOfUserData_TNActInstanceRecord ? (int)KelvoDB::TblUserData_TMP_TNActInstanceRecord            \
+                                                 : -1},
+#include "DataPool/UserData/UserDataSchema.def"
+    };
+    static_assert(sizeof(s_places) / sizeof(s_places[0]) == kSectionCount, "25 sections");
+    return s_places[nSection];
+}
+
+bool isTeamSection(int nSection)
+{
+    return nSection == TypeOfUserData_UserCardTeam || nSection == TypeOfUserData_FriendCardTeam;
+}
+
+// "WHERE HeroFlag = 0" and the like; "" for a section that has its table to itself.
+std::string whereOf(const SC_SectionPlace& place)
+{
+    if (!place.szFlagColumn) return std::string();
+    return std::string("WHERE ") + place.szFlagColumn + " = " + std::to_string(place.nFlag);
+}
+
+// The section's table, and for teams the member table too.
+bool ensureSectionTables(int nSection)
+{
+    if (!CUserDataSql::createTblIfNotExist(sectionPlace(nSection).eTbl)) return false;
+    return !isTeamSection(nSection) || CUserDataSql::createTblIfNotExist(KelvoDB::TblUserData_TNCardTeamMember);
+}
+
+template <typename V>
+bool saveMembers(const V&)
+{
+    return true;
+}
+
+bool saveMembers(const SC_TNCardTeam& team)
+{
+    for (const SC_TNCardTeamMember& member : team.vecCardTeamMember) {
+        if (!CUserDataSql::saveRec(KelvoDB::TblUserData_TNCardTeamMember, &member)) return false;
+    }
+    return true;
+}
+
+template <typename V>
+void appendMemberInserts(const V&, std::string&)
+{
+}
+
+void appendMemberInserts(const SC_TNCardTeam& team, std::string& sql)
+{
+    for (const SC_TNCardTeamMember& member : team.vecCardTeamMember)
+        sql += CUserDataSql::getSql_InsertRec(KelvoDB::TblUserData_TNCardTeamMember, &member);
+}
+
+}  // namespace
+
+CUserData* CUserData::shared()
+{
+    if (!s_pSharedUserData) s_pSharedUserData = new CUserData();
+    return s_pSharedUserData;
+}
+
+void CUserData::purgeShared()
+{
+    delete s_pSharedUserData;
+    s_pSharedUserData = nullptr;
+}
+
+CUserData::CUserData()
+{
+    for (unsigned char& loaded : m_arrLoaded) loaded = 0;
+}
+
+CUserData::~CUserData()
+{
+    clear_all_maps();
+}
+
+void CUserData::clear_all_maps()
+{
+    clear_map(m_mapTNUserHeroCards);
+    clear_map(m_mapTNFriendHeroCards);
+    clear_map(m_mapTNUserEquipment);
+    clear_map(m_mapTNFriendEquipment);
+    clear_map(m_mapUserCardTeam);
+    clear_map(m_mapFriendCardTeam);
+    clear_map(m_mapTNUserExpCards);
+    clear_map(m_mapTNUserSkillCards);
+    clear_map(m_mapTMP_TNInstanceRecord);
+    clear_map(m_mapTNInstanceRecord);
+    clear_map(m_mapTMP_TNActInstanceRecord);
+    clear_map(m_mapTNActInstanceRecord);
+    clear_map(m_mapTNStarAwardPickup);
+    clear_map(m_mapTNFriendCard);
+    clear_map(m_mapTNUserLoginBonus);
+    clear_map(m_mapTNUserOperationRec);
+    clear_map(m_mapTNDailyRewardRec);
+    clear_map(m_mapTNAchievementRec);
+    clear_map(m_mapTNWorshipRec);
+    clear_map(m_mapTNStorage);
+    clear_map(m_mapTNFriends);
+    clear_map(m_mapTNUserSymbol);
+    clear_map(m_mapMonthcard_log);
+    clear_map(m_mapTNNewUserTasksRec);
+    clear_map(m_mapTN7DayGiftPickupRec);
+    clear_map(m_mapUserPickupGiftRec);
+    clear_map(m_mapTNStarBoxAwardPickup);
+}
+
+template <typename F>
+bool CUserData::visitSectionMap(int nSection, F&& visit)
+{
+    switch (nSection) {
+#define USERDATA_SECTION(Num, JsonKey, Record, Flag) \
+    case Num:                                        \
+        visit(m_map##JsonKey);                       \
+        return true;
+#include "DataPool/UserData/UserDataSchema.def"
+    }
+    return false;
+}
+
+template <typename M>
+bool CUserData::replaceMap(KVJsonEngine* pEngine, const rapidjson::Value& array, int nSection, M& map, M* pPrevious)
+{
+    M fresh;
+    if (!CUserDataTbl::parseJson_fromInterface(pEngine, array, (E_TypeOfUserData)nSection, fresh)) {
+        clear_map(fresh);
+        cocos2d::CCLog("CUserData::parseJsonData_fromInterface: section \"%s\" has a bad or repeated record; its "
+                       "records stay as they were",
+                       CUserDataTbl::getKeyInJson((E_TypeOfUserData)nSection));
+        return false;
+    }
+    map.swap(fresh);
+    if (pPrevious) {
+        pPrevious->swap(fresh);
+    } else {
+        clear_map(fresh);
+    }
+    return true;
+}
+
+std::string CUserData::getPostData()
+{
+    CNetLocalPool pool;
+    KVJsonEngine* pEngine = KVJsonEngine::create();
+    if (!pEngine) return std::string();
+    std::unique_ptr<rapidjson::Value> param = KVJsonEngine::createEmptyObject();
+    pEngine->addMember("TNUserID", CUserInfo::shared()->m_strTNUserID.c_str(), *param);
+    pEngine->addMember("ItemType", 0, *param);
+    SC_HttpPostDataStructure data("getUserDataInfo", pEngine->getJsonNodeString(*param), "doService");
+    return CNetMethod::getHttpPostData(data);
+}
+
+int CUserData::parseJsonData(void* pReply)
+{
+    const char* szReply = static_cast<const char*>(pReply);
+    if (!szReply || !szReply[0]) return 0;
+    CNetLocalPool pool;
+    KVJsonEngine* pEngine = KVJsonEngine::create(szReply);
+    if (!pEngine) return 0;
+    const rapidjson::Value& root = pEngine->getRootJson();
+    if (!root.IsObject()) return 0;
+    rapidjson::Value::ConstMemberIterator code = root.FindMember("code");
+    if (code == root.MemberEnd() || !code->value.IsInt()) return 0;
+    if (code->value.GetInt() != 1) {
+        rapidjson::Value::ConstMemberIterator errMsg = root.FindMember("errMsg");
+        const char* szErr = errMsg != root.MemberEnd() && errMsg->value.IsString() ? errMsg->value.GetString() : "";
+        cocos2d::CCLog("Error response of userdata interface!!! code=(%d), errMsg=(%s)", code->value.GetInt(), szErr);
+        return 0;
+    }
+    rapidjson::Value::ConstMemberIterator info = root.FindMember("info");
+    if (info == root.MemberEnd() || !info->value.IsObject()) return 1;
+
+    for (int nSection = 0; nSection < kSectionCount; ++nSection) {
+        rapidjson::Value::ConstMemberIterator member =
+            info->value.FindMember(CUserDataTbl::getKeyInJson((E_TypeOfUserData)nSection));
+        if (member == info->value.MemberEnd() || member->value.IsNull()) continue;
+        if (parseJsonData_fromInterface(pEngine, member->value, (E_TypeOfUserData)nSection) != 1) return 0;
+    }
+
+    // Tables are made before the transaction: a CREATE rolled back with it would leave the
+    // manager believing in a table the file does not have.
+    for (int nTbl = 0; nTbl < kTblCount; ++nTbl) {
+        if (!CUserDataSql::createTblIfNotExist((E_TblUserData)nTbl)) {
+            cocos2d::CCLog("CUserData::parseJsonData: table %d cannot be made; nothing written", nTbl);
+            return 0;
+        }
+    }
+    std::string batch;
+    for (int nSection = 0; nSection < kSectionCount; ++nSection) batch += getSql_InsertAllRecs((E_TypeOfUserData)nSection);
+
+    KelvoDB::CKVSqliteTransaction transaction(LDBT_UserData);
+    if (!transaction.isOpen()) return 0;
+    for (int nTbl = 0; nTbl < kTblCount; ++nTbl) {
+        // The local tables hold battles not yet synchronised, which the reply does not carry.
+        if (nTbl == KelvoDB::TblUserData_TMP_TNInstanceRecord || nTbl == KelvoDB::TblUserData_TMP_TNActInstanceRecord)
+            continue;
+        if (!CUserDataSql::clearTable((E_TblUserData)nTbl, "")) return 0;
+    }
+    if (!batch.empty() && !CKVSqliteMgr::shared()->sql_exec(LDBT_UserData, batch.c_str(), NULL, NULL, NULL)) return 0;
+    return transaction.commit() ? 1 : 0;
+}
+
+int CUserData::parseJsonData_fromInterface(KVJsonEngine* pEngine, const rapidjson::Value& value, E_TypeOfUserData eType)
+{
+    if (!pEngine || !value.IsArray() || (unsigned)eType >= (unsigned)kSectionCount) return 0;
+    visitSectionMap(eType, [&](auto& map) { replaceMap(pEngine, value, eType, map, (decltype(&map))nullptr); });
+    return 1;
+}
+
+std::string CUserData::getSql_InsertAllRecs(E_TypeOfUserData eType)
+{
+    std::string sql;
+    if ((unsigned)eType >= (unsigned)kSectionCount || !ensureSectionTables(eType)) return sql;
+    const E_TblUserData eTbl = sectionPlace(eType).eTbl;
+    visitSectionMap(eType, [&](auto& map) {
+        for (const auto& entry : map) {
+            if (!entry.second) continue;
+            sql += CUserDataSql::getSql_InsertRec(eTbl, entry.second);
+            appendMemberInserts(*entry.second, sql);
+        }
+    });
+    return sql;
+}
+
+int CUserData::saveAllRecs(E_TypeOfUserData eType)
+{
+    if ((unsigned)eType >= (unsigned)kSectionCount) return 0;
+    if (!ensureSectionTables(eType)) {
+        cocos2d::CCLog("CUserData::saveAllRecs: the tables of section %d cannot be made", (int)eType);
+        return 0;
+    }
+    const SC_SectionPlace place = sectionPlace(eType);
+    KelvoDB::CKVSqliteTransaction transaction(LDBT_UserData);
+    if (!transaction.isOpen()) return 0;
+
+    bool ok = true;
+    if (isTeamSection(eType)) {
+        // Member rows are keyed by member, so the teams' old members would outlive their teams.
+        std::string members = KelvoDB::CKVDBConfig::getTblName(LDBT_UserData, KelvoDB::TblUserData_TNCardTeamMember);
+        std::string teams = KelvoDB::CKVDBConfig::getTblName(LDBT_UserData, KelvoDB::TblUserData_TNCardTeam);
+        const char* szTeamKey = CUserDataTbl::getKeyInDB(KelvoDB::TblUserData_TNCardTeam);
+        ok = !members.empty() && !teams.empty() &&
+             CKVSqliteMgr::shared()->sql_exec(LDBT_UserData,
+                                              ("DELETE FROM " + members + " WHERE " + szTeamKey + " IN (SELECT " +
+                                               szTeamKey + " FROM " + teams + " " + whereOf(place) + ")")
+                                                  .c_str(),
+                                              NULL, NULL, NULL);
+    }
+    ok = ok && CUserDataSql::clearTable(place.eTbl, whereOf(place));
+    if (ok) {
+        visitSectionMap(eType, [&](auto& map) {
+            for (const auto& entry : map) {
+                if (!entry.second) continue;
+                if (!CUserDataSql::saveRec(place.eTbl, entry.second) || !saveMembers(*entry.second)) {
+                    ok = false;
+                    return;
+                }
+            }
+        });
+    }
+    if (ok && transaction.commit()) return 1;
+    cocos2d::CCLog("CUserData::saveAllRecs: section \"%s\" was not written; its rows stay as they were",
+                   CUserDataTbl::getKeyInJson(eType));
+    return 0;
+}
+
+int CUserData::parseJsonValue_UserData(KVJsonEngine* pEngine, const rapidjson::Value& userData)
+{
+    if (!pEngine || !userData.IsObject()) return 1;
+    for (int nSection = 0; nSection < kSectionCount; ++nSection) {
+        rapidjson::Value::ConstMemberIterator member =
+            userData.FindMember(CUserDataTbl::getKeyInJson((E_TypeOfUserData)nSection));
+        if (member == userData.MemberEnd() || member->value.IsNull() || !member->value.IsArray()) continue;
+        visitSectionMap(nSection, [&](auto& map) {
+            using M = typename std::decay<decltype(map)>::type;
+            M previous;
+            if (!replaceMap(pEngine, member->value, nSection, map, &previous)) return;
+            if (saveAllRecs((E_TypeOfUserData)nSection) == 1) {
+                clear_map(previous);
+                return;
+            }
+            // Rows and records stay together: the previous records go back beside their rows.
+            map.swap(previous);
+            clear_map(previous);
+        });
+    }
+    return 1;
+}
+
+bool CUserData::loadDBData(bool bForce)
+{
+    CKVSqliteMgr* mgr = CKVSqliteMgr::shared();
+    for (int nTbl = 0; nTbl < kTblCount; ++nTbl) {
+        std::vector<KelvoDB::SC_FieldNT>* pFields = CUserDataTbl::getVecSCFieldNT((E_TblUserData)nTbl);
+        if (!pFields || !mgr->isTblExist(LDBT_UserData, nTbl, *pFields)) return false;
+    }
+    for (int nSection = 0; nSection < kSectionCount; ++nSection) {
+        if (!loadTable((E_TypeOfUserData)nSection, bForce)) return false;
+    }
+    return true;
+}
+
+bool CUserData::loadTable(E_TypeOfUserData eType, bool bForce)
+{
+    if ((unsigned)eType >= (unsigned)kSectionCount) return false;
+    if (!bForce && m_arrLoaded[eType]) return true;
+    m_arrLoaded[eType] = 0;
+
+    const SC_SectionPlace place = sectionPlace(eType);
+    std::vector<KelvoDB::SC_Condition> conditions;
+    if (place.szFlagColumn) conditions.emplace_back(place.szFlagColumn, std::to_string(place.nFlag).c_str(), true);
+    bool ok = false;
+    visitSectionMap(eType, [&](auto& map) {
+        clear_map(map);
+        ok = CUserDataSql::loadTable(place.eTbl, map, place.szFlagColumn ? &conditions : nullptr);
+        if (!ok) clear_map(map);
+    });
+    if (ok && place.nLocalTbl == KelvoDB::TblUserData_TMP_TNInstanceRecord) {
+        clear_map(m_mapTMP_TNInstanceRecord);
+        ok = CUserDataSql::loadTable(KelvoDB::TblUserData_TMP_TNInstanceRecord, m_mapTMP_TNInstanceRecord, nullptr);
+        if (!ok) clear_map(m_mapTMP_TNInstanceRecord);
+    } else if (ok && place.nLocalTbl == KelvoDB::TblUserData_TMP_TNActInstanceRecord) {
+        clear_map(m_mapTMP_TNActInstanceRecord);
+        ok = CUserDataSql::loadTable(KelvoDB::TblUserData_TMP_TNActInstanceRecord, m_mapTMP_TNActInstanceRecord,
+                                     nullptr);
+        if (!ok) clear_map(m_mapTMP_TNActInstanceRecord);
+    }
+    m_arrLoaded[eType] = ok ? 1 : 0;
+    return ok;
+}

@@ -1,0 +1,81 @@
+#ifndef __USER_DATA_SQL_H__
+#define __USER_DATA_SQL_H__
+
+#include <map>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "DataPool/UserData/UserDataTbl.h"
+#include "base_inc/KVDBDefine.h"
+#include "sqlite/KVSqliteMgr.h"
+
+// The table layer of the user data store on the user-data database (type 11): row writes, tests
+// and deletes, table clears, INSERT texts for batches, and table reads into record maps. Static
+// operations only. Every operation but getSql_InsertRec first makes sure its table exists.
+// Failures answer false (or ""); a table outside 0 to 24 is refused before any SQL.
+class CUserDataSql
+{
+public:
+    // The rows of one table read, in SQLite's order; a card-team row carries its member rows'
+    // JSON text as "CardTeamMember" right after its key.
+    struct SC_Result
+    {
+        explicit SC_Result(KelvoDB::E_TblUserData eTbl) : tbl(eTbl) {}
+
+        KelvoDB::E_TblUserData tbl;
+        std::vector<std::vector<KelvoDB::SC_FieldNV>> rows;
+
+        // The rows as a compact JSON array of all-text objects; "" for no row. False only when
+        // no JSON engine could be made.
+        bool getJsonRecord(std::string& text);
+    };
+
+    // The record must be of the table's type. A record whose key is empty is refused (table 9
+    // writes its empty key), as is one with no value list.
+    static bool insertRec(KelvoDB::E_TblUserData eTbl, const void* pRecord);
+    // Every non-key column set from the record's value list; a key without a row changes
+    // nothing and answers true.
+    static bool updateRec(KelvoDB::E_TblUserData eTbl, const void* pRecord);
+    static bool recExist(KelvoDB::E_TblUserData eTbl, const void* pRecord);
+    // Update when the key has a row, insert otherwise.
+    static bool saveRec(KelvoDB::E_TblUserData eTbl, const void* pRecord);
+    // Conditions joined with AND; none deletes every row.
+    static bool deleteRec(KelvoDB::E_TblUserData eTbl, std::vector<KelvoDB::SC_Condition>& conditions);
+    // strWhere: "" (every row) or a clause starting with "WHERE", from the store's constants.
+    static bool clearTable(KelvoDB::E_TblUserData eTbl, std::string strWhere);
+    static bool createTblIfNotExist(KelvoDB::E_TblUserData eTbl);
+    // The record's INSERT text for a batch; no table check, nothing run. "" on failure.
+    static std::string getSql_InsertRec(KelvoDB::E_TblUserData eTbl, const void* pRecord);
+
+    // Reads the table (the rows matching every condition, or all rows for null) into the map,
+    // one new record per row under its key. Fails on a row its reader refuses or a key already
+    // in the map, leaving the records filed before for the caller to clear. Reading table 3
+    // makes table 2 exist first and nests each team's member rows; table 2 has no loader.
+    template <typename K, typename P>
+    static bool loadTable(KelvoDB::E_TblUserData eTbl, std::map<K, P>& mapRecords,
+                          std::vector<KelvoDB::SC_Condition>* pConditions);
+
+    // SQLite's row callback for table reads; the context is an SC_Result. 1 stops the query.
+    static int callback_JsonTbl(void* pContext, int nCount, char** values, char** names);
+
+private:
+    // Runs the read and hands back the rows' JSON text ("" for no row).
+    static bool readTableJson(KelvoDB::E_TblUserData eTbl, std::vector<KelvoDB::SC_Condition>* pConditions,
+                              std::string& text);
+};
+
+template <typename K, typename P>
+bool CUserDataSql::loadTable(KelvoDB::E_TblUserData eTbl, std::map<K, P>& mapRecords,
+                             std::vector<KelvoDB::SC_Condition>* pConditions)
+{
+    static_assert(std::is_pointer<P>::value, "maps hold record pointers");
+    using V = typename std::remove_pointer<P>::type;
+    if (eTbl != SC_UserRecordOf<V>::eTbl) return false;
+    std::string text;
+    if (!readTableJson(eTbl, pConditions, text)) return false;
+    if (text.empty()) return true;
+    return CUserDataTbl::parseJson_fromTable<K, V>(text.c_str(), eTbl, mapRecords);
+}
+
+#endif

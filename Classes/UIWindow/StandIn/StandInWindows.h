@@ -1,0 +1,90 @@
+#ifndef __STAND_IN_WINDOWS_H__
+#define __STAND_IN_WINDOWS_H__
+
+#include <string>
+#include <vector>
+#include "UIWindow/StandIn/GuiStandIn.h"
+
+// Stand-ins for the windows other issues build. Each is replaced by the window's own class:
+// remove its line from StandInWindows.def (or its class below) and include the new header in
+// UIWindowFactory.cpp.
+
+#define UIWND_STANDIN(Id, Class)                                           \
+    class Class : public CGuiStandIn                                       \
+    {                                                                      \
+    public:                                                                \
+        Class() : CGuiStandIn(static_cast<E_UIWindowId>(Id)) {}            \
+    };
+#include "UIWindow/StandIn/StandInWindows.def"
+#undef UIWND_STANDIN
+
+// Stand-ins with the members other parts of the program call; each call is recorded.
+
+struct SC_InstanceSync_AwardData;
+
+class CGuiLogin : public CGuiStandIn
+{
+public:
+    CGuiLogin() : CGuiStandIn(E_UIWND_Login) {}
+    void completeLoaded() { recordCall("completeLoaded()"); }
+};
+
+class CGuiMainScene_V2 : public CGuiStandIn
+{
+public:
+    CGuiMainScene_V2() : CGuiStandIn(E_UIWND_MainScene_V2) {}
+    void setPhysicalPower(int nValue) { recordCall("setPhysicalPower(" + std::to_string(nValue) + ")"); }
+    void setGameCurrency(int nValue) { recordCall("setGameCurrency(" + std::to_string(nValue) + ")"); }
+    void setAntsCurrency(int nValue) { recordCall("setAntsCurrency(" + std::to_string(nValue) + ")"); }
+    void onBtn_Friend() { recordCall("onBtn_Friend()"); }
+    // A server reply handler: the reply text, zero-terminated.
+    void response(void* pData)
+    {
+        recordCall(std::string("response(") + (pData ? static_cast<const char*>(pData) : "") + ")");
+    }
+};
+
+class CGuiSettleAccountFailed : public CGuiStandIn
+{
+public:
+    CGuiSettleAccountFailed() : CGuiStandIn(E_UIWND_SettleAccountsFail) {}
+    void setParamNeeded_Instance(int nInstanceType, int nStageKind, int nSceneId, int nStageId)
+    {
+        recordCall("setParamNeeded_Instance(" + std::to_string(nInstanceType) + ", " + std::to_string(nStageKind) +
+                   ", " + std::to_string(nSceneId) + ", " + std::to_string(nStageId) + ")");
+    }
+};
+
+class CGuiStageMopupResult : public CGuiStandIn
+{
+public:
+    CGuiStageMopupResult() : CGuiStandIn(E_UIWND_StageMopupResult) {}
+    // The drops are not read: their record type belongs to the instance data.
+    void setParamNeeded_Instance(int nGold, int nExp, int nStars, int nInstanceType, int nStageKind, int nSceneId,
+                                 int nInstanceNum, std::vector<SC_InstanceSync_AwardData>& vecDrops)
+    {
+        (void)vecDrops;
+        recordCall("setParamNeeded_Instance(" + std::to_string(nGold) + ", " + std::to_string(nExp) + ", " +
+                   std::to_string(nStars) + ", " + std::to_string(nInstanceType) + ", " + std::to_string(nStageKind) +
+                   ", " + std::to_string(nSceneId) + ", " + std::to_string(nInstanceNum) + ")");
+    }
+};
+
+class CGuiBuyDiamond : public CGuiStandIn
+{
+public:
+    CGuiBuyDiamond() : CGuiStandIn(E_UIWND_BuyDiamond) {}
+    void onBtnClick_Button_BuyDiamond(int nIndex)
+    {
+        recordCall("onBtnClick_Button_BuyDiamond(" + std::to_string(nIndex) + ")");
+    }
+};
+
+class CGuiAchievementReward : public CGuiStandIn
+{
+public:
+    CGuiAchievementReward() : CGuiStandIn(E_UIWND_AchievementReward) {}
+    void onClickButton_Confirm() { recordCall("onClickButton_Confirm()"); }
+};
+
+#endif

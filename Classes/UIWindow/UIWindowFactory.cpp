@@ -1,0 +1,25 @@
+#include "UIWindow/UIWindowFactory.h"
+
+#include "UIWindow/Common/GuiDialogConfirm.h"
+#include "UIWindow/Common/GuiNetworking.h"
+#include "UIWindow/Common/GuiUIHandlePrompt.h"
+#include "UIWindow/StandIn/StandInWindows.h"
+#include "base/CCConsole.h"
+
+CUIWindow* CUIWindowFactory::createUIWnd(E_UIWindowId eId)
+{
+    CUIWindow* pWindow = nullptr;
+    switch (eId) {
+#define UIWND_ENTRY(Id, Class, Key) \
+    case Id: pWindow = new Class(); break;
+#include "UIWindow/UIWindowList.def"
+#undef UIWND_ENTRY
+    default: return nullptr;
+    }
+    if (!pWindow->base_init()) {
+        cocos2d::CCLog("CUIWindowFactory::createUIWnd: window %d has no row or no page", static_cast<int>(eId));
+        pWindow->release();
+        return nullptr;
+    }
+    return pWindow;
+}

@@ -1,0 +1,378 @@
+// The user store: the full sync against the stand-in server, the offline load, the incremental
+// sync, failures that must keep data, and the store's life cycle.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <rapidjson/document.h>
+#include <string>
+#include <vector>
+
+#include "DataPool/UserInfo/UserInfo.h"
+#include "GameServerClient.h"
+#include "GameServerEnvironment.h"
+#include "UserStoreTestSupport.h"
+#include "base/CCAutoreleasePool.h"
+#include "base/CCConsole.h"
+#include "kvdb_test_shell.h"
+#include "modules/json/KVJsonEngine.h"
+#include "sqlite/KVSqliteMgr.h"
+
+using namespace KelvoDB;
+using namespace userdatatest;
+using namespace userstoretest;
+using gameserver::GameServer;
+using gameserver::GameServerClient;
+using gameserver::LogEntry;
+using KelvoHelper::KVJsonEngine;
+
+namespace {
+
+class UserDataStoreTest : public UserStoreTest
+{
+protected:
+    // The login loader's order for the user data: the full sync when the offline load fails.
+    int fullSync()
+    {
+        const ReceivedResponse& r = client.post(store()->getPostData());
+        EXPECT_TRUE(r.succeed) << r.error;
+        std::string reply = GameServerClient::inflate(r.data);
+        return store()->parseJsonData((void*)reply.c_str());
+    }
+    // Serves the text as the reply of the method (and any fixture files given) from a folder of
+    // this test's own.
+    void useFixtures(const std::vector<std::pair<std::string, std::string>>& files)
+    {
+        for (const auto& file : files) {
+            std::ofstream out(dir.path() + file.first + ".json");
+            out << file.second;
+        }
+        ASSERT_TRUE(GameServer::shared().useFixtureFolder(dir.path()));
+    }
+    // Asks for the player record and hands the reply's info.UserData to the incremental sync,
+    // as the shell's reply hook will.
+    int pushedSync()
+    {
+        const ReceivedResponse& r = client.post(CUserInfo::shared()->getPostData_UserInfo());
+        EXPECT_TRUE(r.succeed) << r.error;
+        return incrementalSync(GameServerClient::inflate(r.data), true);
+    }
+    int incrementalSync(const std::string& text, bool bReply = false)
+    {
+        KVJsonEngine* engine = KVJsonEngine::create(text.c_str());
+        EXPECT_TRUE(engine) << text;
+        if (!engine) return -1;
+        const rapidjson::Value& root = engine->getRootJson();
+        if (!bReply) return store()->parseJsonValue_UserData(engine, root);
+        const rapidjson::Value& userData =
+            KVJsonEngine::getSubDictionary_json(KVJsonEngine::getSubDictionary_json(root, "info"), "UserData");
+        EXPECT_TRUE(userData.IsObject()) << text;
+        return store()->parseJsonValue_UserData(engine, userData);
+    }
+
+    GameServerClient client{h};
+};
+
+std::string storageJson(const char* id, int amount)
+{
+    return std::string("{\"TNStorageID\":\"") + id + "\",\"GoodsType\":1,\"GoodsID\":6001,\"Amount\":" +
+           std::to_string(amount) + "}";
+}
+
+}  // namespace
+
+TEST_F(UserDataStoreTest, FullSyncFillsEverySectionInOneTransactionAndReloadsOffline)
+{
+    // The loader's order: an empty database does not load, so the full sync follows.
+    EXPECT_FALSE(store()->loadDBData(false));
+    trace.clear();
+    ASSERT_EQ(1, fullSync());
+
+    std::vector<LogEntry> log = GameServer::shared().log();
+    ASSERT_EQ(1u, log.size());
+    EXPECT_EQ("getUserDataInfo", log[0].method);
+    EXPECT_EQ("{\"TNUserID\":\"10001\",\"ItemType\":0}", log[0].param);
+    EXPECT_EQ(1, log[0].signOk);
+
+    for (int s = 0; s < 25; ++s) EXPECT_GT(sectionSize(s), 0u) << "section " << s;
+    EXPECT_EQ(6u, store()->m_mapTNUserHeroCards.size());
+    EXPECT_EQ(0, store()->m_mapTNUserHeroCards["101"]->HeroFlag);
+    EXPECT_EQ(1, store()->m_mapTNFriendHeroCards["9101"]->HeroFlag);
+    EXPECT_EQ(1, store()->m_mapFriendCardTeam["9301"]->CardTeamFlag);
+    ASSERT_EQ(5u, store()->m_mapUserCardTeam["301"]->vecCardTeamMember.size());
+    EXPECT_EQ("Tide Charm, `worn`", store()->m_mapTNUserEquipment["203"]->EquipName);
+
+    // Every clear and insert between one BEGIN and one COMMIT; the local tables are not cleared.
+    ASSERT_EQ(1, countTraced("BEGIN"));
+    ASSERT_EQ(1, countTraced("COMMIT"));
+    EXPECT_EQ(0, countTraced("ROLLBACK"));
+    size_t begin = 0, commit = 0;
+    for (size_t i = 0; i < trace.size(); ++i) {
+        if (trace[i] == "BEGIN;") begin = i;
+        if (trace[i] == "COMMIT;") commit = i;
+    }
+    for (size_t i = 0; i < trace.size(); ++i) {
+        bool bWrite = trace[i].rfind("DELETE", 0) == 0 || trace[i].rfind("INSERT", 0) == 0;
+        if (bWrite) EXPECT_TRUE(i > begin && i < commit) << trace[i];
+    }
+    EXPECT_EQ(23, countTraced("DELETE FROM"));
+    EXPECT_EQ(0, countTraced("DELETE FROM TBL_TMP_"));
+
+    // Offline: a fresh store reads back every field of every section, members in order.
+    const std::map<int, std::string> synced = allSections();
+    CUserData::purgeShared();
+    trace.clear();
+    ASSERT_TRUE(store()->loadDBData(false));
+    EXPECT_EQ(synced, allSections());
+    // 27 table reads (three tables hold two sections, two sections read a local table too) and
+    // one member query per team row.
+    EXPECT_EQ(3, countTraced("SELECT * FROM TBL_TNCardTeamMember"));
+    EXPECT_EQ(30, countTraced("SELECT * FROM"));
+
+    // Loaded sections are kept: a second load reads no rows.
+    trace.clear();
+    ASSERT_TRUE(store()->loadDBData(false));
+    EXPECT_EQ(0, countTraced("SELECT * FROM"));
+    // A forced section reads its server table and its local table again.
+    trace.clear();
+    ASSERT_TRUE(store()->loadTable(TypeOfUserData_TNInstanceRecord, true));
+    EXPECT_EQ(1, countTraced("SELECT * FROM TBL_TNInstanceRecord;"));
+    EXPECT_EQ(1, countTraced("SELECT * FROM TBL_TMP_TNInstanceRecord;"));
+    EXPECT_EQ(2, countTraced("SELECT * FROM"));
+}
+
+TEST_F(UserDataStoreTest, IncrementalSyncChangesOnlyTheSectionsItCarries)
+{
+    useFixtures({{"getUserInfo.UserData", "{\"TNStorage\":[" + storageJson("1509", 40) + "]}"}});
+    ASSERT_EQ(1, fullSync());
+    std::map<int, std::string> tables = allTables();
+    std::map<int, std::string> sections = allSections();
+
+    // Storage only, pushed with the player record's reply.
+    ASSERT_EQ(1, pushedSync());
+    EXPECT_EQ("1509", std::string(store()->m_mapTNStorage.begin()->first));
+    EXPECT_EQ(1u, store()->m_mapTNStorage.size());
+    EXPECT_EQ("1509|1|6001|40|\n", tableText(TblUserData_TNStorage));
+    tables[TblUserData_TNStorage] = tableText(TblUserData_TNStorage);
+    sections[TypeOfUserData_TNStorage] = sectionText(TypeOfUserData_TNStorage);
+    EXPECT_EQ(tables, allTables());
+    EXPECT_EQ(sections, allSections());
+
+    // No section key at all: nothing changes.
+    trace.clear();
+    EXPECT_EQ(1, incrementalSync("{\"Other\":[1],\"TNStorages\":[]}"));
+    EXPECT_TRUE(trace.empty());
+    EXPECT_EQ(tables, allTables());
+    EXPECT_EQ(sections, allSections());
+}
+
+TEST_F(UserDataStoreTest, TeamsThatLoseMembersReloadWithoutThem)
+{
+    ASSERT_EQ(1, fullSync());
+    // Team 301 keeps three of its five members; team 302 is gone.
+    std::string team = "{\"UserCardTeam\":[{\"TNCardTeamID\":\"301\",\"TeamNum\":1,\"Usage\":1,\"TeamSkillID\":0,"
+                       "\"TeamPower\":4510,\"TeamEquipmentID\":\"201\",\"CardTeamMember\":[";
+    for (int p = 1; p <= 3; ++p) {
+        team += std::string(p > 1 ? "," : "") + "{\"TNCardTeamMemberID\":\"301" + std::to_string(p) +
+                "\",\"TNUserHeroCardsID\":\"10" + std::to_string(p) + "\",\"Position\":" + std::to_string(p) + "}";
+    }
+    team += "]}]}";
+    ASSERT_EQ(1, incrementalSync(team));
+    ASSERT_EQ(3u, store()->m_mapUserCardTeam["301"]->vecCardTeamMember.size());
+
+    CUserData::purgeShared();
+    ASSERT_TRUE(store()->loadDBData(false));
+    ASSERT_EQ(1u, store()->m_mapUserCardTeam.size());
+    const std::vector<SC_TNCardTeamMember>& members = store()->m_mapUserCardTeam["301"]->vecCardTeamMember;
+    ASSERT_EQ(3u, members.size());
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_EQ("301" + std::to_string(p + 1), members[p].TNCardTeamMemberID);
+        EXPECT_EQ(p + 1, members[p].Position);
+    }
+    // The vanished team's and the dropped members' rows are gone; the friend's team keeps its own.
+    EXPECT_EQ("3011|301|101|1|\n3012|301|102|2|\n3013|301|103|3|\n93011|9301|9101|1|\n93012|9301|9102|2|\n",
+              tableText(TblUserData_TNCardTeamMember));
+    ASSERT_EQ(2u, store()->m_mapFriendCardTeam["9301"]->vecCardTeamMember.size());
+}
+
+TEST_F(UserDataStoreTest, FailedWritesKeepTheRowsAndSectionsThatWereThere)
+{
+    // Local progress not yet synchronised, written by its own setters.
+    TMP_SC_TNInstanceRecord local;
+    local.TNInstanceID = "1003";
+    local.FirstTimePass = "2024-05-01 10:00:00";
+    local.ChallengeDate = "2024-05-01 10:00:00";
+    local.TotalTimes = 1;
+    local.StarsObtained = 3;
+    TMP_SC_TNActInstanceRecord localAct;
+    localAct.ActInstanceType = "2";
+    localAct.TotalTimes = 1;
+    localAct.PlayDate = "2024-05-01";
+    ASSERT_TRUE(CUserDataSql::insertRec(TblUserData_TMP_TNInstanceRecord, &local));
+    ASSERT_TRUE(CUserDataSql::insertRec(TblUserData_TMP_TNActInstanceRecord, &localAct));
+    ASSERT_EQ(1, fullSync());
+    EXPECT_EQ("1003|2024-05-01 10:00:00|2024-05-01 10:00:00|1|3|\n", tableText(TblUserData_TMP_TNInstanceRecord));
+    EXPECT_EQ("2|1|2024-05-01|\n", tableText(TblUserData_TMP_TNActInstanceRecord));
+
+    // A batch that fails at its last table: every table row for row as before.
+    const std::map<int, std::string> tables = allTables();
+    ASSERT_TRUE(exec("CREATE TRIGGER refuse BEFORE INSERT ON TBL_TNStarBoxAwardPickup "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    cocos2d::CCConsoleCapture::clear();
+    EXPECT_EQ(0, fullSync());
+    EXPECT_EQ(tables, allTables());
+    EXPECT_EQ(1, countTraced("ROLLBACK"));
+    EXPECT_TRUE(kvdbtest::logged("refused"));
+
+    // The same refusal in the incremental sync: the section keeps its records and rows.
+    std::map<int, std::string> sections = allSections();
+    cocos2d::CCConsoleCapture::clear();
+    EXPECT_EQ(1, incrementalSync("{\"TNStarBoxAwardPickup\":[{\"TNStarBoxAwardPickupID\":\"2299\"}]}"));
+    EXPECT_EQ(sections, allSections());
+    EXPECT_EQ(tables, allTables());
+    EXPECT_TRUE(kvdbtest::logged("CUserData::saveAllRecs: section \"TNStarBoxAwardPickup\" was not written"));
+    ASSERT_TRUE(exec("DROP TRIGGER refuse;"));
+
+    // A storage array with a repeated key: the previous section stays, in memory and in its rows.
+    cocos2d::CCConsoleCapture::clear();
+    EXPECT_EQ(1, incrementalSync("{\"TNStorage\":[" + storageJson("1", 1) + "," + storageJson("1", 2) + "]}"));
+    EXPECT_EQ(sections, allSections());
+    EXPECT_EQ(tables, allTables());
+    int errors = 0;
+    for (const std::string& line : cocos2d::CCConsoleCapture::logLines())
+        errors += line.find("CUserData::parseJsonData_fromInterface: section \"TNStorage\"") != std::string::npos;
+    EXPECT_EQ(1, errors);
+    EXPECT_EQ(1u, cocos2d::CCConsoleCapture::logLines().size());
+}
+
+TEST_F(UserDataStoreTest, FullSyncReplyShapesFromTheServer)
+{
+    ASSERT_EQ(1, fullSync());
+    const std::map<int, std::string> tables = allTables();
+    const std::map<int, std::string> sections = allSections();
+
+    // Sections 0 to 16 come as empty arrays (hero cards with a repeated key), then storage as an
+    // object: the sync fails with those sections replaced in memory and no table written.
+    std::string info;
+    for (int s = 0; s <= 16; ++s) {
+        std::string key = CUserDataTbl::getKeyInJson((E_TypeOfUserData)s);
+        std::string value = "[]";
+        if (s == TypeOfUserData_TNUserHeroCards)
+            value = "[{\"TNUserHeroCardsID\":\"7\"},{\"TNUserHeroCardsID\":\"7\"}]";
+        if (s == TypeOfUserData_TNUserExpCards) value = "[{\"TNUserExpCardsID\":\"499\",\"ExpCardNum\":3,\"Amount\":1}]";
+        info += "\"" + key + "\":" + value + ",";
+    }
+    info += "\"TNStorage\":{\"TNStorageID\":\"1\"}";
+    useFixtures({{"getUserDataInfo", "[{\"code\":1,\"info\":{" + info + "},\"errMsg\":\"\"},"
+                                     "{\"code\":5,\"info\":{},\"errMsg\":\"x\"}]"}});
+    cocos2d::CCConsoleCapture::clear();
+    EXPECT_EQ(0, fullSync());
+    EXPECT_EQ(tables, allTables());
+    EXPECT_EQ(sections.at(TypeOfUserData_TNUserHeroCards), sectionText(TypeOfUserData_TNUserHeroCards));
+    EXPECT_EQ("499", store()->m_mapTNUserExpCards.begin()->first);
+    for (int s = 0; s <= 16; ++s) {
+        if (s == TypeOfUserData_TNUserHeroCards || s == TypeOfUserData_TNUserExpCards) continue;
+        EXPECT_EQ(0u, sectionSize(s)) << s;
+    }
+    for (int s = 17; s < 25; ++s) EXPECT_EQ(sections.at(s), sectionText(s)) << s;
+    EXPECT_TRUE(kvdbtest::logged("section \"TNUserHeroCards\" has a bad or repeated record"));
+
+    // The server refuses: nothing changes, the store says why.
+    const std::map<int, std::string> before = allSections();
+    EXPECT_EQ(0, fullSync());
+    EXPECT_TRUE(kvdbtest::logged("Error response of userdata interface!!! code=(5), errMsg=(x)"));
+    EXPECT_EQ(before, allSections());
+    EXPECT_EQ(tables, allTables());
+}
+
+TEST_F(UserDataStoreTest, ReplyEnvelopeCases)
+{
+    ASSERT_EQ(1, fullSync());
+    const std::map<int, std::string> tables = allTables();
+    const std::map<int, std::string> sections = allSections();
+    struct Case
+    {
+        const char* reply;
+        int result;
+        const char* log;  // the one line expected, or null for none
+    };
+    const Case cases[] = {
+        {"{\"code\":5,\"errMsg\":\"x\",\"info\":{\"TNStorage\":[]}}", 0,
+         "Error response of userdata interface!!! code=(5), errMsg=(x)"},
+        {"{\"code\":7,\"errMsg\":12}", 0, "Error response of userdata interface!!! code=(7), errMsg=()"},
+        {"{\"code\":\"1\",\"info\":{\"TNStorage\":[]}}", 0, nullptr},
+        {"{\"code\":1.0,\"info\":{\"TNStorage\":[]}}", 0, nullptr},
+        {"{\"code\":1}", 1, nullptr},
+        {"{\"code\":1,\"info\":[{\"TNStorage\":[]}]}", 1, nullptr},
+        {"[{\"code\":1}]", 0, nullptr},
+        {"", 0, nullptr},
+        {"{\"code\":1,", 0, "*"},  // the JSON engine names the parse error
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        cocos2d::CCConsoleCapture::clear();
+        trace.clear();
+        EXPECT_EQ(c.result, store()->parseJsonData((void*)c.reply));
+        const std::vector<std::string>& lines = cocos2d::CCConsoleCapture::logLines();
+        if (!c.log) {
+            EXPECT_TRUE(lines.empty()) << lines.front();
+        } else if (c.log[0] != '*') {
+            ASSERT_EQ(1u, lines.size());
+            EXPECT_EQ(std::string("Cocos2d: ") + c.log, lines[0]);
+        }
+        EXPECT_TRUE(trace.empty());
+        EXPECT_EQ(sections, allSections());
+    }
+    EXPECT_EQ(0, store()->parseJsonData(nullptr));
+    EXPECT_EQ(tables, allTables());
+}
+
+TEST_F(UserDataStoreTest, RobustnessAndLifeCycle)
+{
+    ASSERT_EQ(1, fullSync());
+    ASSERT_TRUE(store()->loadDBData(true));
+    for (int s = 0; s < 25; ++s) EXPECT_EQ(1, store()->m_arrLoaded[s]);
+
+    // One table missing: the offline load fails before touching any section.
+    const std::map<int, std::string> sections = allSections();
+    ASSERT_TRUE(exec("DROP TABLE TBL_TNFriends;"));
+    EXPECT_FALSE(store()->loadDBData(true));
+    EXPECT_EQ(sections, allSections());
+
+    // A new store after a purge is empty, its flags clear; a purge without a store does nothing.
+    CUserData::purgeShared();
+    CUserData::purgeShared();
+    for (int s = 0; s < 25; ++s) {
+        EXPECT_EQ(0u, sectionSize(s));
+        EXPECT_EQ(0, store()->m_arrLoaded[s]);
+    }
+    EXPECT_TRUE(store()->m_mapTMP_TNInstanceRecord.empty() && store()->m_mapTMP_TNActInstanceRecord.empty());
+
+    // An own team with five members: six statements, the team's first.
+    SC_TNCardTeam* team = new SC_TNCardTeam();
+    team->TNCardTeamID = "7";
+    team->CardTeamFlag = 0;
+    for (int i = 1; i <= 5; ++i) {
+        SC_TNCardTeamMember member;
+        member.TNCardTeamMemberID = "7" + std::to_string(i);
+        member.TNCardTeamID = "7";
+        member.TNUserHeroCardsID = std::to_string(100 + i);
+        member.Position = i;
+        team->vecCardTeamMember.push_back(member);
+    }
+    store()->m_mapUserCardTeam["7"] = team;
+    std::string sql = store()->getSql_InsertAllRecs(TypeOfUserData_UserCardTeam);
+    std::vector<std::string> statements;
+    for (size_t at = 0, end; (end = sql.find(';', at)) != std::string::npos; at = end + 1)
+        statements.push_back(sql.substr(at, end + 1 - at));
+    ASSERT_EQ(6u, statements.size()) << sql;
+    EXPECT_EQ(0u, statements[0].find("INSERT INTO TBL_TNCardTeam VALUES('7',"));
+    for (size_t i = 1; i < 6; ++i) EXPECT_EQ(0u, statements[i].find("INSERT INTO TBL_TNCardTeamMember VALUES('7"));
+    EXPECT_EQ("", store()->getSql_InsertAllRecs((E_TypeOfUserData)25));
+    EXPECT_EQ("", store()->getSql_InsertAllRecs(TypeOfUserData_TNStorage));
+    EXPECT_EQ(0, store()->saveAllRecs((E_TypeOfUserData)25));
+    EXPECT_FALSE(store()->loadTable((E_TypeOfUserData)25, true));
+    // The purge at the end of the test frees this team with the rest (LeakSanitizer checks).
+}

@@ -1,0 +1,209 @@
+#include "window_test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include "Audio/AudioManager.h"
+#include "CDRecordingAudioBackend.h"
+#include "Config/DeviceConfig.h"
+#include "SimpleAudioEngine.h"
+#include "Table/TableManager.h"
+#include "Table/TablePool.h"
+#include "UIWindow/Guide/GuideHelper.h"
+#include "UIWindow/Guide/GuideUI.h"
+#include "UIWindow/StandIn/GuiStandIn.h"
+#include "UIWindow/TarnelsDelegate.h"
+#include "UIWindow/UIWindow.h"
+#include "UIWindow/UIWindowDB.h"
+#include "UIWindow/UIWindowManager.h"
+#include "UIWindow/Common/GuiDialogConfirm.h"
+#include "UIWindow/cc_params.h"
+#include "cocos2d.h"
+#include "platform/KVResManager.h"
+#include "menu_nodes/CCMenuItem.h"
+#include "modules/UIWidget/UINode.h"
+#include "modules/UIWidget/UINode_NotePad.h"
+#include "modules/UIWidget/UINode_SpriteButton.h"
+#include "modules/UIWidget/UINode_Text.h"
+#include "shell_resources.h"
+
+USING_NS_CC;
+using CocosDenshion::CDRecordingAudioBackend;
+using CocosDenshion::SimpleAudioEngine;
+
+namespace wndtest {
+
+namespace {
+shelltest::Shell& shellApp()
+{
+    static shelltest::Shell s_app;
+    return s_app;
+}
+}  // namespace
+
+WindowEnv::WindowEnv(float frameWidth, float frameHeight, testkit::Harness::Drawing drawing, bool bLoadTables)
+    : m_harness(1, frameWidth, frameHeight, drawing)
+{
+    CDeviceConfig::resetCache();
+    ns_StandIn::resetStandInRecords();
+    shelltest::useResources(shellApp(), TARNELS_RESOURCE_DIR, false);
+    SimpleAudioEngine::sharedEngine()->setBackend(std::make_unique<CDRecordingAudioBackend>());
+    m_pAudio = static_cast<CDRecordingAudioBackend*>(SimpleAudioEngine::sharedEngine()->getBackend());
+    m_pAudio->clearEvents();
+    if (bLoadTables) {
+        CTableManager::shared()->init();
+        CAudioManager::shared()->init();
+    }
+    m_pScene = CCScene::create();
+    CCDirector::sharedDirector()->runWithScene(m_pScene);
+    m_harness.step(1);
+    CUIWindowManager::shared()->init();
+    CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(CUIWindowManager::shared(), -1023, false);
+}
+
+WindowEnv::~WindowEnv()
+{
+    CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(CUIWindowManager::shared());
+    CUIWindowManager::purgeShared();
+    CGuideHelper::purgeShared();
+    CGuiGuideMain::purgeShared();
+    CTarnelsDelegate::purgeShared();
+    CGuiDialogConfirm::setSyncRecordHook(nullptr);
+    CGuiDialogConfirm::setLogoutHook(nullptr);
+    CAudioManager::purgeShared();
+    CTablePool::purgeShared();
+    CTableManager::purgeShared();
+    ns_StandIn::resetStandInRecords();
+    CDeviceConfig::resetCache();
+    CKVResManager::purgeShared();
+}
+
+CUIWindowManager* WindowEnv::manager()
+{
+    return CUIWindowManager::shared();
+}
+
+void WindowEnv::loadUiTable(const std::string& rows)
+{
+    std::string bytes = "Id\tKey\tLayout\tLayout16x9\tMusic\tCover\tUnload\tRelease\n"
+                        "int\tstring\tstring\tstring\tstring\tint\tint\tint\n" +
+                        rows;
+    CTableManager::shared()->loadTable(E_TAB_UI, bytes.data(), bytes.size());
+    CUIWindowDB::shared()->init();
+}
+
+int WindowEnv::effectsPlayed(const std::string& fileText) const
+{
+    int n = 0;
+    for (const std::string& event : m_pAudio->events()) {
+        if (event.rfind("playEffect ", 0) == 0 && event.find(fileText) != std::string::npos) ++n;
+    }
+    return n;
+}
+
+std::string uiRow(int nId, const std::string& strKey, bool bCover, bool bUnload, const std::string& strMusic)
+{
+    return std::to_string(nId) + "\t" + strKey + "\t" + strKey + ".uii\t" + strKey + "_16_9.uii\t" + strMusic + "\t" +
+           (bCover ? "1" : "0") + "\t" + (bUnload ? "1" : "0") + "\t0\n";
+}
+
+std::string uiRows(const std::vector<RowFlags>& changes)
+{
+    std::string rows;
+    for (const ns_UIWindowDB::SC_UIWndDB& entry : ns_UIWindowDB::sUIWndDB) {
+        bool bCover = false;
+        bool bUnload = false;
+        for (const RowFlags& change : changes) {
+            if (change.nId == entry.eId) {
+                bCover = change.bCover;
+                bUnload = change.bUnload;
+            }
+        }
+        rows += uiRow(entry.eId, entry.szKey, bCover, bUnload);
+    }
+    return rows;
+}
+
+cc_params params(std::initializer_list<int> values)
+{
+    cc_params list;
+    for (int n : values) list.push_back(n);
+    return list;
+}
+
+cc_params params(const char* szText)
+{
+    cc_params list;
+    list.push_back(szText);
+    return list;
+}
+
+KelvoUI::CUINode* widget(CUIWindow* pWindow, const char* szName)
+{
+    KelvoUI::CUINode* pNode = pWindow ? pWindow->getUINodeByName(szName) : nullptr;
+    if (!pNode) ADD_FAILURE() << "no widget " << szName;
+    return pNode;
+}
+
+void pressButton(CUIWindow* pWindow, const char* szName)
+{
+    auto* pButton = dynamic_cast<KelvoUI::CUINode_SpriteButton*>(widget(pWindow, szName));
+    if (!pButton || !pButton->getMenuItem()) {
+        ADD_FAILURE() << szName << " is no sprite button";
+        return;
+    }
+    CCMenuItem* pItem = pButton->getMenuItem();
+    pItem->retain();
+    pItem->selected();
+    pItem->unselected();
+    pItem->activate();
+    pItem->release();
+}
+
+CCPoint centreOf(CUIWindow* pWindow, const char* szName)
+{
+    KelvoUI::CUINode* pNode = widget(pWindow, szName);
+    if (!pNode) return CCPointZero;
+    CCSize size = pNode->CCNode::getContentSize();
+    return pNode->convertToWorldSpace(ccp(size.width / 2, size.height / 2));
+}
+
+std::string textOf(CUIWindow* pWindow, const char* szName)
+{
+    KelvoUI::CUINode* pNode = widget(pWindow, szName);
+    if (auto* pText = dynamic_cast<KelvoUI::CUINode_Text*>(pNode)) return pText->getText() ? pText->getText() : "";
+    if (auto* pNotes = dynamic_cast<KelvoUI::CUINode_NotePad*>(pNode)) {
+        std::string text;
+        for (const std::string& note : pNotes->getTexts()) text += (text.empty() ? "" : "\n") + note;
+        return text;
+    }
+    if (pNode) ADD_FAILURE() << szName << " holds no text";
+    return "";
+}
+
+bool isShown(CUIWindow* pWindow, const char* szName)
+{
+    for (CCNode* pNode = widget(pWindow, szName); pNode; pNode = pNode->getParent()) {
+        if (!pNode->isVisible()) return false;
+    }
+    return true;
+}
+
+std::string stdoutOf(const std::function<void()>& fn)
+{
+    std::fflush(stdout);
+    testing::internal::CaptureStdout();
+    fn();
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+}
+
+int diagnosticCount(const std::string& strOut, const std::string& strFunc)
+{
+    int n = 0;
+    const std::string needle = "FUNC:(" + strFunc + ")";
+    for (std::size_t at = strOut.find(needle); at != std::string::npos; at = strOut.find(needle, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace wndtest
