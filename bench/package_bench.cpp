@@ -1,6 +1,7 @@
-// Start-up reading of the resource package against loose zlib files, and entity lookup with
-// hash buckets (2,000 entities) against the list (200 entities). Each benchmark times its
-// baseline in the same iterations and reports the ratio as a counter.
+// Start-up reading of the resource package against loose zlib files, deciphering on each cipher
+// path against inflating the same bytes, and entity lookup with hash buckets (2,000 entities)
+// against the list (200 entities). Each benchmark times its baseline in the same iterations and
+// reports the ratio or both rates as counters.
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -161,14 +162,72 @@ void BM_StartupRead2000(benchmark::State& state)
     state.counters["MB"] = corpus.totalBytes / 1e6;
     state.counters["package_ms"] = packageSeconds * 1e3 / state.iterations();
     state.counters["loose_zlib_ms"] = looseSeconds * 1e3 / state.iterations();
-    state.counters["ratio_to_loose_zlib"] = packageSeconds / looseSeconds;
+    state.counters["vs_loose_zlib"] = packageSeconds / looseSeconds;
+}
 
-    // The share the format's cipher takes: XXTEA over as many bytes as the package stores.
-    Bytes stored(corpus.storedBytes, 0x5A);
-    const auto t0 = Clock::now();
-    xxtea_decode_buffer(stored.data(), stored.size(), kKey, true);
-    benchmark::DoNotOptimize(stored.data());
-    state.counters["xxtea_ms"] = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+// XXTEA deciphering of the stored bytes of image-like entities on every cipher path this CPU
+// runs, beside zlib inflating those same stored bytes, all in MB of stored bytes per second.
+// The iteration time is the chosen path's.
+void BM_DecipherPathsVsInflate(benchmark::State& state)
+{
+    struct Stored
+    {
+        Bytes stored;
+        size_t plainSize = 0;
+        Stored()
+        {
+            std::mt19937 gen(28);
+            Bytes plain;
+            while (plain.size() < (16u << 20)) {
+                const Bytes c = makeContent(gen, true);
+                plain.insert(plain.end(), c.begin(), c.end());
+            }
+            plainSize = plain.size();
+            stored.resize(compressBound(plain.size()));
+            uLongf len = stored.size();
+            compress(stored.data(), &len, plain.data(), plain.size());
+            stored.resize(len);
+        }
+    };
+    static const Stored data;
+    const E_NpkCipherPath paths[] = {NPK_CIPHER_SCALAR, NPK_CIPHER_SSE2, NPK_CIPHER_AVX2};
+    const char* names[] = {"scalar_MBps", "sse2_MBps", "avx2_MBps"};
+    const E_NpkCipherPath chosen = npk_cipher_path();
+    double pathSeconds[3] = {0, 0, 0}, inflateSeconds = 0;
+    Bytes work(data.stored.size()), plain(data.plainSize);
+    int first = 0;
+    for (auto _ : state) {
+        double chosenNow = 0;
+        // Four sides, the first one rotating, so no side always runs on a warm cache.
+        for (int k = 0; k < 4; ++k) {
+            const int side = (first + k) % 4;
+            if (side == 3) {
+                uLongf len = plain.size();
+                const auto t0 = Clock::now();
+                uncompress(plain.data(), &len, data.stored.data(), data.stored.size());
+                inflateSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+                benchmark::DoNotOptimize(plain.data());
+                continue;
+            }
+            if (!npk_cipher_set_path(paths[side])) continue;
+            memcpy(work.data(), data.stored.data(), work.size());
+            const auto t0 = Clock::now();
+            xxtea_decode_buffer(work.data(), work.size(), kKey, true);
+            const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+            benchmark::DoNotOptimize(work.data());
+            pathSeconds[side] += s;
+            if (paths[side] == chosen) chosenNow = s;
+        }
+        first = (first + 1) % 4;
+        state.SetIterationTime(chosenNow);
+    }
+    npk_cipher_set_path(chosen);
+    const double mb = data.stored.size() / 1e6 * state.iterations();
+    state.counters["stored_MB"] = data.stored.size() / 1e6;
+    for (int i = 0; i < 3; ++i) {
+        if (npk_cipher_path_supported(paths[i])) state.counters[names[i]] = mb / pathSeconds[i];
+    }
+    state.counters["inflate_MBps"] = mb / inflateSeconds;
 }
 
 // Nanoseconds per lookup of every name, in a shuffled order, mixing cases.
@@ -217,5 +276,6 @@ void BM_Lookup2000BucketsVs200List(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_StartupRead2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_DecipherPathsVsInflate)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_Lookup2000BucketsVs200List)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK_MAIN();

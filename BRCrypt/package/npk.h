@@ -142,7 +142,20 @@ int npk_entity_read(SC_NpkEntity* entity, unsigned char* buffer);
 int npk_entity_write(SC_NpkEntity* entity, NPK_HANDLE handle, bool reencode);
 
 // Block ciphers over a buffer in 8-byte blocks; the size mod 8 trailing bytes are XORed with
-// a pad when cipherRemains is on and left as they are otherwise.
+// a pad when cipherRemains is on and left as they are otherwise. The buffer functions run many
+// blocks at once with the widest instruction set the CPU offers, chosen at their first call;
+// every path gives the bytes of the one-block functions, which stay the reference.
+enum E_NpkCipherPath
+{
+    NPK_CIPHER_SCALAR = 0,
+    NPK_CIPHER_SSE2 = 1,
+    NPK_CIPHER_AVX2 = 2,
+};
+bool npk_cipher_path_supported(E_NpkCipherPath path);
+E_NpkCipherPath npk_cipher_best_path();
+E_NpkCipherPath npk_cipher_path();
+// For tests and benchmarks; false, and nothing changed, for a path this CPU cannot run.
+bool npk_cipher_set_path(E_NpkCipherPath path);
 void tea_encode(unsigned char* block, const SC_NpkKey& key);
 void tea_decode(unsigned char* block, const SC_NpkKey& key);
 void xxtea_encode(unsigned char* block, const SC_NpkKey& key);

@@ -1,5 +1,9 @@
 #include "package/npk.h"
 
+#include <atomic>
+
+#include "package/npk_cipher_simd.h"
+
 namespace {
 
 const uint32_t kDelta = 0x9E3779B9u;
@@ -36,18 +40,81 @@ inline uint32_t mx(uint32_t y, uint32_t z, uint32_t sum, uint32_t p, uint32_t e,
 typedef void (*BlockFn)(unsigned char*, const SC_NpkKey&);
 typedef unsigned char (*ByteFn)(unsigned char, int, const SC_NpkKey&);
 
-void runBuffer(unsigned char* buffer, size_t size, const SC_NpkKey& key, bool cipherRemains, BlockFn block,
-               ByteFn byte)
+E_NpkCipherPath bestPath()
+{
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2__)
+    __builtin_cpu_init();
+#if defined(NPK_BUILT_AVX2)
+    if (__builtin_cpu_supports("avx2")) return NPK_CIPHER_AVX2;
+#endif
+    if (__builtin_cpu_supports("sse2")) return NPK_CIPHER_SSE2;
+#endif
+    return NPK_CIPHER_SCALAR;
+}
+
+// Chosen at the first buffer call; -1 until then. Readers may run on several threads.
+std::atomic<int> s_path(-1);
+
+E_NpkCipherPath currentPath()
+{
+    int path = s_path.load(std::memory_order_relaxed);
+    if (path < 0) {
+        path = bestPath();
+        s_path.store(path, std::memory_order_relaxed);
+    }
+    return (E_NpkCipherPath)path;
+}
+
+// The vector code takes the leading whole blocks; the scalar code the blocks it leaves and
+// the trailing bytes.
+void runBuffer(unsigned char* buffer, size_t size, const SC_NpkKey& key, bool cipherRemains, E_NpkLaneCipher lanes,
+               BlockFn block, ByteFn byte)
 {
     if (!buffer) return;
-    const size_t whole = size / 8 * 8;
-    for (size_t i = 0; i < whole; i += 8) block(buffer + i, key);
+    const size_t blocks = size / 8;
+    const E_NpkCipherPath path = currentPath();
+    size_t done = 0;
+    if (path == NPK_CIPHER_AVX2) done += npk_lanes_avx2(lanes, buffer, blocks, key.k);
+    if (path == NPK_CIPHER_AVX2 || path == NPK_CIPHER_SSE2)
+        done += npk_lanes_sse2(lanes, buffer + done * 8, blocks - done, key.k);
+    const size_t whole = blocks * 8;
+    for (size_t i = done * 8; i < whole; i += 8) block(buffer + i, key);
     if (!cipherRemains) return;
     const int r = (int)(size - whole);
     for (int i = 0; i < r; ++i) buffer[whole + i] = byte(buffer[whole + i], r - 1 - i, key);
 }
 
 }  // namespace
+
+bool npk_cipher_path_supported(E_NpkCipherPath path)
+{
+    switch (path) {
+    case NPK_CIPHER_SCALAR:
+        return true;
+    case NPK_CIPHER_SSE2:
+        return bestPath() != NPK_CIPHER_SCALAR;
+    case NPK_CIPHER_AVX2:
+        return bestPath() == NPK_CIPHER_AVX2;
+    }
+    return false;
+}
+
+E_NpkCipherPath npk_cipher_best_path()
+{
+    return bestPath();
+}
+
+E_NpkCipherPath npk_cipher_path()
+{
+    return currentPath();
+}
+
+bool npk_cipher_set_path(E_NpkCipherPath path)
+{
+    if (!npk_cipher_path_supported(path)) return false;
+    s_path.store(path, std::memory_order_relaxed);
+    return true;
+}
 
 void tea_encode(unsigned char* block, const SC_NpkKey& key)
 {
@@ -129,20 +196,20 @@ unsigned char xxtea_decode_byte(unsigned char c, int p, const SC_NpkKey& key)
 
 void tea_encode_buffer(unsigned char* buffer, size_t size, const SC_NpkKey& key, bool cipherRemains)
 {
-    runBuffer(buffer, size, key, cipherRemains, tea_encode, tea_encode_byte);
+    runBuffer(buffer, size, key, cipherRemains, NPK_LANES_TEA_ENCODE, tea_encode, tea_encode_byte);
 }
 
 void tea_decode_buffer(unsigned char* buffer, size_t size, const SC_NpkKey& key, bool cipherRemains)
 {
-    runBuffer(buffer, size, key, cipherRemains, tea_decode, tea_decode_byte);
+    runBuffer(buffer, size, key, cipherRemains, NPK_LANES_TEA_DECODE, tea_decode, tea_decode_byte);
 }
 
 void xxtea_encode_buffer(unsigned char* buffer, size_t size, const SC_NpkKey& key, bool cipherRemains)
 {
-    runBuffer(buffer, size, key, cipherRemains, xxtea_encode, xxtea_encode_byte);
+    runBuffer(buffer, size, key, cipherRemains, NPK_LANES_XXTEA_ENCODE, xxtea_encode, xxtea_encode_byte);
 }
 
 void xxtea_decode_buffer(unsigned char* buffer, size_t size, const SC_NpkKey& key, bool cipherRemains)
 {
-    runBuffer(buffer, size, key, cipherRemains, xxtea_decode, xxtea_decode_byte);
+    runBuffer(buffer, size, key, cipherRemains, NPK_LANES_XXTEA_DECODE, xxtea_decode, xxtea_decode_byte);
 }

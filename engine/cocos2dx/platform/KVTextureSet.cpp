@@ -1,12 +1,46 @@
 #include "platform/KVTextureSet.h"
 
+#include <cstring>
 #include "base/CCConsole.h"
 #include "base/CCDictionary.h"
+#include "platform/CCApplication.h"
 #include "platform/CCFileUtils.h"
 #include "platform/KVFileData.h"
 #include "platform/KVResManager.h"
 
 NS_CC_BEGIN
+
+namespace {
+
+// The folder isFileExist looks relative names up in: the application's resource root when one
+// is set (it ends with "/"), else the working directory.
+std::string resourcesFolder()
+{
+    CCApplication* app = CCApplication::hasSharedApplication() ? CCApplication::sharedApplication() : NULL;
+    const char* root = app ? app->getResourceRootPath() : "";
+    return *root ? std::string(root) : std::string("./");
+}
+
+// Lists the loose files for the length of one import, whatever way the import ends.
+struct LooseFileListing
+{
+    std::set<std::string, std::less<>>& files;
+    bool& listed;
+    LooseFileListing(std::set<std::string, std::less<>>& f, bool& l) : files(f), listed(l)
+    {
+        std::set<std::string> names;
+        CCFileUtils::sharedFileUtils()->getAllFileNamesInAbsolutePath(names, resourcesFolder().c_str());
+        files.insert(names.begin(), names.end());
+        listed = true;
+    }
+    ~LooseFileListing()
+    {
+        files.clear();
+        listed = false;
+    }
+};
+
+}  // namespace
 
 CKVTextureSet* CKVTextureSet::shared()
 {
@@ -28,6 +62,7 @@ void CKVTextureSet::importTexturePListConfig()
         CCLog("TexturePListConfigFile pBuffer is NULL!");
         return;
     }
+    LooseFileListing listing(m_looseFiles, m_bLooseFilesListed);
     // Lines end at every "\n" and every "\r"; the empty piece of a "\r\n" is skipped. Nothing
     // is trimmed: spaces and tabs belong to the name.
     unsigned long start = 0;
@@ -46,25 +81,33 @@ void CKVTextureSet::analysisTextureSet(const char* pszPlist)
     CCDictionary* pDict = CCDictionary::createWithContentsOfFileThreadSafe(pszPlist);
     if (!pDict) return;
     CCDictionary* pFrames = dynamic_cast<CCDictionary*>(pDict->objectForKey(std::string(ns_KVTextureSet::cstr_frames)));
-    CCFileUtils* pFileUtils = CCFileUtils::sharedFileUtils();
     CCDictElement* pElement = NULL;
     CCDICT_FOREACH(pFrames, pElement)
     {
-        std::string frameName = pElement->getStrKey();
-        if (pFileUtils->isFileExist(frameName)) {
-            std::string text = "File [" + frameName + "](" + pszPlist + ") already exists!";
+        const char* frameName = pElement->getStrKey();
+        if (looseFileExists(frameName)) {
+            std::string text = std::string("File [") + frameName + "](" + pszPlist + ") already exists!";
             CCMessageBox(text.c_str(), "Duplicated");
         }
-        std::map<std::string, std::string>::const_iterator registered = m_textureSets.find(frameName);
+        std::map<std::string, std::string, std::less<>>::const_iterator registered = m_textureSets.find(frameName);
         if (registered != m_textureSets.end()) {
-            std::string text =
-                "File [" + frameName + "](" + pszPlist + ") already exists in (" + registered->second + ")!";
+            std::string text = std::string("File [") + frameName + "](" + pszPlist + ") already exists in (" +
+                               registered->second + ")!";
             CCMessageBox(text.c_str(), "Duplicated");
             continue;
         }
-        m_textureSets.insert(std::make_pair(frameName, std::string(pszPlist)));
+        m_textureSets.emplace(frameName, pszPlist);
     }
     pDict->release();
+}
+
+bool CKVTextureSet::looseFileExists(const char* pszFrameName)
+{
+    // Names with a folder or a root, and checks outside an import, go to the file system.
+    if (!m_bLooseFilesListed || strchr(pszFrameName, '/')) {
+        return CCFileUtils::sharedFileUtils()->isFileExist(pszFrameName);
+    }
+    return m_looseFiles.find(pszFrameName) != m_looseFiles.end();
 }
 
 const char* CKVTextureSet::getTextureSet(const char* pszFrameName)

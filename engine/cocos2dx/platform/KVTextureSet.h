@@ -1,7 +1,9 @@
 #ifndef __KV_TEXTURE_SET_H__
 #define __KV_TEXTURE_SET_H__
 
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include "base/CCPlatformMacros.h"
 
@@ -38,11 +40,19 @@ public:
 #endif
 
 private:
-    CKVTextureSet() {}
+    CKVTextureSet() : m_bLooseFilesListed(false) {}
     CKVTextureSet(const CKVTextureSet&) = delete;
     CKVTextureSet& operator=(const CKVTextureSet&) = delete;
 
-    std::map<std::string, std::string> m_textureSets;
+    // Whether the file utilities' isFileExist finds a file of that frame name.
+    bool looseFileExists(const char* pszFrameName);
+
+    // Heterogeneous lookup: frame names are looked up without making a string.
+    std::map<std::string, std::string, std::less<>> m_textureSets;
+    // While a list is imported: the plain files directly in the application's resources, listed
+    // once, so the check of each frame asks memory instead of the file system.
+    std::set<std::string, std::less<>> m_looseFiles;
+    bool m_bLooseFilesListed;
 };
 
 NS_CC_END

@@ -58,29 +58,36 @@ TEST(NpkCrossImplementation, ReadsPackagesOfEveryVersionMadeByTheFixtureScript)
     const std::vector<ManifestLine> manifest = readManifest(dir.file("manifest.tsv"));
     ASSERT_FALSE(manifest.empty());
 
-    std::map<std::string, NpkPackagePtr> packages;
-    std::map<std::string, int> seen;
-    for (const ManifestLine& m : manifest) {
-        SCOPED_TRACE(m.package + " " + m.name);
-        NpkPackagePtr& package = packages[m.package];
-        if (!package) {
-            package = npk_package_open(dir.file(m.package).c_str(), &key);
-            ASSERT_TRUE(package) << npk_last_error();
+    // Each cipher path this CPU runs deciphers them alike.
+    for (E_NpkCipherPath path : {NPK_CIPHER_SCALAR, NPK_CIPHER_SSE2, NPK_CIPHER_AVX2}) {
+        if (!npk_cipher_set_path(path)) continue;
+        SCOPED_TRACE("cipher path " + std::to_string(path));
+        std::map<std::string, NpkPackagePtr> packages;
+        std::map<std::string, int> seen;
+        for (const ManifestLine& m : manifest) {
+            SCOPED_TRACE(m.package + " " + m.name);
+            NpkPackagePtr& package = packages[m.package];
+            if (!package) {
+                package = npk_package_open(dir.file(m.package).c_str(), &key);
+                ASSERT_TRUE(package) << npk_last_error();
+            }
+            SC_NpkEntity* e = npk_package_get_entity(package.get(), m.name.c_str());
+            ASSERT_NE(nullptr, e);
+            EXPECT_EQ(m.modified, e->modified);
+            Bytes content;
+            ASSERT_TRUE(readEntity(package.get(), m.name, content));
+            EXPECT_EQ(readFile(dir.file(m.contentFile)), content);
+            seen[m.package]++;
         }
-        SC_NpkEntity* e = npk_package_get_entity(package.get(), m.name.c_str());
-        ASSERT_NE(nullptr, e);
-        EXPECT_EQ(m.modified, e->modified);
-        Bytes content;
-        ASSERT_TRUE(readEntity(package.get(), m.name, content));
-        EXPECT_EQ(readFile(dir.file(m.contentFile)), content);
-        seen[m.package]++;
+        // Versions 21 to 27 with "BRPK", and "DUVE" in the per-entity and the one-block layouts.
+        EXPECT_EQ(9u, seen.size());
+        for (auto& p : packages) {
+            EXPECT_EQ((uint32_t)seen[p.first], p.second->entityCount) << p.first;
+            EXPECT_EQ(p.first.find("DUVE") != std::string::npos ? 0 : 1,
+                      memcmp(p.second->signature, "DUVE", 4) ? 1 : 0);
+        }
     }
-    // Versions 21 to 27 with "BRPK", and "DUVE" in the per-entity and the one-block layouts.
-    EXPECT_EQ(9u, seen.size());
-    for (auto& p : packages) {
-        EXPECT_EQ((uint32_t)seen[p.first], p.second->entityCount) << p.first;
-        EXPECT_EQ(p.first.find("DUVE") != std::string::npos ? 0 : 1, memcmp(p.second->signature, "DUVE", 4) ? 1 : 0);
-    }
+    npk_cipher_set_path(npk_cipher_best_path());
 }
 
 TEST(NpkCrossImplementation, FixtureScriptReadsWhatTheLibrarySaves)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -142,4 +143,40 @@ TEST(CKVTextureSet, UnreadableOrFramelessPlistsAreSkippedSilently)
     p.import("fire.plist\nbroken.plist\nabsent.plist\ngood.plist\n");
     EXPECT_EQ(CKVTextureSet::shared()->getFrameCount(), 1u);
     EXPECT_TRUE(h.messageBoxes().empty());
+}
+
+// The loose files are listed once per import: a frame name without a folder is checked
+// against that list, one with a folder against the file system, and a file that appears after
+// an import is seen by the next one. Folders are not files.
+TEST(CKVTextureSet, TheLooseFileCheckSeesTheResourcesAsTheyAreAtEachImport)
+{
+    testkit::Harness h;
+    TextureSetPackage p;
+    testkit::TempDir root;
+    ASSERT_TRUE(root.write("loose.png", "loose"));
+    ASSERT_TRUE(root.write("sub/deep.png", "in a folder"));
+    struct Shell : CCApplication
+    {
+        bool applicationDidFinishLaunching() override { return true; }
+        void applicationDidEnterBackground() override {}
+        void applicationWillEnterForeground() override {}
+    } shell;
+    shell.setResourceRootPath(root.path().c_str());
+
+    p.plist("one.plist", {"loose.png", "sub/deep.png", "sub", "absent.png", "later.png"});
+    p.import("one.plist");
+    EXPECT_EQ(p.boxTexts(h), (std::vector<std::string>{"File [loose.png](one.plist) already exists!",
+                                                       "File [sub/deep.png](one.plist) already exists!"}));
+    EXPECT_EQ(CKVTextureSet::shared()->getFrameCount(), 5u);
+
+    ASSERT_TRUE(root.write("later.png", "added after the first import"));
+    CCConsoleCapture::clear();
+    CKVTextureSet::shared()->importTexturePListConfig();
+    const std::vector<std::string> texts = p.boxTexts(h);
+    for (const char* name : {"loose.png", "sub/deep.png", "later.png"}) {
+        const std::string text = std::string("File [") + name + "](one.plist) already exists!";
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), text), 1) << text;
+    }
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "File [absent.png](one.plist) already exists!"), 0);
+    EXPECT_EQ(CKVTextureSet::shared()->getFrameCount(), 5u);
 }

@@ -207,3 +207,36 @@ TEST(Respack, AnOutputInsideTheFolderIsNotPackedIntoItself)
     EXPECT_FALSE(packageHaveFile(slot, "data.dat"));
     EXPECT_TRUE(packageClose(slot));
 }
+
+// The bytes respack wrote for this folder at a fixed time before the ciphers ran several blocks
+// at once, as a digest and a size: every cipher use must still give exactly them. No zlib in
+// these flag sets, so the digests do not depend on the zlib version.
+TEST(Respack, FixedTimeBytesAreThoseOfTheOneBlockCiphers)
+{
+    struct Case
+    {
+        uint32_t flags;
+        uint64_t digest;
+        size_t size;
+    };
+    const Case cases[] = {
+        {NPK_FLAG_XXTEA, 0x02366D503E85DD3Dull, 85614},
+        {NPK_FLAG_TEA, 0x57EC170FE2AF332Cull, 85614},
+        {NPK_FLAG_TEA | NPK_FLAG_TEA_AFTER_COMPRESS, 0x3A065FC933350CE3ull, 85614},
+    };
+    TempDir dir;
+    for (const auto& f : fixtureFiles()) put(dir.file("res/" + f.first), f.second);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("flags " + std::to_string(c.flags));
+        const std::string out = dir.file("flags" + std::to_string(c.flags) + ".dat");
+        const RespackRun r = respack(dir, "--time 1767225600 --flags " + std::to_string(c.flags) + " \"" +
+                                              dir.file("res") + "\" \"" + out + "\"");
+        ASSERT_EQ(0, r.exitCode) << r.output;
+        const Bytes bytes = readFile(out);
+        // FNV-1a, 64 bits.
+        uint64_t digest = 0xCBF29CE484222325ull;
+        for (unsigned char b : bytes) digest = (digest ^ b) * 0x100000001B3ull;
+        EXPECT_EQ(c.size, bytes.size());
+        EXPECT_EQ(c.digest, digest) << std::hex << "0x" << digest;
+    }
+}
