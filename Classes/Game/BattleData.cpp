@@ -1,33 +1,6 @@
 #include "Game/BattleData.h"
 
-#include "DataPool/DefinitionData/DefinitionData.h"
-
 namespace ns_BattleData {
-
-namespace {
-CDefinitionData* s_pStore = nullptr;
-
-template <typename K, typename R>
-const R* firstOf(const std::multimap<K, R*>& mm, const K& key)
-{
-    auto it = mm.find(key);
-    return it == mm.end() ? nullptr : it->second;
-}
-}  // namespace
-
-void setDefinitionStore(CDefinitionData* pStore) { s_pStore = pStore; }
-
-CDefinitionData* getDefinitionStore() { return s_pStore; }
-
-const SC_BulletDefinition* getSCBulletDefinition(int nBulletID)
-{
-    return s_pStore ? firstOf(s_pStore->m_mmBulletDefinition, nBulletID) : nullptr;
-}
-
-const SC_SkillDefinition* getSCSkillDefinitionByID(int nSkillID)
-{
-    return s_pStore ? firstOf(s_pStore->m_mmSkillDefinition, nSkillID) : nullptr;
-}
 
 int calColorRelation(int a, int b)
 {

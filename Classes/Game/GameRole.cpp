@@ -138,7 +138,7 @@ int GameRole::initRole(const SC_CombatTeamMember* pMember, int nMode)
     m_nCriticalChance = m_nCriticalMin = m_nCriticalMax = 0;
     m_nArmorBreakChance = 0;
 
-    const SC_SkillDefinition* pSkillDef = ns_BattleData::getSCSkillDefinitionByID(d.SkillDefinitionID);
+    const SC_SkillDefinition* pSkillDef = CDefinitionData::shared()->getSCSkillDefinitionByID(d.SkillDefinitionID);
     if (pSkillDef && admitsMode(pSkillDef->Suitable, nMode)) {
         addSkill(GameSkillAttr::createFromDefineData(d.SkillDefinitionID, d.SkillLevel, 0));
     }
@@ -553,7 +553,7 @@ int GameRole::onUnderAttack(GameRole* pAttacker, int nBulletID)
         m_pSkeleton->setAnimation(0, s_animNames[4], false);
         m_pSkeleton->addAnimation(0, s_animNames[0], true);
     }
-    if (const SC_BulletDefinition* pBullet = ns_BattleData::getSCBulletDefinition(nBulletID)) {
+    if (const SC_BulletDefinition* pBullet = CDefinitionData::shared()->getSCBulletDefinition(nBulletID)) {
         playEffect(pBullet->BulletHitTargetAnimation, 6);
         CAudioManager::shared()->playSoundEffect(pBullet->BulletHitTargetSound.c_str(), false);
     }

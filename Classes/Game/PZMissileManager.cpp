@@ -1,7 +1,6 @@
 #include "Game/PZMissileManager.h"
 
 #include "DataPool/DefinitionData/DefinitionData.h"
-#include "Game/BattleData.h"
 #include "Game/GameMissile.h"
 
 PZMissileManager* PZMissileManager::s_sharedManager = nullptr;
@@ -28,7 +27,7 @@ PZMissileManager::~PZMissileManager()
 
 GameMissile* PZMissileManager::createMissile(cocos2d::CCNode* pLayer, int nBulletID)
 {
-    if (const SC_BulletDefinition* pBullet = ns_BattleData::getSCBulletDefinition(nBulletID)) {
+    if (const SC_BulletDefinition* pBullet = CDefinitionData::shared()->getSCBulletDefinition(nBulletID)) {
         return createMissile(pLayer, pBullet->BulletFlyingSound, pBullet->BulletHitTargetSound,
                              pBullet->BulletFlyAnimation, pBullet->BulletHitTargetAnimation);
     }

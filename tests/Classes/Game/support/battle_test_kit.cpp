@@ -7,7 +7,6 @@
 #include "Audio/AudioManager.h"
 #include "CDRecordingAudioBackend.h"
 #include "DataPool/DefinitionData/DefinitionData.h"
-#include "Game/BattleData.h"
 #include "Game/BattleRandom.h"
 #include "Game/BattleResource.h"
 #include "Game/GameRole.h"
@@ -123,9 +122,9 @@ void BattleTest::SetUp()
         CocosDenshion::SimpleAudioEngine::sharedEngine()->getBackend());
     m_pAudio->clearEvents();
 
-    m_pDefinitions = new CDefinitionData();
+    CDefinitionData::purgeShared();
+    m_pDefinitions = CDefinitionData::shared();
     loadSampleDefinitions(*m_pDefinitions, battleDefinitionTables());
-    ns_BattleData::setDefinitionStore(m_pDefinitions);
     CBattleResource::forgetMissing();
     CBattleRandom::clearDraws();
     ScriptedSkill::s_deleted = 0;
@@ -144,8 +143,8 @@ void BattleTest::TearDown()
     m_roles.clear();
     PZMissileManager::purgeSharedManager();
     CAudioManager::purgeShared();
-    ns_BattleData::setDefinitionStore(nullptr);
-    CC_SAFE_RELEASE_NULL(m_pDefinitions);
+    CDefinitionData::purgeShared();
+    m_pDefinitions = nullptr;
     CBattleResource::forgetMissing();
     CBattleRandom::clearDraws();
     CCLabelBMFont::purgeCachedData();

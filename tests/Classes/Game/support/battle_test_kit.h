@@ -92,7 +92,7 @@ protected:
 
     cocos2d::testkit::Harness m_harness;
     cocos2d::CCScene* m_pScene = nullptr;
-    CDefinitionData* m_pDefinitions = nullptr;
+    CDefinitionData* m_pDefinitions = nullptr;  // the shared store, holding the sample rows
     CocosDenshion::CDRecordingAudioBackend* m_pAudio = nullptr;
     std::vector<GameRole*> m_roles;
 };
