@@ -1,0 +1,22 @@
+#include "DataPool/ServersData/ServersData.h"
+
+namespace {
+CServersData* s_pServersData = nullptr;
+}
+
+CServersData* CServersData::shared()
+{
+    if (!s_pServersData) s_pServersData = new CServersData();
+    return s_pServersData;
+}
+
+void CServersData::purgeShared()
+{
+    delete s_pServersData;
+    s_pServersData = nullptr;
+}
+
+void CServersData::clearMapSCRecServer()
+{
+    m_mapSCRecServer.clear();
+}
