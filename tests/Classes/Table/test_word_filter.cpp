@@ -245,7 +245,8 @@ TEST_F(WordFilter, ReplaceTextMasksEveryOccurrenceAndKeepsTheLength)
         {"absent word", " ", {"qq"}, "ab c", "ab c"},
         {"two-byte character", "", {zhong}, "a" + zhong + "b", "a**b"},
         {"ignored inside and around", "-.", {"hack"}, ".h-a-c-k.", ".*-*-*-*."},
-        {"words of the shipped kind", " *-_.", {gbk("外挂"), "cheat"}, gbk("用外 挂cheat"), gbk("用") + "** **" + "*****"},
+        {"words of the shipped kind", " *-_.", {gbk("外挂"), "cheat"}, gbk("用外 挂cheat"),
+         gbk("用") + "** **" + "*****"},
     };
     for (const Case& c : cases) {
         CWordFilterManager* pMgr = filterOf(c.ignored, c.words);
