@@ -105,10 +105,8 @@ std::string CWordFilterManager::replaceText(const std::string& input, const std:
         }
     }
 
+    std::string cover;
     for (const std::string& word : m_setWords) {
-        std::string cover;
-        cover.reserve(mask.size() * word.size());
-        for (std::size_t i = 0; i < word.size(); ++i) cover += mask;
         // The search goes on after the last masking, so a word made of mask bytes is not found
         // again inside its own mask, and it stops once the masked count covers the text.
         std::size_t from = 0;
@@ -116,6 +114,10 @@ std::string CWordFilterManager::replaceText(const std::string& input, const std:
         while (masked < work.size()) {
             const std::size_t at = work.find(word, from);
             if (at == std::string::npos) break;
+            if (masked == 0) {
+                cover.clear();
+                for (std::size_t i = 0; i < word.size(); ++i) cover += mask;
+            }
             work.replace(at, word.size(), cover);
             from = at + cover.size();
             masked += word.size();
