@@ -182,6 +182,23 @@ TEST(BloomHash, PredefinedSaltsAreDistinctNonZeroAndBeginAsAgreed)
     EXPECT_EQ(0u, seen.count(0u));
 }
 
+TEST(BloomFilterSalts, MoreHashesThanPredefinedSaltsDrawDistinctOnes)
+{
+    for (uint32_t hashes : {7u, 128u, 300u}) {
+        bloom_parameters p;
+        p.optimal_parameters.number_of_hashes = hashes;
+        p.optimal_parameters.table_size = 4096;
+        bloom_filter filter(p);
+        ASSERT_EQ(hashes, filter.salts().size());
+        const std::set<uint32_t> distinct(filter.salts().begin(), filter.salts().end());
+        EXPECT_EQ(hashes, distinct.size()) << hashes;
+        EXPECT_EQ(0u, distinct.count(0u)) << hashes;
+        EXPECT_FALSE(filter.contains("word"));
+        filter.insert("word");
+        EXPECT_TRUE(filter.contains("word")) << hashes;
+    }
+}
+
 TEST_F(WordFilter, EveryWordOfALargeTableIsFoundAlsoWithIgnoredCharactersBetweenItsBytes)
 {
     const std::vector<std::string> words = generatedWords(5000);
