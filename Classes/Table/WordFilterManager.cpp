@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "Liveness/PurgeRegistry.h"
 #include "Table/BloomFilter.h"
 #include "Table/Table.h"
 #include "Table/TableManager.h"
@@ -19,6 +20,7 @@ CWordFilterManager* CWordFilterManager::shared()
 {
     if (!s_pWordFilterManager) {
         s_pWordFilterManager = new CWordFilterManager();
+        ns_PurgeRegistry::registerPurge("CWordFilterManager", &CWordFilterManager::purgeShared);
         s_pWordFilterManager->wordFilterInit();
     }
     return s_pWordFilterManager;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Liveness/PurgeRegistry.h"
 #include "Table/BloomFilter.h"
 #include "Table/TableManager.h"
 #include "Table/WordFilterManager.h"
@@ -342,7 +343,9 @@ TEST_F(WordFilter, WithoutATableNothingIsFilteredAndNothingIsReloaded)
     const std::string text = tableText("", {"cheat"});
     CTableManager::shared()->loadTable(E_TAB_FILTERWORD, text.data(), text.size());
     EXPECT_FALSE(CWordFilterManager::shared()->checkText("cheat", found));
-    CWordFilterManager::purgeShared();
+    // The teardown purges it by name; the next use reads the table again.
+    const char* const names[] = {"CWordFilterManager"};
+    EXPECT_EQ(1, ns_PurgeRegistry::runTeardown(names, 1));
     EXPECT_TRUE(CWordFilterManager::shared()->checkText("cheat", found));
 }
 

@@ -2,6 +2,7 @@
 
 #include "DataPool/ServersData/ServersData.h"
 #include "DataPool/TNDataManager.h"
+#include "Liveness/PurgeRegistry.h"
 #include "base_inc/KVDBConfig.h"
 #include "local_stores_test.h"
 
@@ -41,6 +42,15 @@ TEST_F(ServersDataTest, ClearingEmptiesOnlyTheServerRecordsAndPurgingStartsAfres
     EXPECT_TRUE(pFresh->getMapSCRecServer().empty());
     EXPECT_TRUE(pFresh->getListServerKeys().empty());
     EXPECT_TRUE(pFresh->getMapServerDetail().empty());
+}
+
+TEST_F(ServersDataTest, TheLogOutTeardownPurgesItByName)
+{
+    CServersData::shared()->getListServerKeys().push_back("s1");
+    ASSERT_TRUE(ns_PurgeRegistry::isRegistered("CServersData"));
+    const char* const names[] = {"CServersData"};
+    EXPECT_EQ(1, ns_PurgeRegistry::runTeardown(names, 1));
+    EXPECT_TRUE(CServersData::shared()->getListServerKeys().empty());
 }
 
 TEST_F(ServersDataTest, ItsTableIsRegisteredWithTheBasicDatabases)
