@@ -199,7 +199,12 @@ TEST(CCFileUtilsPackage, OneDamagedTableByteOfTheBuiltPackageFailsFastAndOnce)
         EXPECT_EQ(countLogLines("packageReadFile() cannot read"), failed);
 
         int slot = packageOpen(dir.file("data.dat").c_str(), ns_BRPackageKeys::packageKeyParameter);
-        ASSERT_GE(slot, 0);
+        // Which fields a flipped byte spoils depends on the package's contents; a spoilt name
+        // length makes the reader refuse the whole package, which leaves no sizes to check.
+        if (slot < 0) {
+            EXPECT_EQ(NPK_ERROR_FILE_TOO_SHORT, npk_last_error());
+            continue;
+        }
         for (const std::string& name : names) {
             unsigned long size = 0;
             if (packageReadFile(slot, name.c_str(), nullptr, &size)) {
