@@ -1,5 +1,13 @@
 #include "UIWindow/UIWindowFactory.h"
 
+#include "UIWindow/Common/GuiCommonExpTip.h"
+#include "UIWindow/Common/GuiCommonGeneTip.h"
+#include "UIWindow/Common/GuiCommonMonsterTip.h"
+#include "UIWindow/Common/GuiCommonNormalTip.h"
+#include "UIWindow/Common/GuiCommonPieceTip.h"
+#include "UIWindow/Common/GuiCommonRemouldTip.h"
+#include "UIWindow/Common/GuiCommonSkillTip.h"
+#include "UIWindow/Common/GuiCommonWordTip.h"
 #include "UIWindow/Common/GuiDialogConfirm.h"
 #include "UIWindow/Common/GuiNetworking.h"
 #include "UIWindow/Common/GuiUIHandlePrompt.h"

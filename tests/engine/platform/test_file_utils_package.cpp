@@ -198,10 +198,13 @@ TEST(CCFileUtilsPackage, OneDamagedTableByteOfTheBuiltPackageFailsFastAndOnce)
         for (const std::string& name : names) readThroughFileUtils(name.c_str());
         EXPECT_EQ(countLogLines("packageReadFile() cannot read"), failed);
 
-        // Where the flip lands depends on what the package holds; refusing to open it is a fast
-        // failure too.
         int slot = packageOpen(dir.file("data.dat").c_str(), ns_BRPackageKeys::packageKeyParameter);
-        if (slot < 0) continue;
+        // Which fields a flipped byte spoils depends on the package's contents; a spoilt name
+        // length makes the reader refuse the whole package, which leaves no sizes to check.
+        if (slot < 0) {
+            EXPECT_EQ(NPK_ERROR_FILE_TOO_SHORT, npk_last_error());
+            continue;
+        }
         for (const std::string& name : names) {
             unsigned long size = 0;
             if (packageReadFile(slot, name.c_str(), nullptr, &size)) {
