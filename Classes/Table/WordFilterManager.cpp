@@ -85,7 +85,9 @@ bool CWordFilterManager::checkText(const std::string& input, std::string& found)
     const std::size_t n = stripped.size();
     for (std::size_t j = 0; j < n; ++j) {
         for (std::size_t len = 1; len <= n - j; ++len) {
-            if (m_pFilter->contains(pBytes + j, len)) {
+            // The filter only rules pieces out; a hit is confirmed against the words themselves,
+            // or an innocent text would be refused whenever the filter answers falsely.
+            if (m_pFilter->contains(pBytes + j, len) && m_setWords.count(stripped.substr(j, len))) {
                 found.assign(stripped, j, len);
                 return true;
             }

@@ -21,8 +21,8 @@ public:
     // Reads the ignored characters and the words from the "filterWord" table and builds the
     // filter; with no table there are no words and no filter.
     void wordFilterInit();
-    // True when the input holds a piece the filter contains, with the earliest (then shortest)
-    // such piece of the input stripped of its ignored characters in found. An empty input
+    // True when the input holds a word of the table, with the earliest (then shortest) such
+    // piece of the input stripped of its ignored characters in found. An empty input
     // empties found; no hit leaves it as it was.
     bool checkText(const std::string& input, std::string& found) const;
     // The input with every occurrence of every word overwritten by the mask once per byte of the

@@ -67,7 +67,7 @@ protected:
         }
         for (std::size_t j = 0; j < stripped.size(); ++j) {
             for (std::size_t len = 1; j + len <= stripped.size(); ++len) {
-                if (pMgr->getFilter()->contains(stripped.substr(j, len))) return stripped.substr(j, len);
+                if (pMgr->getWordSet().count(stripped.substr(j, len))) return stripped.substr(j, len);
             }
         }
         return "";
@@ -217,7 +217,7 @@ TEST_F(WordFilter, EveryWordOfALargeTableIsFoundAlsoWithIgnoredCharactersBetween
             if (text == word && found == word) ++exact;
         }
     }
-    // Anything else is an earlier or shorter false positive; at one in 5,000 per lookup they are rare.
+    // Anything else is an earlier or shorter word of the table inside this one.
     EXPECT_GT(exact, 4900);
 }
 
@@ -361,6 +361,12 @@ TEST_F(WordFilter, TheShippedTableFiltersItsWordsInGbk)
     for (const char* utf8 : {"外挂", "作弊", "私服", "cheat"}) {
         std::string found;
         EXPECT_TRUE(pMgr->checkText(gbk(std::string("来") + utf8 + "吧"), found)) << utf8;
+    }
+    // The filter alone answered yes for this harmless text: a hit must be a word of the table.
+    for (const char* utf8 : {"今天天气不错", "我们一起去打怪升级吧"}) {
+        std::string found = "before";
+        EXPECT_FALSE(pMgr->checkText(gbk(utf8), found)) << utf8;
+        EXPECT_EQ("before", found) << utf8;
     }
     // The chat's road: UTF-8 to GBK, masked, and back.
     std::string utf8;

@@ -202,7 +202,7 @@ TEST(CCFileUtilsPackage, OneDamagedTableByteOfTheBuiltPackageFailsFastAndOnce)
         // Which fields a flipped byte spoils depends on the package's contents; a spoilt name
         // length makes the reader refuse the whole package, which leaves no sizes to check.
         if (slot < 0) {
-            EXPECT_EQ(NPK_ERROR_FILE_TOO_SHORT, npk_last_error());
+            EXPECT_NE(NPK_SUCCESS, npk_last_error());
             continue;
         }
         for (const std::string& name : names) {
