@@ -106,6 +106,12 @@ void CDesktopChannelStore::showPayment(const SC_PaymentRequest& request)
     }
 }
 
+void CDesktopChannelStore::applicationWillEnterForeground()
+{
+    ++m_nForegrounds;
+    cocos2d::CCLog("CDesktopChannelStore::applicationWillEnterForeground");
+}
+
 void CDesktopChannelStore::processWalletResultURL(const std::string& strUrl)
 {
     std::size_t at = strUrl.find("result=");

@@ -72,6 +72,7 @@ public:
     void logoutUser();
     void showUserSetView();
     void showPayment(const SC_PaymentRequest& request);
+    void applicationWillEnterForeground();
     // The wallet plug-in's result host and its processing of a result URL ("...?result=N").
     static const char* const c_szWalletResultHost;
     void processWalletResultURL(const std::string& strUrl);
@@ -82,6 +83,7 @@ public:
     int loginOption() const { return m_nLoginOption; }
     int logouts() const { return m_nLogouts; }
     int userSetViews() const { return m_nUserSetViews; }
+    int foregrounds() const { return m_nForegrounds; }
     const std::vector<SC_PaymentRequest>& payments() const { return m_vecPayments; }
 
 private:
@@ -98,6 +100,7 @@ private:
     int m_nMaxDepth = 0;
     int m_nLogouts = 0;
     int m_nUserSetViews = 0;
+    int m_nForegrounds = 0;
     std::vector<SC_PaymentRequest> m_vecPayments;
 };
 

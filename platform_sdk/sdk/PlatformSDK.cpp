@@ -71,6 +71,11 @@ void PlatformSDK::exitSDK()
     BasePlatformSDK::exitSDK();
 }
 
+void PlatformSDK::WillEnterForeground()
+{
+    CDesktopChannelStore::shared()->applicationWillEnterForeground();
+}
+
 void PlatformSDK::openUserCenter()
 {
     CDesktopChannelStore::shared()->showUserSetView();

@@ -18,6 +18,7 @@ public:
     void login() override;
     void logout() override;
     void exitSDK() override;
+    void WillEnterForeground() override;
     bool supportUserCenter() override { return true; }
     void openUserCenter() override;
     void handleOpenURL(const std::string& strUrl) override;
