@@ -72,10 +72,12 @@ bool AppDelegate::applicationDidFinishLaunching()
 
 void AppDelegate::applicationDidEnterBackground()
 {
+    CCLog("AppDelegate::applicationDidEnterBackground");
     CCDirector::sharedDirector()->stopAnimation();
 }
 
 void AppDelegate::applicationWillEnterForeground()
 {
+    CCLog("AppDelegate::applicationWillEnterForeground");
     CCDirector::sharedDirector()->startAnimation();
 }

@@ -32,7 +32,7 @@ const char* const c_szTarnelsRootDirectoryName = "TarnelsRoot";
 // The channel store and the publisher's login-verify and pay service (on the game server's host).
 // The stand-in game server knows the same app key.
 const char* const c_szChannelName = "desktop";
-const char* const c_szChannelPayKey = "K7d2Qp9xWm4Rt6Yz1Bn8Vc3Hs5Jf0Lg";
+const char* const c_szChannelPayKey = "K7d2Qp9xWm4Rt6Yz1Bn8Vc3Hs5Jf0Lga";
 const char* const c_szPublisherAppKey = "5f2c9a0e7b14d3c6a8e9f01b2d4c6e8a";
 const char* const c_szPublisherLoginPath = "/login";
 const char* const c_szPublisherPayPath = "/pay";

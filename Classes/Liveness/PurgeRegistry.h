@@ -20,6 +20,10 @@ bool isRegistered(const char* szName);
 // registered are skipped. Answers how many purges ran.
 int runTeardown(const char* const* pNames, size_t nCount);
 
+// Told each name just before its purge runs (null: nobody), so a teardown's order can be checked.
+typedef void (*PFN_Observer)(const char* szName);
+void setObserver(PFN_Observer pfnObserver);
+
 }  // namespace ns_PurgeRegistry
 
 #endif
