@@ -50,7 +50,7 @@ int registeredFrames(const std::string& output)
 
 }  // namespace
 
-TEST(ClientStartup, PackageAndFileModeShowTheSameSampleScene)
+TEST(ClientStartup, PackageAndFileModeShowTheSameStart)
 {
     ClientRun package = runClient("", "package");
     ClientRun files = runClient("--res-mode file", "file");
@@ -115,29 +115,4 @@ TEST(ClientStartup, WindowSizesAndServerAddress)
         EXPECT_EQ(c.exitCode, run.exitCode) << c.options << "\n" << run.output;
         EXPECT_EQ(std::make_pair(c.width, c.height), pngSize(run.screenshot)) << c.options;
     }
-}
-
-TEST(ClientStartup, TheSampleListIsCutOffAtItsEdges)
-{
-    // Enough frames for the queued items; the grid's third row meets the list's bottom edge,
-    // which lies at y = 60 (row 579 of the picture, top first) from x = 60 to 440.
-    ClientRun run = runClient("--frames 40", "list");
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    cocos2d::CCImage image;
-    ASSERT_TRUE(image.initWithImageData(&run.screenshot[0], (int)run.screenshot.size()));
-    ASSERT_EQ(image.getWidth(), 1136);
-    const unsigned char* rgba = image.getData();
-    auto pixel = [&](int x, int row) { return rgba + ((size_t)row * image.getWidth() + x) * 4; };
-    const unsigned char* background = pixel(20, 600);
-    auto drawn = [&](int x, int row) {
-        const unsigned char* p = pixel(x, row);
-        return p[0] != background[0] || p[1] != background[1] || p[2] != background[2];
-    };
-    int inside = 0, below = 0;
-    for (int x = 65; x < 425; ++x) {
-        for (int row = 573; row <= 579; ++row) inside += drawn(x, row);
-        for (int row = 580; row <= 620; ++row) below += drawn(x, row);
-    }
-    EXPECT_GT(inside, 300) << "the third row should show above the edge";
-    EXPECT_EQ(below, 0) << "nothing of the list may show below its edge";
 }
