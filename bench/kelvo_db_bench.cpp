@@ -1,13 +1,15 @@
-// Login-time writing of user records, measured alternately in each iteration:
+// Login-time writing of user records, both ways measured in each round:
 //  - ours: the owners' road for 2,000 hero-card rows: isTblExist, then one INSERT through
 //    CKVSqliteMgr::sql_exec per row, each its own transaction;
 //  - baseline: the same rows through one prepared statement inside one transaction, on a second
-//    database file in the same folder.
+//    database file in the same folder, timed several times around ours in each round.
 // A second run wraps the owners' road in BEGIN and COMMIT through sql_exec. The "ratio" counters
-// tell whether owners that write many rows need transactions, and what is left without them.
+// tell whether owners that write many rows need transactions, and what is left without them;
+// each is the median of the rounds' ratios, over enough rounds that repetitions agree.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <sqlite3.h>
 #include <string>
@@ -96,31 +98,38 @@ void writeRecords(benchmark::State& state, bool inTransaction)
     sqlite3_stmt* insert = NULL;
     sqlite3_prepare_v2(db, "INSERT INTO T VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?);", -1, &insert, NULL);
 
-    double ours = 0, base = 0;
-    bool baseFirst = true;
+    // The baseline takes a few milliseconds where the owners' road may wait seconds on the disk:
+    // each round times it several times, half before and half after ours, and keeps the median.
+    const int kBaselineRuns = 6;
+    auto timeBaseline = [&] {
+        sqlite3_exec(db, "DELETE FROM T;", NULL, NULL, NULL);
+        Clock::time_point t0 = Clock::now();
+        writeInOneTransaction(db, insert);
+        return std::chrono::duration<double>(Clock::now() - t0).count();
+    };
+    double base = 0;
+    std::vector<double> ratios;
     for (auto _ : state) {
         mgr->sql_exec(LDBT_UserData, "DELETE FROM TBL_TNUserHeroCards;", NULL, NULL, NULL);
-        sqlite3_exec(db, "DELETE FROM T;", NULL, NULL, NULL);
-        double oursNow = 0;
-        for (int side = 0; side < 2; ++side) {
-            Clock::time_point t0 = Clock::now();
-            if ((side == 0) == baseFirst) {
-                writeInOneTransaction(db, insert);
-                base += std::chrono::duration<double>(Clock::now() - t0).count();
-            } else {
-                writeOwnersWay(mgr, fields, inTransaction);
-                oursNow = std::chrono::duration<double>(Clock::now() - t0).count();
-            }
-        }
-        baseFirst = !baseFirst;
-        ours += oursNow;
+        std::vector<double> baseRuns;
+        for (int i = 0; i < kBaselineRuns / 2; ++i) baseRuns.push_back(timeBaseline());
+        Clock::time_point t0 = Clock::now();
+        writeOwnersWay(mgr, fields, inTransaction);
+        const double oursNow = std::chrono::duration<double>(Clock::now() - t0).count();
+        for (int i = 0; i < kBaselineRuns / 2; ++i) baseRuns.push_back(timeBaseline());
+        std::sort(baseRuns.begin(), baseRuns.end());
+        const double baseNow = baseRuns[baseRuns.size() / 2];
+        base += baseNow;
+        if (baseNow > 0) ratios.push_back(oursNow / baseNow);
         state.SetIterationTime(oursNow);
         int baseRows = -1, ourRows = -1;
         sqlite3_exec(db, "SELECT COUNT(*) FROM T;", firstInt, &baseRows, NULL);
         mgr->sql_exec(LDBT_UserData, "SELECT COUNT(*) FROM TBL_TNUserHeroCards;", firstInt, &ourRows, NULL);
         if (baseRows != kRows || ourRows != kRows) state.SkipWithError("row count");
     }
-    state.counters["ratio"] = ours / base;
+    // The median of the rounds' ratios: one round that waited long on the disk does not move it.
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
     state.counters["baseline_ms"] = base * 1000 / state.iterations();
     state.counters["rows"] = kRows;
     sqlite3_finalize(insert);
@@ -134,7 +143,7 @@ void BM_LoginRecordWrite2000InTransaction(benchmark::State& state) { writeRecord
 }  // namespace
 
 // Each row of the owners' road waits for the disk, so a few iterations take long enough.
-BENCHMARK(BM_LoginRecordWrite2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(2);
+BENCHMARK(BM_LoginRecordWrite2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(2);
 BENCHMARK(BM_LoginRecordWrite2000InTransaction)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

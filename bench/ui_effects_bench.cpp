@@ -96,12 +96,19 @@ std::string effectFile()
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>" + body + "</dict></plist>";
 }
 
+// The skeleton cache keeps each record, with the part frames it resolved, for the process,
+// while every run here starts a harness with a new renderer that cannot draw the last one's
+// textures. Each run's skeleton file gets a name of its own, so every repetition reads its
+// parts afresh and draws the same.
 struct Files
 {
     testkit::TempDir dir;
+    std::string skeleton;
     Files()
     {
-        dir.write("busy.sdp", skeletonFile());
+        static int s_nRuns = 0;
+        skeleton = "busy" + std::to_string(++s_nRuns) + ".sdp";
+        dir.write(skeleton, skeletonFile());
         dir.write("sparks.plist", effectFile());
         CCFileUtils::sharedFileUtils()->setSearchPaths({dir.path()});
     }
@@ -126,7 +133,7 @@ void BM_BusyWindowFrame_Recorded(benchmark::State& state)
     for (int i = 0; i < 20; ++i) {
         CUINode_Skeleton* w = static_cast<CUINode_Skeleton*>(CUINode::createUINode(E_UINodeType_Skeleton, true));
         w->createNode();
-        w->setSkeletonWithFile("busy.sdp");
+        w->setSkeletonWithFile(files.skeleton.c_str());
         w->setPosition(ccp(60.0f + (i % 5) * 200, 100.0f + (i / 5) * 130));
         scene->addChild(w);
         w->setActionLoop(true);
@@ -151,6 +158,7 @@ void BM_BusyWindowFrame_Recorded(benchmark::State& state)
     }
     double busy = medianMs(frames), base = medianMs(empty);
     double n = (double)std::max<size_t>(1, frames.size());
+    if (draws != n * (20 * kParts + 3)) state.SkipWithError("a skeleton part or an effect was not drawn");
     state.counters["draws_per_frame"] = draws / n;
     state.counters["live_particles"] = live / n;
     state.counters["frame_budget_share"] = busy / kBudgetMs;

@@ -1,6 +1,7 @@
 // Lists. A scrolling frame: a column of 200 item pages (an image, a label and a button each)
 // carried by a flick, drawn with the recording renderer, as a share of the 16.7 ms frame budget,
-// beside the same pages moved in a plain engine node without culling or clipping. Filling a
+// beside the same pages moved in a plain engine node that hides the pages outside the list's
+// view each frame (the plain way to cull, so it draws no more than the list). Filling a
 // 300-item grid with direct adds, each re-laying out the whole grid, beside the same adds to a
 // column, and the worst frame of the queued form, which builds one page per frame.
 
@@ -107,14 +108,24 @@ void BM_ScrollingListFrame(benchmark::State& state)
     Fixture f(h);
     CUINode_List* list = f.list("InColumns", "ScrollPage");
     for (int i = 0; i < kScrollItems; ++i) list->addListItemWithUIFile("BenchRow.uii");
-    // The same pages, moved in a plain node that draws them all.
+    // The same pages, moved in a plain node that shows only those crossing the list's view.
     CCNode* plain = CCNode::create();
     f.scene->addChild(plain);
+    std::vector<CCNode*> plainPages;
     for (int i = 0; i < kScrollItems; ++i) {
         CUIInterface* page = CUIInterface::createUIInterface(f.dir.file("BenchRow.uii").c_str(), true);
         page->setPosition(ccp(40, 540 - 64.0f * (i + 1)));
         plain->addChild(page);
+        plainPages.push_back(page);
     }
+    const float viewBottom = 40, viewTop = 540, pageHeight = 60;
+    auto cullPlain = [&] {
+        const float offset = plain->getPositionY();
+        for (CCNode* page : plainPages) {
+            const float y = page->getPositionY() + offset;
+            page->setVisible(y + pageHeight > viewBottom && y < viewTop);
+        }
+    };
     h.step(2);
     CUIListLayer* layer = list->getListLayer();
 
@@ -123,7 +134,7 @@ void BM_ScrollingListFrame(benchmark::State& state)
     std::vector<double> listMs, plainMs;
     float direction = 1;
     int moving = 0;
-    int listDraws = 0;
+    int listDraws = 0, plainDraws = 0;
     for (auto _ : state) {
         if (!layer->isScheduled(schedule_selector(CUIListLayer::updateSelfPos))) {
             // A flick, turning back at either end.
@@ -142,12 +153,17 @@ void BM_ScrollingListFrame(benchmark::State& state)
         plain->setPositionY(plain->getPositionY() + layer->getPositionY() - before);
         listPage->setVisible(false);
         plain->setVisible(true);
-        plainMs.push_back(timeMs([&] { h.step(1); }));
+        plainMs.push_back(timeMs([&] {
+            cullPlain();
+            h.step(1);
+        }));
+        plainDraws = (int)h.drawList().size();
     }
     double listFrame = medianMs(listMs), plainFrame = medianMs(plainMs);
     state.counters["items"] = kScrollItems;
     state.counters["moving_frames"] = moving;
     state.counters["list_draw_calls"] = listDraws;
+    state.counters["plain_draw_calls"] = plainDraws;
     state.counters["list_frame_budget_share"] = listFrame / kBudgetMs;
     state.counters["plain_node_frame_budget_share"] = plainFrame / kBudgetMs;
     state.counters["ratio_to_plain_node"] = plainFrame > 0 ? listFrame / plainFrame : 0;

@@ -1,19 +1,35 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the test configuration with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test. Ends with CTest's summary line.
+# Installs what is missing, builds the test configuration and runs every test. Ends with
+# CTest's summary line.
+#   tools/test.sh              Debug with AddressSanitizer and UndefinedBehaviorSanitizer
+#   tools/test.sh --optimised  RelWithDebInfo, as the program ships (no benchmarks)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+MODE=sanitize
+case "${1:-}" in
+  "") ;;
+  --optimised) MODE=optimised ;;
+  *) echo "usage: tools/test.sh [--optimised]" >&2; exit 2 ;;
+esac
+
 tools/install-deps.sh
 
-BUILD_DIR=${TARNELS_TEST_BUILD_DIR:-build-test}
 JOBS=${TARNELS_JOBS:-$(nproc)}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # Local-time texts in tests are fixed to one zone.
 export TZ=${TARNELS_TEST_TZ:-Asia/Shanghai}
 
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNELS_SANITIZE=ON -DTARNELS_BENCH=OFF >/dev/null
+if [ "$MODE" = sanitize ]; then
+  BUILD_DIR=${TARNELS_TEST_BUILD_DIR:-build-test}
+  CONFIG=(-DCMAKE_BUILD_TYPE=Debug -DTARNELS_SANITIZE=ON)
+else
+  BUILD_DIR=${TARNELS_OPTIMISED_BUILD_DIR:-build-test-optimised}
+  CONFIG=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNELS_SANITIZE=OFF)
+fi
+
+cmake -S . -B "$BUILD_DIR" -G Ninja "${CONFIG[@]}" -DTARNELS_BENCH=OFF >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"
 cd "$BUILD_DIR"
 ctest -j "$JOBS" --output-on-failure --timeout 300

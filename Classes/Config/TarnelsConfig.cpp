@@ -260,6 +260,10 @@ void CTarnelsConfig::setPackageModeEnable(bool bEnable)
     d.bPackageMode = bEnable;
 }
 
+#ifdef TARNELS_TEST_HOOKS
+void CTarnelsConfig::resetDeploymentForTests() { deployment() = Deployment(); }
+#endif
+
 int CTarnelsConfig::getPackageKey() { return ns_BRPackageKeys::packageKeyParameter; }
 
 const std::map<E_LocalDBType, SC_DirDBFile>& CTarnelsConfig::getLocalDBTypeConfig()

@@ -146,6 +146,10 @@ public:
     static bool setServerAddress(const std::string& strAddress);
     static void setWorkingDirectory(const std::string& strDirectory);
     static void setPackageModeEnable(bool bEnable);
+#ifdef TARNELS_TEST_HOOKS
+    // Forgets the deployment choices, so the next call reads $TARNELS_SERVER afresh.
+    static void resetDeploymentForTests();
+#endif
 
 private:
     CTarnelsConfig() = delete;

@@ -10,6 +10,42 @@ NS_CC_BEGIN
 
 namespace {
 const int kMaxTextureSide = 8192;
+// Textures and targets are kept as ARGB8888, whatever the bytes handed in: SDL's blitters for
+// tinted, scaled and additive copies are generated for it and run about twice as fast as its
+// generic path for RGBA byte order.
+const Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// Uploads straight RGBA bytes into a region of a texture of kPixelFormat.
+bool uploadRGBA(SDL_Texture* tex, const SDL_Rect* region, int w, int h, const unsigned char* rgba)
+{
+    std::vector<unsigned char> converted((size_t)w * h * 4);
+    if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, kPixelFormat, converted.data(), w * 4) != 0)
+        return false;
+    return SDL_UpdateTexture(tex, region, converted.data(), w * 4) == 0;
+}
+// Pixels from the origin beyond which a draw is refused: SDL's fixed-point triangle and blit
+// maths would overflow long before a legitimate quad gets there.
+const float kHugeCoordinate = 1 << 20;
+
+enum
+{
+    kBadNonFinite = 1,
+    kBadHuge = 2,
+};
+
+bool opaquePixels(const unsigned char* rgba, size_t pixels)
+{
+    for (size_t i = 0; i < pixels; ++i)
+        if (rgba[i * 4 + 3] != 255) return false;
+    return true;
+}
+
+bool sameVertex(const SDL_Vertex* v, int a, int b) { return a == b || memcmp(&v[a], &v[b], sizeof(SDL_Vertex)) == 0; }
+
+bool sameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// The pixels whose centres lie inside [lo, hi), as the triangle rasteriser picks them.
+int pixelEdge(float x) { return (int)std::ceil(x - 0.5f); }
 
 Uint8 toByte(float v) { return (Uint8)std::lround(std::max(0.0f, std::min(1.0f, v)) * 255.0f); }
 
@@ -27,7 +63,21 @@ bool turnedMapping(const SDL_Vertex* v, const std::vector<int>& idx, int count)
     }
     return false;
 }
+
+// True when some triangle has two corners on one screen column and two on one screen row.
+bool alignedCorner(const SDL_Vertex* v, const std::vector<int>& idx, int count)
+{
+    for (int t = 0; t + 2 < count; t += 3) {
+        const SDL_Vertex& a = v[idx[t]];
+        const SDL_Vertex& b = v[idx[t + 1]];
+        const SDL_Vertex& c = v[idx[t + 2]];
+        bool column = a.position.x == b.position.x || b.position.x == c.position.x || a.position.x == c.position.x;
+        bool row = a.position.y == b.position.y || b.position.y == c.position.y || a.position.y == c.position.y;
+        if (column && row) return true;
+    }
+    return false;
 }
+}  // namespace
 
 CCSDLRenderer::CCSDLRenderer(SDL_Renderer* renderer)
     : m_renderer(renderer),
@@ -44,7 +94,10 @@ CCSDLRenderer::CCSDLRenderer(SDL_Renderer* renderer)
       m_scissorEnabled(false),
       m_scissor{0, 0, 0, 0},
       m_presenter(NULL),
-      m_presenterContext(NULL)
+      m_presenterContext(NULL),
+      m_warnedBadDraws(0),
+      m_fastPaths(true),
+      m_trace(NULL)
 {
 }
 
@@ -69,20 +122,24 @@ CCRenderHandle CCSDLRenderer::createTexture(int width, int height, const unsigne
         CCLog("CCSDLRenderer::createTexture: refused size %dx%d", width, height);
         return 0;
     }
-    SDL_Texture* tex = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_Texture* tex = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!tex) {
         CCLog("CCSDLRenderer::createTexture: %s", SDL_GetError());
         return 0;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     if (rgba) {
-        SDL_UpdateTexture(tex, NULL, rgba, width * 4);
+        if (!uploadRGBA(tex, NULL, width, height, rgba)) {
+            CCLog("CCSDLRenderer::createTexture: %s", SDL_GetError());
+            SDL_DestroyTexture(tex);
+            return 0;
+        }
     } else {
         std::vector<unsigned char> zero((size_t)width * height * 4, 0);
         SDL_UpdateTexture(tex, NULL, zero.data(), width * 4);
     }
     CCRenderHandle h = m_nextHandle++;
-    m_textures[h] = Texture{tex, width, height, false};
+    m_textures[h] = Texture{tex, width, height, false, rgba && opaquePixels(rgba, (size_t)width * height)};
     return h;
 }
 
@@ -97,7 +154,13 @@ void CCSDLRenderer::updateTexture(CCRenderHandle texture, int x, int y, int widt
         return;
     }
     SDL_Rect r = {x, y, width, height};
-    SDL_UpdateTexture(t.tex, &r, rgba, width * 4);
+    if (!uploadRGBA(t.tex, &r, width, height, rgba)) {
+        CCLog("CCSDLRenderer::updateTexture: %s", SDL_GetError());
+        return;
+    }
+    // A part can only keep an opaque texture opaque; the whole can make it so.
+    bool whole = x == 0 && y == 0 && width == t.w && height == t.h;
+    if (whole || t.opaque) t.opaque = opaquePixels(rgba, (size_t)width * height);
 }
 
 void CCSDLRenderer::destroyTexture(CCRenderHandle texture)
@@ -115,7 +178,7 @@ CCRenderHandle CCSDLRenderer::createTarget(int width, int height)
         CCLog("CCSDLRenderer::createTarget: refused size %dx%d", width, height);
         return 0;
     }
-    SDL_Texture* tex = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    SDL_Texture* tex = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!tex) {
         CCLog("CCSDLRenderer::createTarget: %s", SDL_GetError());
         return 0;
@@ -129,8 +192,15 @@ CCRenderHandle CCSDLRenderer::createTarget(int width, int height)
     SDL_SetRenderTarget(m_renderer, previous);
     applyClip();
     CCRenderHandle h = m_nextHandle++;
-    m_textures[h] = Texture{tex, width, height, true};
+    m_textures[h] = Texture{tex, width, height, true, false};
     return h;
+}
+
+int CCSDLRenderer::currentWidth() const
+{
+    if (m_target == 0) return m_frameW;
+    auto it = m_textures.find(m_target);
+    return it == m_textures.end() ? m_frameW : it->second.w;
 }
 
 int CCSDLRenderer::currentHeight() const
@@ -181,6 +251,10 @@ void CCSDLRenderer::clear(const ccColor4F& color)
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a));
     SDL_RenderClear(m_renderer);
+    if (SDLCall* call = trace(SDLCall::kClear, 0, 0, (float)currentWidth(), (float)currentHeight(), false)) {
+        call->blendMode = SDL_BLENDMODE_NONE;
+        call->r = toByte(color.r), call->g = toByte(color.g), call->b = toByte(color.b), call->a = toByte(color.a);
+    }
 }
 
 void CCSDLRenderer::setScissor(bool enabled, const CCPixelRect& rect)
@@ -190,16 +264,83 @@ void CCSDLRenderer::setScissor(bool enabled, const CCPixelRect& rect)
     applyClip();
 }
 
+struct CCSDLRenderer::FastDraw
+{
+    enum Kind
+    {
+        kNothing,
+        kFill,
+        kCopy,
+        kCopyEx,
+    };
+    Kind kind;
+    SDL_Rect src;
+    SDL_Rect box;   // kFill, kCopy: the pixels drawn
+    SDL_FRect dst;  // kCopyEx: the box before turning, about the quad's centre
+    double angle;
+    int flip;
+    SDL_Color color;
+    bool opaque;  // draws without blending
+};
+
+void CCSDLRenderer::warnOnce(unsigned int kind, const char* what)
+{
+    if (m_warnedBadDraws & kind) return;
+    m_warnedBadDraws |= kind;
+    CCLog("CCSDLRenderer::drawTriangles: %s draw nothing", what);
+}
+
+CCSDLRenderer::SDLCall* CCSDLRenderer::trace(SDLCall::Kind kind, float x0, float y0, float x1, float y1,
+                                             bool blended)
+{
+    if (!m_trace) return NULL;
+    SDLCall call;
+    call.kind = kind;
+    call.x0 = (int)std::floor(x0), call.y0 = (int)std::floor(y0);
+    call.x1 = (int)std::ceil(x1), call.y1 = (int)std::ceil(y1);
+    call.blended = blended;
+    call.texture = NULL;
+    call.blendMode = SDL_BLENDMODE_BLEND;
+    call.r = call.g = call.b = call.a = 255;
+    for (int i = 0; i < 4; ++i) call.src[i] = 0, call.dst[i] = 0;
+    call.angle = 0;
+    call.flip = SDL_FLIP_NONE;
+    call.target = SDL_GetRenderTarget(m_renderer);
+    SDL_Rect clip = {0, 0, 0, 0};
+    if (SDL_RenderIsClipEnabled(m_renderer)) SDL_RenderGetClipRect(m_renderer, &clip);
+    call.clip[0] = clip.x, call.clip[1] = clip.y, call.clip[2] = clip.w, call.clip[3] = clip.h;
+    m_trace->push_back(call);
+    return &m_trace->back();
+}
+
+namespace {
+void traceVertices(CCSDLRenderer::SDLCall* call, SDL_Texture* tex, int mode, const SDL_Vertex* v, const int* idx,
+                   int count)
+{
+    if (!call) return;
+    call->texture = tex;
+    call->blendMode = mode;
+    for (int i = 0; i < count; ++i) {
+        const SDL_Vertex& p = v[idx ? idx[i] : i];
+        float f[8] = {p.position.x, p.position.y, p.tex_coord.x, p.tex_coord.y,
+                      (float)p.color.r, (float)p.color.g, (float)p.color.b, (float)p.color.a};
+        call->vertices.insert(call->vertices.end(), f, f + 8);
+    }
+}
+}  // namespace
+
 void CCSDLRenderer::drawTriangles(CCRenderHandle texture, const CCRenderVertex* vertices, int vertexCount,
                                   const unsigned short* indices, int indexCount, const ccBlendFunc& blend)
 {
     if (!vertices || vertexCount <= 0) return;
     SDL_Texture* tex = NULL;
+    const Texture* texInfo = NULL;
     bool solid = texture == 0;
     if (!solid) {
         auto it = m_textures.find(texture);
         if (it == m_textures.end()) return;
-        tex = it->second.tex;
+        texInfo = &it->second;
+        tex = texInfo->tex;
     } else {
         if (!m_white) {
             const unsigned char white[4] = {255, 255, 255, 255};
@@ -225,14 +366,8 @@ void CCSDLRenderer::drawTriangles(CCRenderHandle texture, const CCRenderVertex* 
             CCLog("CCSDLRenderer::drawTriangles: blend (0x%x, 0x%x) drawn as plain alpha blend", blend.src, blend.dst);
         }
     }
-    SDL_BlendMode current;
-    if (SDL_GetTextureBlendMode(tex, &current) == 0 && current != mode) {
-        // SDL reads a texture's blend mode when its queued draws run, not when they are queued.
-        SDL_RenderFlush(m_renderer);
-        SDL_SetTextureBlendMode(tex, mode);
-    }
 
-    int height = currentHeight();
+    int width = currentWidth(), height = currentHeight();
     SDL_Vertex local[8];
     std::vector<SDL_Vertex> heap;
     SDL_Vertex* out = local;
@@ -240,8 +375,18 @@ void CCSDLRenderer::drawTriangles(CCRenderHandle texture, const CCRenderVertex* 
         heap.resize(vertexCount);
         out = heap.data();
     }
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
     for (int i = 0; i < vertexCount; ++i) {
         const CCRenderVertex& v = vertices[i];
+        // SDL converts positions to fixed point: a NaN or a far coordinate would overflow there.
+        if (!std::isfinite(v.x) || !std::isfinite(v.y)) {
+            warnOnce(kBadNonFinite, "NaN or infinite coordinates");
+            return;
+        }
+        if (std::fabs(v.x) > kHugeCoordinate || std::fabs(v.y) > kHugeCoordinate) {
+            warnOnce(kBadHuge, "coordinates far off the target");
+            return;
+        }
         out[i].position.x = v.x;
         out[i].position.y = (float)height - v.y;
         out[i].color.r = v.color.r;
@@ -251,6 +396,13 @@ void CCSDLRenderer::drawTriangles(CCRenderHandle texture, const CCRenderVertex* 
         // Coordinates outside the texture would have SDL sample past its pixels; GL clamps too.
         out[i].tex_coord.x = solid ? 0.5f : std::max(0.0f, std::min(1.0f, v.u));
         out[i].tex_coord.y = solid ? 0.5f : std::max(0.0f, std::min(1.0f, v.v));
+        if (i == 0) {
+            minX = maxX = out[i].position.x;
+            minY = maxY = out[i].position.y;
+        } else {
+            minX = std::min(minX, out[i].position.x), maxX = std::max(maxX, out[i].position.x);
+            minY = std::min(minY, out[i].position.y), maxY = std::max(maxY, out[i].position.y);
+        }
     }
     std::vector<int> idx;
     if (indices && indexCount > 0) {
@@ -259,24 +411,277 @@ void CCSDLRenderer::drawTriangles(CCRenderHandle texture, const CCRenderVertex* 
             if (indices[i] >= vertexCount) return;  // a bad index would read past the vertices
             idx.push_back(indices[i]);
         }
+    } else {
+        idx.resize(vertexCount);
+        for (int i = 0; i < vertexCount; ++i) idx[i] = i;
     }
-    int count = idx.empty() ? vertexCount : (int)idx.size();
+    int count = (int)idx.size() / 3 * 3;
+    idx.resize(count);
+    // Nothing of it on the target, or no area at all.
+    if (count == 0 || maxX <= 0 || maxY <= 0 || minX >= (float)width || minY >= (float)height) return;
+    if (maxX - minX < 1e-3f || maxY - minY < 1e-3f) return;
+
+    SDL_BlendMode current;
+    if (SDL_GetTextureBlendMode(tex, &current) == 0 && current != mode) {
+        // SDL reads a texture's blend mode when its queued draws run, not when they are queued.
+        SDL_RenderFlush(m_renderer);
+        SDL_SetTextureBlendMode(tex, mode);
+    }
     if (mode == SDL_BLENDMODE_ADD && m_target != 0) {
         addIntoTarget(tex, solid, out, vertexCount, idx, blend.src == GL_SRC_ALPHA);
         return;
     }
-    if (!solid && drawTurnedQuad(tex, out, vertexCount, count)) return;
-    if (mode == SDL_BLENDMODE_BLEND && !turnedMapping(out, idx, count)) {
-        SDL_RenderGeometry(m_renderer, tex, out, vertexCount, idx.empty() ? NULL : idx.data(), (int)idx.size());
+    if (!m_fastPaths) {
+        drawTriangleRun(tex, mode, out, vertexCount, idx.data(), count);
         return;
     }
-    // SDL turns two triangles that form a rectangle into a plain copy, which loses additive and
-    // modulating blends and cannot show a texture turned by 90 degrees (atlas frames stored
-    // rotated); one triangle per call keeps both.
+    // Pairs of triangles that form a quad go by the cheapest call that draws the same pixels;
+    // the rest, in order, through the triangles.
+    int pending = 0;
+    FastDraw fd;
+    for (int t = 0; t + 5 < count; t += 6) {
+        if (!planQuad(texInfo, mode, out, &idx[t], fd)) continue;
+        if (t > pending) drawTriangleRun(tex, mode, out, vertexCount, &idx[pending], t - pending);
+        drawFast(tex, mode, fd);
+        pending = t + 6;
+    }
+    if (count > pending) drawTriangleRun(tex, mode, out, vertexCount, &idx[pending], count - pending);
+}
+
+bool CCSDLRenderer::planQuad(const Texture* texture, int mode, const SDL_Vertex* v, const int* tri,
+                             FastDraw& fd) const
+{
+    // Two triangles over four corners: the shared pair is one diagonal.
+    const int* a = tri;
+    const int* b = tri + 3;
+    int shared[2] = {-1, -1}, ns = 0, oa = -1, ob = -1;
+    for (int i = 0; i < 3; ++i) {
+        bool inB = sameVertex(v, a[i], b[0]) || sameVertex(v, a[i], b[1]) || sameVertex(v, a[i], b[2]);
+        if (inB) {
+            if (ns == 2) return false;
+            shared[ns++] = a[i];
+        } else {
+            if (oa >= 0) return false;
+            oa = a[i];
+        }
+    }
+    if (ns != 2 || oa < 0) return false;
+    for (int j = 0; j < 3; ++j) {
+        if (sameVertex(v, b[j], shared[0]) || sameVertex(v, b[j], shared[1])) continue;
+        if (ob >= 0) return false;
+        ob = b[j];
+    }
+    if (ob < 0) return false;
+    // Corners in order round the quad.
+    const SDL_Vertex* c[4] = {&v[oa], &v[shared[0]], &v[ob], &v[shared[1]]};
+    for (int i = 1; i < 4; ++i)
+        if (!sameColor(c[i]->color, c[0]->color)) return false;
+
+    const float ex1 = c[1]->position.x - c[0]->position.x, ey1 = c[1]->position.y - c[0]->position.y;
+    const float ex2 = c[3]->position.x - c[0]->position.x, ey2 = c[3]->position.y - c[0]->position.y;
+    float len1 = std::sqrt(ex1 * ex1 + ey1 * ey1), len2 = std::sqrt(ex2 * ex2 + ey2 * ey2);
+    const float eps = 1e-3f;
+    // A parallelogram (diagonals halve each other) with a right angle.
+    if (std::fabs(c[0]->position.x + c[2]->position.x - c[1]->position.x - c[3]->position.x) > eps ||
+        std::fabs(c[0]->position.y + c[2]->position.y - c[1]->position.y - c[3]->position.y) > eps)
+        return false;
+    fd.color = c[0]->color;
+    fd.opaque = false;
+    fd.angle = 0;
+    fd.flip = SDL_FLIP_NONE;
+    float minX = c[0]->position.x, maxX = minX, minY = c[0]->position.y, maxY = minY;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, c[i]->position.x), maxX = std::max(maxX, c[i]->position.x);
+        minY = std::min(minY, c[i]->position.y), maxY = std::max(maxY, c[i]->position.y);
+    }
+    fd.box.x = pixelEdge(minX);
+    fd.box.y = pixelEdge(minY);
+    fd.box.w = pixelEdge(maxX) - fd.box.x;
+    fd.box.h = pixelEdge(maxY) - fd.box.y;
+    if (len1 < eps || len2 < eps) {
+        fd.kind = FastDraw::kNothing;  // no area: the triangles draw nothing either
+        return true;
+    }
+    if (std::fabs(ex1 * ex2 + ey1 * ey2) > eps * len1 * len2) return false;
+    bool axisAligned = (std::fabs(ey1) <= eps && std::fabs(ex2) <= eps) || (std::fabs(ex1) <= eps && std::fabs(ey2) <= eps);
+
+    if (!texture) {
+        // An untextured quad: a filled rectangle, kept within the target so SDL's sums stay small.
+        if (!axisAligned) return false;
+        int x1 = std::min(fd.box.x + fd.box.w, currentWidth()), y1 = std::min(fd.box.y + fd.box.h, currentHeight());
+        fd.box.x = std::max(0, fd.box.x), fd.box.y = std::max(0, fd.box.y);
+        fd.box.w = x1 - fd.box.x, fd.box.h = y1 - fd.box.y;
+        fd.kind = fd.box.w > 0 && fd.box.h > 0 ? FastDraw::kFill : FastDraw::kNothing;
+        fd.opaque = mode == SDL_BLENDMODE_BLEND && fd.color.a == 255;
+        return true;
+    }
+
+    // The texture in texels at each corner: an unskewed mapping runs u along one side and v
+    // along the other, over whole texels.
+    const float tw = (float)texture->w, th = (float)texture->h;
+    float u[4], w[4];
+    for (int i = 0; i < 4; ++i) u[i] = c[i]->tex_coord.x * tw, w[i] = c[i]->tex_coord.y * th;
+    const float texEps = 0.01f;
+    if (std::fabs(u[0] + u[2] - u[1] - u[3]) > texEps || std::fabs(w[0] + w[2] - w[1] - w[3]) > texEps) return false;
+    float euX, euY, evX, evY, du, dv;
+    if (std::fabs(w[1] - w[0]) <= texEps && std::fabs(u[3] - u[0]) <= texEps) {
+        euX = ex1, euY = ey1, du = u[1] - u[0];
+        evX = ex2, evY = ey2, dv = w[3] - w[0];
+    } else if (std::fabs(u[1] - u[0]) <= texEps && std::fabs(w[3] - w[0]) <= texEps) {
+        euX = ex2, euY = ey2, du = u[3] - u[0];
+        evX = ex1, evY = ey1, dv = w[1] - w[0];
+    } else {
+        return false;
+    }
+    if (std::fabs(du) < 1 || std::fabs(dv) < 1) return false;
+    float u0 = std::min(u[0], u[2]), u1 = std::max(u[0], u[2]), v0 = std::min(w[0], w[2]), v1 = std::max(w[0], w[2]);
+    float ru0 = std::round(u0), ru1 = std::round(u1), rv0 = std::round(v0), rv1 = std::round(v1);
+    if (std::fabs(u0 - ru0) > texEps || std::fabs(u1 - ru1) > texEps || std::fabs(v0 - rv0) > texEps ||
+        std::fabs(v1 - rv1) > texEps)
+        return false;
+    fd.src = {(int)ru0, (int)rv0, (int)(ru1 - ru0), (int)(rv1 - rv0)};
+
+    // Where the texture's u and v run on the screen; a mirrored pair needs a flip, and SDL
+    // flips before it turns (clockwise, y down).
+    float lu = std::sqrt(euX * euX + euY * euY), lv = std::sqrt(evX * evX + evY * evY);
+    float ax = euX / lu * (du > 0 ? 1 : -1), ay = euY / lu * (du > 0 ? 1 : -1);
+    float bx = evX / lv * (dv > 0 ? 1 : -1), by = evY / lv * (dv > 0 ? 1 : -1);
+    bool mirrored = ax * by - ay * bx < 0;
+    double angle = mirrored ? std::atan2(-ay, -ax) : std::atan2(ay, ax);
+    angle = angle * 180.0 / 3.14159265358979323846;
+    if (angle < 0) angle += 360.0;
+    double quarter = std::round(angle / 90.0);
+    bool square = std::fabs(angle - quarter * 90.0) < 1e-3;
+    if (square) angle = std::fmod(quarter * 90.0, 360.0);
+    fd.flip = mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    fd.angle = angle;
+    float cx = (c[0]->position.x + c[2]->position.x) / 2, cy = (c[0]->position.y + c[2]->position.y) / 2;
+
+    if (square) {
+        if (fd.box.w <= 0 || fd.box.h <= 0) {
+            fd.kind = FastDraw::kNothing;
+            return true;
+        }
+        if (angle == 180.0) {
+            // Half a turn is both flips.
+            fd.flip = mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL;
+            fd.angle = angle = 0;
+        }
+        if (angle == 0 && fd.flip == SDL_FLIP_NONE) {
+            fd.kind = FastDraw::kCopy;
+            fd.opaque = mode == SDL_BLENDMODE_BLEND && texture->opaque && sameColor(fd.color, SDL_Color{255, 255, 255, 255});
+            return true;
+        }
+        fd.kind = FastDraw::kCopyEx;
+        // The box before turning: the screen box, its sides swapped by a quarter turn.
+        float bw = (float)fd.box.w, bh = (float)fd.box.h;
+        float bcx = fd.box.x + bw / 2, bcy = fd.box.y + bh / 2;
+        if (angle == 90.0 || angle == 270.0) std::swap(bw, bh);
+        fd.dst = {bcx - bw / 2, bcy - bh / 2, bw, bh};
+        return true;
+    }
+    // Any other angle: SDL's turned copy places and samples the quad up to two pixels away from
+    // where its triangles put it, so those stay with the triangles.
+    (void)cx, (void)cy;
+    return false;
+}
+
+void CCSDLRenderer::drawFast(SDL_Texture* tex, int mode, const FastDraw& fd)
+{
+    const SDL_Color& c = fd.color;
+    switch (fd.kind) {
+        case FastDraw::kNothing: return;
+        case FastDraw::kFill:
+            SDL_SetRenderDrawBlendMode(m_renderer, fd.opaque ? SDL_BLENDMODE_NONE : (SDL_BlendMode)mode);
+            SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(m_renderer, &fd.box);
+            if (SDLCall* call = trace(SDLCall::kFillRect, (float)fd.box.x, (float)fd.box.y,
+                                      (float)(fd.box.x + fd.box.w), (float)(fd.box.y + fd.box.h), !fd.opaque)) {
+                call->blendMode = fd.opaque ? SDL_BLENDMODE_NONE : mode;
+                call->r = c.r, call->g = c.g, call->b = c.b, call->a = c.a;
+                call->dst[0] = (float)fd.box.x, call->dst[1] = (float)fd.box.y;
+                call->dst[2] = (float)fd.box.w, call->dst[3] = (float)fd.box.h;
+            }
+            return;
+        case FastDraw::kCopy:
+        case FastDraw::kCopyEx: break;
+    }
+    // SDL reads a texture's modulation and blend mode when its queued draws run, and the texture
+    // is shared (SDL's own conversion of triangles to copies leaves its modulation behind): both
+    // are set for this draw and put back after it.
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureColorMod(tex, &r, &g, &b);
+    SDL_GetTextureAlphaMod(tex, &a);
+    bool tinted = !sameColor(c, SDL_Color{255, 255, 255, 255});
+    bool modulated = !sameColor(c, SDL_Color{r, g, b, a});
+    if (modulated || fd.opaque) SDL_RenderFlush(m_renderer);
+    if (fd.opaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    if (modulated) {
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+    }
+    SDLCall* call = NULL;
+    if (fd.kind == FastDraw::kCopy) {
+        SDL_RenderCopy(m_renderer, tex, &fd.src, &fd.box);
+        call = trace(SDLCall::kCopy, (float)fd.box.x, (float)fd.box.y, (float)(fd.box.x + fd.box.w),
+                     (float)(fd.box.y + fd.box.h), !fd.opaque);
+        if (call) {
+            call->dst[0] = (float)fd.box.x, call->dst[1] = (float)fd.box.y;
+            call->dst[2] = (float)fd.box.w, call->dst[3] = (float)fd.box.h;
+        }
+    } else {
+        SDL_RenderCopyExF(m_renderer, tex, &fd.src, &fd.dst, fd.angle, NULL, (SDL_RendererFlip)fd.flip);
+        float half = std::sqrt(fd.dst.w * fd.dst.w + fd.dst.h * fd.dst.h) / 2;
+        float cx = fd.dst.x + fd.dst.w / 2, cy = fd.dst.y + fd.dst.h / 2;
+        call = trace(SDLCall::kCopyEx, cx - half, cy - half, cx + half, cy + half);
+        if (call) {
+            call->dst[0] = fd.dst.x, call->dst[1] = fd.dst.y, call->dst[2] = fd.dst.w, call->dst[3] = fd.dst.h;
+            call->angle = fd.angle;
+            call->flip = fd.flip;
+        }
+    }
+    if (call) {
+        call->texture = tex;
+        call->blendMode = fd.opaque ? SDL_BLENDMODE_NONE : mode;
+        call->r = c.r, call->g = c.g, call->b = c.b, call->a = c.a;
+        call->src[0] = fd.src.x, call->src[1] = fd.src.y, call->src[2] = fd.src.w, call->src[3] = fd.src.h;
+    }
+    if (tinted || fd.opaque) SDL_RenderFlush(m_renderer);
+    if (tinted) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+    if (fd.opaque) SDL_SetTextureBlendMode(tex, (SDL_BlendMode)mode);
+}
+
+void CCSDLRenderer::drawTriangleRun(SDL_Texture* tex, int mode, const SDL_Vertex* v, int vertexCount, const int* idx,
+                                    int count)
+{
+    std::vector<int> run(idx, idx + count);
+    float minX = v[run[0]].position.x, maxX = minX, minY = v[run[0]].position.y, maxY = minY;
+    for (int i : run) {
+        minX = std::min(minX, v[i].position.x), maxX = std::max(maxX, v[i].position.x);
+        minY = std::min(minY, v[i].position.y), maxY = std::max(maxY, v[i].position.y);
+    }
+    // SDL turns two triangles that form a screen-aligned rectangle into a plain copy; where no
+    // triangle has a screen-aligned corner that cannot happen, and one call draws them all.
+    bool single = mode == SDL_BLENDMODE_BLEND ? !turnedMapping(v, run, count) : m_fastPaths && !alignedCorner(v, run, count);
+    if (single) {
+        SDL_RenderGeometry(m_renderer, tex, v, vertexCount, run.data(), count);
+        traceVertices(trace(SDLCall::kTriangles, minX, minY, maxX, maxY), tex, mode, v, run.data(), count);
+        return;
+    }
+    // Otherwise that copy would lose additive and modulating blends and could not show a texture
+    // turned by 90 degrees (atlas frames stored rotated); one triangle per call keeps both.
     for (int t = 0; t + 2 < count; t += 3) {
         SDL_Vertex tri[3];
-        for (int k = 0; k < 3; ++k) tri[k] = out[idx.empty() ? t + k : idx[t + k]];
+        for (int k = 0; k < 3; ++k) tri[k] = v[run[t + k]];
         SDL_RenderGeometry(m_renderer, tex, tri, 3, NULL, 0);
+        SDLCall* call = trace(SDLCall::kTriangles, std::min({tri[0].position.x, tri[1].position.x, tri[2].position.x}),
+                              std::min({tri[0].position.y, tri[1].position.y, tri[2].position.y}),
+                              std::max({tri[0].position.x, tri[1].position.x, tri[2].position.x}),
+                              std::max({tri[0].position.y, tri[1].position.y, tri[2].position.y}));
+        traceVertices(call, tex, mode, tri, NULL, 3);
     }
 }
 
@@ -301,11 +706,12 @@ void CCSDLRenderer::addIntoTarget(SDL_Texture* tex, bool solid, SDL_Vertex* v, i
     }
     int w = x1 - x0, h = y1 - y0;
     if (w <= 0 || h <= 0) return;
+    trace(SDLCall::kCpuAdd, (float)x0, (float)y0, (float)x1, (float)y1);
     if (!m_scratch || m_scratchW < w || m_scratchH < h) {
         if (m_scratch) SDL_DestroyTexture(m_scratch);
         if (m_scratchCopy) SDL_DestroyTexture(m_scratchCopy);
         m_scratchW = std::max(w, m_scratchW), m_scratchH = std::max(h, m_scratchH);
-        m_scratch = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, m_scratchW, m_scratchH);
+        m_scratch = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, m_scratchW, m_scratchH);
         m_scratchCopy = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, m_scratchW, m_scratchH);
         if (!m_scratch || !m_scratchCopy) {
             CCLog("CCSDLRenderer::drawTriangles: no scratch target: %s", SDL_GetError());
@@ -441,7 +847,7 @@ void CCSDLRenderer::beginFrame(int width, int height)
     if (width <= 0 || height <= 0) return;
     if (!m_frame || width != m_frameW || height != m_frameH) {
         if (m_frame) SDL_DestroyTexture(m_frame);
-        m_frame = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+        m_frame = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, width, height);
         if (!m_frame) {
             CCLog("CCSDLRenderer::beginFrame: %s", SDL_GetError());
             return;

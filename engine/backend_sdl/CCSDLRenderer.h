@@ -42,8 +42,41 @@ public:
     typedef void (*Presenter)(SDL_Renderer* renderer, SDL_Texture* frame, void* context);
     void setPresenter(Presenter presenter, void* context);
 
+    SDL_Renderer* sdlRenderer() const { return m_renderer; }
     int frameWidth() const { return m_frameW; }
     int frameHeight() const { return m_frameH; }
+
+    // The SDL drawing calls made, for tests and benchmarks that check which path a draw took.
+    struct SDLCall
+    {
+        enum Kind
+        {
+            kFillRect,   // SDL_RenderFillRect
+            kCopy,       // SDL_RenderCopy
+            kCopyEx,     // SDL_RenderCopyEx(F): turned or flipped
+            kTriangles,  // SDL_RenderGeometry: SDL's per-pixel triangle rasteriser
+            kCpuAdd,     // additive drawing into a target, summed on the CPU
+            kClear,      // SDL_RenderClear of the target
+        };
+        Kind kind;
+        int x0, y0, x1, y1;  // the box the call may touch, in target pixels (top-left origin)
+        bool blended;        // false when drawn with SDL_BLENDMODE_NONE
+        // Enough to make the same call again with plain SDL (benchmarks measure against it).
+        SDL_Texture* target;           // the frame or a render target
+        int clip[4];                   // the clip box: x, y, w, h; w 0 when none
+        SDL_Texture* texture;
+        int blendMode;                 // SDL_BlendMode
+        unsigned char r, g, b, a;      // draw colour or texture modulation
+        int src[4];                    // kCopy, kCopyEx: x, y, w, h in texels
+        float dst[4];                  // kFillRect, kCopy, kCopyEx: x, y, w, h
+        double angle;                  // kCopyEx
+        int flip;                      // kCopyEx: SDL_RendererFlip
+        std::vector<float> vertices;   // kTriangles: x, y, u, v, r, g, b, a per vertex
+    };
+    // Appends every call to the list while set; null stops tracing. The list is not owned.
+    void setCallTrace(std::vector<SDLCall>* trace) { m_trace = trace; }
+    // Off: every draw goes through SDL's triangles as before the fast paths (for comparisons).
+    void setFastPaths(bool enabled) { m_fastPaths = enabled; }
 
 private:
     struct Texture
@@ -51,7 +84,9 @@ private:
         SDL_Texture* tex;
         int w, h;
         bool target;
+        bool opaque;  // every pixel's alpha is 255, found when uploaded
     };
+    struct FastDraw;
 
     bool bindTarget(CCRenderHandle target);
     // Draws a screen-aligned quad whose texture is turned by 90 degrees (an atlas frame stored
@@ -61,8 +96,20 @@ private:
     // in GL (SDL's additive mode keeps it, and a target is shown by its alpha).
     void addIntoTarget(SDL_Texture* tex, bool solid, SDL_Vertex* v, int vertexCount, const std::vector<int>& idx,
                        bool alphaWeighted);
+    // The cheapest SDL call that gives the picture of two triangles (six indices) forming one
+    // quad; false when the quad has to go through the triangles.
+    bool planQuad(const Texture* texture, int mode, const SDL_Vertex* v, const int* tri, FastDraw& out) const;
+    void drawFast(SDL_Texture* tex, int mode, const FastDraw& fd);
+    // SDL's triangles, as many per call as SDL keeps the blend for.
+    void drawTriangleRun(SDL_Texture* tex, int mode, const SDL_Vertex* v, int vertexCount, const int* idx,
+                         int count);
+    // The record of a call just made while tracing, or null.
+    SDLCall* trace(SDLCall::Kind kind, float x0, float y0, float x1, float y1, bool blended = true);
+    // One log line per kind of bad draw, not one per frame.
+    void warnOnce(unsigned int kind, const char* what);
     void applyClip();
     int currentHeight() const;
+    int currentWidth() const;
 
     SDL_Renderer* m_renderer;
     std::unordered_map<CCRenderHandle, Texture> m_textures;
@@ -79,6 +126,9 @@ private:
     Presenter m_presenter;
     void* m_presenterContext;
     std::vector<unsigned long long> m_warnedBlends;
+    unsigned int m_warnedBadDraws;
+    bool m_fastPaths;
+    std::vector<SDLCall>* m_trace;
 };
 
 NS_CC_END

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 #include "backend_sdl/CCSDLPlatform.h"
@@ -18,6 +21,7 @@ namespace {
 
 const ccBlendFunc kAlpha = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
 const ccBlendFunc kAdd = {GL_SRC_ALPHA, GL_ONE};
+const ccBlendFunc kMod = {GL_DST_COLOR, GL_ZERO};
 
 void quad(CCRenderBackend* r, CCRenderHandle tex, float x, float y, float w, float hgt, ccColor4B c,
           const ccBlendFunc& blend)
@@ -56,8 +60,7 @@ TEST(CCSDLRendererTest, BlendModesOnStraightAlpha)
         quad(r, 0, 0, 0, 64, 48, ccc4(100, 100, 100, 255), kAlpha);       // grey ground
         quad(r, 0, 0, 0, 16, 16, ccc4(255, 0, 0, 128), kAlpha);           // half red over grey
         quad(r, 0, 16, 0, 16, 16, ccc4(100, 0, 0, 255), kAdd);            // add red
-        ccBlendFunc mod = {GL_DST_COLOR, GL_ZERO};
-        quad(r, 0, 32, 0, 16, 16, ccc4(128, 255, 0, 255), mod);           // modulate
+        quad(r, 0, 32, 0, 16, 16, ccc4(128, 255, 0, 255), kMod);          // modulate
         ccBlendFunc odd = {GL_ONE_MINUS_DST_ALPHA, GL_SRC_COLOR};
         quad(r, 0, 48, 0, 16, 16, ccc4(0, 0, 255, 255), odd);             // unknown pair: plain blend
     });
@@ -150,4 +153,316 @@ TEST(CCSDLRendererTest, SceneThroughTheHarnessIsRepeatableAndSavesPNG)
         }
     }
     EXPECT_EQ(runs[0], runs[1]);
+}
+
+namespace {
+
+typedef CCSDLRenderer::SDLCall SDLCall;
+
+CCSDLRenderer* sdlRenderer() { return CCSDLPlatform::shared()->renderer(); }
+
+// A texture of 16x16 texels, each its own colour (or all one colour), with the given alpha.
+CCRenderHandle patternTexture(CCRenderBackend* r, unsigned char alpha, bool flat = false)
+{
+    std::vector<unsigned char> px(16 * 16 * 4);
+    for (int i = 0; i < 256; ++i) {
+        px[i * 4] = (unsigned char)(flat ? 200 : 30 + (i % 16) * 13);
+        px[i * 4 + 1] = (unsigned char)(flat ? 150 : 30 + (i / 16) * 13);
+        px[i * 4 + 2] = (unsigned char)(flat ? 90 : (i * 37) % 256);
+        px[i * 4 + 3] = alpha;
+    }
+    return r->createTexture(16, 16, px.data());
+}
+
+// A quad from four corners (bottom-left, bottom-right, top-left, top-right) and their texture
+// coordinates, with one colour per corner.
+void quadAt(CCRenderBackend* r, CCRenderHandle tex, const float xy[8], const float uv[8], const ccColor4B c[4],
+            const ccBlendFunc& blend)
+{
+    CCRenderVertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {xy[i * 2], xy[i * 2 + 1], uv[i * 2], uv[i * 2 + 1], c[i]};
+    const unsigned short idx[6] = {0, 1, 2, 2, 1, 3};
+    r->drawTriangles(tex, v, 4, idx, 6, blend);
+}
+
+const float kWholeTexture[8] = {0, 1, 1, 1, 0, 0, 1, 0};
+
+void texturedQuad(CCRenderBackend* r, CCRenderHandle tex, float x, float y, float w, float h, ccColor4B c,
+                  const ccBlendFunc& blend, const float* uv = kWholeTexture)
+{
+    const float xy[8] = {x, y, x + w, y, x, y + h, x + w, y + h};
+    const ccColor4B cs[4] = {c, c, c, c};
+    quadAt(r, tex, xy, uv, cs, blend);
+}
+
+// A 16x16 quad turned by the angle (degrees, counter-clockwise) about its centre.
+void turnedQuad(CCRenderBackend* r, CCRenderHandle tex, float cx, float cy, float degrees, ccColor4B c,
+                const ccBlendFunc& blend)
+{
+    float a = degrees * 3.14159265f / 180, cs = cosf(a), sn = sinf(a);
+    const float corners[8] = {-8, -8, 8, -8, -8, 8, 8, 8};
+    float xy[8];
+    for (int i = 0; i < 4; ++i) {
+        xy[i * 2] = cx + corners[i * 2] * cs - corners[i * 2 + 1] * sn;
+        xy[i * 2 + 1] = cy + corners[i * 2] * sn + corners[i * 2 + 1] * cs;
+    }
+    const ccColor4B cols[4] = {c, c, c, c};
+    quadAt(r, tex, xy, kWholeTexture, cols, blend);
+}
+
+// A ground of gently changing colours (under one level per pixel), so blends have something
+// to show and a one-pixel shift stays within one level.
+void gentleGround(CCRenderBackend* r, int w, int h)
+{
+    const float xy[8] = {0, 0, (float)w, 0, 0, (float)h, (float)w, (float)h};
+    const ccColor4B c[4] = {ccc4(110, 90, 140, 255), ccc4(140, 100, 120, 255), ccc4(100, 120, 150, 255),
+                            ccc4(130, 130, 110, 255)};
+    quadAt(r, 0, xy, kWholeTexture, c, kAlpha);
+}
+
+// Pixels of a that no pixel of b within one pixel matches within two levels per channel: SDL's
+// blitter for plain alpha copies rounds with a shift where its triangles divide by 255.
+int unmatchedPixels(const Frame& a, const Frame& b)
+{
+    int bad = 0;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x) {
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx) {
+                    int bx = x + dx, by = y + dy;
+                    if (bx < 0 || by < 0 || bx >= b.w || by >= b.h) continue;
+                    const unsigned char *p = a.at(x, y), *q = b.at(bx, by);
+                    found = abs(p[0] - q[0]) <= 2 && abs(p[1] - q[1]) <= 2 && abs(p[2] - q[2]) <= 2 &&
+                            abs(p[3] - q[3]) <= 2;
+                }
+            if (!found) ++bad;
+        }
+    return bad;
+}
+
+}  // namespace
+
+// Each kind of draw, by the fast path and by SDL's triangles: the same picture within two levels
+// and one pixel, or the fast path is not taken for it. Where SDL draws the triangles one a call
+// (turned, additive, modulating) its sampler strays by up to a texel, so those cases draw a
+// texture of one colour; the patterned cases show that copies pick the texels the triangles do.
+TEST(CCSDLRendererTest, FastPathsDrawWhatTheTrianglesDraw)
+{
+    typedef std::function<void(CCRenderBackend*, CCRenderHandle translucent, CCRenderHandle opaque,
+                               CCRenderHandle flat)>
+        DrawFn;
+    struct Case
+    {
+        const char* name;
+        DrawFn draw;
+        SDLCall::Kind expected;  // the call the draw under test becomes
+        bool blended;
+    };
+    static const float halfU[8] = {0.5f, 1, 0, 1, 0.5f, 0, 0, 0};  // the left half, mirrored
+    static const float turnedUV[8] = {0, 0, 0, 1, 1, 0, 1, 1};     // an atlas frame stored turned
+    static const float skewedUV[8] = {0, 1, 1, 1, 0.25f, 0, 1.25f, 0};
+    const ccColor4B white = ccc4(255, 255, 255, 255);
+    // t: translucent pattern, o: opaque pattern, f: translucent, one colour.
+    const Case cases[] = {
+        {"solid opaque rectangle",
+         [](CCRenderBackend* r, CCRenderHandle, CCRenderHandle, CCRenderHandle) {
+             quad(r, 0, 5.3f, 7.6f, 30.4f, 20.2f, ccc4(10, 200, 90, 255), kAlpha);
+         },
+         SDLCall::kFillRect, false},
+        {"solid translucent rectangle",
+         [](CCRenderBackend* r, CCRenderHandle, CCRenderHandle, CCRenderHandle) {
+             quad(r, 0, 4.5f, 3.5f, 40, 30, ccc4(250, 20, 90, 120), kAlpha);
+         },
+         SDLCall::kFillRect, true},
+        {"opaque sprite",
+         [&](CCRenderBackend* r, CCRenderHandle, CCRenderHandle o, CCRenderHandle) {
+             texturedQuad(r, o, 6, 5, 16, 16, white, kAlpha);
+         },
+         SDLCall::kCopy, false},
+        {"translucent sprite",
+         [&](CCRenderBackend* r, CCRenderHandle t, CCRenderHandle, CCRenderHandle) {
+             texturedQuad(r, t, 6, 5, 16, 16, white, kAlpha);
+         },
+         SDLCall::kCopy, true},
+        {"sprite scaled at a fraction",
+         [&](CCRenderBackend* r, CCRenderHandle t, CCRenderHandle, CCRenderHandle) {
+             texturedQuad(r, t, 3.4f, 2.7f, 41.3f, 33.1f, white, kAlpha);
+         },
+         SDLCall::kCopy, true},
+        {"tinted half-transparent sprite",
+         [](CCRenderBackend* r, CCRenderHandle t, CCRenderHandle, CCRenderHandle) {
+             texturedQuad(r, t, 10, 8, 32, 24, ccc4(255, 128, 60, 128), kAlpha);
+         },
+         SDLCall::kCopy, true},
+        {"mirrored half of a texture",
+         [&](CCRenderBackend* r, CCRenderHandle, CCRenderHandle, CCRenderHandle f) {
+             texturedQuad(r, f, 10, 8, 8, 16, white, kAlpha, halfU);
+         },
+         SDLCall::kCopyEx, true},
+        {"turned atlas frame",
+         [&](CCRenderBackend* r, CCRenderHandle, CCRenderHandle, CCRenderHandle f) {
+             texturedQuad(r, f, 12, 9, 16, 16, white, kAlpha, turnedUV);
+         },
+         SDLCall::kCopyEx, true},
+        {"sprite turned by 30 degrees",
+         [&](CCRenderBackend* r, CCRenderHandle, CCRenderHandle o, CCRenderHandle) {
+             turnedQuad(r, o, 32, 24, 30, white, kAlpha);
+         },
+         SDLCall::kTriangles, true},
+        {"additive quad into the frame",
+         [](CCRenderBackend* r, CCRenderHandle, CCRenderHandle, CCRenderHandle f) {
+             texturedQuad(r, f, 20.6f, 12.2f, 30, 20, ccc4(255, 200, 100, 200), kAdd);
+         },
+         SDLCall::kCopy, true},
+        {"additive quad turned by 45 degrees",
+         [](CCRenderBackend* r, CCRenderHandle, CCRenderHandle, CCRenderHandle f) {
+             turnedQuad(r, f, 30, 20, 45, ccc4(255, 200, 100, 200), kAdd);
+         },
+         SDLCall::kTriangles, true},
+        {"additive quad into a render texture",
+         [&](CCRenderBackend* r, CCRenderHandle, CCRenderHandle, CCRenderHandle f) {
+             CCRenderHandle target = r->createTarget(32, 32);
+             r->setTarget(target);
+             quad(r, 0, 0, 0, 32, 32, ccc4(40, 40, 120, 200), kAlpha);
+             texturedQuad(r, f, 4, 4, 16, 16, white, kAdd);
+             r->setTarget(0);
+             texturedQuad(r, target, 8, 8, 32, 32, white, kAlpha);
+             r->destroyTexture(target);
+         },
+         SDLCall::kCpuAdd, true},
+        {"modulating quad",
+         [&](CCRenderBackend* r, CCRenderHandle, CCRenderHandle, CCRenderHandle f) {
+             texturedQuad(r, f, 7.5f, 6, 40, 30.5f, ccc4(250, 240, 230, 255), kMod);
+         },
+         SDLCall::kCopy, true},
+        {"modulating quad turned by 20 degrees",
+         [&](CCRenderBackend* r, CCRenderHandle, CCRenderHandle, CCRenderHandle f) {
+             turnedQuad(r, f, 32, 24, 20, white, kMod);
+         },
+         SDLCall::kTriangles, true},
+        {"skewed quad",
+         [&](CCRenderBackend* r, CCRenderHandle t, CCRenderHandle, CCRenderHandle) {
+             texturedQuad(r, t, 8, 8, 32, 24, white, kAlpha, skewedUV);
+         },
+         SDLCall::kTriangles, true},
+        {"per-vertex gradient",
+         [](CCRenderBackend* r, CCRenderHandle, CCRenderHandle, CCRenderHandle) {
+             const float xy[8] = {8, 8, 40, 8, 8, 40, 40, 40};
+             const ccColor4B c[4] = {ccc4(255, 0, 0, 255), ccc4(0, 255, 0, 200), ccc4(0, 0, 255, 128),
+                                     ccc4(255, 255, 255, 255)};
+             quadAt(r, 0, xy, kWholeTexture, c, kAlpha);
+         },
+         SDLCall::kTriangles, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frame pictures[2];
+        std::vector<SDLCall> calls;
+        for (int fast = 0; fast < 2; ++fast) {
+            pictures[fast] = drawOnce([&](CCRenderBackend* r) {
+                sdlRenderer()->setFastPaths(fast == 1);
+                CCRenderHandle t = patternTexture(r, 160), o = patternTexture(r, 255), f = patternTexture(r, 160, true);
+                gentleGround(r, 64, 48);
+                if (fast) sdlRenderer()->setCallTrace(&calls);
+                c.draw(r, t, o, f);
+                sdlRenderer()->setCallTrace(NULL);
+                for (CCRenderHandle h : {t, o, f}) r->destroyTexture(h);
+            });
+        }
+        EXPECT_EQ(unmatchedPixels(pictures[1], pictures[0]), 0);
+        EXPECT_EQ(unmatchedPixels(pictures[0], pictures[1]), 0);
+        ASSERT_FALSE(calls.empty());
+        bool found = false;
+        for (const SDLCall& call : calls) {
+            if (call.kind == c.expected && call.blended == c.blended) found = true;
+            if (c.expected != SDLCall::kTriangles && c.expected != SDLCall::kCpuAdd) {
+                EXPECT_NE(call.kind, SDLCall::kTriangles) << "the quad went through SDL's triangles";
+            }
+        }
+        EXPECT_TRUE(found) << "the draw did not become the expected call";
+    }
+}
+
+// One texture drawn in two tints and then untinted in one frame: each draw shows its own tint,
+// whichever path drew the one before it.
+TEST(CCSDLRendererTest, TwoTintsOfOneTextureInOneFrame)
+{
+    Frame f = drawOnce([](CCRenderBackend* r) {
+        std::vector<unsigned char> px(4 * 4 * 4, 200);
+        CCRenderHandle tex = r->createTexture(4, 4, px.data());  // grey, alpha 200
+        quad(r, 0, 0, 0, 64, 48, ccc4(0, 0, 0, 255), kAlpha);
+        quad(r, tex, 0, 0, 16, 16, ccc4(255, 0, 0, 255), kAlpha);
+        quad(r, tex, 16, 0, 16, 16, ccc4(0, 255, 0, 255), kAlpha);
+        // Turned by 30 degrees, so it goes through the triangles, and then a plain copy again.
+        CCRenderVertex v[4] = {{40, 4, 0, 1, ccc4(0, 0, 255, 255)},
+                               {52.1f, 11, 1, 1, ccc4(0, 0, 255, 255)},
+                               {33, 16.1f, 0, 0, ccc4(0, 0, 255, 255)},
+                               {45.1f, 23.1f, 1, 0, ccc4(0, 0, 255, 255)}};
+        const unsigned short idx[6] = {0, 1, 2, 2, 1, 3};
+        r->drawTriangles(tex, v, 4, idx, 6, kAlpha);
+        quad(r, tex, 0, 24, 16, 16, ccc4(255, 255, 255, 255), kAlpha);
+        quad(r, tex, 16, 24, 16, 16, ccc4(255, 255, 255, 128), kAlpha);
+        r->destroyTexture(tex);
+    });
+    expectPixel(f, 8, 8, 157, 0, 0);      // 200 x 200/255
+    expectPixel(f, 24, 8, 0, 157, 0);
+    expectPixel(f, 43, 13, 0, 0, 157);
+    expectPixel(f, 8, 32, 157, 157, 157);  // untinted after the tints
+    expectPixel(f, 24, 32, 79, 79, 79);    // half as opaque
+}
+
+// Degenerate and damaged quads draw nothing, reach SDL with nothing and log once per kind.
+TEST(CCSDLRendererTest, DegenerateQuadsDrawNothingAndLogOncePerKind)
+{
+    const float inf = INFINITY, nan = NAN;
+    struct Bad
+    {
+        const char* name;
+        float x, y, w, h;
+        const char* log;  // the line it logs, or null
+    };
+    const Bad bad[] = {
+        {"zero width", 10, 10, 0, 20, NULL},
+        {"zero height", 10, 10, 20, 0, NULL},
+        {"NaN corner", nan, 10, 20, 20, "NaN or infinite coordinates"},
+        {"infinite size", 10, 10, inf, 20, "NaN or infinite coordinates"},
+        {"huge and across the frame", -3e9f, -3e9f, 6e9f, 6e9f, "coordinates far off the target"},
+        {"huge and off the frame", 5e8f, 10, 30, 20, "coordinates far off the target"},
+        {"far off the frame", 5000, 10, 30, 20, NULL},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.name);
+        testkit::Harness harness(1, 64, 48, testkit::Harness::kPixels);
+        CCScene* scene = CCScene::create();
+        RawDraw* node = new RawDraw();
+        std::vector<SDLCall> calls;
+        node->fn = [&](CCRenderBackend* r) {
+            std::vector<unsigned char> px(4 * 4 * 4, 255);
+            CCRenderHandle tex = r->createTexture(4, 4, px.data());
+            sdlRenderer()->setCallTrace(&calls);
+            for (int i = 0; i < 3; ++i) {
+                quad(r, 0, b.x, b.y, b.w, b.h, ccc4(255, 255, 255, 255), kAlpha);
+                quad(r, tex, b.x, b.y, b.w, b.h, ccc4(255, 255, 255, 255), kAdd);
+            }
+            sdlRenderer()->setCallTrace(NULL);
+            r->destroyTexture(tex);
+        };
+        scene->addChild(node);
+        node->release();
+        CCDirector::sharedDirector()->runWithScene(scene);
+        harness.step(3);
+        Frame f = grab(harness);
+        for (size_t i = 0; i < f.rgba.size(); i += 4) ASSERT_EQ(f.rgba[i], 0) << "pixel " << i / 4 << " drawn";
+        EXPECT_TRUE(calls.empty()) << calls.size() << " calls, the first of kind " << (calls.empty() ? -1 : (int)calls[0].kind);
+        int lines = 0;
+        for (const std::string& line : harness.logLines())
+            if (line.find("CCSDLRenderer::drawTriangles") != std::string::npos) {
+                ++lines;
+                if (b.log) {
+                    EXPECT_NE(line.find(b.log), std::string::npos) << line;
+                }
+            }
+        EXPECT_EQ(lines, b.log ? 1 : 0);
+    }
 }

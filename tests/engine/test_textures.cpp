@@ -199,6 +199,7 @@ TEST(CCTexture2DTest, ImageTextureSizesAndContentScale)
 TEST(CCGLShimTest, TextureNamesUploadsAndScissorCalls)
 {
     testkit::Harness h;
+    glGetError();  // as in GL, an error stays pending until read: one an earlier test left
     GLuint names[2] = {0, 0};
     glGenTextures(2, names);
     EXPECT_NE(names[0], 0u);

@@ -30,7 +30,9 @@ def read_table(path):
 
     Every table row is read as its integers in order: code, combo count, shape count, then per
     shape the base-colour cell count, those cells, the second-group count and those cells. The
-    SPECIAL and SPECIAL2 rows are one or two shapes of two base-colour cells with combo count 1.
+    SPECIAL rows (SPECIAL, SPECIAL2, ...) are one or two shapes of two base-colour cells with
+    combo count 1. Which cells a shape records does not matter here: drags are searched for
+    the cells it is recognised from.
     """
     text = open(path, encoding='utf-8').read()
 
@@ -57,7 +59,7 @@ def read_table(path):
             specs.append((base, second))
         shapes[code] = (count, specs)
     for line in block('kSpecial[]').splitlines()[1:]:
-        m = re.match(r'\s*SPECIAL2?\((.*)\)', line)
+        m = re.match(r'\s*SPECIAL\w*\((.*)\)', line)
         if not m:
             continue
         v = ints(m.group(1))

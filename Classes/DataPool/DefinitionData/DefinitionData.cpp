@@ -3,10 +3,17 @@
 #include <memory>
 #include <rapidjson/document.h>
 
+#include "DataPool/CacheData/CacheData.h"
 #include "DataPool/DefinitionData/DefinitionDataSchema.h"
+#include "Network/NetLocalPool.h"
+#include "Network/NetMethod.h"
+#include "base/CCConsole.h"
+#include "base_inc/KVDBConfig.h"
+#include "local/KVFileAccess.h"
 #include "modules/json/KVJsonEngine.h"
 
 using KelvoHelper::KVJsonEngine;
+using namespace KelvoDB;
 
 namespace {
 
@@ -47,7 +54,63 @@ private:
     const rapidjson::Value& m_element;
 };
 
+const char* const c_szUpdateMethod = "getDefinitionTableUpdateInfo";
+const char* const c_szDownloadMethod = "getDefinitionDataInfo";
+
+const char* tableName(E_TblDefinitionData eTbl)
+{
+    return ns_DefinitionData::sDefinitionDataFileDB[eTbl].szTblName;
+}
+
+std::string localFileName(E_TblDefinitionData eTbl)
+{
+    return std::string("TBL_") + tableName(eTbl);
+}
+
+// The reply's "info" object, or null. Only a refusal by the server is logged: code 0 with the
+// request's name, any other code but 1 with its "errMsg" as well. The engine lives in the
+// caller's pool.
+rapidjson::Value* replyInfo(const char* szReply, const char* szMethod, const char* szRequest)
+{
+    if (!szReply || !szReply[0]) return nullptr;
+    KVJsonEngine* pEngine = KVJsonEngine::create(szReply);
+    if (!pEngine) return nullptr;
+    const rapidjson::Value& code = CNetMethod::getJsonValue_code(pEngine);
+    if (!code.IsInt()) return nullptr;
+    if (code.GetInt() == 0) {
+        cocos2d::CCLog("CDefinitionData::%s: Error %s!!!", szMethod, szRequest);
+        return nullptr;
+    }
+    if (code.GetInt() != 1) {
+        const rapidjson::Value& errMsg = CNetMethod::getJsonValue_errMsg(pEngine);
+        cocos2d::CCLog("CDefinitionData::%s: Error %s!!!(%s)", szMethod, szRequest,
+                       errMsg.IsString() ? errMsg.GetString() : "");
+        return nullptr;
+    }
+    rapidjson::Value& info = KVJsonEngine::getSubDictionary_jsonForModify(pEngine->getRootJsonForModify(), "info");
+    return info.IsObject() ? &info : nullptr;
+}
+
+std::string postData(const char* szMethod, const std::string& param)
+{
+    SC_HttpPostDataStructure data(szMethod, param, "doService");
+    return CNetMethod::getHttpPostData(data);
+}
+
 }  // namespace
+
+CDefinitionData* CDefinitionData::s_CDefinitionData = nullptr;
+
+CDefinitionData* CDefinitionData::shared()
+{
+    if (!s_CDefinitionData) s_CDefinitionData = new CDefinitionData();
+    return s_CDefinitionData;
+}
+
+void CDefinitionData::purgeShared()
+{
+    CC_SAFE_RELEASE_NULL(s_CDefinitionData);
+}
 
 CDefinitionData::CDefinitionData()
 {
@@ -92,3 +155,97 @@ bool CDefinitionData::parseJson_Table(const char* szJson, KelvoDB::E_TblDefiniti
         return parseJson_Table(szJson, KelvoDB::TblDefinitionData_##Name, m_mm##Name); \
     }
 #include "DataPool/DefinitionData/DefinitionDataSchema.def"
+
+bool CDefinitionData::parseJson_DefinitionDataByType(E_TblDefinitionData eTbl, const char* szJson)
+{
+    if (!szJson || !szJson[0]) return false;
+    switch (eTbl) {
+#define DEFDATA_TABLE(Num, Name, Record, KeyKind) \
+    case TblDefinitionData_##Name: return parseJson_##Name(szJson);
+#include "DataPool/DefinitionData/DefinitionDataSchema.def"
+    }
+    return false;
+}
+
+bool CDefinitionData::applyTable(E_TblDefinitionData eTbl, rapidjson::Value& rows)
+{
+    if (!rows.IsArray()) return false;
+    // The engines of one table go before the next table is built.
+    CNetLocalPool pool;
+    KVJsonEngine* pEngine = KVJsonEngine::create();
+    if (!pEngine) return false;
+    std::unique_ptr<rapidjson::Value> table = KVJsonEngine::createEmptyObject();
+    if (pEngine->addMember(tableName(eTbl), rows, *table).IsNull()) return false;
+    std::string text = pEngine->getJsonNodeString(*table);
+    if (!parseJson_DefinitionDataByType(eTbl, text.c_str())) return false;
+    return CKVFileAccess::writeFile(LDBT_DefinitionData, localFileName(eTbl).c_str(), &text[0], (long)text.size());
+}
+
+std::string CDefinitionData::getPostData_UpdateInfo()
+{
+    int nVersion = 0;
+    if (!CCacheData::shared()->getCached(eCacheKey_DefinitionData_Version, &nVersion)) nVersion = 0;
+    CNetLocalPool pool;
+    KVJsonEngine* pEngine = KVJsonEngine::create();
+    if (!pEngine) return std::string();
+    std::unique_ptr<rapidjson::Value> param = KVJsonEngine::createEmptyObject();
+    pEngine->addMember("Version", nVersion, *param);
+    return postData(c_szUpdateMethod, pEngine->getJsonNodeString(*param));
+}
+
+bool CDefinitionData::parseJsonData_UpdateInfo(void* pReply)
+{
+    CNetLocalPool pool;
+    rapidjson::Value* pInfo = replyInfo(static_cast<const char*>(pReply), "parseJsonData_UpdateInfo", c_szUpdateMethod);
+    if (!pInfo) return false;
+    int nVersion = KVJsonEngine::getIntValue_json(*pInfo, "DefinitionTableVersion", 0);
+    // Stale instance data is stale whatever happens to the tables below.
+    if (KVJsonEngine::getBooleanValue_json(*pInfo, "InstanceFlag", false) ||
+        KVJsonEngine::getBooleanValue_json(*pInfo, "ActInstanceFlag", false)) {
+        CKVDBConfig::clrDBPath(LDBT_InstanceData, false);
+    }
+    rapidjson::Value& tables = KVJsonEngine::getSubDictionary_jsonForModify(*pInfo, "DefinitionData");
+    if (tables.IsObject()) {
+        for (const ns_DefinitionData::SC_DefinitionDataFileDB& entry : ns_DefinitionData::sDefinitionDataFileDB) {
+            if (!KVJsonEngine::checkObjectExist_json(tables, entry.szTblName)) continue;
+            rapidjson::Value& rows = KVJsonEngine::getSubDictionary_jsonForModify(tables, entry.szTblName);
+            if (!applyTable(entry.eTbl, rows)) return false;
+        }
+    }
+    // Stored last: a version stored before a failed table would keep that table, and every one
+    // after it, stale on every later start.
+    CCacheData::shared()->setCached(eCacheKey_DefinitionData_Version, nVersion);
+    return true;
+}
+
+std::string CDefinitionData::getPostData()
+{
+    return postData(c_szDownloadMethod, "");
+}
+
+bool CDefinitionData::parseJsonData(void* pReply)
+{
+    CNetLocalPool pool;
+    rapidjson::Value* pInfo = replyInfo(static_cast<const char*>(pReply), "parseJsonData", c_szDownloadMethod);
+    if (!pInfo) return false;
+    for (const ns_DefinitionData::SC_DefinitionDataFileDB& entry : ns_DefinitionData::sDefinitionDataFileDB) {
+        rapidjson::Value& rows = KVJsonEngine::getSubDictionary_jsonForModify(*pInfo, entry.szTblName);
+        if (!applyTable(entry.eTbl, rows)) return false;
+    }
+    return true;
+}
+
+bool CDefinitionData::loadLocalJsonData()
+{
+    for (const ns_DefinitionData::SC_DefinitionDataFileDB& entry : ns_DefinitionData::sDefinitionDataFileDB) {
+        char* pData = nullptr;
+        long nSize = 0;
+        if (!CKVFileAccess::readFile(LDBT_DefinitionData, localFileName(entry.eTbl).c_str(), &pData, &nSize)) {
+            return false;
+        }
+        std::unique_ptr<char[]> data(pData);
+        CNetLocalPool pool;
+        if (!parseJson_DefinitionDataByType(entry.eTbl, data.get())) return false;
+    }
+    return true;
+}

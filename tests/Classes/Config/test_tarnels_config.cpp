@@ -10,6 +10,23 @@
 using namespace KelvoDB;
 using namespace ns_TarnelsConfig;
 
+namespace {
+
+// The deployment choices live for the process: each test that makes them starts and ends
+// with none.
+struct FreshDeployment
+{
+    FreshDeployment() { reset(); }
+    ~FreshDeployment() { reset(); }
+    static void reset()
+    {
+        unsetenv("TARNELS_SERVER");
+        CTarnelsConfig::resetDeploymentForTests();
+    }
+};
+
+}  // namespace
+
 TEST(TarnelsConfig, LayoutMapsHoldEveryTable)
 {
     const std::map<E_TblUserData, const char*>& userData = CTarnelsConfig::getTblNameUserDataConfig();
@@ -82,6 +99,7 @@ TEST(TarnelsConfig, RepeatedNamesOrKeysGiveAnEmptyMapAndTheGetterRetries)
 
 TEST(TarnelsConfig, ConstantsAndDeploymentValues)
 {
+    FreshDeployment fresh;
     EXPECT_STREQ("24003", CTarnelsConfig::getCentralServerID());
     EXPECT_EQ(105, CTarnelsConfig::getChannelIDForGameServer());
     EXPECT_STREQ("1.0.0.3", CTarnelsConfig::getVersionNumber());
@@ -104,6 +122,7 @@ TEST(TarnelsConfig, ConstantsAndDeploymentValues)
 
 TEST(TarnelsConfig, ServerAddressFromTheEnvironmentOrARunOption)
 {
+    FreshDeployment fresh;
     setenv("TARNELS_SERVER", "127.0.0.1:18080", 1);
     EXPECT_STREQ("http://127.0.0.1:18080/platform/Tarnel/development/v3/index.php",
                  CTarnelsConfig::getCentralServerUrl());
@@ -128,6 +147,6 @@ TEST(TarnelsConfig, ServerAddressFromTheEnvironmentOrARunOption)
 
 TEST(TarnelsConfig, DefaultHost)
 {
-    unsetenv("TARNELS_SERVER");
+    FreshDeployment fresh;
     EXPECT_STREQ("http://127.0.0.1/platform/Tarnel/development/v3/index.php", CTarnelsConfig::getCentralServerUrl());
 }

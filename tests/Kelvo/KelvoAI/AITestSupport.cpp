@@ -12,6 +12,7 @@
 
 #include "base/CCTime.h"
 #include "platform/CCApplication.h"
+#include "platform/CCFileUtils.h"
 
 namespace aitest {
 
@@ -126,20 +127,28 @@ void AIEngineTest::TearDown()
     cocos2d::CCTime::useSystemClock();
 }
 
+// The file utilities remember every name they resolved for the process; a new root must not
+// find the last test's pattern file.
+void AIEngineTest::useResourceRoot(const std::string& path)
+{
+    m_app->setResourceRootPath(path.c_str());
+    cocos2d::CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+}
+
 void AIEngineTest::useShippedPatterns()
 {
-    m_app->setResourceRootPath(TARNELS_RESOURCES_DIR);
+    useResourceRoot(TARNELS_RESOURCES_DIR);
 }
 
 void AIEngineTest::usePatterns(const std::string& xml)
 {
     m_dir.write("ComboMode.xml", xml);
-    m_app->setResourceRootPath(m_dir.path().c_str());
+    useResourceRoot(m_dir.path());
 }
 
 void AIEngineTest::useNoPatternFile()
 {
-    m_app->setResourceRootPath((m_dir.path() + "/absent").c_str());
+    useResourceRoot(m_dir.path() + "/absent");
 }
 
 void AIEngineTest::fill(const std::vector<std::string>& rows)

@@ -70,6 +70,8 @@ protected:
     TempDir m_dir;
 
 private:
+    void useResourceRoot(const std::string& path);
+
     struct App;
     std::unique_ptr<App> m_app;
 };

@@ -1,6 +1,8 @@
 #include "kvdb_test_shell.h"
 
 #include "base/CCConsole.h"
+#include "base_inc/KVDBConfig.h"
+#include "sqlite/KVSqliteMgr.h"
 
 namespace kvdbtest {
 
@@ -14,8 +16,18 @@ bool logged(const std::string& text)
 
 StorageTest::StorageTest()
 {
+    // The storage layout and the open databases live for the process; each test starts
+    // with none, below its own folder.
+    KelvoDB::CKVSqliteMgr::purgeShared();
+    KelvoDB::CKVDBConfig::clearAllForTests();
     m_dir.useAsWritablePath();
     cocos2d::CCConsoleCapture::clear();
+}
+
+StorageTest::~StorageTest()
+{
+    KelvoDB::CKVSqliteMgr::purgeShared();
+    KelvoDB::CKVDBConfig::clearAllForTests();
 }
 
 }  // namespace kvdbtest

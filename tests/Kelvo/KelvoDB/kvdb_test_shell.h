@@ -18,6 +18,7 @@ class StorageTest : public ::testing::Test
 {
 protected:
     StorageTest();
+    ~StorageTest() override;
     std::string root() const { return m_dir.path() + "TarnelsRoot/"; }
     std::string userFolder(const std::string& user) const { return root() + user + "/"; }
 

@@ -219,11 +219,18 @@ TEST_F(UIButtons, ImagesReloadOnlyForANewName)
     EXPECT_FLOAT_EQ(2.0f, normal->getScaleX());  // 40 x 20 stretched over 80 x 40
     EXPECT_FLOAT_EQ(80.0f, item->getContentSize().width);
 
+    // A mark on the shown image tells a kept image from a reloaded one (a freed image's
+    // address can come back for its successor, so addresses prove nothing).
+    const int kMark = 4711;
+    normal->setTag(kMark);
     button->setNormalImage("btn_n.png");
-    EXPECT_EQ(normal, item->getNormalImage());
+    EXPECT_EQ(kMark, item->getNormalImage()->getTag());
     button->setNormalImage("buttons/btn_n.png");
-    EXPECT_NE(normal, item->getNormalImage());
+    ASSERT_NE(nullptr, item->getNormalImage());
+    EXPECT_NE(kMark, item->getNormalImage()->getTag());
     EXPECT_EQ("btn_n.png", button->getNormalImageName());
+    EXPECT_TRUE(static_cast<CCSprite*>(item->getNormalImage())->getTextureRect().equals(CCRectMake(0, 0, 40, 20)));
+    EXPECT_FLOAT_EQ(2.0f, item->getNormalImage()->getScaleX());
 
     // A missing image gives an empty one.
     button->setSelectImage("missing.png");

@@ -321,7 +321,7 @@ public:
     {
         ++calls;
         ++fired;
-        aliveAtCall = destroyed == 0;
+        if (destroyed != 0) calledAfterDestruction = true;
     }
     void fireWith(void* parameter)
     {
@@ -330,31 +330,58 @@ public:
     }
     static int destroyed;
     static int fired;
-    static bool aliveAtCall;
+    static bool calledAfterDestruction;
     int calls = 0;
     void* lastParameter = nullptr;
 };
 int Receiver::destroyed = 0;
 int Receiver::fired = 0;
-bool Receiver::aliveAtCall = false;
+bool Receiver::calledAfterDestruction = false;
 
-TEST_F(UIImage, ExecuteFunctionHoldsItsTargetUntilTheCall)
+TEST_F(UIImage, ExecuteFunctionCallsEveryRoundAndHoldsItsTargetUntilDestroyed)
 {
     Receiver::destroyed = Receiver::fired = 0;
+    Receiver::calledAfterDestruction = false;
     CCNode* runner = CCNode::create();
     scene->addChild(runner);
 
-    // The owner lets go before the sequence reaches the call.
+    // The owner lets go before the first call; every round still reaches a live target.
     Receiver* target = new Receiver();
-    runner->runAction(CCSequence::create(CCDelayTime::create(0.1f),
-                                         CCExecuteFunction::create(target, callfunc_selector(Receiver::fire)), NULL));
+    CCRepeat* repeat = CCRepeat::create(
+        CCSequence::create(CCDelayTime::create(0.1f),
+                           CCExecuteFunction::create(target, callfunc_selector(Receiver::fire)), NULL),
+        3);
+    repeat->retain();
+    runner->runAction(repeat);
+    EXPECT_EQ(2u, target->retainCount());
     target->release();
-    EXPECT_EQ(0, Receiver::destroyed);
-    h.step(5);
-    EXPECT_EQ(0, Receiver::fired);
-    h.step(5);
-    EXPECT_EQ(1, Receiver::fired);
-    EXPECT_TRUE(Receiver::aliveAtCall);
+    h.step(40);
+    EXPECT_EQ(3, Receiver::fired);
+    EXPECT_TRUE(repeat->isDone());
+    EXPECT_EQ(0, Receiver::destroyed);  // the finished action still holds it
+    repeat->release();
+    EXPECT_EQ(1, Receiver::destroyed);
+    EXPECT_FALSE(Receiver::calledAfterDestruction);
+
+    // Forever: one call per round, each in its own frame, for ten rounds.
+    Receiver::destroyed = Receiver::fired = 0;
+    Receiver* ticker = new Receiver();
+    runner->runAction(CCRepeatForever::create(CCSequence::create(
+        CCDelayTime::create(0.1f), CCExecuteFunction::create(ticker, callfunc_selector(Receiver::fire)), NULL)));
+    ticker->release();
+    int lastCallFrame = 0;
+    for (int frame = 1; frame <= 70 && Receiver::fired < 10; ++frame) {
+        int before = Receiver::fired;
+        h.step(1);
+        ASSERT_LE(Receiver::fired, before + 1) << "frame " << frame;
+        if (Receiver::fired > before) {
+            EXPECT_NEAR(6, frame - lastCallFrame, 1) << "round " << Receiver::fired;
+            lastCallFrame = frame;
+        }
+    }
+    EXPECT_EQ(10, Receiver::fired);
+    EXPECT_FALSE(Receiver::calledAfterDestruction);
+    runner->stopAllActions();
     EXPECT_EQ(1, Receiver::destroyed);
 
     // A null argument stores nothing: the function is never called.

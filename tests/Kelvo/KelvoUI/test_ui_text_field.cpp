@@ -28,6 +28,9 @@ protected:
         field->setAnchorPoint(ccp(0, 0));
         scene->addChild(field);
         field->release();
+        // A scene that never ran is dropped without its cleanup, and the cursor's blinking
+        // would then keep the field's nodes and the director's action manager alive.
+        h.step(1);
     }
     bool keyboardOpen() { return CCEGLView::sharedOpenGLView()->isIMEKeyboardOpen(); }
 

@@ -13,11 +13,36 @@
 #include "package/BRPackageKeys.h"
 #include "platform/CCFileUtils.h"
 #include "platform/KVResManager.h"
+#include "platform/KVTextureSet.h"
 #include "testkit/CCTempDir.h"
 
 using namespace cocos2d;
 
 namespace restest {
+
+namespace {
+
+// The resource manager, its texture sets and the file utilities' search paths and resolved
+// names live for the process. Every test of this program starts and ends without them, so the
+// program passes run whole as well as one test at a time.
+class FreshResources : public testing::EmptyTestEventListener
+{
+    void OnTestStart(const testing::TestInfo&) override { reset(); }
+    void OnTestEnd(const testing::TestInfo&) override { reset(); }
+    static void reset()
+    {
+        CKVResManager::purgeShared();
+        CKVTextureSet::shared()->clearForTests();
+        CCFileUtils::purgeFileUtils();
+    }
+};
+
+const bool s_freshResources = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshResources());
+    return true;
+}();
+
+}  // namespace
 
 ToolRun run(const std::string& commandLine)
 {

@@ -247,6 +247,46 @@ class ServerTest(unittest.TestCase):
         else:
             self.fail('the closed session still listens')
 
+    def test_definition_tables_whole_and_by_version(self):
+        whole = self.post(single('', method='getDefinitionDataInfo'))
+        self.assertEqual(whole['code'], 1)
+        self.assertEqual(len(whole['info']), 42)
+        self.assertEqual(whole['info']['GUTips'][0]['GUTipsID'], 1)
+        self.assertEqual(self.log()[-1]['param_text'], '')
+        with tempfile.TemporaryDirectory() as folder:
+            os.mkdir(os.path.join(folder, 'definitions'))
+            with open(os.path.join(folder, 'definitions', 'GUTips.json'), 'w') as f:
+                json.dump({'GUTips': [{'GUTipsID': 9}]}, f)
+            with open(os.path.join(folder, 'definitionVersions.json'), 'w') as f:
+                json.dump({'DefinitionTableVersion': 8, 'Tables': {'GUTips': 8, 'VIPDefinition': 5}}, f)
+            self.assertEqual(self.control('data', dir=folder)[0], 200)
+            infos = [self.post(single('{"Version":%d}' % v, method='getDefinitionTableUpdateInfo'))['info']
+                     for v in (0, 4, 5, 8)]
+        self.assertEqual([len(i['DefinitionData']) for i in infos], [42, 2, 1, 0])
+        self.assertEqual(infos[2]['DefinitionData'], {'GUTips': [{'GUTipsID': 9}]})
+        self.assertEqual({i['DefinitionTableVersion'] for i in infos}, {8})
+        self.assertEqual((infos[0]['InstanceFlag'], infos[0]['ActInstanceFlag']), (False, False))
+        for param in ('', '{}', '{"Version":"3"}', '[1]'):
+            reply = self.post(single(param, method='getDefinitionTableUpdateInfo'))
+            self.assertEqual(reply['code'], -1, param)
+
+    def test_definition_reply_templates(self):
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, 'getDefinitionDataInfo.json'), 'w') as f:
+                json.dump([{'code': 1, 'info': {'GUTips': None}, 'omit': ['VIPDefinition']},
+                           {'code': 5, 'errMsg': 'x'}], f)
+            with open(os.path.join(folder, 'getDefinitionTableUpdateInfo.json'), 'w') as f:
+                json.dump({'code': 1, 'info': {'InstanceFlag': 1, 'DefinitionData': {'BeadDefinition': 3}}}, f)
+            self.assertEqual(self.control('data', dir=folder)[0], 200)
+            first = self.post(single('', method='getDefinitionDataInfo'))
+            second = self.post(single('', method='getDefinitionDataInfo'))
+            update = self.post(single('{"Version":0}', method='getDefinitionTableUpdateInfo'))
+        self.assertEqual((len(first['info']), first['info']['GUTips'], 'VIPDefinition' in first['info']),
+                         (41, None, False))
+        self.assertEqual((second['code'], second['errMsg']), (5, 'x'))
+        self.assertEqual((update['info']['InstanceFlag'], update['info']['DefinitionData']['BeadDefinition']), (1, 3))
+        self.assertEqual(len(update['info']['DefinitionData']), 42)
+
 
 if __name__ == '__main__':
     unittest.main()

@@ -35,7 +35,10 @@ class Fixtures:
         self._cursor = {}
 
     def path_of(self, name):
-        if not name or '/' in name or name.startswith('.'):
+        # "sub/name" reaches one level of sub-folder (the definition tables); no part may be
+        # empty or start with a dot, so nothing outside the fixture folders is reachable.
+        parts = name.split('/') if name else []
+        if not parts or len(parts) > 2 or any(not p or p.startswith('.') or '\\' in p for p in parts):
             return None
         for folder in self.folders:
             path = os.path.join(folder, name + '.json')

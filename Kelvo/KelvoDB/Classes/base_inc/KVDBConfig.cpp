@@ -215,6 +215,19 @@ void CKVDBConfig::clearUserRelated()
     m_bInitedUserRelated = false;
 }
 
+#ifdef TARNELS_TEST_HOOKS
+void CKVDBConfig::clearAllForTests()
+{
+    clearUserRelated();
+    m_strTarnelsRootDirectoryName.clear();
+    m_mapLocalDBTypeConfig.clear();
+    m_mapTblNameSettings.clear();
+    m_mapTblNameServersData.clear();
+    m_mapTblNameLocalAccount.clear();
+    m_bInitedBasic = false;
+}
+#endif
+
 std::string CKVDBConfig::getRootPath()
 {
     if (!checkBasic()) return std::string();

@@ -36,6 +36,10 @@ public:
                                 const std::map<E_TblUserData, const char*>& mapUserData);
     // Forgets the user part only; open databases are the caller's to close first.
     static void clearUserRelated();
+#ifdef TARNELS_TEST_HOOKS
+    // Forgets both parts, so a test configures the storage afresh.
+    static void clearAllForTests();
+#endif
 
     static std::string getRootPath();
     static std::string getUserPath();

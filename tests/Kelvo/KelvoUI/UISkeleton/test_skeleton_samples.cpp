@@ -11,6 +11,7 @@
 #include "modules/UISkeleton/SkeletonSprite.h"
 #include "modules/UISkeleton/SpriteKeyFrameData.h"
 #include "modules/UIWidget/UIInterface.h"
+#include "modules/UIWidget/UIInterfaceManager.h"
 #include "modules/UIWidget/UINode_Effect.h"
 #include "modules/UIWidget/UINode_Skeleton.h"
 #include "particle_nodes/CCParticleDataCache.h"
@@ -30,12 +31,22 @@ namespace {
 class SampleEffects : public ::testing::TestWithParam<bool>
 {
 protected:
+    // The skeleton and particle caches keep, for the process, records whose images belong to
+    // an earlier test's renderer; the page manager keeps the pages it made.
     void SetUp() override
     {
+        clearCaches();
         shelltest::useResources(app, TARNELS_RESOURCE_DIR, GetParam());
         scene = CCScene::create();
         CCDirector::sharedDirector()->runWithScene(scene);
         h.step(1);
+    }
+    void TearDown() override { clearCaches(); }
+    static void clearCaches()
+    {
+        CSkeletonDataCache::shared()->clearForTests();
+        CCParticleDataCache::shared()->clearForTests();
+        CUIInterfaceManager::purgeShared();
     }
 
     testkit::Harness h;

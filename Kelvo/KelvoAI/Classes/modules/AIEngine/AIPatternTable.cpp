@@ -61,6 +61,10 @@ const SC_AIPattern kNormal[] = {
 #define SPECIAL(code, r1, c1, r2, c2) {code, 1, 1, {{2, {{r1, c1}, {r2, c2}}, 0, {}}}}
 #define SPECIAL2(code, r1, c1, r2, c2, r3, c3, r4, c4) \
     {code, 1, 2, {{2, {{r1, c1}, {r2, c2}}, 0, {}}, {2, {{r3, c3}, {r4, c4}}, 0, {}}}}
+// A second shape that records the first shape's cells. For 440 and 600 one of those always
+// falls off the board beside the second shape, and so takes part in nothing.
+#define SPECIAL2_RECORDING_FIRST(code, r1, c1, r2, c2, r3, c3, r4, c4) \
+    {code, 1, 2, {{2, {{r1, c1}, {r2, c2}}, 0, {}}, {2, {{r3, c3}, {r4, c4}}, 0, {}, 0}}}
 const SC_AIPattern kSpecial[] = {
     SPECIAL(380, 1, 1, 2, 2),
     SPECIAL(390, 1, -1, 2, -2),
@@ -68,7 +72,7 @@ const SC_AIPattern kSpecial[] = {
     SPECIAL(410, 0, 4, 2, -1),
     SPECIAL(420, 1, 1, 2, 1),
     SPECIAL(430, 2, -2, 2, -1),
-    SPECIAL(440, 1, -1, 2, 2),
+    SPECIAL2_RECORDING_FIRST(440, 1, -1, 2, 2, 1, -1, 3, -4),
     SPECIAL(450, 1, 1, 2, -1),
     SPECIAL(460, 1, 2, 2, 1),
     SPECIAL(480, 2, -2, 2, -1),
@@ -81,13 +85,14 @@ const SC_AIPattern kSpecial[] = {
     SPECIAL(550, 0, 4, 1, 4),
     SPECIAL(570, 1, 0, 3, 1),
     SPECIAL(580, 0, 1, 1, -2),
-    SPECIAL(600, 0, 1, 1, 3),
+    SPECIAL2_RECORDING_FIRST(600, 0, 1, 1, 3, 0, 1, 2, -3),
     SPECIAL2(610, 0, 1, 2, -3, 1, -5, 2, -3),
     SPECIAL(620, 1, 2, 1, 3),
     SPECIAL(630, 2, -4, 2, -3),
 };
 #undef SPECIAL
 #undef SPECIAL2
+#undef SPECIAL2_RECORDING_FIRST
 
 const int kLookedUp[] = {100, 101, 110, 113, 120, 122, 130, 172, 231, 241, 261, 281, 291, 321,
                          380, 390, 400, 410, 420, 430, 440, 450, 460, 470, 480, 490, 500,

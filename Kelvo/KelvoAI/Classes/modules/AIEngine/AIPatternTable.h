@@ -12,13 +12,15 @@ struct SC_AIPatternCell
 
 // One way a pattern can stand on the board: the cells of the base colour besides the base
 // (free, of the base's colour) and the second group (one colour among themselves, flags not
-// tested). These are exactly the cells recorded as its pearls.
+// tested). These are the cells recorded as its pearls, unless recordedShape names another
+// shape of the same pattern whose cells are recorded instead.
 struct SC_AIPatternShape
 {
     int baseCount;
     SC_AIPatternCell baseCells[5];
     int secondCount;
     SC_AIPatternCell second[3];
+    int recordedShape = -1;
 };
 
 // A pattern code. A code with two shapes is recognised from either, the first tried first.

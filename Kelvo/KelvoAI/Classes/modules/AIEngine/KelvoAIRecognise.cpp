@@ -54,13 +54,16 @@ bool KelvoAIEngine::matchShape(const SC_AIPattern& pattern, int shape, int row, 
 
 void KelvoAIEngine::recordPcombo(const SC_AIPattern& pattern, int shape)
 {
-    const SC_AIPatternShape& s = pattern.shapes[shape];
+    const int recorded = pattern.shapes[shape].recordedShape;
+    const SC_AIPatternShape& s = pattern.shapes[recorded >= 0 ? recorded : shape];
     NodeComboType& pc = m_currentPcombo;
     pc.type = pattern.code;
     pc.comboCount = pattern.comboCount;
     pc.pearls.push_back(pc.base);
+    // A recorded cell off the board takes part in nothing: no flag, no list, no pearl.
     auto add = [&](const SC_AIPatternCell& offset) {
         Position p(pc.base.row + offset.row, pc.base.column + offset.column);
+        if (!p.isOnBoard()) return;
         p.colour = m_arrPearls[p.index()].colour;
         pc.pearls.push_back(p);
     };

@@ -44,13 +44,17 @@ void CCExecuteFunction::update(float time)
 {
     CC_UNUSED_PARAM(time);
     if (!m_pFunctionTarget) return;
-    // The action is spent before the call, which may stop it and so destroy it.
+    // The call may stop and so destroy this action (and its reference): hold the target and
+    // read the pieces first, touching no member afterwards.
     CCObject* pTarget = m_pFunctionTarget;
-    m_pFunctionTarget = NULL;
-    if (m_pfnCall)
-        (pTarget->*m_pfnCall)();
-    else if (m_pfnCallWithParameter)
-        (pTarget->*m_pfnCallWithParameter)(m_pParameter);
+    SEL_CallFunc pfnCall = m_pfnCall;
+    SEL_CallFuncP pfnCallWithParameter = m_pfnCallWithParameter;
+    void* pParameter = m_pParameter;
+    pTarget->retain();
+    if (pfnCall)
+        (pTarget->*pfnCall)();
+    else if (pfnCallWithParameter)
+        (pTarget->*pfnCallWithParameter)(pParameter);
     pTarget->release();
 }
 

@@ -6,10 +6,10 @@
 namespace KelvoUI {
 
 // Calls a member function of an object inside an action sequence, with no argument or with
-// one pointer, once. The object is retained from creation until that call (or the action's
-// destruction), so a window released before the call is still there when it comes and is
-// never reached after it is gone. Nothing is stored (and nothing called) unless every piece
-// is given. Copies and reverses are null.
+// one pointer, every time the action runs (so once per round inside a repeat). The object is
+// retained until the action is destroyed, so a window released by its owner is still there
+// for every call. Nothing is stored (and nothing called) unless every piece is given. Copies
+// and reverses are null.
 class CCExecuteFunction : public cocos2d::CCActionInstant
 {
 public:
