@@ -2,6 +2,7 @@
 
 #include "Audio/AudioManager.h"
 #include "DataPool/CacheData/CacheData.h"
+#include "DataPool/DefinitionData/DefinitionData.h"
 #include "DataPool/LocalAccount/LocalAccount.h"
 #include "DataPool/Settings/Settings.h"
 #include "DataPool/TNDataManager.h"
@@ -28,6 +29,7 @@ void registerPurges()
     registerPurge("CTarnelsDelegate", &CTarnelsDelegate::purgeShared);
     registerPurge("CNotificationsMgr", &CNotificationsMgr::purgeShared);
     registerPurge("CCacheData", &CCacheData::purgeShared);
+    registerPurge("CDefinitionData", &CDefinitionData::purgeShared);
     registerPurge("CLocalAccount", &CLocalAccount::purgeShared);
     registerPurge("CSettings", &CSettings::purgeShared);
     registerPurge("CUserData", &CUserData::purgeShared);
