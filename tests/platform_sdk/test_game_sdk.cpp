@@ -5,6 +5,7 @@
 #include "GameServerEnvironment.h"
 #include "sdk/DesktopChannelStore.h"
 #include "sdk/GameSdk.h"
+#include "sdk/MyResult.h"
 #include "sdk/PlatformSDK.h"
 #include "sdk_test_env.h"
 
@@ -126,4 +127,23 @@ TEST(GameSdk, InitReportsSuccessAndExitDropsTheListener)
     SDK::GameSdk::s_payCallback = SdkEnv::onPay1;
     PlatformSDK::sharedInstance()->walletResult(1);
     EXPECT_TRUE(SdkEnv::pays1().empty());
+}
+
+// A pay callback that starts the next payment keeps the slot it set.
+TEST(GameSdk, APayCallbackThatPaysAgainKeepsItsNewSlot)
+{
+    SdkEnv env;
+    SDK::GameSdk::s_payCallback = [](int nCode, const char* szOrder) {
+        SdkEnv::onPay1(nCode, szOrder);
+        SDK::GameSdk::s_payCallback = SdkEnv::onPay2;
+    };
+    MyResult result;
+    result.onPaySuccess("O-1");
+    EXPECT_EQ(SDK::GameSdk::s_payCallback, &SdkEnv::onPay2);
+    result.onPayFail("O-2");
+    EXPECT_EQ(SDK::GameSdk::s_payCallback, nullptr);
+    ASSERT_EQ(SdkEnv::pays1().size(), 1u);
+    ASSERT_EQ(SdkEnv::pays2().size(), 1u);
+    EXPECT_EQ(SdkEnv::pays2()[0].nCode, 1);
+    EXPECT_EQ(SdkEnv::pays2()[0].strOrder, "O-2");
 }
