@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "GameServerEnvironment.h"
 #include "platform/CCImage.h"
 
 namespace {
@@ -115,4 +116,28 @@ TEST(ClientStartup, WindowSizesAndServerAddress)
         EXPECT_EQ(c.exitCode, run.exitCode) << c.options << "\n" << run.output;
         EXPECT_EQ(std::make_pair(c.width, c.height), pngSize(run.screenshot)) << c.options;
     }
+}
+
+// The real start against the stand-in server: logo, resources, login state, the store's login
+// verified by the publisher's service, and event 0 to the login window.
+TEST(ClientStartup, TheStartReachesTheStoreLoginOrRetriesItEveryFrame)
+{
+    const std::string server = " --server 127.0.0.1:" + std::to_string(gameserver::GameServer::shared().port());
+    ClientRun good = runClient("--frames 300" + server, "login");
+    ASSERT_EQ(good.exitCode, 0) << good.output;
+    size_t at = 0;
+    for (const char* step : {"SDK_Init Succeed !!!", "CGameStateManager::initGameRes", "showUserView: login 1",
+                             "Verify Login success", "SDK_LoginCB Success: 0, desktop, 70001, "}) {
+        size_t found = good.output.find(step, at);
+        ASSERT_NE(found, std::string::npos) << step << "\n" << good.output;
+        at = found;
+    }
+    int signedQueries = 0;
+    for (const auto& e : gameserver::GameServer::shared().log()) signedQueries += e.path == "/login" && e.signOk == 1;
+    EXPECT_EQ(signedQueries, 1);
+
+    ClientRun failing = runClient("--frames 300 --store-login fail" + server, "loginfail");
+    ASSERT_EQ(failing.exitCode, 0) << failing.output;
+    EXPECT_NE(failing.output.find("showUserView: login 100"), std::string::npos) << "the login is retried each frame";
+    EXPECT_EQ(failing.output.find("SDK_LoginCB Success"), std::string::npos);
 }
