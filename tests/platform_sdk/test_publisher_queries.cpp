@@ -123,7 +123,9 @@ TEST(PublisherQueries, LoginAnswersByCode)
         env.settleHttp();
         ASSERT_EQ(SdkEnv::logins().size(), 1u) << c.szAnswer;
         EXPECT_EQ(SdkEnv::logins()[0].nCode, c.nCode) << c.szAnswer;
-        if (c.nCode == 0) EXPECT_EQ(SdkEnv::logins()[0].strPlatform, "70009");
+        if (c.nCode == 0) {
+            EXPECT_EQ(SdkEnv::logins()[0].strPlatform, "70009");
+        }
     }
 }
 

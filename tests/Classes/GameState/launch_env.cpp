@@ -121,7 +121,9 @@ LaunchEnv::LaunchEnv(bool bLaunch)
     purged().clear();
     m_pApp.reset(new AppDelegate());
     m_pApp->setResourceRootPath(TARNELS_RESOURCE_DIR);
-    if (bLaunch) EXPECT_TRUE(launch());
+    if (bLaunch) {
+        EXPECT_TRUE(launch());
+    }
 }
 
 LaunchEnv::~LaunchEnv()
