@@ -10,6 +10,7 @@ std::map<std::string, ns_PurgeRegistry::PFN_Purge>& purges()
     return s_map;
 }
 ns_PurgeRegistry::PFN_Observer s_pfnObserver = nullptr;
+int s_nDepth = 0;
 }  // namespace
 
 namespace ns_PurgeRegistry {
@@ -44,8 +45,10 @@ int runTeardown(const char* const* pNames, size_t nCount)
         auto it = purges().find(pNames[i]);
         if (it == purges().end()) continue;
         PFN_Purge pfn = it->second;
-        if (s_pfnObserver) s_pfnObserver(pNames[i]);
+        if (s_pfnObserver) s_pfnObserver(pNames[i], s_nDepth);
+        ++s_nDepth;
         pfn();
+        --s_nDepth;
         ++nRan;
     }
     return nRan;

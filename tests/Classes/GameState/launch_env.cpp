@@ -49,9 +49,10 @@ std::vector<std::string>& purged()
     return s_names;
 }
 
-void observePurge(const char* szName)
+// Only the outermost teardown's names: a purge may run a teardown of its own.
+void observePurge(const char* szName, int nDepth)
 {
-    purged().push_back(szName);
+    if (nDepth == 0) purged().push_back(szName);
 }
 
 // Everything a launch may have made, in an order that lets each go before what it uses.

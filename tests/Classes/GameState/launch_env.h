@@ -53,7 +53,8 @@ private:
     std::unique_ptr<AppDelegate> m_pApp;
 };
 
-// The names the purge registry purged since the environment started (or the last clear).
+// The names the purge registry purged since the environment started (or the last clear), of
+// the outermost teardowns only.
 const std::vector<std::string>& recordedPurges();
 void clearRecordedPurges();
 
