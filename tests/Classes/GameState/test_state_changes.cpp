@@ -5,7 +5,9 @@
 #include "GameState/StandIn/GameState_Battle.h"
 #include "cocos2d.h"
 #include "launch_env.h"
+#include "sprite_nodes/CCAnimation.h"
 #include "sprite_nodes/CCAnimationCache.h"
+#include "sprite_nodes/CCSpriteFrame.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "textures/CCTextureCache.h"
 
@@ -13,19 +15,29 @@ USING_NS_CC;
 using launchtest::LaunchEnv;
 
 namespace {
-// The three shared caches as they stand; a purge makes new ones.
-struct Caches
+// One entry in each of the three shared caches, under names of the test's own.
+void fillCaches(const char* szImage)
 {
-    CCAnimationCache* pAnimations = CCAnimationCache::sharedAnimationCache();
-    CCSpriteFrameCache* pFrames = CCSpriteFrameCache::sharedSpriteFrameCache();
-    CCTextureCache* pTextures = CCTextureCache::sharedTextureCache();
-    unsigned int nTextures = CCTextureCache::sharedTextureCache()->count();
-};
+    CCTexture2D* pTexture = CCTextureCache::sharedTextureCache()->addImage(szImage);
+    ASSERT_NE(pTexture, nullptr);
+    CCSpriteFrame* pFrame = CCSpriteFrame::createWithTexture(pTexture, CCRect(0, 0, 4, 4));
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(pFrame, "test_frame");
+    CCAnimation* pAnimation = CCAnimation::create();
+    pAnimation->addSpriteFrame(pFrame);
+    CCAnimationCache::sharedAnimationCache()->addAnimation(pAnimation, "test_animation");
+}
 
-bool same(const Caches& a, const Caches& b)
+// Which of the three entries are still cached: animation, frame, texture.
+std::string cached(const char* szImage)
 {
-    return a.pAnimations == b.pAnimations && a.pFrames == b.pFrames && a.pTextures == b.pTextures &&
-           a.nTextures == b.nTextures;
+    std::string s;
+    s += CCAnimationCache::sharedAnimationCache()->animationByName("test_animation") ? "A" : "-";
+    s += CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("test_frame") ? "F" : "-";
+    s += CCTextureCache::sharedTextureCache()->textureForKey(
+             CCFileUtils::sharedFileUtils()->fullPathForFilename(szImage).c_str())
+             ? "T"
+             : "-";
+    return s;
 }
 }  // namespace
 
@@ -35,15 +47,14 @@ TEST(GameStateChanges, IgnoredChangesPurgeNoCache)
     env.step(2);
     CGameStateManager* pManager = CGameStateManager::shared();
     pManager->changeToGameState(eGameState_Run);
-    ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage("title_banner.png"), nullptr);
-    Caches before;
-    ASSERT_GT(before.nTextures, 0u);
+    fillCaches("title_banner.png");
+    ASSERT_EQ(cached("title_banner.png"), "AFT");
 
     pManager->changeToGameState((E_GameStateType)6);
     pManager->changeToGameState((E_GameStateType)100);
     pManager->changeToGameState(eGameState_Run);
     EXPECT_EQ(pManager->getCurrentGameStateType(), eGameState_Run);
-    EXPECT_TRUE(same(before, Caches())) << "an ignored change purged the engine caches";
+    EXPECT_EQ(cached("title_banner.png"), "AFT") << "an ignored change purged the engine caches";
     EXPECT_EQ(pManager->getGameState((E_GameStateType)6), nullptr);
 }
 
@@ -53,10 +64,10 @@ TEST(GameStateChanges, TheFirstChangeLeavesNothingAndOthersPurgeTheCaches)
     // A manager of its own: its first change is this one.
     ns_GameStateStandIn::resetRecords();
     CGameStateManager* pManager = CGameStateManager::shared();
-    ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage(TARNELS_RESOURCE_DIR "images/title_banner.png"), nullptr);
-    Caches first;
+    const char* const szImage = TARNELS_RESOURCE_DIR "images/title_banner.png";
+    fillCaches(szImage);
     pManager->changeToGameState(eGameState_Fight);
-    EXPECT_TRUE(same(first, Caches())) << "the first change purged the engine caches";
+    EXPECT_EQ(cached(szImage), "AFT") << "the first change purged the engine caches";
     EXPECT_EQ(ns_GameStateStandIn::record(eGameState_Fight).nEnter, 1);
     EXPECT_EQ(ns_GameStateStandIn::record(eGameState_Fight).nExit, 0);
 
@@ -65,12 +76,7 @@ TEST(GameStateChanges, TheFirstChangeLeavesNothingAndOthersPurgeTheCaches)
     pManager->update(1.0f / 60);
     EXPECT_EQ(ns_GameStateStandIn::record(eGameState_Fight).nUpdates, 1);
 
-    Caches second;
     pManager->changeToGameState(eGameState_Egg);
-    Caches after;
     EXPECT_EQ(ns_GameStateStandIn::events(), (std::vector<std::string>{"3 onEnter", "3 onExit", "4 onEnter"}));
-    EXPECT_NE(after.pAnimations, second.pAnimations);
-    EXPECT_NE(after.pFrames, second.pFrames);
-    EXPECT_NE(after.pTextures, second.pTextures);
-    EXPECT_EQ(after.nTextures, 0u);
+    EXPECT_EQ(cached(szImage), "---");
 }
