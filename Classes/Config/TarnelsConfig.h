@@ -19,6 +19,10 @@ const char* const c_szNoticePath = "/platform/Tarnel/development/v3/notice/index
 const char* const c_szUrlForActiveAccountPath = "/api/open/Active.ashx";
 
 const char* const c_szCentralServerID = "24003";
+// The HTTP client's connect and read time-outs, in seconds. A deployment or a test shortens them
+// with CTarnelsConfig::setHttpTimeout or $TARNELS_HTTP_TIMEOUT: a waiting window would otherwise
+// stay up for fifty minutes against a hung server.
+const int c_nHttpTimeoutSeconds = 3000;
 const int c_nChannelIDForGameServer = 105;
 const char* const c_szVersionNumber = "1.0.0.3";
 const bool c_bPackageModeEnable = true;
@@ -36,6 +40,9 @@ const char* const c_szChannelPayKey = "K7d2Qp9xWm4Rt6Yz1Bn8Vc3Hs5Jf0Lga";
 const char* const c_szPublisherAppKey = "5f2c9a0e7b14d3c6a8e9f01b2d4c6e8a";
 const char* const c_szPublisherLoginPath = "/login";
 const char* const c_szPublisherPayPath = "/pay";
+// The analytics service's id of this game, and the channel number it is started with.
+const char* const c_szAnalyticsAppId = "3F1A9C0B7E2D4A6C8B1E0F3D5A7C9E2B";
+const char* const c_szAnalyticsChannel = "990268923";
 
 struct SC_LocalDBTypeConfig
 {
@@ -123,6 +130,8 @@ public:
     static const char* getChannelName() { return ns_TarnelsConfig::c_szChannelName; }
     static const char* getChannelPayKey() { return ns_TarnelsConfig::c_szChannelPayKey; }
     static const char* getPublisherAppKey() { return ns_TarnelsConfig::c_szPublisherAppKey; }
+    static const char* getAnalyticsAppId() { return ns_TarnelsConfig::c_szAnalyticsAppId; }
+    static const char* getAnalyticsChannel() { return ns_TarnelsConfig::c_szAnalyticsChannel; }
     // The publisher's two query URLs on the configured server address.
     static std::string getPublisherLoginUrl();
     static std::string getPublisherPayUrl();
@@ -146,6 +155,10 @@ public:
     static bool setServerAddress(const std::string& strAddress);
     static void setWorkingDirectory(const std::string& strDirectory);
     static void setPackageModeEnable(bool bEnable);
+    // The HTTP time-out in force: the one set here, else $TARNELS_HTTP_TIMEOUT's, else the
+    // compiled default. A value that is not positive clears the setting.
+    static int getHttpTimeout();
+    static void setHttpTimeout(int nSeconds);
 #ifdef TARNELS_TEST_HOOKS
     // Forgets the deployment choices, so the next call reads $TARNELS_SERVER afresh.
     static void resetDeploymentForTests();

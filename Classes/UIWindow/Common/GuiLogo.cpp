@@ -85,8 +85,14 @@ void CGuiLogo::removeLogo()
     m_bLogoRenderFlag = false;
 }
 
+namespace {
+// Frame times summed in a float fall a rounding error short: 120 frames of 1/60 s make
+// 1.9999999 s, which must count as the 2 s they are.
+const float kRenderTimeSlack = 1e-4f;
+}  // namespace
+
 bool CGuiLogo::isLogoRenderTimeEnd(float dt)
 {
-    if (m_fRenderTime < m_fRenderTimeEnd) m_fRenderTime += dt;
-    return m_fRenderTime >= m_fRenderTimeEnd;
+    if (m_fRenderTime < m_fRenderTimeEnd - kRenderTimeSlack) m_fRenderTime += dt;
+    return m_fRenderTime >= m_fRenderTimeEnd - kRenderTimeSlack;
 }

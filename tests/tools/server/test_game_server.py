@@ -167,6 +167,32 @@ class ServerTest(unittest.TestCase):
         entry = self.log()[-1]
         self.assertEqual((entry['method'], entry['param'], entry['sign_ok']), ('getUserInfo', {'TNUserID': '7'}, True))
 
+    def test_session_methods_check_their_parameters(self):
+        cases = [
+            (single('{"TNUserID":"7"}', method='getUserModelStatusInfo'), 1, 'Friends'),
+            (single('{"TNUserID":7}', method='getUserModelStatusInfo'), -1, None),
+            (single('', method='getServerTime'), 1, 'timeStamp'),
+            (single('{"TNUserID":"7"}', method='updateLastLoginTime'), 1, 'LastLoginTime'),
+            (single('{"TNUserID":"8"}', method='updateLastLoginTime'), -1, None),
+            (single('{"DeviceID":"DEV1"}', user='', key='', method='updateEnterLoginTime'), 1, None),
+            (single('{"DeviceID":"DEV2"}', user='', key='', method='updateEnterLoginTime'), -1, None),
+        ]
+        for body, code, member in cases:
+            reply = self.post(body)
+            self.assertEqual(reply['code'], code, body)
+            if member:
+                self.assertIn(member, reply['info'])
+        stamp = self.post(single('', method='getServerTime'))['info']['timeStamp']
+        self.assertTrue(isinstance(stamp, int) and abs(stamp - time.time()) < 60)
+
+    def test_active_report_path_logs_the_body_and_answers_code_one(self):
+        body = 'http://127.0.0.1/api/open/Active.ashx?GameId=143&PlatformId=p%261'
+        status, data = self.raw('/api/open/Active.ashx', body.encode())
+        self.assertEqual(status, 200)
+        self.assertEqual(json.loads(zlib.decompress(data)), {'Code': 1})
+        entry = self.log()[-1]
+        self.assertEqual((entry['path'], entry['body'], entry['method']), ('/api/open/Active.ashx', body, None))
+
     def test_refusals_answer_minus_one_and_are_logged(self):
         cases = [
             (single('{"TNUserID":"7"}', key='WRONG'), 'bad sign', False),

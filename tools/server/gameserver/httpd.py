@@ -15,6 +15,9 @@ from .session import Session
 MAX_BODY = 16 * 1024 * 1024
 MAX_DELAY_MS = 30000
 GARBAGE = b'this reply is not JSON'
+# The publisher's active-user report: not the game protocol, so it is routed before the game
+# endpoint, which takes every other path outside /control/.
+ACTIVE_REPORT_PATH = '/api/open/Active.ashx'
 
 
 def encode_json(value):
@@ -124,6 +127,9 @@ class RequestHandler(BaseHTTPRequestHandler):
         session = self.server.own_session
         if path.startswith('/control/'):
             self.control(session, path[len('/control/'):], body)
+        elif path == ACTIVE_REPORT_PATH:
+            session.log_report(path, body)
+            self.send_bytes(200, zlib.compress(encode_json({'Code': 1})))
         else:
             self.answer(session, body)
 

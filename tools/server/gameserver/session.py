@@ -187,6 +187,16 @@ class Session:
             self.log.append(entry)
             return reply, switch
 
+    def log_report(self, path, raw):
+        """Logs a publisher report: its body as posted (the report text), nothing else."""
+        with self.lock:
+            self.seq += 1
+            self.log.append({'seq': self.seq, 'session': self.name, 'path': path, 'methodName': None,
+                             'method': None, 'param': None, 'param_text': None, 'batch': None,
+                             'userId': None, 'deviceID': None, 'version': None, 'sign_ok': None,
+                             'body': raw.decode('utf-8', 'replace'), 'code': 1, 'errMsg': None,
+                             'switch': None})
+
     def _answer(self, raw, entry):
         try:
             env = envelope.parse_body(raw)
