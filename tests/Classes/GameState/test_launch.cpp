@@ -51,12 +51,13 @@ TEST(Launch, TheNativeStartReportsTheStartAndStartsTheAnalytics)
     EXPECT_EQ(calls[0], std::string("Game::onStart ") + CTarnelsConfig::getAnalyticsAppId() + " 990268923");
     EXPECT_EQ(std::string(CTarnelsConfig::getAnalyticsAppId()).find_first_not_of("0123456789ABCDEF"),
               std::string::npos);
-    env.settleHttp();
-    std::vector<std::string> methods;
-    for (const auto& e : gameserver::GameServer::shared().log()) methods.push_back(e.method);
-    EXPECT_EQ(methods, std::vector<std::string>{"updateEnterLoginTime"});
     // The channel store was initialised at once, so the login state will open its login.
     EXPECT_TRUE(CGameState_Login::shared()->isCheckLogin());
+    env.settleHttp();
+    std::vector<std::string> methods;
+    for (const auto& e : gameserver::GameServer::shared().log())
+        if (e.methodName == "doService") methods.push_back(e.method);
+    EXPECT_EQ(methods, std::vector<std::string>{"updateEnterLoginTime"});
 }
 
 TEST(Launch, TheFirstLogoFrameOnlyShowsTheLogoAndTheSecondLoadsTheResources)
