@@ -9,11 +9,13 @@
 #include <cstring>
 #include <string>
 
+#include "AppController.h"
 #include "AppDelegate.h"
 #include "Config/TarnelsConfig.h"
 #include "backend_sdl/CCSDLPlatform.h"
 #include "cocos2d.h"
 #include "label_nodes/CCFontRegistry.h"
+#include "sdk/DesktopChannelStore.h"
 #include "package/BRPackage.h"
 #include "package/npk.h"
 
@@ -53,13 +55,16 @@ void usage()
 {
     printf("usage: tarnels [--headless] [--frames N] [--screenshot FILE.png] [--res-mode package|file]\n"
            "               [--res-dir DIR] [--window 1136x640|960x640|1024x768] [--server HOST[:PORT]]\n"
+           "               [--store-login token|token:TEXT|fail|notoken] [--store-pay success|fail|closed]\n"
            "  --headless         run without a window (the default where there is no display)\n"
            "  --frames N         stop after N frames, 1 to %lu (without it a window runs until closed)\n"
            "  --screenshot FILE  write the last frame as a PNG (needs --frames)\n"
            "  --res-mode MODE    package (data.dat, the default) or file (the loose tree)\n"
            "  --res-dir DIR      the resource folder (default %s)\n"
            "  --window SIZE      the window size in pixels (default 1136x640)\n"
-           "  --server ADDRESS   the game server's host and port (default $TARNELS_SERVER, else 127.0.0.1)\n",
+           "  --server ADDRESS   the game server's host and port (default $TARNELS_SERVER, else 127.0.0.1)\n"
+           "  --store-login HOW  what the stand-in channel store's login hands back (default token)\n"
+           "  --store-pay HOW    how the stand-in channel store's payment view ends (default success)\n",
            kMaxFrames, CTarnelsConfig::getWorkingDirectory());
 }
 
@@ -143,7 +148,8 @@ int main(int argc, char** argv)
         const char* option = argv[i];
         const bool takesValue = strcmp(option, "--frames") == 0 || strcmp(option, "--screenshot") == 0 ||
                                 strcmp(option, "--res-mode") == 0 || strcmp(option, "--res-dir") == 0 ||
-                                strcmp(option, "--window") == 0 || strcmp(option, "--server") == 0;
+                                strcmp(option, "--window") == 0 || strcmp(option, "--server") == 0 ||
+                                strcmp(option, "--store-login") == 0 || strcmp(option, "--store-pay") == 0;
         if (takesValue && i + 1 >= argc) return badValue(option, "needs a value");
         const char* value = takesValue ? argv[++i] : NULL;
         if (strcmp(option, "--headless") == 0) {
@@ -178,6 +184,12 @@ int main(int argc, char** argv)
             if (!CTarnelsConfig::setServerAddress(value))
                 return badValue(option, std::string("'") + value + "' is not HOST[:PORT]");
             serverGiven = true;
+        } else if (strcmp(option, "--store-login") == 0) {
+            if (!CDesktopChannelStore::shared()->configureLogin(value))
+                return badValue(option, std::string("unknown store login '") + value + "'");
+        } else if (strcmp(option, "--store-pay") == 0) {
+            if (!CDesktopChannelStore::shared()->configurePay(value))
+                return badValue(option, std::string("unknown store payment '") + value + "'");
         } else if (strcmp(option, "--help") == 0) {
             usage();
             return 0;
@@ -237,7 +249,14 @@ int main(int argc, char** argv)
     if (!s_screenshotPath.empty()) CCDirector::sharedDirector()->setFixedDeltaTime(1.0f / 60);
     app.setFrameLimit(frames);
     app.setFrameObserver(onFrame);
-    int rc = app.run();
+    int rc = 0;
+    if (AppController::didFinishLaunching(&app, [&app]() { return app.applicationDidFinishLaunching(); })) {
+        rc = app.runLaunched();
+    } else {
+        fprintf(stderr, "tarnels: the application did not start\n");
+        rc = 1;
+    }
+    AppController::willTerminate();
     printf("tarnels: %s run finished after %u frames\n", modeName, s_framesRun);
     CCSDLPlatform::purgeShared();
     CCFontRegistry::purgeShared();

@@ -13,9 +13,9 @@ it; two key-frame skeletons with their part images in skeleton/ (xiaoshi.sdp, th
 vanishing block, and award_glow.sdp, a looping glow of nested parts); and two particle effects
 in particles/ (spark_named.plist, which names its texture, and glow_embedded.plist, which
 carries it as Base64 of a gzip stream); the game's whole images of gameart.py (pearls,
-bombs, frames, icons, launch images) in images/; and the five bitmap fonts of the battle's
-floating numbers in fonts/ (number_red, number_standard, number_double, number_half and
-number_green, AngelCode text fonts with one PNG page each). The same input always gives the
+bombs, frames, icons) in images/, its launch images at the top; and the five bitmap fonts of
+the battle's floating numbers in fonts/ (number_red, number_standard, number_double,
+number_half and number_green, AngelCode text fonts with one PNG page each). The same input always gives the
 same bytes.
 """
 import base64
