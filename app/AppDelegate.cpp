@@ -1,70 +1,83 @@
 #include "AppDelegate.h"
 
-#include "Config/TarnelsConfig.h"
-#include "SamplePage.h"
+#include "Audio/AudioManager.h"
+#include "Config/DeviceConfig.h"
+#include "GameState/GameStateManager.h"
+#include "GameState/GameState_Login.h"
+#include "Liveness/PurgeRegistry.h"
+#include "UIWindow/UIWindowManager.h"
 #include "cocos2d.h"
-#include "platform/KVResManager.h"
-#include "platform/KVTextureSet.h"
-#include "sprite_nodes/CCSprite.h"
 
 USING_NS_CC;
 
 namespace {
+int nPriority = -1024;
 
-// The sample scene: one whole image and one atlas frame (stored turned in its atlas).
-const char* const kBannerImage = "title_banner.png";
-const char* const kAtlasFrame = "frame_card.png";
-
-void addSpriteOfFile(CCNode* parent, const char* file, const CCPoint& position)
-{
-    CCSpriteFrame* frame = CKVResManager::shared()->getSpriteFrameByFile(file);
-    CCSprite* sprite = frame ? CCSprite::createWithSpriteFrame(frame) : NULL;
-    if (!sprite) {
-        CCLog("AppDelegate: cannot show %s", file);
-        return;
-    }
-    sprite->setPosition(position);
-    parent->addChild(sprite);
-}
-
+const char* const c_arrAppTeardown[] = {
+    "CUIWindowManager", "CGameStateManager", "CAudioManager",        "CHttpInterfaceManager", "CLocalAccount",
+    "CCacheData",       "CSettings",         "KelvoDB::CKVSqliteMgr", "CTNDataManager",        "CTarnelsDelegate",
+    "CNotificationsMgr", "CPaymentMgr",      "KelvoAI::KelvoAIEngine",
+};
+static_assert(sizeof(c_arrAppTeardown) / sizeof(c_arrAppTeardown[0]) == 13, "thirteen purges at the end");
 }  // namespace
 
 AppDelegate::AppDelegate() {}
-AppDelegate::~AppDelegate() {}
+
+AppDelegate::~AppDelegate()
+{
+    unsigned int nCount = 0;
+    const char* const* pNames = teardownNames(&nCount);
+    ns_PurgeRegistry::runTeardown(pNames, nCount);
+}
+
+const char* const* AppDelegate::teardownNames(unsigned int* pCount)
+{
+    if (pCount) *pCount = sizeof(c_arrAppTeardown) / sizeof(c_arrAppTeardown[0]);
+    return c_arrAppTeardown;
+}
+
+void AppDelegate::scheduleUpdateForTarget(CCObject* pTarget)
+{
+    CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(pTarget, nPriority, false);
+    ++nPriority;
+}
+
+#ifdef TARNELS_TEST_HOOKS
+void AppDelegate::resetUpdaterPriorityForTest()
+{
+    nPriority = -1024;
+}
+#endif
 
 bool AppDelegate::applicationDidFinishLaunching()
 {
     CCDirector* pDirector = CCDirector::sharedDirector();
     pDirector->setOpenGLView(CCEGLView::sharedOpenGLView());
-    pDirector->setDisplayStats(false);
-    pDirector->setAnimationInterval(1.0 / 60);
-
-    // Everything else reads files, so the resources are configured first.
-    const bool bPackageMode = CTarnelsConfig::isPackageModeEnable();
-    CKVResManager* pResManager = CKVResManager::shared();
-    pResManager->setWorkingDirectory(true, CTarnelsConfig::getWorkingDirectory());
-    pResManager->setResMode(bPackageMode, CTarnelsConfig::getResPathFileName(), CTarnelsConfig::getPackageFileName(),
-                            CTarnelsConfig::getPackageKey(), CTarnelsConfig::getTexturePListSet());
-    pResManager->init();
-    CCLog("AppDelegate: %s mode, %u texture-set frames registered", bPackageMode ? "package" : "file",
-          CKVTextureSet::shared()->getFrameCount());
+    pDirector->setDisplayStats(CDeviceConfig::isDisplayFPS());
+    pDirector->setAnimationInterval(1.0 / CDeviceConfig::getFPS());
 
     CCScene* pScene = CCScene::create();
-    pScene->addChild(CCLayerColor::create(ccc4(24, 32, 48, 255)));
-    CCSize size = pDirector->getWinSize();
-    addSpriteOfFile(pScene, kBannerImage, ccp(size.width / 2, size.height * 0.7f));
-    addSpriteOfFile(pScene, kAtlasFrame, ccp(size.width / 2, size.height * 0.3f));
-    addSamplePage(pScene);
     pDirector->runWithScene(pScene);
+    CUIWindowManager::shared()->createUIRootLayer(pScene);
+    CGameStateManager::shared()->changeToGameState(eGameState_Logo);
+
+    // Game states, then windows, then audio fades: lower priorities run first.
+    scheduleUpdateForTarget(CGameStateManager::shared());
+    scheduleUpdateForTarget(CUIWindowManager::shared());
+    scheduleUpdateForTarget(CAudioManager::shared());
+
+    ns_GameState_Login::setDialogHooks();
     return true;
 }
 
 void AppDelegate::applicationDidEnterBackground()
 {
+    CCLog("AppDelegate::applicationDidEnterBackground");
     CCDirector::sharedDirector()->stopAnimation();
 }
 
 void AppDelegate::applicationWillEnterForeground()
 {
+    CCLog("AppDelegate::applicationWillEnterForeground");
     CCDirector::sharedDirector()->startAnimation();
 }

@@ -3,8 +3,13 @@
 
 #include "platform/CCApplication.h"
 
-// The engine-side application object: configures the resources (as CTarnelsConfig holds them
-// after the run options), the director and the one scene of the run.
+namespace cocos2d {
+class CCObject;
+}
+
+// The engine-side application: configures the director, makes the one scene of the run with the
+// window manager's root layer, enters the logo state and registers the three per-frame updaters.
+// Its destruction tears the shell's singletons down in their order.
 class AppDelegate : public cocos2d::CCApplication
 {
 public:
@@ -14,6 +19,18 @@ public:
     virtual bool applicationDidFinishLaunching();
     virtual void applicationDidEnterBackground();
     virtual void applicationWillEnterForeground();
+
+    // The application's teardown list, by class name.
+    static const char* const* teardownNames(unsigned int* pCount);
+
+#ifdef TARNELS_TEST_HOOKS
+    // The updaters' priority counter lives for the process; each launch in a test starts it again.
+    static void resetUpdaterPriorityForTest();
+#endif
+
+private:
+    // Registers a per-frame updater with the next priority, counting up from -1024.
+    static void scheduleUpdateForTarget(cocos2d::CCObject* pTarget);
 };
 
 #endif

@@ -9,11 +9,13 @@
 #include <cstring>
 #include <string>
 
+#include "AppController.h"
 #include "AppDelegate.h"
 #include "Config/TarnelsConfig.h"
 #include "backend_sdl/CCSDLPlatform.h"
 #include "cocos2d.h"
 #include "label_nodes/CCFontRegistry.h"
+#include "sdk/DesktopChannelStore.h"
 
 USING_NS_CC;
 
@@ -45,13 +47,16 @@ void usage()
 {
     printf("usage: tarnels [--headless] [--frames N] [--screenshot FILE.png] [--res-mode package|file]\n"
            "               [--res-dir DIR] [--window 1136x640|960x640|1024x768] [--server HOST[:PORT]]\n"
+           "               [--store-login token|token:TEXT|fail|notoken] [--store-pay success|fail|closed]\n"
            "  --headless         run without a window (the default where there is no display)\n"
            "  --frames N         stop after N frames (0 runs until the window closes)\n"
            "  --screenshot FILE  write the last frame as a PNG (needs --frames)\n"
            "  --res-mode MODE    package (data.dat, the default) or file (the loose tree)\n"
            "  --res-dir DIR      the resource folder (default %s)\n"
            "  --window SIZE      the window size in pixels (default 1136x640)\n"
-           "  --server ADDRESS   the game server's host and port (default $TARNELS_SERVER, else 127.0.0.1)\n",
+           "  --server ADDRESS   the game server's host and port (default $TARNELS_SERVER, else 127.0.0.1)\n"
+           "  --store-login HOW  what the stand-in channel store's login hands back (default token)\n"
+           "  --store-pay HOW    how the stand-in channel store's payment view ends (default success)\n",
            CTarnelsConfig::getWorkingDirectory());
 }
 
@@ -110,6 +115,18 @@ int main(int argc, char** argv)
                 fprintf(stderr, "tarnels: the server address %s is not HOST[:PORT]\n", argv[i]);
                 return 2;
             }
+        } else if (strcmp(argv[i], "--store-login") == 0 && i + 1 < argc) {
+            if (!CDesktopChannelStore::shared()->configureLogin(argv[++i])) {
+                fprintf(stderr, "tarnels: unknown store login %s\n", argv[i]);
+                usage();
+                return 2;
+            }
+        } else if (strcmp(argv[i], "--store-pay") == 0 && i + 1 < argc) {
+            if (!CDesktopChannelStore::shared()->configurePay(argv[++i])) {
+                fprintf(stderr, "tarnels: unknown store payment %s\n", argv[i]);
+                usage();
+                return 2;
+            }
         } else if (strcmp(argv[i], "--help") == 0) {
             usage();
             return 0;
@@ -154,7 +171,14 @@ int main(int argc, char** argv)
     if (!s_screenshotPath.empty()) CCDirector::sharedDirector()->setFixedDeltaTime(1.0f / 60);
     app.setFrameLimit(frames);
     app.setFrameObserver(onFrame);
-    int rc = app.run();
+    int rc = 0;
+    if (AppController::didFinishLaunching(&app, [&app]() { return app.applicationDidFinishLaunching(); })) {
+        rc = app.runLaunched();
+    } else {
+        fprintf(stderr, "tarnels: the application did not start\n");
+        rc = 1;
+    }
+    AppController::willTerminate();
     printf("tarnels: %s run finished after %u frames\n", modeName, s_framesRun);
     CCSDLPlatform::purgeShared();
     CCFontRegistry::purgeShared();

@@ -308,3 +308,13 @@ TBL_NAME_GETTER(getTblNameMailDataConfig, E_TblMailData, ArrSC_TblMailDataConfig
 TBL_NAME_GETTER(getTblNameMailSyncDataConfig, E_TblMailSyncData, ArrSC_TblMailSyncDataConfig)
 TBL_NAME_GETTER(getTblNameShopDataConfig, E_TblShopData, ArrSC_TblShopDataConfig)
 TBL_NAME_GETTER(getTblNameUserDataConfig, E_TblUserData, ArrSC_TblUserDataConfig)
+
+std::string CTarnelsConfig::getPublisherLoginUrl()
+{
+    return "http://" + urls().strHostPort + c_szPublisherLoginPath;
+}
+
+std::string CTarnelsConfig::getPublisherPayUrl()
+{
+    return "http://" + urls().strHostPort + c_szPublisherPayPath;
+}

@@ -33,6 +33,13 @@ const float c_fAllowanceMovedRangeForTouchSelected = 30.0f;
 const float c_fMaxSpeedForMovingScene = 30.0f;
 const float c_fDecelerateForInertial = 40.0f;
 const char* const c_szTarnelsRootDirectoryName = "TarnelsRoot";
+// The channel store and the publisher's login-verify and pay service (on the game server's host).
+// The stand-in game server knows the same app key.
+const char* const c_szChannelName = "desktop";
+const char* const c_szChannelPayKey = "K7d2Qp9xWm4Rt6Yz1Bn8Vc3Hs5Jf0Lga";
+const char* const c_szPublisherAppKey = "5f2c9a0e7b14d3c6a8e9f01b2d4c6e8a";
+const char* const c_szPublisherLoginPath = "/login";
+const char* const c_szPublisherPayPath = "/pay";
 
 struct SC_LocalDBTypeConfig
 {
@@ -117,6 +124,12 @@ public:
     static float getMaxSpeedForMovingScene() { return ns_TarnelsConfig::c_fMaxSpeedForMovingScene; }
     static float getDecelerateForInertial() { return ns_TarnelsConfig::c_fDecelerateForInertial; }
     static const char* getTarnelsRootDirectoryName() { return ns_TarnelsConfig::c_szTarnelsRootDirectoryName; }
+    static const char* getChannelName() { return ns_TarnelsConfig::c_szChannelName; }
+    static const char* getChannelPayKey() { return ns_TarnelsConfig::c_szChannelPayKey; }
+    static const char* getPublisherAppKey() { return ns_TarnelsConfig::c_szPublisherAppKey; }
+    // The publisher's two query URLs on the configured server address.
+    static std::string getPublisherLoginUrl();
+    static std::string getPublisherPayUrl();
 
     static const std::map<KelvoDB::E_LocalDBType, KelvoDB::SC_DirDBFile>& getLocalDBTypeConfig();
     static const std::map<KelvoDB::E_TblCacheData, const char*>& getTblNameCacheDataConfig();

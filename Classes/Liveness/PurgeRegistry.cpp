@@ -9,6 +9,8 @@ std::map<std::string, ns_PurgeRegistry::PFN_Purge>& purges()
     static std::map<std::string, ns_PurgeRegistry::PFN_Purge> s_map;
     return s_map;
 }
+ns_PurgeRegistry::PFN_Observer s_pfnObserver = nullptr;
+int s_nDepth = 0;
 }  // namespace
 
 namespace ns_PurgeRegistry {
@@ -29,6 +31,11 @@ bool isRegistered(const char* szName)
     return szName && purges().count(szName) != 0;
 }
 
+void setObserver(PFN_Observer pfnObserver)
+{
+    s_pfnObserver = pfnObserver;
+}
+
 int runTeardown(const char* const* pNames, size_t nCount)
 {
     int nRan = 0;
@@ -38,7 +45,10 @@ int runTeardown(const char* const* pNames, size_t nCount)
         auto it = purges().find(pNames[i]);
         if (it == purges().end()) continue;
         PFN_Purge pfn = it->second;
+        if (s_pfnObserver) s_pfnObserver(pNames[i], s_nDepth);
+        ++s_nDepth;
         pfn();
+        --s_nDepth;
         ++nRan;
     }
     return nRan;

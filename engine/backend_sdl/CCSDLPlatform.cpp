@@ -1,4 +1,5 @@
 #include "backend_sdl/CCSDLPlatform.h"
+#include "platform/CCApplication.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -209,6 +210,11 @@ void CCSDLPlatform::deliverTouch(TouchPhase phase, int id, float x, float y)
     }
 }
 
+void CCSDLPlatform::disableScreenSaver()
+{
+    SDL_DisableScreenSaver();
+}
+
 bool CCSDLPlatform::handleEvents()
 {
     if (!m_videoInitialised) return true;
@@ -251,6 +257,15 @@ bool CCSDLPlatform::handleEvents()
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && m_mouseDown) {
                     m_mouseDown = false;
                     deliverTouch(kTouchCancelled, 0, 0, 0);
+                }
+                // A desktop window's focus and minimising stand for the phone's active and
+                // background states.
+                switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST: CCApplication::dispatchLifeCycle(CCApplication::kResignActive); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: CCApplication::dispatchLifeCycle(CCApplication::kBecomeActive); break;
+                case SDL_WINDOWEVENT_MINIMIZED: CCApplication::dispatchLifeCycle(CCApplication::kEnterBackground); break;
+                case SDL_WINDOWEVENT_RESTORED: CCApplication::dispatchLifeCycle(CCApplication::kEnterForeground); break;
+                default: break;
                 }
                 break;
             case SDL_TEXTINPUT:

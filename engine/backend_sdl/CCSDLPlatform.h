@@ -39,6 +39,8 @@ public:
     Mode mode() const { return m_mode; }
     CCSDLRenderer* renderer() { return m_backend; }
 
+    // Keeps the screen awake while the program runs (SDL's screen saver switch).
+    static void disableScreenSaver();
     // Pumps SDL events into the view; false once the user closes the window.
     static bool pumpEvents();
 

@@ -73,6 +73,16 @@ bool Harness::launch(CCApplication* app)
     return app->applicationDidFinishLaunching();
 }
 
+void Harness::enterBackground()
+{
+    CCApplication::dispatchLifeCycle(CCApplication::kEnterBackground);
+}
+
+void Harness::enterForeground()
+{
+    CCApplication::dispatchLifeCycle(CCApplication::kEnterForeground);
+}
+
 void Harness::step(int frames)
 {
     for (int i = 0; i < frames; ++i) {

@@ -36,6 +36,10 @@ public:
 
     // Calls the delegate's applicationDidFinishLaunching; no frame runs yet.
     bool launch(CCApplication* app);
+    // The platform's background and foreground events, between frames, as the window's event
+    // pump reports minimising and restoring.
+    void enterBackground();
+    void enterForeground();
     // Runs n frames of exactly 1/60 s; the virtual clock moves with them.
     void step(int frames = 1);
     // Runs as many whole frames as fit in the given time (rounded to the nearest frame).

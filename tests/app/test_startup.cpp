@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "GameServerEnvironment.h"
 #include "platform/CCImage.h"
 
 namespace {
@@ -50,7 +51,7 @@ int registeredFrames(const std::string& output)
 
 }  // namespace
 
-TEST(ClientStartup, PackageAndFileModeShowTheSameSampleScene)
+TEST(ClientStartup, PackageAndFileModeShowTheSameStart)
 {
     ClientRun package = runClient("", "package");
     ClientRun files = runClient("--res-mode file", "file");
@@ -117,27 +118,26 @@ TEST(ClientStartup, WindowSizesAndServerAddress)
     }
 }
 
-TEST(ClientStartup, TheSampleListIsCutOffAtItsEdges)
+// The real start against the stand-in server: logo, resources, login state, the store's login
+// verified by the publisher's service, and event 0 to the login window.
+TEST(ClientStartup, TheStartReachesTheStoreLoginOrRetriesItEveryFrame)
 {
-    // Enough frames for the queued items; the grid's third row meets the list's bottom edge,
-    // which lies at y = 60 (row 579 of the picture, top first) from x = 60 to 440.
-    ClientRun run = runClient("--frames 40", "list");
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    cocos2d::CCImage image;
-    ASSERT_TRUE(image.initWithImageData(&run.screenshot[0], (int)run.screenshot.size()));
-    ASSERT_EQ(image.getWidth(), 1136);
-    const unsigned char* rgba = image.getData();
-    auto pixel = [&](int x, int row) { return rgba + ((size_t)row * image.getWidth() + x) * 4; };
-    const unsigned char* background = pixel(20, 600);
-    auto drawn = [&](int x, int row) {
-        const unsigned char* p = pixel(x, row);
-        return p[0] != background[0] || p[1] != background[1] || p[2] != background[2];
-    };
-    int inside = 0, below = 0;
-    for (int x = 65; x < 425; ++x) {
-        for (int row = 573; row <= 579; ++row) inside += drawn(x, row);
-        for (int row = 580; row <= 620; ++row) below += drawn(x, row);
+    const std::string server = " --server 127.0.0.1:" + std::to_string(gameserver::GameServer::shared().port());
+    ClientRun good = runClient("--frames 300" + server, "login");
+    ASSERT_EQ(good.exitCode, 0) << good.output;
+    size_t at = 0;
+    for (const char* step : {"SDK_Init Succeed !!!", "CGameStateManager::initGameRes", "showUserView: login 1",
+                             "Verify Login success", "SDK_LoginCB Success: 0, desktop, 70001, "}) {
+        size_t found = good.output.find(step, at);
+        ASSERT_NE(found, std::string::npos) << step << "\n" << good.output;
+        at = found;
     }
-    EXPECT_GT(inside, 300) << "the third row should show above the edge";
-    EXPECT_EQ(below, 0) << "nothing of the list may show below its edge";
+    int signedQueries = 0;
+    for (const auto& e : gameserver::GameServer::shared().log()) signedQueries += e.path == "/login" && e.signOk == 1;
+    EXPECT_EQ(signedQueries, 1);
+
+    ClientRun failing = runClient("--frames 300 --store-login fail" + server, "loginfail");
+    ASSERT_EQ(failing.exitCode, 0) << failing.output;
+    EXPECT_NE(failing.output.find("showUserView: login 100"), std::string::npos) << "the login is retried each frame";
+    EXPECT_EQ(failing.output.find("SDK_LoginCB Success"), std::string::npos);
 }

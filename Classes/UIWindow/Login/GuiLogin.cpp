@@ -1,7 +1,7 @@
 #include "UIWindow/Login/GuiLogin.h"
 
 #include <string>
-#include "Analytics.h"
+#include "analytics/Analytics.h"
 #include "Config/TarnelsConfig.h"
 #include "DataPool/LocalAccount/LocalAccount.h"
 #include "DataPool/TNDataManager.h"

@@ -4,6 +4,7 @@
 #include <rapidjson/document.h>
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
+#include "GameState/GameStateSeams.h"
 #include "Liveness/PurgeRegistry.h"
 #include "Network/NetDefine.h"
 #include "Network/NetLocalPool.h"
@@ -28,6 +29,15 @@ std::string buildTextRequest(const char* szMethod, std::initializer_list<std::pa
     SC_HttpPostDataStructure data(szMethod, pEngine->getJsonNodeString(*param), "doService");
     return CNetMethod::getHttpPostData(data);
 }
+// The log-out and the local-data resets of the game states reach the account through these.
+std::string loginUserId()
+{
+    return s_pLoginData ? s_pLoginData->getAccount().m_strTNUserID : std::string();
+}
+void clearLoginAccount()
+{
+    if (s_pLoginData) s_pLoginData->getAccount().clear();
+}
 }  // namespace
 
 CGuiLoginData* CGuiLoginData::shared()
@@ -35,6 +45,7 @@ CGuiLoginData* CGuiLoginData::shared()
     if (!s_pLoginData) {
         s_pLoginData = new CGuiLoginData();
         ns_PurgeRegistry::registerPurge("CGuiLoginData", &CGuiLoginData::purgeShared);
+        ns_GameStateSeams::setLoginDataHooks(&loginUserId, &clearLoginAccount);
     }
     return s_pLoginData;
 }

@@ -325,6 +325,14 @@ bool CCScheduler::isScheduled(SEL_SCHEDULE pfnSelector, CCObject* pTarget)
     return false;
 }
 
+bool CCScheduler::getUpdatePriority(const CCObject* pTarget, int* pPriority) const
+{
+    auto it = m_updateIndex.find(pTarget);
+    if (it == m_updateIndex.end() || it->second->markedForDeletion) return false;
+    if (pPriority) *pPriority = it->second->priority;
+    return true;
+}
+
 bool CCScheduler::isUpdateScheduled(CCObject* pTarget)
 {
     auto it = m_updateIndex.find(pTarget);

@@ -81,6 +81,8 @@ public:
 
     bool isScheduled(SEL_SCHEDULE pfnSelector, CCObject* pTarget);
     bool isUpdateScheduled(CCObject* pTarget);
+    // The target's update priority; false when it has no update scheduled.
+    bool getUpdatePriority(const CCObject* pTarget, int* pPriority) const;
 
 private:
     struct UpdateEntry

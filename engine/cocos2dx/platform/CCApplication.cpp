@@ -11,6 +11,37 @@ NS_CC_BEGIN
 
 CCApplication* CCApplication::sm_pSharedApplication = NULL;
 
+namespace {
+CCApplication::LifeCycleHandler s_lifeCycleHandler = NULL;
+}
+
+void CCApplication::setLifeCycleHandler(LifeCycleHandler handler)
+{
+    s_lifeCycleHandler = handler;
+}
+
+void CCApplication::dispatchLifeCycle(LifeCycleEvent event)
+{
+    if (s_lifeCycleHandler) {
+        s_lifeCycleHandler(event);
+        return;
+    }
+    switch (event) {
+    case kResignActive:
+        if (CCDirector::hasSharedDirector()) CCDirector::sharedDirector()->pause();
+        break;
+    case kBecomeActive:
+        if (CCDirector::hasSharedDirector()) CCDirector::sharedDirector()->resume();
+        break;
+    case kEnterBackground:
+        if (sm_pSharedApplication) sm_pSharedApplication->applicationDidEnterBackground();
+        break;
+    case kEnterForeground:
+        if (sm_pSharedApplication) sm_pSharedApplication->applicationWillEnterForeground();
+        break;
+    }
+}
+
 CCApplication::CCApplication() : m_dAnimationInterval(1.0 / 60), m_uFrameLimit(0), m_pFrameObserver(NULL)
 {
     m_szResourceRootPath[0] = 0;
@@ -32,7 +63,11 @@ CCApplication* CCApplication::sharedApplication()
 int CCApplication::run()
 {
     if (!applicationDidFinishLaunching()) return 0;
+    return runLaunched();
+}
 
+int CCApplication::runLaunched()
+{
     CCDirector* director = CCDirector::sharedDirector();
     CCEGLView* view = director->getOpenGLView();
     if (!view) view = CCEGLView::sharedOpenGLView();

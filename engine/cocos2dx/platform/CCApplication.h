@@ -19,6 +19,8 @@ public:
 
     // Runs until the view ends or the frame limit is reached; answers the exit code.
     virtual int run();
+    // The frame loop of run() for an application launched already.
+    int runLaunched();
     virtual void setAnimationInterval(double interval);
     virtual ccLanguageType getCurrentLanguage();
     virtual TargetPlatform getTargetPlatform();
@@ -29,6 +31,21 @@ public:
     // Called once after each frame of run() (the shell uses it for screenshots and reports).
     typedef void (*FrameObserver)(unsigned int frame);
     void setFrameObserver(FrameObserver observer) { m_pFrameObserver = observer; }
+
+    // The platform's life-cycle events. The platform layer (the window's event pump, or a test)
+    // reports them here; the program's native shell installs a handler that forwards them in its
+    // own order. Without one, focus pauses and resumes the director, and background and
+    // foreground reach the application's own two calls.
+    enum LifeCycleEvent
+    {
+        kResignActive,
+        kBecomeActive,
+        kEnterBackground,
+        kEnterForeground,
+    };
+    typedef void (*LifeCycleHandler)(LifeCycleEvent event);
+    static void setLifeCycleHandler(LifeCycleHandler handler);
+    static void dispatchLifeCycle(LifeCycleEvent event);
 
     void setResourceRootPath(const char* rootResDir);
     const char* getResourceRootPath();

@@ -21,7 +21,7 @@ import zlib
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'tools', 'server'))
 
-from gameserver import envelope, handlers  # noqa: E402
+from gameserver import envelope, handlers, publisher  # noqa: E402
 from gameserver.httpd import GameServer  # noqa: E402
 from gameserver.session import Log, Switches  # noqa: E402
 
@@ -128,6 +128,36 @@ class ServerTest(unittest.TestCase):
     def log(self):
         with open(self.log_path, encoding='utf-8') as f:
             return [e for e in map(json.loads, f) if e['session'] == self.name]
+
+    def get(self, path):
+        c = http.client.HTTPConnection('127.0.0.1', self.port, timeout=10)
+        try:
+            c.request('GET', path)
+            r = c.getresponse()
+            return r.status, json.loads(r.read())
+        finally:
+            c.close()
+
+    def test_publisher_queries_are_decoded_and_checked_with_the_app_key(self):
+        key = publisher.APP_KEY
+        lsign = hashlib.md5(('a b&c' + '7988' + '143' + '' + key).encode()).hexdigest()
+        query = ('channel=a+b%26c&appid=7988&gameid=143&uid=&name=&sessionid=t%2Bk&extra=&extra2=&sign=' + lsign)
+        status, reply = self.get('/login?' + query)
+        self.assertEqual((status, reply['code'], reply['platformid']), (200, 1, '70001'))
+        status, bad = self.get('/login?' + query.replace('appid=7988', 'appid=7989'))
+        self.assertEqual(bad['code'], 0)
+        psign = hashlib.md5(('a b&c' + '7988' + '143' + '70001' + 'p 1' + key).encode()).hexdigest()
+        status, order = self.get('/pay?channel=a+b%26c&appid=7988&gameid=143&platformid=70001&productid=p+1'
+                                 '&productcount=1&originalmoney=600&money=600&cpinfo=fD%2FDv%2BS4rQ%3D%3D&sign=' + psign)
+        self.assertEqual(order['order'], 'TN20260101080000001')
+        entries = self.log()
+        self.assertEqual([(e['path'], e['sign_ok'], e['fields_ok']) for e in entries],
+                         [('/login', True, True), ('/login', False, True), ('/pay', True, True)])
+        self.assertEqual(entries[0]['param']['sessionid'], 't+k')
+        self.assertEqual(entries[2]['param']['cpinfo'], 'fD/Dv+S4rQ==')
+        # Only the answered login is kept for the game's own login check.
+        status, logins = self.control('publisher_logins')
+        self.assertEqual([(l['token'], l['platformid']) for l in logins['logins']], [('t+k', '70001')])
 
     def test_get_user_info_sends_all_members(self):
         reply = self.post(single('{"TNUserID":"7"}'))

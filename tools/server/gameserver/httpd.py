@@ -9,7 +9,7 @@ import zlib
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import urlparse
 
-from . import envelope, registry
+from . import envelope, publisher, registry
 from .session import Session
 
 MAX_BODY = 16 * 1024 * 1024
@@ -139,7 +139,12 @@ class RequestHandler(BaseHTTPRequestHandler):
     # The game endpoint
 
     def answer(self, session, body):
-        reply, switch = session.handle(urlparse(self.path).path, body)
+        url = urlparse(self.path)
+        # The publisher's service is not the game protocol: plain JSON answers to GET queries.
+        if url.path in publisher.PATHS:
+            self.send_bytes(200, encode_json(publisher.answer(session, url.path, url.query)), 'application/json')
+            return
+        reply, switch = session.handle(url.path, body)
         mode = switch['mode'] if switch else None
         if mode == 'delay':
             time.sleep(min(max(switch['ms'], 0), MAX_DELAY_MS) / 1000.0)
@@ -211,6 +216,8 @@ class RequestHandler(BaseHTTPRequestHandler):
                         'data': session.data or root.data, 'methods': registry.methods()}
             if command == 'users':
                 return {'users': session.users.rows}
+            if command == 'publisher_logins':
+                return {'logins': session.publisher_logins}
             if command == 'shutdown':
                 return {}
             if command == 'close' and session.name:

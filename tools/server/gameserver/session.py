@@ -163,6 +163,8 @@ class Session:
         except FixtureError:
             rows = []
         self.users = Users(rows if isinstance(rows, list) else [])
+        # Logins the publisher's stand-in answered with code 1 (see publisher.py).
+        self.publisher_logins = []
 
     def reset(self):
         self.switches.clear()

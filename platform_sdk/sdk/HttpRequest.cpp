@@ -1,0 +1,45 @@
+#include "HttpRequest.h"
+
+#include "network/HttpClient.h"
+#include "network/HttpRequest.h"
+#include "network/HttpResponse.h"
+#include "cocos2d.h"
+
+USING_NS_CC;
+using namespace cocos2d::extension;
+
+HttpRequest* HttpRequest::create()
+{
+    HttpRequest* pRequest = new HttpRequest();
+    pRequest->autorelease();
+    return pRequest;
+}
+
+void HttpRequest::start(const std::string& strUrl)
+{
+    CCLog("HttpRequest::start %s", strUrl.c_str());
+    m_strBuffer.clear();
+    CCHttpRequest* pRequest = new CCHttpRequest();
+    pRequest->setUrl(strUrl.c_str());
+    pRequest->setRequestType(CCHttpRequest::kHttpGet);
+    pRequest->setResponseCallback(this, (SEL_HttpResponse)&HttpRequest::onResponse);
+    CCHttpClient::getInstance()->send(pRequest);
+    pRequest->release();
+}
+
+void HttpRequest::onResponse(CCHttpClient*, CCHttpResponse* pResponse)
+{
+    // A transfer that completed has a status line; the status itself is the caller's business.
+    bool bCompleted = pResponse && pResponse->getResponseCode() > 0;
+    Handler handler = std::move(m_handler);
+    m_handler = nullptr;
+    if (bCompleted) {
+        CCLog("Request success");
+        std::vector<char>* pData = pResponse->getResponseData();
+        m_strBuffer.assign(pData->begin(), pData->end());
+        if (handler) handler(true, m_strBuffer);
+    } else {
+        CCLog("Request failed!");
+        if (handler) handler(false, std::string());
+    }
+}

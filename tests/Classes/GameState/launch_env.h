@@ -1,0 +1,63 @@
+#ifndef TARNELS_LAUNCH_ENV_H
+#define TARNELS_LAUNCH_ENV_H
+
+// The client launched in the harness exactly as the program starts it (native start-up, the
+// engine application, the logo state), over the build's resources and a temporary writable
+// folder, with recorded sound. Every singleton it touched is purged at the end, so a whole test
+// program runs as one process. Later tests of the running game can build on it.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppDelegate.h"
+#include "GameState/GameStateDefine.h"
+#include "testkit/CCTempDir.h"
+#include "testkit/CCTestHarness.h"
+
+namespace CocosDenshion {
+class CDRecordingAudioBackend;
+}
+
+namespace launchtest {
+
+class LaunchEnv
+{
+public:
+    // bLaunch false leaves the launch to the test (launch()).
+    explicit LaunchEnv(bool bLaunch = true);
+    ~LaunchEnv();
+    LaunchEnv(const LaunchEnv&) = delete;
+    LaunchEnv& operator=(const LaunchEnv&) = delete;
+
+    bool launch();
+    cocos2d::testkit::Harness& harness() { return m_harness; }
+    void step(int frames = 1) { m_harness.step(frames); }
+    // Steps until the state is current (at most nMaxFrames); the frames it took, -1 if never.
+    int stepUntilState(E_GameStateType eType, int nMaxFrames = 400);
+    // Steps frames while HTTP transfers finish, until the client has delivered every reply.
+    void settleHttp(int nFrames = 6);
+    E_GameStateType state() const;
+    const cocos2d::testkit::TempDir& dir() const { return m_dir; }
+    std::string root() const { return m_dir.path() + "TarnelsRoot/"; }
+    // Destroys the application object now (its teardown runs); the destructor then skips it.
+    void destroyApp();
+    AppDelegate* app() { return m_pApp.get(); }
+
+    // The user as the login window leaves it: account in the player record, user storage.
+    static bool loginUser(const std::string& strUserId, const std::string& strKey);
+
+private:
+    cocos2d::testkit::TempDir m_dir;
+    cocos2d::testkit::Harness m_harness;
+    std::unique_ptr<AppDelegate> m_pApp;
+};
+
+// The names the purge registry purged since the environment started (or the last clear), of
+// the outermost teardowns only.
+const std::vector<std::string>& recordedPurges();
+void clearRecordedPurges();
+
+}  // namespace launchtest
+
+#endif

@@ -1,0 +1,74 @@
+// The application's teardown and its life-cycle events.
+#include <gtest/gtest.h>
+
+#include "AppController.h"
+#include "AppDelegate.h"
+#include "Liveness/PurgeRegistry.h"
+#include "cocos2d.h"
+#include "launch_env.h"
+#include "sdk/DesktopChannelStore.h"
+#include "sdk/GameSdk.h"
+#include "sdk/PlatformSDK.h"
+
+USING_NS_CC;
+using launchtest::LaunchEnv;
+
+namespace {
+void noPurge() {}
+int s_nExits = 0;
+}  // namespace
+
+TEST(AppLifeCycle, DestroyingTheApplicationPurgesInItsOrder)
+{
+    LaunchEnv env;
+    env.step(3);
+    unsigned int nCount = 0;
+    const char* const* pNames = AppDelegate::teardownNames(&nCount);
+    ASSERT_EQ(nCount, 13u);
+    for (unsigned int i = 0; i < nCount; ++i) {
+        if (!ns_PurgeRegistry::isRegistered(pNames[i])) ns_PurgeRegistry::registerPurge(pNames[i], noPurge);
+    }
+    launchtest::clearRecordedPurges();
+    env.destroyApp();
+    std::vector<std::string> purged(launchtest::recordedPurges().begin(), launchtest::recordedPurges().end());
+    EXPECT_EQ(purged, std::vector<std::string>(pNames, pNames + nCount));
+    EXPECT_EQ(purged.back(), "KelvoAI::KelvoAIEngine");
+}
+
+TEST(AppLifeCycle, BackgroundAndForegroundReachTheSessionAndTheStoreHearsFirst)
+{
+    LaunchEnv env;
+    env.step(3);
+    CDesktopChannelStore* pStore = CDesktopChannelStore::shared();
+    env.harness().enterBackground();
+    EXPECT_FALSE(CCDirector::sharedDirector()->isAnimating());
+    EXPECT_EQ(pStore->foregrounds(), 0);
+
+    env.harness().enterForeground();
+    EXPECT_EQ(pStore->foregrounds(), 1);
+    EXPECT_TRUE(CCDirector::sharedDirector()->isAnimating());
+    const auto& lines = env.harness().logLines();
+    size_t nStore = lines.size(), nGame = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (nStore == lines.size() && lines[i].find("CDesktopChannelStore::applicationWillEnterForeground") !=
+                                          std::string::npos)
+            nStore = i;
+        if (nGame == lines.size() && lines[i].find("AppDelegate::applicationWillEnterForeground") != std::string::npos)
+            nGame = i;
+    }
+    ASSERT_LT(nStore, lines.size());
+    ASSERT_LT(nGame, lines.size());
+    EXPECT_LT(nStore, nGame);
+}
+
+TEST(AppLifeCycle, QuitExitsTheStoreWithoutACallback)
+{
+    LaunchEnv env;
+    s_nExits = 0;
+    SDK::GameSdk::s_exitCallback = []() { ++s_nExits; };
+    AppController::willTerminate();
+    EXPECT_EQ(s_nExits, 0) << "quit hands the store no callback";
+    EXPECT_EQ(SDK::GameSdk::s_exitCallback, nullptr);
+    EXPECT_EQ(PlatformSDK::sharedInstance()->listener, nullptr);
+    EXPECT_TRUE(env.harness().logContains("MyResult onExit"));
+}

@@ -1,0 +1,82 @@
+// Changing states: what is ignored, and the engine caches purged on the way.
+#include <gtest/gtest.h>
+
+#include "GameState/GameStateManager.h"
+#include "GameState/StandIn/GameState_Battle.h"
+#include "cocos2d.h"
+#include "launch_env.h"
+#include "sprite_nodes/CCAnimation.h"
+#include "sprite_nodes/CCAnimationCache.h"
+#include "sprite_nodes/CCSpriteFrame.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+#include "textures/CCTextureCache.h"
+
+USING_NS_CC;
+using launchtest::LaunchEnv;
+
+namespace {
+// One entry in each of the three shared caches, under names of the test's own.
+void fillCaches(const char* szImage)
+{
+    CCTexture2D* pTexture = CCTextureCache::sharedTextureCache()->addImage(szImage);
+    ASSERT_NE(pTexture, nullptr);
+    CCSpriteFrame* pFrame = CCSpriteFrame::createWithTexture(pTexture, CCRect(0, 0, 4, 4));
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(pFrame, "test_frame");
+    CCAnimation* pAnimation = CCAnimation::create();
+    pAnimation->addSpriteFrame(pFrame);
+    CCAnimationCache::sharedAnimationCache()->addAnimation(pAnimation, "test_animation");
+}
+
+// Which of the three entries are still cached: animation, frame, texture.
+std::string cached(const char* szImage)
+{
+    std::string s;
+    s += CCAnimationCache::sharedAnimationCache()->animationByName("test_animation") ? "A" : "-";
+    s += CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("test_frame") ? "F" : "-";
+    s += CCTextureCache::sharedTextureCache()->textureForKey(
+             CCFileUtils::sharedFileUtils()->fullPathForFilename(szImage).c_str())
+             ? "T"
+             : "-";
+    return s;
+}
+}  // namespace
+
+TEST(GameStateChanges, IgnoredChangesPurgeNoCache)
+{
+    LaunchEnv env;
+    env.step(2);
+    CGameStateManager* pManager = CGameStateManager::shared();
+    pManager->changeToGameState(eGameState_Run);
+    fillCaches("title_banner.png");
+    ASSERT_EQ(cached("title_banner.png"), "AFT");
+
+    pManager->changeToGameState((E_GameStateType)6);
+    pManager->changeToGameState((E_GameStateType)100);
+    pManager->changeToGameState(eGameState_Run);
+    EXPECT_EQ(pManager->getCurrentGameStateType(), eGameState_Run);
+    EXPECT_EQ(cached("title_banner.png"), "AFT") << "an ignored change purged the engine caches";
+    EXPECT_EQ(pManager->getGameState((E_GameStateType)6), nullptr);
+}
+
+TEST(GameStateChanges, TheFirstChangeLeavesNothingAndOthersPurgeTheCaches)
+{
+    LaunchEnv env(false);
+    // A manager of its own: its first change is this one.
+    ns_GameStateStandIn::resetRecords();
+    CGameStateManager* pManager = CGameStateManager::shared();
+    const char* const szImage = TARNELS_RESOURCE_DIR "images/title_banner.png";
+    fillCaches(szImage);
+    pManager->changeToGameState(eGameState_Fight);
+    EXPECT_EQ(cached(szImage), "AFT") << "the first change purged the engine caches";
+    EXPECT_EQ(ns_GameStateStandIn::record(eGameState_Fight).nEnter, 1);
+    EXPECT_EQ(ns_GameStateStandIn::record(eGameState_Fight).nExit, 0);
+
+    env.step(3);
+    EXPECT_EQ(ns_GameStateStandIn::record(eGameState_Fight).nUpdates, 0) << "no updater was registered";
+    pManager->update(1.0f / 60);
+    EXPECT_EQ(ns_GameStateStandIn::record(eGameState_Fight).nUpdates, 1);
+
+    pManager->changeToGameState(eGameState_Egg);
+    EXPECT_EQ(ns_GameStateStandIn::events(), (std::vector<std::string>{"3 onEnter", "3 onExit", "4 onEnter"}));
+    EXPECT_EQ(cached(szImage), "---");
+}
