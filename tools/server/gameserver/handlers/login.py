@@ -5,7 +5,10 @@ by this request, 2: it existed) and "LastLoginTime". The fixture of the method i
 template: another code than 1 is served as it stands, and the members of its "info" replace the
 computed ones (a test's own folder may add "UserPickupGiftRec", or spoil "Flag").
 """
+import base64
+import binascii
 import hashlib
+import json
 import time
 import uuid
 
@@ -86,10 +89,17 @@ def initialize_user(call):
     values = _text_params(call, ('DeviceID', 'RegChannel', 'UserID', 'Session'))
     if values is None:
         return error_reply('initializeUser: "DeviceID", "RegChannel", "UserID" and "Session" must be non-empty texts')
-    device, channel, platform_id, token = values
-    # The session must be one the publisher's login-verify answered for that platform user.
+    device, channel, platform_id, session_text = values
+    # The session is the channel glue's base64 JSON of the publisher's verified login: it must
+    # name this platform user and carry the login time and sign the publisher answered with.
+    try:
+        session = json.loads(base64.b64decode(session_text, validate=True).decode('utf-8'))
+    except (binascii.Error, ValueError, UnicodeDecodeError):
+        session = None
     logins = getattr(call.session, 'publisher_logins', [])
-    if not any(str(r.get('platformid')) == platform_id and r.get('token') == token for r in logins):
+    if not isinstance(session, dict) or str(session.get('platformid')) != platform_id or not any(
+            str(r.get('platformid')) == platform_id and r.get('logintime') == session.get('logintime')
+            and r.get('sign') == session.get('sign') for r in logins):
         return error_reply('initializeUser: the session was not verified by the publisher')
     user = next((r for r in call.session.users.rows if r.get('PlatformUserID') == platform_id), None)
     if user is not None:
