@@ -4,6 +4,8 @@
 #include "Config/TarnelsConfig.h"
 #include "GameState/GameState_Login.h"
 #include "Notifications/NotificationsHelper.h"
+#include "PlatformHelper/PlatformHelper.h"
+#include "analytics/Analytics.h"
 #include "backend_sdl/CCSDLPlatform.h"
 #include "cocos2d.h"
 #include "platform/CCApplication.h"
@@ -34,6 +36,8 @@ bool AppController::didFinishLaunching(AppDelegate* pApp, const std::function<bo
     configureChannelStore();
     SDK::GameSdk::setInitCallback(ns_GameState_Login::SDK_InitCB);
     SDK::GameSdk::init();
+    CPlatformHelper::sendGameStartTime();
+    Analytics::Game::onStart(CTarnelsConfig::getAnalyticsAppId(), CTarnelsConfig::getAnalyticsChannel());
 
     bool bLaunched = launchEngine ? launchEngine() : false;
 

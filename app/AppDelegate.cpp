@@ -5,6 +5,7 @@
 #include "GameState/GameStateManager.h"
 #include "GameState/GameState_Login.h"
 #include "Liveness/PurgeRegistry.h"
+#include "UIWindow/TarnelsDelegate.h"
 #include "UIWindow/UIWindowManager.h"
 #include "cocos2d.h"
 
@@ -67,17 +68,18 @@ bool AppDelegate::applicationDidFinishLaunching()
     scheduleUpdateForTarget(CAudioManager::shared());
 
     ns_GameState_Login::setDialogHooks();
+    CTarnelsDelegate::setGameStateHook(getCurrentGameStateForSession);
     return true;
 }
 
 void AppDelegate::applicationDidEnterBackground()
 {
     CCLog("AppDelegate::applicationDidEnterBackground");
-    CCDirector::sharedDirector()->stopAnimation();
+    CTarnelsDelegate::shared()->onPause();
 }
 
 void AppDelegate::applicationWillEnterForeground()
 {
     CCLog("AppDelegate::applicationWillEnterForeground");
-    CCDirector::sharedDirector()->startAnimation();
+    CTarnelsDelegate::shared()->onResume();
 }

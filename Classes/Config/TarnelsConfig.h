@@ -40,6 +40,9 @@ const char* const c_szChannelPayKey = "K7d2Qp9xWm4Rt6Yz1Bn8Vc3Hs5Jf0Lga";
 const char* const c_szPublisherAppKey = "5f2c9a0e7b14d3c6a8e9f01b2d4c6e8a";
 const char* const c_szPublisherLoginPath = "/login";
 const char* const c_szPublisherPayPath = "/pay";
+// The analytics service's id of this game, and the channel number it is started with.
+const char* const c_szAnalyticsAppId = "3F1A9C0B7E2D4A6C8B1E0F3D5A7C9E2B";
+const char* const c_szAnalyticsChannel = "990268923";
 
 struct SC_LocalDBTypeConfig
 {
@@ -127,6 +130,8 @@ public:
     static const char* getChannelName() { return ns_TarnelsConfig::c_szChannelName; }
     static const char* getChannelPayKey() { return ns_TarnelsConfig::c_szChannelPayKey; }
     static const char* getPublisherAppKey() { return ns_TarnelsConfig::c_szPublisherAppKey; }
+    static const char* getAnalyticsAppId() { return ns_TarnelsConfig::c_szAnalyticsAppId; }
+    static const char* getAnalyticsChannel() { return ns_TarnelsConfig::c_szAnalyticsChannel; }
     // The publisher's two query URLs on the configured server address.
     static std::string getPublisherLoginUrl();
     static std::string getPublisherPayUrl();

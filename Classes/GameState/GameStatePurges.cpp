@@ -10,6 +10,7 @@
 #include "DataPool/UserInfo/UserInfo.h"
 #include "GameState/GameStateManager.h"
 #include "Liveness/PurgeRegistry.h"
+#include "Network/HttpEngine.h"
 #include "Notifications/NotificationsMgr.h"
 #include "UIWindow/Guide/GuideHelper.h"
 #include "UIWindow/Guide/GuideUI.h"
@@ -26,6 +27,7 @@ void registerPurges()
     registerPurge("CUIWindowManager", &CUIWindowManager::purgeShared);
     registerPurge("CGameStateManager", &CGameStateManager::purgeShared);
     registerPurge("CAudioManager", &CAudioManager::purgeShared);
+    registerPurge("CHttpInterfaceManager", &CHttpInterfaceManager::purgeShared);
     registerPurge("CTarnelsDelegate", &CTarnelsDelegate::purgeShared);
     registerPurge("CNotificationsMgr", &CNotificationsMgr::purgeShared);
     registerPurge("CCacheData", &CCacheData::purgeShared);

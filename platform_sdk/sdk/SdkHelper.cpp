@@ -1,9 +1,14 @@
 #include "sdk/SdkHelper.h"
 
+#include "sdk/SDKUtils.h"
+
 namespace SDK {
 namespace Helper {
 
-std::string getIP() { return "127.0.0.1"; }
+std::string getIP()
+{
+    return SDKUtils::getIP();
+}
 
 }  // namespace Helper
 }  // namespace SDK

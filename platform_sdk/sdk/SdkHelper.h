@@ -3,12 +3,11 @@
 
 #include <string>
 
-// STAND-IN: the channel-store glue's device helpers, as far as the session delegate needs them.
-// The issue that builds the game SDK facade replaces this file.
+// The channel-store glue's device helpers for the game.
 namespace SDK {
 namespace Helper {
 
-// The device's IP address text; the desktop stand-in answers the loopback address.
+// The device's IP address text (SDKUtils::getIP).
 std::string getIP();
 
 }  // namespace Helper

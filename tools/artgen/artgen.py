@@ -13,7 +13,8 @@ it; two key-frame skeletons with their part images in skeleton/ (xiaoshi.sdp, th
 vanishing block, and award_glow.sdp, a looping glow of nested parts); and two particle effects
 in particles/ (spark_named.plist, which names its texture, and glow_embedded.plist, which
 carries it as Base64 of a gzip stream); and the game's whole images of gameart.py (pearls,
-bombs, frames, icons, launch images) in images/. The same input always gives the same bytes.
+bombs, frames, icons) in images/, its launch images at the top. The same input always gives the
+same bytes.
 """
 import base64
 import gzip

@@ -1,7 +1,9 @@
 """The game's whole images in images/: the 42 pearl textures (seven looks per colour), six bomb
 textures, the enhance overlay, the prompt frame pieces, card frames, property and attribute
 icons, stars, the piece mark, the currency images and three launch images (portrait, one per
-screen aspect: 768 x 1024, 640 x 1136 and 640 x 960, drawn at a quarter of that size).
+screen aspect: 768 x 1024, 640 x 1136 and 640 x 960, drawn at a quarter of that size), which
+go to the top of the resource folder instead, where the logo finds them before the folders are
+searched.
 Looks that share a shape are tinted from one grey template, so the build stays quick."""
 import math
 import os
@@ -161,5 +163,8 @@ def images():
 def write_images(out):
     made = images()
     for name, img in made:
-        artgen.write(os.path.join(out, "images", name), png_bytes(img))
+        # The logo shows before the resource folders are searched, so the launch images sit at the
+        # top of the resource folder, as a phone's launch images sit at the top of its bundle.
+        folder = out if name.startswith("launch_") else os.path.join(out, "images")
+        artgen.write(os.path.join(folder, name), png_bytes(img))
     return len(made)

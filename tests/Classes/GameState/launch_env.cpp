@@ -95,6 +95,7 @@ void purgeEverything()
     CTablePool::purgeShared();
     CTableManager::purgeShared();
     CKVResManager::purgeShared();
+    CTarnelsDelegate::setGameStateHook(nullptr);
     CGuiDialogConfirm::setLogoutHook(nullptr);
     CGuiDialogConfirm::setSyncRecordHook(nullptr);
     ns_GameStateSeams::setLoginDataHooks(nullptr, nullptr);

@@ -3,6 +3,8 @@
 
 #include "AppController.h"
 #include "AppDelegate.h"
+#include "GameServerEnvironment.h"
+#include "GameState/GameStateManager.h"
 #include "Liveness/PurgeRegistry.h"
 #include "cocos2d.h"
 #include "launch_env.h"
@@ -59,6 +61,32 @@ TEST(AppLifeCycle, BackgroundAndForegroundReachTheSessionAndTheStoreHearsFirst)
     ASSERT_LT(nStore, lines.size());
     ASSERT_LT(nGame, lines.size());
     EXPECT_LT(nStore, nGame);
+}
+
+// In the town the return to the foreground refreshes the session; the session reads the state
+// through the hook the launch set.
+TEST(AppLifeCycle, ForegroundInTheTownAsksForTheSessionRefresh)
+{
+    for (E_GameStateType eState : {eGameState_Login, eGameState_Run}) {
+        LaunchEnv env;
+        ASSERT_GE(env.stepUntilState(eGameState_Login), 0);
+        CGameStateManager::shared()->changeToGameState(eState);
+        env.settleHttp();
+        const size_t nBefore = gameserver::GameServer::shared().log().size();
+        env.harness().enterBackground();
+        env.harness().enterForeground();
+        env.settleHttp();
+        std::vector<std::string> methods;
+        std::vector<gameserver::LogEntry> log = gameserver::GameServer::shared().log();
+        for (size_t i = nBefore; i < log.size(); ++i)
+            if (log[i].methodName == "doService") methods.push_back(log[i].method);
+        if (eState == eGameState_Run) {
+            EXPECT_EQ(methods, (std::vector<std::string>{"getUserModelStatusInfo", "getServerTime",
+                                                         "updateLastLoginTime"}));
+        } else {
+            EXPECT_TRUE(methods.empty());
+        }
+    }
 }
 
 TEST(AppLifeCycle, QuitExitsTheStoreWithoutACallback)

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "Audio/AudioManager.h"
+#include "Config/TarnelsConfig.h"
+#include "GameServerEnvironment.h"
+#include "GameState/GameState_Login.h"
+#include "analytics/AnalyticsService.h"
 #include "DataPool/Settings/Settings.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "GameState/GameStateManager.h"
@@ -36,6 +40,24 @@ TEST(Launch, UpdatersRunStatesThenWindowsThenAudioAtTheFirstThreePriorities)
     // The one scene carries the root layer, and the logo state is current before any frame.
     EXPECT_NE(CUIWindowManager::shared()->getUIRootLayer(), nullptr);
     EXPECT_EQ(env.state(), eGameState_Logo);
+}
+
+TEST(Launch, TheNativeStartReportsTheStartAndStartsTheAnalytics)
+{
+    CAnalyticsService::reset();
+    LaunchEnv env;
+    const auto& calls = CAnalyticsService::shared()->calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0], std::string("Game::onStart ") + CTarnelsConfig::getAnalyticsAppId() + " 990268923");
+    EXPECT_EQ(std::string(CTarnelsConfig::getAnalyticsAppId()).find_first_not_of("0123456789ABCDEF"),
+              std::string::npos);
+    // The channel store was initialised at once, so the login state will open its login.
+    EXPECT_TRUE(CGameState_Login::shared()->isCheckLogin());
+    env.settleHttp();
+    std::vector<std::string> methods;
+    for (const auto& e : gameserver::GameServer::shared().log())
+        if (e.methodName == "doService") methods.push_back(e.method);
+    EXPECT_EQ(methods, std::vector<std::string>{"updateEnterLoginTime"});
 }
 
 TEST(Launch, TheFirstLogoFrameOnlyShowsTheLogoAndTheSecondLoadsTheResources)

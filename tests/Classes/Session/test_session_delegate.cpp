@@ -19,6 +19,7 @@
 #include "director/CCDirector.h"
 #include "modules/device/KVDevice.h"
 #include "network/HttpClient.h"
+#include "sdk/SdkHelper.h"
 #include "session_test_env.h"
 
 using gameserver::GameServer;
@@ -322,7 +323,7 @@ TEST_F(DelegateTest, AResumeInTownSendsTheReportAndTheSessionRequests)
 
     const std::string url = CTarnelsConfig::getUrlForActiveAccount();
     const std::string expected = url + "?GameId=143&PlatformId=pf%267%2B8+9&RoleId=10001&ServerId=24003"
-                                       "&SelfChannel=990268923&ChildChannel=&Ip=127.0.0.1&DeviceId=" +
+                                       "&SelfChannel=990268923&ChildChannel=&Ip=" + SDK::Helper::getIP() + "&DeviceId=" +
                                  KelvoHelper::CKVDevice::getDeviceID();
     EXPECT_EQ(delegate()->getPostData_ForActiveAccount(), expected);
     std::vector<std::string> methods;
