@@ -5,6 +5,7 @@
 #include "GameState/GameStateManager.h"
 #include "GameState/GameState_Login.h"
 #include "GameServerEnvironment.h"
+#include "network/HttpClient.h"
 #include "UIWindow/UIWindowManager.h"
 #include "launch_env.h"
 #include "sdk/DesktopChannelStore.h"
@@ -89,8 +90,8 @@ TEST(StoreCallbacks, ALoginNeedsCodeZeroAndThreeTexts)
 
         ns_GameState_Login::SDK_LoginCB(c.nCode, c.szUser, c.szPlatform, c.szSession);
         env.step(1);
-        // Event 0 reaches the login window, which sends the channel store's login request.
-        env.settleHttp(2);
+        // Event 0 reached the login window, which sent the channel store's login request.
+        cocos2d::extension::CCHttpClient::getInstance()->waitForWorker(10000);
         CUserInfo* pUserInfo = CUserInfo::shared();
         if (c.bSuccess) {
             EXPECT_EQ(pUserInfo->m_eLoginMethod, eLoginMethod_Platform);

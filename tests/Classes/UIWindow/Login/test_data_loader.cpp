@@ -121,8 +121,9 @@ TEST_F(DataLoader, AStartWhileALoadWaitsIsRefusedAndTheLoadGoesOn)
     start();
     ASSERT_FALSE(HasFatalFailure());
     postOwnLogin();
-    // Stepped without waiting for the transfer, so the definition reply is still outstanding.
-    for (int i = 0; i < 100 && loader()->getStage() != ns_GuiLogin::eDT_DefinitionData; ++i) env().step(1);
+    // Each frame waits for the transfer before it steps, so the definition request sent in the
+    // last frame has not been answered yet.
+    for (int i = 0; i < 100 && loader()->getStage() != ns_GuiLogin::eDT_DefinitionData; ++i) frame();
     ASSERT_EQ(loader()->getStage(), ns_GuiLogin::eDT_DefinitionData);
     CUIWindow* pLogin = CUIWindowManager::shared()->FetchUIWnd(E_UIWND_Login, false);
     ASSERT_NE(pLogin, nullptr);
