@@ -143,6 +143,8 @@ std::vector<std::string> LoginTest::methods()
     std::vector<std::string> out;
     for (const gameserver::LogEntry& e : log()) {
         if (e.path.find("/login") == 0 || e.path.find("/pay") == 0 || e.path.find("/api/") == 0) continue;
+        // The launch's game-start report may arrive at any point of a test.
+        if (e.method == "updateEnterLoginTime") continue;
         out.push_back(e.method);
     }
     return out;

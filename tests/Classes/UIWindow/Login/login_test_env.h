@@ -41,7 +41,7 @@ protected:
     void postOwnLogin();
 
     std::vector<gameserver::LogEntry> log() { return gameserver::GameServer::shared().log(); }
-    // The methods that reached the server, in order.
+    // The game requests that reached the server, in order, without the launch's own report.
     std::vector<std::string> methods();
     int requestsOf(const std::string& method);
     // Writes <name>.json into this test's fixture folder and points the server at it.
