@@ -11,6 +11,10 @@
 #include "UIWindow/Common/GuiDialogConfirm.h"
 #include "UIWindow/Common/GuiNetworking.h"
 #include "UIWindow/Common/GuiUIHandlePrompt.h"
+#include "UIWindow/Login/GuiLogin.h"
+#include "UIWindow/Login/GuiLoginInputAccount.h"
+#include "UIWindow/Login/GuiLoginPlacard.h"
+#include "UIWindow/Register/GuiPlayerRegister.h"
 #include "UIWindow/StandIn/StandInWindows.h"
 #include "base/CCConsole.h"
 

@@ -176,6 +176,19 @@ void CUIWindowManager::pushUIWnd(E_UIWindowId eId, cc_params* pParams)
     HandleCommand_PUSH(&command);
 }
 
+void CUIWindowManager::pushUIWndQueued(E_UIWindowId eId, cc_params* pParams)
+{
+    if (!isValidUIWndId(eId)) {
+        UIWND_DIAGNOSTIC("pushUIWndQueued");
+        return;
+    }
+    auto pCommand = std::make_unique<CUIWndCommand>();
+    pCommand->nKind = CUIWndCommand::PUSH;
+    pCommand->eId = eId;
+    pCommand->pArgs = copyArgs(pParams);
+    m_queCommand.push_back(std::move(pCommand));
+}
+
 void CUIWindowManager::popUIWnd(E_UIWindowId eId)
 {
     if (!isValidUIWndId(eId)) {

@@ -69,6 +69,8 @@ public:
     void update(float dt) override;
     // Opens the window now, with a copy of the arguments.
     void pushUIWnd(E_UIWindowId eId, cc_params* pParams = nullptr);
+    // Queues the opening, behind the commands already queued (a pop of the same window, say).
+    void pushUIWndQueued(E_UIWindowId eId, cc_params* pParams = nullptr);
     // Queues the closing of the window.
     void popUIWnd(E_UIWindowId eId);
     // Queues an event for the window, with a copy of the parameters.

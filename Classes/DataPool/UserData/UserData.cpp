@@ -387,3 +387,20 @@ bool CUserData::loadTable(E_TypeOfUserData eType, bool bForce)
     m_arrLoaded[eType] = ok ? 1 : 0;
     return ok;
 }
+
+bool CUserData::updateRecUserPickupGiftRec(const SC_UserPickupGiftRec* pRec)
+{
+    if (!pRec) return false;
+    if (!CUserDataSql::saveRec(KelvoDB::TblUserData_UserPickupGiftRec, pRec)) {
+        cocos2d::CCLog("ERROR : CUserData::updateRecUserPickupGiftRec() the row of %s was not saved !!!",
+              pRec->UserPickupGiftRecID.c_str());
+        return false;
+    }
+    auto it = m_mapUserPickupGiftRec.find(pRec->UserPickupGiftRecID);
+    if (it != m_mapUserPickupGiftRec.end() && it->second) {
+        *it->second = *pRec;
+    } else {
+        m_mapUserPickupGiftRec[pRec->UserPickupGiftRecID] = new SC_UserPickupGiftRec(*pRec);
+    }
+    return true;
+}

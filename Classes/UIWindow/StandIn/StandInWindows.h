@@ -22,13 +22,6 @@
 
 struct SC_InstanceSync_AwardData;
 
-class CGuiLogin : public CGuiStandIn
-{
-public:
-    CGuiLogin() : CGuiStandIn(E_UIWND_Login) {}
-    void completeLoaded() { recordCall("completeLoaded()"); }
-};
-
 class CGuiMainScene_V2 : public CGuiStandIn
 {
 public:

@@ -8,6 +8,7 @@
 #include "Config/DeviceConfig.h"
 #include "Config/TarnelsConfig.h"
 #include "DataPool/CacheData/CacheData.h"
+#include "DataPool/DefinitionData/DefinitionData.h"
 #include "DataPool/LocalAccount/LocalAccount.h"
 #include "DataPool/Settings/Settings.h"
 #include "DataPool/TNDataManager.h"
@@ -26,10 +27,15 @@
 #include "UIWindow/Common/GuiLogo.h"
 #include "UIWindow/Guide/GuideHelper.h"
 #include "UIWindow/Guide/GuideUI.h"
+#include "UIWindow/Login/DataLoader.h"
+#include "UIWindow/Login/GuiLoginData.h"
+#include "UIWindow/PlayerInfo/GuiPlayerAllData.h"
 #include "UIWindow/StandIn/GuiStandIn.h"
 #include "UIWindow/TarnelsDelegate.h"
 #include "UIWindow/UIWindowManager.h"
 #include "base_inc/KVDBConfig.h"
+#include "modules/network/KVNetwork.h"
+#include "modules/webview/BRWebView.h"
 #include "cocos2d.h"
 #include "modules/UIWidget/UIInterfaceManager.h"
 #include "network/HttpClient.h"
@@ -73,6 +79,12 @@ void purgeEverything()
     CNotificationsMgr::purgeShared();
     CUserData::purgeShared();
     CUserInfo::purgeShared();
+    CDefinitionData::purgeShared();
+    CGuiLoginData::purgeShared();
+    CGuiPlayerAllData::purgeShared();
+    ns_GuiLogin::CDataLoader::shared()->resetForTest();
+    BRWebView::purgeSharedInstance();
+    KelvoHelper::CKVNetwork::setNetStatusOverride(-1);
     CSettings::purgeShared();
     CCacheData::purgeShared();
     CLocalAccount::purgeShared();

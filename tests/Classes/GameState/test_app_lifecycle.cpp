@@ -5,6 +5,7 @@
 #include "AppDelegate.h"
 #include "GameServerEnvironment.h"
 #include "GameState/GameStateManager.h"
+#include "GameState/GameState_Login.h"
 #include "Liveness/PurgeRegistry.h"
 #include "cocos2d.h"
 #include "launch_env.h"
@@ -69,7 +70,10 @@ TEST(AppLifeCycle, ForegroundInTheTownAsksForTheSessionRefresh)
 {
     for (E_GameStateType eState : {eGameState_Login, eGameState_Run}) {
         LaunchEnv env;
+        // The store's login would start the login road and its requests.
+        CGameState_Login::shared()->setCheckLogin(false);
         ASSERT_GE(env.stepUntilState(eGameState_Login), 0);
+        CGameState_Login::shared()->setCheckLogin(false);
         CGameStateManager::shared()->changeToGameState(eState);
         env.settleHttp();
         const size_t nBefore = gameserver::GameServer::shared().log().size();

@@ -4,7 +4,8 @@
 #include "DataPool/UserInfo/UserInfo.h"
 #include "GameState/GameStateManager.h"
 #include "GameState/GameState_Login.h"
-#include "UIWindow/StandIn/GuiStandIn.h"
+#include "GameServerEnvironment.h"
+#include "network/HttpClient.h"
 #include "UIWindow/UIWindowManager.h"
 #include "launch_env.h"
 #include "sdk/DesktopChannelStore.h"
@@ -20,6 +21,13 @@ void toLoginState(LaunchEnv& env)
     ASSERT_GE(env.stepUntilState(eGameState_Login), 0);
     CGameState_Login::shared()->setCheckLogin(false);
     env.step(1);
+}
+// The channel store's init-user requests that reached the stand-in game server.
+int initUserRequests()
+{
+    int n = 0;
+    for (const gameserver::LogEntry& e : gameserver::GameServer::shared().log()) n += e.method == "initializeUser";
+    return n;
 }
 }  // namespace
 
@@ -77,28 +85,27 @@ TEST(StoreCallbacks, ALoginNeedsCodeZeroAndThreeTexts)
         CDesktopChannelStore* pStore = CDesktopChannelStore::shared();
         pStore->setLoginOutcome(CDesktopChannelStore::eLogin_NoToken);
         const int nViews = pStore->loginViews();
-        const size_t nEvents = ns_StandIn::record(E_UIWND_Login).vecEvents.size();
+        const int nRequests = initUserRequests();
         CUserInfo::shared()->m_eLoginMethod = eLoginMethod_Own;
 
         ns_GameState_Login::SDK_LoginCB(c.nCode, c.szUser, c.szPlatform, c.szSession);
         env.step(1);
+        // Event 0 reached the login window, which sent the channel store's login request.
+        cocos2d::extension::CCHttpClient::getInstance()->waitForWorker(10000);
         CUserInfo* pUserInfo = CUserInfo::shared();
-        const auto& events = ns_StandIn::record(E_UIWND_Login).vecEvents;
         if (c.bSuccess) {
             EXPECT_EQ(pUserInfo->m_eLoginMethod, eLoginMethod_Platform);
             EXPECT_EQ(pUserInfo->m_strChannel, "990268923");
             EXPECT_EQ(pUserInfo->m_strPlatformUserId, c.szPlatform);
             EXPECT_EQ(pUserInfo->m_strSession, c.szSession);
-            ASSERT_EQ(events.size(), nEvents + 1);
-            EXPECT_EQ(events.back().nEvent, 0);
-            EXPECT_EQ(events.back().params.size(), 0u);
+            EXPECT_EQ(initUserRequests(), nRequests + 1);
             EXPECT_EQ(SDK::GameSdk::s_logoutCallback, &ns_GameState_Login::SDK_LogoutCB);
             EXPECT_EQ(SDK::GameSdk::s_closeUserCenterCallback, &ns_GameState_Login::SDK_CloseUserCenterCB);
             EXPECT_EQ(pStore->loginViews(), nViews);
         } else {
             EXPECT_EQ(pUserInfo->m_eLoginMethod, eLoginMethod_None) << c.nCode;
             EXPECT_TRUE(pUserInfo->m_strPlatformUserId.empty());
-            EXPECT_EQ(events.size(), nEvents);
+            EXPECT_EQ(initUserRequests(), nRequests);
             EXPECT_EQ(SDK::GameSdk::s_logoutCallback, nullptr);
             // The login opened again in the next update.
             EXPECT_EQ(pStore->loginViews(), nViews + 1);

@@ -1,0 +1,179 @@
+#include "UIWindow/Login/DataLoader.h"
+
+#include <string>
+#include "DataPool/CacheData/CacheData.h"
+#include "DataPool/DefinitionData/DefinitionData.h"
+#include "DataPool/UserData/UserData.h"
+#include "DataPool/UserInfo/UserInfo.h"
+#include "Network/HttpEngine.h"
+#include "Network/NetDefine.h"
+#include "UIWindow/UIWindow.h"
+#include "UIWindow/UIWindowManager.h"
+#include "base/CCConsole.h"
+
+namespace ns_GuiLogin {
+
+CDataLoader::CDataLoader() : m_eDT(eDT_END), m_pCB(nullptr), m_wnd(nullptr), m_bLocalDefinitionLoaded(false) {}
+
+CDataLoader::~CDataLoader()
+{
+    CC_SAFE_RELEASE_NULL(m_wnd);
+}
+
+CDataLoader* CDataLoader::shared()
+{
+    // Never purged: a log-out leaves it idle for the next login. Never destroyed either, so no
+    // engine object is released after the engine has gone at exit.
+    static CDataLoader* s_pLoader = new CDataLoader();
+    return s_pLoader;
+}
+
+bool CDataLoader::startLoading(SEL_LoadedCallback pfnComplete, CUIWindow* pWnd)
+{
+    if (m_eDT != eDT_END) {
+        cocos2d::CCLog("ERROR : cannot start loading because m_eDT = %d !! m_eDT should be eDT_END !!!", (int)m_eDT);
+        return false;
+    }
+    if (!pfnComplete || !pWnd) {
+        cocos2d::CCLog("ERROR : complete_cb or wnd is NULL !!!");
+        return false;
+    }
+    // Queued, not pushed: the login's own request still has the pop of window 0 waiting in the
+    // manager's queue, and a push now would be followed by that pop. Queued after it, the
+    // waiting window opens again in the same pass.
+    CUIWindowManager::shared()->pushUIWndQueued(E_UIWND_Networking, nullptr);
+    m_eDT = eDT_CacheData;
+    m_pCB = pfnComplete;
+    pWnd->retain();
+    CC_SAFE_RELEASE(m_wnd);
+    m_wnd = pWnd;
+    load();
+    return true;
+}
+
+void CDataLoader::load()
+{
+    while (true) {
+        switch (m_eDT) {
+        case eDT_CacheData:
+            CCacheData::shared()->loadCacheData();
+            break;
+        case eDT_DefinitionData:
+            m_bLocalDefinitionLoaded = CDefinitionData::shared()->loadLocalJsonData();
+            request();
+            return;
+        case eDT_UserData:
+            if (!CUserData::shared()->loadDBData(false)) {
+                request();
+                return;
+            }
+            break;
+        case eDT_UserInfo:
+            if (!CUserInfo::shared()->loadData_UserInfo()) {
+                request();
+                return;
+            }
+            break;
+        case eDT_END: {
+            CUIWindow* pWnd = m_wnd;
+            SEL_LoadedCallback pfn = m_pCB;
+            m_wnd = nullptr;
+            m_pCB = nullptr;
+            if (pWnd && pfn) {
+                (pWnd->*pfn)();
+            } else {
+                cocos2d::CCLog("ERROR : m_pCB or m_wnd is NULL !!!");
+            }
+            CC_SAFE_RELEASE(pWnd);
+            return;
+        }
+        default:
+            cocos2d::CCLog("ERROR : m_eDT = %d is invalid !!!", (int)m_eDT);
+            return;
+        }
+        m_eDT = static_cast<E_DataType>(m_eDT + 1);
+    }
+}
+
+void CDataLoader::request()
+{
+    std::string strBody;
+    switch (m_eDT) {
+    case eDT_CacheData:
+        cocos2d::CCLog("ERROR : CDataLoader::request() should not request CacheData !!!");
+        return;
+    case eDT_DefinitionData:
+        strBody = m_bLocalDefinitionLoaded ? CDefinitionData::shared()->getPostData_UpdateInfo()
+                                           : CDefinitionData::shared()->getPostData();
+        break;
+    case eDT_UserData:
+        strBody = CUserData::shared()->getPostData();
+        break;
+    case eDT_UserInfo:
+        strBody = CUserInfo::shared()->getPostData_UserInfo();
+        break;
+    default:
+        break;
+    }
+    if (strBody.empty()) {
+        cocos2d::CCLog("ERROR : CDataLoader::request() post data is empty !!!");
+        // Nothing will answer: waiting on would keep the waiting window up for ever.
+        failStage();
+        return;
+    }
+    CHttpEngine::onRequest(E_Url_GameServer, strBody, httpengine_selector(CDataLoader::response), this, nullptr,
+                           false);
+}
+
+void CDataLoader::response(void* pReply)
+{
+    const char* szReply = static_cast<const char*>(pReply);
+    SC_RetCodeAndErrMsg result;
+    if (!szReply || !CHttpEngine::getResponseResult(szReply, result) || result.code != 1) {
+        failStage();
+        return;
+    }
+    bool bParsed = false;
+    switch (m_eDT) {
+    case eDT_DefinitionData:
+        bParsed = m_bLocalDefinitionLoaded ? CDefinitionData::shared()->parseJsonData_UpdateInfo(pReply)
+                                           : CDefinitionData::shared()->parseJsonData(pReply);
+        break;
+    case eDT_UserData:
+        bParsed = CUserData::shared()->parseJsonData(pReply) == 1;
+        break;
+    case eDT_UserInfo:
+        bParsed = CUserInfo::shared()->handleResponse_UserInfo(szReply);
+        break;
+    default:
+        break;
+    }
+    if (!bParsed) {
+        cocos2d::CCLog("ERROR : CDataLoader::response() bParseSucceed = false, m_eDT = %d !!!", (int)m_eDT);
+        failStage();
+        return;
+    }
+    m_eDT = static_cast<E_DataType>(m_eDT + 1);
+    load();
+}
+
+void CDataLoader::failStage()
+{
+    cocos2d::CCLog("ERROR : CDataLoader stopped at m_eDT = %d, the next login starts afresh !!!", (int)m_eDT);
+    CUIWindowManager::shared()->popUIWnd(E_UIWND_Networking);
+    m_eDT = eDT_END;
+    m_pCB = nullptr;
+    CC_SAFE_RELEASE_NULL(m_wnd);
+}
+
+#ifdef TARNELS_TEST_HOOKS
+void CDataLoader::resetForTest()
+{
+    m_eDT = eDT_END;
+    m_pCB = nullptr;
+    m_bLocalDefinitionLoaded = false;
+    CC_SAFE_RELEASE_NULL(m_wnd);
+}
+#endif
+
+}  // namespace ns_GuiLogin

@@ -1,0 +1,67 @@
+#ifndef __LOGIN_DATA_LOADER_H__
+#define __LOGIN_DATA_LOADER_H__
+
+#include "base/CCObject.h"
+
+class CUIWindow;
+
+namespace ns_GuiLogin {
+
+// The stages in the order they run; each one's local copy first, the server otherwise.
+enum E_DataType : int
+{
+    eDT_CacheData = 0,       // local only
+    eDT_DefinitionData = 1,  // always asks the server: update by version, or the full download
+    eDT_UserData = 2,
+    eDT_UserInfo = 3,
+    eDT_END = 4,             // idle
+};
+
+typedef void (CUIWindow::*SEL_LoadedCallback)();
+#define loaded_selector(_SELECTOR) (ns_GuiLogin::SEL_LoadedCallback)(&_SELECTOR)
+
+// Brings in the four bodies of data the town needs after a login, one stage after the other,
+// then calls the completion on its window. One static instance that survives log-out.
+// Stage table:   stage            local source                      server method when asked
+//                eDT_CacheData    CCacheData::loadCacheData         never
+//                eDT_Definition.. CDefinitionData::loadLocalJsonData always (update or full)
+//                eDT_UserData     CUserData::loadDBData(0)          getUserDataInfo
+//                eDT_UserInfo     CUserInfo::loadData_UserInfo      getUserInfo
+class CDataLoader : public cocos2d::CCObject
+{
+public:
+    static CDataLoader* shared();
+
+    // False, changing nothing, while a load runs or without a completion or window.
+    bool startLoading(SEL_LoadedCallback pfnComplete, CUIWindow* pWnd);
+    // Runs stages from the current one until one waits for the server or the end is reached.
+    void load();
+    void request();
+    // The HTTP engine's callback: the reply of the current stage's request.
+    void response(void* pReply);
+
+    E_DataType getStage() const { return m_eDT; }
+    bool isLocalDefinitionLoaded() const { return m_bLocalDefinitionLoaded; }
+
+#ifdef TARNELS_TEST_HOOKS
+    // Tests run many logins in one process: back to idle, forgetting the completion.
+    void resetForTest();
+#endif
+
+    ~CDataLoader() override;
+
+private:
+    CDataLoader();
+    // A failed stage: logs, closes the waiting window and goes back to idle, so that the
+    // player's next login starts afresh instead of being refused for the rest of the run.
+    void failStage();
+
+    E_DataType m_eDT;
+    SEL_LoadedCallback m_pCB;
+    CUIWindow* m_wnd;  // retained while a load runs
+    bool m_bLocalDefinitionLoaded;
+};
+
+}  // namespace ns_GuiLogin
+
+#endif

@@ -1,0 +1,199 @@
+#include "UIWindow/Login/GuiLogin.h"
+
+#include <string>
+#include "analytics/Analytics.h"
+#include "Config/TarnelsConfig.h"
+#include "DataPool/LocalAccount/LocalAccount.h"
+#include "DataPool/TNDataManager.h"
+#include "DataPool/UserInfo/UserInfo.h"
+#include "GameState/GameStateManager.h"
+#include "Network/HttpEngine.h"
+#include "Network/NetDefine.h"
+#include "Table/TablePool.h"
+#include "UIWindow/Guide/GuideHelper.h"
+#include "UIWindow/Login/DataLoader.h"
+#include "UIWindow/Login/GuiLoginData.h"
+#include "UIWindow/TarnelsDelegate.h"
+#include "UIWindow/UIWindowManager.h"
+#include "UIWindow/cc_params.h"
+#include "base/CCConsole.h"
+#include "modules/device/KVDevice.h"
+#include "modules/network/KVNetwork.h"
+#include "modules/time/KVTime.h"
+#include "modules/UIWidget/UINode_Text.h"
+
+using KelvoHelper::CKVNetwork;
+
+namespace {
+// The analytics service's id of this game and the attribution channel of the client.
+const char* const c_szAnalyticsAppId = "3F9A1C5E7B2D4086A1E3C5B7D9F20468";
+const char* const c_szAttributionChannel = "990268923";
+
+void showLoginBox(const char* szKeyword)
+{
+    cc_params params;
+    params.push_back(5);
+    params.push_back(CTablePool::shared()->getStrByKeyword(szKeyword));
+    CUIWindowManager::shared()->pushUIWnd(E_UIWND_DialogConfirm, &params);
+}
+}  // namespace
+
+void CGuiLogin::onInit(cc_params* pParams)
+{
+    CC_UNUSED_PARAM(pParams);
+    KelvoUI::CUINode_Text* pVersion = getUINodeAs<KelvoUI::CUINode_Text>("Text_Version");
+    if (!pVersion) return;
+    const std::string strPrompt = CTablePool::shared()->getStrByKeyword("VersionPrompt");
+    const char* szVersion = CTarnelsConfig::getVersionNumber();
+    if (strPrompt.empty() || !szVersion || !*szVersion) {
+        pVersion->setVisible(false);
+        return;
+    }
+    pVersion->setText((strPrompt + szVersion).c_str());
+    pVersion->setVisible(true);
+}
+
+void CGuiLogin::onEvent(int nEvent, cc_params* pParams)
+{
+    CC_UNUSED_PARAM(pParams);
+    if (nEvent == 0) handleEnterGame();
+}
+
+void CGuiLogin::handleEnterGame()
+{
+    const E_LoginMethod eMethod = CUserInfo::shared()->m_eLoginMethod;
+    const int nNet = CKVNetwork::getNetStatus();
+    const bool bKnownMethod = eMethod == eLoginMethod_Own || eMethod == eLoginMethod_Platform;
+    if (!bKnownMethod) {
+        cocos2d::CCLog("ERROR : CGuiLogin::handleEnterGame() LoginMethod is NONE !!!");
+    } else if (nNet == CKVNetwork::kNetStatusMobile || nNet == CKVNetwork::kNetStatusWifi) {
+        requestInitUser();
+    } else if (nNet == CKVNetwork::kNetStatusNone) {
+        showLoginBox("WithoutNetwork");
+    } else {
+        cocos2d::CCLog("ERROR : CGuiLogin::handleEnterGame() eNetStatus is invalid !!!");
+    }
+}
+
+void CGuiLogin::requestInitUser()
+{
+    CUserInfo* pUserInfo = CUserInfo::shared();
+    CGuiLoginData* pData = CGuiLoginData::shared();
+    std::string strBody;
+    switch (pUserInfo->m_eLoginMethod) {
+    case eLoginMethod_Own: {
+        const SC_RecAccount& account = pData->getAccount();
+        if (!account.m_strAccountName.empty() && !account.m_strPwdMD5.empty()) {
+            strBody = pData->getPostData_userLogin(account.m_strAccountName, account.m_strPwdMD5);
+        } else {
+            strBody = pData->getPostData_initializeUserByDeviceID(KelvoHelper::CKVDevice::getDeviceID());
+        }
+        break;
+    }
+    case eLoginMethod_Platform:
+        if (!pUserInfo->m_strChannel.empty() && !pUserInfo->m_strPlatformUserId.empty() &&
+            !pUserInfo->m_strSession.empty()) {
+            strBody = pData->getPostData_sdkLogin(KelvoHelper::CKVDevice::getDeviceID(), pUserInfo->m_strChannel,
+                                                  pUserInfo->m_strPlatformUserId, pUserInfo->m_strSession);
+        } else {
+            cocos2d::CCLog(
+                "ERROR : CGuiLogin::requestInitUser() m_strChannel or m_strPlatformUserId or m_strSession is empty !!!");
+        }
+        break;
+    default:
+        cocos2d::CCLog("ERROR : CGuiLogin::requestInitUser() LoginMethod is NONE !!!");
+        break;
+    }
+    if (strBody.empty()) {
+        cocos2d::CCLog("ERROR : CGuiLogin::requestInitUser() post data is empty !!!");
+    }
+    CHttpEngine::onRequest(E_Url_GameServer, strBody, httpengine_selector(CGuiLogin::responseInitUser), this, nullptr,
+                           true);
+}
+
+void CGuiLogin::responseInitUser(void* pReply)
+{
+    // The login may clear windows (a failed box, the loader's completion) before this returns.
+    CUIWindowHold hold(this);
+    const char* szReply = static_cast<const char*>(pReply);
+    SC_RetCodeAndErrMsg result;
+    if (szReply && CHttpEngine::getResponseResult(szReply, result) && result.code == 1) {
+        if (CGuiLoginData::shared()->handleResponse_InitUser(szReply)) {
+            statistic_account();
+            handleInitUser();
+            return;
+        }
+        cocos2d::CCLog("ERROR : CGuiLogin::responseInitUser() bParseSucceed = false !!!");
+    }
+    showLoginBox("LoginFailed");
+}
+
+void CGuiLogin::handleInitUser()
+{
+    SC_RecAccount& account = CGuiLoginData::shared()->getAccount();
+    if (account.m_strTNUserID.empty() || account.m_strUserNetKey.empty()) {
+        cocos2d::CCLog("ERROR : CGuiLogin::handleInitUser() strTNUserID or strUserNetKey is empty !!!");
+        return;
+    }
+    account.m_nDisplay = 1;
+    std::string strNow;
+    if (!KelvoHelper::CKVTime::getLocalTime(strNow, KelvoHelper::E_TimeFormat_DateTime) || strNow.empty()) {
+        cocos2d::CCLog("ERROR : CGuiLogin::handleInitUser() strLoginTime is empty !!!");
+        return;
+    }
+    account.m_strLoginTime = strNow;
+    if (!CLocalAccount::shared()->saveRecAccount(account)) {
+        cocos2d::CCLog("ERROR : CGuiLogin::handleInitUser() bSaveRecAccount Failed !!!");
+    }
+    if (!CUserInfo::shared()->setAccountInfo(account.m_strTNUserID, account.m_strUserNetKey)) {
+        cocos2d::CCLog("ERROR : CGuiLogin::handleInitUser() bSetAccountInfo Failed !!!");
+        return;
+    }
+    if (!CTNDataManager::shared()->initDBConfig_UserRelated()) {
+        cocos2d::CCLog("ERROR : CGuiLogin::handleInitUser() bInited_UserRelated Failed !!!");
+        return;
+    }
+    if (!ns_GuiLogin::CDataLoader::shared()->startLoading(loaded_selector(CGuiLogin::completeLoaded), this)) {
+        cocos2d::CCLog("ERROR : CGuiLogin::handleInitUser() startLoading Failed !!!");
+    }
+    CGuiLoginData::shared()->dealWithUserPickupGiftRec();
+}
+
+void CGuiLogin::completeLoaded()
+{
+    CUIWindowHold hold(this);
+    popUIWnd(E_UIWND_Networking);
+    statistic_level();
+    CTarnelsDelegate::shared()->requestRedNodeInMainUI();
+    CTarnelsDelegate::shared()->getTimeFromServer();
+    pushUIWnd(E_UIWND_MainScene_V2);
+    popUIWnd(E_UIWND_Login);
+    CGameStateManager::shared()->changeToGameState(eGameState_Run);
+    CGuideHelper* pGuide = CGuideHelper::shared();
+    pGuide->onInit();
+    if (!pGuide->isGuideRunning() && pGuide->tryTriggerGuide(1, -1) == 1) pGuide->enterGuide();
+}
+
+void CGuiLogin::statistic_account()
+{
+    CUserInfo* pUserInfo = CUserInfo::shared();
+    const std::string& strId = pUserInfo->m_strPlatformUserId;
+    if (strId.empty()) return;
+    Analytics::Account::setAccountId(strId.c_str());
+    Analytics::Attribution::init(c_szAnalyticsAppId, c_szAttributionChannel);
+    if (pUserInfo->m_eAccSource == eAccSource_New) {
+        Analytics::Attribution::onRegister(strId.c_str());
+    } else if (pUserInfo->m_eAccSource == eAccSource_Existing) {
+        Analytics::Attribution::onLogin(strId.c_str());
+    }
+}
+
+void CGuiLogin::statistic_level()
+{
+    CUserInfo* pUserInfo = CUserInfo::shared();
+    const std::string& strId = pUserInfo->m_strPlatformUserId;
+    if (strId.empty()) return;
+    Analytics::Account::setAccountId(strId.c_str());
+    const SC_UserInfo* pProfile = pUserInfo->m_pUserInfo.get();
+    if (pProfile) Analytics::Account::setLevel(strId.c_str(), pProfile->m_nLevel);
+}

@@ -1,0 +1,162 @@
+// The staged loader: a later start served from the local copies, failed stages, a refused start
+// and a player record that cannot be written.
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "DataPool/CacheData/CacheData.h"
+#include "DataPool/UserInfo/UserInfo.h"
+#include "GameState/GameStateManager.h"
+#include "UIWindow/Login/DataLoader.h"
+#include "UIWindow/Login/GuiLogin.h"
+#include "UIWindow/UIWindowManager.h"
+#include "base_inc/KVDBConfig.h"
+#include "login_test_env.h"
+#include "testkit/CCTempDir.h"
+
+using logintest::LoginTest;
+using ns_GuiLogin::CDataLoader;
+
+namespace {
+
+CDataLoader* loader()
+{
+    return CDataLoader::shared();
+}
+
+// The methods after the last init-user request.
+std::vector<std::string> afterLastInit(const std::vector<std::string>& all)
+{
+    std::vector<std::string> out;
+    for (const std::string& m : all) {
+        if (m.rfind("initializeUser", 0) == 0 || m == "userLogin") {
+            out.clear();
+        } else {
+            out.push_back(m);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+class DataLoader : public LoginTest
+{
+protected:
+    // The own-account login run until the town opens.
+    void loginToTown()
+    {
+        postOwnLogin();
+        ASSERT_TRUE(runUntil([]() { return onStack(E_UIWND_MainScene_V2); }, 600)) << console();
+    }
+};
+
+// A second start on the same storage root: only the definition update is asked, with the
+// version the first login stored, and its reply completes the load.
+TEST_F(DataLoader, ALaterStartAsksOnlyTheDefinitionUpdateWithTheStoredVersion)
+{
+    cocos2d::testkit::TempDir root;
+    start(&root.path());
+    ASSERT_FALSE(HasFatalFailure());
+    loginToTown();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string strUser = CUserInfo::shared()->m_strTNUserID;
+    int nVersion = 0;
+    if (!CCacheData::shared()->getCached(eCacheKey_DefinitionData_Version, &nVersion)) nVersion = 0;
+
+    // A fresh client on the same root, as after a restart of the program.
+    start(&root.path());
+    ASSERT_FALSE(HasFatalFailure());
+    const size_t nBefore = methods().size();
+    loginToTown();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(CUserInfo::shared()->m_strTNUserID, strUser);
+    std::vector<std::string> sent = methods();
+    sent.erase(sent.begin(), sent.begin() + nBefore);
+    const std::vector<std::string> loaded = afterLastInit(sent);
+    ASSERT_FALSE(loaded.empty());
+    EXPECT_EQ(loaded[0], "getDefinitionTableUpdateInfo");
+    // Only the session's own requests follow the loader's one.
+    for (size_t i = 1; i < loaded.size(); ++i) {
+        EXPECT_TRUE(loaded[i] == "getUserModelStatusInfo" || loaded[i] == "getServerTime" ||
+                    loaded[i] == "updateLastLoginTime")
+            << loaded[i];
+    }
+    int nUpdates = 0;
+    for (const gameserver::LogEntry& e : log()) {
+        if (e.method != "getDefinitionTableUpdateInfo") continue;
+        ++nUpdates;
+        EXPECT_NE(e.param.find("\"Version\":" + std::to_string(nVersion) + "}"), std::string::npos) << e.line;
+    }
+    EXPECT_EQ(nUpdates, 1);
+    EXPECT_EQ(env().state(), eGameState_Run);
+}
+
+// A refused user-data reply: the waiting window closes, nothing more is asked, no completion;
+// the next login starts afresh from the cache stage.
+TEST_F(DataLoader, ARefusedStageStopsTheLoadAndTheNextLoginStartsAfresh)
+{
+    start();
+    ASSERT_FALSE(HasFatalFailure());
+    fixture("getUserDataInfo", "{\"code\": 0, \"info\": {}, \"errMsg\": \"refused\"}");
+    postOwnLogin();
+    ASSERT_TRUE(runUntil([this]() { return requestsOf("getUserDataInfo") == 1; }, 300));
+    for (int i = 0; i < 6; ++i) frame();
+    EXPECT_FALSE(onStack(E_UIWND_Networking));
+    EXPECT_FALSE(onStack(E_UIWND_MainScene_V2));
+    EXPECT_TRUE(onStack(E_UIWND_Login));
+    EXPECT_EQ(requestsOf("getUserInfo"), 0);
+    EXPECT_EQ(env().state(), eGameState_Login);
+    EXPECT_EQ(loader()->getStage(), ns_GuiLogin::eDT_END);
+
+    const int nInit = requestsOf("initializeUserByDeviceID");
+    postOwnLogin();
+    ASSERT_TRUE(runUntil([this]() { return requestsOf("getUserDataInfo") == 2; }, 300)) << console();
+    EXPECT_EQ(requestsOf("initializeUserByDeviceID"), nInit + 1);
+    EXPECT_EQ(console().find("startLoading Failed"), std::string::npos) << console();
+}
+
+TEST_F(DataLoader, AStartWhileALoadWaitsIsRefusedAndTheLoadGoesOn)
+{
+    start();
+    ASSERT_FALSE(HasFatalFailure());
+    postOwnLogin();
+    // Each frame waits for the transfer before it steps, so the definition request sent in the
+    // last frame has not been answered yet.
+    for (int i = 0; i < 100 && loader()->getStage() != ns_GuiLogin::eDT_DefinitionData; ++i) frame();
+    ASSERT_EQ(loader()->getStage(), ns_GuiLogin::eDT_DefinitionData);
+    CUIWindow* pLogin = CUIWindowManager::shared()->FetchUIWnd(E_UIWND_Login, false);
+    ASSERT_NE(pLogin, nullptr);
+    cocos2d::CCConsoleCapture::clear();
+    EXPECT_FALSE(loader()->startLoading(loaded_selector(CGuiLogin::completeLoaded), pLogin));
+    EXPECT_NE(console().find("ERROR : cannot start loading because m_eDT = 1 !! m_eDT should be eDT_END !!!"),
+              std::string::npos)
+        << console();
+    EXPECT_EQ(loader()->getStage(), ns_GuiLogin::eDT_DefinitionData);
+    ASSERT_TRUE(runUntil([]() { return onStack(E_UIWND_MainScene_V2); }, 600)) << console();
+    EXPECT_EQ(requestsOf("getDefinitionDataInfo"), 1);
+}
+
+// A player record that parses but cannot be written counts as a failed stage.
+TEST_F(DataLoader, APlayerRecordThatCannotBeWrittenStopsTheLoadAtThePlayerRecordStage)
+{
+    start();
+    ASSERT_FALSE(HasFatalFailure());
+    postOwnLogin();
+    // Each frame waits for the transfer, so the stage is seen before its own reply is handled.
+    for (int i = 0; i < 300 && loader()->getStage() != ns_GuiLogin::eDT_UserInfo; ++i) frame();
+    ASSERT_EQ(loader()->getStage(), ns_GuiLogin::eDT_UserInfo);
+    // A folder where the record's file belongs: no write can replace it, whoever runs the test.
+    const std::string strFolder = KelvoDB::CKVDBConfig::getDBPath(KelvoDB::LDBT_UserInfo);
+    const std::string strFile = strFolder + KelvoDB::CKVDBConfig::getTblName(KelvoDB::LDBT_UserInfo, 0);
+    ASSERT_FALSE(strFolder.empty());
+    ASSERT_EQ(system(("mkdir -p '" + strFile + "'").c_str()), 0) << strFile;
+    cocos2d::CCConsoleCapture::clear();
+    ASSERT_TRUE(runUntil([this]() { return requestsOf("getUserInfo") == 1; }, 300));
+    for (int i = 0; i < 6; ++i) frame();
+    EXPECT_NE(console().find("ERROR : CDataLoader::response() bParseSucceed = false, m_eDT = 3 !!!"), std::string::npos)
+        << console();
+    EXPECT_FALSE(onStack(E_UIWND_MainScene_V2));
+    EXPECT_FALSE(onStack(E_UIWND_Networking));
+    EXPECT_EQ(env().state(), eGameState_Login);
+}
