@@ -5,7 +5,7 @@
 
 #include "Audio/AudioManager.h"
 #include "DataPool/DefinitionData/DefinitionData.h"
-#include "Game/BattleData.h"
+#include "Game/BasePearl.h"
 #include "Game/BattleRandom.h"
 #include "Game/BattleResource.h"
 #include "Game/CombatTeam.h"
@@ -414,7 +414,7 @@ int GameRole::calRealDamage(stDamageInfo* pInfo, int* pFlags)
     float damage = (float)pInfo->nValue * pInfo->fMultiplier;
     if (pInfo->fMultiplier > 1.0f) *pFlags |= DF_Critical;
 
-    switch (ns_BattleData::calColorRelation(pInfo->nColor, m_roleData.Porperty)) {
+    switch (calColorRelation(pInfo->nColor, m_roleData.Porperty)) {
     case 2:
         damage *= 0.5f;
         *pFlags |= DF_ElementRestrained;
