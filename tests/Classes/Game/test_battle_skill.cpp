@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Game/FightLevelPearlPanel.h"
@@ -457,4 +458,88 @@ TEST_F(SkillTest, NoOwnerOrNoBoard)
     ScriptedDraws draws({});
     EXPECT_FALSE(pSkill->cal());
     EXPECT_EQ("1000/1000 400/400 ", hps(m_pState->getTeamLeft()));
+}
+
+namespace {
+
+// A kind with its numbers set directly, for data the sample rows do not hold.
+template <class Kind>
+class Tuned : public Kind
+{
+public:
+    Tuned(int id, int suitable, int releaseType, int data1, int data2)
+    {
+        this->m_nSkillID = id;
+        this->m_nSuitable = suitable;
+        this->m_nReleaseType = releaseType;
+        this->m_nEffectDataType = 2;
+        this->m_nEffectData1 = data1;
+        this->m_nEffectData2 = data2;
+    }
+};
+
+class RecordingPearl : public PZPearl
+{
+public:
+    void relife(int percent) override { revivedWith = percent; }
+    int revivedWith = -1;
+};
+
+class DeadPearlBoard : public PZLevelPearlPanel
+{
+public:
+    void getPearlDied(std::vector<PZPearl*>& out) override { out.insert(out.end(), dead.begin(), dead.end()); }
+    std::vector<PZPearl*> dead;
+};
+
+}  // namespace
+
+static_assert(std::has_virtual_destructor<GameSkillAttr>::value, "owners delete the kinds through the base");
+
+// A range whose maximum lies below its minimum gives the minimum without a draw.
+TEST_F(SkillTest, AReversedRangeGivesItsMinimum)
+{
+    fight({1000, 1000});
+    hurt(left(1), 500);
+    auto* pSkill = new Tuned<GameSkillAttr_Heal>(16, 1, 1, 40, 20);
+    left(0)->addSkill(pSkill);
+    ScriptedDraws draws({});
+    EXPECT_TRUE(pSkill->cal());
+    EXPECT_EQ(0, draws.taken());
+    EXPECT_EQ(536, left(1)->getHP()) << "40 % of the recovery 90";
+}
+
+// Reviving pearls: one range draw for the percent, then the dead list shuffled from the end
+// down to 2 (element i with element draw % i); half of them, at least one, revive.
+TEST_F(SkillTest, RevivingPearls)
+{
+    fight({1000});
+    DeadPearlBoard board;
+    left(0)->setGamePearlPanel(&board);
+    auto* pSkill = new Tuned<GameSkillAttr_Relife>(19, 3, 1, 30, 50);
+    left(0)->addSkill(pSkill);
+    {
+        ScriptedDraws draws({4});
+        EXPECT_FALSE(pSkill->manualCal()) << "no dead pearls";
+    }
+    RecordingPearl pearls[5];
+    board.dead = {&pearls[0]};
+    {
+        ScriptedDraws draws({4});
+        EXPECT_TRUE(pSkill->manualCal());
+    }
+    EXPECT_EQ(34, pearls[0].revivedWith);
+    pearls[0].revivedWith = -1;
+    board.dead = {&pearls[0], &pearls[1], &pearls[2], &pearls[3], &pearls[4]};
+    {
+        // 30 %; swap 4 with 1, 3 with 0, 2 with 1: P3 P2 P4 P0 P1.
+        ScriptedDraws draws({0, 1, 0, 1});
+        EXPECT_TRUE(pSkill->manualCal());
+    }
+    const int revived[5] = {-1, -1, 30, 30, -1};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(revived[i], pearls[i].revivedWith) << i;
+    // On the fight board the tapped effect does not apply.
+    left(0)->setGamePearlPanel(&m_board);
+    ScriptedDraws none({});
+    EXPECT_FALSE(pSkill->manualCal());
 }
