@@ -446,6 +446,11 @@ def main():
     effects += [spin("darkballgongji", (140, 70, 220), 0.5, 6), burst("darkballbeiji", (140, 70, 220))]
     effects += [spin("zhuanguang_win", (255, 230, 140)), spin("zhaohuan", (200, 150, 255)),
                 spin("meihuo", (255, 120, 200)), spin("jinzhongzhao", (255, 210, 90), 1.5, 6)]
+    # The role's looping status overlays: the defence-up shield, the five block shields and the
+    # skill-ready glow in front of and behind the figure.
+    effects += [spin("zhuandun", (200, 200, 210)), spin("hongdun", (230, 60, 60)), spin("lvdun", (70, 200, 90)),
+                spin("laidun", (70, 120, 230)), spin("zidun", (170, 80, 220)), spin("huandu", (240, 210, 60)),
+                spin("effcooldown_guang_up", (255, 250, 180), 1.0, 6), spin("effcooldown_guang_down", (255, 230, 120))]
     effects += [pointer("finger", (255, 255, 255)), gunsight("aim", (255, 70, 70)), bubble("circle", (160, 220, 255)),
                 banner("round", (255, 210, 120)), smog("smog", (70, 70, 80)),
                 loading("loading", (255, 255, 255), ["play", "loading"]),

@@ -74,8 +74,7 @@ GameRole::GameRole()
 
 GameRole::~GameRole()
 {
-    for (GameSkillAttr* pSkill : m_vecSkills) delete pSkill;
-    m_vecSkills.clear();
+    removeAllSkills();
     // The nodes stay with the scene graph; the role only gives up its hold on them.
     CC_SAFE_RELEASE(m_pSkeleton);
     CC_SAFE_RELEASE(m_pDamageLabel);
@@ -231,6 +230,12 @@ void GameRole::addSkill(GameSkillAttr* pSkill)
     } else {
         delete pSkill;
     }
+}
+
+void GameRole::removeAllSkills()
+{
+    for (GameSkillAttr* pSkill : m_vecSkills) delete pSkill;
+    m_vecSkills.clear();
 }
 
 void GameRole::loadAnimRes()

@@ -218,15 +218,139 @@ public:
     // The hit arrived: 0 for a null attacker, else 1.
     int onUnderAttack(GameRole* pAttacker, int nBulletID);
 
-    // Status hooks, built with the statuses.
-    int onDied();
+    GamePearlPanel* getGamePearlPanel() const { return m_pPearlPanel; }
+    GameRoleTeam* getOwnTeam() const { return m_pOwnTeam; }
+    GameRoleTeam* getTargetTeam() const { return m_pTargetTeam; }
+    void setOwnTeam(GameRoleTeam* pTeam) { m_pOwnTeam = pTeam; }
+    void setTargetTeam(GameRoleTeam* pTeam) { m_pTargetTeam = pTeam; }
+    int getMode() const { return m_nMode; }
+    // Deletes every attached skill.
+    void removeAllSkills();
+
+    // --- Statuses (GameRoleStatus.cpp) ---------------------------------------------------
+    // The status overlays, by their index in the overlay table.
+    enum E_EffectAnim : int
+    {
+        EA_Block1 = 0,
+        EA_Block2 = 1,
+        EA_Block3 = 2,
+        EA_Block5 = 3,
+        EA_Block4 = 4,
+        EA_DefenceUp = 5,
+        EA_Imprison = 6,
+        EA_SkillCast = 7,
+        EA_Bewitching = 8,
+        EA_GlowFront = 9,
+        EA_GlowBack = 10,
+        EA_Frozen = 11,
+    };
+    cocos2d::CCNode* getEffectAnim(int nIndex) const
+    {
+        return nIndex >= 0 && nIndex < kEffectAnimCount ? m_pEffectAnim[nIndex] : nullptr;
+    }
+
+    // Frozen for a time (zombie defence): the figure stops; 0 or less ends it.
+    void frozen(float fTime);
+    void unfrozen();
+    bool isFrozen() const { return m_fFrozenTime > 0; }
+    // Frozen for rounds: no attack, no skill, the figure stopped and tinted. Ignored when dead.
+    void frozenByRound(int nRounds);
+    void setBewitchingCount(int nCount);
+    void setHide(bool bHide);
+    void setPropertyDefance(int nColor, int nPercent);
+    void setDefenceUPPercent(int nPercent, int nRounds);
+    void setRecoverUPFactor(int nPercent);
+    // Kinds 1 to 5 add the rounds to that block shield.
+    void addBlockEffect(int nKind, int nRounds);
+    void showDefenceUPAnim(bool bShow);
+    void showFrozenAnim(bool bShow);
+    void showBewitchingAnim(bool bShow);
+    void showImprisonAnim(bool bShow);
+    // The skill-ready glow in front of and behind the figure.
+    void showSkillColdEffect(bool bShow);
+
+    int getImprisonRound() const { return m_nImprisonRound; }
+    float getFrozenRound() const { return m_fFrozenRound; }
+    float getFrozenTime() const { return m_fFrozenTime; }
+    int getBewitchingCount() const { return m_nBewitchingCount; }
+    int getHide() const { return m_nHide; }
+    int getPropertyDefanceColor() const { return m_nPropertyDefanceColor; }
+    int getPropertyDefancePercent() const { return m_nPropertyDefancePercent; }
+    int getDefenceUpPercent() const { return m_nDefenceUpPercent; }
+    int getDefenceUpRound() const { return m_nDefenceUpRound; }
+    int getRecoverUpPercent() const { return m_nRecoverUpPercent; }
+    // Block shield 1 to 5; 0 for another kind.
+    int getBlockCount(int nKind) const { return nKind >= 1 && nKind <= 5 ? m_nBlockCount[nKind - 1] : 0; }
+
+    // 1 when an active skill is ready.
+    int isSkillReady();
+    // Cool-down rounds left of the first skill that is not a team skill; -1 without one.
+    int getSkillColdRound();
+    void setSkillValid(bool bValid);
+    // The tapped effect of every ready skill; 1 when one acted.
+    int castSkillManual();
+    // The tapped effect of every skill, ready or not.
+    void castSkillImmediately();
+
+    // Skill hooks at the release points; the ones with a result answer 1 when a skill acted.
+    void onRoundBegin();
+    void onRoundEnd();
+    void onTeamActionBegin();
+    void onTeamActionEnd();
+    int castSkillAfterPearlEliminate();
     int castSkillUnderAttack();
+    void onPerAttack();
+    int onDied();
+    // Clears the shields and imprisonment and removes every overlay and the damage label.
     void removeAllEffectAnim();
+
+    // --- Attacks (GameRoleAttack.cpp) ----------------------------------------------------
+    // This turn's action: 0 without an attack value, else 1.
+    int attack();
+    // The attack values and every per-action modifier back to their resting values.
+    void clearAttackInfo();
+    // Per-action modifiers set by skills; each answers 1.
+    int setAttackCount(int nCount);
+    int setArmorBreak(int nUnused);
+    int setSpurting(int nPercent);
+    int setCrisisAttackFactor(float fFactor);
+    int setHematophagiaFactor(int nPercent);
+    int setGroupFight(bool bGroup);
+    int setPerishTogether(bool bPerish, int nPercent);
+    // Whether this action may decapitate a target below the HP percent, with the chance.
+    int setKillInfo(int nHPPercent, int nChance);
+    void attackBack(int nPercent);
+    int throwRoadblock(int nRounds);
+    int launchCriticalMissile(float fMultiplier);
+    int launchMultiMissile(int nCount);
+    int launchDecapitateMissile(int nHPPercent, int nChance);
+    int launchBreakArmorMissile();
+    int launchSpurtingMissile(int nPercent);
+    int launchPenetrateMissile(float fRatio, float fGrowth);
+    int launchHematophagiaMissile(int nPercent);
+
+    int getAreaAttackCount() const { return m_nAreaAttackCount; }
+    int getSingleAttackCount() const { return m_nSingleAttackCount; }
+    float getDamageFactor() const { return m_fDamageFactor; }
+    int getDecapitateChance() const { return m_nDecapitateChance; }
+    int getArmorBreak() const { return m_nArmorBreak; }
+    int getSpurtingPercent() const { return m_nSpurtingPercent; }
+    int getHematophagiaPercent() const { return m_nHematophagiaPercent; }
+    int getGroupFight() const { return m_nGroupFight; }
+    int getPerishTogether() const { return m_nPerishTogether; }
+    int getPerishTogetherPercent() const { return m_nPerishTogetherPercent; }
 
 private:
     void refreshHPBar();
     void refreshDamageLabel(float dt);
     void setEffectAnim(int nIndex, cocos2d::CCNode* pNode);
+    // Creates a missing overlay from the skeleton on the entity node; an existing one stays.
+    void showOverlay(int nIndex, const char* szName, int nZOrder, float x, float y, bool bLoop);
+    void removeOverlay(int nIndex);
+    void setFigureTimeScale(float fScale);
+    // Runs every skill of the release point that the hook admits; true when one acted.
+    bool castSkillsAt(int nReleasePoint);
+    void refreshSkillGlow();
 
     cocos2d::CCLabelBMFont* m_pDamageLabel;  // retained while shown
     KelvoUI::CUINode_Texture* m_pHPTex;      // the battle window's, not owned

@@ -4,12 +4,11 @@
 class GameRole;
 class CZombie;
 
-// One skill of a role or zombie, made from its skill and skill-effect definitions. The role
-// attaches it (GameRole::addSkill) and owns it.
-//
-// Stand-in: the fields, accessors and signatures are final; the kinds, the making from the
-// definitions, readiness and cool-down are built with the skill effects. Until then
-// create/createFromDefineData make no skill and no skill is ever ready.
+// One skill of a role or zombie, made from its skill and skill-effect definitions: the numbers
+// of its level, its readiness and its cool-down by rounds. The owner calls cal at its release
+// point, manualCal when the player taps the hero in the zombie defence, and addRound at every
+// round end; the kind (by skill type) and the skill id select the effect. The role attaches it
+// (GameRole::addSkill) and owns it.
 class GameSkillAttr
 {
 public:
@@ -58,6 +57,23 @@ public:
     CZombie* getZombie() const { return m_pZombie; }
 
 protected:
+    // Owner with a board and the skill ready: the first condition of every role kind's cal.
+    bool ownerReady();
+    // The owner's board kind, 0 without owner or board.
+    int boardKind() const;
+    // Suitability 1, or 3 on the fight board.
+    bool fightRule() const;
+    // Suitability 2, or 3 on the zombie-defence board.
+    bool zombieRule() const;
+    // Effect data 1 to effect data 2, one draw.
+    int rangeDraw() const;
+    // A draw modulo 101, 0 to 100, compared with the release value.
+    bool chanceAtMost() const;
+    bool chanceBelow() const;
+    // The cool-down starts again after a use.
+    void resetCold();
+    void playCastAnim();
+
     int m_nSkillID;
     int m_nReleasePoint;
     int m_nSuitable;        // 1 fight board only, 2 zombie-defence board only, 3 both
@@ -76,6 +92,78 @@ protected:
     GameRole* m_pOwner;
     CZombie* m_pZombie;
     bool m_bValid;
+};
+
+// Defence effects on the owner (fight) and timed board defences (zombie defence).
+class GameSkillAttr_DefanceUp : public GameSkillAttr
+{
+public:
+    bool cal() override;
+    bool manualCal() override;
+};
+
+// Attack modifiers of the owner (fight) and special missiles (zombie defence).
+class GameSkillAttr_Attack : public GameSkillAttr
+{
+public:
+    bool cal() override;
+    bool manualCal() override;
+};
+
+// Heals roles (fight) and pearls (zombie defence).
+class GameSkillAttr_Heal : public GameSkillAttr
+{
+public:
+    bool cal() override;
+    bool manualCal() override;
+    virtual void setLevel(int nLevel);
+
+private:
+    int healAmount(int nDraw) const;
+    void healRole(GameRole* pRole, int nAmount);
+};
+
+// Revives a dead role (fight) or dead pearls (zombie defence).
+class GameSkillAttr_Relife : public GameSkillAttr
+{
+public:
+    bool cal() override;
+    bool manualCal() override;
+};
+
+// Changes or enhances pearls of the owner's board.
+class GameSkillAttr_Pearl : public GameSkillAttr
+{
+public:
+    explicit GameSkillAttr_Pearl(int nSkillID);
+    bool cal() override;
+    bool manualCal() override;
+    int getEnhanceColor() const { return m_nEnhanceColor; }
+
+private:
+    bool changeBoard();
+    int m_nEnhanceColor;  // ids 20 to 25: 5, 4, 3, 1, 2, 6; else 0
+};
+
+// Bewitches an enemy role (fight).
+class GameSkillAttr_Control : public GameSkillAttr
+{
+public:
+    bool cal() override;
+};
+
+// Handled by its owner; cal only reports it present.
+class GameSkillAttr_Award : public GameSkillAttr
+{
+public:
+    bool cal() override;
+};
+
+// A zombie's monster skill, cast through the zombie.
+class GameSkillAttr_Zombie : public GameSkillAttr
+{
+public:
+    bool cal() override;
 };
 
 #endif

@@ -10,6 +10,8 @@
 #include "Game/BattleRandom.h"
 #include "Game/BattleResource.h"
 #include "Game/GameRole.h"
+#include "Game/GameRoleTeam.h"
+#include "Game/GameState_Fight.h"
 #include "Game/PZMissileManager.h"
 #include "SimpleAudioEngine.h"
 #include "director/CCDirector.h"
@@ -128,6 +130,8 @@ void BattleTest::SetUp()
     CBattleResource::forgetMissing();
     CBattleRandom::clearDraws();
     ScriptedSkill::s_deleted = 0;
+    CGameState_Fight::s_TeamBewitchingDone = false;
+    CGameState_Fight::s_TeamPullWoodFromBoatDone = false;
 
     m_pScene = CCScene::create();
     CCDirector::sharedDirector()->runWithScene(m_pScene);
@@ -141,6 +145,10 @@ void BattleTest::TearDown()
         pRole->release();
     }
     m_roles.clear();
+    for (TestBattleState* pState : m_states) pState->release();
+    m_states.clear();
+    CGameState_Fight::s_TeamBewitchingDone = false;
+    CGameState_Fight::s_TeamPullWoodFromBoatDone = false;
     PZMissileManager::purgeSharedManager();
     CAudioManager::purgeShared();
     CDefinitionData::purgeShared();
@@ -172,6 +180,24 @@ KelvoUI::CUINode_Texture* BattleTest::newTextureWidget(CCNode* pParent)
     pTex->setProgressType(KelvoUI::E_ProgressBar_Horizontal);
     if (pParent) pParent->addChild(pTex);
     return pTex;
+}
+
+void TestBattleState::handleGameEvent(stGameEvent* pEvent)
+{
+    handled.push_back(*pEvent);
+    if (onHandle) onHandle(*pEvent);
+}
+
+TestBattleState* BattleTest::newState(int nBattleKind)
+{
+    TestBattleState* pState = new TestBattleState(nBattleKind);
+    m_states.push_back(pState);
+    return pState;
+}
+
+void BattleTest::putOnBoard(GameRoleTeam* pTeam, GamePearlPanel* pBoard)
+{
+    for (int i = 0; i < GameRoleTeam::kSlotCount; ++i) pTeam->getGameRole(i)->setGamePearlPanel(pBoard);
 }
 
 GameRole* BattleTest::newRole()

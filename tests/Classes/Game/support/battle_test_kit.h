@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Game/CombatTeam.h"
 #include "Game/GameSkillAttr.h"
+#include "Game/GameState_GameBase.h"
 #include "testkit/CCTestHarness.h"
 
 namespace cocos2d {
@@ -27,7 +29,9 @@ namespace KelvoUI {
 class CUINode_Texture;
 }
 class CDefinitionData;
+class GamePearlPanel;
 class GameRole;
+class GameRoleTeam;
 
 namespace battletest {
 
@@ -66,6 +70,25 @@ private:
     ScriptedDraws& operator=(const ScriptedDraws&) = delete;
 };
 
+// The battle state base with a chosen battle kind, as the three battle states will use it: its
+// frame drains the event queue; it records the events it handles and the deaths reported to it.
+class TestBattleState : public CGameState_GameBase
+{
+public:
+    explicit TestBattleState(int nBattleKind) { m_nBattleKind = nBattleKind; }
+    void update(float dt) override { drainGameEvents(dt); }
+    E_GameStateType getType() override { return eGameState_Fight; }
+    void onEnter() override {}
+    void onExit() override {}
+    void handleGameEvent(stGameEvent* pEvent) override;
+    void onOneRoleDied(GameRole* pRole) override { died.push_back(pRole); }
+
+    std::vector<stGameEvent> handled;
+    std::vector<GameRole*> died;
+    // Runs after an event is recorded, with the state's own queue at hand.
+    std::function<void(const stGameEvent&)> onHandle;
+};
+
 class BattleTest : public ::testing::Test
 {
 protected:
@@ -82,6 +105,11 @@ protected:
     // An image widget showing a progress, as the battle window's HP bars do.
     KelvoUI::CUINode_Texture* newTextureWidget(cocos2d::CCNode* pParent);
 
+    // A battle state of the kit (released at tear-down).
+    TestBattleState* newState(int nBattleKind);
+    // Puts every role of the team on the board.
+    static void putOnBoard(GameRoleTeam* pTeam, GamePearlPanel* pBoard);
+
     void step(int frames = 1) { m_harness.step(frames); }
     // Sound effect calls the recording backend saw ("playEffect <path> once #n"), paths cut to
     // the bare file name.
@@ -95,6 +123,7 @@ protected:
     CDefinitionData* m_pDefinitions = nullptr;  // the shared store, holding the sample rows
     CocosDenshion::CDRecordingAudioBackend* m_pAudio = nullptr;
     std::vector<GameRole*> m_roles;
+    std::vector<TestBattleState*> m_states;
 };
 
 }  // namespace battletest

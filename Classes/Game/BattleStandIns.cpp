@@ -1,0 +1,25 @@
+// Stand-in bodies of the boards, pearls and zombies that the skills call, until the issues of
+// the fight board, the zombie-defence board and the zombie build them. Each answers "nothing
+// happened", so a skill that reaches one reports no effect.
+#include "Game/FightLevelPearlPanel.h"
+#include "Game/PZLevelPearlPanel.h"
+#include "Game/Zombie.h"
+
+FightLevelPearlPanel::FightLevelPearlPanel() : GamePearlPanel(EPPT_Fight) {}
+FightLevelPearlPanel::~FightLevelPearlPanel() {}
+bool FightLevelPearlPanel::changeHeartPearlToRandomOtherPearl() { return false; }
+
+PZPearl::~PZPearl() {}
+int PZPearl::getHP() const { return 0; }
+int PZPearl::getMAXHP() const { return 0; }
+void PZPearl::addHP(int, int) {}
+void PZPearl::addHPToMax() {}
+void PZPearl::relife(int) {}
+
+PZLevelPearlPanel::PZLevelPearlPanel() : GamePearlPanel(EPPT_PlantZombie) {}
+PZLevelPearlPanel::~PZLevelPearlPanel() {}
+PZPearl* PZLevelPearlPanel::getPearl(int) { return nullptr; }
+void PZLevelPearlPanel::getPearlOnAttack(std::vector<PZPearl*>&) {}
+void PZLevelPearlPanel::getPearlDied(std::vector<PZPearl*>&) {}
+
+bool CZombie::tryCastSkill(int, int, int, bool) { return false; }

@@ -1,0 +1,185 @@
+// The three battle states as far as they exist before their modes: creation, the event drain
+// in their frame, and neutral loaders that start no battle.
+#include "Game/GameState_Egg.h"
+#include "Game/GameState_Fight.h"
+#include "Game/GameState_PlantZombie_Ver2.h"
+
+#include "base/CCConsole.h"
+
+USING_NS_CC;
+
+namespace {
+CGameState_Fight* s_pFight = nullptr;
+CGameState_Egg* s_pEgg = nullptr;
+CGameState_PlantZombie_Ver2* s_pPlantZombie = nullptr;
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Fight
+
+bool CGameState_Fight::s_TeamBewitchingDone = false;
+bool CGameState_Fight::s_TeamPullWoodFromBoatDone = false;
+
+CGameState_Fight::CGameState_Fight()
+    : m_nLoadedSceneID(0), m_nLoadedInstanceNum(0), m_nLoadedActDiffID(0), m_nLoadedWhichWeek(0)
+{
+    m_nBattleKind = EBK_Fight;
+}
+
+CGameState_Fight::~CGameState_Fight()
+{
+    clearGameEvent();
+    if (s_pFight == this) s_pFight = nullptr;
+}
+
+// The one reference belongs to whoever registers the state (the game-state manager).
+CGameState_Fight* CGameState_Fight::shared()
+{
+    if (!s_pFight) s_pFight = new CGameState_Fight();
+    return s_pFight;
+}
+
+void CGameState_Fight::purgeShared()
+{
+    if (s_pFight) s_pFight->release();
+}
+
+void CGameState_Fight::update(float dt) { drainGameEvents(dt); }
+void CGameState_Fight::onEnter() {}
+void CGameState_Fight::onExit() { clearGameEvent(); }
+void CGameState_Fight::AppEnterForeground() {}
+void CGameState_Fight::AppEnterBackground() {}
+
+bool CGameState_Fight::loadLevel(int nSceneID, int nInstanceNum)
+{
+    m_nLoadedSceneID = nSceneID;
+    m_nLoadedInstanceNum = nInstanceNum;
+    CCLog("CGameState_Fight::loadLevel: the fight is not built yet, no battle started (scene %d, instance %d)",
+          nSceneID, nInstanceNum);
+    return false;
+}
+
+bool CGameState_Fight::loadSCActLevel(int nActDiffDefinitionID, int nWhichWeek)
+{
+    m_nLoadedActDiffID = nActDiffDefinitionID;
+    m_nLoadedWhichWeek = nWhichWeek;
+    CCLog("CGameState_Fight::loadSCActLevel: the fight is not built yet, no battle started (activity %d, week %d)",
+          nActDiffDefinitionID, nWhichWeek);
+    return false;
+}
+
+void CGameState_Fight::playSkillEffect(const std::string&) {}
+
+// ---------------------------------------------------------------------------------------------
+// Egg
+
+CGameState_Egg::CGameState_Egg() : m_nLoadedActDiffID(0), m_nLoadedWhichWeek(0) { m_nBattleKind = EBK_Egg; }
+
+CGameState_Egg::~CGameState_Egg()
+{
+    if (s_pEgg == this) s_pEgg = nullptr;
+}
+
+CGameState_Egg* CGameState_Egg::shared()
+{
+    if (!s_pEgg) s_pEgg = new CGameState_Egg();
+    return s_pEgg;
+}
+
+void CGameState_Egg::purgeShared()
+{
+    if (s_pEgg) s_pEgg->release();
+}
+
+void CGameState_Egg::update(float dt) { drainGameEvents(dt); }
+void CGameState_Egg::onEnter() {}
+void CGameState_Egg::onExit() {}
+void CGameState_Egg::AppEnterForeground() {}
+void CGameState_Egg::AppEnterBackground() {}
+
+bool CGameState_Egg::loadSCActLevel(int nActDiffDefinitionID, int nWhichWeek)
+{
+    m_nLoadedActDiffID = nActDiffDefinitionID;
+    m_nLoadedWhichWeek = nWhichWeek;
+    CCLog("CGameState_Egg::loadSCActLevel: the egg puzzle is not built yet, no battle started (activity %d, week %d)",
+          nActDiffDefinitionID, nWhichWeek);
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Zombie defence
+
+CGameState_PlantZombie_Ver2::CGameState_PlantZombie_Ver2()
+    : m_fTimeZombieReduceDamage{0, 0, 0, 0, 0}, m_fTimePearlDodge(0), m_fTimeAddPearlRecover(0),
+      m_nAddPearlRecoverPercent(0), m_fTimePearlDefenceUp(0), m_nPearlDefenceUpValue(0), m_nLoadedSceneID(0),
+      m_nLoadedInstanceNum(0), m_nLoadedActDiffID(0), m_nLoadedWhichWeek(0)
+{
+    m_nBattleKind = EBK_PlantZombie;
+}
+
+CGameState_PlantZombie_Ver2::~CGameState_PlantZombie_Ver2()
+{
+    clearGameEvent();
+    if (s_pPlantZombie == this) s_pPlantZombie = nullptr;
+}
+
+CGameState_PlantZombie_Ver2* CGameState_PlantZombie_Ver2::shared()
+{
+    if (!s_pPlantZombie) s_pPlantZombie = new CGameState_PlantZombie_Ver2();
+    return s_pPlantZombie;
+}
+
+void CGameState_PlantZombie_Ver2::purgeShared()
+{
+    if (s_pPlantZombie) s_pPlantZombie->release();
+}
+
+void CGameState_PlantZombie_Ver2::update(float dt) { drainGameEvents(dt); }
+void CGameState_PlantZombie_Ver2::onEnter() {}
+void CGameState_PlantZombie_Ver2::onExit() { clearGameEvent(); }
+void CGameState_PlantZombie_Ver2::AppEnterForeground() {}
+void CGameState_PlantZombie_Ver2::AppEnterBackground() {}
+
+bool CGameState_PlantZombie_Ver2::loadLevel(int nSceneID, int nInstanceNum)
+{
+    m_nLoadedSceneID = nSceneID;
+    m_nLoadedInstanceNum = nInstanceNum;
+    CCLog("CGameState_PlantZombie_Ver2::loadLevel: the zombie defence is not built yet, no battle started "
+          "(scene %d, instance %d)",
+          nSceneID, nInstanceNum);
+    return false;
+}
+
+bool CGameState_PlantZombie_Ver2::loadSCActLevel(int nActDiffDefinitionID, int nWhichWeek)
+{
+    m_nLoadedActDiffID = nActDiffDefinitionID;
+    m_nLoadedWhichWeek = nWhichWeek;
+    CCLog("CGameState_PlantZombie_Ver2::loadSCActLevel: the zombie defence is not built yet, no battle started "
+          "(activity %d, week %d)",
+          nActDiffDefinitionID, nWhichWeek);
+    return false;
+}
+
+void CGameState_PlantZombie_Ver2::setTimeZombieReduceDamage(int nElement, float fTime)
+{
+    if (nElement >= 1 && nElement <= 5) m_fTimeZombieReduceDamage[nElement - 1] = fTime;
+}
+
+float CGameState_PlantZombie_Ver2::getTimeZombieReduceDamage(int nElement) const
+{
+    return nElement >= 1 && nElement <= 5 ? m_fTimeZombieReduceDamage[nElement - 1] : 0;
+}
+
+void CGameState_PlantZombie_Ver2::setTimePearlDodge(float fTime) { m_fTimePearlDodge = fTime; }
+
+void CGameState_PlantZombie_Ver2::setTimeAddPearlRecover(float fTime, int nPercent)
+{
+    m_fTimeAddPearlRecover = fTime;
+    m_nAddPearlRecoverPercent = nPercent;
+}
+
+void CGameState_PlantZombie_Ver2::setTimePearlDefenceUp(float fTime, int nValue)
+{
+    m_fTimePearlDefenceUp = fTime;
+    m_nPearlDefenceUpValue = nValue;
+}
