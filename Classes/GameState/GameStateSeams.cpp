@@ -1,27 +1,16 @@
 #include "GameState/GameStateSeams.h"
 
 namespace {
-ns_GameStateSeams::PFN_Clear s_pfnServerListClear = nullptr;
 ns_GameStateSeams::PFN_UserId s_pfnLoginUserId = nullptr;
 ns_GameStateSeams::PFN_Clear s_pfnLoginAccountClear = nullptr;
 }  // namespace
 
 namespace ns_GameStateSeams {
 
-void setServerListClear(PFN_Clear pfnClear)
-{
-    s_pfnServerListClear = pfnClear;
-}
-
 void setLoginDataHooks(PFN_UserId pfnUserId, PFN_Clear pfnClearAccount)
 {
     s_pfnLoginUserId = pfnUserId;
     s_pfnLoginAccountClear = pfnClearAccount;
-}
-
-void clearServerList()
-{
-    if (s_pfnServerListClear) s_pfnServerListClear();
 }
 
 void clearLoginAccount()

@@ -2,6 +2,7 @@
 
 #include "DataPool/LocalAccount/LocalAccount.h"
 #include "GameState/GameStateManager.h"
+#include "DataPool/ServersData/ServersData.h"
 #include "GameState/GameStateSeams.h"
 #include "GameState/GameState_Login.h"
 #include "Liveness/PurgeRegistry.h"
@@ -92,7 +93,7 @@ void CGameState_Logo::resetUserRelated()
     KelvoDB::CKVSqliteMgr::purgeShared();
 
     CLocalAccount::shared()->clearMapSCRecAccount();
-    ns_GameStateSeams::clearServerList();
+    CServersData::shared()->clearMapSCRecServer();
     ns_GameStateSeams::clearLoginAccount();
 
     KelvoDB::CKVDBConfig::clearUserRelated();

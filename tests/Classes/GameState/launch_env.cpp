@@ -99,7 +99,6 @@ void purgeEverything()
     CGuiDialogConfirm::setLogoutHook(nullptr);
     CGuiDialogConfirm::setSyncRecordHook(nullptr);
     ns_GameStateSeams::setLoginDataHooks(nullptr, nullptr);
-    ns_GameStateSeams::setServerListClear(nullptr);
     ns_StandIn::resetStandInRecords();
     ns_GameStateStandIn::resetRecords();
     CDeviceConfig::resetCache();

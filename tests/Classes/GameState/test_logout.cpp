@@ -51,7 +51,6 @@ void useLoginData(const std::string& strUser)
                                              steps().push_back("login data cleared");
                                              s_loginUser.clear();
                                          });
-    ns_GameStateSeams::setServerListClear([]() { steps().push_back("server list cleared"); });
 }
 }  // namespace
 
@@ -98,7 +97,7 @@ TEST(LogOut, FromABattleThroughTheLogoBackToTheStoreLogin)
     launchtest::clearRecordedPurges();
     const int nViews = CDesktopChannelStore::shared()->loginViews();
     env.step(1);
-    std::vector<std::string> expected = {"server list cleared", "login data cleared"};
+    std::vector<std::string> expected = {"login data cleared"};
     EXPECT_EQ(steps(), expected);
     std::vector<std::string> purges(launchtest::recordedPurges().begin(), launchtest::recordedPurges().end());
     EXPECT_EQ(purges, std::vector<std::string>(pNames, pNames + nCount));
