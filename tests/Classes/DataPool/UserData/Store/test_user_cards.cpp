@@ -34,7 +34,9 @@ const char* const kHeroes = R"({"HeroDefinition":[
   {"HeroDefinitionID":104,"HeroNum":4,"HeroName":"d","SkillDefinitionID":504},
   {"HeroDefinitionID":105,"HeroNum":5,"HeroName":"e","SkillDefinitionID":505},
   {"HeroDefinitionID":106,"HeroNum":1,"HeroName":"\u963f","SkillDefinitionID":501},
-  {"HeroDefinitionID":107,"HeroNum":6,"HeroName":"f","SkillDefinitionID":506}]})";
+  {"HeroDefinitionID":107,"HeroNum":6,"HeroName":"f","SkillDefinitionID":506},
+  {"HeroDefinitionID":108,"HeroNum":8,"HeroName":"b\ud83d\ude00z","SkillDefinitionID":508},
+  {"HeroDefinitionID":109,"HeroNum":9,"HeroName":"b","SkillDefinitionID":509}]})";
 // 1 and 2 hold the same five pairs in other orders; 3 holds hero number 6 in place of 5.
 const char* const kCombs = R"({"TeamCombDefinition":[
   {"TeamCombDefinitionID":1,"SkillDefinitionID":9001,"TeamMember1":5,"Member1Skill":505,"TeamMember2":4,
@@ -514,6 +516,17 @@ TEST_F(UserCardsTest, SortedLists)
     }
     EXPECT_EQ("c,h,e,d,f,g,10,9,b,a", keysOf(s->getVecSCTNUserHeroCards_UseInHeroCollege()));
     EXPECT_EQ("b,10,9,d,e,f,g,h,c,a", keysOf(s->getVecSCTNUserHeroCards_UseInHeroResolve()));
+
+    // A name GBK cannot hold is compared by the part converted before the character it lacks:
+    // "b" then an emoji ties with "b", so key order decides.
+    for (const Card& c : std::vector<Card>{{"x1", 109, 2, 0, 0}, {"x0", 108, 2, 0, 0}}) {
+        SC_TNUserHeroCards card = heroCard(c.key, c.nDefinition, 1);
+        card.Used = c.nUsed;
+        card.Stars = c.nStars;
+        card.TotalExp = c.nExp;
+        ASSERT_EQ(1, s->updateRecTNUserHeroCards(&card));
+    }
+    EXPECT_EQ("x0,x1,c,h", keysOf(s->getVecSCTNUserHeroCards_UseInHeroCollege()).substr(0, 9));
 
     for (const Card& c : std::vector<Card>{{"s1", 30, 0, 0, 2}, {"s2", 10, 0, 0, 5}, {"s3", 20, 0, 0, 2},
                                            {"s4", 5, 0, 0, 2}}) {
