@@ -286,7 +286,9 @@ TEST_F(UserCardsTest, DeletersAndTheUsedMark)
 
     // The used mark reaches the row, then the stored card; a refused write changes neither.
     SC_TNUserHeroCards* pStored = s->getSCTNUserHeroCards("7");
+    trace.clear();
     ASSERT_EQ(1, s->setSCTNUserHeroCardsUsed("7", true));
+    EXPECT_EQ(1, countTraced("UPDATE"));
     EXPECT_EQ(pStored, s->getSCTNUserHeroCards("7"));
     EXPECT_EQ(1, pStored->Used);
     ASSERT_TRUE(exec(refuse("TBL_TNUserHeroCards", "UPDATE")));
