@@ -14,6 +14,8 @@
 #include "backend_sdl/CCSDLPlatform.h"
 #include "cocos2d.h"
 #include "label_nodes/CCFontRegistry.h"
+#include "package/BRPackage.h"
+#include "package/npk.h"
 
 USING_NS_CC;
 
@@ -26,18 +28,24 @@ const struct
     int width, height;
 } kWindowSizes[] = {{"1136x640", 1136, 640}, {"960x640", 960, 640}, {"1024x768", 1024, 768}};
 
+// Long enough for any scripted run (over four hours at 60 frames a second).
+const unsigned long kMaxFrames = 1000000;
+
 unsigned int s_framesRun = 0;
 unsigned int s_screenshotFrame = 0;
 std::string s_screenshotPath;
+bool s_screenshotFailed = false;
 
 void onFrame(unsigned int frame)
 {
     s_framesRun = frame;
     if (!s_screenshotPath.empty() && frame == s_screenshotFrame) {
-        if (CCSDLPlatform::shared()->saveScreenshot(s_screenshotPath.c_str()))
+        if (CCSDLPlatform::shared()->saveScreenshot(s_screenshotPath.c_str())) {
             printf("tarnels: screenshot of frame %u written to %s\n", frame, s_screenshotPath.c_str());
-        else
+        } else {
             fprintf(stderr, "tarnels: could not write the screenshot %s\n", s_screenshotPath.c_str());
+            s_screenshotFailed = true;
+        }
     }
 }
 
@@ -46,13 +54,66 @@ void usage()
     printf("usage: tarnels [--headless] [--frames N] [--screenshot FILE.png] [--res-mode package|file]\n"
            "               [--res-dir DIR] [--window 1136x640|960x640|1024x768] [--server HOST[:PORT]]\n"
            "  --headless         run without a window (the default where there is no display)\n"
-           "  --frames N         stop after N frames (0 runs until the window closes)\n"
+           "  --frames N         stop after N frames, 1 to %lu (without it a window runs until closed)\n"
            "  --screenshot FILE  write the last frame as a PNG (needs --frames)\n"
            "  --res-mode MODE    package (data.dat, the default) or file (the loose tree)\n"
            "  --res-dir DIR      the resource folder (default %s)\n"
            "  --window SIZE      the window size in pixels (default 1136x640)\n"
            "  --server ADDRESS   the game server's host and port (default $TARNELS_SERVER, else 127.0.0.1)\n",
-           CTarnelsConfig::getWorkingDirectory());
+           kMaxFrames, CTarnelsConfig::getWorkingDirectory());
+}
+
+// A bad option value: names the option and the value, then the usage.
+int badValue(const char* option, const std::string& problem)
+{
+    fprintf(stderr, "tarnels: %s: %s\n", option, problem.c_str());
+    usage();
+    return 2;
+}
+
+// A whole decimal number from 1 to kMaxFrames, or 0.
+unsigned long frameCount(const char* text)
+{
+    if (!text || !*text || strlen(text) > 7) return 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9') return 0;
+    }
+    unsigned long n = strtoul(text, NULL, 10);
+    return n <= kMaxFrames ? n : 0;
+}
+
+bool isFile(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The resources the mode reads must be there before anything is drawn: without them the run
+// would show an empty screen and end as if all went well.
+bool checkResources(const std::string& folder, bool packageMode)
+{
+    const std::string package = folder + CTarnelsConfig::getPackageFileName();
+    const std::string tree = folder + CTarnelsConfig::getResPathFileName();
+    if (!packageMode) {
+        if (isFile(tree)) return true;
+        fprintf(stderr, "tarnels: the resource folder %s has no loose tree (%s is missing)\n", folder.c_str(),
+                CTarnelsConfig::getResPathFileName());
+        return false;
+    }
+    if (!isFile(package)) {
+        fprintf(stderr, "tarnels: the resource package %s does not exist%s\n", package.c_str(),
+                isFile(tree) ? " (--res-mode file reads the loose tree)" : ", and there is no loose tree either");
+        return false;
+    }
+    int slot = packageOpen(package.c_str(), CTarnelsConfig::getPackageKey());
+    if (slot < 0) {
+        const int code = npk_last_error();
+        fprintf(stderr, "tarnels: the resource package %s cannot be opened: %s (%d)\n", package.c_str(),
+                npk_error_text(code), code);
+        return false;
+    }
+    packageClose(slot);
+    return true;
 }
 
 // The folder as an absolute path ending with "/", or "" when it is not a folder.
@@ -77,47 +138,60 @@ int main(int argc, char** argv)
     bool packageMode = CTarnelsConfig::isPackageModeEnable();
     std::string resDir = CTarnelsConfig::getWorkingDirectory();
     int frameWidth = kWindowSizes[0].width, frameHeight = kWindowSizes[0].height;
+    bool serverGiven = false;
     for (int i = 1; i < argc; ++i) {
-        if (strcmp(argv[i], "--headless") == 0) {
+        const char* option = argv[i];
+        const bool takesValue = strcmp(option, "--frames") == 0 || strcmp(option, "--screenshot") == 0 ||
+                                strcmp(option, "--res-mode") == 0 || strcmp(option, "--res-dir") == 0 ||
+                                strcmp(option, "--window") == 0 || strcmp(option, "--server") == 0;
+        if (takesValue && i + 1 >= argc) return badValue(option, "needs a value");
+        const char* value = takesValue ? argv[++i] : NULL;
+        if (strcmp(option, "--headless") == 0) {
             headless = true;
-        } else if (strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
-            frames = (unsigned int)strtoul(argv[++i], NULL, 10);
+        } else if (strcmp(option, "--frames") == 0) {
+            frames = (unsigned int)frameCount(value);
+            if (frames == 0) {
+                return badValue(option, std::string("'") + value + "' is not a whole number from 1 to " +
+                                            std::to_string(kMaxFrames));
+            }
             framesGiven = true;
-        } else if (strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
-            s_screenshotPath = argv[++i];
-        } else if (strcmp(argv[i], "--res-mode") == 0 && i + 1 < argc &&
-                   (strcmp(argv[i + 1], "package") == 0 || strcmp(argv[i + 1], "file") == 0)) {
-            packageMode = strcmp(argv[++i], "package") == 0;
-        } else if (strcmp(argv[i], "--res-dir") == 0 && i + 1 < argc) {
-            resDir = argv[++i];
-        } else if (strcmp(argv[i], "--window") == 0 && i + 1 < argc) {
-            const char* size = argv[++i];
+        } else if (strcmp(option, "--screenshot") == 0) {
+            if (!*value) return badValue(option, "needs a file name");
+            s_screenshotPath = value;
+        } else if (strcmp(option, "--res-mode") == 0) {
+            if (strcmp(value, "package") != 0 && strcmp(value, "file") != 0)
+                return badValue(option, std::string("unknown mode '") + value + "'");
+            packageMode = strcmp(value, "package") == 0;
+        } else if (strcmp(option, "--res-dir") == 0) {
+            resDir = value;
+        } else if (strcmp(option, "--window") == 0) {
             bool known = false;
             for (const auto& w : kWindowSizes) {
-                if (strcmp(size, w.name) == 0) {
+                if (strcmp(value, w.name) == 0) {
                     frameWidth = w.width;
                     frameHeight = w.height;
                     known = true;
                 }
             }
-            if (!known) {
-                fprintf(stderr, "tarnels: unknown window size %s\n", size);
-                usage();
-                return 2;
-            }
-        } else if (strcmp(argv[i], "--server") == 0 && i + 1 < argc) {
-            if (!CTarnelsConfig::setServerAddress(argv[++i])) {
-                fprintf(stderr, "tarnels: the server address %s is not HOST[:PORT]\n", argv[i]);
-                return 2;
-            }
-        } else if (strcmp(argv[i], "--help") == 0) {
+            if (!known) return badValue(option, std::string("unknown window size '") + value + "'");
+        } else if (strcmp(option, "--server") == 0) {
+            if (!CTarnelsConfig::setServerAddress(value))
+                return badValue(option, std::string("'") + value + "' is not HOST[:PORT]");
+            serverGiven = true;
+        } else if (strcmp(option, "--help") == 0) {
             usage();
             return 0;
         } else {
-            fprintf(stderr, "tarnels: unknown option %s\n", argv[i]);
+            fprintf(stderr, "tarnels: unknown option %s\n", option);
             usage();
             return 2;
         }
+    }
+    // The address from the environment is held to the option's rules when it is the one in force.
+    const char* serverEnv = getenv("TARNELS_SERVER");
+    if (!serverGiven && serverEnv && *serverEnv && !CTarnelsConfig::setServerAddress(serverEnv)) {
+        fprintf(stderr, "tarnels: TARNELS_SERVER: '%s' is not HOST[:PORT]\n", serverEnv);
+        return 2;
     }
     // A headless run always ends by itself.
     if (headless && !framesGiven) frames = 600;
@@ -131,6 +205,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "tarnels: the resource folder %s does not exist\n", resDir.c_str());
         return 1;
     }
+    if (!checkResources(resourceDir, packageMode)) return 1;
     CTarnelsConfig::setPackageModeEnable(packageMode);
     CTarnelsConfig::setWorkingDirectory(resourceDir);
 
@@ -149,7 +224,15 @@ int main(int argc, char** argv)
         fprintf(stderr, "tarnels: could not set up drawing\n");
         return 1;
     }
-    const char* modeName = CCSDLPlatform::shared()->mode() == CCSDLPlatform::kWindow ? "windowed" : "headless";
+    const bool windowed = CCSDLPlatform::shared()->mode() == CCSDLPlatform::kWindow;
+    const char* modeName = windowed ? "windowed" : "headless";
+    if (mode == CCSDLPlatform::kWindow && !windowed) {
+        const char* display = getenv("DISPLAY");
+        fprintf(stderr, "tarnels: no window can be opened on the display %s; running headless\n",
+                display ? display : getenv("WAYLAND_DISPLAY") ? getenv("WAYLAND_DISPLAY") : "");
+        // Nobody can close a window that is not there.
+        if (!framesGiven) frames = 600;
+    }
     // A screenshot shows moving effects: exact 1/60 s frames make it the same on every run.
     if (!s_screenshotPath.empty()) CCDirector::sharedDirector()->setFixedDeltaTime(1.0f / 60);
     app.setFrameLimit(frames);
@@ -158,5 +241,6 @@ int main(int argc, char** argv)
     printf("tarnels: %s run finished after %u frames\n", modeName, s_framesRun);
     CCSDLPlatform::purgeShared();
     CCFontRegistry::purgeShared();
+    if (rc == 0 && s_screenshotFailed) rc = 1;
     return rc;
 }

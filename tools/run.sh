@@ -2,7 +2,10 @@
 # Installs what is missing, builds the client and runs it (headless where there is no display).
 # Extra arguments go to the client, for example: tools/run.sh --frames 600
 set -euo pipefail
+# Paths the caller gives (a screenshot, a resource folder) are relative to where they ran us.
+CALLER_DIR=$PWD
 cd "$(dirname "$0")/.."
+REPO_DIR=$PWD
 
 tools/install-deps.sh
 
@@ -11,11 +14,17 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNELS_
 cmake --build "$BUILD_DIR" -j "$(nproc)" --target tarnels
 
 # The stand-in game server on loopback with the sample data, for as long as the client runs.
+# Its standard input is a pipe only this script holds open: when the script ends in any way,
+# killed included, the pipe closes and the server stops with it.
 SERVER_OUT=$(mktemp)
+SERVER_PIPE=$(mktemp -u)
+mkfifo -m 600 "$SERVER_PIPE"
 python3 tools/server/tarnels_server.py --data tools/server/data --log "$BUILD_DIR/game_server_requests.jsonl" \
-  </dev/null >"$SERVER_OUT" &
+  --stdin-lifetime <"$SERVER_PIPE" >"$SERVER_OUT" &
 SERVER_PID=$!
-trap 'kill "$SERVER_PID" 2>/dev/null || true; wait "$SERVER_PID" 2>/dev/null || true; rm -f "$SERVER_OUT"' EXIT
+exec 3>"$SERVER_PIPE"
+rm -f "$SERVER_PIPE"
+trap 'exec 3>&-; kill "$SERVER_PID" 2>/dev/null || true; wait "$SERVER_PID" 2>/dev/null || true; rm -f "$SERVER_OUT"' EXIT
 SERVER_PORT=
 for _ in $(seq 1 300); do
   SERVER_PORT=$(sed -n 's/^PORT //p' "$SERVER_OUT")
@@ -31,6 +40,12 @@ echo "tools/run.sh: stand-in game server on 127.0.0.1:$SERVER_PORT (requests in 
 # A --server given here comes later and wins. The device id is the one the sample users know,
 # unless the caller names another.
 export TARNELS_DEVICE_ID=${TARNELS_DEVICE_ID:-TARNELS-DEV-0001}
+# The loopback server answers at once; a hung one should not hold a waiting window for long.
+export TARNELS_HTTP_TIMEOUT=${TARNELS_HTTP_TIMEOUT:-20}
 status=0
-"$BUILD_DIR/app/tarnels" --server "127.0.0.1:$SERVER_PORT" "$@" || status=$?
+case "$BUILD_DIR" in
+  /*) CLIENT="$BUILD_DIR/app/tarnels" ;;
+  *) CLIENT="$REPO_DIR/$BUILD_DIR/app/tarnels" ;;
+esac
+(cd "$CALLER_DIR" && exec "$CLIENT" --server "127.0.0.1:$SERVER_PORT" "$@" 3>&-) || status=$?
 exit "$status"

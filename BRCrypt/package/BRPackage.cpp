@@ -90,12 +90,14 @@ bool packageReadFile(int slot, const char* name, unsigned char* buffer, unsigned
 {
     SC_NpkEntity* entity = findEntity(slot, name);
     if (!entity) return false;
-    if (buffer) {
-        const int rc = npk_entity_read(entity, buffer);
-        if (rc < 0) {
-            cocos2d::CCLog("ERROR : packageReadFile() cannot read %s (%d) !!!", name, rc);
-            return false;
-        }
+    // A failure already logged is answered from memory, without a line per frame.
+    const bool failedBefore = entity->readFailure < 0;
+    // The size is what callers allocate, so it is only given once the table's sizes are sane.
+    const int rc = buffer ? npk_entity_read(entity, buffer) : npk_entity_check(entity);
+    if (rc < 0) {
+        if (!failedBefore) cocos2d::CCLog("ERROR : packageReadFile() cannot read %s (%d) !!!", name, rc);
+        if (rc != NPK_ERROR_OUT_OF_MEMORY) entity->readFailure = rc;
+        return false;
     }
     if (size) *size = npk_entity_get_size(entity);
     return true;

@@ -30,8 +30,9 @@ bool getPackagekey(int keyParameter, SC_NpkKey& key);
 // A slot number 0 to 19, the same one again for the same path and key parameter; -1 on failure.
 int packageOpen(const char* path, int keyParameter);
 bool packageHaveFile(int slot, const char* name);
-// Without a buffer only the size is given; with one, the content is read into it (it must
-// hold the content size).
+// Without a buffer only the size is given, and only when the entity's sizes fit the file; with
+// one, the content is read into it (it must hold the content size). A failed read is
+// remembered while the package stays open.
 bool packageReadFile(int slot, const char* name, unsigned char* buffer, unsigned long* size);
 // Saves first only when the package was changed through the library; a failed save keeps the
 // package open and answers false.

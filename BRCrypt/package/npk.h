@@ -24,7 +24,8 @@ enum E_NpkResult
     NPK_ERROR_NO_PATH = -12,
     NPK_ERROR_NAME_TOO_LONG = -20,
     NPK_ERROR_INFLATE_FAILED = -30,
-    // Added: an uncompressed entity whose stored size is not its content size.
+    // Added: an entity whose content size does not fit its stored size (an uncompressed one
+    // whose sizes differ, or a compressed one claiming more than its bytes can inflate to).
     NPK_ERROR_SIZE_MISMATCH = -31,
     // Added: an entity flagged 0x10000, for which no decoder exists.
     NPK_ERROR_NO_DECODER = -32,
@@ -59,6 +60,10 @@ const int kNpkBuckets = 257;
 const uint32_t kNpkListLookupLimit = 256;
 // Entities below this size are never compressed.
 const uint32_t kNpkCompressMinimum = 256;
+// No entity's content is larger; the same ceiling as the engine's inflate.
+const uint32_t kNpkMaxContentSize = 256u * 1024u * 1024u;
+// zlib cannot inflate more than about 1032 bytes per stored byte; a larger claim is damage.
+const uint32_t kNpkMaxInflateRatio = 1032;
 
 // The 128-bit package key as four words in native order.
 struct SC_NpkKey
@@ -87,6 +92,8 @@ struct SC_NpkEntity
     // Content of an entity added since the last save; it has no stored bytes yet.
     bool pending = false;
     std::vector<unsigned char> pendingContent;
+    // The code of a failed read, kept for the run so a damaged entity is not decoded again.
+    int readFailure = 0;
 };
 
 struct SC_NpkPackage
@@ -119,6 +126,8 @@ typedef std::unique_ptr<SC_NpkPackage> NpkPackagePtr;
 // Stores the code as the last error and returns it.
 int npk_error(int code);
 int npk_last_error();
+// What a code means, in a few words, for messages beside the number.
+const char* npk_error_text(int code);
 
 // Opens a package read-only; null on any failure (the code is in the last error).
 NpkPackagePtr npk_package_open(const char* path, const SC_NpkKey* key);
@@ -137,6 +146,9 @@ int npk_bucket_of(const char* name);
 
 // Content size, or 0 (and -40 as the last error) without an entity.
 uint32_t npk_entity_get_size(const SC_NpkEntity* entity);
+// 1 when the entity's sizes fit its stored range and the file, so a buffer of its content
+// size may be allocated; otherwise the code its read would fail with (a remembered failure too).
+int npk_entity_check(const SC_NpkEntity* entity);
 // The buffer must hold the content size.
 int npk_entity_read(SC_NpkEntity* entity, unsigned char* buffer);
 int npk_entity_write(SC_NpkEntity* entity, NPK_HANDLE handle, bool reencode);

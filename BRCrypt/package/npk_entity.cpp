@@ -17,9 +17,39 @@ bool hasTeaBefore(uint32_t flags)
     return (flags & NPK_FLAG_TEA) && !(flags & NPK_FLAG_TEA_AFTER_COMPRESS);
 }
 
-int readEntity(SC_NpkEntity* entity, unsigned char* buffer)
+bool isCompressed(const SC_NpkEntity& entity)
+{
+    return (entity.flags & NPK_FLAG_ZLIB) && entity.contentSize >= kNpkCompressMinimum;
+}
+
+int checkEntity(const SC_NpkEntity* entity)
 {
     if (!entity || !entity->package) return npk_error(NPK_ERROR_NO_ENTITY);
+    if (entity->pending) return NPK_SUCCESS;
+    if (entity->readFailure < 0) return npk_error(entity->readFailure);
+    // Nothing decodes this flag; zeros must not pass for content.
+    if (entity->flags & NPK_FLAG_UNDECODABLE) return npk_error(NPK_ERROR_NO_DECODER);
+    if (isCompressed(*entity)) {
+        // Callers allocate the content size before reading, so a damaged table must not ask
+        // for more than the stored bytes could ever inflate to.
+        if (entity->contentSize > kNpkMaxContentSize ||
+            (uint64_t)entity->contentSize > (uint64_t)entity->storedSize * kNpkMaxInflateRatio) {
+            return npk_error(NPK_ERROR_SIZE_MISMATCH);
+        }
+    } else if (entity->storedSize != entity->contentSize) {
+        // Stored bytes that are not inflated land in a buffer of the content size.
+        return npk_error(NPK_ERROR_SIZE_MISMATCH);
+    }
+    if ((int64_t)entity->offset + entity->storedSize > entity->package->fileSize) {
+        return npk_error(NPK_ERROR_READ_FAILED);
+    }
+    return NPK_SUCCESS;
+}
+
+int readEntity(SC_NpkEntity* entity, unsigned char* buffer)
+{
+    const int checked = checkEntity(entity);
+    if (checked < 0) return checked;
     const SC_NpkPackage& package = *entity->package;
     const uint32_t flags = entity->flags;
     const bool cipherRemains = package.version >= 25;
@@ -28,13 +58,7 @@ int readEntity(SC_NpkEntity* entity, unsigned char* buffer)
         if (entity->contentSize) memcpy(buffer, entity->pendingContent.data(), entity->contentSize);
         return NPK_SUCCESS;
     }
-    // Nothing decodes this flag; zeros must not pass for content.
-    if (flags & NPK_FLAG_UNDECODABLE) return npk_error(NPK_ERROR_NO_DECODER);
-    const bool compressed = (flags & NPK_FLAG_ZLIB) && entity->contentSize >= kNpkCompressMinimum;
-    // Stored bytes that are not inflated land in a buffer of the content size.
-    if (!compressed && entity->storedSize != entity->contentSize) return npk_error(NPK_ERROR_SIZE_MISMATCH);
-
-    if ((int64_t)entity->offset + entity->storedSize > package.fileSize) return npk_error(NPK_ERROR_READ_FAILED);
+    const bool compressed = isCompressed(*entity);
 
     std::vector<unsigned char> staging;
     unsigned char* target = buffer;
@@ -116,13 +140,24 @@ int writeEntity(SC_NpkEntity* entity, NPK_HANDLE handle, bool reencode)
 
 }  // namespace
 
+int npk_entity_check(const SC_NpkEntity* entity)
+{
+    return checkEntity(entity);
+}
+
 int npk_entity_read(SC_NpkEntity* entity, unsigned char* buffer)
 {
+    int rc;
     try {
-        return readEntity(entity, buffer);
+        rc = readEntity(entity, buffer);
     } catch (const std::bad_alloc&) {
         return npk_error(NPK_ERROR_OUT_OF_MEMORY);
     }
+    // Stored bytes do not change while the package is open; a lack of memory may pass.
+    if (rc < 0 && entity && entity->package && !entity->pending && rc != NPK_ERROR_OUT_OF_MEMORY) {
+        entity->readFailure = rc;
+    }
+    return rc;
 }
 
 int npk_entity_write(SC_NpkEntity* entity, NPK_HANDLE handle, bool reencode)

@@ -215,6 +215,29 @@ const char* CTarnelsConfig::getCentralServerUrl() { return urls().strCentralServ
 const char* CTarnelsConfig::getNoticeUrl() { return urls().strNoticeUrl.c_str(); }
 const char* CTarnelsConfig::getUrlForActiveAccount() { return urls().strUrlForActiveAccount.c_str(); }
 
+namespace {
+int s_nHttpTimeout = 0;
+}
+
+int CTarnelsConfig::getHttpTimeout()
+{
+    if (s_nHttpTimeout > 0) return s_nHttpTimeout;
+    const char* env = getenv("TARNELS_HTTP_TIMEOUT");
+    if (env && *env) {
+        char* end = nullptr;
+        long value = strtol(env, &end, 10);
+        if (end && *end == '\0' && value > 0 && value <= ns_TarnelsConfig::c_nHttpTimeoutSeconds) return (int)value;
+        cocos2d::CCLog("CTarnelsConfig::getHttpTimeout: TARNELS_HTTP_TIMEOUT \"%s\" is not 1 to %d seconds", env,
+                       ns_TarnelsConfig::c_nHttpTimeoutSeconds);
+    }
+    return ns_TarnelsConfig::c_nHttpTimeoutSeconds;
+}
+
+void CTarnelsConfig::setHttpTimeout(int nSeconds)
+{
+    s_nHttpTimeout = nSeconds > 0 ? nSeconds : 0;
+}
+
 bool CTarnelsConfig::setServerAddress(const std::string& strAddress)
 {
     if (!isServerAddress(strAddress)) {

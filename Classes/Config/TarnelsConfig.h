@@ -19,6 +19,10 @@ const char* const c_szNoticePath = "/platform/Tarnel/development/v3/notice/index
 const char* const c_szUrlForActiveAccountPath = "/api/open/Active.ashx";
 
 const char* const c_szCentralServerID = "24003";
+// The HTTP client's connect and read time-outs, in seconds. A deployment or a test shortens them
+// with CTarnelsConfig::setHttpTimeout or $TARNELS_HTTP_TIMEOUT: a waiting window would otherwise
+// stay up for fifty minutes against a hung server.
+const int c_nHttpTimeoutSeconds = 3000;
 const int c_nChannelIDForGameServer = 105;
 const char* const c_szVersionNumber = "1.0.0.3";
 const bool c_bPackageModeEnable = true;
@@ -133,6 +137,10 @@ public:
     static bool setServerAddress(const std::string& strAddress);
     static void setWorkingDirectory(const std::string& strDirectory);
     static void setPackageModeEnable(bool bEnable);
+    // The HTTP time-out in force: the one set here, else $TARNELS_HTTP_TIMEOUT's, else the
+    // compiled default. A value that is not positive clears the setting.
+    static int getHttpTimeout();
+    static void setHttpTimeout(int nSeconds);
 #ifdef TARNELS_TEST_HOOKS
     // Forgets the deployment choices, so the next call reads $TARNELS_SERVER afresh.
     static void resetDeploymentForTests();

@@ -94,6 +94,8 @@ public:
 
     // Read by tests and tools.
     CUILayer* getUIRootLayer() const { return m_pRootLayer; }
+    // The scene the root layer was made on (the logo hangs on it), or null before.
+    cocos2d::CCScene* getScene() const { return m_pScene; }
     CGuideLayer* getGuideLayer() const { return m_pGuideLayer; }
     const std::vector<std::unique_ptr<CUIWndRecord>>& getUIWndStack() const { return m_vecStack; }
     std::size_t getUIWndCommandCount() const { return m_queCommand.size(); }

@@ -2,8 +2,11 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "backend_sdl/CCSDLRenderer.h"
 #include "base/CCConsole.h"
@@ -102,6 +105,13 @@ bool CCSDLPlatform::createWindowRenderer(Mode mode, int w, int h, const char* ti
         return false;
     }
     m_videoInitialised = true;
+    // With no reachable display SDL settles on a driver that shows nothing; a window asked for
+    // there would be a run nobody sees.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (mode == kWindow && driver && (strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0)) {
+        CCLog("CCSDLPlatform::init: no display to open a window on (SDL's %s driver)", driver);
+        return false;
+    }
     Uint32 flags = mode == kWindow ? SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE : SDL_WINDOW_HIDDEN;
     m_window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!m_window) {
@@ -290,10 +300,49 @@ bool ccSavePNG(const char* path, const std::vector<unsigned char>& rgba, int wid
         CCLog("ccSavePNG: %s", SDL_GetError());
         return false;
     }
-    bool ok = IMG_SavePNG(s, path) == 0;
-    if (!ok) CCLog("ccSavePNG: cannot write %s: %s", path, IMG_GetError());
+    // Encoded in memory and written with every step checked: the image library's own file
+    // writer does not see a short write or a full disk, and would report success.
+    std::vector<unsigned char> png;
+    SDL_RWops* rw = SDL_AllocRW();
+    bool ok = rw != NULL;
+    if (rw) {
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->hidden.unknown.data1 = &png;
+        rw->size = [](SDL_RWops* ctx) -> Sint64 {
+            return (Sint64) static_cast<std::vector<unsigned char>*>(ctx->hidden.unknown.data1)->size();
+        };
+        rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+        rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+        rw->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t count) -> size_t {
+            auto* out = static_cast<std::vector<unsigned char>*>(ctx->hidden.unknown.data1);
+            const unsigned char* bytes = static_cast<const unsigned char*>(data);
+            out->insert(out->end(), bytes, bytes + size * count);
+            return count;
+        };
+        rw->close = [](SDL_RWops* ctx) -> int {
+            SDL_FreeRW(ctx);
+            return 0;
+        };
+        ok = IMG_SavePNG_RW(s, rw, 1) == 0 && !png.empty();
+        if (!ok) CCLog("ccSavePNG: cannot encode %s: %s", path, IMG_GetError());
+    }
     SDL_FreeSurface(s);
-    return ok;
+    if (!ok) return false;
+    FILE* file = fopen(path, "wb");
+    if (!file) {
+        CCLog("ccSavePNG: cannot write %s: %s", path, strerror(errno));
+        return false;
+    }
+    int error = 0;
+    errno = 0;
+    if (fwrite(png.data(), 1, png.size(), file) != png.size()) error = errno ? errno : EIO;
+    if (fflush(file) != 0 && !error) error = errno ? errno : EIO;
+    if (fclose(file) != 0 && !error) error = errno ? errno : EIO;
+    if (error) {
+        CCLog("ccSavePNG: cannot write %s: %s", path, strerror(error));
+        return false;
+    }
+    return true;
 }
 
 bool ccLoadPNG(const char* path, std::vector<unsigned char>& rgba, int& width, int& height)

@@ -28,11 +28,12 @@ struct ClientRun
 };
 
 // A bounded headless run of the client with the given options and a screenshot of its last frame.
-ClientRun runClient(const std::string& options, const std::string& name)
+// env: assignments put before the command ("NAME=value ").
+ClientRun runClient(const std::string& options, const std::string& name, const std::string& env = "")
 {
     std::string base = ::testing::TempDir() + "tarnels_app_" + std::to_string(getpid()) + "_" + name;
     std::string shot = base + ".png", log = base + ".log";
-    std::string cmd = std::string("\"") + TARNELS_EXE + "\" --headless --frames 3 --screenshot \"" + shot + "\" " +
+    std::string cmd = env + "\"" + TARNELS_EXE + "\" --headless --frames 3 --screenshot \"" + shot + "\" " +
                       options + " >\"" + log + "\" 2>&1";
     int status = std::system(cmd.c_str());
     ClientRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(log), readAll(shot)};
@@ -65,6 +66,8 @@ TEST(ClientStartup, PackageAndFileModeShowTheSameSampleScene)
         EXPECT_EQ(run->output.find("Duplicated"), std::string::npos) << run->output;
         EXPECT_EQ(run->output.find("cannot show"), std::string::npos) << run->output;
         EXPECT_EQ(run->output.find("failed!"), std::string::npos) << run->output;
+        // Whole images found on the fallback road are no misses worth a warning.
+        EXPECT_EQ(run->output.find("not found"), std::string::npos) << run->output;
     }
     ASSERT_FALSE(package.screenshot.empty());
     EXPECT_TRUE(package.screenshot == files.screenshot) << "the two modes drew different pictures";
@@ -140,4 +143,111 @@ TEST(ClientStartup, TheSampleListIsCutOffAtItsEdges)
     }
     EXPECT_GT(inside, 300) << "the third row should show above the edge";
     EXPECT_EQ(below, 0) << "nothing of the list may show below its edge";
+}
+
+namespace {
+
+// A copy of the build's resource folder in a fresh temporary folder, removed with the object.
+struct ResourceCopy
+{
+    std::string dir;
+    explicit ResourceCopy(const std::string& name)
+    {
+        dir = ::testing::TempDir() + "tarnels_res_" + std::to_string(getpid()) + "_" + name;
+        std::system(("rm -rf \"" + dir + "\" && cp -r \"" TARNELS_RESOURCE_DIR "\" \"" + dir + "\"").c_str());
+    }
+    ~ResourceCopy() { std::system(("rm -rf \"" + dir + "\"").c_str()); }
+    std::string file(const std::string& name) const { return dir + "/" + name; }
+    bool write(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
+        out << bytes;
+        return bool(out);
+    }
+};
+
+}  // namespace
+
+TEST(ClientStartup, EveryMistakeEndsWithItsMessageAndAFailureStatus)
+{
+    ResourceCopy noPackage("nopackage");
+    std::remove(noPackage.file("data.dat").c_str());
+    ResourceCopy nothing("nothing");
+    std::system(("rm -rf \"" + nothing.dir + "\" && mkdir -p \"" + nothing.dir + "\"").c_str());
+    ResourceCopy junk("junk");
+    ASSERT_TRUE(junk.write("data.dat", std::string(4096, 'x')));
+    ResourceCopy cut("cut");
+    ASSERT_TRUE(cut.write("data.dat", readAll(cut.file("data.dat")).substr(0, 100)));
+    ResourceCopy noTree("notree");
+    std::remove(noTree.file("ResPath.xml").c_str());
+
+    const struct
+    {
+        std::string options, env;
+        int exitCode;
+        std::string message;
+    } cases[] = {
+        {"--frames abc", "", 2, "--frames: 'abc' is not a whole number from 1 to"},
+        {"--frames -1", "", 2, "--frames: '-1' is not a whole number"},
+        {"--frames 0", "", 2, "--frames: '0' is not a whole number"},
+        {"--frames 99999999999", "", 2, "--frames: '99999999999' is not a whole number"},
+        {"--frames 5x", "", 2, "--frames: '5x' is not a whole number"},
+        {"--res-mode bogus", "", 2, "--res-mode: unknown mode 'bogus'"},
+        {"--window 2x2", "", 2, "--window: unknown window size '2x2'"},
+        {"--server http://host/", "", 2, "--server: 'http://host/' is not HOST[:PORT]"},
+        {"--res-dir", "", 2, "--res-dir: needs a value"},
+        {"", "TARNELS_SERVER=http://host/ ", 2, "TARNELS_SERVER: 'http://host/' is not HOST[:PORT]"},
+        {"--screenshot /nonexistent/folder/shot.png", "", 1, "could not write the screenshot"},
+        {"--screenshot /dev/full", "", 1, "could not write the screenshot /dev/full"},
+        {"--res-dir " + noPackage.dir, "", 1, "data.dat does not exist (--res-mode file reads the loose tree)"},
+        {"--res-dir " + nothing.dir, "", 1, "data.dat does not exist, and there is no loose tree either"},
+        {"--res-dir " + nothing.dir + " --res-mode file", "", 1, "has no loose tree (ResPath.xml is missing)"},
+        {"--res-dir " + noTree.dir + " --res-mode file", "", 1, "has no loose tree"},
+        {"--res-dir " + junk.dir, "", 1, "cannot be opened: not a resource package (bad signature) (-9)"},
+        {"--res-dir " + cut.dir, "", 1, "cannot be opened: the file is too short"},
+        {"--frames 7 --res-dir " + noPackage.dir + " --res-mode file", "TARNELS_SERVER=127.0.0.1:9 ", 0,
+         "headless run finished after 7 frames"},
+    };
+    for (const auto& c : cases) {
+        ClientRun run = runClient(c.options, "mistake", c.env);
+        EXPECT_EQ(c.exitCode, run.exitCode) << c.env << c.options << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.env << c.options << "\n" << run.output;
+        // A failed start leaves no "finished" line behind that a script could take for success.
+        if (c.exitCode == 2) {
+            EXPECT_EQ(run.output.find("run finished"), std::string::npos) << c.options;
+        }
+    }
+}
+
+TEST(ClientStartup, APackageWithOneDamagedTableByteRunsItsFramesAndEnds)
+{
+    // Each of these bytes once made a run allocate gigabytes per frame and never get through.
+    for (size_t offset : {size_t(205), size_t(650)}) {
+        SCOPED_TRACE(offset);
+        ResourceCopy copy("damaged" + std::to_string(offset));
+        std::string package = readAll(copy.file("data.dat"));
+        ASSERT_GT(package.size(), offset);
+        package[offset] ^= 0x40;
+        ASSERT_TRUE(copy.write("data.dat", package));
+        ClientRun run = runClient("--frames 60 --res-dir " + copy.dir, "damaged");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("headless run finished after 60 frames"), std::string::npos) << run.output;
+    }
+}
+
+TEST(ClientStartup, ADisplayThatCannotBeReachedIsSaidAndTheRunGoesHeadless)
+{
+    const std::string log = ::testing::TempDir() + "tarnels_app_" + std::to_string(getpid()) + "_display.log";
+    // Probing the display makes the system's message-bus library keep a buffer it never frees;
+    // that is not ours, so the leak check is off for this one run.
+    const std::string cmd =
+        std::string("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:9999 ASAN_OPTIONS=detect_leaks=0 \"") +
+        TARNELS_EXE + "\" --frames 4 >\"" + log + "\" 2>&1";
+    const int status = std::system(cmd.c_str());
+    const std::string output = readAll(log);
+    std::remove(log.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << output;
+    EXPECT_NE(output.find("tarnels: no window can be opened on the display :9999; running headless"), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("headless run finished after 4 frames"), std::string::npos) << output;
 }

@@ -12,7 +12,8 @@ both resource modes find it on disk, and the placeholder effects and music of so
 it; two key-frame skeletons with their part images in skeleton/ (xiaoshi.sdp, the board's
 vanishing block, and award_glow.sdp, a looping glow of nested parts); and two particle effects
 in particles/ (spark_named.plist, which names its texture, and glow_embedded.plist, which
-carries it as Base64 of a gzip stream). The same input always gives the same bytes.
+carries it as Base64 of a gzip stream); and the game's whole images of gameart.py (pearls,
+bombs, frames, icons, launch images) in images/. The same input always gives the same bytes.
 """
 import base64
 import gzip
@@ -25,6 +26,11 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from raster import Canvas, in_polygon, in_rounded, png_bytes  # noqa: E402
 
 import sounds  # noqa: E402
+
+
+def _gameart():
+    import gameart  # noqa: E402  (it imports this module's helpers)
+    return gameart
 
 # ---------------------------------------------------------------------------------------------
 # Pictures: opaque colours, or functions of the pixel centre giving one.
@@ -473,10 +479,17 @@ def main(argv):
     effects, tracks = sounds.write_sounds(out)
     parts = write_skeletons(out)
     particles = write_particles(out)
+    game_images = _gameart().write_images(out)
     print("artgen: %d frames in 3 atlases, 3 images, %d sound effects, %d music tracks, 2 skeletons with %d part "
-          "images and %d particle effects into %s" % (total, effects + 1, tracks, parts, particles, out))
+          "images, %d particle effects and %d game images into %s" % (total, effects + 1, tracks, parts, particles,
+                                                             game_images, out))
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    try:
+        sys.exit(main(sys.argv))
+    except OSError as e:
+        # A missing or unwritable output is the user's to fix: one line, no traceback.
+        print("artgen: %s: %s" % (e.filename or "output", e.strerror or e), file=sys.stderr)
+        sys.exit(1)

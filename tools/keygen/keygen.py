@@ -89,4 +89,9 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    try:
+        sys.exit(main())
+    except OSError as e:
+        # A missing or unwritable output is the user's to fix: one line, no traceback.
+        print("keygen: %s: %s" % (e.filename or "output", e.strerror or e), file=sys.stderr)
+        sys.exit(1)

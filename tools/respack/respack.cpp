@@ -9,7 +9,8 @@
 //
 // A text table "<name>.tab" is stored as the client reads it in package mode: AES-enciphered
 // under the table key parameter, as the entity named by the upper-case MD5 hex of "<name>.ent".
-// An OUTPUT inside FOLDER is never packed into itself.
+// An OUTPUT inside FOLDER is never packed into itself; an OUTPUT that exists must be a regular
+// file.
 
 #include <sys/stat.h>
 
@@ -46,10 +47,30 @@ struct Options
     std::string output;
 };
 
+// The flags the client's reader decodes; a package made with any other would not read back.
+const long long kReadableFlags = NPK_FLAG_XXTEA | NPK_FLAG_TEA | NPK_FLAG_ZLIB | NPK_FLAG_TEA_AFTER_COMPRESS;
+
 int usage()
 {
-    fprintf(stderr, "usage: respack [--key-parameter N] [--flags N] [--time SECONDS] FOLDER OUTPUT\n");
+    fprintf(stderr, "usage: respack [--key-parameter N] [--flags N] [--time SECONDS] FOLDER OUTPUT\n"
+                    "  --flags N  any of 0x10 (XXTEA), 0x100 (TEA), 0x1000 (zlib), 0x100000 (TEA after zlib)\n");
     return 2;
+}
+
+// The package is saved beside the output and renamed over it: only a regular file or a new
+// path may be replaced that way (a device or a folder would be swapped for a file).
+bool outputAllowed(const std::string& output)
+{
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(output, ec);
+    if (ec && st.type() != fs::file_type::not_found) {
+        fprintf(stderr, "respack: cannot look at %s: %s\n", output.c_str(), ec.message().c_str());
+        return false;
+    }
+    if (st.type() == fs::file_type::not_found || st.type() == fs::file_type::regular) return true;
+    fprintf(stderr, "respack: %s exists and is not a regular file; give a new path or a file to replace\n",
+            output.c_str());
+    return false;
 }
 
 bool parseNumber(const char* text, long long low, long long high, long long& out)
@@ -72,7 +93,7 @@ bool parseOptions(int argc, char** argv, Options& o)
             const char* value = argv[++i];
             if (arg == "--key-parameter" && parseNumber(value, 0, 0x7FFFFFFF, v)) {
                 o.keyParameter = (int)v;
-            } else if (arg == "--flags" && parseNumber(value, 0, 0xFFFFFFFFLL, v)) {
+            } else if (arg == "--flags" && parseNumber(value, 0, 0xFFFFFFFFLL, v) && !(v & ~kReadableFlags)) {
                 o.flags = (uint32_t)v;
             } else if (arg == "--time" && parseNumber(value, 0, 0xFFFFFFFFLL, v)) {
                 o.time = v;
@@ -207,6 +228,7 @@ int main(int argc, char** argv)
     Options o;
     if (!parseOptions(argc, argv, o)) return usage();
 
+    if (!outputAllowed(o.output)) return 1;
     std::vector<fs::path> files;
     if (!collect(o.folder, o.output, files)) return 1;
 
@@ -214,7 +236,7 @@ int main(int argc, char** argv)
     getPackagekey(o.keyParameter, key);
     NpkPackagePtr package = npk_package_new(&key);
     if (!package) {
-        fprintf(stderr, "respack: cannot make a package (%d)\n", npk_last_error());
+        fprintf(stderr, "respack: cannot make a package (%d: %s)\n", npk_last_error(), npk_error_text(npk_last_error()));
         return 1;
     }
     package->saveTime = o.time;
@@ -231,13 +253,14 @@ int main(int argc, char** argv)
         const uint32_t modified = o.time >= 0 ? (uint32_t)o.time : fileTime(f);
         if (!npk_package_add_entity(package.get(), entityName(f).c_str(), content.data(), (uint32_t)content.size(),
                                     o.flags, modified)) {
-            fprintf(stderr, "respack: cannot add %s (%d)\n", f.c_str(), npk_last_error());
+            fprintf(stderr, "respack: cannot add %s (%d: %s)\n", f.c_str(), npk_last_error(),
+                    npk_error_text(npk_last_error()));
             return 1;
         }
     }
     const int rc = npk_package_save(package.get(), o.output.c_str(), true);
     if (rc < 0) {
-        fprintf(stderr, "respack: cannot write %s (%d)\n", o.output.c_str(), rc);
+        fprintf(stderr, "respack: cannot write %s (%d: %s)\n", o.output.c_str(), rc, npk_error_text(rc));
         return 1;
     }
     npk_package_close(std::move(package));

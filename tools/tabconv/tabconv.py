@@ -59,4 +59,9 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    try:
+        sys.exit(main(sys.argv))
+    except OSError as e:
+        # A missing or unwritable output is the user's to fix: one line, no traceback.
+        print("tabconv: %s: %s" % (e.filename or "output", e.strerror or e), file=sys.stderr)
+        sys.exit(1)

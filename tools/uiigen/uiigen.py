@@ -38,6 +38,7 @@ A manifest with an error stops the run before any file is written.
 
 import argparse
 import json
+import math
 import os
 import sys
 from xml.sax.saxutils import quoteattr
@@ -116,13 +117,33 @@ class ManifestError(Exception):
     pass
 
 
+# The layouts hold single-precision numbers; JSON readers take NaN, Infinity and 1e999 (infinite)
+# as numbers, which the client would lay out as endless or undefined sizes.
+FLOAT_MAX = 3.4028234663852886e38
+
+
 def is_number(value):
-    return isinstance(value, (int, float)) and not isinstance(value, bool)
+    if not isinstance(value, (int, float)) or isinstance(value, bool):
+        return False
+    try:
+        value = float(value)
+    except OverflowError:
+        return False
+    return math.isfinite(value) and abs(value) <= FLOAT_MAX
 
 
 def numbers(value, count, where):
     if not isinstance(value, list) or len(value) != count or not all(is_number(v) for v in value):
-        raise ManifestError("%s: expected a list of %d numbers, got %s" % (where, count, json.dumps(value)))
+        raise ManifestError("%s: expected a list of %d finite numbers within the float range, got %s"
+                            % (where, count, json.dumps(value)))
+    return value
+
+
+def check_text(value, where):
+    """Texts go into XML attributes: control characters other than tab and line breaks cannot."""
+    for c in value:
+        if (ord(c) < 0x20 and c not in "\t\n\r") or ord(c) == 0x7F:
+            raise ManifestError("%s: control character U+%04X in %s" % (where, ord(c), json.dumps(value)))
     return value
 
 
@@ -146,14 +167,15 @@ def format_value(attr, value, where):
         return "w:%f h:%f" % (w, h)
     if form == "number":
         if not is_number(value):
-            raise ManifestError("%s: expected a number" % where)
+            raise ManifestError("%s: expected a finite number within the float range, got %s"
+                                % (where, json.dumps(value)))
         return "%f" % value
     if form in ("text", "file"):
         if not isinstance(value, str):
             raise ManifestError("%s: expected a text" % where)
         if form == "file" and not value.isascii():
             raise ManifestError("%s: file names must be ASCII, got %s" % (where, json.dumps(value)))
-        return value
+        return check_text(value, where)
     count = int(form.split(":")[1])
     parts = numbers(value, count, where)
     if not all(isinstance(c, int) and 0 <= c <= 255 for c in parts[:3]):
@@ -193,6 +215,7 @@ def check_widget(widget, where):
     name = widget.get("name")
     if not isinstance(name, str) or not name:
         raise ManifestError("%s: every widget needs a \"name\"" % where)
+    check_text(name, where + ": name")
     kind = widget.get("kind")
     if kind not in KINDS:
         raise ManifestError("%s: \"kind\" %s is none of %s" % (where, json.dumps(kind), ", ".join(KINDS)))
@@ -354,4 +377,9 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    try:
+        sys.exit(main(sys.argv[1:]))
+    except OSError as e:
+        # A missing or unwritable output is the user's to fix: one line, no traceback.
+        print("uiigen: %s: %s" % (e.filename or "output", e.strerror or e), file=sys.stderr)
+        sys.exit(1)

@@ -6,6 +6,7 @@
 #include "DataPool/UserData/UserDataSql.h"
 #include "DataPool/UserData/UserDataTbl.h"
 #include "DataPool/UserInfo/UserInfo.h"
+#include "Liveness/PurgeRegistry.h"
 #include "Network/NetDefine.h"
 #include "Network/NetLocalPool.h"
 #include "Network/NetMethod.h"
@@ -109,7 +110,10 @@ void appendMemberInserts(const SC_TNCardTeam& team, std::string& sql)
 
 CUserData* CUserData::shared()
 {
-    if (!s_pSharedUserData) s_pSharedUserData = new CUserData();
+    if (!s_pSharedUserData) {
+        s_pSharedUserData = new CUserData();
+        ns_PurgeRegistry::registerPurge("CUserData", &CUserData::purgeShared);
+    }
     return s_pSharedUserData;
 }
 

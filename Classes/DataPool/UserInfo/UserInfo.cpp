@@ -4,6 +4,7 @@
 #include <utility>
 #include <rapidjson/document.h>
 
+#include "Liveness/PurgeRegistry.h"
 #include "Network/NetLocalPool.h"
 #include "Network/NetMethod.h"
 #include "analytics/Analytics.h"
@@ -65,11 +66,19 @@ const char* const ns_UserInfo::ArrField_UserInfo[ns_UserInfo::c_nFieldCount] = {
 
 CUserInfo* CUserInfo::shared()
 {
-    if (!s_sharedUserInfo) s_sharedUserInfo = new CUserInfo();
+    if (!s_sharedUserInfo) {
+        s_sharedUserInfo = new CUserInfo();
+        ns_PurgeRegistry::registerPurge("CUserInfo", &CUserInfo::purgeShared);
+    }
     return s_sharedUserInfo;
 }
 
-void CUserInfo::purgeShared() { CC_SAFE_RELEASE_NULL(s_sharedUserInfo); }
+void CUserInfo::purgeShared()
+{
+    // Replies still on their way must not reach the record even if something else holds it.
+    if (s_sharedUserInfo) s_sharedUserInfo->m_liveToken.invalidate();
+    CC_SAFE_RELEASE_NULL(s_sharedUserInfo);
+}
 
 CUserInfo::CUserInfo()
     : m_eAccSource(eAccSource_None),

@@ -1,6 +1,7 @@
 #include "UIWindow/Guide/GuideHelper.h"
 
 #include <memory>
+#include "Liveness/PurgeRegistry.h"
 #include "UIWindow/Guide/GuideUI.h"
 
 namespace {
@@ -10,7 +11,10 @@ std::unique_ptr<CGuiGuideMain> s_pGuideMain;
 
 CGuideHelper* CGuideHelper::shared()
 {
-    if (!s_pGuideHelper) s_pGuideHelper.reset(new CGuideHelper());
+    if (!s_pGuideHelper) {
+        s_pGuideHelper.reset(new CGuideHelper());
+        ns_PurgeRegistry::registerPurge("CGuideHelper", &CGuideHelper::purgeShared);
+    }
     return s_pGuideHelper.get();
 }
 

@@ -143,7 +143,8 @@ CCSpriteFrame* CKVResManager::getSpriteFrameByFile(const char* pszFile)
     std::string bareName = CCFileUtils::sharedFileUtils()->getFileNameWithoutPath(pszFile);
     if (bareName.empty()) return NULL;
     CCSpriteFrameCache* pFrameCache = CCSpriteFrameCache::sharedSpriteFrameCache();
-    CCSpriteFrame* pFrame = pFrameCache->spriteFrameByName(bareName.c_str());
+    // Quiet: a whole image is found below, and only a real miss is worth a line.
+    CCSpriteFrame* pFrame = pFrameCache->findSpriteFrame(bareName.c_str());
     if (pFrame) return pFrame;
 
     if (m_bInitialised) {

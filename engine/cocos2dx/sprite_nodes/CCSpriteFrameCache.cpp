@@ -313,7 +313,7 @@ void CCSpriteFrameCache::removeSpriteFramesFromTexture(CCTexture2D* texture)
     }
 }
 
-CCSpriteFrame* CCSpriteFrameCache::spriteFrameByName(const char* pszName)
+CCSpriteFrame* CCSpriteFrameCache::findSpriteFrame(const char* pszName)
 {
     if (!pszName) return NULL;
     std::string name = pszName;
@@ -321,8 +321,14 @@ CCSpriteFrame* CCSpriteFrameCache::spriteFrameByName(const char* pszName)
     if (!frame) {
         CCString* key = dynamic_cast<CCString*>(m_pSpriteFramesAliases->objectForKey(name));
         if (key) frame = (CCSpriteFrame*)m_pSpriteFrames->objectForKey(std::string(key->getCString()));
-        if (!frame) CCLog("CCSpriteFrameCache: Frame '%s' not found", pszName);
     }
+    return frame;
+}
+
+CCSpriteFrame* CCSpriteFrameCache::spriteFrameByName(const char* pszName)
+{
+    CCSpriteFrame* frame = findSpriteFrame(pszName);
+    if (!frame && pszName) CCLog("CCSpriteFrameCache: Frame '%s' not found", pszName);
     return frame;
 }
 

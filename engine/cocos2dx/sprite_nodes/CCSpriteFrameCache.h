@@ -40,6 +40,8 @@ public:
 
     // Null, with a log line, when no frame has that name (aliases of format 3 count).
     CCSpriteFrame* spriteFrameByName(const char* pszName);
+    // The same lookup without the log line, for callers that have another place to look.
+    CCSpriteFrame* findSpriteFrame(const char* pszName);
 
     unsigned int count();
 

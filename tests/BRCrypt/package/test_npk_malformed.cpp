@@ -95,6 +95,31 @@ const Malformed kCases[] = {
      1, -30},
     {"content size above what the stream inflates to",
      [](Bytes& f, const SC_NpkKey& k) { rewriteTable(f, k, [](Bytes& t) { setLe32(t, 8, 401); }); }, 1, -30},
+    // Readers allocate the content size first: these must fail before any buffer is made.
+    {"compressed content size of gigabytes",
+     [](Bytes& f, const SC_NpkKey& k) { rewriteTable(f, k, [](Bytes& t) { setLe32(t, 8, 0xD0000000u); }); }, 1,
+     -31},
+    {"compressed content size beyond what its stored bytes can inflate to",
+     [](Bytes& f, const SC_NpkKey& k) {
+         rewriteTable(f, k, [](Bytes& t) { setLe32(t, 8, le32(t, 4) * kNpkMaxInflateRatio + 1); });
+     },
+     1, -31},
+    {"compressed content size above the ceiling",
+     [](Bytes& f, const SC_NpkKey& k) {
+         rewriteTable(f, k, [](Bytes& t) {
+             setLe32(t, 4, 1u << 20);
+             setLe32(t, 8, kNpkMaxContentSize + 1);
+         });
+     },
+     1, -31},
+    {"stored and content size of gigabytes without zlib",
+     [](Bytes& f, const SC_NpkKey& k) {
+         rewriteTable(f, k, [](Bytes& t) {
+             setLe32(t, 28 + 9 + 4, 0xE0000000u);
+             setLe32(t, 28 + 9 + 8, 0xE0000000u);
+         });
+     },
+     1, -4},
 };
 
 }  // namespace
@@ -118,10 +143,22 @@ TEST(NpkMalformed, DamagedPackagesGiveNegativeCodesWithoutOverrun)
         ASSERT_TRUE(p) << npk_last_error();
         int worst = 1;
         for (auto& e : p->entities) {
+            // The check comes before any allocation, so it must stop every size the read would.
+            const int checked = npk_entity_check(e.get());
+            if (checked < 0) {
+                EXPECT_EQ(checked, npk_entity_read(e.get(), nullptr));
+                worst = checked;
+                continue;
+            }
+            EXPECT_LE(e->contentSize, (uint64_t)file.size() * kNpkMaxInflateRatio);
             // Exactly the content size, so the sanitizer sees any write beyond it.
             std::vector<unsigned char> buf(e->contentSize);
             const int rc = npk_entity_read(e.get(), buf.data());
-            if (rc < 0) worst = rc;
+            if (rc < 0) {
+                worst = rc;
+                // The failure is kept: the next read answers the same without decoding.
+                EXPECT_EQ(rc, npk_entity_check(e.get()));
+            }
         }
         EXPECT_EQ(c.readCode, worst);
     }

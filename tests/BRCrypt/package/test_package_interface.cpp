@@ -140,10 +140,13 @@ TEST(PackageInterface, FailedReadAnswersFalse)
     ASSERT_TRUE(writeFile(path, file));
     const int slot = g.open(path, 2);
     ASSERT_GE(slot, 0);
+    // The entity runs past the end of the file: not even its size is given, since callers
+    // allocate it before reading.
     unsigned long size = 0;
-    EXPECT_TRUE(packageReadFile(slot, "x.bin", nullptr, &size));
-    std::vector<unsigned char> buf(size + 1, 0);
+    EXPECT_FALSE(packageReadFile(slot, "x.bin", nullptr, &size));
+    std::vector<unsigned char> buf(64 + 1, 0);
     EXPECT_FALSE(packageReadFile(slot, "x.bin", buf.data(), &size));
+    EXPECT_TRUE(packageHaveFile(slot, "x.bin"));
 }
 
 TEST(PackageInterface, FailedOpensLeaveTheTableUnchanged)

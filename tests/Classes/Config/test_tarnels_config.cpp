@@ -150,3 +150,28 @@ TEST(TarnelsConfig, DefaultHost)
     FreshDeployment fresh;
     EXPECT_STREQ("http://127.0.0.1/platform/Tarnel/development/v3/index.php", CTarnelsConfig::getCentralServerUrl());
 }
+
+TEST(TarnelsConfig, HttpTimeoutDefaultsToTheCompiledValueAndCanBeShortened)
+{
+    unsetenv("TARNELS_HTTP_TIMEOUT");
+    CTarnelsConfig::setHttpTimeout(0);
+    EXPECT_EQ(3000, CTarnelsConfig::getHttpTimeout());
+    const struct
+    {
+        const char* env;
+        int expected;
+    } cases[] = {
+        {"20", 20}, {"3000", 3000}, {"0", 3000}, {"-5", 3000}, {"12s", 3000}, {"", 3000}, {"3001", 3000},
+    };
+    for (const auto& c : cases) {
+        setenv("TARNELS_HTTP_TIMEOUT", c.env, 1);
+        EXPECT_EQ(c.expected, CTarnelsConfig::getHttpTimeout()) << c.env;
+    }
+    // A value set by the program wins over the environment until it is cleared.
+    setenv("TARNELS_HTTP_TIMEOUT", "20", 1);
+    CTarnelsConfig::setHttpTimeout(7);
+    EXPECT_EQ(7, CTarnelsConfig::getHttpTimeout());
+    CTarnelsConfig::setHttpTimeout(-1);
+    EXPECT_EQ(20, CTarnelsConfig::getHttpTimeout());
+    unsetenv("TARNELS_HTTP_TIMEOUT");
+}

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -245,6 +248,35 @@ TEST_F(FileAccessTest, FailedCommitKeepsThePreviousFile)
         EXPECT_EQ("TBL_UserInfo\n", listTree(folder)) << stage;
     }
     EXPECT_EQ(std::string("{\"v\":1}\0", 8), readWithZero(LDBT_UserInfo, "TBL_UserInfo"));
+}
+
+TEST_F(FileAccessTest, TheNextSaveRemovesWhatKilledSavesLeftBeside)
+{
+    login();
+    ASSERT_TRUE(writeText(LDBT_UserInfo, "TBL_UserInfo", "{\"v\":1}"));
+    std::string folder = userFolder("100234") + "DIR_UserInfo/";
+    // Left by saves killed between creating and renaming, with others that only look alike.
+    const struct
+    {
+        const char* name;
+        bool removed;
+    } files[] = {
+        {"TBL_UserInfo.a1B2c3", true},     {"TBL_UserInfo.ZZZZZZ", true},   {"TBL_UserInfo.abc", false},
+        {"TBL_UserInfo.abcdefg", false},   {"TBL_UserInfo.ab-cd_", false},  {"TBL_Other.a1B2c3", false},
+        {"xTBL_UserInfo.a1B2c3", false},
+    };
+    for (const auto& f : files) {
+        std::ofstream out(folder + f.name, std::ios::binary);
+        out << "partial";
+        ASSERT_TRUE(bool(out)) << f.name;
+    }
+    // A folder of the temporary form is not a file a save left; it stays.
+    ASSERT_EQ(0, mkdir((folder + "TBL_UserInfo.folder").c_str(), 0700));
+
+    ASSERT_TRUE(writeText(LDBT_UserInfo, "TBL_UserInfo", "{\"v\":2}"));
+    for (const auto& f : files) EXPECT_EQ(!f.removed, exists(folder + f.name)) << f.name;
+    EXPECT_TRUE(exists(folder + "TBL_UserInfo.folder"));
+    EXPECT_EQ(std::string("{\"v\":2}\0", 8), readWithZero(LDBT_UserInfo, "TBL_UserInfo"));
 }
 
 }  // namespace

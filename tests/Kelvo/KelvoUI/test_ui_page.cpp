@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "cocos2d.h"
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UIInterfaceManager.h"
+#include "modules/UIWidget/UIFloatLayer.h"
 #include "modules/UIWidget/UINode.h"
+#include "modules/UIWidget/UINode_FloatPad.h"
+#include "modules/UIWidget/UINode_NotePad.h"
 #include "testkit/CCTempDir.h"
 #include "testkit/CCTestHarness.h"
 #include "ui_test_util.h"
@@ -319,4 +323,62 @@ TEST_F(UIPage, APageInTheRunningScene)
     scene->addChild(page);
     for (CUINode* widget : all) EXPECT_EQ(uitest::hookCounts()[widget->getTag()].initNode, 1);
     page->release();
+}
+
+TEST_F(UIPage, UndefinedInfiniteNegativeAndHugeSizesLoadAndSettle)
+{
+    uitest::useOwnWidgets();
+    const char* kinds[] = {"UITexture", "UISpriteButton", "UIText",    "UIList",     "UISkeleton", "UIEffect",
+                           "UICustom",  "UIActionBtn",    "UINotePad", "UIFloatPad", "UISliderBar"};
+    const struct
+    {
+        const char* size;
+        const char* position;
+        bool logged;
+    } cases[] = {
+        {"w:nan h:nan", "x:nan y:-nan", true},  {"w:inf h:-inf", "x:inf y:-inf", true},
+        {"w:1e39 h:5", "x:1e39 y:0", true},     {"w:-300 h:-40", "x:-20 y:-30", false},
+        {"w:1e30 h:1e30", "x:1e30 y:-1e30", false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        CCConsoleCapture::clear();
+        // Pages are cached by name: each case needs its own.
+        const std::string name = "Bad" + std::to_string(n++) + ".uii";
+        std::string body;
+        for (const char* kind : kinds) {
+            body += node(kind, std::string("W") + kind,
+                         {std::string("AbsoluteSize=") + c.size, std::string("AbsolutePos=") + c.position,
+                          "Text=" + std::string(40, 'A')});
+        }
+        std::string text = layout(node("UICustom", "Root", props(std::string("AbsoluteSize=") + c.size), body),
+                                  std::string(c.size));
+        CUIInterface* page = CUIInterface::createUIInterface(write(name, text).c_str(), true);
+        ASSERT_NE(page, nullptr);
+        scene->addChild(page);
+        h.step(2);
+        CUINode* pad = page->getUINodeByName("WUIFloatPad");
+        CUINode* notes = page->getUINodeByName("WUINotePad");
+        ASSERT_TRUE(pad && notes);
+        static_cast<CUINode_FloatPad*>(pad)->addNewNote(std::string(200, 'A').c_str(), true);
+        static_cast<CUINode_NotePad*>(notes)->addNewNote(std::string(200, 'A').c_str());
+        // Ten seconds of floating: the strip's labels keep moving on finite places and the
+        // strip makes no new nodes.
+        h.step(600);
+        UIFloatLayer* layer = static_cast<CUINode_FloatPad*>(pad)->getFloatLayer();
+        ASSERT_NE(layer, nullptr);
+        EXPECT_LE(layer->getChildrenCount(), 2u);
+        for (CUINode* widget : widgets(page)) {
+            EXPECT_TRUE(std::isfinite(widget->getPositionX()) && std::isfinite(widget->getPositionY()))
+                << widget->getName();
+            EXPECT_TRUE(std::isfinite(widget->getContentSize().width) && std::isfinite(widget->getContentSize().height))
+                << widget->getName();
+        }
+        int finiteLines = 0;
+        for (const std::string& line : CCConsoleCapture::logLines())
+            finiteLines += line.find("is not a finite number, taken as 0") != std::string::npos;
+        EXPECT_EQ(finiteLines > 0, c.logged);
+        page->removeFromParent();
+    }
 }

@@ -117,6 +117,24 @@ TEST(UIRecords, ValueFormsAndTheirFaults)
              EXPECT_FLOAT_EQ(d->m_rectRelative.origin.x, 0.5f);
              EXPECT_FLOAT_EQ(d->m_rectRelative.size.height, 0.2f);
          }},
+        {"undefined, infinite and overflowing sizes, places and widths are taken as 0",
+         E_UINodeType_Text,
+         {{"AbsoluteSize", "w:nan h:7"},
+          {"AbsolutePos", "x:3 y:-inf"},
+          {"RelativeSize", "w:1e39 h:0.5"},
+          {"TextRim", "r=1, g=2, b=3, width=inf"},
+          {"TextShadow", "r=1, g=2, b=3, width=2, angle=nan"}},
+         [](CUINodeBaseData* d) {
+             EXPECT_EQ(d->m_rectAbsolute.size.width, 0);
+             EXPECT_EQ(d->m_rectAbsolute.size.height, 7);
+             EXPECT_EQ(d->m_rectAbsolute.origin.x, 3);
+             EXPECT_EQ(d->m_rectAbsolute.origin.y, 0);
+             EXPECT_EQ(d->m_rectRelative.size.width, 0);
+             EXPECT_FLOAT_EQ(d->m_rectRelative.size.height, 0.5f);
+             EXPECT_EQ(asText(d)->m_fRimWidth, 0.0f);
+             EXPECT_EQ(asText(d)->m_fShadowWidth, 2.0f);
+             EXPECT_EQ(asText(d)->m_fShadowAngle, 0.0f);
+         }},
         {"numbers",
          E_UINodeType_Text,
          {{"FontSize", "abc"}},

@@ -215,6 +215,24 @@ TEST(Uiigen, BadManifestsStopTheRunBeforeAnythingIsWritten)
         {"flag as text",
          R"({"widgets": [{"name": "A", "kind": "UICustom", "rect": [0, 0, 1, 1], "attrs": {"Visible": "True"}}]})",
          "Visible: expected true or false"},
+        // Numbers a JSON reader takes but a layout cannot hold; each names its widget.
+        {"NaN in a rect", R"({"widgets": [{"name": "Pad", "kind": "UIFloatPad", "rect": [0, 0, NaN, 10]}]})",
+         "/Pad: rect width: expected a list of 1 finite numbers within the float range, got [NaN]"},
+        {"infinite position", R"({"widgets": [{"name": "B", "kind": "UICustom", "rect": [-Infinity, 0, 1, 1]}]})",
+         "/B: rect: expected a list of 2 finite numbers"},
+        {"number beyond the float range",
+         R"({"widgets": [{"name": "T", "kind": "UIText", "rect": [0, 0, 1, 1], "attrs": {"FontSize": 1e39}}]})",
+         "/T: FontSize: expected a finite number within the float range"},
+        {"overflowing number",
+         R"({"widgets": [{"name": "T", "kind": "UIText", "rect": [0, 0, 1, 1], "attrs": {"FontSize": 1e999}}]})",
+         "/T: FontSize: expected a finite number"},
+        {"huge whole number", R"({"size": [1000000000000000000000000000000000000000000, 640], "widgets": []})",
+         "size: expected a list of 2 finite numbers"},
+        {"control character in a text",
+         R"({"widgets": [{"name": "T", "kind": "UIText", "rect": [0, 0, 1, 1], "text": "a\u0001b"}]})",
+         "/T: Text: control character U+0001"},
+        {"control character in a name", R"({"widgets": [{"name": "N\u001b", "kind": "UICustom", "rect": [0, 0, 1, 1]}]})",
+         ": name: control character U+001B"},
         {"name and names", R"({"name": "A", "names": ["B"], "widgets": []})", "give either \"name\" or \"names\""},
         {"empty names", R"({"names": [], "widgets": []})", "\"names\" must be a non-empty list"},
         {"path in names", R"({"names": ["ok", "a/b"], "widgets": []})", "must be a plain ASCII file name"},
@@ -237,6 +255,16 @@ TEST(Uiigen, BadManifestsStopTheRunBeforeAnythingIsWritten)
     }
     EXPECT_EQ(run.output.find("Good.json"), std::string::npos) << run.output;
     EXPECT_EQ(readFile(outDir + "/Good.uii"), "<none>");
+
+    // An output folder that cannot be made is one line, not a traceback.
+    testkit::TempDir blocked;
+    ASSERT_TRUE(blocked.write("Good.json", R"({"widgets": []})"));
+    ASSERT_TRUE(blocked.write("file", "not a folder"));
+    run = uiigen("--out " + blocked.path() + "/file/out " + blocked.path() + "/Good.json");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_EQ(run.output.find("Traceback"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("uiigen: " + blocked.path() + "/file/out: Not a directory"), std::string::npos)
+        << run.output;
 
     // Two manifests writing one file.
     testkit::TempDir twice;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "cocos2d.h"
 #include "package/BRPackage.h"
 #include "package/BRPackageKeys.h"
+#include "package/npk.h"
 #include "platform/KVFileData.h"
 #include "platform/KVResManager.h"
 #include "res_test_util.h"
@@ -161,6 +164,50 @@ TEST(CCFileUtilsPackage, ADamagedEntityIsAFailedReadNotAZeroFilledBuffer)
     EXPECT_EQ(data, nullptr);
     EXPECT_EQ(size, 0u);
     delete[] data;
+}
+
+TEST(CCFileUtilsPackage, OneDamagedTableByteOfTheBuiltPackageFailsFastAndOnce)
+{
+    std::ifstream in(TARNELS_RESOURCE_DIR "data.dat", std::ios::binary);
+    const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(original.size(), 1000u);
+    std::vector<std::string> names;
+    {
+        SC_NpkKey key;
+        getPackagekey(ns_BRPackageKeys::packageKeyParameter, key);
+        NpkPackagePtr p = npk_package_open(TARNELS_RESOURCE_DIR "data.dat", &key);
+        ASSERT_TRUE(p);
+        for (const auto& e : p->entities) names.push_back(e->name);
+    }
+    // Offsets inside the entity table where one flipped byte once made the client allocate
+    // gigabytes (a plist's content size, an image's stored size) on every frame.
+    int damagedEntities = 0;
+    for (size_t offset : {size_t(205), size_t(650), size_t(1000), size_t(4000)}) {
+        SCOPED_TRACE(offset);
+        testkit::Harness h;
+        testkit::TempDir dir;
+        std::string damaged = original;
+        damaged[offset] ^= 0x40;
+        ASSERT_TRUE(dir.write("data.dat", damaged));
+        usePackage(dir.file("data.dat"));
+
+        for (const std::string& name : names) readThroughFileUtils(name.c_str());
+        const int failed = countLogLines("packageReadFile() cannot read");
+        damagedEntities += failed;
+        // A second pass answers from what the first learned: no new decoding, no new line.
+        for (const std::string& name : names) readThroughFileUtils(name.c_str());
+        EXPECT_EQ(countLogLines("packageReadFile() cannot read"), failed);
+
+        int slot = packageOpen(dir.file("data.dat").c_str(), ns_BRPackageKeys::packageKeyParameter);
+        ASSERT_GE(slot, 0);
+        for (const std::string& name : names) {
+            unsigned long size = 0;
+            if (packageReadFile(slot, name.c_str(), nullptr, &size)) {
+                EXPECT_LE(size, damaged.size() * (unsigned long)kNpkMaxInflateRatio) << name;
+            }
+        }
+    }
+    EXPECT_GT(damagedEntities, 0);
 }
 
 TEST(CCFileUtilsPackage, NullArgumentsReportTheEngineAssertions)

@@ -101,3 +101,24 @@ TEST(CKVResManagerSpriteFrames, AFrameWhoseTextureSetFailsToLoadIsNullNotTheWhol
     EXPECT_EQ(frameOf("ghost.png"), nullptr);
     EXPECT_EQ(frameOf("ghost.png"), nullptr);
 }
+
+TEST(CKVResManagerSpriteFrames, AWholeImageIsFoundQuietlyAndARealMissLogsOneLine)
+{
+    // The resource singletons outlive a harness; this test starts them fresh.
+    CKVResManager::purgeShared();
+    CKVTextureSet::shared()->clearForTests();
+    testkit::Harness h;
+    SpriteTree tree;
+    useFiles(tree.dir.path());
+    CKVResManager::shared()->init();
+    const struct
+    {
+        const char* file;
+        bool found;
+    } cases[] = {{"whole.png", true}, {"both.png", true}, {"turned.png", true}, {"nothing.png", false}};
+    for (const auto& c : cases) {
+        CCConsoleCapture::clear();
+        EXPECT_EQ(frameOf(c.file) != nullptr, c.found) << c.file;
+        EXPECT_EQ(countLogLines(c.file), c.found ? 0 : 1) << c.file;
+    }
+}

@@ -208,6 +208,40 @@ TEST(Respack, AnOutputInsideTheFolderIsNotPackedIntoItself)
     EXPECT_TRUE(packageClose(slot));
 }
 
+TEST(Respack, RefusesOutputsItCannotReplaceAndFlagsTheReaderCannotRead)
+{
+    TempDir dir;
+    put(dir.file("in/a.txt"), text(500));
+    fs::create_directories(dir.file("folder"));
+    fs::create_symlink(dir.file("in/a.txt"), dir.file("link.dat"));
+    const std::string in = "\"" + dir.file("in") + "\" ";
+    const struct
+    {
+        std::string args;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {in + "/dev/null", 1, "/dev/null exists and is not a regular file"},
+        {in + "\"" + dir.file("folder") + "\"", 1, "is not a regular file"},
+        {in + "\"" + dir.file("link.dat") + "\"", 1, "is not a regular file"},
+        {"--flags 0x10000 " + in + "\"" + dir.file("a.dat") + "\"", 2, "bad value for --flags: 0x10000"},
+        {"--flags 0x1 " + in + "\"" + dir.file("a.dat") + "\"", 2, "bad value for --flags"},
+        {in + "\"" + dir.file("no/such/folder/a.dat") + "\"", 1, "cannot write"},
+        {"--flags 0x101110 " + in + "\"" + dir.file("ok.dat") + "\"", 0, "respack: 1 files into"},
+    };
+    for (const auto& c : cases) {
+        RespackRun run = respack(dir, c.args);
+        EXPECT_EQ(c.exitCode, run.exitCode) << c.args << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.args << "\n" << run.output;
+    }
+    // The code of a failed write comes with its meaning.
+    RespackRun failed = respack(dir, in + "\"" + dir.file("no/such/folder/a.dat") + "\"");
+    EXPECT_NE(failed.output.find("(-2: the file cannot be opened)"), std::string::npos) << failed.output;
+    EXPECT_TRUE(fs::is_directory(dir.file("folder")));
+    EXPECT_TRUE(fs::is_symlink(dir.file("link.dat")));
+    EXPECT_EQ(text(500), readFile(dir.file("in/a.txt")));
+}
+
 // The bytes respack wrote for this folder at a fixed time before the ciphers ran several blocks
 // at once, as a digest and a size: every cipher use must still give exactly them. No zlib in
 // these flag sets, so the digests do not depend on the zlib version.

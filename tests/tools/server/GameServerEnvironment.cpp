@@ -112,6 +112,7 @@ bool readEntry(const std::string& line, const std::string& session, LogEntry& e)
     if (d.HasMember("code") && d["code"].IsInt()) e.code = d["code"].GetInt();
     e.errMsg = member(d, "errMsg");
     e.misbehaviour = member(d, "switch");
+    e.body = member(d, "body");
     return true;
 }
 

@@ -34,6 +34,7 @@ struct LogEntry
     int code = INT_MIN;
     std::string errMsg;
     std::string misbehaviour;  // the switch applied, "" for none
+    std::string body;          // a publisher report's posted body; "" for game requests
     std::string line;          // the whole JSON line
 };
 

@@ -137,6 +137,32 @@ class ServerTest(unittest.TestCase):
         entry = self.log()[-1]
         self.assertEqual((entry['method'], entry['param'], entry['sign_ok']), ('getUserInfo', {'TNUserID': '7'}, True))
 
+    def test_session_methods_check_their_parameters(self):
+        cases = [
+            (single('{"TNUserID":"7"}', method='getUserModelStatusInfo'), 1, 'Friends'),
+            (single('{"TNUserID":7}', method='getUserModelStatusInfo'), -1, None),
+            (single('', method='getServerTime'), 1, 'timeStamp'),
+            (single('{"TNUserID":"7"}', method='updateLastLoginTime'), 1, 'LastLoginTime'),
+            (single('{"TNUserID":"8"}', method='updateLastLoginTime'), -1, None),
+            (single('{"DeviceID":"DEV1"}', user='', key='', method='updateEnterLoginTime'), 1, None),
+            (single('{"DeviceID":"DEV2"}', user='', key='', method='updateEnterLoginTime'), -1, None),
+        ]
+        for body, code, member in cases:
+            reply = self.post(body)
+            self.assertEqual(reply['code'], code, body)
+            if member:
+                self.assertIn(member, reply['info'])
+        stamp = self.post(single('', method='getServerTime'))['info']['timeStamp']
+        self.assertTrue(isinstance(stamp, int) and abs(stamp - time.time()) < 60)
+
+    def test_active_report_path_logs_the_body_and_answers_code_one(self):
+        body = 'http://127.0.0.1/api/open/Active.ashx?GameId=143&PlatformId=p%261'
+        status, data = self.raw('/api/open/Active.ashx', body.encode())
+        self.assertEqual(status, 200)
+        self.assertEqual(json.loads(zlib.decompress(data)), {'Code': 1})
+        entry = self.log()[-1]
+        self.assertEqual((entry['path'], entry['body'], entry['method']), ('/api/open/Active.ashx', body, None))
+
     def test_refusals_answer_minus_one_and_are_logged(self):
         cases = [
             (single('{"TNUserID":"7"}', key='WRONG'), 'bad sign', False),
@@ -168,6 +194,89 @@ class ServerTest(unittest.TestCase):
             self.assertEqual(reply['code'], -1, body)
         self.assertEqual(len(self.log()), len(bodies))
         self.assertEqual(self.post(good)['code'], 1)
+
+    def test_deep_nesting_and_huge_parameters_are_answered_and_logged(self):
+        deep = '[' * 100000 + ']' * 100000
+        cases = [
+            (single(deep), 'nests deeper than'),
+            (single('{"a":' * 5000 + '1' + '}' * 5000), 'nests deeper than'),
+            (batch([('getUserInfo', deep)]), 'nests deeper than'),
+        ]
+        array_deep = 'deviceID=DEV1&methodName=doServiceArray&doArray=%s&userId=7' % deep
+        cases.append((array_deep + '&version=1&sign=' + md5(md5(array_deep) + '&key=K3Y'), 'malformed body'))
+        for body, message in cases:
+            reply = self.post(body)
+            result = reply[0]['result'] if isinstance(reply, list) else reply
+            self.assertEqual(result['code'], -1, body[:80])
+            self.assertIn(message, result['errMsg'])
+        entries = self.log()
+        self.assertEqual(len(entries), len(cases))
+        # A parameter of megabytes leaves a bounded prefix and its length in the log.
+        self.assertEqual(len(entries[0]['param_text']), 64 * 1024)
+        self.assertEqual(entries[0]['param_text_length'], len(deep))
+        self.assertIsNone(entries[0]['param'])
+        self.assertEqual(entries[2]['batch'][0]['param_text_length'], len(deep))
+        self.assertEqual(entries[3]['batch_length'], len(deep))
+        self.assertEqual(self.post(single('{"TNUserID":"7"}'))['code'], 1)
+
+    def test_control_bodies_of_wrong_types_get_an_error_reply(self):
+        bad = [
+            ('switch', {'method': 5, 'mode': 'empty'}),
+            ('switch', {'method': ['m'], 'mode': 'empty'}),
+            ('switch', {'method': 'm', 'mode': ['empty']}),
+            ('switch', {'method': 'm', 'mode': 'empty', 'count': -1}),
+            ('switch', {'method': 'm', 'mode': 'empty', 'count': 'two'}),
+            ('switch', {'method': 'm', 'mode': 'empty', 'count': [1]}),
+            ('switch', {'method': 'm', 'mode': 'delay', 'ms': {'a': 1}}),
+            ('clear', {'method': {'a': 1}}),
+            ('data', {'dir': 5}),
+            ('data', {'dir': ['x']}),
+            ('session', {'name': {'a': 1}}),
+        ]
+        for command, args in bad:
+            status, reply = self.raw('/control/' + command, json.dumps(args).encode())
+            self.assertEqual(status, 400, (command, args))
+            self.assertFalse(json.loads(reply)['ok'])
+        status, reply = self.raw('/control/switch', ('[' * 100000).encode())
+        self.assertEqual(status, 400)
+        self.assertIn('nests', json.loads(reply)['error'])
+        # Nothing was changed by the refused bodies.
+        self.assertEqual(self.post(single('{"TNUserID":"7"}'))['code'], 1)
+
+    def test_two_hundred_parallel_requests_all_get_their_reply(self):
+        n = 200
+        start = threading.Barrier(n)
+        replies = [None] * n
+
+        def one(i):
+            body = single('{"TNUserID":"7","n":%d}' % i).encode()
+            start.wait()
+            try:
+                status, data = self.raw('/index.php', body)
+                replies[i] = (status, json.loads(zlib.decompress(data))['code'])
+            except Exception as e:  # recorded, so the test names what went wrong
+                replies[i] = repr(e)
+
+        threads = [threading.Thread(target=one, args=(i,)) for i in range(n)]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
+        self.assertEqual(replies, [(200, 1)] * n)
+        self.assertEqual(sorted(e['param']['n'] for e in self.log()), list(range(n)))
+
+    def test_an_idle_connection_is_closed(self):
+        from gameserver import httpd
+        kept = httpd.RequestHandler.timeout
+        httpd.RequestHandler.timeout = 0.2
+        try:
+            idle = socket.create_connection(('127.0.0.1', self.port), timeout=10)
+            try:
+                self.assertEqual(idle.recv(1), b'')
+            finally:
+                idle.close()
+        finally:
+            httpd.RequestHandler.timeout = kept
 
     def test_batch_answers_each_element(self):
         reply = self.post(batch([('getUserInfo', '{"TNUserID":"7"}'), ('noSuchMethod', '{}')]))

@@ -98,10 +98,41 @@ def parse_body(raw):
     return env
 
 
+# Deeper JSON is refused before parsing: the parser would run out of stack on it.
+MAX_JSON_DEPTH = 200
+
+
+def json_too_deep(text):
+    """True when the text's brackets (outside strings) nest deeper than MAX_JSON_DEPTH."""
+    if not isinstance(text, str):
+        return False
+    depth = 0
+    in_string = escaped = False
+    for c in text:
+        if in_string:
+            if escaped:
+                escaped = False
+            elif c == '\\':
+                escaped = True
+            elif c == '"':
+                in_string = False
+        elif c == '"':
+            in_string = True
+        elif c in '[{':
+            depth += 1
+            if depth > MAX_JSON_DEPTH:
+                return True
+        elif c in ']}':
+            depth -= 1
+    return False
+
+
 def parse_json_or_none(text):
+    if json_too_deep(text):
+        return None
     try:
         return json.loads(text)
-    except (ValueError, TypeError):
+    except (ValueError, TypeError, RecursionError):
         return None
 
 

@@ -15,15 +15,25 @@ from .session import Session
 MAX_BODY = 16 * 1024 * 1024
 MAX_DELAY_MS = 30000
 GARBAGE = b'this reply is not JSON'
+# The publisher's active-user report: not the game protocol, so it is routed before the game
+# endpoint, which takes every other path outside /control/.
+ACTIVE_REPORT_PATH = '/api/open/Active.ashx'
 
 
 def encode_json(value):
     return envelope.valid_utf8(json.dumps(value, ensure_ascii=False, separators=(',', ':'))).encode('utf-8')
 
 
+# Room for many parallel clients: the standard library's backlog of 5 resets connections under load.
+LISTEN_BACKLOG = 512
+# An idle connection is closed after this long, so idle clients cannot hold a thread each for good.
+IDLE_TIMEOUT_S = 30
+
+
 class GameServer(ThreadingHTTPServer):
     """The main listener: the session "" and the control paths that open further sessions."""
     daemon_threads = True
+    request_queue_size = LISTEN_BACKLOG
 
     def __init__(self, port, data, log, idle_exit=0):
         # Loopback only, whatever the caller wants.
@@ -75,6 +85,7 @@ class GameServer(ThreadingHTTPServer):
 class SessionServer(ThreadingHTTPServer):
     """One session's listener: the game endpoint and the control paths, all for that session."""
     daemon_threads = True
+    request_queue_size = LISTEN_BACKLOG
 
     def __init__(self, root, session):
         super().__init__(('127.0.0.1', 0), RequestHandler)
@@ -89,6 +100,7 @@ class SessionServer(ThreadingHTTPServer):
 class RequestHandler(BaseHTTPRequestHandler):
     protocol_version = 'HTTP/1.1'
     server_version = 'TarnelsStandIn/1'
+    timeout = IDLE_TIMEOUT_S
 
     def log_message(self, fmt, *args):
         pass
@@ -124,6 +136,9 @@ class RequestHandler(BaseHTTPRequestHandler):
         session = self.server.own_session
         if path.startswith('/control/'):
             self.control(session, path[len('/control/'):], body)
+        elif path == ACTIVE_REPORT_PATH:
+            session.log_report(path, body)
+            self.send_bytes(200, zlib.compress(encode_json({'Code': 1})))
         else:
             self.answer(session, body)
 
@@ -162,12 +177,18 @@ class RequestHandler(BaseHTTPRequestHandler):
 
     def control(self, session, command, body):
         try:
-            args = json.loads(body.decode('utf-8')) if body else {}
+            text = body.decode('utf-8') if body else ''
+            if envelope.json_too_deep(text):
+                raise ValueError('the control body nests deeper than %d levels' % envelope.MAX_JSON_DEPTH)
+            args = json.loads(text) if text else {}
             if not isinstance(args, dict):
                 raise ValueError('the control body must be a JSON object')
             result = self.run_control(session, command, args)
-        except (ValueError, UnicodeDecodeError) as e:
+        except (ValueError, UnicodeDecodeError, TypeError) as e:
             self.send_control(400, {'ok': False, 'error': str(e)})
+            return
+        except RecursionError:
+            self.send_control(400, {'ok': False, 'error': 'the control body nests too deeply'})
             return
         if result is None:
             self.send_control(404, {'ok': False, 'error': 'unknown control path "%s"' % command})
@@ -182,7 +203,10 @@ class RequestHandler(BaseHTTPRequestHandler):
     def run_control(self, session, command, args):
         root = self.server.root
         if command == 'session':
-            return {'port': root.open_session(str(args.get('name') or ''))}
+            name = args.get('name')
+            if name is not None and not isinstance(name, str):
+                raise ValueError('"name" must be a text')
+            return {'port': root.open_session(name or '')}
         with session.lock:
             if command == 'switch':
                 session.switches.set(args.get('method'), args.get('mode'), args.get('count', 0),
@@ -193,6 +217,8 @@ class RequestHandler(BaseHTTPRequestHandler):
                 return {}
             if command == 'data':
                 folder = args.get('dir')
+                if folder is not None and not isinstance(folder, str):
+                    raise ValueError('"dir" must be a text')
                 if folder and not os.path.isdir(folder):
                     raise ValueError('no folder "%s"' % folder)
                 session.use_data(os.path.abspath(folder) if folder else None)

@@ -16,6 +16,27 @@ USERS_FIXTURE = 'users'
 # A fixture "<method>.UserData" rides along with every code-1 reply of that method as
 # info.UserData, the way the game server pushes changed records inside any reply.
 USER_DATA_PUSH_SUFFIX = '.UserData'
+# The log keeps this much of a parameter text; a longer one is cut, its length noted beside it.
+MAX_LOGGED_TEXT = 64 * 1024
+
+
+def _bound_text(record, key, parsed_key=None):
+    """Cuts record[key] to MAX_LOGGED_TEXT characters, noting the full length; drops its parse."""
+    text = record.get(key)
+    if isinstance(text, str) and len(text) > MAX_LOGGED_TEXT:
+        record[key] = text[:MAX_LOGGED_TEXT]
+        record[key + '_length'] = len(text)
+        if parsed_key:
+            record[parsed_key] = None
+
+
+def _bound_entry(entry):
+    _bound_text(entry, 'param_text', 'param')
+    if isinstance(entry.get('batch'), list):
+        for element in entry['batch']:
+            _bound_text(element, 'param_text', 'param')
+    else:
+        _bound_text(entry, 'batch')
 
 
 class FixtureError(Exception):
@@ -101,13 +122,18 @@ class Switches:
         self._by_method = {}
 
     def set(self, method, mode, count=0, ms=0):
-        if mode not in SWITCH_MODES:
+        if not isinstance(mode, str) or mode not in SWITCH_MODES:
             raise ValueError('unknown mode "%s"; modes are %s' % (mode, ', '.join(SWITCH_MODES)))
-        if not method:
-            raise ValueError('a switch needs a method ("*" for every request)')
+        if not method or not isinstance(method, str):
+            raise ValueError('a switch needs a method name ("*" for every request)')
+        for name, value in (('count', count), ('ms', ms)):
+            if value is not None and (isinstance(value, bool) or not isinstance(value, int) or value < 0):
+                raise ValueError('"%s" must be a whole number of 0 or more, not %s' % (name, json.dumps(value)))
         self._by_method[method] = {'mode': mode, 'left': int(count or 0), 'ms': int(ms or 0)}
 
     def clear(self, method=None):
+        if method is not None and not isinstance(method, str):
+            raise ValueError('"method" must be a text')
         if method:
             self._by_method.pop(method, None)
         else:
@@ -182,8 +208,19 @@ class Session:
             entry['code'] = reply.get('code') if isinstance(reply, dict) else None
             entry['errMsg'] = reply.get('errMsg') if isinstance(reply, dict) else None
             entry['switch'] = switch['mode'] if switch else None
+            _bound_entry(entry)
             self.log.append(entry)
             return reply, switch
+
+    def log_report(self, path, raw):
+        """Logs a publisher report: its body as posted (the report text), nothing else."""
+        with self.lock:
+            self.seq += 1
+            self.log.append({'seq': self.seq, 'session': self.name, 'path': path, 'methodName': None,
+                             'method': None, 'param': None, 'param_text': None, 'batch': None,
+                             'userId': None, 'deviceID': None, 'version': None, 'sign_ok': None,
+                             'body': raw.decode('utf-8', 'replace'), 'code': 1, 'errMsg': None,
+                             'switch': None})
 
     def _answer(self, raw, entry):
         try:
@@ -230,6 +267,8 @@ class Session:
         fn = registry.find(method)
         if fn is None:
             return registry.error_reply('unknown method "%s"' % method)
+        if envelope.json_too_deep(param_text):
+            return registry.error_reply('%s: "param" nests deeper than %d levels' % (method, envelope.MAX_JSON_DEPTH))
         call = registry.Call(self, method, param_text, envelope.parse_json_or_none(param_text),
                              env.user_id, env.device_id)
         try:

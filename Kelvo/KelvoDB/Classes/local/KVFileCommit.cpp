@@ -1,9 +1,12 @@
 #include "local/KVFileCommit.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -39,6 +42,28 @@ bool writeAll(int fd, const unsigned char* data, unsigned long size)
     return !KV_FAILS_AT(Stage_Write);
 }
 
+// Removes what killed saves of this target left beside it: "<name>." and six characters of the
+// temporary-name alphabet. Saves of one target come from this one program, one at a time, so a
+// file of that form is never one another save is still writing.
+void removeStaleTemporaries(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash ? slash : 1);
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".";
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    while (struct dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        bool temporary = true;
+        for (size_t i = prefix.size(); i < name.size(); ++i) temporary = temporary && isalnum((unsigned char)name[i]);
+        struct stat st;
+        const std::string full = folder + "/" + name;
+        if (temporary && lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(full.c_str());
+    }
+    closedir(dir);
+}
+
 }  // namespace
 
 #ifdef TARNELS_TEST_HOOKS
@@ -51,6 +76,7 @@ void CKVFileCommit::injectFailure(E_Stage eStage)
 bool CKVFileCommit::commit(const std::string& path, const void* data, unsigned long size)
 {
     if (path.empty() || (!data && size)) return false;
+    removeStaleTemporaries(path);
     std::vector<char> temp(path.begin(), path.end());
     static const char kSuffix[] = ".XXXXXX";
     temp.insert(temp.end(), kSuffix, kSuffix + sizeof kSuffix);

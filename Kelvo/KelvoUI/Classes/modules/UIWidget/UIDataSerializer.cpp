@@ -1,6 +1,7 @@
 #include "modules/UIWidget/UIDataSerializer.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include "base/CCConsole.h"
@@ -71,6 +72,12 @@ void CUIDataSerializer::startElement(void*, const char* name, const char** atts)
     if (strcmp(name, c_szUIWindow) == 0) {
         CCSize& size = m_pInterfaceData->m_sizePlatform;
         sscanf(attribute(atts, c_szPlatformSize), "w:%f h:%f", &size.width, &size.height);
+        // Pages scale by this size; an undefined one would spread to every widget.
+        if (!std::isfinite(size.width) || !std::isfinite(size.height)) {
+            CCLog("CUIDataSerializer::startElement: %s's PlatformSize is not finite, taken as 0", m_strPath.c_str());
+            if (!std::isfinite(size.width)) size.width = 0;
+            if (!std::isfinite(size.height)) size.height = 0;
+        }
     } else if (strcmp(name, c_szUINode) == 0) {
         startUINode(attribute(atts, c_szType), attribute(atts, c_szName));
     } else if (strcmp(name, c_szProperty) == 0) {

@@ -1,6 +1,7 @@
 #include "modules/UIWidget/UIFloatLayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
 #include "base/CCConsole.h"
@@ -26,6 +27,17 @@ const float kPause = 2.5f;
 const int kWhite = 0xFFFFFF;
 
 float contentScale() { return CCDirector::sharedDirector()->getContentScaleFactor(); }
+
+// A strip or label width that is undefined, infinite or negative floats as 0: motions built
+// from it would never end or run backwards.
+float usableWidth(float width) { return std::isfinite(width) && width > 0 ? width : 0.0f; }
+
+// Seconds to travel the distance; never negative nor undefined.
+float travelTime(float distance, float speed)
+{
+    float t = distance / speed;
+    return std::isfinite(t) && t > 0 ? t : 0.0f;
+}
 }  // namespace
 
 UIFloatLayer::UIFloatLayer()
@@ -168,10 +180,10 @@ bool UIFloatLayer::resetAnoterLabel(EnumLabelTurn eTurn, bool bFirst)
 void UIFloatLayer::addNewLabel(CCLabelTTF* pLabel, CCLabelTTF* pOther, bool bFirst)
 {
     if (!pLabel || !pOther) return;
-    if (m_fFloatSpeed < 0.00001f) m_fFloatSpeed = kDefaultSpeed;
+    if (!(m_fFloatSpeed >= 0.00001f) || !std::isfinite(m_fFloatSpeed)) m_fFloatSpeed = kDefaultSpeed;
     float V = m_fFloatSpeed;
-    float W = getContentSize().width;
-    float LW = pLabel->getContentSize().width;
+    float W = usableWidth(getContentSize().width);
+    float LW = usableWidth(pLabel->getContentSize().width);
     float s = contentScale();
     float fOffset = bFirst ? m_fNoteOffset : 0;
     bool bMore = !m_strFloatText.empty();
@@ -185,7 +197,7 @@ void UIFloatLayer::addNewLabel(CCLabelTTF* pLabel, CCLabelTTF* pOther, bool bFir
     if (bFirst) {
         pLabel->setOpacity(0);
         float D = fOffset + W - kRestX * s;
-        float fEnter = D / V / 12;
+        float fEnter = travelTime(D, V) / 12;
         pSteps->addObject(CCSkewTo::create(0.01f, 15, 0));
         pSteps->addObject(
             CCSpawn::createWithTwoActions(CCMoveBy::create(fEnter, ccp(-D, 0)), CCFadeIn::create(fEnter)));
@@ -197,18 +209,18 @@ void UIFloatLayer::addNewLabel(CCLabelTTF* pLabel, CCLabelTTF* pOther, bool bFir
             float E = std::max(bMore ? kRestX * s + LW - W : kRestX * s + LW, kRestX * s);
             float G = std::min(W, LW);
             pSteps->addObject(CCDelayTime::create(kPause));
-            pSteps->addObject(CCMoveBy::create(E / V, ccp(-E, 0)));
+            pSteps->addObject(CCMoveBy::create(travelTime(E, V), ccp(-E, 0)));
             pSteps->addObject(CCCallFuncN::create(this, callfuncN_selector(UIFloatLayer::onRight)));
-            pSteps->addObject(CCMoveBy::create(G / V, ccp(-G, 0)));
+            pSteps->addObject(CCMoveBy::create(travelTime(G, V), ccp(-G, 0)));
             pSteps->addObject(CCCallFuncN::create(this, callfuncN_selector(UIFloatLayer::onLeft)));
         }
     } else {
         float x = pOther->getPositionX();
         pLabel->setPosition(ccp(x + LW, 0));
         float F = bMore ? x + LW - W : x + W;
-        pSteps->addObject(CCMoveBy::create(F / V, ccp(-F, 0)));
+        pSteps->addObject(CCMoveBy::create(travelTime(F, V), ccp(-F, 0)));
         pSteps->addObject(CCCallFuncN::create(this, callfuncN_selector(UIFloatLayer::onRight)));
-        pSteps->addObject(CCMoveBy::create(W / V, ccp(-W, 0)));
+        pSteps->addObject(CCMoveBy::create(travelTime(W, V), ccp(-W, 0)));
         pSteps->addObject(CCCallFuncN::create(this, callfuncN_selector(UIFloatLayer::onLeft)));
     }
     pLabel->runAction(CCSequence::create(pSteps));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include "base/CCConsole.h"
 #include "base_inc/KVMethod.h"
 
 USING_NS_CC;
@@ -59,6 +60,15 @@ float readDecimal(const char* text)
     return std::fabs(value) <= FLT_MAX ? (float)value : 0.0f;
 }
 
+// Scanned sizes, positions and widths take "nan", "inf" and overflowing numbers as the
+// scanner does; a widget laid out with them never ends its text or its motion.
+void keepFinite(int eAttr, float& value)
+{
+    if (std::isfinite(value)) return;
+    CCLog("CUINodeAttrBinder::keepFinite: %s is not a finite number, taken as 0", getUINodeAttrTypeName_byType(eAttr));
+    value = 0.0f;
+}
+
 }  // namespace
 
 // Walks a record's fields in output order in one of two modes: taking the text of one
@@ -104,6 +114,8 @@ public:
             m_pOutput->pushValue_asString(eAttr, CKVMethod::kvsprintf("x:%f y:%f", field.x, field.y).c_str());
         } else if (take(eAttr)) {
             sscanf(toMbcs(*m_pValue).c_str(), "x:%f y:%f", &field.x, &field.y);
+            keepFinite(eAttr, field.x);
+            keepFinite(eAttr, field.y);
         }
     }
 
@@ -114,6 +126,8 @@ public:
                                           CKVMethod::kvsprintf("w:%f h:%f", field.width, field.height).c_str());
         } else if (take(eAttr)) {
             sscanf(toMbcs(*m_pValue).c_str(), "w:%f h:%f", &field.width, &field.height);
+            keepFinite(eAttr, field.width);
+            keepFinite(eAttr, field.height);
         }
     }
 
@@ -182,6 +196,8 @@ private:
         else
             sscanf(text.c_str(), "r=%d, g=%d, b=%d", &r, &g, &b);
         field = ccc3(lowByte(r), lowByte(g), lowByte(b));
+        if (pWidth) keepFinite(eAttr, *pWidth);
+        if (pAngle) keepFinite(eAttr, *pAngle);
     }
 
     CUINodeAttrOutput* m_pOutput;

@@ -151,8 +151,10 @@ void CUINoteLayer::addNewNote(const char* szText)
     pParser->setDefaultShadowColor(m_colorDefaultShadow);
     pParser->setDefaultLineColor(m_colorDefaultLine);
     float s = CCDirector::sharedDirector()->getContentScaleFactor();
-    pParser->parseString(szText ? szText : "", m_strFontName.c_str(), m_fFontSize * s, getContentSize().width * s,
-                         false);
+    // A pad laid out with no width (or a negative one) still shows its note, a character a line.
+    float fWidth = getContentSize().width * s;
+    if (!std::isfinite(fWidth) || fWidth < 0) fWidth = 0;
+    pParser->parseString(szText ? szText : "", m_strFontName.c_str(), m_fFontSize * s, fWidth, false);
 
     m_fContentHeight += m_fNoteOffset;
     while (pParser->cutMultiString()) {

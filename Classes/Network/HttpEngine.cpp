@@ -1,0 +1,208 @@
+#include "Network/HttpEngine.h"
+
+#include <rapidjson/document.h>
+#include "Config/TarnelsConfig.h"
+#include "network/HttpClient.h"
+#include "network/HttpRequest.h"
+#include "network/HttpResponse.h"
+#include "Liveness/PurgeRegistry.h"
+#include "Network/NetDefine.h"
+#include "Network/NetLocalPool.h"
+#include "Network/NetMethod.h"
+#include "Table/TablePool.h"
+#include "UIWindow/TarnelsDelegate.h"
+#include "UIWindow/UIWindowManager.h"
+#include "UIWindow/cc_params.h"
+#include "base/CCConsole.h"
+#include "modules/gzip/KVGZip.h"
+#include "modules/json/KVJsonEngine.h"
+#include "modules/network/KVNetwork.h"
+
+using cocos2d::CCObject;
+using cocos2d::extension::CCHttpClient;
+using cocos2d::extension::CCHttpRequest;
+using cocos2d::extension::CCHttpResponse;
+using KelvoHelper::KVJsonEngine;
+
+const char* const CHttpEngine::c_szReplyNoNetwork = "{\"code\":901,\"info\":{},\"errMsg\":\"\"}";
+const char* const CHttpEngine::c_szReplyTransferFailed = "{\"code\":902,\"info\":{},\"errMsg\":\"\"}";
+const char* const CHttpEngine::c_szReplyNotJson = "{\"code\":903,\"info\":{},\"errMsg\":\"\"}";
+
+namespace {
+// The message box type that delivers the parked reply when the player confirms.
+const int c_nParkedReplyBoxType = 3;
+}  // namespace
+
+CHttpEngine::CHttpEngine()
+{
+    CCHttpClient* pClient = CCHttpClient::getInstance();
+    pClient->setTimeoutForConnect(CTarnelsConfig::getHttpTimeout());
+    pClient->setTimeoutForRead(CTarnelsConfig::getHttpTimeout());
+}
+
+CHttpEngine::~CHttpEngine() = default;
+
+std::string CHttpEngine::getUrl(E_Url eUrl)
+{
+    if (eUrl != E_Url_GameServer) return std::string();
+    const char* szUrl = CTarnelsConfig::getCentralServerUrl();
+    return szUrl ? szUrl : "";
+}
+
+bool CHttpEngine::onRequest(E_Url eUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
+                            CCObject* pTarget, const char* szWaitingText, bool bShowWaiting)
+{
+    if (eUrl != E_Url_GameServer || strBody.empty()) return false;
+    std::string strUrl = getUrl(eUrl);
+    if (strUrl.empty()) return false;
+    return onRequest(strUrl, strBody, pfnCallback, pTarget, szWaitingText, bShowWaiting);
+}
+
+bool CHttpEngine::onRequest(const std::string& strUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
+                            CCObject* pTarget, const char* szWaitingText, bool bShowWaiting)
+{
+    if (strUrl.empty() || strBody.empty()) return false;
+
+    CHttpEngine* pEngine = new CHttpEngine();
+    pEngine->autorelease();
+    pEngine->m_target = CLiveTarget(pTarget);
+    pEngine->m_pfnCallback = pfnCallback;
+    pEngine->m_bShowWaiting = bShowWaiting;
+    pEngine->m_strWaitingText = szWaitingText ? szWaitingText : "";
+
+    if (KelvoHelper::CKVNetwork::getNetStatus() == KelvoHelper::CKVNetwork::kNetStatusNone) {
+        if (pTarget && pfnCallback) {
+            std::string strReply = c_szReplyNoNetwork;
+            (pTarget->*pfnCallback)(&strReply[0]);
+        }
+        return true;
+    }
+
+    CCHttpRequest* pRequest = new CCHttpRequest();
+    pRequest->setRequestType(CCHttpRequest::kHttpPost);
+    pRequest->setUrl(strUrl.c_str());
+    pRequest->setRequestData(strBody.data(), (unsigned int)strBody.size());
+    // The request retains the engine object until its response has been handled.
+    pRequest->setResponseCallback(pEngine, httpresponse_selector(CHttpEngine::onResponse));
+    CCHttpClient::getInstance()->send(pRequest);
+    pRequest->release();
+
+    if (bShowWaiting) {
+        cc_params params;
+        params.push_back(pEngine->m_strWaitingText);
+        CUIWindowManager::shared()->pushUIWnd(E_UIWND_Networking, &params);
+    }
+    return true;
+}
+
+void CHttpEngine::onResponse(CCHttpClient*, CCHttpResponse* pResponse)
+{
+    CTarnelsDelegate::shared()->setHttpResponseArrived(true);
+    if (m_bShowWaiting) CUIWindowManager::shared()->popUIWnd(E_UIWND_Networking);
+
+    CCObject* pTarget = m_target.get();
+    if (!pTarget || !m_pfnCallback) {
+        if (m_target.isSet() && m_pfnCallback) CCLOG("CHttpEngine::onResponse: the reply's target is gone");
+        return;
+    }
+
+    if (!pResponse || !pResponse->isSucceed()) {
+        deliverMadeUpReply(c_szReplyTransferFailed, pTarget);
+        return;
+    }
+    std::string strText;
+    std::vector<char>* pData = pResponse->getResponseData();
+    if (pData && !pData->empty() && !KelvoHelper::CKVGZip::decompress(pData, strText)) strText.clear();
+    bool bJson = false;
+    if (!strText.empty()) {
+        // The check's document goes at once rather than with the frame's pool: a large reply is
+        // parsed again by the callback and the delegate.
+        CNetLocalPool pool;
+        bJson = KVJsonEngine::create(strText.c_str()) != nullptr;
+    }
+    if (!bJson) {
+        cocos2d::CCLog("CHttpEngine::onResponse: the reply is empty, does not inflate or is not JSON");
+        deliverMadeUpReply(c_szReplyNotJson, pTarget);
+        return;
+    }
+    // The text is the callback's to read only; the delegate gets its own copy.
+    std::string strForDelegate = strText;
+    (pTarget->*m_pfnCallback)(&strText[0]);
+    CTarnelsDelegate::shared()->parseJsonData_multiDevice(&strForDelegate[0]);
+}
+
+void CHttpEngine::deliverMadeUpReply(const char* szReply, CCObject* pTarget)
+{
+    if (m_bShowWaiting) {
+        CTarnelsDelegate::shared()->setHttpEngineData(pTarget, m_pfnCallback, szReply);
+        cc_params params;
+        params.push_back(c_nParkedReplyBoxType);
+        params.push_back(CTablePool::shared()->getStrByKeyword("PlayWithoutNetwork"));
+        CUIWindowManager::shared()->pushUIWnd(E_UIWND_DialogConfirm, &params);
+        return;
+    }
+    std::string strReply = szReply;
+    (pTarget->*m_pfnCallback)(&strReply[0]);
+}
+
+bool CHttpEngine::getResponseResult(const char* szReply, SC_RetCodeAndErrMsg& stResult)
+{
+    if (!szReply || !*szReply) return false;
+    KVJsonEngine* pEngine = KVJsonEngine::create(szReply);
+    if (!pEngine) return false;
+    const rapidjson::Value& code = CNetMethod::getJsonValue_code(pEngine);
+    const rapidjson::Value& errMsg = CNetMethod::getJsonValue_errMsg(pEngine);
+    if (!code.IsInt() || !errMsg.IsString()) return false;
+    stResult.code = code.GetInt();
+    stResult.errMsg.assign(errMsg.GetString(), errMsg.GetStringLength());
+    return true;
+}
+
+namespace {
+// The order of the teardown. LotteryCahedateAcess is purged twice, as the feature modules expect.
+const char* const c_arrTeardownNames[] = {
+    "CDefinitionData",          "CUserData",
+    "CUserInfo",                "CInstanceData",
+    "CMailData",                "CServersData",
+    "CShopData",                "CInstanceSyncData",
+    "CGuiLoginData",            "CGUIHeroUpgradeData",
+    "CGUIFriendData",           "CGUILotteryModel",
+    "CGUILotteryManager",       "CGuiLotteryEntryData",
+    "LotteryCahedateAcess",     "CGUIActivityRewardData",
+    "CGUIRegisterData",         "ReliefTroop_FriendHeroData",
+    "ReliefTroop_FriendTroopData", "CGUIMailData",
+    "CGUIStoreData",            "CGuiPlayerAllData",
+    "CGuiAchievementData",      "CGuiBuyDiamondData",
+    "CGuiBuyGoldData",          "CGUIBuyPowerData",
+    "CGuiHeroResolveData",      "CGuiHeroSkillReplaceData",
+    "CGuiTeamEquipmentData",    "CGUIInstanceRewardData",
+    "CGUIInsReliefRefreshData", "CGuideHelper",
+    "LotteryCahedateAcess",     "CGuiChatData",
+    "CGUIServerOpenGiftData",   "CGuiFavoriteActivityData",
+    "CGuiHeroTeamModel",        "CGuiTeamModel",
+    "CGuiTeamComboModel",
+};
+static_assert(sizeof(c_arrTeardownNames) / sizeof(c_arrTeardownNames[0]) == 39, "39 purges in the teardown");
+CHttpInterfaceManager* s_pInterfaceManager = nullptr;
+}  // namespace
+
+const char* const* CHttpInterfaceManager::teardownNames(size_t* pCount)
+{
+    if (pCount) *pCount = sizeof(c_arrTeardownNames) / sizeof(c_arrTeardownNames[0]);
+    return c_arrTeardownNames;
+}
+
+void CHttpInterfaceManager::purgeShared()
+{
+    if (!s_pInterfaceManager) s_pInterfaceManager = new CHttpInterfaceManager();
+    CHttpInterfaceManager* pManager = s_pInterfaceManager;
+    s_pInterfaceManager = nullptr;
+    delete pManager;
+}
+
+CHttpInterfaceManager::~CHttpInterfaceManager()
+{
+    size_t nCount = 0;
+    const char* const* pNames = teardownNames(&nCount);
+    ns_PurgeRegistry::runTeardown(pNames, nCount);
+}

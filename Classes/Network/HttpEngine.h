@@ -1,0 +1,86 @@
+#ifndef __TARNELS_HTTP_ENGINE_H__
+#define __TARNELS_HTTP_ENGINE_H__
+
+#include <string>
+#include "Liveness/Liveness.h"
+#include "base/CCObject.h"
+
+namespace cocos2d {
+namespace extension {
+class CCHttpClient;
+class CCHttpResponse;
+}  // namespace extension
+}  // namespace cocos2d
+
+struct SC_RetCodeAndErrMsg;
+
+// The endpoints the program posts to.
+enum E_Url
+{
+    E_Url_GameServer = 0,
+};
+
+// A reply handler: a member of the target, called with the reply's NUL-terminated JSON text,
+// valid only during the call.
+typedef void (cocos2d::CCObject::*SEL_HttpEngineCallback)(void*);
+#define httpengine_selector(_SELECTOR) (SEL_HttpEngineCallback)(&_SELECTOR)
+
+// One request to the game server: posts a signed body and hands the inflated JSON reply to a
+// member of the object that asked, on the main thread, at most once. When the network or the
+// transfer fails it makes up a reply in the same envelope (codes 901, 902, 903). Good replies
+// also go to the session delegate, which refreshes the player record and the user data.
+class CHttpEngine : public cocos2d::CCObject
+{
+public:
+    // True when the request was sent or a 901 reply was delivered; false when nothing happened
+    // (empty body, unknown endpoint, no URL), with no callback and no window.
+    static bool onRequest(E_Url eUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
+                          cocos2d::CCObject* pTarget, const char* szWaitingText, bool bShowWaiting);
+    static bool onRequest(const std::string& strUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
+                          cocos2d::CCObject* pTarget, const char* szWaitingText, bool bShowWaiting);
+    // The endpoint's URL; empty for an unknown one.
+    static std::string getUrl(E_Url eUrl);
+
+    // The HTTP client's response callback.
+    void onResponse(cocos2d::extension::CCHttpClient* pClient, cocos2d::extension::CCHttpResponse* pResponse);
+
+    // True when the reply parses, "code" is an integer and "errMsg" a text; the status is then
+    // filled, otherwise left as it was.
+    static bool getResponseResult(const char* szReply, SC_RetCodeAndErrMsg& stResult);
+
+    // The client-made replies.
+    static const char* const c_szReplyNoNetwork;       // 901
+    static const char* const c_szReplyTransferFailed;  // 902
+    static const char* const c_szReplyNotJson;         // 903
+
+    ~CHttpEngine() override;
+
+private:
+    CHttpEngine();
+    void deliverMadeUpReply(const char* szReply, cocos2d::CCObject* pTarget);
+
+    // Held weakly when the target enrols a liveness token (windows, data pools): a target gone
+    // before its reply counts as no target.
+    CLiveTarget m_target;
+    SEL_HttpEngineCallback m_pfnCallback = nullptr;
+    bool m_bShowWaiting = false;
+    std::string m_strWaitingText;
+};
+
+// Tears down every per-feature data singleton at logout and at shutdown, in a fixed order,
+// through the purge registry; singletons never created are skipped.
+class CHttpInterfaceManager
+{
+public:
+    static void purgeShared();
+
+    // The teardown list, by class name.
+    static const char* const* teardownNames(size_t* pCount);
+
+    ~CHttpInterfaceManager();
+
+private:
+    CHttpInterfaceManager() = default;
+};
+
+#endif

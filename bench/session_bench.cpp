@@ -1,0 +1,183 @@
+// The HTTP engine's side of a reply. (1) A 1 MB zlib reply handed to onResponse (inflate, the JSON
+// check, the callback's own parse and the session delegate's read of "info"), against one plain
+// rapidjson parse of the same text, and as a share of the 16.7 ms frame budget. (2) The loopback
+// round trip of a small request through CHttpEngine against one blocking libcurl post of the same
+// body. Both sides are interleaved in one loop, so they see the same machine.
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <rapidjson/document.h>
+#include <memory>
+#include <string>
+#include <vector>
+#include "Network/HttpEngine.h"
+#include "UIWindow/TarnelsDelegate.h"
+#include "cocos2d.h"
+#include "frame_budget.h"
+#include "modules/gzip/KVGZip.h"
+#include "modules/json/KVJsonEngine.h"
+#include "network/HttpClient.h"
+#include "network/HttpFakeTransport.h"
+#include "testkit/CCLocalHttpServer.h"
+#include "testkit/CCTestHarness.h"
+
+USING_NS_CC;
+USING_NS_CC_EXT;
+using benchutil::medianMs;
+using benchutil::timeMs;
+
+namespace {
+
+// A reply owner that parses its reply as every caller does.
+class Caller : public CCObject
+{
+public:
+    int replies = 0;
+    size_t members = 0;
+    void onReply(void* pData)
+    {
+        ++replies;
+        KelvoHelper::KVJsonEngine* pEngine = KelvoHelper::KVJsonEngine::create(static_cast<const char*>(pData));
+        members = pEngine ? KelvoHelper::KVJsonEngine::getArrayCount_json(
+                                KelvoHelper::KVJsonEngine::getSubDictionary_json(pEngine->getRootJson(), "info"), "List")
+                          : 0;
+    }
+};
+
+// About 1 MB of reply text: an envelope whose info holds a list of record-like objects.
+std::string bigReply()
+{
+    std::string text = "{\"code\":1,\"info\":{\"List\":[";
+    for (int i = 0; text.size() < 1000000; ++i) {
+        if (i) text += ",";
+        text += "{\"TNUserHeroCardsID\":\"" + std::to_string(100000 + i) +
+                "\",\"HeroDefinitionID\":1001,\"Stars\":4,\"CardLevel\":18,\"TotalExp\":2160,\"HP\":958.5,"
+                "\"AttackPower\":282,\"SkillLevel\":2,\"Name\":\"Ember Blade of the North\"}";
+    }
+    return text + "]},\"errMsg\":\"\"}";
+}
+
+void BM_OnResponse1MBZlibReply(benchmark::State& state)
+{
+    testkit::Harness h;
+    CCDirector::sharedDirector()->runWithScene(CCScene::create());
+    h.step(2);
+    const std::string text = bigReply();
+    std::string zipped;
+    KelvoHelper::CKVGZip::gzcompress((unsigned char*)text.data(), text.size(), zipped);
+    CCHttpClient* pClient = CCHttpClient::getInstance();
+    auto fake = std::make_unique<CCFakeHttpTransport>();
+    CCFakeHttpTransport::Reply reply;
+    reply.body = zipped;
+    fake->setReply("http://bench.invalid/reply", reply);
+    pClient->setTransport(std::move(fake));
+    Caller* pCaller = new Caller();
+
+    std::vector<double> ours, plain, inflate, engineParse;
+    std::vector<char> zippedBytes(zipped.begin(), zipped.end());
+    for (auto _ : state) {
+        plain.push_back(timeMs([&] {
+            rapidjson::Document d;
+            d.Parse(text.c_str());
+            benchmark::DoNotOptimize(d.IsObject());
+        }));
+        // Where the time goes: the inflate alone, and one parse through the program's JSON engine.
+        inflate.push_back(timeMs([&] {
+            std::string out;
+            KelvoHelper::CKVGZip::decompress(&zippedBytes, out);
+            benchmark::DoNotOptimize(out.size());
+        }));
+        engineParse.push_back(timeMs([&] {
+            CCPoolManager::sharedPoolManager()->push();
+            benchmark::DoNotOptimize(KelvoHelper::KVJsonEngine::create(text.c_str()));
+            CCPoolManager::sharedPoolManager()->pop();
+        }));
+        const int before = pCaller->replies;
+        CHttpEngine::onRequest("http://bench.invalid/reply", "x", httpengine_selector(Caller::onReply), pCaller, nullptr,
+                               false);
+        pClient->waitForWorker(10000);
+        // The frame that delivers it: onResponse with everything it does, plus the frame's own cost.
+        double ms = 0;
+        for (int frames = 0; pCaller->replies == before && frames < 10; ++frames) ms += timeMs([&] { h.step(1); });
+        ours.push_back(ms);
+    }
+    state.counters["ours_median_ms"] = medianMs(ours);
+    state.counters["rapidjson_parse_median_ms"] = medianMs(plain);
+    state.counters["ratio_to_one_parse"] = medianMs(ours) / medianMs(plain);
+    state.counters["inflate_median_ms"] = medianMs(inflate);
+    state.counters["json_engine_parse_median_ms"] = medianMs(engineParse);
+    state.counters["share_of_frame_budget"] = medianMs(ours) / benchutil::kBudgetMs;
+    state.counters["reply_bytes"] = (double)text.size();
+    state.counters["list_items"] = (double)pCaller->members;
+    pCaller->release();
+    pClient->setTransport(nullptr);
+    CTarnelsDelegate::purgeShared();
+}
+
+size_t collect(char* p, size_t s, size_t n, void* out)
+{
+    static_cast<std::string*>(out)->append(p, s * n);
+    return s * n;
+}
+
+// The baseline: one blocking post on a fresh handle, as the client's transport makes one easy
+// handle per request. (A handle kept alive against the Python server stalls 40 ms per request
+// on delayed acknowledgements, which would flatter the engine.)
+size_t plainCurlPost(const std::string& url, const std::string& body)
+{
+    std::string reply;
+    CURL* c = curl_easy_init();
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.data());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, (long)body.size());
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply);
+    curl_easy_perform(c);
+    curl_easy_cleanup(c);
+    return reply.size();
+}
+
+void BM_RoundTripSmallRequest(benchmark::State& state)
+{
+    testkit::Harness h;
+    testkit::LocalHttpServer server;
+    if (!server.start()) {
+        state.SkipWithError("python3 loopback server did not start");
+        return;
+    }
+    CCDirector::sharedDirector()->runWithScene(CCScene::create());
+    h.step(2);
+    // The echo path answers the posted bytes: a small zlib JSON reply, as the game server's.
+    const std::string url = server.url("/echo");
+    std::string body;
+    const std::string json = "{\"code\":1,\"info\":{\"Friends\":true,\"Email\":false},\"errMsg\":\"\"}";
+    KelvoHelper::CKVGZip::gzcompress((unsigned char*)json.data(), json.size(), body);
+    Caller* pCaller = new Caller();
+    CCHttpClient* pClient = CCHttpClient::getInstance();
+    plainCurlPost(url, body);
+
+    std::vector<double> ours, plain;
+    for (auto _ : state) {
+        plain.push_back(timeMs([&] { benchmark::DoNotOptimize(plainCurlPost(url, body)); }));
+        const int before = pCaller->replies;
+        ours.push_back(timeMs([&] {
+            CHttpEngine::onRequest(url, body, httpengine_selector(Caller::onReply), pCaller, nullptr, false);
+            for (int frames = 0; pCaller->replies == before && frames < 1000; ++frames) {
+                pClient->waitForWorker(10000);
+                h.step(1);
+            }
+        }));
+    }
+    state.counters["ours_median_ms"] = medianMs(ours);
+    state.counters["curl_median_ms"] = medianMs(plain);
+    state.counters["ratio_to_curl"] = medianMs(ours) / medianMs(plain);
+    pCaller->release();
+    CTarnelsDelegate::purgeShared();
+}
+
+}  // namespace
+
+BENCHMARK(BM_OnResponse1MBZlibReply)->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(3);
+BENCHMARK(BM_RoundTripSmallRequest)->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(3);
+BENCHMARK_MAIN();

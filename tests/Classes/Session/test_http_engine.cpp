@@ -1,0 +1,279 @@
+// The HTTP engine against the stand-in server: client-made replies, waiting and parking, order,
+// targets that went away, and the refresh every good reply brings.
+
+#include <string>
+#include <vector>
+
+#include "DataPool/UserData/UserData.h"
+#include "DataPool/UserInfo/UserInfo.h"
+#include "Network/HttpEngine.h"
+#include "Network/NetDefine.h"
+#include "UIWindow/StandIn/StandInWindows.h"
+#include "UIWindow/TarnelsDelegate.h"
+#include "UIWindow/UIWindowManager.h"
+#include "UIWindow/cc_params.h"
+#include "Table/TablePool.h"
+#include "base/CCConsole.h"
+#include "modules/network/KVNetwork.h"
+#include "network/HttpClient.h"
+#include "session_test_env.h"
+
+using gameserver::GameServer;
+using sessiontest::ReplyOwner;
+using sessiontest::SessionTest;
+
+namespace {
+
+const std::string k901 = "{\"code\":901,\"info\":{},\"errMsg\":\"\"}";
+const std::string k902 = "{\"code\":902,\"info\":{},\"errMsg\":\"\"}";
+const std::string k903 = "{\"code\":903,\"info\":{},\"errMsg\":\"\"}";
+
+class HttpEngineTest : public SessionTest
+{
+protected:
+    // A signed badge request, answered by the server with code 1.
+    static std::string body() { return CTarnelsDelegate::shared()->getPostData_redNode(); }
+    bool send(ReplyOwner* pOwner, bool bWait, const char* szText = nullptr)
+    {
+        return CHttpEngine::onRequest(E_Url_GameServer, body(), httpengine_selector(ReplyOwner::onReply), pOwner,
+                                      szText, bWait);
+    }
+    CUIWindowManager* mgr() { return env.manager(); }
+    bool onStack(E_UIWindowId eId) { return mgr()->isUIWndOnStack(eId); }
+    static int codeOf(const std::string& reply)
+    {
+        SC_RetCodeAndErrMsg status;
+        return CHttpEngine::getResponseResult(reply.c_str(), status) ? status.code : -1;
+    }
+};
+
+}  // namespace
+
+TEST_F(HttpEngineTest, NoNetworkAnswers901InsideTheCallAndOpensNoWindow)
+{
+    KelvoHelper::CKVNetwork::setNetStatusOverride(0);
+    ReplyOwner* pOwner = owner();
+    EXPECT_TRUE(send(pOwner, true, "Loading"));
+    ASSERT_EQ(pOwner->replies.size(), 1u);
+    EXPECT_EQ(pOwner->replies[0], k901);
+    EXPECT_FALSE(onStack(E_UIWND_Networking));
+    settle(3);
+    EXPECT_EQ(pOwner->replies.size(), 1u);
+    EXPECT_TRUE(log().empty());
+    EXPECT_FALSE(CTarnelsDelegate::shared()->getHttpResponseArrived());
+}
+
+TEST_F(HttpEngineTest, RequestsWithoutABodyOrAnEndpointDoNothing)
+{
+    ReplyOwner* pOwner = owner();
+    SEL_HttpEngineCallback pfn = httpengine_selector(ReplyOwner::onReply);
+    EXPECT_FALSE(CHttpEngine::onRequest(E_Url_GameServer, "", pfn, pOwner, "x", true));
+    EXPECT_FALSE(CHttpEngine::onRequest((E_Url)1, body(), pfn, pOwner, "x", true));
+    EXPECT_FALSE(CHttpEngine::onRequest(std::string(), body(), pfn, pOwner, "x", true));
+    EXPECT_FALSE(CHttpEngine::onRequest(GameServer::shared().endpointUrl(), "", pfn, pOwner, "x", true));
+    EXPECT_EQ(CHttpEngine::getUrl((E_Url)1), "");
+    EXPECT_EQ(CHttpEngine::getUrl(E_Url_GameServer), GameServer::shared().endpointUrl());
+    EXPECT_FALSE(onStack(E_UIWND_Networking));
+    settle(3);
+    EXPECT_TRUE(pOwner->replies.empty());
+    EXPECT_TRUE(log().empty());
+}
+
+TEST_F(HttpEngineTest, ServerMisbehaviourBecomesClientCodesAndGoodBodiesArriveInflated)
+{
+    struct Case
+    {
+        const char* mode;  // "" answers normally
+        std::string expected;  // "" for the server's own reply
+    };
+    const Case cases[] = {
+        {"http500", k902}, {"drop", k902}, {"empty", k903}, {"plain", k903}, {"garbage", k903}, {"", ""}, {"gzip", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        GameServer::shared().clearSwitches();
+        // Until cleared: libcurl sends a request again once when a reused connection drops.
+        if (*c.mode) ASSERT_TRUE(GameServer::shared().setSwitch("getUserModelStatusInfo", c.mode));
+        ReplyOwner* pOwner = owner();
+        ASSERT_TRUE(send(pOwner, false));
+        EXPECT_TRUE(runUntil([&] { return !pOwner->replies.empty(); }));
+        ASSERT_EQ(pOwner->replies.size(), 1u);
+        if (!c.expected.empty()) {
+            EXPECT_EQ(pOwner->replies[0], c.expected);
+        } else {
+            EXPECT_EQ(codeOf(pOwner->replies[0]), 1);
+            EXPECT_NE(pOwner->replies[0].find("\"Friends\":true"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(HttpEngineTest, ResponseResultNeedsAnIntegerCodeAndATextMessage)
+{
+    struct Case
+    {
+        const char* text;
+        bool ok;
+        int code;
+    };
+    const Case cases[] = {
+        {"{\"code\":1,\"info\":{},\"errMsg\":\"\"}", true, 1},
+        {"{\"code\":-1,\"errMsg\":\"bad sign\"}", true, -1},
+        {"{\"code\":\"1\",\"info\":{},\"errMsg\":\"\"}", false, 77},
+        {"{\"code\":1,\"info\":{}}", false, 77},
+        {"{\"code\":1,\"errMsg\":null}", false, 77},
+        {"{\"code\":1.5,\"errMsg\":\"\"}", false, 77},
+        {"[1,2]", false, 77},
+        {"not json", false, 77},
+        {"", false, 77},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SC_RetCodeAndErrMsg status;
+        status.code = 77;
+        EXPECT_EQ(CHttpEngine::getResponseResult(c.text, status), c.ok);
+        EXPECT_EQ(status.code, c.code);
+    }
+    SC_RetCodeAndErrMsg status;
+    EXPECT_FALSE(CHttpEngine::getResponseResult(nullptr, status));
+    for (const std::string& made : {k901, k902, k903}) {
+        ASSERT_TRUE(CHttpEngine::getResponseResult(made.c_str(), status));
+        EXPECT_NE(status.code, 1);
+        EXPECT_EQ(status.errMsg, "");
+    }
+}
+
+TEST_F(HttpEngineTest, FireAndForgetStillClosesItsWaitingWindowAndSetsTheFlag)
+{
+    ASSERT_TRUE(CHttpEngine::onRequest(E_Url_GameServer, body(), nullptr, nullptr, "Wait", true));
+    env.step(1);
+    EXPECT_TRUE(onStack(E_UIWND_Networking));
+    EXPECT_TRUE(runUntil([&] { return CTarnelsDelegate::shared()->getHttpResponseArrived(); }));
+    env.step(1);
+    EXPECT_FALSE(onStack(E_UIWND_Networking));
+    EXPECT_EQ(requestsOf("getUserModelStatusInfo"), 1);
+}
+
+TEST_F(HttpEngineTest, AWaitedFailureIsParkedBehindTheBoxAndDeliveredOnceOnConfirm)
+{
+    ASSERT_TRUE(GameServer::shared().setSwitch("getUserModelStatusInfo", "http500", 1));
+    ReplyOwner* pOwner = owner();
+    ASSERT_TRUE(send(pOwner, true, "Wait"));
+    env.step(1);
+    ASSERT_TRUE(onStack(E_UIWND_Networking));
+    ASSERT_TRUE(runUntil([&] { return onStack(E_UIWND_DialogConfirm); }));
+    env.step(1);
+    EXPECT_FALSE(onStack(E_UIWND_Networking));
+    EXPECT_TRUE(pOwner->replies.empty());
+    EXPECT_TRUE(CTarnelsDelegate::shared()->hasParkedReply());
+
+    CUIWindow* pBox = mgr()->FetchUIWnd(E_UIWND_DialogConfirm, false);
+    ASSERT_TRUE(pBox != nullptr);
+    EXPECT_EQ(wndtest::textOf(pBox, "NotePad_Word"), CTablePool::shared()->getStrByKeyword("PlayWithoutNetwork"));
+    wndtest::pressButton(pBox, "Button_Confirm");
+    env.step(2);
+    ASSERT_EQ(pOwner->replies.size(), 1u);
+    EXPECT_EQ(pOwner->replies[0], k902);
+    CTarnelsDelegate::shared()->exeHttpEngineResponse();
+    EXPECT_EQ(pOwner->replies.size(), 1u);
+}
+
+TEST_F(HttpEngineTest, RepliesComeOnePerFrameInSendOrderAndA901Overtakes)
+{
+    ReplyOwner* pOwner = owner();
+    // Three distinct requests: the server's log shows their order too.
+    SEL_HttpEngineCallback pfn = httpengine_selector(ReplyOwner::onReply);
+    CTarnelsDelegate* pDelegate = CTarnelsDelegate::shared();
+    ASSERT_TRUE(CHttpEngine::onRequest(E_Url_GameServer, pDelegate->getPostData_redNode(), pfn, pOwner, nullptr, false));
+    ASSERT_TRUE(CHttpEngine::onRequest(E_Url_GameServer, pDelegate->getServerTimePostData(), pfn, pOwner, nullptr, false));
+    ASSERT_TRUE(
+        CHttpEngine::onRequest(E_Url_GameServer, pDelegate->getUpdateLastLoginTimePostData(), pfn, pOwner, nullptr, false));
+    KelvoHelper::CKVNetwork::setNetStatusOverride(0);
+    ASSERT_TRUE(CHttpEngine::onRequest(E_Url_GameServer, body(), pfn, pOwner, nullptr, false));
+    KelvoHelper::CKVNetwork::setNetStatusOverride(-1);
+    ASSERT_EQ(pOwner->replies.size(), 1u);
+    EXPECT_EQ(pOwner->replies[0], k901);
+
+    ASSERT_TRUE(cocos2d::extension::CCHttpClient::getInstance()->waitForWorker(15000));
+    // All three are back from the server; the client hands out one per frame.
+    ASSERT_TRUE(runUntil([&] { return pOwner->replies.size() == 2; }));
+    for (size_t n = 3; n <= 4; ++n) {
+        env.step(1);
+        EXPECT_EQ(pOwner->replies.size(), n);
+    }
+    ASSERT_EQ(pOwner->replies.size(), 4u);
+    EXPECT_NE(pOwner->replies[1].find("\"Friends\""), std::string::npos);
+    EXPECT_NE(pOwner->replies[2].find("\"timeStamp\""), std::string::npos);
+    EXPECT_NE(pOwner->replies[3].find("\"LastLoginTime\""), std::string::npos);
+    EXPECT_EQ(pOwner->frames[2], pOwner->frames[1] + 1);
+    EXPECT_EQ(pOwner->frames[3], pOwner->frames[2] + 1);
+    std::vector<gameserver::LogEntry> entries = log();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].method, "getUserModelStatusInfo");
+    EXPECT_EQ(entries[1].method, "getServerTime");
+    EXPECT_EQ(entries[2].method, "updateLastLoginTime");
+}
+
+TEST_F(HttpEngineTest, AWindowClosedBeforeItsReplyIsNotCalledButItsWaitingWindowCloses)
+{
+    mgr()->pushUIWnd(E_UIWND_MainScene_V2);
+    CUIWindow* pHub = mgr()->FetchUIWnd(E_UIWND_MainScene_V2, false);
+    ASSERT_TRUE(pHub != nullptr);
+    ns_StandIn::record(E_UIWND_MainScene_V2).vecCalls.clear();
+    // Held by the server until the window is gone.
+    ASSERT_TRUE(GameServer::shared().setSwitch("getUserModelStatusInfo", "delay", 1, 300));
+    ASSERT_TRUE(CHttpEngine::onRequest(E_Url_GameServer, body(), httpengine_selector(CGuiMainScene_V2::response), pHub,
+                                       "Wait", true));
+    mgr()->popUIWnd(E_UIWND_MainScene_V2);
+    env.step(1);
+    ASSERT_EQ(mgr()->FetchUIWnd(E_UIWND_MainScene_V2, false), nullptr);
+    EXPECT_TRUE(runUntil([&] { return CTarnelsDelegate::shared()->getHttpResponseArrived(); }));
+    env.step(1);
+    EXPECT_FALSE(onStack(E_UIWND_Networking));
+    EXPECT_TRUE(ns_StandIn::record(E_UIWND_MainScene_V2).vecCalls.empty());
+    EXPECT_FALSE(CTarnelsDelegate::shared()->hasParkedReply());
+}
+
+namespace {
+// A per-feature data singleton that asks the server and is purged at logout.
+class FeaturePool : public cocos2d::CCObject
+{
+public:
+    static FeaturePool* shared()
+    {
+        if (!s_pPool) s_pPool = new FeaturePool();
+        return s_pPool;
+    }
+    static void purgeShared() { CC_SAFE_RELEASE_NULL(s_pPool); }
+    ~FeaturePool() override { ns_Liveness::withdraw(this); }
+    void onReply(void*) { ++s_nCalls; }
+    static int s_nCalls;
+
+private:
+    FeaturePool() { ns_Liveness::enrol(this, m_liveToken); }
+    static FeaturePool* s_pPool;
+    CLiveToken m_liveToken;
+};
+FeaturePool* FeaturePool::s_pPool = nullptr;
+int FeaturePool::s_nCalls = 0;
+}  // namespace
+
+TEST_F(HttpEngineTest, APoolPurgedBeforeItsReplyIsNotCalled)
+{
+    // A good reply and a failure that would be parked: neither reaches the pool once it is gone.
+    for (const char* mode : {"", "http500", "garbage"}) {
+        SCOPED_TRACE(mode);
+        GameServer::shared().clearSwitches();
+        if (*mode) ASSERT_TRUE(GameServer::shared().setSwitch("getUserModelStatusInfo", mode, 1));
+        CTarnelsDelegate::shared()->setHttpResponseArrived(false);
+        FeaturePool::s_nCalls = 0;
+        ASSERT_TRUE(CHttpEngine::onRequest(E_Url_GameServer, body(), httpengine_selector(FeaturePool::onReply),
+                                           FeaturePool::shared(), "Wait", true));
+        FeaturePool::purgeShared();
+        EXPECT_TRUE(runUntil([&] { return CTarnelsDelegate::shared()->getHttpResponseArrived(); }));
+        env.step(1);
+        EXPECT_EQ(FeaturePool::s_nCalls, 0);
+        EXPECT_FALSE(onStack(E_UIWND_Networking));
+        EXPECT_FALSE(onStack(E_UIWND_DialogConfirm));
+        EXPECT_FALSE(CTarnelsDelegate::shared()->hasParkedReply());
+    }
+}

@@ -1,0 +1,165 @@
+"""The game's whole images in images/: the 42 pearl textures (seven looks per colour), six bomb
+textures, the enhance overlay, the prompt frame pieces, card frames, property and attribute
+icons, stars, the piece mark, the currency images and three launch images (portrait, one per
+screen aspect: 768 x 1024, 640 x 1136 and 640 x 960, drawn at a quarter of that size).
+Looks that share a shape are tinted from one grey template, so the build stays quick."""
+import math
+import os
+
+import artgen
+from raster import Canvas, in_polygon, in_rounded, png_bytes
+
+# Board colours 1..6 in order, with the names of their textures.
+COLOURS = [("water", (60, 110, 220)), ("fire", (220, 50, 50)), ("wood", (60, 180, 80)),
+           ("light", (235, 200, 40)), ("dark", (150, 70, 200)), ("heart", (240, 120, 170))]
+FADES = ["80", "60", "40", "20", "00"]
+BOMBS = ["bomb_2_5", "bomb_2", "bomb_2_1", "bomb_2_2", "bomb_2_3", "bomb_2_4"]
+CLASS_COLOURS = [(170, 170, 170), (90, 190, 90), (70, 130, 230), (170, 80, 220), (240, 150, 40), (230, 60, 60),
+                 (250, 220, 80)]
+
+
+def scaled(img, alpha=1.0, dark=0.0):
+    """A copy with alpha multiplied and colour darkened towards black."""
+    out = Canvas(img.w, img.h)
+    px = bytearray(img.px)
+    for i in range(0, len(px), 4):
+        for c in range(3):
+            px[i + c] = round(px[i + c] * (1 - dark))
+        px[i + 3] = round(px[i + 3] * alpha)
+    out.px = px
+    return out
+
+
+def tinted(template, colour):
+    """A grey template's light levels carried by the colour."""
+    out = Canvas(template.w, template.h)
+    px = bytearray(template.px)
+    for i in range(0, len(px), 4):
+        level = px[i] / 255.0
+        for c in range(3):
+            px[i + c] = min(255, round(colour[c] * level * 1.2))
+    out.px = px
+    return out
+
+
+def frame_template(width, height):
+    img = Canvas(width, height)
+    outer = in_rounded(0, 0, width, height, 8)
+    inner = in_rounded(6, 6, width - 6, height - 6, 4)
+    artgen.shade(img, lambda x, y: outer(x, y) and not inner(x, y),
+                 lambda x, y: artgen.mix((255, 255, 255), (120, 120, 120), y / height))
+    return img
+
+
+def bomb(colour, size=48):
+    img = Canvas(size, size)
+    c = size / 2.0
+    img.circle(c, c + 2, c - 4, (40, 40, 48, 255))
+    img.ring(c, c + 2, c - 4, 4, (*colour, 255))
+    img.rounded(c - 3, 1, c + 3, 9, 2, (200, 170, 90, 255))
+    return img
+
+
+def plus(size=48):
+    img = Canvas(size, size)
+    img.rounded(size - 18, 4, size - 14, 16, 1, (255, 255, 255, 255))
+    img.rounded(size - 22, 8, size - 10, 12, 1, (255, 255, 255, 255))
+    img.glow(size - 16, 10, 10, (255, 240, 160, 160))
+    return img
+
+
+def frame_piece(part, height=32):
+    width = 8 if part == "Middle" else 12
+    img = Canvas(width, height)
+    fill = (20, 24, 40, 200)
+    if part == "Middle":
+        img.rounded(0, 2, width, height - 2, 0, fill)
+    elif part == "Left":
+        img.rounded(0, 2, width + 8, height - 2, 8, fill)
+    else:
+        img.rounded(-8, 2, width, height - 2, 8, fill)
+    return img
+
+
+def small_icon(kind, colour, size=24):
+    img = Canvas(size, size)
+    c = size / 2.0
+    if kind == "ball":
+        img.circle(c, c, c - 2, (*colour, 255))
+        img.circle(c - 3, c - 3, 3, (255, 255, 255, 200))
+    elif kind == "heart":
+        img.circle(c - 4, c - 3, 5, (*colour, 255))
+        img.circle(c + 4, c - 3, 5, (*colour, 255))
+        img.polygon([(c - 9, c - 1), (c + 9, c - 1), (c, c + 9)], (*colour, 255))
+    elif kind == "sword":
+        img.polygon([(c - 2, 2), (c + 2, 2), (c + 2, 16), (c - 2, 16)], (*colour, 255))
+        img.rounded(c - 7, 16, c + 7, 19, 1, (*colour, 255))
+        img.rounded(c - 2, 19, c + 2, 23, 1, (120, 80, 40, 255))
+    elif kind == "cross":
+        img.rounded(c - 3, 3, c + 3, size - 3, 1, (*colour, 255))
+        img.rounded(3, c - 3, size - 3, c + 3, 1, (*colour, 255))
+    elif kind == "shield":
+        img.polygon([(3, 3), (size - 3, 3), (size - 3, 12), (c, size - 2), (3, 12)], (*colour, 255))
+    elif kind == "star":
+        img.polygon(artgen.star_points(c, c + 1, c - 2, (c - 2) * 0.42), (*colour, 255))
+    elif kind == "piece":
+        img.rounded(3, 6, size - 6, size - 3, 3, (*colour, 255))
+        img.circle(c, 5, 4, (*colour, 255))
+        img.circle(size - 5, c + 1, 4, (*colour, 255))
+    return img
+
+
+def launch(width, height):
+    """A portrait launch screen: a vertical gradient and a band where the title would sit."""
+    img = Canvas(width, height)
+    top, bottom = (20, 40, 90), (70, 20, 80)
+    for y in range(height):
+        row = bytes((*artgen.mix(top, bottom, y / height), 255)) * width
+        img.px[y * width * 4:(y + 1) * width * 4] = row
+    band = bytes((240, 200, 80, 255)) * (width - 20)
+    for y in range(height // 3, height // 3 + height // 12):
+        img.px[(y * width + 10) * 4:(y * width + width - 10) * 4] = band
+    return img
+
+
+def images():
+    out = []
+    for name, colour in COLOURS:
+        base = artgen.pearl(colour)
+        out.append(("pearl_%s.png" % name, base))
+        for fade in FADES:
+            out.append(("%s_%s.png" % (name, fade), scaled(base, alpha=max(int(fade), 10) / 100.0)))
+        out.append(("pearl_%s_dark.png" % name, scaled(base, dark=0.55)))
+    for name, (_, colour) in zip(BOMBS, COLOURS):
+        out.append((name + ".png", bomb(colour)))
+    out.append(("pearl_plus.png", plus()))
+    for part in ("Left", "Middle", "Right"):
+        out.append(("Frame%s.png" % part, frame_piece(part)))
+    big, little = frame_template(120, 160), frame_template(72, 96)
+    for n, colour in enumerate(CLASS_COLOURS, start=1):
+        out.append(("bigcard_frame_class%d.png" % n, tinted(big, colour)))
+        out.append(("littlecard_frame_class%d.png" % n, tinted(little, colour)))
+    for kind, colour in [("equip", (150, 150, 170)), ("exp", (90, 200, 230)), ("goods", (200, 160, 90)),
+                         ("symbol", (200, 90, 200)), ("piece", (230, 120, 60)), ("skill", (70, 200, 150))]:
+        out.append(("littlecard_frame_%s.png" % kind, tinted(little, colour)))
+    for n, (_, colour) in enumerate(COLOURS, start=1):
+        out.append(("Porperty%d.png" % n, small_icon("heart" if n == 6 else "ball", colour)))
+    for name, kind, colour in [("HP", "heart", (230, 60, 80)), ("Attack", "sword", (200, 200, 220)),
+                               ("Restore", "cross", (80, 210, 110)), ("Defence", "shield", (90, 130, 220))]:
+        out.append(("Hero_%s_Icon.png" % name, small_icon(kind, colour)))
+    out.append(("star_active.png", small_icon("star", (255, 210, 60))))
+    out.append(("star_inactive.png", small_icon("star", (110, 110, 120))))
+    out.append(("pieceicon.png", small_icon("piece", (240, 180, 60))))
+    out.append(("register_gold.png", artgen.icon("gold")))
+    out.append(("register_diamond.png", artgen.icon("diamond")))
+    out.append(("launch_tablet.png", launch(192, 256)))
+    out.append(("launch_4inch.png", launch(160, 284)))
+    out.append(("launch_3_5inch.png", launch(160, 240)))
+    return out
+
+
+def write_images(out):
+    made = images()
+    for name, img in made:
+        artgen.write(os.path.join(out, "images", name), png_bytes(img))
+    return len(made)
