@@ -5,6 +5,7 @@
 
 #include "DataPool/UserData/UserDataSql.h"
 #include "DataPool/UserData/UserDataTbl.h"
+#include "DataPool/UserData/UserDataWriteThrough.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Liveness/PurgeRegistry.h"
 #include "Network/NetDefine.h"
@@ -391,16 +392,10 @@ bool CUserData::loadTable(E_TypeOfUserData eType, bool bForce)
 bool CUserData::updateRecUserPickupGiftRec(const SC_UserPickupGiftRec* pRec)
 {
     if (!pRec) return false;
-    if (!CUserDataSql::saveRec(KelvoDB::TblUserData_UserPickupGiftRec, pRec)) {
+    if (!ns_UserDataWriteThrough::saveRec(KelvoDB::TblUserData_UserPickupGiftRec, m_mapUserPickupGiftRec, pRec)) {
         cocos2d::CCLog("ERROR : CUserData::updateRecUserPickupGiftRec() the row of %s was not saved !!!",
               pRec->UserPickupGiftRecID.c_str());
         return false;
-    }
-    auto it = m_mapUserPickupGiftRec.find(pRec->UserPickupGiftRecID);
-    if (it != m_mapUserPickupGiftRec.end() && it->second) {
-        *it->second = *pRec;
-    } else {
-        m_mapUserPickupGiftRec[pRec->UserPickupGiftRecID] = new SC_UserPickupGiftRec(*pRec);
     }
     return true;
 }
