@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 #include <rapidjson/fwd.h>
 
 #include "DataPool/UserData/UserDataStructure.h"
@@ -52,6 +53,95 @@ public:
     // the member rows of its teams); 0 and nothing changed when any write fails.
     int saveAllRecs(E_TypeOfUserData eType);
 
+    // Cards, equipment and teams. Getters answer the stored record, null for a null, empty or
+    // absent key; lists are built anew and point into the store. Setters write the row first and
+    // keep the map as it was when that fails; they store copies, and a stored record keeps its
+    // address across updates. Results are 1 for success or true, 0 otherwise.
+    SC_TNUserHeroCards* getSCTNUserHeroCards(const char* szKey) const;
+    SC_TNUserHeroCards* getSCTNFriendHeroCards(const char* szKey) const;
+    SC_TNUserEquipment* getSCTNUserEquipment(const char* szKey) const;
+    SC_TNUserEquipment* getSCTNFriendEquipment(const char* szKey) const;
+    SC_TNCardTeam* getSCUserCardTeam(const char* szKey) const;
+    SC_TNUserExpCards* getSCTNUserExpCards(const char* szKey) const;
+    SC_TNUserSkillCards* getSCTNUserSkillCards(const char* szKey) const;
+    // The first stack in key order with that skill.
+    SC_TNUserSkillCards* getSCTNUserSkillCards(int nSkillDefinitionID) const;
+    // Whether an own card has a hero definition from base to base + 6 and that skill.
+    int isUserHeroCardExist(int nBaseHeroDefinitionID, int nSkillDefinitionID);
+    // The TeamSkillID of the first own team carrying the equipment; -1 for none.
+    int getTeamSkillIDByTeamEquipmentID(const char* szTNUserEquipmentID);
+
+    // Own cards by Used, Stars and TotalExp descending, then hero name in GBK byte order.
+    std::vector<SC_TNUserHeroCards*> getVecSCTNUserHeroCards_UseInHeroCollege() const;
+    // Own cards by Stars, then TotalExp, ascending.
+    std::vector<SC_TNUserHeroCards*> getVecSCTNUserHeroCards_UseInHeroResolve() const;
+    // By ExpCardNum descending.
+    std::vector<SC_TNUserExpCards*> getSortedVecSCTNUserExpCards() const;
+    // By Amount descending, then SkillDefinitionID ascending.
+    std::vector<SC_TNUserSkillCards*> getSortedVecSCTNUserSkillCards() const;
+
+    // Hero cards, equipment and teams force their section's flag into the caller's record.
+    int updateRecTNUserHeroCards(SC_TNUserHeroCards* pRecord);
+    int updateRecTNFriendHeroCards(SC_TNUserHeroCards* pRecord);
+    int updateRecTNUserEquipment(SC_TNUserEquipment* pRecord);
+    int updateRecTNFriendEquipment(SC_TNUserEquipment* pRecord);
+    int updateRecTNUserExpCards(const SC_TNUserExpCards* pRecord);
+    int updateRecTNUserSkillCards(const SC_TNUserSkillCards* pRecord);
+    // The team's row and its member rows in one transaction, then the map. The own team inserts
+    // its members (a member key held by another team fails), a friend's team upserts them. The
+    // team's power and skill are stored as given.
+    int updateRecUserCardTeam(SC_TNCardTeam* pTeam);
+    int updateRecFriendCardTeam(SC_TNCardTeam* pTeam);
+    // Row first; 0 without touching the database for a key the map lacks.
+    int deleteRecTNUserHeroCards(const char* szKey);
+    int deleteRecTNUserExpCards(const char* szKey);
+    int deleteRecTNUserSkillCards(const char* szKey);
+
+    // Stores a copy of the own card with Used 1 or 0.
+    int setSCTNUserHeroCardsUsed(const char* szKey, bool bUsed);
+    // Writes the own team's row with the new power; a failed write puts the old one back.
+    int updateTeamPower(const char* szTNCardTeamID, int nTeamPower);
+    // The team's TeamPower (sum of HeroPower) and TeamSkillID (the first team combination whose
+    // five (HeroNum, skill) pairs the five members' definitions make up) in memory only. True
+    // looks the cards up among the own cards, false among the friends'. 0, with the team
+    // unchanged, when a member's card or its hero definition is missing.
+    int calculateSCTNCardTeamValue(SC_TNCardTeam* pTeam, bool bOwn);
+    // Deep copy of the source team, members included, into the destination.
+    int assignSCTNCardTeam(SC_TNCardTeam* pDest, const SC_TNCardTeam* pSource);
+
+    // Instance progress. Server records are preferred; local records stand for battles won
+    // but not yet synchronised. Play counts count the game day (05:00 to 04:59 next morning).
+    int isInstancePassed(const char* szTNInstanceID);
+    // Every stage with PassFlag 1 passed; 0 for a scene without stage data or with a stage
+    // that has no instance.
+    int isInstanceScenePassed(int nTNInstanceSceneID);
+    // The same, counting server records only.
+    int isInstanceScenePassed_withoutOfflineData(int nTNInstanceSceneID);
+    // The scene is open (the one before it is passed) and not yet passed.
+    int isInstanceSceneChallenged(int nTNWorldMapID, int nInstanceType, int nTNInstanceSceneID);
+    // Below the player's current world map: 1; above: 0; the current one: all its scenes passed.
+    int isChapterPassed(int nTNWorldMapID, int nInstanceType);
+    int getTotalTimesOfInstance(const char* szTNInstanceID);
+    int getStarsObtainOfInstance(const char* szTNInstanceID);
+    int getStarsObtainOfInstanceScene(int nTNInstanceSceneID);
+    int getStarsObtainOfChapter(int nTNWorldMapID, int nInstanceType);
+    // Server stars of the world maps 1 to the current one; 0 without a player record.
+    int getTotalStarsObtain(int nInstanceType);
+    // Counts a won battle in the local record of the instance.
+    int passAnInstance(const char* szTNInstanceID, int nStars);
+    int getTotalTimesOfActInstance(int nActInstanceType);
+    // Counts a play of activity type 1 to 3 in its local record.
+    int passAnActInstance(int nActInstanceType);
+    // Empty the local table and then its map; a failed clear keeps both.
+    int clearTmpRecSCTNInstanceRecord();
+    int clearTmpRecSCTNActInstanceRecord();
+    SC_TNStarAwardPickup* getSCTNStarAwardPickup(int nInstanceType, int nTNWorldMapID, int nAwardStage) const;
+    int updateRecTNInstanceRecord(const SC_TNInstanceRecord* pRecord);
+    int updateRecTMPTNInstanceRecord(const TMP_SC_TNInstanceRecord* pRecord);
+    int updateRecTNActInstanceRecord(const SC_TNActInstanceRecord* pRecord);
+    int updateRecTMPTNActInstanceRecord(const TMP_SC_TNActInstanceRecord* pRecord);
+    int updateRecTNStarAwardPickup(const SC_TNStarAwardPickup* pRecord);
+
     void clear_all_maps();
     // Frees every record of the map and empties it.
     template <typename M>
@@ -99,6 +189,10 @@ public:
 
 private:
     CUserData();
+
+    int saveCardTeam(SC_TNCardTeam* pTeam, int nFlag, bool bUpsertMembers, std::map<std::string, SC_TNCardTeam*>& map);
+    // isInstanceScenePassed with or without the local records.
+    int isScenePassed(int nTNInstanceSceneID, bool bWithLocal);
 
     // Calls visit(map) with the section's map; false above 24.
     template <typename F>
