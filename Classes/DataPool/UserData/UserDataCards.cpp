@@ -153,16 +153,20 @@ std::vector<SC_TNUserHeroCards*> CUserData::getVecSCTNUserHeroCards_UseInHeroCol
     for (const auto& entry : m_mapTNUserHeroCards) {
         if (entry.second) entries.push_back(SC_CollegeEntry{entry.second, false, std::string()});
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const SC_CollegeEntry& a, const SC_CollegeEntry& b) {
-        if (a.pCard->Used != b.pCard->Used) return a.pCard->Used > b.pCard->Used;
-        if (a.pCard->Stars != b.pCard->Stars) return a.pCard->Stars > b.pCard->Stars;
-        if (a.pCard->TotalExp != b.pCard->TotalExp) return a.pCard->TotalExp > b.pCard->TotalExp;
+    // Pointers are sorted, so the names stay where they were converted.
+    std::vector<const SC_CollegeEntry*> order;
+    order.reserve(entries.size());
+    for (const SC_CollegeEntry& entry : entries) order.push_back(&entry);
+    std::stable_sort(order.begin(), order.end(), [](const SC_CollegeEntry* a, const SC_CollegeEntry* b) {
+        if (a->pCard->Used != b->pCard->Used) return a->pCard->Used > b->pCard->Used;
+        if (a->pCard->Stars != b->pCard->Stars) return a->pCard->Stars > b->pCard->Stars;
+        if (a->pCard->TotalExp != b->pCard->TotalExp) return a->pCard->TotalExp > b->pCard->TotalExp;
         // std::string compares as unsigned bytes, a prefix first.
-        return a.gbkName() < b.gbkName();
+        return a->gbkName() < b->gbkName();
     });
     std::vector<SC_TNUserHeroCards*> cards;
-    cards.reserve(entries.size());
-    for (const SC_CollegeEntry& entry : entries) cards.push_back(entry.pCard);
+    cards.reserve(order.size());
+    for (const SC_CollegeEntry* pEntry : order) cards.push_back(pEntry->pCard);
     return cards;
 }
 
