@@ -9,6 +9,8 @@
 #include <tuple>
 #include <vector>
 
+#include "DataPool/DefinitionData/DefinitionData.h"
+#include "DataPool/UserInfo/UserInfo.h"
 #include "UserProgressTestSupport.h"
 #include "base_inc/KVDBConfig.h"
 
@@ -512,4 +514,38 @@ TEST_F(PlayerRecordsTest, LookupsOfTheOtherSections)
     EXPECT_EQ(s->m_mapTNUserLoginBonus["b1"], s->getSCTNUserLoginBonus("6"));
     for (const char* month : {"06", "6 ", "7", ""}) EXPECT_EQ(nullptr, s->getSCTNUserLoginBonus(month)) << month;
     EXPECT_EQ(nullptr, s->getSCTNUserLoginBonus(nullptr));
+}
+
+TEST_F(PlayerRecordsTest, StarBoxesTakenAndTheFirstBoxRequirement)
+{
+    // Without a player record the player holds no stars: a requirement of 0 is met exactly.
+    CDefinitionData::purgeShared();
+    CUserInfo::shared()->m_pUserInfo.reset();
+    ASSERT_TRUE(CDefinitionData::shared()->parseJson_TNInstanceScene(R"({"TNInstanceScene":[
+      {"TNWorldMapID":1,"TNInstanceSceneID":11,"InstanceType":1},
+      {"TNWorldMapID":1,"TNInstanceSceneID":12,"InstanceType":1},
+      {"TNWorldMapID":1,"TNInstanceSceneID":13,"InstanceType":1}]})"));
+    // Scene 11's first box by id asks for 0 stars, scene 12's for 1 (its second, for 0, does
+    // not count); scene 13 has no boxes and scene 50 no scene row.
+    ASSERT_TRUE(CDefinitionData::shared()->parseJson_TNInstanceStarBoxAward(R"({"TNInstanceStarBoxAward":[
+      {"TNInstanceStarBoxAwardID":4,"TNInstanceSceneID":12,"StarNum":0},
+      {"TNInstanceStarBoxAwardID":1,"TNInstanceSceneID":11,"StarNum":0},
+      {"TNInstanceStarBoxAwardID":3,"TNInstanceSceneID":12,"StarNum":1},
+      {"TNInstanceStarBoxAwardID":5,"TNInstanceSceneID":50,"StarNum":0}]})"));
+    CUserData* s = store();
+    EXPECT_TRUE(s->canInstanceStarBoxAwardPickup(11));
+    EXPECT_FALSE(s->canInstanceStarBoxAwardPickup(12));
+    EXPECT_FALSE(s->canInstanceStarBoxAwardPickup(13));
+    EXPECT_FALSE(s->canInstanceStarBoxAwardPickup(50));
+
+    // Taken boxes are a separate question: a record naming the scene, whatever the stars.
+    EXPECT_FALSE(s->isInstanceStarBoxAwardPickup(11));
+    SC_TNStarBoxAwardPickup taken = record<SC_TNStarBoxAwardPickup>(1, "p1");
+    taken.TNInstanceSceneID = 12;
+    ASSERT_EQ(1, s->updateRecTNStarBoxAwardPickup(&taken));
+    EXPECT_TRUE(s->isInstanceStarBoxAwardPickup(12));
+    EXPECT_FALSE(s->isInstanceStarBoxAwardPickup(11));
+    EXPECT_FALSE(s->canInstanceStarBoxAwardPickup(12));
+    EXPECT_TRUE(s->canInstanceStarBoxAwardPickup(11));
+    CDefinitionData::purgeShared();
 }
