@@ -442,6 +442,8 @@ def main():
         ("flamespread1", (255, 120, 30)), ("flamespread2", (255, 120, 30)), ("doupeng", (100, 100, 140)),
         ("gethero", (255, 220, 140)), ("jingu", (150, 220, 255)), ("eff_wind", (200, 255, 230)),
     ]]
+    # The default missile: a dark ball turning while it flies (looped) and its burst on the target.
+    effects += [spin("darkballgongji", (140, 70, 220), 0.5, 6), burst("darkballbeiji", (140, 70, 220))]
     effects += [spin("zhuanguang_win", (255, 230, 140)), spin("zhaohuan", (200, 150, 255)),
                 spin("meihuo", (255, 120, 200)), spin("jinzhongzhao", (255, 210, 90), 1.5, 6)]
     effects += [pointer("finger", (255, 255, 255)), gunsight("aim", (255, 70, 70)), bubble("circle", (160, 220, 255)),

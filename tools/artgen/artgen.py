@@ -12,8 +12,11 @@ both resource modes find it on disk, and the placeholder effects and music of so
 it; two key-frame skeletons with their part images in skeleton/ (xiaoshi.sdp, the board's
 vanishing block, and award_glow.sdp, a looping glow of nested parts); and two particle effects
 in particles/ (spark_named.plist, which names its texture, and glow_embedded.plist, which
-carries it as Base64 of a gzip stream); and the game's whole images of gameart.py (pearls,
-bombs, frames, icons, launch images) in images/. The same input always gives the same bytes.
+carries it as Base64 of a gzip stream); the game's whole images of gameart.py (pearls,
+bombs, frames, icons, launch images) in images/; and the five bitmap fonts of the battle's
+floating numbers in fonts/ (number_red, number_standard, number_double, number_half and
+number_green, AngelCode text fonts with one PNG page each). The same input always gives the
+same bytes.
 """
 import base64
 import gzip
@@ -406,6 +409,77 @@ def write_skeletons(out):
 
 
 # ---------------------------------------------------------------------------------------------
+# Bitmap fonts of the battle's floating numbers: AngelCode text fonts, one PNG page each, holding
+# the digits, "+" and "-". The digits are seven slanted segments with a dark rim.
+
+# Segments of a digit as (x0, y0, x1, y1) in a 10 x 18 cell, y down: top, upper right, lower
+# right, bottom, lower left, upper left, middle.
+SEGMENTS = [(2, 0, 8, 2), (8, 1, 10, 9), (8, 9, 10, 17), (2, 16, 8, 18), (0, 9, 2, 17), (0, 1, 2, 9), (2, 8, 8, 10)]
+DIGIT_SEGMENTS = ["012345", "12", "01643", "01236", "5612", "05623", "056234", "012", "0123456", "012356"]
+NUMBER_FONTS = [
+    # name, fill (top, bottom), rim, glyph height in pixels
+    ("number_red", (255, 90, 70), (200, 20, 20), (60, 0, 0), 32),
+    ("number_standard", (255, 250, 230), (255, 200, 80), (70, 40, 0), 32),
+    ("number_double", (255, 200, 60), (255, 110, 20), (90, 30, 0), 40),
+    ("number_half", (200, 220, 255), (120, 150, 220), (20, 30, 70), 26),
+    ("number_green", (170, 255, 150), (40, 190, 60), (0, 60, 10), 32),
+]
+
+
+def number_glyph(char, top, bottom, rim, height):
+    k = height / 22.0
+    width = int(round(14 * k))
+    img = Canvas(width, height)
+    slant = 1.5 * k
+
+    def bars():
+        if char == "-":
+            return [(2, 8, 8, 10)]
+        if char == "+":
+            return [(1, 8, 9, 10), (4, 4, 6, 14)]
+        return [SEGMENTS[int(i)] for i in DIGIT_SEGMENTS[int(char)]]
+
+    def quad(bar, grow):
+        x0, y0, x1, y1 = bar
+        # Cell to pixels, leaning right toward the top.
+        pts = []
+        for x, y in [(x0 - grow, y0 - grow), (x1 + grow, y0 - grow), (x1 + grow, y1 + grow), (x0 - grow, y1 + grow)]:
+            px = (x + 2) * k + slant * (1 - y / 18.0)
+            py = (y + 2) * k
+            pts.append((px, py))
+        return pts
+
+    paint = lambda x, y: (*mix(top, bottom, y / float(height)), 255)  # noqa: E731
+    for bar in bars():
+        img.polygon(quad(bar, 0.9), (*rim, 255))
+    for bar in bars():
+        img.polygon(quad(bar, 0.0), paint)
+    return img
+
+
+def write_number_fonts(out):
+    chars = "0123456789+-"
+    for name, top, bottom, rim, height in NUMBER_FONTS:
+        glyphs = [(c, number_glyph(c, top, bottom, rim, height)) for c in chars]
+        page_w = sum(g.w + 2 for _, g in glyphs)
+        page = Canvas(page_w, height)
+        lines = ['info face="%s" size=%d bold=0 italic=0 charset="" unicode=1 stretchH=100 smooth=1 aa=1 '
+                 'padding=0,0,0,0 spacing=2,0' % (name, height),
+                 "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0" % (height, height - 2, page_w, height),
+                 'page id=0 file="%s.png"' % name,
+                 "chars count=%d" % len(glyphs)]
+        x = 0
+        for c, g in glyphs:
+            page.paste(g, x, 0)
+            lines.append("char id=%d x=%d y=0 width=%d height=%d xoffset=0 yoffset=0 xadvance=%d page=0 chnl=15"
+                         % (ord(c), x, g.w, g.h, g.w - 1))
+            x += g.w + 2
+        write(os.path.join(out, "fonts", name + ".png"), png_bytes(page))
+        write(os.path.join(out, "fonts", name + ".fnt"), "\n".join(lines) + "\n")
+    return len(NUMBER_FONTS)
+
+
+# ---------------------------------------------------------------------------------------------
 # Particle effects in the engine's plist format
 
 
@@ -480,9 +554,10 @@ def main(argv):
     parts = write_skeletons(out)
     particles = write_particles(out)
     game_images = _gameart().write_images(out)
+    fonts = write_number_fonts(out)
     print("artgen: %d frames in 3 atlases, 3 images, %d sound effects, %d music tracks, 2 skeletons with %d part "
-          "images, %d particle effects and %d game images into %s" % (total, effects + 1, tracks, parts, particles,
-                                                             game_images, out))
+          "images, %d particle effects, %d game images and %d bitmap fonts into %s"
+          % (total, effects + 1, tracks, parts, particles, game_images, fonts, out))
     return 0
 
 

@@ -126,7 +126,7 @@ TEST_F(SpineNodeTest, EverySampleLoadsWithTheAnimationsTheGamePlays)
                              "xixuebeiji", "jianshang", "shanbi", "fuhuo", "huifu", "zhuzihuifu", "gold_drop", "juji",
                              "fushi", "jinengshifang", "lvup", "eff_star", "flamespread1", "flamespread2", "doupeng",
                              "gethero", "jingu", "eff_wind", "zhuanguang_win", "zhaohuan", "meihuo", "jinzhongzhao",
-                             "finger", "circle", "smog"};
+                             "finger", "circle", "smog", "darkballgongji", "darkballbeiji"};
     for (const char* name : effects) {
         SkeletonAnimation* node = figure(name);
         ASSERT_TRUE(node) << name;

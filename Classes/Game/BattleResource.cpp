@@ -1,0 +1,44 @@
+#include "Game/BattleResource.h"
+
+#include <set>
+
+#include "label_nodes/CCLabelBMFont.h"
+#include "spine/SkeletonAnimation.h"
+#include "sprite_nodes/CCSprite.h"
+
+namespace {
+
+std::set<std::string>& missing()
+{
+    static std::set<std::string> s_missing;
+    return s_missing;
+}
+
+}  // namespace
+
+spine::SkeletonAnimation* CBattleResource::createSkeleton(const std::string& name, float fScale)
+{
+    if (name.empty() || missing().count(name)) return nullptr;
+    spine::SkeletonAnimation* pSkeleton = spine::SkeletonAnimation::createWithFile(
+        (name + ".json").c_str(), (name + ".atlas").c_str(), fScale);
+    if (!pSkeleton) missing().insert(name);
+    return pSkeleton;
+}
+
+cocos2d::CCLabelBMFont* CBattleResource::createLabel(const char* szText, const std::string& fontFile)
+{
+    if (fontFile.empty() || missing().count(fontFile)) return nullptr;
+    cocos2d::CCLabelBMFont* pLabel = cocos2d::CCLabelBMFont::create(szText ? szText : "", fontFile.c_str());
+    if (!pLabel) missing().insert(fontFile);
+    return pLabel;
+}
+
+cocos2d::CCSprite* CBattleResource::createSprite(const std::string& file)
+{
+    if (file.empty() || missing().count(file)) return nullptr;
+    cocos2d::CCSprite* pSprite = cocos2d::CCSprite::create(file.c_str());
+    if (!pSprite) missing().insert(file);
+    return pSprite;
+}
+
+void CBattleResource::forgetMissing() { missing().clear(); }

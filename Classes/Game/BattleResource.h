@@ -1,0 +1,33 @@
+#ifndef __BATTLE_RESOURCE_H__
+#define __BATTLE_RESOURCE_H__
+
+#include <string>
+
+namespace cocos2d {
+class CCLabelBMFont;
+class CCSprite;
+}
+namespace spine {
+class SkeletonAnimation;
+}
+
+// The battle's one road to its skeleton and font files. A file that cannot be loaded is
+// reported once by the loader and then remembered, so an effect played every hit or a figure
+// set up every round does not read the disk and log again; the part is simply left out.
+class CBattleResource
+{
+public:
+    // Autoreleased skeleton from name + ".json" and name + ".atlas", or null.
+    static spine::SkeletonAnimation* createSkeleton(const std::string& name, float fScale);
+    // Autoreleased bitmap-font label, or null.
+    static cocos2d::CCLabelBMFont* createLabel(const char* szText, const std::string& fontFile);
+    // Autoreleased sprite of a whole image, or null.
+    static cocos2d::CCSprite* createSprite(const std::string& file);
+    // Tries every remembered name again (a new battle, or tests that add the files).
+    static void forgetMissing();
+
+private:
+    CBattleResource() = delete;
+};
+
+#endif

@@ -1,0 +1,9 @@
+#include "Game/FightLevelConfig.h"
+
+const char* getRolePropertyTexture(int nProperty)
+{
+    static const char* const s_icons[] = {"watericon.png", "fireicon.png", "woodicon.png", "lighticon.png",
+                                          "darkicon.png"};
+    if (nProperty < 1 || nProperty > 5) return nullptr;
+    return s_icons[nProperty - 1];
+}

@@ -1,0 +1,102 @@
+#ifndef BATTLE_TEST_KIT_H
+#define BATTLE_TEST_KIT_H
+
+// The battle test kit: a fixture that runs the engine headless with the placeholder skeletons,
+// the bitmap fonts and the recording audio backend, the sample definition rows the stand-in
+// server serves (read through the store's own readers), scripted draws and small builders of
+// team members, roles and skills. Later battle tests extend it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Game/CombatTeam.h"
+#include "Game/GameSkillAttr.h"
+#include "testkit/CCTestHarness.h"
+
+namespace cocos2d {
+class CCNode;
+class CCScene;
+class CCLabelBMFont;
+}
+namespace CocosDenshion {
+class CDRecordingAudioBackend;
+}
+namespace KelvoUI {
+class CUINode_Texture;
+}
+class CDefinitionData;
+class GameRole;
+
+namespace battletest {
+
+// The definition tables the battle reads, by their table names.
+const std::vector<std::string>& battleDefinitionTables();
+
+// Reads the named sample tables into the store with its own readers; false (with a test
+// failure) when one does not read.
+bool loadSampleDefinitions(CDefinitionData& store, const std::vector<std::string>& tables);
+
+// A member as the team window fills it, with the placeholder figure "hero0001".
+SC_CombatTeamMember makeMember(int nHP = 1000, int nDefense = 30, int nProperty = 1,
+                               const std::string& animation = "hero0001");
+
+// A skill with the numbers addSkill reads; its automatic effect does nothing.
+class ScriptedSkill : public GameSkillAttr
+{
+public:
+    ScriptedSkill(int nSkillID, int nValue, int nData1 = 0, int nData2 = 0);
+    bool cal() override { return false; }
+    // Counts deletions, so tests see which skills the role kept.
+    ~ScriptedSkill() override;
+    static int s_deleted;
+};
+
+// The draws of CBattleRandom for one block; checks on leaving that every scripted value was used.
+class ScriptedDraws
+{
+public:
+    explicit ScriptedDraws(const std::vector<int>& values);
+    ~ScriptedDraws();
+    int taken() const;
+
+private:
+    ScriptedDraws(const ScriptedDraws&) = delete;
+    ScriptedDraws& operator=(const ScriptedDraws&) = delete;
+};
+
+class BattleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A slot node on the running scene at the position, like a role's layout node.
+    cocos2d::CCNode* addSlotNode(float x = 100, float y = 200);
+    // A role of the kit (released at tear-down) on a new slot node, with an HP bar, its root
+    // and an element icon, set up from the member and made valid.
+    GameRole* makeRole(const SC_CombatTeamMember& member, int nMode = 1, int nSide = 0);
+    // A bare role of the kit, nothing attached, updated every frame like a team's roles.
+    GameRole* newRole();
+    // An image widget showing a progress, as the battle window's HP bars do.
+    KelvoUI::CUINode_Texture* newTextureWidget(cocos2d::CCNode* pParent);
+
+    void step(int frames = 1) { m_harness.step(frames); }
+    // Sound effect calls the recording backend saw ("playEffect <path> once #n"), paths cut to
+    // the bare file name.
+    std::vector<std::string> soundEffects() const;
+    int logCount(const std::string& text) const;
+    // Bitmap-font labels directly under the node, except the one given.
+    std::vector<cocos2d::CCLabelBMFont*> labelsUnder(cocos2d::CCNode* pNode, cocos2d::CCNode* pExcept = nullptr) const;
+
+    cocos2d::testkit::Harness m_harness;
+    cocos2d::CCScene* m_pScene = nullptr;
+    CDefinitionData* m_pDefinitions = nullptr;  // the shared store, holding the sample rows
+    CocosDenshion::CDRecordingAudioBackend* m_pAudio = nullptr;
+    std::vector<GameRole*> m_roles;
+};
+
+}  // namespace battletest
+
+#endif
