@@ -400,5 +400,21 @@ class ServerTest(unittest.TestCase):
         self.assertEqual(len(update['info']['DefinitionData']), 42)
 
 
+    def test_instance_scenes_one_or_several(self):
+        one = self.post(single('{"TNInstanceSceneID":101}', method='getInstanceSceneDefDataInfo'))
+        self.assertEqual(one['code'], 1)
+        self.assertEqual([s['TNInstance']['InstanceNum'] for s in one['info']['attackBoss']], [2, 1])
+        unknown = self.post(single('{"TNInstanceSceneID":9999}', method='getInstanceSceneDefDataInfo'))
+        self.assertEqual((unknown['code'], unknown['errMsg']), (0, 'no scene 9999'))
+        several = self.post(single('{"InstanceSceneIDData":[201,9999,101]}', method='getMultiInstanceSceneDefDataInfo'))
+        self.assertEqual([s['attackZQ'][0]['TNInstance']['TNInstanceSceneID'] for s in several['info']['InstanceData']],
+                         [201, 101])
+        for method, param in (('getInstanceSceneDefDataInfo', '{}'), ('getInstanceSceneDefDataInfo', '{"TNInstanceSceneID":"1"}'),
+                              ('getMultiInstanceSceneDefDataInfo', '{"InstanceSceneIDData":[1,true]}'),
+                              ('getMultiInstanceSceneDefDataInfo', '[]')):
+            self.assertEqual(self.post(single(param, method=method))['code'], -1, (method, param))
+        activities = self.post(single('{}', method='getActInstanceDefinitionDataInfo'))
+        self.assertEqual(sorted(activities['info']), ['attackBoss', 'attackGlodenCoin', 'attackMonster'])
+
 if __name__ == '__main__':
     unittest.main()
