@@ -6,11 +6,8 @@
 #include <unordered_map>
 
 #include "DataPool/DefinitionData/DefinitionData.h"
-#include "DataPool/InstanceData/InstanceDataStructure.h"
-#include "DataPool/UserInfo/UserInfo.h"
-#if TARNELS_INSTANCE_POOL
 #include "DataPool/InstanceData/InstanceData.h"
-#endif
+#include "DataPool/UserInfo/UserInfo.h"
 #include "DataPool/UserData/UserDataWriteThrough.h"
 
 namespace wt = ns_UserDataWriteThrough;
@@ -18,19 +15,10 @@ namespace wt = ns_UserDataWriteThrough;
 namespace {
 
 // The stages of a scene, read from its local data file on first use; null for no data.
-#if TARNELS_INSTANCE_POOL
 const SC_InstanceItem* sceneStages(int nTNInstanceSceneID)
 {
     return CInstanceData::shared()->getSCInstanceItem(nTNInstanceSceneID);
 }
-#else
-// STAND-IN until the instance pool is in the tree (see CMakeLists.txt): no scene has stage
-// data, so no scene is passed and no scene has stars.
-const SC_InstanceItem* sceneStages(int)
-{
-    return nullptr;
-}
-#endif
 
 // The player's current world map of an instance type; -1 without a player record or for a
 // type other than 1 and 2.

@@ -76,7 +76,9 @@ protected:
         for (const SceneData& scene : kSceneData) {
             KelvoHelper::KVJsonEngine* pEngine = KelvoHelper::KVJsonEngine::create(sceneJson(scene).c_str());
             EXPECT_NE(nullptr, pEngine);
-            if (pEngine) EXPECT_EQ(scene.nScene, CInstanceData::shared()->parseInstanceItemToMap(pEngine, pEngine->getRootJson()));
+            if (pEngine) {
+                EXPECT_EQ(scene.nScene, CInstanceData::shared()->parseInstanceItemToMap(pEngine, pEngine->getRootJson()));
+            }
         }
         SC_InstanceItem* pItem = CInstanceData::shared()->getSCInstanceItem(15);
         EXPECT_NE(nullptr, pItem);
