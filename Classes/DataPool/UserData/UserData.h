@@ -147,6 +147,67 @@ public:
     int updateRecTMPTNActInstanceRecord(const TMP_SC_TNActInstanceRecord* pRecord);
     int updateRecTNStarAwardPickup(const SC_TNStarAwardPickup* pRecord);
 
+    // Player records and daily counters (sections 11 to 24). Setters write the row first and
+    // keep the map as it was when that fails; none changes a field of the record it stores.
+    // Lookups read the maps only, take the first match in key order, and judge "today" against
+    // the game day of the moment of the call.
+    int updateRecTNFriendCard(const SC_TNFriendCard* pRecord);
+    int updateRecTNUserLoginBonus(const SC_TNUserLoginBonus* pRecord);
+    int updateRecTNUserOperationRec(const SC_TNUserOperationRec* pRecord);
+    int updateRecTNDailyRewardRec(const SC_TNDailyRewardRec* pRecord);
+    int updateRecTNAchievementRec(const SC_TNAchievementRec* pRecord);
+    int updateRecTNWorshipRec(const SC_TNWorshipRec* pRecord);
+    int updateRecTNStorage(const SC_TNStorage* pRecord);
+    int updateRecTNFriends(const SC_TNFriends* pRecord);
+    int updateRecTNUserSymbol(const SC_TNUserSymbol* pRecord);
+    int updateRecMonthcard_log(const SC_Monthcard_log* pRecord);
+    int updateRecTNNewUserTasksRec(const SC_TNNewUserTasksRec* pRecord);
+    int updateRecTN7DayGiftPickupRec(const SC_TN7DayGiftPickupRec* pRecord);
+    int updateRecUserPickupGiftRec(const SC_UserPickupGiftRec* pRecord);
+    int updateRecTNStarBoxAwardPickup(const SC_TNStarBoxAwardPickup* pRecord);
+    // Field copies: 0 when either is null, 1 without copying when both are one object.
+    int assignSCTNFriendCard(SC_TNFriendCard* pTarget, const SC_TNFriendCard* pSource);
+    int assignSCTNWorshipRec(SC_TNWorshipRec* pTarget, const SC_TNWorshipRec* pSource);
+    int assignSCTNFriends(SC_TNFriends* pTarget, const SC_TNFriends* pSource);
+    // Empties table 11 and then the map; a failed clear keeps every offer.
+    int clearRecTNFriendCard();
+    // Row first; 0 without touching the database for a key the map lacks.
+    int deleteRecTNFriendCard(const char* szKey);
+    int deleteRecTNStorage(const char* szKey);
+    // Deletes every row of that friend's user id and then every record of it.
+    bool deleteRecTNFriends(const char* szFriendUserID);
+    bool deleteRecTNUserSymbol(const char* szKey);
+    SC_TNFriendCard* getSCTNFriendCard(const char* szKey) const;
+    // Matched on the month text exactly as given.
+    SC_TNUserLoginBonus* getSCTNUserLoginBonus(const char* szMonth) const;
+    SC_TNUserOperationRec* getSCTNUserOperationRec(int nOperationType) const;
+    // The Amount of today's record of the type; 0 for none.
+    int getTNUserOperationRecAmount(int nOperationType);
+    SC_TNDailyRewardRec* getSCTNDailyRewardRec(int nActivityType) const;
+    SC_TNAchievementRec* getSCCTNAchievementRec(int nAchievementType) const;
+    // The empty key is a key like any other here (a sync may store a record under it).
+    SC_TNAchievementRec* getSCCTNAchievementRec(const char* szKey) const;
+    // Today's worship of the type by other players, in key order.
+    std::vector<SC_TNWorshipRec*> getVecSCTNWorshipRec_ToMe(int nWorshipType) const;
+    // The first worship of the type the player gave today; null for none.
+    SC_TNWorshipRec* getVecSCTNWorshipRec_Mine(int nWorshipType) const;
+    SC_TNStorage* getSCTNStorage(const char* szKey) const;
+    SC_TNStorage* getSCTNStorage(int nGoodsType, int nGoodsID) const;
+    // Every friend by Level descending, equal levels in key order; always 1.
+    int getVecSCTNFriends(std::vector<const SC_TNFriends*>& out);
+    SC_TNFriends* getSCTNFriends(const char* szFriendUserID) const;
+    SC_TNUserSymbol* getSCTNUserSymbol(const char* szKey) const;
+    SC_TNUserSymbol* getSCTNUserSymbol(int nSymbolDefinitionID) const;
+    // The record with the smallest key; null for an empty section.
+    SC_Monthcard_log* getSCMonthcard_log() const;
+    int getNewUserTasksStatus(int nType);
+    int getNewUserTasksCompleteID(int nType);
+    // Whether a taken star box names the scene.
+    bool isInstanceStarBoxAwardPickup(int nTNInstanceSceneID);
+    // Whether the player's stars of the scene's instance type reach the StarNum of its first
+    // star box; the taken boxes are not looked at.
+    bool canInstanceStarBoxAwardPickup(int nTNInstanceSceneID);
+
     void clear_all_maps();
     // Frees every record of the map and empties it.
     template <typename M>

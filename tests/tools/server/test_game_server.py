@@ -176,6 +176,9 @@ class ServerTest(unittest.TestCase):
             (single('{"TNUserID":"8"}', method='updateLastLoginTime'), -1, None),
             (single('{"DeviceID":"DEV1"}', user='', key='', method='updateEnterLoginTime'), 1, None),
             (single('{"DeviceID":"DEV2"}', user='', key='', method='updateEnterLoginTime'), -1, None),
+            (single('{"TNUserID":"7"}', method='getShopInfo'), 1, 'DataList'),
+            (single('{"TNUserID":7}', method='getShopInfo'), -1, None),
+            (single('{}', method='getShopInfo'), -1, None),
         ]
         for body, code, member in cases:
             reply = self.post(body)
