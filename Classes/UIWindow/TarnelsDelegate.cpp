@@ -1,6 +1,5 @@
 #include "UIWindow/TarnelsDelegate.h"
 
-#include <cctype>
 #include <climits>
 #include <memory>
 #include <utility>
@@ -21,6 +20,7 @@
 #include "modules/device/KVDevice.h"
 #include "modules/json/KVJsonEngine.h"
 #include "modules/time/KVTime.h"
+#include "sdk/SDKUtils.h"
 #include "sdk/SdkHelper.h"
 
 using KelvoHelper::KVJsonEngine;
@@ -33,26 +33,6 @@ const float c_fRedNodeInterval = 1800.0f;
 const char* const c_szActiveGameId = "143";
 const char* const c_szActiveSelfChannel = "990268923";
 const int c_nStaminaEvent = 1;
-
-// Letters, digits and "-._~" stay, a space becomes "+", every other byte "%XX": the values of the
-// report are joined into a query, so an "&" or "+" in one must not split or change it.
-std::string urlEncode(const std::string& strText)
-{
-    static const char c_szHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : strText) {
-        if (isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += (char)c;
-        } else if (c == ' ') {
-            out += '+';
-        } else {
-            out += '%';
-            out += c_szHex[c >> 4];
-            out += c_szHex[c & 15];
-        }
-    }
-    return out;
-}
 
 // The reply's root when it is a text that parses with an integer "code"; null otherwise.
 KVJsonEngine* parseReply(void* pData, int* pCode)
@@ -338,14 +318,14 @@ std::string CTarnelsDelegate::getPostData_ForActiveAccount()
     const SC_UserInfo* pRecord = pUserInfo->m_pUserInfo.get();
     if (!pRecord) return std::string();
     std::string strReport = CTarnelsConfig::getUrlForActiveAccount();
-    strReport += "?GameId=" + urlEncode(c_szActiveGameId);
-    strReport += "&PlatformId=" + urlEncode(pUserInfo->m_strPlatformUserId);
-    strReport += "&RoleId=" + urlEncode(std::to_string(pRecord->m_nUserID));
-    strReport += "&ServerId=" + urlEncode(CTarnelsConfig::getCentralServerID());
-    strReport += "&SelfChannel=" + urlEncode(c_szActiveSelfChannel);
+    strReport += "?GameId=" + SDKUtils::UrlEncode(c_szActiveGameId);
+    strReport += "&PlatformId=" + SDKUtils::UrlEncode(pUserInfo->m_strPlatformUserId);
+    strReport += "&RoleId=" + SDKUtils::UrlEncode(std::to_string(pRecord->m_nUserID));
+    strReport += "&ServerId=" + SDKUtils::UrlEncode(CTarnelsConfig::getCentralServerID());
+    strReport += "&SelfChannel=" + SDKUtils::UrlEncode(c_szActiveSelfChannel);
     strReport += "&ChildChannel=";
-    strReport += "&Ip=" + urlEncode(getClientIP());
-    strReport += "&DeviceId=" + urlEncode(KelvoHelper::CKVDevice::getDeviceID());
+    strReport += "&Ip=" + SDKUtils::UrlEncode(getClientIP());
+    strReport += "&DeviceId=" + SDKUtils::UrlEncode(KelvoHelper::CKVDevice::getDeviceID());
     return strReport;
 }
 
