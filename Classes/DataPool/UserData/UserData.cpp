@@ -5,7 +5,6 @@
 
 #include "DataPool/UserData/UserDataSql.h"
 #include "DataPool/UserData/UserDataTbl.h"
-#include "DataPool/UserData/UserDataWriteThrough.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Liveness/PurgeRegistry.h"
 #include "Network/NetDefine.h"
@@ -389,13 +388,3 @@ bool CUserData::loadTable(E_TypeOfUserData eType, bool bForce)
     return ok;
 }
 
-bool CUserData::updateRecUserPickupGiftRec(const SC_UserPickupGiftRec* pRec)
-{
-    if (!pRec) return false;
-    if (!ns_UserDataWriteThrough::saveRec(KelvoDB::TblUserData_UserPickupGiftRec, m_mapUserPickupGiftRec, pRec)) {
-        cocos2d::CCLog("ERROR : CUserData::updateRecUserPickupGiftRec() the row of %s was not saved !!!",
-              pRec->UserPickupGiftRecID.c_str());
-        return false;
-    }
-    return true;
-}

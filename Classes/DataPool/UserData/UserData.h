@@ -53,10 +53,6 @@ public:
     // the member rows of its teams); 0 and nothing changed when any write fails.
     int saveAllRecs(E_TypeOfUserData eType);
 
-    // Stores one pickup-gift record, its row first, then the map (a new entry, or the fields
-    // copied over the held record of that key); the caller keeps the record passed. False for
-    // no record or a failed write, with the map unchanged.
-    bool updateRecUserPickupGiftRec(const SC_UserPickupGiftRec* pRec);
 
     // Cards, equipment and teams. Getters answer the stored record, null for a null, empty or
     // absent key; lists are built anew and point into the store. Setters write the row first and
