@@ -399,7 +399,7 @@ TEST_F(SkillTest, AttachingRealSkills)
         pSkill->setUseColdTime(true);
         pRole->addSkill(pSkill);
         ASSERT_EQ(r.kept ? 1u : 0u, pRole->getSkills().size());
-        if (r.kept && r.id != 56) EXPECT_FALSE(pSkill->isUseColdTime());
+        if (r.kept && r.id != 56) { EXPECT_FALSE(pSkill->isUseColdTime()); }
     }
 
     GameRole* pRole = newRole();

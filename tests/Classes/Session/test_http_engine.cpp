@@ -93,7 +93,7 @@ TEST_F(HttpEngineTest, ServerMisbehaviourBecomesClientCodesAndGoodBodiesArriveIn
         SCOPED_TRACE(c.mode);
         GameServer::shared().clearSwitches();
         // Until cleared: libcurl sends a request again once when a reused connection drops.
-        if (*c.mode) ASSERT_TRUE(GameServer::shared().setSwitch("getUserModelStatusInfo", c.mode));
+        if (*c.mode) { ASSERT_TRUE(GameServer::shared().setSwitch("getUserModelStatusInfo", c.mode)); }
         ReplyOwner* pOwner = owner();
         ASSERT_TRUE(send(pOwner, false));
         EXPECT_TRUE(runUntil([&] { return !pOwner->replies.empty(); }));
@@ -263,7 +263,7 @@ TEST_F(HttpEngineTest, APoolPurgedBeforeItsReplyIsNotCalled)
     for (const char* mode : {"", "http500", "garbage"}) {
         SCOPED_TRACE(mode);
         GameServer::shared().clearSwitches();
-        if (*mode) ASSERT_TRUE(GameServer::shared().setSwitch("getUserModelStatusInfo", mode, 1));
+        if (*mode) { ASSERT_TRUE(GameServer::shared().setSwitch("getUserModelStatusInfo", mode, 1)); }
         CTarnelsDelegate::shared()->setHttpResponseArrived(false);
         FeaturePool::s_nCalls = 0;
         ASSERT_TRUE(CHttpEngine::onRequest(E_Url_GameServer, body(), httpengine_selector(FeaturePool::onReply),

@@ -84,7 +84,7 @@ TEST_F(LoginWindow, TheRequestFollowsTheLoginMethodAndWhatItNeeds)
         } else {
             EXPECT_EQ(sent.size(), nBefore);
         }
-        if (*c.szLogged) EXPECT_NE(console().find(c.szLogged), std::string::npos) << console();
+        if (*c.szLogged) { EXPECT_NE(console().find(c.szLogged), std::string::npos) << console(); }
     }
 }
 

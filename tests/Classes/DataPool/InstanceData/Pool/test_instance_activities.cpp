@@ -230,7 +230,7 @@ TEST_F(InstanceActivities, RefusedReplies)
         SCOPED_TRACE(c.name);
         cocos2d::CCConsoleCapture::clear();
         EXPECT_FALSE(parseAct(c.text));
-        if (c.logLine) EXPECT_TRUE(logged(c.logLine));
+        if (c.logLine) { EXPECT_TRUE(logged(c.logLine)); }
         EXPECT_FALSE(fileExists(kActFile));
     }
 }

@@ -171,7 +171,7 @@ TEST_F(InstanceScenes, RefusedAndMalformedEnvelopes)
         SCOPED_TRACE(c.name);
         cocos2d::CCConsoleCapture::clear();
         EXPECT_FALSE(parseSingle(c.text));
-        if (c.logLine) EXPECT_TRUE(logged(c.logLine));
+        if (c.logLine) { EXPECT_TRUE(logged(c.logLine)); }
         EXPECT_FALSE(logged("Error response") && !c.logLine);
     }
     const Case multi[] = {
@@ -185,7 +185,7 @@ TEST_F(InstanceScenes, RefusedAndMalformedEnvelopes)
         SCOPED_TRACE(c.name);
         cocos2d::CCConsoleCapture::clear();
         EXPECT_FALSE(parseMulti(c.text));
-        if (c.logLine) EXPECT_TRUE(logged(c.logLine));
+        if (c.logLine) { EXPECT_TRUE(logged(c.logLine)); }
     }
     EXPECT_EQ(nullptr, pool()->getSCInstanceItem(102));
     EXPECT_TRUE(folderFiles().empty());

@@ -115,7 +115,7 @@ TEST_F(UserDataStoreTest, FullSyncFillsEverySectionInOneTransactionAndReloadsOff
     }
     for (size_t i = 0; i < trace.size(); ++i) {
         bool bWrite = trace[i].rfind("DELETE", 0) == 0 || trace[i].rfind("INSERT", 0) == 0;
-        if (bWrite) EXPECT_TRUE(i > begin && i < commit) << trace[i];
+        if (bWrite) { EXPECT_TRUE(i > begin && i < commit) << trace[i]; }
     }
     EXPECT_EQ(23, countTraced("DELETE FROM"));
     EXPECT_EQ(0, countTraced("DELETE FROM TBL_TMP_"));

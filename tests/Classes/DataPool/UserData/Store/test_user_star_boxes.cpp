@@ -39,7 +39,7 @@ protected:
         EXPECT_TRUE(CDefinitionData::shared()->parseJson_TNInstanceStarBoxAward(kBoxes));
         KelvoHelper::KVJsonEngine* pEngine = KelvoHelper::KVJsonEngine::create(kStages);
         EXPECT_NE(nullptr, pEngine);
-        if (pEngine) EXPECT_EQ(11, CInstanceData::shared()->parseInstanceItemToMap(pEngine, pEngine->getRootJson()));
+        if (pEngine) { EXPECT_EQ(11, CInstanceData::shared()->parseInstanceItemToMap(pEngine, pEngine->getRootJson())); }
         CUserInfo::shared()->m_pUserInfo.reset(new SC_UserInfo());
         CUserInfo::shared()->m_pUserInfo->m_nGeneralTNWorldMapID = 1;
     }
