@@ -77,7 +77,8 @@ protected:
         CTarnelsConfig::setHttpTimeout(10);
         KelvoHelper::CKVNetwork::setNetStatusOverride(-1);
         BasePlatformSDK::setPublisherService(CTarnelsConfig::getPublisherLoginUrl(),
-                                             CTarnelsConfig::getPublisherPayUrl(), CTarnelsConfig::getPublisherAppKey());
+                                             CTarnelsConfig::getPublisherPayUrl(),
+                                             CTarnelsConfig::getPublisherAppKey());
         PlatformSDK::setChannelPayKey(CTarnelsConfig::getChannelPayKey());
         CDesktopChannelStore::reset();
         CDesktopChannelStore::shared()->setChannelName(CTarnelsConfig::getChannelName());
@@ -169,7 +170,8 @@ protected:
     static std::string events(E_UIWindowId eId)
     {
         std::string text;
-        for (const auto& e : ns_StandIn::record(eId).vecEvents) text += (text.empty() ? "" : ",") + std::to_string(e.nEvent);
+        for (const auto& e : ns_StandIn::record(eId).vecEvents)
+            text += (text.empty() ? "" : ",") + std::to_string(e.nEvent);
         return text;
     }
     static std::string str(const char* szKeyword) { return CTablePool::shared()->getStrByKeyword(szKeyword); }
@@ -212,7 +214,8 @@ TEST_F(PaymentTest, TheOrderCarriesAmountProductNameAndCpData)
         int nFlag;
         std::string strName;
     };
-    const Case cases[] = {{0, "获得60钻石！"}, {1, "购买月卡成功，获得60钻石！"}, {2, "购买月卡成功，获得60钻石！"}, {3, "钻石"}};
+    const Case cases[] = {
+        {0, "获得60钻石！"}, {1, "购买月卡成功，获得60钻石！"}, {2, "购买月卡成功，获得60钻石！"}, {3, "钻石"}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.strName, mgr()->getPName(c.nFlag, 60)) << c.nFlag;
         CDesktopChannelStore::reset();
@@ -320,7 +323,8 @@ TEST_F(PaymentTest, ABookedDepositIsAppliedConfirmedAndShown)
         m_vecPollTimes.clear();
         env.harness().setClock(kT0);
         cocos2d::CCConsoleCapture::clear();
-        fixture("checkUserDepositInfo", std::string("[") + kNotBooked + "," + kNotBooked + "," + booked(bAchievements) + "]");
+        fixture("checkUserDepositInfo",
+                std::string("[") + kNotBooked + "," + kNotBooked + "," + booked(bAchievements) + "]");
         openShopWindows();
 
         ns_CPaymentMgr::PaymentCB(0, "ORDER-7");
