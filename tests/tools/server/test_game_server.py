@@ -446,5 +446,24 @@ class ServerTest(unittest.TestCase):
         activities = self.post(single('{}', method='getActInstanceDefinitionDataInfo'))
         self.assertEqual(sorted(activities['info']), ['attackBoss', 'attackGlodenCoin', 'attackMonster'])
 
+    def test_mailbox_and_deposit_methods(self):
+        self.assertEqual(self.post(single('{"TNUserID":"7"}', method='getEmailInfo'))['info']['TNUserEmail'], [])
+        for method, param in (('getEmailInfo', '{"TNUserID":7}'), ('syncGetAllEmailInfo', '{}'),
+                              ('deleteUserEmail', '{"TNUserID":"7","EmailData":[5001]}'),
+                              ('deleteUserEmail', '{"TNUserID":"7"}'),
+                              ('changeOrderStatus', '{"TNUserID":"7"}')):
+            self.assertEqual(self.post(single(param, method=method))['code'], -1, (method, param))
+        self.assertEqual(self.post(single('{"TNUserID":"7","EmailData":["5001"]}', method='deleteUserEmail'))['code'], 1)
+        # Not booked twice, then booked with the profile and the records; the last reply repeats.
+        asked = '{"TNUserID":"7","OrderID":"A1","OS_Type":"1"}'
+        polls = [self.post(single(asked, method='checkUserDepositInfo')) for _ in range(4)]
+        self.assertEqual([p['code'] for p in polls], [0, 0, 1, 1])
+        booked = polls[2]['info']
+        self.assertEqual((booked['OrderID'], booked['UserName'], booked['AntsCurrency']), ('A1', 'Seven', 145))
+        self.assertEqual(len(booked['Monthcard_log']), 1)
+        # Once booked, the parameters are checked (the "not booked" answers are served as they stand).
+        self.assertEqual(self.post(single('{"TNUserID":"7","OrderID":"A"}', method='checkUserDepositInfo'))['code'], -1)
+        self.assertEqual(self.post(single('{"TNUserID":"7","OrderID":"A1"}', method='changeOrderStatus'))['code'], 1)
+
 if __name__ == '__main__':
     unittest.main()
