@@ -453,7 +453,8 @@ class ServerTest(unittest.TestCase):
                               ('deleteUserEmail', '{"TNUserID":"7"}'),
                               ('changeOrderStatus', '{"TNUserID":"7"}')):
             self.assertEqual(self.post(single(param, method=method))['code'], -1, (method, param))
-        self.assertEqual(self.post(single('{"TNUserID":"7","EmailData":["5001"]}', method='deleteUserEmail'))['code'], 1)
+        deleted = self.post(single('{"TNUserID":"7","EmailData":["5001"]}', method='deleteUserEmail'))
+        self.assertEqual(deleted['code'], 1)
         # Not booked twice, then booked with the profile and the records; the last reply repeats.
         asked = '{"TNUserID":"7","OrderID":"A1","OS_Type":"1"}'
         polls = [self.post(single(asked, method='checkUserDepositInfo')) for _ in range(4)]
