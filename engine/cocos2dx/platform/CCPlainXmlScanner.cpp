@@ -401,14 +401,16 @@ private:
     bool endTag()
     {
         m_p += 2;
-        const unsigned char* name;
-        size_t length;
-        if (!readName(name, length)) return false;
+        // The open element's name, and no name character after it.
         const OpenElement& open = m_open.back();
-        if (length != open.length) return false;
+        const size_t length = open.length;
+        if ((size_t)(m_end - m_p) <= length) return false;
         for (size_t i = 0; i < length; ++i) {
-            if (name[i] != open.name[i]) return false;
+            if (m_p[i] != open.name[i]) return false;
         }
+        const unsigned char* name = m_p;
+        m_p += length;
+        if (isNameChar(*m_p)) return false;
         skipBlanks();
         if (m_p >= m_end || *m_p != '>') return false;
         ++m_p;
