@@ -25,15 +25,16 @@ enum E_Scalar
     eScalar_Array,
 };
 
-// Whether a name is the literal; stops at the first difference, so it never reads past the
-// name's end, and unrolls for the short literals below.
-template <size_t N>
+// Whether a name is the literal, its terminating zero included. Unrolled at compile time, and
+// it stops at the first difference, so it never reads past the name's end.
+template <size_t I = 0, size_t N>
 bool isName(const char* name, const char (&literal)[N])
 {
-    for (size_t i = 0; i < N; ++i) {
-        if (name[i] != literal[i]) return false;
+    if constexpr (I == N) {
+        return true;
+    } else {
+        return name[I] == literal[I] && isName<I + 1>(name, literal);
     }
-    return true;
 }
 
 // What a plist element is, by its first letter and one or two comparisons: every element of a
