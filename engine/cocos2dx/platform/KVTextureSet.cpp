@@ -1,6 +1,7 @@
 #include "platform/KVTextureSet.h"
 
 #include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 #include "base/CCConsole.h"
@@ -84,18 +85,24 @@ void CKVTextureSet::analysisTextureSet(const char* pszPlist)
     std::vector<std::string> frameNames;
     CCDictMaker maker;
     if (!maker.rootDictionaryKeysWithContentsOfFile(pszPlist, ns_KVTextureSet::cstr_frames, frameNames)) return;
+    typedef std::map<std::string, std::string, std::less<>>::iterator Place;
+    Place last = m_textureSets.end();
     for (std::string& frameName : frameNames) {
         if (looseFileExists(frameName.c_str())) {
             std::string text = "File [" + frameName + "](" + pszPlist + ") already exists!";
             CCMessageBox(text.c_str(), "Duplicated");
         }
-        std::map<std::string, std::string, std::less<>>::iterator place = m_textureSets.lower_bound(frameName);
+        // Packers list frames in name order, so a name mostly belongs just after the one before.
+        Place place = last != m_textureSets.end() ? std::next(last) : m_textureSets.end();
+        bool afterLast = last != m_textureSets.end() && last->first < frameName &&
+                         (place == m_textureSets.end() || frameName < place->first);
+        if (!afterLast) place = m_textureSets.lower_bound(frameName);
         if (place != m_textureSets.end() && place->first == frameName) {
             std::string text = "File [" + frameName + "](" + pszPlist + ") already exists in (" + place->second + ")!";
             CCMessageBox(text.c_str(), "Duplicated");
             continue;
         }
-        m_textureSets.emplace_hint(place, std::move(frameName), pszPlist);
+        last = m_textureSets.emplace_hint(place, std::move(frameName), pszPlist);
     }
 }
 
