@@ -2,6 +2,9 @@
 // 40 texture-set plists with 2,000 frames, against reading the same plists' bytes with the
 // package interface alone, which leaves the cost of parsing and registering. Each iteration
 // times both, alternating which goes first, and the ratio is reported as a counter.
+// Start-up lists the loose files of the resource folder, here the working directory: the run
+// moves into the package's own folder, as an installed game's folder holds its package, so the
+// figure does not depend on where the benchmark is started.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -51,6 +54,7 @@ std::string setPlist(int set)
 struct Corpus
 {
     fs::path dir;
+    fs::path startDir;
     std::vector<std::string> names;  // the list first, then the plists
 
     Corpus()
@@ -73,10 +77,14 @@ struct Corpus
         npk_package_add_entity(package.get(), kList, (const unsigned char*)list.data(), (uint32_t)list.size(), 0x1010,
                                1767225600);
         npk_package_save(package.get(), path().c_str(), true);
+        std::error_code ec;
+        startDir = fs::current_path(ec);
+        fs::current_path(dir, ec);
     }
     ~Corpus()
     {
         std::error_code ec;
+        fs::current_path(startDir, ec);
         fs::remove_all(dir, ec);
     }
     std::string path() const { return (dir / "data.dat").string(); }

@@ -185,12 +185,13 @@ TEST(CCFileUtilsTest, DirectoryOperations)
     ASSERT_TRUE(dir.write("top/sub/three.txt", "3"));
     ASSERT_EQ(symlink(outside.path().c_str(), dir.file("top/link").c_str()), 0);
     ASSERT_EQ(symlink(dir.file("nowhere").c_str(), dir.file("top/broken").c_str()), 0);
+    ASSERT_EQ(symlink(outside.file("keep.txt").c_str(), dir.file("top/filelink").c_str()), 0);
     CCFileUtils* fu = CCFileUtils::sharedFileUtils();
 
-    // Plain files directly inside, added to what the set held.
+    // Plain files directly inside (a link counts as what it leads to), added to what the set held.
     std::set<std::string> names = {"earlier"};
     fu->getAllFileNamesInAbsolutePath(names, dir.file("top/").c_str());
-    EXPECT_EQ(names, (std::set<std::string>{"earlier", "one.txt", "two.bin"}));
+    EXPECT_EQ(names, (std::set<std::string>{"earlier", "filelink", "one.txt", "two.bin"}));
 
     EXPECT_TRUE(fu->removeFile(dir.file("top/two.bin").c_str()));
     EXPECT_FALSE(fu->removeFile(dir.file("top/two.bin").c_str()));

@@ -101,9 +101,14 @@ void CCFileUtilsLinux::getAllFileNamesInAbsolutePath(std::set<std::string>& file
     if (!stream.dir) return;
     while (struct dirent* entry = readdir(stream.dir)) {
         if (isDots(entry->d_name)) continue;
-        struct stat st;
-        if (stat(joined(pszDirectory, entry->d_name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
-            fileNames.insert(entry->d_name);
+        // The entry's own type spares a stat per file; links (followed) and unknown types still
+        // ask the file system.
+        bool isFile = entry->d_type != DT_DIR;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat st;
+            isFile = stat(joined(pszDirectory, entry->d_name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+        }
+        if (isFile) fileNames.insert(entry->d_name);
     }
 }
 

@@ -1,9 +1,12 @@
 #include "platform/KVTextureSet.h"
 
 #include <cstring>
+#include <iterator>
+#include <utility>
+#include <vector>
 #include "base/CCConsole.h"
-#include "base/CCDictionary.h"
 #include "platform/CCApplication.h"
+#include "platform/CCDictMaker.h"
 #include "platform/CCFileUtils.h"
 #include "platform/KVFileData.h"
 #include "platform/KVResManager.h"
@@ -77,28 +80,30 @@ void CKVTextureSet::importTexturePListConfig()
 void CKVTextureSet::analysisTextureSet(const char* pszPlist)
 {
     if (!pszPlist || !*pszPlist) return;
-    // Null for a missing or damaged plist (the file utilities and the reader log it).
-    CCDictionary* pDict = CCDictionary::createWithContentsOfFileThreadSafe(pszPlist);
-    if (!pDict) return;
-    CCDictionary* pFrames = dynamic_cast<CCDictionary*>(pDict->objectForKey(std::string(ns_KVTextureSet::cstr_frames)));
-    CCDictElement* pElement = NULL;
-    CCDICT_FOREACH(pFrames, pElement)
-    {
-        const char* frameName = pElement->getStrKey();
-        if (looseFileExists(frameName)) {
-            std::string text = std::string("File [") + frameName + "](" + pszPlist + ") already exists!";
+    // Only the frame names matter here, so the plist's dictionary is never built. Nothing for a
+    // missing or damaged plist (the file utilities and the reader log it).
+    std::vector<std::string> frameNames;
+    CCDictMaker maker;
+    if (!maker.rootDictionaryKeysWithContentsOfFile(pszPlist, ns_KVTextureSet::cstr_frames, frameNames)) return;
+    typedef std::map<std::string, std::string, std::less<>>::iterator Place;
+    Place last = m_textureSets.end();
+    for (std::string& frameName : frameNames) {
+        if (looseFileExists(frameName.c_str())) {
+            std::string text = "File [" + frameName + "](" + pszPlist + ") already exists!";
             CCMessageBox(text.c_str(), "Duplicated");
         }
-        std::map<std::string, std::string, std::less<>>::const_iterator registered = m_textureSets.find(frameName);
-        if (registered != m_textureSets.end()) {
-            std::string text = std::string("File [") + frameName + "](" + pszPlist + ") already exists in (" +
-                               registered->second + ")!";
+        // Packers list frames in name order, so a name mostly belongs just after the one before.
+        Place place = last != m_textureSets.end() ? std::next(last) : m_textureSets.end();
+        bool afterLast = last != m_textureSets.end() && last->first < frameName &&
+                         (place == m_textureSets.end() || frameName < place->first);
+        if (!afterLast) place = m_textureSets.lower_bound(frameName);
+        if (place != m_textureSets.end() && place->first == frameName) {
+            std::string text = "File [" + frameName + "](" + pszPlist + ") already exists in (" + place->second + ")!";
             CCMessageBox(text.c_str(), "Duplicated");
             continue;
         }
-        m_textureSets.emplace(frameName, pszPlist);
+        last = m_textureSets.emplace_hint(place, std::move(frameName), pszPlist);
     }
-    pDict->release();
 }
 
 bool CKVTextureSet::looseFileExists(const char* pszFrameName)

@@ -145,6 +145,26 @@ TEST(CKVTextureSet, UnreadableOrFramelessPlistsAreSkippedSilently)
     EXPECT_TRUE(h.messageBoxes().empty());
 }
 
+// A plist's frames are those of its dictionary: a frame set twice in one plist is one frame
+// (no box), and a plist only the full XML parser reads registers like a plain one.
+TEST(CKVTextureSet, FramesAreTheKeysOfThePlistsDictionaryWhicheverReaderReadsIt)
+{
+    testkit::Harness h;
+    TextureSetPackage p;
+    p.plist("twice.plist", {"a.png", "b.png", "a.png"});
+    std::string withInstruction = atlasPlist({"c.png", "d.png"}, "other.png");
+    withInstruction.insert(withInstruction.find("<plist"), "<?packer version 2?>\n");
+    ASSERT_TRUE(p.src.write("sets/other.plist", withInstruction));
+    p.import("twice.plist\nother.plist\n");
+    EXPECT_TRUE(h.messageBoxes().empty());
+    CKVTextureSet* sets = CKVTextureSet::shared();
+    EXPECT_EQ(sets->getFrameCount(), 4u);
+    EXPECT_STREQ(sets->getTextureSet("a.png"), "twice.plist");
+    EXPECT_STREQ(sets->getTextureSet("b.png"), "twice.plist");
+    EXPECT_STREQ(sets->getTextureSet("c.png"), "other.plist");
+    EXPECT_STREQ(sets->getTextureSet("d.png"), "other.plist");
+}
+
 // The loose files are listed once per import: a frame name without a folder is checked
 // against that list, one with a folder against the file system, and a file that appears after
 // an import is seen by the next one. Folders are not files.
