@@ -6,6 +6,7 @@
 #include <memory>
 #include <rapidjson/document.h>
 
+#include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "UIWindow/Guide/GuideHelper.h"
 #include "UIWindow/StandIn/GuiStandIn.h"
@@ -15,6 +16,7 @@
 #include "local/KVFileAccess.h"
 #include "network/HttpClient.h"
 #include "platform/CCFileUtils.h"
+#include "sqlite/KVSqliteMgr.h"
 
 namespace synctest {
 
@@ -22,6 +24,8 @@ SyncPoolTest::SyncPoolTest()
 {
     CInstanceSyncData::purgeShared();
     CGuideHelper::purgeShared();
+    // The user-data connection of an earlier test would still point into its folder.
+    KelvoDB::CKVSqliteMgr::purgeShared();
     ns_StandIn::resetStandInRecords();
     setClock(kMay1Noon);
 }
@@ -34,6 +38,8 @@ SyncPoolTest::~SyncPoolTest()
     CInstanceSyncData::purgeShared();
     CInstanceSyncData::setRequestPoster(nullptr);
     CGuideHelper::purgeShared();
+    CUserData::purgeShared();
+    KelvoDB::CKVSqliteMgr::purgeShared();
     ns_StandIn::resetStandInRecords();
 }
 
