@@ -446,5 +446,35 @@ class ServerTest(unittest.TestCase):
         activities = self.post(single('{}', method='getActInstanceDefinitionDataInfo'))
         self.assertEqual(sorted(activities['info']), ['attackBoss', 'attackGlodenCoin', 'attackMonster'])
 
+    def test_battle_sync_answers_each_file_and_checks_each_record(self):
+        info = ('{"FileID":"1_0001","TNInstanceID":"10101","HeroFlag":0,"Flag":-1,"Winer":1,"PlayTime":5,'
+                '"PhysicalPowerLeft":-1,"ObtainGolden":9,"StarsObtained":3,"AwardData":[{"TNInstanceAwardID":"A","RandomNum":4}]}')
+        good = '{"TNUserID":"7","SyncFlag":2,"DeviceID":"DEV1","TNInstanceSyncData":[%s,%s]}' % (
+            info, info.replace('1_0001', '1_0002'))
+        reply = self.post(single(good, method='syncUserInstancePassedAwardData'))
+        self.assertEqual(reply['code'], 1, reply['errMsg'])
+        self.assertEqual(reply['info']['SyncStatus'], [{'FileID': '1_0001', 'SyncResult': 1},
+                                                       {'FileID': '1_0002', 'SyncResult': 1}])
+        self.assertEqual(len(reply['info']['TNUser']), 15)
+        self.assertEqual(reply['info']['TNUser']['LevelUpgradeFlag'], 0)
+        act = ('{"TNUserID":"7","DeviceID":"DEV1","TNActInstanceSyncData":[{"FileID":"3_0001","ActDiffDefinitionID":21,'
+               '"WhichWeek":2,"HeroFlag":0,"PlayTime":5,"ObtainGolden":40,"StarsObtained":0,"Winer":1,'
+               '"AwardData":[{"AwardID":4,"AwardAmount":120,"RandomNum":55}]}]}')
+        reply = self.post(single(act, method='syncUserActInstancePassedAwardData'))
+        self.assertEqual(reply['code'], 1, reply['errMsg'])
+        self.assertEqual(sorted(reply['info']['TNUser']),
+                         ['FriendsHeroLastUsed', 'FriendsHeroUsage', 'FriendsTeamLastUsed', 'GameCurrency'])
+        bad = [
+            good.replace('"SyncFlag":2', '"SyncFlag":1'),
+            good.replace('"TNUserID":"7"', '"TNUserID":7'),
+            good.replace('"DeviceID":"DEV1"', '"DeviceID":"DEV9"'),
+            good.replace('"HeroFlag":0,"Flag":-1', '"Flag":-1,"HeroFlag":0'),
+            good.replace('"RandomNum":4', '"RandomNum":"4"'),
+            good.replace('"Winer":1', '"Winer":true'),
+            '{"TNUserID":"7","SyncFlag":2,"DeviceID":"DEV1","TNInstanceSyncData":[]}',
+        ]
+        for param in bad:
+            self.assertEqual(self.post(single(param, method='syncUserInstancePassedAwardData'))['code'], -1, param)
+
 if __name__ == '__main__':
     unittest.main()
