@@ -320,8 +320,13 @@ void CInstanceSyncData::updateCurrentData()
         KelvoDB::TblUserData_TNUserExpCards,   KelvoDB::TblUserData_TNUserSkillCards,
         KelvoDB::TblUserData_TNUserEquipment,  KelvoDB::TblUserData_TNUserSymbol,
         KelvoDB::TblUserData_TNInstanceRecord, KelvoDB::TblUserData_TNActInstanceRecord};
-    for (KelvoDB::E_TblUserData eTbl : kTables) CUserDataSql::createTblIfNotExist(eTbl);
-    {
+    const bool bRecordsHeld = !m_mapTNAchievementRec.empty() || !m_mapTNDailyRewardRec.empty() ||
+                              !m_mapTNUserHeroCards.empty() || !m_mapTNStorage.empty() ||
+                              !m_mapTNUserExpCards.empty() || !m_mapTNUserSkillCards.empty() ||
+                              !m_mapTNUserEquipment.empty() || !m_mapTNUserSymbol.empty() ||
+                              !m_mapTNInstanceRecord.empty() || !m_mapTNActInstanceRecord.empty();
+    if (bRecordsHeld) {
+        for (KelvoDB::E_TblUserData eTbl : kTables) CUserDataSql::createTblIfNotExist(eTbl);
         // One transaction for the reply's rows: each write still stands or fails on its own, as
         // the store's setters keep their maps in step with their rows.
         KelvoDB::CKVSqliteTransaction transaction(KelvoDB::LDBT_UserData);

@@ -8,6 +8,7 @@
 
 #include "Config/DeviceConfig.h"
 #include "DataPool/UserData/UserData.h"
+#include "DataPool/UserData/UserDataSql.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Network/HttpEngine.h"
 #include "Network/NetDefine.h"
@@ -21,6 +22,7 @@
 #include "modules/device/KVDevice.h"
 #include "modules/json/KVJsonEngine.h"
 #include "modules/network/KVNetwork.h"
+#include "sqlite/KVSqliteTransaction.h"
 
 using KelvoHelper::KVJsonEngine;
 
@@ -224,7 +226,21 @@ void CInstanceSyncData::handleReply(bool bActIns, void* pData)
         cocos2d::CCLog("CInstanceSyncData::handleReply: the reply cannot be applied, the records wait");
         return;
     }
-    updateCurrentData();
+    {
+        // The reply's rows and the emptying of the family's offline progress share one
+        // transaction: one synced commit instead of two after a battle.
+        KelvoDB::E_TblUserData eTmp = bActIns ? KelvoDB::TblUserData_TMP_TNActInstanceRecord
+                                              : KelvoDB::TblUserData_TMP_TNInstanceRecord;
+        CUserDataSql::createTblIfNotExist(eTmp);
+        KelvoDB::CKVSqliteTransaction transaction(KelvoDB::LDBT_UserData);
+        updateCurrentData();
+        if (bActIns)
+            CUserData::shared()->clearTmpRecSCTNActInstanceRecord();
+        else
+            CUserData::shared()->clearTmpRecSCTNInstanceRecord();
+        if (transaction.isOpen() && !transaction.commit())
+            cocos2d::CCLog("ERROR : CInstanceSyncData::handleReply() the records could not be committed !!!");
+    }
 
     const std::map<std::string, SC_InstanceSync_SyncStatus*>& statuses =
         bActIns ? m_mapSyncStatus_ActIns : m_mapSyncStatus_Instance;
@@ -234,10 +250,6 @@ void CInstanceSyncData::handleReply(bool bActIns, void* pData)
         // folder, a file that is no record) is not the client's to delete on the server's word.
         if (pending.count(entry.first)) removeRecord(entry.first.c_str());
     }
-    if (bActIns)
-        CUserData::shared()->clearTmpRecSCTNActInstanceRecord();
-    else
-        CUserData::shared()->clearTmpRecSCTNInstanceRecord();
 
     if (!bActIns) {
         post(E_UIWND_Instance, 3);
