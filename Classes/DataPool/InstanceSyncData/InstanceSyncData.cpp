@@ -26,10 +26,11 @@ namespace {
 
 CInstanceSyncData* s_pInstanceSyncData = nullptr;
 
-// Longest number part a record name may have: this client never counts beyond an int.
-const size_t c_nMaxNumberDigits = 9;
+// Longest number part a record name may have; far beyond any count of pending battles, and
+// still within a long long when one is added.
+const size_t c_nMaxNumberDigits = 17;
 
-// A record file name: one digit, "_", then 1 to 9 digits. Anything else in the folder (a killed
+// A record file name: one digit, "_", then 1 to 17 digits. Anything else in the folder (a killed
 // save's "<name>.XXXXXX", foreign files) is no record.
 bool isRecordName(const std::string& name)
 {
@@ -41,7 +42,7 @@ bool isRecordName(const std::string& name)
     return true;
 }
 
-long numberOf(const std::string& name) { return strtol(name.c_str() + 2, nullptr, 10); }
+long long numberOf(const std::string& name) { return strtoll(name.c_str() + 2, nullptr, 10); }
 
 bool inFamily(const std::string& name, bool bActIns)
 {
@@ -51,10 +52,10 @@ bool inFamily(const std::string& name, bool bActIns)
 
 const char* kindDigit(bool bActIns) { return bActIns ? "3" : "1"; }
 
-std::string makeFileID(bool bActIns, long nNumber)
+std::string makeFileID(bool bActIns, long long nNumber)
 {
     char buffer[32];
-    snprintf(buffer, sizeof buffer, "%s_%04ld", kindDigit(bActIns), nNumber);
+    snprintf(buffer, sizeof buffer, "%s_%04lld", kindDigit(bActIns), nNumber);
     return buffer;
 }
 
@@ -73,7 +74,7 @@ bool SC_RecordFileOrder::operator()(const std::string& a, const std::string& b) 
 {
     if (!isRecordName(a) || !isRecordName(b)) return a < b;
     if (a[0] != b[0]) return a[0] < b[0];
-    long na = numberOf(a), nb = numberOf(b);
+    long long na = numberOf(a), nb = numberOf(b);
     if (na != nb) return na < nb;
     // "1_7" and "1_0007" are two files: keep both, in text order.
     return a < b;
@@ -130,9 +131,9 @@ std::set<std::string, SC_RecordFileOrder> CInstanceSyncData::getSetFileIDs(bool 
 
 std::string CInstanceSyncData::createNewFileID(bool bActIns)
 {
-    long nGreatest = 0;
+    long long nGreatest = 0;
     for (const std::string& name : getSetFileIDs(bActIns)) {
-        long n = numberOf(name);
+        long long n = numberOf(name);
         if (n > nGreatest) nGreatest = n;
     }
     return makeFileID(bActIns, nGreatest + 1);

@@ -63,7 +63,7 @@ public:
     bool parseJson_fromJsonFile_ActIns(const char* szJson, SC_ActInsSync_FightRecord& record);
 
     // The family's record files, in record order: by kind digit, then by number. Only names made
-    // of one digit, "_" and up to nine digits count (a killed save's temporary file does not).
+    // of one digit, "_" and up to 17 digits count (a killed save's temporary file does not).
     std::set<std::string, SC_RecordFileOrder> getSetFileIDs(bool bActIns);
     // One more than the family's greatest number, printed "_%04d" (it grows past 9999).
     std::string createNewFileID(bool bActIns);

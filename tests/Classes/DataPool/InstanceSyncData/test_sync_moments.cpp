@@ -102,7 +102,10 @@ TEST_F(SyncMoments, EarlierPendingFilesWaitForTheForwardButtonWhichShowsTheResul
 
         pool()->trySynRecord(kind, 1, eSyncMoment_LeaveResult);
         EXPECT_TRUE(pool()->isBusy());
-        EXPECT_TRUE(waitingShown());
+        ASSERT_TRUE(waitingShown());
+        ASSERT_FALSE(CTablePool::shared()->getStrByKeyword("Sync_Tip").empty());
+        EXPECT_EQ(CTablePool::shared()->getStrByKeyword("Sync_Tip"),
+                  wndtest::textOf(CUIWindowManager::shared()->FetchUIWnd(E_UIWND_Networking, false), "Text_Tip"));
         ASSERT_TRUE(waitIdle());
         settle(2);
         std::vector<LogEntry> sent = syncRequests();
