@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Liveness/PurgeRegistry.h"
 #include "Network/HttpEngine.h"
 #include "Table/TablePool.h"
 #include "UIWindow/Common/GuiDialogConfirm.h"
@@ -320,8 +321,12 @@ TEST_F(SyncMoments, TheMessageBoxConfirmationSyncsAndALateReplyFindsNoPool)
     pBox->onBtnClick_Button_Confirm();
     EXPECT_TRUE(pool()->isBusy());
     EXPECT_EQ(eSyncMoment_RequireSync, pool()->getSyncMoment());
-    // Logged out before the reply: the reply reaches no pool and the file stays.
-    CInstanceSyncData::purgeShared();
+    // Logged out before the reply (the data teardown destroys the pool): the reply reaches no
+    // pool and the file stays.
+    EXPECT_TRUE(ns_PurgeRegistry::isRegistered("CInstanceSyncData"));
+    CInstanceSyncData* pOld = pool();
+    CHttpInterfaceManager::purgeShared();
+    EXPECT_FALSE(ns_Liveness::isEnrolled(pOld));
     settle(8);
     EXPECT_EQ(1u, syncRequests().size());
     EXPECT_EQ((std::vector<std::string>{"1_0001"}), files());
