@@ -93,7 +93,7 @@ TEST_F(RecordFiles, ReadingBackGivesTheFieldsAndMissingMembersReadZero)
     EXPECT_FALSE(pool()->parseJson_fromJsonFile_Instance(nullptr, record));
 }
 
-TEST_F(RecordFiles, LostBattlesActivitiesAndMopUpsEndAsSpecified)
+TEST_F(RecordFiles, LostBattlesActivitiesAndMopUpsEndAsTheyShould)
 {
     std::vector<SC_InstanceSync_AwardData> awards = twoInstanceAwards();
     ASSERT_TRUE(pool()->saveRecordBeforeBattle_Instance("10101", 0, (int)kMay1Noon, 6));
