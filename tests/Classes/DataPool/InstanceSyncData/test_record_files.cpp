@@ -284,3 +284,19 @@ TEST_F(RecordFiles, AFailedWriteKeepsThePreviousFile)
     EXPECT_EQ(1, pool()->getRecordNum(false));
     EXPECT_TRUE(pool()->saveRecordAfterBattle_Instance(1, 250, 3, 0, awards));
 }
+
+TEST_F(RecordFiles, TheActivityCleanUpKeepsOnlyReadableWonRecords)
+{
+    writeActRecord("3_0001", 1);
+    writeActRecord("3_0002", 0);
+    writeActRecord("3_0003", 2);
+    writeFile("3_0004", "{\"info\":[]}");
+    dropRawFile("3_0005");
+    writeInstanceRecord("1_0001", 0);
+    // The last listed file was not won.
+    EXPECT_FALSE(pool()->clearInsActFile());
+    EXPECT_EQ((std::vector<std::string>{"1_0001", "3_0001"}), files());
+    writeActRecord("3_0006", 1);
+    EXPECT_TRUE(pool()->clearInsActFile());
+    EXPECT_EQ((std::vector<std::string>{"1_0001", "3_0001", "3_0006"}), files());
+}
