@@ -131,7 +131,10 @@ void SyncPoolTest::setClock(long seconds) { env.harness().setClock(seconds); }
 void SyncPoolTest::watchWindows(const std::vector<int>& ids)
 {
     for (int id : ids) {
-        CUIWindowManager::shared()->FetchUIWnd((E_UIWindowId)id, true);
+        CUIWindow* pWindow = CUIWindowManager::shared()->FetchUIWnd((E_UIWindowId)id, true);
+        // Events are read from the recording stand-ins; a window built since records its own way.
+        EXPECT_NE(nullptr, dynamic_cast<CGuiStandIn*>(pWindow))
+            << "window " << id << " is no stand-in any more: read its events another way here";
         ns_StandIn::record((E_UIWindowId)id).onEventHook = [this, id](int nEvent) {
             m_events.push_back(std::to_string(id) + ":" + std::to_string(nEvent));
         };
