@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <rapidjson/document.h>
 
 #include "DataPool/UserData/UserData.h"
@@ -34,7 +35,7 @@ SyncPoolTest::~SyncPoolTest()
 {
     cocos2d::extension::CCHttpClient::getInstance()->waitForWorker(15000);
     env.step(4);
-    for (int id = 0; id <= 108; ++id) ns_StandIn::record((E_UIWindowId)id).onEventHook = nullptr;
+    CUIWindowManager::setEventObserver(nullptr);
     CInstanceSyncData::purgeShared();
     CInstanceSyncData::setRequestPoster(nullptr);
     CGuideHelper::purgeShared();
@@ -130,15 +131,12 @@ void SyncPoolTest::setClock(long seconds) { env.harness().setClock(seconds); }
 
 void SyncPoolTest::watchWindows(const std::vector<int>& ids)
 {
-    for (int id : ids) {
-        CUIWindow* pWindow = CUIWindowManager::shared()->FetchUIWnd((E_UIWindowId)id, true);
-        // Events are read from the recording stand-ins; a window built since records its own way.
-        EXPECT_NE(nullptr, dynamic_cast<CGuiStandIn*>(pWindow))
-            << "window " << id << " is no stand-in any more: read its events another way here";
-        ns_StandIn::record((E_UIWindowId)id).onEventHook = [this, id](int nEvent) {
-            m_events.push_back(std::to_string(id) + ":" + std::to_string(nEvent));
-        };
-    }
+    // Events reach only windows that exist: build each (stand-in or real) without opening it.
+    std::set<int> watched(ids.begin(), ids.end());
+    for (int id : ids) CUIWindowManager::shared()->FetchUIWnd((E_UIWindowId)id, true);
+    CUIWindowManager::setEventObserver([this, watched](E_UIWindowId eId, int nEvent) {
+        if (watched.count((int)eId)) m_events.push_back(std::to_string((int)eId) + ":" + std::to_string(nEvent));
+    });
 }
 
 bool SyncPoolTest::waitIdle(int maxFrames)

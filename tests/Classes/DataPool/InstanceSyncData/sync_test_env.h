@@ -39,7 +39,7 @@ protected:
     // The player record as saved in its file (read by a fresh record object).
     static std::string savedProfileMember(const std::string& key);
     void setClock(long seconds);
-    // Events posted to the stand-ins created by watchWindows, as "id:event", in arrival order.
+    // Events delivered to the windows watchWindows built, as "id:event", in arrival order.
     void watchWindows(const std::vector<int>& ids);
     std::vector<std::string> m_events;
     // Stands in for everything until the sync's reply has been handled.

@@ -1,6 +1,7 @@
 // Sync attempts against the stand-in server: which moments post, what the request carries, what
 // the reply deletes and tells the windows, and that the busy flag never sticks.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ std::vector<std::string> plus(std::vector<std::string> a, const std::vector<std:
 class SyncMoments : public SyncPoolTest
 {
 protected:
+    // The pool posts its events in one go, so they are delivered first and together; what
+    // follows are the windows' own reactions (the hub's stamina refresh tells window 24).
+    std::vector<std::string> poolEvents(size_t count) const
+    {
+        return std::vector<std::string>(m_events.begin(), m_events.begin() + std::min(count, m_events.size()));
+    }
     std::vector<LogEntry> syncRequests()
     {
         std::vector<LogEntry> out;
@@ -82,7 +89,7 @@ TEST_F(SyncMoments, OneFileAfterABattleIsPostedQuietlyAndItsReplyTellsTheWindows
                   R"(","TNInstanceSyncData":[)" + info + "]}",
               sent[0].paramText);
     EXPECT_TRUE(files().empty());
-    EXPECT_EQ(plus(kInstanceEvents, {"40:1"}), m_events);
+    EXPECT_EQ(plus(kInstanceEvents, {"40:1"}), poolEvents(9));
     EXPECT_TRUE(syncResultWindow().vecInitParams.empty());
     EXPECT_TRUE(logged("parseJsonData_Instance when eSyncMoment_AfterBattle!"));
 }
@@ -114,7 +121,7 @@ TEST_F(SyncMoments, EarlierPendingFilesWaitForTheForwardButtonWhichShowsTheResul
         EXPECT_NE(std::string::npos, sent.back().paramText.find(R"("FileID":"1_0001")"));
         EXPECT_NE(std::string::npos, sent.back().paramText.find(R"("FileID":"1_0002")"));
         EXPECT_TRUE(files().empty());
-        EXPECT_EQ(kInstanceEvents, m_events);
+        EXPECT_EQ(kInstanceEvents, poolEvents(kInstanceEvents.size()));
         ASSERT_EQ(1u, syncResultWindow().vecInitParams.size()) << kind;
         cc_params params = syncResultWindow().vecInitParams[0];
         EXPECT_EQ(kind, params.get_param(1)->getInt());
@@ -174,7 +181,7 @@ TEST_F(SyncMoments, AnActivityAttemptDropsUnwonFilesAndSendsTheWonOne)
                   R"("HeroFlag":0,"PlayTime":1714564800,"ObtainGolden":40,"StarsObtained":0,"Winer":1,"AwardData":[]}]})",
               sent[0].paramText);
     EXPECT_EQ((std::vector<std::string>{"1_0001"}), files());
-    EXPECT_EQ(plus(kActEvents, {"40:1"}), m_events);
+    EXPECT_EQ(plus(kActEvents, {"40:1"}), poolEvents(8));
     EXPECT_TRUE(logged("parseJsonData_ActIns when eSyncMoment_AfterBattle!"));
 }
 
@@ -248,7 +255,8 @@ TEST_F(SyncMoments, OneRefusedBattleIsReportedToTheOpenResultWindow)
         settle(2);
         // Answered, so deleted like any other.
         EXPECT_TRUE(files().empty());
-        EXPECT_EQ(plus(c.kind == 3 ? kActEvents : kInstanceEvents, c.outcome), m_events) << c.kind << "/" << c.mode;
+        std::vector<std::string> expected = plus(c.kind == 3 ? kActEvents : kInstanceEvents, c.outcome);
+        EXPECT_EQ(expected, poolEvents(expected.size())) << c.kind << "/" << c.mode;
     }
 }
 
