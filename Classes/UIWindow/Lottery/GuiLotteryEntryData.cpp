@@ -31,6 +31,8 @@ CGuiLotteryEntryData* CGuiLotteryEntryData::shared()
 void CGuiLotteryEntryData::purgeShared()
 {
     if (!s_pShared) return;
+    // A reply still on its way must not reach the purged object even if something holds it.
+    s_pShared->m_liveToken.invalidate();
     CGuiLotteryEntryData* pOld = s_pShared;
     s_pShared = nullptr;
     pOld->release();
@@ -39,12 +41,14 @@ void CGuiLotteryEntryData::purgeShared()
 CGuiLotteryEntryData::CGuiLotteryEntryData()
 {
     for (int i = 0; i < eLotteryBlock_Count; ++i) m_arrGold[i] = m_arrDiamond[i] = 0;
+    ns_Liveness::enrol(this, m_liveToken);
 }
 
-CGuiLotteryEntryData::~CGuiLotteryEntryData() {}
+CGuiLotteryEntryData::~CGuiLotteryEntryData() { ns_Liveness::withdraw(this); }
 
 std::string CGuiLotteryEntryData::getPostData()
 {
+    if (!CUserInfo::shared()->m_pUserInfo) return std::string();
     CNetLocalPool pool;
     KVJsonEngine* pEngine = KVJsonEngine::create();
     if (!pEngine) return std::string();
@@ -116,6 +120,6 @@ int CGuiLotteryEntryData::processLotteryRecord(const rapidjson::Value& info, Kel
 
 void CGuiLotteryEntryData::setGuideLottery(const char* szText)
 {
-    m_strGuideLottery = szText ? szText : "";
+    m_strGuideReply = szText ? szText : "";
     m_bGuideLottery = true;
 }

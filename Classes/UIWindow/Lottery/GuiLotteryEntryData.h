@@ -5,6 +5,7 @@
 #include <string>
 #include <rapidjson/fwd.h>
 
+#include "Liveness/Liveness.h"
 #include "base/CCObject.h"
 
 namespace KelvoHelper {
@@ -52,7 +53,7 @@ public:
     static void purgeShared();
     ~CGuiLotteryEntryData() override;
 
-    // The signed "getUserLotteryInfo" body for the player of the player record.
+    // The signed "getUserLotteryInfo" body for the player of the player record; empty without one.
     std::string getPostData();
     // A "getUserLotteryInfo" reply text: 1 when its "code" is the integer 1 (the blocks and the
     // cache are filled from "info"); 0 otherwise, with the blocks unchanged. Codes above 900
@@ -71,7 +72,7 @@ public:
     void setGuideLottery(const char* szText);
 
     // The canned reply and the guide flag; the dial and reward windows clear the flag.
-    std::string m_strGuideLottery;
+    std::string m_strGuideReply;
     bool m_bGuideLottery = false;
     // Read and set directly by the dial window and the guide.
     int32_t m_nDialState = 0;
@@ -85,6 +86,7 @@ private:
     int32_t m_arrGold[eLotteryBlock_Count];
     int32_t m_arrDiamond[eLotteryBlock_Count];
     LotteryDialType m_eLotteryDialType = eLotteryDialType_None;
+    CLiveToken m_liveToken;
 
     static CGuiLotteryEntryData* s_pShared;
 };

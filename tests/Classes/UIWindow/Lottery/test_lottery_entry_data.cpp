@@ -188,7 +188,7 @@ TEST_F(LotteryEntryDataTest, TheStateValuesStartAtZeroAndTheGuideReplySetsTheFla
     EXPECT_EQ(2, entry()->getLotteryDialType());
     entry()->setGuideLottery("{\"code\":1}");
     EXPECT_TRUE(entry()->m_bGuideLottery);
-    EXPECT_EQ("{\"code\":1}", entry()->m_strGuideLottery);
+    EXPECT_EQ("{\"code\":1}", entry()->m_strGuideReply);
     CGuiLotteryEntryData::purgeShared();
     EXPECT_FALSE(entry()->m_bGuideLottery);
     EXPECT_EQ(0, entry()->getLotteryDialType());
