@@ -7,6 +7,7 @@
 
 #include "Config/DeviceConfig.h"
 #include "DataPool/CacheData/CacheData.h"
+#include "DataPool/UserInfo/UserInfo.h"
 #include "UIWindow/Lottery/GuiLotteryEntryData.h"
 #include "UIWindow/Lottery/LotteryCahedateAcess.h"
 #include "base/CCConsole.h"
@@ -54,6 +55,36 @@ TEST_F(LotteryEntryDataTest, AGoodReplyFillsBothBlocksAndTheCacheWhichANewCacheR
     CCacheData::shared()->loadCacheData();
     EXPECT_EQ(keys, cachedLottery());
     EXPECT_EQ(0, logLinesWith("Error UIWindow"));
+}
+
+TEST_F(LotteryEntryDataTest, TheInfoRequestGoesThroughTheHttpEngineAndItsReplyFillsTheBlocks)
+{
+    loadProfile(100, 20000);
+    fixture("getUserLotteryInfo", bothKinds(kNow + 600, kNow + 3600));
+    const std::string reply = send(entry()->getPostData());
+    std::vector<gameserver::LogEntry> requests = log();
+    ASSERT_EQ(1u, requests.size());
+    EXPECT_EQ("getUserLotteryInfo", requests[0].method);
+    EXPECT_EQ("doService", requests[0].methodName);
+    EXPECT_EQ("{\"TNUserID\":\"10001\"}", requests[0].paramText);
+    EXPECT_EQ(1, requests[0].signOk);
+    ASSERT_EQ(1, entry()->parseJsonData((void*)reply.c_str()));
+    EXPECT_EQ("2,3,600,10000,90000", block(entry()->getGold()));
+    EXPECT_EQ("0,1,3600,280,2500", block(entry()->getDiamond()));
+    CCacheData::purgeShared();
+    CCacheData::shared()->loadCacheData();
+    EXPECT_EQ("2,3," + std::to_string(kNow + 600) + ",0,1," + std::to_string(kNow + 3600), cachedLottery());
+    EXPECT_TRUE(LotteryCahedateAcess::shared()->judgeWhetherHaveFreeLottery());
+
+    // A refusal scripted in the fixture comes back through the same road and changes nothing.
+    fixture("getUserLotteryInfo", "{\"code\":905,\"info\":{},\"errMsg\":\"Lottery closed\"}");
+    const std::string refused = send(entry()->getPostData());
+    EXPECT_EQ(0, entry()->parseJsonData((void*)refused.c_str()));
+    EXPECT_EQ("Lottery closed", promptText());
+    EXPECT_EQ("2,3,600,10000,90000", block(entry()->getGold()));
+    // Without a player record there is nobody to ask for.
+    CUserInfo::shared()->m_pUserInfo.reset();
+    EXPECT_EQ("", entry()->getPostData());
 }
 
 TEST_F(LotteryEntryDataTest, FailedRepliesChangeNothingAndOnlyCodesAbove900Prompt)
