@@ -154,6 +154,8 @@ def images():
         out.append(("Hero_%s_Icon.png" % name, small_icon(kind, colour)))
     out.append(("star_active.png", small_icon("star", (255, 210, 60))))
     out.append(("star_inactive.png", small_icon("star", (110, 110, 120))))
+    # The result window's star slot before its star lights.
+    out.append(("StarM_Inactive.png", small_icon("star", (90, 90, 100), 64)))
     out.append(("pieceicon.png", small_icon("piece", (240, 180, 60))))
     out.append(("register_gold.png", artgen.icon("gold")))
     out.append(("register_diamond.png", artgen.icon("diamond")))
