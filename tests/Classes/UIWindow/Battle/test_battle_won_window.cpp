@@ -183,6 +183,19 @@ TEST_F(WonWindow, StarsLightInTurn)
         d().step(3);
         EXPECT_EQ(nStars == 3 ? "***" : "*..", lit());
     }
+
+    // Closed before its later stars are due: they never light, and nothing reaches the window
+    // after it has gone.
+    d().manager()->clearAllUIWnd();
+    d().step(1);
+    enterStage("90101");
+    CGuiSettleAccount* pWindow = open();
+    std::vector<SC_InstanceSync_AwardData> none;
+    pWindow->setParamNeeded_Instance(10, 5, 3, 1, 1, kScene, 1, none);
+    d().step(10);
+    d().manager()->popUIWnd(E_UIWND_SettleAccounts);
+    d().step(120);
+    EXPECT_EQ(nullptr, d().held(E_UIWND_SettleAccounts));
 }
 
 // Up to seven cards: a number only from 2 up, icons and frames by goods type, only the
