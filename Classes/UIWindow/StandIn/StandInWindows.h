@@ -22,17 +22,6 @@
 
 struct SC_InstanceSync_AwardData;
 
-class CGuiSettleAccountFailed : public CGuiStandIn
-{
-public:
-    CGuiSettleAccountFailed() : CGuiStandIn(E_UIWND_SettleAccountsFail) {}
-    void setParamNeeded_Instance(int nInstanceType, int nStageKind, int nSceneId, int nStageId)
-    {
-        recordCall("setParamNeeded_Instance(" + std::to_string(nInstanceType) + ", " + std::to_string(nStageKind) +
-                   ", " + std::to_string(nSceneId) + ", " + std::to_string(nStageId) + ")");
-    }
-};
-
 class CGuiStageMopupResult : public CGuiStandIn
 {
 public:
