@@ -11,6 +11,8 @@
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Network/HttpEngine.h"
 #include "UIWindow/Common/GuiAction.h"
+#include "UIWindow/Lottery/GUILotteryManager.h"
+#include "UIWindow/Lottery/GUILotteryModel.h"
 #include "UIWindow/Lottery/GuiLotteryEntryData.h"
 #include "UIWindow/Lottery/LotteryCahedateAcess.h"
 #include "UIWindow/StandIn/GuiStandIn.h"
@@ -44,6 +46,8 @@ namespace {
 
 void purgeLottery()
 {
+    CGUILotteryManager::purgeLotteryManager();
+    CGUILotteryModel::purgeSharedLotteryModel();
     CGuiLotteryEntryData::purgeShared();
     LotteryCahedateAcess::purgeShared();
 #ifdef TARNELS_TEST_HOOKS
