@@ -103,6 +103,28 @@ LotteryTest::~LotteryTest()
     tzset();
 }
 
+// Hero 102 has no icon of its own; goods 5001 is a remould piece, 7001 an equipment; sub-goods
+// 4 is a gold dragon without an icon.
+void LotteryTest::loadLotteryDefinitions()
+{
+    CDefinitionData* d = CDefinitionData::shared();
+    ASSERT_TRUE(d->parseJson_HeroDefinition(R"({"HeroDefinition":[
+      {"HeroDefinitionID":101,"HeroNum":1,"HeroName":"Aria","SmallIcon":"hero101.png","MinStars":1},
+      {"HeroDefinitionID":102,"HeroNum":2,"HeroName":"Brann","SmallIcon":"","MinStars":1}]})"));
+    ASSERT_TRUE(d->parseJson_GoodsDefinition(R"({"GoodsDefinition":[
+      {"GoodsID":5001,"GoodsType":12,"GoodsName":"Gem shard","GoodsIcon":"gem.png"},
+      {"GoodsID":7001,"GoodsType":15,"GoodsName":"Ember Blade","GoodsIcon":"blade.png"}]})"));
+    ASSERT_TRUE(d->parseJson_ExpCardDefinition(R"({"ExpCardDefinition":[
+      {"ExpCardDefinitionID":1,"ExpCardName":"Small tome","SmallIcon":"tome1.png"},
+      {"ExpCardDefinitionID":2,"ExpCardName":"Large tome","SmallIcon":""}]})"));
+    ASSERT_TRUE(d->parseJson_SkillDefinition(R"({"SkillDefinition":[
+      {"SkillDefinitionID":501,"SkillName":"Flare","SkillIcon":"flare.png"}]})"));
+    ASSERT_TRUE(d->parseJson_SymbolDefinition(R"({"SymbolDefinition":[
+      {"SymbolDefinitionID":301,"SymbolName":"Rune","SymbolIcon":"rune.png"}]})"));
+    ASSERT_TRUE(d->parseJson_SubGoodsDefinition(R"({"SubGoodsDefinition":[
+      {"SubGoodsDefinitionID":4,"SubGoodsName":"Gold dragon","SubGoodsType":1,"SmallIcon":""}]})"));
+}
+
 std::string LotteryTest::send(const std::string& strBody)
 {
     ReplyOwner* pOwner = new ReplyOwner();

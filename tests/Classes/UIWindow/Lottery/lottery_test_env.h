@@ -49,6 +49,9 @@ protected:
     // Writes <name>.json into this test's fixture folder and points the server at it.
     void fixture(const std::string& name, const std::string& json);
     std::vector<gameserver::LogEntry> log() { return gameserver::GameServer::shared().log(); }
+    // Heroes 101 and 102, goods 5001 and 7001, exp cards 1 and 2, skill 501, symbol 301 and
+    // sub-goods 4, as the sample draws name them.
+    static void loadLotteryDefinitions();
     // Loads the sample profile with the two currencies given.
     static void loadProfile(int nAntsCurrency, int nGameCurrency);
     // The text of the latest floating prompt on the UI root layer; "" when none is shown.
