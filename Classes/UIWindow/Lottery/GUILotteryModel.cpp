@@ -115,6 +115,9 @@ int CGUILotteryModel::praseJsonString(const char* szJson, std::string& strError)
         strError = "bad json string";
         return -2;
     }
+    // A reply without an integer code (a text "1" included) is no reply: the last draw stays.
+    const rapidjson::Value& parsed = pEngine->getRootJson();
+    if (parsed.IsObject() && !KVJsonEngine::getSubDictionary_json(parsed, "code").IsInt()) return 0;
     pEngine->retain();
     if (m_pJsonEngine) m_pJsonEngine->release();
     m_pJsonEngine = pEngine;
@@ -126,7 +129,7 @@ int CGUILotteryModel::praseJsonString(const char* szJson, std::string& strError)
         strError = "root is not object";
         return -3;
     }
-    int nCode = KVJsonEngine::getIntValue_json(root, "code", 0);
+    int nCode = KVJsonEngine::getSubDictionary_json(root, "code").GetInt();
     if (nCode != 1) {
         const rapidjson::Value& errMsg = KVJsonEngine::getSubDictionary_json(root, "errMsg");
         if (errMsg.IsString()) strError = errMsg.GetString();

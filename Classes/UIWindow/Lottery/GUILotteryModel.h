@@ -125,8 +125,9 @@ public:
     ~CGUILotteryModel();
 
     // 1 for a complete reply; the code of a refused reply (its "errMsg" in strError); -1 for no
-    // text, -2 for a text that does not parse, -3 for a reply missing a section (named in
-    // strError). A failure after the structure checks began keeps what was read before it.
+    // text, -2 for a text that does not parse, 0 for an object without an integer "code" (the
+    // last draw is kept), -3 for a reply missing a section (named in strError). A failure after
+    // the structure checks began keeps what was read before it.
     int praseJsonString(const char* szJson, std::string& strError);
     // The latest draw result; null before the first parse.
     s_Lottery* getLottery() { return m_pLottery.get(); }

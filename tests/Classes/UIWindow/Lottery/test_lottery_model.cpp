@@ -78,6 +78,15 @@ TEST_F(LotteryModelTest, EachMissingSectionFailsWithItsOwnText)
     std::string error;
     EXPECT_EQ(-1, model()->praseJsonString(nullptr, error));
     EXPECT_EQ("aJsonString is null", error);
+
+    // Replies that are no reply leave the last draw as it was.
+    ASSERT_EQ(1, parse(tenDraw()));
+    s_Lottery* pLast = model()->getLottery();
+    for (const char* szReply : {"", "{", "{\"code\":\"1\",\"info\":{}}", "{\"code\":1.0,\"info\":{}}", "{\"info\":{}}"}) {
+        EXPECT_GE(0, parse(szReply)) << szReply;
+        EXPECT_EQ(pLast, model()->getLottery()) << szReply;
+        EXPECT_EQ(2u, model()->getLottery()->vecTNUserHeroCard.size()) << szReply;
+    }
 }
 
 TEST_F(LotteryModelTest, ATenDrawIsReadWholeAndWritesTheCacheAndThePlayerRecordOnce)
