@@ -212,6 +212,10 @@ class ServerTest(unittest.TestCase):
         self.assertEqual(first['info']['LotteryRecord']['Gold']['SurplusTimes'], 0)
         self.assertEqual(first['info']['TNUser'], {'AntsCurrency': 0, 'GameCurrency': 0})
         self.assertEqual(first['info']['Goods']['TNUserHeroCards'][0]['TNUserHeroCardsID'], 'hc-one')
+        # The info request now tells what the draws left.
+        info = self.post(single('{"TNUserID":"7"}', method='getUserLotteryInfo'))['info']
+        self.assertEqual(info['Gold']['SurplusTimes'], 0)
+        self.assertEqual(info['Gold']['TenUnitPrice'], 90000)
         for code, message in [(5, 'no free draw left'), (4, 'not enough gold'), (1, 'not enough diamonds'),
                               ('"4"', 'LotteryType'), ('true', 'LotteryType'), (9, 'LotteryType')]:
             reply = draw(code)

@@ -12,6 +12,7 @@
 #include "Network/NetMethod.h"
 #include "UIWindow/Lottery/GUILotteryManager.h"
 #include "UIWindow/Lottery/GUILotteryModel.h"
+#include "UIWindow/Lottery/GuiLotteryEntryData.h"
 #include "lottery_replies.h"
 #include "lottery_test_env.h"
 
@@ -101,8 +102,16 @@ TEST_F(LotteryDrawTest, SuccessiveDrawsSpendOnTheServerAndTheClientFollows)
     EXPECT_EQ(3, draw(9, &error));
     EXPECT_NE(std::string::npos, error.find("LotteryType"));
 
+    // The info request agrees with the draws: no gold free draw left.
+    CGuiLotteryEntryData* pEntry = CGuiLotteryEntryData::shared();
+    const std::string info = send(pEntry->getPostData());
+    ASSERT_EQ(1, pEntry->parseJsonData((void*)info.c_str()));
+    EXPECT_EQ(0, pEntry->getGold()[CGuiLotteryEntryData::eLotteryBlock_SurplusTimes]);
+    EXPECT_EQ(5, pEntry->getGold()[CGuiLotteryEntryData::eLotteryBlock_TotalFreeTimes]);
+    EXPECT_EQ(9000, pEntry->getGold()[CGuiLotteryEntryData::eLotteryBlock_TenUnitPrice]);
+
     std::vector<gameserver::LogEntry> requests = log();
-    ASSERT_EQ(5u, requests.size());
+    ASSERT_EQ(6u, requests.size());
     EXPECT_EQ("userLottery", requests[0].method);
     EXPECT_EQ("{\"TNUserID\":\"10001\",\"LotteryType\":4}", requests[0].paramText);
     EXPECT_EQ(1, requests[0].signOk);
