@@ -54,7 +54,7 @@ TEST_F(LotteryEntryDataTest, AGoodReplyFillsBothBlocksAndTheCacheWhichANewCacheR
     EXPECT_EQ("-,-,-,-,-,-", cachedLottery());
     CCacheData::shared()->loadCacheData();
     EXPECT_EQ(keys, cachedLottery());
-    EXPECT_EQ(0, logLinesWith("Error UIWindow"));
+    EXPECT_EQ(0, d.logLines("Error UIWindow"));
 }
 
 TEST_F(LotteryEntryDataTest, TheInfoRequestGoesThroughTheHttpEngineAndItsReplyFillsTheBlocks)
