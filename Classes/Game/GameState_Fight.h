@@ -2,6 +2,7 @@
 #define __GAME_STATE_FIGHT_H__
 
 #include <string>
+#include <vector>
 #include "Game/GameState_GameBase.h"
 
 // The two-team fight (game state 3).
@@ -28,6 +29,16 @@ public:
     // false (no battle started).
     bool loadLevel(int nSceneID, int nInstanceNum);
     bool loadSCActLevel(int nActDiffDefinitionID, int nWhichWeek);
+    void handleGameEvent(stGameEvent* pEvent) override;
+
+    // The distance from role A's shoot point to role B (side 0 the player's team, 1 the
+    // enemy's); -1 for another side or a missing role.
+    float calRoleDistance(int nSideA, int nSlotA, int nSideB, int nSlotB);
+    // Appends the valid, living roles beside the role in its own team (slots one apart).
+    void findSpurtingTarget(GameRole* pRole, std::vector<GameRole*>& vecOut);
+    // The role of a side 0 or 1 and a slot, else null.
+    GameRole* getRole(int nSide, int nSlot) const;
+
     // Shows a skill's effect animation on the fight screen; neutral until the screen exists.
     void playSkillEffect(const std::string& name);
 
