@@ -21,6 +21,8 @@ class GameComboInfo;
 class GamePearlPanel;
 class PZLevelPearlPanelGrid;
 class CGameState_Fight;
+class CGameState_PlantZombie_Ver2;
+class CZombie;
 struct stGameEvent;
 
 // The damage flags of one hit, ORed into the caller's word.
@@ -338,6 +340,15 @@ public:
     int setKillInfo(int nHPPercent, int nChance);
     void attackBack(int nPercent);
     int throwRoadblock(int nRounds);
+    // Zombie defence only: one hit on the zombie, decided now and shown on arrival; 1 when
+    // queued, 0 without a target or at a distance of 0 or less.
+    int launchOneMissileToZombie(CZombie* pTarget, int nValue, float fDelay);
+    // The melee hero's jump to the zombie and back, with the hit at the landing.
+    int jumpAndAttackZombie(CZombie* pTarget, int nValue);
+    // The melee figure's moves, run when the zombie defence's melee events fire.
+    void onMeleeAttack(CZombie* pZombie, float fJumpTime);
+    void onMeleeJumpBack(float fJumpTime);
+    void onMeleeIdleAfterJumpBack();
     int launchCriticalMissile(float fMultiplier);
     int launchMultiMissile(int nCount);
     int launchDecapitateMissile(int nHPPercent, int nChance);
@@ -365,6 +376,12 @@ private:
     void perishTogether(GameRoleTeam* pAttacked);
     // The zombie-defence waves of the action, the delay carried on; true when one launched.
     bool attackZombies(float& fDelay);
+    CGameState_PlantZombie_Ver2* zombieState() const;
+    // The arrival events of a zombie hit, its flags and its splash.
+    void queueZombieHit(CZombie* pTarget, stDamageInfo& info, int nValue, int nHit, int nFlags, float fTime);
+    // The thrown roadblock's flight to its cell and its landing.
+    void flyRoadblock();
+    void landRoadblock();
     // Every valid, living role of the team other than this one, in slot order.
     void collectAreaTargets(GameRoleTeam* pTeam, std::vector<GameRole*>& vecOut);
     void queueEvent(stGameEvent& event);

@@ -54,7 +54,7 @@ bool CGameState_Egg::loadSCActLevel(int nActDiffDefinitionID, int nWhichWeek)
 CGameState_PlantZombie_Ver2::CGameState_PlantZombie_Ver2()
     : m_fTimeZombieReduceDamage{0, 0, 0, 0, 0}, m_fTimePearlDodge(0), m_fTimeAddPearlRecover(0),
       m_nAddPearlRecoverPercent(0), m_fTimePearlDefenceUp(0), m_nPearlDefenceUpValue(0), m_nLoadedSceneID(0),
-      m_nLoadedInstanceNum(0), m_nLoadedActDiffID(0), m_nLoadedWhichWeek(0)
+      m_nLoadedInstanceNum(0), m_nLoadedActDiffID(0), m_nLoadedWhichWeek(0), m_nPearlMaxHP(0)
 {
     m_nBattleKind = EBK_PlantZombie;
 }
@@ -125,3 +125,20 @@ void CGameState_PlantZombie_Ver2::setTimePearlDefenceUp(float fTime, int nValue)
     m_fTimePearlDefenceUp = fTime;
     m_nPearlDefenceUpValue = nValue;
 }
+
+float CGameState_PlantZombie_Ver2::calRoleDistance(int, int) { return -1.0f; }
+
+int CGameState_PlantZombie_Ver2::findZombieOnPanel(std::vector<CZombie*>& vecOut)
+{
+    vecOut.clear();
+    return 1;
+}
+
+int CGameState_PlantZombie_Ver2::findSingleTargetZombie(GameRole*, std::vector<CZombie*>&) { return 0; }
+CZombie* CGameState_PlantZombie_Ver2::findSingleTargetZombie_Ver2(GameRole*) { return nullptr; }
+CZombie* CGameState_PlantZombie_Ver2::findSingleTargetZombie_Ver3(GameRole*, std::vector<CZombie*>&) { return nullptr; }
+int CGameState_PlantZombie_Ver2::findAOETargetZombie(GameRole*, std::vector<CZombie*>&) { return 0; }
+int CGameState_PlantZombie_Ver2::findAOETargetZombie_Ver2(std::vector<CZombie*>&) { return 0; }
+void CGameState_PlantZombie_Ver2::findZombieOnLine(int, std::vector<CZombie*>&) {}
+void CGameState_PlantZombie_Ver2::findSpurtingZombieTarget(CZombie*, std::vector<CZombie*>&) {}
+PZLevelPearlPanelGrid* CGameState_PlantZombie_Ver2::findGenerateRoadblock(GameRole*) { return nullptr; }

@@ -12,7 +12,9 @@
 #include "Game/GameRoleTeam.h"
 #include "Game/GameSkillAttr.h"
 #include "Game/GameState_Fight.h"
+#include "Game/GameState_PlantZombie_Ver2.h"
 #include "Game/PZMissileManager.h"
+#include "Game/Zombie.h"
 #include "battle_test_kit.h"
 #include "scene/CCNode.h"
 
@@ -549,4 +551,37 @@ TEST_F(AttackTest, RoleQueries)
     std::vector<GameRole*> out;
     m_pFight->findSpurtingTarget(nullptr, out);
     EXPECT_TRUE(out.empty());
+}
+
+// The zombie-defence launchers need the zombie defence and a target; the state's targeting comes
+// with its own issue, so here it finds no zombie and only the answers without one are shown.
+TEST_F(AttackTest, ZombieLaunchersWithoutZombies)
+{
+    fight({{1, 1000}}, {{4, 1000}});
+    GameRole* p = left(0);
+    CZombie zombie(3);
+    // In the fight every zombie launcher answers 0.
+    EXPECT_EQ(0, p->launchOneMissileToZombie(&zombie, 100, 0));
+    EXPECT_EQ(0, p->jumpAndAttackZombie(&zombie, 100));
+    EXPECT_EQ(0, p->launchSpurtingMissile(50));
+    EXPECT_EQ(0, p->throwRoadblock(2));
+
+    CGameState_PlantZombie_Ver2* pZombies = CGameState_PlantZombie_Ver2::shared();
+    p->setGameState(pZombies);
+    EXPECT_EQ(0, p->launchOneMissileToZombie(nullptr, 100, 0));
+    EXPECT_EQ(0, p->launchOneMissileToZombie(&zombie, 100, 0)) << "no distance to an unknown zombie";
+    EXPECT_EQ(0, p->launchCriticalMissile(2.0f));
+    EXPECT_EQ(0, p->launchMultiMissile(3));
+    EXPECT_EQ(0, p->launchHematophagiaMissile(20));
+    EXPECT_EQ(0, p->throwRoadblock(2));
+    EXPECT_EQ(GRS_Idle, p->getState());
+    EXPECT_EQ(1, p->launchSpurtingMissile(50)) << "answers 1 also without a target";
+    EXPECT_EQ(GRS_Shooting, p->getState());
+    EXPECT_EQ(0, p->getSpurtingPercent());
+    values(p, 100, 100);
+    EXPECT_EQ(1, p->attack());
+    EXPECT_TRUE(pZombies->getGameEvents().empty());
+    EXPECT_TRUE(m_pFight->getGameEvents().empty());
+    p->setGameState(m_pFight);
+    CGameState_PlantZombie_Ver2::purgeShared();
 }
