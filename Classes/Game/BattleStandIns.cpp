@@ -1,13 +1,8 @@
-// Stand-in bodies of the boards, pearls and zombies that the skills call, until the issues of
-// the fight board, the zombie-defence board and the zombie build them. Each answers "nothing
+// Stand-in bodies of the zombie-defence board, its pearls and the zombie that the skills call,
+// until the issues of the zombie-defence board and the zombie build them. Each answers "nothing
 // happened", so a skill that reaches one reports no effect.
-#include "Game/FightLevelPearlPanel.h"
 #include "Game/PZLevelPearlPanel.h"
 #include "Game/Zombie.h"
-
-FightLevelPearlPanel::FightLevelPearlPanel() : GamePearlPanel(EPPT_Fight) {}
-FightLevelPearlPanel::~FightLevelPearlPanel() {}
-bool FightLevelPearlPanel::changeHeartPearlToRandomOtherPearl() { return false; }
 
 PZPearl::~PZPearl() {}
 int PZPearl::getHP() const { return 0; }
