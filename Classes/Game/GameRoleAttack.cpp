@@ -3,14 +3,17 @@
 #include "Game/GameRole.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Game/BasePearl.h"
 #include "Game/BattleRandom.h"
+#include "Game/GameComboInfo.h"
 #include "Game/GameEvent.h"
 #include "Game/GameRoleTeam.h"
 #include "Game/GameState_Fight.h"
 #include "actions/CCActionInterval.h"
 #include "base/CCConsole.h"
+#include "label_nodes/CCLabelBMFont.h"
 #include "scene/CCNode.h"
 
 USING_NS_CC;
@@ -23,6 +26,8 @@ const float kMissileSpeed = 1600.0f;
 const float kWaveGap = 0.3f;
 const float kPerishDashMove = 0.6f;
 const float kPerishLanding = 0.8f;
+const float kLabelJumpTime = 0.4f;
+const float kLabelJumpHeight = 35.0f;
 
 bool livingOther(GameRole* pRole, const GameRole* pSelf)
 {
@@ -40,6 +45,52 @@ CGameState_Fight* GameRole::fightState() const
 void GameRole::queueEvent(stGameEvent& event)
 {
     if (m_pGameState) m_pGameState->addGameEvent(&event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Attack values
+
+void GameRole::updateDamage()
+{
+    if (isDiedState() || isDied() || !m_pComboInfo) return;
+    GameRoleData& d = m_roleData;
+    d.SingleAttackValue = -1;
+    d.AreaAttackValue = -1;
+    const std::vector<PearlComboInfo>& combos = m_pComboInfo->m_vecPearlComboInfo;
+    // Every combo of the turn, whatever its colour, raises the bonus; taken in double from the
+    // float 1.1 as the values always were.
+    const double b = std::pow((double)1.1f, (double)((int)combos.size() - 1));
+    const int nRestore =
+        m_nRecoverUpPercent >= 1 ? (int)((long long)d.RestoreHP * (100 + m_nRecoverUpPercent) / 100) : d.RestoreHP;
+    double fHeal = 0;
+    double fSingle = 0;
+    double fArea = 0;
+    for (const PearlComboInfo& combo : combos) {
+        const int k = (int)combo.vecPearlIdx.size();
+        double fValue = 1.0 + 0.1 * (k - 3);
+        if (combo.nColor == 6) {
+            fValue *= nRestore * b;
+        } else if (combo.nColor == d.Porperty && k >= 3) {
+            fValue *= d.AttackPower * b;
+        } else {
+            continue;
+        }
+        for (float f : combo.vecFactor) fValue *= f;
+        if (combo.nColor == 6) fHeal += fValue;
+        else if (k <= 5) fSingle += fValue;
+        else fArea += fValue;
+    }
+    if (fArea > 0) d.AreaAttackValue = (float)fArea;
+    if (fSingle > 0) d.SingleAttackValue = (float)fSingle;
+    if (fHeal > 0) d.HealValue = (int)fHeal;
+
+    if (!m_pDamageLabel) return;
+    if (d.SingleAttackValue > 0 || d.AreaAttackValue > 0) {
+        const CCPoint offset((float)m_nDamageTextOffsetX, (float)m_nDamageTextOffsetY);
+        m_pDamageLabel->runAction(CCJumpTo::create(kLabelJumpTime, offset, kLabelJumpHeight, 1));
+    } else {
+        m_pDamageLabel->setString("");
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Game/FightLevelPearlPanel.h"
+#include "Game/GameComboInfo.h"
 #include "Game/GameEvent.h"
 #include "Game/GameMissile.h"
 #include "Game/GameRole.h"
@@ -16,6 +17,7 @@
 #include "Game/PZMissileManager.h"
 #include "Game/Zombie.h"
 #include "battle_test_kit.h"
+#include "label_nodes/CCLabelBMFont.h"
 #include "scene/CCNode.h"
 
 using namespace battletest;
@@ -584,4 +586,86 @@ TEST_F(AttackTest, ZombieLaunchersWithoutZombies)
     EXPECT_TRUE(m_pFight->getGameEvents().empty());
     p->setGameState(m_pFight);
     CGameState_PlantZombie_Ver2::purgeShared();
+}
+
+namespace {
+
+PearlComboInfo combo(int color, int count, float factor = 1.0f)
+{
+    PearlComboInfo c;
+    c.nColor = color;
+    for (int i = 0; i < count; ++i) {
+        c.vecPearlIdx.push_back(i);
+        c.vecFactor.push_back(factor);
+    }
+    return c;
+}
+
+}  // namespace
+
+// The turn's combos become the attack and heal values: every combo raises the bonus, a heart
+// combo heals, one of the role's colour strikes one target (3 to 5 pearls) or all (6 or more).
+TEST_F(AttackTest, AttackValuesFromTheCombos)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<PearlComboInfo> combos;
+        int recoverUp;
+        double single, area;
+        int heal;
+    } rows[] = {
+        {"fire 4, heart 3, fire 6", {combo(2, 4), combo(6, 3), combo(2, 6)}, 0, 133.1, 157.3, 60},
+        {"other colours only raise the bonus", {combo(1, 3), combo(2, 3)}, 0, 110, -1, 0},
+        {"enhanced pearls", {combo(2, 3, 1.5f)}, 0, 100 * 1.5 * 1.5 * 1.5, -1, 0},
+        {"recover up", {combo(6, 5)}, 20, -1, -1, 72},
+        {"nothing of the role's colour", {combo(3, 5)}, 0, -1, -1, 0},
+        {"no combo", {}, 0, -1, -1, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        SC_CombatTeamMember m = makeMember(1000, 0, 2, "");
+        m.Attack = 100;
+        m.Restore = 50;
+        GameRole* pRole = makeRole(m);
+        GameComboInfo info;
+        info.m_vecPearlComboInfo = r.combos;
+        pRole->setComboInfo(&info);
+        if (r.recoverUp) pRole->setRecoverUPFactor(r.recoverUp);
+        pRole->updateDamage();
+        EXPECT_NEAR(r.single, pRole->getRoleData().SingleAttackValue, 1e-4);
+        EXPECT_NEAR(r.area, pRole->getRoleData().AreaAttackValue, 1e-4);
+        EXPECT_EQ(r.heal, pRole->getRoleData().HealValue);
+    }
+
+    // A dead role or one without combo info keeps its values.
+    SC_CombatTeamMember m = makeMember(1000, 0, 2, "");
+    GameRole* pRole = makeRole(m);
+    pRole->updateDamage();
+    EXPECT_EQ(-1, pRole->getRoleData().SingleAttackValue);
+    GameComboInfo info;
+    info.m_vecPearlComboInfo = {combo(2, 3)};
+    pRole->setComboInfo(&info);
+    pRole->addSimHP(-100000);
+    pRole->updateDamage();
+    EXPECT_EQ(-1, pRole->getRoleData().SingleAttackValue);
+}
+
+// The damage label counts up to the value in about a second.
+TEST_F(AttackTest, TheDamageLabelCountsUp)
+{
+    SC_CombatTeamMember m = makeMember(1000, 0, 2);
+    m.Attack = 600;
+    GameRole* pRole = makeRole(m);
+    ASSERT_TRUE(pRole->getDamageLabel());
+    GameComboInfo info;
+    info.m_vecPearlComboInfo = {combo(2, 3)};
+    pRole->setComboInfo(&info);
+    pRole->updateDamage();
+    step(59);
+    EXPECT_STREQ("590", pRole->getDamageLabel()->getString());
+    step(1);
+    EXPECT_STREQ("600", pRole->getDamageLabel()->getString());
+    step(5);
+    EXPECT_STREQ("600", pRole->getDamageLabel()->getString());
 }
