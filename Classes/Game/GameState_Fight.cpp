@@ -390,7 +390,9 @@ std::string CGameState_Fight::missionID() const
 void CGameState_Fight::onBattleLost()
 {
     const std::string mission = missionID();
-    if (!mission.empty()) CPlatformHelper::onFailed(mission.c_str(), nullptr);
+    // The analytics service refuses a missing cause, which would drop the report: no cause is an
+    // empty one.
+    if (!mission.empty()) CPlatformHelper::onFailed(mission.c_str(), "");
     CUIWindowManager* pWindows = CUIWindowManager::shared();
     pWindows->pushUIWnd(E_UIWND_SettleAccountsFail);
     CGuiSettleAccountFailed* pWindow =
