@@ -154,8 +154,11 @@ public:
     const SC_ActInsSync_ShowInfo* getShowInfo_ActIns() const { return m_pShowInfo_ActIns; }
 
 #ifdef TARNELS_TEST_HOOKS
-    // Runs right before the request is handed to the HTTP engine.
-    static void setBeforePostHook(void (*pfnHook)());
+    // Tests stand between the pool and the HTTP engine (to refuse a post, or to lose the network
+    // right before it); null restores CHttpEngine::onRequest.
+    typedef bool (*PFN_PostRequest)(const std::string& strBody, void (cocos2d::CCObject::*pfnReply)(void*),
+                                    cocos2d::CCObject* pTarget, const char* szWaitingText, bool bShowWaiting);
+    static void setRequestPoster(PFN_PostRequest pfnPoster);
 #endif
 
 private:

@@ -27,8 +27,17 @@ using KelvoHelper::KVJsonEngine;
 namespace {
 
 #ifdef TARNELS_TEST_HOOKS
-void (*s_pfnBeforePost)() = nullptr;
+CInstanceSyncData::PFN_PostRequest s_pfnPoster = nullptr;
 #endif
+
+bool postRequest(const std::string& strBody, SEL_HttpEngineCallback pfnReply, cocos2d::CCObject* pTarget,
+                 const char* szWaitingText, bool bShowWaiting)
+{
+#ifdef TARNELS_TEST_HOOKS
+    if (s_pfnPoster) return s_pfnPoster(strBody, pfnReply, pTarget, szWaitingText, bShowWaiting);
+#endif
+    return CHttpEngine::onRequest(E_Url_GameServer, strBody, pfnReply, pTarget, szWaitingText, bShowWaiting);
+}
 
 bool isInstanceKind(int nKind) { return nKind == 1 || nKind == 2; }
 
@@ -48,7 +57,7 @@ void post(E_UIWindowId eId, int nEvent) { CUIWindowManager::shared()->postEvent(
 }  // namespace
 
 #ifdef TARNELS_TEST_HOOKS
-void CInstanceSyncData::setBeforePostHook(void (*pfnHook)()) { s_pfnBeforePost = pfnHook; }
+void CInstanceSyncData::setRequestPoster(PFN_PostRequest pfnPoster) { s_pfnPoster = pfnPoster; }
 #endif
 
 void CInstanceSyncData::trySynRecord(int nSyncKind, int nBattleMode, E_SyncMoment eMoment)
@@ -97,13 +106,9 @@ void CInstanceSyncData::syncRecord()
     // Busy before the post: a refusal or a reply made up inside the call (no network) must find
     // the flag set so that its handling clears it.
     m_bBusy = true;
-#ifdef TARNELS_TEST_HOOKS
-    if (s_pfnBeforePost) s_pfnBeforePost();
-#endif
     // The engine may deliver a made-up reply inside the call; keep the pool alive through it.
     retain();
-    bool bPosted = CHttpEngine::onRequest(E_Url_GameServer, strBody, pfnReply, this,
-                                          bWaiting ? strTip.c_str() : nullptr, bWaiting);
+    bool bPosted = postRequest(strBody, pfnReply, this, bWaiting ? strTip.c_str() : nullptr, bWaiting);
     if (!bPosted) {
         m_bBusy = false;
         cocos2d::CCLog("CInstanceSyncData::syncRecord: the request was refused, the records wait");

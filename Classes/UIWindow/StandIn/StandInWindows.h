@@ -22,21 +22,6 @@
 // Stand-ins with the members other parts of the program call; each call is recorded.
 
 
-class CGuiMainScene_V2 : public CGuiStandIn
-{
-public:
-    CGuiMainScene_V2() : CGuiStandIn(E_UIWND_MainScene_V2) {}
-    void setPhysicalPower(int nValue) { recordCall("setPhysicalPower(" + std::to_string(nValue) + ")"); }
-    void setGameCurrency(int nValue) { recordCall("setGameCurrency(" + std::to_string(nValue) + ")"); }
-    void setAntsCurrency(int nValue) { recordCall("setAntsCurrency(" + std::to_string(nValue) + ")"); }
-    void onBtn_Friend() { recordCall("onBtn_Friend()"); }
-    // A server reply handler: the reply text, zero-terminated.
-    void response(void* pData)
-    {
-        recordCall(std::string("response(") + (pData ? static_cast<const char*>(pData) : "") + ")");
-    }
-};
-
 class CGuiSettleAccount : public CGuiStandIn
 {
 public:
@@ -56,21 +41,6 @@ public:
         recordCall("setParamNeeded_ActIns(" + std::to_string(nGold) + ", " + std::to_string(nExp) + ", " +
                    std::to_string(nStars) + ", " + std::to_string(nInstanceType) + ", " + std::to_string(nStageKind) +
                    ", " + std::to_string(vecAwards.size()) + " awards)");
-    }
-};
-
-class CGuiSettleAccountFailed : public CGuiStandIn
-{
-public:
-    CGuiSettleAccountFailed() : CGuiStandIn(E_UIWND_SettleAccountsFail) {}
-    void setParamNeeded_Instance(int nInstanceType, int nStageKind, int nSceneId, int nStageId)
-    {
-        recordCall("setParamNeeded_Instance(" + std::to_string(nInstanceType) + ", " + std::to_string(nStageKind) +
-                   ", " + std::to_string(nSceneId) + ", " + std::to_string(nStageId) + ")");
-    }
-    void setParamNeeded_ActIns(int nInstanceType, int nStageKind)
-    {
-        recordCall("setParamNeeded_ActIns(" + std::to_string(nInstanceType) + ", " + std::to_string(nStageKind) + ")");
     }
 };
 

@@ -32,7 +32,7 @@ SyncPoolTest::~SyncPoolTest()
     env.step(4);
     for (int id = 0; id <= 108; ++id) ns_StandIn::record((E_UIWindowId)id).onEventHook = nullptr;
     CInstanceSyncData::purgeShared();
-    CInstanceSyncData::setBeforePostHook(nullptr);
+    CInstanceSyncData::setRequestPoster(nullptr);
     CGuideHelper::purgeShared();
     ns_StandIn::resetStandInRecords();
 }

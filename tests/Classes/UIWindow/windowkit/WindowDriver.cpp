@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -144,6 +145,8 @@ WindowDriver::WindowDriver()
     KelvoHelper::CKVNetwork::setNetStatusOverride(-1);
     seed(1);
     m_nFirstLogLine = CCConsoleCapture::logLines().size();
+    // A test may run several drivers in turn on its one session of the server.
+    m_nFirstRequest = GameServer::shared().log().size();
 }
 
 WindowDriver::~WindowDriver()
@@ -395,7 +398,9 @@ void WindowDriver::serverFixture(const std::string& strName, const std::string& 
 std::vector<gameserver::LogEntry> WindowDriver::requests()
 {
     std::vector<gameserver::LogEntry> out;
-    for (gameserver::LogEntry& e : GameServer::shared().log()) {
+    std::vector<gameserver::LogEntry> log = GameServer::shared().log();
+    log.erase(log.begin(), log.begin() + std::min(m_nFirstRequest, log.size()));
+    for (gameserver::LogEntry& e : log) {
         if (e.path.find("/api/") == 0 || e.methodName.empty()) continue;
         out.push_back(std::move(e));
     }

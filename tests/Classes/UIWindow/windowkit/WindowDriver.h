@@ -135,7 +135,8 @@ public:
     // ---- stand-in server
     // Writes <name>.json into this test's fixture folder, which the server then reads first.
     void serverFixture(const std::string& strName, const std::string& strJson);
-    // The game requests of this test's session, in order (the launch report left out).
+    // The game requests of this test's session since the driver started, in order (the
+    // publisher's report left out).
     std::vector<gameserver::LogEntry> requests();
     std::vector<std::string> methods();
     // Frames (the HTTP worker finished before each) until no request the program sent is still
@@ -148,6 +149,7 @@ private:
     cocos2d::testkit::TempDir m_fixtures;
     wndtest::WindowEnv m_env;
     std::size_t m_nFirstLogLine = 0;
+    std::size_t m_nFirstRequest = 0;
 };
 
 // The scales of a trace at each 0.1 s step (indexes 6, 12, 18, 24), rounded to 0.01: a label
