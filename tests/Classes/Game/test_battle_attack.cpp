@@ -104,7 +104,7 @@ protected:
         ASSERT_EQ(1, m_pFight->getTeamRight()->initTeam(&m_rightTeam, m_pFight));
         for (int i = 0; i < 5; ++i) {
             place(m_pFight->getTeamLeft()->getGameRole(i), 0, i, 0, 0);
-            place(m_pFight->getTeamRight()->getGameRole(i), 1, i, 890, 14);
+            place(m_pFight->getTeamRight()->getGameRole(i), 1, i, m_nRightX, m_nRightY);
         }
         m_pFight->clearGameEvent();
     }
@@ -151,6 +151,8 @@ protected:
     }
 
     CGameState_Fight* m_pFight = nullptr;
+    int m_nRightX = 890;
+    int m_nRightY = 14;
     SC_CombatTeam m_rightTeam;
     FightLevelPearlPanel m_board;
 };
@@ -225,6 +227,28 @@ TEST_F(AttackTest, WavesAndTheirDelays)
         CGameState_Fight::purgeShared();
         m_pFight = CGameState_Fight::shared();
     }
+}
+
+// A target at no distance, a missing target or another battle kind: nothing is queued, and the
+// action still counts as taken.
+TEST_F(AttackTest, MissilesThatCannotFly)
+{
+    m_nRightX = 90;  // the enemies stand on the attacker's shoot point
+    fight({{1, 1000}}, {{4, 1000}, {4, 1000}});
+    EXPECT_EQ(0.0f, m_pFight->calRoleDistance(0, 0, 1, 0));
+    values(left(0), 100, 100);
+    EXPECT_EQ(1, left(0)->attack());
+    EXPECT_TRUE(m_pFight->getGameEvents().empty());
+    EXPECT_EQ(1000, right(0)->getSimHP());
+    EXPECT_EQ(GRS_Idle, left(0)->getState());
+    EXPECT_EQ(0, left(0)->launchOneMissileToRole(nullptr, 100, 0));
+    EXPECT_EQ(0, left(0)->addEventTargetRoleUnderAttack(nullptr, 0, -10, 0));
+
+    TestBattleState* pOther = newState(EBK_Fight);
+    left(0)->setGameState(pOther);
+    EXPECT_EQ(0, left(0)->launchOneMissileToRole(right(1), 100, 0)) << "not the fight state";
+    EXPECT_TRUE(pOther->getGameEvents().empty());
+    left(0)->setGameState(m_pFight);
 }
 
 // Without any attack value the role does nothing, not even its before-attack skills.

@@ -16,6 +16,7 @@
 #include "Game/GameState_Fight.h"
 #include "Game/PZMissileManager.h"
 #include "GameState/GameStateManager.h"
+#include "UIWindow/Battle/GuiSettleAccountsFailed.h"
 #include "UIWindow/Guide/GuideHelper.h"
 #include "WindowDriver.h"
 #include "analytics/AnalyticsService.h"
@@ -289,8 +290,11 @@ TEST_F(FightStateTest, NoLivingHeroLosesAtOnce)
     frames(0.15f);
     EXPECT_EQ(24, m_pFight->getSubState());
     EXPECT_TRUE(d.isOpen(E_UIWND_SettleAccountsFail));
-    EXPECT_EQ(std::vector<std::string>{"setParamNeeded_Instance(1, 1, 4, 2)"},
-              WindowDriver::spy(E_UIWND_SettleAccountsFail).vecCalls);
+    auto* pLost = dynamic_cast<CGuiSettleAccountFailed*>(d.held(E_UIWND_SettleAccountsFail));
+    ASSERT_TRUE(pLost);
+    EXPECT_EQ(1, pLost->getInstanceType());
+    EXPECT_EQ(1, pLost->getStageKind());
+    EXPECT_EQ(1, d.logLines("CGuiSettleAccountFailed::setParamNeeded_Instance")) << "no record was entered";
     ASSERT_EQ(1u, CAnalyticsService::shared()->calls().size());
     EXPECT_NE(std::string::npos, CAnalyticsService::shared()->calls()[0].find("4-2"));
     EXPECT_NE(std::string::npos, CAnalyticsService::shared()->calls()[0].find("ailed"));
