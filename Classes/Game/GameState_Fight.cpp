@@ -59,7 +59,7 @@ CGameState_Fight::CGameState_Fight()
     : m_pPanel(new FightLevelPearlPanel()), m_pUI(nullptr), m_curRound(1), m_nMoveCount(0), m_nEnemyTurn(0),
       m_nAILevel(1), m_nAIColorPriority(0), m_pDragPearl(new FightLevelPearl()), m_pHandSprite(nullptr),
       m_fDragTime(0), m_fDragLimit(kDefaultDragLimit), m_nCombosThisTurn(0), m_nDragCell(-1), m_nSceneID(0),
-      m_nStageID(1), m_nRolesPlaced(0), m_nAwardsShown(0), m_nAIPathLength(0), m_bBoardTurnLogged(false)
+      m_nStageID(1), m_nRolesPlaced(0), m_nAwardsShown(0), m_nAIPathLength(0)
 {
     m_nBattleKind = EBK_Fight;
     m_pPanel->setGameState(this);
@@ -606,26 +606,22 @@ int CGameState_Fight::loadRightTeam()
 // ---------------------------------------------------------------------------------------------
 // The board turn: declared for the screen and the sub-states; its issue builds them.
 
-void CGameState_Fight::onBtnDragBegan() { CCLog("CGameState_Fight::onBtnDragBegan: the board turn is not built yet"); }
-void CGameState_Fight::onBtnDragMoved() {}
-void CGameState_Fight::onBtnDragEnded() {}
-void CGameState_Fight::endDragPearl() { CCLog("CGameState_Fight::endDragPearl: the board turn is not built yet"); }
-
-void CGameState_Fight::getAIMoveSequence()
+void CGameState_Fight::boardTurnNotBuilt(const char* szOperation)
 {
-    CCLog("CGameState_Fight::getAIMoveSequence: the board turn is not built yet");
+    // Some are called every frame while their sub-state lasts: one line per operation is enough.
+    if (m_setBoardTurnLogged.insert(szOperation).second) {
+        CCLog("CGameState_Fight::%s: the board turn is not built yet", szOperation);
+    }
 }
 
-void CGameState_Fight::onAIDragEnded() {}
-
-void CGameState_Fight::testEliminate()
-{
-    // Called every frame while the board is settled; one line for the whole wait is enough.
-    if (!m_bBoardTurnLogged) CCLog("CGameState_Fight::testEliminate: the board turn is not built yet");
-    m_bBoardTurnLogged = true;
-}
-
-void CGameState_Fight::beginPearlDrop() { CCLog("CGameState_Fight::beginPearlDrop: the board turn is not built yet"); }
+void CGameState_Fight::onBtnDragBegan() { boardTurnNotBuilt("onBtnDragBegan"); }
+void CGameState_Fight::onBtnDragMoved() { boardTurnNotBuilt("onBtnDragMoved"); }
+void CGameState_Fight::onBtnDragEnded() { boardTurnNotBuilt("onBtnDragEnded"); }
+void CGameState_Fight::endDragPearl() { boardTurnNotBuilt("endDragPearl"); }
+void CGameState_Fight::getAIMoveSequence() { boardTurnNotBuilt("getAIMoveSequence"); }
+void CGameState_Fight::onAIDragEnded() { boardTurnNotBuilt("onAIDragEnded"); }
+void CGameState_Fight::testEliminate() { boardTurnNotBuilt("testEliminate"); }
+void CGameState_Fight::beginPearlDrop() { boardTurnNotBuilt("beginPearlDrop"); }
 
 // ---------------------------------------------------------------------------------------------
 // Role queries

@@ -67,7 +67,8 @@ public:
     // Shows a skill's effect animation on the fight screen; nothing until the screen exists.
     void playSkillEffect(const std::string& name);
 
-    // The board turn. Declared for the screen and the sub-states; they do nothing yet.
+    // The board turn. Declared for the screen and the sub-states; until it is built each only
+    // logs, once, that it is missing.
     void onBtnDragBegan();
     void onBtnDragMoved();
     void onBtnDragEnded();
@@ -84,7 +85,6 @@ public:
     float getDragTime() const { return m_fDragTime; }
     float getDragLimit() const { return m_fDragLimit; }
     int getEnemyTurn() const { return m_nEnemyTurn; }
-    int getFetchItemShown() const { return m_nFetchItem; }
     FightLevelPearlPanel* getPanel() const { return m_pPanel; }
     FightLevel_Data& getLevelData() { return m_levelData; }
     FightLevelPearl* getDragPearl() const { return m_pDragPearl; }
@@ -113,6 +113,8 @@ private:
     void onBattleWon();
     // The mission id of the loaded stage for analytics, or "" for none.
     std::string missionID() const;
+    // One log line per board-turn operation called before the board turn is built.
+    void boardTurnNotBuilt(const char* szOperation);
     // Missiles, pop numbers and queued events go; shared by onExit and the destructor.
     void clearBattleDisplay();
 
@@ -139,8 +141,8 @@ private:
     std::vector<int> m_vecAIPath;
     int m_nAIPathLength;
 
-    bool m_bBoardTurnLogged;
     std::set<std::string> m_setMissingWidgets;
+    std::set<std::string> m_setBoardTurnLogged;
     std::vector<int> m_vecSubStateTrace;
 };
 

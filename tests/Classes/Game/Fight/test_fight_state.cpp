@@ -357,6 +357,47 @@ TEST_F(FightStateTest, WaitsOnlyForWhatActs)
     EXPECT_EQ(1, m_pFight->getCurRound());
 }
 
+// The round boundary: the enemy's actions end the round, the round counter grows, the banner
+// shows and the next round clears the round flags and hands the board to the player.
+TEST_F(FightStateTest, FromOneRoundToTheNext)
+{
+    ASSERT_TRUE(m_pFight->loadLevel(4, 2));
+    m_pFight->clearSubStateTrace();
+    m_pFight->changeSubState(33);
+    EXPECT_EQ(join(range(33, 38), {22, 7}), m_pFight->getSubStateTrace());
+    EXPECT_EQ(2, m_pFight->getCurRound());
+    EXPECT_EQ(1, d.logLines("m_curRound = 2"));
+
+    CGameState_Fight::s_TeamBewitchingDone = true;
+    CGameState_Fight::s_TeamPullWoodFromBoatDone = true;
+    frames(0.82f);
+    EXPECT_EQ(join(range(33, 38), {22, 7, 21, 3}), m_pFight->getSubStateTrace());
+    EXPECT_EQ(2, m_pFight->getSubState()) << "the player's input, without an entry action";
+    EXPECT_FALSE(CGameState_Fight::s_TeamBewitchingDone);
+    EXPECT_FALSE(CGameState_Fight::s_TeamPullWoodFromBoatDone);
+    EXPECT_EQ(0, m_pFight->getEnemyTurn());
+
+    // The player's turn ends in the enemy's banner, then the enemy's drag begins.
+    PearlComboInfo combo;
+    combo.nColor = 2;
+    combo.vecPearlIdx = {0, 1, 2};
+    m_pFight->getLevelData().addPearlComboInfo(&combo);
+    m_pFight->clearSubStateTrace();
+    m_pFight->changeSubState(32);
+    EXPECT_EQ((std::vector<int>{32, 8}), m_pFight->getSubStateTrace());
+    EXPECT_TRUE(m_pFight->getLevelData().m_comboInfo.m_vecPearlComboInfo.empty());
+    frames(0.82f);
+    EXPECT_EQ((std::vector<int>{32, 8, 4, 11}), m_pFight->getSubStateTrace());
+    EXPECT_EQ(1, m_pFight->getEnemyTurn());
+    EXPECT_EQ(1, d.logLines("getAIMoveSequence: the board turn is not built yet"));
+
+    // All heroes dead at the end of the enemy's actions: lost.
+    for (int i = 0; i < 5; ++i) left(i)->addSimHP(-100000);
+    m_pFight->clearSubStateTrace();
+    m_pFight->changeSubState(38);
+    EXPECT_EQ((std::vector<int>{38, 23}), m_pFight->getSubStateTrace());
+}
+
 // Pausing freezes the state and the director; resuming goes on where it stopped.
 TEST_F(FightStateTest, PauseAndResume)
 {
