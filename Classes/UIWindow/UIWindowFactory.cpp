@@ -1,6 +1,7 @@
 #include "UIWindow/UIWindowFactory.h"
 
 #include "Game/GuiGameSurrender.h"
+#include "UIWindow/Battle/GuiSettleAccounts.h"
 #include "UIWindow/Battle/GuiSettleAccountsFailed.h"
 #include "UIWindow/Common/GuiCommonExpTip.h"
 #include "UIWindow/Common/GuiCommonGeneTip.h"
