@@ -18,3 +18,25 @@ void PZLevelPearlPanel::getPearlOnAttack(std::vector<PZPearl*>&) {}
 void PZLevelPearlPanel::getPearlDied(std::vector<PZPearl*>&) {}
 
 bool CZombie::tryCastSkill(int, int, int, bool) { return false; }
+int CZombie::calRealDamage(stDamageInfo*, int*) { return 0; }
+
+void CZombie::addSimHP(int nDelta)
+{
+    const long long sum = (long long)m_nSimHP + nDelta;
+    m_nSimHP = sum < 0 ? 0 : sum > 2147483647 ? 2147483647 : (int)sum;
+}
+
+PZLevelPearlPanelGrid::~PZLevelPearlPanelGrid() {}
+
+void PZLevelPearlPanelGrid::setBlock(bool bBlock, int nHP)
+{
+    m_nBlockFlags = bBlock ? 1 : 0;
+    if (bBlock) m_nBlockHP = nHP;
+}
+
+void PZLevelPearlPanelGrid::enableBlock(bool bEnable)
+{
+    m_nBlockFlags = bEnable ? (m_nBlockFlags | 2) : (m_nBlockFlags & ~2);
+}
+
+cocos2d::CCNode* PZLevelPearlPanelGrid::getBlockAnim() { return nullptr; }

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <vector>
+#include "DataPool/InstanceSyncData/InstanceSyncDataStructure.h"
 #include "UIWindow/StandIn/GuiStandIn.h"
 
 // Stand-ins for the windows other issues build. Each is replaced by the window's own class:
@@ -20,7 +21,6 @@
 
 // Stand-ins with the members other parts of the program call; each call is recorded.
 
-struct SC_InstanceSync_AwardData;
 
 class CGuiStageMopupResult : public CGuiStandIn
 {
