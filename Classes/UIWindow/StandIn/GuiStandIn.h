@@ -35,6 +35,8 @@ struct SC_StandInRecord
 
 namespace ns_StandIn {
 SC_StandInRecord& record(E_UIWindowId eId);
+// The ids of the stand-ins opened (onInit), in order, across ids.
+const std::vector<int>& openedInOrder();
 void resetStandInRecords();
 }  // namespace ns_StandIn
 
