@@ -191,6 +191,8 @@ class Session:
         self.users = Users(rows if isinstance(rows, list) else [])
         # Logins the publisher's stand-in answered with code 1 (see publisher.py).
         self.publisher_logins = []
+        # Mails the players deleted through "deleteUserEmail", by user id (see handlers/mail.py).
+        self.deleted_mails = {}
 
     def reset(self):
         self.switches.clear()
