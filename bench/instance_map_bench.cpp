@@ -4,10 +4,11 @@
 //   next-goal pass), beside the floor of moving the same ten chapter layouts by the same step;
 // - the ring built at opening (nine chapters with their buildings and boxes), beside the floor
 //   of building the nine chapter pages alone.
-// The drag runs back and forth over the same chapters, so every repetition sees the same ring.
+// The drag sweeps the whole strip and back, so every repetition ends with the ring it began with.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -148,12 +149,13 @@ void BM_WorldMapDragFrame(benchmark::State& state)
         state.SkipWithError("the world map did not open");
         return;
     }
-    // Grow the ring to ten chapters, then drag back and forth across one chapter's width, which
-    // adds a chapter at one end and drops one at the other on each turn.
-    for (int i = 0; i < 20 && chapters(pWindow) < 10; ++i) pWindow->UpdateArrInsMapByMovedX(-100);
+    // Grow the ring to ten chapters, then sweep from one end of the twelve chapters to the other
+    // and back: each sweep adds chapters at the open end and drops them at the far end.
+    for (int i = 0; i < 40 && chapters(pWindow) < 10; ++i) pWindow->UpdateArrInsMapByMovedX(-100);
+    for (int i = 0; i < 60; ++i) pWindow->UpdateArrInsMapByMovedX(100);
     const float dt = 1.0f / 60;
     const float fStep = 23;
-    const int nStepsPerWay = 40;
+    const int nStepsPerWay = 200;
     int nStep = 0;
     std::vector<double> frame, floor;
     for (auto _ : state) {
@@ -177,6 +179,8 @@ void BM_WorldMapDragFrame(benchmark::State& state)
     const double frameMs = medianMs(frame), floorMs = medianMs(floor);
     state.counters["chapters"] = chapters(pWindow);
     state.counters["drag_frame_budget_share"] = frameMs / kBudgetMs;
+    // The frames that build a chapter at the open end and drop one at the far end.
+    state.counters["worst_frame_budget_share"] = *std::max_element(frame.begin(), frame.end()) / kBudgetMs;
     state.counters["move_only_budget_share"] = floorMs / kBudgetMs;
     state.counters["ratio_to_move_only"] = floorMs > 0 ? frameMs / floorMs : 0;
 }
@@ -215,6 +219,6 @@ void BM_WorldMapRingBuild(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_WorldMapDragFrame)->Iterations(400);
+BENCHMARK(BM_WorldMapDragFrame)->Iterations(800);
 BENCHMARK(BM_WorldMapRingBuild)->Iterations(30);
 BENCHMARK_MAIN();
