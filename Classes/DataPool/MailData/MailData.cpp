@@ -49,14 +49,23 @@ bool ensureTables()
     return bReward && bMail;
 }
 
-// The mail's rows in both tables, mail first.
+bool execMail(const char* szSql)
+{
+    return CKVSqliteMgr::shared()->sql_exec(LDBT_MailData, szSql, NULL, NULL, NULL);
+}
+
+// The mail's rows in both tables, mail first, or neither: a mail row gone while its rewards
+// stay would leave the mail in its list with nothing to load it back from.
 bool deleteRows(const std::string& strID)
 {
+    if (!execMail("SAVEPOINT mail_rows;")) return false;
     const char* szKey = CMailDataTbl::getKeyInDB(TblMailData_TNUserEmail);
     std::vector<SC_Condition> conditions;
     conditions.emplace_back(szKey, strID.c_str(), true);
-    if (!CMailDataSql::deleteRec(TblMailData_TNUserEmail, conditions)) return false;
-    return CMailDataSql::deleteRec(TblMailData_TNEmailReward, conditions);
+    bool bDeleted = CMailDataSql::deleteRec(TblMailData_TNUserEmail, conditions) &&
+                    CMailDataSql::deleteRec(TblMailData_TNEmailReward, conditions);
+    if (!bDeleted) execMail("ROLLBACK TO mail_rows;");
+    return execMail("RELEASE mail_rows;") && bDeleted;
 }
 
 // A mail's row and then its rewards' rows.
@@ -202,8 +211,9 @@ int CMailData::parseJson_MailData(const char* szReply, bool bFullSync)
         m_vecTNUserEmail.push_back(std::move(pMail));
         bSaved = saveMail(*m_vecTNUserEmail.back());
     }
-    // The rows written before a failure are kept, as their mails stay in the live list.
-    bool bCommitted = !pTransaction || pTransaction->commit();
+    // The rows written before a failure are kept, as their mails stay in the live list. Without
+    // a transaction (BEGIN refused) every row was written on its own already.
+    bool bCommitted = !pTransaction || !pTransaction->isOpen() || pTransaction->commit();
     if (!bSaved || !bCommitted) {
         cocos2d::CCLog("CMailData::parseJson_MailData: a mail could not be saved");
         return 0;
@@ -282,10 +292,8 @@ int CMailData::deleteSCTNUserEmail_Immediately(const char* szID)
     if (!isId(szID)) return 0;
     VecTNUserEmail::iterator it = findMail(m_vecTNUserEmail, szID);
     if (it == m_vecTNUserEmail.end()) return 1;
-    // Both tables or neither: a mail row gone while its rewards stay would be lost half-way.
     ensureTables();
-    KelvoDB::CKVSqliteTransaction transaction(LDBT_MailData);
-    if (!deleteRows((*it)->TNUserEmailID) || !transaction.commit()) {
+    if (!deleteRows((*it)->TNUserEmailID)) {
         cocos2d::CCLog("CMailData::deleteSCTNUserEmail_Immediately: mail %s could not be deleted", szID);
         return 0;
     }
@@ -336,6 +344,7 @@ int CMailData::parseJsonData_delete(void* pReply)
     ensureTables();
     std::vector<bool> vecDeleted(m_vecDeletedTNUserEmail.size(), false);
     KelvoDB::CKVSqliteTransaction transaction(LDBT_MailData);
+    if (!transaction.isOpen()) return 0;
     for (size_t i = 0; i < m_vecDeletedTNUserEmail.size(); ++i)
         vecDeleted[i] = deleteRows(m_vecDeletedTNUserEmail[i]->TNUserEmailID);
     if (!transaction.commit()) {

@@ -23,7 +23,8 @@ bool isTable(E_TblMailData eTbl)
 
 const std::string& recordKey(E_TblMailData eTbl, const void* pRecord)
 {
-    if (eTbl == KelvoDB::TblMailData_TNEmailReward) return static_cast<const SC_TNEmailReward*>(pRecord)->TNEmailRewardID;
+    if (eTbl == KelvoDB::TblMailData_TNEmailReward)
+        return static_cast<const SC_TNEmailReward*>(pRecord)->TNEmailRewardID;
     return static_cast<const SC_TNUserEmail*>(pRecord)->TNUserEmailID;
 }
 

@@ -126,9 +126,12 @@ bool CMailDataTbl::getValuesSql(E_TblMailData eTbl, const void* pRecord, std::ve
     if (eTbl == TblMailData_TNEmailReward) {
         const SC_TNEmailReward* r = static_cast<const SC_TNEmailReward*>(pRecord);
         literals = {
-            FieldValueStrWithSingleQuote(r->TNEmailRewardID.c_str()), FieldValueStrWithSingleQuote(r->TNUserEmailID.c_str()),
-            FieldValueStrWithSingleQuote(r->GoodsType),               FieldValueStrWithSingleQuote(r->GoodsID),
-            FieldValueStrWithSingleQuote(r->Amount),                  FieldValueStrWithSingleQuote(r->GoodsStar),
+            FieldValueStrWithSingleQuote(r->TNEmailRewardID.c_str()),
+            FieldValueStrWithSingleQuote(r->TNUserEmailID.c_str()),
+            FieldValueStrWithSingleQuote(r->GoodsType),
+            FieldValueStrWithSingleQuote(r->GoodsID),
+            FieldValueStrWithSingleQuote(r->Amount),
+            FieldValueStrWithSingleQuote(r->GoodsStar),
             FieldValueStrWithSingleQuote(r->GoodsLevel),
         };
         return true;

@@ -88,6 +88,15 @@ std::vector<std::string> MailTest::rows(const char* szTable)
     return out;
 }
 
+bool MailTest::exec(const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(KelvoDB::CKVDBConfig::getDBFile(KelvoDB::LDBT_MailData).c_str(), &db) == SQLITE_OK &&
+              sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
 std::string MailTest::dump(const SC_TNUserEmail& m)
 {
     std::string text = m.TNUserEmailID + "|" + m.SenderId + "|" + m.SenderName + "|" + m.Date + "|" + m.Title + "|" +

@@ -46,6 +46,8 @@ protected:
     static std::vector<std::string> rows(const char* szTable);
     // A mail of the pool as one text: its fields in column order and its rewards.
     static std::string dump(const SC_TNUserEmail& mail);
+    // Runs statements on the mail database through a connection of our own.
+    static bool exec(const std::string& sql);
     static std::string dumpLive();
     static std::string liveIds();
     static std::string flaggedIds();

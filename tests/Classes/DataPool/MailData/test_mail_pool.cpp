@@ -10,6 +10,7 @@
 #include "Network/HttpEngine.h"
 #include "UIWindow/TarnelsDelegate.h"
 #include "base/CCConsole.h"
+#include "sqlite/KVSqliteMgr.h"
 
 using namespace mailtest;
 
@@ -310,4 +311,31 @@ TEST_F(MailTest, TheMailButtonsRequestMergesTheServersMailbox)
     EXPECT_EQ(1, pool()->parseJsonData(pSink->replies[1].c_str(), false));
     EXPECT_EQ("5003,5002", liveIds());
     pSink->release();
+}
+
+TEST_F(MailTest, FailedWritesKeepEachMailWhereItWas)
+{
+    // A reward table of another make: the first reward's insert fails and stops the merge.
+    ASSERT_TRUE(exec("CREATE TABLE TBL_TNEmailReward (TNEmailRewardID TEXT NOT NULL PRIMARY KEY, Other TEXT);"));
+    EXPECT_EQ(0, merge(threeMails()));
+    EXPECT_EQ("m1", liveIds()) << "kept, with the mail whose reward failed";
+    EXPECT_EQ(1u, rows("TBL_TNUserEmail").size()) << "the mail row written before the failure stays";
+
+    // Deletes that fail on the reward table change neither table nor list.
+    ASSERT_TRUE(exec("DROP TABLE TBL_TNEmailReward;"));
+    KelvoDB::CKVSqliteMgr::purgeShared();  // forgets the schema it took for the table
+    CMailData* p = freshPool();
+    ASSERT_EQ(1, merge(threeMails()));
+    ASSERT_TRUE(exec("CREATE TRIGGER keep BEFORE DELETE ON TBL_TNEmailReward BEGIN SELECT RAISE(ABORT, 'kept'); END;"));
+    EXPECT_EQ(0, p->deleteSCTNUserEmail_Immediately("m1"));
+    EXPECT_EQ("m1,m3,m2", liveIds());
+    EXPECT_EQ(3u, rows("TBL_TNUserEmail").size()) << "the mail row is not deleted without its rewards";
+
+    ASSERT_EQ(1, p->deleteSCTNUserEmail_AddFlag("m3"));
+    ASSERT_EQ(1, p->deleteSCTNUserEmail_AddFlag("m1"));
+    EXPECT_EQ(1, p->parseJsonData_delete((void*)"{\"code\":1,\"info\":{},\"errMsg\":\"\"}"));
+    EXPECT_EQ("m1", flaggedIds()) << "m3 had no rewards to keep it";
+    ASSERT_EQ(1, freshPool()->loadDBData(false));
+    EXPECT_EQ("m2", liveIds());
+    EXPECT_EQ("m1", flaggedIds());
 }

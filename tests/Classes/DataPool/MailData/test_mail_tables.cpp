@@ -92,7 +92,8 @@ TEST_F(MailTest, TheMailReaderTakesLenientValuesAndSkipsWhatIsNoReward)
         // Numbers as texts and a number as a text field.
         {"{\"TNUserEmailID\":7,\"EmailType\":\"3\",\"DeleteFlag\":\"1\"}", true, "7|||||3||0|0|1| []"},
         // Rewards as the text of an array (a table row), stray elements skipped.
-        {"{\"TNUserEmailID\":\"b\",\"TNEmailReward\":\"[{\\\"TNEmailRewardID\\\":\\\"r\\\",\\\"GoodsID\\\":\\\"9\\\"},5]\"}",
+        {"{\"TNUserEmailID\":\"b\","
+         "\"TNEmailReward\":\"[{\\\"TNEmailRewardID\\\":\\\"r\\\",\\\"GoodsID\\\":\\\"9\\\"},5]\"}",
          true, "b|||||0||0|0|0| [r:b:0:9:0:0:0;]"},
         {"{\"TNUserEmailID\":\"c\",\"TNEmailReward\":[\"x\",null,{\"TNEmailRewardID\":\"r\"}]}", true,
          "c|||||0||0|0|0| [r:c:0:0:0:0:0;]"},
@@ -123,7 +124,8 @@ TEST_F(MailTest, ReadingRowsStopsAtTheFirstRowThatIsNoObject)
     EXPECT_FALSE(CMailDataTbl::parseJson_VecTNUserEmail("", vec));
     EXPECT_FALSE(CMailDataTbl::parseJson_VecTNUserEmail("{\"a\":1}", vec));
     EXPECT_FALSE(CMailDataTbl::parseJson_VecTNUserEmail("[{", vec));
-    EXPECT_FALSE(CMailDataTbl::parseJson_VecTNUserEmail("[{\"TNUserEmailID\":\"a\"},3,{\"TNUserEmailID\":\"b\"}]", vec));
+    EXPECT_FALSE(
+        CMailDataTbl::parseJson_VecTNUserEmail("[{\"TNUserEmailID\":\"a\"},3,{\"TNUserEmailID\":\"b\"}]", vec));
     ASSERT_EQ(1u, vec.size()) << "the mail before the damaged row stays";
     EXPECT_EQ("a", vec[0]->TNUserEmailID);
 

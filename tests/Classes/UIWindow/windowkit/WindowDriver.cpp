@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -144,6 +145,10 @@ WindowDriver::WindowDriver()
     KelvoHelper::CKVNetwork::setNetStatusOverride(-1);
     seed(1);
     m_nFirstLogLine = CCConsoleCapture::logLines().size();
+    // A test may run several drivers in turn on its one session of the server.
+    m_nFirstRequest = GameServer::shared().log().size();
+    CUIWindowManager::setEventObserver(
+        [this](E_UIWindowId eId, int nEvent) { m_vecDelivered.emplace_back(eId, nEvent); });
 }
 
 WindowDriver::~WindowDriver()
@@ -151,6 +156,7 @@ WindowDriver::~WindowDriver()
     // Nothing of this test may be delivered into the next one.
     extension::CCHttpClient::getInstance()->waitForWorker(15000);
     m_env.step(2);
+    CUIWindowManager::setEventObserver(nullptr);
     manager()->clearAllUIWnd();
     m_env.step(1);
     purgeKitSingletons();
@@ -312,6 +318,15 @@ std::vector<int> WindowDriver::spiesOpened()
     return ns_StandIn::openedInOrder();
 }
 
+std::vector<int> WindowDriver::eventsTo(E_UIWindowId eId) const
+{
+    std::vector<int> out;
+    for (const auto& delivered : m_vecDelivered) {
+        if (delivered.first == eId) out.push_back(delivered.second);
+    }
+    return out;
+}
+
 int WindowDriver::logLines(const std::string& strText) const
 {
     const std::vector<std::string>& lines = CCConsoleCapture::logLines();
@@ -395,7 +410,9 @@ void WindowDriver::serverFixture(const std::string& strName, const std::string& 
 std::vector<gameserver::LogEntry> WindowDriver::requests()
 {
     std::vector<gameserver::LogEntry> out;
-    for (gameserver::LogEntry& e : GameServer::shared().log()) {
+    std::vector<gameserver::LogEntry> log = GameServer::shared().log();
+    log.erase(log.begin(), log.begin() + std::min(m_nFirstRequest, log.size()));
+    for (gameserver::LogEntry& e : log) {
         if (e.path.find("/api/") == 0 || e.methodName.empty()) continue;
         out.push_back(std::move(e));
     }

@@ -108,6 +108,8 @@ public:
     // The ids of the windows opened (onInit) since the driver started, in order, among the
     // stand-ins only.
     static std::vector<int> spiesOpened();
+    // The event codes delivered to a window (real or stand-in) since the driver started, in order.
+    std::vector<int> eventsTo(E_UIWindowId eId) const;
     // Log lines captured since the driver started that contain the text.
     int logLines(const std::string& strText) const;
 
@@ -135,7 +137,8 @@ public:
     // ---- stand-in server
     // Writes <name>.json into this test's fixture folder, which the server then reads first.
     void serverFixture(const std::string& strName, const std::string& strJson);
-    // The game requests of this test's session, in order (the launch report left out).
+    // The game requests of this test's session since the driver started, in order (the
+    // publisher's report left out).
     std::vector<gameserver::LogEntry> requests();
     std::vector<std::string> methods();
     // Frames (the HTTP worker finished before each) until no request the program sent is still
@@ -148,6 +151,8 @@ private:
     cocos2d::testkit::TempDir m_fixtures;
     wndtest::WindowEnv m_env;
     std::size_t m_nFirstLogLine = 0;
+    std::size_t m_nFirstRequest = 0;
+    std::vector<std::pair<E_UIWindowId, int>> m_vecDelivered;
 };
 
 // The scales of a trace at each 0.1 s step (indexes 6, 12, 18, 24), rounded to 0.01: a label

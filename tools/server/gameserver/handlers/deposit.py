@@ -21,8 +21,8 @@ def check_user_deposit_info(call):
     """The fixture's replies in turn: "not booked yet" answers, then the booked deposit with the
     player's profile (the fixture's members over the user's own) and the deposit's records."""
     reply = call.fixture_reply()
-    if reply.get('code') != 1:
-        return reply
+    if reply.get('code') != 1 or not isinstance(reply.get('info', {}), dict):
+        return reply  # refusals and damaged answers are served as they stand
     refused = _refused(call, 'checkUserDepositInfo', ('OrderID', 'OS_Type'))
     if refused:
         return refused
