@@ -282,6 +282,13 @@ TEST(HubFetch, FetchThenOpenOverLoopback)
         }
         ASSERT_TRUE(d.pump());
         EXPECT_EQ(c.method ? std::vector<std::string>{c.method} : std::vector<std::string>{}, d.methods());
+        if (c.method && std::string(c.method) == "<batch>") {
+            const std::vector<gameserver::LogEntry> log = d.requests();
+            std::vector<std::string> batch;
+            for (const auto& pair : log[0].batch) batch.push_back(pair.first);
+            EXPECT_EQ((std::vector<std::string>{"getIncreaseFriends", "getFriendRequestList", "getRecommendFriend"}),
+                      batch);
+        }
         for (int nId = 0; nId < kUIWindowIdCount; ++nId) {
             if (nId == E_UIWND_MainScene_V2) continue;
             EXPECT_EQ(nId == c.opens, d.isOpen(static_cast<E_UIWindowId>(nId))) << "window " << nId;
