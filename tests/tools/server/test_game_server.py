@@ -204,6 +204,28 @@ class ServerTest(unittest.TestCase):
         self.assertEqual([b['method'] for b in entry['batch']],
                          ['getIncreaseFriends', 'getFriendRequestList', 'getRecommendFriend'])
 
+    def test_lottery_draws_spend_what_the_user_has_and_refuse_the_rest(self):
+        def draw(code):
+            return self.post(single('{"TNUserID":"7","LotteryType":%s}' % code, method='userLottery'))
+        first = draw(5)  # the info fixture's one gold free draw
+        self.assertEqual(first['code'], 1, first)
+        self.assertEqual(first['info']['LotteryRecord']['Gold']['SurplusTimes'], 0)
+        self.assertEqual(first['info']['TNUser'], {'AntsCurrency': 0, 'GameCurrency': 0})
+        self.assertEqual(first['info']['Goods']['TNUserHeroCards'][0]['TNUserHeroCardsID'], 'hc-one')
+        # The info request now tells what the draws left.
+        info = self.post(single('{"TNUserID":"7"}', method='getUserLotteryInfo'))['info']
+        self.assertEqual(info['Gold']['SurplusTimes'], 0)
+        self.assertEqual(info['Gold']['TenUnitPrice'], 90000)
+        for code, message in [(5, 'no free draw left'), (4, 'not enough gold'), (1, 'not enough diamonds'),
+                              ('"4"', 'LotteryType'), ('true', 'LotteryType'), (9, 'LotteryType')]:
+            reply = draw(code)
+            self.assertEqual(reply['code'], 3, code)
+            self.assertIn(message, reply['errMsg'])
+        # Only the signed-in user draws.
+        other = self.post(single('{"TNUserID":"8","LotteryType":5}', method='userLottery'))
+        self.assertEqual(other['code'], 3)
+        self.assertIn('TNUserID', other['errMsg'])
+
     def test_active_report_path_logs_the_body_and_answers_code_one(self):
         body = 'http://127.0.0.1/api/open/Active.ashx?GameId=143&PlatformId=p%261'
         status, data = self.raw('/api/open/Active.ashx', body.encode())
