@@ -148,7 +148,7 @@ TEST_F(HubTest, EventsRedrawFromTheRecordWithoutPulseAndReachTheWorldMap)
 {
     d.player("\"GameCurrency\":1234,\"AntsCurrency\":56,\"PhysicalPower\":40,\"TotalPhysicalPower\":60");
     CGuiMainScene_V2* pHub = openHub();
-    ASSERT_NE(nullptr, d.fetch(E_UIWND_Instance));  // the world map's spy, held so events reach it
+    ASSERT_NE(nullptr, d.fetch(E_UIWND_Instance));  // the world map, held so events reach it
     ASSERT_TRUE(CUserInfo::shared()->setGameCurrency(2000));
     ASSERT_TRUE(CUserInfo::shared()->setAntsCurrency(60));
     ASSERT_TRUE(CUserInfo::shared()->setPhysicalPower(45));
@@ -167,12 +167,13 @@ TEST_F(HubTest, EventsRedrawFromTheRecordWithoutPulseAndReachTheWorldMap)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);
-        WindowDriver::spy(E_UIWND_Instance).vecEvents.clear();
+        const std::size_t nBefore = d.eventsTo(E_UIWND_Instance).size();
         d.manager()->postEvent(E_UIWND_MainScene_V2, c.event);
         d.step(1);
         EXPECT_EQ(c.text, d.text(pHub, c.label));
         EXPECT_EQ(kStill, windowkit::pulseSteps(d.scaleTrace(pHub, c.label, 25)));
-        EXPECT_EQ(std::vector<int>{c.forwarded}, WindowDriver::spyEvents(E_UIWND_Instance));
+        const std::vector<int> events = d.eventsTo(E_UIWND_Instance);
+        EXPECT_EQ(std::vector<int>{c.forwarded}, std::vector<int>(events.begin() + nBefore, events.end()));
     }
 }
 
@@ -188,7 +189,7 @@ TEST_F(HubTest, WithoutAPlayerRecordEveryEventChangesNothing)
     EXPECT_EQ("mainscene_v2_vip3.png", d.image(pHub, "Textrue_Num1"));
     EXPECT_FALSE(d.shown(pHub, "Textrue_Everyday_Flag"));
     EXPECT_FALSE(d.shown(pHub, "Textrue_SignIn_Flag"));
-    EXPECT_TRUE(WindowDriver::spyEvents(E_UIWND_Instance).empty());
+    EXPECT_TRUE(d.eventsTo(E_UIWND_Instance).empty());
 }
 
 TEST_F(HubTest, FeatureButtonsOpenTheirWindowsWithTheButtonSound)
