@@ -39,7 +39,7 @@ void purgeTeams()
 
 }  // namespace
 
-TeamTest::TeamTest()
+TeamTest::TeamTest(bool bSampleCards)
 {
     purgeTeams();
     d.player();
@@ -47,6 +47,7 @@ TeamTest::TeamTest()
       {"HeroDefinitionID":101,"HeroNum":1,"HeroName":"Aria","Porperty":2},
       {"HeroDefinitionID":102,"HeroNum":2,"HeroName":"Brann","Porperty":1},
       {"HeroDefinitionID":103,"HeroNum":3,"HeroName":"Cato","Porperty":3}])");
+    if (!bSampleCards) return;
     d.userRecords(R"({"TNUserHeroCards":[
       {"TNUserHeroCardsID":"h1","HeroDefinitionID":101,"Porperty":2,"Stars":3,"Used":1},
       {"TNUserHeroCardsID":"h2","HeroDefinitionID":102,"Porperty":1,"Stars":3,"Used":1},

@@ -18,7 +18,8 @@ namespace teamtest {
 class TeamTest : public ::testing::Test
 {
 protected:
-    TeamTest();
+    // Without the sample cards the store starts with no hero card and no team.
+    explicit TeamTest(bool bSampleCards = true);
     ~TeamTest() override;
 
     // Posts the body through the HTTP engine with the reply going to the member of the target
