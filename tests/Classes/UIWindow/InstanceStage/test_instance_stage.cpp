@@ -298,6 +298,35 @@ TEST_F(InstanceStageTest, DropAndEnemyTipsFollowTheFinger)
     EXPECT_EQ(1, d.logLines("CGuiInstanceStage::onSelectedBtn_Enemy() nEnemyID invalid !!!"));
 }
 
+TEST_F(InstanceStageTest, TitleFromTheSceneDefinitionAndRedrawOnAnEventWithoutParameters)
+{
+    d.definitions("TNInstanceScene", R"([{"TNWorldMapID":1,"TNInstanceSceneID":901,"InstanceType":1,"InstanceName":"Old Gate"}])");
+    play("901-1", 3);
+    CGuiInstanceStage* p = open(901);
+    EXPECT_EQ("Old Gate", d.text(p, "Text_InsSceneTitle"));
+    EXPECT_EQ("ConsumePhysicalPower(40,6,1)", d.text(p, "Text_PhysicalPower"));
+    play("901-1", 3);
+    cc_params params;
+    params.push_back(1);
+    d.manager()->postEvent(E_UIWND_InstanceStage, 5, &params);
+    d.step();
+    EXPECT_EQ("ConsumePhysicalPower(40,6,1)", d.text(p, "Text_PhysicalPower"));
+    d.manager()->postEvent(E_UIWND_InstanceStage, 0);
+    d.step();
+    EXPECT_EQ("ConsumePhysicalPower(40,6,0)", d.text(p, "Text_PhysicalPower"));
+}
+
+// The window's reply must not reach it once it has closed.
+TEST_F(InstanceStageTest, ASceneReplyForAClosedWindowIsDropped)
+{
+    open(101);
+    d.manager()->popUIWnd(E_UIWND_InstanceStage);
+    d.step();
+    ASSERT_TRUE(d.pump());
+    EXPECT_EQ(std::vector<std::string>{"getInstanceSceneDefDataInfo"}, d.methods());
+    EXPECT_EQ(nullptr, CInstanceData::shared()->getSCInstanceItem(101));
+}
+
 TEST_F(InstanceStageTest, ASceneWithoutStagesAsksOnceAndRedrawsFromTheReply)
 {
     CGuiInstanceStage* p = open(101);
