@@ -503,6 +503,7 @@ class ServerTest(unittest.TestCase):
         # Once booked, the parameters are checked (the "not booked" answers are served as they stand).
         self.assertEqual(self.post(single('{"TNUserID":"7","OrderID":"A"}', method='checkUserDepositInfo'))['code'], -1)
         self.assertEqual(self.post(single('{"TNUserID":"7","OrderID":"A1"}', method='changeOrderStatus'))['code'], 1)
+
     def test_battle_sync_answers_each_file_and_checks_each_record(self):
         info = ('{"FileID":"1_0001","TNInstanceID":"10101","HeroFlag":0,"Flag":-1,"Winer":1,"PlayTime":5,'
                 '"PhysicalPowerLeft":-1,"ObtainGolden":9,"StarsObtained":3,"AwardData":[{"TNInstanceAwardID":"A","RandomNum":4}]}')
@@ -532,6 +533,27 @@ class ServerTest(unittest.TestCase):
         ]
         for param in bad:
             self.assertEqual(self.post(single(param, method='syncUserInstancePassedAwardData'))['code'], -1, param)
+
+    def test_card_team_methods_check_their_members(self):
+        good = [('createCardTeam', '{"TeamNum":2,"HeroCards":[{"TNUserHeroCardsID":"h1","Position":1}],"TNUserID":"7"}'),
+                ('createCardTeam', '{"TNUserID":"7"}'),
+                ('changeCardTeam', '{"TNCardTeamID":"ct7","HeroCards":[],"TNUserID":"7"}'),
+                ('replaceCardTeamEquipment', '{"TNUserID":"7","TNCardTeamID":"ct7","TeamEquipmentID":""}')]
+        for method, param in good:
+            self.assertEqual(self.post(single(param, method=method))['code'], 1, (method, param))
+        slot = self.post(single('{"TNUserID":"7"}', method='createCardTeam'))
+        self.assertEqual((slot['info']['AntsCurrency'], slot['info']['SelfTeam'][0]['CardTeamMember']), (35, []))
+        bad = [('createCardTeam', '{"HeroCards":[],"TeamNum":2,"TNUserID":"7"}'),
+               ('createCardTeam', '{"TeamNum":"2","HeroCards":[],"TNUserID":"7"}'),
+               ('createCardTeam', '{"TNUserID":7}'),
+               ('changeCardTeam', '{"TNCardTeamID":"ct7","HeroCards":[{"TNUserHeroCardsID":"h1","Position":6}],"TNUserID":"7"}'),
+               ('changeCardTeam', '{"TNCardTeamID":"ct7","HeroCards":[{"Position":1,"TNUserHeroCardsID":"h1"}],"TNUserID":"7"}'),
+               ('changeCardTeam', '{"TNCardTeamID":"ct7","HeroCards":[{"TNUserHeroCardsID":"a","Position":2},'
+                                  '{"TNUserHeroCardsID":"b","Position":2}],"TNUserID":"7"}'),
+               ('changeCardTeam', '{"TNCardTeamID":"ct7","HeroCards":[],"TNUserID":"8"}'),
+               ('replaceCardTeamEquipment', '{"TNUserID":"7","TNCardTeamID":"ct7"}')]
+        for method, param in bad:
+            self.assertEqual(self.post(single(param, method=method))['code'], -1, (method, param))
 
 if __name__ == '__main__':
     unittest.main()
