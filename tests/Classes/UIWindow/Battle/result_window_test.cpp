@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "result_window_test.h"
 
 #include <fstream>
@@ -50,7 +51,6 @@ ResultWindowTest::ResultWindowTest()
 
 ResultWindowTest::~ResultWindowTest()
 {
-    for (auto& entry : m_watched) ns_StandIn::record(entry).onEventHook = nullptr;
     m_pDriver.reset();
     KelvoDB::CKVSqliteMgr::purgeShared();
     CInstanceSyncData::purgeShared();
@@ -122,11 +122,21 @@ void ResultWindowTest::watchWindows(const std::vector<E_UIWindowId>& ids)
     for (E_UIWindowId eId : ids) {
         d().fetch(eId);
         m_watched.push_back(eId);
-        ns_StandIn::record(eId).onEventHook = [this, eId](int nEvent) {
-            m_events.push_back(std::to_string((int)eId) + ":" + std::to_string(nEvent));
-        };
     }
 }
+
+std::vector<std::string> ResultWindowTest::events() const
+{
+    std::vector<std::string> out;
+    const auto& delivered = m_pDriver->eventsDelivered();
+    for (std::size_t n = m_nEventsSeen; n < delivered.size(); ++n) {
+        if (std::find(m_watched.begin(), m_watched.end(), delivered[n].first) == m_watched.end()) continue;
+        out.push_back(std::to_string((int)delivered[n].first) + ":" + std::to_string(delivered[n].second));
+    }
+    return out;
+}
+
+void ResultWindowTest::clearEvents() { m_nEventsSeen = m_pDriver->eventsDelivered().size(); }
 
 int ResultWindowTest::syncRequests()
 {

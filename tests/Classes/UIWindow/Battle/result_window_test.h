@@ -38,9 +38,11 @@ protected:
     bool latestInstanceRecord(SC_InstanceSync_FightRecord& record);
     bool latestActRecord(SC_ActInsSync_FightRecord& record);
     // The instance and hub windows the result windows refresh, held so their events arrive;
-    // every event any of them gets is written as "id:event" in arrival order.
+    // events() lists every event any of them got since the last clearEvents() as "id:event", in
+    // arrival order, whether the window is real or a stand-in.
     void watchWindows(const std::vector<E_UIWindowId>& ids);
-    std::vector<std::string> m_events;
+    std::vector<std::string> events() const;
+    void clearEvents();
     // Sync requests in the stand-in server's log.
     int syncRequests();
     // A fixture of the stand-in server's data folder used for this test's session.
@@ -51,6 +53,7 @@ protected:
 private:
     std::unique_ptr<windowkit::WindowDriver> m_pDriver;
     std::vector<E_UIWindowId> m_watched;
+    std::size_t m_nEventsSeen = 0;
 };
 
 }  // namespace resultwindow

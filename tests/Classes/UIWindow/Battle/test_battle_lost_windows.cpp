@@ -39,7 +39,7 @@ TEST_F(LostWindow, ALostStageMarksItsRecordAndSyncs)
     pWindow->setParamNeeded_Instance(1, 1, kScene, 1);
     d().step(1);
     // The hub answers its event 1 by refreshing the instance map's stamina (event 0 to 24).
-    EXPECT_EQ((std::vector<std::string>{"24:3", "26:0", "24:0"}), m_events);
+    EXPECT_EQ((std::vector<std::string>{"24:3", "26:0", "17:1", "24:0"}), events());
 
     SC_InstanceSync_FightRecord record;
     ASSERT_TRUE(latestInstanceRecord(record));
@@ -61,7 +61,7 @@ TEST_F(LostWindow, ALostActivityRefreshesOnlyTheActivityWindow)
     CGuiSettleAccountFailed* pWindow = open();
     pWindow->setParamNeeded_ActIns(3, 3);
     d().step(1);
-    EXPECT_EQ((std::vector<std::string>{"25:0"}), m_events);
+    EXPECT_EQ((std::vector<std::string>{"25:0"}), events());
     EXPECT_EQ(0, d().logLines("record was not completed")) << "the record was written";
     // A lost activity is not synced: the sync try deletes its record at once.
     EXPECT_TRUE(pool()->getSetFileIDs(true).empty());
@@ -72,7 +72,7 @@ TEST_F(LostWindow, ALostActivityRefreshesOnlyTheActivityWindow)
     open()->setParamNeeded_ActIns(3, 3);
     d().step(1);
     EXPECT_EQ(1, d().logLines("CGuiSettleAccountFailed::setParamNeeded_ActIns: the activity battle record was not"));
-    EXPECT_EQ((std::vector<std::string>{"25:0", "25:0"}), m_events);
+    EXPECT_EQ((std::vector<std::string>{"25:0", "25:0"}), events());
 }
 
 // The lost-stage guide (trigger 5 with the numeric stage id) is tried only for a zombie-defence

@@ -83,7 +83,7 @@ TEST_F(WonWindow, AWonStageCompletesItsRecord)
         SCOPED_TRACE(r.id);
         d().manager()->clearAllUIWnd();
         d().step(1);
-        m_events.clear();
+        clearEvents();
         d().player("\"Level\":12,\"PhysicalPower\":50");
         const int nSyncs = syncRequests();
         enterStage(r.id);
@@ -108,7 +108,7 @@ TEST_F(WonWindow, AWonStageCompletesItsRecord)
         EXPECT_EQ("Lv.12", WindowDriver::text(pWindow, "Text_Level"));
         d().step(1);
         // The hub answers its event 1 by refreshing the instance map's stamina (event 0 to 24).
-        EXPECT_EQ((std::vector<std::string>{"24:3", "26:0", "24:0"}), m_events);
+        EXPECT_EQ((std::vector<std::string>{"24:3", "26:0", "17:1", "24:0"}), events());
         ASSERT_TRUE(d().pump());
         EXPECT_EQ(nSyncs + 1, syncRequests());
     }
@@ -143,7 +143,7 @@ TEST_F(WonWindow, AWonActivityMergesItsCards)
     EXPECT_EQ("littlecard_frame_exp.png", WindowDriver::image(pWindow, "Textrue_Award2_Frame"));
     EXPECT_FALSE(WindowDriver::shown(pWindow, "Textrue_Award3_Bg"));
     d().step(1);
-    EXPECT_EQ((std::vector<std::string>{"25:0"}), m_events);
+    EXPECT_EQ((std::vector<std::string>{"25:0"}), events());
     ASSERT_TRUE(d().pump());
     EXPECT_EQ(1, syncRequests());
 }

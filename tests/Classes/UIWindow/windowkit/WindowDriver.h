@@ -110,6 +110,8 @@ public:
     static std::vector<int> spiesOpened();
     // The event codes delivered to a window (real or stand-in) since the driver started, in order.
     std::vector<int> eventsTo(E_UIWindowId eId) const;
+    // Every event delivered since the driver started, as (window, event) in arrival order.
+    const std::vector<std::pair<E_UIWindowId, int>>& eventsDelivered() const { return m_vecDelivered; }
     // Log lines captured since the driver started that contain the text.
     int logLines(const std::string& strText) const;
 
