@@ -1,5 +1,7 @@
 #include "UIWindow/UIWindowFactory.h"
 
+#include "Game/GuiGameSurrender.h"
+#include "UIWindow/Battle/GuiSettleAccountsFailed.h"
 #include "UIWindow/Common/GuiCommonExpTip.h"
 #include "UIWindow/Common/GuiCommonGeneTip.h"
 #include "UIWindow/Common/GuiCommonMonsterTip.h"
@@ -14,6 +16,7 @@
 #include "UIWindow/Login/GuiLogin.h"
 #include "UIWindow/Login/GuiLoginInputAccount.h"
 #include "UIWindow/Login/GuiLoginPlacard.h"
+#include "UIWindow/MainScene/GuiMainScene_V2.h"
 #include "UIWindow/Register/GuiPlayerRegister.h"
 #include "UIWindow/StandIn/StandInWindows.h"
 #include "base/CCConsole.h"

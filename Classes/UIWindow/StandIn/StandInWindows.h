@@ -3,6 +3,7 @@
 
 #include <string>
 #include <vector>
+#include "DataPool/InstanceSyncData/InstanceSyncDataStructure.h"
 #include "UIWindow/StandIn/GuiStandIn.h"
 
 // Stand-ins for the windows other issues build. Each is replaced by the window's own class:
@@ -20,31 +21,26 @@
 
 // Stand-ins with the members other parts of the program call; each call is recorded.
 
-struct SC_InstanceSync_AwardData;
 
-class CGuiMainScene_V2 : public CGuiStandIn
+class CGuiSettleAccount : public CGuiStandIn
 {
 public:
-    CGuiMainScene_V2() : CGuiStandIn(E_UIWND_MainScene_V2) {}
-    void setPhysicalPower(int nValue) { recordCall("setPhysicalPower(" + std::to_string(nValue) + ")"); }
-    void setGameCurrency(int nValue) { recordCall("setGameCurrency(" + std::to_string(nValue) + ")"); }
-    void setAntsCurrency(int nValue) { recordCall("setAntsCurrency(" + std::to_string(nValue) + ")"); }
-    void onBtn_Friend() { recordCall("onBtn_Friend()"); }
-    // A server reply handler: the reply text, zero-terminated.
-    void response(void* pData)
+    CGuiSettleAccount() : CGuiStandIn(E_UIWND_SettleAccounts) {}
+    // The awards are counted, not read: their record type belongs to the battle-record pool.
+    void setParamNeeded_Instance(int nGold, int nExp, int nStars, int nInstanceType, int nStageKind, int nSceneId,
+                                 int nStageId, std::vector<SC_InstanceSync_AwardData>& vecAwards)
     {
-        recordCall(std::string("response(") + (pData ? static_cast<const char*>(pData) : "") + ")");
+        recordCall("setParamNeeded_Instance(" + std::to_string(nGold) + ", " + std::to_string(nExp) + ", " +
+                   std::to_string(nStars) + ", " + std::to_string(nInstanceType) + ", " + std::to_string(nStageKind) +
+                   ", " + std::to_string(nSceneId) + ", " + std::to_string(nStageId) + ", " +
+                   std::to_string(vecAwards.size()) + " awards)");
     }
-};
-
-class CGuiSettleAccountFailed : public CGuiStandIn
-{
-public:
-    CGuiSettleAccountFailed() : CGuiStandIn(E_UIWND_SettleAccountsFail) {}
-    void setParamNeeded_Instance(int nInstanceType, int nStageKind, int nSceneId, int nStageId)
+    void setParamNeeded_ActIns(int nGold, int nExp, int nStars, int nInstanceType, int nStageKind,
+                               std::vector<SC_InstanceSync_AwardData>& vecAwards)
     {
-        recordCall("setParamNeeded_Instance(" + std::to_string(nInstanceType) + ", " + std::to_string(nStageKind) +
-                   ", " + std::to_string(nSceneId) + ", " + std::to_string(nStageId) + ")");
+        recordCall("setParamNeeded_ActIns(" + std::to_string(nGold) + ", " + std::to_string(nExp) + ", " +
+                   std::to_string(nStars) + ", " + std::to_string(nInstanceType) + ", " + std::to_string(nStageKind) +
+                   ", " + std::to_string(vecAwards.size()) + " awards)");
     }
 };
 

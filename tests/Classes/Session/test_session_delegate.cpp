@@ -68,11 +68,12 @@ protected:
         std::string text = "{\"code\":1,\"info\":{\"timeStamp\":" + std::to_string(timeStamp) + "},\"errMsg\":\"\"}";
         delegate()->parseJsonServerTimeData(&text[0]);
     }
+    // The hub hands its stamina event on to the world map as event 0, which a spy records.
     static int staminaEvents()
     {
         int n = 0;
-        for (const SC_StandInRecord::SC_Event& e : ns_StandIn::record(E_UIWND_MainScene_V2).vecEvents) {
-            n += e.nEvent == 1 ? 1 : 0;
+        for (const SC_StandInRecord::SC_Event& e : ns_StandIn::record(E_UIWND_Instance).vecEvents) {
+            n += e.nEvent == 0 ? 1 : 0;
         }
         return n;
     }
@@ -237,6 +238,7 @@ TEST_F(DelegateTest, StaminaRegeneratesWholeIntervalsOnTheServersClock)
         {"empty recovery text", 10, 50, 360, 0, "", 10, 0},
     };
     env.manager()->pushUIWnd(E_UIWND_MainScene_V2);
+    env.manager()->FetchUIWnd(E_UIWND_Instance, true);
     const long offset = 500;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,7 +247,7 @@ TEST_F(DelegateTest, StaminaRegeneratesWholeIntervalsOnTheServersClock)
         loadProfile("\"PhysicalPower\":" + std::to_string(c.power) + ",\"TotalPhysicalPower\":" +
                     std::to_string(c.total) + ",\"PhyReEveryNeedTime\":" + std::to_string(c.interval) +
                     ",\"PhyReRemainingTime\":\"" + stored + "\"");
-        ns_StandIn::record(E_UIWND_MainScene_V2).vecEvents.clear();
+        ns_StandIn::record(E_UIWND_Instance).vecEvents.clear();
         env.harness().setClock(kNow);
         serverTimeReply(kNow + offset);  // reads the offset, then regenerates at once
         EXPECT_TRUE(delegate()->isServerTimeKnown());

@@ -188,6 +188,22 @@ class ServerTest(unittest.TestCase):
         stamp = self.post(single('', method='getServerTime'))['info']['timeStamp']
         self.assertTrue(isinstance(stamp, int) and abs(stamp - time.time()) < 60)
 
+    def test_lottery_and_friend_batch_answer_the_signed_user(self):
+        for body, code in [(single('{"TNUserID":"7"}', method='getUserLotteryInfo'), 1),
+                           (single('{"TNUserID":7}', method='getUserLotteryInfo'), -1)]:
+            reply = self.post(body)
+            self.assertEqual(reply['code'], code, body)
+        self.assertIn('Gold', self.post(single('{"TNUserID":"7"}', method='getUserLotteryInfo'))['info'])
+        own = '{"TNUserID":"7"}'
+        reply = self.post(batch([('getIncreaseFriends', own), ('getFriendRequestList', own),
+                                 ('getRecommendFriend', '{"TNUserID":"8"}')]))
+        self.assertEqual([(r['method'], r['result']['code']) for r in reply],
+                         [('getIncreaseFriends', 1), ('getFriendRequestList', 1), ('getRecommendFriend', -1)])
+        self.assertIn('TNFriendRequest', reply[1]['result']['info'])
+        entry = self.log()[-1]
+        self.assertEqual([b['method'] for b in entry['batch']],
+                         ['getIncreaseFriends', 'getFriendRequestList', 'getRecommendFriend'])
+
     def test_active_report_path_logs_the_body_and_answers_code_one(self):
         body = 'http://127.0.0.1/api/open/Active.ashx?GameId=143&PlatformId=p%261'
         status, data = self.raw('/api/open/Active.ashx', body.encode())
