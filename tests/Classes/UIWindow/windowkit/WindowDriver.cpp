@@ -147,6 +147,8 @@ WindowDriver::WindowDriver()
     m_nFirstLogLine = CCConsoleCapture::logLines().size();
     // A test may run several drivers in turn on its one session of the server.
     m_nFirstRequest = GameServer::shared().log().size();
+    CUIWindowManager::setEventObserver(
+        [this](E_UIWindowId eId, int nEvent) { m_vecDelivered.emplace_back(eId, nEvent); });
 }
 
 WindowDriver::~WindowDriver()
@@ -154,6 +156,7 @@ WindowDriver::~WindowDriver()
     // Nothing of this test may be delivered into the next one.
     extension::CCHttpClient::getInstance()->waitForWorker(15000);
     m_env.step(2);
+    CUIWindowManager::setEventObserver(nullptr);
     manager()->clearAllUIWnd();
     m_env.step(1);
     purgeKitSingletons();
@@ -313,6 +316,15 @@ std::vector<int> WindowDriver::spyEvents(E_UIWindowId eId)
 std::vector<int> WindowDriver::spiesOpened()
 {
     return ns_StandIn::openedInOrder();
+}
+
+std::vector<int> WindowDriver::eventsTo(E_UIWindowId eId) const
+{
+    std::vector<int> out;
+    for (const auto& delivered : m_vecDelivered) {
+        if (delivered.first == eId) out.push_back(delivered.second);
+    }
+    return out;
 }
 
 int WindowDriver::logLines(const std::string& strText) const

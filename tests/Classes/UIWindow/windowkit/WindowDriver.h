@@ -108,6 +108,8 @@ public:
     // The ids of the windows opened (onInit) since the driver started, in order, among the
     // stand-ins only.
     static std::vector<int> spiesOpened();
+    // The event codes delivered to a window (real or stand-in) since the driver started, in order.
+    std::vector<int> eventsTo(E_UIWindowId eId) const;
     // Log lines captured since the driver started that contain the text.
     int logLines(const std::string& strText) const;
 
@@ -150,6 +152,7 @@ private:
     wndtest::WindowEnv m_env;
     std::size_t m_nFirstLogLine = 0;
     std::size_t m_nFirstRequest = 0;
+    std::vector<std::pair<E_UIWindowId, int>> m_vecDelivered;
 };
 
 // The scales of a trace at each 0.1 s step (indexes 6, 12, 18, 24), rounded to 0.01: a label

@@ -49,6 +49,7 @@ TEST(WindowKit, SpyRecordsParameterListsAndEventsItReceives)
     EXPECT_EQ(std::vector<int>{5}, WindowDriver::spyEvents(E_UIWND_Storage));
     EXPECT_STREQ("x", WindowDriver::spy(E_UIWND_Storage).vecEvents[0].params.get_param(1)->getString());
     EXPECT_EQ(std::vector<int>{E_UIWND_Instance}, WindowDriver::spiesOpened());
+    EXPECT_EQ(std::vector<int>{5}, d.eventsTo(E_UIWND_Storage));
 }
 
 TEST(WindowKit, CapturesPromptsPulsesAndStandInTexts)
