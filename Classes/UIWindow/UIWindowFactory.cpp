@@ -1,5 +1,6 @@
 #include "UIWindow/UIWindowFactory.h"
 
+#include "Game/GuiGameFight.h"
 #include "Game/GuiGameSurrender.h"
 #include "UIWindow/Battle/GuiSettleAccountsFailed.h"
 #include "UIWindow/Common/GuiCommonExpTip.h"
