@@ -670,6 +670,9 @@ void CGameState_Fight::findSpurtingTarget(GameRole* pRole, std::vector<GameRole*
 void CGameState_Fight::handleGameEvent(stGameEvent* pEvent)
 {
     if (!pEvent) return;
+#ifdef TARNELS_TEST_HOOKS
+    if (m_eventObserver) m_eventObserver(*pEvent);
+#endif
     GameRole* pRole = getRole(pEvent->nParam1, pEvent->nParam2);
     switch (pEvent->nType) {
     case GET_LaunchMissileToRole: {

@@ -1,6 +1,7 @@
 #ifndef __GAME_STATE_FIGHT_H__
 #define __GAME_STATE_FIGHT_H__
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -137,6 +138,8 @@ public:
     // The sub-state without its entry action.
     void setSubStateForTest(int nSubState) { m_nSubState = nSubState; }
     void setEnemyTurnForTest(int nEnemyTurn) { m_nEnemyTurn = nEnemyTurn; }
+    // Sees every battle event the fight handles, before it acts.
+    void setEventObserver(std::function<void(const stGameEvent&)> observer) { m_eventObserver = std::move(observer); }
 #endif
 
     // Shared by both teams and cleared at every round start: after a failed bewitching or
@@ -160,8 +163,8 @@ private:
     void onBattleWon();
     // The mission id of the loaded stage for analytics, or "" for none.
     std::string missionID() const;
-    // The drag button's touch in the panel's space; false without the button.
-    bool dragTouchPoint(float& x, float& y);
+    // The drag button's finger in the panel's space; false without the button.
+    bool dragTouchPoint(float& x, float& y, bool bMoving);
     // The panel node's position, (0, 0) without one.
     void panelOrigin(float& x, float& y) const;
     // Hides the drag pearl and the hand and lets go of the dragged board pearl.
@@ -205,6 +208,9 @@ private:
     CFightAIDragEndCall* m_pAIDragEndCall = nullptr;  // owned; see GameState_FightBoard.cpp
     std::set<std::string> m_setMissingWidgets;
     std::vector<int> m_vecSubStateTrace;
+#ifdef TARNELS_TEST_HOOKS
+    std::function<void(const stGameEvent&)> m_eventObserver;
+#endif
 };
 
 #endif

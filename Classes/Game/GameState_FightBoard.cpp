@@ -113,11 +113,18 @@ void CGameState_Fight::panelOrigin(float& x, float& y) const
     }
 }
 
-bool CGameState_Fight::dragTouchPoint(float& x, float& y)
+bool CGameState_Fight::dragTouchPoint(float& x, float& y, bool bMoving)
 {
     auto* pButton = dynamic_cast<KelvoUI::CUINode_ActionBtn*>(findWidget("ActionBtn_Drag"));
     if (!pButton) return false;
     CCPoint pt = pButton->getLastTouchPoint();
+    if (bMoving) {
+        // While a move is reported the button holds the finger of the event before; it has
+        // already followed the finger, so its shift since then is the finger's.
+        const CCRect& rect = pButton->getAbsoluteRect();
+        const CCPoint centre = pButton->convertToWorldSpace(ccp(rect.size.width / 2, rect.size.height / 2));
+        pt = ccpAdd(pt, ccpSub(centre, pButton->getCenterPoint()));
+    }
     if (CCNode* pPanelNode = m_pPanel->getPanelNode()) pt = pPanelNode->convertToNodeSpace(pt);
     x = pt.x;
     y = pt.y;
@@ -130,13 +137,13 @@ bool CGameState_Fight::dragTouchPoint(float& x, float& y)
 void CGameState_Fight::onBtnDragBegan()
 {
     float x, y;
-    if (m_nSubState == 2 && dragTouchPoint(x, y)) dragBeganAt(x, y);
+    if (m_nSubState == 2 && dragTouchPoint(x, y, false)) dragBeganAt(x, y);
 }
 
 void CGameState_Fight::onBtnDragMoved()
 {
     float x, y;
-    if (m_nSubState == 9 && dragTouchPoint(x, y)) dragMovedTo(x, y);
+    if (m_nSubState == 9 && dragTouchPoint(x, y, true)) dragMovedTo(x, y);
 }
 
 void CGameState_Fight::onBtnDragEnded() { endDragPearl(); }

@@ -292,8 +292,11 @@ void CGameState_Fight::onOneRoleDied(GameRole* pRole)
     bool bAllDown = true;
     for (int i = 0; i < GameRoleTeam::kSlotCount; ++i) {
         GameRole* pEnemy = m_teamRight->getGameRole(i);
-        if (pEnemy->isValid()) ++nValid;
-        if (!pEnemy->isDiedState()) bAllDown = false;
+        if (!pEnemy->isValid()) continue;
+        ++nValid;
+        // Empty slots are no enemies: counting them as alive would keep the drop from ever
+        // playing in a team of fewer than five.
+        if (pEnemy != pRole && !pEnemy->isDiedState()) bAllDown = false;
     }
     // The share's remainder is not paid: the screen shows the award gold less it.
     if (nValid >= 1) m_nFetchGold += m_nAwardGold / nValid;
