@@ -19,6 +19,7 @@
 #include "Game/PearlGenerate.h"
 #include "GameState/GameStateManager.h"
 #include "PlatformHelper/PlatformHelper.h"
+#include "UIWindow/Battle/GuiSettleAccounts.h"
 #include "UIWindow/Battle/GuiSettleAccountsFailed.h"
 #include "UIWindow/Guide/GuideHelper.h"
 #include "UIWindow/StandIn/StandInWindows.h"

@@ -2,6 +2,7 @@
 
 #include "Game/GuiGameFight.h"
 #include "Game/GuiGameSurrender.h"
+#include "UIWindow/Battle/GuiSettleAccounts.h"
 #include "UIWindow/Battle/GuiSettleAccountsFailed.h"
 #include "UIWindow/Common/GuiCommonExpTip.h"
 #include "UIWindow/Common/GuiCommonGeneTip.h"

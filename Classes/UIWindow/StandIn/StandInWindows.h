@@ -22,28 +22,6 @@
 // Stand-ins with the members other parts of the program call; each call is recorded.
 
 
-class CGuiSettleAccount : public CGuiStandIn
-{
-public:
-    CGuiSettleAccount() : CGuiStandIn(E_UIWND_SettleAccounts) {}
-    // The awards are counted, not read: their record type belongs to the battle-record pool.
-    void setParamNeeded_Instance(int nGold, int nExp, int nStars, int nInstanceType, int nStageKind, int nSceneId,
-                                 int nStageId, std::vector<SC_InstanceSync_AwardData>& vecAwards)
-    {
-        recordCall("setParamNeeded_Instance(" + std::to_string(nGold) + ", " + std::to_string(nExp) + ", " +
-                   std::to_string(nStars) + ", " + std::to_string(nInstanceType) + ", " + std::to_string(nStageKind) +
-                   ", " + std::to_string(nSceneId) + ", " + std::to_string(nStageId) + ", " +
-                   std::to_string(vecAwards.size()) + " awards)");
-    }
-    void setParamNeeded_ActIns(int nGold, int nExp, int nStars, int nInstanceType, int nStageKind,
-                               std::vector<SC_InstanceSync_AwardData>& vecAwards)
-    {
-        recordCall("setParamNeeded_ActIns(" + std::to_string(nGold) + ", " + std::to_string(nExp) + ", " +
-                   std::to_string(nStars) + ", " + std::to_string(nInstanceType) + ", " + std::to_string(nStageKind) +
-                   ", " + std::to_string(vecAwards.size()) + " awards)");
-    }
-};
-
 class CGuiStageMopupResult : public CGuiStandIn
 {
 public:

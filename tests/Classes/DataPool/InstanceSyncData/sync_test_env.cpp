@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <rapidjson/document.h>
 
 #include "DataPool/UserInfo/UserInfo.h"
@@ -18,6 +19,20 @@
 
 namespace synctest {
 
+namespace {
+// The watching test's event list and its windows; events are tapped as the window manager hands
+// them over, so real windows (the hub, the result windows) are seen as the stand-ins are.
+std::vector<std::string>* s_pWatchedEvents = nullptr;
+std::set<int> s_setWatched;
+
+void tapEvent(E_UIWindowId eId, int nEvent)
+{
+    if (s_pWatchedEvents && s_setWatched.count((int)eId)) {
+        s_pWatchedEvents->push_back(std::to_string((int)eId) + ":" + std::to_string(nEvent));
+    }
+}
+}  // namespace
+
 SyncPoolTest::SyncPoolTest()
 {
     CInstanceSyncData::purgeShared();
@@ -30,7 +45,9 @@ SyncPoolTest::~SyncPoolTest()
 {
     cocos2d::extension::CCHttpClient::getInstance()->waitForWorker(15000);
     env.step(4);
-    for (int id = 0; id <= 108; ++id) ns_StandIn::record((E_UIWindowId)id).onEventHook = nullptr;
+    CUIWindowManager::setEventTapForTest(nullptr);
+    s_pWatchedEvents = nullptr;
+    s_setWatched.clear();
     CInstanceSyncData::purgeShared();
     CInstanceSyncData::setRequestPoster(nullptr);
     CGuideHelper::purgeShared();
@@ -122,14 +139,15 @@ std::string SyncPoolTest::savedProfileMember(const std::string& key)
 
 void SyncPoolTest::setClock(long seconds) { env.harness().setClock(seconds); }
 
+
 void SyncPoolTest::watchWindows(const std::vector<int>& ids)
 {
+    s_pWatchedEvents = &m_events;
     for (int id : ids) {
         CUIWindowManager::shared()->FetchUIWnd((E_UIWindowId)id, true);
-        ns_StandIn::record((E_UIWindowId)id).onEventHook = [this, id](int nEvent) {
-            m_events.push_back(std::to_string(id) + ":" + std::to_string(nEvent));
-        };
+        s_setWatched.insert(id);
     }
+    CUIWindowManager::setEventTapForTest(&tapEvent);
 }
 
 bool SyncPoolTest::waitIdle(int maxFrames)

@@ -81,7 +81,8 @@ TEST_F(SyncMoments, OneFileAfterABattleIsPostedQuietlyAndItsReplyTellsTheWindows
                   R"(","TNInstanceSyncData":[)" + info + "]}",
               sent[0].paramText);
     EXPECT_TRUE(files().empty());
-    EXPECT_EQ(plus(kInstanceEvents, {"40:1"}), m_events);
+    // The hub answers its event 1 by refreshing the instance map (24:0) a frame later.
+    EXPECT_EQ(plus(kInstanceEvents, {"40:1", "24:0"}), m_events);
     EXPECT_TRUE(syncResultWindow().vecInitParams.empty());
     EXPECT_TRUE(logged("parseJsonData_Instance when eSyncMoment_AfterBattle!"));
 }

@@ -16,9 +16,11 @@
 #include "Game/GameState_Fight.h"
 #include "Game/PZMissileManager.h"
 #include "GameState/GameStateManager.h"
+#include "UIWindow/Battle/GuiSettleAccounts.h"
 #include "UIWindow/Battle/GuiSettleAccountsFailed.h"
 #include "UIWindow/Guide/GuideHelper.h"
 #include "WindowDriver.h"
+#include "local/KVFileAccess.h"
 #include "analytics/AnalyticsService.h"
 #include "director/CCDirector.h"
 #include "modules/json/KVJsonEngine.h"
@@ -122,6 +124,30 @@ protected:
         std::string out;
         for (int i = 0; i < 30; ++i) out += char('0' + m_pFight->getPanel()->getPearl(i)->getColor());
         return out;
+    }
+    // The newest battle record of the family, read as the pool reads it; false when none reads.
+    static bool latestInstanceRecord(SC_InstanceSync_FightRecord& record)
+    {
+        return readLatest(false, [&record](const char* szText) {
+            return CInstanceSyncData::shared()->parseJson_fromJsonFile_Instance(szText, record);
+        });
+    }
+    static bool latestActRecord(SC_ActInsSync_FightRecord& record)
+    {
+        return readLatest(true, [&record](const char* szText) {
+            return CInstanceSyncData::shared()->parseJson_fromJsonFile_ActIns(szText, record);
+        });
+    }
+    template <class Parse>
+    static bool readLatest(bool bActIns, Parse parse)
+    {
+        const std::string id = CInstanceSyncData::shared()->getLastestFileID(bActIns);
+        char* pData = nullptr;
+        long nSize = 0;
+        if (!KelvoDB::CKVFileAccess::readFile(KelvoDB::LDBT_InstanceSyncData, id.c_str(), &pData, &nSize)) return false;
+        const std::string text(pData, (size_t)nSize);
+        delete[] pData;
+        return parse(text.c_str());
     }
     static std::vector<int> range(int from, int to)
     {
@@ -259,10 +285,12 @@ TEST_F(FightStateTest, AnActivityLevelReportsNoStage)
          "DarkBeadProb":1,"HeartBeadProb":1,"ActBossTeamDefinition":[{"HeroDefinitionID":9002,"HeroLevel":1,
          "Position":1}]}]}]}})";
     ASSERT_TRUE(CInstanceData::shared()->parseActInsJsonData(const_cast<char*>(reply.c_str())));
+    d.player();
     ASSERT_TRUE(m_pFight->loadLevel(4, 2));
     m_pFight->setInstanceType(3);
     m_pFight->setAwardGold(40);
     m_pFight->setAwardExp(12);
+    ASSERT_TRUE(CInstanceSyncData::shared()->saveRecordBeforeBattle_ActIns(21, 1, 0, 0));
     ASSERT_TRUE(m_pFight->loadSCActLevel(21, 1));
     EXPECT_EQ(-1, m_pFight->getSceneID());
     EXPECT_EQ(-1, m_pFight->getStageID());
@@ -274,8 +302,14 @@ TEST_F(FightStateTest, AnActivityLevelReportsNoStage)
     frames(3.05f);
     EXPECT_EQ(26, m_pFight->getSubState());
     EXPECT_TRUE(CAnalyticsService::shared()->calls().empty());
-    EXPECT_EQ(std::vector<std::string>{"setParamNeeded_ActIns(40, 12, 3, 3, 1, 0 awards)"},
-              WindowDriver::spy(E_UIWND_SettleAccounts).vecCalls);
+    auto* pWon = dynamic_cast<CGuiSettleAccount*>(d.held(E_UIWND_SettleAccounts));
+    ASSERT_TRUE(pWon);
+    EXPECT_EQ(3, pWon->getInstanceType());
+    EXPECT_EQ(1, pWon->getStageKind());
+    SC_ActInsSync_FightRecord record;
+    ASSERT_TRUE(latestActRecord(record));
+    EXPECT_EQ(1, record.Winer);
+    EXPECT_EQ(40, record.ObtainGolden);
 }
 
 // A player team without a living role loses at once: the banner of round 1 never shows.
@@ -295,9 +329,7 @@ TEST_F(FightStateTest, NoLivingHeroLosesAtOnce)
     EXPECT_EQ(1, pLost->getInstanceType());
     EXPECT_EQ(1, pLost->getStageKind());
     EXPECT_EQ(1, d.logLines("CGuiSettleAccountFailed::setParamNeeded_Instance")) << "no record was entered";
-    ASSERT_EQ(1u, CAnalyticsService::shared()->calls().size());
-    EXPECT_NE(std::string::npos, CAnalyticsService::shared()->calls()[0].find("4-2"));
-    EXPECT_NE(std::string::npos, CAnalyticsService::shared()->calls()[0].find("ailed"));
+    EXPECT_EQ(std::vector<std::string>{"Mission::onFailed 4-2 "}, CAnalyticsService::shared()->calls());
 
     // The state stays there: no events, no updates of the roles.
     frames(1.0f);
@@ -308,8 +340,11 @@ TEST_F(FightStateTest, NoLivingHeroLosesAtOnce)
 // won battle's stars count the dead heroes.
 TEST_F(FightStateTest, WonBattleAndItsStars)
 {
+    d.player();
     for (int dead : {0, 1, 2}) {
         SCOPED_TRACE(testing::Message() << dead << " dead heroes");
+        d.manager()->clearAllUIWnd();
+        ASSERT_TRUE(CInstanceSyncData::shared()->saveRecordBeforeBattle_Instance("4-2", 0, 0, 0));
         ASSERT_TRUE(m_pFight->loadLevel(4, 2));
         m_pFight->setAwardGold(70);
         m_pFight->setAwardExp(9);
@@ -319,7 +354,6 @@ TEST_F(FightStateTest, WonBattleAndItsStars)
         left(2)->addHP(-500, 0, 0);
         left(2)->getRoleData().HealValue = 100;
         m_pFight->clearSubStateTrace();
-        WindowDriver::spy(E_UIWND_SettleAccounts).vecCalls.clear();
 
         m_pFight->changeSubState(5);
         EXPECT_EQ(std::vector<int>{5}, m_pFight->getSubStateTrace());
@@ -328,14 +362,18 @@ TEST_F(FightStateTest, WonBattleAndItsStars)
         EXPECT_EQ(join({5, 17, 19}, join(range(27, 32), {25})), m_pFight->getSubStateTrace());
         frames(3.05f);
         EXPECT_EQ(26, m_pFight->getSubState());
-        const int stars = 3 - dead;
-        EXPECT_EQ(std::vector<std::string>{"setParamNeeded_Instance(70, 9, " + std::to_string(stars) +
-                                           ", 1, 1, 4, 2, 0 awards)"},
-                  WindowDriver::spy(E_UIWND_SettleAccounts).vecCalls);
+        auto* pWon = dynamic_cast<CGuiSettleAccount*>(d.held(E_UIWND_SettleAccounts));
+        ASSERT_TRUE(pWon);
+        EXPECT_EQ(1, pWon->getInstanceType());
+        EXPECT_EQ(1, pWon->getStageKind());
+        SC_InstanceSync_FightRecord record;
+        ASSERT_TRUE(latestInstanceRecord(record));
+        EXPECT_EQ(1, record.Winer);
+        EXPECT_EQ(3 - dead, record.StarsObtained);
+        EXPECT_EQ(70, record.ObtainGolden);
         const std::vector<std::string>& calls = CAnalyticsService::shared()->calls();
         ASSERT_FALSE(calls.empty());
-        EXPECT_NE(std::string::npos, calls.back().find("4-2"));
-        EXPECT_NE(std::string::npos, calls.back().find("ompleted"));
+        EXPECT_EQ("Mission::onCompleted 4-2", calls.back());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "GameState/GameStateManager.h"
 #include "UIWindow/Lottery/GuiLotteryEntryData.h"
 #include "local/KVFileAccess.h"
+#include "sqlite/KVSqliteMgr.h"
 
 namespace resultwindow {
 
@@ -31,8 +32,12 @@ std::string readText(const std::string& path)
 
 }  // namespace
 
-ResultWindowTest::ResultWindowTest() : m_pDriver(new windowkit::WindowDriver())
+ResultWindowTest::ResultWindowTest()
 {
+    // The SQLite connections are kept per process; the ones of an earlier test's folder would
+    // be read-only here.
+    KelvoDB::CKVSqliteMgr::purgeShared();
+    m_pDriver.reset(new windowkit::WindowDriver());
     CInstanceSyncData::purgeShared();
     CGuiLotteryEntryData::purgeShared();
     d().player("\"Level\":12,\"PhysicalPower\":50");
@@ -47,6 +52,7 @@ ResultWindowTest::~ResultWindowTest()
 {
     for (auto& entry : m_watched) ns_StandIn::record(entry).onEventHook = nullptr;
     m_pDriver.reset();
+    KelvoDB::CKVSqliteMgr::purgeShared();
     CInstanceSyncData::purgeShared();
     CGuiLotteryEntryData::purgeShared();
     CGameStateManager::purgeShared();

@@ -38,7 +38,8 @@ TEST_F(LostWindow, ALostStageMarksItsRecordAndSyncs)
     ASSERT_TRUE(pWindow);
     pWindow->setParamNeeded_Instance(1, 1, kScene, 1);
     d().step(1);
-    EXPECT_EQ((std::vector<std::string>{"24:3", "26:0", "17:1"}), m_events);
+    // The hub answers its event 1 by refreshing the instance map's stamina (event 0 to 24).
+    EXPECT_EQ((std::vector<std::string>{"24:3", "26:0", "24:0"}), m_events);
 
     SC_InstanceSync_FightRecord record;
     ASSERT_TRUE(latestInstanceRecord(record));
