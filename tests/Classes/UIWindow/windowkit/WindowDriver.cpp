@@ -36,6 +36,7 @@
 #include "base_inc/KVMethod.h"
 #include "director/CCDirector.h"
 #include "kvdb_shell_maps.h"
+#include "sqlite/KVSqliteMgr.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "modules/UIWidget/UINode_List.h"
 #include "modules/UIWidget/UINode_NotePad.h"
@@ -99,6 +100,9 @@ void purgeKitSingletons()
     CInstanceData::purgeShared();
     CShopData::purgeShared();
     CGuiChatData::purgeShared();
+    // The user's databases live in this driver's folder: closed as the logout closes them.
+    KelvoDB::CKVSqliteMgr::shared()->closeAllDB();
+    KelvoDB::CKVSqliteMgr::purgeShared();
 }
 
 }  // namespace
