@@ -106,6 +106,9 @@ TEST(FightSim, AWholeFightEndsInItsResultWindow)
     const double simulated = r.nFrames / 60.0;
     std::cout << "[ sim      ] " << simulated << " s of fight in " << r.fWallSeconds << " s ("
               << simulated / r.fWallSeconds << " simulated seconds per second)\n";
+    int syncs = 0;
+    for (const std::string& method : r.vecRequestsAfter) syncs += method == "syncUserInstancePassedAwardData";
+    EXPECT_EQ(1, syncs) << "the result window's record sync";
     std::string diff;
     EXPECT_TRUE(fightsim::matchesGolden("seed7.end.txt", r.endState, &diff)) << diff << "\n" << r.endState;
     EXPECT_TRUE(fightsim::matchesGolden("seed7.trace.txt", joined(r.trace), &diff)) << diff;
