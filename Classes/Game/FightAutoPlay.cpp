@@ -171,7 +171,7 @@ bool CFightAutoPlay::startStage(int nSceneID, int nInstanceNum, const SC_CombatT
     CInstanceData* pInstances = CInstanceData::shared();
     CAttackBossStage* pStage = pInstances->getCAttackBossStage(nSceneID, nInstanceNum);
     const SC_TNInstanceScene* pScene = CDefinitionData::shared()->getSCTNInstanceScene(nSceneID);
-    if (!pStage || !pStage->pSCTNInstance || !pScene) {
+    if (!pStage || !pStage->pSCTNInstance) {
         CCLog("CFightAutoPlay::startStage: no boss stage %d of scene %d", nInstanceNum, nSceneID);
         return false;
     }
@@ -183,7 +183,8 @@ bool CFightAutoPlay::startStage(int nSceneID, int nInstanceNum, const SC_CombatT
     pInstances->getVecInstanceSyncAwardData(pStage, nGold, vecAwards);
     pFight->setAwardData(vecAwards);
     pFight->setAwardGold(nGold);
-    pFight->setInstanceType(pScene->InstanceType);
+    // Scene rows come with the instance map; without one the stage is a normal dungeon stage.
+    pFight->setInstanceType(pScene ? pScene->InstanceType : 1);
     pFight->setAwardExp(pStage->pSCTNInstance->ExpEarn);
     if (!pFight->loadLevel(nSceneID, nInstanceNum)) {
         CCLog("CFightAutoPlay::startStage: stage %d of scene %d did not start", nInstanceNum, nSceneID);
