@@ -84,6 +84,23 @@ CGameState_Fight::CGameState_Fight()
 CGameState_Fight::~CGameState_Fight()
 {
     clearBattleDisplay();
+    if (m_pUI) {
+        // Left without onExit: nothing may keep the screen's nodes once the window goes.
+        for (GameRoleTeam* pTeam : {m_teamLeft, m_teamRight}) {
+            for (int i = 0; pTeam && i < GameRoleTeam::kSlotCount; ++i) {
+                GameRole* pRole = pTeam->getGameRole(i);
+                pRole->setSceneNode(nullptr);
+                pRole->setEntityNode(nullptr);
+                pRole->setHPTex(nullptr);
+                pRole->setHPTexRoot(nullptr);
+                pRole->setPropertyTex(nullptr);
+            }
+        }
+        m_pPanel->setPanelNode(nullptr);
+        m_pDragPearl->setPanelNode(nullptr);
+        m_pUI->release();
+        m_pUI = nullptr;
+    }
     delete m_pPanel;
     if (m_pHandSprite) m_pHandSprite->removeFromParentAndCleanup(true);
     CC_SAFE_RELEASE(m_pHandSprite);
@@ -171,6 +188,7 @@ void CGameState_Fight::onExit()
         m_pPanel->setPanelNode(nullptr);
         m_pDragPearl->setPanelNode(nullptr);
         CUIWindowManager::shared()->popUIWnd(E_UIWND_GameFight);
+        m_pUI->release();
         m_pUI = nullptr;
     }
 }

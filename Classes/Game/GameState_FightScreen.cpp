@@ -75,6 +75,10 @@ bool CGameState_Fight::initUI()
         m_bScreenMissing = true;
         return false;
     }
+    // Held until onExit: the roles and the board keep the window's nodes, and the window may be
+    // closed by others (a result window going back to the run state) before the fight leaves.
+    pWindow->retain();
+    if (m_pUI) m_pUI->release();
     m_pUI = pWindow;
     m_setMissingWidgets.clear();
 
