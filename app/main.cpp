@@ -15,6 +15,9 @@
 #include "AppController.h"
 #include "AppDelegate.h"
 #include "Config/TarnelsConfig.h"
+#include "DataPool/InstanceData/InstanceData.h"
+#include "Game/FightAutoPlay.h"
+#include "Network/HttpEngine.h"
 #include "UIWindow/UIWindowManager.h"
 #include "UIWindow/cc_params.h"
 #include "backend_sdl/CCSDLPlatform.h"
@@ -45,6 +48,47 @@ bool s_screenshotFailed = false;
 // --open: the window pushed once the hub is open, with its int arguments.
 int s_openId = -1;
 std::vector<int> s_openArgs;
+
+// --fight-stage: the scene whose boss stage 1 starts once the hub is up; --autoplay plays it.
+int s_fightScene = -1;
+bool s_fightSceneAsked = false;
+bool s_autoplay = false;
+CFightAutoPlay* s_pAutoPlay = NULL;
+// The sample heroes the stage is fought with, and their level.
+const int kFightTeam[] = {1001, 1101, 1001};
+const int kFightTeamLevel = 12;
+
+// Test tooling: starts the stage once its scene data is here (asked of the server once when it
+// is not stored yet), in the order the stage windows use.
+void startRequestedFight()
+{
+    if (s_fightScene < 0 || !CUIWindowManager::shared()->isUIWndOnStack(E_UIWND_MainScene_V2)) return;
+    CInstanceData* pInstances = CInstanceData::shared();
+    if (!pInstances->getCAttackBossStage(s_fightScene, 1)) {
+        if (!s_fightSceneAsked) {
+            s_fightSceneAsked = true;
+            const std::string body = pInstances->getMultiPostData(std::vector<int>(1, s_fightScene));
+            CHttpEngine::onRequest(E_Url_GameServer, body, httpengine_selector(CInstanceData::onMultiReply), pInstances,
+                                   "", false);
+        }
+        return;
+    }
+    const int scene = s_fightScene;
+    s_fightScene = -1;
+    const SC_CombatTeam team =
+        CFightAutoPlay::makeTeam(std::vector<int>(kFightTeam, kFightTeam + sizeof(kFightTeam) / sizeof(kFightTeam[0])),
+                                 kFightTeamLevel);
+    if (!CFightAutoPlay::startStage(scene, 1, team)) {
+        fprintf(stderr, "tarnels: --fight-stage %d: the stage did not start\n", scene);
+        return;
+    }
+    printf("tarnels: fight stage %d started\n", scene);
+    if (s_autoplay && !s_pAutoPlay) {
+        s_pAutoPlay = new CFightAutoPlay();
+        // Before the game states, so a drag's touch is in when the fight updates.
+        CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(s_pAutoPlay, -2048, false);
+    }
+}
 
 // For screenshots of windows the game cannot reach yet: pushed on the first frame the hub is up.
 void openRequestedWindow()
@@ -82,6 +126,7 @@ void onFrame(unsigned int frame)
 {
     s_framesRun = frame;
     openRequestedWindow();
+    startRequestedFight();
     if (!s_screenshotPath.empty() && frame == s_screenshotFrame) {
         if (CCSDLPlatform::shared()->saveScreenshot(s_screenshotPath.c_str())) {
             printf("tarnels: screenshot of frame %u written to %s\n", frame, s_screenshotPath.c_str());
@@ -97,7 +142,7 @@ void usage()
     printf("usage: tarnels [--headless] [--frames N] [--screenshot FILE.png] [--res-mode package|file]\n"
            "               [--res-dir DIR] [--window 1136x640|960x640|1024x768] [--server HOST[:PORT]]\n"
            "               [--store-login token|token:TEXT|fail|notoken] [--store-pay success|fail|closed]\n"
-           "               [--open ID[,int...]]\n"
+           "               [--open ID[,int...]] [--fight-stage SCENE] [--autoplay]\n"
            "  --headless         run without a window (the default where there is no display)\n"
            "  --frames N         stop after N frames, 1 to %lu (without it a window runs until closed)\n"
            "  --screenshot FILE  write the last frame as a PNG (needs --frames)\n"
@@ -107,7 +152,9 @@ void usage()
            "  --server ADDRESS   the game server's host and port (default $TARNELS_SERVER, else 127.0.0.1)\n"
            "  --store-login HOW  what the stand-in channel store's login hands back (default token)\n"
            "  --store-pay HOW    how the stand-in channel store's payment view ends (default success)\n"
-           "  --open ID,ARGS     push window ID (0 to 108) with these int arguments once the hub is open\n",
+           "  --open ID,ARGS     push window ID (0 to 108) with these int arguments once the hub is open\n"
+           "  --fight-stage ID   test tooling: fight boss stage 1 of scene ID once the hub is open\n"
+           "  --autoplay         test tooling: play the player's drags of --fight-stage by themselves\n",
            kMaxFrames, CTarnelsConfig::getWorkingDirectory());
 }
 
@@ -193,7 +240,7 @@ int main(int argc, char** argv)
                                 strcmp(option, "--res-mode") == 0 || strcmp(option, "--res-dir") == 0 ||
                                 strcmp(option, "--window") == 0 || strcmp(option, "--server") == 0 ||
                                 strcmp(option, "--store-login") == 0 || strcmp(option, "--store-pay") == 0 ||
-                                strcmp(option, "--open") == 0;
+                                strcmp(option, "--open") == 0 || strcmp(option, "--fight-stage") == 0;
         if (takesValue && i + 1 >= argc) return badValue(option, "needs a value");
         const char* value = takesValue ? argv[++i] : NULL;
         if (strcmp(option, "--headless") == 0) {
@@ -237,6 +284,15 @@ int main(int argc, char** argv)
         } else if (strcmp(option, "--open") == 0) {
             if (!parseOpen(value, s_openId, s_openArgs))
                 return badValue(option, std::string("'") + value + "' is not a window id from 0 to 108 and ints");
+        } else if (strcmp(option, "--fight-stage") == 0) {
+            char* end = NULL;
+            errno = 0;
+            const long scene = strtol(value, &end, 10);
+            if (end == value || *end != '\0' || errno != 0 || scene <= 0 || scene > INT_MAX)
+                return badValue(option, std::string("'") + value + "' is not a scene id");
+            s_fightScene = (int)scene;
+        } else if (strcmp(option, "--autoplay") == 0) {
+            s_autoplay = true;
         } else if (strcmp(option, "--help") == 0) {
             usage();
             return 0;
@@ -302,6 +358,11 @@ int main(int argc, char** argv)
     } else {
         fprintf(stderr, "tarnels: the application did not start\n");
         rc = 1;
+    }
+    if (s_pAutoPlay) {
+        if (CCDirector::hasSharedDirector()) CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(s_pAutoPlay);
+        s_pAutoPlay->release();
+        s_pAutoPlay = NULL;
     }
     AppController::willTerminate();
     printf("tarnels: %s run finished after %u frames\n", modeName, s_framesRun);

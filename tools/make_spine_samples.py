@@ -451,6 +451,11 @@ def main():
     effects += [spin("zhuandun", (200, 200, 210)), spin("hongdun", (230, 60, 60)), spin("lvdun", (70, 200, 90)),
                 spin("laidun", (70, 120, 230)), spin("zidun", (170, 80, 220)), spin("huandu", (240, 210, 60)),
                 spin("effcooldown_guang_up", (255, 250, 180), 1.0, 6), spin("effcooldown_guang_down", (255, 230, 120))]
+    # The fight screen's skill effects (critical, combo, behead, splash, life drain, armour break).
+    effects += [burst(n, c) for n, c in [
+        ("baoji", (255, 90, 40)), ("lianji", (255, 220, 80)), ("zhanshou", (200, 40, 40)),
+        ("jianshe", (120, 200, 255)), ("xixue", (200, 30, 90)), ("pojia", (180, 180, 190)),
+    ]]
     effects += [pointer("finger", (255, 255, 255)), gunsight("aim", (255, 70, 70)), bubble("circle", (160, 220, 255)),
                 banner("round", (255, 210, 120)), smog("smog", (70, 70, 80)),
                 loading("loading", (255, 255, 255), ["play", "loading"]),

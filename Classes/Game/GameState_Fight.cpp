@@ -2,6 +2,7 @@
 // leaving, the level start, the role queries and the battle events.
 #include "Game/GameState_Fight.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -25,6 +26,8 @@
 #include "UIWindow/UIWindowManager.h"
 #include "base/CCConsole.h"
 #include "director/CCDirector.h"
+#include "modules/UIWidget/UINode_Text.h"
+#include "modules/UIWidget/UINode_Texture.h"
 #include "sprite_nodes/CCSprite.h"
 
 USING_NS_CC;
@@ -80,11 +83,30 @@ CGameState_Fight::CGameState_Fight()
 
 CGameState_Fight::~CGameState_Fight()
 {
+    clearBattleDisplay();
+    if (m_pUI) {
+        // Left without onExit: nothing may keep the screen's nodes once the window goes.
+        for (GameRoleTeam* pTeam : {m_teamLeft, m_teamRight}) {
+            for (int i = 0; pTeam && i < GameRoleTeam::kSlotCount; ++i) {
+                GameRole* pRole = pTeam->getGameRole(i);
+                pRole->setSceneNode(nullptr);
+                pRole->setEntityNode(nullptr);
+                pRole->setHPTex(nullptr);
+                pRole->setHPTexRoot(nullptr);
+                pRole->setPropertyTex(nullptr);
+            }
+        }
+        m_pPanel->setPanelNode(nullptr);
+        m_pDragPearl->setPanelNode(nullptr);
+        m_pUI->release();
+        m_pUI = nullptr;
+    }
     delete m_pPanel;
     if (m_pHandSprite) m_pHandSprite->removeFromParentAndCleanup(true);
     CC_SAFE_RELEASE(m_pHandSprite);
     delete m_pDragPearl;
-    clearBattleDisplay();
+    m_pDragPearl = nullptr;
+    releaseAIDragEndCall();
     if (s_pFight == this) s_pFight = nullptr;
 }
 
@@ -105,9 +127,12 @@ void CGameState_Fight::purgeShared()
 
 CCNode* CGameState_Fight::findWidget(const std::string& name)
 {
-    // The fight screen is not built yet: every widget is missing; say so once per name.
+    if (m_pUI) {
+        if (CCNode* pNode = m_pUI->getUINodeByName(name.c_str())) return pNode;
+    }
+    // Without the screen, or with a layout that lacks the widget: say so once per name.
     if (m_setMissingWidgets.insert(name).second) {
-        CCLog("CGameState_Fight::findWidget: no widget \"%s\" without the fight screen", name.c_str());
+        CCLog("CGameState_Fight::findWidget: no widget \"%s\" on the fight screen", name.c_str());
     }
     return nullptr;
 }
@@ -117,29 +142,31 @@ void CGameState_Fight::showWidget(const std::string& name, bool bShow)
     if (CCNode* pNode = findWidget(name)) pNode->setVisible(bShow);
 }
 
-void CGameState_Fight::setWidgetText(const std::string& name, const std::string&)
+void CGameState_Fight::setWidgetText(const std::string& name, const std::string& text)
 {
-    findWidget(name);
+    if (auto* pText = dynamic_cast<KelvoUI::CUINode_Text*>(findWidget(name))) pText->setText(text.c_str());
 }
 
-void CGameState_Fight::setWidgetTexture(const std::string& name, const char*)
+void CGameState_Fight::setWidgetTexture(const std::string& name, const char* szTexture)
 {
-    findWidget(name);
+    if (auto* pTexture = dynamic_cast<KelvoUI::CUINode_Texture*>(findWidget(name))) pTexture->setTexture(szTexture);
 }
 
-void CGameState_Fight::playSkillEffect(const std::string&) {}
 
 // ---------------------------------------------------------------------------------------------
 // Game-state operations
 
 void CGameState_Fight::onEnter()
 {
+    initUI();
     showWidget("Textrue_Round1", false);
     showWidget("Textrue_Round2", false);
 }
 
 void CGameState_Fight::clearBattleDisplay()
 {
+    // An enemy drag still under way would hold the drag pearl's node in the action manager.
+    if (m_pDragPearl && m_pDragPearl->getPearlNode()) m_pDragPearl->getPearlNode()->stopAllActions();
     PZMissileManager::purgeSharedManager();
     clearGameEvent();
 }
@@ -151,7 +178,17 @@ void CGameState_Fight::onExit()
         for (int i = 0; i < GameRoleTeam::kSlotCount; ++i) pTeam->getGameRole(i)->clear();
     }
     if (m_pUI) {
+        // Roles, board and drag pearl let go of the screen's nodes before the window goes.
+        for (GameRoleTeam* pTeam : {m_teamLeft, m_teamRight}) {
+            for (int i = 0; i < GameRoleTeam::kSlotCount; ++i) {
+                pTeam->getGameRole(i)->setSceneNode(nullptr);
+                pTeam->getGameRole(i)->setEntityNode(nullptr);
+            }
+        }
+        m_pPanel->setPanelNode(nullptr);
+        m_pDragPearl->setPanelNode(nullptr);
         CUIWindowManager::shared()->popUIWnd(E_UIWND_GameFight);
+        m_pUI->release();
         m_pUI = nullptr;
     }
 }
@@ -161,6 +198,11 @@ void CGameState_Fight::AppEnterBackground() {}
 
 void CGameState_Fight::update(float dt)
 {
+    if (m_bScreenMissing) {
+        m_bScreenMissing = false;
+        CGameStateManager::shared()->changeToGameState(eGameState_Run);
+        return;
+    }
     if (m_nSubState == 1) return;
     if (m_nSubState != 24 && m_nSubState != 26) {
         drainGameEvents(dt);
@@ -203,8 +245,13 @@ void CGameState_Fight::update(float dt)
         break;
     case 9:
         if (m_fDragLimit > 0) m_fDragTime += dt;
-        findWidget("Textrue_Progress2");
+        if (auto* pBar = dynamic_cast<KelvoUI::CUINode_Texture*>(findWidget("Textrue_Progress2"))) {
+            pBar->setProgress(std::max(0.0f, 1.0f - m_fDragTime / m_fDragLimit));
+        }
         if (m_fDragTime >= m_fDragLimit) endDragPearl();
+        break;
+    case 11:
+        followAIDrag();
         break;
     case 10:
     case 12:
@@ -285,9 +332,7 @@ void CGameState_Fight::onEnterSubState(int nSubState)
         showWidget("Textrue_Progress", true);
         break;
     case 11:
-        m_nCombosThisTurn = 0;
-        m_nEnemyTurn = 1;
-        getAIMoveSequence();
+        beginAIDrag();
         break;
     case 13:
     case 14: {
@@ -605,26 +650,6 @@ int CGameState_Fight::loadRightTeam()
 }
 
 // ---------------------------------------------------------------------------------------------
-// The board turn: declared for the screen and the sub-states; its issue builds them.
-
-void CGameState_Fight::boardTurnNotBuilt(const char* szOperation)
-{
-    // Some are called every frame while their sub-state lasts: one line per operation is enough.
-    if (m_setBoardTurnLogged.insert(szOperation).second) {
-        CCLog("CGameState_Fight::%s: the board turn is not built yet", szOperation);
-    }
-}
-
-void CGameState_Fight::onBtnDragBegan() { boardTurnNotBuilt("onBtnDragBegan"); }
-void CGameState_Fight::onBtnDragMoved() { boardTurnNotBuilt("onBtnDragMoved"); }
-void CGameState_Fight::onBtnDragEnded() { boardTurnNotBuilt("onBtnDragEnded"); }
-void CGameState_Fight::endDragPearl() { boardTurnNotBuilt("endDragPearl"); }
-void CGameState_Fight::getAIMoveSequence() { boardTurnNotBuilt("getAIMoveSequence"); }
-void CGameState_Fight::onAIDragEnded() { boardTurnNotBuilt("onAIDragEnded"); }
-void CGameState_Fight::testEliminate() { boardTurnNotBuilt("testEliminate"); }
-void CGameState_Fight::beginPearlDrop() { boardTurnNotBuilt("beginPearlDrop"); }
-
-// ---------------------------------------------------------------------------------------------
 // Role queries
 
 GameRole* CGameState_Fight::getRole(int nSide, int nSlot) const
@@ -664,6 +689,9 @@ void CGameState_Fight::findSpurtingTarget(GameRole* pRole, std::vector<GameRole*
 void CGameState_Fight::handleGameEvent(stGameEvent* pEvent)
 {
     if (!pEvent) return;
+#ifdef TARNELS_TEST_HOOKS
+    if (m_eventObserver) m_eventObserver(*pEvent);
+#endif
     GameRole* pRole = getRole(pEvent->nParam1, pEvent->nParam2);
     switch (pEvent->nType) {
     case GET_LaunchMissileToRole: {

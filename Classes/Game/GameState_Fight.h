@@ -1,6 +1,7 @@
 #ifndef __GAME_STATE_FIGHT_H__
 #define __GAME_STATE_FIGHT_H__
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ class CCNode;
 class CCSprite;
 }
 class CUIWindow;
+class CFightAIDragEndCall;
 class FightLevelPearlPanel;
 
 // The two-team fight (game state 3): the player's five roles (m_teamLeft) against five enemies
@@ -20,9 +22,8 @@ class FightLevelPearlPanel;
 // banner, round begin, the player's drag and combos, heart heal, skills, the five actions, then
 // the same for the enemy; the fight ends when one side has no living role, in window 40 or 41.
 //
-// The screen (window 38) and the board turn are their own issues: until the screen lands the
-// state skips the widgets it does not have (one log line per name), and the board-turn
-// operations are declared but do nothing beyond a log line.
+// The board turn is in GameState_FightBoard.cpp and the screen (window 38) in
+// GameState_FightScreen.cpp; a widget the layout lacks is skipped with one log line per name.
 class CGameState_Fight : public CGameState_GameBase
 {
 public:
@@ -64,19 +65,53 @@ public:
     // The role of a side 0 or 1 and a slot, else null.
     GameRole* getRole(int nSide, int nSlot) const;
 
-    // Shows a skill's effect animation on the fight screen; nothing until the screen exists.
+    // The fight screen (GameState_FightScreen.cpp). initUI opens window 38 and binds its
+    // widgets; without the window or its layout it logs, and the next frame returns to the run
+    // state (false).
+    bool initUI();
+    void initSound();
+    void onBtn_Sound();
+    // The role buttons' touch begin and end; the parameter is the button's number 0..9.
+    void onBtn_RoleTouch(void* pParam);
+    void onBtn_RoleUnTouch(void* pParam);
+    void showPopInfo(bool bShow, int nSide, int nSlot);
+    void updatePopInfo(GameRole* pRole);
+    void setStarPictures(int nStars);
+    // An enemy's death: the gold drop effect, its gold share and, after the last one, the award
+    // drop (once per battle).
+    void onOneRoleDied(GameRole* pRole) override;
+    void onFetchItem();
+    // A skill's effect animation on "Custom_SkillEffect"; nothing without the holder or the
+    // skeleton.
     void playSkillEffect(const std::string& name);
+    CUIWindow* getUI() const { return m_pUI; }
 
-    // The board turn. Declared for the screen and the sub-states; until it is built each only
-    // logs, once, that it is missing.
+    // The board turn (GameState_FightBoard.cpp). The drag callbacks read the drag button's touch
+    // and act only in sub-state 2 (begin) or 9 (move, end); the ...At forms take a point in the
+    // board panel's space and are what the callbacks call.
     void onBtnDragBegan();
     void onBtnDragMoved();
     void onBtnDragEnded();
+    void dragBeganAt(float x, float y);
+    void dragMovedTo(float x, float y);
     void endDragPearl();
+    // Fills the AI path from the board AI engine for the current board.
     void getAIMoveSequence();
+    // Drags the drag pearl along the path of cells (the AI's, from the entry of sub-state 11).
+    void runAIDrag(const std::vector<int>& vecPath);
     void onAIDragEnded();
     void testEliminate();
+    bool calEliminateInfo(std::vector<PearlComboInfo>& vecOut);
+    void doEliminate(const std::vector<PearlComboInfo>& vecCombos);
+    void dealWithAbsorbEnergy(const PearlComboInfo* pCombo);
     void beginPearlDrop();
+    void popComboText(int nTotal);
+    // "combonum%d.png" for kind 1, "combo%d.png" for kind 2, "" otherwise.
+    static std::string getNumTextName(int nValue, int nKind);
+    // The cell of a point in the panel's space; points off the board count as its nearest edge
+    // column or row.
+    static int cellAtPoint(int x, int y);
+    static bool areNeighbours(int a, int b);
 
     int getCurRound() const { return m_curRound; }
     int getAILevel() const { return m_nAILevel; }
@@ -90,7 +125,22 @@ public:
     FightLevelPearl* getDragPearl() const { return m_pDragPearl; }
     // The sub-states entered, in order, since the last clear (entry actions only).
     const std::vector<int>& getSubStateTrace() const { return m_vecSubStateTrace; }
+    int getDragCell() const { return m_nDragCell; }
+    int getMoveCount() const { return m_nMoveCount; }
+    int getCombosThisTurn() const { return m_nCombosThisTurn; }
+    const std::vector<int>& getDragPath() const { return m_vecDragPath; }
+    const std::vector<int>& getAIPath() const { return m_vecAIPath; }
+    cocos2d::CCSprite* getHandSprite() const { return m_pHandSprite; }
     void clearSubStateTrace() { m_vecSubStateTrace.clear(); }
+
+#ifdef TARNELS_TEST_HOOKS
+    void setCurRoundForTest(int nRound) { m_curRound = nRound; }
+    // The sub-state without its entry action.
+    void setSubStateForTest(int nSubState) { m_nSubState = nSubState; }
+    void setEnemyTurnForTest(int nEnemyTurn) { m_nEnemyTurn = nEnemyTurn; }
+    // Sees every battle event the fight handles, before it acts.
+    void setEventObserver(std::function<void(const stGameEvent&)> observer) { m_eventObserver = std::move(observer); }
+#endif
 
     // Shared by both teams and cleared at every round start: after a failed bewitching or
     // heart-change attempt, no team tries that effect again in the round.
@@ -113,8 +163,21 @@ private:
     void onBattleWon();
     // The mission id of the loaded stage for analytics, or "" for none.
     std::string missionID() const;
-    // One log line per board-turn operation called before the board turn is built.
-    void boardTurnNotBuilt(const char* szOperation);
+    // The drag button's finger in the panel's space; false without the button.
+    bool dragTouchPoint(float& x, float& y, bool bMoving);
+    // The panel node's position, (0, 0) without one.
+    void panelOrigin(float& x, float& y) const;
+    // Hides the drag pearl and the hand and lets go of the dragged board pearl.
+    void releaseDrag();
+    // The AI drag's per-frame tracking of the drag pearl.
+    void followAIDrag();
+    // The enemy's drag at the entry of sub-state 11.
+    void beginAIDrag();
+    // A refill colour; from round 11 never a heart while another colour can be drawn.
+    int drawRefillColor();
+    void releaseAIDragEndCall();
+    void applySound(int nValue);
+    void playAwardDrop(float x0, float y0);
     // Missiles, pop numbers and queued events go; shared by onExit and the destructor.
     void clearBattleDisplay();
 
@@ -141,9 +204,13 @@ private:
     std::vector<int> m_vecAIPath;
     int m_nAIPathLength;
 
+    bool m_bScreenMissing = false;
+    CFightAIDragEndCall* m_pAIDragEndCall = nullptr;  // owned; see GameState_FightBoard.cpp
     std::set<std::string> m_setMissingWidgets;
-    std::set<std::string> m_setBoardTurnLogged;
     std::vector<int> m_vecSubStateTrace;
+#ifdef TARNELS_TEST_HOOKS
+    std::function<void(const stGameEvent&)> m_eventObserver;
+#endif
 };
 
 #endif

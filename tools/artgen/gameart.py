@@ -190,6 +190,83 @@ def hub_images():
     return out
 
 
+def filled(w, h, rgba, radius=0):
+    img = Canvas(w, h)
+    if rgba[3]:
+        img.rounded(0, 0, w, h, radius, rgba)
+    return img
+
+
+def sound_button(on, state):
+    """The sound switch: a speaker, with waves when on and a cross when off; states 1..3 are
+    normal, disabled and pressed."""
+    shade = {1: 1.0, 2: 0.5, 3: 0.75}[state]
+    size = 48
+    img = Canvas(size, size)
+    img.circle(24, 24, 23, (int(60 * shade), int(60 * shade), int(80 * shade), 255))
+    white = (int(255 * shade), int(255 * shade), int(255 * shade), 255)
+    img.polygon([(10, 19), (17, 19), (25, 11), (25, 37), (17, 29), (10, 29)], white)
+    if on:
+        img.ring(25, 24, 12, 3, white)
+        img.rounded(17, 8, 27, 40, 0, (int(60 * shade), int(60 * shade), int(80 * shade), 255))
+        img.polygon([(10, 19), (17, 19), (25, 11), (25, 37), (17, 29), (10, 29)], white)
+    else:
+        img.polygon([(29, 17), (32, 17), (40, 31), (37, 31)], (230, 60, 60, 255))
+        img.polygon([(37, 17), (40, 17), (32, 31), (29, 31)], (230, 60, 60, 255))
+    return img
+
+
+def fight_images():
+    """The fight screen: background, role frames per element, HP bars, the combo digits, the
+    energy sparks per colour, the enemy's pointing hand, the critical mark, the sound switch,
+    round banners, the drag time bar, pause controls and the pop-up's panel."""
+    out = []
+    bg = Canvas(96, 64)
+    for y in range(64):
+        bg.px[y * 96 * 4:(y + 1) * 96 * 4] = bytes((*artgen.mix((40, 50, 80), (20, 25, 40), y / 64.0), 255)) * 96
+    out.append(("fight_bg.png", bg))
+    ring = frame_template(100, 100)
+    for name, colour in COLOURS[:5]:
+        out.append(("role_frame_%s.png" % name, tinted(ring, colour)))
+    for n, (_, colour) in enumerate(COLOURS, start=1):
+        spark = Canvas(40, 40)
+        spark.glow(20, 20, 19, (*colour, 255))
+        out.append(("energy_%d.png" % n, spark))
+    for n in range(10):
+        out.append(("combonum%d.png" % n, vip_digit(n, 24, 32)))
+        out.append(("combo%d.png" % n, vip_digit(n, 16, 22)))
+    hand = Canvas(40, 40)
+    hand.rounded(4, 14, 26, 36, 6, (250, 220, 190, 255))
+    hand.rounded(20, 16, 38, 22, 3, (250, 220, 190, 255))
+    out.append(("RightHand.png", hand))
+    crit = Canvas(64, 28)
+    crit.rounded(0, 0, 64, 28, 8, (230, 60, 40, 255))
+    crit.rounded(4, 4, 60, 24, 6, (255, 200, 60, 255))
+    out.append(("baoji_pop.png", crit))
+    for on in (True, False):
+        for state in (1, 2, 3):
+            out.append(("com_sound_%s_%d.png" % ("on" if on else "off", state), sound_button(on, state)))
+    out.append(("fight_round1.png", filled(240, 60, (60, 130, 230, 230), 12)))
+    out.append(("fight_round2.png", filled(240, 60, (220, 70, 60, 230), 12)))
+    out.append(("fight_hp.png", filled(96, 8, (80, 220, 90, 255), 3)))
+    out.append(("fight_hp_bk.png", filled(96, 8, (30, 30, 30, 200), 3)))
+    out.append(("fight_progress.png", filled(160, 12, (250, 200, 60, 255), 5)))
+    out.append(("fight_progress_frame.png", filled(168, 20, (20, 20, 30, 220), 8)))
+    out.append(("fight_mask.png", filled(16, 16, (0, 0, 0, 140))))
+    out.append(("fight_layer.png", filled(16, 16, (0, 0, 0, 170))))
+    out.append(("fight_touch.png", filled(16, 16, (0, 0, 0, 0))))
+    out.append(("fight_popwin.png", filled(120, 80, (30, 30, 50, 235), 10)))
+    bao = Canvas(28, 28)
+    bao.rounded(2, 8, 26, 26, 4, (170, 110, 50, 255))
+    bao.rounded(2, 4, 26, 12, 4, (210, 150, 70, 255))
+    bao.rounded(12, 10, 16, 16, 1, (255, 220, 90, 255))
+    out.append(("fight_bao.png", bao))
+    out.append(("fight_icon_frame.png", filled(32, 32, (240, 230, 200, 255), 8)))
+    for name, colour in [("pause", (90, 90, 110)), ("resume", (80, 180, 90)), ("exit", (200, 70, 60))]:
+        out.append(("fight_%s.png" % name, hub_button(colour)))
+    return out
+
+
 def images():
     out = []
     for name, colour in COLOURS:
@@ -229,6 +306,7 @@ def images():
     out.append(("launch_4inch.png", launch(160, 284)))
     out.append(("launch_3_5inch.png", launch(160, 240)))
     out.extend(hub_images())
+    out.extend(fight_images())
     return out
 
 

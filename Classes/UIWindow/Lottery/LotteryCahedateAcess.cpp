@@ -7,7 +7,8 @@ namespace {
 
 bool writeToCache(E_CacheKey eKey, int nValue) { return CCacheData::shared()->setCached(eKey, nValue); }
 
-LotteryCahedateAcess::PFN_CacheWrite s_pfnWrite = &writeToCache;
+// The writer type is spelled out: the class names it only in test builds.
+bool (*s_pfnWrite)(E_CacheKey, int) = &writeToCache;
 
 // A kind's free draw is due when it has draws left, its free time has come, or nothing of it
 // could be read.

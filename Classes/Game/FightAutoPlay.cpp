@@ -1,0 +1,197 @@
+#include "Game/FightAutoPlay.h"
+
+#include <cstdlib>
+
+#include "DataPool/DefinitionData/DefinitionData.h"
+#include "DataPool/InstanceData/InstanceData.h"
+#include "DataPool/InstanceSyncData/InstanceSyncData.h"
+#include "Game/FightLevelConfig.h"
+#include "Game/FightLevelPearl.h"
+#include "Game/FightLevelPearlPanel.h"
+#include "Game/GameState_Fight.h"
+#include "Game/TNMathMethod.h"
+#include "GameState/GameStateManager.h"
+#include "base/CCConsole.h"
+#include "director/CCDirector.h"
+#include "modules/AIEngine/KelvoAIEngine.h"
+#include "platform/CCEGLView.h"
+#include "scene/CCNode.h"
+
+USING_NS_CC;
+
+namespace {
+
+const int kColumns = FightLevelConfig::Columns;
+const int kRows = FightLevelConfig::Rows;
+const int kCells = FightLevelConfig::CellCount;
+enum
+{
+    kBegin,
+    kMove,
+    kEnd
+};
+
+bool hasLine(const int* c)
+{
+    for (int r = 0; r < kRows; ++r) {
+        for (int col = 0; col < kColumns; ++col) {
+            const int i = col + r * kColumns;
+            if (c[i] <= 0) continue;
+            if (col + 2 < kColumns && c[i] == c[i + 1] && c[i] == c[i + 2]) return true;
+            if (r + 2 < kRows && c[i] == c[i + kColumns] && c[i] == c[i + 2 * kColumns]) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void CFightAutoPlay::setScript(const std::vector<std::vector<int>>& vecPaths)
+{
+    m_script.assign(vecPaths.begin(), vecPaths.end());
+}
+
+std::vector<int> CFightAutoPlay::choosePath(const int* pCells, int nAILevel)
+{
+    std::vector<int> path;
+    KelvoAI::KelvoAIEngine* pEngine = KelvoAI::KelvoAIEngine::sharedAPearArray();
+    pEngine->KelvoFillPearlePlate(pCells);
+    pEngine->KelvoSetAILevelAndColorPriority(nAILevel, 0);
+    pEngine->KelvoOutPutAllMovePathToFormCombo(path);
+    bool bValid = path.size() >= 2;
+    for (int nCell : path) bValid = bValid && nCell >= 0 && nCell < kCells;
+    if (bValid) return path;
+
+    const int steps[4][2] = {{1, 0}, {0, 1}, {1, 1}, {-1, 1}};
+    for (int i = 0; i < kCells; ++i) {
+        for (const auto& s : steps) {
+            const int col = i % kColumns + s[0];
+            const int row = i / kColumns + s[1];
+            if (col < 0 || col >= kColumns || row >= kRows) continue;
+            const int j = col + row * kColumns;
+            int cells[kCells];
+            for (int k = 0; k < kCells; ++k) cells[k] = pCells[k];
+            std::swap(cells[i], cells[j]);
+            if (hasLine(cells)) return {i, j};
+        }
+    }
+    return {0, 1};
+}
+
+void CFightAutoPlay::touch(int nPhase, int nCell)
+{
+    CGameState_Fight* pFight = CGameState_Fight::shared();
+    CCNode* pPanel = pFight->getPanel()->getPanelNode();
+    CCEGLView* pView = CCEGLView::sharedOpenGLView();
+    if (!pPanel || !pView) return;
+    const CCPoint centre((float)((nCell % kColumns) * FightLevelConfig::CellSize + FightLevelConfig::CellSize / 2),
+                         (float)((kRows - 1 - nCell / kColumns) * FightLevelConfig::CellSize +
+                                 FightLevelConfig::CellSize / 2));
+    const CCPoint world = pPanel->convertToWorldSpace(centre);
+    // GL points (y up) to the view's frame pixels (y down), as the platform hands touches in.
+    const float fHeight = CCDirector::sharedDirector()->getWinSize().height;
+    int nId = 0;
+    float x = world.x * pView->getScaleX() + pView->getViewPortRect().origin.x;
+    float y = (fHeight - world.y) * pView->getScaleY() + pView->getViewPortRect().origin.y;
+    if (nPhase == kBegin) pView->handleTouchesBegin(1, &nId, &x, &y);
+    if (nPhase == kMove) pView->handleTouchesMove(1, &nId, &x, &y);
+    if (nPhase == kEnd) pView->handleTouchesEnd(1, &nId, &x, &y);
+}
+
+void CFightAutoPlay::update(float)
+{
+    if (!CGameStateManager::hasShared() ||
+        CGameStateManager::shared()->getCurrentGameStateType() != eGameState_Fight) {
+        return;
+    }
+    CGameState_Fight* pFight = CGameState_Fight::shared();
+    if (!m_vecPath.empty()) {
+        if (m_nNext < m_vecPath.size()) {
+            touch(kMove, m_vecPath[m_nNext++]);
+        } else {
+            touch(kEnd, m_vecPath.back());
+            m_vecPath.clear();
+        }
+        return;
+    }
+    if (pFight->getSubState() != 2) return;
+    if (!m_script.empty()) {
+        m_vecPath = m_script.front();
+        m_script.pop_front();
+    } else {
+        int cells[kCells];
+        for (int i = 0; i < kCells; ++i) cells[i] = pFight->getPanel()->getPearl(i)->getColor();
+        m_vecPath = choosePath(cells, 5);
+    }
+    if (m_vecPath.empty()) return;
+    ++m_nDragCount;
+    touch(kBegin, m_vecPath[0]);
+    m_nNext = 1;
+}
+
+SC_CombatTeam CFightAutoPlay::makeTeam(const std::vector<int>& vecHeroIds, int nLevel)
+{
+    SC_CombatTeam team;
+    for (size_t i = 0; i < vecHeroIds.size(); ++i) {
+        const SC_HeroDefinition* pHero = CDefinitionData::shared()->getSCHeroDefinitionByID(vecHeroIds[i]);
+        if (!pHero) {
+            CCLog("CFightAutoPlay::makeTeam: no hero definition %d, position %zu left empty", vecHeroIds[i], i + 1);
+            continue;
+        }
+        SC_CombatTeamMember m;
+        m.Position = (int)i + 1;
+        m.SkillDefinitionID = pHero->SkillDefinitionID;
+        m.SkillLevel = pHero->SkillLevel;
+        m.HP = CTNMathMethod::getHP(pHero->BaseHP, pHero->HPStep, nLevel, pHero->MinLevel);
+        m.Attack = CTNMathMethod::getAttackPower(pHero->BaseAttackPower, pHero->AttackPowerStep, nLevel, pHero->MinLevel);
+        m.Restore = CTNMathMethod::getRestoreHP(pHero->BaseRestoreHP, pHero->RestoreHPStep, nLevel, pHero->MinLevel);
+        m.Defense =
+            CTNMathMethod::getDefensePower(pHero->BaseDefensePower, pHero->DefensePowerStep, nLevel, pHero->MinLevel);
+        m.Porperty = pHero->Porperty;
+        m.HeroName = pHero->HeroName;
+        m.Level = nLevel;
+        m.Stars = pHero->MinStars;
+        m.HeroAnimation = pHero->HeroAnimation;
+        m.AnimationDirection = pHero->AnimationDirection;
+        m.ReleaseSkillSound = pHero->ReleaseSkillSound;
+        m.BulletFlyingTime = pHero->BulletFlyingTime;
+        m.BulletDefinitionID = pHero->BulletDefinitionID;
+        m.ShootPointX = pHero->ShootPointX;
+        m.ShootPointY = pHero->ShootPointY;
+        m.MeleeUnit = pHero->MeleeUnit;
+        m.ShrinkRatio = pHero->ShrinkRatio;
+        m.UpwardOffset = pHero->UpwardOffset;
+        team.Members.push_back(m);
+    }
+    return team;
+}
+
+bool CFightAutoPlay::startStage(int nSceneID, int nInstanceNum, const SC_CombatTeam& team)
+{
+    CInstanceData* pInstances = CInstanceData::shared();
+    CAttackBossStage* pStage = pInstances->getCAttackBossStage(nSceneID, nInstanceNum);
+    const SC_TNInstanceScene* pScene = CDefinitionData::shared()->getSCTNInstanceScene(nSceneID);
+    if (!pStage || !pStage->pSCTNInstance) {
+        CCLog("CFightAutoPlay::startStage: no boss stage %d of scene %d", nInstanceNum, nSceneID);
+        return false;
+    }
+    CGameState_Fight* pFight = CGameState_Fight::shared();
+    pFight->getCombatTeam() = team;
+    CGameStateManager::shared()->changeToGameState(eGameState_Fight);
+    int nGold = 0;
+    std::vector<SC_InstanceSync_AwardData> vecAwards;
+    pInstances->getVecInstanceSyncAwardData(pStage, nGold, vecAwards);
+    pFight->setAwardData(vecAwards);
+    pFight->setAwardGold(nGold);
+    // Scene rows come with the instance map; without one the stage is a normal dungeon stage.
+    pFight->setInstanceType(pScene ? pScene->InstanceType : 1);
+    pFight->setAwardExp(pStage->pSCTNInstance->ExpEarn);
+    if (!pFight->loadLevel(nSceneID, nInstanceNum)) {
+        CCLog("CFightAutoPlay::startStage: stage %d of scene %d did not start", nInstanceNum, nSceneID);
+        CGameStateManager::shared()->changeToGameState(eGameState_Run);
+        return false;
+    }
+    CInstanceSyncData::shared()->saveRecordBeforeBattle_Instance(pStage->pSCTNInstance->TNInstanceID.c_str(), 0, 0,
+                                                                 pStage->pSCTNInstance->StaminaNeeded);
+    return true;
+}

@@ -1,0 +1,49 @@
+#ifndef __FIGHT_AUTO_PLAY_H__
+#define __FIGHT_AUTO_PLAY_H__
+
+#include <deque>
+#include <vector>
+
+#include "Game/CombatTeam.h"
+#include "base/CCObject.h"
+
+// Test tooling (the client's --autoplay and the headless fight runs): plays the player's side
+// of a fight with touches on the drag button, one cell a frame, through the view's touch entry
+// points as a finger would. Scripted drags (cell paths) go first; after them each drag is the
+// board AI's, or, where it offers none, the first single swap that forms a line.
+class CFightAutoPlay : public cocos2d::CCObject
+{
+public:
+    CFightAutoPlay() = default;
+
+    // Drags to play, in order, before the chosen ones.
+    void setScript(const std::vector<std::vector<int>>& vecPaths);
+    // One step: begins, moves or ends the drag under way, or starts the next one when the fight
+    // waits for the player's input.
+    void update(float dt) override;
+    // The drags played so far.
+    int getDragCount() const { return m_nDragCount; }
+
+    // The drag for a board of 30 colours (cell order): the AI engine's path at the level, else
+    // the first swap with a right, lower, lower-right or lower-left neighbour that makes a line
+    // of three, else the first two cells.
+    static std::vector<int> choosePath(const int* pCells, int nAILevel);
+
+    // A team of the listed hero definitions at the level, in positions 1, 2, ...; a missing
+    // definition leaves its position empty (logged).
+    static SC_CombatTeam makeTeam(const std::vector<int>& vecHeroIds, int nLevel);
+    // Starts the boss stage of the loaded instance data in the order the stage windows use:
+    // the team, game state 3 (which builds the screen), the rolled awards, the level, the
+    // before-battle record. False, with a log line, when the stage is unknown or does not start.
+    static bool startStage(int nSceneID, int nInstanceNum, const SC_CombatTeam& team);
+
+private:
+    void touch(int nPhase, int nCell);
+
+    std::deque<std::vector<int>> m_script;
+    std::vector<int> m_vecPath;
+    size_t m_nNext = 0;
+    int m_nDragCount = 0;
+};
+
+#endif

@@ -1,0 +1,54 @@
+#ifndef TARNELS_FIGHT_SIM_H
+#define TARNELS_FIGHT_SIM_H
+
+// The headless fight: the sample stage from the stand-in server's data started as the stage
+// windows start it, run frame by frame at exactly 1/60 s with the C generator seeded once and the
+// clock fixed, the player's drags scripted (then chosen as --autoplay chooses them) and injected
+// as touches on the drag button, the enemy played by the real board AI. It records a trace of
+// the sub-state changes, the battle events handled and the hit-point changes.
+
+#include <string>
+#include <vector>
+
+namespace windowkit {
+class WindowDriver;
+}
+
+namespace fightsim {
+
+struct SimOptions
+{
+    unsigned int nSeed = 1;
+    // Drags as cell paths, played before the chosen ones.
+    std::vector<std::vector<int>> vecDrags;
+    // Hero definitions of the player's team (positions 1, 2, ...) and their level.
+    std::vector<int> vecTeam = {1001, 1101, 1001};
+    int nTeamLevel = 12;
+    // The enemy's slots all emptied after the level start.
+    bool bNoEnemies = false;
+    int nMaxFrames = 60 * 60 * 20;
+};
+
+struct SimResult
+{
+    std::vector<std::string> trace;
+    // Winner, stars, fetched gold, remaining hit points, rounds, frames.
+    std::string endState;
+    int nResultWindow = -1;  // 40 or 41, -1 when the fight did not end
+    int nFrames = 0;
+    double fWallSeconds = 0;
+    // The requests the stand-in server received after the fight ended.
+    std::vector<std::string> vecRequestsAfter;
+};
+
+// Runs one fight on the driver (a fresh driver per run keeps the runs apart).
+SimResult runFight(windowkit::WindowDriver& d, const SimOptions& options);
+
+// The golden file's path under tests/Classes/Game/sim.
+std::string goldenPath(const std::string& name);
+// Compares the text with the golden file; with TARNELS_UPDATE_GOLDEN set it writes the file.
+bool matchesGolden(const std::string& name, const std::string& text, std::string* pDiff);
+
+}  // namespace fightsim
+
+#endif

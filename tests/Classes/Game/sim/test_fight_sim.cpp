@@ -1,0 +1,158 @@
+// Whole fights of the sample stage, headless: seeded, at exactly 1/60 s a frame, the player's
+// drags scripted then chosen, the enemy on the real board AI. Traces and end states are golden
+// files in golden/; they change only for a stated reason (TARNELS_UPDATE_GOLDEN=1 rewrites them).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <regex>
+#include <sstream>
+
+#include "FightSim.h"
+#include "Game/GameState_Fight.h"
+#include "Game/PZMissileManager.h"
+#include "GameState/GameStateManager.h"
+#include "DataPool/InstanceSyncData/InstanceSyncData.h"
+#include "WindowDriver.h"
+#include "analytics/AnalyticsService.h"
+#include "director/CCDirector.h"
+#include "modules/AIEngine/KelvoAIEngine.h"
+
+using fightsim::SimOptions;
+using fightsim::SimResult;
+
+namespace {
+
+// Each run on its own driver, with every singleton it used purged afterwards.
+SimResult simulate(const SimOptions& options)
+{
+    SimResult result;
+    {
+        windowkit::WindowDriver d;
+        CAnalyticsService::reset();
+        result = fightsim::runFight(d, options);
+        if (CGameStateManager::hasShared()) CGameStateManager::purgeShared();
+        CGameState_Fight::purgeShared();
+        CInstanceSyncData::purgeShared();
+        PZMissileManager::purgeSharedManager();
+        KelvoAI::KelvoAIEngine::purgeKelvoAIShared();
+        cocos2d::CCDirector::sharedDirector()->resume();
+    }
+    CAnalyticsService::reset();
+    return result;
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
+// The sub-states one after the other, from the trace's "sub" lines: the entered ones, then the
+// one the frame ended in (sub-states changed without entry action show only there).
+std::vector<int> subStateSequence(const std::vector<std::string>& trace)
+{
+    std::vector<int> seq;
+    auto add = [&seq](int s) {
+        if (seq.empty() || seq.back() != s) seq.push_back(s);
+    };
+    for (const std::string& line : trace) {
+        std::istringstream in(line);
+        int frame;
+        std::string kind, rest;
+        in >> frame >> kind >> rest;
+        if (kind != "sub") continue;
+        const size_t gt = rest.find('>');
+        std::istringstream entered(rest.substr(0, gt));
+        std::string item;
+        while (std::getline(entered, item, ',')) {
+            if (!item.empty()) add(std::stoi(item));
+        }
+        add(std::stoi(rest.substr(gt + 1)));
+    }
+    return seq;
+}
+
+std::string text(const std::vector<int>& seq)
+{
+    std::string out;
+    for (int s : seq) out += std::to_string(s) + " ";
+    return out;
+}
+
+SimOptions scripted()
+{
+    SimOptions options;
+    options.nSeed = 7;
+    // Two drags as a player makes them (one of them off the straight line), then chosen ones.
+    options.vecDrags = {{24, 25, 26}, {14, 20, 21, 15}};
+    return options;
+}
+
+}  // namespace
+
+// A whole fight of the sample stage ends in window 40 or 41, as its golden trace and end state
+// say, and the result window's record sync reaches the server.
+TEST(FightSim, AWholeFightEndsInItsResultWindow)
+{
+    const SimResult r = simulate(scripted());
+    if (const char* szDump = std::getenv("TARNELS_SIM_DUMP")) {
+        std::ofstream(szDump) << joined(r.trace);
+    }
+    ASSERT_TRUE(r.nResultWindow == 40 || r.nResultWindow == 41) << r.endState;
+    const double simulated = r.nFrames / 60.0;
+    std::cout << "[ sim      ] " << simulated << " s of fight in " << r.fWallSeconds << " s ("
+              << simulated / r.fWallSeconds << " simulated seconds per second)\n";
+    int syncs = 0;
+    for (const std::string& method : r.vecRequestsAfter) syncs += method == "syncUserInstancePassedAwardData";
+    EXPECT_EQ(1, syncs) << "the result window's record sync";
+    std::string diff;
+    EXPECT_TRUE(fightsim::matchesGolden("seed7.end.txt", r.endState, &diff)) << diff << "\n" << r.endState;
+    EXPECT_TRUE(fightsim::matchesGolden("seed7.trace.txt", joined(r.trace), &diff)) << diff;
+}
+
+// Two runs with one seed give the same trace and end state; another seed another fight.
+TEST(FightSim, TheSameSeedGivesTheSameFight)
+{
+    const SimResult a = simulate(scripted());
+    const SimResult b = simulate(scripted());
+    EXPECT_EQ(a.endState, b.endState);
+    ASSERT_EQ(a.trace.size(), b.trace.size());
+    for (size_t i = 0; i < a.trace.size(); ++i) ASSERT_EQ(a.trace[i], b.trace[i]) << "line " << i + 1;
+    SimOptions other = scripted();
+    other.nSeed = 8;
+    const SimResult c = simulate(other);
+    EXPECT_NE(a.trace, c.trace);
+}
+
+// Every round runs the sub-states in the round's order: the player's banner, round start, drag,
+// combos and cascades, heal, skills, five actions; then the enemy's the same way; round end.
+TEST(FightSim, RoundsFollowTheirOrder)
+{
+    const SimResult r = simulate(scripted());
+    const std::string seq = text(subStateSequence(r.trace));
+    const std::string player = "7 21 3 2 9 10 (13 15 )*5 (17 )?19 27 (28 )?(29 )?(30 )?(31 )?32 ";
+    const std::string enemy = "8 4 11 12 (14 16 )*6 (18 )?20 33 (34 )?(35 )?(36 )?(37 )?38 22 ";
+    const std::regex oneRound("^(" + player + enemy + ")+");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(seq, m, oneRound)) << seq;
+    EXPECT_GT(m.length(0), 0);
+    const std::string rest = seq.substr(m.length(0));
+    // The last round ends in the mask and the result after either side's actions.
+    EXPECT_TRUE(std::regex_match(rest, std::regex("^(7 21 3 2 9 10 .*(32 25 26 |38 23 24 |7 23 24 )|.*(25 26 |23 24 ))$")))
+        << rest;
+}
+
+// An enemy team whose slots are all empty still gives the player a turn, then the fight is won.
+TEST(FightSim, NoEnemiesWinsAfterThePlayersTurn)
+{
+    SimOptions options = scripted();
+    options.bNoEnemies = true;
+    const SimResult r = simulate(options);
+    const std::string seq = text(subStateSequence(r.trace));
+    EXPECT_TRUE(std::regex_match(seq, std::regex("^7 21 3 2 9 10 .*27 28 29 30 31 32 25 26 $"))) << seq;
+    EXPECT_EQ(40, r.nResultWindow);
+}
