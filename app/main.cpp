@@ -3,15 +3,20 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "AppController.h"
 #include "AppDelegate.h"
 #include "Config/TarnelsConfig.h"
+#include "UIWindow/UIWindowManager.h"
+#include "UIWindow/cc_params.h"
 #include "backend_sdl/CCSDLPlatform.h"
 #include "cocos2d.h"
 #include "label_nodes/CCFontRegistry.h"
@@ -37,10 +42,46 @@ unsigned int s_framesRun = 0;
 unsigned int s_screenshotFrame = 0;
 std::string s_screenshotPath;
 bool s_screenshotFailed = false;
+// --open: the window pushed once the hub is open, with its int arguments.
+int s_openId = -1;
+std::vector<int> s_openArgs;
+
+// For screenshots of windows the game cannot reach yet: pushed on the first frame the hub is up.
+void openRequestedWindow()
+{
+    if (s_openId < 0 || !CUIWindowManager::shared()->isUIWndOnStack(E_UIWND_MainScene_V2)) return;
+    cc_params params;
+    for (int n : s_openArgs) params.push_back(n);
+    CUIWindowManager::shared()->pushUIWnd(static_cast<E_UIWindowId>(s_openId), s_openArgs.empty() ? NULL : &params);
+    printf("tarnels: window %d opened after the hub\n", s_openId);
+    s_openId = -1;
+}
+
+// "ID[,int...]": a window id from 0 to 108, then ints; false for anything else.
+bool parseOpen(const char* text, int& id, std::vector<int>& args)
+{
+    std::vector<long> values;
+    const char* p = text;
+    while (true) {
+        char* end = NULL;
+        errno = 0;
+        long n = strtol(p, &end, 10);
+        if (end == p || errno != 0 || n < INT_MIN || n > INT_MAX || (*end != ',' && *end != '\0')) return false;
+        if (*p == ' ' || *p == '+' || *p == '\t') return false;
+        values.push_back(n);
+        if (*end == '\0') break;
+        p = end + 1;
+    }
+    if (values[0] < 0 || values[0] >= kUIWindowIdCount) return false;
+    id = (int)values[0];
+    args.assign(values.begin() + 1, values.end());
+    return true;
+}
 
 void onFrame(unsigned int frame)
 {
     s_framesRun = frame;
+    openRequestedWindow();
     if (!s_screenshotPath.empty() && frame == s_screenshotFrame) {
         if (CCSDLPlatform::shared()->saveScreenshot(s_screenshotPath.c_str())) {
             printf("tarnels: screenshot of frame %u written to %s\n", frame, s_screenshotPath.c_str());
@@ -56,6 +97,7 @@ void usage()
     printf("usage: tarnels [--headless] [--frames N] [--screenshot FILE.png] [--res-mode package|file]\n"
            "               [--res-dir DIR] [--window 1136x640|960x640|1024x768] [--server HOST[:PORT]]\n"
            "               [--store-login token|token:TEXT|fail|notoken] [--store-pay success|fail|closed]\n"
+           "               [--open ID[,int...]]\n"
            "  --headless         run without a window (the default where there is no display)\n"
            "  --frames N         stop after N frames, 1 to %lu (without it a window runs until closed)\n"
            "  --screenshot FILE  write the last frame as a PNG (needs --frames)\n"
@@ -64,7 +106,8 @@ void usage()
            "  --window SIZE      the window size in pixels (default 1136x640)\n"
            "  --server ADDRESS   the game server's host and port (default $TARNELS_SERVER, else 127.0.0.1)\n"
            "  --store-login HOW  what the stand-in channel store's login hands back (default token)\n"
-           "  --store-pay HOW    how the stand-in channel store's payment view ends (default success)\n",
+           "  --store-pay HOW    how the stand-in channel store's payment view ends (default success)\n"
+           "  --open ID,ARGS     push window ID (0 to 108) with these int arguments once the hub is open\n",
            kMaxFrames, CTarnelsConfig::getWorkingDirectory());
 }
 
@@ -149,7 +192,8 @@ int main(int argc, char** argv)
         const bool takesValue = strcmp(option, "--frames") == 0 || strcmp(option, "--screenshot") == 0 ||
                                 strcmp(option, "--res-mode") == 0 || strcmp(option, "--res-dir") == 0 ||
                                 strcmp(option, "--window") == 0 || strcmp(option, "--server") == 0 ||
-                                strcmp(option, "--store-login") == 0 || strcmp(option, "--store-pay") == 0;
+                                strcmp(option, "--store-login") == 0 || strcmp(option, "--store-pay") == 0 ||
+                                strcmp(option, "--open") == 0;
         if (takesValue && i + 1 >= argc) return badValue(option, "needs a value");
         const char* value = takesValue ? argv[++i] : NULL;
         if (strcmp(option, "--headless") == 0) {
@@ -190,6 +234,9 @@ int main(int argc, char** argv)
         } else if (strcmp(option, "--store-pay") == 0) {
             if (!CDesktopChannelStore::shared()->configurePay(value))
                 return badValue(option, std::string("unknown store payment '") + value + "'");
+        } else if (strcmp(option, "--open") == 0) {
+            if (!parseOpen(value, s_openId, s_openArgs))
+                return badValue(option, std::string("'") + value + "' is not a window id from 0 to 108 and ints");
         } else if (strcmp(option, "--help") == 0) {
             usage();
             return 0;

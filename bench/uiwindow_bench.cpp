@@ -1,6 +1,8 @@
 // The window framework against the frame budget: opening the message box cold (factory, page
-// built from its layout, onRegister, onInit) beside building the same page alone, and one window
-// manager update with ten open windows beside calling the same ten windows' updates directly.
+// built from its layout, onRegister, onInit) beside building the same page alone, opening the
+// hub (window 17) with its page cold and warm in the page cache beside building its page alone,
+// and one window manager update with ten open windows beside calling the same ten windows'
+// updates directly.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +13,7 @@
 #include "Audio/AudioManager.h"
 #include "CDRecordingAudioBackend.h"
 #include "Config/DeviceConfig.h"
+#include "DataPool/UserInfo/UserInfo.h"
 #include "SimpleAudioEngine.h"
 #include "Table/TableManager.h"
 #include "Table/TablePool.h"
@@ -20,6 +23,7 @@
 #include "cocos2d.h"
 #include "frame_budget.h"
 #include "modules/UIWidget/UIInterface.h"
+#include "modules/UIWidget/UIInterfaceManager.h"
 #include "package/BRPackageKeys.h"
 #include "platform/KVResManager.h"
 #include "testkit/CCTestHarness.h"
@@ -109,6 +113,57 @@ void BM_OpenMessageBoxCold(benchmark::State& state)
     state.counters["ratio_to_page_only"] = pageMs > 0 ? openMs / pageMs : 0;
 }
 
+// Cold: the page is built from its layout inside the opening. Warm: the page cache already holds
+// it (as when another part of the program fetched it first). The floor is the page built alone.
+void openHub(benchmark::State& state, bool bWarm)
+{
+    WindowBench bench;
+    const char* szPlayer =
+        "{\"info\":{\"UserName\":\"Aldric\",\"UserPhoto\":\"playerhead_1.png\",\"Level\":14,\"VIPLevel\":12,"
+        "\"AntsCurrency\":56,\"GameCurrency\":1234,\"PhysicalPower\":40,\"TotalPhysicalPower\":60}}";
+    if (!CUserInfo::shared()->parseJsonData_UserInfo(szPlayer)) state.SkipWithError("no player record");
+    CUIWindowManager* pManager = CUIWindowManager::shared();
+    pManager->pushUIWnd(E_UIWND_MainScene_V2);
+    CUIWindow* pHub = pManager->FetchUIWnd(E_UIWND_MainScene_V2, false);
+    if (!pHub) {
+        state.SkipWithError("the hub did not open");
+        return;
+    }
+    const std::string file = pHub->getUIInterface()->getUIFilePath();
+    pManager->popUIWnd(E_UIWND_MainScene_V2);
+    bench.h.step(1);
+
+    std::vector<double> pageOnly, open;
+    for (auto _ : state) {
+        pageOnly.push_back(timeMs([&] {
+            KelvoUI::CUIInterface* pPage = KelvoUI::CUIInterface::createUIInterface(file.c_str(), false);
+            pManager->getUIRootLayer()->addChild(pPage);
+            pPage->removeFromParent();
+            pPage->release();
+        }));
+        if (bWarm) KelvoUI::CUIInterfaceManager::shared()->getUIInterface(file.c_str());
+        open.push_back(timeMs([&] { pManager->pushUIWnd(E_UIWND_MainScene_V2); }));
+        pManager->popUIWnd(E_UIWND_MainScene_V2);
+        bench.h.step(1);
+    }
+    if (pManager->getUIWndStack().size() != 0) state.SkipWithError("the hub did not close between openings");
+    CUserInfo::purgeShared();
+    double openMs = medianMs(open), pageMs = medianMs(pageOnly);
+    state.counters["open_budget_share"] = openMs / kBudgetMs;
+    state.counters["page_only_budget_share"] = pageMs / kBudgetMs;
+    state.counters["ratio_to_page_only"] = pageMs > 0 ? openMs / pageMs : 0;
+}
+
+void BM_OpenHubCold(benchmark::State& state)
+{
+    openHub(state, false);
+}
+
+void BM_OpenHubWarm(benchmark::State& state)
+{
+    openHub(state, true);
+}
+
 void BM_ManagerUpdateTenWindows(benchmark::State& state)
 {
     WindowBench bench;
@@ -135,5 +190,7 @@ void BM_ManagerUpdateTenWindows(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_OpenMessageBoxCold)->Iterations(100);
+BENCHMARK(BM_OpenHubCold)->Iterations(100);
+BENCHMARK(BM_OpenHubWarm)->Iterations(100);
 BENCHMARK(BM_ManagerUpdateTenWindows)->Iterations(1000);
 BENCHMARK_MAIN();

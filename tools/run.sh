@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the client and runs it (headless where there is no display).
-# Extra arguments go to the client, for example: tools/run.sh --frames 600
+# Extra arguments go to the client, for example: tools/run.sh --frames 600, or
+# tools/run.sh --frames 900 --screenshot hub.png --open 24,1,2 (a window pushed after the hub).
 set -euo pipefail
 # Paths the caller gives (a screenshot, a resource folder) are relative to where they ran us.
 CALLER_DIR=$PWD
@@ -24,7 +25,8 @@ python3 tools/server/tarnels_server.py --data tools/server/data --log "$BUILD_DI
 SERVER_PID=$!
 exec 3>"$SERVER_PIPE"
 rm -f "$SERVER_PIPE"
-trap 'exec 3>&-; kill "$SERVER_PID" 2>/dev/null || true; wait "$SERVER_PID" 2>/dev/null || true; rm -f "$SERVER_OUT"' EXIT
+RUN_DATA=$(mktemp -d)
+trap 'exec 3>&-; kill "$SERVER_PID" 2>/dev/null || true; wait "$SERVER_PID" 2>/dev/null || true; rm -f "$SERVER_OUT"; rm -rf "$RUN_DATA"' EXIT
 SERVER_PORT=
 for _ in $(seq 1 300); do
   SERVER_PORT=$(sed -n 's/^PORT //p' "$SERVER_OUT")
@@ -36,6 +38,23 @@ if [ -z "$SERVER_PORT" ]; then
   exit 1
 fi
 echo "tools/run.sh: stand-in game server on 127.0.0.1:$SERVER_PORT (requests in $BUILD_DIR/game_server_requests.jsonl)"
+
+# The desktop channel store logs in as platform user 70001: the sample player (10001) answers to
+# it in this run, so the hub opens with the sample player's records.
+python3 - "$RUN_DATA" "$SERVER_PORT" <<'PY'
+import json, sys, urllib.request
+folder, port = sys.argv[1], sys.argv[2]
+with open('tools/server/data/users.json', encoding='utf-8') as f:
+    users = json.load(f)
+for row in users if isinstance(users, list) else []:
+    if str(row.get('TNUserID')) == '10001':
+        row['PlatformUserID'] = '70001'
+with open(folder + '/users.json', 'w', encoding='utf-8') as f:
+    json.dump(users, f)
+request = urllib.request.Request('http://127.0.0.1:%s/control/data' % port, json.dumps({'dir': folder}).encode(),
+                                 method='POST')
+urllib.request.urlopen(request, timeout=10).read()
+PY
 
 # A --server given here comes later and wins. The device id is the one the sample users know,
 # unless the caller names another.

@@ -1,5 +1,7 @@
 #include "Game/TNMathMethod.h"
 
+#include "base_inc/KVFormat.h"
+
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -23,27 +25,6 @@ CTNMathMethod::StrLookup s_strLookup = nullptr;
 #ifdef TARNELS_TEST_HOOKS
 std::deque<int> s_fedDraws;
 #endif
-
-// The "Multiply" text comes from a data file and is handed two ints: accept only conversions
-// that read an int, at most two of them, so a damaged text cannot read past the arguments.
-bool isTwoIntFormat(const char* fmt)
-{
-    int conversions = 0;
-    for (const char* p = fmt; *p; ++p) {
-        if (*p != '%') continue;
-        ++p;
-        if (*p == '%') continue;
-        while (*p && std::strchr("-+ #0", *p)) ++p;
-        while (*p >= '0' && *p <= '9') ++p;
-        if (*p == '.') {
-            ++p;
-            while (*p >= '0' && *p <= '9') ++p;
-        }
-        if (!*p || !std::strchr("diouxXc", *p)) return false;
-        if (++conversions > 2) return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -129,13 +110,12 @@ std::string CTNMathMethod::getNumXMultiple(int a, int b)
     if (!s_strLookup) return std::string();
     std::string fmt = s_strLookup("Multiply");
     if (fmt.empty()) return std::string();
-    if (!isTwoIntFormat(fmt.c_str())) {
-        CCLog("CTNMathMethod::getNumXMultiple: text \"%s\" is not a format for two numbers", fmt.c_str());
-        return std::string();
+    // The label's buffer held 252 bytes.
+    std::string out;
+    if (!KelvoHelper::formatChecked(fmt, {a, b}, out, 252)) {
+        CCLog("CTNMathMethod::getNumXMultiple: the text of Multiply does not fit two numbers");
     }
-    char buf[252] = {0};
-    snprintf(buf, sizeof(buf), fmt.c_str(), a, b);
-    return buf;
+    return out;
 }
 
 void CTNMathMethod::setStrLookup(StrLookup lookup)

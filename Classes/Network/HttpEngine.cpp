@@ -31,6 +31,7 @@ const char* const CHttpEngine::c_szReplyNotJson = "{\"code\":903,\"info\":{},\"e
 namespace {
 // The message box type that delivers the parked reply when the player confirms.
 const int c_nParkedReplyBoxType = 3;
+int s_nRequestsInFlight = 0;
 }  // namespace
 
 CHttpEngine::CHttpEngine()
@@ -41,6 +42,11 @@ CHttpEngine::CHttpEngine()
 }
 
 CHttpEngine::~CHttpEngine() = default;
+
+int CHttpEngine::getRequestsInFlight()
+{
+    return s_nRequestsInFlight;
+}
 
 std::string CHttpEngine::getUrl(E_Url eUrl)
 {
@@ -86,6 +92,7 @@ bool CHttpEngine::onRequest(const std::string& strUrl, const std::string& strBod
     pRequest->setResponseCallback(pEngine, httpresponse_selector(CHttpEngine::onResponse));
     CCHttpClient::getInstance()->send(pRequest);
     pRequest->release();
+    ++s_nRequestsInFlight;
 
     if (bShowWaiting) {
         cc_params params;
@@ -97,6 +104,7 @@ bool CHttpEngine::onRequest(const std::string& strUrl, const std::string& strBod
 
 void CHttpEngine::onResponse(CCHttpClient*, CCHttpResponse* pResponse)
 {
+    if (s_nRequestsInFlight > 0) --s_nRequestsInFlight;
     CTarnelsDelegate::shared()->setHttpResponseArrived(true);
     if (m_bShowWaiting) CUIWindowManager::shared()->popUIWnd(E_UIWND_Networking);
 

@@ -40,6 +40,8 @@ public:
                           cocos2d::CCObject* pTarget, const char* szWaitingText, bool bShowWaiting);
     // The endpoint's URL; empty for an unknown one.
     static std::string getUrl(E_Url eUrl);
+    // Requests posted whose response has not been handled yet (tests pump frames until 0).
+    static int getRequestsInFlight();
 
     // The HTTP client's response callback.
     void onResponse(cocos2d::extension::CCHttpClient* pClient, cocos2d::extension::CCHttpResponse* pResponse);

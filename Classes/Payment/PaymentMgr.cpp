@@ -339,8 +339,8 @@ void CPaymentMgr::showPaymentResult(const char* szKeyword)
 std::string CPaymentMgr::getPName(int nMonthlyCardFlag, int nAmount)
 {
     CTablePool* pTable = CTablePool::shared();
-    if (nMonthlyCardFlag == 1 || nMonthlyCardFlag == 2) return pTable->getStrByKeywordEx("MonthCard", nAmount);
-    if (nMonthlyCardFlag == 0) return pTable->getStrByKeywordEx("DiamondGet", nAmount);
+    if (nMonthlyCardFlag == 1 || nMonthlyCardFlag == 2) return pTable->formatStrByKeyword("MonthCard", {nAmount});
+    if (nMonthlyCardFlag == 0) return pTable->formatStrByKeyword("DiamondGet", {nAmount});
     return pTable->getStrByKeyword("diamond");
 }
 

@@ -125,3 +125,14 @@ std::string CTablePool::getStrByKeywordEx(const char* szKeyword, ...) const
     va_end(args);
     return std::string(buffer.data());
 }
+
+std::string CTablePool::formatStrByKeyword(const char* szKeyword, std::initializer_list<KelvoHelper::CKVFormatArg> args,
+                                           std::size_t nBuffer) const
+{
+    std::string format = getStrByKeyword(szKeyword);
+    std::string out;
+    if (!KelvoHelper::formatChecked(format, args, out, nBuffer)) {
+        CCLog("CTablePool::formatStrByKeyword: the text of %s does not fit its arguments", szKeyword);
+    }
+    return out;
+}

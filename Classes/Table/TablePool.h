@@ -1,9 +1,13 @@
 #ifndef __TABLE_POOL_H__
 #define __TABLE_POOL_H__
 
+#include <cstddef>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
+
+#include "base_inc/KVFormat.h"
 
 // The "str" table as a map from keyword to UTF-8 text: every message, label and prompt of the
 // program gets its text here. Texts are returned as fresh copies.
@@ -26,6 +30,14 @@ public:
     // The keyword's text used as a printf format with the arguments. A text holding a %n
     // conversion is refused (logged, "") since it comes from a data file.
     std::string getStrByKeywordEx(const char* szKeyword, ...) const;
+
+    // The keyword's text used as a format for exactly these arguments: the program's one checked
+    // formatter for texts of the table. A text whose conversions do not match the arguments in
+    // count and kind is shown as it stands, with one log line naming the keyword. With nBuffer
+    // above 0 the result is cut to a buffer of that size (its zero included) at a whole
+    // UTF-8 character.
+    std::string formatStrByKeyword(const char* szKeyword, std::initializer_list<KelvoHelper::CKVFormatArg> args,
+                                   std::size_t nBuffer = 0) const;
 
     std::size_t getKeywordCount() const { return m_mapStr.size(); }
 

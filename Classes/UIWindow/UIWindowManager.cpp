@@ -319,6 +319,19 @@ void CUIWindowManager::rebuildAfterClosing()
     }
 }
 
+namespace {
+std::function<void(E_UIWindowId, int)>& eventObserver()
+{
+    static std::function<void(E_UIWindowId, int)> s_fn;
+    return s_fn;
+}
+}  // namespace
+
+void CUIWindowManager::setEventObserver(std::function<void(E_UIWindowId, int)> fnObserver)
+{
+    eventObserver() = std::move(fnObserver);
+}
+
 void CUIWindowManager::HandleCommand_POST(CUIWndCommand* pCommand)
 {
     if (!pCommand || pCommand->nKind != CUIWndCommand::POST) {
@@ -330,6 +343,7 @@ void CUIWindowManager::HandleCommand_POST(CUIWndCommand* pCommand)
     if (it == m_mapCache.end() || !it->second) return;
     CUIWindow* pWindow = it->second;
     pWindow->retain();
+    if (eventObserver()) eventObserver()(pCommand->eId, pCommand->nEvent);
     pWindow->onEvent(pCommand->nEvent, pCommand->pEventParams.get());
     pWindow->release();
 }

@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <map>
+#include <functional>
 #include <memory>
 #include <vector>
 #include "UIWindow/UIWindowDefine.h"
@@ -104,6 +105,10 @@ public:
     // The highest level on the stack, 0 when it is empty.
     int getTopLevel() const;
     bool isUIWndOnStack(E_UIWindowId eId) const;
+
+    // Told of every event as it is delivered to a window (tests of windows that are real by now
+    // read what reached them here); null stops it.
+    static void setEventObserver(std::function<void(E_UIWindowId, int)> fnObserver);
 
     // The root layer's touch phase for the windows at or above the level, top first.
     static void routeTouchToWindows(int nPhase, int nLevel, cocos2d::CCTouch* pTouch, cocos2d::CCEvent* pEvent);

@@ -145,6 +145,18 @@ TEST(ClientStartup, TheStartReachesTheStoreLoginOrRetriesItEveryFrame)
     EXPECT_EQ(failing.output.find("SDK_LoginCB Success"), std::string::npos);
 }
 
+// After the login against the stand-in server with the sample device the hub opens; --open
+// pushes its window once the hub is up.
+TEST(ClientStartup, TheLoginEndsInTheHubAndOpenPushesAWindowAfterIt)
+{
+    const std::string server = " --server 127.0.0.1:" + std::to_string(gameserver::GameServer::shared().port());
+    ClientRun run = runClient("--frames 900 --open 24,1,2" + server, "hub", "TARNELS_DEVICE_ID=TARNELS-DEV-0001 ");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("tarnels: window 24 opened after the hub"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("CGuiMainScene_V2::onRegister: no widget"), std::string::npos) << run.output;
+    EXPECT_FALSE(run.screenshot.empty());
+}
+
 namespace {
 
 // A copy of the build's resource folder in a fresh temporary folder, removed with the object.
@@ -196,6 +208,11 @@ TEST(ClientStartup, EveryMistakeEndsWithItsMessageAndAFailureStatus)
         {"--window 2x2", "", 2, "--window: unknown window size '2x2'"},
         {"--server http://host/", "", 2, "--server: 'http://host/' is not HOST[:PORT]"},
         {"--res-dir", "", 2, "--res-dir: needs a value"},
+        {"--open 109", "", 2, "--open: '109' is not a window id from 0 to 108 and ints"},
+        {"--open -1", "", 2, "--open: '-1' is not a window id"},
+        {"--open 24,x", "", 2, "--open: '24,x' is not a window id"},
+        {"--open 24,", "", 2, "--open: '24,' is not a window id"},
+        {"--open 24,99999999999", "", 2, "--open: '24,99999999999' is not a window id"},
         {"", "TARNELS_SERVER=http://host/ ", 2, "TARNELS_SERVER: 'http://host/' is not HOST[:PORT]"},
         {"--screenshot /nonexistent/folder/shot.png", "", 1, "could not write the screenshot"},
         {"--screenshot /dev/full", "", 1, "could not write the screenshot /dev/full"},

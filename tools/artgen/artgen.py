@@ -423,6 +423,9 @@ NUMBER_FONTS = [
     ("number_double", (255, 200, 60), (255, 110, 20), (90, 30, 0), 40),
     ("number_half", (200, 220, 255), (120, 150, 220), (20, 30, 70), 26),
     ("number_green", (170, 255, 150), (40, 190, 60), (0, 60, 10), 32),
+    # The world map's scene labels: bright on reachable scenes, grey on the others.
+    ("number_InsSceneBRT", (255, 245, 200), (250, 190, 70), (80, 40, 0), 28),
+    ("number_InsSceneGRAY", (210, 210, 210), (150, 150, 150), (50, 50, 50), 28),
 ]
 
 

@@ -124,6 +124,72 @@ def launch(width, height):
     return img
 
 
+# The hub's buttons: a colour each, so a screenshot tells them apart.
+HUB_BUTTONS = [("activity", (230, 120, 60)), ("signin", (90, 180, 230)), ("mail", (240, 210, 120)),
+               ("recharge", (120, 220, 140)), ("gift", (230, 80, 120)), ("lottery", (170, 110, 230)),
+               ("hero", (220, 170, 60)), ("everyday", (80, 200, 200)), ("store", (240, 150, 40)),
+               ("package", (150, 120, 90)), ("achievement", (250, 220, 80)), ("friend", (110, 160, 240)),
+               ("getpower", (120, 230, 120)), ("getdiamond", (120, 200, 255))]
+# Seven segments per digit: top, upper left, upper right, middle, lower left, lower right, bottom.
+SEGMENTS = ["1110111", "0010010", "1011101", "1011011", "0111010", "1101011", "1101111", "1010010", "1111111",
+            "1111011"]
+
+
+def hub_button(colour, size=48):
+    img = Canvas(size, size)
+    img.circle(size / 2.0, size / 2.0, size / 2.0 - 1, (40, 30, 50, 255))
+    img.circle(size / 2.0, size / 2.0, size / 2.0 - 4, (*colour, 255))
+    img.circle(size / 2.0 - 6, size / 2.0 - 7, 5, (255, 255, 255, 150))
+    return img
+
+
+def vip_digit(n, w=12, h=16):
+    img = Canvas(w, h)
+    on = SEGMENTS[n]
+    gold = (255, 215, 80, 255)
+    bars = [(2, 0, w - 2, 2), (0, 1, 2, h // 2), (w - 2, 1, w, h // 2), (2, h // 2 - 1, w - 2, h // 2 + 1),
+            (0, h // 2, 2, h - 1), (w - 2, h // 2, w, h - 1), (2, h - 2, w - 2, h)]
+    for bit, (x0, y0, x1, y1) in zip(on, bars):
+        if bit == "1":
+            img.rounded(x0, y0, x1, y1, 0, gold)
+    return img
+
+
+def hub_images():
+    out = []
+    bg = Canvas(120, 80)
+    top, bottom = (70, 140, 200), (60, 150, 90)
+    for y in range(80):
+        row = bytes((*artgen.mix(top, bottom, y / 80.0), 255)) * 120
+        bg.px[y * 120 * 4:(y + 1) * 120 * 4] = row
+    out.append(("mainscene_v2_bg.png", bg))
+    for name, colour in HUB_BUTTONS:
+        out.append(("mainscene_v2_%s.png" % name, hub_button(colour)))
+    out.append(("mainscene_v2_store_disable.png", hub_button((130, 130, 130))))
+    out.append(("mainscene_v2_add.png", plus(24)))
+    flag = Canvas(16, 16)
+    flag.circle(8, 8, 7, (230, 30, 30, 255))
+    out.append(("mainscene_v2_flag.png", flag))
+    frame = Canvas(50, 50)
+    frame.rounded(0, 0, 50, 50, 8, (200, 170, 90, 255))
+    frame.rounded(4, 4, 46, 46, 6, (40, 40, 60, 255))
+    out.append(("mainscene_v2_headframe.png", frame))
+    bar = Canvas(60, 14)
+    bar.rounded(0, 0, 60, 14, 6, (20, 20, 30, 200))
+    out.append(("mainscene_v2_bar.png", bar))
+    vip = Canvas(45, 18)
+    vip.rounded(0, 0, 45, 18, 6, (120, 40, 140, 255))
+    out.append(("mainscene_v2_vip_bg.png", vip))
+    for n in range(10):
+        out.append(("mainscene_v2_vip%d.png" % n, vip_digit(n)))
+    for n, colour in enumerate([(220, 160, 120), (160, 200, 230), (200, 140, 200)], start=1):
+        head = Canvas(40, 40)
+        head.circle(20, 15, 9, (*colour, 255))
+        head.rounded(6, 26, 34, 40, 8, (*colour, 255))
+        out.append(("playerhead_%d.png" % n, head))
+    return out
+
+
 def images():
     out = []
     for name, colour in COLOURS:
@@ -157,11 +223,13 @@ def images():
     out.append(("launch_tablet.png", launch(192, 256)))
     out.append(("launch_4inch.png", launch(160, 284)))
     out.append(("launch_3_5inch.png", launch(160, 240)))
+    out.extend(hub_images())
     return out
 
 
 def write_images(out):
-    made = images()
+    import instanceart
+    made = images() + instanceart.images()
     for name, img in made:
         # The logo shows before the resource folders are searched, so the launch images sit at the
         # top of the resource folder, as a phone's launch images sit at the top of its bundle.

@@ -51,6 +51,8 @@ public:
     // The batched reply: stores and writes every good scene, skipping the bad ones; false only
     // for a refused or malformed envelope.
     bool parseMultiJsonData(void* pReply);
+    // parseMultiJsonData as a reply handler of the HTTP engine, for sends nobody waits on.
+    void onMultiReply(void* pReply) { parseMultiJsonData(pReply); }
 
     bool isInstanceItemFileExist(int nTNInstanceSceneID);
     // True when the scene is in the pool or a scene item was read from its file (stored under

@@ -197,18 +197,58 @@ bool CUserInfo::saveData_UserInfo()
                                              (long)text.size());
 }
 
+bool CUserInfo::saveOrDefer()
+{
+    if (m_nBatchDepth > 0) {
+        m_bBatchDirty = true;
+        return true;
+    }
+    return saveData_UserInfo();
+}
+
+void CUserInfo::beginBatch() { ++m_nBatchDepth; }
+
+bool CUserInfo::endBatch()
+{
+    if (m_nBatchDepth <= 0) return true;
+    if (--m_nBatchDepth > 0 || !m_bBatchDirty) return true;
+    m_bBatchDirty = false;
+    bool saved = saveData_UserInfo();
+    if (!saved) cocos2d::CCLog("ERROR : CUserInfo::endBatch() the player record could not be saved !!!");
+    return saved;
+}
+
 bool CUserInfo::setNumber(int SC_UserInfo::*field, int value)
 {
     if (!m_pUserInfo) return false;
     (*m_pUserInfo).*field = value;
-    return saveData_UserInfo();
+    return saveOrDefer();
 }
 
 bool CUserInfo::setText(std::string SC_UserInfo::*field, const std::string& value, bool refuseEmpty)
 {
     if (!m_pUserInfo || (refuseEmpty && value.empty())) return false;
     (*m_pUserInfo).*field = value;
-    return saveData_UserInfo();
+    return saveOrDefer();
+}
+
+CUserInfoBatch::CUserInfoBatch() : m_pUserInfo(CUserInfo::shared()), m_bOpen(true)
+{
+    m_pUserInfo->retain();
+    m_pUserInfo->beginBatch();
+}
+
+CUserInfoBatch::~CUserInfoBatch()
+{
+    commit();
+    m_pUserInfo->release();
+}
+
+bool CUserInfoBatch::commit()
+{
+    if (!m_bOpen) return true;
+    m_bOpen = false;
+    return m_pUserInfo->endBatch();
 }
 
 bool CUserInfo::setUserName(const std::string& value) { return setText(&SC_UserInfo::m_strUserName, value, true); }

@@ -125,6 +125,12 @@ public:
     bool setStaminaPickupTime(const std::string& value);
     bool setLastLoginTime(const std::string& value);  // refuses ""
 
+    // Inside a batch (see CUserInfoBatch) the profile setters change the record in memory and
+    // answer true; the outermost batch's end saves the file once.
+    void beginBatch();
+    bool endBatch();
+    bool isInBatch() const { return m_nBatchDepth > 0; }
+
     E_AccSource m_eAccSource;
     E_LoginMethod m_eLoginMethod;
     std::string m_strChannel;
@@ -139,10 +145,33 @@ private:
     bool setNumber(int SC_UserInfo::*field, int value);
     bool setText(std::string SC_UserInfo::*field, const std::string& value, bool refuseEmpty);
 
+    bool saveOrDefer();
+
     bool m_bPlatformInfoSet;
     bool m_bAccountInfoSet;
+    int m_nBatchDepth = 0;
+    bool m_bBatchDirty = false;
     // Replies sent for the record are not delivered once it is purged.
     CLiveToken m_liveToken;
+};
+
+// A scope of profile changes saved once: every setter of the player record called while it is
+// open changes memory only, and its end writes the file once (with the bytes the single saves
+// would have left). Scopes nest; the outermost one saves. commit() ends it early with the
+// save's result.
+class CUserInfoBatch
+{
+public:
+    CUserInfoBatch();
+    ~CUserInfoBatch();
+    CUserInfoBatch(const CUserInfoBatch&) = delete;
+    CUserInfoBatch& operator=(const CUserInfoBatch&) = delete;
+    // True when nothing changed or the save succeeded.
+    bool commit();
+
+private:
+    CUserInfo* m_pUserInfo;  // retained, so a purge inside the scope cannot free it
+    bool m_bOpen;
 };
 
 #endif

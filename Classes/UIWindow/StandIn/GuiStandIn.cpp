@@ -10,7 +10,17 @@ std::map<E_UIWindowId, SC_StandInRecord>& records()
     static std::map<E_UIWindowId, SC_StandInRecord> s_map;
     return s_map;
 }
+std::vector<int>& opened()
+{
+    static std::vector<int> s_vec;
+    return s_vec;
+}
 }  // namespace
+
+const std::vector<int>& openedInOrder()
+{
+    return opened();
+}
 
 SC_StandInRecord& record(E_UIWindowId eId)
 {
@@ -20,6 +30,7 @@ SC_StandInRecord& record(E_UIWindowId eId)
 void resetStandInRecords()
 {
     records().clear();
+    opened().clear();
 }
 
 }  // namespace ns_StandIn
@@ -33,6 +44,7 @@ int CGuiStandIn::onRegister()
 void CGuiStandIn::onInit(cc_params* pParams)
 {
     record().vecInitParams.push_back(pParams ? *pParams : cc_params());
+    ns_StandIn::opened().push_back(m_eId);
 }
 
 void CGuiStandIn::onEvent(int nEvent, cc_params* pParams)

@@ -35,6 +35,8 @@ struct SC_StandInRecord
 
 namespace ns_StandIn {
 SC_StandInRecord& record(E_UIWindowId eId);
+// The ids of the stand-ins opened (onInit), in order, across ids.
+const std::vector<int>& openedInOrder();
 void resetStandInRecords();
 }  // namespace ns_StandIn
 
@@ -57,6 +59,13 @@ public:
 
     // Whether the window manager has this window open on its stack.
     bool isOnStack();
+    // Handlers any stand-in offers to replies and prompts, recorded as "recordReply(<text>)" and
+    // "recordTap()".
+    void recordReply(void* pData)
+    {
+        recordCall(std::string("recordReply(") + (pData ? static_cast<const char*>(pData) : "") + ")");
+    }
+    void recordTap() { recordCall("recordTap()"); }
 
 protected:
     SC_StandInRecord& record() { return ns_StandIn::record(m_eId); }

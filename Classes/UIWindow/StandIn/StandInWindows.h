@@ -22,21 +22,6 @@
 
 struct SC_InstanceSync_AwardData;
 
-class CGuiMainScene_V2 : public CGuiStandIn
-{
-public:
-    CGuiMainScene_V2() : CGuiStandIn(E_UIWND_MainScene_V2) {}
-    void setPhysicalPower(int nValue) { recordCall("setPhysicalPower(" + std::to_string(nValue) + ")"); }
-    void setGameCurrency(int nValue) { recordCall("setGameCurrency(" + std::to_string(nValue) + ")"); }
-    void setAntsCurrency(int nValue) { recordCall("setAntsCurrency(" + std::to_string(nValue) + ")"); }
-    void onBtn_Friend() { recordCall("onBtn_Friend()"); }
-    // A server reply handler: the reply text, zero-terminated.
-    void response(void* pData)
-    {
-        recordCall(std::string("response(") + (pData ? static_cast<const char*>(pData) : "") + ")");
-    }
-};
-
 class CGuiSettleAccountFailed : public CGuiStandIn
 {
 public:
@@ -78,6 +63,17 @@ class CGuiAchievementReward : public CGuiStandIn
 public:
     CGuiAchievementReward() : CGuiStandIn(E_UIWND_AchievementReward) {}
     void onClickButton_Confirm() { recordCall("onClickButton_Confirm()"); }
+};
+
+// The lottery dial; the lottery manager's navigation asks it to draw again.
+class CGuiLottery : public CGuiStandIn
+{
+public:
+    CGuiLottery() : CGuiStandIn(E_UIWND_Lottery) {}
+    void handle_OtherWindowActionForDial(int nAction)
+    {
+        recordCall("handle_OtherWindowActionForDial(" + std::to_string(nAction) + ")");
+    }
 };
 
 #endif

@@ -224,15 +224,17 @@ TEST_F(MathMethodTest, MultiplyLabel)
     };
     const Case cases[] = {
         {"%d x%d", "30 x2"},
-        {"%d", "30"},
         {"x%d (%d%%)", "x30 (2%)"},
         {"%05d/%-3d|", "00030/2  |"},
+        {"%ldx%hd", "30x2"},   // length modifiers read the given ints
         {"", ""},              // keyword missing from the table
-        {"%s x %d", ""},       // would read a text from an int
-        {"%d %d %d", ""},      // more numbers than given
-        {"%*d", ""},
-        {"%n", ""},
-        {"%ld", ""},
+        // Texts that do not fit two ints are shown as they stand.
+        {"%d", "%d"},
+        {"%s x %d", "%s x %d"},
+        {"%d %d %d", "%d %d %d"},
+        {"%*d", "%*d"},
+        {"%n", "%n"},
+        {"%f x %d", "%f x %d"},
     };
     for (const Case& c : cases) {
         s_multiply = c.format;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,7 @@ protected:
     {
         cocos2d::extension::CCHttpClient::getInstance()->waitForWorker(15000);
         env.step(4);
+        CUIWindowManager::setEventObserver(nullptr);
         CPaymentMgr::purgeShared();
         SDK::GameSdk::exit(nullptr);
         SDK::GameSdk::resetCallbacks();
@@ -167,17 +169,23 @@ protected:
         }
         return "<none>";
     }
-    static std::string events(E_UIWindowId eId)
+    // The events delivered to a window since the shop windows opened, as "2,3,4"; the hub is a
+    // real window, so the manager's observer tells them.
+    static std::map<int, std::string>& delivered()
     {
-        std::string text;
-        for (const auto& e : ns_StandIn::record(eId).vecEvents)
-            text += (text.empty() ? "" : ",") + std::to_string(e.nEvent);
-        return text;
+        static std::map<int, std::string> s_map;
+        return s_map;
     }
+    static std::string events(E_UIWindowId eId) { return delivered()[eId]; }
     static std::string str(const char* szKeyword) { return CTablePool::shared()->getStrByKeyword(szKeyword); }
     // The hub and the diamond window open, as when the player buys from them.
     void openShopWindows()
     {
+        delivered().clear();
+        CUIWindowManager::setEventObserver([](E_UIWindowId eId, int nEvent) {
+            std::string& text = delivered()[eId];
+            text += (text.empty() ? "" : ",") + std::to_string(nEvent);
+        });
         env.manager()->pushUIWnd(E_UIWND_MainScene_V2);
         env.manager()->pushUIWnd(E_UIWND_BuyDiamond);
         env.step(1);

@@ -17,6 +17,7 @@
 #include "UIWindow/UIWindowManager.h"
 #include "analytics/AnalyticsService.h"
 #include "director/CCDirector.h"
+#include "modules/UIWidget/UINode_Text.h"
 #include "modules/device/KVDevice.h"
 #include "network/HttpClient.h"
 #include "sdk/SdkHelper.h"
@@ -68,13 +69,18 @@ protected:
         std::string text = "{\"code\":1,\"info\":{\"timeStamp\":" + std::to_string(timeStamp) + "},\"errMsg\":\"\"}";
         delegate()->parseJsonServerTimeData(&text[0]);
     }
+    // The hub hands its stamina event on to the world map as event 0, which redraws the map's
+    // stamina label; the label is emptied before each case.
+    static KelvoUI::CUINode_Text* mapStaminaLabel()
+    {
+        CUIWindow* pMap = CUIWindowManager::shared()->FetchUIWnd(E_UIWND_Instance, false);
+        return pMap ? pMap->getUINodeAs<KelvoUI::CUINode_Text>("Text_PhysicalPowerValue") : nullptr;
+    }
     static int staminaEvents()
     {
-        int n = 0;
-        for (const SC_StandInRecord::SC_Event& e : ns_StandIn::record(E_UIWND_MainScene_V2).vecEvents) {
-            n += e.nEvent == 1 ? 1 : 0;
-        }
-        return n;
+        KelvoUI::CUINode_Text* pLabel = mapStaminaLabel();
+        EXPECT_NE(nullptr, pLabel);
+        return pLabel && pLabel->getText() && *pLabel->getText() ? 1 : 0;
     }
 };
 
@@ -237,6 +243,7 @@ TEST_F(DelegateTest, StaminaRegeneratesWholeIntervalsOnTheServersClock)
         {"empty recovery text", 10, 50, 360, 0, "", 10, 0},
     };
     env.manager()->pushUIWnd(E_UIWND_MainScene_V2);
+    env.manager()->FetchUIWnd(E_UIWND_Instance, true);
     const long offset = 500;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,7 +252,7 @@ TEST_F(DelegateTest, StaminaRegeneratesWholeIntervalsOnTheServersClock)
         loadProfile("\"PhysicalPower\":" + std::to_string(c.power) + ",\"TotalPhysicalPower\":" +
                     std::to_string(c.total) + ",\"PhyReEveryNeedTime\":" + std::to_string(c.interval) +
                     ",\"PhyReRemainingTime\":\"" + stored + "\"");
-        ns_StandIn::record(E_UIWND_MainScene_V2).vecEvents.clear();
+        if (KelvoUI::CUINode_Text* pLabel = mapStaminaLabel()) pLabel->setText("");
         env.harness().setClock(kNow);
         serverTimeReply(kNow + offset);  // reads the offset, then regenerates at once
         EXPECT_TRUE(delegate()->isServerTimeKnown());

@@ -188,6 +188,44 @@ class ServerTest(unittest.TestCase):
         stamp = self.post(single('', method='getServerTime'))['info']['timeStamp']
         self.assertTrue(isinstance(stamp, int) and abs(stamp - time.time()) < 60)
 
+    def test_lottery_and_friend_batch_answer_the_signed_user(self):
+        for body, code in [(single('{"TNUserID":"7"}', method='getUserLotteryInfo'), 1),
+                           (single('{"TNUserID":7}', method='getUserLotteryInfo'), -1)]:
+            reply = self.post(body)
+            self.assertEqual(reply['code'], code, body)
+        self.assertIn('Gold', self.post(single('{"TNUserID":"7"}', method='getUserLotteryInfo'))['info'])
+        own = '{"TNUserID":"7"}'
+        reply = self.post(batch([('getIncreaseFriends', own), ('getFriendRequestList', own),
+                                 ('getRecommendFriend', '{"TNUserID":"8"}')]))
+        self.assertEqual([(r['method'], r['result']['code']) for r in reply],
+                         [('getIncreaseFriends', 1), ('getFriendRequestList', 1), ('getRecommendFriend', -1)])
+        self.assertIn('TNFriendRequest', reply[1]['result']['info'])
+        entry = self.log()[-1]
+        self.assertEqual([b['method'] for b in entry['batch']],
+                         ['getIncreaseFriends', 'getFriendRequestList', 'getRecommendFriend'])
+
+    def test_lottery_draws_spend_what_the_user_has_and_refuse_the_rest(self):
+        def draw(code):
+            return self.post(single('{"TNUserID":"7","LotteryType":%s}' % code, method='userLottery'))
+        first = draw(5)  # the info fixture's one gold free draw
+        self.assertEqual(first['code'], 1, first)
+        self.assertEqual(first['info']['LotteryRecord']['Gold']['SurplusTimes'], 0)
+        self.assertEqual(first['info']['TNUser'], {'AntsCurrency': 0, 'GameCurrency': 0})
+        self.assertEqual(first['info']['Goods']['TNUserHeroCards'][0]['TNUserHeroCardsID'], 'hc-one')
+        # The info request now tells what the draws left.
+        info = self.post(single('{"TNUserID":"7"}', method='getUserLotteryInfo'))['info']
+        self.assertEqual(info['Gold']['SurplusTimes'], 0)
+        self.assertEqual(info['Gold']['TenUnitPrice'], 90000)
+        for code, message in [(5, 'no free draw left'), (4, 'not enough gold'), (1, 'not enough diamonds'),
+                              ('"4"', 'LotteryType'), ('true', 'LotteryType'), (9, 'LotteryType')]:
+            reply = draw(code)
+            self.assertEqual(reply['code'], 3, code)
+            self.assertIn(message, reply['errMsg'])
+        # Only the signed-in user draws.
+        other = self.post(single('{"TNUserID":"8","LotteryType":5}', method='userLottery'))
+        self.assertEqual(other['code'], 3)
+        self.assertIn('TNUserID', other['errMsg'])
+
     def test_active_report_path_logs_the_body_and_answers_code_one(self):
         body = 'http://127.0.0.1/api/open/Active.ashx?GameId=143&PlatformId=p%261'
         status, data = self.raw('/api/open/Active.ashx', body.encode())
@@ -465,6 +503,36 @@ class ServerTest(unittest.TestCase):
         # Once booked, the parameters are checked (the "not booked" answers are served as they stand).
         self.assertEqual(self.post(single('{"TNUserID":"7","OrderID":"A"}', method='checkUserDepositInfo'))['code'], -1)
         self.assertEqual(self.post(single('{"TNUserID":"7","OrderID":"A1"}', method='changeOrderStatus'))['code'], 1)
+
+    def test_battle_sync_answers_each_file_and_checks_each_record(self):
+        info = ('{"FileID":"1_0001","TNInstanceID":"10101","HeroFlag":0,"Flag":-1,"Winer":1,"PlayTime":5,'
+                '"PhysicalPowerLeft":-1,"ObtainGolden":9,"StarsObtained":3,"AwardData":[{"TNInstanceAwardID":"A","RandomNum":4}]}')
+        good = '{"TNUserID":"7","SyncFlag":2,"DeviceID":"DEV1","TNInstanceSyncData":[%s,%s]}' % (
+            info, info.replace('1_0001', '1_0002'))
+        reply = self.post(single(good, method='syncUserInstancePassedAwardData'))
+        self.assertEqual(reply['code'], 1, reply['errMsg'])
+        self.assertEqual(reply['info']['SyncStatus'], [{'FileID': '1_0001', 'SyncResult': 1},
+                                                       {'FileID': '1_0002', 'SyncResult': 1}])
+        self.assertEqual(len(reply['info']['TNUser']), 15)
+        self.assertEqual(reply['info']['TNUser']['LevelUpgradeFlag'], 0)
+        act = ('{"TNUserID":"7","DeviceID":"DEV1","TNActInstanceSyncData":[{"FileID":"3_0001","ActDiffDefinitionID":21,'
+               '"WhichWeek":2,"HeroFlag":0,"PlayTime":5,"ObtainGolden":40,"StarsObtained":0,"Winer":1,'
+               '"AwardData":[{"AwardID":4,"AwardAmount":120,"RandomNum":55}]}]}')
+        reply = self.post(single(act, method='syncUserActInstancePassedAwardData'))
+        self.assertEqual(reply['code'], 1, reply['errMsg'])
+        self.assertEqual(sorted(reply['info']['TNUser']),
+                         ['FriendsHeroLastUsed', 'FriendsHeroUsage', 'FriendsTeamLastUsed', 'GameCurrency'])
+        bad = [
+            good.replace('"SyncFlag":2', '"SyncFlag":1'),
+            good.replace('"TNUserID":"7"', '"TNUserID":7'),
+            good.replace('"DeviceID":"DEV1"', '"DeviceID":"DEV9"'),
+            good.replace('"HeroFlag":0,"Flag":-1', '"Flag":-1,"HeroFlag":0'),
+            good.replace('"RandomNum":4', '"RandomNum":"4"'),
+            good.replace('"Winer":1', '"Winer":true'),
+            '{"TNUserID":"7","SyncFlag":2,"DeviceID":"DEV1","TNInstanceSyncData":[]}',
+        ]
+        for param in bad:
+            self.assertEqual(self.post(single(param, method='syncUserInstancePassedAwardData'))['code'], -1, param)
 
 if __name__ == '__main__':
     unittest.main()

@@ -9,6 +9,7 @@
 #include "UserInfoTestSupport.h"
 #include "base/CCConsole.h"
 #include "base_inc/KVDBConfig.h"
+#include "local/KVFileCommit.h"
 #include "modules/json/KVJsonEngine.h"
 
 using KelvoHelper::KVJsonEngine;
@@ -289,4 +290,48 @@ TEST_F(UserInfoTest, LoadFailsOnMissingOrDamagedFile)
     ASSERT_TRUE(dir.write(path.substr(dir.path().size()), "damaged bytes"));
     EXPECT_FALSE(info()->loadData_UserInfo());
     EXPECT_EQ(info()->m_pUserInfo->m_strUserName, "Ann");
+}
+
+TEST_F(UserInfoTest, ABatchSavesOnceAtItsOutermostEnd)
+{
+    ASSERT_TRUE(info()->parseJsonData_UserInfo("{\"info\":{\"Level\":3,\"GameCurrency\":10}}"));
+    ASSERT_TRUE(info()->saveData_UserInfo());
+    const std::string before = plainFile();
+    {
+        CUserInfoBatch outer;
+        EXPECT_TRUE(info()->setLevel(4));
+        {
+            CUserInfoBatch inner;
+            EXPECT_TRUE(info()->setGameCurrency(11));
+        }
+        // Nothing is written while a scope is open, not even by the inner one's end.
+        EXPECT_EQ(before, plainFile());
+        EXPECT_TRUE(info()->isInBatch());
+        EXPECT_TRUE(outer.commit());
+        EXPECT_FALSE(info()->isInBatch());
+    }
+    const std::string batched = plainFile();
+    EXPECT_NE(batched.find("\"Level\":4"), std::string::npos);
+    EXPECT_NE(batched.find("\"GameCurrency\":11"), std::string::npos);
+
+    // A refused setter changes nothing, and a scope with no change writes nothing.
+    removeFile();
+    {
+        CUserInfoBatch batch;
+        EXPECT_FALSE(info()->setLastSyncTime(""));
+    }
+    EXPECT_FALSE(fileExists());
+
+    // A save that fails at the end reports it and leaves the previous file whole.
+    ASSERT_TRUE(info()->saveData_UserInfo());
+    const std::string kept = plainFile();
+    {
+        CUserInfoBatch batch;
+        info()->setGameCurrency(12);
+        KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_Flush);
+        EXPECT_FALSE(batch.commit());
+        KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_None);
+    }
+    EXPECT_EQ(kept, plainFile());
+    EXPECT_TRUE(logged("CUserInfo::endBatch() the player record could not be saved"));
 }

@@ -1,0 +1,60 @@
+#include "UIWindow/BuyPower/PickupReply.h"
+
+#include <memory>
+#include <rapidjson/document.h>
+
+#include "DataPool/UserInfo/UserInfo.h"
+#include "Network/NetDefine.h"
+#include "Network/NetLocalPool.h"
+#include "Network/NetMethod.h"
+#include "base/CCConsole.h"
+#include "modules/json/KVJsonEngine.h"
+
+using KelvoHelper::KVJsonEngine;
+
+namespace ns_PickupReply {
+
+std::string userIdPostData(const char* szMethod)
+{
+    CNetLocalPool pool;
+    KVJsonEngine* pEngine = KVJsonEngine::create();
+    if (!pEngine) return std::string();
+    std::unique_ptr<rapidjson::Value> param = KVJsonEngine::createEmptyObject();
+    pEngine->addMember("TNUserID", CUserInfo::shared()->m_strTNUserID.c_str(), *param);
+    SC_HttpPostDataStructure data(szMethod, pEngine->getJsonNodeString(*param), "doService");
+    return CNetMethod::getHttpPostData(data);
+}
+
+int readEnvelope(const char* szReply, KVJsonEngine*& pEngine, const rapidjson::Value*& pInfo, std::string& strErrorMsg)
+{
+    pEngine = nullptr;
+    pInfo = nullptr;
+    if (!szReply || !szReply[0]) return 0;
+    pEngine = KVJsonEngine::create(szReply);
+    if (!pEngine) return 0;
+    const rapidjson::Value& code = CNetMethod::getJsonValue_code(pEngine);
+    if (!code.IsInt()) return 0;
+    if (code.GetInt() == 0) {
+        cocos2d::CCLog("Error UIWindow!!!");
+        return 0;
+    }
+    if (code.GetInt() != 1) {
+        const rapidjson::Value& errMsg = CNetMethod::getJsonValue_errMsg(pEngine);
+        if (errMsg.IsString()) strErrorMsg = errMsg.GetString();
+        cocos2d::CCLog("Error UIWindow!!!(%s)", strErrorMsg.c_str());
+        return 0;
+    }
+    pInfo = &CNetMethod::getJsonValue_info(pEngine);
+    return 1;
+}
+
+bool takeInt(const rapidjson::Value& object, const char* szName, int& nField)
+{
+    if (!object.IsObject() || !KVJsonEngine::checkObjectExist_json(object, szName)) return false;
+    const rapidjson::Value& value = KVJsonEngine::getSubDictionary_json(object, szName);
+    if (value.IsNull()) return false;
+    nField = KVJsonEngine::getIntValue_json(object, szName, nField);
+    return true;
+}
+
+}  // namespace ns_PickupReply

@@ -1,0 +1,125 @@
+#include "UIWindow/Lottery/GuiLotteryEntryData.h"
+
+#include <memory>
+#include <rapidjson/document.h>
+
+#include "Config/DeviceConfig.h"
+#include "DataPool/UserInfo/UserInfo.h"
+#include "Liveness/PurgeRegistry.h"
+#include "Network/NetDefine.h"
+#include "Network/NetLocalPool.h"
+#include "Network/NetMethod.h"
+#include "UIWindow/Common/GuiAction.h"
+#include "UIWindow/Lottery/LotteryCahedateAcess.h"
+#include "base/CCConsole.h"
+#include "modules/json/KVJsonEngine.h"
+#include "modules/time/KVTime.h"
+
+using KelvoHelper::KVJsonEngine;
+
+CGuiLotteryEntryData* CGuiLotteryEntryData::s_pShared = nullptr;
+
+CGuiLotteryEntryData* CGuiLotteryEntryData::shared()
+{
+    if (!s_pShared) {
+        s_pShared = new CGuiLotteryEntryData();
+        ns_PurgeRegistry::registerPurge("CGuiLotteryEntryData", &CGuiLotteryEntryData::purgeShared);
+    }
+    return s_pShared;
+}
+
+void CGuiLotteryEntryData::purgeShared()
+{
+    if (!s_pShared) return;
+    // A reply still on its way must not reach the purged object even if something holds it.
+    s_pShared->m_liveToken.invalidate();
+    CGuiLotteryEntryData* pOld = s_pShared;
+    s_pShared = nullptr;
+    pOld->release();
+}
+
+CGuiLotteryEntryData::CGuiLotteryEntryData()
+{
+    for (int i = 0; i < eLotteryBlock_Count; ++i) m_arrGold[i] = m_arrDiamond[i] = 0;
+    ns_Liveness::enrol(this, m_liveToken);
+}
+
+CGuiLotteryEntryData::~CGuiLotteryEntryData() { ns_Liveness::withdraw(this); }
+
+std::string CGuiLotteryEntryData::getPostData()
+{
+    if (!CUserInfo::shared()->m_pUserInfo) return std::string();
+    CNetLocalPool pool;
+    KVJsonEngine* pEngine = KVJsonEngine::create();
+    if (!pEngine) return std::string();
+    std::unique_ptr<rapidjson::Value> param = KVJsonEngine::createEmptyObject();
+    pEngine->addMember("TNUserID", CUserInfo::shared()->m_strTNUserID.c_str(), *param);
+    SC_HttpPostDataStructure data("getUserLotteryInfo", pEngine->getJsonNodeString(*param), "doService");
+    return CNetMethod::getHttpPostData(data);
+}
+
+int CGuiLotteryEntryData::parseJsonData(void* pReply)
+{
+    const char* szReply = static_cast<const char*>(pReply);
+    if (!szReply || !szReply[0]) return 0;
+    CNetLocalPool pool;
+    KVJsonEngine* pEngine = KVJsonEngine::create(szReply);
+    if (!pEngine) return 0;
+    const rapidjson::Value& code = CNetMethod::getJsonValue_code(pEngine);
+    // A code given as text is no code: a failure, and not worth a log line.
+    if (!code.IsInt()) return 0;
+    int nCode = code.GetInt();
+    if (nCode == 1) {
+        processLotteryRecord(CNetMethod::getJsonValue_info(pEngine), pEngine);
+        return 1;
+    }
+    if (nCode == 0) {
+        cocos2d::CCLog("Error UIWindow!!!");
+        return 0;
+    }
+    std::string strError;
+    const rapidjson::Value& errMsg = CNetMethod::getJsonValue_errMsg(pEngine);
+    if (nCode > 900 && errMsg.IsString()) strError = errMsg.GetString();
+    if (!strError.empty()) {
+        cocos2d::CCSize ui = CDeviceConfig::getUISize();
+        CGuiAction::showPrompt(strError.c_str(), ui.width / 2, ui.height / 2, 24, 2);
+    }
+    cocos2d::CCLog("Error UIWindow!!!(%s)", strError.c_str());
+    return 0;
+}
+
+void CGuiLotteryEntryData::fillBlock(const rapidjson::Value& kind, int32_t* pBlock, bool bGold)
+{
+    int nSurplusTimes = KVJsonEngine::getIntValue_json(kind, "SurplusTimes", 0);
+    int nTotalFreeTimes = KVJsonEngine::getIntValue_json(kind, "TotalFreeTimes", 0);
+    int nRemainingTime = KVJsonEngine::getIntValue_json(kind, "RemainingTime", 0);
+    // A refused cache write only loses the badge's copy; the blocks are filled regardless.
+    if (bGold)
+        LotteryCahedateAcess::shared()->setGoldLotteryData(nSurplusTimes, nTotalFreeTimes, nRemainingTime);
+    else
+        LotteryCahedateAcess::shared()->setDiamondLotteryData(nSurplusTimes, nTotalFreeTimes, nRemainingTime);
+    long lNow = 0;
+    KelvoHelper::CKVTime::getLocalTime(&lNow);
+    pBlock[eLotteryBlock_SurplusTimes] = nSurplusTimes;
+    pBlock[eLotteryBlock_TotalFreeTimes] = nTotalFreeTimes;
+    pBlock[eLotteryBlock_Seconds] = static_cast<int32_t>(nRemainingTime - lNow);
+    pBlock[eLotteryBlock_OnceUnitPrice] = KVJsonEngine::getIntValue_json(kind, "OnceUnitPrice", 0);
+    pBlock[eLotteryBlock_TenUnitPrice] = KVJsonEngine::getIntValue_json(kind, "TenUnitPrice", 0);
+}
+
+int CGuiLotteryEntryData::processLotteryRecord(const rapidjson::Value& info, KelvoHelper::KVJsonEngine* pEngine)
+{
+    (void)pEngine;
+    if (!info.IsObject()) return 1;
+    const rapidjson::Value& gold = KVJsonEngine::getSubDictionary_json(info, "Gold");
+    if (gold.IsObject()) fillBlock(gold, m_arrGold, true);
+    const rapidjson::Value& diamond = KVJsonEngine::getSubDictionary_json(info, "Diamond");
+    if (diamond.IsObject()) fillBlock(diamond, m_arrDiamond, false);
+    return 1;
+}
+
+void CGuiLotteryEntryData::setGuideLottery(const char* szText)
+{
+    m_strGuideReply = szText ? szText : "";
+    m_bGuideLottery = true;
+}

@@ -1,0 +1,140 @@
+#ifndef __GUI_MAIN_SCENE_V2_H__
+#define __GUI_MAIN_SCENE_V2_H__
+
+#include <memory>
+#include <string>
+
+#include "UIWindow/UIWindow.h"
+
+namespace KelvoUI {
+class CUINode;
+class CUINode_SpriteButton;
+class CUINode_Text;
+class CUINode_Texture;
+}  // namespace KelvoUI
+namespace spine {
+class SkeletonAnimation;
+}
+
+// Window 17, the town: the player's picture, name, level, VIP level, stamina and currencies, and
+// one button per feature. Four buttons fetch their window's data first and open it from the
+// reply. Other windows post events 1 to 9 after they changed the player record, or call the
+// label setters of the open hub directly.
+class CGuiMainScene_V2 : public CUIWindow
+{
+public:
+    // One island animation queue of the badges-and-islands part; empty until that part fills it.
+    class MyAni
+    {
+    public:
+        ~MyAni();
+        spine::SkeletonAnimation* m_pSkeleton = nullptr;  // owned by its parent node
+    };
+
+    // Which window the next reply is for.
+    enum E_PendingKind : int
+    {
+        ePending_None = 0,
+        ePending_Mail = 1,
+        ePending_Lottery = 2,
+        ePending_Store = 3,
+        ePending_Friends = 4,
+    };
+
+    CGuiMainScene_V2();
+    ~CGuiMainScene_V2() override;
+
+    void update(float dt) override;
+    E_UIWindowId getUIWndId() override { return E_UIWND_MainScene_V2; }
+    int onRegister() override;
+    void onInit(cc_params* pParams) override;
+    void onEvent(int nEvent, cc_params* pParams) override;
+    // The hub keeps nothing across an unloading.
+    void onExit(cc_params*) override {}
+    void onRestore(cc_params*) override {}
+
+    void onBtn_Activity();
+    void onBtn_SignIn();
+    void onBtn_Mail();
+    void buyAntsCurrency();
+    void onBtn_Gift();
+    void onBtn_Lottery();
+    void onBtn_Hero();
+    void onBtn_Everyday();
+    void onBtn_Store();
+    void onBtn_Package();
+    void onBtn_Achievement();
+    void onBtn_Friend();
+    void buyPhysicalPower();
+    void buyGameCurrency();
+    void onClick_PlayerPhoto();
+    void onSelect_PlayerPhoto();
+    void onunSelect_PlayerPhoto();
+
+    // Label setters for other windows: gold and diamonds pulse only when the value changes, the
+    // stamina always.
+    void setGameCurrency(int nValue);
+    void setAntsCurrency(int nValue);
+    void setPhysicalPower(int nValue);
+    void setPlayerPhoto(const char* szFile);
+
+    // The reply of the pending fetch; the text is the reply, zero-terminated.
+    void response(void* pData);
+
+    void showPlayerInfo();
+    void setVIPLevel(int nLevel);
+    void setPlayerLv(int nLevel);
+
+    int getPendingRequestKind() const { return m_nPendingKind; }
+    spine::SkeletonAnimation* getSummonAnimation() const { return m_pSummonAni; }
+
+private:
+    // Sends a fetch body for the kind; false when nothing was sent (the pending kind is then as
+    // it was before).
+    bool sendFetch(E_PendingKind eKind, const std::string& strBody);
+    void setNumberLabel(KelvoUI::CUINode_Text* pLabel, int nValue, bool bPulse);
+    void showStamina(int nCurrent, bool bPulse);
+    KelvoUI::CUINode* findNode(const char* szName);
+    template <class T>
+    T* find(const char* szName);
+    void bind(const char* szName, void (CGuiMainScene_V2::*pfnHandler)());
+    void createSummonAnimation();
+    void destroyAni();
+
+    // Hooks of the badges-and-islands part, which works on the same window.
+    void initScene() {}
+    void initAni() {}
+    void updateBadgesAndPickups() {}
+    void updateGiftBadge() {}
+    void tapLeftIsland() {}
+
+    KelvoUI::CUINode_Text* m_pUserLevel = nullptr;
+    KelvoUI::CUINode_Text* m_pUserName = nullptr;
+    KelvoUI::CUINode_Text* m_pPhysicalPower = nullptr;
+    KelvoUI::CUINode_Text* m_pGameCurrency = nullptr;
+    KelvoUI::CUINode_Text* m_pAntsCurrency = nullptr;
+    KelvoUI::CUINode_SpriteButton* m_pUserHeadButton = nullptr;
+    KelvoUI::CUINode_Texture* m_pUserHead = nullptr;
+    KelvoUI::CUINode_Texture* m_pEverydayFlag = nullptr;
+    KelvoUI::CUINode_Texture* m_pSignInFlag = nullptr;
+    KelvoUI::CUINode* m_pPromptAnchor = nullptr;
+    KelvoUI::CUINode_Texture* m_pLottery = nullptr;
+
+    // State, in the order the badges-and-islands part expects.
+    bool m_bCanPickupStamina = false;
+    std::string m_strNextPickupWindow;
+    int m_nPickupStaminaAmount = 0;
+    bool m_bCanPickupMonthCard = false;
+    spine::SkeletonAnimation* m_pSummonAni = nullptr;  // owned by its parent node
+    int m_nPendingKind = ePending_None;
+    int m_nSelectedIsland = 0;
+    int m_nLeftPhase = 0;
+    int m_nRightPhase = 0;
+    std::unique_ptr<MyAni> m_pHeroAni;
+    std::unique_ptr<MyAni> m_pLeftAni;
+    std::unique_ptr<MyAni> m_pRightAni;
+    bool m_bWaitDrop1 = false;
+    bool m_bWaitDrop2 = false;
+};
+
+#endif

@@ -1,0 +1,206 @@
+// A ten-draw as the dial handles it in the frame that starts the spin, as a share of the 16.7 ms
+// frame budget: the "userLottery" reply read by the reply model (which also writes the free-draw
+// cache and the player record) and its ten items appended as gifts, each saved to the user
+// store's SQLite file. The floor does the least the same work needs, in the same iteration:
+// rapidjson parses the same text and one prepared INSERT OR REPLACE per table writes the same
+// ten rows to a database of its own, each row its own transaction as ours are.
+// BM_TenDrawOneTransaction is the same with the ten saves (ours) and the ten rows (the floor)
+// each in one transaction, as the dial can run them.
+// "ratio" is ours over the floor; "frame_fraction" our median over the frame budget.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+#include <rapidjson/document.h>
+
+#include "DataPool/DefinitionData/DefinitionData.h"
+#include "DataPool/UserData/UserData.h"
+#include "DataPool/UserInfo/UserInfo.h"
+#include "UIWindow/Lottery/GUILotteryManager.h"
+#include "UIWindow/Lottery/GUILotteryModel.h"
+#include "base/CCAutoreleasePool.h"
+#include "base_inc/KVDBConfig.h"
+#include "frame_budget.h"
+#include "kvdb_shell_maps.h"
+#include "lottery_replies.h"
+#include "sqlite/KVSqliteMgr.h"
+#include "sqlite/KVSqliteTransaction.h"
+#include "testkit/CCTempDir.h"
+
+namespace {
+
+const char* const kUserId = "10001";
+const char* const kUserKey = "5C2E8A1F7B3D49E6A0F4C7B2E9D1A3F8";
+
+void loadWorld()
+{
+    CUserInfo::shared()->setAccountInfo(kUserId, kUserKey);
+    CUserInfo::shared()->parseJsonData_UserInfo(
+        "{\"info\":{\"UserName\":\"Aldric\",\"UserID\":10001,\"AntsCurrency\":85,\"GameCurrency\":15400}}");
+    CDefinitionData* d = CDefinitionData::shared();
+    d->parseJson_HeroDefinition(R"({"HeroDefinition":[{"HeroDefinitionID":101,"HeroNum":1,"HeroName":"Aria",
+      "SmallIcon":"hero101.png"},{"HeroDefinitionID":102,"HeroNum":2,"HeroName":"Brann","SmallIcon":""}]})");
+    d->parseJson_GoodsDefinition(R"({"GoodsDefinition":[{"GoodsID":5001,"GoodsName":"Gem shard","GoodsIcon":"gem.png"},
+      {"GoodsID":7001,"GoodsName":"Ember Blade","GoodsIcon":"blade.png"}]})");
+    d->parseJson_ExpCardDefinition(R"({"ExpCardDefinition":[{"ExpCardDefinitionID":1,"ExpCardName":"Small tome"}]})");
+    d->parseJson_SkillDefinition(R"({"SkillDefinition":[{"SkillDefinitionID":501,"SkillName":"Flare"}]})");
+    d->parseJson_SymbolDefinition(R"({"SymbolDefinition":[{"SymbolDefinitionID":301,"SymbolName":"Rune"}]})");
+    d->parseJson_SubGoodsDefinition(R"({"SubGoodsDefinition":[{"SubGoodsDefinitionID":4,"SubGoodsName":"Dragon"}]})");
+}
+
+// Ours: what the dial does with a ten-draw reply. The number of gifts appended.
+int oursTenDraw(const std::string& reply, bool bOneTransaction)
+{
+    std::unique_ptr<KelvoDB::CKVSqliteTransaction> pTransaction;
+    if (bOneTransaction) pTransaction.reset(new KelvoDB::CKVSqliteTransaction(KelvoDB::LDBT_UserData));
+    std::string error;
+    CGUILotteryModel* pModel = CGUILotteryModel::sharedLotteryModel();
+    if (pModel->praseJsonString(reply.c_str(), error) != 1) return -1;
+    CGUILotteryManager* pManager = CGUILotteryManager::shareLotteryManager();
+    pManager->resetTNUserData();
+    s_Lottery* p = pModel->getLottery();
+    for (auto& i : p->vecTNUserHeroCard) pManager->saveLotteryTNUserDataForTNUserHeroCard(&i);
+    for (auto& i : p->vecTNStorage) pManager->saveLotteryTNUserDataForTNStorage(&i);
+    for (auto& i : p->vecTNUserExpCard) pManager->saveLotteryTNUserDataForTNUserExpCard(&i);
+    for (auto& i : p->vecTNUserSkillCard) pManager->saveLotteryTNUserDataForTNUserSkillCard(&i);
+    for (auto& i : p->vecTNUserEquipment) pManager->saveLotteryTNUserDataForTNUserEquipment(&i);
+    for (auto& i : p->vecTNUserSymbol) pManager->saveLotteryTNUserDataForTNUserSymbol(&i);
+    if (pTransaction && !pTransaction->commit()) return -1;
+    return pManager->getLotteryTNUserDialData()->size();
+}
+
+// The floor's database: the six tables with the store's column counts.
+struct FloorDb
+{
+    sqlite3* db = nullptr;
+    // Per goods section: its statement and the members bound in column order.
+    struct Table
+    {
+        const char* szSection;
+        std::vector<const char*> columns;
+        sqlite3_stmt* stmt = nullptr;
+    };
+    std::vector<Table> tables = {
+        {"TNUserHeroCards",
+         {"TNUserHeroCardsID", "Porperty", "HeroDefinitionID", "Stars", "CardLevel", "totalExp", "HP", "AttackPower",
+          "RestoreHP", "DefensePower", "SkillDefinitionID", "SkillLevel", "HeroPower", "Used", "HeroFlag"}},
+        {"TNStorage", {"TNStorageID", "GoodsType", "GoodsID", "Amount"}},
+        {"TNUserExpCards", {"TNUserExpCardsID", "ExpCardNum", "Amount"}},
+        {"TNUserSkillCards", {"TNUserSkillCardsID", "SkillDefinitionID", "Amount"}},
+        {"TNUserEquipment",
+         {"TNUserEquipmentID", "GoodsID", "EquipLevel", "UsageFlag", "strEquipName", "TotalCredit", "TeamSkillID", "HP",
+          "Attack", "Defense", "Restore", "Skill", "EquipFlag"}},
+        {"TNUserSymbol", {"TNUserSymbolID", "SymbolDefinitionID", "Amount"}},
+    };
+
+    bool open(const std::string& path)
+    {
+        if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return false;
+        for (Table& t : tables) {
+            std::string create = std::string("CREATE TABLE IF NOT EXISTS F_") + t.szSection + " (";
+            std::string insert = std::string("INSERT OR REPLACE INTO F_") + t.szSection + " VALUES (";
+            for (size_t i = 0; i < t.columns.size(); ++i) {
+                create += std::string(i ? "," : "") + "c" + std::to_string(i) + (i ? "" : " TEXT PRIMARY KEY");
+                insert += i ? ",?" : "?";
+            }
+            if (sqlite3_exec(db, (create + ");").c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+            if (sqlite3_prepare_v2(db, (insert + ");").c_str(), -1, &t.stmt, nullptr) != SQLITE_OK) return false;
+        }
+        return true;
+    }
+    ~FloorDb()
+    {
+        for (Table& t : tables) sqlite3_finalize(t.stmt);
+        sqlite3_close(db);
+    }
+    // Parses the reply and writes every goods element; the number of rows written.
+    int tenDraw(const std::string& reply, bool bOneTransaction)
+    {
+        if (bOneTransaction && sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr) != SQLITE_OK) return -1;
+        int nRows = writeRows(reply);
+        if (bOneTransaction && sqlite3_exec(db, nRows < 0 ? "ROLLBACK;" : "COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return -1;
+        return nRows;
+    }
+    int writeRows(const std::string& reply)
+    {
+        rapidjson::Document doc;
+        doc.Parse(reply.c_str());
+        if (doc.HasParseError() || !doc.IsObject()) return -1;
+        const rapidjson::Value& goods = doc["info"]["Goods"];
+        int nRows = 0;
+        for (Table& t : tables) {
+            if (!goods.HasMember(t.szSection) || !goods[t.szSection].IsArray()) continue;
+            for (const rapidjson::Value& item : goods[t.szSection].GetArray()) {
+                if (!item.IsObject()) continue;
+                sqlite3_reset(t.stmt);
+                for (size_t i = 0; i < t.columns.size(); ++i) {
+                    const char* name = t.columns[i];
+                    const int slot = (int)i + 1;
+                    if (!item.HasMember(name)) {
+                        sqlite3_bind_int(t.stmt, slot, 0);
+                    } else if (item[name].IsString()) {
+                        sqlite3_bind_text(t.stmt, slot, item[name].GetString(), -1, SQLITE_TRANSIENT);
+                    } else if (item[name].IsInt()) {
+                        sqlite3_bind_int(t.stmt, slot, item[name].GetInt());
+                    } else {
+                        sqlite3_bind_double(t.stmt, slot, item[name].GetDouble());
+                    }
+                }
+                if (sqlite3_step(t.stmt) != SQLITE_DONE) return -1;
+                ++nRows;
+            }
+        }
+        return nRows;
+    }
+};
+
+void runTenDraw(benchmark::State& state, bool bOneTransaction)
+{
+    cocos2d::testkit::TempDir dir;
+    dir.useAsWritablePath();
+    kvdbtest::initBasicAsShell();
+    kvdbtest::initUserAsShell(kUserId, kUserKey);
+    cocos2d::CCPoolManager::sharedPoolManager()->push();
+    loadWorld();
+    const std::string reply = lotterytest::tenDraw();
+    FloorDb floorDb;
+    if (!floorDb.open(dir.path() + "/floor.db")) state.SkipWithError("the floor's database did not open");
+    // The first draw creates the tables and rows; every measured one replaces the same rows.
+    oursTenDraw(reply, bOneTransaction);
+    floorDb.tenDraw(reply, bOneTransaction);
+    std::vector<double> ours, floor;
+    for (auto _ : state) {
+        int nOurs = 0, nFloor = 0;
+        ours.push_back(benchutil::timeMs([&] { nOurs = oursTenDraw(reply, bOneTransaction); }));
+        floor.push_back(benchutil::timeMs([&] { nFloor = floorDb.tenDraw(reply, bOneTransaction); }));
+        if (nOurs != 10 || nFloor != 10) state.SkipWithError("a draw did not give ten items");
+        state.SetIterationTime((ours.back() + floor.back()) / 1000.0);
+    }
+    const double oursMs = benchutil::medianMs(ours);
+    const double floorMs = benchutil::medianMs(floor);
+    state.counters["ours_ms"] = oursMs;
+    state.counters["floor_ms"] = floorMs;
+    state.counters["ratio"] = floorMs > 0 ? oursMs / floorMs : 0;
+    state.counters["frame_fraction"] = oursMs / benchutil::kBudgetMs;
+    CGUILotteryManager::purgeLotteryManager();
+    CGUILotteryModel::purgeSharedLotteryModel();
+    CUserData::purgeShared();
+    CDefinitionData::purgeShared();
+    KelvoDB::CKVSqliteMgr::purgeShared();
+    CUserInfo::purgeShared();
+    KelvoDB::CKVDBConfig::clearUserRelated();
+    cocos2d::CCPoolManager::sharedPoolManager()->pop();
+}
+
+void BM_TenDrawParseAndSave(benchmark::State& state) { runTenDraw(state, false); }
+void BM_TenDrawOneTransaction(benchmark::State& state) { runTenDraw(state, true); }
+
+}  // namespace
+
+BENCHMARK(BM_TenDrawOneTransaction)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(3);
+BENCHMARK(BM_TenDrawParseAndSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(3);
+BENCHMARK_MAIN();

@@ -1,0 +1,342 @@
+// Sync attempts against the stand-in server: which moments post, what the request carries, what
+// the reply deletes and tells the windows, and that the busy flag never sticks.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Liveness/PurgeRegistry.h"
+#include "Network/HttpEngine.h"
+#include "Table/TablePool.h"
+#include "UIWindow/Common/GuiDialogConfirm.h"
+#include "UIWindow/StandIn/GuiStandIn.h"
+#include "UIWindow/TarnelsDelegate.h"
+#include "UIWindow/UILayer.h"
+#include "UIWindow/UIWindowManager.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "modules/network/KVNetwork.h"
+#include "sync_test_env.h"
+
+using namespace synctest;
+using gameserver::LogEntry;
+
+namespace {
+
+const std::vector<int> kAllSyncWindows = {24, 25, 26, 17, 90, 101, 45, 40, 42, 43};
+const std::vector<std::string> kInstanceEvents = {"24:3", "26:0", "17:1", "17:6", "17:7", "90:0", "101:0", "45:2"};
+const std::vector<std::string> kActEvents = {"25:0", "17:1", "17:6", "17:7", "90:0", "101:0", "45:2"};
+
+std::vector<std::string> plus(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class SyncMoments : public SyncPoolTest
+{
+protected:
+    // The pool posts its events in one go, so they are delivered first and together; what
+    // follows are the windows' own reactions (the hub's stamina refresh tells window 24).
+    std::vector<std::string> poolEvents(size_t count) const
+    {
+        return std::vector<std::string>(m_events.begin(), m_events.begin() + std::min(count, m_events.size()));
+    }
+    std::vector<LogEntry> syncRequests()
+    {
+        std::vector<LogEntry> out;
+        for (const LogEntry& e : log()) {
+            if (e.method.find("PassedAwardData") != std::string::npos) out.push_back(e);
+        }
+        return out;
+    }
+    static bool waitingShown() { return CUIWindowManager::shared()->isUIWndOnStack(E_UIWND_Networking); }
+    // The texts of the floating prompts on the root layer.
+    static std::vector<std::string> prompts()
+    {
+        std::vector<std::string> out;
+        cocos2d::CCArray* pChildren = CUIWindowManager::shared()->getUIRootLayer()->getChildren();
+        for (unsigned int i = 0; pChildren && i < pChildren->count(); ++i) {
+            auto* pLabel = dynamic_cast<cocos2d::CCLabelTTF*>(pChildren->objectAtIndex(i));
+            if (pLabel) out.push_back(pLabel->getString());
+        }
+        return out;
+    }
+    static const SC_StandInRecord& syncResultWindow() { return ns_StandIn::record(E_UIWND_SyncResult); }
+};
+
+}  // namespace
+
+TEST_F(SyncMoments, OneFileAfterABattleIsPostedQuietlyAndItsReplyTellsTheWindows)
+{
+    loadProfile("");
+    watchWindows(kAllSyncWindows);
+    writeInstanceRecord("1_0001", 1);
+    // The file's "info" object goes to the server as it stands.
+    const std::string text = fileText("1_0001");
+    const std::string info = text.substr(8, text.size() - 9);
+    pool()->trySynRecord(1, 1, eSyncMoment_AfterBattle);
+    EXPECT_TRUE(pool()->isBusy());
+    EXPECT_FALSE(waitingShown());
+    ASSERT_TRUE(waitIdle());
+    settle(2);
+
+    std::vector<LogEntry> sent = syncRequests();
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ("syncUserInstancePassedAwardData", sent[0].method);
+    EXPECT_EQ(1, sent[0].code) << sent[0].errMsg;
+    EXPECT_EQ(1, sent[0].signOk);
+    EXPECT_EQ(std::string(R"({"TNUserID":"10001","SyncFlag":2,"DeviceID":")") + sent[0].deviceId +
+                  R"(","TNInstanceSyncData":[)" + info + "]}",
+              sent[0].paramText);
+    EXPECT_TRUE(files().empty());
+    EXPECT_EQ(plus(kInstanceEvents, {"40:1"}), poolEvents(9));
+    EXPECT_TRUE(syncResultWindow().vecInitParams.empty());
+    EXPECT_TRUE(logged("parseJsonData_Instance when eSyncMoment_AfterBattle!"));
+}
+
+TEST_F(SyncMoments, EarlierPendingFilesWaitForTheForwardButtonWhichShowsTheResult)
+{
+    for (int kind : {1, 2}) {
+        m_events.clear();
+        ns_StandIn::resetStandInRecords();
+        watchWindows(kAllSyncWindows);
+        writeInstanceRecord("1_0001", 1);
+        writeInstanceRecord("1_0002", 0);
+        size_t before = syncRequests().size();
+        pool()->trySynRecord(kind, 1, eSyncMoment_AfterBattle);
+        EXPECT_FALSE(pool()->isBusy());
+        settle(2);
+        EXPECT_EQ(before, syncRequests().size());
+
+        pool()->trySynRecord(kind, 1, eSyncMoment_LeaveResult);
+        EXPECT_TRUE(pool()->isBusy());
+        ASSERT_TRUE(waitingShown());
+        ASSERT_FALSE(CTablePool::shared()->getStrByKeyword("Sync_Tip").empty());
+        EXPECT_EQ(CTablePool::shared()->getStrByKeyword("Sync_Tip"),
+                  wndtest::textOf(CUIWindowManager::shared()->FetchUIWnd(E_UIWND_Networking, false), "Text_Tip"));
+        ASSERT_TRUE(waitIdle());
+        settle(2);
+        std::vector<LogEntry> sent = syncRequests();
+        ASSERT_EQ(before + 1, sent.size());
+        EXPECT_NE(std::string::npos, sent.back().paramText.find(R"("FileID":"1_0001")"));
+        EXPECT_NE(std::string::npos, sent.back().paramText.find(R"("FileID":"1_0002")"));
+        EXPECT_TRUE(files().empty());
+        EXPECT_EQ(kInstanceEvents, poolEvents(kInstanceEvents.size()));
+        ASSERT_EQ(1u, syncResultWindow().vecInitParams.size()) << kind;
+        cc_params params = syncResultWindow().vecInitParams[0];
+        EXPECT_EQ(kind, params.get_param(1)->getInt());
+        CUIWindowManager::shared()->popUIWnd(E_UIWND_SyncResult);
+        settle(1);
+    }
+}
+
+TEST_F(SyncMoments, EachMomentNeedsItsCountOfPendingFiles)
+{
+    struct Case
+    {
+        int files;
+        E_SyncMoment moment;
+        bool posts;
+    };
+    const Case cases[] = {
+        {1, eSyncMoment_QuitBattle, true},  {2, eSyncMoment_QuitBattle, false}, {1, eSyncMoment_AfterBattle, true},
+        {1, eSyncMoment_LeaveResult, false}, {1, eSyncMoment_RequireSync, true}, {3, eSyncMoment_RequireSync, true},
+        {0, eSyncMoment_RequireSync, false}, {1, (E_SyncMoment)4, false},      {1, eSyncMoment_None, false},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& name : files()) pool()->removeRecord(name.c_str());
+        for (int i = 1; i <= c.files; ++i) writeInstanceRecord("1_000" + std::to_string(i), 2);
+        size_t before = syncRequests().size();
+        pool()->trySynRecord(1, 1, c.moment);
+        EXPECT_EQ(c.posts, pool()->isBusy()) << c.files << " files, moment " << c.moment;
+        ASSERT_TRUE(waitIdle());
+        settle(2);
+        EXPECT_EQ(before + (c.posts ? 1 : 0), syncRequests().size()) << c.files << " files, moment " << c.moment;
+        EXPECT_EQ(c.posts ? 0u : (size_t)c.files, files().size()) << c.files << " files, moment " << c.moment;
+        CUIWindowManager::shared()->popUIWnd(E_UIWND_SyncResult);
+        settle(1);
+    }
+    EXPECT_TRUE(logged("parseJsonData_Instance when eSyncMoment_QuitBattle!"));
+}
+
+TEST_F(SyncMoments, AnActivityAttemptDropsUnwonFilesAndSendsTheWonOne)
+{
+    watchWindows(kAllSyncWindows);
+    writeActRecord("3_0001", 0);
+    writeActRecord("3_0002", 1);
+    writeActRecord("3_0003", 2);
+    writeInstanceRecord("1_0001", 0);
+    pool()->trySynRecord(3, 1, eSyncMoment_AfterBattle);
+    // The two unwon ones are gone at once; the one left fits moment 1.
+    EXPECT_EQ((std::vector<std::string>{"1_0001", "3_0002"}), files());
+    EXPECT_TRUE(pool()->isBusy());
+    ASSERT_TRUE(waitIdle());
+    settle(2);
+    std::vector<LogEntry> sent = syncRequests();
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ("syncUserActInstancePassedAwardData", sent[0].method);
+    EXPECT_EQ(1, sent[0].code) << sent[0].errMsg;
+    EXPECT_EQ(std::string(R"({"TNUserID":"10001","DeviceID":")") + sent[0].deviceId +
+                  R"(","TNActInstanceSyncData":[{"FileID":"3_0002","ActDiffDefinitionID":21,"WhichWeek":2,)"
+                  R"("HeroFlag":0,"PlayTime":1714564800,"ObtainGolden":40,"StarsObtained":0,"Winer":1,"AwardData":[]}]})",
+              sent[0].paramText);
+    EXPECT_EQ((std::vector<std::string>{"1_0001"}), files());
+    EXPECT_EQ(plus(kActEvents, {"40:1"}), poolEvents(8));
+    EXPECT_TRUE(logged("parseJsonData_ActIns when eSyncMoment_AfterBattle!"));
+}
+
+TEST_F(SyncMoments, AnAttemptWhileBusyChangesNothingAndAnUnknownKindStops)
+{
+    writeInstanceRecord("1_0001", 1);
+    writeActRecord("3_0001", 0);
+    pool()->trySynRecord(1, 2, eSyncMoment_AfterBattle);
+    ASSERT_TRUE(pool()->isBusy());
+    pool()->trySynRecord(3, 3, eSyncMoment_RequireSync);
+    EXPECT_EQ((std::vector<int>{1, 2, 1}),
+              (std::vector<int>{pool()->getSyncKind(), pool()->getBattleMode(), (int)pool()->getSyncMoment()}));
+    // Refused without a trace: the activity clean-up did not run either.
+    EXPECT_EQ((std::vector<std::string>{"1_0001", "3_0001"}), files());
+    ASSERT_TRUE(waitIdle());
+    settle(2);
+    EXPECT_EQ(1u, syncRequests().size());
+
+    writeInstanceRecord("1_0002", 1);
+    pool()->trySynRecord(-1, 3, eSyncMoment_RequireSync);
+    EXPECT_EQ((std::vector<int>{-1, 3, 3}),
+              (std::vector<int>{pool()->getSyncKind(), pool()->getBattleMode(), (int)pool()->getSyncMoment()}));
+    EXPECT_FALSE(pool()->isBusy());
+    settle(2);
+    EXPECT_EQ(1u, syncRequests().size());
+}
+
+TEST_F(SyncMoments, WithoutNetworkOnlyTheForwardButtonShowsAPrompt)
+{
+    KelvoHelper::CKVNetwork::setNetStatusOverride(0);
+    writeInstanceRecord("1_0001", 1);
+    for (E_SyncMoment moment : {eSyncMoment_QuitBattle, eSyncMoment_AfterBattle, eSyncMoment_RequireSync}) {
+        pool()->trySynRecord(1, 1, moment);
+        EXPECT_FALSE(pool()->isBusy()) << moment;
+        EXPECT_TRUE(prompts().empty()) << moment;
+    }
+    writeInstanceRecord("1_0002", 1);
+    pool()->trySynRecord(1, 1, eSyncMoment_LeaveResult);
+    EXPECT_FALSE(pool()->isBusy());
+    EXPECT_EQ((std::vector<std::string>{CTablePool::shared()->getStrByKeyword("Sync_No_NetWork")}), prompts());
+    settle(2);
+    EXPECT_TRUE(syncRequests().empty());
+    EXPECT_EQ(2u, files().size());
+}
+
+TEST_F(SyncMoments, OneRefusedBattleIsReportedToTheOpenResultWindow)
+{
+    struct Case
+    {
+        int kind, mode;
+        std::vector<std::string> outcome;
+    };
+    const Case cases[] = {
+        {1, 2, {"42:0", "40:1"}},
+        {1, 1, {"40:0", "43:0", "40:1"}},
+        {1, 3, {"40:0", "43:0", "40:1"}},
+        {3, 1, {"40:0", "40:1"}},
+    };
+    for (const Case& c : cases) {
+        fixture(c.kind == 3 ? "syncUserActInstancePassedAwardData" : "syncUserInstancePassedAwardData",
+                R"({"code":1,"info":{},"errMsg":"","refuse":["1_0001","3_0001"]})");
+        m_events.clear();
+        ns_StandIn::resetStandInRecords();
+        watchWindows(kAllSyncWindows);
+        if (c.kind == 3)
+            writeActRecord("3_0001", 1);
+        else
+            writeInstanceRecord("1_0001", 1);
+        pool()->trySynRecord(c.kind, c.mode, eSyncMoment_AfterBattle);
+        ASSERT_TRUE(waitIdle());
+        settle(2);
+        // Answered, so deleted like any other.
+        EXPECT_TRUE(files().empty());
+        std::vector<std::string> expected = plus(c.kind == 3 ? kActEvents : kInstanceEvents, c.outcome);
+        EXPECT_EQ(expected, poolEvents(expected.size())) << c.kind << "/" << c.mode;
+    }
+}
+
+TEST_F(SyncMoments, TheBusyFlagCannotStick)
+{
+    writeInstanceRecord("1_0001", 1);
+    // The engine refuses the post.
+    CInstanceSyncData::setRequestPoster(
+        [](const std::string&, void (cocos2d::CCObject::*)(void*), cocos2d::CCObject*, const char*, bool) {
+            return false;
+        });
+    pool()->trySynRecord(1, 1, eSyncMoment_AfterBattle);
+    EXPECT_FALSE(pool()->isBusy());
+    EXPECT_TRUE(logged("the request was refused"));
+
+    // The network goes right before the post: the engine answers 901 inside the call.
+    CInstanceSyncData::setRequestPoster([](const std::string& body, void (cocos2d::CCObject::*pfn)(void*),
+                                           cocos2d::CCObject* target, const char* text, bool waiting) {
+        KelvoHelper::CKVNetwork::setNetStatusOverride(0);
+        return CHttpEngine::onRequest(E_Url_GameServer, body, pfn, target, text, waiting);
+    });
+    pool()->trySynRecord(1, 1, eSyncMoment_AfterBattle);
+    EXPECT_FALSE(pool()->isBusy());
+    EXPECT_TRUE(logged("Error response of instanceSyncdata interface!!! code=(901), errMsg=()"));
+    KelvoHelper::CKVNetwork::setNetStatusOverride(-1);
+    CInstanceSyncData::setRequestPoster(nullptr);
+
+    // A parked failure given up: its box closed outside a guide, or replaced by a newer one.
+    gameserver::GameServer::shared().setSwitch("syncUserInstancePassedAwardData", "http500");
+    for (int way = 0; way < 2; ++way) {
+        pool()->trySynRecord(1, 1, eSyncMoment_RequireSync);
+        ASSERT_TRUE(pool()->isBusy());
+        ASSERT_TRUE(runUntil([]() { return CTarnelsDelegate::shared()->hasParkedReply(); }));
+        settle(2);
+        EXPECT_TRUE(pool()->isBusy()) << way;
+        if (way == 0) {
+            auto* pBox = dynamic_cast<CGuiDialogConfirm*>(
+                CUIWindowManager::shared()->FetchUIWnd(E_UIWND_DialogConfirm, false));
+            ASSERT_NE(nullptr, pBox);
+            pBox->onBtnClick_Button_Close();
+        } else {
+            CTarnelsDelegate::shared()->setHttpEngineData(owner(), httpengine_selector(sessiontest::ReplyOwner::onReply),
+                                                          CHttpEngine::c_szReplyTransferFailed);
+        }
+        EXPECT_FALSE(pool()->isBusy()) << way;
+        settle(2);
+    }
+    // The records wait for the next attempt, which goes through.
+    EXPECT_EQ((std::vector<std::string>{"1_0001"}), files());
+    gameserver::GameServer::shared().clearSwitches();
+    CTarnelsDelegate::shared()->dropHttpEngineResponse();
+    CUIWindowManager::shared()->popUIWnd(E_UIWND_DialogConfirm);
+    settle(2);
+    pool()->trySynRecord(1, 1, eSyncMoment_AfterBattle);
+    ASSERT_TRUE(waitIdle());
+    settle(2);
+    EXPECT_TRUE(files().empty());
+}
+
+TEST_F(SyncMoments, TheMessageBoxConfirmationSyncsAndALateReplyFindsNoPool)
+{
+    writeInstanceRecord("1_0001", 1);
+    pool();
+    cc_params params;
+    params.push_back(1);
+    params.push_back("sync?");
+    CUIWindowManager::shared()->pushUIWnd(E_UIWND_DialogConfirm, &params);
+    auto* pBox = dynamic_cast<CGuiDialogConfirm*>(CUIWindowManager::shared()->FetchUIWnd(E_UIWND_DialogConfirm, false));
+    ASSERT_NE(nullptr, pBox);
+    pBox->onBtnClick_Button_Confirm();
+    EXPECT_TRUE(pool()->isBusy());
+    EXPECT_EQ(eSyncMoment_RequireSync, pool()->getSyncMoment());
+    // Logged out before the reply (the data teardown destroys the pool): the reply reaches no
+    // pool and the file stays.
+    EXPECT_TRUE(ns_PurgeRegistry::isRegistered("CInstanceSyncData"));
+    CInstanceSyncData* pOld = pool();
+    CHttpInterfaceManager::purgeShared();
+    EXPECT_FALSE(ns_Liveness::isEnrolled(pOld));
+    settle(8);
+    EXPECT_EQ(1u, syncRequests().size());
+    EXPECT_EQ((std::vector<std::string>{"1_0001"}), files());
+    EXPECT_FALSE(pool()->isBusy());
+}

@@ -1,0 +1,111 @@
+"""The batch synchronisation of battle record files.
+
+syncUserInstancePassedAwardData takes {"TNUserID", "SyncFlag": 2, "DeviceID",
+"TNInstanceSyncData": [info, ...]} and syncUserActInstancePassedAwardData {"TNUserID", "DeviceID",
+"TNActInstanceSyncData": [info, ...]}, each info object being a record file's "info" with its
+members in the client's order. The reply answers one "SyncStatus" {"FileID", "SyncResult"} per
+posted file: 1, unless the fixture's "refuse" list names the file (then 0). The other sections
+come from the fixture's "info" as they stand; a fixture "SyncStatus" replaces the computed one
+(so a test can send odd shapes). "TNUser" is the user's profile values (fourteen members and
+"LevelUpgradeFlag" for instances, four for activities) with the fixture's "TNUser" members over
+them. A fixture with a code other than 1 is served as it stands.
+"""
+from ..registry import error_reply, handler
+from .user_info import full_profile
+
+# (member, type) of a record file's "info", in order.
+INSTANCE_INFO = (('FileID', str), ('TNInstanceID', str), ('HeroFlag', int), ('Flag', int), ('Winer', int),
+                 ('PlayTime', int), ('PhysicalPowerLeft', int), ('ObtainGolden', int), ('StarsObtained', int),
+                 ('AwardData', list))
+INSTANCE_AWARD = (('TNInstanceAwardID', str), ('RandomNum', int))
+ACTIVITY_INFO = (('FileID', str), ('ActDiffDefinitionID', int), ('WhichWeek', int), ('HeroFlag', int),
+                 ('PlayTime', int), ('ObtainGolden', int), ('StarsObtained', int), ('Winer', int),
+                 ('AwardData', list))
+ACTIVITY_AWARD = (('AwardID', int), ('AwardAmount', int), ('RandomNum', int))
+
+INSTANCE_TNUSER = ('AntsCurrency', 'GameCurrency', 'Level', 'CurrentLevelExp', 'UpgradeNeedExp', 'PhysicalPower',
+                   'TotalPhysicalPower', 'PhyReRemainingTime', 'FriendsTeamLastUsed', 'FriendsHeroUsage',
+                   'FriendsHeroLastUsed', 'LastSyncTime', 'GeneralTNWorldMapID', 'EssenceTNWorldMapID')
+ACTIVITY_TNUSER = ('GameCurrency', 'FriendsTeamLastUsed', 'FriendsHeroUsage', 'FriendsHeroLastUsed')
+
+
+def of_type(value, kind):
+    if kind is int:
+        return isinstance(value, int) and not isinstance(value, bool)
+    return isinstance(value, kind)
+
+
+def check_members(obj, layout, what):
+    """None when obj has exactly the members of layout, in order and of their types."""
+    if not isinstance(obj, dict):
+        return '%s must be an object, got %r' % (what, obj)
+    names = [name for name, _ in layout]
+    if list(obj.keys()) != names:
+        return '%s members must be %s, got %s' % (what, names, list(obj.keys()))
+    for name, kind in layout:
+        if not of_type(obj[name], kind):
+            return '%s "%s" must be %s, got %r' % (what, name, kind.__name__, obj[name])
+    return None
+
+
+def check_records(records, info_layout, award_layout):
+    for i, info in enumerate(records):
+        problem = check_members(info, info_layout, 'record %d' % i)
+        if problem:
+            return problem
+        for j, award in enumerate(info['AwardData']):
+            problem = check_members(award, award_layout, 'record %d award %d' % (i, j))
+            if problem:
+                return problem
+    return None
+
+
+def sync(call, array_key, info_layout, award_layout, tnuser_keys, with_sync_flag):
+    reply = call.fixture_reply()
+    if reply.get('code') != 1:
+        return reply
+    method = call.method
+    param = call.param if isinstance(call.param, dict) else {}
+    if call.user is None or param.get('TNUserID') != call.user_id:
+        return error_reply('%s: "TNUserID" must be the signed-in user as text, got %r' % (method, param.get('TNUserID')))
+    if with_sync_flag and param.get('SyncFlag') != 2:
+        return error_reply('%s: "SyncFlag" must be 2, got %r' % (method, param.get('SyncFlag')))
+    if not isinstance(param.get('DeviceID'), str) or param.get('DeviceID') != call.device_id:
+        return error_reply('%s: "DeviceID" must be the sending device, got %r' % (method, param.get('DeviceID')))
+    records = param.get(array_key)
+    if not isinstance(records, list) or not records:
+        return error_reply('%s: "%s" must be a non-empty list, got %r' % (method, array_key, records))
+    problem = check_records(records, info_layout, award_layout)
+    if problem:
+        return error_reply('%s: %s' % (method, problem))
+
+    fixture_info = reply.get('info') if isinstance(reply.get('info'), dict) else {}
+    refused = reply.pop('refuse', [])
+    info = {}
+    if 'SyncStatus' in fixture_info:
+        info['SyncStatus'] = fixture_info['SyncStatus']
+    else:
+        info['SyncStatus'] = [{'FileID': r['FileID'], 'SyncResult': 0 if r['FileID'] in refused else 1}
+                              for r in records]
+    for key, value in fixture_info.items():
+        if key not in ('SyncStatus', 'TNUser'):
+            info[key] = value
+    profile = full_profile({}, call.user)
+    tnuser = {key: profile[key] for key in tnuser_keys}
+    if tnuser_keys is INSTANCE_TNUSER:
+        tnuser['LevelUpgradeFlag'] = 0
+    if isinstance(fixture_info.get('TNUser'), dict):
+        tnuser.update(fixture_info['TNUser'])
+    info['TNUser'] = tnuser
+    reply['info'] = info
+    return reply
+
+
+@handler('syncUserInstancePassedAwardData')
+def sync_instance(call):
+    return sync(call, 'TNInstanceSyncData', INSTANCE_INFO, INSTANCE_AWARD, INSTANCE_TNUSER, True)
+
+
+@handler('syncUserActInstancePassedAwardData')
+def sync_activity(call):
+    return sync(call, 'TNActInstanceSyncData', ACTIVITY_INFO, ACTIVITY_AWARD, ACTIVITY_TNUSER, False)

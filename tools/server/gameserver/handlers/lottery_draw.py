@@ -1,0 +1,86 @@
+"""userLottery: one draw of the gold or diamond lottery.
+
+The drawn goods come from the fixture's replies, served in turn. The server keeps each user's
+free draws and currencies, so successive draws agree: free draws start from the
+getUserLotteryInfo fixture, currencies from the user's profile, and every draw spends from them.
+"""
+import copy
+
+from ..registry import handler
+
+# LotteryType: (kind, draws, free). 6 spends every gold free draw left.
+_DRAWS = {
+    1: ('Diamond', 1, False),
+    2: ('Diamond', 10, False),
+    3: ('Gold', 1, False),
+    4: ('Gold', 10, False),
+    5: ('Gold', 1, True),
+    6: ('Gold', None, True),
+    7: ('Diamond', 1, True),
+}
+_CURRENCY = {'Gold': 'GameCurrency', 'Diamond': 'AntsCurrency'}
+_REFUSED = 3
+
+
+def _refusal(message):
+    return {'code': _REFUSED, 'info': {}, 'errMsg': message}
+
+
+def _state(call):
+    """The user's lottery state, made on the first draw from the info fixture."""
+    state = call.user.get('Lottery')
+    if state is None:
+        info = call.fixture('getUserLotteryInfo')
+        if isinstance(info, list):
+            info = info[0] if info else {}
+        info = info.get('info', {}) if isinstance(info, dict) else {}
+        state = {}
+        for kind in ('Gold', 'Diamond'):
+            given = info.get(kind) if isinstance(info.get(kind), dict) else {}
+            state[kind] = {name: int(given.get(name, 0)) for name in
+                           ('SurplusTimes', 'TotalFreeTimes', 'RemainingTime', 'OnceUnitPrice', 'TenUnitPrice')}
+        call.user['Lottery'] = state
+    return state
+
+
+@handler('userLottery')
+def user_lottery(call):
+    param = call.param if isinstance(call.param, dict) else {}
+    asked = param.get('TNUserID')
+    if call.user is None or not isinstance(asked, str) or asked != call.user_id:
+        return _refusal('userLottery: "TNUserID" must be the signed-in user as text, got %r' % (asked,))
+    code = param.get('LotteryType')
+    if isinstance(code, bool) or not isinstance(code, int) or code not in _DRAWS:
+        return _refusal('userLottery: "LotteryType" must be a draw code 1 to 7, got %r' % (code,))
+    kind, draws, free = _DRAWS[code]
+    state = _state(call)[kind]
+    profile = call.user.setdefault('UserInfo', {})
+    currency = _CURRENCY[kind]
+    # A draw the player cannot pay for is refused before any goods are drawn.
+    if free:
+        left = state['SurplusTimes']
+        draws = left if draws is None else draws
+        if draws < 1 or left < draws:
+            return _refusal('no free draw left')
+    else:
+        price = state['TenUnitPrice'] if draws == 10 else state['OnceUnitPrice']
+        if int(profile.get(currency, 0)) < price:
+            return _refusal('not enough %s' % ('diamonds' if kind == 'Diamond' else 'gold'))
+    reply = call.fixture_reply()
+    if reply.get('code') != 1:
+        return reply  # a fixture may script a refusal; nothing is spent
+    if free:
+        state['SurplusTimes'] -= draws
+    else:
+        profile[currency] = int(profile.get(currency, 0)) - price
+    info = reply.get('info')
+    if not isinstance(info, dict):
+        return reply  # a damaged fixture is served as it stands
+    # Sections a fixture leaves out stay out: the client must cope with that reply.
+    if 'LotteryRecord' in info:
+        info['LotteryRecord'] = {k: {n: v[n] for n in ('SurplusTimes', 'TotalFreeTimes', 'RemainingTime')}
+                                 for k, v in copy.deepcopy(_state(call)).items()}
+    if 'TNUser' in info:
+        info['TNUser'] = {'AntsCurrency': int(profile.get('AntsCurrency', 0)),
+                          'GameCurrency': int(profile.get('GameCurrency', 0))}
+    return reply
