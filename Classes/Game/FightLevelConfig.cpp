@@ -1,5 +1,9 @@
 #include "Game/FightLevelConfig.h"
 
+const float FightLevelConfig::HalfPearlWidth = 54.0f;
+const float FightLevelConfig::HalfPearlHeight = 54.0f;
+const float FightLevelConfig::RoleActionTime = 1.0f;
+
 const char* getRolePropertyTexture(int nProperty)
 {
     static const char* const s_icons[] = {"watericon.png", "fireicon.png", "woodicon.png", "lighticon.png",

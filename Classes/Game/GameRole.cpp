@@ -601,7 +601,11 @@ void GameRole::onEnterState(int nState)
         }
         playCastSkillAnim();
         break;
+    case GRS_Throwing:
+        flyRoadblock();
+        break;
     case GRS_ThrowDone:
+        landRoadblock();
         changeState(GRS_Idle);
         setAnim(GRAT_Idle, true);
         break;

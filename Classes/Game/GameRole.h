@@ -20,6 +20,10 @@ class GameRoleTeam;
 class GameComboInfo;
 class GamePearlPanel;
 class PZLevelPearlPanelGrid;
+class CGameState_Fight;
+class CGameState_PlantZombie_Ver2;
+class CZombie;
+struct stGameEvent;
 
 // The damage flags of one hit, ORed into the caller's word.
 enum E_DamageFlag : int
@@ -305,8 +309,23 @@ public:
     void removeAllEffectAnim();
 
     // --- Attacks (GameRoleAttack.cpp) ----------------------------------------------------
+    // The attack and heal values from the turn's combos; nothing for a dying or dead role or
+    // without combo info.
+    void updateDamage();
     // This turn's action: 0 without an attack value, else 1.
     int attack();
+    // Fight only: decides one hit on the target and queues its flight and arrival; 1 when
+    // queued, 0 outside the fight, without a target or at a distance of 0 or less.
+    int launchOneMissileToRole(GameRole* pTarget, int nValue, float fDelay);
+    // Queues the hit events of one role target at the time; 0 for a null target, else 1.
+    int addEventTargetRoleUnderAttack(GameRole* pTarget, float fTime, int nDamage, int nFlags);
+    // A random valid, living role of the team other than this one; null when none.
+    GameRole* findRandomRoleFromTeam(GameRoleTeam* pTeam);
+    // Appends the valid roles of the own team beside this one (dead ones too); 1.
+    int findNearRole(std::vector<GameRole*>& vecOut);
+    // Appends the single target: a role this one restrains, else a neutral one, else any;
+    // 0 for a null team, else 1.
+    int findSingleAttackTargetFromTargetTeam(GameRoleTeam* pTeam, std::vector<GameRole*>& vecOut);
     // The attack values and every per-action modifier back to their resting values.
     void clearAttackInfo();
     // Per-action modifiers set by skills; each answers 1.
@@ -321,6 +340,15 @@ public:
     int setKillInfo(int nHPPercent, int nChance);
     void attackBack(int nPercent);
     int throwRoadblock(int nRounds);
+    // Zombie defence only: one hit on the zombie, decided now and shown on arrival; 1 when
+    // queued, 0 without a target or at a distance of 0 or less.
+    int launchOneMissileToZombie(CZombie* pTarget, int nValue, float fDelay);
+    // The melee hero's jump to the zombie and back, with the hit at the landing.
+    int jumpAndAttackZombie(CZombie* pTarget, int nValue);
+    // The melee figure's moves, run when the zombie defence's melee events fire.
+    void onMeleeAttack(CZombie* pZombie, float fJumpTime);
+    void onMeleeJumpBack(float fJumpTime);
+    void onMeleeIdleAfterJumpBack();
     int launchCriticalMissile(float fMultiplier);
     int launchMultiMissile(int nCount);
     int launchDecapitateMissile(int nHPPercent, int nChance);
@@ -339,8 +367,24 @@ public:
     int getGroupFight() const { return m_nGroupFight; }
     int getPerishTogether() const { return m_nPerishTogether; }
     int getPerishTogetherPercent() const { return m_nPerishTogetherPercent; }
+    GameRole* getPerishTogetherTarget() const { return m_pPerishTogetherTarget; }
+    GameComboInfo* getComboInfo() const { return m_pComboInfo; }
 
 private:
+    // The fight state this role fights in, or null in any other battle.
+    CGameState_Fight* fightState() const;
+    void perishTogether(GameRoleTeam* pAttacked);
+    // The zombie-defence waves of the action, the delay carried on; true when one launched.
+    bool attackZombies(float& fDelay);
+    CGameState_PlantZombie_Ver2* zombieState() const;
+    // The arrival events of a zombie hit, its flags and its splash.
+    void queueZombieHit(CZombie* pTarget, stDamageInfo& info, int nValue, int nHit, int nFlags, float fTime);
+    // The thrown roadblock's flight to its cell and its landing.
+    void flyRoadblock();
+    void landRoadblock();
+    // Every valid, living role of the team other than this one, in slot order.
+    void collectAreaTargets(GameRoleTeam* pTeam, std::vector<GameRole*>& vecOut);
+    void queueEvent(stGameEvent& event);
     void refreshHPBar();
     void refreshDamageLabel(float dt);
     void setEffectAnim(int nIndex, cocos2d::CCNode* pNode);

@@ -1,7 +1,6 @@
-// The three battle states as far as they exist before their modes: creation, the event drain
-// in their frame, and neutral loaders that start no battle.
+// The egg puzzle and the zombie defence as far as they exist before their modes: creation, the
+// event drain in their frame, and neutral loaders that start no battle.
 #include "Game/GameState_Egg.h"
-#include "Game/GameState_Fight.h"
 #include "Game/GameState_PlantZombie_Ver2.h"
 
 #include "base/CCConsole.h"
@@ -9,66 +8,9 @@
 USING_NS_CC;
 
 namespace {
-CGameState_Fight* s_pFight = nullptr;
 CGameState_Egg* s_pEgg = nullptr;
 CGameState_PlantZombie_Ver2* s_pPlantZombie = nullptr;
 }  // namespace
-
-// ---------------------------------------------------------------------------------------------
-// Fight
-
-bool CGameState_Fight::s_TeamBewitchingDone = false;
-bool CGameState_Fight::s_TeamPullWoodFromBoatDone = false;
-
-CGameState_Fight::CGameState_Fight()
-    : m_nLoadedSceneID(0), m_nLoadedInstanceNum(0), m_nLoadedActDiffID(0), m_nLoadedWhichWeek(0)
-{
-    m_nBattleKind = EBK_Fight;
-}
-
-CGameState_Fight::~CGameState_Fight()
-{
-    clearGameEvent();
-    if (s_pFight == this) s_pFight = nullptr;
-}
-
-// The one reference belongs to whoever registers the state (the game-state manager).
-CGameState_Fight* CGameState_Fight::shared()
-{
-    if (!s_pFight) s_pFight = new CGameState_Fight();
-    return s_pFight;
-}
-
-void CGameState_Fight::purgeShared()
-{
-    if (s_pFight) s_pFight->release();
-}
-
-void CGameState_Fight::update(float dt) { drainGameEvents(dt); }
-void CGameState_Fight::onEnter() {}
-void CGameState_Fight::onExit() { clearGameEvent(); }
-void CGameState_Fight::AppEnterForeground() {}
-void CGameState_Fight::AppEnterBackground() {}
-
-bool CGameState_Fight::loadLevel(int nSceneID, int nInstanceNum)
-{
-    m_nLoadedSceneID = nSceneID;
-    m_nLoadedInstanceNum = nInstanceNum;
-    CCLog("CGameState_Fight::loadLevel: the fight is not built yet, no battle started (scene %d, instance %d)",
-          nSceneID, nInstanceNum);
-    return false;
-}
-
-bool CGameState_Fight::loadSCActLevel(int nActDiffDefinitionID, int nWhichWeek)
-{
-    m_nLoadedActDiffID = nActDiffDefinitionID;
-    m_nLoadedWhichWeek = nWhichWeek;
-    CCLog("CGameState_Fight::loadSCActLevel: the fight is not built yet, no battle started (activity %d, week %d)",
-          nActDiffDefinitionID, nWhichWeek);
-    return false;
-}
-
-void CGameState_Fight::playSkillEffect(const std::string&) {}
 
 // ---------------------------------------------------------------------------------------------
 // Egg
@@ -112,7 +54,7 @@ bool CGameState_Egg::loadSCActLevel(int nActDiffDefinitionID, int nWhichWeek)
 CGameState_PlantZombie_Ver2::CGameState_PlantZombie_Ver2()
     : m_fTimeZombieReduceDamage{0, 0, 0, 0, 0}, m_fTimePearlDodge(0), m_fTimeAddPearlRecover(0),
       m_nAddPearlRecoverPercent(0), m_fTimePearlDefenceUp(0), m_nPearlDefenceUpValue(0), m_nLoadedSceneID(0),
-      m_nLoadedInstanceNum(0), m_nLoadedActDiffID(0), m_nLoadedWhichWeek(0)
+      m_nLoadedInstanceNum(0), m_nLoadedActDiffID(0), m_nLoadedWhichWeek(0), m_nPearlMaxHP(0)
 {
     m_nBattleKind = EBK_PlantZombie;
 }
@@ -183,3 +125,20 @@ void CGameState_PlantZombie_Ver2::setTimePearlDefenceUp(float fTime, int nValue)
     m_fTimePearlDefenceUp = fTime;
     m_nPearlDefenceUpValue = nValue;
 }
+
+float CGameState_PlantZombie_Ver2::calRoleDistance(int, int) { return -1.0f; }
+
+int CGameState_PlantZombie_Ver2::findZombieOnPanel(std::vector<CZombie*>& vecOut)
+{
+    vecOut.clear();
+    return 1;
+}
+
+int CGameState_PlantZombie_Ver2::findSingleTargetZombie(GameRole*, std::vector<CZombie*>&) { return 0; }
+CZombie* CGameState_PlantZombie_Ver2::findSingleTargetZombie_Ver2(GameRole*) { return nullptr; }
+CZombie* CGameState_PlantZombie_Ver2::findSingleTargetZombie_Ver3(GameRole*, std::vector<CZombie*>&) { return nullptr; }
+int CGameState_PlantZombie_Ver2::findAOETargetZombie(GameRole*, std::vector<CZombie*>&) { return 0; }
+int CGameState_PlantZombie_Ver2::findAOETargetZombie_Ver2(std::vector<CZombie*>&) { return 0; }
+void CGameState_PlantZombie_Ver2::findZombieOnLine(int, std::vector<CZombie*>&) {}
+void CGameState_PlantZombie_Ver2::findSpurtingZombieTarget(CZombie*, std::vector<CZombie*>&) {}
+PZLevelPearlPanelGrid* CGameState_PlantZombie_Ver2::findGenerateRoadblock(GameRole*) { return nullptr; }

@@ -1,7 +1,11 @@
 #ifndef __GAME_STATE_PLANT_ZOMBIE_VER2_H__
 #define __GAME_STATE_PLANT_ZOMBIE_VER2_H__
 
+#include <vector>
 #include "Game/GameState_GameBase.h"
+
+class CZombie;
+class PZLevelPearlPanelGrid;
 
 // The zombie defence (game state 5).
 //
@@ -34,6 +38,21 @@ public:
     void setTimeAddPearlRecover(float fTime, int nPercent);
     void setTimePearlDefenceUp(float fTime, int nValue);
 
+    // The queries of a hero's attack. Stand-ins until the zombie defence's targeting is built:
+    // no zombie is on the board, so they find nothing and every distance is -1.
+    float calRoleDistance(int nSlot, int nZombieID);
+    int findZombieOnPanel(std::vector<CZombie*>& vecOut);
+    int findSingleTargetZombie(GameRole* pHero, std::vector<CZombie*>& vecOut);
+    CZombie* findSingleTargetZombie_Ver2(GameRole* pHero);
+    CZombie* findSingleTargetZombie_Ver3(GameRole* pHero, std::vector<CZombie*>& vecCandidates);
+    int findAOETargetZombie(GameRole* pHero, std::vector<CZombie*>& vecOut);
+    int findAOETargetZombie_Ver2(std::vector<CZombie*>& vecOut);
+    void findZombieOnLine(int nLine, std::vector<CZombie*>& vecOut);
+    void findSpurtingZombieTarget(CZombie* pZombie, std::vector<CZombie*>& vecOut);
+    PZLevelPearlPanelGrid* findGenerateRoadblock(GameRole* pHero);
+    // The hit points of a full pearl in the loaded level.
+    int getPearlMaxHP() const { return m_nPearlMaxHP; }
+
     float getTimePearlDodge() const { return m_fTimePearlDodge; }
     float getTimeAddPearlRecover() const { return m_fTimeAddPearlRecover; }
     int getAddPearlRecoverPercent() const { return m_nAddPearlRecoverPercent; }
@@ -57,6 +76,7 @@ private:
     int m_nLoadedInstanceNum;
     int m_nLoadedActDiffID;
     int m_nLoadedWhichWeek;
+    int m_nPearlMaxHP;
 };
 
 #endif

@@ -19,6 +19,32 @@ public:
     virtual void relife(int nPercent);
 };
 
+// One cell of the zombie-defence board, which can carry a block.
+//
+// Stand-in: the block operations a hero's roadblock throw calls, keeping their values; the
+// zombie-defence board's issue builds the cell with its animation.
+class PZLevelPearlPanelGrid
+{
+public:
+    virtual ~PZLevelPearlPanelGrid();
+    // With true, a block of the hit points, placed but not yet active; false removes it.
+    virtual void setBlock(bool bBlock, int nHP);
+    virtual void enableBlock(bool bEnable);
+    // The block's animation node, null without one.
+    virtual cocos2d::CCNode* getBlockAnim();
+    int getBlockFlags() const { return m_nBlockFlags; }
+    int getBlockHP() const { return m_nBlockHP; }
+    // The cell's position on the board node.
+    float getPixelX() const { return m_fPixelX; }
+    float getPixelY() const { return m_fPixelY; }
+
+protected:
+    int m_nBlockFlags = 0;  // 1 placed, 2 active
+    int m_nBlockHP = 0;
+    float m_fPixelX = 0;
+    float m_fPixelY = 0;
+};
+
 // The zombie-defence board (7 x 5 = 35 pearls).
 //
 // Stand-in: the board kind and the pearl queries the skills call, answering an empty board.

@@ -8,6 +8,7 @@
 #include "GameState/GameState_Logo.h"
 #include "GameState/GameState_Run.h"
 #include "GameState/GameStatePurges.h"
+#include "Game/GameState_Fight.h"
 #include "GameState/StandIn/GameState_Battle.h"
 #include "Table/TableManager.h"
 #include "Table/TablePool.h"
@@ -53,8 +54,8 @@ CGameStateManager::CGameStateManager()
     registerGameState(CGameState_Login::shared());
     registerGameState(CGameState_Run::shared());
     registerGameState(CGameState_Fight::shared());
-    registerGameState(CGameState_Egg::shared());
-    registerGameState(CGameState_PlantZombie_Ver2::shared());
+    registerGameState(CGameState_EggStandIn::shared());
+    registerGameState(CGameState_PlantZombieStandIn::shared());
 }
 
 CGameStateManager::~CGameStateManager()

@@ -1,5 +1,8 @@
 #include "UIWindow/UIWindowFactory.h"
 
+#include "Game/GuiGameSurrender.h"
+#include "UIWindow/Battle/GuiSettleAccounts.h"
+#include "UIWindow/Battle/GuiSettleAccountsFailed.h"
 #include "UIWindow/Common/GuiCommonExpTip.h"
 #include "UIWindow/Common/GuiCommonGeneTip.h"
 #include "UIWindow/Common/GuiCommonMonsterTip.h"

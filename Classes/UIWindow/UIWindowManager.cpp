@@ -201,6 +201,14 @@ void CUIWindowManager::popUIWnd(E_UIWindowId eId)
     m_queCommand.push_back(std::move(pCommand));
 }
 
+#ifdef TARNELS_TEST_HOOKS
+namespace {
+void (*s_pfnEventTap)(E_UIWindowId, int) = nullptr;
+}
+
+void CUIWindowManager::setEventTapForTest(void (*pfnTap)(E_UIWindowId, int)) { s_pfnEventTap = pfnTap; }
+#endif
+
 void CUIWindowManager::postEvent(E_UIWindowId eId, int nEvent, cc_params* pParams)
 {
     if (!isValidUIWndId(eId)) {
@@ -342,6 +350,9 @@ void CUIWindowManager::HandleCommand_POST(CUIWndCommand* pCommand)
     auto it = m_mapCache.find(pCommand->eId);
     if (it == m_mapCache.end() || !it->second) return;
     CUIWindow* pWindow = it->second;
+#ifdef TARNELS_TEST_HOOKS
+    if (s_pfnEventTap) s_pfnEventTap(pCommand->eId, pCommand->nEvent);
+#endif
     pWindow->retain();
     if (eventObserver()) eventObserver()(pCommand->eId, pCommand->nEvent);
     pWindow->onEvent(pCommand->nEvent, pCommand->pEventParams.get());

@@ -76,6 +76,11 @@ public:
     void popUIWnd(E_UIWindowId eId);
     // Queues an event for the window, with a copy of the parameters.
     void postEvent(E_UIWindowId eId, int nEvent, cc_params* pParams = nullptr);
+#ifdef TARNELS_TEST_HOOKS
+    // Test builds only: called with each event as it reaches a held window, before the window
+    // handles it, so tests see events to real windows as they see them at the stand-ins.
+    static void setEventTapForTest(void (*pfnTap)(E_UIWindowId eId, int nEvent));
+#endif
     // The cached window of the id; with bCreate a missing one is built (not opened).
     CUIWindow* FetchUIWnd(E_UIWindowId eId, bool bCreate);
     // The top record's id; -1 for an empty stack.

@@ -1,6 +1,6 @@
 """The game's whole images in images/: the 42 pearl textures (seven looks per colour), six bomb
-textures, the enhance overlay, the prompt frame pieces, card frames, property and attribute
-icons, stars, the piece mark, the currency images and three launch images (portrait, one per
+textures, the enhance overlay, the prompt frame pieces, card frames, property, element and
+attribute icons, stars, the piece mark, the currency images and three launch images (portrait, one per
 screen aspect: 768 x 1024, 640 x 1136 and 640 x 960, drawn at a quarter of that size), which
 go to the top of the resource folder instead, where the logo finds them before the folders are
 searched.
@@ -212,11 +212,16 @@ def images():
         out.append(("littlecard_frame_%s.png" % kind, tinted(little, colour)))
     for n, (_, colour) in enumerate(COLOURS, start=1):
         out.append(("Porperty%d.png" % n, small_icon("heart" if n == 6 else "ball", colour)))
+    # The battle roles' element marks, one per element (the heart has none).
+    for name, colour in COLOURS[:5]:
+        out.append(("%sicon.png" % name, small_icon("ball", colour, 32)))
     for name, kind, colour in [("HP", "heart", (230, 60, 80)), ("Attack", "sword", (200, 200, 220)),
                                ("Restore", "cross", (80, 210, 110)), ("Defence", "shield", (90, 130, 220))]:
         out.append(("Hero_%s_Icon.png" % name, small_icon(kind, colour)))
     out.append(("star_active.png", small_icon("star", (255, 210, 60))))
     out.append(("star_inactive.png", small_icon("star", (110, 110, 120))))
+    # The result window's star slot before its star lights.
+    out.append(("StarM_Inactive.png", small_icon("star", (90, 90, 100), 64)))
     out.append(("pieceicon.png", small_icon("piece", (240, 180, 60))))
     out.append(("register_gold.png", artgen.icon("gold")))
     out.append(("register_diamond.png", artgen.icon("diamond")))

@@ -13,9 +13,8 @@ std::vector<std::string>& eventList()
     static std::vector<std::string> s_events;
     return s_events;
 }
-CGameState_Fight* s_pFight = nullptr;
-CGameState_Egg* s_pEgg = nullptr;
-CGameState_PlantZombie_Ver2* s_pPlantZombie = nullptr;
+CGameState_EggStandIn* s_pEgg = nullptr;
+CGameState_PlantZombieStandIn* s_pPlantZombie = nullptr;
 }  // namespace
 
 namespace ns_GameStateStandIn {
@@ -58,35 +57,24 @@ void CGameState_BattleStandIn::onExit()
 }
 
 // Each shared() hands its one reference to the game-state manager.
-CGameState_Fight* CGameState_Fight::shared()
+CGameState_EggStandIn* CGameState_EggStandIn::shared()
 {
-    if (!s_pFight) s_pFight = new CGameState_Fight();
-    return s_pFight;
-}
-
-CGameState_Fight::~CGameState_Fight()
-{
-    if (s_pFight == this) s_pFight = nullptr;
-}
-
-CGameState_Egg* CGameState_Egg::shared()
-{
-    if (!s_pEgg) s_pEgg = new CGameState_Egg();
+    if (!s_pEgg) s_pEgg = new CGameState_EggStandIn();
     return s_pEgg;
 }
 
-CGameState_Egg::~CGameState_Egg()
+CGameState_EggStandIn::~CGameState_EggStandIn()
 {
     if (s_pEgg == this) s_pEgg = nullptr;
 }
 
-CGameState_PlantZombie_Ver2* CGameState_PlantZombie_Ver2::shared()
+CGameState_PlantZombieStandIn* CGameState_PlantZombieStandIn::shared()
 {
-    if (!s_pPlantZombie) s_pPlantZombie = new CGameState_PlantZombie_Ver2();
+    if (!s_pPlantZombie) s_pPlantZombie = new CGameState_PlantZombieStandIn();
     return s_pPlantZombie;
 }
 
-CGameState_PlantZombie_Ver2::~CGameState_PlantZombie_Ver2()
+CGameState_PlantZombieStandIn::~CGameState_PlantZombieStandIn()
 {
     if (s_pPlantZombie == this) s_pPlantZombie = nullptr;
 }

@@ -5,9 +5,11 @@
 #include <vector>
 #include "GameState/GameState_Base.h"
 
-// STAND-IN: the three battle states until the battle modes replace this file. Each records its
-// entries, exits and updates (beyond its own destruction), so that tests of the hand-off to a
-// battle and back see which state ran.
+// STAND-IN: the egg puzzle's and the zombie defence's game states until their modes replace this
+// file (the fight is the battle modes' own CGameState_Fight). Each records its entries, exits and
+// updates (beyond its own destruction), so that tests of the hand-off to a battle and back see
+// which state ran. Their names differ from the battle modes' declared classes, which the program
+// links beside them.
 namespace ns_GameStateStandIn {
 
 struct SC_StateRecord
@@ -17,7 +19,7 @@ struct SC_StateRecord
     int nUpdates = 0;
 };
 
-// Types 3 to 5; other types give an empty record.
+// Types 4 and 5; other types give an empty record.
 const SC_StateRecord& record(E_GameStateType eType);
 // "<type> onEnter" / "<type> onExit" in the order they happened.
 const std::vector<std::string>& events();
@@ -40,34 +42,25 @@ private:
     E_GameStateType m_eType;
 };
 
-class CGameState_Fight : public CGameState_BattleStandIn
+// The egg puzzle and the zombie defence until their modes' issues register their own states.
+class CGameState_EggStandIn : public CGameState_BattleStandIn
 {
 public:
-    static CGameState_Fight* shared();
-    ~CGameState_Fight() override;
+    static CGameState_EggStandIn* shared();
+    ~CGameState_EggStandIn() override;
 
 private:
-    CGameState_Fight() : CGameState_BattleStandIn(eGameState_Fight) {}
+    CGameState_EggStandIn() : CGameState_BattleStandIn(eGameState_Egg) {}
 };
 
-class CGameState_Egg : public CGameState_BattleStandIn
+class CGameState_PlantZombieStandIn : public CGameState_BattleStandIn
 {
 public:
-    static CGameState_Egg* shared();
-    ~CGameState_Egg() override;
+    static CGameState_PlantZombieStandIn* shared();
+    ~CGameState_PlantZombieStandIn() override;
 
 private:
-    CGameState_Egg() : CGameState_BattleStandIn(eGameState_Egg) {}
-};
-
-class CGameState_PlantZombie_Ver2 : public CGameState_BattleStandIn
-{
-public:
-    static CGameState_PlantZombie_Ver2* shared();
-    ~CGameState_PlantZombie_Ver2() override;
-
-private:
-    CGameState_PlantZombie_Ver2() : CGameState_BattleStandIn(eGameState_PlantZombie) {}
+    CGameState_PlantZombieStandIn() : CGameState_BattleStandIn(eGameState_PlantZombie) {}
 };
 
 #endif

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <vector>
+#include "DataPool/InstanceSyncData/InstanceSyncDataStructure.h"
 #include "UIWindow/StandIn/GuiStandIn.h"
 
 // Stand-ins for the windows other issues build. Each is replaced by the window's own class:
@@ -20,18 +21,6 @@
 
 // Stand-ins with the members other parts of the program call; each call is recorded.
 
-struct SC_InstanceSync_AwardData;
-
-class CGuiSettleAccountFailed : public CGuiStandIn
-{
-public:
-    CGuiSettleAccountFailed() : CGuiStandIn(E_UIWND_SettleAccountsFail) {}
-    void setParamNeeded_Instance(int nInstanceType, int nStageKind, int nSceneId, int nStageId)
-    {
-        recordCall("setParamNeeded_Instance(" + std::to_string(nInstanceType) + ", " + std::to_string(nStageKind) +
-                   ", " + std::to_string(nSceneId) + ", " + std::to_string(nStageId) + ")");
-    }
-};
 
 class CGuiStageMopupResult : public CGuiStandIn
 {

@@ -187,8 +187,9 @@ TEST_F(StateBaseTest, LoadLeftTeamIgnoresItsArgument)
     EXPECT_EQ("0:0::0 1:502:Tamsin:1 0:0::0 1:504:Tamsin:1 0:0::0 ", first);
 }
 
-// The three battle states before their modes: their types and kinds, one instance each, and
-// loaders that keep their arguments, log one line and start no battle.
+// The three battle states: their types and kinds, one instance each; the egg puzzle's and the
+// zombie defence's loaders keep their arguments, log one line and start no battle, as does the
+// fight's for a stage it cannot find.
 TEST_F(StateBaseTest, TheBattleStatesStartNoBattleYet)
 {
     CGameState_Fight* pFight = CGameState_Fight::shared();
@@ -207,10 +208,9 @@ TEST_F(StateBaseTest, TheBattleStatesStartNoBattleYet)
     EXPECT_FALSE(pEgg->loadSCActLevel(42, 1));
     EXPECT_FALSE(pZombie->loadLevel(8, 4));
     EXPECT_FALSE(pZombie->loadSCActLevel(43, 5));
-    EXPECT_EQ(7, pFight->getLoadedSceneID());
-    EXPECT_EQ(3, pFight->getLoadedInstanceNum());
-    EXPECT_EQ(41, pFight->getLoadedActDiffID());
-    EXPECT_EQ(2, pFight->getLoadedWhichWeek());
+    // The fight is built: a stage the instance data does not have leaves it as it was.
+    EXPECT_EQ(0, pFight->getSceneID());
+    EXPECT_EQ(1, pFight->getStageID());
     EXPECT_EQ(42, pEgg->getLoadedActDiffID());
     EXPECT_EQ(8, pZombie->getLoadedSceneID());
     EXPECT_EQ(5, pZombie->getLoadedWhichWeek());

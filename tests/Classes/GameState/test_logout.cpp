@@ -70,7 +70,7 @@ TEST(LogOut, FromABattleThroughTheLogoBackToTheStoreLogin)
 
     CGameStateManager* pManager = CGameStateManager::shared();
     pManager->changeToGameState(eGameState_Run);
-    pManager->changeToGameState(eGameState_Fight);
+    pManager->changeToGameState(eGameState_Egg);
     CUIWindowManager::shared()->pushUIWnd(E_UIWND_MainScene_V2);
     env.step(1);
     ASSERT_FALSE(CUIWindowManager::shared()->getUIWndStack().empty());
@@ -88,7 +88,7 @@ TEST(LogOut, FromABattleThroughTheLogoBackToTheStoreLogin)
     CDesktopChannelStore::shared()->setLoginOutcome(CDesktopChannelStore::eLogin_Fail);
     SDK::GameSdk::logout();
     EXPECT_EQ(pManager->getCurrentGameStateType(), eGameState_Logo);
-    EXPECT_EQ(ns_GameStateStandIn::events(), std::vector<std::string>{"3 onExit"});
+    EXPECT_EQ(ns_GameStateStandIn::events(), std::vector<std::string>{"4 onExit"});
     EXPECT_TRUE(CUIWindowManager::shared()->getUIWndStack().empty());
     EXPECT_TRUE(CGameState_Logo::shared()->isReLogin());
     EXPECT_FALSE(KelvoDB::CKVDBConfig::getUserPath().empty()) << "the teardown waits for the logo's update";

@@ -66,17 +66,18 @@ TEST(GameStateChanges, TheFirstChangeLeavesNothingAndOthersPurgeTheCaches)
     CGameStateManager* pManager = CGameStateManager::shared();
     const char* const szImage = TARNELS_RESOURCE_DIR "images/title_banner.png";
     fillCaches(szImage);
-    pManager->changeToGameState(eGameState_Fight);
+    // The recording stand-ins of the egg puzzle and the zombie defence show the hand-over.
+    pManager->changeToGameState(eGameState_Egg);
     EXPECT_EQ(cached(szImage), "AFT") << "the first change purged the engine caches";
-    EXPECT_EQ(ns_GameStateStandIn::record(eGameState_Fight).nEnter, 1);
-    EXPECT_EQ(ns_GameStateStandIn::record(eGameState_Fight).nExit, 0);
+    EXPECT_EQ(ns_GameStateStandIn::record(eGameState_Egg).nEnter, 1);
+    EXPECT_EQ(ns_GameStateStandIn::record(eGameState_Egg).nExit, 0);
 
     env.step(3);
-    EXPECT_EQ(ns_GameStateStandIn::record(eGameState_Fight).nUpdates, 0) << "no updater was registered";
+    EXPECT_EQ(ns_GameStateStandIn::record(eGameState_Egg).nUpdates, 0) << "no updater was registered";
     pManager->update(1.0f / 60);
-    EXPECT_EQ(ns_GameStateStandIn::record(eGameState_Fight).nUpdates, 1);
+    EXPECT_EQ(ns_GameStateStandIn::record(eGameState_Egg).nUpdates, 1);
 
-    pManager->changeToGameState(eGameState_Egg);
-    EXPECT_EQ(ns_GameStateStandIn::events(), (std::vector<std::string>{"3 onEnter", "3 onExit", "4 onEnter"}));
+    pManager->changeToGameState(eGameState_PlantZombie);
+    EXPECT_EQ(ns_GameStateStandIn::events(), (std::vector<std::string>{"4 onEnter", "4 onExit", "5 onEnter"}));
     EXPECT_EQ(cached(szImage), "---");
 }

@@ -21,6 +21,7 @@
 
 namespace synctest {
 
+
 SyncPoolTest::SyncPoolTest()
 {
     CInstanceSyncData::purgeShared();
@@ -128,6 +129,7 @@ std::string SyncPoolTest::savedProfileMember(const std::string& key)
 }
 
 void SyncPoolTest::setClock(long seconds) { env.harness().setClock(seconds); }
+
 
 void SyncPoolTest::watchWindows(const std::vector<int>& ids)
 {

@@ -1,0 +1,705 @@
+// The two-team fight (game state 3): the state, its sub-state machine, the frame, pausing and
+// leaving, the level start, the role queries and the battle events.
+#include "Game/GameState_Fight.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "DataPool/DefinitionData/DefinitionData.h"
+#include "DataPool/InstanceData/InstanceData.h"
+#include "DataPool/InstanceSyncData/InstanceSyncData.h"
+#include "DataPool/UserInfo/UserInfo.h"
+#include "Game/FightLevelConfig.h"
+#include "Game/FightLevelPearlPanel.h"
+#include "Game/GameMissile.h"
+#include "Game/GameRole.h"
+#include "Game/GameRoleTeam.h"
+#include "Game/PZMissileManager.h"
+#include "Game/PearlGenerate.h"
+#include "GameState/GameStateManager.h"
+#include "PlatformHelper/PlatformHelper.h"
+#include "UIWindow/Battle/GuiSettleAccounts.h"
+#include "UIWindow/Battle/GuiSettleAccountsFailed.h"
+#include "UIWindow/Guide/GuideHelper.h"
+#include "UIWindow/StandIn/StandInWindows.h"
+#include "UIWindow/UIWindowManager.h"
+#include "base/CCConsole.h"
+#include "director/CCDirector.h"
+#include "sprite_nodes/CCSprite.h"
+
+USING_NS_CC;
+
+namespace {
+
+CGameState_Fight* s_pFight = nullptr;
+// The shoot point's height is measured from the figure's feet, 56 below the role's position.
+const float kShootPointBase = 56.0f;
+const float kBannerTime = 0.8f;
+const float kHealTime = 0.8f;
+const float kSkillTime = 1.0f;
+const float kEndingTime = 3.0f;
+const float kDefaultDragLimit = 5.0f;
+// A player record's drag time counts only from this many seconds.
+const int kMinMoveDuration = 6;
+// The stage kind the result windows and the record sync know the fight by.
+const int kStageKindFight = 1;
+
+const char* frameTexture(int nProperty)
+{
+    static const char* const kFrames[5] = {"role_frame_water.png", "role_frame_fire.png", "role_frame_wood.png",
+                                           "role_frame_light.png", "role_frame_dark.png"};
+    return nProperty >= 1 && nProperty <= 5 ? kFrames[nProperty - 1] : nullptr;
+}
+
+}  // namespace
+
+bool CGameState_Fight::s_TeamBewitchingDone = false;
+bool CGameState_Fight::s_TeamPullWoodFromBoatDone = false;
+
+CGameState_Fight::CGameState_Fight()
+    : m_pPanel(new FightLevelPearlPanel()), m_pUI(nullptr), m_curRound(1), m_nMoveCount(0), m_nEnemyTurn(0),
+      m_nAILevel(1), m_nAIColorPriority(0), m_pDragPearl(new FightLevelPearl()), m_pHandSprite(nullptr),
+      m_fDragTime(0), m_fDragLimit(kDefaultDragLimit), m_nCombosThisTurn(0), m_nDragCell(-1), m_nSceneID(0),
+      m_nStageID(1), m_nRolesPlaced(0), m_nAwardsShown(0), m_nAIPathLength(0)
+{
+    m_nBattleKind = EBK_Fight;
+    m_pPanel->setGameState(this);
+    m_pPearlGenerate->setSize(FightLevelConfig::Columns, FightLevelConfig::Rows);
+    m_pPearlGenerate->setMaxColorCount(6);
+    for (int nColor = 1; nColor <= 6; ++nColor) m_pPearlGenerate->setColorProbability(nColor, 1);
+    m_pDragPearl->setSize(FightLevelConfig::CellSize, FightLevelConfig::CellSize);
+    m_pDragPearl->setVisible(false);
+    // The hand's picture belongs to the screen; here it is only placed on the drag pearl.
+    m_pHandSprite = CCSprite::create();
+    if (m_pHandSprite) {
+        m_pHandSprite->retain();
+        m_pHandSprite->setVisible(false);
+        if (m_pDragPearl->getPearlNode()) m_pDragPearl->getPearlNode()->addChild(m_pHandSprite);
+    }
+}
+
+CGameState_Fight::~CGameState_Fight()
+{
+    delete m_pPanel;
+    if (m_pHandSprite) m_pHandSprite->removeFromParentAndCleanup(true);
+    CC_SAFE_RELEASE(m_pHandSprite);
+    delete m_pDragPearl;
+    clearBattleDisplay();
+    if (s_pFight == this) s_pFight = nullptr;
+}
+
+// The one reference belongs to whoever registers the state (the game-state manager).
+CGameState_Fight* CGameState_Fight::shared()
+{
+    if (!s_pFight) s_pFight = new CGameState_Fight();
+    return s_pFight;
+}
+
+void CGameState_Fight::purgeShared()
+{
+    if (s_pFight) s_pFight->release();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The screen's widgets
+
+CCNode* CGameState_Fight::findWidget(const std::string& name)
+{
+    // The fight screen is not built yet: every widget is missing; say so once per name.
+    if (m_setMissingWidgets.insert(name).second) {
+        CCLog("CGameState_Fight::findWidget: no widget \"%s\" without the fight screen", name.c_str());
+    }
+    return nullptr;
+}
+
+void CGameState_Fight::showWidget(const std::string& name, bool bShow)
+{
+    if (CCNode* pNode = findWidget(name)) pNode->setVisible(bShow);
+}
+
+void CGameState_Fight::setWidgetText(const std::string& name, const std::string&)
+{
+    findWidget(name);
+}
+
+void CGameState_Fight::setWidgetTexture(const std::string& name, const char*)
+{
+    findWidget(name);
+}
+
+void CGameState_Fight::playSkillEffect(const std::string&) {}
+
+// ---------------------------------------------------------------------------------------------
+// Game-state operations
+
+void CGameState_Fight::onEnter()
+{
+    showWidget("Textrue_Round1", false);
+    showWidget("Textrue_Round2", false);
+}
+
+void CGameState_Fight::clearBattleDisplay()
+{
+    PZMissileManager::purgeSharedManager();
+    clearGameEvent();
+}
+
+void CGameState_Fight::onExit()
+{
+    clearBattleDisplay();
+    for (GameRoleTeam* pTeam : {m_teamLeft, m_teamRight}) {
+        for (int i = 0; i < GameRoleTeam::kSlotCount; ++i) pTeam->getGameRole(i)->clear();
+    }
+    if (m_pUI) {
+        CUIWindowManager::shared()->popUIWnd(E_UIWND_GameFight);
+        m_pUI = nullptr;
+    }
+}
+
+void CGameState_Fight::AppEnterForeground() {}
+void CGameState_Fight::AppEnterBackground() {}
+
+void CGameState_Fight::update(float dt)
+{
+    if (m_nSubState == 1) return;
+    if (m_nSubState != 24 && m_nSubState != 26) {
+        drainGameEvents(dt);
+        for (int i = 0; i < FightLevelConfig::CellCount; ++i) m_pPanel->getPearl(i)->update(dt);
+        PZMissileManager::sharedManager()->update(dt);
+        m_teamLeft->update(dt);
+        m_teamRight->update(dt);
+    }
+
+    // Adds the frame to the timer; true once the sub-state's time is over.
+    auto waited = [this, dt](float fDuration) {
+        m_fSubStateTime += dt;
+        return m_fSubStateTime >= fDuration;
+    };
+    auto allSettled = [this]() {
+        for (int i = 0; i < FightLevelConfig::CellCount; ++i) {
+            if (m_pPanel->getPearl(i)->getState() != 0) return false;
+        }
+        return true;
+    };
+    auto noneEliminating = [this]() {
+        for (int i = 0; i < FightLevelConfig::CellCount; ++i) {
+            if (m_pPanel->getPearl(i)->getState() == 8) return false;
+        }
+        return true;
+    };
+
+    const int s = m_nSubState;
+    switch (s) {
+    case 5:
+    case 6:
+        if (waited(kHealTime)) changeSubState(s == 5 ? 17 : 18);
+        break;
+    case 7:
+    case 8:
+        if (waited(kBannerTime)) {
+            showWidget(s == 7 ? "Textrue_Round1" : "Textrue_Round2", false);
+            changeSubState(s == 7 ? 21 : 4);
+        }
+        break;
+    case 9:
+        if (m_fDragLimit > 0) m_fDragTime += dt;
+        findWidget("Textrue_Progress2");
+        if (m_fDragTime >= m_fDragLimit) endDragPearl();
+        break;
+    case 10:
+    case 12:
+    case 15:
+    case 16:
+        if (allSettled()) testEliminate();
+        break;
+    case 13:
+    case 14:
+        if (noneEliminating()) {
+            m_nSubState = s == 13 ? 15 : 16;
+            beginPearlDrop();
+        }
+        break;
+    case 17:
+    case 18:
+        if (waited(kSkillTime)) changeSubState(s == 17 ? 19 : 20);
+        break;
+    case 23:
+    case 25:
+        if (waited(kEndingTime)) changeSubState(s == 23 ? 24 : 26);
+        break;
+    default:
+        if ((s >= 27 && s <= 31) || (s >= 33 && s <= 37)) {
+            if (waited(FightLevelConfig::RoleActionTime)) changeSubState(s + 1);
+        }
+        break;
+    }
+
+    for (int i = 0; i < FightLevelConfig::CellCount; ++i) m_pPanel->getPearl(i)->updateTexture();
+    m_pDragPearl->updateTexture();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The sub-state machine
+
+void CGameState_Fight::changeSubState(int nSubState)
+{
+    if (nSubState == m_nSubState) return;
+    m_nSubState = nSubState;
+    onEnterSubState(nSubState);
+}
+
+void CGameState_Fight::onEnterSubState(int nSubState)
+{
+#ifdef TARNELS_TEST_HOOKS
+    m_vecSubStateTrace.push_back(nSubState);
+#endif
+    switch (nSubState) {
+    case 3:
+        m_fSubStateTime = 0;
+        m_nEnemyTurn = 0;
+        m_teamLeft->onTeamActionBegin();
+        m_nSubState = 2;  // the player's input, without an entry action
+        break;
+    case 4:
+        m_fSubStateTime = 0;
+        m_levelData.clearComboInfo();
+        m_teamRight->onTeamActionBegin();
+        changeSubState(11);
+        break;
+    case 5:
+    case 6:
+        m_fSubStateTime = 0;
+        if (!(nSubState == 5 ? m_teamLeft : m_teamRight)->healByHeartPearl()) changeSubState(nSubState == 5 ? 17 : 18);
+        break;
+    case 7:
+    case 8:
+        m_fSubStateTime = 0;
+        if (hasLivingRole(nSubState == 7 ? m_teamLeft : m_teamRight)) {
+            showWidget(nSubState == 7 ? "Textrue_Round1" : "Textrue_Round2", true);
+        } else {
+            changeSubState(nSubState == 7 ? 23 : 25);
+        }
+        break;
+    case 9:
+        m_fDragTime = 0;
+        showWidget("Textrue_Progress", true);
+        break;
+    case 11:
+        m_nCombosThisTurn = 0;
+        m_nEnemyTurn = 1;
+        getAIMoveSequence();
+        break;
+    case 13:
+    case 14: {
+        GameRoleTeam* pTeam = nSubState == 13 ? m_teamLeft : m_teamRight;
+        for (int i = 0; i < GameRoleTeam::kSlotCount; ++i) pTeam->getGameRole(i)->updateDamage();
+        break;
+    }
+    case 15:
+    case 16:
+        beginPearlDrop();
+        break;
+    case 17:
+    case 18:
+        m_fSubStateTime = 0;
+        if (!(nSubState == 17 ? m_teamLeft : m_teamRight)->castSkillAfterPearlEliminate()) {
+            changeSubState(nSubState == 17 ? 19 : 20);
+        }
+        break;
+    case 19:
+    case 20:
+        m_fSubStateTime = 0;
+        changeSubState(nSubState == 19 ? 27 : 33);
+        break;
+    case 21:
+        s_TeamBewitchingDone = false;
+        s_TeamPullWoodFromBoatDone = false;
+        m_teamLeft->onRoundBegin();
+        m_teamRight->onRoundBegin();
+        changeSubState(3);
+        break;
+    case 22:
+        m_teamLeft->onRoundEnd();
+        m_teamRight->onRoundEnd();
+        changeSubState(7);
+        ++m_curRound;
+        CCLog("m_curRound = %d", m_curRound);
+        break;
+    case 23:
+    case 25:
+        m_fSubStateTime = 0;
+        showWinners(nSubState == 23 ? m_teamRight : m_teamLeft);
+        showWidget("Textrue_Mask", true);
+        break;
+    case 24:
+        onBattleLost();
+        break;
+    case 26:
+        onBattleWon();
+        break;
+    case 32:
+    case 38: {
+        m_fSubStateTime = 0;
+        GameRoleTeam* pActed = nSubState == 32 ? m_teamLeft : m_teamRight;
+        GameRoleTeam* pOther = nSubState == 32 ? m_teamRight : m_teamLeft;
+        if (pOther->isAllDied()) {
+            changeSubState(nSubState == 32 ? 25 : 23);
+        } else {
+            pActed->onTeamActionEnd();
+            m_levelData.clearComboInfo();
+            changeSubState(nSubState == 32 ? 8 : 22);
+        }
+        break;
+    }
+    default:
+        if ((nSubState >= 27 && nSubState <= 31) || (nSubState >= 33 && nSubState <= 37)) {
+            m_fSubStateTime = 0;
+            GameRoleTeam* pTeam = nSubState <= 31 ? m_teamLeft : m_teamRight;
+            const int k = nSubState - (nSubState <= 31 ? 27 : 33);
+            if (!pTeam->beginRoleAction(k)) changeSubState(nSubState + 1);
+        }
+        break;
+    }
+}
+
+bool CGameState_Fight::hasLivingRole(GameRoleTeam* pTeam)
+{
+    for (int i = 0; i < GameRoleTeam::kSlotCount; ++i) {
+        GameRole* pRole = pTeam->getGameRole(i);
+        if (pRole->isValid() && !pRole->isDied() && !pRole->isDying()) return true;
+    }
+    return false;
+}
+
+void CGameState_Fight::showWinners(GameRoleTeam* pTeam)
+{
+    for (int i = 0; i < GameRoleTeam::kSlotCount; ++i) {
+        GameRole* pRole = pTeam->getGameRole(i);
+        if (pRole->isValid() && !pRole->isDied() && !pRole->isDying()) pRole->setAnim(GRAT_Win, true);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The ending
+
+std::string CGameState_Fight::missionID() const
+{
+    CInstanceData* pInstances = CInstanceData::shared();
+    SC_TNInstance* pInstance = pInstances ? pInstances->getSCTNInstance(m_nSceneID, m_nStageID) : nullptr;
+    return pInstance ? pInstance->TNInstanceID : std::string();
+}
+
+void CGameState_Fight::onBattleLost()
+{
+    const std::string mission = missionID();
+    // The analytics service refuses a missing cause, which would drop the report: no cause is an
+    // empty one.
+    if (!mission.empty()) CPlatformHelper::onFailed(mission.c_str(), "");
+    CUIWindowManager* pWindows = CUIWindowManager::shared();
+    pWindows->pushUIWnd(E_UIWND_SettleAccountsFail);
+    CGuiSettleAccountFailed* pWindow =
+        dynamic_cast<CGuiSettleAccountFailed*>(pWindows->FetchUIWnd(E_UIWND_SettleAccountsFail, false));
+    if (!pWindow) {
+        CCLog("CGameState_Fight::onBattleLost: window 41 did not open");
+        return;
+    }
+    if (m_nInstanceType == 3) {
+        pWindow->setParamNeeded_ActIns(3, kStageKindFight);
+    } else if (m_nInstanceType == 1 || m_nInstanceType == 2) {
+        pWindow->setParamNeeded_Instance(m_nInstanceType, kStageKindFight, m_nSceneID, m_nStageID);
+    }
+}
+
+void CGameState_Fight::onBattleWon()
+{
+    const std::string mission = missionID();
+    if (!mission.empty()) CPlatformHelper::onCompleted(mission.c_str());
+    int nDead = 0;
+    for (int i = 0; i < GameRoleTeam::kSlotCount; ++i) {
+        GameRole* pRole = m_teamLeft->getGameRole(i);
+        if (pRole->isValid() && pRole->isDied()) ++nDead;
+    }
+    const int nStars = nDead == 0 ? 3 : nDead == 1 ? 2 : 1;
+    CUIWindowManager* pWindows = CUIWindowManager::shared();
+    pWindows->pushUIWnd(E_UIWND_SettleAccounts);
+    CGuiSettleAccount* pWindow = dynamic_cast<CGuiSettleAccount*>(pWindows->FetchUIWnd(E_UIWND_SettleAccounts, false));
+    if (!pWindow) {
+        CCLog("CGameState_Fight::onBattleWon: window 40 did not open");
+        return;
+    }
+    if (m_nInstanceType == 3) {
+        pWindow->setParamNeeded_ActIns(m_nAwardGold, m_nAwardExp, nStars, 3, kStageKindFight, m_vecAwardData);
+    } else if (m_nInstanceType == 1 || m_nInstanceType == 2) {
+        pWindow->setParamNeeded_Instance(m_nAwardGold, m_nAwardExp, nStars, m_nInstanceType, kStageKindFight,
+                                         m_nSceneID, m_nStageID, m_vecAwardData);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pause, resume, leave
+
+void CGameState_Fight::onBtn_Pause()
+{
+    if (CGuideHelper::shared()->isGuideRunning() || m_nSubState == 1) return;
+    m_nSavedSubState = m_nSubState;
+    m_nSubState = 1;
+    showWidget("Textrue_layer1", true);
+    CCDirector::sharedDirector()->pause();
+}
+
+void CGameState_Fight::onBtn_Resume()
+{
+    if (m_nSubState != 1) return;
+    m_nSubState = m_nSavedSubState;
+    CCDirector::sharedDirector()->resume();
+    showWidget("Textrue_layer1", false);
+}
+
+void CGameState_Fight::onBtn_Exit()
+{
+    if (m_nSubState == 1) onBtn_Resume();
+    CGameStateManager::shared()->changeToGameState(eGameState_Run);
+    CInstanceSyncData::shared()->trySynRecord(m_nInstanceType, kStageKindFight, eSyncMoment_QuitBattle);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The level start
+
+bool CGameState_Fight::loadLevel(int nSceneID, int nInstanceNum)
+{
+    if (!m_levelData.loadLevelData(nSceneID, nInstanceNum)) {
+        CCLog("CGameState_Fight::loadLevel: no fight level for scene %d, instance %d", nSceneID, nInstanceNum);
+        return false;
+    }
+    m_nSceneID = nSceneID;
+    m_nStageID = nInstanceNum;
+    m_nGuideMode = 0;
+    if (const SC_TNInstanceScene* pScene = CDefinitionData::shared()->getSCTNInstanceScene(nSceneID)) {
+        m_nAILevel = pScene->BossIntelligence;
+    }
+    return initLevel();
+}
+
+bool CGameState_Fight::loadSCActLevel(int nActDiffDefinitionID, int nWhichWeek)
+{
+    if (!m_levelData.loadSCActLevelData(nActDiffDefinitionID, nWhichWeek)) {
+        CCLog("CGameState_Fight::loadSCActLevel: no fight level for activity %d, week %d", nActDiffDefinitionID,
+              nWhichWeek);
+        return false;
+    }
+    // An activity is no dungeon stage: without these its end would report the last stage's
+    // mission. The AI level stays the last stage's.
+    m_nSceneID = -1;
+    m_nStageID = -1;
+    m_nGuideMode = 0;
+    return initLevel();
+}
+
+bool CGameState_Fight::initLevel()
+{
+    m_nAwardsShown = 0;
+    m_curRound = 1;
+    if (!loadLeftTeam(1)) return false;
+    if (!loadRightTeam()) return false;
+
+    for (int i = 0; i < GameRoleTeam::kSlotCount; ++i) {
+        for (int nSide = 0; nSide < 2; ++nSide) {
+            GameRole* pRole = getRole(nSide, i);
+            pRole->setSide(nSide);
+            pRole->setGamePearlPanel(m_pPanel);
+            if (!pRole->isValid()) pRole->showHPUI(false);
+            pRole->resetPos();
+            char szName[32];
+            snprintf(szName, sizeof(szName), "Textrue_Frame%d", nSide == 0 ? i + 1 : i + 6);
+            if (const char* szTexture = frameTexture(pRole->getRoleData().Porperty)) {
+                setWidgetTexture(szName, szTexture);
+            }
+        }
+    }
+
+    m_nFetchItem = 0;
+    m_nFetchGold = 0;
+    setWidgetText("Text_Bao", "0");
+    setWidgetText("Text_Gold", "0");
+
+    m_fDragTime = 0;
+    m_fDragLimit = kDefaultDragLimit;
+    CUserInfo* pUser = CUserInfo::shared();
+    if (pUser && pUser->m_pUserInfo && pUser->m_pUserInfo->m_nMoveDuration >= kMinMoveDuration) {
+        m_fDragLimit = (float)pUser->m_pUserInfo->m_nMoveDuration;
+    }
+
+    m_levelData.clearComboInfo();
+
+    // The generator's colours: 1 water, 2 fire, 3 wood, 4 light, 5 dark, 6 heart.
+    const int weights[6] = {m_levelData.m_nWaterBeadProb, m_levelData.m_nFireBeadProb,
+                            m_levelData.m_nWoodBeadProb,  m_levelData.m_nLightBeadProb,
+                            m_levelData.m_nDarkBeadProb,  m_levelData.m_nHeartBeadProb};
+    for (int nColor = 1; nColor <= 6; ++nColor) m_pPearlGenerate->setColorProbability(nColor, weights[nColor - 1]);
+    m_pPearlGenerate->generatePearlData();
+    const int* pCells = m_pPearlGenerate->getPearlData();
+    for (int i = 0; i < FightLevelConfig::CellCount; ++i) {
+        FightLevelPearl* pPearl = m_pPanel->getPearl(i);
+        pPearl->clear();
+        pPearl->resetNormal();
+        pPearl->resetPos();
+        pPearl->setColor(pCells ? pCells[i] : 0);
+        pPearl->setEnhanceFactor(1.0f);
+    }
+
+    for (int i = 0; i < GameRoleTeam::kSlotCount; ++i) {
+        m_teamLeft->getGameRole(i)->setGamePearlPanel(m_pPanel);
+        m_teamRight->getGameRole(i)->setGamePearlPanel(m_pPanel);
+        m_teamLeft->getGameRole(i)->setComboInfo(&m_levelData.m_comboInfo);
+        m_teamRight->getGameRole(i)->setComboInfo(&m_levelData.m_comboInfo);
+    }
+#ifdef TARNELS_TEST_HOOKS
+    m_vecSubStateTrace.clear();
+#endif
+    // A restart from sub-state 7 must still run its entry action.
+    m_nSubState = 0;
+    changeSubState(7);
+    return true;
+}
+
+int CGameState_Fight::loadRightTeam()
+{
+    SC_CombatTeam team;
+    team.TeamSkillDefinitionID = m_levelData.m_nTeamSkillDefinitionID;
+    team.TeamSkillLevel = m_levelData.m_nTeamSkillLevel;
+    team.TeamSkillBonus = m_levelData.m_fTeamSkillBonus;
+    for (int k = 0; k < GameRoleTeam::kSlotCount; ++k) {
+        const FightLevelBossData& boss = m_levelData.m_bossData[k];
+        if (!boss.nOccupied) continue;
+        const SC_HeroDefinition* pHero = CDefinitionData::shared()->getSCHeroDefinitionByID(boss.nHeroDefinitionID);
+        if (!pHero) {
+            CCLog("CGameState_Fight::loadRightTeam: hero definition %d of enemy slot %d is missing, slot left empty",
+                  boss.nHeroDefinitionID, k);
+            continue;
+        }
+        SC_CombatTeamMember member;
+        member.Position = k + 1;
+        member.SkillDefinitionID = boss.nSkillDefinitionID;
+        member.SkillLevel = boss.nSkillLevel;
+        member.HP = boss.nHP;
+        member.Attack = boss.nAttack;
+        member.Restore = boss.nRestore;
+        member.Defense = boss.nDefense;
+        member.Porperty = boss.nProperty;
+        member.Level = boss.nLevel;
+        member.HeroName = pHero->HeroName;
+        member.Stars = pHero->MinStars;
+        member.HeroAnimation = pHero->HeroAnimation;
+        member.AnimationDirection = pHero->AnimationDirection;
+        member.ReleaseSkillSound = pHero->ReleaseSkillSound;
+        member.BulletFlyingTime = pHero->BulletFlyingTime;
+        member.BulletDefinitionID = pHero->BulletDefinitionID;
+        member.ShootPointX = pHero->ShootPointX;
+        member.ShootPointY = pHero->ShootPointY;
+        member.MeleeUnit = pHero->MeleeUnit;
+        member.ShrinkRatio = pHero->ShrinkRatio;
+        member.UpwardOffset = pHero->UpwardOffset;
+        team.Members.push_back(member);
+    }
+    return m_teamRight->initTeam(&team, this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The board turn: declared for the screen and the sub-states; its issue builds them.
+
+void CGameState_Fight::boardTurnNotBuilt(const char* szOperation)
+{
+    // Some are called every frame while their sub-state lasts: one line per operation is enough.
+    if (m_setBoardTurnLogged.insert(szOperation).second) {
+        CCLog("CGameState_Fight::%s: the board turn is not built yet", szOperation);
+    }
+}
+
+void CGameState_Fight::onBtnDragBegan() { boardTurnNotBuilt("onBtnDragBegan"); }
+void CGameState_Fight::onBtnDragMoved() { boardTurnNotBuilt("onBtnDragMoved"); }
+void CGameState_Fight::onBtnDragEnded() { boardTurnNotBuilt("onBtnDragEnded"); }
+void CGameState_Fight::endDragPearl() { boardTurnNotBuilt("endDragPearl"); }
+void CGameState_Fight::getAIMoveSequence() { boardTurnNotBuilt("getAIMoveSequence"); }
+void CGameState_Fight::onAIDragEnded() { boardTurnNotBuilt("onAIDragEnded"); }
+void CGameState_Fight::testEliminate() { boardTurnNotBuilt("testEliminate"); }
+void CGameState_Fight::beginPearlDrop() { boardTurnNotBuilt("beginPearlDrop"); }
+
+// ---------------------------------------------------------------------------------------------
+// Role queries
+
+GameRole* CGameState_Fight::getRole(int nSide, int nSlot) const
+{
+    GameRoleTeam* pTeam = nSide == 0 ? m_teamLeft : nSide == 1 ? m_teamRight : nullptr;
+    return pTeam ? pTeam->getGameRole(nSlot) : nullptr;
+}
+
+float CGameState_Fight::calRoleDistance(int nSideA, int nSlotA, int nSideB, int nSlotB)
+{
+    GameRole* pA = getRole(nSideA, nSlotA);
+    GameRole* pB = getRole(nSideB, nSlotB);
+    if (!pA || !pB) return -1.0f;
+    const int nShootX = pA->getRoleData().ShootPointX;
+    const float x = (float)(nSideA == 1 ? pA->getPosX() - nShootX : pA->getPosX() + nShootX);
+    const float y = (float)(pA->getPosY() + pA->getRoleData().ShootPointY) - kShootPointBase;
+    const float dx = (float)pB->getPosX() - x;
+    const float dy = (float)pB->getPosY() - y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+void CGameState_Fight::findSpurtingTarget(GameRole* pRole, std::vector<GameRole*>& vecOut)
+{
+    if (!pRole) return;
+    const int nSide = pRole->getSide();
+    if (nSide != 0 && nSide != 1) return;
+    for (int i = 0; i < GameRoleTeam::kSlotCount; ++i) {
+        GameRole* pOther = getRole(nSide, i);
+        if (!pOther || pOther == pRole || !pOther->isValid() || pOther->isDied()) continue;
+        if (std::abs(i - pRole->getSlot()) <= 1) vecOut.push_back(pOther);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Battle events
+
+void CGameState_Fight::handleGameEvent(stGameEvent* pEvent)
+{
+    if (!pEvent) return;
+    GameRole* pRole = getRole(pEvent->nParam1, pEvent->nParam2);
+    switch (pEvent->nType) {
+    case GET_LaunchMissileToRole: {
+        GameRole* pTarget = getRole(pEvent->nParam3, pEvent->nParam4);
+        if (!pRole || !pTarget) return;
+        GameMissile* pMissile = PZMissileManager::sharedManager()->createMissile(pRole->getSceneNode(), pEvent->nParam5);
+        if (!pMissile) return;
+        const int nShootX = pRole->getRoleData().ShootPointX;
+        const float x = (float)(pRole->getSide() == 1 ? pRole->getPosX() - nShootX : pRole->getPosX() + nShootX);
+        const float y = (float)(pRole->getPosY() + pRole->getRoleData().ShootPointY) - kShootPointBase;
+        pMissile->fly(x, y, (float)pTarget->getPosX(), (float)pTarget->getPosY(), pEvent->fParam);
+        break;
+    }
+    case GET_AddRealHPToRole:
+        if (pRole) pRole->addHP(pEvent->nParam3, pEvent->nParam6, 0);
+        break;
+    case GET_RolePlayEffect:
+        if (pRole) pRole->playEffect(pEvent->nParam3);
+        break;
+    case GET_RoleKill:
+        if (pRole) pRole->kill();
+        break;
+    case GET_RoleUnderAttack: {
+        GameRole* pAttacker = getRole(pEvent->nParam4, pEvent->nParam5);
+        if (!pRole || !pAttacker || pRole->isDiedState()) return;
+        if (!(pEvent->nParam6 & DF_Miss)) pRole->addHP(pEvent->nParam3, -1, pEvent->nParam6);
+        pRole->onUnderAttack(pAttacker, pEvent->nParam7);
+        break;
+    }
+    case GET_RoleImprison:
+        if (pRole) pRole->addImprisonRound(pEvent->nParam3);
+        break;
+    case GET_RoleFrozen:
+        if (pRole) pRole->frozenByRound(pEvent->nParam3);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,367 @@
+#include "UIWindow/Battle/GuiSettleAccounts.h"
+
+#include <cstdint>
+#include <string>
+
+#include "DataPool/DefinitionData/DefinitionData.h"
+#include "DataPool/InstanceData/InstanceData.h"
+#include "DataPool/InstanceSyncData/InstanceSyncData.h"
+#include "DataPool/UserData/UserData.h"
+#include "DataPool/UserInfo/UserInfo.h"
+#include "GameState/GameStateManager.h"
+#include "UIWindow/Battle/GuiBattleResultTips.h"
+#include "UIWindow/Common/GuiHelper.h"
+#include "UIWindow/Instance/GuiInstanceHelper.h"
+#include "UIWindow/cc_params.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "base/CCConsole.h"
+#include "modules/UIWidget/UINode_SpriteButton.h"
+#include "modules/UIWidget/UINode_Text.h"
+#include "modules/UIWidget/UINode_Texture.h"
+#include "spine/SkeletonAnimation.h"
+
+USING_NS_CC;
+using namespace KelvoUI;
+
+namespace {
+
+const int c_nAwardSlots = 7;
+
+std::string slotName(const char* szFormat, int n)
+{
+    char szName[64];
+    snprintf(szName, sizeof szName, szFormat, n);
+    return szName;
+}
+
+void* indexArg(int i) { return reinterpret_cast<void*>(static_cast<intptr_t>(i)); }
+int indexOf(void* p) { return static_cast<int>(reinterpret_cast<intptr_t>(p)); }
+
+void showNode(CUINode* pNode, bool bShow)
+{
+    if (pNode) pNode->setVisible(bShow);
+}
+
+// A one-shot or looping skeleton centred on the node; null when its files are missing.
+spine::SkeletonAnimation* playOn(CCNode* pNode, const char* szBase, bool bLoop)
+{
+    if (!pNode) return nullptr;
+    const std::string strBase = szBase;
+    spine::SkeletonAnimation* pAnim =
+        spine::SkeletonAnimation::createWithFile((strBase + ".json").c_str(), (strBase + ".atlas").c_str(), 1.0f);
+    if (!pAnim) return nullptr;
+    pAnim->retain();
+    const CCSize size = pNode->getContentSize();
+    pNode->addChild(pAnim);
+    pAnim->setPosition(ccp(size.width / 2, size.height / 2));
+    pAnim->setAnchorPoint(ccp(0.5f, 0.5f));
+    pAnim->setAnimation(0, "play", bLoop);
+    return pAnim;
+}
+
+void dropAnimation(spine::SkeletonAnimation*& pAnim)
+{
+    if (!pAnim) return;
+    pAnim->removeFromParent();
+    pAnim->release();
+    pAnim = nullptr;
+}
+
+const E_UIWindowId c_eNoTip = static_cast<E_UIWindowId>(-1);
+
+// The tip window of a goods type: 5 pieces, 1 experience cards, 7 skills, 4 symbols; none for
+// the rest.
+E_UIWindowId tipWindowOf(int nGoodsType)
+{
+    switch (nGoodsType) {
+    case GT_HeroPiece:
+    case GT_Goods12:
+    case GT_Goods14:
+    case GT_Goods16: return E_UIWND_CommonPieceTip;
+    case GT_ExpCard: return E_UIWND_CommonExpTip;
+    case GT_Skill: return E_UIWND_CommonSkillTip;
+    case GT_Symbol: return E_UIWND_CommonNormalTip;
+    default: return c_eNoTip;
+    }
+}
+
+}  // namespace
+
+CGuiSettleAccount::~CGuiSettleAccount()
+{
+    dropAnimation(m_pLightAnimation);
+    for (auto& pEffect : m_pStarEffect) dropAnimation(pEffect);
+}
+
+int CGuiSettleAccount::onRegister()
+{
+    bindButton("Button_Forward", callfunc_selector(CGuiSettleAccount::onBtnForward));
+    showNode(getUINodeByName("Text_Invalid"), false);
+    return 1;
+}
+
+void CGuiSettleAccount::onInit(cc_params*)
+{
+    const SC_UserInfo* pUser = CUserInfo::shared()->m_pUserInfo.get();
+    if (!pUser) return;
+    if (auto* pIcon = getUINodeAs<CUINode_Texture>("Textrue_User_Icon")) pIcon->setTexture(pUser->m_strUserPhoto.c_str());
+    setLabel("Text_User_Name", pUser->m_strUserName);
+    setPlayerLevel(pUser->m_nLevel);
+}
+
+void CGuiSettleAccount::onEvent(int nEvent, cc_params*)
+{
+    if (nEvent == 1) {
+        if (const SC_UserInfo* pUser = CUserInfo::shared()->m_pUserInfo.get()) setPlayerLevel(pUser->m_nLevel);
+    } else if (nEvent == 0) {
+        showNode(getUINodeByName("Text_Invalid"), true);
+    }
+}
+
+void CGuiSettleAccount::update(float)
+{
+    CInstanceSyncData* pSync = CInstanceSyncData::shared();
+    const int nFlag = pSync->getLevelUpgradeFlag();
+    if (nFlag == -1 || nFlag == 0) return;
+    pSync->setLevelUpgradeFlag(-1);
+    pushUIWnd(E_UIWND_UserLevelUp);
+}
+
+void CGuiSettleAccount::setParamNeeded_Instance(int nGold, int nExp, int nStars, int nInstanceType, int nStageKind,
+                                                int nSceneID, int nInstanceNum,
+                                                std::vector<SC_InstanceSync_AwardData>& vecAwards)
+{
+    m_nStars = nStars;
+    m_nSceneID = nSceneID;
+    m_nInstanceNum = nInstanceNum;
+    m_nInstanceType = nInstanceType;
+    m_nStageKind = nStageKind;
+    m_vecAwardData = vecAwards;
+    setLabel("Text_Exp_Reward", "+" + std::to_string(nExp));
+    setLabel("Text_Gold_Reward", "+" + std::to_string(nGold));
+    startLight();
+    setStars();
+    for (int i = 0; i < c_nAwardSlots; ++i) setAwardData(i);
+    ns_BattleResult::setTips(this);
+
+    int nStaminaOwed = 0;
+    if (const SC_TNInstance* pStage = CInstanceData::shared()->getSCTNInstance(nSceneID, nInstanceNum)) {
+        CUserData::shared()->passAnInstance(pStage->TNInstanceID.c_str(), nStars);
+        CGuiInstanceHelper::requestInstanceDataOfPreload();
+        nStaminaOwed = pStage->StaminaNeeded - pStage->InitialStamina;
+    }
+    if (!CInstanceSyncData::shared()->saveRecordAfterBattle_Instance(1, nGold, nStars, nStaminaOwed, vecAwards)) {
+        CCLog("CGuiSettleAccount::setParamNeeded_Instance: the instance battle record was not completed");
+    }
+    postEvent(E_UIWND_Instance, 3);
+    postEvent(E_UIWND_InstanceStage, 0);
+    postEvent(E_UIWND_MainScene_V2, 1);
+    CInstanceSyncData::shared()->trySynRecord(m_nInstanceType, m_nStageKind, eSyncMoment_AfterBattle);
+}
+
+void CGuiSettleAccount::setParamNeeded_ActIns(int nGold, int nExp, int nStars, int nInstanceType, int nStageKind,
+                                              std::vector<SC_InstanceSync_AwardData>& vecAwards)
+{
+    m_nStars = nStars;
+    m_nInstanceType = nInstanceType;
+    m_nStageKind = nStageKind;
+    m_vecAwardData = vecAwards;
+    setLabel("Text_Gold_Reward", std::to_string(nGold));
+    setLabel("Text_Exp_Reward", std::to_string(nExp));
+    startLight();
+    setStars();
+    CUserData::shared()->passAnActInstance(nStageKind);
+    if (!CInstanceSyncData::shared()->saveRecordAfterBattle_ActIns(1, nGold, vecAwards)) {
+        CCLog("CGuiSettleAccount::setParamNeeded_ActIns: the activity battle record was not completed");
+    }
+    postEvent(E_UIWND_Instance_ActIns, 0);
+    mergerAwardData_InsAct();
+    for (int i = 0; i < c_nAwardSlots; ++i) setAwardData(i);
+    CInstanceSyncData::shared()->trySynRecord(m_nInstanceType, m_nStageKind, eSyncMoment_AfterBattle);
+}
+
+void CGuiSettleAccount::onBtnForward()
+{
+    CUIWindowHold hold(this);
+    playSoundEffect(SEI_BtnCommon01);
+    CInstanceSyncData::shared()->trySynRecord(m_nInstanceType, m_nStageKind, eSyncMoment_LeaveResult);
+    popUIWnd(E_UIWND_InstanceStage);
+    CGameStateManager::shared()->changeToGameState(eGameState_Run);
+    popUIWnd(E_UIWND_SettleAccounts);
+}
+
+void CGuiSettleAccount::onBtnAwardSelected(void* pIndex)
+{
+    const int i = indexOf(pIndex);
+    if (i < 0 || i >= (int)m_vecAwardData.size()) return;
+    const SC_InstanceSync_AwardData& award = m_vecAwardData[i];
+    const E_UIWindowId eTip = tipWindowOf(award.GoodsType);
+    if (eTip == c_eNoTip) return;
+    const SC_NodePosInUI pos =
+        CGuiHelper::getTipWindowPos(getUINodeByName(slotName("Button_Award%d", i + 1).c_str()), 1);
+    cc_params params;
+    params.push_back(award.GoodsID);
+    if (eTip != E_UIWND_CommonSkillTip) params.push_back(award.GoodsType);
+    params.push_back(pos.x);
+    params.push_back(pos.y);
+    params.push_back(pos.fAnchorX);
+    params.push_back(pos.fAnchorY);
+    pushUIWnd(eTip, &params);
+}
+
+void CGuiSettleAccount::onBtnAwardUnSelected(void* pIndex)
+{
+    const int i = indexOf(pIndex);
+    if (i < 0 || i >= (int)m_vecAwardData.size()) return;
+    const E_UIWindowId eTip = tipWindowOf(m_vecAwardData[i].GoodsType);
+    if (eTip != c_eNoTip) popUIWnd(eTip);
+}
+
+void CGuiSettleAccount::setStarAnimation(void* pIndex)
+{
+    const int i = indexOf(pIndex);
+    if (i < 0 || i > 2) return;
+    dropAnimation(m_pStarEffect[i]);
+    m_pStarEffect[i] = playOn(getUINodeByName(slotName("Textrue_Star_%d", i + 1).c_str()), "eff_star", false);
+}
+
+void CGuiSettleAccount::onStarDue(CCNode*, void* pIndex) { setStarAnimation(pIndex); }
+
+void CGuiSettleAccount::startLight()
+{
+    dropAnimation(m_pLightAnimation);
+    m_pLightAnimation = playOn(getUINodeByName("Textrue_StarBG"), "zhuanguang_win", true);
+}
+
+void CGuiSettleAccount::setStars()
+{
+    for (int i = 0; i < 3; ++i) {
+        auto* pStar = getUINodeAs<CUINode_Texture>(slotName("Textrue_Star_%d", i + 1).c_str());
+        if (!pStar) continue;
+        pStar->setTexture("StarM_Inactive.png");
+        if (i == 0) pStar->setRotation((float)(360 - m_nStarFanAngle));
+        if (i == 2) pStar->setRotation((float)m_nStarFanAngle);
+        if (i >= m_nStars) continue;
+        if (i == 0) {
+            setStarAnimation(indexArg(0));
+        } else {
+            // Stopped with the star node when the window closes first.
+            pStar->runAction(CCSequence::create(
+                CCDelayTime::create((i + 1) * 0.5f),
+                CCCallFuncND::create(this, callfuncND_selector(CGuiSettleAccount::onStarDue), indexArg(i)), NULL));
+        }
+    }
+}
+
+void CGuiSettleAccount::setAwardData(int i)
+{
+    if (i < 0 || i >= c_nAwardSlots) return;
+    const int n = i + 1;
+    auto* pBg = getUINodeByName(slotName("Textrue_Award%d_Bg", n).c_str());
+    auto* pIcon = getUINodeAs<CUINode_Texture>(slotName("Textrue_Award%d_Icon", n).c_str());
+    auto* pFrame = getUINodeAs<CUINode_Texture>(slotName("Textrue_Award%d_Frame", n).c_str());
+    auto* pPiece = getUINodeAs<CUINode_Texture>(slotName("Textrue_Award%d_Piece", n).c_str());
+    const std::string strAmount = slotName("Text_Award%d_Amount", n);
+    auto* pAmount = getUINodeAs<CUINode_Text>(strAmount.c_str());
+    showNode(pBg, false);
+    showNode(pIcon, false);
+    showNode(pFrame, false);
+    showNode(pPiece, false);
+    showNode(pAmount, false);
+    if (auto* pButton = getUINodeAs<CUINode_SpriteButton>(slotName("Button_Award%d", n).c_str())) {
+        pButton->setEvent(this, E_SpriteButtonEvent_Selected,
+                          callfuncP_selector(CGuiSettleAccount::onBtnAwardSelected), indexArg(i));
+        pButton->setEvent(this, E_SpriteButtonEvent_Unselected,
+                          callfuncP_selector(CGuiSettleAccount::onBtnAwardUnSelected), indexArg(i));
+    }
+    if (i >= (int)m_vecAwardData.size()) return;
+    const SC_InstanceSync_AwardData& award = m_vecAwardData[i];
+    showNode(pBg, true);
+    if (award.AwardAmount >= 2) {
+        setLabel(strAmount.c_str(), std::to_string(award.AwardAmount));
+        showNode(pAmount, true);
+    }
+
+    // Each definition is looked up without a fallback: an unknown id leaves the card with its
+    // background and amount only.
+    const char* szIcon = nullptr;
+    const char* szFrame = nullptr;
+    bool bPiece = false;
+    CDefinitionData* pDefs = CDefinitionData::shared();
+    switch (award.GoodsType) {
+    case GT_HeroPiece:
+        if (const SC_HeroDefinition* pHero = pDefs->getSCHeroDefinitionRecord(award.GoodsID, 1)) {
+            szIcon = pHero->SmallIcon.c_str();
+            szFrame = "littlecard_frame_piece.png";
+            bPiece = true;
+        }
+        break;
+    case GT_Goods12:
+    case GT_Goods14:
+    case GT_Goods16:
+        if (const SC_GoodsDefinition* pGoods = pDefs->getSCGoodsDefinitionByID(award.GoodsID)) {
+            szIcon = pGoods->GoodsIcon.c_str();
+            szFrame = "littlecard_frame_piece.png";
+            bPiece = true;
+        }
+        break;
+    case GT_ExpCard:
+        if (const SC_ExpCardDefinition* pCard = pDefs->getSCExpCardDefinitionByID(award.GoodsID)) {
+            szIcon = pCard->SmallIcon.c_str();
+            szFrame = "littlecard_frame_exp.png";
+        }
+        break;
+    case GT_Skill:
+        if (const SC_SkillDefinition* pSkill = pDefs->getSCSkillDefinitionByID(award.GoodsID)) {
+            szIcon = pSkill->SkillIcon.c_str();
+            szFrame = "littlecard_frame_skill.png";
+        }
+        break;
+    case GT_Symbol:
+        if (const SC_SymbolDefinition* pSymbol = pDefs->getSCSymbolDefinition(award.GoodsID)) {
+            szIcon = pSymbol->SymbolIcon.c_str();
+            szFrame = "littlecard_frame_symbol.png";
+        }
+        break;
+    default: break;
+    }
+    if (pIcon && szIcon && szIcon[0]) {
+        pIcon->setTexture(szIcon);
+        pIcon->setVisible(true);
+    }
+    if (pFrame && szFrame) {
+        pFrame->setTexture(szFrame);
+        pFrame->setVisible(true);
+    }
+    if (pPiece && bPiece) {
+        pPiece->setTexture(ns_GuiHelper::szPieceIcon);
+        pPiece->setVisible(true);
+    }
+}
+
+void CGuiSettleAccount::setPlayerLevel(int nLevel) { setLabel("Text_Level", "Lv." + std::to_string(nLevel)); }
+
+void CGuiSettleAccount::mergerAwardData_InsAct()
+{
+    std::vector<SC_InstanceSync_AwardData> vecMerged;
+    for (const SC_InstanceSync_AwardData& award : m_vecAwardData) {
+        bool bKept = false;
+        for (SC_InstanceSync_AwardData& kept : vecMerged) {
+            if (kept.AwardID != award.AwardID) continue;
+            kept.AwardAmount += award.AwardAmount;
+            bKept = true;
+            break;
+        }
+        if (!bKept) vecMerged.push_back(award);
+    }
+    m_vecAwardData.swap(vecMerged);
+}
+
+void CGuiSettleAccount::setLabel(const char* szName, const std::string& strText)
+{
+    auto* pText = getUINodeAs<CUINode_Text>(szName);
+    if (!pText) return;
+    pText->setText("");
+    pText->setText(strText.c_str());
+}

@@ -1,0 +1,212 @@
+// The frame in which a won battle ends, as a share of the 16.7 ms frame budget: window 40 pushed
+// cold (factory, page built from its layout, registration, player card), fetched and given its
+// entry (texts, light and stars, seven award cards, hint, the stage looked up, the pass counted
+// into the user-data SQLite file, the battle record rewritten through deflate and RC4, the
+// events, the sync try), then one window-manager update. The floor, measured alternately in the
+// same loop, is the unavoidable part of that work done directly: the same page built alone, the
+// same record completion and the same pass count. Two records are pending, so the sync try
+// counts them and posts nothing.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Audio/AudioManager.h"
+#include "CDRecordingAudioBackend.h"
+#include "Config/DeviceConfig.h"
+#include "DataPool/InstanceData/InstanceData.h"
+#include "DataPool/InstanceSyncData/InstanceSyncData.h"
+#include "DataPool/UserData/UserData.h"
+#include "DataPool/UserInfo/UserInfo.h"
+#include "SimpleAudioEngine.h"
+#include "Table/TableManager.h"
+#include "Table/TablePool.h"
+#include "UIWindow/Battle/GuiSettleAccounts.h"
+#include "UIWindow/UILayer.h"
+#include "UIWindow/UIWindowManager.h"
+#include "base_inc/KVDBConfig.h"
+#include "cocos2d.h"
+#include "frame_budget.h"
+#include "kvdb_shell_maps.h"
+#include "modules/UIWidget/UIInterface.h"
+#include "modules/json/KVJsonEngine.h"
+#include "package/BRPackageKeys.h"
+#include "platform/KVResManager.h"
+#include "sqlite/KVSqliteMgr.h"
+#include "testkit/CCTempDir.h"
+#include "testkit/CCTestHarness.h"
+
+USING_NS_CC;
+
+namespace {
+
+using benchutil::kBudgetMs;
+using benchutil::medianMs;
+using benchutil::timeMs;
+
+const char* const kPlayer =
+    "{\"info\":{\"UserName\":\"Aldric\",\"UserPhoto\":\"playerhead_1.png\",\"Level\":12,\"PhysicalPower\":50,"
+    "\"TotalPhysicalPower\":72}}";
+const char* const kScene =
+    "{\"attackBoss\":[{\"TNInstance\":{\"TNInstanceID\":\"90101\",\"TNInstanceSceneID\":901,\"InstanceNum\":1,"
+    "\"InitialStamina\":2,\"StaminaNeeded\":6},\"TNInstanceAward\":[],\"TNAttackBoss\":{},\"TNBossTeamMember\":[]}],"
+    "\"attackZQ\":[]}";
+
+struct Shell : CCApplication
+{
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+// The window manager over the build's resources, a signed-in player with storage in a temporary
+// folder, and scene 901 in the instance pool.
+class WonFrameBench
+{
+public:
+    WonFrameBench()
+    {
+        m_dir.useAsWritablePath();
+        CDeviceConfig::resetCache();
+        m_app.setResourceRootPath(TARNELS_RESOURCE_DIR);
+        CKVResManager* pRes = CKVResManager::shared();
+        pRes->setWorkingDirectory(true, TARNELS_RESOURCE_DIR);
+        pRes->setResMode(false, "ResPath.xml", "data.dat", ns_BRPackageKeys::packageKeyParameter,
+                         "TexturePListConfig.txt");
+        pRes->init();
+        CocosDenshion::SimpleAudioEngine::sharedEngine()->setBackend(
+            std::make_unique<CocosDenshion::CDRecordingAudioBackend>());
+        CTableManager::shared()->init();
+        CAudioManager::shared()->init();
+        m_bReady = kvdbtest::initBasicAsShell() && kvdbtest::initUserAsShell("10001", "K3Y") &&
+                   CUserInfo::shared()->setAccountInfo("10001", "K3Y") &&
+                   CUserInfo::shared()->parseJsonData_UserInfo(kPlayer);
+        KelvoHelper::KVJsonEngine* pEngine = KelvoHelper::KVJsonEngine::create(kScene);
+        m_bReady = m_bReady && pEngine && CInstanceData::shared()->parseInstanceItemToMap(pEngine, pEngine->getRootJson()) == 901;
+        CCScene* pScene = CCScene::create();
+        CCDirector::sharedDirector()->runWithScene(pScene);
+        h.step(1);
+        CUIWindowManager::shared()->init();
+        CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(CUIWindowManager::shared(), -1023, false);
+    }
+    ~WonFrameBench()
+    {
+        CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(CUIWindowManager::shared());
+        CUIWindowManager::purgeShared();
+        CInstanceSyncData::purgeShared();
+        CInstanceData::purgeShared();
+        CUserData::purgeShared();
+        CUserInfo::purgeShared();
+        KelvoDB::CKVSqliteMgr::purgeShared();
+        KelvoDB::CKVDBConfig::clearUserRelated();
+        CAudioManager::purgeShared();
+        CTablePool::purgeShared();
+        CTableManager::purgeShared();
+        CKVResManager::purgeShared();
+        CDeviceConfig::resetCache();
+    }
+
+    // Two entered battles, the newest to be completed; the stamina back where it started.
+    bool resetRecords()
+    {
+        CInstanceSyncData* pPool = CInstanceSyncData::shared();
+        for (const std::string& id : pPool->getSetFileIDs(false)) pPool->removeRecord(id.c_str());
+        CUserInfo::shared()->m_pUserInfo->m_nPhysicalPower = 50;
+        for (int i = 0; i < 2; ++i) {
+            SC_InstanceSync_FightRecord record;
+            record.TNInstanceID = "90101";
+            record.HeroFlag = 0;
+            record.Winer = 2;
+            record.PlayTime = 1700000000;
+            const std::string id = pPool->createNewFileID(false);
+            if (!pPool->saveRecord_Instance(&record, id.c_str())) return false;
+        }
+        return true;
+    }
+
+    testkit::Harness h;
+    bool m_bReady = false;
+
+private:
+    testkit::TempDir m_dir;
+    Shell m_app;
+};
+
+std::vector<SC_InstanceSync_AwardData> sevenAwards()
+{
+    std::vector<SC_InstanceSync_AwardData> awards;
+    const int types[7] = {2, 12, 3, 4, 18, 6, 4};
+    for (int i = 0; i < 7; ++i) {
+        SC_InstanceSync_AwardData a;
+        a.InstanceType = 1;
+        a.StageKind = 1;
+        a.TNInstanceAwardID = "A90101-" + std::to_string(i + 1);
+        a.GoodsType = types[i];
+        a.GoodsID = i + 1;
+        a.AwardAmount = i + 1;
+        a.RandomNum = 100 * i;
+        awards.push_back(a);
+    }
+    return awards;
+}
+
+void BM_WonBattleFrame(benchmark::State& state)
+{
+    WonFrameBench bench;
+    if (!bench.m_bReady) {
+        state.SkipWithError("the player, the storage or the scene did not set up");
+        return;
+    }
+    CUIWindowManager* pManager = CUIWindowManager::shared();
+    std::vector<SC_InstanceSync_AwardData> awards = sevenAwards();
+    // One won frame first: the layout record is parsed once per process, the progress row is
+    // inserted once; every measured frame then updates it, as a replayed stage does.
+    bench.resetRecords();
+    pManager->pushUIWnd(E_UIWND_SettleAccounts, nullptr);
+    CGuiSettleAccount* pFirst = dynamic_cast<CGuiSettleAccount*>(pManager->FetchUIWnd(E_UIWND_SettleAccounts, false));
+    if (!pFirst) {
+        state.SkipWithError("window 40 did not open");
+        return;
+    }
+    pFirst->setParamNeeded_Instance(120, 30, 3, 1, 1, 901, 1, awards);
+    const std::string file = pFirst->getUIInterface()->getUIFilePath();
+    pManager->popUIWnd(E_UIWND_SettleAccounts);
+    bench.h.step(1);
+
+    std::vector<double> won, floor;
+    bool bOk = true;
+    for (auto _ : state) {
+        bOk = bench.resetRecords() && bOk;
+        won.push_back(timeMs([&] {
+            pManager->pushUIWnd(E_UIWND_SettleAccounts, nullptr);
+            auto* pWindow = dynamic_cast<CGuiSettleAccount*>(pManager->FetchUIWnd(E_UIWND_SettleAccounts, true));
+            if (pWindow) pWindow->setParamNeeded_Instance(120, 30, 3, 1, 1, 901, 1, awards);
+            pManager->update(1.0f / 60);
+        }));
+        pManager->popUIWnd(E_UIWND_SettleAccounts);
+        bench.h.step(1);
+
+        bOk = bench.resetRecords() && bOk;
+        floor.push_back(timeMs([&] {
+            KelvoUI::CUIInterface* pPage = KelvoUI::CUIInterface::createUIInterface(file.c_str(), false);
+            pManager->getUIRootLayer()->addChild(pPage);
+            bOk = CInstanceSyncData::shared()->saveRecordAfterBattle_Instance(1, 120, 3, 4, awards) && bOk;
+            bOk = CUserData::shared()->passAnInstance("90101", 3) == 1 && bOk;
+            pPage->removeFromParent();
+            pPage->release();
+        }));
+    }
+    if (!bOk) state.SkipWithError("a record or progress write failed");
+    if (!pManager->getUIWndStack().empty()) state.SkipWithError("window 40 did not close between frames");
+    const double wonMs = medianMs(won), floorMs = medianMs(floor);
+    state.counters["won_frame_budget_share"] = wonMs / kBudgetMs;
+    state.counters["floor_budget_share"] = floorMs / kBudgetMs;
+    state.counters["ratio_to_floor"] = floorMs > 0 ? wonMs / floorMs : 0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_WonBattleFrame)->Iterations(60);
+BENCHMARK_MAIN();

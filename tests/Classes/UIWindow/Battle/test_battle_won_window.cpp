@@ -1,0 +1,413 @@
+// The battle-won window (40).
+
+#include <gtest/gtest.h>
+
+#include "DataPool/UserData/UserData.h"
+#include "DataPool/UserInfo/UserInfo.h"
+#include "GameState/GameStateManager.h"
+#include "UIWindow/Battle/GuiSettleAccounts.h"
+#include "UIWindow/Common/GuiHelper.h"
+#include "base_inc/KVDBConfig.h"
+#include "menu_nodes/CCMenuItem.h"
+#include "modules/UIWidget/UIFloatLayer.h"
+#include "modules/UIWidget/UINode_FloatPad.h"
+#include "modules/UIWidget/UINode_SpriteButton.h"
+#include "result_window_test.h"
+#include "spine/SkeletonAnimation.h"
+#include "sqlite/KVSqliteMgr.h"
+
+using namespace resultwindow;
+using windowkit::WindowDriver;
+
+namespace {
+
+// Definitions the award cards read: hero 1 at one star, goods 12, an experience card, skill 16
+// and a symbol, each with an icon of the sample images.
+void cardDefinitions(WindowDriver& d)
+{
+    d.definitions("HeroDefinition",
+                  R"([{"HeroDefinitionID":1001,"HeroNum":1,"HeroName":"Kessa","MinStars":1,"SmallIcon":"fireicon.png"}])");
+    d.definitions("GoodsDefinition", R"([{"GoodsID":12,"GoodsName":"Ember","GoodsIcon":"woodicon.png"}])");
+    d.definitions("ExpCardDefinition", R"([{"ExpCardDefinitionID":3,"ExpCardName":"Tome","SmallIcon":"lighticon.png"}])");
+    d.definitions("SkillDefinition",
+                  R"([{"SkillDefinitionID":16,"SkillType":3,"SkillName":"Mend","SkillIcon":"darkicon.png"}])");
+    d.definitions("SymbolDefinition", R"([{"SymbolDefinitionID":18,"SymbolName":"Rune","SymbolIcon":"watericon.png"}])");
+}
+
+class WonWindow : public ResultWindowTest
+{
+protected:
+    WonWindow() { cardDefinitions(d()); }
+    CGuiSettleAccount* open()
+    {
+        d().push(E_UIWND_SettleAccounts);
+        return d().fetch<CGuiSettleAccount>(E_UIWND_SettleAccounts);
+    }
+    // The local progress row of a stage as the SQLite file holds it: "TotalTimes/StarsObtained".
+    static std::string progressRow(const char* szStageID)
+    {
+        KelvoDB::SC_JsonRecord rows;
+        const std::string sql =
+            "SELECT TotalTimes, StarsObtained FROM " +
+            KelvoDB::CKVDBConfig::getTblName(KelvoDB::LDBT_UserData, KelvoDB::TblUserData_TMP_TNInstanceRecord) +
+            " WHERE TNInstanceID = '" + szStageID + "';";
+        if (!KelvoDB::CKVSqliteMgr::shared()->sql_exec(KelvoDB::LDBT_UserData, sql.c_str(),
+                                                       KelvoDB::CKVSqliteMgr::callback_JsonRecord, &rows, nullptr)) {
+            return "<fail>";
+        }
+        if (rows.vecRows.size() != 1 || rows.vecRows[0].size() != 2) return "<" + std::to_string(rows.vecRows.size()) + " rows>";
+        return rows.vecRows[0][0].strValue + "/" + rows.vecRows[0][1].strValue;
+    }
+    static int stamina() { return CUserInfo::shared()->m_pUserInfo->m_nPhysicalPower; }
+    static std::string slot(const char* szFormat, int n)
+    {
+        char name[64];
+        snprintf(name, sizeof name, szFormat, n);
+        return name;
+    }
+};
+
+}  // namespace
+
+// A won dungeon stage completes its record, charges the rest of the stage's stamina, counts the
+// pass in the local progress, refreshes the instance and hub windows in order and syncs.
+TEST_F(WonWindow, AWonStageCompletesItsRecord)
+{
+    const struct
+    {
+        int stage;
+        const char* id;
+        int stamina;  // after the win: 50 less StaminaNeeded - InitialStamina
+    } rows[] = {{1, "90101", 46}, {3, "90103", 50}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.id);
+        d().manager()->clearAllUIWnd();
+        d().step(1);
+        m_events.clear();
+        d().player("\"Level\":12,\"PhysicalPower\":50");
+        const int nSyncs = syncRequests();
+        enterStage(r.id);
+        watchWindows({E_UIWND_Instance, E_UIWND_InstanceStage, E_UIWND_MainScene_V2, E_UIWND_Instance_ActIns});
+        CGuiSettleAccount* pWindow = open();
+        ASSERT_TRUE(pWindow);
+        std::vector<SC_InstanceSync_AwardData> awards = {award(4, 16, 1), award(2, 1, 3)};
+        pWindow->setParamNeeded_Instance(120, 30, 2, 1, 1, kScene, r.stage, awards);
+
+        SC_InstanceSync_FightRecord record;
+        ASSERT_TRUE(latestInstanceRecord(record));
+        EXPECT_EQ(1, record.Winer);
+        EXPECT_EQ(120, record.ObtainGolden);
+        EXPECT_EQ(2, record.StarsObtained);
+        ASSERT_EQ(2u, record.AwardData.size());
+        EXPECT_EQ("A4-16", record.AwardData[0].TNInstanceAwardID);
+        EXPECT_EQ("A2-1", record.AwardData[1].TNInstanceAwardID);
+        EXPECT_EQ(r.stamina, stamina());
+        EXPECT_EQ("1/2", progressRow(r.id));
+        EXPECT_EQ("+30", WindowDriver::text(pWindow, "Text_Exp_Reward"));
+        EXPECT_EQ("+120", WindowDriver::text(pWindow, "Text_Gold_Reward"));
+        EXPECT_EQ("Lv.12", WindowDriver::text(pWindow, "Text_Level"));
+        d().step(1);
+        // The hub answers its event 1 by refreshing the instance map's stamina (event 0 to 24).
+        EXPECT_EQ((std::vector<std::string>{"24:3", "26:0", "24:0"}), m_events);
+        ASSERT_TRUE(d().pump());
+        EXPECT_EQ(nSyncs + 1, syncRequests());
+    }
+}
+
+// A won activity shows bare numbers, writes the activity record with both awards and refreshes
+// only window 25; awards of one activity award id share one card with the summed amount.
+TEST_F(WonWindow, AWonActivityMergesItsCards)
+{
+    std::vector<SC_InstanceSync_AwardData> awards = {award(4, 16, 1, 7), award(3, 3, 2, 8), award(4, 16, 2, 7)};
+    enterActivity();
+    watchWindows({E_UIWND_Instance, E_UIWND_InstanceStage, E_UIWND_MainScene_V2, E_UIWND_Instance_ActIns});
+    CGuiSettleAccount* pWindow = open();
+    pWindow->setParamNeeded_ActIns(120, 30, 3, 3, 1, awards);
+    EXPECT_EQ("30", WindowDriver::text(pWindow, "Text_Exp_Reward"));
+    EXPECT_EQ("120", WindowDriver::text(pWindow, "Text_Gold_Reward"));
+    SC_ActInsSync_FightRecord record;
+    ASSERT_TRUE(latestActRecord(record));
+    EXPECT_EQ(1, record.Winer);
+    EXPECT_EQ(0, record.StarsObtained);
+    EXPECT_EQ(120, record.ObtainGolden);
+    EXPECT_EQ(3u, record.AwardData.size()) << "the record keeps every award";
+    EXPECT_EQ(1, CUserData::shared()->getTotalTimesOfActInstance(1));
+
+    const auto& shown = pWindow->getAwardData();
+    ASSERT_EQ(2u, shown.size());
+    EXPECT_EQ(7, shown[0].AwardID);
+    EXPECT_EQ(3, shown[0].AwardAmount);
+    EXPECT_EQ(8, shown[1].AwardID);
+    EXPECT_EQ("3", WindowDriver::text(pWindow, "Text_Award1_Amount"));
+    EXPECT_EQ("littlecard_frame_skill.png", WindowDriver::image(pWindow, "Textrue_Award1_Frame"));
+    EXPECT_EQ("littlecard_frame_exp.png", WindowDriver::image(pWindow, "Textrue_Award2_Frame"));
+    EXPECT_FALSE(WindowDriver::shown(pWindow, "Textrue_Award3_Bg"));
+    d().step(1);
+    EXPECT_EQ((std::vector<std::string>{"25:0"}), m_events);
+    ASSERT_TRUE(d().pump());
+    EXPECT_EQ(1, syncRequests());
+}
+
+// Stars: every slot shows the unlit star, the outer ones tilted; the earned stars light at 0,
+// 1.0 and 1.5 s (frames 60 and 90, give or take the frame an action takes to start).
+TEST_F(WonWindow, StarsLightInTurn)
+{
+    for (int nStars : {3, 1}) {
+        SCOPED_TRACE(testing::Message() << nStars << " stars");
+        d().manager()->clearAllUIWnd();
+        d().step(1);
+        enterStage("90101");
+        CGuiSettleAccount* pWindow = open();
+        std::vector<SC_InstanceSync_AwardData> none;
+        pWindow->setParamNeeded_Instance(10, 5, nStars, 1, 1, kScene, 1, none);
+        const float tilt[3] = {320, 0, 40};
+        for (int i = 0; i < 3; ++i) {
+            const std::string name = slot("Textrue_Star_%d", i + 1);
+            EXPECT_EQ("StarM_Inactive.png", WindowDriver::image(pWindow, name.c_str()));
+            EXPECT_FLOAT_EQ(tilt[i], WindowDriver::rotation(pWindow, name.c_str()));
+        }
+        ASSERT_TRUE(pWindow->getLightAnimation()) << "the light turns behind the stars";
+        auto lit = [&] {
+            std::string s;
+            for (int i = 0; i < 3; ++i) s += pWindow->getStarEffect(i) ? "*" : ".";
+            return s;
+        };
+        // An action started in a frame takes its first step in the next one.
+        EXPECT_EQ("*..", lit());
+        d().step(59);
+        EXPECT_EQ("*..", lit());
+        d().step(3);
+        EXPECT_EQ(nStars == 3 ? "**." : "*..", lit());
+        d().step(27);
+        EXPECT_EQ(nStars == 3 ? "**." : "*..", lit());
+        d().step(3);
+        EXPECT_EQ(nStars == 3 ? "***" : "*..", lit());
+    }
+
+    // Closed before its later stars are due: they never light, and nothing reaches the window
+    // after it has gone.
+    d().manager()->clearAllUIWnd();
+    d().step(1);
+    enterStage("90101");
+    CGuiSettleAccount* pWindow = open();
+    std::vector<SC_InstanceSync_AwardData> none;
+    pWindow->setParamNeeded_Instance(10, 5, 3, 1, 1, kScene, 1, none);
+    d().step(10);
+    d().manager()->popUIWnd(E_UIWND_SettleAccounts);
+    d().step(120);
+    EXPECT_EQ(nullptr, d().held(E_UIWND_SettleAccounts));
+}
+
+// Up to seven cards: a number only from 2 up, icons and frames by goods type, only the
+// background for goods without a card (gold) or without a definition.
+TEST_F(WonWindow, AwardCards)
+{
+    enterStage("90101");
+    CGuiSettleAccount* pWindow = open();
+    std::vector<SC_InstanceSync_AwardData> awards = {
+        award(2, 1, 1),   award(12, 12, 2), award(3, 3, 5),  award(4, 16, 1),
+        award(18, 18, 1), award(6, 0, 300), award(4, 999, 4), award(2, 1, 9),
+    };
+    pWindow->setParamNeeded_Instance(300, 30, 1, 1, 1, kScene, 1, awards);
+    const struct
+    {
+        const char* amount;  // null: no number
+        const char* icon;    // null: hidden
+        const char* frame;
+        bool piece;
+    } cards[7] = {
+        {nullptr, "fireicon.png", "littlecard_frame_piece.png", true},
+        {"2", "woodicon.png", "littlecard_frame_piece.png", true},
+        {"5", "lighticon.png", "littlecard_frame_exp.png", false},
+        {nullptr, "darkicon.png", "littlecard_frame_skill.png", false},
+        {nullptr, "watericon.png", "littlecard_frame_symbol.png", false},
+        {"300", nullptr, nullptr, false},
+        {"4", nullptr, nullptr, false},
+    };
+    for (int n = 1; n <= 7; ++n) {
+        SCOPED_TRACE(testing::Message() << "card " << n);
+        const auto& c = cards[n - 1];
+        EXPECT_TRUE(WindowDriver::shown(pWindow, slot("Textrue_Award%d_Bg", n).c_str()));
+        EXPECT_EQ(c.amount != nullptr, WindowDriver::shown(pWindow, slot("Text_Award%d_Amount", n).c_str()));
+        if (c.amount) EXPECT_EQ(c.amount, WindowDriver::text(pWindow, slot("Text_Award%d_Amount", n).c_str()));
+        EXPECT_EQ(c.icon != nullptr, WindowDriver::shown(pWindow, slot("Textrue_Award%d_Icon", n).c_str()));
+        if (c.icon) EXPECT_EQ(c.icon, WindowDriver::image(pWindow, slot("Textrue_Award%d_Icon", n).c_str()));
+        EXPECT_EQ(c.frame != nullptr, WindowDriver::shown(pWindow, slot("Textrue_Award%d_Frame", n).c_str()));
+        if (c.frame) EXPECT_EQ(c.frame, WindowDriver::image(pWindow, slot("Textrue_Award%d_Frame", n).c_str()));
+        EXPECT_EQ(c.piece, WindowDriver::shown(pWindow, slot("Textrue_Award%d_Piece", n).c_str()));
+        if (c.piece) EXPECT_EQ("pieceicon.png", WindowDriver::image(pWindow, slot("Textrue_Award%d_Piece", n).c_str()));
+    }
+    SC_InstanceSync_FightRecord record;
+    ASSERT_TRUE(latestInstanceRecord(record));
+    EXPECT_EQ(8u, record.AwardData.size()) << "the record keeps all eight";
+}
+
+// Pressing a card opens the tip of its goods type with the goods id and the tip's place above
+// the card; releasing closes it. Gold opens nothing, and nor does an empty slot.
+TEST_F(WonWindow, CardTipsWhilePressed)
+{
+    enterStage("90101");
+    CGuiSettleAccount* pWindow = open();
+    std::vector<SC_InstanceSync_AwardData> awards = {award(4, 16, 1), award(6, 0, 300), award(2, 1, 2),
+                                                     award(3, 3, 1), award(18, 18, 1)};
+    pWindow->setParamNeeded_Instance(300, 30, 1, 1, 1, kScene, 1, awards);
+    auto item = [&](int n) {
+        return static_cast<KelvoUI::CUINode_SpriteButton*>(pWindow->getUINodeByName(slot("Button_Award%d", n).c_str()))
+            ->getMenuItem();
+    };
+    const struct
+    {
+        int card;
+        int tip;  // -1: none
+    } rows[] = {{1, E_UIWND_CommonSkillTip}, {2, -1}, {3, E_UIWND_CommonPieceTip}, {4, E_UIWND_CommonExpTip},
+                {5, E_UIWND_CommonNormalTip}, {6, -1}};
+    const int tips[] = {E_UIWND_CommonSkillTip, E_UIWND_CommonPieceTip, E_UIWND_CommonExpTip,
+                        E_UIWND_CommonNormalTip};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "card " << r.card);
+        item(r.card)->selected();
+        d().step(1);
+        for (int tip : tips) EXPECT_EQ(tip == r.tip, d().isOpen((E_UIWindowId)tip)) << "window " << tip;
+        item(r.card)->unselected();
+        d().step(1);
+        for (int tip : tips) EXPECT_FALSE(d().isOpen((E_UIWindowId)tip)) << "window " << tip;
+    }
+
+    // The skill tip names the skill and stands where the four floats put it: above the card,
+    // centred on it, anchored at its bottom middle.
+    item(1)->selected();
+    d().step(1);
+    CUIWindow* pTip = d().held(E_UIWND_CommonSkillTip);
+    ASSERT_TRUE(pTip);
+    EXPECT_EQ("Mend", WindowDriver::text(pTip, "Text_Card_Name"));
+    KelvoUI::CUINode* pButton = pWindow->getUINodeByName("Button_Award1");
+    const SC_NodePosInUI pos = CGuiHelper::getTipWindowPos(pButton, 1);
+    EXPECT_FLOAT_EQ(0.5f, pos.fAnchorX);
+    EXPECT_FLOAT_EQ(0.0f, pos.fAnchorY);
+    KelvoUI::CUINode* pFrame = pTip->getUINodeByName("Custom_Wnd_Frame");
+    cocos2d::CCNode* pParent = cocos2d::CCNode::create();
+    pParent->setContentSize(pFrame->getParent()->getContentSize());
+    cocos2d::CCNode* pModel = cocos2d::CCNode::create();
+    pModel->setContentSize(pFrame->getContentSize());
+    pParent->addChild(pModel);
+    CGuiHelper::nodeAdaptToParent(pModel, &pos);
+    EXPECT_FLOAT_EQ(pModel->getPositionX(), pFrame->getPositionX());
+    EXPECT_FLOAT_EQ(pModel->getPositionY(), pFrame->getPositionY());
+    item(1)->unselected();
+    d().step(1);
+}
+
+// The hint: one note for the player's level, or the hint background hidden when none
+// qualifies.
+TEST_F(WonWindow, TheHint)
+{
+    d().definitions("GUTips", R"([{"GUTipsID":1,"UserLevel":20,"Message":"Later"},
+                                  {"GUTipsID":2,"UserLevel":12,"Message":"Now"}])");
+    enterStage("90101");
+    CGuiSettleAccount* pWindow = open();
+    std::vector<SC_InstanceSync_AwardData> none;
+    pWindow->setParamNeeded_Instance(10, 5, 1, 1, 1, kScene, 1, none);
+    auto* pPad = pWindow->getUINodeAs<KelvoUI::CUINode_FloatPad>("FloatPad_TipsContent");
+    ASSERT_TRUE(pPad && pPad->getFloatLayer());
+    EXPECT_EQ("Now", pPad->getFloatLayer()->getNoteText());
+    EXPECT_TRUE(WindowDriver::shown(pWindow, "Textrue_TipsBg"));
+
+    d().manager()->clearAllUIWnd();
+    d().step(1);
+    d().player("\"Level\":3");
+    enterStage("90101");
+    pWindow = open();
+    pWindow->setParamNeeded_Instance(10, 5, 1, 1, 1, kScene, 1, none);
+    EXPECT_FALSE(WindowDriver::shown(pWindow, "Textrue_TipsBg"));
+}
+
+// What the sync's reply does to the open window: a refused single record shows "Text_Invalid";
+// a level-up opens window 13 on the next frame and resets the flag.
+TEST_F(WonWindow, SyncReplies)
+{
+    useServerVariant("sync-refuse-single", "syncUserInstancePassedAwardData");
+    enterStage("90101");
+    CGuiSettleAccount* pWindow = open();
+    EXPECT_FALSE(WindowDriver::shown(pWindow, "Text_Invalid"));
+    std::vector<SC_InstanceSync_AwardData> none;
+    pWindow->setParamNeeded_Instance(10, 5, 1, 1, 1, kScene, 1, none);
+    ASSERT_TRUE(d().pump());
+    EXPECT_TRUE(WindowDriver::shown(pWindow, "Text_Invalid"));
+    EXPECT_FALSE(d().isOpen(E_UIWND_UserLevelUp));
+
+    d().manager()->clearAllUIWnd();
+    d().step(1);
+    useServerVariant("sync-level-up", "syncUserInstancePassedAwardData");
+    enterStage("90101");
+    pWindow = open();
+    pWindow->setParamNeeded_Instance(10, 5, 1, 1, 1, kScene, 1, none);
+    ASSERT_TRUE(d().pump(300));
+    EXPECT_FALSE(WindowDriver::shown(pWindow, "Text_Invalid"));
+    EXPECT_TRUE(d().isOpen(E_UIWND_UserLevelUp));
+    EXPECT_EQ(-1, pool()->getLevelUpgradeFlag());
+    EXPECT_EQ(1u, WindowDriver::spy(E_UIWND_UserLevelUp).vecInitParams.size());
+}
+
+// A flag already set opens the level-up window on the first frame.
+TEST_F(WonWindow, APendingLevelUpOpensAtOnce)
+{
+    pool()->setLevelUpgradeFlag(2);
+    open();
+    EXPECT_FALSE(d().isOpen(E_UIWND_UserLevelUp));
+    d().step(1);
+    EXPECT_TRUE(d().isOpen(E_UIWND_UserLevelUp));
+    EXPECT_EQ(-1, pool()->getLevelUpgradeFlag());
+    pool()->setLevelUpgradeFlag(0);
+    d().step(2);
+    EXPECT_EQ(0, pool()->getLevelUpgradeFlag()) << "0 is no level-up";
+}
+
+// Leaving tries the moment-2 sync, closes the stage window, returns to the run state and closes
+// window 40.
+TEST_F(WonWindow, Leaving)
+{
+    d().push(E_UIWND_InstanceStage);
+    enterStage("90101");
+    enterStage("90101");
+    CGuiSettleAccount* pWindow = open();
+    std::vector<SC_InstanceSync_AwardData> none;
+    pWindow->setParamNeeded_Instance(10, 5, 1, 1, 1, kScene, 1, none);
+    ASSERT_TRUE(d().pump());
+    EXPECT_EQ(0, syncRequests()) << "two pending records wait for moment 2";
+    const int nClicks = d().effects("sfxBtnCommon01");
+    d().tap(pWindow, "Button_Forward");
+    EXPECT_EQ(eGameState_Run, CGameStateManager::shared()->getCurrentGameStateType());
+    EXPECT_EQ(nClicks + 1, d().effects("sfxBtnCommon01"));
+    ASSERT_TRUE(d().pump());
+    EXPECT_FALSE(d().isOpen(E_UIWND_SettleAccounts));
+    EXPECT_FALSE(d().isOpen(E_UIWND_InstanceStage));
+    EXPECT_EQ(1, syncRequests());
+}
+
+// Without an entry the window shows the player card only, writes nothing and its forward button
+// syncs nothing; an entry without a pending record still shows and names the family in a log
+// line; an unknown stage charges nothing and counts no pass.
+TEST_F(WonWindow, MissingEntryRecordOrStage)
+{
+    enterStage("90101");
+    CGuiSettleAccount* pWindow = open();
+    EXPECT_EQ("Lv.12", WindowDriver::text(pWindow, "Text_Level"));
+    d().tap(pWindow, "Button_Forward");
+    ASSERT_TRUE(d().pump());
+    SC_InstanceSync_FightRecord record;
+    ASSERT_TRUE(latestInstanceRecord(record));
+    EXPECT_EQ(2, record.Winer);
+    EXPECT_EQ(0, syncRequests());
+
+    for (const std::string& id : pool()->getSetFileIDs(false)) pool()->removeRecord(id.c_str());
+    CGameStateManager::shared()->changeToGameState(eGameState_Fight);
+    pWindow = open();
+    std::vector<SC_InstanceSync_AwardData> awards = {award(4, 16, 2)};
+    pWindow->setParamNeeded_Instance(10, 5, 3, 1, 1, kScene, 8, awards);
+    EXPECT_EQ(1, d().logLines("CGuiSettleAccount::setParamNeeded_Instance: the instance battle record"));
+    EXPECT_EQ("+10", WindowDriver::text(pWindow, "Text_Gold_Reward"));
+    EXPECT_TRUE(WindowDriver::shown(pWindow, "Textrue_Award1_Bg"));
+    EXPECT_EQ(50, stamina());
+    EXPECT_TRUE(CUserData::shared()->m_mapTMP_TNInstanceRecord.empty()) << "no pass counted";
+    EXPECT_TRUE(pool()->getSetFileIDs(false).empty());
+}
