@@ -16,6 +16,7 @@
 #include "UIWindow/Common/GuiUIHandlePrompt.h"
 #include "UIWindow/Instance/GuiInstance.h"
 #include "UIWindow/Instance/GuiInstanceTeam.h"
+#include "UIWindow/Instance/GuiInstanceStage.h"
 #include "UIWindow/Login/GuiLogin.h"
 #include "UIWindow/Login/GuiLoginInputAccount.h"
 #include "UIWindow/Login/GuiLoginPlacard.h"

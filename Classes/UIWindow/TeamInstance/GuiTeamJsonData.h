@@ -6,9 +6,9 @@
 #include "UIWindow/TeamInstance/TeamInstanceDefine.h"
 #include "base/CCObject.h"
 
-// The card-team request class. So far it keeps only the team of the last card-team reply,
-// which the team model copies into the current team; its requests and reply parsing come with
-// the card-team requests.
+// The card-team requests: a team's members ("createCardTeam" for a team the server does not
+// know yet, "changeCardTeam" otherwise), the equipment unload ("replaceCardTeamEquipment"), and
+// their common reply. Only the last request and its reply are kept.
 class CGuiTeamJsonData : public cocos2d::CCObject
 {
 public:
@@ -16,8 +16,23 @@ public:
     static void purgeShared();
     ~CGuiTeamJsonData() override;
 
+    // The signed post body; "" for a null team or record. Only the slots whose chosen hero
+    // differs from the saved one are sent (an emptied slot with an empty id).
+    std::string getPostData(st_TeamInstance_HeroTeam* pTeam);
+    std::string getPostData(st_TeamInstance_TeamEquipment* pEquipment);
+    // False for any failure (no JSON, code not 1, no "info", "SelfTeam" missing, empty or
+    // unreadable); the code's message is kept in m_strErrMsg. A code-1 reply stores its
+    // achievement record, and once "SelfTeam" has been read the current team's heroes are
+    // marked not used (the caller stores the returned team and marks its heroes).
+    bool parseJsonData(const char* szReply);
     // The last reply's card-team part; always this object's own record.
     st_UserCardTeamInfo* getST_UserCardTeam() { return &m_stUserCardTeam; }
+    // The equipment record of the last equipment request (not owned); null after a team request.
+    st_TeamInstance_TeamEquipment* getTeamEquipment() const { return m_pTeamEquipment; }
+
+    // Reply callback of the team selection window's create or change request: the returned
+    // team goes to the card-team model, which stores it and marks its heroes used.
+    void handleResponseDataForUpdateTeam(void* pData);
 
     int m_nCode = 0;
     std::string m_strErrMsg;
@@ -26,7 +41,30 @@ private:
     CGuiTeamJsonData();
 
     st_UserCardTeamInfo m_stUserCardTeam;
+    st_TeamInstance_TeamEquipment* m_pTeamEquipment = nullptr;
     static CGuiTeamJsonData* s_pShared;
+};
+
+// The purchase of one more (empty) team slot.
+class CGuiBuyTeamJsonData : public cocos2d::CCObject
+{
+public:
+    static CGuiBuyTeamJsonData* shared();
+    static void purgeShared();
+    ~CGuiBuyTeamJsonData() override;
+
+    std::string getPostDataBuyTeam();
+    // Sets the currencies the reply names (a missing one stays), stores the achievement record
+    // and the new team; false for any failure, the code's message in m_strErrMsg.
+    bool parseJsonDataBuyTeam(const char* szReply);
+
+    int m_nCode = 0;
+    std::string m_strErrMsg;
+
+private:
+    CGuiBuyTeamJsonData() = default;
+
+    static CGuiBuyTeamJsonData* s_pShared;
 };
 
 #endif

@@ -88,6 +88,26 @@ struct st_TeamInstance_HeroTeam
     st_TeamInstance_HeroTeamMember Members[eTeamInstance_Member_Count];
 };
 
+// The status of a team-equipment request record.
+enum
+{
+    eTeamInstance_TeamEquipmentStatus_Reset = 7,
+    eTeamInstance_TeamEquipmentStatus_Unload = 10,  // filled for taking the equipment off
+};
+
+// The record of one team-equipment request; the card-team window owns one.
+struct st_TeamInstance_TeamEquipment
+{
+    int Status = eTeamInstance_TeamEquipmentStatus_Reset;
+    std::string TNCardTeamID;
+    int TeamNum = -1;
+    // The team's equipment when the request was made.
+    std::string CurTeamEquipmentID;
+    // The equipment to put on; empty takes it off.
+    std::string TeamEquipmentID;
+    int TeamPower = -1;
+};
+
 // The card-team part of the last card-team reply.
 struct st_UserCardTeamInfo
 {

@@ -548,5 +548,26 @@ class ServerTest(unittest.TestCase):
         self.assertEqual(self.control('data', dir=os.path.join(variants, 'relief-empty'))[0], 200)
         self.assertEqual(self.post(single('{"TNUserID":"7"}', method='refreshFriendCards'))['info'], {'TNFriendCard': []})
 
+    def test_card_team_methods_check_their_members(self):
+        good = [('createCardTeam', '{"TeamNum":2,"HeroCards":[{"TNUserHeroCardsID":"h1","Position":1}],"TNUserID":"7"}'),
+                ('createCardTeam', '{"TNUserID":"7"}'),
+                ('changeCardTeam', '{"TNCardTeamID":"ct7","HeroCards":[],"TNUserID":"7"}'),
+                ('replaceCardTeamEquipment', '{"TNUserID":"7","TNCardTeamID":"ct7","TeamEquipmentID":""}')]
+        for method, param in good:
+            self.assertEqual(self.post(single(param, method=method))['code'], 1, (method, param))
+        slot = self.post(single('{"TNUserID":"7"}', method='createCardTeam'))
+        self.assertEqual((slot['info']['AntsCurrency'], slot['info']['SelfTeam'][0]['CardTeamMember']), (35, []))
+        bad = [('createCardTeam', '{"HeroCards":[],"TeamNum":2,"TNUserID":"7"}'),
+               ('createCardTeam', '{"TeamNum":"2","HeroCards":[],"TNUserID":"7"}'),
+               ('createCardTeam', '{"TNUserID":7}'),
+               ('changeCardTeam', '{"TNCardTeamID":"ct7","HeroCards":[{"TNUserHeroCardsID":"h1","Position":6}],"TNUserID":"7"}'),
+               ('changeCardTeam', '{"TNCardTeamID":"ct7","HeroCards":[{"Position":1,"TNUserHeroCardsID":"h1"}],"TNUserID":"7"}'),
+               ('changeCardTeam', '{"TNCardTeamID":"ct7","HeroCards":[{"TNUserHeroCardsID":"a","Position":2},'
+                                  '{"TNUserHeroCardsID":"b","Position":2}],"TNUserID":"7"}'),
+               ('changeCardTeam', '{"TNCardTeamID":"ct7","HeroCards":[],"TNUserID":"8"}'),
+               ('replaceCardTeamEquipment', '{"TNUserID":"7","TNCardTeamID":"ct7"}')]
+        for method, param in bad:
+            self.assertEqual(self.post(single(param, method=method))['code'], -1, (method, param))
+
 if __name__ == '__main__':
     unittest.main()
