@@ -10,22 +10,13 @@
 #include "Network/NetDefine.h"
 #include "Network/NetLocalPool.h"
 #include "Network/NetMethod.h"
+#include "UIWindow/TeamInstance/GuiHeroTeamModel.h"
 #include "base/CCConsole.h"
 #include "modules/json/KVJsonEngine.h"
 
 using KelvoHelper::KVJsonEngine;
 
 CGUIInsReliefRefreshData* CGUIInsReliefRefreshData::s_pShared = nullptr;
-
-namespace {
-// The hero list model is named, not linked: it registers its purge when it is first built, and
-// a model never built has nothing to drop.
-void dropHeroListModel()
-{
-    static const char* const names[] = {"CGuiHeroTeamModel"};
-    ns_PurgeRegistry::runTeardown(names, 1);
-}
-}  // namespace
 
 CGUIInsReliefRefreshData* CGUIInsReliefRefreshData::shared()
 {
@@ -73,7 +64,7 @@ int CGUIInsReliefRefreshData::parseServerReturnInsReliefRefreshData(void* pReply
         cocos2d::CCLog("Error UIWindow!!!(%s)", errMsg.IsString() ? errMsg.GetString() : "");
         return 0;
     }
-    dropHeroListModel();
+    CGuiHeroTeamModel::purgeShared();
     const rapidjson::Value& info = CNetMethod::getJsonValue_info(pEngine);
     // Without the array the reply says nothing about the friend cards: wiping them would leave
     // the player no relief heroes until the next good refresh.

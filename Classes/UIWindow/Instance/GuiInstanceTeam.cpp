@@ -11,12 +11,13 @@
 #include "Game/GameState_Fight.h"
 #include "Game/GameState_PlantZombie_Ver2.h"
 #include "GameState/GameStateManager.h"
-#include "Liveness/PurgeRegistry.h"
 #include "Network/HttpEngine.h"
 #include "PlatformHelper/PlatformHelper.h"
 #include "Table/TablePool.h"
 #include "UIWindow/Instance/GuiInsReliefRefreshData.h"
 #include "UIWindow/Instance/GuiInstanceHelper.h"
+#include "UIWindow/TeamInstance/GuiHeroTeamModel.h"
+#include "UIWindow/TeamInstance/GuiTeamJsonData.h"
 #include "UIWindow/TeamInstance/GuiTeamModel.h"
 #include "UIWindow/cc_params.h"
 #include "base/CCConsole.h"
@@ -28,13 +29,6 @@ using namespace ns_GuiInstanceTeam;
 using cocos2d::CCLog;
 
 namespace {
-// The hero list model is named, not linked: a model never built has nothing to drop.
-void dropHeroListModel()
-{
-    static const char* const names[] = {"CGuiHeroTeamModel"};
-    ns_PurgeRegistry::runTeardown(names, 1);
-}
-
 // Percent bonuses of a team's equipment, applied in single precision and cut toward zero.
 int scaled(int nStat, float fBonus) { return static_cast<int>(static_cast<float>(nStat) * (100.0f + fBonus) / 100.0f); }
 }  // namespace
@@ -77,7 +71,7 @@ void CGuiInstanceTeam::onInit(cc_params* pParams)
     } else {
         CCLog("CGuiInstanceTeam::onInit: four parameters expected");
     }
-    dropHeroListModel();
+    CGuiHeroTeamModel::purgeShared();
     m_nCurrentBookMark = 0;
     CGuiTeamModel::purgeShared();
     changeBookMarkForTeamNumIndex(0);
@@ -249,9 +243,14 @@ void CGuiInstanceTeam::UpdateTeamMember()
     CCLog("UpdateTeamMember");
     if (_GetUsedFriendFlag() || !checkTeamModified()) return;
     for (int s = 0; s < c_nSlots; ++s) m_workingTeam.Members[s].TNUserHeroCardsID = m_strSlotIds[s];
-    // The card-team request body comes with the card-team requests; until then a changed
-    // line-up goes into battle unsaved, and says so.
-    CCLog("CGuiInstanceTeam::UpdateTeamMember: the changed line-up is not saved (no card-team request yet)");
+    // The reply goes to the request singleton, which outlives this window; the battle does not
+    // wait for it.
+    CGuiTeamJsonData* pData = CGuiTeamJsonData::shared();
+    const std::string strBody = pData->getPostData(&m_workingTeam);
+    if (strBody.empty() ||
+        !CHttpEngine::onRequest(E_Url_GameServer, strBody, httpengine_selector(CGuiTeamJsonData::handleResponseDataForUpdateTeam),
+                                pData, nullptr, true))
+        CCLog("CGuiInstanceTeam::UpdateTeamMember: the changed line-up was not sent");
 }
 
 SC_TNCardTeam* CGuiInstanceTeam::_GetCardTeamSelected() const

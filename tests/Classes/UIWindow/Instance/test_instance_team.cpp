@@ -216,6 +216,25 @@ TEST_F(InstanceTeamTest, FightOnABossStageOfAnEliteInstance)
     EXPECT_EQ(std::vector<std::string>{"Mission::onBegin 4-1"}, CAnalyticsService::shared()->calls());
     d.step(1);
     EXPECT_FALSE(d.isOpen(E_UIWND_InstanceTeam));
+    ASSERT_TRUE(d.pump());
+    EXPECT_TRUE(d.methods().empty());  // the line-up was unchanged
+}
+
+TEST_F(InstanceTeamTest, AChangedLineUpIsSavedWithOnlyItsChangedPositions)
+{
+    CGuiInstanceTeam* p = open({2, 1, 4, 0});
+    ASSERT_TRUE(p);
+    p->changeBookMarkForTeamNumIndex(1);
+    p->unSelectMemberWithStrTNUserHeroCardsID((ETeamInstance_Member)1);
+    ASSERT_TRUE(p->selectMember("c3", false));
+    p->onClickBtn_Fight();
+    EXPECT_EQ(eGameState_Fight, CGameStateManager::shared()->getCurrentGameStateType());
+    ASSERT_TRUE(d.pump());
+    ASSERT_EQ(std::vector<std::string>{"changeCardTeam"}, d.methods());
+    const std::string param = d.requests()[0].paramText;
+    EXPECT_NE(std::string::npos, param.find("\"c3\"")) << param;
+    EXPECT_EQ(std::string::npos, param.find("\"c1\"")) << param;
+    EXPECT_EQ(std::string::npos, param.find("\"c4\"")) << param;
 }
 
 TEST_F(InstanceTeamTest, EquipmentOfTwelveAndAHalfPercentTruncates)
