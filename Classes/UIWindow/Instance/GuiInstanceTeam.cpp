@@ -20,10 +20,14 @@
 #include "UIWindow/TeamInstance/GuiTeamJsonData.h"
 #include "UIWindow/TeamInstance/GuiTeamModel.h"
 #include "UIWindow/cc_params.h"
+#include "DataPool/UserInfo/UserInfo.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
 #include "base/CCConsole.h"
 #include "modules/time/KVTime.h"
 #include "modules/UIWidget/UINode.h"
 #include "modules/UIWidget/UINode_Text.h"
+#include "modules/UIWidget/UINode_Texture.h"
 
 using namespace ns_GuiInstanceTeam;
 using cocos2d::CCLog;
@@ -42,6 +46,15 @@ int CGuiInstanceTeam::onRegister()
     bindButton("UIButton_Fight", callfunc_selector(CGuiInstanceTeam::onClickBtn_Fight));
     bindButton("UIButton_Replace_Other", callfunc_selector(CGuiInstanceTeam::onClickBtn_Relief_Refresh));
     if (KelvoUI::CUINode* pRefresh = getUINodeByName("UIButton_Replace_Other")) pRefresh->setVisible(false);
+    if (KelvoUI::CUINode* pPrompt = getUINodeByName("UITextrue_Lock_team_Bg")) pPrompt->setVisible(false);
+    const cocos2d::SEL_CallFunc marks[c_nBookMarks] = {
+        callfunc_selector(CGuiInstanceTeam::onBookMark<0>), callfunc_selector(CGuiInstanceTeam::onBookMark<1>),
+        callfunc_selector(CGuiInstanceTeam::onBookMark<2>), callfunc_selector(CGuiInstanceTeam::onBookMark<3>),
+        callfunc_selector(CGuiInstanceTeam::onBookMark<4>), callfunc_selector(CGuiInstanceTeam::onBookMark<5>),
+        callfunc_selector(CGuiInstanceTeam::onBookMark<6>), callfunc_selector(CGuiInstanceTeam::onBookMark<7>),
+        callfunc_selector(CGuiInstanceTeam::onBookMark<8>), callfunc_selector(CGuiInstanceTeam::onBookMark<9>)};
+    for (int i = 0; i < c_nBookMarks; ++i) bindButton(("UISpriteButton_BookMark" + std::to_string(i + 1)).c_str(), marks[i]);
+    bindButton("UISpriteButton_BookMark_Lock", callfunc_selector(CGuiInstanceTeam::handle_UISpriteButton_BookMark_Lock_Or_Add));
     return 1;
 }
 
@@ -73,14 +86,100 @@ void CGuiInstanceTeam::onInit(cc_params* pParams)
     }
     CGuiHeroTeamModel::purgeShared();
     m_nCurrentBookMark = 0;
-    CGuiTeamModel::purgeShared();
+    initBookMarkWithTeamBeginIndex(0);
     changeBookMarkForTeamNumIndex(0);
+}
+
+void CGuiInstanceTeam::initBookMarkWithTeamBeginIndex(int nBegin)
+{
+    CGuiTeamModel::purgeShared();
+    const int n = CGuiTeamModel::shared()->getCardTeamNumCount();
+    for (int i = 0; i < c_nBookMarks; ++i) {
+        const std::string suffix = std::to_string(i + 1);
+        if (KelvoUI::CUINode* pMark = getUINodeByName(("UISpriteButton_BookMark" + suffix).c_str()))
+            pMark->setVisible(nBegin + i < n);
+        if (KelvoUI::CUINode_Texture* pBg = getUINodeAs<KelvoUI::CUINode_Texture>(("UITexture_SelectedBookMark" + suffix).c_str())) {
+            pBg->setVisible(nBegin + i < n);
+            pBg->setTexture(nBegin + i == m_nCurrentBookMark ? "Lable_Vertical_Selected.png" : "Lable_Vertical_Normal.png");
+        }
+    }
+    KelvoUI::CUINode* pLock = getUINodeByName("UISpriteButton_BookMark_Lock");
+    KelvoUI::CUINode* pLockBg = getUINodeByName("UITexture_SelectedBookMark_Lock");
+    if (n > c_nBookMarks - 1) {
+        if (pLock) pLock->setVisible(false);
+        if (pLockBg) pLockBg->setVisible(false);
+    } else {
+        KelvoUI::CUINode* pAt = getUINodeByName(("UISpriteButton_BookMark" + std::to_string(n + 1)).c_str());
+        for (KelvoUI::CUINode* pNode : {pLock, pLockBg}) {
+            if (!pNode) continue;
+            pNode->setVisible(true);
+            if (pAt) pNode->setPositionX(pAt->getPositionX());
+        }
+    }
+    SetAddorLockSymbol(n);
+}
+
+void CGuiInstanceTeam::SetAddorLockSymbol(int nTeams)
+{
+    const SC_UserInfo* pUser = CUserInfo::shared()->m_pUserInfo.get();
+    const SC_LevelDefinition* pLevel = pUser ? CDefinitionData::shared()->getSCLevelDefinitionByLevel(pUser->m_nLevel) : nullptr;
+    if (!pLevel) return;
+    m_bAddAllowed = nTeams < pLevel->NumOfTeam;
+    if (KelvoUI::CUINode* pAdd = getUINodeByName("UITexture_BookMark_Add_Text")) pAdd->setVisible(m_bAddAllowed);
+    if (KelvoUI::CUINode* pLockText = getUINodeByName("UITexture_BookMark_Lock_Text")) pLockText->setVisible(!m_bAddAllowed);
+}
+
+void CGuiInstanceTeam::handleUISpriteButton_BookMark_Array(int k)
+{
+    CUIWindowHold hold(this);
+    playSoundEffect(SEI_BtnCommon01);
+    CGuiHeroTeamModel::purgeShared();
+    if (k < 0 || k >= c_nBookMarks) return;
+    m_nCurrentBookMark = k;
+    if (KelvoUI::CUINode_Texture* pBg = getUINodeAs<KelvoUI::CUINode_Texture>("UITexture_SelectedBookMark_Lock"))
+        pBg->setTexture("Lable_Vertical_Normal.png");
+    initBookMarkWithTeamBeginIndex(0);
+    changeBookMarkForTeamNumIndex(m_nCurrentBookMark);
+}
+
+void CGuiInstanceTeam::handle_UISpriteButton_BookMark_Lock_Or_Add()
+{
+    CUIWindowHold hold(this);
+    playSoundEffect(SEI_BtnCommon01);
+    if (m_bAddAllowed)
+        pushUIWnd(E_UIWND_TeamInstanceBuyTeam);
+    else
+        popLockPrompt();
+}
+
+void CGuiInstanceTeam::popLockPrompt()
+{
+    const SC_UserInfo* pUser = CUserInfo::shared()->m_pUserInfo.get();
+    CDefinitionData* pDef = CDefinitionData::shared();
+    const SC_LevelDefinition* pLevel = pUser ? pDef->getSCLevelDefinitionByLevel(pUser->m_nLevel) : nullptr;
+    if (!pLevel) return;
+    const int nTeams = pLevel->NumOfTeam;
+    int nNext = pUser->m_nLevel + 1;
+    for (;; ++nNext) {
+        const SC_LevelDefinition* pNext = pDef->getSCLevelDefinitionByLevel(nNext);
+        if (!pNext) return;
+        if (pNext->NumOfTeam != nTeams) break;
+    }
+    if (KelvoUI::CUINode_Text* pText = getUINodeAs<KelvoUI::CUINode_Text>("UIText_Level")) pText->setText(std::to_string(nNext).c_str());
+    if (KelvoUI::CUINode_Text* pText = getUINodeAs<KelvoUI::CUINode_Text>("UIText_Team_N")) pText->setText(std::to_string(nTeams + 1).c_str());
+    KelvoUI::CUINode* pPrompt = getUINodeByName("UITextrue_Lock_team_Bg");
+    if (!pPrompt) return;
+    using namespace cocos2d;
+    pPrompt->stopAllActions();
+    pPrompt->setPositionY((640.0f - pPrompt->getContentSize().height) * 0.5f);
+    pPrompt->setVisible(true);
+    pPrompt->runAction(CCSequence::create(CCDelayTime::create(0.5f), CCMoveBy::create(0.5f, CCPoint(0, 100)), CCHide::create(), NULL));
 }
 
 void CGuiInstanceTeam::onEvent(int nEvent, cc_params*)
 {
     if (nEvent != 1) return;
-    CGuiTeamModel::purgeShared();
+    initBookMarkWithTeamBeginIndex(0);
     changeBookMarkForTeamNumIndex(m_nCurrentBookMark);
 }
 

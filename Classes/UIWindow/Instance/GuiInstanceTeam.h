@@ -36,6 +36,12 @@ public:
     void onEvent(int nEvent, cc_params* pParams) override;
 
     void onClickBtn_Close();
+    // Bookmark k (0 to 9) tapped.
+    void handleUISpriteButton_BookMark_Array(int k);
+    void handle_UISpriteButton_BookMark_Lock_Or_Add();
+    void initBookMarkWithTeamBeginIndex(int nBegin);
+    void SetAddorLockSymbol(int nTeams);
+    void popLockPrompt();
     void onClickBtn_Fight();
     void onClickBtn_Relief_Refresh();
     void handleReliefRefreshResponseData(void* pReply);
@@ -72,7 +78,13 @@ public:
     bool isReliefMode() const { return m_bReliefMode; }
 
 private:
+    template <int K>
+    void onBookMark()
+    {
+        handleUISpriteButton_BookMark_Array(K);
+    }
     void enableFight();
+    bool m_bAddAllowed = false;
 
     std::unique_ptr<st_TeamInstance_HeroTeam> m_pCardTeamCopy;
     st_TeamInstance_HeroTeam m_workingTeam;

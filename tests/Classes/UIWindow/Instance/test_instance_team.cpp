@@ -294,3 +294,58 @@ TEST_F(InstanceTeamTest, AnActivityWithoutItsLevelStartsNothing)
     d.step(1);
     EXPECT_TRUE(d.isOpen(E_UIWND_InstanceTeam));
 }
+
+TEST_F(InstanceTeamTest, BookmarksAndTheAddOrLockBookmark)
+{
+    // The sample player is level 10 here; three own teams.
+    d.player("\"Level\":10");
+    struct Case
+    {
+        int nTeamsAtTen;
+        bool bAdd;
+    };
+    for (const Case& c : std::vector<Case>{{4, true}, {3, false}}) {
+        SCOPED_TRACE(c.nTeamsAtTen);
+        d.definitions("LevelDefinition", R"([{"Level":10,"MaxLevel":60,"NumOfTeam":)" + std::to_string(c.nTeamsAtTen) +
+                                             R"(},{"Level":11,"MaxLevel":60,"NumOfTeam":3},{"Level":12,"MaxLevel":60,"NumOfTeam":5}])");
+        CGuiInstanceTeam* p = open({2, 1, 4, 0});
+        ASSERT_TRUE(p);
+        for (int i = 1; i <= 10; ++i)
+            EXPECT_EQ(i <= 3, d.shown(p, ("UISpriteButton_BookMark" + std::to_string(i)).c_str())) << i;
+        EXPECT_EQ("Lable_Vertical_Selected.png", d.image(p, "UITexture_SelectedBookMark1"));
+        EXPECT_EQ("Lable_Vertical_Normal.png", d.image(p, "UITexture_SelectedBookMark2"));
+        EXPECT_EQ(d.position(p, "UISpriteButton_BookMark4").x, d.position(p, "UISpriteButton_BookMark_Lock").x);
+        EXPECT_EQ(c.bAdd, d.shown(p, "UITexture_BookMark_Add_Text"));
+        EXPECT_EQ(!c.bAdd, d.shown(p, "UITexture_BookMark_Lock_Text"));
+        d.fire(p, "UISpriteButton_BookMark_Lock");
+        d.step(1);
+        if (c.bAdd) {
+            EXPECT_TRUE(d.isOpen(E_UIWND_TeamInstanceBuyTeam));
+            d.manager()->popUIWnd(E_UIWND_TeamInstanceBuyTeam);
+        } else {
+            // The first higher level with another count is 12; the count plus one is 4.
+            EXPECT_TRUE(d.shown(p, "UITextrue_Lock_team_Bg"));
+            EXPECT_EQ("12", d.text(p, "UIText_Level"));
+            EXPECT_EQ("4", d.text(p, "UIText_Team_N"));
+            d.step(62);
+            EXPECT_FALSE(d.shown(p, "UITextrue_Lock_team_Bg"));
+        }
+        d.manager()->popUIWnd(E_UIWND_InstanceTeam);
+        d.step(1);
+    }
+}
+
+TEST_F(InstanceTeamTest, ABookmarkTapLoadsItsTeamAndEventOneReloadsIt)
+{
+    CGuiInstanceTeam* p = open({2, 1, 4, 0});
+    ASSERT_TRUE(p);
+    d.fire(p, "UISpriteButton_BookMark2");
+    EXPECT_EQ((std::vector<std::string>{"c1", "c2", "", "c4", ""}), slots(p));
+    EXPECT_EQ("Lable_Vertical_Selected.png", d.image(p, "UITexture_SelectedBookMark2"));
+    EXPECT_EQ("Lable_Vertical_Normal.png", d.image(p, "UITexture_SelectedBookMark1"));
+    p->unSelectMemberWithStrTNUserHeroCardsID((ETeamInstance_Member)0);
+    EXPECT_EQ("", p->slotId(0));
+    p->onEvent(1, nullptr);
+    EXPECT_EQ((std::vector<std::string>{"c1", "c2", "", "c4", ""}), slots(p));
+    EXPECT_EQ(1, p->getSelectedTeamIndex());
+}
