@@ -10,6 +10,7 @@
 #include "DataPool/CacheData/CacheData.h"
 #include "DataPool/InstanceData/InstanceData.h"
 #include "DataPool/InstanceSyncData/InstanceSyncData.h"
+#include "DataPool/UserData/UserData.h"
 #include "Game/CombatTeam.h"
 #include "Game/GameState_Fight.h"
 #include "Game/GameState_PlantZombie_Ver2.h"
@@ -348,4 +349,25 @@ TEST_F(InstanceTeamTest, ABookmarkTapLoadsItsTeamAndEventOneReloadsIt)
     p->onEvent(1, nullptr);
     EXPECT_EQ((std::vector<std::string>{"c1", "c2", "", "c4", ""}), slots(p));
     EXPECT_EQ(1, p->getSelectedTeamIndex());
+}
+
+TEST_F(InstanceTeamTest, TheReliefRefreshReplyReachesAnOpenWindowOnly)
+{
+    CGuiInstanceTeam* p = open({2, 1, 4, 0});
+    ASSERT_TRUE(p);
+    d.fire(p, "UIButton_Replace_Other");
+    ASSERT_TRUE(d.pump());
+    EXPECT_EQ(std::vector<std::string>{"refreshFriendCards"}, d.methods());
+    EXPECT_TRUE(p->isReliefMode());
+    EXPECT_NE(nullptr, CUserData::shared()->getSCTNFriendCard("951"));
+    EXPECT_EQ(nullptr, CUserData::shared()->getSCTNFriendCard("F1"));
+
+    // Asked again, then closed before the reply: the reply is dropped and the cards stay.
+    d.serverFixture("refreshFriendCards", R"({"code":1,"errMsg":"","info":{"TNFriendCard":[]}})");
+    d.fire(p, "UIButton_Replace_Other");
+    d.manager()->popUIWnd(E_UIWND_InstanceTeam);
+    ASSERT_TRUE(d.pump());
+    EXPECT_FALSE(d.isOpen(E_UIWND_InstanceTeam));
+    EXPECT_EQ(2u, d.methods().size());
+    EXPECT_NE(nullptr, CUserData::shared()->getSCTNFriendCard("951"));
 }
