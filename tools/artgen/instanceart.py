@@ -1,4 +1,4 @@
-"""Placeholder images of the dungeon world map: the chapter backdrop, scene buildings (bright
+"""Placeholder images of the dungeon world map: the window's backdrop, the chapter image, scene buildings (bright
 and grey), the pressed-building highlight, the earned star, the three star-box looks, the
 avatar frame and the pickup badge."""
 from raster import Canvas
@@ -51,7 +51,10 @@ def images():
     head.ellipse(24, 38, 14, 8, (120, 150, 200, 255))
     badge = Canvas(16, 16)
     badge.circle(8, 8, 7, (230, 40, 40, 255))
+    backdrop = Canvas(32, 32)
+    backdrop.rounded(0, 0, 32, 32, 0, (40, 62, 70, 255))
     return [
+        ("InsMapBackdrop.png", backdrop),
         ("InsMapDefault.png", chapter((120, 160, 110))),
         ("InsMapMeadow.png", chapter((140, 180, 90))),
         ("InsMapFen.png", chapter((90, 130, 120))),

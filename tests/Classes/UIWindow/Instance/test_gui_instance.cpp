@@ -33,14 +33,22 @@ using cocos2d::CCPoint;
 namespace {
 
 // The opening lists a spy received, each as "a,b,c".
+std::string intsOf(const cc_params& list)
+{
+    cc_params copy = list;
+    std::string text;
+    for (std::size_t i = 1; i <= copy.size(); ++i) text += (i > 1 ? "," : "") + std::to_string(copy.get_param(i)->getInt());
+    return text;
+}
+
+// The integer arguments of each opening of a stand-in window; for a window that is real by now
+// (the stage window, the pick-up tip), those of its records on the stack.
 std::vector<std::string> opened(E_UIWindowId eId)
 {
     std::vector<std::string> out;
-    for (const cc_params& list : WindowDriver::spy(eId).vecInitParams) {
-        cc_params copy = list;
-        std::string text;
-        for (std::size_t i = 1; i <= copy.size(); ++i) text += (i > 1 ? "," : "") + std::to_string(copy.get_param(i)->getInt());
-        out.push_back(text);
+    for (const cc_params& list : WindowDriver::spy(eId).vecInitParams) out.push_back(intsOf(list));
+    for (const auto& pRecord : CUIWindowManager::shared()->getUIWndStack()) {
+        if (pRecord->eId == eId && pRecord->pArgs) out.push_back(intsOf(*pRecord->pArgs));
     }
     return out;
 }

@@ -499,3 +499,45 @@ TEST_F(HubTest, AMissingWidgetIsLoggedAndTheRestWorks)
     d.tap(pHub, "Button_Hero");
     EXPECT_TRUE(d.isOpen(E_UIWND_HeroCollege));
 }
+
+TEST_F(HubTest, BadgeEventsAskTheirDataAgain)
+{
+    // Noon of the first day of the month: the game day began at 05:00.
+    d.setClock(cocos2d::testkit::Harness::kDefaultClock + 12 * 3600);
+    d.player();
+    d.definitions("DailyActivityDefinition",
+                  "[{\"DailyActivityDefinitionID\":1,\"ActivityType\":5,\"FinishTimes\":3,\"UserLowerLevel\":1,"
+                  "\"UserUpperLevel\":99}]");
+    CGuiMainScene_V2* pHub = openHub();
+    struct Case
+    {
+        const char* name;
+        const char* records;  // a "UserData" object, or null for none
+        int event;
+        const char* badge;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"no sign-in this month", nullptr, 8, "Textrue_SignIn_Flag", true},
+        {"signed in this game day",
+         "{\"TNUserLoginBonus\":[{\"TNUserLoginBonusID\":\"b1\",\"CurrentYearAndMonth\":\"1\",\"PickupAmount\":1,"
+         "\"LastPickupTime\":\"2026-01-01 06:00:00\"}]}",
+         8, "Textrue_SignIn_Flag", false},
+        {"activity below its target", nullptr, 7, "Textrue_Everyday_Flag", false},
+        {"activity at its target",
+         "{\"TNDailyRewardRec\":[{\"TNDailyRewardRecID\":\"d1\",\"DailyActivityDefinitionID\":1,\"ActivityType\":5,"
+         "\"ActivityAmount\":3,\"ActivityTime\":\"2026-01-01 08:00:00\",\"PickupTime\":\"\"}]}",
+         7, "Textrue_Everyday_Flag", true},
+        {"reward already picked up",
+         "{\"TNDailyRewardRec\":[{\"TNDailyRewardRecID\":\"d1\",\"DailyActivityDefinitionID\":1,\"ActivityType\":5,"
+         "\"ActivityAmount\":3,\"ActivityTime\":\"2026-01-01 08:00:00\",\"PickupTime\":\"2026-01-01 09:00:00\"}]}",
+         7, "Textrue_Everyday_Flag", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.records) d.userRecords(c.records);
+        d.manager()->postEvent(E_UIWND_MainScene_V2, c.event);
+        d.step(1);
+        EXPECT_EQ(c.shown, d.shown(pHub, c.badge));
+    }
+}
