@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "GameState/GameStateManager.h"
+#include "UIWindow/UIWindowManager.h"
 #include "UIWindow/Lottery/GuiLotteryEntryData.h"
 #include "local/KVFileAccess.h"
 #include "sqlite/KVSqliteMgr.h"
@@ -50,7 +51,8 @@ ResultWindowTest::ResultWindowTest()
 
 ResultWindowTest::~ResultWindowTest()
 {
-    for (auto& entry : m_watched) ns_StandIn::record(entry).onEventHook = nullptr;
+    CUIWindowManager::setEventTapForTest(nullptr);
+    s_pWatching = nullptr;
     m_pDriver.reset();
     KelvoDB::CKVSqliteMgr::purgeShared();
     CInstanceSyncData::purgeShared();
@@ -117,15 +119,22 @@ bool ResultWindowTest::latestActRecord(SC_ActInsSync_FightRecord& record)
            pool()->parseJson_fromJsonFile_ActIns(strText.c_str(), record);
 }
 
+ResultWindowTest* ResultWindowTest::s_pWatching = nullptr;
+
 void ResultWindowTest::watchWindows(const std::vector<E_UIWindowId>& ids)
 {
+    // Events are tapped as the manager delivers them, so the real hub, map and stage windows
+    // are seen as the stand-ins are.
     for (E_UIWindowId eId : ids) {
         d().fetch(eId);
         m_watched.push_back(eId);
-        ns_StandIn::record(eId).onEventHook = [this, eId](int nEvent) {
-            m_events.push_back(std::to_string((int)eId) + ":" + std::to_string(nEvent));
-        };
     }
+    s_pWatching = this;
+    CUIWindowManager::setEventTapForTest([](E_UIWindowId eId, int nEvent) {
+        if (!s_pWatching) return;
+        for (E_UIWindowId watched : s_pWatching->m_watched)
+            if (watched == eId) s_pWatching->m_events.push_back(std::to_string((int)eId) + ":" + std::to_string(nEvent));
+    });
 }
 
 int ResultWindowTest::syncRequests()

@@ -51,6 +51,7 @@ protected:
 private:
     std::unique_ptr<windowkit::WindowDriver> m_pDriver;
     std::vector<E_UIWindowId> m_watched;
+    static ResultWindowTest* s_pWatching;
 };
 
 }  // namespace resultwindow

@@ -39,7 +39,7 @@ TEST_F(LostWindow, ALostStageMarksItsRecordAndSyncs)
     pWindow->setParamNeeded_Instance(1, 1, kScene, 1);
     d().step(1);
     // The hub answers its event 1 by refreshing the instance map's stamina (event 0 to 24).
-    EXPECT_EQ((std::vector<std::string>{"24:3", "26:0", "24:0"}), m_events);
+    EXPECT_EQ((std::vector<std::string>{"24:3", "26:0", "17:1", "24:0"}), m_events);
 
     SC_InstanceSync_FightRecord record;
     ASSERT_TRUE(latestInstanceRecord(record));

@@ -108,7 +108,7 @@ TEST_F(WonWindow, AWonStageCompletesItsRecord)
         EXPECT_EQ("Lv.12", WindowDriver::text(pWindow, "Text_Level"));
         d().step(1);
         // The hub answers its event 1 by refreshing the instance map's stamina (event 0 to 24).
-        EXPECT_EQ((std::vector<std::string>{"24:3", "26:0", "24:0"}), m_events);
+        EXPECT_EQ((std::vector<std::string>{"24:3", "26:0", "17:1", "24:0"}), m_events);
         ASSERT_TRUE(d().pump());
         EXPECT_EQ(nSyncs + 1, syncRequests());
     }
