@@ -1,5 +1,6 @@
 #include "result_window_test.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -127,7 +128,7 @@ void ResultWindowTest::watchWindows(const std::vector<E_UIWindowId>& ids)
     // are seen as the stand-ins are.
     for (E_UIWindowId eId : ids) {
         d().fetch(eId);
-        m_watched.push_back(eId);
+        if (std::find(m_watched.begin(), m_watched.end(), eId) == m_watched.end()) m_watched.push_back(eId);
     }
     s_pWatching = this;
     CUIWindowManager::setEventTapForTest([](E_UIWindowId eId, int nEvent) {
