@@ -75,6 +75,14 @@ public:
     const std::string& slotId(int s) const { return m_strSlotIds[s]; }
     bool slotIsRelief(int s) const { return m_bFriendMarkers[s]; }
     int getSelectedTeamIndex() const { return m_nSelectedTeamIndex; }
+    // The four opening parameters as read: "type,map,scene,index" or "3,difficulty,week,kind".
+    std::string paramsText() const
+    {
+        return m_nInstanceType == 3 ? "3," + std::to_string(m_nActDiffDefinitionID) + "," + std::to_string(m_nWhichWeek) + "," +
+                                          std::to_string(m_nStageType)
+                                    : std::to_string(m_nInstanceType) + "," + std::to_string(m_nTNWorldMapID) + "," +
+                                          std::to_string(m_nTNInstanceSceneID) + "," + std::to_string(m_nStageIndex);
+    }
     bool isReliefMode() const { return m_bReliefMode; }
 
 private:
