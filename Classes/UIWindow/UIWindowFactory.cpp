@@ -17,6 +17,7 @@
 #include "UIWindow/Common/GuiNetworking.h"
 #include "UIWindow/Common/GuiUIHandlePrompt.h"
 #include "UIWindow/Instance/GuiInstance.h"
+#include "UIWindow/Instance/GuiInstanceTeam.h"
 #include "UIWindow/Instance/GuiInstancePickupAwardTip.h"
 #include "UIWindow/Instance/GuiInstanceStage.h"
 #include "UIWindow/Login/GuiLogin.h"

@@ -312,7 +312,8 @@ def images():
 
 def write_images(out):
     import instanceart
-    made = images() + instanceart.images()
+    import teamart
+    made = images() + instanceart.images() + teamart.images()
     for name, img in made:
         # The logo shows before the resource folders are searched, so the launch images sit at the
         # top of the resource folder, as a phone's launch images sit at the top of its bundle.

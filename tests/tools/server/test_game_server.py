@@ -534,6 +534,20 @@ class ServerTest(unittest.TestCase):
         for param in bad:
             self.assertEqual(self.post(single(param, method='syncUserInstancePassedAwardData'))['code'], -1, param)
 
+    def test_relief_refresh_checks_the_user_and_serves_refusals_as_they_stand(self):
+        reply = self.post(single('{"TNUserID":"7"}', method='refreshFriendCards'))
+        self.assertEqual(reply['code'], 1, reply['errMsg'])
+        self.assertEqual([c['FriendName'] for c in reply['info']['TNFriendCard']], ["O'Neil", 'Marek'])
+        for param in ('{"TNUserID":7}', '{"TNUserID":"8"}', '{}', '[]'):
+            self.assertEqual(self.post(single(param, method='refreshFriendCards'))['code'], -1, param)
+        # Refusals and malformed codes are served as they stand, whoever asks.
+        variants = os.path.join(DATA, 'variants')
+        for name, code in (('relief-refused', 0), ('relief-code-text', '1')):
+            self.assertEqual(self.control('data', dir=os.path.join(variants, name))[0], 200)
+            self.assertEqual(self.post(single('{"TNUserID":"8"}', method='refreshFriendCards'))['code'], code, name)
+        self.assertEqual(self.control('data', dir=os.path.join(variants, 'relief-empty'))[0], 200)
+        self.assertEqual(self.post(single('{"TNUserID":"7"}', method='refreshFriendCards'))['info'], {'TNFriendCard': []})
+
     def test_card_team_methods_check_their_members(self):
         good = [('createCardTeam', '{"TeamNum":2,"HeroCards":[{"TNUserHeroCardsID":"h1","Position":1}],"TNUserID":"7"}'),
                 ('createCardTeam', '{"TNUserID":"7"}'),

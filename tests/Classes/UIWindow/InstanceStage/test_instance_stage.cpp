@@ -12,6 +12,7 @@
 #include "DataPool/InstanceSyncData/InstanceSyncData.h"
 #include "DataPool/UserData/UserData.h"
 #include "UIWindow/Instance/GuiInstanceStage.h"
+#include "UIWindow/Instance/GuiInstanceTeam.h"
 #include "WindowDriver.h"
 #include "base_inc/KVDBDefine.h"
 #include "base_inc/KVDBConfig.h"
@@ -205,7 +206,6 @@ TEST_F(InstanceStageTest, AttackGate)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WindowDriver::spy(E_UIWND_InstanceTeam) = SC_StandInRecord();
         CUserData::shared()->clearTmpRecSCTNInstanceRecord();
         pendingRecords(c.nPending);
         d.setNetwork(c.nNetwork);
@@ -220,15 +220,12 @@ TEST_F(InstanceStageTest, AttackGate)
         if (c.nBoxKind) EXPECT_EQ(std::make_pair(c.nBoxKind, std::string(c.boxText)), std::make_pair(nKind, text));
         const std::vector<windowkit::Prompt> prompts = d.prompts();
         EXPECT_EQ(c.prompt, prompts.empty() ? std::string() : prompts.back().text);
-        const SC_StandInRecord& team = WindowDriver::spy(E_UIWND_InstanceTeam);
-        EXPECT_EQ(c.bOpensTeam ? 1u : 0u, team.vecInitParams.size());
-        if (c.bOpensTeam && !team.vecInitParams.empty()) {
-            cc_params params = team.vecInitParams[0];
-            ASSERT_EQ(4u, params.size());
-            EXPECT_EQ("1,1,901,0", std::to_string(params.get_param(1)->getInt()) + "," +
-                                       std::to_string(params.get_param(2)->getInt()) + "," +
-                                       std::to_string(params.get_param(3)->getInt()) + "," +
-                                       std::to_string(params.get_param(4)->getInt()));
+        // Window 27 is real: it is open with the stage's four parameters.
+        EXPECT_EQ(c.bOpensTeam, d.isOpen(E_UIWND_InstanceTeam));
+        if (c.bOpensTeam) {
+            auto* pTeam = dynamic_cast<CGuiInstanceTeam*>(d.held(E_UIWND_InstanceTeam));
+            ASSERT_NE(nullptr, pTeam);
+            EXPECT_EQ("1,1,901,0", pTeam->paramsText());
         }
         d.manager()->popUIWnd(E_UIWND_DialogConfirm);
         d.manager()->popUIWnd(E_UIWND_InstanceTeam);

@@ -1,0 +1,88 @@
+#include "UIWindow/Instance/GuiInsReliefRefreshData.h"
+
+#include <memory>
+#include <rapidjson/document.h>
+
+#include "DataPool/UserData/UserData.h"
+#include "DataPool/UserData/UserDataTbl.h"
+#include "DataPool/UserInfo/UserInfo.h"
+#include "Liveness/PurgeRegistry.h"
+#include "Network/NetDefine.h"
+#include "Network/NetLocalPool.h"
+#include "Network/NetMethod.h"
+#include "UIWindow/TeamInstance/GuiHeroTeamModel.h"
+#include "base/CCConsole.h"
+#include "modules/json/KVJsonEngine.h"
+
+using KelvoHelper::KVJsonEngine;
+
+CGUIInsReliefRefreshData* CGUIInsReliefRefreshData::s_pShared = nullptr;
+
+CGUIInsReliefRefreshData* CGUIInsReliefRefreshData::shared()
+{
+    if (!s_pShared) {
+        s_pShared = new CGUIInsReliefRefreshData();
+        ns_PurgeRegistry::registerPurge("CGUIInsReliefRefreshData", &CGUIInsReliefRefreshData::purgeShared);
+    }
+    return s_pShared;
+}
+
+void CGUIInsReliefRefreshData::purgeShared()
+{
+    if (!s_pShared) return;
+    CGUIInsReliefRefreshData* pOld = s_pShared;
+    s_pShared = nullptr;
+    pOld->release();
+}
+
+std::string CGUIInsReliefRefreshData::getInsReliefRefreshPostData()
+{
+    if (!CUserInfo::shared()->m_pUserInfo) {
+        cocos2d::CCLog("CGUIInsReliefRefreshData::getInsReliefRefreshPostData: no player record");
+        return std::string();
+    }
+    CNetLocalPool pool;
+    KVJsonEngine* pEngine = KVJsonEngine::create();
+    if (!pEngine) return std::string();
+    std::unique_ptr<rapidjson::Value> param = KVJsonEngine::createEmptyObject();
+    pEngine->addMember("TNUserID", CUserInfo::shared()->m_strTNUserID.c_str(), *param);
+    SC_HttpPostDataStructure data("refreshFriendCards", pEngine->getJsonNodeString(*param), "doService");
+    return CNetMethod::getHttpPostData(data);
+}
+
+int CGUIInsReliefRefreshData::parseServerReturnInsReliefRefreshData(void* pReply)
+{
+    const char* szReply = static_cast<const char*>(pReply);
+    if (!szReply || !szReply[0]) return 0;
+    CNetLocalPool pool;
+    KVJsonEngine* pEngine = KVJsonEngine::create(szReply);
+    if (!pEngine) return 0;
+    const rapidjson::Value& code = CNetMethod::getJsonValue_code(pEngine);
+    if (!code.IsInt()) return 0;
+    if (code.GetInt() != 1) {
+        const rapidjson::Value& errMsg = CNetMethod::getJsonValue_errMsg(pEngine);
+        cocos2d::CCLog("Error UIWindow!!!(%s)", errMsg.IsString() ? errMsg.GetString() : "");
+        return 0;
+    }
+    CGuiHeroTeamModel::purgeShared();
+    const rapidjson::Value& info = CNetMethod::getJsonValue_info(pEngine);
+    // Without the array the reply says nothing about the friend cards: wiping them would leave
+    // the player no relief heroes until the next good refresh.
+    if (!info.IsObject() || !info.HasMember("TNFriendCard") || !info["TNFriendCard"].IsArray()) {
+        cocos2d::CCLog("CGUIInsReliefRefreshData::parseServerReturnInsReliefRefreshData: no friend-card array, cards kept");
+        return 1;
+    }
+    CUserData* pUserData = CUserData::shared();
+    if (!pUserData->clearRecTNFriendCard()) {
+        cocos2d::CCLog("CGUIInsReliefRefreshData::parseServerReturnInsReliefRefreshData: friend cards not cleared");
+        return 0;
+    }
+    for (const rapidjson::Value& element : info["TNFriendCard"].GetArray()) {
+        if (!element.IsObject()) continue;
+        SC_TNFriendCard card;
+        if (!CUserDataTbl::parseJsonValue(pEngine, element, &card) || !pUserData->updateRecTNFriendCard(&card)) {
+            cocos2d::CCLog("CGUIInsReliefRefreshData::parseServerReturnInsReliefRefreshData: a friend card not stored");
+        }
+    }
+    return 1;
+}

@@ -1,0 +1,32 @@
+#ifndef __GUI_INS_RELIEF_REFRESH_DATA_H__
+#define __GUI_INS_RELIEF_REFRESH_DATA_H__
+
+#include <string>
+
+#include "base/CCObject.h"
+
+// The "refreshFriendCards" request of the team selection window: a new whole set of friends'
+// heroes the player may borrow. Carries no state, so a purge between request and reply is
+// harmless (the reply handler asks shared() again).
+class CGUIInsReliefRefreshData : public cocos2d::CCObject
+{
+public:
+    static CGUIInsReliefRefreshData* shared();
+    static void purgeShared();
+
+    // The signed body; empty without a player record.
+    std::string getInsReliefRefreshPostData();
+
+    // 1 when a code-1 reply was applied: the hero list model is dropped and the friend cards
+    // are replaced by the reply's objects (non-objects skipped). A success without a
+    // "TNFriendCard" array keeps the cards there are. 0 for anything else, nothing changed.
+    int parseServerReturnInsReliefRefreshData(void* pReply);
+
+private:
+    CGUIInsReliefRefreshData() = default;
+    ~CGUIInsReliefRefreshData() override = default;
+
+    static CGUIInsReliefRefreshData* s_pShared;
+};
+
+#endif

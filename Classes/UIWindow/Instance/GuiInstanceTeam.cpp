@@ -1,0 +1,587 @@
+#include "UIWindow/Instance/GuiInstanceTeam.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "DataPool/DefinitionData/DefinitionData.h"
+#include "DataPool/InstanceData/InstanceData.h"
+#include "DataPool/InstanceSyncData/InstanceSyncData.h"
+#include "DataPool/UserData/UserData.h"
+#include "Game/CombatTeam.h"
+#include "Game/GameState_Fight.h"
+#include "Game/GameState_PlantZombie_Ver2.h"
+#include "GameState/GameStateManager.h"
+#include "Network/HttpEngine.h"
+#include "PlatformHelper/PlatformHelper.h"
+#include "Table/TablePool.h"
+#include "UIWindow/Instance/GuiInsReliefRefreshData.h"
+#include "UIWindow/Instance/GuiInstanceHelper.h"
+#include "UIWindow/TeamInstance/GuiHeroTeamModel.h"
+#include "UIWindow/TeamInstance/GuiTeamJsonData.h"
+#include "UIWindow/TeamInstance/GuiTeamModel.h"
+#include "UIWindow/cc_params.h"
+#include "DataPool/UserInfo/UserInfo.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "base/CCConsole.h"
+#include "modules/time/KVTime.h"
+#include "modules/UIWidget/UINode.h"
+#include "modules/UIWidget/UINode_Text.h"
+#include "modules/UIWidget/UINode_Texture.h"
+
+using namespace ns_GuiInstanceTeam;
+using cocos2d::CCLog;
+
+namespace {
+// Percent bonuses of a team's equipment, applied in single precision and cut toward zero.
+int scaled(int nStat, float fBonus) { return static_cast<int>(static_cast<float>(nStat) * (100.0f + fBonus) / 100.0f); }
+}  // namespace
+
+CGuiInstanceTeam::CGuiInstanceTeam() = default;
+CGuiInstanceTeam::~CGuiInstanceTeam() = default;
+
+int CGuiInstanceTeam::onRegister()
+{
+    bindButton("UIButton_Close", callfunc_selector(CGuiInstanceTeam::onClickBtn_Close));
+    bindButton("UIButton_Fight", callfunc_selector(CGuiInstanceTeam::onClickBtn_Fight));
+    bindButton("UIButton_Replace_Other", callfunc_selector(CGuiInstanceTeam::onClickBtn_Relief_Refresh));
+    if (KelvoUI::CUINode* pRefresh = getUINodeByName("UIButton_Replace_Other")) pRefresh->setVisible(false);
+    if (KelvoUI::CUINode* pPrompt = getUINodeByName("UITextrue_Lock_team_Bg")) pPrompt->setVisible(false);
+    const cocos2d::SEL_CallFunc marks[c_nBookMarks] = {
+        callfunc_selector(CGuiInstanceTeam::onBookMark<0>), callfunc_selector(CGuiInstanceTeam::onBookMark<1>),
+        callfunc_selector(CGuiInstanceTeam::onBookMark<2>), callfunc_selector(CGuiInstanceTeam::onBookMark<3>),
+        callfunc_selector(CGuiInstanceTeam::onBookMark<4>), callfunc_selector(CGuiInstanceTeam::onBookMark<5>),
+        callfunc_selector(CGuiInstanceTeam::onBookMark<6>), callfunc_selector(CGuiInstanceTeam::onBookMark<7>),
+        callfunc_selector(CGuiInstanceTeam::onBookMark<8>), callfunc_selector(CGuiInstanceTeam::onBookMark<9>)};
+    for (int i = 0; i < c_nBookMarks; ++i) bindButton(("UISpriteButton_BookMark" + std::to_string(i + 1)).c_str(), marks[i]);
+    bindButton("UISpriteButton_BookMark_Lock", callfunc_selector(CGuiInstanceTeam::handle_UISpriteButton_BookMark_Lock_Or_Add));
+    return 1;
+}
+
+void CGuiInstanceTeam::onInit(cc_params* pParams)
+{
+    if (pParams && pParams->size() == 4) {
+        int v[4];
+        for (int i = 0; i < 4; ++i) v[i] = pParams->get_param(i + 1)->getInt();
+        m_nInstanceType = v[0];
+        if (m_nInstanceType == 3) {
+            m_nActDiffDefinitionID = v[1];
+            m_nWhichWeek = v[2];
+            m_nStageType = v[3];
+        } else {
+            m_nTNWorldMapID = v[1];
+            m_nTNInstanceSceneID = v[2];
+            m_nStageIndex = v[3];
+            SC_InstanceItem* pItem = CInstanceData::shared()->getSCInstanceItem(m_nTNInstanceSceneID);
+            if (pItem && m_nStageIndex >= 0 && m_nStageIndex < (int)pItem->vecCInstanceStage.size()) {
+                CInstanceStage* pStage = pItem->vecCInstanceStage[m_nStageIndex];
+                if (pStage && pStage->pSCTNInstance) {
+                    m_nStageType = pStage->nStageType;
+                    m_strTNInstanceID = pStage->pSCTNInstance->TNInstanceID;
+                }
+            }
+        }
+    } else {
+        CCLog("CGuiInstanceTeam::onInit: four parameters expected");
+    }
+    CGuiHeroTeamModel::purgeShared();
+    m_nCurrentBookMark = 0;
+    initBookMarkWithTeamBeginIndex(0);
+    changeBookMarkForTeamNumIndex(0);
+}
+
+void CGuiInstanceTeam::initBookMarkWithTeamBeginIndex(int nBegin)
+{
+    CGuiTeamModel::purgeShared();
+    const int n = CGuiTeamModel::shared()->getCardTeamNumCount();
+    for (int i = 0; i < c_nBookMarks; ++i) {
+        const std::string suffix = std::to_string(i + 1);
+        if (KelvoUI::CUINode* pMark = getUINodeByName(("UISpriteButton_BookMark" + suffix).c_str()))
+            pMark->setVisible(nBegin + i < n);
+        if (KelvoUI::CUINode_Texture* pBg = getUINodeAs<KelvoUI::CUINode_Texture>(("UITexture_SelectedBookMark" + suffix).c_str())) {
+            pBg->setVisible(nBegin + i < n);
+            pBg->setTexture(nBegin + i == m_nCurrentBookMark ? "Lable_Vertical_Selected.png" : "Lable_Vertical_Normal.png");
+        }
+    }
+    KelvoUI::CUINode* pLock = getUINodeByName("UISpriteButton_BookMark_Lock");
+    KelvoUI::CUINode* pLockBg = getUINodeByName("UITexture_SelectedBookMark_Lock");
+    if (n > c_nBookMarks - 1) {
+        if (pLock) pLock->setVisible(false);
+        if (pLockBg) pLockBg->setVisible(false);
+    } else {
+        KelvoUI::CUINode* pAt = getUINodeByName(("UISpriteButton_BookMark" + std::to_string(n + 1)).c_str());
+        for (KelvoUI::CUINode* pNode : {pLock, pLockBg}) {
+            if (!pNode) continue;
+            pNode->setVisible(true);
+            if (pAt) pNode->setPositionX(pAt->getPositionX());
+        }
+    }
+    SetAddorLockSymbol(n);
+}
+
+void CGuiInstanceTeam::SetAddorLockSymbol(int nTeams)
+{
+    const SC_UserInfo* pUser = CUserInfo::shared()->m_pUserInfo.get();
+    const SC_LevelDefinition* pLevel = pUser ? CDefinitionData::shared()->getSCLevelDefinitionByLevel(pUser->m_nLevel) : nullptr;
+    if (!pLevel) return;
+    m_bAddAllowed = nTeams < pLevel->NumOfTeam;
+    if (KelvoUI::CUINode* pAdd = getUINodeByName("UITexture_BookMark_Add_Text")) pAdd->setVisible(m_bAddAllowed);
+    if (KelvoUI::CUINode* pLockText = getUINodeByName("UITexture_BookMark_Lock_Text")) pLockText->setVisible(!m_bAddAllowed);
+}
+
+void CGuiInstanceTeam::handleUISpriteButton_BookMark_Array(int k)
+{
+    CUIWindowHold hold(this);
+    playSoundEffect(SEI_BtnCommon01);
+    CGuiHeroTeamModel::purgeShared();
+    if (k < 0 || k >= c_nBookMarks) return;
+    m_nCurrentBookMark = k;
+    if (KelvoUI::CUINode_Texture* pBg = getUINodeAs<KelvoUI::CUINode_Texture>("UITexture_SelectedBookMark_Lock"))
+        pBg->setTexture("Lable_Vertical_Normal.png");
+    initBookMarkWithTeamBeginIndex(0);
+    changeBookMarkForTeamNumIndex(m_nCurrentBookMark);
+}
+
+void CGuiInstanceTeam::handle_UISpriteButton_BookMark_Lock_Or_Add()
+{
+    CUIWindowHold hold(this);
+    playSoundEffect(SEI_BtnCommon01);
+    if (m_bAddAllowed)
+        pushUIWnd(E_UIWND_TeamInstanceBuyTeam);
+    else
+        popLockPrompt();
+}
+
+void CGuiInstanceTeam::popLockPrompt()
+{
+    const SC_UserInfo* pUser = CUserInfo::shared()->m_pUserInfo.get();
+    CDefinitionData* pDef = CDefinitionData::shared();
+    const SC_LevelDefinition* pLevel = pUser ? pDef->getSCLevelDefinitionByLevel(pUser->m_nLevel) : nullptr;
+    if (!pLevel) return;
+    const int nTeams = pLevel->NumOfTeam;
+    int nNext = pUser->m_nLevel + 1;
+    for (;; ++nNext) {
+        const SC_LevelDefinition* pNext = pDef->getSCLevelDefinitionByLevel(nNext);
+        if (!pNext) return;
+        if (pNext->NumOfTeam != nTeams) break;
+    }
+    if (KelvoUI::CUINode_Text* pText = getUINodeAs<KelvoUI::CUINode_Text>("UIText_Level")) pText->setText(std::to_string(nNext).c_str());
+    if (KelvoUI::CUINode_Text* pText = getUINodeAs<KelvoUI::CUINode_Text>("UIText_Team_N")) pText->setText(std::to_string(nTeams + 1).c_str());
+    KelvoUI::CUINode* pPrompt = getUINodeByName("UITextrue_Lock_team_Bg");
+    if (!pPrompt) return;
+    using namespace cocos2d;
+    pPrompt->stopAllActions();
+    pPrompt->setPositionY((640.0f - pPrompt->getContentSize().height) * 0.5f);
+    pPrompt->setVisible(true);
+    pPrompt->runAction(CCSequence::create(CCDelayTime::create(0.5f), CCMoveBy::create(0.5f, CCPoint(0, 100)), CCHide::create(), NULL));
+}
+
+void CGuiInstanceTeam::onEvent(int nEvent, cc_params*)
+{
+    if (nEvent != 1) return;
+    initBookMarkWithTeamBeginIndex(0);
+    changeBookMarkForTeamNumIndex(m_nCurrentBookMark);
+}
+
+void CGuiInstanceTeam::onClickBtn_Close()
+{
+    CUIWindowHold hold(this);
+    playSoundEffect(SEI_BtnCommon01);
+    popUIWnd(E_UIWND_InstanceTeam);
+}
+
+void CGuiInstanceTeam::changeBookMarkForTeamNumIndex(int k)
+{
+    for (int s = 0; s < c_nSlots; ++s) {
+        m_strSlotIds[s].clear();
+        m_bFriendMarkers[s] = false;
+    }
+    CGuiTeamModel* pModel = CGuiTeamModel::shared();
+    const std::vector<int>& numbers = pModel->getCardTeamNumArray();
+    if (k >= 0 && k < (int)numbers.size()) {
+        pModel->setCurTeamFlags((ETeamInstance_TeamFlags)1);
+        pModel->setCurCardTeamForTeamNum(numbers[k]);
+    } else {
+        pModel->setCurTeamFlags((ETeamInstance_TeamFlags)0);
+        pModel->setCurCardTeamForTeamNum(-1);
+    }
+    SC_TNCardTeam* pTeam = pModel->getCurCardTeam();
+    m_pCardTeamCopy.reset();
+    if (pTeam) {
+        m_pCardTeamCopy.reset(new st_TeamInstance_HeroTeam());
+        m_pCardTeamCopy->cloneData(pTeam);
+    }
+    if (!m_pCardTeamCopy) {
+        _SetTeamSkillAndPower();
+        enableFight();
+        return;
+    }
+    m_workingTeam.cloneData(m_pCardTeamCopy.get());
+    if (k >= 0 && k < (int)numbers.size()) m_nSelectedTeamIndex = k;
+    for (int s = 0; s < c_nSlots; ++s) m_strSlotIds[s] = m_pCardTeamCopy->Members[s].SavedTNUserHeroCardsID;
+    // The label and power are worked out once the ids are in, so they match the stored line-up.
+    _SetTeamSkillAndPower();
+    enableFight();
+}
+
+void CGuiInstanceTeam::enableFight()
+{
+    bool bAny = false;
+    for (int s = 0; s < c_nSlots; ++s) bAny = bAny || !m_strSlotIds[s].empty();
+    if (KelvoUI::CUINode* pFight = getUINodeByName("UIButton_Fight")) pFight->setEnable(bAny);
+}
+
+bool CGuiInstanceTeam::selectMember(const std::string& strKey, bool bRelief)
+{
+    if (strKey.empty()) return false;
+    if (bRelief ? !CUserData::shared()->getSCTNFriendCard(strKey.c_str())
+                : !CUserData::shared()->getSCTNUserHeroCards(strKey.c_str()))
+        return false;
+    if (bRelief && _GetUsedFriendFlag()) return false;
+    for (int s = 0; s < c_nSlots; ++s)
+        if (m_strSlotIds[s] == strKey && m_bFriendMarkers[s] == bRelief) return false;
+    for (int s = 0; s < c_nSlots; ++s) {
+        if (!m_strSlotIds[s].empty()) continue;
+        m_strSlotIds[s] = strKey;
+        m_bFriendMarkers[s] = bRelief;
+        if (bRelief)
+            if (KelvoUI::CUINode* pRefresh = getUINodeByName("UIButton_Replace_Other")) pRefresh->setEnable(false);
+        _SetTeamSkillAndPower();
+        enableFight();
+        return true;
+    }
+    return false;
+}
+
+void CGuiInstanceTeam::unSelectMemberWithStrTNUserHeroCardsID(ETeamInstance_Member eSlot)
+{
+    if (!checkValidTeamInstance_Member(eSlot) || m_strSlotIds[eSlot].empty()) return;
+    m_strSlotIds[eSlot].clear();
+    if (m_bFriendMarkers[eSlot])
+        if (KelvoUI::CUINode* pRefresh = getUINodeByName("UIButton_Replace_Other")) pRefresh->setEnable(true);
+    m_bFriendMarkers[eSlot] = false;
+    _SetTeamSkillAndPower();
+    enableFight();
+}
+
+void CGuiInstanceTeam::_CalculateTeamSkillAndTeamPowerNew(int& nSkill, int& nSkillLevel, int& nPower) const
+{
+    nSkill = nSkillLevel = nPower = 0;
+    int heroNum[c_nSlots], skill[c_nSlots];
+    int nCollected = 0, nMinLevel = INT_MAX;
+    CUserData* pUser = CUserData::shared();
+    CDefinitionData* pDef = CDefinitionData::shared();
+    for (int s = 0; s < c_nSlots; ++s) {
+        if (m_strSlotIds[s].empty()) continue;
+        int nHeroID = 0, nSkillID = 0, nLevel = 0, nHeroPower = 0;
+        if (m_bFriendMarkers[s]) {
+            const SC_TNFriendCard* pCard = pUser->getSCTNFriendCard(m_strSlotIds[s].c_str());
+            if (!pCard) continue;
+            nHeroID = pCard->HeroDefinitionID, nSkillID = pCard->SkillDefinitionID, nLevel = pCard->SkillLevel;
+            nHeroPower = pCard->HeroPower;
+        } else {
+            const SC_TNUserHeroCards* pCard = pUser->getSCTNUserHeroCards(m_strSlotIds[s].c_str());
+            if (!pCard) continue;
+            nHeroID = pCard->HeroDefinitionID, nSkillID = pCard->SkillDefinitionID, nLevel = pCard->SkillLevel;
+            nHeroPower = pCard->HeroPower;
+        }
+        const SC_HeroDefinition* pHero = pDef->getSCHeroDefinitionByID(nHeroID);
+        if (!pHero) continue;
+        heroNum[nCollected] = pHero->HeroNum;
+        skill[nCollected] = nSkillID;
+        nMinLevel = std::min(nMinLevel, nLevel);
+        nPower += nHeroPower;
+        ++nCollected;
+    }
+    if (nCollected != c_nSlots) return;
+    for (const SC_TeamCombDefinition* pComb : pDef->getSCTeamCombDefinition(heroNum[0], skill[0])) {
+        if (!pComb) continue;
+        const int places[c_nSlots][2] = {{pComb->TeamMember1, pComb->Member1Skill}, {pComb->TeamMember2, pComb->Member2Skill},
+                                         {pComb->TeamMember3, pComb->Member3Skill}, {pComb->TeamMember4, pComb->Member4Skill},
+                                         {pComb->TeamMember5, pComb->Member5Skill}};
+        bool taken[c_nSlots] = {};
+        bool bAll = true;
+        for (int h = 0; h < c_nSlots && bAll; ++h) {
+            bool bFound = false;
+            for (int p = 0; p < c_nSlots && !bFound; ++p) {
+                if (taken[p] || places[p][0] != heroNum[h] || places[p][1] != skill[h]) continue;
+                taken[p] = bFound = true;
+            }
+            bAll = bFound;
+        }
+        if (!bAll) continue;
+        nSkill = pComb->SkillDefinitionID;
+        nSkillLevel = nMinLevel;
+        return;
+    }
+}
+
+void CGuiInstanceTeam::_SetTeamSkillAndPower()
+{
+    int nSkill = 0, nLevel = 0, nPower = 0;
+    _CalculateTeamSkillAndTeamPowerNew(nSkill, nLevel, nPower);
+    if (KelvoUI::CUINode_Text* pLabel = getUINodeAs<KelvoUI::CUINode_Text>("UIText_TeamSkillName")) {
+        const SC_SkillDefinition* pSkill = nSkill ? CDefinitionData::shared()->getSCSkillDefinitionByID(nSkill) : nullptr;
+        pLabel->setText(pSkill ? pSkill->SkillName.c_str() : CTablePool::shared()->getStrByKeyword("WU").c_str());
+        pLabel->setVisible(pSkill != nullptr);
+    }
+    if (KelvoUI::CUINode_Text* pPower = getUINodeAs<KelvoUI::CUINode_Text>("Text_Fight_Ability_Num"))
+        pPower->setText(std::to_string(nPower).c_str());
+}
+
+bool CGuiInstanceTeam::checkTeamModified() const
+{
+    if (!m_pCardTeamCopy) return false;
+    for (int s = 0; s < c_nSlots; ++s)
+        if (m_strSlotIds[s] != m_pCardTeamCopy->Members[s].SavedTNUserHeroCardsID) return true;
+    return false;
+}
+
+void CGuiInstanceTeam::UpdateTeamMember()
+{
+    CCLog("UpdateTeamMember");
+    if (_GetUsedFriendFlag() || !checkTeamModified()) return;
+    for (int s = 0; s < c_nSlots; ++s) m_workingTeam.Members[s].TNUserHeroCardsID = m_strSlotIds[s];
+    // The reply goes to the request singleton, which outlives this window; the battle does not
+    // wait for it.
+    CGuiTeamJsonData* pData = CGuiTeamJsonData::shared();
+    const std::string strBody = pData->getPostData(&m_workingTeam);
+    if (strBody.empty() ||
+        !CHttpEngine::onRequest(E_Url_GameServer, strBody, httpengine_selector(CGuiTeamJsonData::handleResponseDataForUpdateTeam),
+                                pData, nullptr, true))
+        CCLog("CGuiInstanceTeam::UpdateTeamMember: the changed line-up was not sent");
+}
+
+SC_TNCardTeam* CGuiInstanceTeam::_GetCardTeamSelected() const
+{
+    if (m_nSelectedTeamIndex < 0) return nullptr;
+    // The k-th own team of the model, the same team the bookmark shows, whatever its number.
+    CGuiTeamModel* pModel = CGuiTeamModel::shared();
+    const std::vector<int>& numbers = pModel->getCardTeamNumArray();
+    if (m_nSelectedTeamIndex >= (int)numbers.size()) return nullptr;
+    TNCardTeamItem* pItem = pModel->findCardTeamItemForTeamNum(numbers[m_nSelectedTeamIndex]);
+    return pItem ? pItem->pSCTNCardTeam : nullptr;
+}
+
+std::string CGuiInstanceTeam::_GetUserTeamIDSelected() const
+{
+    SC_TNCardTeam* pTeam = _GetCardTeamSelected();
+    return pTeam ? pTeam->TNCardTeamID : std::string();
+}
+
+SC_TNUserHeroCards* CGuiInstanceTeam::_GetUserHeroCards(const SC_TNCardTeam* pTeam, int nPosition)
+{
+    if (!pTeam) return nullptr;
+    for (const auto& member : pTeam->vecCardTeamMember) {
+        const SC_TNCardTeamMember& m = member;
+        if (m.Position != nPosition || m.TNUserHeroCardsID.empty()) continue;
+        if (pTeam->CardTeamFlag == 0) return CUserData::shared()->getSCTNUserHeroCards(m.TNUserHeroCardsID.c_str());
+        if (pTeam->CardTeamFlag == 1) return CUserData::shared()->getSCTNFriendHeroCards(m.TNUserHeroCardsID.c_str());
+        return nullptr;
+    }
+    return nullptr;
+}
+
+int CGuiInstanceTeam::_GetUsedFriendFlag() const
+{
+    for (int s = 0; s < c_nSlots; ++s)
+        if (m_bFriendMarkers[s] && !m_strSlotIds[s].empty()) return 1;
+    return 0;
+}
+
+namespace {
+template <typename Card>
+int assignMember(SC_CombatTeamMember& member, const Card* pCard)
+{
+    if (!pCard) return 0;
+    const SC_HeroDefinition* pHero = CDefinitionData::shared()->getSCHeroDefinitionByID(pCard->HeroDefinitionID);
+    if (!pHero) return 0;
+    member.SkillDefinitionID = pCard->SkillDefinitionID;
+    member.SkillLevel = pCard->SkillLevel;
+    member.HP = pCard->HP;
+    member.Attack = pCard->AttackPower;
+    member.Restore = pCard->RestoreHP;
+    member.Defense = pCard->DefensePower;
+    member.Porperty = pHero->Porperty;
+    member.HeroName = pHero->HeroName;
+    member.Level = pCard->CardLevel;
+    member.Stars = pCard->Stars;
+    member.HeroAnimation = pHero->HeroAnimation;
+    member.AnimationDirection = pHero->AnimationDirection;
+    member.ReleaseSkillSound = pHero->ReleaseSkillSound;
+    member.BulletFlyingTime = pHero->BulletFlyingTime;
+    member.BulletDefinitionID = pHero->BulletDefinitionID;
+    member.ShootPointX = pHero->ShootPointX;
+    member.ShootPointY = pHero->ShootPointY;
+    member.MeleeUnit = pHero->MeleeUnit;
+    member.ShrinkRatio = pHero->ShrinkRatio;
+    member.UpwardOffset = pHero->UpwardOffset;
+    return 1;
+}
+}  // namespace
+
+int CGuiInstanceTeam::_AssignSCCombatTeamMember(SC_CombatTeamMember& member, const SC_TNFriendCard* pCard)
+{
+    return assignMember(member, pCard);
+}
+
+int CGuiInstanceTeam::_AssignSCCombatTeamMember(SC_CombatTeamMember& member, const SC_TNUserHeroCards* pCard)
+{
+    return assignMember(member, pCard);
+}
+
+int CGuiInstanceTeam::_SetCombatTeamDataForNew(SC_CombatTeam* pTeam)
+{
+    if (!pTeam) return 0;
+    *pTeam = SC_CombatTeam();
+    if (SC_TNCardTeam* pCardTeam = _GetCardTeamSelected()) {
+        pTeam->TNCardTeamID = pCardTeam->TNCardTeamID;
+        pTeam->TeamNum = pCardTeam->TeamNum;
+        pTeam->Usage = pCardTeam->Usage;
+        pTeam->TeamEquipmentID = pCardTeam->TeamEquipmentID;
+    }
+    float fHP = 0, fAttack = 0, fRestore = 0, fDefense = 0;
+    if (const SC_TNUserEquipment* pEquip = CUserData::shared()->getSCTNUserEquipment(pTeam->TeamEquipmentID.c_str())) {
+        fHP = (float)pEquip->HP, fAttack = (float)pEquip->Attack, fRestore = (float)pEquip->Restore;
+        fDefense = (float)pEquip->Defense;
+        pTeam->TeamSkillBonus = (float)pEquip->Skill;
+    }
+    _CalculateTeamSkillAndTeamPowerNew(pTeam->TeamSkillDefinitionID, pTeam->TeamSkillLevel, pTeam->TeamPower);
+    for (int s = 0; s < c_nSlots; ++s) {
+        if (m_strSlotIds[s].empty()) continue;
+        SC_CombatTeamMember member;
+        member.Position = s + 1;
+        const int nDone = m_bFriendMarkers[s]
+                              ? _AssignSCCombatTeamMember(member, CUserData::shared()->getSCTNFriendCard(m_strSlotIds[s].c_str()))
+                              : _AssignSCCombatTeamMember(member, CUserData::shared()->getSCTNUserHeroCards(m_strSlotIds[s].c_str()));
+        if (!nDone) continue;
+        member.HP = scaled(member.HP, fHP);
+        member.Attack = scaled(member.Attack, fAttack);
+        member.Restore = scaled(member.Restore, fRestore);
+        member.Defense = scaled(member.Defense, fDefense);
+        pTeam->Members.push_back(member);
+    }
+    if (!pTeam->Members.empty()) return 1;
+    *pTeam = SC_CombatTeam();
+    return 0;
+}
+
+void CGuiInstanceTeam::onClickBtn_Fight()
+{
+    CUIWindowHold hold(this);
+    playSoundEffect(SEI_BtnCommon01);
+    UpdateTeamMember();
+    m_bBattleStarted = false;
+    if (m_nInstanceType == 1 || m_nInstanceType == 2)
+        _HandleFight_ComonOrElite();
+    else if (m_nInstanceType == 3)
+        _HandleFight_Acitvity();
+    else
+        return;
+    if (m_bBattleStarted) CPlatformHelper::onBegin(m_nInstanceType == 3 ? "" : m_strTNInstanceID.c_str());
+}
+
+void CGuiInstanceTeam::_HandleFight_ComonOrElite()
+{
+    SC_InstanceItem* pItem = CInstanceData::shared()->getSCInstanceItem(m_nTNInstanceSceneID);
+    if (!pItem || m_nStageIndex < 0 || m_nStageIndex >= (int)pItem->vecCInstanceStage.size()) return;
+    CInstanceStage* pStage = pItem->vecCInstanceStage[m_nStageIndex];
+    if (!pStage) return;
+    const bool bWaves = pStage->nStageType == 3;
+    if (!bWaves && pStage->nStageType != 1) return;
+    CGameState_GameBase* pState = bWaves ? static_cast<CGameState_GameBase*>(CGameState_PlantZombie_Ver2::shared())
+                                         : static_cast<CGameState_GameBase*>(CGameState_Fight::shared());
+    if (!_SetCombatTeamDataForNew(&pState->getCombatTeam())) return;
+    const bool bKindMatches = bWaves ? dynamic_cast<CAttackZQStage*>(pStage) != nullptr
+                                     : dynamic_cast<CAttackBossStage*>(pStage) != nullptr;
+    if (!bKindMatches || !pStage->pSCTNInstance) return;
+    const SC_TNInstance* pInstance = pStage->pSCTNInstance;
+    const E_GameStateType eState = bWaves ? eGameState_PlantZombie : eGameState_Fight;
+    CGameStateManager::shared()->changeToGameState(eState);
+    if (!CGameStateManager::shared()->getGameState(eState)) {
+        CCLog("CGuiInstanceTeam::_HandleFight_ComonOrElite: no battle state %d", (int)eState);
+        return;
+    }
+    int nGold = 0;
+    std::vector<SC_InstanceSync_AwardData> awards;
+    if (CInstanceData::shared()->getVecInstanceSyncAwardData(pStage, nGold, awards)) {
+        pState->setAwardGold(nGold);
+        pState->setAwardData(awards);
+    }
+    pState->setInstanceType(m_nInstanceType);
+    pState->setAwardExp(pInstance->ExpEarn);
+    if (bWaves)
+        CGameState_PlantZombie_Ver2::shared()->loadLevel(m_nTNInstanceSceneID, pInstance->InstanceNum);
+    else
+        CGameState_Fight::shared()->loadLevel(m_nTNInstanceSceneID, pInstance->InstanceNum);
+    m_bBattleStarted = true;
+    CGuiInstanceHelper::keepCurrentInstanceInfo(m_nInstanceType, m_nTNWorldMapID, m_nTNInstanceSceneID,
+                                                pInstance->TNInstanceID.c_str());
+    const std::string strTeamID = _GetUserTeamIDSelected();
+    if (!strTeamID.empty()) CGuiInstanceHelper::setCachedTNCardTeamID(bWaves ? 3 : 1, strTeamID.c_str());
+    long nNow = 0;
+    KelvoHelper::CKVTime::getLocalTime(&nNow);
+    if (!CInstanceSyncData::shared()->saveRecordBeforeBattle_Instance(pInstance->TNInstanceID.c_str(), _GetUsedFriendFlag(),
+                                                                      (int)nNow, pInstance->InitialStamina))
+        CCLog("CGuiInstanceTeam::_HandleFight_ComonOrElite: the battle record was not written");
+    popUIWnd(E_UIWND_InstanceTeam);
+}
+
+void CGuiInstanceTeam::_HandleFight_Acitvity()
+{
+    const bool bWaves = m_nStageType == 3;
+    if (!bWaves && m_nStageType != 1) return;
+    // Without the week's level the battle would start with nothing to fight.
+    const bool bLevel = bWaves
+                            ? CInstanceData::shared()->getSCActAttackMonsterDefinition(m_nActDiffDefinitionID, m_nWhichWeek) != nullptr
+                            : CInstanceData::shared()->getSCActAttackBossDefinition(m_nActDiffDefinitionID, m_nWhichWeek) != nullptr;
+    if (!bLevel) {
+        CCLog("CGuiInstanceTeam::_HandleFight_Acitvity: no activity level %d week %d", m_nActDiffDefinitionID, m_nWhichWeek);
+        return;
+    }
+    CGameState_GameBase* pState = bWaves ? static_cast<CGameState_GameBase*>(CGameState_PlantZombie_Ver2::shared())
+                                         : static_cast<CGameState_GameBase*>(CGameState_Fight::shared());
+    if (!_SetCombatTeamDataForNew(&pState->getCombatTeam())) return;
+    const E_GameStateType eState = bWaves ? eGameState_PlantZombie : eGameState_Fight;
+    CGameStateManager::shared()->changeToGameState(eState);
+    if (!CGameStateManager::shared()->getGameState(eState)) {
+        CCLog("CGuiInstanceTeam::_HandleFight_Acitvity: no battle state %d", (int)eState);
+        return;
+    }
+    int nGold = 0;
+    std::vector<SC_InstanceSync_AwardData> awards;
+    if (!bWaves && CInstanceData::shared()->getVecActBossSyncAwardData(m_nActDiffDefinitionID, m_nWhichWeek, nGold, awards)) {
+        pState->setAwardGold(nGold);
+        pState->setAwardData(awards);
+    } else if (bWaves) {
+        pState->setAwardGold(0);
+        pState->setAwardData(awards);
+    }
+    pState->setInstanceType(3);
+    pState->setAwardExp(0);
+    if (bWaves)
+        CGameState_PlantZombie_Ver2::shared()->loadSCActLevel(m_nActDiffDefinitionID, m_nWhichWeek);
+    else
+        CGameState_Fight::shared()->loadSCActLevel(m_nActDiffDefinitionID, m_nWhichWeek);
+    m_bBattleStarted = true;
+    long nNow = 0;
+    KelvoHelper::CKVTime::getLocalTime(&nNow);
+    if (!CInstanceSyncData::shared()->saveRecordBeforeBattle_ActIns(m_nActDiffDefinitionID, m_nWhichWeek, _GetUsedFriendFlag(),
+                                                                    (int)nNow))
+        CCLog("CGuiInstanceTeam::_HandleFight_Acitvity: the battle record was not written");
+    popUIWnd(E_UIWND_InstanceTeam);
+}
+
+void CGuiInstanceTeam::onClickBtn_Relief_Refresh()
+{
+    const std::string strBody = CGUIInsReliefRefreshData::shared()->getInsReliefRefreshPostData();
+    if (strBody.empty()) return;
+    CHttpEngine::onRequest(E_Url_GameServer, strBody, httpengine_selector(CGuiInstanceTeam::handleReliefRefreshResponseData),
+                           this, nullptr, true);
+}
+
+void CGuiInstanceTeam::handleReliefRefreshResponseData(void* pReply)
+{
+    if (CGUIInsReliefRefreshData::shared()->parseServerReturnInsReliefRefreshData(pReply) != 1) return;
+    m_bReliefMode = true;
+}

@@ -1,0 +1,373 @@
+// Window 27 and its battle hand-off over the window-test kit: the bookmark's team, the line-up's
+// combination skill and power, and Fight into the fight and zombie-defence states with the
+// battle team, awards, level, record, caches and analytics.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DataPool/CacheData/CacheData.h"
+#include "DataPool/InstanceData/InstanceData.h"
+#include "DataPool/InstanceSyncData/InstanceSyncData.h"
+#include "DataPool/UserData/UserData.h"
+#include "Game/CombatTeam.h"
+#include "Game/GameState_Fight.h"
+#include "Game/GameState_PlantZombie_Ver2.h"
+#include "GameState/GameStateManager.h"
+#include "UIWindow/Instance/GuiInstanceHelper.h"
+#include "UIWindow/Instance/GuiInstanceTeam.h"
+#include "UIWindow/TeamInstance/GuiTeamModel.h"
+#include "WindowDriver.h"
+#include "analytics/AnalyticsService.h"
+#include "modules/json/KVJsonEngine.h"
+
+using windowkit::WindowDriver;
+
+namespace {
+
+// Heroes 9001 to 9005 with hero numbers 1 to 5; 9006 shares number 1 with 9001.
+std::string heroes()
+{
+    std::string rows;
+    for (int i = 1; i <= 6; ++i) {
+        const int num = i == 6 ? 1 : i;
+        rows += std::string(i > 1 ? "," : "") + R"({"HeroDefinitionID":900)" + std::to_string(i) + R"(,"HeroNum":)" +
+                std::to_string(num) + R"(,"HeroName":"Hero)" + std::to_string(i) +
+                R"(","Porperty":2,"MinLevel":1,"MaxLevel":40,"BaseHP":1000,"HPStep":0,"BaseAttackPower":200,)"
+                R"("AttackPowerStep":0,"BaseRestoreHP":80,"RestoreHPStep":0,"BaseDefensePower":50,"DefensePowerStep":0,)"
+                R"("MinStars":2,"BulletFlyingTime":9,"BulletDefinitionID":2,"ShootPointX":90,"ShootPointY":70,)"
+                R"("HeroAnimation":"hero)" + std::to_string(i) + R"(","MeleeUnit":1,"ShrinkRatio":100})";
+    }
+    return "[" + rows + "]";
+}
+
+std::string card(const std::string& key, int hero, int hp, int skill, int skillLevel, int power)
+{
+    return R"({"TNUserHeroCardsID":")" + key + R"(","HeroDefinitionID":)" + std::to_string(hero) +
+           R"(,"Stars":3,"CardLevel":20,"HP":)" + std::to_string(hp) +
+           R"(,"AttackPower":300,"RestoreHP":90,"DefensePower":150,"SkillDefinitionID":)" + std::to_string(skill) +
+           R"(,"SkillLevel":)" + std::to_string(skillLevel) + R"(,"HeroPower":)" + std::to_string(power) + R"(,"Used":1})";
+}
+
+std::string team(const std::string& key, int num, const std::string& equipment, const std::vector<std::pair<std::string, int>>& members)
+{
+    std::string list;
+    for (size_t i = 0; i < members.size(); ++i)
+        list += std::string(i ? "," : "") + R"({"TNCardTeamMemberID":")" + key + std::to_string(i) + R"(","TNCardTeamID":")" +
+                key + R"(","TNUserHeroCardsID":")" + members[i].first + R"(","Position":)" + std::to_string(members[i].second) + "}";
+    return R"({"TNCardTeamID":")" + key + R"(","TeamNum":)" + std::to_string(num) +
+           R"(,"Usage":1,"TeamSkillID":0,"TeamPower":777,"TeamEquipmentID":")" + equipment + R"(","CardTeamMember":[)" + list + "]}";
+}
+
+// Own teams numbered 1, 3 and 4: bookmark k shows the k-th of them.
+std::string userData()
+{
+    return std::string(R"({"TNUserHeroCards":[)") + card("c1", 9001, 1000, 4001, 3, 100) + "," +
+           card("c2", 9002, 999, 4002, 2, 200) + "," + card("c3", 9003, 1000, 4003, 4, 300) + "," +
+           card("c4", 9004, 1000, 4004, 5, 400) + "," + card("c5", 9005, 1000, 4005, 6, 500) + "," +
+           card("c6", 9006, 1000, 4001, 1, 600) +
+           R"(],"TNUserEquipment":[{"TNUserEquipmentID":"e10","GoodsID":1,"EquipLevel":1,"UsageFlag":1,"EquipName":"Ten",)"
+           R"("TotalCredit":0,"TeamSkillID":0,"HP":10.0,"Attack":0.0,"Defense":0.0,"Restore":0.0,"Skill":0.0},)"
+           R"({"TNUserEquipmentID":"e125","GoodsID":2,"EquipLevel":1,"UsageFlag":1,"EquipName":"Twelve",)"
+           R"("TotalCredit":0,"TeamSkillID":0,"HP":12.5,"Attack":0.0,"Defense":0.0,"Restore":0.0,"Skill":0.0}],)"
+           R"("UserCardTeam":[)" +
+           team("T1", 1, "", {{"c1", 1}}) + "," + team("T3", 3, "e10", {{"c1", 1}, {"c2", 2}, {"c4", 4}}) + "," +
+           team("T4", 4, "e125", {{"c2", 1}}) +
+           R"(],"TNFriendCard":[{"TNFriendCardID":"F1","TNUserHeroCardsID":"9101","FriendID":"10002","FriendName":"O'Neil",)"
+           R"("Usage":0,"LastUseTime":"","Level":14,"HeroDefinitionID":9003,"HP":800,"AttackPower":390,"RestoreHP":130,)"
+           R"("DefensePower":210,"HeroPower":2100,"Stars":4,"CardLevel":30,"SkillDefinitionID":4003,"SkillLevel":3},)"
+           R"({"TNFriendCardID":"F2","TNUserHeroCardsID":"9102","FriendID":"10003","FriendName":"Marek",)"
+           R"("Usage":0,"LastUseTime":"","Level":14,"HeroDefinitionID":9004,"HP":700,"AttackPower":390,"RestoreHP":130,)"
+           R"("DefensePower":210,"HeroPower":1000,"Stars":4,"CardLevel":30,"SkillDefinitionID":4004,"SkillLevel":3}]})";
+}
+
+// Scene 4: stage 0 a boss stage "4-1", stage 1 a monster-wave stage "4-2".
+const char* const kStages = R"({
+ "attackBoss":[{"TNInstance":{"TNInstanceID":"4-1","TNInstanceSceneID":4,"InstanceNum":1,"ExpEarn":35,
+   "InitialStamina":6,"StaminaNeeded":6},"TNInstanceAward":[],
+   "TNAttackBoss":{"FireBeadProb":1,"WaterBeadProb":1,"WoodBeadProb":1,"LightBeadProb":1,"DarkBeadProb":1,"HeartBeadProb":1},
+   "TNBossTeamMember":[{"HeroDefinitionID":9001,"HeroLevel":1,"Position":1}]}],
+ "attackZQ":[{"TNInstance":{"TNInstanceID":"4-2","TNInstanceSceneID":4,"InstanceNum":2,"ExpEarn":50,
+   "InitialStamina":8,"StaminaNeeded":8},"TNInstanceAward":[],"TNSoldierAttackZQ":{},"TNMonsters":[]}]})";
+
+class InstanceTeamTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        d.player();
+        d.definitions("HeroDefinition", heroes());
+        d.definitions("TNInstanceScene", R"([{"TNWorldMapID":1,"TNInstanceSceneID":4,"InstanceType":2,"BossIntelligence":1}])");
+        d.definitions("SkillDefinition", R"([{"SkillDefinitionID":7001,"SkillName":"Fivefold"},{"SkillDefinitionID":7002,"SkillName":"Twin"}])");
+        // 7001 names heroes 1..5 with their skills; 7002 names hero 1 with skill 4001 twice.
+        d.definitions("TeamCombDefinition",
+                      R"([{"TeamCombDefinitionID":1,"SkillDefinitionID":7001,"TeamMember1":1,"Member1Skill":4001,)"
+                      R"("TeamMember2":2,"Member2Skill":4002,"TeamMember3":3,"Member3Skill":4003,"TeamMember4":4,)"
+                      R"("Member4Skill":4004,"TeamMember5":5,"Member5Skill":4005},)"
+                      R"({"TeamCombDefinitionID":2,"SkillDefinitionID":7002,"TeamMember1":1,"Member1Skill":4001,)"
+                      R"("TeamMember2":1,"Member2Skill":4001,"TeamMember3":3,"Member3Skill":4003,"TeamMember4":4,)"
+                      R"("Member4Skill":4004,"TeamMember5":5,"Member5Skill":4005}])");
+        d.userRecords(userData());
+        KelvoHelper::KVJsonEngine* pEngine = KelvoHelper::KVJsonEngine::create(kStages);
+        ASSERT_TRUE(pEngine);
+        ASSERT_GT(CInstanceData::shared()->parseInstanceItemToMap(pEngine, pEngine->getRootJson()), 0);
+        CAnalyticsService::reset();
+        CGuiTeamModel::purgeShared();
+    }
+    void TearDown() override
+    {
+        if (CGameStateManager::hasShared()) CGameStateManager::purgeShared();
+        CGameState_Fight::purgeShared();
+        CGameState_PlantZombie_Ver2::purgeShared();
+        CInstanceSyncData::purgeShared();
+        CGuiTeamModel::purgeShared();
+        CAnalyticsService::reset();
+    }
+    CGuiInstanceTeam* open(std::initializer_list<int> params)
+    {
+        CGuiInstanceTeam* pWnd = d.push<CGuiInstanceTeam>(E_UIWND_InstanceTeam, params);
+        EXPECT_NE(nullptr, pWnd);
+        return pWnd;
+    }
+    static std::vector<std::string> slots(CGuiInstanceTeam* p)
+    {
+        std::vector<std::string> v;
+        for (int s = 0; s < 5; ++s) v.push_back(p->slotId(s) + (p->slotIsRelief(s) ? "*" : ""));
+        return v;
+    }
+
+    WindowDriver d;
+};
+
+}  // namespace
+
+TEST_F(InstanceTeamTest, BookmarkKShowsAndFightsWithTheKthTeamOfTheModel)
+{
+    CGuiInstanceTeam* p = open({2, 1, 4, 0});
+    ASSERT_TRUE(p);
+    EXPECT_EQ((std::vector<std::string>{"c1", "", "", "", ""}), slots(p));
+    // Team numbers 1, 3, 4: bookmark 1 is team 3, in the slots and in the battle.
+    p->changeBookMarkForTeamNumIndex(1);
+    EXPECT_EQ((std::vector<std::string>{"c1", "c2", "", "c4", ""}), slots(p));
+    EXPECT_EQ("T3", p->_GetUserTeamIDSelected());
+    // Right after the load the power is the stored line-up's, not the team's stored figure.
+    EXPECT_EQ("700", d.text(p, "Text_Fight_Ability_Num"));
+    EXPECT_FALSE(d.shown(p, "UIText_TeamSkillName"));
+}
+
+TEST_F(InstanceTeamTest, CombinationSkillAndPowerOfTheLineUp)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> cards;
+        const char* skill;  // "" hidden
+        const char* power;
+    };
+    const std::vector<Case> cases = {
+        {"the five places in order", {"c1", "c2", "c3", "c4", "c5"}, "Fivefold", "1500"},
+        {"the five places shuffled", {"c5", "c3", "c1", "c4", "c2"}, "Fivefold", "1500"},
+        {"a pair named twice takes two such heroes", {"c1", "c6", "c3", "c4", "c5"}, "Twin", "1900"},
+        {"a pair twice where it is named once", {"c1", "c6", "c2", "c4", "c5"}, "", "1800"},
+        {"four slots: no skill, the four powers", {"c1", "c2", "c3", "c4"}, "", "1000"},
+    };
+    CGuiInstanceTeam* p = open({2, 1, 4, 0});
+    ASSERT_TRUE(p);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int s = 0; s < 5; ++s) p->unSelectMemberWithStrTNUserHeroCardsID((ETeamInstance_Member)s);
+        for (const std::string& key : c.cards) ASSERT_TRUE(p->selectMember(key, false));
+        EXPECT_EQ(c.power, d.text(p, "Text_Fight_Ability_Num"));
+        EXPECT_EQ(c.skill[0] != 0, d.shown(p, "UIText_TeamSkillName"));
+        EXPECT_EQ(c.skill[0] ? std::string(c.skill) : std::string("WU"), d.text(p, "UIText_TeamSkillName"));
+    }
+    // A hero already in the line-up is not put in twice; with five slots taken nothing more goes in.
+    EXPECT_FALSE(p->selectMember("c1", false));
+    ASSERT_TRUE(p->selectMember("c5", false));
+    EXPECT_FALSE(p->selectMember("c6", false));
+    EXPECT_EQ((std::vector<std::string>{"c1", "c2", "c3", "c4", "c5"}), slots(p));
+}
+
+TEST_F(InstanceTeamTest, FightOnABossStageOfAnEliteInstance)
+{
+    CGuiInstanceTeam* p = open({2, 1, 4, 0});
+    ASSERT_TRUE(p);
+    p->changeBookMarkForTeamNumIndex(1);
+    p->onClickBtn_Fight();
+    EXPECT_EQ(eGameState_Fight, CGameStateManager::shared()->getCurrentGameStateType());
+    CGameState_Fight* pFight = CGameState_Fight::shared();
+    EXPECT_EQ(2, pFight->getInstanceType());
+    EXPECT_EQ(35, pFight->getAwardExp());
+    EXPECT_EQ(0, pFight->getAwardGold());
+    const SC_CombatTeam& t = pFight->getCombatTeam();
+    EXPECT_EQ("T3", t.TNCardTeamID);
+    EXPECT_EQ(3, t.TeamNum);
+    EXPECT_EQ(700, t.TeamPower);
+    ASSERT_EQ(3u, t.Members.size());
+    // Positions keep their slots; equipment HP 10 scales 1000 to 1100 and 999 to 1098.
+    EXPECT_EQ((std::vector<int>{1, 2, 4}), (std::vector<int>{t.Members[0].Position, t.Members[1].Position, t.Members[2].Position}));
+    EXPECT_EQ(1100, t.Members[0].HP);
+    EXPECT_EQ(1098, t.Members[1].HP);
+    EXPECT_EQ(300, t.Members[0].Attack);
+    EXPECT_EQ("Hero1", t.Members[0].HeroName);
+    EXPECT_EQ("4-1", CGuiInstanceHelper::m_strTNInstanceID);
+    EXPECT_FALSE(CInstanceSyncData::shared()->getSetFileIDs(false).empty());
+    EXPECT_GE(d.logLines("UpdateTeamMember"), 1);
+    EXPECT_EQ(std::vector<std::string>{"Mission::onBegin 4-1"}, CAnalyticsService::shared()->calls());
+    d.step(1);
+    EXPECT_FALSE(d.isOpen(E_UIWND_InstanceTeam));
+    ASSERT_TRUE(d.pump());
+    EXPECT_TRUE(d.methods().empty());  // the line-up was unchanged
+}
+
+TEST_F(InstanceTeamTest, AChangedLineUpIsSavedWithOnlyItsChangedPositions)
+{
+    CGuiInstanceTeam* p = open({2, 1, 4, 0});
+    ASSERT_TRUE(p);
+    p->changeBookMarkForTeamNumIndex(1);
+    p->unSelectMemberWithStrTNUserHeroCardsID((ETeamInstance_Member)1);
+    ASSERT_TRUE(p->selectMember("c3", false));
+    p->onClickBtn_Fight();
+    EXPECT_EQ(eGameState_Fight, CGameStateManager::shared()->getCurrentGameStateType());
+    ASSERT_TRUE(d.pump());
+    ASSERT_EQ(std::vector<std::string>{"changeCardTeam"}, d.methods());
+    const std::string param = d.requests()[0].paramText;
+    EXPECT_NE(std::string::npos, param.find("\"c3\"")) << param;
+    EXPECT_EQ(std::string::npos, param.find("\"c1\"")) << param;
+    EXPECT_EQ(std::string::npos, param.find("\"c4\"")) << param;
+}
+
+TEST_F(InstanceTeamTest, EquipmentOfTwelveAndAHalfPercentTruncates)
+{
+    CGuiInstanceTeam* p = open({2, 1, 4, 0});
+    ASSERT_TRUE(p);
+    p->changeBookMarkForTeamNumIndex(2);
+    SC_CombatTeam t;
+    ASSERT_EQ(1, p->_SetCombatTeamDataForNew(&t));
+    ASSERT_EQ(1u, t.Members.size());
+    EXPECT_EQ(1123, t.Members[0].HP);
+    // A line-up without cards fills nothing.
+    p->unSelectMemberWithStrTNUserHeroCardsID((ETeamInstance_Member)0);
+    EXPECT_EQ(0, p->_SetCombatTeamDataForNew(&t));
+    EXPECT_TRUE(t.Members.empty());
+}
+
+TEST_F(InstanceTeamTest, AReliefHeroInSlotThree)
+{
+    CGuiInstanceTeam* p = open({2, 1, 4, 0});
+    ASSERT_TRUE(p);
+    p->changeBookMarkForTeamNumIndex(1);
+    ASSERT_TRUE(p->selectMember("F1", true));
+    EXPECT_FALSE(p->selectMember("F2", true));  // one relief hero at most
+    EXPECT_EQ((std::vector<std::string>{"c1", "c2", "F1*", "c4", ""}), slots(p));
+    EXPECT_EQ(1, p->_GetUsedFriendFlag());
+    p->onClickBtn_Fight();
+    const SC_CombatTeam& t = CGameState_Fight::shared()->getCombatTeam();
+    ASSERT_EQ(4u, t.Members.size());
+    EXPECT_EQ(3, t.Members[2].Position);
+    EXPECT_EQ(880, t.Members[2].HP);  // the friend card's 800 with the team's 10 %
+    EXPECT_EQ(0, d.logLines("line-up is not saved"));
+    EXPECT_TRUE(d.requests().empty());
+}
+
+TEST_F(InstanceTeamTest, AMonsterWaveStageEntersTheZombieDefenceState)
+{
+    CGuiInstanceTeam* p = open({1, 1, 4, 1});
+    ASSERT_TRUE(p);
+    p->onClickBtn_Fight();
+    EXPECT_EQ(eGameState_PlantZombie, CGameStateManager::shared()->getCurrentGameStateType());
+    EXPECT_EQ(1u, CGameState_PlantZombie_Ver2::shared()->getCombatTeam().Members.size());
+    EXPECT_EQ(50, CGameState_PlantZombie_Ver2::shared()->getAwardExp());
+    EXPECT_EQ(1, CGameState_PlantZombie_Ver2::shared()->getInstanceType());
+}
+
+TEST_F(InstanceTeamTest, AnActivityWithoutItsLevelStartsNothing)
+{
+    CGuiInstanceTeam* p = open({3, 21, 6, 1});
+    ASSERT_TRUE(p);
+    const E_GameStateType eBefore = CGameStateManager::shared()->getCurrentGameStateType();
+    p->onClickBtn_Fight();
+    EXPECT_EQ(eBefore, CGameStateManager::shared()->getCurrentGameStateType());
+    EXPECT_TRUE(CInstanceSyncData::shared()->getSetFileIDs(true).empty());
+    EXPECT_GE(d.logLines("no activity level 21 week 6"), 1);
+    EXPECT_TRUE(CAnalyticsService::shared()->calls().empty());
+    d.step(1);
+    EXPECT_TRUE(d.isOpen(E_UIWND_InstanceTeam));
+}
+
+TEST_F(InstanceTeamTest, BookmarksAndTheAddOrLockBookmark)
+{
+    // The sample player is level 10 here; three own teams.
+    d.player("\"Level\":10");
+    struct Case
+    {
+        int nTeamsAtTen;
+        bool bAdd;
+    };
+    for (const Case& c : std::vector<Case>{{4, true}, {3, false}}) {
+        SCOPED_TRACE(c.nTeamsAtTen);
+        d.definitions("LevelDefinition", R"([{"Level":10,"MaxLevel":60,"NumOfTeam":)" + std::to_string(c.nTeamsAtTen) +
+                                             R"(},{"Level":11,"MaxLevel":60,"NumOfTeam":3},{"Level":12,"MaxLevel":60,"NumOfTeam":5}])");
+        CGuiInstanceTeam* p = open({2, 1, 4, 0});
+        ASSERT_TRUE(p);
+        for (int i = 1; i <= 10; ++i)
+            EXPECT_EQ(i <= 3, d.shown(p, ("UISpriteButton_BookMark" + std::to_string(i)).c_str())) << i;
+        EXPECT_EQ("Lable_Vertical_Selected.png", d.image(p, "UITexture_SelectedBookMark1"));
+        EXPECT_EQ("Lable_Vertical_Normal.png", d.image(p, "UITexture_SelectedBookMark2"));
+        EXPECT_EQ(d.position(p, "UISpriteButton_BookMark4").x, d.position(p, "UISpriteButton_BookMark_Lock").x);
+        EXPECT_EQ(c.bAdd, d.shown(p, "UITexture_BookMark_Add_Text"));
+        EXPECT_EQ(!c.bAdd, d.shown(p, "UITexture_BookMark_Lock_Text"));
+        d.fire(p, "UISpriteButton_BookMark_Lock");
+        d.step(1);
+        if (c.bAdd) {
+            EXPECT_TRUE(d.isOpen(E_UIWND_TeamInstanceBuyTeam));
+            d.manager()->popUIWnd(E_UIWND_TeamInstanceBuyTeam);
+        } else {
+            // The first higher level with another count is 12; the count plus one is 4.
+            EXPECT_TRUE(d.shown(p, "UITextrue_Lock_team_Bg"));
+            EXPECT_EQ("12", d.text(p, "UIText_Level"));
+            EXPECT_EQ("4", d.text(p, "UIText_Team_N"));
+            d.step(62);
+            EXPECT_FALSE(d.shown(p, "UITextrue_Lock_team_Bg"));
+        }
+        d.manager()->popUIWnd(E_UIWND_InstanceTeam);
+        d.step(1);
+    }
+}
+
+TEST_F(InstanceTeamTest, ABookmarkTapLoadsItsTeamAndEventOneReloadsIt)
+{
+    CGuiInstanceTeam* p = open({2, 1, 4, 0});
+    ASSERT_TRUE(p);
+    d.fire(p, "UISpriteButton_BookMark2");
+    EXPECT_EQ((std::vector<std::string>{"c1", "c2", "", "c4", ""}), slots(p));
+    EXPECT_EQ("Lable_Vertical_Selected.png", d.image(p, "UITexture_SelectedBookMark2"));
+    EXPECT_EQ("Lable_Vertical_Normal.png", d.image(p, "UITexture_SelectedBookMark1"));
+    p->unSelectMemberWithStrTNUserHeroCardsID((ETeamInstance_Member)0);
+    EXPECT_EQ("", p->slotId(0));
+    p->onEvent(1, nullptr);
+    EXPECT_EQ((std::vector<std::string>{"c1", "c2", "", "c4", ""}), slots(p));
+    EXPECT_EQ(1, p->getSelectedTeamIndex());
+}
+
+TEST_F(InstanceTeamTest, TheReliefRefreshReplyReachesAnOpenWindowOnly)
+{
+    CGuiInstanceTeam* p = open({2, 1, 4, 0});
+    ASSERT_TRUE(p);
+    d.fire(p, "UIButton_Replace_Other");
+    ASSERT_TRUE(d.pump());
+    EXPECT_EQ(std::vector<std::string>{"refreshFriendCards"}, d.methods());
+    EXPECT_TRUE(p->isReliefMode());
+    EXPECT_NE(nullptr, CUserData::shared()->getSCTNFriendCard("951"));
+    EXPECT_EQ(nullptr, CUserData::shared()->getSCTNFriendCard("F1"));
+
+    // Asked again, then closed before the reply: the reply is dropped and the cards stay.
+    d.serverFixture("refreshFriendCards", R"({"code":1,"errMsg":"","info":{"TNFriendCard":[]}})");
+    d.fire(p, "UIButton_Replace_Other");
+    d.manager()->popUIWnd(E_UIWND_InstanceTeam);
+    ASSERT_TRUE(d.pump());
+    EXPECT_FALSE(d.isOpen(E_UIWND_InstanceTeam));
+    EXPECT_EQ(2u, d.methods().size());
+    EXPECT_NE(nullptr, CUserData::shared()->getSCTNFriendCard("951"));
+}

@@ -1,0 +1,148 @@
+// The relief refresh request and its reply on their own: the body, what the reply leaves in the
+// user store (map and SQLite rows), and replies that must change nothing.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sqlite3.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DataPool/UserData/UserData.h"
+#include "DataPool/UserData/UserDataTbl.h"
+#include "Network/HttpEngine.h"
+#include "UIWindow/Instance/GuiInsReliefRefreshData.h"
+#include "WindowDriver.h"
+#include "base_inc/KVDBConfig.h"
+#include "sqlite/KVSqliteMgr.h"
+
+using windowkit::WindowDriver;
+
+namespace {
+
+const char* const kBrisa =
+    R"({"TNFriendCard":[{"TNFriendCardID":"901","TNUserHeroCardsID":"9101","FriendID":"10002","FriendName":"Brisa",)"
+    R"("Usage":1,"LastUseTime":"2024-04-30 21:00:00","Level":14,"HeroDefinitionID":1020,"HP":1330,"AttackPower":390,)"
+    R"("RestoreHP":130,"DefensePower":210,"HeroPower":2100,"Stars":4,"CardLevel":30,"SkillDefinitionID":4020,"SkillLevel":3}]})";
+
+std::string variantText(const std::string& variant)
+{
+    std::string path = std::string(TARNELS_SERVER_DATA) + (variant.empty() ? "" : "variants/" + variant + "/") +
+                       "refreshFriendCards.json";
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Friend names of the stored rows, by key, read with SQLite itself.
+std::vector<std::string> storedFriendNames()
+{
+    std::vector<std::string> names;
+    sqlite3* db = nullptr;
+    std::string path = KelvoDB::CKVDBConfig::getDBFile(KelvoDB::LDBT_UserData);
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        std::string sql = "SELECT FriendName FROM " +
+                          KelvoDB::CKVDBConfig::getTblName(KelvoDB::LDBT_UserData, KelvoDB::TblUserData_TNFriendCard) +
+                          " ORDER BY TNFriendCardID";
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK)
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return names;
+}
+
+std::vector<std::string> mappedFriendNames()
+{
+    std::vector<std::string> names;
+    for (const char* key : {"901", "951", "952"})
+        if (SC_TNFriendCard* pCard = CUserData::shared()->getSCTNFriendCard(key)) names.push_back(pCard->FriendName);
+    return names;
+}
+
+// Stands in for the window's reply handler, which only forwards the text.
+class ReplyTarget : public cocos2d::CCObject
+{
+public:
+    void onReply(void* pReply) { results.push_back(CGUIInsReliefRefreshData::shared()->parseServerReturnInsReliefRefreshData(pReply)); }
+    std::vector<int> results;
+};
+
+class ReliefRefreshTest : public ::testing::Test
+{
+protected:
+    ReliefRefreshTest()
+    {
+        KelvoDB::CKVSqliteMgr::purgeShared();
+        CGUIInsReliefRefreshData::purgeShared();
+        d.player();
+        d.userRecords(kBrisa);
+    }
+    ~ReliefRefreshTest() override { CGUIInsReliefRefreshData::purgeShared(); }
+
+    WindowDriver d;
+};
+
+}  // namespace
+
+TEST_F(ReliefRefreshTest, TheRequestOverLoopbackAndItsReplyReplaceTheFriendCards)
+{
+    ASSERT_EQ((std::vector<std::string>{"Brisa"}), storedFriendNames());
+    ReplyTarget target;
+    std::string body = CGUIInsReliefRefreshData::shared()->getInsReliefRefreshPostData();
+    ASSERT_TRUE(CHttpEngine::onRequest(E_Url_GameServer, body, httpengine_selector(ReplyTarget::onReply), &target,
+                                       nullptr, true));
+    ASSERT_TRUE(d.pump());
+    ASSERT_EQ(1u, d.requests().size());
+    EXPECT_EQ("refreshFriendCards", d.requests()[0].method);
+    EXPECT_EQ(R"({"TNUserID":"10001"})", d.requests()[0].paramText);
+    EXPECT_EQ(std::vector<int>{1}, target.results);
+    // The quote in "O'Neil" went through the store's escaped statements and came back whole.
+    EXPECT_EQ((std::vector<std::string>{"O'Neil", "Marek"}), storedFriendNames());
+    EXPECT_EQ((std::vector<std::string>{"O'Neil", "Marek"}), mappedFriendNames());
+    SC_TNFriendCard* pCard = CUserData::shared()->getSCTNFriendCard("951");
+    ASSERT_NE(nullptr, pCard);
+    EXPECT_EQ(1500, pCard->HP);
+    EXPECT_EQ(4, pCard->SkillLevel);
+}
+
+TEST_F(ReliefRefreshTest, RepliesByKind)
+{
+    struct Case
+    {
+        const char* variant;  // "" the default fixture
+        int nResult;
+        std::vector<std::string> names;
+        const char* log;  // a line the reply logs, or ""
+    };
+    const std::vector<Case> cases = {
+        {"relief-number", 1, {"O'Neil", "Marek"}, ""},
+        {"relief-empty", 1, {}, ""},
+        // A success that leaves the array out says nothing about the cards: they stay.
+        {"relief-no-cards", 1, {"Brisa"}, "no friend-card array, cards kept"},
+        {"relief-refused", 0, {"Brisa"}, "Error UIWindow!!!(no friends online)"},
+        {"relief-refused-bare", 0, {"Brisa"}, "Error UIWindow!!!()"},
+        {"relief-code-text", 0, {"Brisa"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variant);
+        CUserData::shared()->clearRecTNFriendCard();
+        d.userRecords(kBrisa);
+        std::string text = variantText(c.variant);
+        ASSERT_FALSE(text.empty());
+        int nErrorLines = d.logLines("Error UIWindow!!!");
+        EXPECT_EQ(c.nResult, CGUIInsReliefRefreshData::shared()->parseServerReturnInsReliefRefreshData(&text[0]));
+        EXPECT_EQ(c.names, storedFriendNames());
+        EXPECT_EQ(c.names, mappedFriendNames());
+        if (c.log[0]) EXPECT_GE(d.logLines(c.log), 1);
+        if (std::string(c.variant) == "relief-code-text") EXPECT_EQ(nErrorLines, d.logLines("Error UIWindow!!!"));
+    }
+    for (const char* bad : {"", "{code", "[]"}) {
+        std::string text = bad;
+        EXPECT_EQ(0, CGUIInsReliefRefreshData::shared()->parseServerReturnInsReliefRefreshData(text.empty() ? nullptr : &text[0]));
+    }
+}
