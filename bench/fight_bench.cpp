@@ -29,14 +29,14 @@ struct ResourceApp : public cocos2d::CCApplication
     void applicationWillEnterForeground() override {}
 };
 
-// Boards without a line, from the fight's generator with five colours of equal weight.
+// Boards without a line, from the fight's generator with the six colours (hearts included) of equal weight.
 std::vector<std::vector<int>> dealtBoards()
 {
     CTNMathMethod::setRandomState(52);
     CPearlGenerate gen;
     gen.setSize(6, 5);
-    gen.setMaxColorCount(5);
-    for (int c = 1; c <= 5; ++c) gen.setColorProbability(c, 20);
+    gen.setMaxColorCount(6);
+    for (int c = 1; c <= 6; ++c) gen.setColorProbability(c, 1);
     std::vector<std::vector<int>> boards;
     for (int i = 0; i < kBoards; ++i) {
         gen.generatePearlData();
@@ -61,7 +61,7 @@ void BM_EnemyTurnPlanning(benchmark::State& state)
     std::vector<double> plan(kBoards), floor(kBoards);
     CPearlGenerate gen;
     gen.setSize(6, 5);
-    gen.setMaxColorCount(5);
+    gen.setMaxColorCount(6);
     int paths = 0;
     for (auto _ : state) {
         paths = 0;
