@@ -5,7 +5,8 @@
 // - The fight state's busiest frame: ten roles, 20 missiles in flight and a board whose 30 pearls
 //   all go at once, the frame that finds and starts the elimination. The fight's update as a
 //   share of the 16.7 ms frame budget, beside the engine's own step of the same frame (actions,
-//   skeletons, missiles' nodes) as the floor.
+//   skeletons, missiles' nodes) as the floor; the fight's first such frame, which also makes the
+//   screen's combo and energy nodes, is given apart.
 
 #include <benchmark/benchmark.h>
 
@@ -114,7 +115,16 @@ public:
         }
         m_pFight->setSubStateForTest(10);
     }
-    int subState() { return m_pFight->getSubState(); }
+    // The frame found the 30 pearls as five combos and the missiles still fly.
+    bool isBusiest(int nCombosThisTurn)
+    {
+        size_t n = 0;
+        for (const PearlComboInfo& combo : m_pFight->getLevelData().m_comboInfo.m_vecPearlComboInfo) {
+            n += combo.vecPearlIdx.size();
+        }
+        return m_pFight->getSubState() == 13 && n == 30 && m_pFight->getCombosThisTurn() == nCombosThisTurn &&
+               (int)PZMissileManager::sharedManager()->getMissiles().size() == kMissiles;
+    }
     CGameState_Fight* fight() { return m_pFight; }
     windowkit::WindowDriver& driver() { return d; }
 
@@ -123,27 +133,35 @@ public:
 
 void BM_BusiestFightFrame(benchmark::State& state)
 {
-    double share = 0, floorShare = 0;
+    double share = 0, firstShare = 0, floorShare = 0;
     bool ok = true;
     for (auto _ : state) {
-        std::vector<double> update, step;
-        {
+        std::vector<double> update, first, step;
+        // A fresh fight per sample, so every sample does the same work: its first elimination
+        // (which also makes the screen's combo and energy nodes) and then a second one.
+        for (int i = 0; ok && i < kSamples; ++i) {
             BusiestFrame b;
             ok = b.m_bReady && b.validRoles() == 10;
-            for (int i = 0; ok && i < kSamples; ++i) {
-                b.prepare();
-                // A frame as the program runs it: the engine's step, then the fight's update.
-                step.push_back(benchutil::timeMs([&] { b.driver().step(1); }));
-                update.push_back(benchutil::timeMs([&] { b.fight()->update(1.0f / 60); }));
-                ok = b.subState() == 13 &&
-                     (int)PZMissileManager::sharedManager()->getMissiles().size() == kMissiles;
-            }
+            if (!ok) break;
+            b.prepare();
+            b.driver().step(1);
+            first.push_back(benchutil::timeMs([&] { b.fight()->update(1.0f / 60); }));
+            ok = b.isBusiest(5);
+            // The next turn's elimination: the list starts empty, the counter runs on.
+            b.prepare();
+            b.fight()->getLevelData().clearComboInfo();
+            // A frame as the program runs it: the engine's step, then the fight's update.
+            step.push_back(benchutil::timeMs([&] { b.driver().step(1); }));
+            update.push_back(benchutil::timeMs([&] { b.fight()->update(1.0f / 60); }));
+            ok = ok && b.isBusiest(10);
         }
         share = benchutil::medianMs(update) / benchutil::kBudgetMs;
+        firstShare = benchutil::medianMs(first) / benchutil::kBudgetMs;
         floorShare = benchutil::medianMs(step) / benchutil::kBudgetMs;
     }
-    if (!ok) state.SkipWithError("the busiest frame was not set up (ten roles, elimination, 20 missiles)");
+    if (!ok) state.SkipWithError("the busiest frame was not set up (ten roles, 30 pearls, 20 missiles)");
     state.counters["budget_share"] = share;
+    state.counters["first_of_fight_budget_share"] = firstShare;
     state.counters["floor_engine_step_budget_share"] = floorShare;
 }
 BENCHMARK(BM_BusiestFightFrame)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
