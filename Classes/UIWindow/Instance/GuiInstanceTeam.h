@@ -84,6 +84,15 @@ public:
                                           std::to_string(m_nTNInstanceSceneID) + "," + std::to_string(m_nStageIndex);
     }
     bool isReliefMode() const { return m_bReliefMode; }
+    int getFilter() const { return m_nFilter; }
+
+    // The hero list: own or relief heroes of element filter 0 (all) to 5, rebuilt on a change.
+    void onClickBtn_Filter(int nFilter);
+    void onClickBtn_OwnedHero();
+    void onClickBtn_ReliefHero();
+    void processHeroSelectionList();
+    // A list item's selection button; the tag is the item's position in the filtered list.
+    void handleUISpriteButton_HeroSelection_HeroSelected(int nTag);
 
 private:
     template <int K>
@@ -91,7 +100,15 @@ private:
     {
         handleUISpriteButton_BookMark_Array(K);
     }
+    template <int F>
+    void onFilter()
+    {
+        onClickBtn_Filter(F);
+    }
     void enableFight();
+    void showSwitches();
+    void markListItem(const std::string& strKey, bool bRelief, bool bSelected);
+    int m_nFilter = 0;
     bool m_bAddAllowed = false;
 
     std::unique_ptr<st_TeamInstance_HeroTeam> m_pCardTeamCopy;
