@@ -11,6 +11,7 @@
 #include "Game/GameState_Fight.h"
 #include "Game/GameState_PlantZombie_Ver2.h"
 #include "GameState/GameStateManager.h"
+#include "Game/TNConstData.h"
 #include "Network/HttpEngine.h"
 #include "PlatformHelper/PlatformHelper.h"
 #include "Table/TablePool.h"
@@ -80,6 +81,9 @@ int CGuiInstanceTeam::onRegister()
         callfunc_selector(CGuiInstanceTeam::onFilter<2>), callfunc_selector(CGuiInstanceTeam::onFilter<3>),
         callfunc_selector(CGuiInstanceTeam::onFilter<4>), callfunc_selector(CGuiInstanceTeam::onFilter<5>)};
     for (int f = 0; f < 6; ++f) bindButton(kFilters[f].szButton, filters[f]);
+    for (int s = 0; s < c_nSlots; ++s)
+        if (auto* pSlot = getUINodeAs<KelvoUI::CUINode_SpriteButton>(("Button_Member" + std::to_string(s + 1)).c_str()))
+            pSlot->setEvent(this, KelvoUI::E_SpriteButtonEvent_Activate, callfuncI_selector(CGuiInstanceTeam::onClickBtn_Member), s);
     bindButton("UIButton_Owned_Hero", callfunc_selector(CGuiInstanceTeam::onClickBtn_OwnedHero));
     bindButton("UIButton_Relief_Hero", callfunc_selector(CGuiInstanceTeam::onClickBtn_ReliefHero));
     return 1;
@@ -242,16 +246,14 @@ void CGuiInstanceTeam::changeBookMarkForTeamNumIndex(int k)
         m_pCardTeamCopy->cloneData(pTeam);
     }
     if (!m_pCardTeamCopy) {
-        _SetTeamSkillAndPower();
-        enableFight();
+        _SetMembersRelated();
         return;
     }
     m_workingTeam.cloneData(m_pCardTeamCopy.get());
     if (k >= 0 && k < (int)numbers.size()) m_nSelectedTeamIndex = k;
     for (int s = 0; s < c_nSlots; ++s) m_strSlotIds[s] = m_pCardTeamCopy->Members[s].SavedTNUserHeroCardsID;
     // The label and power are worked out once the ids are in, so they match the stored line-up.
-    _SetTeamSkillAndPower();
-    enableFight();
+    _SetMembersRelated();
     processHeroSelectionList();
 }
 
@@ -276,6 +278,7 @@ bool CGuiInstanceTeam::selectMember(const std::string& strKey, bool bRelief)
         m_strSlotIds[s] = strKey;
         m_bFriendMarkers[s] = bRelief;
         markListItem(strKey, bRelief, true);
+        drawSlot(s);
         if (bRelief)
             if (KelvoUI::CUINode* pRefresh = getUINodeByName("UIButton_Replace_Other")) pRefresh->setEnable(false);
         _SetTeamSkillAndPower();
@@ -290,6 +293,7 @@ void CGuiInstanceTeam::unSelectMemberWithStrTNUserHeroCardsID(ETeamInstance_Memb
     if (!checkValidTeamInstance_Member(eSlot) || m_strSlotIds[eSlot].empty()) return;
     const std::string strKey = m_strSlotIds[eSlot];
     m_strSlotIds[eSlot].clear();
+    resetControlWithTeamInstance_Member(eSlot);
     markListItem(strKey, m_bFriendMarkers[eSlot], false);
     if (m_bFriendMarkers[eSlot])
         if (KelvoUI::CUINode* pRefresh = getUINodeByName("UIButton_Replace_Other")) pRefresh->setEnable(true);
@@ -742,4 +746,85 @@ void CGuiInstanceTeam::handleUISpriteButton_HeroSelection_HeroSelected(int nTag)
     }
     _SetTeamSkillAndPower();
     enableFight();
+}
+
+void CGuiInstanceTeam::drawSlotPicture(int s, int nHeroID, int nStars, int nLevel, bool bRelief)
+{
+    const SC_HeroDefinition* pHero = CDefinitionData::shared()->getSCHeroDefinitionByID(nHeroID);
+    if (!pHero) return;
+    const std::string n = std::to_string(s + 1);
+    auto texture = [this, &n](const char* szFormat, const std::string& strImage) {
+        if (auto* p = getUINodeAs<KelvoUI::CUINode_Texture>(("Textrue_Member" + n + szFormat).c_str())) p->setTexture(strImage.c_str());
+    };
+    texture("Frame", CTNConstData::getCardFrame_SmallHero((E_StarLevel)nStars));
+    texture("Card", pHero->SmallIcon);
+    texture("Property", CTNConstData::getBeadPropertyIcon((E_BeadType)pHero->Porperty));
+    texture("Star", "Star" + std::to_string(nStars) + ".png");
+    texture("LvBG", "LvBG.png");
+    if (auto* p = getUINodeAs<KelvoUI::CUINode_Text>(("Text_Member" + n + "Lv").c_str())) p->setText(std::to_string(nLevel).c_str());
+    if (auto* p = getUINodeAs<KelvoUI::CUINode_Texture>(("Textrue_Member" + n + "FriendIcon").c_str())) {
+        if (bRelief) p->setTexture("FriendIcon.png");
+        p->setVisible(bRelief);
+    }
+    if (KelvoUI::CUINode* p = getUINodeByName(("Custom_Member" + n).c_str())) p->setVisible(true);
+}
+
+void CGuiInstanceTeam::processTNUserHeroCard(int s, const SC_TNUserHeroCards* pCard)
+{
+    if (s < 0 || s >= c_nSlots || !pCard) return;
+    drawSlotPicture(s, pCard->HeroDefinitionID, pCard->Stars, pCard->CardLevel, false);
+}
+
+void CGuiInstanceTeam::processTNUserFriendHeroCard(int s, const SC_TNFriendCard* pCard)
+{
+    if (s < 0 || s >= c_nSlots || !pCard) return;
+    drawSlotPicture(s, pCard->HeroDefinitionID, pCard->Stars, pCard->CardLevel, true);
+}
+
+void CGuiInstanceTeam::resetControlWithTeamInstance_Member(int s)
+{
+    if (s < 0 || s >= c_nSlots) return;
+    const std::string n = std::to_string(s + 1);
+    for (const char* szPart : {"Frame", "Card", "Property", "Star", "FriendIcon", "LvBG"})
+        if (auto* p = getUINodeAs<KelvoUI::CUINode_Texture>(("Textrue_Member" + n + szPart).c_str())) p->setTexture("");
+    if (auto* p = getUINodeAs<KelvoUI::CUINode_Text>(("Text_Member" + n + "Lv").c_str())) p->setText("");
+}
+
+void CGuiInstanceTeam::drawSlot(int s)
+{
+    if (m_strSlotIds[s].empty())
+        resetControlWithTeamInstance_Member(s);
+    else if (m_bFriendMarkers[s])
+        processTNUserFriendHeroCard(s, CUserData::shared()->getSCTNFriendCard(m_strSlotIds[s].c_str()));
+    else
+        processTNUserHeroCard(s, CUserData::shared()->getSCTNUserHeroCards(m_strSlotIds[s].c_str()));
+}
+
+void CGuiInstanceTeam::_SetMembersRelated()
+{
+    _SetTeamSkillAndPower();
+    const SC_TNCardTeam* pTeam = _GetCardTeamSelected();
+    bool bAny = false;
+    for (int s = 0; s < c_nSlots; ++s) {
+        const std::string n = std::to_string(s + 1);
+        SC_TNUserHeroCards* pCard = pTeam && pTeam->CardTeamFlag == 0 ? _GetUserHeroCards(pTeam, s + 1) : nullptr;
+        const SC_HeroDefinition* pHero = pCard ? CDefinitionData::shared()->getSCHeroDefinitionByID(pCard->HeroDefinitionID) : nullptr;
+        if (KelvoUI::CUINode* p = getUINodeByName(("Textrue_Member" + n + "FriendIcon").c_str())) p->setVisible(false);
+        KelvoUI::CUINode* pContainer = getUINodeByName(("Custom_Member" + n).c_str());
+        if (!pHero) {
+            if (pContainer) pContainer->setVisible(false);
+            continue;
+        }
+        if (KelvoUI::CUINode* p = getUINodeByName(("Button_Member" + n).c_str())) p->setEnable(false);
+        processTNUserHeroCard(s, pCard);
+        bAny = true;
+    }
+    if (KelvoUI::CUINode* pFight = getUINodeByName("UIButton_Fight")) pFight->setEnable(bAny);
+}
+
+void CGuiInstanceTeam::onClickBtn_Member(int)
+{
+    CUIWindowHold hold(this);
+    playSoundEffect(SEI_BtnCommon01);
+    _SetMembersRelated();
 }

@@ -94,6 +94,14 @@ public:
     // A list item's selection button; the tag is the item's position in the filtered list.
     void handleUISpriteButton_HeroSelection_HeroSelected(int nTag);
 
+    // Slot pictures: drawn from an own or a friend's card, emptied, or all five redrawn from the
+    // selected card team's stored members (the slot ids are left alone).
+    void processTNUserHeroCard(int s, const SC_TNUserHeroCards* pCard);
+    void processTNUserFriendHeroCard(int s, const SC_TNFriendCard* pCard);
+    void resetControlWithTeamInstance_Member(int s);
+    void _SetMembersRelated();
+    void onClickBtn_Member(int s);
+
 private:
     template <int K>
     void onBookMark()
@@ -107,6 +115,8 @@ private:
     }
     void enableFight();
     void showSwitches();
+    void drawSlot(int s);
+    void drawSlotPicture(int s, int nHeroID, int nStars, int nLevel, bool bRelief);
     void markListItem(const std::string& strKey, bool bRelief, bool bSelected);
     int m_nFilter = 0;
     bool m_bAddAllowed = false;

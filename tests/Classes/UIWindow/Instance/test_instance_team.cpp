@@ -527,3 +527,43 @@ TEST_F(InstanceTeamTest, TheReliefListAfterARefreshAndItsSingleReliefHero)
     ASSERT_TRUE(d.pump());
     EXPECT_EQ(0, d.listItems(p, "UIList_HeroSelection_List"));
 }
+
+TEST_F(InstanceTeamTest, SlotPicturesFollowTheLineUp)
+{
+    CGuiInstanceTeam* p = open({2, 1, 4, 0});
+    ASSERT_TRUE(p);
+    // Bookmark 1 (team 3: c1, c2 and c4 at positions 1, 2 and 4) draws its stored members.
+    d.fire(p, "UISpriteButton_BookMark2");
+    const struct
+    {
+        int slot;
+        bool filled;
+    } stored[] = {{1, true}, {2, true}, {3, false}, {4, true}, {5, false}};
+    for (const auto& c : stored) {
+        const std::string n = std::to_string(c.slot);
+        SCOPED_TRACE(n);
+        EXPECT_EQ(c.filled, d.shown(p, ("Custom_Member" + n).c_str()));
+        EXPECT_FALSE(d.shown(p, ("Textrue_Member" + n + "FriendIcon").c_str()));
+        if (!c.filled) continue;
+        EXPECT_EQ("littlecard_frame_class3.png", d.image(p, ("Textrue_Member" + n + "Frame").c_str()));
+        EXPECT_EQ("Porperty2.png", d.image(p, ("Textrue_Member" + n + "Property").c_str()));
+        EXPECT_EQ("20", d.text(p, ("Text_Member" + n + "Lv").c_str()));
+    }
+    // A relief hero (four stars, level 30) goes into slot 3 with its relief mark.
+    ASSERT_TRUE(p->selectMember("F1", true));
+    EXPECT_TRUE(d.shown(p, "Custom_Member3"));
+    EXPECT_TRUE(d.shown(p, "Textrue_Member3FriendIcon"));
+    EXPECT_EQ("littlecard_frame_class4.png", d.image(p, "Textrue_Member3Frame"));
+    EXPECT_EQ("30", d.text(p, "Text_Member3Lv"));
+    // Emptying slot 2 clears its level.
+    p->unSelectMemberWithStrTNUserHeroCardsID(1);
+    EXPECT_EQ("", d.text(p, "Text_Member2Lv"));
+    // A filled stored slot's button is off; an empty one's redraws the stored line-up without
+    // touching the ids.
+    EXPECT_FALSE(d.enabled(p, "Button_Member1"));
+    const std::vector<std::string> before = slots(p);
+    d.fire(p, "Button_Member3");
+    EXPECT_EQ(before, slots(p));
+    EXPECT_EQ("20", d.text(p, "Text_Member2Lv"));
+    EXPECT_FALSE(d.shown(p, "Custom_Member3"));
+}
