@@ -28,6 +28,7 @@
 #include "base/CCConsole.h"
 #include "modules/time/KVTime.h"
 #include "modules/UIWidget/UINode.h"
+#include "modules/UIWidget/UINode_ActionBtn.h"
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UIListLayer.h"
 #include "modules/UIWidget/UINode_List.h"
@@ -84,6 +85,9 @@ int CGuiInstanceTeam::onRegister()
     for (int s = 0; s < c_nSlots; ++s)
         if (auto* pSlot = getUINodeAs<KelvoUI::CUINode_SpriteButton>(("Button_Member" + std::to_string(s + 1)).c_str()))
             pSlot->setEvent(this, KelvoUI::E_SpriteButtonEvent_Activate, callfuncI_selector(CGuiInstanceTeam::onClickBtn_Member), s);
+    if (auto* pDrag = getUINodeAs<KelvoUI::CUINode_ActionBtn>("UIActionBtn_HeroDisplay_Drag"))
+        pDrag->setCallFunction(this, callfunc_selector(CGuiInstanceTeam::onBtnDragBegan), nullptr,
+                               callfunc_selector(CGuiInstanceTeam::onBtnDragEnded), callfunc_selector(CGuiInstanceTeam::onBtnClicked));
     bindButton("UIButton_Owned_Hero", callfunc_selector(CGuiInstanceTeam::onClickBtn_OwnedHero));
     bindButton("UIButton_Relief_Hero", callfunc_selector(CGuiInstanceTeam::onClickBtn_ReliefHero));
     return 1;
@@ -827,4 +831,74 @@ void CGuiInstanceTeam::onClickBtn_Member(int)
     CUIWindowHold hold(this);
     playSoundEffect(SEI_BtnCommon01);
     _SetMembersRelated();
+}
+
+int CGuiInstanceTeam::checkStartMember(const cocos2d::CCPoint& ptWorld)
+{
+    KelvoUI::CUINode* pArea = getUINodeByName("Custom_Members");
+    if (!pArea) return -1;
+    for (int s = 0; s < c_nSlots; ++s) {
+        KelvoUI::CUINode* pSlot = getUINodeByName(("Button_Member" + std::to_string(s + 1)).c_str());
+        if (!pSlot || !pSlot->getParent()) continue;
+        if (pSlot->boundingBox().containsPoint(pSlot->getParent()->convertToNodeSpace(ptWorld))) return s;
+    }
+    return -1;
+}
+
+void CGuiInstanceTeam::clearDragWidgets()
+{
+    for (const char* szName : {"UITexture_Drag_Frame", "UITexture_Drag_Icon", "UITexture_Drag_Property", "UITextrue_Drag_LvBG",
+                               "UITextrue_DragStar", "UITextrue_Drag_FriendIcon"})
+        if (auto* p = getUINodeAs<KelvoUI::CUINode_Texture>(szName)) p->setTexture("");
+    if (auto* p = getUINodeAs<KelvoUI::CUINode_Text>("UIText_Drag_Level")) p->setText("");
+}
+
+void CGuiInstanceTeam::onBtnDragBegan()
+{
+    auto* pDrag = getUINodeAs<KelvoUI::CUINode_ActionBtn>("UIActionBtn_HeroDisplay_Drag");
+    if (!pDrag || !getUINodeByName("UITexture_Drag_Frame")) return;
+    m_nDragStart = m_nDragEnd = -1;
+    m_nTapMark = 0;
+    clearDragWidgets();
+    m_nDragStart = checkStartMember(pDrag->getLastTouchPoint());
+    if (m_nDragStart < 0 || m_strSlotIds[m_nDragStart].empty()) return;
+    resetControlWithTeamInstance_Member(m_nDragStart);
+    // Only an own hero is shown under the finger; a relief hero drags with empty widgets.
+    if (m_bFriendMarkers[m_nDragStart]) return;
+    const SC_TNUserHeroCards* pCard = CUserData::shared()->getSCTNUserHeroCards(m_strSlotIds[m_nDragStart].c_str());
+    const SC_HeroDefinition* pHero = pCard ? CDefinitionData::shared()->getSCHeroDefinitionByID(pCard->HeroDefinitionID) : nullptr;
+    if (!pHero) return;
+    if (auto* p = getUINodeAs<KelvoUI::CUINode_Texture>("UITexture_Drag_Frame"))
+        p->setTexture(CTNConstData::getCardFrame_SmallHero((E_StarLevel)pCard->Stars));
+    if (auto* p = getUINodeAs<KelvoUI::CUINode_Texture>("UITexture_Drag_Icon")) p->setTexture(pHero->SmallIcon.c_str());
+    if (auto* p = getUINodeAs<KelvoUI::CUINode_Texture>("UITexture_Drag_Property"))
+        p->setTexture(CTNConstData::getBeadPropertyIcon((E_BeadType)pCard->Porperty));
+    if (auto* p = getUINodeAs<KelvoUI::CUINode_Text>("UIText_Drag_Level")) p->setText(std::to_string(pCard->CardLevel).c_str());
+    if (auto* p = getUINodeAs<KelvoUI::CUINode_Texture>("UITextrue_DragStar"))
+        p->setTexture(("Star" + std::to_string(pCard->Stars) + ".png").c_str());
+}
+
+void CGuiInstanceTeam::onBtnClicked() { m_nTapMark = 2; }
+
+void CGuiInstanceTeam::onBtnDragEnded()
+{
+    auto* pDrag = getUINodeAs<KelvoUI::CUINode_ActionBtn>("UIActionBtn_HeroDisplay_Drag");
+    if (!pDrag) return;
+    m_nDragEnd = checkStartMember(pDrag->getLastTouchPoint());
+    swapDataFromMemberBeforeToMemberAfter();
+}
+
+void CGuiInstanceTeam::swapDataFromMemberBeforeToMemberAfter()
+{
+    if (m_nDragStart < 0 || m_nDragStart >= c_nSlots || m_strSlotIds[m_nDragStart].empty()) return;
+    clearDragWidgets();
+    if (m_nDragEnd < 0 || m_nDragEnd == m_nDragStart) {
+        drawSlot(m_nDragStart);
+    } else {
+        std::swap(m_strSlotIds[m_nDragStart], m_strSlotIds[m_nDragEnd]);
+        std::swap(m_bFriendMarkers[m_nDragStart], m_bFriendMarkers[m_nDragEnd]);
+        drawSlot(m_nDragStart);
+        drawSlot(m_nDragEnd);
+    }
+    if (m_nTapMark == 2 && m_nDragEnd == m_nDragStart) unSelectMemberWithStrTNUserHeroCardsID(m_nDragStart);
 }

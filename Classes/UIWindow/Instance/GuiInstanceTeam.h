@@ -6,6 +6,7 @@
 
 #include "UIWindow/TeamInstance/TeamInstanceDefine.h"
 #include "UIWindow/UIWindow.h"
+#include "base/CCGeometry.h"
 
 struct SC_CombatTeam;
 struct SC_CombatTeamMember;
@@ -102,6 +103,15 @@ public:
     void _SetMembersRelated();
     void onClickBtn_Member(int s);
 
+    // The drag button over the slots: a drag from a filled slot to another exchanges the two
+    // slots (ids with relief markers); a tap on a filled slot takes its hero out.
+    void onBtnDragBegan();
+    void onBtnClicked();
+    void onBtnDragEnded();
+    // The slot 0 to 4 under a point in world (GL) coordinates, else -1.
+    int checkStartMember(const cocos2d::CCPoint& ptWorld);
+    void swapDataFromMemberBeforeToMemberAfter();
+
 private:
     template <int K>
     void onBookMark()
@@ -118,7 +128,11 @@ private:
     void drawSlot(int s);
     void drawSlotPicture(int s, int nHeroID, int nStars, int nLevel, bool bRelief);
     void markListItem(const std::string& strKey, bool bRelief, bool bSelected);
+    void clearDragWidgets();
     int m_nFilter = 0;
+    int m_nDragStart = -1;
+    int m_nDragEnd = -1;
+    int m_nTapMark = 0;
     bool m_bAddAllowed = false;
 
     std::unique_ptr<st_TeamInstance_HeroTeam> m_pCardTeamCopy;

@@ -567,3 +567,36 @@ TEST_F(InstanceTeamTest, SlotPicturesFollowTheLineUp)
     EXPECT_EQ("20", d.text(p, "Text_Member2Lv"));
     EXPECT_FALSE(d.shown(p, "Custom_Member3"));
 }
+
+TEST_F(InstanceTeamTest, DragsAndTapsOverTheSlots)
+{
+    CGuiInstanceTeam* p = open({2, 1, 4, 0});
+    ASSERT_TRUE(p);
+    d.fire(p, "UISpriteButton_BookMark2");  // team 3: c1, c2, -, c4, -
+    ASSERT_TRUE(p->selectMember("F1", true));
+    auto centre = [p](int s) { return wndtest::centreOf(p, ("Button_Member" + std::to_string(s)).c_str()); };
+    // Each gesture starts on slot `from` and ends on slot `to` (0: a short tap, -1: off the slots).
+    const struct
+    {
+        int from, to;
+        std::vector<std::string> after;
+    } cases[] = {
+        {1, 4, {"c4", "c2", "F1*", "c1", ""}},   // ids move with their relief markers
+        {3, 5, {"c4", "c2", "", "c1", "F1*"}},   // a relief hero moves too
+        {3, 1, {"c4", "c2", "", "c1", "F1*"}},   // from an empty slot: nothing
+        {1, -1, {"c4", "c2", "", "c1", "F1*"}},  // dropped off the slots: back in place
+        {3, 0, {"c4", "c2", "", "c1", "F1*"}},   // a tap on an empty slot: nothing
+        {2, 0, {"c4", "", "", "c1", "F1*"}},     // a tap on a filled slot empties it
+        {5, 0, {"c4", "", "", "c1", ""}},        // also for the relief hero
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + "->" + std::to_string(c.to));
+        const cocos2d::CCPoint a = centre(c.from);
+        const cocos2d::CCPoint b = c.to > 0 ? centre(c.to) : c.to == 0 ? cocos2d::CCPoint(a.x + 6, a.y + 5) : cocos2d::CCPoint(a.x, a.y + 400);
+        d.drag(p, ("Button_Member" + std::to_string(c.from)).c_str(), b.x - a.x, b.y - a.y);
+        EXPECT_EQ(c.after, slots(p));
+    }
+    // The relief hero taken out by a tap frees the refresh button.
+    EXPECT_TRUE(d.enabled(p, "UIButton_Replace_Other"));
+    EXPECT_EQ("20", d.text(p, "Text_Member1Lv"));  // c4 drawn in slot 1
+}
