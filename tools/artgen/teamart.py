@@ -1,5 +1,5 @@
 """Placeholder images of the team selection window: the vertical bookmark tab, normal and
-chosen."""
+chosen, and the hero list's element filters, own/relief switches and their tabs."""
 from raster import Canvas
 
 
@@ -13,4 +13,21 @@ def images():
     return [
         ("Lable_Vertical_Normal.png", tab((110, 100, 90))),
         ("Lable_Vertical_Selected.png", tab((230, 190, 90))),
-    ]
+    ] + switches()
+
+
+def switches():
+    elements = {"All": (200, 200, 200), "Water": (70, 130, 230), "Fire": (230, 80, 60), "Wood": (80, 180, 80),
+                "Light": (240, 220, 110), "Dark": (140, 80, 170)}
+    made = []
+    for name, colour in elements.items():
+        made.append(("Ins%s_Selected.png" % name, tab(colour, 64, 40)))
+        made.append(("Ins%s_UnSelected.png" % name, tab(tuple(c // 2 for c in colour), 64, 40)))
+    for name, colour in (("InsOwnedSeleted.png", (230, 190, 90)), ("InsOwnedUnSeleted.png", (110, 100, 90)),
+                         ("InsRelief_Selected.png", (230, 190, 90)), ("Insrelief_UnSelected.png", (110, 100, 90)),
+                         ("InsTag_HeroSelection_Selected.png", (230, 190, 90)),
+                         ("InsTag_HeroSelection_Unselect.png", (110, 100, 90)),
+                         ("InsTag_HeroSelection_Selected_Left.png", (230, 190, 90)),
+                         ("InsTag_HeroSelection_Unselect_Left.png", (110, 100, 90))):
+        made.append((name, tab(colour, 80, 40)))
+    return made

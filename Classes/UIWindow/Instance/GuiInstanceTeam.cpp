@@ -11,10 +11,12 @@
 #include "Game/GameState_Fight.h"
 #include "Game/GameState_PlantZombie_Ver2.h"
 #include "GameState/GameStateManager.h"
+#include "Game/TNConstData.h"
 #include "Network/HttpEngine.h"
 #include "PlatformHelper/PlatformHelper.h"
 #include "Table/TablePool.h"
 #include "UIWindow/Instance/GuiInsReliefRefreshData.h"
+#include "UIWindow/Instance/GuiInsTeamHeroItem.h"
 #include "UIWindow/Instance/GuiInstanceHelper.h"
 #include "UIWindow/TeamInstance/GuiHeroTeamModel.h"
 #include "UIWindow/TeamInstance/GuiTeamJsonData.h"
@@ -26,6 +28,11 @@
 #include "base/CCConsole.h"
 #include "modules/time/KVTime.h"
 #include "modules/UIWidget/UINode.h"
+#include "modules/UIWidget/UINode_ActionBtn.h"
+#include "modules/UIWidget/UIInterface.h"
+#include "modules/UIWidget/UIListLayer.h"
+#include "modules/UIWidget/UINode_List.h"
+#include "modules/UIWidget/UINode_SpriteButton.h"
 #include "modules/UIWidget/UINode_Text.h"
 #include "modules/UIWidget/UINode_Texture.h"
 
@@ -33,6 +40,21 @@ using namespace ns_GuiInstanceTeam;
 using cocos2d::CCLog;
 
 namespace {
+const char* const kItemFile = "InstanceTeam_Item.uii";
+struct FilterArt
+{
+    const char* szButton;
+    const char* szTab;
+    const char* szChosen;
+    const char* szOther;
+};
+const FilterArt kFilters[6] = {{"UIButton_Btn_All", "UITextrue_All", "InsAll_Selected.png", "InsAll_UnSelected.png"},
+                               {"UIButton_Btn_Water", "UITextrue_Water", "InsWater_Selected.png", "InsWater_UnSelected.png"},
+                               {"UIButton_Btn_Fire", "UITextrue_Fire", "InsFire_Selected.png", "InsFire_UnSelected.png"},
+                               {"UIButton_Btn_Wood", "UITextrue_Wood", "InsWood_Selected.png", "InsWood_UnSelected.png"},
+                               {"UIButton_Btn_Light", "UITextrue_Light", "InsLight_Selected.png", "InsLight_UnSelected.png"},
+                               {"UIButton_Btn_Dark", "UITextrue_Dark", "InsDark_Selected.png", "InsDark_UnSelected.png"}};
+
 // Percent bonuses of a team's equipment, applied in single precision and cut toward zero.
 int scaled(int nStat, float fBonus) { return static_cast<int>(static_cast<float>(nStat) * (100.0f + fBonus) / 100.0f); }
 }  // namespace
@@ -55,6 +77,19 @@ int CGuiInstanceTeam::onRegister()
         callfunc_selector(CGuiInstanceTeam::onBookMark<8>), callfunc_selector(CGuiInstanceTeam::onBookMark<9>)};
     for (int i = 0; i < c_nBookMarks; ++i) bindButton(("UISpriteButton_BookMark" + std::to_string(i + 1)).c_str(), marks[i]);
     bindButton("UISpriteButton_BookMark_Lock", callfunc_selector(CGuiInstanceTeam::handle_UISpriteButton_BookMark_Lock_Or_Add));
+    const cocos2d::SEL_CallFunc filters[6] = {
+        callfunc_selector(CGuiInstanceTeam::onFilter<0>), callfunc_selector(CGuiInstanceTeam::onFilter<1>),
+        callfunc_selector(CGuiInstanceTeam::onFilter<2>), callfunc_selector(CGuiInstanceTeam::onFilter<3>),
+        callfunc_selector(CGuiInstanceTeam::onFilter<4>), callfunc_selector(CGuiInstanceTeam::onFilter<5>)};
+    for (int f = 0; f < 6; ++f) bindButton(kFilters[f].szButton, filters[f]);
+    for (int s = 0; s < c_nSlots; ++s)
+        if (auto* pSlot = getUINodeAs<KelvoUI::CUINode_SpriteButton>(("Button_Member" + std::to_string(s + 1)).c_str()))
+            pSlot->setEvent(this, KelvoUI::E_SpriteButtonEvent_Activate, callfuncI_selector(CGuiInstanceTeam::onClickBtn_Member), s);
+    if (auto* pDrag = getUINodeAs<KelvoUI::CUINode_ActionBtn>("UIActionBtn_HeroDisplay_Drag"))
+        pDrag->setCallFunction(this, callfunc_selector(CGuiInstanceTeam::onBtnDragBegan), nullptr,
+                               callfunc_selector(CGuiInstanceTeam::onBtnDragEnded), callfunc_selector(CGuiInstanceTeam::onBtnClicked));
+    bindButton("UIButton_Owned_Hero", callfunc_selector(CGuiInstanceTeam::onClickBtn_OwnedHero));
+    bindButton("UIButton_Relief_Hero", callfunc_selector(CGuiInstanceTeam::onClickBtn_ReliefHero));
     return 1;
 }
 
@@ -86,6 +121,9 @@ void CGuiInstanceTeam::onInit(cc_params* pParams)
     }
     CGuiHeroTeamModel::purgeShared();
     m_nCurrentBookMark = 0;
+    m_bReliefMode = false;
+    m_nFilter = 0;
+    showSwitches();
     initBookMarkWithTeamBeginIndex(0);
     changeBookMarkForTeamNumIndex(0);
 }
@@ -212,16 +250,15 @@ void CGuiInstanceTeam::changeBookMarkForTeamNumIndex(int k)
         m_pCardTeamCopy->cloneData(pTeam);
     }
     if (!m_pCardTeamCopy) {
-        _SetTeamSkillAndPower();
-        enableFight();
+        _SetMembersRelated();
         return;
     }
     m_workingTeam.cloneData(m_pCardTeamCopy.get());
     if (k >= 0 && k < (int)numbers.size()) m_nSelectedTeamIndex = k;
     for (int s = 0; s < c_nSlots; ++s) m_strSlotIds[s] = m_pCardTeamCopy->Members[s].SavedTNUserHeroCardsID;
     // The label and power are worked out once the ids are in, so they match the stored line-up.
-    _SetTeamSkillAndPower();
-    enableFight();
+    _SetMembersRelated();
+    processHeroSelectionList();
 }
 
 void CGuiInstanceTeam::enableFight()
@@ -244,6 +281,8 @@ bool CGuiInstanceTeam::selectMember(const std::string& strKey, bool bRelief)
         if (!m_strSlotIds[s].empty()) continue;
         m_strSlotIds[s] = strKey;
         m_bFriendMarkers[s] = bRelief;
+        markListItem(strKey, bRelief, true);
+        drawSlot(s);
         if (bRelief)
             if (KelvoUI::CUINode* pRefresh = getUINodeByName("UIButton_Replace_Other")) pRefresh->setEnable(false);
         _SetTeamSkillAndPower();
@@ -256,7 +295,10 @@ bool CGuiInstanceTeam::selectMember(const std::string& strKey, bool bRelief)
 void CGuiInstanceTeam::unSelectMemberWithStrTNUserHeroCardsID(ETeamInstance_Member eSlot)
 {
     if (!checkValidTeamInstance_Member(eSlot) || m_strSlotIds[eSlot].empty()) return;
+    const std::string strKey = m_strSlotIds[eSlot];
     m_strSlotIds[eSlot].clear();
+    resetControlWithTeamInstance_Member(eSlot);
+    markListItem(strKey, m_bFriendMarkers[eSlot], false);
     if (m_bFriendMarkers[eSlot])
         if (KelvoUI::CUINode* pRefresh = getUINodeByName("UIButton_Replace_Other")) pRefresh->setEnable(true);
     m_bFriendMarkers[eSlot] = false;
@@ -584,4 +626,279 @@ void CGuiInstanceTeam::handleReliefRefreshResponseData(void* pReply)
 {
     if (CGUIInsReliefRefreshData::shared()->parseServerReturnInsReliefRefreshData(pReply) != 1) return;
     m_bReliefMode = true;
+    m_nFilter = 0;
+    showSwitches();
+    processHeroSelectionList();
+}
+
+void CGuiInstanceTeam::showSwitches()
+{
+    auto art = [this](const char* szButton, const char* szImage, const char* szTab, const char* szTabImage) {
+        if (auto* p = getUINodeAs<KelvoUI::CUINode_SpriteButton>(szButton)) p->setNormalImage(szImage);
+        if (auto* p = getUINodeAs<KelvoUI::CUINode_Texture>(szTab)) p->setTexture(szTabImage);
+    };
+    art("UIButton_Owned_Hero", m_bReliefMode ? "InsOwnedUnSeleted.png" : "InsOwnedSeleted.png", "UITextrue_Owned_Hero",
+        m_bReliefMode ? "InsTag_HeroSelection_Unselect_Left.png" : "InsTag_HeroSelection_Selected_Left.png");
+    art("UIButton_Relief_Hero", m_bReliefMode ? "InsRelief_Selected.png" : "Insrelief_UnSelected.png", "UITextrue_Relief_Hero",
+        m_bReliefMode ? "InsTag_HeroSelection_Selected_Left.png" : "InsTag_HeroSelection_Unselect_Left.png");
+    if (KelvoUI::CUINode* pRefresh = getUINodeByName("UIButton_Replace_Other")) pRefresh->setVisible(m_bReliefMode);
+    for (int f = 0; f < 6; ++f)
+        art(kFilters[f].szButton, f == m_nFilter ? kFilters[f].szChosen : kFilters[f].szOther, kFilters[f].szTab,
+            f == m_nFilter ? "InsTag_HeroSelection_Selected.png" : "InsTag_HeroSelection_Unselect.png");
+}
+
+void CGuiInstanceTeam::onClickBtn_Filter(int nFilter)
+{
+    if (nFilter < 0 || nFilter > 5) return;
+    m_nFilter = nFilter;
+    showSwitches();
+    processHeroSelectionList();
+}
+
+void CGuiInstanceTeam::onClickBtn_OwnedHero()
+{
+    m_bReliefMode = false;
+    onClickBtn_Filter(0);
+}
+
+void CGuiInstanceTeam::onClickBtn_ReliefHero()
+{
+    m_bReliefMode = true;
+    onClickBtn_Filter(0);
+}
+
+void CGuiInstanceTeam::processHeroSelectionList()
+{
+    auto* pList = getUINodeAs<KelvoUI::CUINode_List>("UIList_HeroSelection_List");
+    if (!pList) return;
+    pList->m_bClipping = true;
+    pList->removeAllItems();
+    CGuiHeroTeamModel* pModel = CGuiHeroTeamModel::shared();
+    const st_TeamInstance_HeroTeam* pTeam = m_pCardTeamCopy.get();
+    auto addItem = [pList]() -> KelvoUI::CUIInterface* {
+        if (pList->addListItemWithUIFile(kItemFile) <= 0 || !pList->getListLayer()) return nullptr;
+        return pList->getItemByIndex(pList->getListLayer()->getItemCount() - 1);
+    };
+    const cocos2d::SEL_CallFuncI pfn = callfuncI_selector(CGuiInstanceTeam::handleUISpriteButton_HeroSelection_HeroSelected);
+    int nTag = 0;
+    if (!m_bReliefMode) {
+        for (HeroTeamMemberItem* pHero : pModel->getHeroTeamMemberArrayWithCurHeroTeam(pTeam, m_strSlotIds)) {
+            const SC_TNUserHeroCards* pCard = pHero ? pHero->getCard() : nullptr;
+            if (!pCard || (m_nFilter != 0 && pCard->Porperty != m_nFilter)) continue;
+            if (KelvoUI::CUIInterface* pItem = addItem()) CGuiInsTeamHeroItem::processHeroSelectionItem(pItem, *pHero, this, pfn, nTag);
+            ++nTag;
+        }
+        return;
+    }
+    pModel->getFriendHeroTeamMemberArrayWithCurHeroTeam(pTeam, m_strSlotIds, m_nFilter == 0 ? m_bFriendMarkers : nullptr);
+    // The friend view forgets its marks when the model is rebuilt; the relief slot sets them again.
+    for (int s = 0; s < c_nSlots; ++s)
+        if (m_bFriendMarkers[s] && !m_strSlotIds[s].empty())
+            pModel->setTeamFriendMemberFlags(m_strSlotIds[s], eTeamInstance_TeamMemberFlags_In);
+    for (FriendHeroMemberItem* pHero : pModel->getFriendHeroTeamMemberArrayWithCurHeroTeam(pTeam, m_strSlotIds, nullptr)) {
+        const SC_TNFriendCard* pCard = pHero ? pHero->getCard() : nullptr;
+        if (!pCard) continue;
+        const SC_HeroDefinition* pDef = CDefinitionData::shared()->getSCHeroDefinitionByID(pCard->HeroDefinitionID);
+        if (m_nFilter != 0 && (!pDef || pDef->Porperty != m_nFilter)) continue;
+        if (KelvoUI::CUIInterface* pItem = addItem()) CGuiInsTeamHeroItem::processHeroSelectionItem(pItem, *pHero, this, pfn, nTag);
+        ++nTag;
+    }
+}
+
+void CGuiInstanceTeam::markListItem(const std::string& strKey, bool bRelief, bool bSelected)
+{
+    CGuiHeroTeamModel* pModel = CGuiHeroTeamModel::shared();
+    const ETeamInstance_TeamMemberFlags eFlag = bSelected ? eTeamInstance_TeamMemberFlags_In : eTeamInstance_TeamMemberFlags_Out;
+    const int nIndex = bRelief ? pModel->getCurrentpropertyResultListIndexWithStrTNFriendUserHeroCardsID(strKey, m_nFilter)
+                               : pModel->getCurrentpropertyResultListIndexWithStrTNUserHeroCardsID(strKey, m_nFilter);
+    if (bRelief)
+        pModel->setTeamFriendMemberFlags(strKey, eFlag);
+    else
+        pModel->setTeamMemberFlags(strKey, eFlag);
+    if (nIndex < 0 || bRelief != m_bReliefMode) return;
+    auto* pList = getUINodeAs<KelvoUI::CUINode_List>("UIList_HeroSelection_List");
+    KelvoUI::CUIInterface* pItem = pList ? pList->getItemByIndex(nIndex) : nullptr;
+    if (KelvoUI::CUINode* pMark = pItem ? pItem->getUINodeByName("Custom_Selected_Container") : nullptr) pMark->setVisible(bSelected);
+}
+
+void CGuiInstanceTeam::handleUISpriteButton_HeroSelection_HeroSelected(int nTag)
+{
+    CUIWindowHold hold(this);
+    playSoundEffect(SEI_BtnCommon01);
+    CGuiHeroTeamModel* pModel = CGuiHeroTeamModel::shared();
+    std::string strKey;
+    bool bIn = false;
+    if (m_bReliefMode) {
+        FriendHeroMemberItem* pHero = pModel->getFriendHeroTeamMemberItemWithIndex(nTag, m_nFilter);
+        if (!pHero || !pHero->getCard()) return;
+        strKey = pHero->TNFriendCardID;
+        bIn = pHero->MemberFlags == eTeamInstance_TeamMemberFlags_In;
+    } else {
+        HeroTeamMemberItem* pHero = pModel->getHeroTeamMemberItemWithIndex(nTag, m_nFilter);
+        if (!pHero || !pHero->getCard()) return;
+        strKey = pHero->TNUserHeroCardsID;
+        bIn = pHero->MemberFlags == eTeamInstance_TeamMemberFlags_In;
+    }
+    if (!bIn) {
+        selectMember(strKey, m_bReliefMode);
+    } else {
+        for (int s = 0; s < c_nSlots; ++s) {
+            if (m_strSlotIds[s] != strKey || m_bFriendMarkers[s] != m_bReliefMode) continue;
+            unSelectMemberWithStrTNUserHeroCardsID(s);
+            break;
+        }
+    }
+    _SetTeamSkillAndPower();
+    enableFight();
+}
+
+void CGuiInstanceTeam::drawSlotPicture(int s, int nHeroID, int nStars, int nLevel, bool bRelief)
+{
+    const SC_HeroDefinition* pHero = CDefinitionData::shared()->getSCHeroDefinitionByID(nHeroID);
+    if (!pHero) return;
+    const std::string n = std::to_string(s + 1);
+    auto texture = [this, &n](const char* szFormat, const std::string& strImage) {
+        if (auto* p = getUINodeAs<KelvoUI::CUINode_Texture>(("Textrue_Member" + n + szFormat).c_str())) p->setTexture(strImage.c_str());
+    };
+    texture("Frame", CTNConstData::getCardFrame_SmallHero((E_StarLevel)nStars));
+    texture("Card", pHero->SmallIcon);
+    texture("Property", CTNConstData::getBeadPropertyIcon((E_BeadType)pHero->Porperty));
+    texture("Star", "Star" + std::to_string(nStars) + ".png");
+    texture("LvBG", "LvBG.png");
+    if (auto* p = getUINodeAs<KelvoUI::CUINode_Text>(("Text_Member" + n + "Lv").c_str())) p->setText(std::to_string(nLevel).c_str());
+    if (auto* p = getUINodeAs<KelvoUI::CUINode_Texture>(("Textrue_Member" + n + "FriendIcon").c_str())) {
+        if (bRelief) p->setTexture("FriendIcon.png");
+        p->setVisible(bRelief);
+    }
+    if (KelvoUI::CUINode* p = getUINodeByName(("Custom_Member" + n).c_str())) p->setVisible(true);
+}
+
+void CGuiInstanceTeam::processTNUserHeroCard(int s, const SC_TNUserHeroCards* pCard)
+{
+    if (s < 0 || s >= c_nSlots || !pCard) return;
+    drawSlotPicture(s, pCard->HeroDefinitionID, pCard->Stars, pCard->CardLevel, false);
+}
+
+void CGuiInstanceTeam::processTNUserFriendHeroCard(int s, const SC_TNFriendCard* pCard)
+{
+    if (s < 0 || s >= c_nSlots || !pCard) return;
+    drawSlotPicture(s, pCard->HeroDefinitionID, pCard->Stars, pCard->CardLevel, true);
+}
+
+void CGuiInstanceTeam::resetControlWithTeamInstance_Member(int s)
+{
+    if (s < 0 || s >= c_nSlots) return;
+    const std::string n = std::to_string(s + 1);
+    for (const char* szPart : {"Frame", "Card", "Property", "Star", "FriendIcon", "LvBG"})
+        if (auto* p = getUINodeAs<KelvoUI::CUINode_Texture>(("Textrue_Member" + n + szPart).c_str())) p->setTexture("");
+    if (auto* p = getUINodeAs<KelvoUI::CUINode_Text>(("Text_Member" + n + "Lv").c_str())) p->setText("");
+}
+
+void CGuiInstanceTeam::drawSlot(int s)
+{
+    if (m_strSlotIds[s].empty())
+        resetControlWithTeamInstance_Member(s);
+    else if (m_bFriendMarkers[s])
+        processTNUserFriendHeroCard(s, CUserData::shared()->getSCTNFriendCard(m_strSlotIds[s].c_str()));
+    else
+        processTNUserHeroCard(s, CUserData::shared()->getSCTNUserHeroCards(m_strSlotIds[s].c_str()));
+}
+
+void CGuiInstanceTeam::_SetMembersRelated()
+{
+    _SetTeamSkillAndPower();
+    const SC_TNCardTeam* pTeam = _GetCardTeamSelected();
+    bool bAny = false;
+    for (int s = 0; s < c_nSlots; ++s) {
+        const std::string n = std::to_string(s + 1);
+        SC_TNUserHeroCards* pCard = pTeam && pTeam->CardTeamFlag == 0 ? _GetUserHeroCards(pTeam, s + 1) : nullptr;
+        const SC_HeroDefinition* pHero = pCard ? CDefinitionData::shared()->getSCHeroDefinitionByID(pCard->HeroDefinitionID) : nullptr;
+        if (KelvoUI::CUINode* p = getUINodeByName(("Textrue_Member" + n + "FriendIcon").c_str())) p->setVisible(false);
+        KelvoUI::CUINode* pContainer = getUINodeByName(("Custom_Member" + n).c_str());
+        if (!pHero) {
+            if (pContainer) pContainer->setVisible(false);
+            continue;
+        }
+        if (KelvoUI::CUINode* p = getUINodeByName(("Button_Member" + n).c_str())) p->setEnable(false);
+        processTNUserHeroCard(s, pCard);
+        bAny = true;
+    }
+    if (KelvoUI::CUINode* pFight = getUINodeByName("UIButton_Fight")) pFight->setEnable(bAny);
+}
+
+void CGuiInstanceTeam::onClickBtn_Member(int)
+{
+    CUIWindowHold hold(this);
+    playSoundEffect(SEI_BtnCommon01);
+    _SetMembersRelated();
+}
+
+int CGuiInstanceTeam::checkStartMember(const cocos2d::CCPoint& ptWorld)
+{
+    KelvoUI::CUINode* pArea = getUINodeByName("Custom_Members");
+    if (!pArea) return -1;
+    for (int s = 0; s < c_nSlots; ++s) {
+        KelvoUI::CUINode* pSlot = getUINodeByName(("Button_Member" + std::to_string(s + 1)).c_str());
+        if (!pSlot || !pSlot->getParent()) continue;
+        if (pSlot->boundingBox().containsPoint(pSlot->getParent()->convertToNodeSpace(ptWorld))) return s;
+    }
+    return -1;
+}
+
+void CGuiInstanceTeam::clearDragWidgets()
+{
+    for (const char* szName : {"UITexture_Drag_Frame", "UITexture_Drag_Icon", "UITexture_Drag_Property", "UITextrue_Drag_LvBG",
+                               "UITextrue_DragStar", "UITextrue_Drag_FriendIcon"})
+        if (auto* p = getUINodeAs<KelvoUI::CUINode_Texture>(szName)) p->setTexture("");
+    if (auto* p = getUINodeAs<KelvoUI::CUINode_Text>("UIText_Drag_Level")) p->setText("");
+}
+
+void CGuiInstanceTeam::onBtnDragBegan()
+{
+    auto* pDrag = getUINodeAs<KelvoUI::CUINode_ActionBtn>("UIActionBtn_HeroDisplay_Drag");
+    if (!pDrag || !getUINodeByName("UITexture_Drag_Frame")) return;
+    m_nDragStart = m_nDragEnd = -1;
+    m_nTapMark = 0;
+    clearDragWidgets();
+    m_nDragStart = checkStartMember(pDrag->getLastTouchPoint());
+    if (m_nDragStart < 0 || m_strSlotIds[m_nDragStart].empty()) return;
+    resetControlWithTeamInstance_Member(m_nDragStart);
+    // Only an own hero is shown under the finger; a relief hero drags with empty widgets.
+    if (m_bFriendMarkers[m_nDragStart]) return;
+    const SC_TNUserHeroCards* pCard = CUserData::shared()->getSCTNUserHeroCards(m_strSlotIds[m_nDragStart].c_str());
+    const SC_HeroDefinition* pHero = pCard ? CDefinitionData::shared()->getSCHeroDefinitionByID(pCard->HeroDefinitionID) : nullptr;
+    if (!pHero) return;
+    if (auto* p = getUINodeAs<KelvoUI::CUINode_Texture>("UITexture_Drag_Frame"))
+        p->setTexture(CTNConstData::getCardFrame_SmallHero((E_StarLevel)pCard->Stars));
+    if (auto* p = getUINodeAs<KelvoUI::CUINode_Texture>("UITexture_Drag_Icon")) p->setTexture(pHero->SmallIcon.c_str());
+    if (auto* p = getUINodeAs<KelvoUI::CUINode_Texture>("UITexture_Drag_Property"))
+        p->setTexture(CTNConstData::getBeadPropertyIcon((E_BeadType)pCard->Porperty));
+    if (auto* p = getUINodeAs<KelvoUI::CUINode_Text>("UIText_Drag_Level")) p->setText(std::to_string(pCard->CardLevel).c_str());
+    if (auto* p = getUINodeAs<KelvoUI::CUINode_Texture>("UITextrue_DragStar"))
+        p->setTexture(("Star" + std::to_string(pCard->Stars) + ".png").c_str());
+}
+
+void CGuiInstanceTeam::onBtnClicked() { m_nTapMark = 2; }
+
+void CGuiInstanceTeam::onBtnDragEnded()
+{
+    auto* pDrag = getUINodeAs<KelvoUI::CUINode_ActionBtn>("UIActionBtn_HeroDisplay_Drag");
+    if (!pDrag) return;
+    m_nDragEnd = checkStartMember(pDrag->getLastTouchPoint());
+    swapDataFromMemberBeforeToMemberAfter();
+}
+
+void CGuiInstanceTeam::swapDataFromMemberBeforeToMemberAfter()
+{
+    if (m_nDragStart < 0 || m_nDragStart >= c_nSlots || m_strSlotIds[m_nDragStart].empty()) return;
+    clearDragWidgets();
+    if (m_nDragEnd < 0 || m_nDragEnd == m_nDragStart) {
+        drawSlot(m_nDragStart);
+    } else {
+        std::swap(m_strSlotIds[m_nDragStart], m_strSlotIds[m_nDragEnd]);
+        std::swap(m_bFriendMarkers[m_nDragStart], m_bFriendMarkers[m_nDragEnd]);
+        drawSlot(m_nDragStart);
+        drawSlot(m_nDragEnd);
+    }
+    if (m_nTapMark == 2 && m_nDragEnd == m_nDragStart) unSelectMemberWithStrTNUserHeroCardsID(m_nDragStart);
 }

@@ -6,6 +6,7 @@
 
 #include "UIWindow/TeamInstance/TeamInstanceDefine.h"
 #include "UIWindow/UIWindow.h"
+#include "base/CCGeometry.h"
 
 struct SC_CombatTeam;
 struct SC_CombatTeamMember;
@@ -84,6 +85,32 @@ public:
                                           std::to_string(m_nTNInstanceSceneID) + "," + std::to_string(m_nStageIndex);
     }
     bool isReliefMode() const { return m_bReliefMode; }
+    int getFilter() const { return m_nFilter; }
+
+    // The hero list: own or relief heroes of element filter 0 (all) to 5, rebuilt on a change.
+    void onClickBtn_Filter(int nFilter);
+    void onClickBtn_OwnedHero();
+    void onClickBtn_ReliefHero();
+    void processHeroSelectionList();
+    // A list item's selection button; the tag is the item's position in the filtered list.
+    void handleUISpriteButton_HeroSelection_HeroSelected(int nTag);
+
+    // Slot pictures: drawn from an own or a friend's card, emptied, or all five redrawn from the
+    // selected card team's stored members (the slot ids are left alone).
+    void processTNUserHeroCard(int s, const SC_TNUserHeroCards* pCard);
+    void processTNUserFriendHeroCard(int s, const SC_TNFriendCard* pCard);
+    void resetControlWithTeamInstance_Member(int s);
+    void _SetMembersRelated();
+    void onClickBtn_Member(int s);
+
+    // The drag button over the slots: a drag from a filled slot to another exchanges the two
+    // slots (ids with relief markers); a tap on a filled slot takes its hero out.
+    void onBtnDragBegan();
+    void onBtnClicked();
+    void onBtnDragEnded();
+    // The slot 0 to 4 under a point in world (GL) coordinates, else -1.
+    int checkStartMember(const cocos2d::CCPoint& ptWorld);
+    void swapDataFromMemberBeforeToMemberAfter();
 
 private:
     template <int K>
@@ -91,7 +118,21 @@ private:
     {
         handleUISpriteButton_BookMark_Array(K);
     }
+    template <int F>
+    void onFilter()
+    {
+        onClickBtn_Filter(F);
+    }
     void enableFight();
+    void showSwitches();
+    void drawSlot(int s);
+    void drawSlotPicture(int s, int nHeroID, int nStars, int nLevel, bool bRelief);
+    void markListItem(const std::string& strKey, bool bRelief, bool bSelected);
+    void clearDragWidgets();
+    int m_nFilter = 0;
+    int m_nDragStart = -1;
+    int m_nDragEnd = -1;
+    int m_nTapMark = 0;
     bool m_bAddAllowed = false;
 
     std::unique_ptr<st_TeamInstance_HeroTeam> m_pCardTeamCopy;

@@ -20,7 +20,12 @@
 #include "UIWindow/TeamInstance/GuiTeamModel.h"
 #include "WindowDriver.h"
 #include "analytics/AnalyticsService.h"
+#include "modules/UIWidget/UIInterface.h"
+#include "modules/UIWidget/UINode_List.h"
+#include "modules/UIWidget/UINode_SpriteButton.h"
+#include "modules/UIWidget/UINode_Text.h"
 #include "modules/json/KVJsonEngine.h"
+#include "UIWindow/TeamInstance/GuiHeroTeamModel.h"
 
 using windowkit::WindowDriver;
 
@@ -42,9 +47,17 @@ std::string heroes()
     return "[" + rows + "]";
 }
 
+// Card elements for the list filters: c1 water, c2 c3 c6 fire, c4 wood, c5 light, none dark.
+int elementOf(const std::string& key)
+{
+    const int elements[] = {1, 2, 2, 3, 4, 2};
+    return elements[key[1] - '1'];
+}
+
 std::string card(const std::string& key, int hero, int hp, int skill, int skillLevel, int power)
 {
-    return R"({"TNUserHeroCardsID":")" + key + R"(","HeroDefinitionID":)" + std::to_string(hero) +
+    return R"({"TNUserHeroCardsID":")" + key + R"(","HeroDefinitionID":)" + std::to_string(hero) + R"(,"Porperty":)" +
+           std::to_string(elementOf(key)) +
            R"(,"Stars":3,"CardLevel":20,"HP":)" + std::to_string(hp) +
            R"(,"AttackPower":300,"RestoreHP":90,"DefensePower":150,"SkillDefinitionID":)" + std::to_string(skill) +
            R"(,"SkillLevel":)" + std::to_string(skillLevel) + R"(,"HeroPower":)" + std::to_string(power) + R"(,"Used":1})";
@@ -129,6 +142,25 @@ protected:
         CGuiInstanceTeam* pWnd = d.push<CGuiInstanceTeam>(E_UIWND_InstanceTeam, params);
         EXPECT_NE(nullptr, pWnd);
         return pWnd;
+    }
+    // A list item's widget, and the item's selection button pressed as a completed tap does.
+    static KelvoUI::CUIInterface* item(CGuiInstanceTeam* p, int t)
+    {
+        auto* pList = dynamic_cast<KelvoUI::CUINode_List*>(p->getUINodeByName("UIList_HeroSelection_List"));
+        return pList ? pList->getItemByIndex(t) : nullptr;
+    }
+    static bool marked(CGuiInstanceTeam* p, int t)
+    {
+        KelvoUI::CUIInterface* pItem = item(p, t);
+        KelvoUI::CUINode* pMark = pItem ? pItem->getUINodeByName("Custom_Selected_Container") : nullptr;
+        return pMark && pMark->isVisible();
+    }
+    static void pick(CGuiInstanceTeam* p, int t)
+    {
+        KelvoUI::CUIInterface* pItem = item(p, t);
+        auto* pButton = pItem ? dynamic_cast<KelvoUI::CUINode_SpriteButton*>(pItem->getUINodeByName("Button_Selection")) : nullptr;
+        ASSERT_TRUE(pButton) << "item " << t;
+        pButton->onActivate();
     }
     static std::vector<std::string> slots(CGuiInstanceTeam* p)
     {
@@ -370,4 +402,201 @@ TEST_F(InstanceTeamTest, TheReliefRefreshReplyReachesAnOpenWindowOnly)
     EXPECT_FALSE(d.isOpen(E_UIWND_InstanceTeam));
     EXPECT_EQ(2u, d.methods().size());
     EXPECT_NE(nullptr, CUserData::shared()->getSCTNFriendCard("951"));
+}
+
+TEST_F(InstanceTeamTest, TheOwnListByElementFilter)
+{
+    CGuiInstanceTeam* p = open({2, 1, 4, 0});
+    ASSERT_TRUE(p);
+    const struct
+    {
+        const char* button;
+        const char* chosen;
+        int filter;
+        int items;
+    } cases[] = {{"UIButton_Btn_Fire", "InsFire_Selected.png", 2, 3}, {"UIButton_Btn_Water", "InsWater_Selected.png", 1, 1},
+                 {"UIButton_Btn_Wood", "InsWood_Selected.png", 3, 1},  {"UIButton_Btn_Light", "InsLight_Selected.png", 4, 1},
+                 {"UIButton_Btn_Dark", "InsDark_Selected.png", 5, 0},  {"UIButton_Btn_All", "InsAll_Selected.png", 0, 6}};
+    EXPECT_EQ(6, d.listItems(p, "UIList_HeroSelection_List"));  // opens on own heroes, all elements
+    EXPECT_EQ("InsOwnedSeleted.png", d.image(p, "UIButton_Owned_Hero"));
+    EXPECT_FALSE(d.shown(p, "UIButton_Replace_Other"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        d.fire(p, c.button);
+        EXPECT_EQ(c.filter, p->getFilter());
+        ASSERT_EQ(c.items, d.listItems(p, "UIList_HeroSelection_List"));
+        EXPECT_EQ(c.chosen, d.image(p, c.button));
+        EXPECT_EQ(c.filter == 2 ? "InsFire_Selected.png" : "InsFire_UnSelected.png", d.image(p, "UIButton_Btn_Fire"));
+        for (int t = 0; t < c.items; ++t) {
+            HeroTeamMemberItem* pHero = CGuiHeroTeamModel::shared()->getHeroTeamMemberItemWithIndex(t, c.filter);
+            ASSERT_TRUE(pHero);
+            if (c.filter) EXPECT_EQ(c.filter, elementOf(pHero->TNUserHeroCardsID));
+            // The stored line-up's hero (c1 in slot 1) carries the selected mark.
+            EXPECT_EQ(pHero->TNUserHeroCardsID == "c1", marked(p, t)) << t;
+            auto* pLv = item(p, t) ? dynamic_cast<KelvoUI::CUINode_Text*>(item(p, t)->getUINodeByName("Text_HeroLv")) : nullptr;
+            ASSERT_TRUE(pLv);
+            EXPECT_STREQ("20", pLv->getText());
+        }
+    }
+}
+
+TEST_F(InstanceTeamTest, ListTapsPutHeroesInAndTakeThemOut)
+{
+    CGuiInstanceTeam* p = open({2, 1, 4, 0});
+    ASSERT_TRUE(p);
+    d.fire(p, "UIButton_Btn_Fire");
+    CGuiHeroTeamModel* pModel = CGuiHeroTeamModel::shared();
+    // The tag is the position in the filtered list: the fire list's second hero, not the whole list's.
+    const std::string second = pModel->getHeroTeamMemberItemWithIndex(1, 2)->TNUserHeroCardsID;
+    EXPECT_NE(second, pModel->getHeroTeamMemberItemWithIndex(1, 0)->TNUserHeroCardsID);
+    const int sounds = d.effects("sfxBtnCommon01");
+    pick(p, 1);
+    EXPECT_EQ((std::vector<std::string>{"c1", second, "", "", ""}), slots(p));
+    EXPECT_TRUE(marked(p, 1));
+    EXPECT_EQ(sounds + 1, d.effects("sfxBtnCommon01"));
+    pick(p, 1);  // a second tap takes it out
+    EXPECT_EQ((std::vector<std::string>{"c1", "", "", "", ""}), slots(p));
+    EXPECT_FALSE(marked(p, 1));
+
+    // Fill the line-up from the whole list; a sixth hero changes nothing.
+    d.fire(p, "UIButton_Btn_All");
+    std::vector<std::string> expected{"c1"};
+    int sixth = -1;
+    for (int t = 0; t < 6; ++t) {
+        const std::string key = pModel->getHeroTeamMemberItemWithIndex(t, 0)->TNUserHeroCardsID;
+        if (key == "c1") continue;
+        if (expected.size() == 5) {
+            sixth = t;
+            break;
+        }
+        pick(p, t);
+        expected.push_back(key);
+        EXPECT_TRUE(marked(p, t));
+    }
+    EXPECT_EQ(expected, slots(p));
+    ASSERT_GE(sixth, 0);
+    pick(p, sixth);
+    EXPECT_EQ(expected, slots(p));
+    EXPECT_FALSE(marked(p, sixth));
+    // Taking c1 out through the slot clears its mark in the list.
+    p->unSelectMemberWithStrTNUserHeroCardsID(0);
+    for (int t = 0; t < 6; ++t)
+        if (pModel->getHeroTeamMemberItemWithIndex(t, 0)->TNUserHeroCardsID == "c1") EXPECT_FALSE(marked(p, t));
+}
+
+TEST_F(InstanceTeamTest, TheReliefListAfterARefreshAndItsSingleReliefHero)
+{
+    CGuiInstanceTeam* p = open({2, 1, 4, 0});
+    ASSERT_TRUE(p);
+    d.fire(p, "UIButton_Btn_Fire");
+    d.fire(p, "UIButton_Replace_Other");
+    ASSERT_TRUE(d.pump());
+    // The reply shows the fresh friend cards with the All filter and their relief marks.
+    ASSERT_TRUE(p->isReliefMode());
+    EXPECT_EQ(0, p->getFilter());
+    EXPECT_EQ("InsRelief_Selected.png", d.image(p, "UIButton_Relief_Hero"));
+    EXPECT_EQ("InsAll_Selected.png", d.image(p, "UIButton_Btn_All"));
+    const int n = d.listItems(p, "UIList_HeroSelection_List");
+    ASSERT_EQ(2, n);
+    for (int t = 0; t < n; ++t) {
+        KelvoUI::CUINode* pMark = item(p, t)->getUINodeByName("Textrue_Relief");
+        ASSERT_TRUE(pMark);
+        EXPECT_TRUE(pMark->isVisible());
+    }
+    const std::string first = CGuiHeroTeamModel::shared()->getFriendHeroTeamMemberItemWithIndex(0, 0)->TNFriendCardID;
+    pick(p, 0);
+    EXPECT_EQ((std::vector<std::string>{"c1", first + "*", "", "", ""}), slots(p));
+    EXPECT_TRUE(marked(p, 0));
+    EXPECT_FALSE(d.enabled(p, "UIButton_Replace_Other"));
+    pick(p, 1);  // a second relief hero is refused
+    EXPECT_EQ((std::vector<std::string>{"c1", first + "*", "", "", ""}), slots(p));
+    EXPECT_FALSE(marked(p, 1));
+    pick(p, 0);
+    EXPECT_EQ((std::vector<std::string>{"c1", "", "", "", ""}), slots(p));
+    EXPECT_TRUE(d.enabled(p, "UIButton_Replace_Other"));
+
+    // The own switch goes back to own heroes with the refresh button hidden.
+    d.fire(p, "UIButton_Owned_Hero");
+    EXPECT_FALSE(p->isReliefMode());
+    EXPECT_EQ(6, d.listItems(p, "UIList_HeroSelection_List"));
+    EXPECT_FALSE(d.shown(p, "UIButton_Replace_Other"));
+
+    // An empty array leaves an empty relief list.
+    d.serverFixture("refreshFriendCards", R"({"code":1,"errMsg":"","info":{"TNFriendCard":[]}})");
+    d.fire(p, "UIButton_Replace_Other");
+    ASSERT_TRUE(d.pump());
+    EXPECT_EQ(0, d.listItems(p, "UIList_HeroSelection_List"));
+}
+
+TEST_F(InstanceTeamTest, SlotPicturesFollowTheLineUp)
+{
+    CGuiInstanceTeam* p = open({2, 1, 4, 0});
+    ASSERT_TRUE(p);
+    // Bookmark 1 (team 3: c1, c2 and c4 at positions 1, 2 and 4) draws its stored members.
+    d.fire(p, "UISpriteButton_BookMark2");
+    const struct
+    {
+        int slot;
+        bool filled;
+    } stored[] = {{1, true}, {2, true}, {3, false}, {4, true}, {5, false}};
+    for (const auto& c : stored) {
+        const std::string n = std::to_string(c.slot);
+        SCOPED_TRACE(n);
+        EXPECT_EQ(c.filled, d.shown(p, ("Custom_Member" + n).c_str()));
+        EXPECT_FALSE(d.shown(p, ("Textrue_Member" + n + "FriendIcon").c_str()));
+        if (!c.filled) continue;
+        EXPECT_EQ("littlecard_frame_class3.png", d.image(p, ("Textrue_Member" + n + "Frame").c_str()));
+        EXPECT_EQ("Porperty2.png", d.image(p, ("Textrue_Member" + n + "Property").c_str()));
+        EXPECT_EQ("20", d.text(p, ("Text_Member" + n + "Lv").c_str()));
+    }
+    // A relief hero (four stars, level 30) goes into slot 3 with its relief mark.
+    ASSERT_TRUE(p->selectMember("F1", true));
+    EXPECT_TRUE(d.shown(p, "Custom_Member3"));
+    EXPECT_TRUE(d.shown(p, "Textrue_Member3FriendIcon"));
+    EXPECT_EQ("littlecard_frame_class4.png", d.image(p, "Textrue_Member3Frame"));
+    EXPECT_EQ("30", d.text(p, "Text_Member3Lv"));
+    // Emptying slot 2 clears its level.
+    p->unSelectMemberWithStrTNUserHeroCardsID(1);
+    EXPECT_EQ("", d.text(p, "Text_Member2Lv"));
+    // A filled stored slot's button is off; an empty one's redraws the stored line-up without
+    // touching the ids.
+    EXPECT_FALSE(d.enabled(p, "Button_Member1"));
+    const std::vector<std::string> before = slots(p);
+    d.fire(p, "Button_Member3");
+    EXPECT_EQ(before, slots(p));
+    EXPECT_EQ("20", d.text(p, "Text_Member2Lv"));
+    EXPECT_FALSE(d.shown(p, "Custom_Member3"));
+}
+
+TEST_F(InstanceTeamTest, DragsAndTapsOverTheSlots)
+{
+    CGuiInstanceTeam* p = open({2, 1, 4, 0});
+    ASSERT_TRUE(p);
+    d.fire(p, "UISpriteButton_BookMark2");  // team 3: c1, c2, -, c4, -
+    ASSERT_TRUE(p->selectMember("F1", true));
+    auto centre = [p](int s) { return wndtest::centreOf(p, ("Button_Member" + std::to_string(s)).c_str()); };
+    // Each gesture starts on slot `from` and ends on slot `to` (0: a short tap, -1: off the slots).
+    const struct
+    {
+        int from, to;
+        std::vector<std::string> after;
+    } cases[] = {
+        {1, 4, {"c4", "c2", "F1*", "c1", ""}},   // ids move with their relief markers
+        {3, 5, {"c4", "c2", "", "c1", "F1*"}},   // a relief hero moves too
+        {3, 1, {"c4", "c2", "", "c1", "F1*"}},   // from an empty slot: nothing
+        {1, -1, {"c4", "c2", "", "c1", "F1*"}},  // dropped off the slots: back in place
+        {3, 0, {"c4", "c2", "", "c1", "F1*"}},   // a tap on an empty slot: nothing
+        {2, 0, {"c4", "", "", "c1", "F1*"}},     // a tap on a filled slot empties it
+        {5, 0, {"c4", "", "", "c1", ""}},        // also for the relief hero
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + "->" + std::to_string(c.to));
+        const cocos2d::CCPoint a = centre(c.from);
+        const cocos2d::CCPoint b = c.to > 0 ? centre(c.to) : c.to == 0 ? cocos2d::CCPoint(a.x + 6, a.y + 5) : cocos2d::CCPoint(a.x, a.y + 400);
+        d.drag(p, ("Button_Member" + std::to_string(c.from)).c_str(), b.x - a.x, b.y - a.y);
+        EXPECT_EQ(c.after, slots(p));
+    }
+    // The relief hero taken out by a tap frees the refresh button.
+    EXPECT_TRUE(d.enabled(p, "UIButton_Replace_Other"));
+    EXPECT_EQ("20", d.text(p, "Text_Member1Lv"));  // c4 drawn in slot 1
 }
