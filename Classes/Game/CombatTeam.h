@@ -38,6 +38,24 @@ struct SC_CombatTeamMember
     }
 };
 
+// The fields a member takes from its hero definition for name, figure and missile, the same for
+// a player's card and an enemy slot. A template so that this header needs no game-data header.
+template <typename HeroDefinition>
+void copyHeroFigure(SC_CombatTeamMember& member, const HeroDefinition& hero)
+{
+    member.HeroName = hero.HeroName;
+    member.HeroAnimation = hero.HeroAnimation;
+    member.AnimationDirection = hero.AnimationDirection;
+    member.ReleaseSkillSound = hero.ReleaseSkillSound;
+    member.BulletFlyingTime = hero.BulletFlyingTime;
+    member.BulletDefinitionID = hero.BulletDefinitionID;
+    member.ShootPointX = hero.ShootPointX;
+    member.ShootPointY = hero.ShootPointY;
+    member.MeleeUnit = hero.MeleeUnit;
+    member.ShrinkRatio = hero.ShrinkRatio;
+    member.UpwardOffset = hero.UpwardOffset;
+}
+
 // The team a battle is started with. The role team reads the team skill and the members; the
 // other fields travel with the record for the windows.
 struct SC_CombatTeam

@@ -632,18 +632,8 @@ int CGameState_Fight::loadRightTeam()
         member.Defense = boss.nDefense;
         member.Porperty = boss.nProperty;
         member.Level = boss.nLevel;
-        member.HeroName = pHero->HeroName;
         member.Stars = pHero->MinStars;
-        member.HeroAnimation = pHero->HeroAnimation;
-        member.AnimationDirection = pHero->AnimationDirection;
-        member.ReleaseSkillSound = pHero->ReleaseSkillSound;
-        member.BulletFlyingTime = pHero->BulletFlyingTime;
-        member.BulletDefinitionID = pHero->BulletDefinitionID;
-        member.ShootPointX = pHero->ShootPointX;
-        member.ShootPointY = pHero->ShootPointY;
-        member.MeleeUnit = pHero->MeleeUnit;
-        member.ShrinkRatio = pHero->ShrinkRatio;
-        member.UpwardOffset = pHero->UpwardOffset;
+        copyHeroFigure(member, *pHero);
         team.Members.push_back(member);
     }
     return m_teamRight->initTeam(&team, this);

@@ -76,6 +76,33 @@ void readTotals(const rapidjson::Value& view, ShowInfo& show)
     show.PhysicalPower = KVJsonEngine::getIntValue_json(view, "PhysicalPower", 0);
 }
 
+// The "ViewGoods" section into a new show-info holder: the totals and one line per record, the
+// family's own keys read by readOwnKeys. False when the section is missing.
+template <typename ShowInfo, typename ReadOwnKeys>
+bool readViewGoods(const rapidjson::Value& info, ShowInfo*& pShow, ReadOwnKeys readOwnKeys)
+{
+    const rapidjson::Value& view = KVJsonEngine::getSubDictionary_json(info, "ViewGoods");
+    if (!view.IsObject()) return false;
+    pShow = new ShowInfo();
+    readTotals(view, *pShow);
+    const rapidjson::Value& list = KVJsonEngine::getSubDictionary_json(view, "DataList");
+    if (!list.IsArray()) return true;
+    for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
+        const rapidjson::Value& item = list[i];
+        typename decltype(pShow->DataList)::value_type single;
+        single.SyncResult = KVJsonEngine::getIntValue_json(item, "SyncResult", 0);
+        readOwnKeys(item, single);
+        single.PhysicalPower = KVJsonEngine::getIntValue_json(item, "PhysicalPower", 0);
+        single.Golden = KVJsonEngine::getIntValue_json(item, "Golden", 0);
+        single.Exp = KVJsonEngine::getIntValue_json(item, "Exp", 0);
+        single.Stars = KVJsonEngine::getIntValue_json(item, "Stars", 0);
+        single.PlayTime = KVJsonEngine::getStringValue_json(item, "PlayTime", "");
+        readGoodsLines(item, single.AwardGoods);
+        pShow->DataList.push_back(single);
+    }
+    return true;
+}
+
 // A profile member is taken only as a value of its own type; otherwise its bit stays clear and
 // the apply step leaves the player record's field alone.
 void readInt(const rapidjson::Value& user, const char* szKey, int& field, unsigned int& present, int nBit)
@@ -224,52 +251,19 @@ bool CInstanceSyncData::parseJson_Goods(KVJsonEngine* pEngine, const rapidjson::
 
 bool CInstanceSyncData::parseJson_ViewGoods_Instance(KVJsonEngine*, const rapidjson::Value& info)
 {
-    const rapidjson::Value& view = KVJsonEngine::getSubDictionary_json(info, "ViewGoods");
-    if (!view.IsObject()) return false;
-    m_pShowInfo_Instance = new SC_InstanceSync_ShowInfo();
-    readTotals(view, *m_pShowInfo_Instance);
-    const rapidjson::Value& list = KVJsonEngine::getSubDictionary_json(view, "DataList");
-    if (!list.IsArray()) return true;
-    for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
-        const rapidjson::Value& item = list[i];
-        SC_InstanceSync_SingleInfo single;
-        single.SyncResult = KVJsonEngine::getIntValue_json(item, "SyncResult", 0);
-        single.TNWorldMapID = KVJsonEngine::getIntValue_json(item, "TNWorldMapID", 0);
-        single.TNInstanceSceneID = KVJsonEngine::getIntValue_json(item, "TNInstanceSceneID", 0);
-        single.TNInstanceID = KVJsonEngine::getStringValue_json(item, "TNInstanceID", "");
-        single.PhysicalPower = KVJsonEngine::getIntValue_json(item, "PhysicalPower", 0);
-        single.Golden = KVJsonEngine::getIntValue_json(item, "Golden", 0);
-        single.Exp = KVJsonEngine::getIntValue_json(item, "Exp", 0);
-        single.Stars = KVJsonEngine::getIntValue_json(item, "Stars", 0);
-        single.PlayTime = KVJsonEngine::getStringValue_json(item, "PlayTime", "");
-        readGoodsLines(item, single.AwardGoods);
-        m_pShowInfo_Instance->DataList.push_back(single);
-    }
-    return true;
+    return readViewGoods(info, m_pShowInfo_Instance,
+                         [](const rapidjson::Value& item, SC_InstanceSync_SingleInfo& single) {
+                             single.TNWorldMapID = KVJsonEngine::getIntValue_json(item, "TNWorldMapID", 0);
+                             single.TNInstanceSceneID = KVJsonEngine::getIntValue_json(item, "TNInstanceSceneID", 0);
+                             single.TNInstanceID = KVJsonEngine::getStringValue_json(item, "TNInstanceID", "");
+                         });
 }
 
 bool CInstanceSyncData::parseJson_ViewGoods_ActIns(KVJsonEngine*, const rapidjson::Value& info)
 {
-    const rapidjson::Value& view = KVJsonEngine::getSubDictionary_json(info, "ViewGoods");
-    if (!view.IsObject()) return false;
-    m_pShowInfo_ActIns = new SC_ActInsSync_ShowInfo();
-    readTotals(view, *m_pShowInfo_ActIns);
-    const rapidjson::Value& list = KVJsonEngine::getSubDictionary_json(view, "DataList");
-    if (!list.IsArray()) return true;
-    for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
-        const rapidjson::Value& item = list[i];
-        SC_ActInsSync_SingleInfo single;
-        single.SyncResult = KVJsonEngine::getIntValue_json(item, "SyncResult", 0);
+    return readViewGoods(info, m_pShowInfo_ActIns, [](const rapidjson::Value& item, SC_ActInsSync_SingleInfo& single) {
         single.ActDiffDefinitionID = KVJsonEngine::getIntValue_json(item, "ActDiffDefinitionID", 0);
-        single.PhysicalPower = KVJsonEngine::getIntValue_json(item, "PhysicalPower", 0);
-        single.Golden = KVJsonEngine::getIntValue_json(item, "Golden", 0);
-        single.Exp = KVJsonEngine::getIntValue_json(item, "Exp", 0);
-        single.Stars = KVJsonEngine::getIntValue_json(item, "Stars", 0);
-        single.PlayTime = KVJsonEngine::getStringValue_json(item, "PlayTime", "");
-        readGoodsLines(item, single.AwardGoods);
-        m_pShowInfo_ActIns->DataList.push_back(single);
-    }
-    return true;
+    });
 }
 
 bool CInstanceSyncData::parseJson_TNUser_Instance(KVJsonEngine*, const rapidjson::Value& info)

@@ -153,44 +153,40 @@ void appendRecordInfos(CInstanceSyncData* pPool, bool bActIns, KVJsonEngine* pEn
     }
 }
 
+// One family's sync request: the player, the device and the family's records under szArrayKey.
+// Only the instance family's request carries the sync flag.
+std::string buildSyncPostData(CInstanceSyncData* pPool, bool bActIns, const char* szArrayKey, const char* szMethod,
+                              bool (CInstanceSyncData::*pfnRead)(const std::string&, std::string&))
+{
+    if (pPool->getSetFileIDs(bActIns).empty()) return std::string();
+    CNetLocalPool pool;
+    KVJsonEngine* engine = KVJsonEngine::create();
+    if (!engine) return std::string();
+    std::unique_ptr<rapidjson::Value> param = KVJsonEngine::createEmptyObject();
+    std::unique_ptr<rapidjson::Value> records = KVJsonEngine::createEmptyArray();
+    const std::string strUserID = CUserInfo::shared()->m_strTNUserID;
+    const std::string strDeviceID = KelvoHelper::CKVDevice::getDeviceID();
+    appendRecordInfos(pPool, bActIns, engine, *records, pfnRead);
+    engine->addMember("TNUserID", strUserID.c_str(), *param);
+    if (!bActIns) engine->addMember("SyncFlag", 2, *param);
+    engine->addMember("DeviceID", strDeviceID.c_str(), *param);
+    engine->addMember(szArrayKey, *records, *param);
+    SC_HttpPostDataStructure data(szMethod, engine->getJsonNodeString(*param), "doService");
+    return CNetMethod::getHttpPostData(data);
+}
+
 }  // namespace
 
 std::string CInstanceSyncData::getPostData_Instance()
 {
-    if (getSetFileIDs(false).empty()) return std::string();
-    CNetLocalPool pool;
-    KVJsonEngine* engine = KVJsonEngine::create();
-    if (!engine) return std::string();
-    std::unique_ptr<rapidjson::Value> param = KVJsonEngine::createEmptyObject();
-    std::unique_ptr<rapidjson::Value> records = KVJsonEngine::createEmptyArray();
-    const std::string strUserID = CUserInfo::shared()->m_strTNUserID;
-    const std::string strDeviceID = KelvoHelper::CKVDevice::getDeviceID();
-    appendRecordInfos(this, false, engine, *records, &CInstanceSyncData::readRecordText);
-    engine->addMember("TNUserID", strUserID.c_str(), *param);
-    engine->addMember("SyncFlag", 2, *param);
-    engine->addMember("DeviceID", strDeviceID.c_str(), *param);
-    engine->addMember("TNInstanceSyncData", *records, *param);
-    SC_HttpPostDataStructure data("syncUserInstancePassedAwardData", engine->getJsonNodeString(*param), "doService");
-    return CNetMethod::getHttpPostData(data);
+    return buildSyncPostData(this, false, "TNInstanceSyncData", "syncUserInstancePassedAwardData",
+                             &CInstanceSyncData::readRecordText);
 }
 
 std::string CInstanceSyncData::getPostData_ActIns()
 {
-    if (getSetFileIDs(true).empty()) return std::string();
-    CNetLocalPool pool;
-    KVJsonEngine* engine = KVJsonEngine::create();
-    if (!engine) return std::string();
-    std::unique_ptr<rapidjson::Value> param = KVJsonEngine::createEmptyObject();
-    std::unique_ptr<rapidjson::Value> records = KVJsonEngine::createEmptyArray();
-    const std::string strUserID = CUserInfo::shared()->m_strTNUserID;
-    const std::string strDeviceID = KelvoHelper::CKVDevice::getDeviceID();
-    appendRecordInfos(this, true, engine, *records, &CInstanceSyncData::readRecordText);
-    engine->addMember("TNUserID", strUserID.c_str(), *param);
-    engine->addMember("DeviceID", strDeviceID.c_str(), *param);
-    engine->addMember("TNActInstanceSyncData", *records, *param);
-    SC_HttpPostDataStructure data("syncUserActInstancePassedAwardData", engine->getJsonNodeString(*param),
-                                  "doService");
-    return CNetMethod::getHttpPostData(data);
+    return buildSyncPostData(this, true, "TNActInstanceSyncData", "syncUserActInstancePassedAwardData",
+                             &CInstanceSyncData::readRecordText);
 }
 
 void CInstanceSyncData::parseJsonData_Instance(void* pData) { handleReply(false, pData); }

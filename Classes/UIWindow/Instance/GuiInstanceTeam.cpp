@@ -445,19 +445,9 @@ int assignMember(SC_CombatTeamMember& member, const Card* pCard)
     member.Restore = pCard->RestoreHP;
     member.Defense = pCard->DefensePower;
     member.Porperty = pHero->Porperty;
-    member.HeroName = pHero->HeroName;
     member.Level = pCard->CardLevel;
     member.Stars = pCard->Stars;
-    member.HeroAnimation = pHero->HeroAnimation;
-    member.AnimationDirection = pHero->AnimationDirection;
-    member.ReleaseSkillSound = pHero->ReleaseSkillSound;
-    member.BulletFlyingTime = pHero->BulletFlyingTime;
-    member.BulletDefinitionID = pHero->BulletDefinitionID;
-    member.ShootPointX = pHero->ShootPointX;
-    member.ShootPointY = pHero->ShootPointY;
-    member.MeleeUnit = pHero->MeleeUnit;
-    member.ShrinkRatio = pHero->ShrinkRatio;
-    member.UpwardOffset = pHero->UpwardOffset;
+    copyHeroFigure(member, *pHero);
     return 1;
 }
 }  // namespace
