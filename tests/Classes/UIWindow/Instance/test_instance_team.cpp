@@ -4,16 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <type_traits>
 #include <vector>
+
+#include <tinyxml2.h>
 
 #include "DataPool/CacheData/CacheData.h"
 #include "DataPool/InstanceData/InstanceData.h"
 #include "DataPool/InstanceSyncData/InstanceSyncData.h"
 #include "DataPool/UserData/UserData.h"
+#include "DataPool/UserInfo/UserInfo.h"
 #include "Game/CombatTeam.h"
 #include "Game/GameState_Fight.h"
 #include "Game/GameState_PlantZombie_Ver2.h"
+#include "Game/TNMathMethod.h"
 #include "GameState/GameStateManager.h"
 #include "UIWindow/Instance/GuiInstanceHelper.h"
 #include "UIWindow/Instance/GuiInstanceTeam.h"
@@ -25,6 +31,8 @@
 #include "modules/UIWidget/UINode_SpriteButton.h"
 #include "modules/UIWidget/UINode_Text.h"
 #include "modules/json/KVJsonEngine.h"
+#include "modules/time/KVTime.h"
+#include "local/KVFileAccess.h"
 #include "UIWindow/TeamInstance/GuiHeroTeamModel.h"
 
 using windowkit::WindowDriver;
@@ -95,14 +103,84 @@ std::string userData()
            R"("DefensePower":210,"HeroPower":1000,"Stars":4,"CardLevel":30,"SkillDefinitionID":4004,"SkillLevel":3}]})";
 }
 
-// Scene 4: stage 0 a boss stage "4-1", stage 1 a monster-wave stage "4-2".
+// Scene 4: stage 0 a boss stage "4-1" with a gold drop on draws 1-500 and a card drop on any draw,
+// stage 1 a monster-wave stage "4-2".
 const char* const kStages = R"({
  "attackBoss":[{"TNInstance":{"TNInstanceID":"4-1","TNInstanceSceneID":4,"InstanceNum":1,"ExpEarn":35,
-   "InitialStamina":6,"StaminaNeeded":6},"TNInstanceAward":[],
+   "InitialStamina":6,"StaminaNeeded":6},
+   "TNInstanceAward":[{"TNInstanceAwardID":"gold","GoodsType":6,"GoodsID":0,"Amount":120,"ProbilityStart":1,"ProbilityEnd":500},
+                      {"TNInstanceAwardID":"card","GoodsType":2,"GoodsID":1001,"Amount":1,"ProbilityStart":1,"ProbilityEnd":1000}],
    "TNAttackBoss":{"FireBeadProb":1,"WaterBeadProb":1,"WoodBeadProb":1,"LightBeadProb":1,"DarkBeadProb":1,"HeartBeadProb":1},
    "TNBossTeamMember":[{"HeroDefinitionID":9001,"HeroLevel":1,"Position":1}]}],
  "attackZQ":[{"TNInstance":{"TNInstanceID":"4-2","TNInstanceSceneID":4,"InstanceNum":2,"ExpEarn":50,
    "InitialStamina":8,"StaminaNeeded":8},"TNInstanceAward":[],"TNSoldierAttackZQ":{},"TNMonsters":[]}]})";
+
+// Activity boss difficulty 21 (week 1, a gold and a card award) and monster-wave difficulty 31
+// (week 1), as the activity reply brings them.
+const char* const kActivities = R"({"code":1,"errMsg":"","info":{
+ "attackBoss":[{"ActAttackBossDefinition":[{"ActDiffDefinitionID":21,"WhichWeek":1,"FireBeadProb":1,"WaterBeadProb":1,
+   "WoodBeadProb":1,"LightBeadProb":1,"DarkBeadProb":1,"HeartBeadProb":1,
+   "ActBossTeamDefinition":[{"HeroDefinitionID":9002,"HeroLevel":1,"Position":1}]}],
+  "ActBossAwardDefinition":[
+   {"ActBossAwardDefinitionID":2111,"GoodsType":6,"GoodsID":0,"MinAmount":100,"MaxAmount":200,"ProbilityStart":1,"ProbilityEnd":1000,"WhichWeek":1},
+   {"ActBossAwardDefinitionID":2112,"GoodsType":2,"GoodsID":1002,"MinAmount":1,"MaxAmount":3,"ProbilityStart":1,"ProbilityEnd":1000,"WhichWeek":1}]}],
+ "attackMonster":[{"ActAttackMonsterDefinition":[{"ActDiffDefinitionID":31,"WhichWeek":1}],"ActMonstersAwardDefinition":[]}]}})";
+
+// The next draws of the game's generator (the fight's own draws follow from its shared state).
+void feedDraws(const std::vector<int>& draws)
+{
+    CTNMathMethod::clearRandomDraws();
+    CTNMathMethod::feedRandomDraws(draws);
+}
+
+std::string text(const std::vector<SC_InstanceSync_AwardData>& awards)
+{
+    std::string s;
+    for (const SC_InstanceSync_AwardData& a : awards)
+        s += (s.empty() ? "" : " ") + std::to_string(a.InstanceType) + "/" + std::to_string(a.StageKind) + "/" +
+             a.TNInstanceAwardID + "/" + std::to_string(a.AwardID) + "/" + std::to_string(a.GoodsType) + "/" +
+             std::to_string(a.GoodsID) + "/" + std::to_string(a.AwardAmount) + "/" + std::to_string(a.RandomNum);
+    return s;
+}
+
+// The file of that name below the folder, or "" when there is none.
+std::string fileBelow(const std::string& strFolder, const std::string& strName)
+{
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(strFolder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file() && it->path().filename() == strName) return it->path().string();
+    return "";
+}
+
+// A cache key's value in the user's stored cache ("<none>" when the store or the key is absent).
+std::string storedCacheKey(const WindowDriver& d, const char* szKeyword)
+{
+    tinyxml2::XMLDocument document;
+    const std::string strFile = fileBelow(d.userFolder(), "TBL_CacheData");
+    if (strFile.empty() || document.LoadFile(strFile.c_str()) != tinyxml2::XML_SUCCESS) return "<none>";
+    const tinyxml2::XMLElement* pRoot = document.RootElement();
+    const tinyxml2::XMLElement* pKey = pRoot ? pRoot->FirstChildElement(szKeyword) : nullptr;
+    if (!pKey) return "<none>";
+    return pKey->GetText() ? pKey->GetText() : "";
+}
+
+// The newest battle record of the family as the record pool reads it, and where it lies.
+template <class Record>
+bool latestRecord(bool bActIns, Record& record, std::string* pPath = nullptr)
+{
+    const std::string strId = CInstanceSyncData::shared()->getLastestFileID(bActIns);
+    char* pData = nullptr;
+    long nSize = 0;
+    if (strId.empty() || !KelvoDB::CKVFileAccess::readFile(KelvoDB::LDBT_InstanceSyncData, strId.c_str(), &pData, &nSize))
+        return false;
+    const std::string strText(pData, (size_t)nSize);
+    delete[] pData;
+    if (pPath) *pPath = strId;
+    if constexpr (std::is_same<Record, SC_ActInsSync_FightRecord>::value)
+        return CInstanceSyncData::shared()->parseJson_fromJsonFile_ActIns(strText.c_str(), record);
+    else
+        return CInstanceSyncData::shared()->parseJson_fromJsonFile_Instance(strText.c_str(), record);
+}
 
 class InstanceTeamTest : public ::testing::Test
 {
@@ -128,8 +206,13 @@ protected:
         CAnalyticsService::reset();
         CGuiTeamModel::purgeShared();
     }
+    void loadActivities()
+    {
+        ASSERT_TRUE(CInstanceData::shared()->parseActInsJsonData(const_cast<char*>(kActivities)));
+    }
     void TearDown() override
     {
+        CTNMathMethod::clearRandomDraws();
         if (CGameStateManager::hasShared()) CGameStateManager::purgeShared();
         CGameState_Fight::purgeShared();
         CGameState_PlantZombie_Ver2::purgeShared();
@@ -226,12 +309,19 @@ TEST_F(InstanceTeamTest, FightOnABossStageOfAnEliteInstance)
     CGuiInstanceTeam* p = open({2, 1, 4, 0});
     ASSERT_TRUE(p);
     p->changeBookMarkForTeamNumIndex(1);
+    long nNow = 0;
+    KelvoHelper::CKVTime::getLocalTime(&nNow);
+    // The stage's two drops take the first two draws, before the battle: gold on 250, the card on 700.
+    feedDraws({250, 700});
     p->onClickBtn_Fight();
     EXPECT_EQ(eGameState_Fight, CGameStateManager::shared()->getCurrentGameStateType());
     CGameState_Fight* pFight = CGameState_Fight::shared();
     EXPECT_EQ(2, pFight->getInstanceType());
     EXPECT_EQ(35, pFight->getAwardExp());
-    EXPECT_EQ(0, pFight->getAwardGold());
+    EXPECT_EQ(120, pFight->getAwardGold());
+    EXPECT_EQ("2/1/card/-1/2/1001/1/700", text(pFight->getAwardData()));
+    EXPECT_EQ(4, pFight->getSceneID());
+    EXPECT_EQ(1, pFight->getStageID());
     const SC_CombatTeam& t = pFight->getCombatTeam();
     EXPECT_EQ("T3", t.TNCardTeamID);
     EXPECT_EQ(3, t.TeamNum);
@@ -244,7 +334,20 @@ TEST_F(InstanceTeamTest, FightOnABossStageOfAnEliteInstance)
     EXPECT_EQ(300, t.Members[0].Attack);
     EXPECT_EQ("Hero1", t.Members[0].HeroName);
     EXPECT_EQ("4-1", CGuiInstanceHelper::m_strTNInstanceID);
-    EXPECT_FALSE(CInstanceSyncData::shared()->getSetFileIDs(false).empty());
+    // The boss stage's team key is kept for the next boss stage; the monster-wave key is untouched.
+    EXPECT_EQ("T3", storedCacheKey(d, "TNCardTeamID_forAttackBoss"));
+    EXPECT_EQ("<none>", storedCacheKey(d, "TNCardTeamID_forAttackZQ"));
+    // The record of the coming battle lies in the user's folder; the stage's InitialStamina (6, not
+    // StaminaNeeded 8 of the other stage) is taken from the player's 42.
+    SC_InstanceSync_FightRecord record;
+    std::string strFileId;
+    ASSERT_TRUE(latestRecord(false, record, &strFileId));
+    EXPECT_NE("", fileBelow(d.userFolder(), strFileId));
+    EXPECT_EQ("4-1", record.TNInstanceID);
+    EXPECT_EQ(2, record.Winer);
+    EXPECT_EQ(0, record.HeroFlag);
+    EXPECT_EQ((int)nNow, record.PlayTime);
+    EXPECT_EQ(36, CUserInfo::shared()->m_pUserInfo->m_nPhysicalPower);
     EXPECT_GE(d.logLines("UpdateTeamMember"), 1);
     EXPECT_EQ(std::vector<std::string>{"Mission::onBegin 4-1"}, CAnalyticsService::shared()->calls());
     d.step(1);
@@ -287,6 +390,10 @@ TEST_F(InstanceTeamTest, EquipmentOfTwelveAndAHalfPercentTruncates)
 
 TEST_F(InstanceTeamTest, AReliefHeroInSlotThree)
 {
+    // A relief hero used earlier on the same game day: the day's count goes from 2 to 3.
+    std::string strNow;
+    ASSERT_TRUE(KelvoHelper::CKVTime::getLocalTime(strNow, KelvoHelper::E_TimeFormat_DateTime));
+    d.player("\"FriendsHeroUsage\":2,\"FriendsHeroLastUsed\":\"" + strNow + "\"");
     CGuiInstanceTeam* p = open({2, 1, 4, 0});
     ASSERT_TRUE(p);
     p->changeBookMarkForTeamNumIndex(1);
@@ -299,8 +406,14 @@ TEST_F(InstanceTeamTest, AReliefHeroInSlotThree)
     ASSERT_EQ(4u, t.Members.size());
     EXPECT_EQ(3, t.Members[2].Position);
     EXPECT_EQ(880, t.Members[2].HP);  // the friend card's 800 with the team's 10 %
-    EXPECT_EQ(0, d.logLines("line-up is not saved"));
-    EXPECT_TRUE(d.requests().empty());
+    EXPECT_EQ(390, t.Members[2].Attack);
+    EXPECT_EQ("Hero3", t.Members[2].HeroName);
+    SC_InstanceSync_FightRecord record;
+    ASSERT_TRUE(latestRecord(false, record));
+    EXPECT_EQ(1, record.HeroFlag);
+    EXPECT_EQ(3, CUserInfo::shared()->m_pUserInfo->m_nFriendsHeroUsage);
+    ASSERT_TRUE(d.pump());
+    EXPECT_TRUE(d.methods().empty());  // a line-up holding a relief hero is not saved
 }
 
 TEST_F(InstanceTeamTest, AMonsterWaveStageEntersTheZombieDefenceState)
@@ -309,9 +422,67 @@ TEST_F(InstanceTeamTest, AMonsterWaveStageEntersTheZombieDefenceState)
     ASSERT_TRUE(p);
     p->onClickBtn_Fight();
     EXPECT_EQ(eGameState_PlantZombie, CGameStateManager::shared()->getCurrentGameStateType());
-    EXPECT_EQ(1u, CGameState_PlantZombie_Ver2::shared()->getCombatTeam().Members.size());
-    EXPECT_EQ(50, CGameState_PlantZombie_Ver2::shared()->getAwardExp());
-    EXPECT_EQ(1, CGameState_PlantZombie_Ver2::shared()->getInstanceType());
+    CGameState_PlantZombie_Ver2* pWaves = CGameState_PlantZombie_Ver2::shared();
+    EXPECT_EQ(1u, pWaves->getCombatTeam().Members.size());
+    EXPECT_EQ(50, pWaves->getAwardExp());
+    EXPECT_EQ(1, pWaves->getInstanceType());
+    EXPECT_EQ("T1", storedCacheKey(d, "TNCardTeamID_forAttackZQ"));
+    EXPECT_EQ("<none>", storedCacheKey(d, "TNCardTeamID_forAttackBoss"));
+    SC_InstanceSync_FightRecord record;
+    ASSERT_TRUE(latestRecord(false, record));
+    EXPECT_EQ("4-2", record.TNInstanceID);
+    EXPECT_EQ(34, CUserInfo::shared()->m_pUserInfo->m_nPhysicalPower);  // 42 less the stage's 8
+    EXPECT_EQ(std::vector<std::string>{"Mission::onBegin 4-2"}, CAnalyticsService::shared()->calls());
+}
+
+// Activity battles: the boss gets its rolled awards, the monster waves none; both play for no
+// experience as instance type 3, write the activity record, and keep no stage or team key.
+TEST_F(InstanceTeamTest, ActivityBattlesStartWithTheirAwardsAndRecord)
+{
+    loadActivities();
+    const struct
+    {
+        int nDiff, nKind;
+        std::vector<int> draws;  // the roll's draws: each award's, then its amount on a hit
+        E_GameStateType eState;
+        int nGold;
+        const char* awards;
+    } cases[] = {
+        {21, 1, {10, 150, 20, 2}, eGameState_Fight, 150, "3/1//2112/2/1002/2/20"},
+        {31, 3, {}, eGameState_PlantZombie, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nKind);
+        CGuiInstanceHelper::m_strTNInstanceID = "kept";
+        CGuiInstanceTeam* p = open({3, c.nDiff, 1, c.nKind});
+        ASSERT_TRUE(p);
+        const size_t nRecordsBefore = CInstanceSyncData::shared()->getSetFileIDs(true).size();
+        feedDraws(c.draws);
+        p->onClickBtn_Fight();
+        EXPECT_EQ(c.eState, CGameStateManager::shared()->getCurrentGameStateType());
+        CGameState_GameBase* pState = c.eState == eGameState_Fight
+                                          ? static_cast<CGameState_GameBase*>(CGameState_Fight::shared())
+                                          : static_cast<CGameState_GameBase*>(CGameState_PlantZombie_Ver2::shared());
+        EXPECT_EQ(3, pState->getInstanceType());
+        EXPECT_EQ(0, pState->getAwardExp());
+        EXPECT_EQ(c.nGold, pState->getAwardGold());
+        EXPECT_EQ(c.awards, text(pState->getAwardData()));
+        EXPECT_EQ(1u, pState->getCombatTeam().Members.size());
+        EXPECT_EQ(nRecordsBefore + 1, CInstanceSyncData::shared()->getSetFileIDs(true).size());
+        SC_ActInsSync_FightRecord record;
+        ASSERT_TRUE(latestRecord(true, record));
+        EXPECT_EQ(c.nDiff, record.ActDiffDefinitionID);
+        EXPECT_EQ(1, record.WhichWeek);
+        EXPECT_EQ(0, record.HeroFlag);
+        EXPECT_EQ(42, CUserInfo::shared()->m_pUserInfo->m_nPhysicalPower);  // plays are gated elsewhere
+        EXPECT_EQ("kept", CGuiInstanceHelper::m_strTNInstanceID);
+        EXPECT_EQ("<none>", storedCacheKey(d, "TNCardTeamID_forAttackBoss"));
+        EXPECT_EQ("<none>", storedCacheKey(d, "TNCardTeamID_forAttackZQ"));
+        EXPECT_EQ(std::vector<std::string>{"Mission::onBegin "}, CAnalyticsService::shared()->calls());
+        d.step(1);
+        EXPECT_FALSE(d.isOpen(E_UIWND_InstanceTeam));
+        CAnalyticsService::reset();
+    }
 }
 
 TEST_F(InstanceTeamTest, AnActivityWithoutItsLevelStartsNothing)
