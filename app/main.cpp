@@ -96,8 +96,12 @@ void openRequestedWindow()
     if (s_openId < 0 || !CUIWindowManager::shared()->isUIWndOnStack(E_UIWND_MainScene_V2)) return;
     cc_params params;
     for (int n : s_openArgs) params.push_back(n);
-    CUIWindowManager::shared()->pushUIWnd(static_cast<E_UIWindowId>(s_openId), s_openArgs.empty() ? NULL : &params);
-    printf("tarnels: window %d opened after the hub\n", s_openId);
+    const E_UIWindowId eId = static_cast<E_UIWindowId>(s_openId);
+    CUIWindowManager::shared()->pushUIWnd(eId, s_openArgs.empty() ? NULL : &params);
+    if (CUIWindowManager::shared()->isUIWndOnStack(eId))
+        printf("tarnels: window %d opened after the hub\n", s_openId);
+    else
+        printf("tarnels: window %d did not open\n", s_openId);
     s_openId = -1;
 }
 

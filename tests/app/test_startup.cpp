@@ -146,15 +146,29 @@ TEST(ClientStartup, TheStartReachesTheStoreLoginOrRetriesItEveryFrame)
 }
 
 // After the login against the stand-in server with the sample device the hub opens; --open
-// pushes its window once the hub is up.
+// pushes its window once the hub is up: the world map, and the team selection for stage 0 of
+// the sample scene 101 with the sample player's teams and heroes.
 TEST(ClientStartup, TheLoginEndsInTheHubAndOpenPushesAWindowAfterIt)
 {
     const std::string server = " --server 127.0.0.1:" + std::to_string(gameserver::GameServer::shared().port());
-    ClientRun run = runClient("--frames 900 --open 24,1,2" + server, "hub", "TARNELS_DEVICE_ID=TARNELS-DEV-0001 ");
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("tarnels: window 24 opened after the hub"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("CGuiMainScene_V2::onRegister: no widget"), std::string::npos) << run.output;
-    EXPECT_FALSE(run.screenshot.empty());
+    const struct
+    {
+        const char* open;
+        const char* window;
+        const char* cls;
+    } cases[] = {{"24,1,2", "24", "CGuiInstance"}, {"27,1,1,101,0", "27", "CGuiInstanceTeam"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.open);
+        ClientRun run = runClient(std::string("--frames 900 --open ") + c.open + server, std::string("hub") + c.window,
+                                  "TARNELS_DEVICE_ID=TARNELS-DEV-0001 ");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find(std::string("tarnels: window ") + c.window + " opened after the hub"), std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("CGuiMainScene_V2::onRegister: no widget"), std::string::npos) << run.output;
+        // The window's own complaints (parameters, missing data) would name its class.
+        EXPECT_EQ(run.output.find(std::string(c.cls) + "::"), std::string::npos) << run.output;
+        EXPECT_FALSE(run.screenshot.empty());
+    }
 }
 
 namespace {
