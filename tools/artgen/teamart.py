@@ -1,5 +1,7 @@
 """Placeholder images of the team selection window: the vertical bookmark tab, normal and
-chosen, and the hero list's element filters, own/relief switches and their tabs."""
+chosen, the hero list's element filters, own/relief switches and their tabs, and the cards' star
+rows (one to six stars) and level plate."""
+import artgen
 from raster import Canvas
 
 
@@ -13,7 +15,20 @@ def images():
     return [
         ("Lable_Vertical_Normal.png", tab((110, 100, 90))),
         ("Lable_Vertical_Selected.png", tab((230, 190, 90))),
-    ] + switches()
+    ] + switches() + card_marks()
+
+
+def card_marks():
+    made = []
+    for n in range(1, 7):
+        img = Canvas(14 * n + 2, 16)
+        for i in range(n):
+            img.polygon(artgen.star_points(8 + 14 * i, 8.5, 7, 3), (255, 210, 60, 255))
+        made.append(("Star%d.png" % n, img))
+    plate = Canvas(40, 18)
+    plate.rounded(0, 0, 40, 18, 6, (30, 30, 40, 200))
+    made.append(("LvBG.png", plate))
+    return made
 
 
 def switches():
