@@ -527,8 +527,12 @@ TEST_F(InstanceTeamTest, BookmarksAndTheAddOrLockBookmark)
             EXPECT_TRUE(d.isOpen(E_UIWND_TeamInstanceBuyTeam));
             d.manager()->popUIWnd(E_UIWND_TeamInstanceBuyTeam);
         } else {
-            // The first higher level with another count is 12; the count plus one is 4.
+            // The first higher level with another count is 12; the count plus one is 4. The prompt
+            // stands in the middle of the 640-point height.
             EXPECT_TRUE(d.shown(p, "UITextrue_Lock_team_Bg"));
+            KelvoUI::CUINode* pPrompt = p->getUINodeByName("UITextrue_Lock_team_Bg");
+            ASSERT_TRUE(pPrompt);
+            EXPECT_FLOAT_EQ((640.0f - pPrompt->getContentSize().height) * 0.5f, pPrompt->getPositionY());
             EXPECT_EQ("12", d.text(p, "UIText_Level"));
             EXPECT_EQ("4", d.text(p, "UIText_Team_N"));
             d.step(62);
@@ -537,6 +541,23 @@ TEST_F(InstanceTeamTest, BookmarksAndTheAddOrLockBookmark)
         d.manager()->popUIWnd(E_UIWND_InstanceTeam);
         d.step(1);
     }
+}
+
+TEST_F(InstanceTeamTest, TenTeamsFillEveryBookmarkAndHideTheAddOrLockBookmark)
+{
+    d.player("\"Level\":10");
+    d.definitions("LevelDefinition", R"([{"Level":10,"MaxLevel":60,"NumOfTeam":10}])");
+    std::string teams;
+    for (int n = 1; n <= 10; ++n)
+        teams += std::string(teams.empty() ? "" : ",") + team("T" + std::to_string(n), n, "", {{"c5", 1}});
+    d.userRecords(R"({"UserCardTeam":[)" + teams + "]}");
+    CGuiInstanceTeam* p = open({2, 1, 4, 0});
+    ASSERT_TRUE(p);
+    for (int i = 1; i <= 10; ++i) EXPECT_TRUE(d.shown(p, ("UISpriteButton_BookMark" + std::to_string(i)).c_str())) << i;
+    EXPECT_FALSE(d.shown(p, "UISpriteButton_BookMark_Lock"));
+    // Bookmark 10 is the tenth team of the model: team 10.
+    p->changeBookMarkForTeamNumIndex(9);
+    EXPECT_EQ("T10", p->_GetUserTeamIDSelected());
 }
 
 TEST_F(InstanceTeamTest, ABookmarkTapLoadsItsTeamAndEventOneReloadsIt)
