@@ -4,7 +4,8 @@
 // renderer left to SDL's triangles drawn as one turned copy (SDL_RenderCopyExF) instead. Each
 // scene reports budget_share (our frame, logic included, / 16.7 ms) and vs_floor (our frame /
 // the floor's).
-//   SamplePage        the client's start-up scene with its sample page, widget logic included;
+//   SamplePage        the UI toolkit's sample page on its full-screen colour layer, widget logic
+//                     included (the scene the client started on before it had game states);
 //   Sprites500        500 sprites from three atlases, 100 tinted, 50 turned;
 //   Particles2000     2,000 live additive particles.
 
@@ -18,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "AppDelegate.h"
 #include "Config/TarnelsConfig.h"
+#include "SamplePage.h"
 #include "backend_sdl/CCSDLPlatform.h"
 #include "backend_sdl/CCSDLRenderer.h"
 #include "cocos2d.h"
@@ -29,6 +30,7 @@
 #include "platform/KVResManager.h"
 #include "platform/KVTextureSet.h"
 #include "particle_nodes/CCParticleSystemQuad.h"
+#include "shell_resources.h"
 #include "testkit/CCTestHarness.h"
 #include "textures/CCTexture2D.h"
 
@@ -176,12 +178,12 @@ void resetClient()
 void samplePage(benchmark::State& state)
 {
     testkit::Harness h(1, kWidth, kHeight, testkit::Harness::kPixels);
-    AppDelegate app;
-    app.setResourceRootPath(CTarnelsConfig::getWorkingDirectory());
-    if (!h.launch(&app)) {
-        state.SkipWithError("the client did not start");
-        return;
-    }
+    shelltest::Shell app;
+    shelltest::useResources(app, CTarnelsConfig::getWorkingDirectory(), true);
+    CCScene* scene = CCScene::create();
+    scene->addChild(CCLayerColor::create(ccc4(24, 32, 48, 255)));
+    addSamplePage(scene);
+    CCDirector::sharedDirector()->runWithScene(scene);
     h.step(30);
     measure(state, h);
 }

@@ -1,15 +1,16 @@
-// The client's start-up scene (its sample page, logic included) drawn on a bare surface, with
-// the SDL calls of one frame traced.
+// The UI toolkit's sample page on its full-screen colour layer (the scene the client started on
+// before it had game states), logic included, drawn on a bare surface with the SDL calls of one
+// frame traced.
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "AppDelegate.h"
-#include "Config/TarnelsConfig.h"
+#include "SamplePage.h"
 #include "backend_sdl/CCSDLPlatform.h"
 #include "backend_sdl/CCSDLRenderer.h"
 #include "cocos2d.h"
+#include "shell_resources.h"
 #include "testkit/CCTestHarness.h"
 
 USING_NS_CC;
@@ -28,9 +29,12 @@ TEST(SampleFrame, TheFullScreenLayerIsAFilledRectangle)
 {
     const int w = 1136, h = 640;
     testkit::Harness harness(1, (float)w, (float)h, testkit::Harness::kPixels);
-    AppDelegate app;
-    app.setResourceRootPath(CTarnelsConfig::getWorkingDirectory());
-    ASSERT_TRUE(harness.launch(&app));
+    shelltest::Shell app;
+    shelltest::useResources(app, TARNELS_RESOURCE_DIR, true);
+    CCScene* scene = CCScene::create();
+    scene->addChild(CCLayerColor::create(ccc4(24, 32, 48, 255)));
+    addSamplePage(scene);
+    CCDirector::sharedDirector()->runWithScene(scene);
     harness.step(30);  // the page's images, list items and skeleton are in place
     CCSDLRenderer* renderer = CCSDLPlatform::shared()->renderer();
     ASSERT_TRUE(renderer != NULL);
