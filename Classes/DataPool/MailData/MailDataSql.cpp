@@ -98,14 +98,7 @@ bool CMailDataSql::deleteRec(E_TblMailData eTbl, std::vector<SC_Condition>& cond
 bool CMailDataSql::recExist(E_TblMailData eTbl, const void* pRecord)
 {
     if (!isTable(eTbl) || !pRecord || !createTblIfNotExist(eTbl)) return false;
-    std::vector<SC_Condition> conditions;
-    conditions.emplace_back(CMailDataTbl::getKeyInDB(eTbl), recordKey(eTbl, pRecord).c_str(), true);
-    CKVSqliteMgr* mgr = CKVSqliteMgr::shared();
-    std::string sql = mgr->getSelectSql(LDBT_MailData, eTbl, conditions);
-    if (sql.empty()) return false;
-    KelvoDB::SC_JsonRecord rows;
-    if (!mgr->sql_exec(LDBT_MailData, sql.c_str(), CKVSqliteMgr::callback_JsonRecord, &rows, NULL)) return false;
-    return !rows.vecRows.empty();
+    return CKVSqliteMgr::shared()->hasRowWithValue(LDBT_MailData, eTbl, CMailDataTbl::getKeyInDB(eTbl), recordKey(eTbl, pRecord));
 }
 
 bool CMailDataSql::saveRec(E_TblMailData eTbl, const void* pRecord)

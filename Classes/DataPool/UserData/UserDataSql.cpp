@@ -115,14 +115,7 @@ bool CUserDataSql::updateRec(E_TblUserData eTbl, const void* pRecord)
 bool CUserDataSql::recExist(E_TblUserData eTbl, const void* pRecord)
 {
     if (!isTable(eTbl) || !pRecord || !ensureTable(eTbl)) return false;
-    std::vector<SC_Condition> conditions;
-    conditions.emplace_back(CUserDataTbl::getKeyInDB(eTbl), recordKey(eTbl, pRecord).c_str(), true);
-    CKVSqliteMgr* mgr = CKVSqliteMgr::shared();
-    std::string sql = mgr->getSelectSql(LDBT_UserData, eTbl, conditions);
-    if (sql.empty()) return false;
-    KelvoDB::SC_JsonRecord rows;
-    if (!mgr->sql_exec(LDBT_UserData, sql.c_str(), CKVSqliteMgr::callback_JsonRecord, &rows, NULL)) return false;
-    return !rows.vecRows.empty();
+    return CKVSqliteMgr::shared()->hasRowWithValue(LDBT_UserData, eTbl, CUserDataTbl::getKeyInDB(eTbl), recordKey(eTbl, pRecord));
 }
 
 bool CUserDataSql::saveRec(E_TblUserData eTbl, const void* pRecord)

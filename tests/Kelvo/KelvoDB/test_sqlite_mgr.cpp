@@ -196,6 +196,31 @@ TEST_F(SqliteMgrTest, QuotesCommasAndBackquotesRoundTrip)
               query(LDBT_LocalAccount, mgr->getSelectSql(LDBT_LocalAccount, 0)));
 }
 
+// The stores' existence check before choosing insert or update: an exact match of the value,
+// quotes included; false for anything it can't ask.
+TEST_F(SqliteMgrTest, HasRowWithValueMatchesTheWholeValue)
+{
+    ASSERT_TRUE(declare(LDBT_LocalAccount, 0, accountColumns()));
+    ASSERT_TRUE(mgr->sql_exec(LDBT_LocalAccount,
+                              mgr->getInsertSql(LDBT_LocalAccount, 0, accountValues("O'Brien", "k", "n", "p", 0, "t").c_str())
+                                  .c_str(),
+                              NULL, NULL, NULL));
+    const struct
+    {
+        int table;
+        const char* column;
+        const char* value;
+        bool found;
+    } cases[] = {
+        {0, "TNUserID", "O'Brien", true},    {0, "TNUserID", "O'Brie", false}, {0, "TNUserID", "' OR '1'='1", false},
+        {0, "AccountName", "n", true},       {0, "NoSuchColumn", "n", false},  {0, nullptr, "n", false},
+        {99, "TNUserID", "O'Brien", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.found, mgr->hasRowWithValue(LDBT_LocalAccount, c.table, c.column, c.value))
+            << c.table << " " << (c.column ? c.column : "null") << " " << c.value;
+}
+
 TEST_F(SqliteMgrTest, NullCellsReadAsEmptyTextsAndEmptyResultsAsNothing)
 {
     ASSERT_TRUE(declare(LDBT_LocalAccount, 0, accountColumns()));

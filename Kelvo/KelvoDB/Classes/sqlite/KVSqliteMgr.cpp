@@ -347,6 +347,18 @@ std::string CKVSqliteMgr::getSelectSql(E_LocalDBType eType, int nTable, std::vec
     return "SELECT * FROM " + name + conditionsClause(conditions) + ";";
 }
 
+bool CKVSqliteMgr::hasRowWithValue(E_LocalDBType eType, int nTable, const char* szColumn, const std::string& value)
+{
+    if (!szColumn) return false;
+    std::vector<SC_Condition> conditions;
+    conditions.emplace_back(szColumn, value.c_str(), true);
+    std::string sql = getSelectSql(eType, nTable, conditions);
+    if (sql.empty()) return false;
+    SC_JsonRecord rows;
+    if (!sql_exec(eType, sql.c_str(), callback_JsonRecord, &rows, NULL)) return false;
+    return !rows.vecRows.empty();
+}
+
 std::string CKVSqliteMgr::getUpdateSql(E_LocalDBType eType, int nTable, const char* values)
 {
     std::vector<std::string> literals;

@@ -64,6 +64,9 @@ public:
     std::string getUpdateSql(E_LocalDBType eType, int nTable, const std::vector<std::string>& literals);
     std::string getSelectSql(E_LocalDBType eType, int nTable);
     std::string getSelectSql(E_LocalDBType eType, int nTable, std::vector<SC_Condition>& conditions);
+    // True when a row of the registered table has this value in the column; false also when the
+    // query can't be built or run.
+    bool hasRowWithValue(E_LocalDBType eType, int nTable, const char* szColumn, const std::string& value);
 
     // When pErrMsg is given, a message written there is the caller's to sqlite3_free.
     bool sql_exec(E_LocalDBType eType, const char* szSql, int (*callback)(void*, int, char**, char**), void* pArg,
