@@ -344,7 +344,7 @@ TEST_F(FightBoardTest, ComboCounterDigits)
         m_pFight->popComboText(r.total);
         EXPECT_TRUE(WindowDriver::shown(ui(), "Custom_Combo"));
         EXPECT_EQ(r.tensShown, WindowDriver::shown(ui(), "Textrue_cbonum1"));
-        if (r.tens) EXPECT_EQ(r.tens, WindowDriver::image(ui(), "Textrue_cbonum1"));
+        if (r.tens) { EXPECT_EQ(r.tens, WindowDriver::image(ui(), "Textrue_cbonum1")); }
         EXPECT_EQ(r.units, WindowDriver::image(ui(), "Textrue_cbonum2"));
         d.step(27);
         EXPECT_TRUE(WindowDriver::shown(ui(), "Custom_Combo")) << "shown while it scales";

@@ -210,7 +210,7 @@ TEST_F(FightScreenTest, EnemyDeathsShareTheGoldAndDropTheAwardsOnce)
     } rows[] = {{10, 62.4f}, {5, 108.0f}};
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << r.units << " award units");
-        if (!ui()) ASSERT_TRUE(m_pFight->initUI());
+        if (!ui()) { ASSERT_TRUE(m_pFight->initUI()); }
         ASSERT_TRUE(m_pFight->loadLevel(4, 5));
         m_pFight->setAwardGold(100);
         std::vector<SC_InstanceSync_AwardData> awards(2);

@@ -229,13 +229,13 @@ TEST_F(WonWindow, AwardCards)
         const auto& c = cards[n - 1];
         EXPECT_TRUE(WindowDriver::shown(pWindow, slot("Textrue_Award%d_Bg", n).c_str()));
         EXPECT_EQ(c.amount != nullptr, WindowDriver::shown(pWindow, slot("Text_Award%d_Amount", n).c_str()));
-        if (c.amount) EXPECT_EQ(c.amount, WindowDriver::text(pWindow, slot("Text_Award%d_Amount", n).c_str()));
+        if (c.amount) { EXPECT_EQ(c.amount, WindowDriver::text(pWindow, slot("Text_Award%d_Amount", n).c_str())); }
         EXPECT_EQ(c.icon != nullptr, WindowDriver::shown(pWindow, slot("Textrue_Award%d_Icon", n).c_str()));
-        if (c.icon) EXPECT_EQ(c.icon, WindowDriver::image(pWindow, slot("Textrue_Award%d_Icon", n).c_str()));
+        if (c.icon) { EXPECT_EQ(c.icon, WindowDriver::image(pWindow, slot("Textrue_Award%d_Icon", n).c_str())); }
         EXPECT_EQ(c.frame != nullptr, WindowDriver::shown(pWindow, slot("Textrue_Award%d_Frame", n).c_str()));
-        if (c.frame) EXPECT_EQ(c.frame, WindowDriver::image(pWindow, slot("Textrue_Award%d_Frame", n).c_str()));
+        if (c.frame) { EXPECT_EQ(c.frame, WindowDriver::image(pWindow, slot("Textrue_Award%d_Frame", n).c_str())); }
         EXPECT_EQ(c.piece, WindowDriver::shown(pWindow, slot("Textrue_Award%d_Piece", n).c_str()));
-        if (c.piece) EXPECT_EQ("pieceicon.png", WindowDriver::image(pWindow, slot("Textrue_Award%d_Piece", n).c_str()));
+        if (c.piece) { EXPECT_EQ("pieceicon.png", WindowDriver::image(pWindow, slot("Textrue_Award%d_Piece", n).c_str())); }
     }
     SC_InstanceSync_FightRecord record;
     ASSERT_TRUE(latestInstanceRecord(record));

@@ -173,7 +173,7 @@ TEST_F(InsMapTest, StarsAreThoseOfTheFirstStageOnly)
         EXPECT_EQ(c.star1, visibleIn(pBuild, "Textrue_Star1"));
         EXPECT_EQ(c.star2, visibleIn(pBuild, "Textrue_Star2"));
         EXPECT_EQ(c.star3, visibleIn(pBuild, "Textrue_Star3"));
-        if (c.star1) EXPECT_EQ("InsStarReach.png", imageOf(pBuild, "Textrue_Star1"));
+        if (c.star1) { EXPECT_EQ("InsStarReach.png", imageOf(pBuild, "Textrue_Star1")); }
     }
 }
 

@@ -622,7 +622,7 @@ TEST_F(InstanceTeamTest, TheOwnListByElementFilter)
         for (int t = 0; t < c.items; ++t) {
             HeroTeamMemberItem* pHero = CGuiHeroTeamModel::shared()->getHeroTeamMemberItemWithIndex(t, c.filter);
             ASSERT_TRUE(pHero);
-            if (c.filter) EXPECT_EQ(c.filter, elementOf(pHero->TNUserHeroCardsID));
+            if (c.filter) { EXPECT_EQ(c.filter, elementOf(pHero->TNUserHeroCardsID)); }
             // The stored line-up's hero (c1 in slot 1) carries the selected mark.
             EXPECT_EQ(pHero->TNUserHeroCardsID == "c1", marked(p, t)) << t;
             auto* pLv = item(p, t) ? dynamic_cast<KelvoUI::CUINode_Text*>(item(p, t)->getUINodeByName("Text_HeroLv")) : nullptr;
@@ -673,7 +673,7 @@ TEST_F(InstanceTeamTest, ListTapsPutHeroesInAndTakeThemOut)
     // Taking c1 out through the slot clears its mark in the list.
     p->unSelectMemberWithStrTNUserHeroCardsID(0);
     for (int t = 0; t < 6; ++t)
-        if (pModel->getHeroTeamMemberItemWithIndex(t, 0)->TNUserHeroCardsID == "c1") EXPECT_FALSE(marked(p, t));
+        if (pModel->getHeroTeamMemberItemWithIndex(t, 0)->TNUserHeroCardsID == "c1") { EXPECT_FALSE(marked(p, t)); }
 }
 
 TEST_F(InstanceTeamTest, TheReliefListAfterARefreshAndItsSingleReliefHero)

@@ -71,7 +71,7 @@ TEST_F(PickupDataTest, TheStaminaPickupReply)
         EXPECT_EQ(c.nResult, CGUIBuyPowerData::shared()->parseGainPowerJsonData(&reply[0]));
         EXPECT_EQ(c.nValue, record().m_nPhysicalPower);
         EXPECT_EQ(c.errorText, CGUIBuyPowerData::shared()->getErrorMsg());
-        if (c.log[0]) EXPECT_EQ(nLogged + 1, d.logLines(c.log));
+        if (c.log[0]) { EXPECT_EQ(nLogged + 1, d.logLines(c.log)); }
         // The record on disk follows the one in memory.
         CUserInfo::purgeShared();
         ASSERT_TRUE(CUserInfo::shared()->setAccountInfo(windowkit::kUserId, windowkit::kUserKey));

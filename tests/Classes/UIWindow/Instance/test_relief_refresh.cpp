@@ -138,8 +138,8 @@ TEST_F(ReliefRefreshTest, RepliesByKind)
         EXPECT_EQ(c.nResult, CGUIInsReliefRefreshData::shared()->parseServerReturnInsReliefRefreshData(&text[0]));
         EXPECT_EQ(c.names, storedFriendNames());
         EXPECT_EQ(c.names, mappedFriendNames());
-        if (c.log[0]) EXPECT_GE(d.logLines(c.log), 1);
-        if (std::string(c.variant) == "relief-code-text") EXPECT_EQ(nErrorLines, d.logLines("Error UIWindow!!!"));
+        if (c.log[0]) { EXPECT_GE(d.logLines(c.log), 1); }
+        if (std::string(c.variant) == "relief-code-text") { EXPECT_EQ(nErrorLines, d.logLines("Error UIWindow!!!")); }
     }
     for (const char* bad : {"", "{code", "[]"}) {
         std::string text = bad;

@@ -74,7 +74,7 @@ TEST_F(GoodsWindowTest, PickupTipFillsTheCentreOrTheTwoSideSlots)
         const std::string shown = std::string(d.shown(p, "Textrue_Award") ? "C" : "") +
                                   (d.shown(p, "Textrue_Award1") ? "1" : "") + (d.shown(p, "Textrue_Award2") ? "2" : "");
         EXPECT_EQ(c.shown, shown) << c.params.size();
-        if (std::string(c.shown) == "C") EXPECT_EQ("GoodsNum(3)", d.text(p, "Text_AwardNum"));
+        if (std::string(c.shown) == "C") { EXPECT_EQ("GoodsNum(3)", d.text(p, "Text_AwardNum")); }
         if (std::string(c.shown) == "12") {
             EXPECT_EQ("GoodsNum(3)", d.text(p, "Text_AwardNum1"));
             EXPECT_EQ("GoodsNum(7)", d.text(p, "Text_AwardNum2"));

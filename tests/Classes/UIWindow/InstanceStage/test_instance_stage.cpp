@@ -217,7 +217,7 @@ TEST_F(InstanceStageTest, AttackGate)
         int nKind = 0;
         std::string text;
         EXPECT_EQ(c.nBoxKind != 0, d.messageBox(&nKind, &text));
-        if (c.nBoxKind) EXPECT_EQ(std::make_pair(c.nBoxKind, std::string(c.boxText)), std::make_pair(nKind, text));
+        if (c.nBoxKind) { EXPECT_EQ(std::make_pair(c.nBoxKind, std::string(c.boxText)), std::make_pair(nKind, text)); }
         const std::vector<windowkit::Prompt> prompts = d.prompts();
         EXPECT_EQ(c.prompt, prompts.empty() ? std::string() : prompts.back().text);
         // Window 27 is real: it is open with the stage's four parameters.
