@@ -184,3 +184,12 @@ void addSamplePage(CCNode* pParent)
     pStarter->release();
     CCLog("AppDelegate: sample page %s with %u widgets", szFile, nWidgets);
 }
+
+CCScene* runSampleScene()
+{
+    CCScene* pScene = CCScene::create();
+    pScene->addChild(CCLayerColor::create(ccc4(24, 32, 48, 255)));
+    addSamplePage(pScene);
+    CCDirector::sharedDirector()->runWithScene(pScene);
+    return pScene;
+}

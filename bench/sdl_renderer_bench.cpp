@@ -180,10 +180,7 @@ void samplePage(benchmark::State& state)
     testkit::Harness h(1, kWidth, kHeight, testkit::Harness::kPixels);
     shelltest::Shell app;
     shelltest::useResources(app, CTarnelsConfig::getWorkingDirectory(), true);
-    CCScene* scene = CCScene::create();
-    scene->addChild(CCLayerColor::create(ccc4(24, 32, 48, 255)));
-    addSamplePage(scene);
-    CCDirector::sharedDirector()->runWithScene(scene);
+    runSampleScene();
     h.step(30);
     measure(state, h);
 }

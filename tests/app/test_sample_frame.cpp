@@ -31,10 +31,7 @@ TEST(SampleFrame, TheFullScreenLayerIsAFilledRectangle)
     testkit::Harness harness(1, (float)w, (float)h, testkit::Harness::kPixels);
     shelltest::Shell app;
     shelltest::useResources(app, TARNELS_RESOURCE_DIR, true);
-    CCScene* scene = CCScene::create();
-    scene->addChild(CCLayerColor::create(ccc4(24, 32, 48, 255)));
-    addSamplePage(scene);
-    CCDirector::sharedDirector()->runWithScene(scene);
+    runSampleScene();
     harness.step(30);  // the page's images, list items and skeleton are in place
     CCSDLRenderer* renderer = CCSDLPlatform::shared()->renderer();
     ASSERT_TRUE(renderer != NULL);

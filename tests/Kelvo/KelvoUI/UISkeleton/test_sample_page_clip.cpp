@@ -15,10 +15,7 @@ TEST(SamplePagePixels, TheSampleListIsCutOffAtItsEdges)
     testkit::Harness h(1, 1136, 640, testkit::Harness::kPixels);
     shelltest::Shell app;
     shelltest::useResources(app, TARNELS_RESOURCE_DIR, true);
-    CCScene* scene = CCScene::create();
-    scene->addChild(CCLayerColor::create(ccc4(24, 32, 48, 255)));
-    addSamplePage(scene);
-    CCDirector::sharedDirector()->runWithScene(scene);
+    runSampleScene();
     // Enough frames for the queued items; the grid's third row meets the list's bottom edge,
     // which lies at y = 60 (row 579 of the picture, top first) from x = 60 to 440.
     h.step(40);
