@@ -5,6 +5,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "DataPool/UserInfo/UserInfo.h"
 #include "Network/NetLocalPool.h"
 #include "base/CCAutoreleasePool.h"
 #include "base_inc/KVMethod.h"
@@ -51,6 +52,17 @@ std::string CNetMethod::getHttpPostData(const SC_HttpPostDataStructure& data)
     return "deviceID=" + data.m_strDeviceID + "&methodName=" + data.m_strMethodName + "&method=" + data.m_strMethod +
            "&param=" + data.m_strParam + "&userId=" + data.m_strUserID + "&version=" + data.m_strVersion +
            "&sign=" + data.m_strSign;
+}
+
+std::string CNetMethod::getUserIdPostData(const char* szMethod)
+{
+    CNetLocalPool pool;
+    KVJsonEngine* pEngine = KVJsonEngine::create();
+    if (!pEngine) return std::string();
+    std::unique_ptr<rapidjson::Value> param = KVJsonEngine::createEmptyObject();
+    pEngine->addMember("TNUserID", CUserInfo::shared()->m_strTNUserID.c_str(), *param);
+    SC_HttpPostDataStructure data(szMethod, pEngine->getJsonNodeString(*param), "doService");
+    return getHttpPostData(data);
 }
 
 std::string CNetMethod::calculateHttpPostDataSign(const std::string& deviceID, const std::string& methodName,

@@ -19,6 +19,8 @@ class CNetMethod
 public:
     // deviceID=…&methodName=…&method=…&param=…&userId=…&version=…&sign=…
     static std::string getHttpPostData(const SC_HttpPostDataStructure& data);
+    // The "doService" body of a method whose parameter is only {"TNUserID": the player's id}.
+    static std::string getUserIdPostData(const char* szMethod);
     // MD5(MD5(sign text) + "&key=" + key), both digests upper-case hex; the version is not signed.
     static std::string calculateHttpPostDataSign(const std::string& deviceID, const std::string& methodName,
                                                  const std::string& method, const std::string& param,

@@ -142,14 +142,7 @@ void CMailData::clear_all_vectors()
 std::string CMailData::getPostData(bool bAll)
 {
     m_bFullSync = bAll;
-    CNetLocalPool pool;
-    KVJsonEngine* pEngine = KVJsonEngine::create();
-    if (!pEngine) return std::string();
-    std::unique_ptr<rapidjson::Value> param = KVJsonEngine::createEmptyObject();
-    pEngine->addMember("TNUserID", CUserInfo::shared()->m_strTNUserID.c_str(), *param);
-    SC_HttpPostDataStructure data(bAll ? "syncGetAllEmailInfo" : "getEmailInfo", pEngine->getJsonNodeString(*param),
-                                  "doService");
-    return CNetMethod::getHttpPostData(data);
+    return CNetMethod::getUserIdPostData(bAll ? "syncGetAllEmailInfo" : "getEmailInfo");
 }
 
 int CMailData::parseJsonData(const char* szReply, bool bNotify)

@@ -4,7 +4,6 @@
 #include <memory>
 #include <rapidjson/document.h>
 
-#include "DataPool/UserInfo/UserInfo.h"
 #include "Liveness/PurgeRegistry.h"
 #include "Network/NetDefine.h"
 #include "Network/NetLocalPool.h"
@@ -49,13 +48,7 @@ void CShopData::clearItems()
 
 std::string CShopData::getPostData()
 {
-    CNetLocalPool pool;
-    KVJsonEngine* pEngine = KVJsonEngine::create();
-    if (!pEngine) return std::string();
-    std::unique_ptr<rapidjson::Value> param = KVJsonEngine::createEmptyObject();
-    pEngine->addMember("TNUserID", CUserInfo::shared()->m_strTNUserID.c_str(), *param);
-    SC_HttpPostDataStructure data("getShopInfo", pEngine->getJsonNodeString(*param), "doService");
-    return CNetMethod::getHttpPostData(data);
+    return CNetMethod::getUserIdPostData("getShopInfo");
 }
 
 bool CShopData::parseJsonData(void* pReply)

@@ -6,6 +6,7 @@
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Liveness/PurgeRegistry.h"
 #include "Network/NetLocalPool.h"
+#include "Network/NetMethod.h"
 #include "UIWindow/BuyPower/PickupReply.h"
 #include "modules/json/KVJsonEngine.h"
 
@@ -31,7 +32,7 @@ void CGuiBuyDiamondData::purgeShared()
 
 std::string CGuiBuyDiamondData::getMonthCardDiamondPostData()
 {
-    return ns_PickupReply::userIdPostData("getMonthCardAward");
+    return CNetMethod::getUserIdPostData("getMonthCardAward");
 }
 
 int CGuiBuyDiamondData::parseMonthCardDiamondData(void* pReply)

@@ -5,6 +5,7 @@
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Liveness/PurgeRegistry.h"
 #include "Network/NetLocalPool.h"
+#include "Network/NetMethod.h"
 #include "UIWindow/BuyPower/PickupReply.h"
 #include "modules/json/KVJsonEngine.h"
 
@@ -30,7 +31,7 @@ void CGUIBuyPowerData::purgeShared()
 
 std::string CGUIBuyPowerData::getGainDailyPowerPostData()
 {
-    return ns_PickupReply::userIdPostData("getDailyStaminaPickup");
+    return CNetMethod::getUserIdPostData("getDailyStaminaPickup");
 }
 
 int CGUIBuyPowerData::parseGainPowerJsonData(void* pReply)

@@ -1,11 +1,7 @@
 #include "UIWindow/BuyPower/PickupReply.h"
 
-#include <memory>
 #include <rapidjson/document.h>
 
-#include "DataPool/UserInfo/UserInfo.h"
-#include "Network/NetDefine.h"
-#include "Network/NetLocalPool.h"
 #include "Network/NetMethod.h"
 #include "base/CCConsole.h"
 #include "modules/json/KVJsonEngine.h"
@@ -13,17 +9,6 @@
 using KelvoHelper::KVJsonEngine;
 
 namespace ns_PickupReply {
-
-std::string userIdPostData(const char* szMethod)
-{
-    CNetLocalPool pool;
-    KVJsonEngine* pEngine = KVJsonEngine::create();
-    if (!pEngine) return std::string();
-    std::unique_ptr<rapidjson::Value> param = KVJsonEngine::createEmptyObject();
-    pEngine->addMember("TNUserID", CUserInfo::shared()->m_strTNUserID.c_str(), *param);
-    SC_HttpPostDataStructure data(szMethod, pEngine->getJsonNodeString(*param), "doService");
-    return CNetMethod::getHttpPostData(data);
-}
 
 int readEnvelope(const char* szReply, KVJsonEngine*& pEngine, const rapidjson::Value*& pInfo, std::string& strErrorMsg)
 {

@@ -12,9 +12,6 @@ class KVJsonEngine;
 // The envelope rule the pickup replies share.
 namespace ns_PickupReply {
 
-// The body of a request whose parameter is {"TNUserID": the player's user id}.
-std::string userIdPostData(const char* szMethod);
-
 // Reads the envelope: 1 for code 1, with the engine and "info" handed out; 0 otherwise, after
 // the failure log and, for a code other than 0 and 1, a text "errMsg" kept in strErrorMsg.
 int readEnvelope(const char* szReply, KelvoHelper::KVJsonEngine*& pEngine, const rapidjson::Value*& pInfo,

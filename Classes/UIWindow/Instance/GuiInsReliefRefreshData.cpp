@@ -41,13 +41,7 @@ std::string CGUIInsReliefRefreshData::getInsReliefRefreshPostData()
         cocos2d::CCLog("CGUIInsReliefRefreshData::getInsReliefRefreshPostData: no player record");
         return std::string();
     }
-    CNetLocalPool pool;
-    KVJsonEngine* pEngine = KVJsonEngine::create();
-    if (!pEngine) return std::string();
-    std::unique_ptr<rapidjson::Value> param = KVJsonEngine::createEmptyObject();
-    pEngine->addMember("TNUserID", CUserInfo::shared()->m_strTNUserID.c_str(), *param);
-    SC_HttpPostDataStructure data("refreshFriendCards", pEngine->getJsonNodeString(*param), "doService");
-    return CNetMethod::getHttpPostData(data);
+    return CNetMethod::getUserIdPostData("refreshFriendCards");
 }
 
 int CGUIInsReliefRefreshData::parseServerReturnInsReliefRefreshData(void* pReply)

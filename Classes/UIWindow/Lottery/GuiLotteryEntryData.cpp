@@ -49,13 +49,7 @@ CGuiLotteryEntryData::~CGuiLotteryEntryData() { ns_Liveness::withdraw(this); }
 std::string CGuiLotteryEntryData::getPostData()
 {
     if (!CUserInfo::shared()->m_pUserInfo) return std::string();
-    CNetLocalPool pool;
-    KVJsonEngine* pEngine = KVJsonEngine::create();
-    if (!pEngine) return std::string();
-    std::unique_ptr<rapidjson::Value> param = KVJsonEngine::createEmptyObject();
-    pEngine->addMember("TNUserID", CUserInfo::shared()->m_strTNUserID.c_str(), *param);
-    SC_HttpPostDataStructure data("getUserLotteryInfo", pEngine->getJsonNodeString(*param), "doService");
-    return CNetMethod::getHttpPostData(data);
+    return CNetMethod::getUserIdPostData("getUserLotteryInfo");
 }
 
 int CGuiLotteryEntryData::parseJsonData(void* pReply)

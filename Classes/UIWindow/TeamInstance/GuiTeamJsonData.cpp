@@ -211,12 +211,7 @@ CGuiBuyTeamJsonData::~CGuiBuyTeamJsonData() {}
 std::string CGuiBuyTeamJsonData::getPostDataBuyTeam()
 {
     m_strErrMsg.clear();
-    CNetLocalPool pool;
-    KVJsonEngine* pEngine = KVJsonEngine::create();
-    if (!pEngine) return std::string();
-    std::unique_ptr<rapidjson::Value> param = KVJsonEngine::createEmptyObject();
-    pEngine->addMember("TNUserID", CUserInfo::shared()->m_strTNUserID.c_str(), *param);
-    return signedBody("createCardTeam", pEngine, *param);
+    return CNetMethod::getUserIdPostData("createCardTeam");
 }
 
 bool CGuiBuyTeamJsonData::parseJsonDataBuyTeam(const char* szReply)
