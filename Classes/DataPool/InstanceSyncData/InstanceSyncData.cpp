@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <type_traits>
 #include <rapidjson/document.h>
 
 #include "DataPool/UserInfo/UserInfo.h"
@@ -339,22 +340,32 @@ bool CInstanceSyncData::saveRecordBeforeBattle_Instance(const char* szTNInstance
     return saveRecord_Instance(&record, strFileID.c_str());
 }
 
-bool CInstanceSyncData::saveRecordAfterBattle_Instance(int nWiner, int nGold, int nStars, int nStaminaCost,
-                                                       std::vector<SC_InstanceSync_AwardData>& vecAwards)
+template <class Record>
+bool CInstanceSyncData::readOpenRecord(bool bActIns, const char* szCaller, std::string& strFileID, Record& record)
 {
-    std::string strFileID = getLastestFileID(false);
+    strFileID = getLastestFileID(bActIns);
     if (strFileID.empty()) return false;
     std::string strText;
     if (!readRecordText(strFileID, strText)) return false;
-    SC_InstanceSync_FightRecord record;
-    if (!parseJson_fromJsonFile_Instance(strText.c_str(), record)) return false;
-    // Only the record of the battle just fought is still open; a finished one belongs to another
-    // battle (its before-battle write failed) and must keep its outcome and awards.
+    bool bRead;
+    if constexpr (std::is_same<Record, SC_ActInsSync_FightRecord>::value)
+        bRead = parseJson_fromJsonFile_ActIns(strText.c_str(), record);
+    else
+        bRead = parseJson_fromJsonFile_Instance(strText.c_str(), record);
+    if (!bRead) return false;
     if (record.Winer != 2) {
-        cocos2d::CCLog("CInstanceSyncData::saveRecordAfterBattle_Instance: newest record %s is already finished",
-                       strFileID.c_str());
+        cocos2d::CCLog("CInstanceSyncData::%s: newest record %s is already finished", szCaller, strFileID.c_str());
         return false;
     }
+    return true;
+}
+
+bool CInstanceSyncData::saveRecordAfterBattle_Instance(int nWiner, int nGold, int nStars, int nStaminaCost,
+                                                       std::vector<SC_InstanceSync_AwardData>& vecAwards)
+{
+    std::string strFileID;
+    SC_InstanceSync_FightRecord record;
+    if (!readOpenRecord(false, "saveRecordAfterBattle_Instance", strFileID, record)) return false;
     record.Winer = nWiner;
     record.ObtainGolden = nGold;
     record.StarsObtained = nStars;
@@ -405,17 +416,9 @@ bool CInstanceSyncData::saveRecordBeforeBattle_ActIns(int nActDiffDefinitionID, 
 bool CInstanceSyncData::saveRecordAfterBattle_ActIns(int nWiner, int nGold,
                                                      std::vector<SC_InstanceSync_AwardData>& vecAwards)
 {
-    std::string strFileID = getLastestFileID(true);
-    if (strFileID.empty()) return false;
-    std::string strText;
-    if (!readRecordText(strFileID, strText)) return false;
+    std::string strFileID;
     SC_ActInsSync_FightRecord record;
-    if (!parseJson_fromJsonFile_ActIns(strText.c_str(), record)) return false;
-    if (record.Winer != 2) {
-        cocos2d::CCLog("CInstanceSyncData::saveRecordAfterBattle_ActIns: newest record %s is already finished",
-                       strFileID.c_str());
-        return false;
-    }
+    if (!readOpenRecord(true, "saveRecordAfterBattle_ActIns", strFileID, record)) return false;
     record.Winer = nWiner;
     record.ObtainGolden = nGold;
     record.StarsObtained = 0;

@@ -169,6 +169,11 @@ private:
     void doFriendBookkeeping(int nHeroFlag);
     void removeFamily(bool bActIns);
     bool readRecordText(const std::string& strFileID, std::string& strText);
+    // The newest record of the family while it is still open (Winer 2): the battle just fought.
+    // A finished one belongs to another battle (its before-battle write failed) and must keep its
+    // outcome and awards; false, with a log line naming the caller, for it and for no record.
+    template <class Record>
+    bool readOpenRecord(bool bActIns, const char* szCaller, std::string& strFileID, Record& record);
     bool sectionsAcceptable(bool bActIns, KelvoHelper::KVJsonEngine* pEngine, const rapidjson::Value& info);
     void handleReply(bool bActIns, void* pData);
 
