@@ -29,17 +29,20 @@ struct ClientRun
 };
 
 // A bounded headless run of the client with the given options and a screenshot of its last frame.
-// env: assignments put before the command ("NAME=value ").
+// env: assignments put before the command ("NAME=value "). Each run writes its local data into a
+// fresh folder of its own: test programs run side by side and would otherwise share the user's.
 ClientRun runClient(const std::string& options, const std::string& name, const std::string& env = "")
 {
     std::string base = ::testing::TempDir() + "tarnels_app_" + std::to_string(getpid()) + "_" + name;
-    std::string shot = base + ".png", log = base + ".log";
-    std::string cmd = env + "\"" + TARNELS_EXE + "\" --headless --frames 3 --screenshot \"" + shot + "\" " +
-                      options + " >\"" + log + "\" 2>&1";
+    std::string shot = base + ".png", log = base + ".log", data = base + "_data";
+    std::system(("rm -rf \"" + data + "\" && mkdir -p \"" + data + "\"").c_str());
+    std::string cmd = "TARNELS_WRITABLE_PATH=\"" + data + "\" " + env + "\"" + TARNELS_EXE +
+                      "\" --headless --frames 3 --screenshot \"" + shot + "\" " + options + " >\"" + log + "\" 2>&1";
     int status = std::system(cmd.c_str());
     ClientRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(log), readAll(shot)};
     std::remove(shot.c_str());
     std::remove(log.c_str());
+    std::system(("rm -rf \"" + data + "\"").c_str());
     return run;
 }
 
