@@ -91,6 +91,8 @@ int GameRole::initRole(const SC_CombatTeamMember* pMember, int nMode)
         return 0;
     }
     m_nMode = nMode;
+    // Boosts a skill set for an action that never came must not reach this battle.
+    clearAttackInfo();
     GameRoleData& d = m_roleData;
     d.HeroName = pMember->HeroName;
     d.CardLevel = pMember->Level;
@@ -337,6 +339,7 @@ void GameRole::clear()
     }
     if (m_pEntityNode) m_pEntityNode->removeAllChildrenWithCleanup(true);
     m_roleData = GameRoleData();
+    clearAttackInfo();
 }
 
 void GameRole::setEffectAnim(int nIndex, CCNode* pNode)

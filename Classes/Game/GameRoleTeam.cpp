@@ -90,7 +90,11 @@ void GameRoleTeam::update(float dt)
 int GameRoleTeam::beginRoleAction(int nSlot)
 {
     GameRole* pRole = getGameRole(nSlot);
-    if (!isActive(pRole)) return 0;
+    if (!isActive(pRole)) {
+        // A role that died with boosts set still loses them with its turn.
+        if (pRole) pRole->clearAttackInfo();
+        return 0;
+    }
     int nResult = 0;
     if (pRole->getImprisonRound() == 0 && (int)pRole->getFrozenRound() == 0) nResult = pRole->attack();
     pRole->clearAttackInfo();

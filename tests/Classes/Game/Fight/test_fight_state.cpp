@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "Game/GameRole.h"
 #include "Game/GameRoleTeam.h"
 #include "Game/GameState_Fight.h"
+#include "Game/GuiGameSurrender.h"
 #include "Game/PZMissileManager.h"
 #include "GameState/GameStateManager.h"
 #include "UIWindow/Battle/GuiSettleAccounts.h"
@@ -527,5 +529,88 @@ TEST_F(FightStateTest, LeavingClearsTheBattle)
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ("", left(i)->getRoleData().HeroName);
         EXPECT_EQ("", right(i)->getRoleData().HeroName);
+    }
+}
+
+// Boosts that skills gave a role for an action it never took stay out of the next battle: after
+// an exit, a surrender, or the role's death before its turn, its first attack there is the plain
+// one, with one missile and no life drain or splash.
+TEST_F(FightStateTest, BoostsDoNotReachTheNextBattle)
+{
+    d.player();
+    CGameStateManager* pManager = CGameStateManager::shared();
+    struct Attack
+    {
+        int missiles = 0;
+        long long damage = 0;
+        int effects = 0;
+        bool operator==(const Attack& o) const
+        {
+            return missiles == o.missiles && damage == o.damage && effects == o.effects;
+        }
+    };
+    auto startBattle = [&]() {
+        pManager->changeToGameState(eGameState_Fight);
+        EXPECT_TRUE(m_pFight->loadLevel(4, 2));
+    };
+    // The first action of the player's first slot, read from the events it queues.
+    auto firstAttack = [&]() {
+        startBattle();
+        m_pFight->clearGameEvent();
+        left(0)->getRoleData().SingleAttackValue = 100;
+        m_pFight->changeSubState(27);
+        Attack a;
+        for (const stGameEvent& e : m_pFight->getGameEvents()) {
+            if (e.nType == GET_LaunchMissileToRole && e.nParam1 == 0 && e.nParam2 == 0) ++a.missiles;
+            if (e.nType == GET_RoleUnderAttack && e.nParam1 == 1) a.damage += e.nParam3;
+            if (e.nType == GET_RolePlayEffect) ++a.effects;
+        }
+        pManager->changeToGameState(eGameState_Run);
+        return a;
+    };
+    auto boost = [this]() {
+        GameRole* p = left(0);
+        p->setAttackCount(3);
+        p->setCrisisAttackFactor(2.0f);
+        p->setHematophagiaFactor(50);
+        p->setSpurting(50);
+        p->setArmorBreak(1);
+    };
+    const Attack plain = firstAttack();
+    ASSERT_EQ(1, plain.missiles);
+    ASSERT_LT(plain.damage, 0);
+    EXPECT_EQ(0, plain.effects);
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> leave;
+    } cases[] = {
+        {"exit between the skills and the turn", [&]() { m_pFight->onBtn_Exit(); }},
+        {"surrender",
+         [&]() {
+             auto* pPrompt = d.push<CGuiGameSurrender>(E_UIWND_GameSurrender, {1, 1, 4, 2});
+             ASSERT_TRUE(pPrompt);
+             d.tap(pPrompt, "Button_Surrender");
+             EXPECT_EQ(eGameState_Run, pManager->getCurrentGameStateType());
+         }},
+        {"the boosted role dies before acting",
+         [&]() {
+             left(0)->addSimHP(-100000);
+             m_pFight->changeSubState(27);
+             EXPECT_EQ(1, left(0)->getSingleAttackCount()) << "a skipped role loses its boosts";
+             EXPECT_EQ(0, left(0)->getHematophagiaPercent());
+             m_pFight->onBtn_Exit();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startBattle();
+        boost();
+        c.leave();
+        ASSERT_TRUE(d.pump());
+        const Attack next = firstAttack();
+        EXPECT_TRUE(next == plain) << next.missiles << " missiles, " << next.damage << " damage, " << next.effects
+                                   << " effects";
     }
 }
