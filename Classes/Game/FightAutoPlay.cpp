@@ -114,7 +114,7 @@ void CFightAutoPlay::update(float)
         }
         return;
     }
-    if (pFight->getSubState() != 2) return;
+    if (pFight->getSubState() != FSS_PlayerInput) return;
     if (!m_script.empty()) {
         m_vecPath = m_script.front();
         m_script.pop_front();

@@ -203,8 +203,8 @@ void CGameState_Fight::update(float dt)
         CGameStateManager::shared()->changeToGameState(eGameState_Run);
         return;
     }
-    if (m_nSubState == 1) return;
-    if (m_nSubState != 24 && m_nSubState != 26) {
+    if (m_nSubState == FSS_Paused) return;
+    if (m_nSubState != FSS_Lost && m_nSubState != FSS_Won) {
         drainGameEvents(dt);
         for (int i = 0; i < FightLevelConfig::CellCount; ++i) m_pPanel->getPearl(i)->update(dt);
         PZMissileManager::sharedManager()->update(dt);
@@ -232,50 +232,50 @@ void CGameState_Fight::update(float dt)
 
     const int s = m_nSubState;
     switch (s) {
-    case 5:
-    case 6:
-        if (waited(kHealTime)) changeSubState(s == 5 ? 17 : 18);
+    case FSS_PlayerHeal:
+    case FSS_EnemyHeal:
+        if (waited(kHealTime)) changeSubState(s == FSS_PlayerHeal ? FSS_PlayerSkills : FSS_EnemySkills);
         break;
-    case 7:
-    case 8:
+    case FSS_PlayerBanner:
+    case FSS_EnemyBanner:
         if (waited(kBannerTime)) {
-            showWidget(s == 7 ? "Textrue_Round1" : "Textrue_Round2", false);
-            changeSubState(s == 7 ? 21 : 4);
+            showWidget(s == FSS_PlayerBanner ? "Textrue_Round1" : "Textrue_Round2", false);
+            changeSubState(s == FSS_PlayerBanner ? FSS_RoundBegin : FSS_EnemyTurnBegin);
         }
         break;
-    case 9:
+    case FSS_PlayerDrag:
         if (m_fDragLimit > 0) m_fDragTime += dt;
         if (auto* pBar = dynamic_cast<KelvoUI::CUINode_Texture*>(findWidget("Textrue_Progress2"))) {
             pBar->setProgress(std::max(0.0f, 1.0f - m_fDragTime / m_fDragLimit));
         }
         if (m_fDragTime >= m_fDragLimit) endDragPearl();
         break;
-    case 11:
+    case FSS_EnemyDrag:
         followAIDrag();
         break;
-    case 10:
-    case 12:
-    case 15:
-    case 16:
+    case FSS_PlayerSettle:
+    case FSS_EnemySettle:
+    case FSS_PlayerDrop:
+    case FSS_EnemyDrop:
         if (allSettled()) testEliminate();
         break;
-    case 13:
-    case 14:
+    case FSS_PlayerEliminate:
+    case FSS_EnemyEliminate:
         if (noneEliminating()) {
-            m_nSubState = s == 13 ? 15 : 16;
+            setSubStateWithoutEntry(s == FSS_PlayerEliminate ? FSS_PlayerDrop : FSS_EnemyDrop);
             beginPearlDrop();
         }
         break;
-    case 17:
-    case 18:
-        if (waited(kSkillTime)) changeSubState(s == 17 ? 19 : 20);
+    case FSS_PlayerSkills:
+    case FSS_EnemySkills:
+        if (waited(kSkillTime)) changeSubState(s == FSS_PlayerSkills ? FSS_PlayerActionsBegin : FSS_EnemyActionsBegin);
         break;
-    case 23:
-    case 25:
-        if (waited(kEndingTime)) changeSubState(s == 23 ? 24 : 26);
+    case FSS_LostShowing:
+    case FSS_WonShowing:
+        if (waited(kEndingTime)) changeSubState(s == FSS_LostShowing ? FSS_Lost : FSS_Won);
         break;
     default:
-        if ((s >= 27 && s <= 31) || (s >= 33 && s <= 37)) {
+        if ((s >= FSS_PlayerAction1 && s <= FSS_PlayerAction5) || (s >= FSS_EnemyAction1 && s <= FSS_EnemyAction5)) {
             if (waited(FightLevelConfig::RoleActionTime)) changeSubState(s + 1);
         }
         break;
@@ -295,112 +295,125 @@ void CGameState_Fight::changeSubState(int nSubState)
     onEnterSubState(nSubState);
 }
 
+void CGameState_Fight::setSubStateWithoutEntry(int nSubState) { m_nSubState = nSubState; }
+
 void CGameState_Fight::onEnterSubState(int nSubState)
 {
 #ifdef TARNELS_TEST_HOOKS
     m_vecSubStateTrace.push_back(nSubState);
 #endif
     switch (nSubState) {
-    case 3:
+    case FSS_PlayerTurnBegin:
         m_fSubStateTime = 0;
         m_nEnemyTurn = 0;
         m_teamLeft->onTeamActionBegin();
-        m_nSubState = 2;  // the player's input, without an entry action
+        setSubStateWithoutEntry(FSS_PlayerInput);
         break;
-    case 4:
+    case FSS_EnemyTurnBegin:
         m_fSubStateTime = 0;
         m_levelData.clearComboInfo();
         m_teamRight->onTeamActionBegin();
-        changeSubState(11);
+        changeSubState(FSS_EnemyDrag);
         break;
-    case 5:
-    case 6:
+    case FSS_PlayerHeal:
+    case FSS_EnemyHeal: {
+        const bool bPlayer = nSubState == FSS_PlayerHeal;
         m_fSubStateTime = 0;
-        if (!(nSubState == 5 ? m_teamLeft : m_teamRight)->healByHeartPearl()) changeSubState(nSubState == 5 ? 17 : 18);
-        break;
-    case 7:
-    case 8:
-        m_fSubStateTime = 0;
-        if (hasLivingRole(nSubState == 7 ? m_teamLeft : m_teamRight)) {
-            showWidget(nSubState == 7 ? "Textrue_Round1" : "Textrue_Round2", true);
-        } else {
-            changeSubState(nSubState == 7 ? 23 : 25);
+        if (!(bPlayer ? m_teamLeft : m_teamRight)->healByHeartPearl()) {
+            changeSubState(bPlayer ? FSS_PlayerSkills : FSS_EnemySkills);
         }
         break;
-    case 9:
+    }
+    case FSS_PlayerBanner:
+    case FSS_EnemyBanner: {
+        const bool bPlayer = nSubState == FSS_PlayerBanner;
+        m_fSubStateTime = 0;
+        if (hasLivingRole(bPlayer ? m_teamLeft : m_teamRight)) {
+            showWidget(bPlayer ? "Textrue_Round1" : "Textrue_Round2", true);
+        } else {
+            changeSubState(bPlayer ? FSS_LostShowing : FSS_WonShowing);
+        }
+        break;
+    }
+    case FSS_PlayerDrag:
         m_fDragTime = 0;
         showWidget("Textrue_Progress", true);
         break;
-    case 11:
+    case FSS_EnemyDrag:
         beginAIDrag();
         break;
-    case 13:
-    case 14: {
-        GameRoleTeam* pTeam = nSubState == 13 ? m_teamLeft : m_teamRight;
+    case FSS_PlayerEliminate:
+    case FSS_EnemyEliminate: {
+        GameRoleTeam* pTeam = nSubState == FSS_PlayerEliminate ? m_teamLeft : m_teamRight;
         for (int i = 0; i < GameRoleTeam::kSlotCount; ++i) pTeam->getGameRole(i)->updateDamage();
         break;
     }
-    case 15:
-    case 16:
+    case FSS_PlayerDrop:
+    case FSS_EnemyDrop:
         beginPearlDrop();
         break;
-    case 17:
-    case 18:
+    case FSS_PlayerSkills:
+    case FSS_EnemySkills: {
+        const bool bPlayer = nSubState == FSS_PlayerSkills;
         m_fSubStateTime = 0;
-        if (!(nSubState == 17 ? m_teamLeft : m_teamRight)->castSkillAfterPearlEliminate()) {
-            changeSubState(nSubState == 17 ? 19 : 20);
+        if (!(bPlayer ? m_teamLeft : m_teamRight)->castSkillAfterPearlEliminate()) {
+            changeSubState(bPlayer ? FSS_PlayerActionsBegin : FSS_EnemyActionsBegin);
         }
         break;
-    case 19:
-    case 20:
+    }
+    case FSS_PlayerActionsBegin:
+    case FSS_EnemyActionsBegin:
         m_fSubStateTime = 0;
-        changeSubState(nSubState == 19 ? 27 : 33);
+        changeSubState(nSubState == FSS_PlayerActionsBegin ? FSS_PlayerAction1 : FSS_EnemyAction1);
         break;
-    case 21:
+    case FSS_RoundBegin:
         s_TeamBewitchingDone = false;
         s_TeamPullWoodFromBoatDone = false;
         m_teamLeft->onRoundBegin();
         m_teamRight->onRoundBegin();
-        changeSubState(3);
+        changeSubState(FSS_PlayerTurnBegin);
         break;
-    case 22:
+    case FSS_RoundEnd:
         m_teamLeft->onRoundEnd();
         m_teamRight->onRoundEnd();
-        changeSubState(7);
+        changeSubState(FSS_PlayerBanner);
         ++m_curRound;
         CCLog("m_curRound = %d", m_curRound);
         break;
-    case 23:
-    case 25:
+    case FSS_LostShowing:
+    case FSS_WonShowing:
         m_fSubStateTime = 0;
-        showWinners(nSubState == 23 ? m_teamRight : m_teamLeft);
+        showWinners(nSubState == FSS_LostShowing ? m_teamRight : m_teamLeft);
         showWidget("Textrue_Mask", true);
         break;
-    case 24:
+    case FSS_Lost:
         onBattleLost();
         break;
-    case 26:
+    case FSS_Won:
         onBattleWon();
         break;
-    case 32:
-    case 38: {
+    case FSS_PlayerActionsEnd:
+    case FSS_EnemyActionsEnd: {
+        const bool bPlayer = nSubState == FSS_PlayerActionsEnd;
         m_fSubStateTime = 0;
-        GameRoleTeam* pActed = nSubState == 32 ? m_teamLeft : m_teamRight;
-        GameRoleTeam* pOther = nSubState == 32 ? m_teamRight : m_teamLeft;
+        GameRoleTeam* pActed = bPlayer ? m_teamLeft : m_teamRight;
+        GameRoleTeam* pOther = bPlayer ? m_teamRight : m_teamLeft;
         if (pOther->isAllDied()) {
-            changeSubState(nSubState == 32 ? 25 : 23);
+            changeSubState(bPlayer ? FSS_WonShowing : FSS_LostShowing);
         } else {
             pActed->onTeamActionEnd();
             m_levelData.clearComboInfo();
-            changeSubState(nSubState == 32 ? 8 : 22);
+            changeSubState(bPlayer ? FSS_EnemyBanner : FSS_RoundEnd);
         }
         break;
     }
     default:
-        if ((nSubState >= 27 && nSubState <= 31) || (nSubState >= 33 && nSubState <= 37)) {
+        if ((nSubState >= FSS_PlayerAction1 && nSubState <= FSS_PlayerAction5) ||
+            (nSubState >= FSS_EnemyAction1 && nSubState <= FSS_EnemyAction5)) {
+            const bool bPlayer = nSubState <= FSS_PlayerAction5;
             m_fSubStateTime = 0;
-            GameRoleTeam* pTeam = nSubState <= 31 ? m_teamLeft : m_teamRight;
-            const int k = nSubState - (nSubState <= 31 ? 27 : 33);
+            GameRoleTeam* pTeam = bPlayer ? m_teamLeft : m_teamRight;
+            const int k = nSubState - (bPlayer ? FSS_PlayerAction1 : FSS_EnemyAction1);
             if (!pTeam->beginRoleAction(k)) changeSubState(nSubState + 1);
         }
         break;
@@ -485,24 +498,24 @@ void CGameState_Fight::onBattleWon()
 
 void CGameState_Fight::onBtn_Pause()
 {
-    if (CGuideHelper::shared()->isGuideRunning() || m_nSubState == 1) return;
+    if (CGuideHelper::shared()->isGuideRunning() || m_nSubState == FSS_Paused) return;
     m_nSavedSubState = m_nSubState;
-    m_nSubState = 1;
+    setSubStateWithoutEntry(FSS_Paused);
     showWidget("Textrue_layer1", true);
     CCDirector::sharedDirector()->pause();
 }
 
 void CGameState_Fight::onBtn_Resume()
 {
-    if (m_nSubState != 1) return;
-    m_nSubState = m_nSavedSubState;
+    if (m_nSubState != FSS_Paused) return;
+    setSubStateWithoutEntry(m_nSavedSubState);
     CCDirector::sharedDirector()->resume();
     showWidget("Textrue_layer1", false);
 }
 
 void CGameState_Fight::onBtn_Exit()
 {
-    if (m_nSubState == 1) onBtn_Resume();
+    if (m_nSubState == FSS_Paused) onBtn_Resume();
     CGameStateManager::shared()->changeToGameState(eGameState_Run);
     CInstanceSyncData::shared()->trySynRecord(m_nInstanceType, kStageKindFight, eSyncMoment_QuitBattle);
 }
@@ -601,9 +614,9 @@ bool CGameState_Fight::initLevel()
 #ifdef TARNELS_TEST_HOOKS
     m_vecSubStateTrace.clear();
 #endif
-    // A restart from sub-state 7 must still run its entry action.
-    m_nSubState = 0;
-    changeSubState(7);
+    // A restart from the banner must still run its entry action.
+    setSubStateWithoutEntry(FSS_None);
+    changeSubState(FSS_PlayerBanner);
     return true;
 }
 

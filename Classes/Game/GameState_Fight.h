@@ -17,6 +17,53 @@ class CUIWindow;
 class CFightAIDragEndCall;
 class FightLevelPearlPanel;
 
+// The fight's sub-states, by the numbers the round table and the traces use. One round runs
+// PlayerBanner, RoundBegin, PlayerTurnBegin, PlayerInput, PlayerDrag, PlayerSettle, the
+// Eliminate/Drop cascade, PlayerHeal, PlayerSkills, PlayerActionsBegin, the five actions and
+// PlayerActionsEnd; then the enemy's the same way from EnemyBanner, and RoundEnd.
+enum E_FightSubState
+{
+    FSS_None = 0,  // before a level start
+    FSS_Paused = 1,
+    FSS_PlayerInput = 2,
+    FSS_PlayerTurnBegin = 3,
+    FSS_EnemyTurnBegin = 4,
+    FSS_PlayerHeal = 5,
+    FSS_EnemyHeal = 6,
+    FSS_PlayerBanner = 7,
+    FSS_EnemyBanner = 8,
+    FSS_PlayerDrag = 9,
+    FSS_PlayerSettle = 10,
+    FSS_EnemyDrag = 11,
+    FSS_EnemySettle = 12,
+    FSS_PlayerEliminate = 13,
+    FSS_EnemyEliminate = 14,
+    FSS_PlayerDrop = 15,
+    FSS_EnemyDrop = 16,
+    FSS_PlayerSkills = 17,
+    FSS_EnemySkills = 18,
+    FSS_PlayerActionsBegin = 19,
+    FSS_EnemyActionsBegin = 20,
+    FSS_RoundBegin = 21,
+    FSS_RoundEnd = 22,
+    FSS_LostShowing = 23,
+    FSS_Lost = 24,
+    FSS_WonShowing = 25,
+    FSS_Won = 26,
+    FSS_PlayerAction1 = 27,  // one action per slot, in slot order
+    FSS_PlayerAction2 = 28,
+    FSS_PlayerAction3 = 29,
+    FSS_PlayerAction4 = 30,
+    FSS_PlayerAction5 = 31,
+    FSS_PlayerActionsEnd = 32,
+    FSS_EnemyAction1 = 33,
+    FSS_EnemyAction2 = 34,
+    FSS_EnemyAction3 = 35,
+    FSS_EnemyAction4 = 36,
+    FSS_EnemyAction5 = 37,
+    FSS_EnemyActionsEnd = 38,
+};
+
 // The two-team fight (game state 3): the player's five roles (m_teamLeft) against five enemies
 // (m_teamRight) on the 6 x 5 board. A round runs through a table of sub-states (see the .cpp):
 // banner, round begin, the player's drag and combos, heart heal, skills, the five actions, then
@@ -41,6 +88,9 @@ public:
 
     // Stores the sub-state and runs its entry action; the current one again does nothing.
     void changeSubState(int nSubState);
+    // Stores the sub-state without its entry action: the hand-overs the round table makes that
+    // way (into the player's input, settling and drops), pause, resume and the level restart.
+    void setSubStateWithoutEntry(int nSubState);
     // The entry action of a sub-state (callers store the sub-state first).
     void onEnterSubState(int nSubState);
 
@@ -136,7 +186,7 @@ public:
 #ifdef TARNELS_TEST_HOOKS
     void setCurRoundForTest(int nRound) { m_curRound = nRound; }
     // The sub-state without its entry action.
-    void setSubStateForTest(int nSubState) { m_nSubState = nSubState; }
+    void setSubStateForTest(int nSubState) { setSubStateWithoutEntry(nSubState); }
     void setEnemyTurnForTest(int nEnemyTurn) { m_nEnemyTurn = nEnemyTurn; }
     // Sees every battle event the fight handles, before it acts.
     void setEventObserver(std::function<void(const stGameEvent&)> observer) { m_eventObserver = std::move(observer); }

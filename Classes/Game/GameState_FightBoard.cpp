@@ -137,20 +137,20 @@ bool CGameState_Fight::dragTouchPoint(float& x, float& y, bool bMoving)
 void CGameState_Fight::onBtnDragBegan()
 {
     float x, y;
-    if (m_nSubState == 2 && dragTouchPoint(x, y, false)) dragBeganAt(x, y);
+    if (m_nSubState == FSS_PlayerInput && dragTouchPoint(x, y, false)) dragBeganAt(x, y);
 }
 
 void CGameState_Fight::onBtnDragMoved()
 {
     float x, y;
-    if (m_nSubState == 9 && dragTouchPoint(x, y, true)) dragMovedTo(x, y);
+    if (m_nSubState == FSS_PlayerDrag && dragTouchPoint(x, y, true)) dragMovedTo(x, y);
 }
 
 void CGameState_Fight::onBtnDragEnded() { endDragPearl(); }
 
 void CGameState_Fight::dragBeganAt(float x, float y)
 {
-    if (m_nSubState != 2) return;
+    if (m_nSubState != FSS_PlayerInput) return;
     m_nCombosThisTurn = 0;
     const int nCell = cellAtPoint((int)x, (int)y);
     FightLevelPearl* pPearl = m_pPanel->getPearl(nCell);
@@ -167,12 +167,12 @@ void CGameState_Fight::dragBeganAt(float x, float y)
     m_nDragCell = nCell;
     m_vecDragPath.assign(1, nCell);
     m_nMoveCount = 0;
-    changeSubState(9);
+    changeSubState(FSS_PlayerDrag);
 }
 
 void CGameState_Fight::dragMovedTo(float x, float y)
 {
-    if (m_nSubState != 9) return;
+    if (m_nSubState != FSS_PlayerDrag) return;
     float fX, fY;
     panelOrigin(fX, fY);
     m_pDragPearl->setPos((float)(int)(fX + x - kCell / 2), (float)(int)(fY + y - kCell / 2 + kDragRaise));
@@ -197,13 +197,13 @@ void CGameState_Fight::releaseDrag()
 
 void CGameState_Fight::endDragPearl()
 {
-    if (m_nSubState != 9) return;
+    if (m_nSubState != FSS_PlayerDrag) return;
     releaseDrag();
     if (m_nMoveCount >= 1) {
         m_levelData.clearComboInfo();
-        m_nSubState = 10;
+        setSubStateWithoutEntry(FSS_PlayerSettle);
     } else {
-        m_nSubState = 2;
+        setSubStateWithoutEntry(FSS_PlayerInput);
     }
     if (auto* pBar = dynamic_cast<KelvoUI::CUINode_Texture*>(findWidget("Textrue_Progress2"))) pBar->setProgress(1.0f);
     showWidget("Textrue_Progress", false);
@@ -277,9 +277,9 @@ void CGameState_Fight::runAIDrag(const std::vector<int>& vecPath)
         m_pDragPearl->getPearlNode()->runAction(CCSequence::create(pSteps));
         return;
     }
-    if (m_nSubState == 11) {
+    if (m_nSubState == FSS_EnemyDrag) {
         releaseDrag();
-        m_nSubState = 12;
+        setSubStateWithoutEntry(FSS_EnemySettle);
     }
 }
 
@@ -300,9 +300,9 @@ void CGameState_Fight::followAIDrag()
 
 void CGameState_Fight::onAIDragEnded()
 {
-    if (m_nSubState != 11) return;
+    if (m_nSubState != FSS_EnemyDrag) return;
     releaseDrag();
-    m_nSubState = 12;
+    setSubStateWithoutEntry(FSS_EnemySettle);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -313,12 +313,12 @@ void CGameState_Fight::testEliminate()
     std::vector<PearlComboInfo> vecCombos;
     calEliminateInfo(vecCombos);
     if (vecCombos.empty()) {
-        changeSubState(m_nEnemyTurn ? 6 : 5);
+        changeSubState(m_nEnemyTurn ? FSS_EnemyHeal : FSS_PlayerHeal);
         return;
     }
     for (const PearlComboInfo& combo : vecCombos) m_levelData.addPearlComboInfo(&combo);
     doEliminate(vecCombos);
-    changeSubState(m_nEnemyTurn ? 14 : 13);
+    changeSubState(m_nEnemyTurn ? FSS_EnemyEliminate : FSS_PlayerEliminate);
 }
 
 bool CGameState_Fight::calEliminateInfo(std::vector<PearlComboInfo>& vecOut)
@@ -362,7 +362,7 @@ void CGameState_Fight::dealWithAbsorbEnergy(const PearlComboInfo* pCombo)
 {
     CCNode* pContainer = findWidget("Custom_GameFightContainer");
     if (!pCombo || !pContainer) return;
-    GameRoleTeam* pTeam = (m_nSubState == 10 || m_nSubState == 15) ? m_teamLeft : m_teamRight;
+    GameRoleTeam* pTeam = (m_nSubState == FSS_PlayerSettle || m_nSubState == FSS_PlayerDrop) ? m_teamLeft : m_teamRight;
     char szEnergy[32];
     snprintf(szEnergy, sizeof(szEnergy), "energy_%d.png", pCombo->nColor);
     for (int nCell : pCombo->vecPearlIdx) {

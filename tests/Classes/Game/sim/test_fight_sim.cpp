@@ -134,8 +134,9 @@ TEST(FightSim, RoundsFollowTheirOrder)
 {
     const SimResult r = simulate(scripted());
     const std::string seq = text(subStateSequence(r.trace));
-    const std::string player = "7 21 3 2 9 10 (13 15 )*5 (17 )?19 27 (28 )?(29 )?(30 )?(31 )?32 ";
-    const std::string enemy = "8 4 11 12 (14 16 )*6 (18 )?20 33 (34 )?(35 )?(36 )?(37 )?38 22 ";
+    // Every sub-state of a turn is entered, the skills' ones too, even when nothing acts in them.
+    const std::string player = "7 21 3 2 9 10 (13 15 )*5 17 19 27 28 29 30 31 32 ";
+    const std::string enemy = "8 4 11 12 (14 16 )*6 18 20 33 34 35 36 37 38 22 ";
     const std::regex oneRound("^(" + player + enemy + ")+");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(seq, m, oneRound)) << seq;
