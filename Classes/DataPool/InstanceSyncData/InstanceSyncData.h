@@ -108,8 +108,9 @@ public:
     bool parseJson_TNUser_Instance(KelvoHelper::KVJsonEngine* pEngine, const rapidjson::Value& info);
     bool parseJson_TNUser_ActIns(KelvoHelper::KVJsonEngine* pEngine, const rapidjson::Value& info);
     // Applies every held record to the user data store (one transaction) and the profile values
-    // to the player record (one save).
-    void updateCurrentData();
+    // to the player record (one save). When the rows' commit fails nothing is applied, the
+    // store's maps are read back from the database and the answer is false.
+    bool updateCurrentData();
     void clear_all_maps();
     template <typename M>
     static void clear_map(M& map)
@@ -176,6 +177,15 @@ private:
     bool readOpenRecord(bool bActIns, const char* szCaller, std::string& strFileID, Record& record);
     bool sectionsAcceptable(bool bActIns, KelvoHelper::KVJsonEngine* pEngine, const rapidjson::Value& info);
     void handleReply(bool bActIns, void* pData);
+    bool holdsRecords() const;
+    // Before any transaction: a CREATE rolled back with it would leave the connection believing
+    // in a table the file does not have.
+    void createHeldTables();
+    // The held records' rows in one transaction (joining an open one); false when it failed.
+    bool storeHeldRecords();
+    void applyHeldProfile();
+    // Reads the store sections the held records touch, and the family's, back from the database.
+    void reloadHeldSections(bool bActIns);
 
     std::map<std::string, SC_TNAchievementRec*> m_mapTNAchievementRec;
     std::map<std::string, SC_TNDailyRewardRec*> m_mapTNDailyRewardRec;

@@ -304,40 +304,79 @@ bool CInstanceSyncData::parseJson_TNUser_ActIns(KVJsonEngine*, const rapidjson::
     return true;
 }
 
-void CInstanceSyncData::updateCurrentData()
+void CInstanceSyncData::createHeldTables()
 {
-    // The tables first: a CREATE rolled back with the transaction would leave the connection
-    // believing in a table the file does not have.
     static const KelvoDB::E_TblUserData kTables[] = {
         KelvoDB::TblUserData_TNAchievementRec, KelvoDB::TblUserData_TNDailyRewardRec,
         KelvoDB::TblUserData_TNUserHeroCards,  KelvoDB::TblUserData_TNStorage,
         KelvoDB::TblUserData_TNUserExpCards,   KelvoDB::TblUserData_TNUserSkillCards,
         KelvoDB::TblUserData_TNUserEquipment,  KelvoDB::TblUserData_TNUserSymbol,
         KelvoDB::TblUserData_TNInstanceRecord, KelvoDB::TblUserData_TNActInstanceRecord};
-    const bool bRecordsHeld = !m_mapTNAchievementRec.empty() || !m_mapTNDailyRewardRec.empty() ||
-                              !m_mapTNUserHeroCards.empty() || !m_mapTNStorage.empty() ||
-                              !m_mapTNUserExpCards.empty() || !m_mapTNUserSkillCards.empty() ||
-                              !m_mapTNUserEquipment.empty() || !m_mapTNUserSymbol.empty() ||
-                              !m_mapTNInstanceRecord.empty() || !m_mapTNActInstanceRecord.empty();
-    if (bRecordsHeld) {
-        for (KelvoDB::E_TblUserData eTbl : kTables) CUserDataSql::createTblIfNotExist(eTbl);
-        // One transaction for the reply's rows: each write still stands or fails on its own, as
-        // the store's setters keep their maps in step with their rows.
-        KelvoDB::CKVSqliteTransaction transaction(KelvoDB::LDBT_UserData);
-        applyEach(m_mapTNAchievementRec, &CUserData::updateRecTNAchievementRec);
-        applyEach(m_mapTNDailyRewardRec, &CUserData::updateRecTNDailyRewardRec);
-        applyEachForced(m_mapTNUserHeroCards, &CUserData::updateRecTNUserHeroCards);
-        applyEach(m_mapTNStorage, &CUserData::updateRecTNStorage);
-        applyEach(m_mapTNUserExpCards, &CUserData::updateRecTNUserExpCards);
-        applyEach(m_mapTNUserSkillCards, &CUserData::updateRecTNUserSkillCards);
-        applyEachForced(m_mapTNUserEquipment, &CUserData::updateRecTNUserEquipment);
-        applyEach(m_mapTNUserSymbol, &CUserData::updateRecTNUserSymbol);
-        applyEach(m_mapTNInstanceRecord, &CUserData::updateRecTNInstanceRecord);
-        applyEach(m_mapTNActInstanceRecord, &CUserData::updateRecTNActInstanceRecord);
-        if (transaction.isOpen() && !transaction.commit())
-            cocos2d::CCLog("ERROR : CInstanceSyncData::updateCurrentData() the records could not be committed !!!");
-    }
+    if (!holdsRecords()) return;
+    for (KelvoDB::E_TblUserData eTbl : kTables) CUserDataSql::createTblIfNotExist(eTbl);
+}
 
+bool CInstanceSyncData::storeHeldRecords()
+{
+    if (!holdsRecords()) return true;
+    // One transaction for the reply's rows: each write still stands or fails on its own, as
+    // the store's setters keep their maps in step with their rows.
+    KelvoDB::CKVSqliteTransaction transaction(KelvoDB::LDBT_UserData);
+    applyEach(m_mapTNAchievementRec, &CUserData::updateRecTNAchievementRec);
+    applyEach(m_mapTNDailyRewardRec, &CUserData::updateRecTNDailyRewardRec);
+    applyEachForced(m_mapTNUserHeroCards, &CUserData::updateRecTNUserHeroCards);
+    applyEach(m_mapTNStorage, &CUserData::updateRecTNStorage);
+    applyEach(m_mapTNUserExpCards, &CUserData::updateRecTNUserExpCards);
+    applyEach(m_mapTNUserSkillCards, &CUserData::updateRecTNUserSkillCards);
+    applyEachForced(m_mapTNUserEquipment, &CUserData::updateRecTNUserEquipment);
+    applyEach(m_mapTNUserSymbol, &CUserData::updateRecTNUserSymbol);
+    applyEach(m_mapTNInstanceRecord, &CUserData::updateRecTNInstanceRecord);
+    applyEach(m_mapTNActInstanceRecord, &CUserData::updateRecTNActInstanceRecord);
+    if (transaction.isOpen() && !transaction.commit()) {
+        cocos2d::CCLog("ERROR : CInstanceSyncData::updateCurrentData() the records could not be committed !!!");
+        return false;
+    }
+    return true;
+}
+
+bool CInstanceSyncData::holdsRecords() const
+{
+    return !m_mapTNAchievementRec.empty() || !m_mapTNDailyRewardRec.empty() || !m_mapTNUserHeroCards.empty() ||
+           !m_mapTNStorage.empty() || !m_mapTNUserExpCards.empty() || !m_mapTNUserSkillCards.empty() ||
+           !m_mapTNUserEquipment.empty() || !m_mapTNUserSymbol.empty() || !m_mapTNInstanceRecord.empty() ||
+           !m_mapTNActInstanceRecord.empty();
+}
+
+void CInstanceSyncData::reloadHeldSections(bool bActIns)
+{
+    // The store's setters changed their maps as each row went in; the rollback took the rows
+    // back, so the maps are read again. A family's records section brings its offline table.
+    CUserData* pStore = CUserData::shared();
+    const struct
+    {
+        bool bHeld;
+        E_TypeOfUserData eSection;
+    } sections[] = {
+        {!m_mapTNAchievementRec.empty(), TypeOfUserData_TNAchievementRec},
+        {!m_mapTNDailyRewardRec.empty(), TypeOfUserData_TNDailyRewardRec},
+        {!m_mapTNUserHeroCards.empty(), TypeOfUserData_TNUserHeroCards},
+        {!m_mapTNStorage.empty(), TypeOfUserData_TNStorage},
+        {!m_mapTNUserExpCards.empty(), TypeOfUserData_TNUserExpCards},
+        {!m_mapTNUserSkillCards.empty(), TypeOfUserData_TNUserSkillCards},
+        {!m_mapTNUserEquipment.empty(), TypeOfUserData_TNUserEquipment},
+        {!m_mapTNUserSymbol.empty(), TypeOfUserData_TNUserSymbol},
+        {!bActIns, TypeOfUserData_TNInstanceRecord},
+        {bActIns, TypeOfUserData_TNActInstanceRecord},
+    };
+    for (const auto& section : sections) {
+        if (section.bHeld && !pStore->loadTable(section.eSection, true)) {
+            cocos2d::CCLog("CInstanceSyncData::reloadHeldSections: section %d did not read back", (int)section.eSection);
+        }
+    }
+}
+
+void CInstanceSyncData::applyHeldProfile()
+{
     CUserInfo* pUserInfo = CUserInfo::shared();
     CUserInfoBatch batch;
     if (m_pTNUser_Instance) {
@@ -367,4 +406,16 @@ void CInstanceSyncData::updateCurrentData()
         if (has(p, 3)) pUserInfo->setFriendsHeroLastUsed(r.FriendsHeroLastUsed);
     }
     batch.commit();
+}
+
+bool CInstanceSyncData::updateCurrentData()
+{
+    createHeldTables();
+    if (!storeHeldRecords()) {
+        // Nothing of a reply whose rows were rolled back is kept, the profile values included.
+        reloadHeldSections(m_pTNUser_ActIns != nullptr || !m_mapTNActInstanceRecord.empty());
+        return false;
+    }
+    applyHeldProfile();
+    return true;
 }

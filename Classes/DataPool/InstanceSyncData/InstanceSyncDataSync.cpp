@@ -222,21 +222,33 @@ void CInstanceSyncData::handleReply(bool bActIns, void* pData)
         cocos2d::CCLog("CInstanceSyncData::handleReply: the reply cannot be applied, the records wait");
         return;
     }
+    bool bStored = true;
     {
         // The reply's rows and the emptying of the family's offline progress share one
         // transaction: one synced commit instead of two after a battle.
         KelvoDB::E_TblUserData eTmp = bActIns ? KelvoDB::TblUserData_TMP_TNActInstanceRecord
                                               : KelvoDB::TblUserData_TMP_TNInstanceRecord;
         CUserDataSql::createTblIfNotExist(eTmp);
+        createHeldTables();
         KelvoDB::CKVSqliteTransaction transaction(KelvoDB::LDBT_UserData);
-        updateCurrentData();
+        bStored = storeHeldRecords();
         if (bActIns)
             CUserData::shared()->clearTmpRecSCTNActInstanceRecord();
         else
             CUserData::shared()->clearTmpRecSCTNInstanceRecord();
-        if (transaction.isOpen() && !transaction.commit())
+        if (transaction.isOpen() && !transaction.commit()) {
             cocos2d::CCLog("ERROR : CInstanceSyncData::handleReply() the records could not be committed !!!");
+            bStored = false;
+        }
     }
+    if (!bStored) {
+        // Memory must not hold what the database lost: the store is read back, the record files
+        // stay to be sent again, and no window is told of a change.
+        reloadHeldSections(bActIns);
+        cocos2d::CCLog("CInstanceSyncData::handleReply: the reply was not stored, the records wait");
+        return;
+    }
+    applyHeldProfile();
 
     const std::map<std::string, SC_InstanceSync_SyncStatus*>& statuses =
         bActIns ? m_mapSyncStatus_ActIns : m_mapSyncStatus_Instance;

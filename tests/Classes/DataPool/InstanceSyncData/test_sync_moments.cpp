@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "DataPool/UserData/UserData.h"
+#include "DataPool/UserData/UserDataSql.h"
+#include "DataPool/UserInfo/UserInfo.h"
 #include "Liveness/PurgeRegistry.h"
+#include "base_inc/KVDBConfig.h"
+#include "sqlite/KVSqliteMgr.h"
 #include "Network/HttpEngine.h"
 #include "Table/TablePool.h"
 #include "UIWindow/Common/GuiDialogConfirm.h"
@@ -339,4 +344,62 @@ TEST_F(SyncMoments, TheMessageBoxConfirmationSyncsAndALateReplyFindsNoPool)
     EXPECT_EQ(1u, syncRequests().size());
     EXPECT_EQ((std::vector<std::string>{"1_0001"}), files());
     EXPECT_FALSE(pool()->isBusy());
+}
+
+// A reply whose rows cannot be committed is not applied at all: the record file stays and is
+// sent again as it was, no window hears of a change, and the store's memory (server rows, the
+// offline progress, the player record) is what the disk holds.
+TEST_F(SyncMoments, AReplyThatCannotBeCommittedChangesNothingAndIsSentAgain)
+{
+    loadProfile("");
+    fixture("syncUserInstancePassedAwardData",
+            R"({"code":1,"info":{"SyncStatus":[{"FileID":"1_0001","SyncResult":1}],)"
+            R"("TNInstanceRecord":[{"TNInstanceRecordID":"IR-1","TNInstanceSceneID":101,"TNInstanceID":"10101",)"
+            R"("TotalTimes":5,"StarsObtained":3}],)"
+            R"("Goods":{"TNStorage":[{"TNStorageID":"ST-1","GoodsType":3,"GoodsID":7,"Amount":2}]},)"
+            R"("TNUser":{"GameCurrency":16000}},"errMsg":""})");
+    writeInstanceRecord("1_0001", 1);
+    CUserData* pStore = CUserData::shared();
+    ASSERT_EQ(1, pStore->passAnInstance("10101", 1));
+    ASSERT_EQ(1, pStore->getStarsObtainOfInstance("10101")) << "the offline play";
+    const std::string gold = savedProfileMember("GameCurrency");
+    ASSERT_NE("16000", gold);
+
+    // A deferred constraint that the reply's record row breaks: the COMMIT itself fails.
+    ASSERT_TRUE(CUserDataSql::createTblIfNotExist(KelvoDB::TblUserData_TNInstanceRecord));
+    const std::string table = KelvoDB::CKVDBConfig::getTblName(KelvoDB::LDBT_UserData, KelvoDB::TblUserData_TNInstanceRecord);
+    auto sql = [](const std::string& text) {
+        return KelvoDB::CKVSqliteMgr::shared()->sql_exec(KelvoDB::LDBT_UserData, text.c_str(), nullptr, nullptr, nullptr);
+    };
+    ASSERT_TRUE(sql("PRAGMA foreign_keys=ON; CREATE TABLE fk_parent(id INTEGER PRIMARY KEY);"
+                    "CREATE TABLE fk_child(p INTEGER REFERENCES fk_parent(id) DEFERRABLE INITIALLY DEFERRED);"
+                    "CREATE TRIGGER break_commit AFTER INSERT ON " + table +
+                    " BEGIN INSERT INTO fk_child VALUES(1); END;"));
+
+    watchWindows(kAllSyncWindows);
+    pool()->trySynRecord(1, 1, eSyncMoment_AfterBattle);
+    ASSERT_TRUE(waitIdle());
+    settle(2);
+    EXPECT_TRUE(logged("the records could not be committed"));
+    EXPECT_EQ((std::vector<std::string>{"1_0001"}), files());
+    EXPECT_TRUE(m_events.empty()) << m_events.front();
+    EXPECT_EQ(nullptr, pStore->getSCTNStorage("ST-1"));
+    EXPECT_EQ(1, pStore->getStarsObtainOfInstance("10101")) << "the offline play still counts, the reply's not";
+    EXPECT_EQ(gold, savedProfileMember("GameCurrency"));
+    EXPECT_EQ(gold, std::to_string(CUserInfo::shared()->m_pUserInfo->m_nGameCurrency));
+    EXPECT_FALSE(pool()->isBusy());
+
+    // The next sync sends the very same record and, stored this time, applies the reply.
+    ASSERT_TRUE(sql("DROP TRIGGER break_commit;"));
+    pool()->trySynRecord(1, 1, eSyncMoment_AfterBattle);
+    ASSERT_TRUE(waitIdle());
+    settle(2);
+    const std::vector<LogEntry> sent = syncRequests();
+    ASSERT_EQ(2u, sent.size());
+    EXPECT_EQ(sent[0].paramText, sent[1].paramText);
+    EXPECT_TRUE(files().empty());
+    ASSERT_NE(nullptr, pStore->getSCTNStorage("ST-1"));
+    EXPECT_EQ(3, pStore->getStarsObtainOfInstance("10101"));
+    EXPECT_EQ("16000", savedProfileMember("GameCurrency"));
+    EXPECT_FALSE(m_events.empty());
 }
