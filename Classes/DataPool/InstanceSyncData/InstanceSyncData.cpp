@@ -125,9 +125,47 @@ std::set<std::string, SC_RecordFileOrder> CInstanceSyncData::getSetFileIDs(bool 
     std::set<std::string> names;
     cocos2d::CCFileUtils::sharedFileUtils()->getAllFileNamesInAbsolutePath(names, folder.c_str());
     for (const std::string& name : names) {
-        if (isRecordName(name) && inFamily(name, bActIns)) result.insert(name);
+        if (!isRecordName(name) || !inFamily(name, bActIns)) continue;
+        // A damaged file can never be sent nor answered: counted, it would block the syncs that
+        // wait for exactly one record and, ten of them, the stage window.
+        if (m_setUnreadable.count(name) || !isReadableRecord(name)) {
+            setAsideUnreadable(folder, name);
+            continue;
+        }
+        result.insert(name);
     }
     return result;
+}
+
+bool CInstanceSyncData::isReadableRecord(const std::string& strFileID)
+{
+    std::string strText;
+    if (!readRecordText(strFileID, strText)) return false;
+    rapidjson::Document doc;
+    doc.Parse(strText.c_str());
+    if (doc.HasParseError() || !doc.IsObject()) return false;
+    rapidjson::Value::ConstMemberIterator info = doc.FindMember("info");
+    return info != doc.MemberEnd() && info->value.IsObject();
+}
+
+void CInstanceSyncData::setAsideUnreadable(const std::string& strFolder, const std::string& strFileID)
+{
+    if (m_setUnreadable.count(strFileID)) return;
+    // Kept under a name the listing does not take, for whoever looks into the folder later.
+    std::string strAside;
+    for (int i = 0; i < 100; ++i) {
+        strAside = strFileID + ".unreadable" + (i ? "." + std::to_string(i) : std::string());
+        if (!cocos2d::CCFileUtils::sharedFileUtils()->isFileExist(strFolder + strAside)) break;
+    }
+    if (std::rename((strFolder + strFileID).c_str(), (strFolder + strAside).c_str()) == 0) {
+        cocos2d::CCLog("CInstanceSyncData::getSetFileIDs: record %s does not read, moved aside as %s",
+                       strFileID.c_str(), strAside.c_str());
+        return;
+    }
+    // It cannot be moved: left where it is, but out of every list from now on.
+    m_setUnreadable.insert(strFileID);
+    cocos2d::CCLog("CInstanceSyncData::getSetFileIDs: record %s does not read and cannot be moved aside, left out",
+                   strFileID.c_str());
 }
 
 std::string CInstanceSyncData::createNewFileID(bool bActIns)

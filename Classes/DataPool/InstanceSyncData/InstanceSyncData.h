@@ -63,7 +63,9 @@ public:
     bool parseJson_fromJsonFile_ActIns(const char* szJson, SC_ActInsSync_FightRecord& record);
 
     // The family's record files, in record order: by kind digit, then by number. Only names made
-    // of one digit, "_" and up to 17 digits count (a killed save's temporary file does not).
+    // of one digit, "_" and up to 17 digits count (a killed save's temporary file does not). A
+    // file that does not read as a record is renamed "<name>.unreadable" (logged once) and left
+    // out.
     std::set<std::string, SC_RecordFileOrder> getSetFileIDs(bool bActIns);
     // One more than the family's greatest number, printed "_%04d" (it grows past 9999).
     std::string createNewFileID(bool bActIns);
@@ -170,6 +172,9 @@ private:
     void doFriendBookkeeping(int nHeroFlag);
     void removeFamily(bool bActIns);
     bool readRecordText(const std::string& strFileID, std::string& strText);
+    // The file reads through the data-file layer as a JSON object with an "info" object.
+    bool isReadableRecord(const std::string& strFileID);
+    void setAsideUnreadable(const std::string& strFolder, const std::string& strFileID);
     // The newest record of the family while it is still open (Winer 2): the battle just fought.
     // A finished one belongs to another battle (its before-battle write failed) and must keep its
     // outcome and awards; false, with a log line naming the caller, for it and for no record.
@@ -208,6 +213,8 @@ private:
     int m_nBattleMode = -1;
     E_SyncMoment m_eSyncMoment = eSyncMoment_None;
     bool m_bBusy = false;
+    // Unreadable records that could not be renamed: kept out of the lists, logged once.
+    std::set<std::string> m_setUnreadable;
     // Replies and parked failures reach the pool only while it lives.
     CLiveToken m_liveToken;
 };

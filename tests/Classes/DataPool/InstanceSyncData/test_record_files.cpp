@@ -156,7 +156,7 @@ TEST_F(RecordFiles, FileIdsFollowTheNumbersOfTheFamily)
         for (const std::string& name : c.present) label += name + " ";
         for (const std::string& name : files()) pool()->removeRecord(name.c_str());
         for (const std::string& name : files()) ::remove((folder() + name).c_str());
-        for (const std::string& name : c.present) dropRawFile(name);
+        for (const std::string& name : c.present) writeFile(name, "{\"info\":{}}");
         EXPECT_EQ(c.nextInstance, pool()->createNewFileID(false)) << label;
         EXPECT_EQ(c.newestInstance, pool()->getLastestFileID(false)) << label;
         EXPECT_EQ(c.nextAct, pool()->createNewFileID(true)) << label;
@@ -293,10 +293,11 @@ TEST_F(RecordFiles, TheActivityCleanUpKeepsOnlyReadableWonRecords)
     writeFile("3_0004", "{\"info\":[]}");
     dropRawFile("3_0005");
     writeInstanceRecord("1_0001", 0);
-    // The last listed file was not won.
+    // The last listed file was not won. Files that do not read are kept aside, not deleted.
     EXPECT_FALSE(pool()->clearInsActFile());
-    EXPECT_EQ((std::vector<std::string>{"1_0001", "3_0001"}), files());
+    const std::vector<std::string> aside = {"3_0004.unreadable", "3_0005.unreadable"};
+    EXPECT_EQ((std::vector<std::string>{"1_0001", "3_0001", aside[0], aside[1]}), files());
     writeActRecord("3_0006", 1);
     EXPECT_TRUE(pool()->clearInsActFile());
-    EXPECT_EQ((std::vector<std::string>{"1_0001", "3_0001", "3_0006"}), files());
+    EXPECT_EQ((std::vector<std::string>{"1_0001", "3_0001", aside[0], aside[1], "3_0006"}), files());
 }

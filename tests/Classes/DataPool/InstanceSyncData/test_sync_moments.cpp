@@ -2,6 +2,7 @@
 // the reply deletes and tells the windows, and that the busy flag never sticks.
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "DataPool/UserData/UserDataSql.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Liveness/PurgeRegistry.h"
+#include "base/CCConsole.h"
 #include "base_inc/KVDBConfig.h"
 #include "sqlite/KVSqliteMgr.h"
 #include "Network/HttpEngine.h"
@@ -402,4 +404,43 @@ TEST_F(SyncMoments, AReplyThatCannotBeCommittedChangesNothingAndIsSentAgain)
     EXPECT_EQ(3, pStore->getStarsObtainOfInstance("10101"));
     EXPECT_EQ("16000", savedProfileMember("GameCurrency"));
     EXPECT_FALSE(m_events.empty());
+}
+
+// A record that does not read is moved aside once, with one log line, and counts nowhere: the
+// quiet after-battle sync still sends the good record beside it, and the stage window's limit
+// counts only that one.
+TEST_F(SyncMoments, AnUnreadableRecordIsMovedAsideAndCountsNowhere)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void()> damage;
+    } cases[] = {
+        {"bytes the data-file layer refuses", [this] { dropRawFile("1_0001"); }},
+        {"text that is no record", [this] { writeFile("1_0001", "{\"info\":"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : files()) ::remove((folder() + name).c_str());
+        cocos2d::CCConsoleCapture::clear();
+        const size_t nSent = syncRequests().size();
+        c.damage();
+        writeInstanceRecord("1_0002", 1);
+        const std::string text = fileText("1_0002");
+        EXPECT_EQ(1, pool()->getRecordNum(false)) << "the stage window's count";
+        EXPECT_EQ(1, pool()->getRecordNum(false));
+        EXPECT_EQ((std::vector<std::string>{"1_0001.unreadable", "1_0002"}), files());
+        int lines = 0;
+        for (const std::string& line : cocos2d::CCConsoleCapture::logLines()) {
+            lines += line.find("record 1_0001 does not read, moved aside as 1_0001.unreadable") != std::string::npos;
+        }
+        EXPECT_EQ(1, lines);
+
+        pool()->trySynRecord(1, 1, eSyncMoment_AfterBattle);
+        ASSERT_TRUE(waitIdle());
+        const std::vector<LogEntry> sent = syncRequests();
+        ASSERT_EQ(nSent + 1, sent.size());
+        EXPECT_NE(std::string::npos, sent.back().paramText.find(text.substr(8, text.size() - 9)));
+        EXPECT_EQ((std::vector<std::string>{"1_0001.unreadable"}), files());
+    }
 }
