@@ -513,6 +513,19 @@ void CGuiInstanceTeam::onClickBtn_Fight()
     if (m_bBattleStarted) CPlatformHelper::onBegin(m_nInstanceType == 3 ? "" : m_strTNInstanceID.c_str());
 }
 
+namespace {
+
+// Without its screen the fight goes back to the run state on its next frame: such a battle must
+// take no stamina and leave no open record waiting.
+bool fightScreenBuilt(const char* szCaller)
+{
+    if (CGameState_Fight::shared()->getUI()) return true;
+    CCLog("CGuiInstanceTeam::%s: the fight screen could not be built, the battle does not start", szCaller);
+    return false;
+}
+
+}  // namespace
+
 void CGuiInstanceTeam::_HandleFight_ComonOrElite()
 {
     SC_InstanceItem* pItem = CInstanceData::shared()->getSCInstanceItem(m_nTNInstanceSceneID);
@@ -534,6 +547,7 @@ void CGuiInstanceTeam::_HandleFight_ComonOrElite()
         CCLog("CGuiInstanceTeam::_HandleFight_ComonOrElite: no battle state %d", (int)eState);
         return;
     }
+    if (!bWaves && !fightScreenBuilt("_HandleFight_ComonOrElite")) return;
     int nGold = 0;
     std::vector<SC_InstanceSync_AwardData> awards;
     if (CInstanceData::shared()->getVecInstanceSyncAwardData(pStage, nGold, awards)) {
@@ -580,6 +594,7 @@ void CGuiInstanceTeam::_HandleFight_Acitvity()
         CCLog("CGuiInstanceTeam::_HandleFight_Acitvity: no battle state %d", (int)eState);
         return;
     }
+    if (!bWaves && !fightScreenBuilt("_HandleFight_Acitvity")) return;
     int nGold = 0;
     std::vector<SC_InstanceSync_AwardData> awards;
     if (!bWaves && CInstanceData::shared()->getVecActBossSyncAwardData(m_nActDiffDefinitionID, m_nWhichWeek, nGold, awards)) {

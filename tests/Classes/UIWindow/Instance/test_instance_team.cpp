@@ -792,3 +792,29 @@ TEST_F(InstanceTeamTest, DragsAndTapsOverTheSlots)
     EXPECT_TRUE(d.enabled(p, "UIButton_Replace_Other"));
     EXPECT_EQ("20", d.text(p, "Text_Member1Lv"));  // c4 drawn in slot 1
 }
+
+// A fight whose screen cannot be built (window 38's layout missing) starts nothing: the stamina
+// stays, no open record waits, and the next frame is back in the run state.
+TEST_F(InstanceTeamTest, AFightWithoutItsScreenTakesNoStaminaAndWritesNoRecord)
+{
+    loadActivities();
+    std::string rows = wndtest::uiRows();
+    const size_t at = rows.find("\n38\t");
+    ASSERT_NE(std::string::npos, at);
+    rows.replace(at + 1, rows.find('\n', at + 1) - at, "38\tNoSuchLayout\tNoSuchLayout.uii\tNoSuchLayout_16_9.uii\t\t1\t1\t0\n");
+    d.env().loadUiTable(rows);
+    for (bool bActIns : {false, true}) {
+        SCOPED_TRACE(bActIns ? "an activity boss" : "a boss stage");
+        CGuiInstanceTeam* p = bActIns ? open({3, 21, 1, 1}) : open({2, 1, 4, 0});
+        ASSERT_TRUE(p);
+        p->changeBookMarkForTeamNumIndex(1);
+        feedDraws({250, 700, 10, 150, 20, 2});
+        p->onClickBtn_Fight();
+        EXPECT_EQ(42, CUserInfo::shared()->m_pUserInfo->m_nPhysicalPower);
+        EXPECT_TRUE(CInstanceSyncData::shared()->getSetFileIDs(bActIns).empty());
+        EXPECT_GE(d.logLines("the fight screen could not be built"), 1);
+        CGameStateManager::shared()->update(1.0f / 60);
+        EXPECT_EQ(eGameState_Run, CGameStateManager::shared()->getCurrentGameStateType());
+        d.step(1);
+    }
+}
