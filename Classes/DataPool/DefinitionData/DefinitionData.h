@@ -146,6 +146,8 @@ public:
     // for an id table 0 does not hold.
     int getPrevTNWorldMapID(int nTNWorldMapID) const;
     int getNextTNWorldMapID(int nTNWorldMapID) const;
+    // The greatest world-map id of the world maps and the instance scenes; 0 when there are none.
+    int getMaxTNWorldMapID() const;
     // Appends the world map's scenes of the type in ascending scene id; false, appending
     // nothing, when a scene id repeats.
     bool getVecTNInstanceScene(int nInstanceType, int nTNWorldMapID, std::vector<SC_TNInstanceScene const*>& vec) const;

@@ -332,6 +332,14 @@ int CDefinitionData::getPrevTNWorldMapID(int nTNWorldMapID) const
     return std::prev(it)->first;
 }
 
+int CDefinitionData::getMaxTNWorldMapID() const
+{
+    int nMax = 0;
+    if (!m_mmTNWorldMap.empty()) nMax = std::max(nMax, (int)m_mmTNWorldMap.rbegin()->first);
+    if (!m_mmTNInstanceScene.empty()) nMax = std::max(nMax, (int)m_mmTNInstanceScene.rbegin()->first);
+    return nMax;
+}
+
 int CDefinitionData::getNextTNWorldMapID(int nTNWorldMapID) const
 {
     auto it = m_mmTNWorldMap.lower_bound(nTNWorldMapID);

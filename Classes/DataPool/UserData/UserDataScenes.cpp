@@ -3,6 +3,7 @@
 
 #include "DataPool/UserData/UserData.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "DataPool/DefinitionData/DefinitionData.h"
@@ -138,8 +139,11 @@ int CUserData::getTotalStarsObtain(int nInstanceType)
         if (entry.second) starsOfInstance[entry.second->TNInstanceID] += entry.second->StarsObtained;
     }
     CDefinitionData* pDefinitions = CDefinitionData::shared();
+    // The record's id comes from outside: no map beyond the definitions can hold stars, and a
+    // damaged id must not turn this per-frame sum into a loop of billions.
+    const int nLast = std::min(nCurrent, pDefinitions->getMaxTNWorldMapID());
     int nStars = 0;
-    for (int nMap = 1; nMap <= nCurrent; ++nMap) {
+    for (int nMap = 1; nMap <= nLast; ++nMap) {
         for (const SC_TNInstanceScene* pScene : pDefinitions->getVecTNInstanceScene(nInstanceType, nMap)) {
             const SC_InstanceItem* pItem = pScene ? sceneStages(pScene->TNInstanceSceneID) : nullptr;
             if (!pItem) continue;

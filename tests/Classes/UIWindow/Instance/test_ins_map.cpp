@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -276,6 +277,11 @@ TEST_F(InsMapTest, OnlyTheNearestBoxStillWorkedTowardsShowsItsStarCount)
     EXPECT_TRUE(pass());
     EXPECT_FALSE(visibleIn(boxUI(pFirst, 12), "Text_StarsNum"));
     EXPECT_TRUE(visibleIn(boxUI(pSecond, 21), "Text_StarsNum"));
+    EXPECT_EQ("6/9", textIn(boxUI(pSecond, 21), "Text_StarsNum"));
+
+    // A damaged player record's world map 2^31-1: the star total is that of the real maps.
+    InstanceEnv::setCurrentChapter(1, INT_MAX);
+    EXPECT_TRUE(pass());
     EXPECT_EQ("6/9", textIn(boxUI(pSecond, 21), "Text_StarsNum"));
 }
 

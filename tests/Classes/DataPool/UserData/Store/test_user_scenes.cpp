@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -242,6 +243,9 @@ TEST_F(UserScenesTest, TotalStarsCountServerRecordsUpToTheCurrentMap)
         {"type 3", 2, 1, 3, 0},
         {"current map 0", 0, 0, 1, 0},
         {"no player record", -1, -1, 1, 0},
+        // A damaged record's ids end at the last map the definitions know.
+        {"type 1, map id 2^31-1", INT_MAX, INT_MAX, 1, 11},
+        {"type 2, map id 2^31-1", INT_MAX, INT_MAX, 2, 4},
     };
     for (const Case& c : cases) {
         setPlayer(c.nGeneral, c.nEssence);
