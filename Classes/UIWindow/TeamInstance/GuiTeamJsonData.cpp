@@ -158,9 +158,9 @@ bool CGuiTeamJsonData::parseJsonData(const char* szReply)
         cocos2d::CCLog("CGuiTeamJsonData::parseJsonData: \"SelfTeam\" holds no readable team");
         return false;
     }
+    // The used marks move with the team, in one transaction, once the team is known to be the
+    // current one (CGuiTeamModel::doAddNewSC_TNCardTeam).
     m_stUserCardTeam.SelfTeam = team;
-    // Only now: a reply without a team must leave the current team's heroes marked used.
-    CGuiTeamModel::shared()->seCurCardTeamMemberUnused();
     return true;
 }
 

@@ -1,11 +1,16 @@
 #include "UIWindow/TeamInstance/GuiTeamModel.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "DataPool/UserData/UserData.h"
+#include "DataPool/UserData/UserDataSql.h"
 #include "Liveness/PurgeRegistry.h"
 #include "UIWindow/TeamInstance/GuiTeamJsonData.h"
+#include "base/CCConsole.h"
+#include "sqlite/KVSqliteTransaction.h"
 
 bool TNCardTeamItem::matches(const TNCardTeamItem& search) const
 {
@@ -166,39 +171,96 @@ void CGuiTeamModel::seCurCardTeamMemberUnused()
         CUserData::shared()->setSCTNUserHeroCardsUsed(member.TNUserHeroCardsID.c_str(), false);
 }
 
-int CGuiTeamModel::doUpdateSC_TNCardTeam(const st_TeamInstance_HeroTeam* pTeam)
+namespace {
+
+// The Used marks of some cards as they were before a reply's writes. After a rollback the disk
+// holds them again but the store's map does not: they are put back in memory only.
+class CUsedMarks
+{
+public:
+    void remember(const std::string& strCard)
+    {
+        if (strCard.empty() || m_mapUsed.count(strCard)) return;
+        if (const SC_TNUserHeroCards* pCard = CUserData::shared()->getSCTNUserHeroCards(strCard.c_str()))
+            m_mapUsed[strCard] = pCard->Used;
+    }
+    // Writes the mark of a remembered card; a card the store does not hold is skipped.
+    bool mark(const std::string& strCard, bool bUsed) const
+    {
+        if (!m_mapUsed.count(strCard)) return true;
+        return CUserData::shared()->setSCTNUserHeroCardsUsed(strCard.c_str(), bUsed) == 1;
+    }
+    void restore() const
+    {
+        for (const auto& entry : m_mapUsed) {
+            if (SC_TNUserHeroCards* pCard = CUserData::shared()->getSCTNUserHeroCards(entry.first.c_str()))
+                pCard->Used = entry.second;
+        }
+    }
+
+private:
+    std::map<std::string, int> m_mapUsed;
+};
+
+}  // namespace
+
+int CGuiTeamModel::doUpdateSC_TNCardTeam(const st_TeamInstance_HeroTeam* pTeam) { return applyConfirmedTeam(pTeam, false); }
+
+int CGuiTeamModel::doAddNewSC_TNCardTeam(const st_TeamInstance_HeroTeam* pTeam) { return applyConfirmedTeam(pTeam, true); }
+
+int CGuiTeamModel::applyConfirmedTeam(const st_TeamInstance_HeroTeam* pTeam, bool bSave)
 {
     SC_TNCardTeam* pRecord = getCurCardTeam();
     if (!pTeam || !pRecord || pRecord->TeamNum != pTeam->TeamNum) return 0;
     CUserData* pStore = CUserData::shared();
-    pRecord->TNCardTeamID = pTeam->TNCardTeamID;
-    pRecord->TeamNum = pTeam->TeamNum;
-    pRecord->Usage = pTeam->Usage;
-    pRecord->TeamSkillID = pTeam->TeamSkillID;
-    pRecord->TeamPower = pTeam->TeamPower;
-    pRecord->TeamEquipmentID = pTeam->TeamEquipmentID;
-    for (const SC_TNCardTeamMember& member : pRecord->vecCardTeamMember) {
-        int nSlot = member.Position - 1;
-        if (!checkValidTeamInstance_Member(nSlot)) continue;
-        if (member.TNUserHeroCardsID == pTeam->Members[nSlot].SavedTNUserHeroCardsID)
-            pStore->setSCTNUserHeroCardsUsed(member.TNUserHeroCardsID.c_str(), false);
-    }
-    pRecord->vecCardTeamMember = CGuiTeamJsonData::shared()->getST_UserCardTeam()->SelfTeam.vecCardTeamMember;
-    for (const st_TeamInstance_HeroTeamMember& member : pTeam->Members) {
-        if (!member.TNUserHeroCardsID.empty()) pStore->setSCTNUserHeroCardsUsed(member.TNUserHeroCardsID.c_str(), true);
-    }
-    return 1;
-}
+    // The confirmed team on a copy: the current record takes it only once everything is stored.
+    SC_TNCardTeam updated = *pRecord;
+    updated.TNCardTeamID = pTeam->TNCardTeamID;
+    updated.TeamNum = pTeam->TeamNum;
+    updated.Usage = pTeam->Usage;
+    updated.TeamSkillID = pTeam->TeamSkillID;
+    updated.TeamPower = pTeam->TeamPower;
+    updated.TeamEquipmentID = pTeam->TeamEquipmentID;
+    updated.vecCardTeamMember = CGuiTeamJsonData::shared()->getST_UserCardTeam()->SelfTeam.vecCardTeamMember;
 
-int CGuiTeamModel::doAddNewSC_TNCardTeam(const st_TeamInstance_HeroTeam* pTeam)
-{
-    if (!doUpdateSC_TNCardTeam(pTeam)) return 0;
-    SC_TNCardTeam* pRecord = getCurCardTeam();
-    if (!pRecord) return 0;
-    CUserData* pStore = CUserData::shared();
-    if (pStore->updateRecUserCardTeam(pRecord) != 1) return 0;
-    if (SC_TNCardTeam* pStored = pStore->getSCUserCardTeam(pRecord->TNCardTeamID.c_str()))
-        m_pCurCardTeamItem->pSCTNCardTeam = pStored;
+    CUsedMarks marks;
+    for (const SC_TNCardTeamMember& member : pRecord->vecCardTeamMember) marks.remember(member.TNUserHeroCardsID);
+    for (const st_TeamInstance_HeroTeamMember& member : pTeam->Members) marks.remember(member.TNUserHeroCardsID);
+    const SC_TNCardTeam* pStoredBefore = pStore->getSCUserCardTeam(updated.TNCardTeamID.c_str());
+    std::unique_ptr<SC_TNCardTeam> storedBefore(pStoredBefore ? new SC_TNCardTeam(*pStoredBefore) : nullptr);
+
+    // Tables first: a CREATE must not be rolled back with the transaction.
+    for (KelvoDB::E_TblUserData eTbl : {KelvoDB::TblUserData_TNUserHeroCards, KelvoDB::TblUserData_TNCardTeam,
+                                        KelvoDB::TblUserData_TNCardTeamMember}) {
+        CUserDataSql::createTblIfNotExist(eTbl);
+    }
+    bool bStored = false;
+    {
+        // The old members' marks, the new ones' and the team: all of them or none.
+        KelvoDB::CKVSqliteTransaction transaction(KelvoDB::LDBT_UserData);
+        bStored = transaction.isOpen();
+        for (const SC_TNCardTeamMember& member : pRecord->vecCardTeamMember) {
+            bStored = bStored && marks.mark(member.TNUserHeroCardsID, false);
+        }
+        for (const st_TeamInstance_HeroTeamMember& member : pTeam->Members) {
+            if (!member.TNUserHeroCardsID.empty()) bStored = bStored && marks.mark(member.TNUserHeroCardsID, true);
+        }
+        if (bSave) bStored = bStored && pStore->updateRecUserCardTeam(&updated) == 1;
+        bStored = bStored && transaction.commit();
+        if (!bStored) transaction.rollback();
+    }
+    if (!bStored) {
+        marks.restore();
+        SC_TNCardTeam* pStoredNow = pStore->getSCUserCardTeam(updated.TNCardTeamID.c_str());
+        if (bSave && storedBefore && pStoredNow) pStore->assignSCTNCardTeam(pStoredNow, storedBefore.get());
+        cocos2d::CCLog("CGuiTeamModel::applyConfirmedTeam: team %d was not stored, nothing of it changed", pTeam->TeamNum);
+        return 0;
+    }
+    *pRecord = updated;
+    if (bSave) {
+        if (SC_TNCardTeam* pStored = pStore->getSCUserCardTeam(updated.TNCardTeamID.c_str()))
+            m_pCurCardTeamItem->pSCTNCardTeam = pStored;
+    }
     return 1;
 }
 

@@ -101,11 +101,12 @@ public:
     // record.
     void seCurCardTeamMemberUnused();
     // Applies a team confirmed by the server to the current record: key, numbers, equipment,
-    // the last card-team reply's members and the used marks. 0, changing nothing, without a
-    // current record or when the team numbers differ.
+    // the last card-team reply's members and the used marks (the old members' cleared, the new
+    // ones' set) in one transaction. 0, changing nothing on disk or in memory, without a current
+    // record, when the team numbers differ or when a write fails.
     int doUpdateSC_TNCardTeam(const st_TeamInstance_HeroTeam* pTeam);
-    // doUpdateSC_TNCardTeam, then saves the current record in the store and points the entry at
-    // the store's copy. 0 when the update or the save fails.
+    // doUpdateSC_TNCardTeam with the team saved in the store in the same transaction, then the
+    // entry points at the store's copy. 0, changing nothing, when any of it fails.
     int doAddNewSC_TNCardTeam(const st_TeamInstance_HeroTeam* pTeam);
     // Frees every added team; the caller empties the vector.
     void destroyMembersForAddTNCardTeamArray();
@@ -124,6 +125,7 @@ public:
     std::vector<SC_TNCardTeam*> m_vecAddTNCardTeam;
 
 private:
+    int applyConfirmedTeam(const st_TeamInstance_HeroTeam* pTeam, bool bSave);
     CGuiTeamModel();
 
     static CGuiTeamModel* s_pShared;

@@ -316,13 +316,14 @@ TEST_F(TeamModelTest, ATeamMadeOnTheClientIsStoredUnderTheKeyTheServerGave)
     working.TeamNum = nNew;
     working.Members[3].TNUserHeroCardsID = "h1";
 
-    // Without a key the store refuses the team; the record keeps what the update copied.
+    // Without a key the store refuses the team; the record and the marks stay as they were.
     st_TeamInstance_HeroTeam keyless;
     keyless.cloneData(&working);
     keyless.TNCardTeamID = "";
     EXPECT_EQ(0, model()->doAddNewSC_TNCardTeam(&keyless));
     EXPECT_EQ(pLocal, model()->getCurCardTeam());
-    EXPECT_EQ("TNm0:h1@4 ", members(pLocal));
+    EXPECT_EQ("", members(pLocal));
+    EXPECT_EQ(0, used("h1"));
     EXPECT_EQ(nullptr, store()->getSCUserCardTeam(""));
 
     ASSERT_EQ(1, model()->doAddNewSC_TNCardTeam(&working));

@@ -10,7 +10,9 @@
 #include "DataPool/UserInfo/UserInfo.h"
 #include "UIWindow/TeamInstance/GuiTeamJsonData.h"
 #include "UIWindow/TeamInstance/GuiTeamModel.h"
+#include "base_inc/KVDBConfig.h"
 #include "base_inc/KVDBDefine.h"
+#include "sqlite/KVSqliteMgr.h"
 #include "team_request_env.h"
 
 using namespace teamtest;
@@ -224,3 +226,64 @@ TEST_F(TeamRequestTest, SlotPurchaseSetsTheCurrenciesItNamesAndStoresTheNewTeam)
 }
 
 }  // namespace
+
+// The used marks move with the team in one transaction, and only for the current team: a reply
+// for another team number, or one whose team save fails, leaves marks and team as they were, on
+// disk and in memory.
+TEST_F(TeamRequestTest, AReplyThatCannotBeStoredWhollyChangesNothing)
+{
+    auto usedInMemory = [] {
+        std::string text;
+        for (const char* szCard : {"h1", "h2", "h3", "h4", "h5"}) {
+            const SC_TNUserHeroCards* p = CUserData::shared()->getSCTNUserHeroCards(szCard);
+            text += std::string(text.empty() ? "" : " ") + szCard + ":" + (p ? std::to_string(p->Used) : "?");
+        }
+        return text;
+    };
+    auto sql = [](const std::string& text) {
+        return KelvoDB::CKVSqliteMgr::shared()->sql_exec(KelvoDB::LDBT_UserData, text.c_str(), nullptr, nullptr, nullptr);
+    };
+    const std::string table = KelvoDB::CKVDBConfig::getTblName(KelvoDB::LDBT_UserData, KelvoDB::TblUserData_TNCardTeam);
+    const struct
+    {
+        const char* what;
+        int nTeamNum;
+        bool bRefuseSave;
+    } cases[] = {
+        {"a reply for another team number", 3, false},
+        {"the team save fails", 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGuiTeamModel::shared()->setCurCardTeamForTeamNum(2);
+        const std::string used = usedInDatabase();
+        ASSERT_EQ("h1:1 h2:1 h3:0 h4:0 h5:0", used);
+        ASSERT_EQ(used, usedInMemory());
+        const std::string teams = rows(KelvoDB::TblUserData_TNCardTeam) + rows(KelvoDB::TblUserData_TNCardTeamMember);
+        const int nPower = storedTeam("ct7")->TeamPower;
+        const SC_TNCardTeam* pCurrent = CGuiTeamModel::shared()->getCurCardTeam();
+        ASSERT_NE(nullptr, pCurrent);
+        const size_t nMembers = pCurrent->vecCardTeamMember.size();
+        if (c.bRefuseSave) {
+            ASSERT_TRUE(sql("CREATE TRIGGER refuse_u BEFORE UPDATE ON " + table +
+                            " BEGIN SELECT RAISE(ABORT, 'refused'); END; CREATE TRIGGER refuse_i BEFORE INSERT ON " +
+                            table + " BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+        }
+        d.serverFixture("changeCardTeam", reply(R"({"SelfTeam":[{"TNCardTeamID":"ct7","TeamNum":)" +
+                                                std::to_string(c.nTeamNum) + R"(,"Usage":0,"TeamSkillID":0,
+            "TeamPower":410,"TeamEquipmentID":"eq1","CardTeamMember":[
+            {"TNCardTeamMemberID":"ct7c","TNCardTeamID":"ct7","TNUserHeroCardsID":"h3","Position":3}]}]})"));
+        st_TeamInstance_HeroTeam team = savedTeam();
+        team.Members[2].TNUserHeroCardsID = "h3";
+        send(json()->getPostData(&team), json(), httpengine_selector(CGuiTeamJsonData::handleResponseDataForUpdateTeam));
+
+        EXPECT_EQ(used, usedInDatabase());
+        EXPECT_EQ(used, usedInMemory());
+        EXPECT_EQ(teams, rows(KelvoDB::TblUserData_TNCardTeam) + rows(KelvoDB::TblUserData_TNCardTeamMember));
+        EXPECT_EQ(nPower, storedTeam("ct7")->TeamPower);
+        EXPECT_EQ(pCurrent, CGuiTeamModel::shared()->getCurCardTeam());
+        EXPECT_EQ(nMembers, pCurrent->vecCardTeamMember.size());
+        EXPECT_EQ(nPower, pCurrent->TeamPower);
+        if (c.bRefuseSave) ASSERT_TRUE(sql("DROP TRIGGER refuse_u; DROP TRIGGER refuse_i;"));
+    }
+}
