@@ -4,6 +4,7 @@
 #include <rapidjson/document.h>
 
 #include "DataPool/UserData/UserData.h"
+#include "DataPool/UserData/UserDataSql.h"
 #include "DataPool/UserData/UserDataTbl.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Liveness/PurgeRegistry.h"
@@ -13,6 +14,7 @@
 #include "UIWindow/TeamInstance/GuiHeroTeamModel.h"
 #include "base/CCConsole.h"
 #include "modules/json/KVJsonEngine.h"
+#include "sqlite/KVSqliteTransaction.h"
 
 using KelvoHelper::KVJsonEngine;
 
@@ -67,16 +69,32 @@ int CGUIInsReliefRefreshData::parseServerReturnInsReliefRefreshData(void* pReply
         return 1;
     }
     CUserData* pUserData = CUserData::shared();
-    if (!pUserData->clearRecTNFriendCard()) {
-        cocos2d::CCLog("CGUIInsReliefRefreshData::parseServerReturnInsReliefRefreshData: friend cards not cleared");
-        return 0;
-    }
-    for (const rapidjson::Value& element : info["TNFriendCard"].GetArray()) {
-        if (!element.IsObject()) continue;
-        SC_TNFriendCard card;
-        if (!CUserDataTbl::parseJsonValue(pEngine, element, &card) || !pUserData->updateRecTNFriendCard(&card)) {
-            cocos2d::CCLog("CGUIInsReliefRefreshData::parseServerReturnInsReliefRefreshData: a friend card not stored");
+    // The clear and every insert stand or fall together: a half-written list would show as a
+    // refresh that worked, and a stop between clear and inserts would leave no relief at all.
+    CUserDataSql::createTblIfNotExist(KelvoDB::TblUserData_TNFriendCard);
+    bool bStored = false;
+    {
+        KelvoDB::CKVSqliteTransaction transaction(KelvoDB::LDBT_UserData);
+        bStored = transaction.isOpen() && pUserData->clearRecTNFriendCard();
+        for (const rapidjson::Value& element : info["TNFriendCard"].GetArray()) {
+            if (!bStored) break;
+            SC_TNFriendCard card;
+            if (!element.IsObject() || !CUserDataTbl::parseJsonValue(pEngine, element, &card)) {
+                cocos2d::CCLog("CGUIInsReliefRefreshData::parseServerReturnInsReliefRefreshData: a friend card does not "
+                               "read, left out");
+                continue;
+            }
+            bStored = pUserData->updateRecTNFriendCard(&card) == 1;
         }
+        bStored = bStored && transaction.commit();
+        if (!bStored) transaction.rollback();
+    }
+    if (!bStored) {
+        // The rows are back as they were; the map follows them.
+        pUserData->loadTable(TypeOfUserData_TNFriendCard, true);
+        cocos2d::CCLog("CGUIInsReliefRefreshData::parseServerReturnInsReliefRefreshData: the friend cards could not be "
+                       "stored, the previous ones kept");
+        return 0;
     }
     return 1;
 }

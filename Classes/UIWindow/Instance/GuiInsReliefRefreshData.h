@@ -18,8 +18,9 @@ public:
     std::string getInsReliefRefreshPostData();
 
     // 1 when a code-1 reply was applied: the hero list model is dropped and the friend cards
-    // are replaced by the reply's objects (non-objects skipped). A success without a
-    // "TNFriendCard" array keeps the cards there are. 0 for anything else, nothing changed.
+    // are replaced by the reply's objects (non-objects skipped) in one transaction. A success
+    // without a "TNFriendCard" array keeps the cards there are. 0 for anything else, a failed
+    // write included, with the previous cards kept on disk and in memory.
     int parseServerReturnInsReliefRefreshData(void* pReply);
 
 private:

@@ -146,3 +146,25 @@ TEST_F(ReliefRefreshTest, RepliesByKind)
         EXPECT_EQ(0, CGUIInsReliefRefreshData::shared()->parseServerReturnInsReliefRefreshData(text.empty() ? nullptr : &text[0]));
     }
 }
+
+// The clear and the inserts are one transaction: when the third card cannot be written, the
+// previous friend cards are still on disk and in memory and the reply answers 0.
+TEST_F(ReliefRefreshTest, AFailedInsertKeepsThePreviousFriendCards)
+{
+    ASSERT_EQ((std::vector<std::string>{"Brisa"}), storedFriendNames());
+    const std::string table = KelvoDB::CKVDBConfig::getTblName(KelvoDB::LDBT_UserData, KelvoDB::TblUserData_TNFriendCard);
+    const std::string trigger = "CREATE TRIGGER refuse_third BEFORE INSERT ON " + table +
+                                " WHEN NEW.TNFriendCardID = '953' BEGIN SELECT RAISE(ABORT, 'refused'); END;";
+    ASSERT_TRUE(KelvoDB::CKVSqliteMgr::shared()->sql_exec(KelvoDB::LDBT_UserData, trigger.c_str(), nullptr, nullptr, nullptr));
+    std::string reply = R"({"code":1,"errMsg":"","info":{"TNFriendCard":[)";
+    for (const char* id : {"951", "952", "953"}) {
+        reply += std::string(id[2] == '1' ? "" : ",") + R"({"TNFriendCardID":")" + id +
+                 R"(","TNUserHeroCardsID":"9)" + id + R"(","FriendID":"10003","FriendName":"F)" + id + R"(","HP":100})";
+    }
+    reply += "]}}";
+    EXPECT_EQ(0, CGUIInsReliefRefreshData::shared()->parseServerReturnInsReliefRefreshData(&reply[0]));
+    EXPECT_EQ((std::vector<std::string>{"Brisa"}), storedFriendNames());
+    EXPECT_EQ((std::vector<std::string>{"Brisa"}), mappedFriendNames());
+    EXPECT_EQ(nullptr, CUserData::shared()->getSCTNFriendCard("953"));
+    EXPECT_GE(d.logLines("the friend cards could not be stored"), 1);
+}
