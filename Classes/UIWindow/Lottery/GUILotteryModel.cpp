@@ -13,6 +13,7 @@
 #include "UIWindow/Lottery/GuiLotteryEntryData.h"
 #include "UIWindow/Lottery/LotteryCahedateAcess.h"
 #include "UIWindow/UIWindowManager.h"
+#include "base/CCConsole.h"
 #include "modules/json/KVJsonEngine.h"
 #include "modules/time/KVTime.h"
 
@@ -33,15 +34,25 @@ std::string textOf(const rapidjson::Value& object, const char* szName)
     return KVJsonEngine::getStringValue_json(object, szName, "");
 }
 
-// A member that is a number, or a text holding exactly an integer; false for anything else, so
-// an absent or damaged value never stands for 0.
+// A member that is an int, a double within the int range (its whole part), or a text holding
+// exactly an integer; false for anything else, so an absent or damaged value never stands for 0.
 bool numericOf(const rapidjson::Value& object, const char* szName, int* pOut)
 {
     if (!object.IsObject() || !object.HasMember(szName)) return false;
     const rapidjson::Value& value = object[szName];
-    if (value.IsNumber()) {
-        *pOut = KVJsonEngine::getIntValue_json(object, szName, 0);
+    if (value.IsInt()) {
+        *pOut = value.GetInt();
         return true;
+    }
+    if (value.IsNumber()) {
+        // A large unsigned or 64-bit value reads as a double here too, exactly enough to judge.
+        const double d = value.GetDouble();
+        if (d > (double)INT_MIN - 1.0 && d < (double)INT_MAX + 1.0) {
+            *pOut = static_cast<int>(d);
+            return true;
+        }
+        cocos2d::CCLog("CGUILotteryModel: \"%s\" %g does not fit the currency, left unchanged", szName, d);
+        return false;
     }
     if (!value.IsString() || value.GetStringLength() == 0) return false;
     errno = 0;

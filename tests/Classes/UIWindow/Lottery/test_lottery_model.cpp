@@ -208,6 +208,11 @@ TEST_F(LotteryModelTest, CurrenciesAreWrittenOnlyWhenTheReplyGivesNumbers)
         {"{\"AntsCurrency\":null,\"GameCurrency\":\"lots\"}", "100/20000"},
         {"{\"AntsCurrency\":\"\",\"GameCurrency\":[1]}", "100/20000"},
         {"{\"AntsCurrency\":0,\"GameCurrency\":0}", "0/0"},
+        // A number outside the int range leaves its currency alone; a fraction keeps its whole part.
+        {"{\"GameCurrency\":3000000000}", "100/20000"},
+        {"{\"GameCurrency\":1e20}", "100/20000"},
+        {"{\"AntsCurrency\":-3000000000,\"GameCurrency\":12.5}", "100/12"},
+        {"{\"GameCurrency\":2147483647}", "100/2147483647"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szUser);
