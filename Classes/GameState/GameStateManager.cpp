@@ -12,6 +12,7 @@
 #include "GameState/StandIn/GameState_Battle.h"
 #include "Table/TableManager.h"
 #include "Table/TablePool.h"
+#include "Table/WordFilterManager.h"
 #include "UIWindow/UIWindowManager.h"
 #include "cocos2d.h"
 #include "platform/KVResManager.h"
@@ -65,6 +66,7 @@ CGameStateManager::~CGameStateManager()
     CKVResManager::purgeShared();
     CTablePool::purgeShared();
     CTableManager::purgeShared();
+    CWordFilterManager::purgeShared();
 }
 
 void CGameStateManager::registerGameState(CGameState_Base* pState)

@@ -32,6 +32,11 @@ void CWordFilterManager::purgeShared()
     s_pWordFilterManager = nullptr;
 }
 
+bool CWordFilterManager::hasShared()
+{
+    return s_pWordFilterManager != nullptr;
+}
+
 CWordFilterManager::CWordFilterManager() = default;
 
 CWordFilterManager::~CWordFilterManager() = default;

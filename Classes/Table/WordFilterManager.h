@@ -17,6 +17,7 @@ public:
     // Made on first use, which loads the words once; they are never reloaded.
     static CWordFilterManager* shared();
     static void purgeShared();
+    static bool hasShared();
 
     // Reads the ignored characters and the words from the "filterWord" table and builds the
     // filter; with no table there are no words and no filter.

@@ -247,7 +247,9 @@ void CUIWindowManager::HandleCommand_PUSH(CUIWndCommand* pCommand)
         // The window stays alive through its own opening even if onInit clears every window.
         pWindow->retain();
         if (pWindow->onRegister() == 1) {
-            pWindow->onInit(pNew->pArgs.get());
+            // The call's own copy: an onInit that clears the windows frees the record's list.
+            std::unique_ptr<cc_params> pArgs = copyArgs(pNew->pArgs.get());
+            pWindow->onInit(pArgs.get());
             startMusic(pRow);
         } else {
             UIWND_DIAGNOSTIC("HandleCommand_PUSH");
@@ -308,10 +310,13 @@ void CUIWindowManager::rebuildAfterClosing()
         pRecord->nState = CUIWndRecord::LOADED;
         pWindow->retain();
         pWindow->onRegister();
+        // Copies, as at opening: the window may clear the stack and its record with it.
         if (pRecord->pSaved) {
-            pWindow->onRestore(pRecord->pSaved.get());
+            std::unique_ptr<cc_params> pSaved = cc_params::create(pRecord->pSaved.get());
+            pWindow->onRestore(pSaved.get());
         } else {
-            pWindow->onInit(pRecord->pArgs.get());
+            std::unique_ptr<cc_params> pArgs = copyArgs(pRecord->pArgs.get());
+            pWindow->onInit(pArgs.get());
         }
         startMusic(pRow);
         pWindow->release();

@@ -155,12 +155,12 @@ int CMailData::parseJsonData(const char* szReply, bool bNotify)
         if (nResult == 1 && bNotify) CTarnelsDelegate::shared()->setMailBadge(true);
         return nResult;
     }
-    // Code 2 is the server's "nothing for you" and is not worth a line.
-    if (nCode != 2) {
-        cocos2d::CCLog("Error response of request mail data interface!!! code=(%d), errMsg=(%s)", nCode,
-                       strErrMsg.c_str());
-    }
-    return 1;
+    // Code 2 is the server's "nothing for you": a fetch that found no news, not worth a line.
+    if (nCode == 2) return 1;
+    // Any other code fetched nothing; answering success would clear the mail badge for nothing.
+    cocos2d::CCLog("Error response of request mail data interface!!! code=(%d), errMsg=(%s)", nCode,
+                   strErrMsg.c_str());
+    return 0;
 }
 
 int CMailData::parseJson_MailData(const char* szReply, bool bFullSync)

@@ -43,8 +43,10 @@ int CGuiStandIn::onRegister()
 
 void CGuiStandIn::onInit(cc_params* pParams)
 {
-    record().vecInitParams.push_back(pParams ? *pParams : cc_params());
+    SC_StandInRecord& r = record();
+    r.vecInitParams.push_back(pParams ? *pParams : cc_params());
     ns_StandIn::opened().push_back(m_eId);
+    if (r.onInitHook) r.onInitHook(pParams);
 }
 
 void CGuiStandIn::onEvent(int nEvent, cc_params* pParams)

@@ -28,9 +28,10 @@ struct SC_StandInRecord
     // Calls of the members other windows use, as "name(arg, ...)".
     std::vector<std::string> vecCalls;
     // Test settings: onExit saves this list (nothing when empty), so a rebuild goes to onRestore;
-    // the hook runs after each recorded event, as a window's own handler would.
+    // the hooks run after each recorded event and opening, as a window's own handlers would.
     cc_params saveOnExit;
     std::function<void(int nEvent)> onEventHook;
+    std::function<void(cc_params* pParams)> onInitHook;
 };
 
 namespace ns_StandIn {

@@ -174,6 +174,10 @@ void CCHttpClient::dispatchResponseCallbacks(float delta)
     response->setResponseCode((int)t.responseCode);
     response->getResponseData()->swap(t.responseData);
     if (!ok && t.error.empty()) t.error = "HTTP status " + std::to_string(t.responseCode);
+    if (t.responseTooLarge) {
+        CCLog("CCHttpClient: the reply from %s is over %u bytes; the request failed", t.url.c_str(),
+              (unsigned)CCHttpTransfer::kMaxResponseBytes);
+    }
     response->setErrorBuffer(t.error.c_str());
 
     // The callback may destroy the client; the scheduler holds it through this call.

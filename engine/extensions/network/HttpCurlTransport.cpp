@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <memory>
 #include <mutex>
+#include <string>
 #include "HttpRequest.h"
 
 NS_CC_EXT_BEGIN
@@ -15,9 +16,15 @@ struct CurlDeleter
 
 size_t onData(char* ptr, size_t size, size_t nmemb, void* userdata)
 {
-    std::vector<char>* out = static_cast<std::vector<char>*>(userdata);
-    out->insert(out->end(), ptr, ptr + size * nmemb);
-    return size * nmemb;
+    CCHttpTransfer* t = static_cast<CCHttpTransfer*>(userdata);
+    size_t n = size * nmemb;
+    if (n > CCHttpTransfer::kMaxResponseBytes - t->responseData.size()) {
+        // Answering less than was handed over makes libcurl end the transfer with a write error.
+        t->responseTooLarge = true;
+        return 0;
+    }
+    t->responseData.insert(t->responseData.end(), ptr, ptr + n);
+    return n;
 }
 }  // namespace
 
@@ -55,7 +62,9 @@ void CCCurlHttpTransport::perform(CCHttpTransfer& t, const std::atomic<bool>& ab
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, (long)t.connectTimeout);
     curl_easy_setopt(c, CURLOPT_TIMEOUT, (long)t.readTimeout);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onData);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &t.responseData);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+    // A declared length over the limit is refused before any of the body is read.
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t)CCHttpTransfer::kMaxResponseBytes);
     if (t.requestType == CCHttpRequest::kHttpPost) {
         curl_easy_setopt(c, CURLOPT_POST, 1L);
         curl_easy_setopt(c, CURLOPT_POSTFIELDS, t.body.empty() ? "" : t.body.data());
@@ -92,6 +101,12 @@ void CCCurlHttpTransport::perform(CCHttpTransfer& t, const std::atomic<bool>& ab
         return;
     }
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &t.responseCode);
+    if (rc == CURLE_FILESIZE_EXCEEDED) t.responseTooLarge = true;
+    if (t.responseTooLarge) {
+        std::vector<char>().swap(t.responseData);
+        t.error = "reply body over " + std::to_string(CCHttpTransfer::kMaxResponseBytes) + " bytes";
+        return;
+    }
     if (rc != CURLE_OK) {
         t.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
         return;

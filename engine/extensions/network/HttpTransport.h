@@ -2,6 +2,7 @@
 #define __CC_HTTP_TRANSPORT_H__
 
 #include <atomic>
+#include <cstddef>
 #include <string>
 #include <vector>
 #include "ExtensionMacros.h"
@@ -12,6 +13,9 @@ NS_CC_EXT_BEGIN
 // reference-counted off the main thread.
 struct CCHttpTransfer
 {
+    // The largest reply body kept; a longer one fails the transfer rather than filling memory.
+    static constexpr size_t kMaxResponseBytes = 32u << 20;
+
     int requestType = 0;  // CCHttpRequest::HttpRequestType
     std::string url;
     std::vector<char> body;
@@ -22,6 +26,7 @@ struct CCHttpTransfer
     long responseCode = 0;
     std::vector<char> responseData;
     std::string error;
+    bool responseTooLarge = false;  // the body passed kMaxResponseBytes; nothing of it is kept
 };
 
 // How transfers travel: libcurl for real, a fake in unit tests. perform runs on the worker

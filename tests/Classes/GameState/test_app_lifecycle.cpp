@@ -7,6 +7,7 @@
 #include "GameState/GameStateManager.h"
 #include "GameState/GameState_Login.h"
 #include "Liveness/PurgeRegistry.h"
+#include "Table/WordFilterManager.h"
 #include "cocos2d.h"
 #include "launch_env.h"
 #include "sdk/DesktopChannelStore.h"
@@ -36,6 +37,17 @@ TEST(AppLifeCycle, DestroyingTheApplicationPurgesInItsOrder)
     std::vector<std::string> purged(launchtest::recordedPurges().begin(), launchtest::recordedPurges().end());
     EXPECT_EQ(purged, std::vector<std::string>(pNames, pNames + nCount));
     EXPECT_EQ(purged.back(), "KelvoAI::KelvoAIEngine");
+}
+
+TEST(AppLifeCycle, DestroyingTheApplicationPurgesTheWordFilter)
+{
+    LaunchEnv env;
+    env.step(3);
+    std::string strFound;
+    CWordFilterManager::shared()->checkText("text", strFound);
+    ASSERT_TRUE(CWordFilterManager::hasShared());
+    env.destroyApp();
+    EXPECT_FALSE(CWordFilterManager::hasShared());
 }
 
 TEST(AppLifeCycle, BackgroundAndForegroundReachTheSessionAndTheStoreHearsFirst)

@@ -1,6 +1,8 @@
 // The HTTP engine against the stand-in server: client-made replies, waiting and parking, order,
 // targets that went away, and the refresh every good reply brings.
 
+#include <sys/resource.h>
+
 #include <string>
 #include <vector>
 
@@ -105,6 +107,55 @@ TEST_F(HttpEngineTest, ServerMisbehaviourBecomesClientCodesAndGoodBodiesArriveIn
             EXPECT_NE(pOwner->replies[0].find("\"Friends\":true"), std::string::npos);
         }
     }
+}
+
+TEST_F(HttpEngineTest, RepliesOverALimitFailWithTheirLogLineAndTheClientGoesOn)
+{
+    struct Case
+    {
+        const char* mode;
+        std::string expected;
+        const char* logLine;  // what says which limit stopped the reply
+    };
+    const Case cases[] = {
+        // 100 MiB declared up front, then the same without a length.
+        {"huge", k902, "is over 33554432 bytes; the request failed"},
+        {"huge-chunked", k902, "is over 33554432 bytes; the request failed"},
+        // About 1 MB that inflates to 1 GiB.
+        {"bomb", k903, "CKVGZip::decompress: the data inflates past 67108864 bytes; refused"},
+        // 2,000,000 nested brackets, a few KB compressed.
+        {"deep", k903, "GetParseError Nesting deeper than 200 levels."},
+    };
+    struct rusage before = {};
+    getrusage(RUSAGE_SELF, &before);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        cocos2d::CCConsoleCapture::clear();
+        GameServer::shared().clearSwitches();
+        ASSERT_TRUE(GameServer::shared().setSwitch("getUserModelStatusInfo", c.mode));
+        ReplyOwner* pOwner = owner();
+        ASSERT_TRUE(send(pOwner, false));
+        EXPECT_TRUE(runUntil([&] { return !pOwner->replies.empty(); }));
+        ASSERT_EQ(pOwner->replies.size(), 1u);
+        EXPECT_EQ(pOwner->replies[0], c.expected);
+        int nLines = 0;
+        for (const std::string& line : cocos2d::CCConsoleCapture::logLines()) {
+            if (line.find(c.logLine) != std::string::npos) ++nLines;
+        }
+        EXPECT_EQ(nLines, 1);
+
+        // The next reply arrives as usual.
+        GameServer::shared().clearSwitches();
+        ReplyOwner* pNext = owner();
+        ASSERT_TRUE(send(pNext, false));
+        EXPECT_TRUE(runUntil([&] { return !pNext->replies.empty(); }));
+        ASSERT_EQ(pNext->replies.size(), 1u);
+        EXPECT_EQ(codeOf(pNext->replies[0]), 1);
+    }
+    // Kept whole, the body and the inflated bomb alone would take over 1.1 GiB.
+    struct rusage after = {};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 768L * 1024) << "peak resident growth in KiB";
 }
 
 TEST_F(HttpEngineTest, ResponseResultNeedsAnIntegerCodeAndATextMessage)

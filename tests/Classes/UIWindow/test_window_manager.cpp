@@ -154,6 +154,38 @@ TEST_F(WindowManager, UnloadedWindowIsRebuiltFromItsSavedStateOrItsFirstArgument
     }
 }
 
+TEST_F(WindowManager, AnOnInitThatClearsTheWindowsStillReadsItsArguments)
+{
+    // At opening, and at the rebuild after the window above it closes.
+    for (bool bRebuild : {false, true}) {
+        SCOPED_TRACE(bRebuild ? "rebuild" : "opening");
+        env.loadUiTable(wndtest::uiRows({{B, true, true}}));
+        ns_StandIn::resetStandInRecords();
+        std::vector<std::string> read;
+        record(A).onInitHook = [&](cc_params* pParams) {
+            if (bRebuild && record(A).vecInitParams.size() < 2) return;
+            mgr()->clearAllUIWnd();
+            ASSERT_NE(nullptr, pParams);
+            read.push_back(pParams->get_param(1)->getString() ? pParams->get_param(1)->getString() : "");
+            read.push_back(std::to_string(pParams->get_param(2)->getInt()));
+        };
+        cc_params args;
+        args.push_back("a reward of 50 gems");
+        args.push_back(50);
+        mgr()->pushUIWnd(A, &args);
+        if (bRebuild) {
+            mgr()->pushUIWnd(B);
+            env.step();
+            mgr()->popUIWnd(B);
+            env.step();
+        }
+        EXPECT_EQ((std::vector<std::string>{"a reward of 50 gems", "50"}), read);
+        EXPECT_TRUE(mgr()->getUIWndStack().empty());
+        record(A).onInitHook = nullptr;
+        env.step();
+    }
+}
+
 TEST_F(WindowManager, RebuildWalkStopsAtTheFirstCoveringWindow)
 {
     env.loadUiTable(wndtest::uiRows({{A, true, false}, {C, true, true}}));

@@ -250,7 +250,8 @@ TEST_F(SqliteMgrTest, RefusedStatementsAndBuilders)
     ASSERT_TRUE(message);
     EXPECT_STREQ("no such column: nope", message);
     sqlite3_free(message);
-    EXPECT_TRUE(logged("[FAILED SQL]:(SELECT nope FROM TBL_Account;)  [Error MSG]:(no such column: nope)"));
+    // The log names the verb and the table; a message about the statement's text is not repeated.
+    EXPECT_TRUE(logged("[FAILED SQL]:(SELECT TBL_Account)  [Error MSG]:(SQL logic error)"));
 
     struct Update {
         const char* what;
@@ -271,7 +272,7 @@ TEST_F(SqliteMgrTest, RefusedStatementsAndBuilders)
         EXPECT_EQ("", mgr->getUpdateSql(LDBT_LocalAccount, 0, u.values)) << u.what;
         EXPECT_EQ(u.listOfLiterals, !mgr->getInsertSql(LDBT_LocalAccount, 0, u.values).empty()) << u.what;
     }
-    EXPECT_TRUE(logged("CKVSqliteMgr::getInsertSql: not a list of SQL literals: 'a','b','c','d',x,'t'"));
+    EXPECT_TRUE(logged("CKVSqliteMgr::getInsertSql: not a list of SQL literals (piece 5 of 6)"));
     EXPECT_EQ("", mgr->getUpdateSql(LDBT_LocalAccount, 0, std::vector<std::string>{"'a'", "'b'"}));
     EXPECT_EQ("", mgr->getUpdateSql(LDBT_LocalAccount, 0,
                                     std::vector<std::string>{"'a'", "'b'", "'c'", "'d'", "1); DROP TABLE T; --", "'t'"}));
@@ -287,6 +288,40 @@ TEST_F(SqliteMgrTest, RefusedStatementsAndBuilders)
     EXPECT_EQ("", mgr->getSelectSql(LDBT_UserData, TblUserData_TNCardTeam));
     // Never declared in this database: no schema to update by.
     EXPECT_EQ("", mgr->getUpdateSql(LDBT_ServersData, 0, "'a'"));
+}
+
+TEST_F(SqliteMgrTest, AFailedStatementLogsItsVerbAndTableButNoValue)
+{
+    ASSERT_TRUE(declare(LDBT_LocalAccount, 0, accountColumns()));
+    struct Case
+    {
+        const char* sql;
+        const char* logged;  // what follows "[FAILED SQL]:("
+    };
+    const Case cases[] = {
+        {"INSERT INTO TBL_Nope VALUES('alice','5F4DCC3B');", "INSERT TBL_Nope)  [Error MSG]:(no such table: TBL_Nope)"},
+        {"INSERT OR REPLACE INTO `TBL_Account` VALUES('alice');",
+         "INSERT TBL_Account)  [Error MSG]:(table TBL_Account has 6 columns but 1 values were supplied)"},
+        {"update TBL_Account SET AccountName = 'alice' WHERE 5F4DCC3B = 1;",
+         "UPDATE TBL_Account)  [Error MSG]:(SQL logic error)"},
+        {"UPDATE OR ROLLBACK \"TBL_Account\" SET AccountName = 'ali''ce FROM x' WHERE TNUserID = 7 alice;",
+         "UPDATE TBL_Account)  [Error MSG]:(SQL logic error)"},
+        {"DELETE FROM TBL_Account WHERE AccountName = alice;", "DELETE TBL_Account)  [Error MSG]:(SQL logic error)"},
+        {"SELECT 'from alice' FROM [TBL_Account] WHERE alice;", "SELECT TBL_Account)  [Error MSG]:(SQL logic error)"},
+        {"DROP TABLE TBL_Nope;", "DROP TBL_Nope)  [Error MSG]:(no such table: TBL_Nope)"},
+        {"alice5F4DCC3B FROM TBL_Account;", "?)  [Error MSG]:(SQL logic error)"},
+        {"COMMIT;", "COMMIT)  [Error MSG]:(SQL logic error)"},
+        {"'alice' 5F4DCC3B", "?)  [Error MSG]:(SQL logic error)"},
+    };
+    for (const Case& c : cases) {
+        cocos2d::CCConsoleCapture::clear();
+        EXPECT_FALSE(mgr->sql_exec(LDBT_LocalAccount, c.sql, NULL, NULL, NULL)) << c.sql;
+        EXPECT_TRUE(logged(std::string("[FAILED SQL]:(") + c.logged)) << c.sql;
+        for (const std::string& line : cocos2d::CCConsoleCapture::logLines()) {
+            EXPECT_EQ(std::string::npos, line.find("alice")) << line;
+            EXPECT_EQ(std::string::npos, line.find("5F4DCC3B")) << line;
+        }
+    }
 }
 
 TEST_F(SqliteMgrTest, PerUserTypesBeforeLoginFailWithoutAFile)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/CCConsole.h"
 #include "modules/gzip/KVGZip.h"
 
 using KelvoHelper::CKVGZip;
@@ -180,6 +181,49 @@ TEST(GZipTest, ChunkedInflateAgreesWithByteFeeding)
     EXPECT_FALSE(CKVGZip::decompress(&none, out));
     EXPECT_EQ("", out);
     EXPECT_FALSE(CKVGZip::decompress(NULL, out));
+}
+
+TEST(GZipTest, InflationStopsAtItsLimit)
+{
+    std::string text = repetitiveText(1 << 20);
+    std::vector<unsigned char> in = bytes(text);
+    std::string packed;
+    ASSERT_TRUE(CKVGZip::gzcompress(in.data(), in.size(), packed));
+    std::vector<unsigned char> p = bytes(packed);
+    // Exactly at the limit inflates; one byte under it is refused with a line, whatever the room.
+    for (size_t limit : {text.size(), text.size() + 1, text.size() - 1, (size_t)1, (size_t)0, (size_t)100000}) {
+        cocos2d::CCConsoleCapture::clear();
+        std::string out = "old";
+        bool ok = CKVGZip::decompress(p.data(), p.size(), out, limit);
+        EXPECT_EQ(limit >= text.size(), ok) << limit;
+        EXPECT_EQ(ok ? text : std::string(), out) << limit;
+        const std::vector<std::string>& lines = cocos2d::CCConsoleCapture::logLines();
+        EXPECT_EQ(ok ? 0u : 1u, lines.size()) << limit;
+        if (!ok && !lines.empty()) {
+            EXPECT_NE(std::string::npos, lines[0].find("inflates past " + std::to_string(limit) + " bytes")) << limit;
+        }
+    }
+
+    // The default limit holds for a stream of a few hundred KB standing for 256 MiB.
+    z_stream z = {};
+    ASSERT_EQ(Z_OK, deflateInit(&z, 9));
+    std::vector<unsigned char> zeros(1 << 20, 0);
+    std::string bomb(1 << 20, '\0');
+    z.next_out = (Bytef*)&bomb[0];
+    z.avail_out = (uInt)bomb.size();
+    for (int i = 0; i < 256; ++i) {
+        z.next_in = zeros.data();
+        z.avail_in = (uInt)zeros.size();
+        int rc = deflate(&z, i == 255 ? Z_FINISH : Z_NO_FLUSH);
+        ASSERT_EQ(i == 255 ? Z_STREAM_END : Z_OK, rc) << i;
+    }
+    bomb.resize(z.total_out);
+    deflateEnd(&z);
+    ASSERT_LT(bomb.size(), 1u << 20);
+    std::vector<char> wire(bomb.begin(), bomb.end());
+    std::string out;
+    EXPECT_FALSE(CKVGZip::decompress(&wire, out));
+    EXPECT_EQ("", out);
 }
 
 }  // namespace

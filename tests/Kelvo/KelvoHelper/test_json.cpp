@@ -247,6 +247,38 @@ TEST_F(JsonTest, ParseErrorsLogAndGiveNull)
     EXPECT_EQ(1, ok->retainCount());
 }
 
+TEST_F(JsonTest, NestingPastTheLimitIsRefusedWithoutRecursingFurther)
+{
+    const unsigned kLimit = KVJsonEngine::kMaxNestingDepth;
+    struct Case
+    {
+        unsigned depth;
+        bool objects;  // {"a":{"a":...}} rather than [[...]]
+        bool ok;
+    };
+    const Case cases[] = {
+        {kLimit, false, true}, {kLimit, true, true}, {kLimit + 1, false, false}, {kLimit + 1, true, false},
+        // A reply of this shape overflowed the stack of a recursive reader.
+        {2000000, false, false},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        for (unsigned i = 0; i < c.depth; ++i) text += c.objects ? (i + 1 < c.depth ? "{\"a\":" : "{") : "[";
+        for (unsigned i = 0; i < c.depth; ++i) text += c.objects ? "}" : "]";
+        cocos2d::CCConsoleCapture::clear();
+        KVJsonEngine* e = KVJsonEngine::create(text.c_str());
+        EXPECT_EQ(c.ok, e != NULL) << c.depth << (c.objects ? " objects" : " arrays");
+        if (c.ok) {
+            EXPECT_TRUE(h.logLines().empty());
+            // The writer walks the whole tree back to the same text.
+            if (e) EXPECT_EQ(text, e->getJsonNodeString(e->getRootJson()));
+        } else {
+            ASSERT_EQ(1u, h.logLines().size());
+            EXPECT_EQ("Cocos2d: GetParseError Nesting deeper than 200 levels.", h.logLines()[0]);
+        }
+    }
+}
+
 TEST_F(JsonTest, ParsedTextsAreCopied)
 {
     std::string text = "{\"name\":\"kept\",\"list\":[\"x\"]}";

@@ -373,6 +373,33 @@ class ServerTest(unittest.TestCase):
         self.assertEqual(self.post(body)['code'], 1)
         self.assertEqual(self.control('switch', method='getUserInfo', mode='boom')[0], 400)
 
+    def test_oversized_reply_modes(self):
+        body = single('{"TNUserID":"7"}').encode()
+        for mode, header, value in (('huge', 'Content-Length', str(100 * 1024 * 1024)),
+                                    ('huge-chunked', 'Transfer-Encoding', 'chunked')):
+            self.assertEqual(self.control('switch', method='getUserInfo', mode=mode, count=1)[0], 200)
+            c = http.client.HTTPConnection('127.0.0.1', self.port, timeout=10)
+            try:
+                c.request('POST', '/index.php', body=body)
+                r = c.getresponse()
+                self.assertEqual((r.status, r.getheader(header)), (200, value), mode)
+                # Read only a little: the server goes on when the client hangs up.
+                self.assertEqual(r.read(1024), b' ' * 1024, mode)
+            finally:
+                c.close()
+        # The bomb is a whole zlib stream of 1 GiB; the deep reply well-formed JSON.
+        self.assertEqual(self.control('switch', method='getUserInfo', mode='bomb', count=1)[0], 200)
+        status, data = self.raw('/index.php', body)
+        self.assertLess(len(data), 2 * 1024 * 1024)
+        inflater = zlib.decompressobj()
+        self.assertTrue(inflater.decompress(data, 64).startswith(b'{"code":1,"info":{"Pad":"   '))
+        self.assertEqual(self.control('switch', method='getUserInfo', mode='deep', count=1)[0], 200)
+        status, data = self.raw('/index.php', body)
+        text = zlib.decompress(data)
+        self.assertEqual(text.count(b'['), 2000000)
+        self.assertTrue(text.startswith(b'{"code":1,"info":{"Deep":[[[') and text.endswith(b']]]},"errMsg":""}'))
+        self.assertEqual(self.post(body)['code'], 1)
+
     def test_own_fixture_folder_with_a_reply_list(self):
         with tempfile.TemporaryDirectory() as folder:
             with open(os.path.join(folder, 'getUserInfo.json'), 'w') as f:

@@ -24,6 +24,46 @@ def encode_json(value):
     return envelope.valid_utf8(json.dumps(value, ensure_ascii=False, separators=(',', ':'))).encode('utf-8')
 
 
+# The oversized replies of the "huge", "bomb" and "deep" modes.
+HUGE_BODY = 100 * 1024 * 1024
+BOMB_INFLATED = 1024 * 1024 * 1024
+DEEP_NESTING = 2000000
+_oversized_lock = threading.Lock()
+_oversized = {}
+
+
+def _bomb():
+    """A well-formed zlib reply of about 1 MB that inflates to 1 GiB: one deflated block of
+    1 MiB of spaces, repeated (each block starts afresh after a full flush)."""
+    raw = zlib.compressobj(9, zlib.DEFLATED, -15)
+    head, tail = b'{"code":1,"info":{"Pad":"', b'"},"errMsg":""}'
+    chunk = b' ' * (1024 * 1024)
+    count = BOMB_INFLATED // len(chunk)
+    parts = [b'\x78\xda', raw.compress(head) + raw.flush(zlib.Z_FULL_FLUSH)]
+    block = raw.compress(chunk) + raw.flush(zlib.Z_FULL_FLUSH)
+    parts.append(block * count)
+    parts.append(raw.compress(tail) + raw.flush())
+    check = zlib.adler32(head)
+    for _ in range(count):
+        check = zlib.adler32(chunk, check)
+    parts.append(zlib.adler32(tail, check).to_bytes(4, 'big'))
+    return b''.join(parts)
+
+
+def _deep():
+    """A zlib reply whose JSON is well formed but nests DEEP_NESTING arrays."""
+    text = b'{"code":1,"info":{"Deep":' + b'[' * DEEP_NESTING + b']' * DEEP_NESTING + b'},"errMsg":""}'
+    return zlib.compress(text)
+
+
+def oversized(kind):
+    """The reply of the mode, made once per process."""
+    with _oversized_lock:
+        if kind not in _oversized:
+            _oversized[kind] = _bomb() if kind == 'bomb' else _deep()
+        return _oversized[kind]
+
+
 # Room for many parallel clients: the standard library's backlog of 5 resets connections under load.
 LISTEN_BACKLOG = 512
 # An idle connection is closed after this long, so idle clients cannot hold a thread each for good.
@@ -112,6 +152,29 @@ class RequestHandler(BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
+    def send_huge(self, chunked):
+        """HUGE_BODY bytes of spaces, declared up front or in chunks of unknown total; a client
+        that hangs up part way only ends this connection."""
+        self.close_connection = True
+        piece = b' ' * (1024 * 1024)
+        self.send_response(200)
+        self.send_header('Content-Type', 'application/octet-stream')
+        if chunked:
+            self.send_header('Transfer-Encoding', 'chunked')
+        else:
+            self.send_header('Content-Length', str(HUGE_BODY))
+        self.end_headers()
+        try:
+            for _ in range(HUGE_BODY // len(piece)):
+                if chunked:
+                    self.wfile.write(b'%x\r\n%s\r\n' % (len(piece), piece))
+                else:
+                    self.wfile.write(piece)
+            if chunked:
+                self.wfile.write(b'0\r\n\r\n')
+        except OSError:
+            pass
+
     def send_control(self, status, value):
         self.send_bytes(status, encode_json(value), 'application/json')
 
@@ -175,6 +238,10 @@ class RequestHandler(BaseHTTPRequestHandler):
             self.send_bytes(200, zlib.compress(GARBAGE))
         elif mode == 'gzip':
             self.send_bytes(200, gzip.compress(encode_json(reply)))
+        elif mode in ('huge', 'huge-chunked'):
+            self.send_huge(mode == 'huge-chunked')
+        elif mode in ('bomb', 'deep'):
+            self.send_bytes(200, oversized(mode))
         else:
             self.send_bytes(200, zlib.compress(encode_json(reply)))
 

@@ -1,6 +1,10 @@
 #include "sqlite/KVSqliteMgr.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <iterator>
+#include <strings.h>
 #include <sqlite3.h>
 #include <rapidjson/document.h>
 
@@ -96,8 +100,98 @@ bool isValueList(const char* szMethod, const char* values, std::vector<std::stri
 {
     if (!values || !values[0]) return false;
     if (splitLiterals(values, pieces)) return true;
-    cocos2d::CCLog("CKVSqliteMgr::%s: not a list of SQL literals: %s", szMethod, values);
+    // Which piece, never the values themselves: they are the player's data.
+    size_t nBad = std::find_if_not(pieces.begin(), pieces.end(), isLiteral) - pieces.begin();
+    cocos2d::CCLog("CKVSqliteMgr::%s: not a list of SQL literals (piece %zu of %zu)", szMethod, nBad + 1,
+                   pieces.size());
     return false;
+}
+
+// The next word of a statement: a keyword or an identifier, bare or in
+// backquotes, double quotes or brackets. Literals and punctuation are passed over unread.
+bool nextSqlWord(const char*& p, std::string& word, bool& bQuoted)
+{
+    for (;;) {
+        while (*p && isspace((unsigned char)*p)) ++p;
+        if (!*p) return false;
+        char c = *p;
+        if (c == '\'') {
+            for (++p; *p; ++p) {
+                if (*p == '\'' && p[1] != '\'') break;
+                if (*p == '\'') ++p;
+            }
+            if (*p) ++p;
+            continue;
+        }
+        if (c == '`' || c == '"' || c == '[') {
+            char close = c == '[' ? ']' : c;
+            const char* start = ++p;
+            while (*p && *p != close) ++p;
+            word.assign(start, p - start);
+            if (*p) ++p;
+            bQuoted = true;
+            return true;
+        }
+        if (isalnum((unsigned char)c) || c == '_') {
+            const char* start = p;
+            while (isalnum((unsigned char)*p) || *p == '_') ++p;
+            word.assign(start, p - start);
+            bQuoted = false;
+            return true;
+        }
+        ++p;
+    }
+}
+
+// "VERB TABLE" of a statement for the failure log, which must never show the values it carries.
+std::string describeStatement(const char* szSql)
+{
+    static const char* const c_arrVerbs[] = {"SELECT", "INSERT",  "REPLACE", "UPDATE", "DELETE", "CREATE",
+                                             "DROP",   "ALTER",   "BEGIN",   "COMMIT", "END",    "ROLLBACK",
+                                             "PRAGMA", "VACUUM",  "WITH",    "SAVEPOINT", "RELEASE"};
+    const char* p = szSql;
+    while (isspace((unsigned char)*p)) ++p;
+    std::string verb;
+    std::string word;
+    bool bQuoted = false;
+    // Only a known verb is named: whatever else starts the text could be a value.
+    if (!isalpha((unsigned char)*p) || !nextSqlWord(p, verb, bQuoted)) return "?";
+    for (char& ch : verb) ch = (char)toupper((unsigned char)ch);
+    if (std::find(std::begin(c_arrVerbs), std::end(c_arrVerbs), verb) == std::end(c_arrVerbs)) return "?";
+    auto isKeyword = [&](const char* szKeyword) { return !bQuoted && strcasecmp(word.c_str(), szKeyword) == 0; };
+    const bool bUpdate = verb == "UPDATE";
+    std::string table;
+    bool bTableNext = bUpdate;
+    while (nextSqlWord(p, word, bQuoted)) {
+        if (bUpdate && isKeyword("OR")) {
+            nextSqlWord(p, word, bQuoted);  // the conflict clause of "UPDATE OR ..."
+            continue;
+        }
+        if (bTableNext) {
+            if (isKeyword("IF") || isKeyword("NOT") || isKeyword("EXISTS")) continue;
+            table = word;
+            break;
+        }
+        if (isKeyword("INTO") || isKeyword("FROM") || isKeyword("TABLE")) bTableNext = true;
+    }
+    const bool bPlain = !table.empty() && table.size() <= 64 &&
+                        std::all_of(table.begin(), table.end(), [](char c) { return isalnum((unsigned char)c) || c == '_'; });
+    if (table.empty() && !bTableNext) return verb;
+    return verb + " " + (bPlain ? table : "?");
+}
+
+// SQLite's message when it names only schema objects; otherwise the error code's own text, since
+// a message about the statement's syntax can quote a piece of it.
+std::string describeError(sqlite3* pHandle, const char* szMessage)
+{
+    static const char* const c_arrSchemaOnly[] = {"no such table: ", "UNIQUE constraint failed: ",
+                                                  "NOT NULL constraint failed: ", "table "};
+    if (szMessage) {
+        for (const char* szPrefix : c_arrSchemaOnly) {
+            if (strncmp(szMessage, szPrefix, strlen(szPrefix)) == 0) return szMessage;
+        }
+    }
+    return sqlite3_errstr(sqlite3_extended_errcode(pHandle));
 }
 
 bool sameColumns(const std::vector<SC_FieldNT>& a, const std::vector<SC_FieldNT>& b)
@@ -191,8 +285,8 @@ bool CKVSqliteMgr::sql_exec(E_LocalDBType eType, const char* szSql, int (*callba
     char* ownMessage = NULL;
     char** message = pErrMsg ? pErrMsg : &ownMessage;
     if (sqlite3_exec(db->pHandle, szSql, callback, pArg, message) == SQLITE_OK) return true;
-    cocos2d::CCLog("CKVSqliteMgr::sql_exec: [FAILED SQL]:(%s)  [Error MSG]:(%s)", szSql,
-                   *message ? *message : sqlite3_errmsg(db->pHandle));
+    cocos2d::CCLog("CKVSqliteMgr::sql_exec: [FAILED SQL]:(%s)  [Error MSG]:(%s)", describeStatement(szSql).c_str(),
+                   describeError(db->pHandle, *message ? *message : sqlite3_errmsg(db->pHandle)).c_str());
     sqlite3_free(ownMessage);
     return false;
 }

@@ -7,6 +7,7 @@
 
 #include "local_stores_test.h"
 #include "base/CCAutoreleasePool.h"
+#include "base/CCConsole.h"
 #include "base_inc/KVDBConfig.h"
 #include "sqlite/KVSqliteMgr.h"
 #include "modules/json/KVJsonEngine.h"
@@ -253,6 +254,31 @@ TEST_F(LocalAccountTest, QuotesCommasAndBackquotesSurviveByteForByte)
     ASSERT_TRUE(CLocalAccountSql::loadTable(TblLocalAccount_Account, loaded));
     ASSERT_EQ(1u, loaded.size());
     EXPECT_EQ(rowOf(changed), rowOf(loaded.at("7")));
+}
+
+TEST_F(LocalAccountTest, AFailedAccountUpdateLogsNoAccountNameKeyOrDigest)
+{
+    const std::string strName = "wanderer_alice";
+    const std::string strDigest = "5F4DCC3B5AA765D61D8327DEB882CF99";
+    const std::string strKey = "NETKEY42";
+    ASSERT_TRUE(save(record("7", "K3Y", "kept", "P", kTime)));
+    Database other(dbFile());
+    ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+    cocos2d::CCConsoleCapture::clear();
+    EXPECT_FALSE(save(record("7", strKey, strName, strDigest, kTime)));
+    EXPECT_FALSE(save(record("8", strKey, strName, strDigest, kTime)));
+    ASSERT_TRUE(other.exec("ROLLBACK"));
+    int nFailures = 0;
+    for (const std::string& line : cocos2d::CCConsoleCapture::logLines()) {
+        if (line.find("[FAILED SQL]:(") != std::string::npos) {
+            ++nFailures;
+            EXPECT_NE(std::string::npos, line.find(" TBL_Account)  [Error MSG]:(database is locked)")) << line;
+        }
+        for (const std::string& secret : {strName, strDigest, strKey}) {
+            EXPECT_EQ(std::string::npos, line.find(secret)) << line;
+        }
+    }
+    EXPECT_GE(nFailures, 2);
 }
 
 TEST_F(LocalAccountTest, FailedWritesReturnFalseAndKeepMemoryAsTheTable)

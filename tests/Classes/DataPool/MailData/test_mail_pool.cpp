@@ -117,14 +117,16 @@ TEST_F(MailTest, RepliesThatCarryNoMailsChangeNothingButTheOrder)
     EXPECT_EQ("m3,m2,m1", liveIds()) << "an empty list only sorts";
     const std::vector<std::string> before = rows("TBL_TNUserEmail");
 
+    // Code 2 is "nothing new", a fetch that worked; any other code fetched nothing.
     struct Case
     {
         int nCode;
         bool bLogged;
+        int nResult;
     };
-    for (const Case& c : {Case{2, false}, Case{0, true}, Case{-1, true}}) {
+    for (const Case& c : {Case{2, false, 1}, Case{0, true, 0}, Case{-1, true, 0}, Case{902, true, 0}}) {
         cocos2d::CCConsoleCapture::clear();
-        EXPECT_EQ(1, pool()->parseJsonData(reply(threeMails(), c.nCode, "busy").c_str(), true)) << c.nCode;
+        EXPECT_EQ(c.nResult, pool()->parseJsonData(reply(threeMails(), c.nCode, "busy").c_str(), true)) << c.nCode;
         EXPECT_EQ(c.bLogged, logged("Error response of request mail data interface!!! code=(" +
                                     std::to_string(c.nCode) + "), errMsg=(busy)"))
             << c.nCode;

@@ -257,6 +257,8 @@ TEST(HubFetch, FetchThenOpenOverLoopback)
     };
     const Case cases[] = {
         {"mail", "", "Button_Mail", "getEmailInfo", nullptr, E_UIWND_Mail, -1, -1},
+        {"mail refused", "", "Button_Mail", "getEmailInfo", "{\"code\":0,\"info\":{},\"errMsg\":\"busy\"}",
+         E_UIWND_Mail, -1, -1},
         {"lottery", "", "Button_Lottery", "getUserLotteryInfo", nullptr, E_UIWND_LotteryEntry, 1, -1},
         {"lottery refused", "", "Button_Lottery", "getUserLotteryInfo", "{\"code\":0,\"info\":{},\"errMsg\":\"\"}",
          kNoWindow, 2, -1},
@@ -302,7 +304,8 @@ TEST(HubFetch, FetchThenOpenOverLoopback)
         }
         EXPECT_EQ(0, pHub->getPendingRequestKind());
         if (c.opens == E_UIWND_Mail) {
-            EXPECT_FALSE(CTarnelsDelegate::shared()->getMailBadge());
+            // Only a fetch that fetched clears the badge; a refused one keeps it.
+            EXPECT_EQ(c.fixture != nullptr, CTarnelsDelegate::shared()->getMailBadge());
         }
     }
 }

@@ -3,6 +3,8 @@
 #include <zlib.h>
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include "base/CCConsole.h"
 
 namespace KelvoHelper {
 
@@ -65,19 +67,23 @@ bool CKVGZip::gzcompress(unsigned char* data, unsigned long length, std::string&
     return true;
 }
 
-bool CKVGZip::decompress(unsigned char* data, unsigned long length, std::string& out)
+bool CKVGZip::decompress(unsigned char* data, unsigned long length, std::string& out, size_t maxOut)
 {
     out.clear();
     if (!data || length == 0) return false;
+    maxOut = std::min(maxOut, (size_t)SIZE_MAX - 1);
     InflateStream s;
     if (inflateInit2(&s.z, kAutoHeaderWindowBits) != Z_OK) return false;
     s.live = true;
 
     std::string result;
     // JSON replies inflate to several times their size; starting there saves most regrowth.
-    result.reserve((size_t)std::min(length, kReserveLimit / kExpectedRatio) * kExpectedRatio);
+    result.reserve(std::min((size_t)std::min(length, kReserveLimit / kExpectedRatio) * kExpectedRatio,
+                            maxOut + 1));
     unsigned long fed = 0;
     for (;;) {
+        size_t used = result.size();
+        if (used > maxOut) break;
         if (s.z.avail_in == 0) {
             // Input used up before the end of the stream: a truncated reply.
             if (fed == length) return false;
@@ -86,8 +92,9 @@ bool CKVGZip::decompress(unsigned char* data, unsigned long length, std::string&
             fed += s.z.avail_in;
         }
         // The room doubles with the result, so a large reply is copied only a few times.
-        size_t used = result.size();
-        size_t room = std::min(std::max({kInflateChunk, used, result.capacity() - used}), (size_t)UINT_MAX);
+        // One byte of room past the limit tells a stream that ends exactly there from a longer one.
+        size_t room = std::min({std::max({kInflateChunk, used, result.capacity() - used}), (size_t)UINT_MAX,
+                                maxOut + 1 - used});
         result.resize(used + room);
         s.z.next_out = (Bytef*)&result[used];
         s.z.avail_out = (uInt)room;
@@ -97,15 +104,19 @@ bool CKVGZip::decompress(unsigned char* data, unsigned long length, std::string&
         if (rc != Z_OK && rc != Z_BUF_ERROR) return false;
         if (rc == Z_BUF_ERROR && s.z.avail_in != 0) return false;
     }
+    if (result.size() > maxOut) {
+        cocos2d::CCLog("CKVGZip::decompress: the data inflates past %zu bytes; refused", maxOut);
+        return false;
+    }
     out.swap(result);
     return true;
 }
 
-bool CKVGZip::decompress(std::vector<char>* in, std::string& out)
+bool CKVGZip::decompress(std::vector<char>* in, std::string& out, size_t maxOut)
 {
     out.clear();
     if (!in || in->empty()) return false;
-    return decompress((unsigned char*)in->data(), in->size(), out);
+    return decompress((unsigned char*)in->data(), in->size(), out, maxOut);
 }
 
 }  // namespace KelvoHelper

@@ -1,6 +1,7 @@
 #ifndef __KV_GZIP_H__
 #define __KV_GZIP_H__
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,12 +11,17 @@ namespace KelvoHelper {
 class CKVGZip
 {
 public:
+    // A few kilobytes of deflate can stand for gigabytes; inflation stops (and fails) past this.
+    static constexpr size_t kMaxInflatedBytes = 64u << 20;
+
     // A zlib-format stream; true with an empty out for empty input.
     static bool gzcompress(unsigned char* data, unsigned long length, std::string& out);
-    // True only when a whole zlib or gzip stream inflated; otherwise false with out empty.
-    // Bytes after the end of the stream are ignored.
-    static bool decompress(unsigned char* data, unsigned long length, std::string& out);
-    static bool decompress(std::vector<char>* in, std::string& out);
+    // True only when a whole zlib or gzip stream inflated to at most maxOut bytes; otherwise
+    // false with out empty (logged when the limit stopped it). Bytes after the end of the
+    // stream are ignored.
+    static bool decompress(unsigned char* data, unsigned long length, std::string& out,
+                           size_t maxOut = kMaxInflatedBytes);
+    static bool decompress(std::vector<char>* in, std::string& out, size_t maxOut = kMaxInflatedBytes);
 };
 
 }  // namespace KelvoHelper

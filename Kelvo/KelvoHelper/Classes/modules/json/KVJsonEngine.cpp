@@ -8,6 +8,7 @@
 #include <cstring>
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 #include "base/CCConsole.h"
@@ -100,6 +101,64 @@ public:
 private:
     rapidjson::Writer<rapidjson::StringBuffer> m_writer;
 };
+
+// Passes the reader's events to the document and stops the reader once the nesting passes the
+// limit, before it recurses any further.
+class DepthLimitedHandler
+{
+public:
+    explicit DepthLimitedHandler(rapidjson::Document& document) : m_document(document) {}
+    bool Null() { return m_document.Null(); }
+    bool Bool(bool b) { return m_document.Bool(b); }
+    bool Int(int i) { return m_document.Int(i); }
+    bool Uint(unsigned u) { return m_document.Uint(u); }
+    bool Int64(int64_t i) { return m_document.Int64(i); }
+    bool Uint64(uint64_t u) { return m_document.Uint64(u); }
+    bool Double(double d) { return m_document.Double(d); }
+    bool RawNumber(const char* s, SizeType n, bool copy) { return m_document.RawNumber(s, n, copy); }
+    bool String(const char* s, SizeType n, bool copy) { return m_document.String(s, n, copy); }
+    bool StartObject() { return enter() && m_document.StartObject(); }
+    bool Key(const char* s, SizeType n, bool copy) { return m_document.Key(s, n, copy); }
+    bool EndObject(SizeType n) { --m_depth; return m_document.EndObject(n); }
+    bool StartArray() { return enter() && m_document.StartArray(); }
+    bool EndArray(SizeType n) { --m_depth; return m_document.EndArray(n); }
+    bool tooDeep() const { return m_bTooDeep; }
+
+private:
+    bool enter()
+    {
+        if (m_depth == KVJsonEngine::kMaxNestingDepth) {
+            m_bTooDeep = true;
+            return false;
+        }
+        ++m_depth;
+        return true;
+    }
+
+    rapidjson::Document& m_document;
+    unsigned m_depth = 0;
+    bool m_bTooDeep = false;
+};
+
+static_assert(KVJsonEngine::kMaxNestingDepth == 200, "the refusal's log line names the limit");
+
+// Fills a document through Populate, which keeps the document's own clean-up on failure.
+struct DepthLimitedParse
+{
+    const char* text;
+    rapidjson::ParseResult result;
+    bool bTooDeep = false;
+
+    bool operator()(rapidjson::Document& document)
+    {
+        DepthLimitedHandler handler(document);
+        rapidjson::Reader reader;
+        rapidjson::StringStream stream(text);
+        result = reader.Parse(stream, handler);
+        bTooDeep = handler.tooDeep();
+        return !result.IsError();
+    }
+};
 }  // namespace
 
 KVJsonEngine::KVJsonEngine()
@@ -140,10 +199,12 @@ bool KVJsonEngine::parse(const char* text)
     } else if (*p != '{' && *p != '[') {
         message = "Expect either an object or array at root";
     } else {
-        m_document->Parse(text);
-        if (m_document->HasParseError()) {
-            rapidjson::ParseErrorCode code = m_document->GetParseError();
-            message = code == rapidjson::kParseErrorDocumentRootNotSingular
+        DepthLimitedParse parse{text};
+        m_document->Populate(parse);
+        if (parse.result.IsError()) {
+            rapidjson::ParseErrorCode code = parse.result.Code();
+            message = parse.bTooDeep ? "Nesting deeper than 200 levels."
+                      : code == rapidjson::kParseErrorDocumentRootNotSingular
                           ? "Nothing should follow the root object or array."
                           : rapidjson::GetParseError_En(code);
             m_document->SetNull();

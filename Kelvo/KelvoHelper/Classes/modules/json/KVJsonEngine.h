@@ -15,6 +15,10 @@ namespace KelvoHelper {
 class KVJsonEngine : public cocos2d::CCObject
 {
 public:
+    // Nesting allowed in a parsed text: the reader, the writer and every walk over a tree recurse
+    // once per level, so a deeper text is refused like one that does not parse.
+    static const unsigned kMaxNestingDepth = 200;
+
     // Autoreleased; null for a null text or a text that does not parse (logged).
     static KVJsonEngine* create();
     static KVJsonEngine* create(const char* text);

@@ -321,5 +321,5 @@ TEST_F(UserDataSqlTest, TeamReadFailsWhenItsMembersCannotBeRead)
     ASSERT_TRUE(exec("DROP TABLE TBL_TNCardTeamMember;"));
     ASSERT_TRUE(exec("CREATE TABLE TBL_TNCardTeamMember (x TEXT);"));
     EXPECT_FALSE(CUserDataSql::loadTable(TblUserData_TNCardTeam, teams.records, nullptr));
-    EXPECT_TRUE(kvdbtest::logged("[FAILED SQL]:(SELECT * FROM TBL_TNCardTeam;)"));
+    EXPECT_TRUE(kvdbtest::logged("[FAILED SQL]:(SELECT TBL_TNCardTeam)"));
 }
