@@ -16,8 +16,10 @@
 #include "AppDelegate.h"
 #include "Config/TarnelsConfig.h"
 #include "DataPool/InstanceData/InstanceData.h"
+#include "FrameStats.h"
 #include "Game/FightAutoPlay.h"
 #include "Network/HttpEngine.h"
+#include "UIWindow/UIWindowDefine.h"
 #include "UIWindow/UIWindowManager.h"
 #include "UIWindow/cc_params.h"
 #include "backend_sdl/CCSDLPlatform.h"
@@ -26,6 +28,7 @@
 #include "sdk/DesktopChannelStore.h"
 #include "package/BRPackage.h"
 #include "package/npk.h"
+#include "platform/CCFrameTimes.h"
 
 USING_NS_CC;
 
@@ -90,6 +93,17 @@ void startRequestedFight()
     }
 }
 
+// --frame-stats: the frame profile of the run.
+std::string s_frameStatsPath;
+CFrameStats s_frameStats;
+
+void onFrameTimes(unsigned int frame, const ccFrameTimes& times)
+{
+    const int top = CUIWindowManager::shared()->getTopUIWndId();
+    const char* window = isValidUIWndId(top) ? ns_UIWindowDB::sUIWndDB[top].szKey : "none";
+    s_frameStats.addFrame(frame, times.logic, times.draw, times.wait, window);
+}
+
 // For screenshots of windows the game cannot reach yet: pushed on the first frame the hub is up.
 void openRequestedWindow()
 {
@@ -146,7 +160,7 @@ void usage()
     printf("usage: tarnels [--headless] [--frames N] [--screenshot FILE.png] [--res-mode package|file]\n"
            "               [--res-dir DIR] [--window 1136x640|960x640|1024x768] [--server HOST[:PORT]]\n"
            "               [--store-login token|token:TEXT|fail|notoken] [--store-pay success|fail|closed]\n"
-           "               [--open ID[,int...]] [--fight-stage SCENE] [--autoplay]\n"
+           "               [--open ID[,int...]] [--fight-stage SCENE] [--autoplay] [--frame-stats FILE]\n"
            "  --headless         run without a window (the default where there is no display)\n"
            "  --frames N         stop after N frames, 1 to %lu (without it a window runs until closed)\n"
            "  --screenshot FILE  write the last frame as a PNG (needs --frames)\n"
@@ -158,7 +172,9 @@ void usage()
            "  --store-pay HOW    how the stand-in channel store's payment view ends (default success)\n"
            "  --open ID,ARGS     push window ID (0 to 108) with these int arguments once the hub is open\n"
            "  --fight-stage ID   test tooling: fight boss stage 1 of scene ID once the hub is open\n"
-           "  --autoplay         test tooling: play the player's drags of --fight-stage by themselves\n",
+           "  --autoplay         test tooling: play the player's drags of --fight-stage by themselves\n"
+           "  --frame-stats FILE write each frame's logic, drawing and waiting time and the window on top,\n"
+           "                     then p50, p99 and the worst frame per window\n",
            kMaxFrames, CTarnelsConfig::getWorkingDirectory());
 }
 
@@ -244,7 +260,8 @@ int main(int argc, char** argv)
                                 strcmp(option, "--res-mode") == 0 || strcmp(option, "--res-dir") == 0 ||
                                 strcmp(option, "--window") == 0 || strcmp(option, "--server") == 0 ||
                                 strcmp(option, "--store-login") == 0 || strcmp(option, "--store-pay") == 0 ||
-                                strcmp(option, "--open") == 0 || strcmp(option, "--fight-stage") == 0;
+                                strcmp(option, "--open") == 0 || strcmp(option, "--fight-stage") == 0 ||
+                                strcmp(option, "--frame-stats") == 0;
         if (takesValue && i + 1 >= argc) return badValue(option, "needs a value");
         const char* value = takesValue ? argv[++i] : NULL;
         if (strcmp(option, "--headless") == 0) {
@@ -297,6 +314,9 @@ int main(int argc, char** argv)
             s_fightScene = (int)scene;
         } else if (strcmp(option, "--autoplay") == 0) {
             s_autoplay = true;
+        } else if (strcmp(option, "--frame-stats") == 0) {
+            if (!*value) return badValue(option, "needs a file name");
+            s_frameStatsPath = value;
         } else if (strcmp(option, "--help") == 0) {
             usage();
             return 0;
@@ -325,6 +345,14 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!checkResources(resourceDir, packageMode)) return 1;
+    if (!s_frameStatsPath.empty()) {
+        std::string error;
+        if (!s_frameStats.open(s_frameStatsPath, &error)) {
+            fprintf(stderr, "tarnels: could not write the frame statistics %s: %s\n", s_frameStatsPath.c_str(),
+                    error.c_str());
+            return 1;
+        }
+    }
     CTarnelsConfig::setPackageModeEnable(packageMode);
     CTarnelsConfig::setWorkingDirectory(resourceDir);
 
@@ -356,6 +384,7 @@ int main(int argc, char** argv)
     if (!s_screenshotPath.empty()) CCDirector::sharedDirector()->setFixedDeltaTime(1.0f / 60);
     app.setFrameLimit(frames);
     app.setFrameObserver(onFrame);
+    if (s_frameStats.isOpen()) ccSetFrameTimesObserver(onFrameTimes);
     int rc = 0;
     if (AppController::didFinishLaunching(&app, [&app]() { return app.applicationDidFinishLaunching(); })) {
         rc = app.runLaunched();
@@ -368,10 +397,23 @@ int main(int argc, char** argv)
         s_pAutoPlay->release();
         s_pAutoPlay = NULL;
     }
+    ccSetFrameTimesObserver(nullptr);
     AppController::willTerminate();
+    bool frameStatsFailed = false;
+    if (s_frameStats.isOpen()) {
+        std::string error;
+        if (s_frameStats.finish(&error)) {
+            printf("tarnels: frame statistics written to %s (CPU ms per frame)\n%s", s_frameStatsPath.c_str(),
+                   s_frameStats.summaryText().c_str());
+        } else {
+            fprintf(stderr, "tarnels: could not write the frame statistics %s: %s\n", s_frameStatsPath.c_str(),
+                    error.c_str());
+            frameStatsFailed = true;
+        }
+    }
     printf("tarnels: %s run finished after %u frames\n", modeName, s_framesRun);
     CCSDLPlatform::purgeShared();
     CCFontRegistry::purgeShared();
-    if (rc == 0 && s_screenshotFailed) rc = 1;
+    if (rc == 0 && (s_screenshotFailed || frameStatsFailed)) rc = 1;
     return rc;
 }

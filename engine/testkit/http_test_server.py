@@ -45,6 +45,10 @@ def gzip_of_size(n):
 
 class Handler(BaseHTTPRequestHandler):
     protocol_version = 'HTTP/1.1'
+    # A reply goes out as headers, then body, in two writes: with Nagle's algorithm the body waits
+    # for the client's delayed acknowledgement of the headers (40 ms a request on a kept-alive
+    # connection).
+    disable_nagle_algorithm = True
 
     def log_message(self, fmt, *args):
         pass

@@ -7,8 +7,10 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "GameServerEnvironment.h"
 #include "platform/CCImage.h"
@@ -233,6 +235,10 @@ TEST(ClientStartup, EveryMistakeEndsWithItsMessageAndAFailureStatus)
         {"", "TARNELS_SERVER=http://host/ ", 2, "TARNELS_SERVER: 'http://host/' is not HOST[:PORT]"},
         {"--screenshot /nonexistent/folder/shot.png", "", 1, "could not write the screenshot"},
         {"--screenshot /dev/full", "", 1, "could not write the screenshot /dev/full"},
+        {"--frame-stats /nonexistent/folder/stats.tsv", "", 1,
+         "could not write the frame statistics /nonexistent/folder/stats.tsv: No such file or directory"},
+        {"--frame-stats /dev/full", "", 1, "could not write the frame statistics /dev/full: No space left on device"},
+        {"--frame-stats", "", 2, "--frame-stats: needs a value"},
         {"--res-dir " + noPackage.dir, "", 1, "data.dat does not exist (--res-mode file reads the loose tree)"},
         {"--res-dir " + nothing.dir, "", 1, "data.dat does not exist, and there is no loose tree either"},
         {"--res-dir " + nothing.dir + " --res-mode file", "", 1, "has no loose tree (ResPath.xml is missing)"},
@@ -251,6 +257,36 @@ TEST(ClientStartup, EveryMistakeEndsWithItsMessageAndAFailureStatus)
             EXPECT_EQ(run.output.find("run finished"), std::string::npos) << c.options;
         }
     }
+}
+
+// The frame profile: one line per frame with its three times and the window on top, then the
+// summary per window and over all frames, the same summary on standard output.
+TEST(ClientStartup, FrameStatsListEveryFrameAndSummariseEachWindow)
+{
+    const std::string path = ::testing::TempDir() + "tarnels_frame_stats_" + std::to_string(getpid()) + ".tsv";
+    ClientRun run = runClient("--frames 5 --frame-stats " + path, "stats");
+    const std::string text = readAll(path);
+    std::remove(path.c_str());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::istringstream lines(text);
+    std::string line;
+    int frame = 0;
+    std::vector<std::string> summary;
+    while (std::getline(lines, line)) {
+        if (line.rfind("# ", 0) == 0) {
+            summary.push_back(line);
+            continue;
+        }
+        ++frame;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, std::regex("([0-9]+)\t[0-9.]+\t[0-9.]+\t[0-9.]+\t([A-Za-z0-9_]+)"))) << line;
+        EXPECT_EQ(std::to_string(frame), m[1].str());
+    }
+    EXPECT_EQ(5, frame) << text;
+    ASSERT_GE(summary.size(), 3u) << text;
+    EXPECT_EQ("# frame\tlogic_ms\tdraw_ms\twait_ms\twindow", summary.front());
+    EXPECT_EQ(0u, summary.back().rfind("# all\t5\t", 0)) << text;
+    EXPECT_NE(run.output.find(summary.back()), std::string::npos) << run.output;
 }
 
 TEST(ClientStartup, APackageWithOneDamagedTableByteRunsItsFramesAndEnds)

@@ -81,16 +81,18 @@ bool ensureSectionTables(int nSection)
     return !isTeamSection(nSection) || CUserDataSql::createTblIfNotExist(KelvoDB::TblUserData_TNCardTeamMember);
 }
 
+// The record's row and, for a team, its member rows through the prepared statements.
 template <typename V>
-bool saveMembers(const V&)
+bool writeRowsPrepared(E_TblUserData eTbl, const V& record, bool bReplace)
 {
-    return true;
+    return CUserDataSql::writeRecPrepared(eTbl, &record, bReplace);
 }
 
-bool saveMembers(const SC_TNCardTeam& team)
+bool writeRowsPrepared(E_TblUserData eTbl, const SC_TNCardTeam& team, bool bReplace)
 {
+    if (!CUserDataSql::writeRecPrepared(eTbl, &team, bReplace)) return false;
     for (const SC_TNCardTeamMember& member : team.vecCardTeamMember) {
-        if (!CUserDataSql::saveRec(KelvoDB::TblUserData_TNCardTeamMember, &member)) return false;
+        if (!CUserDataSql::writeRecPrepared(KelvoDB::TblUserData_TNCardTeamMember, &member, bReplace)) return false;
     }
     return true;
 }
@@ -244,9 +246,6 @@ int CUserData::parseJsonData(void* pReply)
             return 0;
         }
     }
-    std::string batch;
-    for (int nSection = 0; nSection < kSectionCount; ++nSection) batch += getSql_InsertAllRecs((E_TypeOfUserData)nSection);
-
     KelvoDB::CKVSqliteTransaction transaction(LDBT_UserData);
     if (!transaction.isOpen()) return 0;
     for (int nTbl = 0; nTbl < kTblCount; ++nTbl) {
@@ -255,7 +254,10 @@ int CUserData::parseJsonData(void* pReply)
             continue;
         if (!CUserDataSql::clearTable((E_TblUserData)nTbl, "")) return 0;
     }
-    if (!batch.empty() && !CKVSqliteMgr::shared()->sql_exec(LDBT_UserData, batch.c_str(), NULL, NULL, NULL)) return 0;
+    // Plain inserts: a key the reply repeats across sections fails the sync, as before.
+    for (int nSection = 0; nSection < kSectionCount; ++nSection) {
+        if (!writeSectionPrepared((E_TypeOfUserData)nSection, false)) return 0;
+    }
     return transaction.commit() ? 1 : 0;
 }
 
@@ -279,6 +281,21 @@ std::string CUserData::getSql_InsertAllRecs(E_TypeOfUserData eType)
         }
     });
     return sql;
+}
+
+bool CUserData::writeSectionPrepared(E_TypeOfUserData eType, bool bReplace)
+{
+    const E_TblUserData eTbl = sectionPlace(eType).eTbl;
+    bool ok = true;
+    visitSectionMap(eType, [&](auto& map) {
+        for (const auto& entry : map) {
+            if (entry.second && !writeRowsPrepared(eTbl, *entry.second, bReplace)) {
+                ok = false;
+                return;
+            }
+        }
+    });
+    return ok;
 }
 
 int CUserData::saveAllRecs(E_TypeOfUserData eType)
@@ -306,17 +323,9 @@ int CUserData::saveAllRecs(E_TypeOfUserData eType)
                                               NULL, NULL, NULL);
     }
     ok = ok && CUserDataSql::clearTable(place.eTbl, whereOf(place));
-    if (ok) {
-        visitSectionMap(eType, [&](auto& map) {
-            for (const auto& entry : map) {
-                if (!entry.second) continue;
-                if (!CUserDataSql::saveRec(place.eTbl, entry.second) || !saveMembers(*entry.second)) {
-                    ok = false;
-                    return;
-                }
-            }
-        });
-    }
+    // Replacing: a row of the other half of a shared table under the same key is taken over,
+    // as the update of a row-by-row save did.
+    ok = ok && writeSectionPrepared(eType, true);
     if (ok && transaction.commit()) return 1;
     cocos2d::CCLog("CUserData::saveAllRecs: section \"%s\" was not written; its rows stay as they were",
                    CUserDataTbl::getKeyInJson(eType));

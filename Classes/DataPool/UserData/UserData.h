@@ -256,6 +256,9 @@ private:
     // isInstanceScenePassed with or without the local records.
     int isScenePassed(int nTNInstanceSceneID, bool bWithLocal);
 
+    // The section's rows (with a team's member rows) through prepared statements, inside the
+    // caller's transaction; false at the first row that failed.
+    bool writeSectionPrepared(E_TypeOfUserData eType, bool bReplace);
     // Calls visit(map) with the section's map; false above 24.
     template <typename F>
     bool visitSectionMap(int nSection, F&& visit);

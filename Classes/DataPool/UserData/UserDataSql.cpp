@@ -148,6 +148,23 @@ std::string CUserDataSql::getSql_InsertRec(E_TblUserData eTbl, const void* pReco
     return CKVSqliteMgr::shared()->getInsertSql(LDBT_UserData, eTbl, values.c_str());
 }
 
+bool CUserDataSql::writeRecPrepared(E_TblUserData eTbl, const void* pRecord, bool bReplace)
+{
+    if (!isTable(eTbl) || !pRecord) return false;
+    std::vector<std::string> texts;
+    if (!CUserDataTbl::getValueTexts(eTbl, pRecord, texts)) {
+        cocos2d::CCLog("CUserDataSql::writeRecPrepared: no row for a record of table %d (empty key?)", (int)eTbl);
+        return false;
+    }
+    std::string name = KelvoDB::CKVDBConfig::getTblName(LDBT_UserData, eTbl);
+    if (name.empty() || texts.empty()) return false;
+    std::string sql = bReplace ? "INSERT OR REPLACE INTO " : "INSERT INTO ";
+    sql += name + " VALUES(?";
+    for (size_t i = 1; i < texts.size(); ++i) sql += ",?";
+    sql += ")";
+    return CKVSqliteMgr::shared()->exec_prepared(LDBT_UserData, sql, texts);
+}
+
 bool CUserDataSql::readTableJson(E_TblUserData eTbl, std::vector<SC_Condition>* pConditions, std::string& text)
 {
     text.clear();

@@ -47,6 +47,10 @@ public:
     static bool createTblIfNotExist(KelvoDB::E_TblUserData eTbl);
     // The record's INSERT text for a batch; no table check, nothing run. "" on failure.
     static std::string getSql_InsertRec(KelvoDB::E_TblUserData eTbl, const void* pRecord);
+    // The record's row through the table's prepared INSERT, kept for the next row; with
+    // bReplace an INSERT OR REPLACE, which leaves a row already under the key as saveRec would.
+    // No table check: batch writers make their tables before the transaction.
+    static bool writeRecPrepared(KelvoDB::E_TblUserData eTbl, const void* pRecord, bool bReplace);
 
     // Reads the table (the rows matching every condition, or all rows for null) into the map,
     // one new record per row under its key. Fails on a row its reader refuses or a key already

@@ -1,11 +1,13 @@
 #include "director/CCDirector.h"
 
 #include <algorithm>
+#include <chrono>
 #include "actions/CCActionManager.h"
 #include "base/CCAutoreleasePool.h"
 #include "director/CCScheduler.h"
 #include "platform/CCEGLView.h"
 #include "platform/CCFileUtils.h"
+#include "platform/CCFrameTimes.h"
 #include "render/CCMatrixStack.h"
 #include "render/CCRenderBackend.h"
 #include "scene/CCScene.h"
@@ -259,13 +261,20 @@ void CCDirector::drawScene()
 
     if (!m_bPaused) m_pScheduler->update(m_fDeltaTime);
 
+    using clock = std::chrono::steady_clock;
+    clock::time_point drawStart = clock::now();
     CCRenderBackend* backend = CCRenderBackend::current();
     CCSize frame = m_pobOpenGLView ? m_pobOpenGLView->getFrameSize() : m_obWinSizeInPoints;
     backend->beginFrame((int)frame.width, (int)frame.height);
     backend->setTarget(0);
     backend->clear(ccc4f(0, 0, 0, 1));
 
-    if (m_pNextScene) setNextScene();
+    // Entering the next scene is logic, not drawing.
+    if (m_pNextScene) {
+        clock::time_point enterStart = clock::now();
+        setNextScene();
+        drawStart += clock::now() - enterStart;
+    }
 
     loadProjection();
     kmGLPushMatrix();
@@ -278,6 +287,7 @@ void CCDirector::drawScene()
         m_pobOpenGLView->swapBuffers();
     else
         backend->endFrame();
+    ccSetLastDrawSeconds(std::chrono::duration<double>(clock::now() - drawStart).count());
 }
 
 void CCDirector::mainLoop()

@@ -1,11 +1,13 @@
 #include "platform/CCApplication.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
 #include "base/CCConsole.h"
 #include "director/CCDirector.h"
 #include "platform/CCEGLView.h"
+#include "platform/CCFrameTimes.h"
 
 NS_CC_BEGIN
 
@@ -42,6 +44,16 @@ void CCApplication::dispatchLifeCycle(LifeCycleEvent event)
     }
 }
 
+namespace {
+ccFrameTimesObserver s_frameTimesObserver = nullptr;
+double s_lastDrawSeconds = 0;
+}  // namespace
+
+void ccSetFrameTimesObserver(ccFrameTimesObserver observer) { s_frameTimesObserver = observer; }
+ccFrameTimesObserver ccGetFrameTimesObserver() { return s_frameTimesObserver; }
+double ccLastDrawSeconds() { return s_lastDrawSeconds; }
+void ccSetLastDrawSeconds(double seconds) { s_lastDrawSeconds = seconds; }
+
 CCApplication::CCApplication() : m_dAnimationInterval(1.0 / 60), m_uFrameLimit(0), m_pFrameObserver(NULL)
 {
     m_szResourceRootPath[0] = 0;
@@ -77,15 +89,26 @@ int CCApplication::runLaunched()
     while (true) {
         clock::time_point start = clock::now();
         if (!view->pollEvents()) break;
+        ccSetLastDrawSeconds(0);
         CCDirector::sharedDirector()->mainLoop();
+        clock::time_point workEnd = clock::now();
         ++frames;
+        ccFrameTimes times;
+        times.draw = ccLastDrawSeconds();
+        times.logic = std::max(0.0, std::chrono::duration<double>(workEnd - start).count() - times.draw);
+        times.wait = 0;
         if (m_pFrameObserver) m_pFrameObserver(frames);
-        if (view->isEnded()) break;
-        if (m_uFrameLimit > 0 && frames >= m_uFrameLimit) break;
-        // Wait out the rest of this frame; a late frame simply starts the next one at once.
-        double interval = CCDirector::sharedDirector()->getAnimationInterval();
-        clock::time_point next = start + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(interval));
-        if (clock::now() < next) std::this_thread::sleep_until(next);
+        const bool last = view->isEnded() || (m_uFrameLimit > 0 && frames >= m_uFrameLimit);
+        if (!last) {
+            // Wait out the rest of this frame; a late frame simply starts the next one at once.
+            double interval = CCDirector::sharedDirector()->getAnimationInterval();
+            clock::time_point next = start + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(interval));
+            clock::time_point waitStart = clock::now();
+            if (waitStart < next) std::this_thread::sleep_until(next);
+            times.wait = std::chrono::duration<double>(clock::now() - waitStart).count();
+        }
+        if (ccFrameTimesObserver observer = ccGetFrameTimesObserver()) observer(frames, times);
+        if (last) break;
     }
     return 0;
 }

@@ -456,3 +456,39 @@ TEST_F(SqliteMgrTest, AFolderReplacedByAFileFailsToOpenAndLeaksNothing)
 }
 
 }  // namespace
+
+// Prepared writes bind their texts as they are (no quoting to get wrong), reuse the statement
+// row after row, refuse a wrong number of values and survive the connection being closed.
+TEST_F(SqliteMgrTest, PreparedWritesBindTextsAndOutliveTheirConnection)
+{
+    login();
+    ASSERT_TRUE(declare(LDBT_UserData, TblUserData_TNCardTeam, cardTeamColumns()));
+    const std::string insert = "INSERT INTO TBL_TNCardTeam VALUES(?,?,?,?,?,?,?)";
+    CKVSqliteMgr::traceForTest(&trace);
+    EXPECT_TRUE(mgr->exec_prepared(LDBT_UserData, insert, {"12", "3", "1", "0", "1500", "it's, \"x\"", "0"}));
+    EXPECT_TRUE(mgr->exec_prepared(LDBT_UserData, insert, {"13", "4", "1", "0", "10", "", "1"}));
+    EXPECT_EQ(2, countStatements(insert));
+    EXPECT_EQ("[{\"TNCardTeamID\":\"12\",\"TeamNum\":\"3\",\"Usage\":\"1\",\"TeamSkillID\":\"0\",\"TeamPower\":\"1500\","
+              "\"TeamEquipmentID\":\"it's, \\\"x\\\"\",\"CardTeamFlag\":\"0\"}]",
+              query(LDBT_UserData, "SELECT * FROM TBL_TNCardTeam WHERE TeamPower = 1500"));
+
+    const struct
+    {
+        std::string sql;
+        std::vector<std::string> texts;
+    } refused[] = {
+        {insert, {"14", "1"}},                                         // too few values
+        {insert, {"12", "3", "1", "0", "1500", "", "0"}},              // the key is taken
+        {"INSERT INTO TBL_Missing VALUES(?)", {"1"}},                  // no such table
+        {"", {}},                                                      // nothing to run
+    };
+    for (const auto& c : refused) EXPECT_FALSE(mgr->exec_prepared(LDBT_UserData, c.sql, c.texts)) << c.sql;
+    EXPECT_TRUE(mgr->exec_prepared(LDBT_UserData, "INSERT OR REPLACE INTO TBL_TNCardTeam VALUES(?,?,?,?,?,?,?)",
+                                   {"12", "9", "1", "0", "1500", "", "0"}));
+    EXPECT_EQ("[{\"TeamNum\":\"9\"}]", query(LDBT_UserData, "SELECT TeamNum FROM TBL_TNCardTeam WHERE TNCardTeamID = '12'"));
+
+    // The kept statements go with their connection; the next write prepares on the new one.
+    ASSERT_TRUE(mgr->closeAllDB());
+    EXPECT_TRUE(mgr->exec_prepared(LDBT_UserData, insert, {"15", "1", "1", "0", "1", "", "0"}));
+    EXPECT_EQ("[{\"n\":\"3\"}]", query(LDBT_UserData, "SELECT COUNT(*) AS n FROM TBL_TNCardTeam"));
+}

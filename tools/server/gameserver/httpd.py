@@ -139,6 +139,10 @@ class SessionServer(ThreadingHTTPServer):
 
 class RequestHandler(BaseHTTPRequestHandler):
     protocol_version = 'HTTP/1.1'
+    # A reply goes out as headers, then body, in two writes: with Nagle's algorithm the body waits
+    # for the client's delayed acknowledgement of the headers (40 ms a request on a kept-alive
+    # connection).
+    disable_nagle_algorithm = True
     server_version = 'TarnelsStandIn/1'
     timeout = IDLE_TIMEOUT_S
 

@@ -291,6 +291,42 @@ bool CKVSqliteMgr::sql_exec(E_LocalDBType eType, const char* szSql, int (*callba
     return false;
 }
 
+bool CKVSqliteMgr::exec_prepared(E_LocalDBType eType, const std::string& sql, const std::vector<std::string>& texts)
+{
+    if (!isDBType(eType) || sql.empty()) return false;
+    SC_SqliteDB* db = _getSCSqliteDB(eType);
+    if (!db || !db->pHandle) return false;
+#ifdef TARNELS_TEST_HOOKS
+    if (s_pTraceSink) s_pTraceSink->push_back(sql);
+#endif
+    sqlite3_stmt*& statement = db->mapStatements[sql];
+    if (!statement && sqlite3_prepare_v2(db->pHandle, sql.c_str(), (int)sql.size(), &statement, NULL) != SQLITE_OK) {
+        cocos2d::CCLog("CKVSqliteMgr::exec_prepared: [FAILED SQL]:(%s)  [Error MSG]:(%s)", sql.c_str(),
+                       sqlite3_errmsg(db->pHandle));
+        sqlite3_finalize(statement);
+        db->mapStatements.erase(sql);
+        return false;
+    }
+    if (sqlite3_bind_parameter_count(statement) != (int)texts.size()) {
+        cocos2d::CCLog("CKVSqliteMgr::exec_prepared: %d values for the %d parameters of (%s)", (int)texts.size(),
+                       sqlite3_bind_parameter_count(statement), sql.c_str());
+        return false;
+    }
+    bool ok = true;
+    for (size_t i = 0; ok && i < texts.size(); ++i)
+        ok = sqlite3_bind_text(statement, (int)i + 1, texts[i].data(), (int)texts[i].size(), SQLITE_STATIC) == SQLITE_OK;
+    int rc = ok ? sqlite3_step(statement) : SQLITE_MISUSE;
+    while (rc == SQLITE_ROW) rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) {
+        cocos2d::CCLog("CKVSqliteMgr::exec_prepared: [FAILED SQL]:(%s)  [Error MSG]:(%s)", sql.c_str(),
+                       sqlite3_errmsg(db->pHandle));
+    }
+    // Reset at once: a kept statement must not hold the table open for the next writer.
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return rc == SQLITE_DONE;
+}
+
 int CKVSqliteMgr::callback_JsonRecord(void* pRecord, int count, char** values, char** names)
 {
     SC_JsonRecord* record = static_cast<SC_JsonRecord*>(pRecord);

@@ -71,6 +71,9 @@ public:
     // When pErrMsg is given, a message written there is the caller's to sqlite3_free.
     bool sql_exec(E_LocalDBType eType, const char* szSql, int (*callback)(void*, int, char**, char**), void* pArg,
                   char** pErrMsg);
+    // Runs one statement with the texts bound to its parameters in order. The statement is
+    // prepared on its first use and kept on the connection, so the rows of one reply reuse it.
+    bool exec_prepared(E_LocalDBType eType, const std::string& sql, const std::vector<std::string>& texts);
     // Row callback for queries; its argument is a SC_JsonRecord*.
     static int callback_JsonRecord(void* pRecord, int count, char** values, char** names);
 

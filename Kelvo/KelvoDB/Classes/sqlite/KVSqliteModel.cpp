@@ -64,6 +64,8 @@ SC_SqliteDB::SC_SqliteDB(E_LocalDBType eDBType, sqlite3* pDB) : eType(eDBType), 
 SC_SqliteDB::~SC_SqliteDB()
 {
     eType = (E_LocalDBType)-1;
+    for (auto& statement : mapStatements) sqlite3_finalize(statement.second);
+    mapStatements.clear();
     if (pHandle) sqlite3_close(pHandle);
     pHandle = NULL;
     _map_clear();

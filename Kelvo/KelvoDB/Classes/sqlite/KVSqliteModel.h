@@ -7,6 +7,7 @@
 #include "base_inc/KVDBDefine.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace KelvoDB {
 
@@ -84,6 +85,8 @@ struct SC_SqliteDB
     E_LocalDBType eType;
     sqlite3* pHandle;
     std::map<int, SC_SqliteTbl*> mapTbls;
+    // Prepared statements kept for reuse, by their text; finalized before the connection closes.
+    std::map<std::string, sqlite3_stmt*> mapStatements;
 
     void _map_clear();
 };
