@@ -107,8 +107,9 @@ protected:
         for (int i = 1; i <= nCount; ++i) {
             char name[16];
             std::snprintf(name, sizeof name, "1_%04d", i);
-            char text[] = "{}";
-            ASSERT_TRUE(KelvoDB::CKVFileAccess::writeFile(KelvoDB::LDBT_InstanceSyncData, name, text, 2));
+            // The smallest text that reads as a record: an unreadable one would count nowhere.
+            char text[] = "{\"info\":{}}";
+            ASSERT_TRUE(KelvoDB::CKVFileAccess::writeFile(KelvoDB::LDBT_InstanceSyncData, name, text, (long)sizeof text - 1));
         }
     }
     std::string stars(CGuiInstanceStage* p)
