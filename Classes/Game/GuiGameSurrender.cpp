@@ -47,7 +47,6 @@ void CGuiGameSurrender::onInit(cc_params* pParams)
 
 void CGuiGameSurrender::onBtnClick_Surrender()
 {
-    CUIWindowHold hold(this);
     CGameStateManager::shared()->changeToGameState(eGameState_Run);
     CInstanceSyncData::shared()->trySynRecord(m_nInstanceType, m_nStageKind, eSyncMoment_QuitBattle);
     popUIWnd(E_UIWND_GameSurrender);

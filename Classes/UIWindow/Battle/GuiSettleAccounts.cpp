@@ -105,7 +105,7 @@ void CGuiSettleAccount::onInit(cc_params*)
 {
     const SC_UserInfo* pUser = CUserInfo::shared()->m_pUserInfo.get();
     if (!pUser) return;
-    if (auto* pIcon = getUINodeAs<CUINode_Texture>("Textrue_User_Icon")) pIcon->setTexture(pUser->m_strUserPhoto.c_str());
+    setUITexture(getUINodeByName("Textrue_User_Icon"), pUser->m_strUserPhoto);
     setLabel("Text_User_Name", pUser->m_strUserName);
     setPlayerLevel(pUser->m_nLevel);
 }
@@ -183,7 +183,6 @@ void CGuiSettleAccount::setParamNeeded_ActIns(int nGold, int nExp, int nStars, i
 
 void CGuiSettleAccount::onBtnForward()
 {
-    CUIWindowHold hold(this);
     playSoundEffect(SEI_BtnCommon01);
     CInstanceSyncData::shared()->trySynRecord(m_nInstanceType, m_nStageKind, eSyncMoment_LeaveResult);
     popUIWnd(E_UIWND_InstanceStage);

@@ -95,7 +95,6 @@ void CGuiSettleAccountFailed::setParamNeeded_ActIns(int nInstanceType, int nStag
 
 void CGuiSettleAccountFailed::onBtnClick_Button_Lottery()
 {
-    CUIWindowHold hold(this);
     playSoundEffect(SEI_BtnCommon01);
     popUIWnd(E_UIWND_InstanceStage);
     CLotteryShortcutReply* pReply = new CLotteryShortcutReply();
@@ -107,7 +106,6 @@ void CGuiSettleAccountFailed::onBtnClick_Button_Lottery()
 
 void CGuiSettleAccountFailed::onBtnClick_Button_HeroSchool()
 {
-    CUIWindowHold hold(this);
     playSoundEffect(SEI_BtnCommon01);
     popUIWnd(E_UIWND_InstanceStage);
     pushUIWnd(E_UIWND_HeroCollege);
@@ -118,7 +116,6 @@ void CGuiSettleAccountFailed::onBtnClick_Button_UpgradeSkill() { onBtnClick_Butt
 
 void CGuiSettleAccountFailed::onBtnClick_Button_StrengthEquip()
 {
-    CUIWindowHold hold(this);
     playSoundEffect(SEI_BtnCommon01);
     popUIWnd(E_UIWND_InstanceStage);
     pushUIWnd(E_UIWND_TeamEquipment);
@@ -127,7 +124,6 @@ void CGuiSettleAccountFailed::onBtnClick_Button_StrengthEquip()
 
 void CGuiSettleAccountFailed::onBtnForward()
 {
-    CUIWindowHold hold(this);
     playSoundEffect(SEI_BtnCommon01);
     CInstanceSyncData::shared()->trySynRecord(m_nInstanceType, m_nStageKind, eSyncMoment_LeaveResult);
     popUIWnd(E_UIWND_InstanceStage);

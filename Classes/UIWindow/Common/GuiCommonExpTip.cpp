@@ -30,14 +30,14 @@ void CGuiCommonExpTip::showContent()
     if (m_nGoodsType == GT_ExpCard) {
         const SC_ExpCardDefinition* pCard = pDefs->getSCExpCardDefinitionByID(m_nGoodsID);
         if (!pCard) return;
-        showTexture(m_pCardIcon, pCard->SmallIcon);
-        showText(m_pCardName, pCard->ExpCardName);
+        setUITexture(m_pCardIcon, pCard->SmallIcon);
+        setUIText(m_pCardName, pCard->ExpCardName);
         showNote(m_pDes, pCard->Description);
     } else if (m_nGoodsType == GT_SubGoodsStar || m_nGoodsType == GT_SubGoodsFood) {
         const SC_SubGoodsDefinition* pSub = pDefs->getSCSubGoodsDefinition(m_nGoodsID);
         if (!pSub) return;
-        showTexture(m_pCardIcon, pSub->SmallIcon);
-        showText(m_pCardName, pSub->SubGoodsName);
+        setUITexture(m_pCardIcon, pSub->SmallIcon);
+        setUIText(m_pCardName, pSub->SubGoodsName);
         showNote(m_pDes, pSub->Description);
     }
 }

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "Game/TNConstData.h"
-#include "Table/TablePool.h"
 #include "UIWindow/cc_params.h"
 #include "modules/UIWidget/UINode_Text.h"
 #include "modules/UIWidget/UINode_Texture.h"
@@ -54,13 +53,13 @@ void CGuiCommonMonsterTip::showContent()
 {
     // A property without an icon keeps the layout's image.
     if (const char* szIcon = CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(m_nProperty))) {
-        showTexture(m_pProperty, szIcon);
+        setUITexture(m_pProperty, szIcon);
     }
-    for (int i = 0; i < kStarCount; ++i) showTexture(m_pStars[i], i < m_nStars ? kStarActive : kStarInactive);
-    showText(m_pName, m_strName);
-    showText(m_pLevel, "Lv." + std::to_string(m_nLevel));
-    showText(m_pAttack, std::to_string(m_nAttack));
-    showText(m_pDefense, std::to_string(m_nDefense));
-    showText(m_pLife, std::to_string(m_nLife));
-    showText(m_pSkillName, m_strSkillName.empty() ? CTablePool::shared()->getStrByKeyword("WU") : m_strSkillName);
+    for (int i = 0; i < kStarCount; ++i) setUITexture(m_pStars[i], i < m_nStars ? kStarActive : kStarInactive);
+    setUIText(m_pName, m_strName);
+    setUIText(m_pLevel, "Lv." + std::to_string(m_nLevel));
+    setUIText(m_pAttack, std::to_string(m_nAttack));
+    setUIText(m_pDefense, std::to_string(m_nDefense));
+    setUIText(m_pLife, std::to_string(m_nLife));
+    setUIText(m_pSkillName, m_strSkillName.empty() ? str("WU") : m_strSkillName);
 }

@@ -36,16 +36,16 @@ void CGuiCommonNormalTip::showContent()
     if (m_nGoodsType == GT_Symbol) {
         const SC_SymbolDefinition* pSymbol = pDefs->getSCSymbolDefinition(m_nGoodsID);
         if (!pSymbol) return;
-        showTexture(m_pCardIcon, pSymbol->SymbolIcon);
-        showTexture(m_pCardIconFrame, kSymbolFrame);
-        showText(m_pCardName, pSymbol->SymbolName);
+        setUITexture(m_pCardIcon, pSymbol->SymbolIcon);
+        setUITexture(m_pCardIconFrame, kSymbolFrame);
+        setUIText(m_pCardName, pSymbol->SymbolName);
         showNote(m_pCardDesc, pSymbol->Description);
     } else if (m_nGoodsType == GT_Goods15) {
         const SC_GoodsDefinition* pGoods = pDefs->getSCGoodsDefinitionByID(m_nGoodsID);
         if (!pGoods) return;
-        showTexture(m_pCardIcon, pGoods->GoodsIcon);
-        showTexture(m_pCardIconFrame, kEquipFrame);
-        showText(m_pCardName, pGoods->GoodsName);
+        setUITexture(m_pCardIcon, pGoods->GoodsIcon);
+        setUITexture(m_pCardIconFrame, kEquipFrame);
+        setUIText(m_pCardName, pGoods->GoodsName);
         showNote(m_pCardDesc, pGoods->GoodsDesc);
     }
 }

@@ -3,20 +3,12 @@
 #include <string>
 
 #include "DataPool/DefinitionData/DefinitionData.h"
-#include "Table/TablePool.h"
 #include "UIWindow/Common/GuiHelper.h"
 #include "UIWindow/cc_params.h"
 #include "modules/UIWidget/UINode_Text.h"
 #include "modules/UIWidget/UINode_Texture.h"
 
 using namespace KelvoUI;
-
-namespace {
-std::string str(const char* szKeyword)
-{
-    return CTablePool::shared()->getStrByKeyword(szKeyword);
-}
-}  // namespace
 
 bool CGuiCommonPieceTip::readIdentity(cc_params* pParams)
 {
@@ -47,10 +39,10 @@ void CGuiCommonPieceTip::showHeroPiece()
 {
     const SC_HeroDefinition* pHero = CDefinitionData::shared()->getSCHeroDefinitionRecord(m_nID, 1);
     if (!pHero) return;
-    showTexture(m_pCardIcon, pHero->SmallIcon);
-    showText(m_pCardName, str("Hero") + str("Piece") + str("Dot") + pHero->HeroName);
-    showText(m_pDescNum, std::to_string(pHero->MergerAmount));
-    showText(m_pCardDesc, pHero->HeroName);
+    setUITexture(m_pCardIcon, pHero->SmallIcon);
+    setUIText(m_pCardName, str("Hero") + str("Piece") + str("Dot") + pHero->HeroName);
+    setUIText(m_pDescNum, std::to_string(pHero->MergerAmount));
+    setUIText(m_pCardDesc, pHero->HeroName);
 }
 
 void CGuiCommonPieceTip::showGoodsPiece()
@@ -58,7 +50,7 @@ void CGuiCommonPieceTip::showGoodsPiece()
     const CDefinitionData* pDefs = CDefinitionData::shared();
     const SC_GoodsDefinition* pGoods = pDefs->getSCGoodsDefinitionByID(m_nID);
     if (!pGoods) return;
-    showTexture(m_pCardIcon, pGoods->GoodsIcon);
+    setUITexture(m_pCardIcon, pGoods->GoodsIcon);
     std::string strName;
     if (m_nGoodsType == GT_Goods16) {
         strName = pGoods->GoodsName + str("Piece");
@@ -68,7 +60,7 @@ void CGuiCommonPieceTip::showGoodsPiece()
             strName += pSkill->SkillName;
         }
     }
-    showText(m_pCardName, strName);
-    showText(m_pDescNum, std::to_string(pGoods->MergerAmount));
-    showText(m_pCardDesc, pGoods->GoodsName);
+    setUIText(m_pCardName, strName);
+    setUIText(m_pDescNum, std::to_string(pGoods->MergerAmount));
+    setUIText(m_pCardDesc, pGoods->GoodsName);
 }

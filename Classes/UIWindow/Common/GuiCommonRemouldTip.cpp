@@ -26,9 +26,9 @@ void CGuiCommonRemouldTip::showContent()
     const CDefinitionData* pDefs = CDefinitionData::shared();
     const SC_GoodsDefinition* pGoods = pDefs->getSCGoodsDefinitionByID(m_nGoodsID);
     if (!pGoods) return;
-    showTexture(m_pCardIcon, pGoods->GoodsIcon);
-    showText(m_pCardName, pGoods->GoodsName);
+    setUITexture(m_pCardIcon, pGoods->GoodsIcon);
+    setUIText(m_pCardName, pGoods->GoodsName);
     if (const SC_SkillDefinition* pSkill = pDefs->getSCSkillDefinitionByID(pGoods->GoodsEffect)) {
-        showText(m_pCardDesc, pSkill->SkillName + " Lv.1");
+        setUIText(m_pCardDesc, pSkill->SkillName + " Lv.1");
     }
 }

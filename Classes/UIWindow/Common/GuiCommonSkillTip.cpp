@@ -26,7 +26,7 @@ void CGuiCommonSkillTip::showContent()
 {
     const SC_SkillDefinition* pSkill = CDefinitionData::shared()->getSCSkillDefinitionByID(m_nSkillID);
     if (!pSkill) return;
-    showTexture(m_pCardIcon, pSkill->SkillIcon);
-    showText(m_pCardName, pSkill->SkillName);
+    setUITexture(m_pCardIcon, pSkill->SkillIcon);
+    setUIText(m_pCardName, pSkill->SkillName);
     showNote(m_pCardDesc, pSkill->SkillDescription);
 }

@@ -5,8 +5,6 @@
 #include "UIWindow/cc_params.h"
 #include "base/CCConsole.h"
 #include "modules/UIWidget/UINode_NotePad.h"
-#include "modules/UIWidget/UINode_Text.h"
-#include "modules/UIWidget/UINode_Texture.h"
 
 using namespace KelvoUI;
 
@@ -52,7 +50,6 @@ void CGuiCommonTip::placeFrame(cc_params* pParams)
 
 void CGuiCommonTip::onBtnClick_Button_Close()
 {
-    CUIWindowHold hold(this);
     cocos2d::CCLog("%s", getClosedLine());
     popUIWnd(getUIWndId());
 }
@@ -62,16 +59,6 @@ CUINode_NotePad* CGuiCommonTip::findNotePad(const char* szName)
     CUINode_NotePad* pNotePad = getUINodeAs<CUINode_NotePad>(szName);
     if (pNotePad) pNotePad->setDefaultTextColor(kNotePadColor);
     return pNotePad;
-}
-
-void CGuiCommonTip::showText(CUINode_Text* pText, const std::string& strText)
-{
-    if (pText) pText->setText(strText.c_str());
-}
-
-void CGuiCommonTip::showTexture(CUINode_Texture* pTexture, const std::string& strFile)
-{
-    if (pTexture) pTexture->setTexture(strFile.c_str());
 }
 
 void CGuiCommonTip::showNote(CUINode_NotePad* pNotePad, const std::string& strText)

@@ -40,9 +40,6 @@ protected:
     // A note pad of the page, given the family's text colour; null when missing.
     KelvoUI::CUINode_NotePad* findNotePad(const char* szName);
 
-    // Each passes over a missing element.
-    static void showText(KelvoUI::CUINode_Text* pText, const std::string& strText);
-    static void showTexture(KelvoUI::CUINode_Texture* pTexture, const std::string& strFile);
     // Clears the notes and adds the text as one note.
     static void showNote(KelvoUI::CUINode_NotePad* pNotePad, const std::string& strText);
 

@@ -72,8 +72,6 @@ void CGuiDialogConfirm::adjust_button_type(E_DlgType eType)
 
 void CGuiDialogConfirm::onBtnClick_Button_Close()
 {
-    // A delivered reply may clear every window, this one included, before the handler ends.
-    CUIWindowHold hold(this);
     playSoundEffect(SEI_BtnCommon01, false);
     if (m_eDlgType == DlgType_ParkedReply) {
         // Outside a guide the reply is never delivered: it is dropped so that its owner can
@@ -89,7 +87,6 @@ void CGuiDialogConfirm::onBtnClick_Button_Close()
 
 void CGuiDialogConfirm::onBtnClick_Button_Confirm()
 {
-    CUIWindowHold hold(this);
     playSoundEffect(SEI_BtnCommon01, false);
     switch (m_eDlgType) {
     case DlgType_SyncRecord:

@@ -70,10 +70,10 @@ void CGuiGoodSource::onInitGoodDes()
 {
     SC_GoodsInfo info;
     CGuiHelper::getSCGoodsInfo(m_nGoodsType, m_nGoodsID, &info);
-    if (auto* p = getUINodeAs<CUINode_Texture>("Textrue_Icon")) p->setTexture(info.strIcon.c_str());
-    if (auto* p = getUINodeAs<CUINode_Texture>("Textrue_Frame")) p->setTexture(info.strFrame.c_str());
-    if (auto* p = getUINodeAs<CUINode_Text>("Text_Good_Name")) p->setText(info.strName.c_str());
-    if (CUINode* p = getUINodeByName("Textrue_fragment")) p->setVisible(info.bPiece);
+    setUITexture(getUINodeByName("Textrue_Icon"), info.strIcon);
+    setUITexture(getUINodeByName("Textrue_Frame"), info.strFrame);
+    setUIText(getUINodeByName("Text_Good_Name"), info.strName);
+    setUIVisible(getUINodeByName("Textrue_fragment"), info.bPiece);
 
     CUserData* pStore = CUserData::shared();
     int nOwned = 0;
@@ -82,7 +82,7 @@ void CGuiGoodSource::onInitGoodDes()
     } else if (const SC_TNStorage* pStorage = pStore->getSCTNStorage(m_nGoodsType, m_nGoodsID)) {
         nOwned = pStorage->Amount;
     }
-    if (auto* p = getUINodeAs<CUINode_Text>("Text_Number_Owend")) p->setText(nOwned);
+    setUIText(getUINodeByName("Text_Number_Owend"), nOwned);
 
     std::string compose = ")";
     if (info.bPiece) {
@@ -97,7 +97,7 @@ void CGuiGoodSource::onInitGoodDes()
         }
         compose = countText("/%d)", nNeeded);
     }
-    if (auto* p = getUINodeAs<CUINode_Text>("Text_Number_Compose")) p->setText(compose.c_str());
+    setUIText(getUINodeByName("Text_Number_Compose"), compose);
 }
 
 int CGuiGoodSource::_GetLockStatus(const SC_TNInstanceScene* pScene)

@@ -62,7 +62,6 @@ void CGuiUIHandlePrompt::showNotePad()
 
 void CGuiUIHandlePrompt::onClickButton_Confirm()
 {
-    CUIWindowHold hold(this);
     playSoundEffect(SEI_BtnCommon01, false);
     cocos2d::CCObject* pTarget = m_target.get();
     if (pTarget && m_pfnCallback) {
@@ -75,7 +74,6 @@ void CGuiUIHandlePrompt::onClickButton_Confirm()
 
 void CGuiUIHandlePrompt::onUIClose()
 {
-    CUIWindowHold hold(this);
     playSoundEffect(SEI_BtnCommon01, false);
     popUIWnd(E_UIWND_PromptHandle);
 }

@@ -17,7 +17,6 @@
 #include "Network/HttpEngine.h"
 #include "Network/NetDefine.h"
 #include "Network/NetLocalPool.h"
-#include "Network/NetMethod.h"
 #include "Table/TablePool.h"
 #include "UIWindow/BuyDiamond/GuiBuyDiamondData.h"
 #include "UIWindow/BuyPower/GUIBuyPowerData.h"
@@ -26,6 +25,7 @@
 #include "UIWindow/Instance/InsAward.h"
 #include "UIWindow/Instance/InsMap.h"
 #include "UIWindow/Instance/InsScene.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/cc_params.h"
 #include "base/CCConsole.h"
 #include "modules/UIWidget/UIInterface.h"
@@ -45,8 +45,6 @@ using KelvoHelper::KVJsonEngine;
 
 namespace {
 
-const float kPromptFontSize = 24.0f;
-const float kPromptFadeTime = 1.0f;
 // Prompt texts are cut to this buffer, as the table's texts are laid out for it.
 const std::size_t kPromptBuffer = 128;
 
@@ -159,14 +157,14 @@ void CGuiInstance::onInit(cc_params* pParams)
 
 void CGuiInstance::resetLabelsAndBadges()
 {
-    if (CUINode_Text* pText = getUINodeAs<CUINode_Text>("Text_PhysicalPowerValue")) pText->setText("");
-    if (CUINode_Text* pText = getUINodeAs<CUINode_Text>("Text_GameCurrencyValue")) pText->setText("");
-    if (CUINode_Text* pText = getUINodeAs<CUINode_Text>("Text_AntsCurrencyValue")) pText->setText("");
+    setUIText(getUINodeByName("Text_PhysicalPowerValue"), "");
+    setUIText(getUINodeByName("Text_GameCurrencyValue"), "");
+    setUIText(getUINodeByName("Text_AntsCurrencyValue"), "");
     showStamina(false);
     showGold(false);
     showDiamonds(false);
-    if (CUINode* pFlag = getUINodeByName("Textrue_GetPowerFlag")) pFlag->setVisible(false);
-    if (CUINode* pFlag = getUINodeByName("Textrue_GetDiamondFlag")) pFlag->setVisible(false);
+    setUIVisible(getUINodeByName("Textrue_GetPowerFlag"), false);
+    setUIVisible(getUINodeByName("Textrue_GetDiamondFlag"), false);
 }
 
 namespace {
@@ -204,7 +202,7 @@ void CGuiInstance::showDiamonds(bool bPulse)
 
 void CGuiInstance::showPanelPrompt(const std::string& strText)
 {
-    CGuiAction::showPrompt(strText.c_str(), getUINodeByName("Custom_Panel"), kPromptFontSize, kPromptFadeTime);
+    showPrompt(strText, getUINodeByName("Custom_Panel"));
 }
 
 // ---- events, leaving and restoring
@@ -416,8 +414,7 @@ CInsMap* CGuiInstance::CreateInsMap(int nInstanceType, int nTNWorldMapID)
     }
     if (!vecMissing.empty()) {
         const std::string strBody = pInstanceData->getMultiPostData(vecMissing);
-        if (!CHttpEngine::onRequest(E_Url_GameServer, strBody, httpengine_selector(CGuiInstance::ResponseInsData), this,
-                                    nullptr, false))
+        if (!sendRequest(strBody, httpengine_selector(CGuiInstance::ResponseInsData), false))
             CCLog("ERROR : CGuiInstance::RequestInsData sent request failed !!!");
     }
     return pMap;
@@ -542,7 +539,6 @@ void CGuiInstance::onTouchEnded(CCTouch* pTouch, CCEvent* pEvent)
 {
     CC_UNUSED_PARAM(pTouch);
     CC_UNUSED_PARAM(pEvent);
-    CUIWindowHold hold(this);
     if (m_nClickedTNInsSceneID != -1 && m_nClickedInstanceType != -1 && m_nClickedTNWorldMapID != -1) {
         CCLog("Clicked TNInsSceneID = %d(%d)", m_nClickedTNInsSceneID, m_nClickedTNWorldMapID);
         HandleClickedTNInsSceneID();
@@ -651,7 +647,7 @@ void CGuiInstance::HandleClickedTNInsSceneID()
     const SC_UserInfo* pInfo = CUserInfo::shared()->m_pUserInfo.get();
     if (pScene && pInfo && pInfo->m_nLevel < pScene->LevelRequired) {
         const std::string strText = CTablePool::shared()->formatStrByKeyword("LevelLimit", {pScene->LevelRequired}, kPromptBuffer);
-        CGuiAction::showPrompt(strText.c_str(), getUINodeByName("Custom_Instance"), kPromptFontSize, kPromptFadeTime);
+        showPrompt(strText, getUINodeByName("Custom_Instance"));
         return;
     }
     cc_params params;
@@ -667,40 +663,23 @@ void CGuiInstance::HandleClickedAwardTNInsSceneID()
 {
     if (m_nClickedAwardTNInsSceneID == -1 || m_nClickedAwardState != 1) return;
     playSoundEffect(SEI_BtnInstance);
-    std::string strBody;
-    {
-        CNetLocalPool pool;
-        KVJsonEngine* pEngine = KVJsonEngine::create();
-        if (pEngine) {
-            std::unique_ptr<rapidjson::Value> param = KVJsonEngine::createEmptyObject();
-            pEngine->addMember("TNUserID", CUserInfo::shared()->m_strTNUserID.c_str(), *param);
-            pEngine->addMember("TNInstanceSceneID", m_nClickedAwardTNInsSceneID, *param);
-            SC_HttpPostDataStructure data("userGainInstanceStarBoxAward", pEngine->getJsonNodeString(*param), "doService");
-            strBody = CNetMethod::getHttpPostData(data);
-        }
-    }
     m_nClaimingTNInsSceneID = m_nClickedAwardTNInsSceneID;
-    if (!CHttpEngine::onRequest(E_Url_GameServer, strBody, httpengine_selector(CGuiInstance::ResponsePickupAward), this,
-                                nullptr, true))
+    if (!sendRequest("userGainInstanceStarBoxAward",
+                     {{"TNUserID", CUserInfo::shared()->m_strTNUserID}, {"TNInstanceSceneID", m_nClickedAwardTNInsSceneID}},
+                     httpengine_selector(CGuiInstance::ResponsePickupAward)))
         CCLog("CGuiInstance::HandleClickedAwardTNInsSceneID() FAILED !!!");
 }
 
 void CGuiInstance::ResponsePickupAward(void* pReply)
 {
-    const char* szReply = static_cast<const char*>(pReply);
     CNetLocalPool pool;
-    KVJsonEngine* pEngine = szReply && szReply[0] ? KVJsonEngine::create(szReply) : nullptr;
-    const rapidjson::Value* pInfo = nullptr;
-    if (pEngine) {
-        const rapidjson::Value& code = CNetMethod::getJsonValue_code(pEngine);
-        const rapidjson::Value& info = CNetMethod::getJsonValue_info(pEngine);
-        if (code.IsInt() && code.GetInt() == 1 && info.IsObject()) pInfo = &info;
-    }
-    if (!pInfo) {
+    CUIReply reply(pReply);
+    if (!reply.hasCode() || reply.getCode() != 1 || !reply.getInfo().IsObject()) {
         CCLog("ERROR : CGuiInstance::ResponsePickupAward !!!");
         return;
     }
-    const rapidjson::Value& info = *pInfo;
+    KVJsonEngine* pEngine = reply.getEngine();
+    const rapidjson::Value& info = reply.getInfo();
 
     const rapidjson::Value& user = KVJsonEngine::getSubDictionary_json(info, "TNUser");
     if (user.IsObject()) {
@@ -750,7 +729,6 @@ void CGuiInstance::ResponsePickupAward(void* pReply)
         params.push_back(vecAward[i]->GoodsID);
         params.push_back(vecAward[i]->Amount);
     }
-    CUIWindowHold hold(this);
     if (!params.empty()) pushUIWnd(E_UIWND_InstancePickupAwardTip, &params);
     RefreshArrInsMap_Elems(true);
 }
@@ -759,7 +737,6 @@ void CGuiInstance::ResponsePickupAward(void* pReply)
 
 void CGuiInstance::onClickBtn_Return()
 {
-    CUIWindowHold hold(this);
     playSoundEffect(SEI_BtnCommon01);
     popUIWnd(E_UIWND_Instance);
 }
@@ -850,13 +827,12 @@ std::string CGuiInstance::GetNextGetPowerTime()
 
 void CGuiInstance::onClickBtn_GetPower()
 {
-    CUIWindowHold hold(this);
     playSoundEffect(SEI_BtnCommon01);
     int nAmount = 0;
     if (CheckGetPower(&nAmount)) {
         m_nPendingPowerAmount = nAmount;
-        CHttpEngine::onRequest(E_Url_GameServer, CGUIBuyPowerData::shared()->getGainDailyPowerPostData(),
-                               httpengine_selector(CGuiInstance::handleGetPowerResponseData), this, nullptr, true);
+        sendRequest(CGUIBuyPowerData::shared()->getGainDailyPowerPostData(),
+                    httpengine_selector(CGuiInstance::handleGetPowerResponseData));
         return;
     }
     CCLog("bu dao ling qu shi jian!");
@@ -866,7 +842,7 @@ void CGuiInstance::onClickBtn_GetPower()
 
 void CGuiInstance::handleGetPowerResponseData(void* pReply)
 {
-    if (CUINode* pFlag = getUINodeByName("Textrue_GetPowerFlag")) pFlag->setVisible(false);
+    setUIVisible(getUINodeByName("Textrue_GetPowerFlag"), false);
     if (CGUIBuyPowerData::shared()->parseGainPowerJsonData(pReply)) {
         showStamina(true);
         // Availability computed again would be false now that the pickup is recorded, so the
@@ -881,15 +857,14 @@ void CGuiInstance::handleGetPowerResponseData(void* pReply)
 
 void CGuiInstance::onClickBtn_GetDiamond()
 {
-    CUIWindowHold hold(this);
     playSoundEffect(SEI_BtnCommon01);
-    CHttpEngine::onRequest(E_Url_GameServer, CGuiBuyDiamondData::shared()->getMonthCardDiamondPostData(),
-                           httpengine_selector(CGuiInstance::handleGetDiamondResponseData), this, nullptr, false);
+    sendRequest(CGuiBuyDiamondData::shared()->getMonthCardDiamondPostData(),
+                httpengine_selector(CGuiInstance::handleGetDiamondResponseData), false);
 }
 
 void CGuiInstance::handleGetDiamondResponseData(void* pReply)
 {
-    if (CUINode* pFlag = getUINodeByName("Textrue_GetDiamondFlag")) pFlag->setVisible(false);
+    setUIVisible(getUINodeByName("Textrue_GetDiamondFlag"), false);
     CGuiBuyDiamondData* pData = CGuiBuyDiamondData::shared();
     if (pData->parseMonthCardDiamondData(pReply)) {
         showDiamonds(true);

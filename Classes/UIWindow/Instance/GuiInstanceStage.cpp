@@ -11,7 +11,6 @@
 #include "Network/HttpEngine.h"
 #include "Network/NetDefine.h"
 #include "Table/TablePool.h"
-#include "UIWindow/Common/GuiAction.h"
 #include "UIWindow/Common/GuiDialogConfirm.h"
 #include "UIWindow/StandIn/StandInWindows.h"
 #include "UIWindow/UIWindowManager.h"
@@ -19,8 +18,6 @@
 #include "base/CCConsole.h"
 #include "modules/UIWidget/UINode.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
-#include "modules/UIWidget/UINode_Text.h"
-#include "modules/UIWidget/UINode_Texture.h"
 #include "modules/network/KVNetwork.h"
 #include "spine/SkeletonAnimation.h"
 
@@ -29,23 +26,9 @@ using namespace KelvoUI;
 
 namespace {
 
-const float kPromptFontSize = 24.0f;
-const float kPromptFadeTime = 1.0f;
 const int kSlots = 5;
 // Pending battle records from which a new battle waits for a sync.
 const int kSyncBacklog = 10;
-
-std::string str(const char* szKeyword) { return CTablePool::shared()->getStrByKeyword(szKeyword); }
-
-void setText(CUINode* pNode, const std::string& text)
-{
-    if (CUINode_Text* p = dynamic_cast<CUINode_Text*>(pNode)) p->setText(text.c_str());
-}
-
-void setTexture(CUINode* pNode, const std::string& file)
-{
-    if (CUINode_Texture* p = dynamic_cast<CUINode_Texture*>(pNode)) p->setTexture(file.c_str());
-}
 
 // Base plus the steps above the first level, in single precision, truncated toward zero.
 int statAt(int nBase, float fStep, float fSteps) { return static_cast<int>(static_cast<float>(nBase) + fSteps * fStep); }
@@ -76,20 +59,17 @@ int CGuiInstanceStage::onRegister()
 
 void CGuiInstanceStage::onInit(cc_params* pParams)
 {
-    const std::size_t nCount = pParams ? pParams->size() : 0;
-    if ((nCount == 3 || nCount == 4) && pParams->get_param(1)->getType() == cc_objval::E_OBJ_INT &&
-        pParams->get_param(2)->getType() == cc_objval::E_OBJ_INT &&
-        pParams->get_param(3)->getType() == cc_objval::E_OBJ_INT) {
+    if (checkParams(pParams, "iii?", 3)) {
         m_nInstanceType = pParams->get_param(1)->getInt();
         m_nTNWorldMapID = pParams->get_param(2)->getInt();
         m_nTNInstanceSceneID = pParams->get_param(3)->getInt();
         m_strTargetInstanceID.clear();
-        if (nCount == 4 && pParams->get_param(4)->getString()) m_strTargetInstanceID = pParams->get_param(4)->getString();
+        if (pParams->size() == 4 && pParams->get_param(4)->getString()) m_strTargetInstanceID = pParams->get_param(4)->getString();
     }
     CUINode* pTitle = getUINodeByName("Text_InsSceneTitle");
     const SC_TNInstanceScene* pScene =
         CDefinitionData::shared()->getSCTNInstanceScene(m_nInstanceType, m_nTNWorldMapID, m_nTNInstanceSceneID);
-    if (pTitle && pScene) setText(pTitle, pScene->InstanceName);
+    if (pTitle && pScene) setUIText(pTitle, pScene->InstanceName);
     SetStage();
     const SC_InstanceItem* pItem = CInstanceData::shared()->getSCInstanceItem(m_nTNInstanceSceneID);
     if (!pItem || pItem->vecCInstanceStage.empty()) RequestInsSceneData();
@@ -111,8 +91,7 @@ void CGuiInstanceStage::RequestInsSceneData()
 {
     const std::string body = CInstanceData::shared()->getPostData(m_nTNInstanceSceneID);
     if (body.empty()) return;
-    CHttpEngine::onRequest(E_Url_GameServer, body, httpengine_selector(CGuiInstanceStage::ResponseInsSceneData), this,
-                           nullptr, true);
+    sendRequest(body, httpengine_selector(CGuiInstanceStage::ResponseInsSceneData));
 }
 
 void CGuiInstanceStage::ResponseInsSceneData(void* pData)
@@ -153,8 +132,8 @@ void CGuiInstanceStage::SetGeneral(CInstanceStage* pStage)
     const SC_UserInfo* pUser = CUserInfo::shared()->m_pUserInfo.get();
     const SC_TNInstance* pRecord = pStage ? pStage->pSCTNInstance : nullptr;
     if (!pRecord || !pUser) {
-        setText(pDesc, "");
-        setText(pPower, "");
+        setUIText(pDesc, "");
+        setUIText(pPower, "");
         pAttack->setEnable(false);
         pFinger->removeAllChildren();
         pMopup->setEnable(false);
@@ -164,8 +143,8 @@ void CGuiInstanceStage::SetGeneral(CInstanceStage* pStage)
     CUserData* pStore = CUserData::shared();
     int nLeft = pRecord->DailyNum - pStore->getTotalTimesOfInstance(pRecord->TNInstanceID.c_str());
     if (nLeft < 0) nLeft = 0;
-    setText(pDesc, pRecord->Description);
-    setText(pPower, CTablePool::shared()->formatStrByKeyword("ConsumePhysicalPower",
+    setUIText(pDesc, pRecord->Description);
+    setUIText(pPower, CTablePool::shared()->formatStrByKeyword("ConsumePhysicalPower",
                                                               {pUser->m_nPhysicalPower, pRecord->StaminaNeeded, nLeft}));
     const bool bOpen = pStore->isInstanceScenePassed(m_nTNInstanceSceneID) != 0 ||
                        pStore->isInstanceSceneChallenged(m_nTNWorldMapID, m_nInstanceType, m_nTNInstanceSceneID) == 1;
@@ -217,7 +196,7 @@ void CGuiInstanceStage::SetBonus(CInstanceStage* pStage)
                                                                   awards);
     CUINode* pTip = getUINodeByName("Text_BonusTip");
     const std::string tip = str("PossibleGet");
-    if (pTip && !tip.empty()) setText(pTip, tip);
+    if (pTip && !tip.empty()) setUIText(pTip, tip);
     for (int i = 1; i <= kSlots; ++i) {
         CUINode_SpriteButton* pButton =
             getUINodeAs<CUINode_SpriteButton>(ns_GuiInstanceStage::GetRealNameByID("Button_Bonus%d", i).c_str());
@@ -237,9 +216,9 @@ void CGuiInstanceStage::SetBonus(CInstanceStage* pStage)
             pButton->setEvent(this, E_SpriteButtonEvent_Unselected, (SEL_CallFuncI)(&CGuiInstanceStage::onUnselectBtn_Bonus), i);
             pCustom->setVisible(true);
             pPic->setVisible(true);
-            setTexture(pPic, info.strIcon);
+            setUITexture(pPic, info.strIcon);
             pFrm->setVisible(true);
-            setTexture(pFrm, info.strFrame);
+            setUITexture(pFrm, info.strFrame);
         } else {
             pButton->setEnable(false);
             pCustom->setVisible(false);
@@ -251,7 +230,7 @@ void CGuiInstanceStage::SetEnemy(CInstanceStage* pStage)
 {
     PushEnemyInfo(pStage);
     CUINode* pTip = getUINodeByName("Text_EnemyTip");
-    if (pTip && !m_strEnemyTitle.empty()) setText(pTip, m_strEnemyTitle);
+    if (pTip && !m_strEnemyTitle.empty()) setUIText(pTip, m_strEnemyTitle);
     for (int i = 1; i <= kSlots; ++i) {
         using ns_GuiInstanceStage::GetRealNameByID;
         CUINode_SpriteButton* pButton = getUINodeAs<CUINode_SpriteButton>(GetRealNameByID("Button_Enemy%d", i).c_str());
@@ -275,11 +254,11 @@ void CGuiInstanceStage::SetEnemy(CInstanceStage* pStage)
         pButton->setVisible(true);
         pButton->setEvent(this, E_SpriteButtonEvent_Selected, (SEL_CallFuncI)(&CGuiInstanceStage::onSelectedBtn_Enemy), i);
         pButton->setEvent(this, E_SpriteButtonEvent_Unselected, (SEL_CallFuncI)(&CGuiInstanceStage::onUnselectBtn_Enemy), i);
-        setTexture(pCard, enemy.strIcon);
+        setUITexture(pCard, enemy.strIcon);
         const char* szFrame = CTNConstData::getCardFrame_SmallHero(static_cast<E_StarLevel>(enemy.nStars));
-        setTexture(pFrame, szFrame ? szFrame : "");
-        setTexture(pStar, GetRealNameByID("Star%d.png", enemy.nStars));
-        if (CUINode_Text* pText = dynamic_cast<CUINode_Text*>(pLevel)) pText->setText(enemy.nLevel);
+        setUITexture(pFrame, szFrame ? szFrame : "");
+        setUITexture(pStar, GetRealNameByID("Star%d.png", enemy.nStars));
+        setUIText(pLevel, enemy.nLevel);
     }
 }
 
@@ -361,15 +340,11 @@ void CGuiInstanceStage::onClickBtn_Close()
 bool CGuiInstanceStage::verifySyncFiles()
 {
     if (CInstanceSyncData::shared()->getRecordNum(false) < kSyncBacklog) return true;
-    cc_params params;
     if (KelvoHelper::CKVNetwork::getNetStatus() != 0) {
-        params.push_back(static_cast<int>(CGuiDialogConfirm::DlgType_SyncRecord));
-        params.push_back(str("RequireSync_Has_NetWork"));
+        showMessageBox(CGuiDialogConfirm::DlgType_SyncRecord, "RequireSync_Has_NetWork");
     } else {
-        params.push_back(static_cast<int>(CGuiDialogConfirm::DlgType_NoNetwork));
-        params.push_back(str("RequireSync_No_NetWork"));
+        showMessageBox(CGuiDialogConfirm::DlgType_NoNetwork, "RequireSync_No_NetWork");
     }
-    pushUIWnd(E_UIWND_DialogConfirm, &params);
     return false;
 }
 
@@ -380,11 +355,11 @@ bool CGuiInstanceStage::verifyPhysicalPowerAndDailyNum(CInstanceStage* pStage)
     const SC_TNInstance* pRecord = pStage->pSCTNInstance;
     const SC_UserInfo* pUser = CUserInfo::shared()->m_pUserInfo.get();
     if (pUser && pUser->m_nPhysicalPower < pRecord->StaminaNeeded) {
-        CGuiAction::showPrompt(str("StaminaLimit").c_str(), pPanel, kPromptFontSize, kPromptFadeTime);
+        showPrompt(str("StaminaLimit"), pPanel);
         return false;
     }
     if (CUserData::shared()->getTotalTimesOfInstance(pRecord->TNInstanceID.c_str()) >= pRecord->DailyNum) {
-        CGuiAction::showPrompt(str("TotalTimesLimit").c_str(), pPanel, kPromptFontSize, kPromptFadeTime);
+        showPrompt(str("TotalTimesLimit"), pPanel);
         return false;
     }
     return true;

@@ -67,24 +67,12 @@ int CGuiInstanceTeam::onRegister()
     bindButton("UIButton_Close", callfunc_selector(CGuiInstanceTeam::onClickBtn_Close));
     bindButton("UIButton_Fight", callfunc_selector(CGuiInstanceTeam::onClickBtn_Fight));
     bindButton("UIButton_Replace_Other", callfunc_selector(CGuiInstanceTeam::onClickBtn_Relief_Refresh));
-    if (KelvoUI::CUINode* pRefresh = getUINodeByName("UIButton_Replace_Other")) pRefresh->setVisible(false);
-    if (KelvoUI::CUINode* pPrompt = getUINodeByName("UITextrue_Lock_team_Bg")) pPrompt->setVisible(false);
-    const cocos2d::SEL_CallFunc marks[c_nBookMarks] = {
-        callfunc_selector(CGuiInstanceTeam::onBookMark<0>), callfunc_selector(CGuiInstanceTeam::onBookMark<1>),
-        callfunc_selector(CGuiInstanceTeam::onBookMark<2>), callfunc_selector(CGuiInstanceTeam::onBookMark<3>),
-        callfunc_selector(CGuiInstanceTeam::onBookMark<4>), callfunc_selector(CGuiInstanceTeam::onBookMark<5>),
-        callfunc_selector(CGuiInstanceTeam::onBookMark<6>), callfunc_selector(CGuiInstanceTeam::onBookMark<7>),
-        callfunc_selector(CGuiInstanceTeam::onBookMark<8>), callfunc_selector(CGuiInstanceTeam::onBookMark<9>)};
-    for (int i = 0; i < c_nBookMarks; ++i) bindButton(("UISpriteButton_BookMark" + std::to_string(i + 1)).c_str(), marks[i]);
+    setUIVisible(getUINodeByName("UIButton_Replace_Other"), false);
+    setUIVisible(getUINodeByName("UITextrue_Lock_team_Bg"), false);
+    bindButtons("UISpriteButton_BookMark%d", 1, c_nBookMarks, callfuncI_selector(CGuiInstanceTeam::onBookMark));
     bindButton("UISpriteButton_BookMark_Lock", callfunc_selector(CGuiInstanceTeam::handle_UISpriteButton_BookMark_Lock_Or_Add));
-    const cocos2d::SEL_CallFunc filters[6] = {
-        callfunc_selector(CGuiInstanceTeam::onFilter<0>), callfunc_selector(CGuiInstanceTeam::onFilter<1>),
-        callfunc_selector(CGuiInstanceTeam::onFilter<2>), callfunc_selector(CGuiInstanceTeam::onFilter<3>),
-        callfunc_selector(CGuiInstanceTeam::onFilter<4>), callfunc_selector(CGuiInstanceTeam::onFilter<5>)};
-    for (int f = 0; f < 6; ++f) bindButton(kFilters[f].szButton, filters[f]);
-    for (int s = 0; s < c_nSlots; ++s)
-        if (auto* pSlot = getUINodeAs<KelvoUI::CUINode_SpriteButton>(("Button_Member" + std::to_string(s + 1)).c_str()))
-            pSlot->setEvent(this, KelvoUI::E_SpriteButtonEvent_Activate, callfuncI_selector(CGuiInstanceTeam::onClickBtn_Member), s);
+    for (int f = 0; f < 6; ++f) bindButton(kFilters[f].szButton, callfuncI_selector(CGuiInstanceTeam::onClickBtn_Filter), f);
+    bindButtons("Button_Member%d", 1, c_nSlots, callfuncI_selector(CGuiInstanceTeam::onClickBtn_Member));
     if (auto* pDrag = getUINodeAs<KelvoUI::CUINode_ActionBtn>("UIActionBtn_HeroDisplay_Drag"))
         pDrag->setCallFunction(this, callfunc_selector(CGuiInstanceTeam::onBtnDragBegan), nullptr,
                                callfunc_selector(CGuiInstanceTeam::onBtnDragEnded), callfunc_selector(CGuiInstanceTeam::onBtnClicked));
@@ -163,13 +151,12 @@ void CGuiInstanceTeam::SetAddorLockSymbol(int nTeams)
     const SC_LevelDefinition* pLevel = pUser ? CDefinitionData::shared()->getSCLevelDefinitionByLevel(pUser->m_nLevel) : nullptr;
     if (!pLevel) return;
     m_bAddAllowed = nTeams < pLevel->NumOfTeam;
-    if (KelvoUI::CUINode* pAdd = getUINodeByName("UITexture_BookMark_Add_Text")) pAdd->setVisible(m_bAddAllowed);
-    if (KelvoUI::CUINode* pLockText = getUINodeByName("UITexture_BookMark_Lock_Text")) pLockText->setVisible(!m_bAddAllowed);
+    setUIVisible(getUINodeByName("UITexture_BookMark_Add_Text"), m_bAddAllowed);
+    setUIVisible(getUINodeByName("UITexture_BookMark_Lock_Text"), !m_bAddAllowed);
 }
 
 void CGuiInstanceTeam::handleUISpriteButton_BookMark_Array(int k)
 {
-    CUIWindowHold hold(this);
     playSoundEffect(SEI_BtnCommon01);
     CGuiHeroTeamModel::purgeShared();
     if (k < 0 || k >= c_nBookMarks) return;
@@ -182,7 +169,6 @@ void CGuiInstanceTeam::handleUISpriteButton_BookMark_Array(int k)
 
 void CGuiInstanceTeam::handle_UISpriteButton_BookMark_Lock_Or_Add()
 {
-    CUIWindowHold hold(this);
     playSoundEffect(SEI_BtnCommon01);
     if (m_bAddAllowed)
         pushUIWnd(E_UIWND_TeamInstanceBuyTeam);
@@ -203,8 +189,8 @@ void CGuiInstanceTeam::popLockPrompt()
         if (!pNext) return;
         if (pNext->NumOfTeam != nTeams) break;
     }
-    if (KelvoUI::CUINode_Text* pText = getUINodeAs<KelvoUI::CUINode_Text>("UIText_Level")) pText->setText(std::to_string(nNext).c_str());
-    if (KelvoUI::CUINode_Text* pText = getUINodeAs<KelvoUI::CUINode_Text>("UIText_Team_N")) pText->setText(std::to_string(nTeams + 1).c_str());
+    setUIText(getUINodeByName("UIText_Level"), std::to_string(nNext));
+    setUIText(getUINodeByName("UIText_Team_N"), std::to_string(nTeams + 1));
     KelvoUI::CUINode* pPrompt = getUINodeByName("UITextrue_Lock_team_Bg");
     if (!pPrompt) return;
     using namespace cocos2d;
@@ -223,7 +209,6 @@ void CGuiInstanceTeam::onEvent(int nEvent, cc_params*)
 
 void CGuiInstanceTeam::onClickBtn_Close()
 {
-    CUIWindowHold hold(this);
     playSoundEffect(SEI_BtnCommon01);
     popUIWnd(E_UIWND_InstanceTeam);
 }
@@ -500,7 +485,6 @@ int CGuiInstanceTeam::_SetCombatTeamDataForNew(SC_CombatTeam* pTeam)
 
 void CGuiInstanceTeam::onClickBtn_Fight()
 {
-    CUIWindowHold hold(this);
     playSoundEffect(SEI_BtnCommon01);
     UpdateTeamMember();
     m_bBattleStarted = false;
@@ -623,8 +607,7 @@ void CGuiInstanceTeam::onClickBtn_Relief_Refresh()
 {
     const std::string strBody = CGUIInsReliefRefreshData::shared()->getInsReliefRefreshPostData();
     if (strBody.empty()) return;
-    CHttpEngine::onRequest(E_Url_GameServer, strBody, httpengine_selector(CGuiInstanceTeam::handleReliefRefreshResponseData),
-                           this, nullptr, true);
+    sendRequest(strBody, httpengine_selector(CGuiInstanceTeam::handleReliefRefreshResponseData));
 }
 
 void CGuiInstanceTeam::handleReliefRefreshResponseData(void* pReply)
@@ -646,7 +629,7 @@ void CGuiInstanceTeam::showSwitches()
         m_bReliefMode ? "InsTag_HeroSelection_Unselect_Left.png" : "InsTag_HeroSelection_Selected_Left.png");
     art("UIButton_Relief_Hero", m_bReliefMode ? "InsRelief_Selected.png" : "Insrelief_UnSelected.png", "UITextrue_Relief_Hero",
         m_bReliefMode ? "InsTag_HeroSelection_Selected_Left.png" : "InsTag_HeroSelection_Unselect_Left.png");
-    if (KelvoUI::CUINode* pRefresh = getUINodeByName("UIButton_Replace_Other")) pRefresh->setVisible(m_bReliefMode);
+    setUIVisible(getUINodeByName("UIButton_Replace_Other"), m_bReliefMode);
     for (int f = 0; f < 6; ++f)
         art(kFilters[f].szButton, f == m_nFilter ? kFilters[f].szChosen : kFilters[f].szOther, kFilters[f].szTab,
             f == m_nFilter ? "InsTag_HeroSelection_Selected.png" : "InsTag_HeroSelection_Unselect.png");
@@ -728,7 +711,6 @@ void CGuiInstanceTeam::markListItem(const std::string& strKey, bool bRelief, boo
 
 void CGuiInstanceTeam::handleUISpriteButton_HeroSelection_HeroSelected(int nTag)
 {
-    CUIWindowHold hold(this);
     playSoundEffect(SEI_BtnCommon01);
     CGuiHeroTeamModel* pModel = CGuiHeroTeamModel::shared();
     std::string strKey;
@@ -833,7 +815,6 @@ void CGuiInstanceTeam::_SetMembersRelated()
 
 void CGuiInstanceTeam::onClickBtn_Member(int)
 {
-    CUIWindowHold hold(this);
     playSoundEffect(SEI_BtnCommon01);
     _SetMembersRelated();
 }
@@ -855,7 +836,7 @@ void CGuiInstanceTeam::clearDragWidgets()
     for (const char* szName : {"UITexture_Drag_Frame", "UITexture_Drag_Icon", "UITexture_Drag_Property", "UITextrue_Drag_LvBG",
                                "UITextrue_DragStar", "UITextrue_Drag_FriendIcon"})
         if (auto* p = getUINodeAs<KelvoUI::CUINode_Texture>(szName)) p->setTexture("");
-    if (auto* p = getUINodeAs<KelvoUI::CUINode_Text>("UIText_Drag_Level")) p->setText("");
+    setUIText(getUINodeByName("UIText_Drag_Level"), "");
 }
 
 void CGuiInstanceTeam::onBtnDragBegan()
@@ -875,10 +856,10 @@ void CGuiInstanceTeam::onBtnDragBegan()
     if (!pHero) return;
     if (auto* p = getUINodeAs<KelvoUI::CUINode_Texture>("UITexture_Drag_Frame"))
         p->setTexture(CTNConstData::getCardFrame_SmallHero((E_StarLevel)pCard->Stars));
-    if (auto* p = getUINodeAs<KelvoUI::CUINode_Texture>("UITexture_Drag_Icon")) p->setTexture(pHero->SmallIcon.c_str());
+    setUITexture(getUINodeByName("UITexture_Drag_Icon"), pHero->SmallIcon);
     if (auto* p = getUINodeAs<KelvoUI::CUINode_Texture>("UITexture_Drag_Property"))
         p->setTexture(CTNConstData::getBeadPropertyIcon((E_BeadType)pCard->Porperty));
-    if (auto* p = getUINodeAs<KelvoUI::CUINode_Text>("UIText_Drag_Level")) p->setText(std::to_string(pCard->CardLevel).c_str());
+    setUIText(getUINodeByName("UIText_Drag_Level"), std::to_string(pCard->CardLevel));
     if (auto* p = getUINodeAs<KelvoUI::CUINode_Texture>("UITextrue_DragStar"))
         p->setTexture(("Star" + std::to_string(pCard->Stars) + ".png").c_str());
 }

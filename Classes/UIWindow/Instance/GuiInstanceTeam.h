@@ -113,16 +113,8 @@ public:
     void swapDataFromMemberBeforeToMemberAfter();
 
 private:
-    template <int K>
-    void onBookMark()
-    {
-        handleUISpriteButton_BookMark_Array(K);
-    }
-    template <int F>
-    void onFilter()
-    {
-        onClickBtn_Filter(F);
-    }
+    // Bookmark buttons are numbered from 1, the bookmarks from 0.
+    void onBookMark(int nNumber) { handleUISpriteButton_BookMark_Array(nNumber - 1); }
     void enableFight();
     void showSwitches();
     void drawSlot(int s);

@@ -9,7 +9,7 @@
 #include "GameState/GameStateManager.h"
 #include "Network/HttpEngine.h"
 #include "Network/NetDefine.h"
-#include "Table/TablePool.h"
+#include "UIWindow/Common/GuiDialogConfirm.h"
 #include "UIWindow/Guide/GuideHelper.h"
 #include "UIWindow/Login/DataLoader.h"
 #include "UIWindow/Login/GuiLoginData.h"
@@ -28,14 +28,6 @@ namespace {
 // The analytics service's id of this game and the attribution channel of the client.
 const char* const c_szAnalyticsAppId = "3F9A1C5E7B2D4086A1E3C5B7D9F20468";
 const char* const c_szAttributionChannel = "990268923";
-
-void showLoginBox(const char* szKeyword)
-{
-    cc_params params;
-    params.push_back(5);
-    params.push_back(CTablePool::shared()->getStrByKeyword(szKeyword));
-    CUIWindowManager::shared()->pushUIWnd(E_UIWND_DialogConfirm, &params);
-}
 }  // namespace
 
 void CGuiLogin::onInit(cc_params* pParams)
@@ -43,7 +35,7 @@ void CGuiLogin::onInit(cc_params* pParams)
     CC_UNUSED_PARAM(pParams);
     KelvoUI::CUINode_Text* pVersion = getUINodeAs<KelvoUI::CUINode_Text>("Text_Version");
     if (!pVersion) return;
-    const std::string strPrompt = CTablePool::shared()->getStrByKeyword("VersionPrompt");
+    const std::string strPrompt = str("VersionPrompt");
     const char* szVersion = CTarnelsConfig::getVersionNumber();
     if (strPrompt.empty() || !szVersion || !*szVersion) {
         pVersion->setVisible(false);
@@ -69,7 +61,7 @@ void CGuiLogin::handleEnterGame()
     } else if (nNet == CKVNetwork::kNetStatusMobile || nNet == CKVNetwork::kNetStatusWifi) {
         requestInitUser();
     } else if (nNet == CKVNetwork::kNetStatusNone) {
-        showLoginBox("WithoutNetwork");
+        showMessageBox(CGuiDialogConfirm::DlgType_ConfirmOnly, "WithoutNetwork");
     } else {
         cocos2d::CCLog("ERROR : CGuiLogin::handleEnterGame() eNetStatus is invalid !!!");
     }
@@ -107,14 +99,11 @@ void CGuiLogin::requestInitUser()
     if (strBody.empty()) {
         cocos2d::CCLog("ERROR : CGuiLogin::requestInitUser() post data is empty !!!");
     }
-    CHttpEngine::onRequest(E_Url_GameServer, strBody, httpengine_selector(CGuiLogin::responseInitUser), this, nullptr,
-                           true);
+    sendRequest(strBody, httpengine_selector(CGuiLogin::responseInitUser));
 }
 
 void CGuiLogin::responseInitUser(void* pReply)
 {
-    // The login may clear windows (a failed box, the loader's completion) before this returns.
-    CUIWindowHold hold(this);
     const char* szReply = static_cast<const char*>(pReply);
     SC_RetCodeAndErrMsg result;
     if (szReply && CHttpEngine::getResponseResult(szReply, result) && result.code == 1) {
@@ -125,7 +114,7 @@ void CGuiLogin::responseInitUser(void* pReply)
         }
         cocos2d::CCLog("ERROR : CGuiLogin::responseInitUser() bParseSucceed = false !!!");
     }
-    showLoginBox("LoginFailed");
+    showMessageBox(CGuiDialogConfirm::DlgType_ConfirmOnly, "LoginFailed");
 }
 
 void CGuiLogin::handleInitUser()
@@ -161,7 +150,6 @@ void CGuiLogin::handleInitUser()
 
 void CGuiLogin::completeLoaded()
 {
-    CUIWindowHold hold(this);
     popUIWnd(E_UIWND_Networking);
     statistic_level();
     CTarnelsDelegate::shared()->requestRedNodeInMainUI();

@@ -3,7 +3,7 @@
 #include <string>
 #include "DataPool/UserInfo/UserInfo.h"
 #include "GameState/GameState_Login.h"
-#include "Table/TablePool.h"
+#include "UIWindow/Common/GuiDialogConfirm.h"
 #include "UIWindow/Login/GuiLoginData.h"
 #include "UIWindow/cc_params.h"
 #include "base/CCConsole.h"
@@ -42,16 +42,12 @@ void CGuiLoginInputAccount::onClickBtn_AccList()
 
 void CGuiLoginInputAccount::onClickBtn_Confirm()
 {
-    CUIWindowHold hold(this);
     playSoundEffect(SEI_BtnCommon01, false);
     const std::string strAccount = (m_pAccount && m_pAccount->getText()) ? m_pAccount->getText() : "";
     const std::string strPassword = (m_pPassword && m_pPassword->getText()) ? m_pPassword->getText() : "";
     if (strAccount.empty() || strPassword.empty()) {
         cocos2d::CCLog("ERROR : Account or password is empty !!!");
-        cc_params params;
-        params.push_back(5);
-        params.push_back(CTablePool::shared()->getStrByKeyword("AccOrPwdIsEmpty"));
-        pushUIWnd(E_UIWND_DialogConfirm, &params);
+        showMessageBox(CGuiDialogConfirm::DlgType_ConfirmOnly, "AccOrPwdIsEmpty");
         return;
     }
     // Only the digest is kept and sent; the typed password goes no further than this call.
@@ -71,7 +67,6 @@ void CGuiLoginInputAccount::onClickBtn_Confirm()
 
 void CGuiLoginInputAccount::onClickBtn_Guest()
 {
-    CUIWindowHold hold(this);
     playSoundEffect(SEI_BtnCommon01, false);
     postLogin();
 }

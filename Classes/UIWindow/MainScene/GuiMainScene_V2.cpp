@@ -36,8 +36,6 @@ const char* const c_szStoreDisabled = "mainscene_v2_store_disable.png";
 const char* const c_szVipDigit = "mainscene_v2_vip%d.png";
 // The labels' texts were formatted into buffers of this size.
 const std::size_t c_nLabelBuffer = 128;
-const float c_fPromptFontSize = 24;
-const float c_fPromptFadeTime = 1;
 
 const char* const c_szBadges[] = {"Textrue_Activity_Flag", "Textrue_SignIn_Flag", "Textrue_Mail_Flag",
                                   "Textrue_Gift_Flag", "Textrue_Lottery_Flag", "Textrue_Everyday_Flag",
@@ -79,39 +77,17 @@ void CGuiMainScene_V2::destroyAni()
     m_pRightAni.reset();
 }
 
-CUINode* CGuiMainScene_V2::findNode(const char* szName)
-{
-    CUINode* pNode = getUINodeByName(szName);
-    if (!pNode) cocos2d::CCLog("CGuiMainScene_V2::onRegister: no widget %s !!!", szName);
-    return pNode;
-}
-
-template <class T>
-T* CGuiMainScene_V2::find(const char* szName)
-{
-    CUINode* pNode = findNode(szName);
-    T* pTyped = dynamic_cast<T*>(pNode);
-    if (pNode && !pTyped) cocos2d::CCLog("CGuiMainScene_V2::onRegister: widget %s is of another kind !!!", szName);
-    return pTyped;
-}
-
-void CGuiMainScene_V2::bind(const char* szName, void (CGuiMainScene_V2::*pfnHandler)())
-{
-    CUINode_SpriteButton* pButton = find<CUINode_SpriteButton>(szName);
-    if (pButton) pButton->setEvent(this, KelvoUI::E_SpriteButtonEvent_Activate, static_cast<cocos2d::SEL_CallFunc>(pfnHandler));
-}
-
 int CGuiMainScene_V2::onRegister()
 {
-    bind("Button_Activity", &CGuiMainScene_V2::onBtn_Activity);
-    bind("Button_SignIn", &CGuiMainScene_V2::onBtn_SignIn);
-    bind("Button_Mail", &CGuiMainScene_V2::onBtn_Mail);
-    bind("Button_Recharge", &CGuiMainScene_V2::buyAntsCurrency);
-    bind("Button_Gift", &CGuiMainScene_V2::onBtn_Gift);
-    bind("Button_Lottery", &CGuiMainScene_V2::onBtn_Lottery);
-    bind("Button_Hero", &CGuiMainScene_V2::onBtn_Hero);
-    bind("Button_Everyday", &CGuiMainScene_V2::onBtn_Everyday);
-    if (CUINode_SpriteButton* pStore = find<CUINode_SpriteButton>("Button_Store")) {
+    bindButton("Button_Activity", callfunc_selector(CGuiMainScene_V2::onBtn_Activity));
+    bindButton("Button_SignIn", callfunc_selector(CGuiMainScene_V2::onBtn_SignIn));
+    bindButton("Button_Mail", callfunc_selector(CGuiMainScene_V2::onBtn_Mail));
+    bindButton("Button_Recharge", callfunc_selector(CGuiMainScene_V2::buyAntsCurrency));
+    bindButton("Button_Gift", callfunc_selector(CGuiMainScene_V2::onBtn_Gift));
+    bindButton("Button_Lottery", callfunc_selector(CGuiMainScene_V2::onBtn_Lottery));
+    bindButton("Button_Hero", callfunc_selector(CGuiMainScene_V2::onBtn_Hero));
+    bindButton("Button_Everyday", callfunc_selector(CGuiMainScene_V2::onBtn_Everyday));
+    if (CUINode_SpriteButton* pStore = findUINode<CUINode_SpriteButton>("Button_Store")) {
         pStore->setEvent(this, KelvoUI::E_SpriteButtonEvent_Activate,
                          callfunc_selector(CGuiMainScene_V2::onBtn_Store));
         // Only at registration: the button keeps the look of the level it opened with.
@@ -121,23 +97,23 @@ int CGuiMainScene_V2::onRegister()
             pStore->setSelectImage(c_szStoreDisabled);
         }
     }
-    bind("Button_Package", &CGuiMainScene_V2::onBtn_Package);
-    bind("Button_Achievement", &CGuiMainScene_V2::onBtn_Achievement);
-    bind("Button_Friend", &CGuiMainScene_V2::onBtn_Friend);
+    bindButton("Button_Package", callfunc_selector(CGuiMainScene_V2::onBtn_Package));
+    bindButton("Button_Achievement", callfunc_selector(CGuiMainScene_V2::onBtn_Achievement));
+    bindButton("Button_Friend", callfunc_selector(CGuiMainScene_V2::onBtn_Friend));
     for (const char* szBadge : c_szBadges) {
-        if (CUINode* pBadge = findNode(szBadge)) pBadge->setVisible(false);
+        if (CUINode* pBadge = findUINode(szBadge)) pBadge->setVisible(false);
     }
-    m_pEverydayFlag = find<CUINode_Texture>("Textrue_Everyday_Flag");
-    m_pSignInFlag = find<CUINode_Texture>("Textrue_SignIn_Flag");
-    m_pUserLevel = find<CUINode_Text>("Text_UserLevel");
-    m_pUserName = find<CUINode_Text>("Text_UserName");
-    m_pPhysicalPower = find<CUINode_Text>("Text_PhysicalPowerValue");
-    m_pGameCurrency = find<CUINode_Text>("Text_GameCurrencyValue");
-    m_pAntsCurrency = find<CUINode_Text>("Text_AntsCurrencyValue");
-    bind("Button_AddPhysicalPower", &CGuiMainScene_V2::buyPhysicalPower);
-    bind("Button_AddGameCurrency", &CGuiMainScene_V2::buyGameCurrency);
-    bind("Button_AddAntsCurrency", &CGuiMainScene_V2::buyAntsCurrency);
-    m_pUserHeadButton = find<CUINode_SpriteButton>("Button_UserHead");
+    m_pEverydayFlag = findUINode<CUINode_Texture>("Textrue_Everyday_Flag");
+    m_pSignInFlag = findUINode<CUINode_Texture>("Textrue_SignIn_Flag");
+    m_pUserLevel = findUINode<CUINode_Text>("Text_UserLevel");
+    m_pUserName = findUINode<CUINode_Text>("Text_UserName");
+    m_pPhysicalPower = findUINode<CUINode_Text>("Text_PhysicalPowerValue");
+    m_pGameCurrency = findUINode<CUINode_Text>("Text_GameCurrencyValue");
+    m_pAntsCurrency = findUINode<CUINode_Text>("Text_AntsCurrencyValue");
+    bindButton("Button_AddPhysicalPower", callfunc_selector(CGuiMainScene_V2::buyPhysicalPower));
+    bindButton("Button_AddGameCurrency", callfunc_selector(CGuiMainScene_V2::buyGameCurrency));
+    bindButton("Button_AddAntsCurrency", callfunc_selector(CGuiMainScene_V2::buyAntsCurrency));
+    m_pUserHeadButton = findUINode<CUINode_SpriteButton>("Button_UserHead");
     if (m_pUserHeadButton) {
         m_pUserHeadButton->setEvent(this, KelvoUI::E_SpriteButtonEvent_Activate,
                                     callfunc_selector(CGuiMainScene_V2::onClick_PlayerPhoto));
@@ -146,19 +122,19 @@ int CGuiMainScene_V2::onRegister()
         m_pUserHeadButton->setEvent(this, KelvoUI::E_SpriteButtonEvent_Unselected,
                                     callfunc_selector(CGuiMainScene_V2::onunSelect_PlayerPhoto));
     }
-    findNode("Custom_MainScene");
-    findNode("Custom_FloatPanel");
-    m_pUserHead = find<CUINode_Texture>("Textrue_UserHead");
+    findUINode("Custom_MainScene");
+    findUINode("Custom_FloatPanel");
+    m_pUserHead = findUINode<CUINode_Texture>("Textrue_UserHead");
     // The pickups and the hero badge belong to the badges-and-islands part; bound here for it.
-    findNode("Button_GetPower");
-    findNode("Textrue_GetPowerFlag");
-    findNode("Button_GetDiamond");
-    findNode("Textrue_GetDiamondFlag");
-    findNode("Textrue_Hero_Flag");
-    CUINode* pAnchorI = findNode("Custom_I");
-    CUINode* pAnchorII = findNode("Custom_II");
+    findUINode("Button_GetPower");
+    findUINode("Textrue_GetPowerFlag");
+    findUINode("Button_GetDiamond");
+    findUINode("Textrue_GetDiamondFlag");
+    findUINode("Textrue_Hero_Flag");
+    CUINode* pAnchorI = findUINode("Custom_I");
+    CUINode* pAnchorII = findUINode("Custom_II");
     m_pPromptAnchor = CDeviceConfig::isRatio16x9() ? pAnchorII : pAnchorI;
-    m_pLottery = find<CUINode_Texture>("Textrue_Lottery");
+    m_pLottery = findUINode<CUINode_Texture>("Textrue_Lottery");
     createSummonAnimation();
     initScene();
     initAni();
@@ -368,7 +344,7 @@ void CGuiMainScene_V2::onBtn_Store()
     if (pRecord && pRecord->m_nLevel < nOpenLevel) {
         const std::string strText =
             CTablePool::shared()->formatStrByKeyword("LevelLimitShop", {nOpenLevel}, c_nLabelBuffer);
-        CGuiAction::showPrompt(strText.c_str(), 0, 0, c_fPromptFontSize, c_fPromptFadeTime);
+        showPrompt(strText);
         return;
     }
     CGUIStoreData* pStore = CGUIStoreData::shared();
@@ -434,18 +410,13 @@ bool CGuiMainScene_V2::sendFetch(E_PendingKind eKind, const std::string& strBody
     const int nBefore = m_nPendingKind;
     // Set before sending: without a network the reply comes back inside the send.
     m_nPendingKind = eKind;
-    if (CHttpEngine::onRequest(E_Url_GameServer, strBody, httpengine_selector(CGuiMainScene_V2::response), this, "",
-                               true)) {
-        return true;
-    }
+    if (sendRequest(strBody, httpengine_selector(CGuiMainScene_V2::response))) return true;
     m_nPendingKind = nBefore;
     return false;
 }
 
 void CGuiMainScene_V2::response(void* pData)
 {
-    // Opening a window from here may unload the hub; it stays alive to the end of the handler.
-    CUIWindowHold hold(this);
     switch (m_nPendingKind) {
         case ePending_Mail:
             if (CMailData::shared()->parseJsonData(static_cast<const char*>(pData), false) == 1) {

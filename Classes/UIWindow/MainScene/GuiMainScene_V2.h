@@ -94,10 +94,6 @@ private:
     bool sendFetch(E_PendingKind eKind, const std::string& strBody);
     void setNumberLabel(KelvoUI::CUINode_Text* pLabel, int nValue, bool bPulse);
     void showStamina(int nCurrent, bool bPulse);
-    KelvoUI::CUINode* findNode(const char* szName);
-    template <class T>
-    T* find(const char* szName);
-    void bind(const char* szName, void (CGuiMainScene_V2::*pfnHandler)());
     void createSummonAnimation();
     void destroyAni();
 

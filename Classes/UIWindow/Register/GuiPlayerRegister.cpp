@@ -1,8 +1,6 @@
 #include "UIWindow/Register/GuiPlayerRegister.h"
 
 #include "Network/HttpEngine.h"
-#include "Table/TablePool.h"
-#include "UIWindow/Common/GuiAction.h"
 #include "UIWindow/PlayerInfo/GuiPlayerAllData.h"
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
@@ -77,7 +75,7 @@ void CGuiPlayerRegister::onInitUI()
     for (const Input& input : inputs) {
         if (input.pInput) {
             input.pInput->setInputCountLimit(c_nInputLimit);
-            input.pInput->setPlaceHolder(CTablePool::shared()->getStrByKeyword(input.szPlaceHolder).c_str());
+            input.pInput->setPlaceHolder(str(input.szPlaceHolder).c_str());
             if (input.bMask) input.pInput->setInputMask(true);
         }
         if (input.pMark) input.pMark->setVisible(false);
@@ -115,9 +113,9 @@ std::string CGuiPlayerRegister::getMarkFile(const CUINode_Texture* pMark) const
     return it == m_mapMarkFile.end() ? std::string() : it->second;
 }
 
-void CGuiPlayerRegister::showPrompt(const char* szKeyword)
+void CGuiPlayerRegister::promptKeyword(const char* szKeyword)
 {
-    CGuiAction::showPrompt(CTablePool::shared()->getStrByKeyword(szKeyword).c_str(), m_pRoot, 24, 1);
+    showPrompt(str(szKeyword), m_pRoot);
 }
 
 void CGuiPlayerRegister::onBtn_Button_ConfirmRegister()
@@ -126,23 +124,21 @@ void CGuiPlayerRegister::onBtn_Button_ConfirmRegister()
     const std::string strName = textOf(m_pName);
     const std::string strPassword = textOf(m_pPassword);
     const std::string strConfirm = textOf(m_pPasswordConfirm);
-    if (strName.empty()) return showPrompt("inputUserName");
-    if (!isPlainAlnum(strName)) return showPrompt("UserNameInvalid");
-    if (strPassword.empty() || strConfirm.empty()) return showPrompt("inputUserPassword");
-    if (!isPlainAlnum(strPassword) || !isPlainAlnum(strConfirm)) return showPrompt("PasswordInvalid");
-    if (strPassword != strConfirm) return showPrompt("PasswordDiff");
+    if (strName.empty()) return promptKeyword("inputUserName");
+    if (!isPlainAlnum(strName)) return promptKeyword("UserNameInvalid");
+    if (strPassword.empty() || strConfirm.empty()) return promptKeyword("inputUserPassword");
+    if (!isPlainAlnum(strPassword) || !isPlainAlnum(strConfirm)) return promptKeyword("PasswordInvalid");
+    if (strPassword != strConfirm) return promptKeyword("PasswordDiff");
     const std::string strBody = CGuiPlayerAllData::shared()->getRegisterPostData(strName, strPassword);
-    CHttpEngine::onRequest(E_Url_GameServer, strBody, httpengine_selector(CGuiPlayerRegister::handleRegisterRequest),
-                           this, nullptr, true);
+    sendRequest(strBody, httpengine_selector(CGuiPlayerRegister::handleRegisterRequest));
 }
 
 void CGuiPlayerRegister::handleRegisterRequest(void* pReply)
 {
-    CUIWindowHold hold(this);
     if (CGuiPlayerAllData::shared()->parseRegisterPostData(pReply) == 1) {
         postEvent(E_UIWND_PlayerInfo, 3);
     } else {
-        CGuiAction::showPrompt(CGuiPlayerAllData::shared()->getErrMsg().c_str(), m_pRoot, 24, 1);
+        showPrompt(CGuiPlayerAllData::shared()->getErrMsg(), m_pRoot);
     }
     closeUI();
 }

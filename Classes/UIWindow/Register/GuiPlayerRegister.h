@@ -41,7 +41,8 @@ public:
     std::string getMarkFile(const KelvoUI::CUINode_Texture* pMark) const;
 
 private:
-    void showPrompt(const char* szKeyword);
+    // The keyword's text as a prompt on the register frame.
+    void promptKeyword(const char* szKeyword);
     void closeNow();
 
     KelvoUI::CUINode* m_pRoot = nullptr;

@@ -497,7 +497,7 @@ TEST_F(HubTest, AMissingWidgetIsLoggedAndTheRestWorks)
     CGuiMainScene_V2* pHub = openHub();
     cocos2d::CCFileUtils::sharedFileUtils()->setSearchPaths(paths);
     ASSERT_NE(nullptr, pHub);
-    EXPECT_EQ(1, d.logLines("CGuiMainScene_V2::onRegister: no widget Button_Store !!!"));
+    EXPECT_EQ(1, d.logLines("CGuiMainScene_V2::findUINode: no widget Button_Store !!!"));
     EXPECT_EQ("77", d.text(pHub, "Text_GameCurrencyValue"));
     d.tap(pHub, "Button_Hero");
     EXPECT_TRUE(d.isOpen(E_UIWND_HeroCollege));
