@@ -170,8 +170,8 @@ void usage()
            "  --store-pay HOW    how the stand-in channel store's payment view ends (default success)\n"
            "  --open ID,ARGS     push window ID (0 to 108) with these int arguments once the hub is open\n"
            "  --fight-stage ID   test tooling: fight boss stage 1 of scene ID once the hub is open\n"
-           "  --verbose          show every log line on the console, not only warnings and errors\n"
-           "  --autoplay         test tooling: play the player's drags of --fight-stage by themselves\n",
+           "  --autoplay         test tooling: play the player's drags of --fight-stage by themselves\n"
+           "  --verbose          show every log line on the console, not only warnings and errors\n",
            kMaxFrames, CTarnelsConfig::getWorkingDirectory());
 }
 
