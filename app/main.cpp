@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AppController.h"
+#include "ClientLog.h"
 #include "AppDelegate.h"
 #include "Config/TarnelsConfig.h"
 #include "DataPool/InstanceData/InstanceData.h"
@@ -56,6 +57,8 @@ std::vector<int> s_openArgs;
 int s_fightScene = -1;
 bool s_fightSceneAsked = false;
 bool s_autoplay = false;
+bool s_fightFailed = false;
+bool s_verbose = false;
 CFightAutoPlay* s_pAutoPlay = NULL;
 // The sample heroes the stage is fought with, and their level.
 const int kFightTeam[] = {1001, 1101, 1001};
@@ -73,6 +76,12 @@ void startRequestedFight()
             const std::string body = pInstances->getMultiPostData(std::vector<int>(1, s_fightScene));
             CHttpEngine::onRequest(E_Url_GameServer, body, httpengine_selector(CInstanceData::onMultiReply), pInstances,
                                    "", false);
+        } else if (CHttpEngine::getRequestsInFlight() == 0) {
+            // The server has answered: idling on the hub would hide the mistake.
+            fprintf(stderr, "tarnels: --fight-stage %d: neither the stored data nor the server holds boss stage 1 of "
+                            "that scene; the sample data's fight stage is scene 1001\n", s_fightScene);
+            s_fightScene = -1;
+            s_fightFailed = true;
         }
         return;
     }
@@ -83,6 +92,7 @@ void startRequestedFight()
                                  kFightTeamLevel);
     if (!CFightAutoPlay::startStage(scene, 1, team)) {
         fprintf(stderr, "tarnels: --fight-stage %d: the stage did not start\n", scene);
+        s_fightFailed = true;
         return;
     }
     printf("tarnels: fight stage %d started\n", scene);
@@ -145,6 +155,8 @@ void onFrame(unsigned int frame)
     s_framesRun = frame;
     openRequestedWindow();
     startRequestedFight();
+    // A fight that cannot start ends the run here, with a failure status.
+    if (s_fightFailed) CCApplication::sharedApplication()->setFrameLimit(frame);
     if (!s_screenshotPath.empty() && frame == s_screenshotFrame) {
         if (CCSDLPlatform::shared()->saveScreenshot(s_screenshotPath.c_str())) {
             printf("tarnels: screenshot of frame %u written to %s\n", frame, s_screenshotPath.c_str());
@@ -161,6 +173,7 @@ void usage()
            "               [--res-dir DIR] [--window 1136x640|960x640|1024x768] [--server HOST[:PORT]]\n"
            "               [--store-login token|token:TEXT|fail|notoken] [--store-pay success|fail|closed]\n"
            "               [--open ID[,int...]] [--fight-stage SCENE] [--autoplay] [--frame-stats FILE]\n"
+           "               [--verbose]\n"
            "  --headless         run without a window (the default where there is no display)\n"
            "  --frames N         stop after N frames, 1 to %lu (without it a window runs until closed)\n"
            "  --screenshot FILE  write the last frame as a PNG (needs --frames)\n"
@@ -174,7 +187,8 @@ void usage()
            "  --fight-stage ID   test tooling: fight boss stage 1 of scene ID once the hub is open\n"
            "  --autoplay         test tooling: play the player's drags of --fight-stage by themselves\n"
            "  --frame-stats FILE write each frame's logic, drawing and waiting time and the window on top,\n"
-           "                     then p50, p99 and the worst frame per window\n",
+           "                     then p50, p99 and the worst frame per window\n"
+           "  --verbose          show every log line on the console, not only warnings and errors\n",
            kMaxFrames, CTarnelsConfig::getWorkingDirectory());
 }
 
@@ -317,6 +331,8 @@ int main(int argc, char** argv)
         } else if (strcmp(option, "--frame-stats") == 0) {
             if (!*value) return badValue(option, "needs a file name");
             s_frameStatsPath = value;
+        } else if (strcmp(option, "--verbose") == 0) {
+            s_verbose = true;
         } else if (strcmp(option, "--help") == 0) {
             usage();
             return 0;
@@ -332,6 +348,8 @@ int main(int argc, char** argv)
         fprintf(stderr, "tarnels: TARNELS_SERVER: '%s' is not HOST[:PORT]\n", serverEnv);
         return 2;
     }
+    // The whole log goes to the writable folder; the console keeps what needs a reader.
+    ns_ClientLog::start(CCFileUtils::sharedFileUtils()->getWritablePath(), s_verbose);
     // A headless run always ends by itself.
     if (headless && !framesGiven) frames = 600;
     if (!s_screenshotPath.empty() && frames == 0) {
@@ -414,6 +432,7 @@ int main(int argc, char** argv)
     printf("tarnels: %s run finished after %u frames\n", modeName, s_framesRun);
     CCSDLPlatform::purgeShared();
     CCFontRegistry::purgeShared();
-    if (rc == 0 && (s_screenshotFailed || frameStatsFailed)) rc = 1;
+    ns_ClientLog::stop();
+    if (rc == 0 && (s_screenshotFailed || s_fightFailed || frameStatsFailed)) rc = 1;
     return rc;
 }

@@ -17,6 +17,8 @@ cmake --build "$BUILD_DIR" -j "$(nproc)" --target tarnels
 # The stand-in game server on loopback with the sample data, for as long as the client runs.
 # Its standard input is a pipe only this script holds open: when the script ends in any way,
 # killed included, the pipe closes and the server stops with it.
+# Each run's request log starts afresh: the server numbers its requests from 1 again.
+: >"$BUILD_DIR/game_server_requests.jsonl"
 SERVER_OUT=$(mktemp)
 SERVER_PIPE=$(mktemp -u)
 mkfifo -m 600 "$SERVER_PIPE"

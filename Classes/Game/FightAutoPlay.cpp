@@ -11,9 +11,13 @@
 #include "Game/GameState_Fight.h"
 #include "Game/TNMathMethod.h"
 #include "GameState/GameStateManager.h"
+#include "UIWindow/UIWindow.h"
+#include "UIWindow/UIWindowManager.h"
+#include "modules/UIWidget/UINode.h"
 #include "base/CCConsole.h"
 #include "director/CCDirector.h"
 #include "modules/AIEngine/KelvoAIEngine.h"
+#include "modules/time/KVTime.h"
 #include "platform/CCEGLView.h"
 #include "scene/CCNode.h"
 
@@ -78,6 +82,42 @@ std::vector<int> CFightAutoPlay::choosePath(const int* pCells, int nAILevel)
     return {0, 1};
 }
 
+bool CFightAutoPlay::pressResultForward(float dt)
+{
+    CUIWindowManager* pWindows = CUIWindowManager::shared();
+    const int nTop = pWindows->getTopUIWndId();
+    if (nTop != E_UIWND_SettleAccounts && nTop != E_UIWND_SettleAccountsFail) {
+        m_fResultShown = 0.0f;
+        return false;
+    }
+    // A short look at the result first, as a player takes; then the tap that leaves it.
+    m_fResultShown += dt;
+    if (m_fResultShown < kResultPause) return true;
+    m_fResultShown = 0.0f;
+    CUIWindow* pResult = pWindows->FetchUIWnd(static_cast<E_UIWindowId>(nTop), false);
+    KelvoUI::CUINode* pButton = pResult ? pResult->getUINodeByName("Button_Forward") : nullptr;
+    if (!pButton) {
+        CCLog("CFightAutoPlay::pressResultForward: the result window %d has no forward button", nTop);
+        return true;
+    }
+    const CCSize size = pButton->getContentSize();
+    tapAt(pButton->convertToWorldSpace(ccp(size.width * 0.5f, size.height * 0.5f)));
+    CCLog("CFightAutoPlay: the result window's forward button pressed");
+    return true;
+}
+
+void CFightAutoPlay::tapAt(const CCPoint& world)
+{
+    CCEGLView* pView = CCEGLView::sharedOpenGLView();
+    if (!pView) return;
+    const float fHeight = CCDirector::sharedDirector()->getWinSize().height;
+    int nId = 0;
+    float x = world.x * pView->getScaleX() + pView->getViewPortRect().origin.x;
+    float y = (fHeight - world.y) * pView->getScaleY() + pView->getViewPortRect().origin.y;
+    pView->handleTouchesBegin(1, &nId, &x, &y);
+    pView->handleTouchesEnd(1, &nId, &x, &y);
+}
+
 void CFightAutoPlay::touch(int nPhase, int nCell)
 {
     CGameState_Fight* pFight = CGameState_Fight::shared();
@@ -98,12 +138,14 @@ void CFightAutoPlay::touch(int nPhase, int nCell)
     if (nPhase == kEnd) pView->handleTouchesEnd(1, &nId, &x, &y);
 }
 
-void CFightAutoPlay::update(float)
+void CFightAutoPlay::update(float dt)
 {
     if (!CGameStateManager::hasShared() ||
         CGameStateManager::shared()->getCurrentGameStateType() != eGameState_Fight) {
+        m_fResultShown = 0.0f;
         return;
     }
+    if (pressResultForward(dt)) return;
     CGameState_Fight* pFight = CGameState_Fight::shared();
     if (!m_vecPath.empty()) {
         if (m_nNext < m_vecPath.size()) {
@@ -191,7 +233,11 @@ bool CFightAutoPlay::startStage(int nSceneID, int nInstanceNum, const SC_CombatT
         CGameStateManager::shared()->changeToGameState(eGameState_Run);
         return false;
     }
-    CInstanceSyncData::shared()->saveRecordBeforeBattle_Instance(pStage->pSCTNInstance->TNInstanceID.c_str(), 0, 0,
-                                                                 pStage->pSCTNInstance->StaminaNeeded);
+    // The record's play time is the local clock when the battle was entered, as the team
+    // window gives it.
+    long nNow = 0;
+    KelvoHelper::CKVTime::getLocalTime(&nNow);
+    CInstanceSyncData::shared()->saveRecordBeforeBattle_Instance(pStage->pSCTNInstance->TNInstanceID.c_str(), 0,
+                                                                 (int)nNow, pStage->pSCTNInstance->StaminaNeeded);
     return true;
 }

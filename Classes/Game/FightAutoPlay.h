@@ -6,11 +6,13 @@
 
 #include "Game/CombatTeam.h"
 #include "base/CCObject.h"
+#include "base/CCGeometry.h"
 
 // Test tooling (the client's --autoplay and the headless fight runs): plays the player's side
 // of a fight with touches on the drag button, one cell a frame, through the view's touch entry
 // points as a finger would. Scripted drags (cell paths) go first; after them each drag is the
-// board AI's, or, where it offers none, the first single swap that forms a line.
+// board AI's, or, where it offers none, the first single swap that forms a line. The result
+// window's forward button is tapped after a short pause, which leaves the fight as a player does.
 class CFightAutoPlay : public cocos2d::CCObject
 {
 public:
@@ -37,13 +39,20 @@ public:
     // before-battle record. False, with a log line, when the stage is unknown or does not start.
     static bool startStage(int nSceneID, int nInstanceNum, const SC_CombatTeam& team);
 
+    // Seconds the result window is shown before its forward button is tapped.
+    static constexpr float kResultPause = 1.5f;
+
 private:
     void touch(int nPhase, int nCell);
+    // True while a result window is on top (its button tapped once the pause is over).
+    bool pressResultForward(float dt);
+    void tapAt(const cocos2d::CCPoint& world);
 
     std::deque<std::vector<int>> m_script;
     std::vector<int> m_vecPath;
     size_t m_nNext = 0;
     int m_nDragCount = 0;
+    float m_fResultShown = 0.0f;
 };
 
 #endif

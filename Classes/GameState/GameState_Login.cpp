@@ -1,5 +1,6 @@
 #include "GameState/GameState_Login.h"
 
+#include <algorithm>
 #include "Audio/AudioManager.h"
 #include "DataPool/LocalAccount/LocalAccount.h"
 #include "DataPool/Settings/Settings.h"
@@ -7,9 +8,11 @@
 #include "GameState/GameStateManager.h"
 #include "GameState/GameStateSeams.h"
 #include "Notifications/NotificationsMgr.h"
+#include "Table/TablePool.h"
 #include "UIWindow/Common/GuiDialogConfirm.h"
 #include "UIWindow/Guide/GuideHelper.h"
 #include "UIWindow/UIWindowManager.h"
+#include "UIWindow/cc_params.h"
 #include "base_inc/KVDBConfig.h"
 #include "cocos2d.h"
 #include "modules/UIWidget/UIInterfaceManager.h"
@@ -58,6 +61,9 @@ void CGameState_Login::onEnter()
         }
     }
     CUserInfo::shared()->m_eLoginMethod = eLoginMethod_None;
+    m_fRetryDelay = 0.0f;
+    m_fRetryWait = 0.0f;
+    m_bFailureShown = false;
     CUIWindowManager::shared()->pushUIWnd(E_UIWND_Login);
 }
 
@@ -66,12 +72,40 @@ void CGameState_Login::onExit()
     CUIWindowManager::shared()->popUIWnd(E_UIWND_Login);
 }
 
-void CGameState_Login::update(float)
+void CGameState_Login::update(float dt)
 {
     if (!m_bCheckLogin) return;
+    if (m_fRetryWait > 0.0f) {
+        m_fRetryWait -= dt;
+        return;
+    }
     m_bCheckLogin = false;
     SDK::GameSdk::setLoginCallback(ns_GameState_Login::SDK_LoginCB);
     SDK::GameSdk::login();
+}
+
+void CGameState_Login::retryLoginAfterFailure()
+{
+    m_fRetryDelay = m_fRetryDelay <= 0.0f ? 1.0f : std::min(m_fRetryDelay * 2.0f, 30.0f);
+    m_fRetryWait = m_fRetryDelay;
+    m_bCheckLogin = true;
+    CCLog("CGameState_Login: the store login failed, next attempt in %.0f s", m_fRetryDelay);
+    CUIWindowManager* pManager = CUIWindowManager::shared();
+    if (m_bFailureShown || pManager->isUIWndOnStack(E_UIWND_DialogConfirm)) return;
+    m_bFailureShown = true;
+    cc_params params;
+    params.push_back(CGuiDialogConfirm::DlgType_ConfirmOnly);
+    params.push_back(CTablePool::shared()->getStrByKeyword("PlayWithoutNetwork"));
+    pManager->pushUIWnd(E_UIWND_DialogConfirm, &params);
+}
+
+void CGameState_Login::onLoginSucceeded()
+{
+    m_fRetryDelay = 0.0f;
+    m_fRetryWait = 0.0f;
+    if (!m_bFailureShown) return;
+    m_bFailureShown = false;
+    CUIWindowManager::shared()->popUIWnd(E_UIWND_DialogConfirm);
 }
 
 namespace ns_GameState_Login {
@@ -92,7 +126,8 @@ void SDK_InitCB(int nCode)
 void SDK_LoginCB(int nCode, const char* szUserId, const char* szPlatformId, const char* szSession)
 {
     if (nCode == 0 && isPresent(szUserId) && isPresent(szPlatformId) && isPresent(szSession)) {
-        CCLog("SDK_LoginCB Success: %d, %s, %s, %s", nCode, szUserId, szPlatformId, szSession);
+        CCLog("SDK_LoginCB Success: %d, %s, %s", nCode, szUserId, szPlatformId);
+        CGameState_Login::shared()->onLoginSucceeded();
         CUserInfo* pUserInfo = CUserInfo::shared();
         pUserInfo->m_eLoginMethod = eLoginMethod_Platform;
         if (!pUserInfo->setPlatformInfo(c_szPlatformChannelId, szPlatformId, szSession)) {
@@ -103,11 +138,12 @@ void SDK_LoginCB(int nCode, const char* szUserId, const char* szPlatformId, cons
         SDK::GameSdk::setCloseUserCenterCB(SDK_CloseUserCenterCB);
         return;
     }
-    CCLog("SDK_LoginCB Failed: %d, %s, %s, %s", nCode, shown(szUserId), shown(szPlatformId), shown(szSession));
+    CCLog("SDK_LoginCB Failed: %d, %s, %s, session %s", nCode, shown(szUserId), shown(szPlatformId),
+          isPresent(szSession) ? "given" : "missing");
     CUserInfo::shared()->m_eLoginMethod = eLoginMethod_None;
-    // Opened again from the login state's next update, not from here: a store that fails at
-    // once would otherwise call back into itself until the stack runs out.
-    CGameState_Login::shared()->setCheckLogin(true);
+    // Opened again from the login state's update, not from here: a store that fails at once
+    // would otherwise call back into itself until the stack runs out.
+    CGameState_Login::shared()->retryLoginAfterFailure();
 }
 
 void SDK_LogoutCB()

@@ -17,6 +17,12 @@ public:
 
     void setCheckLogin(bool bCheck) { m_bCheckLogin = bCheck; }
     bool isCheckLogin() const { return m_bCheckLogin; }
+    // A failed store login: the message box once per run of failures, and the next attempt after
+    // a wait that doubles from 1 s to 30 s, so an unreachable server is not asked every frame.
+    void retryLoginAfterFailure();
+    // A good store login ends the run of failures and closes its message box.
+    void onLoginSucceeded();
+    float getRetryWait() const { return m_fRetryWait; }
 
     ~CGameState_Login() override;
 
@@ -24,6 +30,9 @@ private:
     CGameState_Login() = default;
 
     bool m_bCheckLogin = false;
+    float m_fRetryWait = 0.0f;
+    float m_fRetryDelay = 0.0f;
+    bool m_bFailureShown = false;
 };
 
 // The channel store's callbacks and the two local-data resets.

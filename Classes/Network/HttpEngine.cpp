@@ -10,6 +10,7 @@
 #include "Network/NetLocalPool.h"
 #include "Network/NetMethod.h"
 #include "Table/TablePool.h"
+#include "UIWindow/Common/GuiDialogConfirm.h"
 #include "UIWindow/TarnelsDelegate.h"
 #include "UIWindow/UIWindowManager.h"
 #include "UIWindow/cc_params.h"
@@ -153,6 +154,13 @@ void CHttpEngine::deliverMadeUpReply(const char* szReply, CCObject* pTarget)
 {
     if (m_bShowWaiting) {
         CTarnelsDelegate::shared()->setHttpEngineData(pTarget, m_pfnCallback, szReply);
+        // The message box has one window: while it shows another question the reply would be
+        // parked with no box to settle it, and its owner would wait for good.
+        if (CGuiDialogConfirm::isOtherBoxShown()) {
+            cocos2d::CCLog("CHttpEngine::deliverMadeUpReply: another message box is open, the failed reply is closed");
+            CGuiDialogConfirm::closeParkedReply();
+            return;
+        }
         cc_params params;
         params.push_back(c_nParkedReplyBoxType);
         params.push_back(CTablePool::shared()->getStrByKeyword("PlayWithoutNetwork"));

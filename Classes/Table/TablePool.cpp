@@ -83,21 +83,29 @@ void CTablePool::loadTblStr()
     }
 }
 
+const std::string* CTablePool::findText(const char* szKeyword) const
+{
+    auto it = m_mapStr.find(szKeyword);
+    if (it != m_mapStr.end()) return &it->second;
+    if (m_setMissingLogged.insert(szKeyword).second) {
+        CCLog("Table %s couldn't find keyword %s: the keyword is shown instead", CTableManager::getTableName(E_TAB_STR),
+              szKeyword);
+    }
+    return nullptr;
+}
+
 std::string CTablePool::getStrByKeyword(const char* szKeyword) const
 {
     if (!szKeyword || !*szKeyword) return std::string();
-    auto it = m_mapStr.find(szKeyword);
-    if (it == m_mapStr.end()) {
-        std::string message = std::string("Table ") + CTableManager::getTableName(E_TAB_STR) +
-                              " couldn't find keyword " + szKeyword;
-        CCMessageBox(message.c_str(), "Failed");
-        return std::string();
-    }
-    return unescapeNewlines(it->second);
+    const std::string* pText = findText(szKeyword);
+    return pText ? unescapeNewlines(*pText) : std::string(szKeyword);
 }
 
 std::string CTablePool::getStrByKeywordEx(const char* szKeyword, ...) const
 {
+    if (!szKeyword || !*szKeyword) return std::string();
+    // A keyword is no format of ours: it is shown as it stands.
+    if (!findText(szKeyword)) return szKeyword;
     std::string format = getStrByKeyword(szKeyword);
     if (format.empty()) return std::string();
     if (hasWritingConversion(format.c_str())) {
@@ -129,6 +137,7 @@ std::string CTablePool::getStrByKeywordEx(const char* szKeyword, ...) const
 std::string CTablePool::formatStrByKeyword(const char* szKeyword, std::initializer_list<KelvoHelper::CKVFormatArg> args,
                                            std::size_t nBuffer) const
 {
+    if (szKeyword && *szKeyword && !findText(szKeyword)) return szKeyword;
     std::string format = getStrByKeyword(szKeyword);
     std::string out;
     if (!KelvoHelper::formatChecked(format, args, out, nBuffer)) {

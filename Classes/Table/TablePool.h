@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -24,11 +25,13 @@ public:
     // of a keyword wins.
     void loadTblStr();
 
-    // The keyword's text with each backslash-n written as a line break. An unknown keyword
-    // shows "Table str couldn't find keyword <keyword>" titled "Failed" and gives "".
+    // The keyword's text with each backslash-n written as a line break. An unknown keyword gives
+    // the keyword itself, logged once per keyword ("Table str couldn't find keyword <keyword>");
+    // a modal box on the player's road would stack one per missing text.
     std::string getStrByKeyword(const char* szKeyword) const;
     // The keyword's text used as a printf format with the arguments. A text holding a %n
-    // conversion is refused (logged, "") since it comes from a data file.
+    // conversion is refused (logged, "") since it comes from a data file. An unknown keyword
+    // gives the keyword itself, unformatted.
     std::string getStrByKeywordEx(const char* szKeyword, ...) const;
 
     // The keyword's text used as a format for exactly these arguments: the program's one checked
@@ -43,8 +46,11 @@ public:
 
 private:
     CTablePool() = default;
+    // The keyword's raw text, or null (logged once per keyword) when the table lacks it.
+    const std::string* findText(const char* szKeyword) const;
 
     std::map<std::string, std::string> m_mapStr;
+    mutable std::set<std::string> m_setMissingLogged;
 };
 
 #endif

@@ -3,12 +3,34 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <cstdlib>
+#include <string>
+#include <unistd.h>
 #include "base/CCConsole.h"
 
 namespace CocosDenshion {
 
 namespace {
 const int kChannels = 16;
+
+// True when the machine shows a way to play sound: a sound server's socket or an ALSA device.
+// Without one, trying the real drivers only fills the console with the sound library's errors.
+bool machineMayHaveSound()
+{
+    if (getenv("PULSE_SERVER")) return true;
+    if (const char* runtime = getenv("XDG_RUNTIME_DIR")) {
+        for (const char* socket : {"/pulse/native", "/pipewire-0"}) {
+            if (access((std::string(runtime) + socket).c_str(), F_OK) == 0) return true;
+        }
+    }
+    return access("/dev/snd", F_OK) == 0;
+}
+
+// The probe runs once per process; every mixer after the first takes its answer.
+bool& soundProbed()
+{
+    static bool s_probed = false;
+    return s_probed;
+}
 
 int mixerVolume(float volume)
 {
@@ -51,12 +73,21 @@ bool CDSDLMixerBackend::ensureOpen()
     }
     // Compressed music needs its decoders loaded; WAV needs none, so a partial result is fine.
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    bool ok = openWithCurrentDriver();
-    if (!ok && getenv("SDL_AUDIODRIVER") == NULL) {
-        std::string why = SDL_GetError();
+    const bool bFirstProbe = !soundProbed();
+    soundProbed() = true;
+    const bool bChosenDriver = getenv("SDL_AUDIODRIVER") != NULL;
+    bool ok = false;
+    std::string why;
+    if (bChosenDriver || machineMayHaveSound()) {
+        ok = openWithCurrentDriver();
+        if (!ok) why = SDL_GetError();
+    } else {
+        why = "no sound device or sound server";
+    }
+    if (!ok && !bChosenDriver) {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         ok = openWithCurrentDriver();
-        if (ok) cocos2d::CCLog("CDSDLMixerBackend::ensureOpen: no sound card (%s), playing silently", why.c_str());
+        if (ok && bFirstProbe) cocos2d::CCLog("no sound card, playing silently (%s)", why.c_str());
     }
     if (!ok) {
         m_lastError = SDL_GetError();

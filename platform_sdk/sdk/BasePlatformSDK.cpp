@@ -153,14 +153,13 @@ std::string BasePlatformSDK::sessionText(const std::string& strLoginTime, const 
         writer.String(member.second.c_str(), (rapidjson::SizeType)member.second.size());
     }
     writer.EndObject();
-    CCLog("BasePlatformSDK::sessionText %s", buffer.GetString());
     return SDKUtils::encodeBase64String(std::string(buffer.GetString(), buffer.GetSize()));
 }
 
 void BasePlatformSDK::_doLoginVerify(const std::string& strUserId, const std::string& strSessionToken)
 {
     std::string strUrl = loginVerifyUrl(strUserId, strSessionToken);
-    CCLog("BasePlatformSDK::_doLoginVerify %s", strUrl.c_str());
+    CCLog("BasePlatformSDK::_doLoginVerify: asking the publisher's service");
     showLoadingView(c_szLoginVerifyText);
     HttpRequest* pRequest = HttpRequest::create();
     std::weak_ptr<BasePlatformSDK> weak = shared_from_this();
@@ -202,7 +201,7 @@ void BasePlatformSDK::pay(int nAmount, int nNumber, const std::string& strProduc
     roleName = strAppUserName;
     serverId = strAppServerId;
     std::string strUrl = payUrl(strProductId, nNumber, nAmount, strCp);
-    CCLog("BasePlatformSDK::pay %s", strUrl.c_str());
+    CCLog("BasePlatformSDK::pay: asking the publisher's service for an order");
     showLoadingView(c_szRequestOrderText);
     HttpRequest* pRequest = HttpRequest::create();
     std::weak_ptr<BasePlatformSDK> weak = shared_from_this();

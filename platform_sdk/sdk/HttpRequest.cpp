@@ -17,7 +17,8 @@ HttpRequest* HttpRequest::create()
 
 void HttpRequest::start(const std::string& strUrl)
 {
-    CCLog("HttpRequest::start %s", strUrl.c_str());
+    // The query carries the session token and its sign: only the address up to it is logged.
+    CCLog("HttpRequest::start %s", strUrl.substr(0, strUrl.find('?')).c_str());
     m_strBuffer.clear();
     CCHttpRequest* pRequest = new CCHttpRequest();
     pRequest->setUrl(strUrl.c_str());

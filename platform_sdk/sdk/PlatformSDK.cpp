@@ -105,7 +105,7 @@ void PlatformSDK::_doPay()
 void PlatformSDK::loginCallBack(const char* szToken)
 {
     if (szToken && *szToken) {
-        CCLog("loginCallBack, token %s", szToken);
+        CCLog("loginCallBack: the store handed over a token");
         _doLoginVerify("", szToken);
         return;
     }

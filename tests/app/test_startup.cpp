@@ -28,20 +28,23 @@ struct ClientRun
     int exitCode;
     std::string output;
     std::string screenshot;
+    std::string logFile;  // tarnels.log of the run's writable folder
 };
 
 // A bounded headless run of the client with the given options and a screenshot of its last frame.
 // env: assignments put before the command ("NAME=value "). Each run writes its local data into a
 // fresh folder of its own: test programs run side by side and would otherwise share the user's.
-ClientRun runClient(const std::string& options, const std::string& name, const std::string& env = "")
+ClientRun runClient(const std::string& options, const std::string& name, const std::string& env = "",
+                    bool verbose = true)
 {
     std::string base = ::testing::TempDir() + "tarnels_app_" + std::to_string(getpid()) + "_" + name;
     std::string shot = base + ".png", log = base + ".log", data = base + "_data";
     std::system(("rm -rf \"" + data + "\" && mkdir -p \"" + data + "\"").c_str());
     std::string cmd = "TARNELS_WRITABLE_PATH=\"" + data + "\" " + env + "\"" + TARNELS_EXE +
-                      "\" --headless --frames 3 --screenshot \"" + shot + "\" " + options + " >\"" + log + "\" 2>&1";
+                      "\" --headless " + (verbose ? "--verbose " : "") + "--frames 3 --screenshot \"" + shot + "\" " + options + " >\"" + log + "\" 2>&1";
     int status = std::system(cmd.c_str());
-    ClientRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(log), readAll(shot)};
+    ClientRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(log), readAll(shot),
+                  readAll(data + "/tarnels.log")};
     std::remove(shot.c_str());
     std::remove(log.c_str());
     std::system(("rm -rf \"" + data + "\"").c_str());
@@ -128,14 +131,14 @@ TEST(ClientStartup, WindowSizesAndServerAddress)
 
 // The real start against the stand-in server: logo, resources, login state, the store's login
 // verified by the publisher's service, and event 0 to the login window.
-TEST(ClientStartup, TheStartReachesTheStoreLoginOrRetriesItEveryFrame)
+TEST(ClientStartup, TheStartReachesTheStoreLoginOrRetriesItSpacedOut)
 {
     const std::string server = " --server 127.0.0.1:" + std::to_string(gameserver::GameServer::shared().port());
     ClientRun good = runClient("--frames 300" + server, "login");
     ASSERT_EQ(good.exitCode, 0) << good.output;
     size_t at = 0;
     for (const char* step : {"SDK_Init Succeed !!!", "CGameStateManager::initGameRes", "showUserView: login 1",
-                             "Verify Login success", "SDK_LoginCB Success: 0, desktop, 70001, "}) {
+                             "Verify Login success", "SDK_LoginCB Success: 0, desktop, 70001"}) {
         size_t found = good.output.find(step, at);
         ASSERT_NE(found, std::string::npos) << step << "\n" << good.output;
         at = found;
@@ -146,7 +149,10 @@ TEST(ClientStartup, TheStartReachesTheStoreLoginOrRetriesItEveryFrame)
 
     ClientRun failing = runClient("--frames 300 --store-login fail" + server, "loginfail");
     ASSERT_EQ(failing.exitCode, 0) << failing.output;
-    EXPECT_NE(failing.output.find("showUserView: login 100"), std::string::npos) << "the login is retried each frame";
+    // 300 frames are 5 s, the logo's 2 s included: attempts 1 and 3 s apart, never one a frame.
+    EXPECT_NE(failing.output.find("showUserView: login 2"), std::string::npos) << failing.output;
+    EXPECT_EQ(failing.output.find("showUserView: login 5"), std::string::npos) << failing.output;
+    EXPECT_NE(failing.output.find("the store login failed, next attempt in 2 s"), std::string::npos);
     EXPECT_EQ(failing.output.find("SDK_LoginCB Success"), std::string::npos);
 }
 
@@ -198,6 +204,40 @@ struct ResourceCopy
 };
 
 }  // namespace
+
+// Without --verbose the console keeps warnings and errors; the writable folder's tarnels.log
+// holds the whole log of the login, and neither holds a sign, the session or its token.
+TEST(ClientStartup, TheConsoleShowsWarningsAndTheFileTheWholeLog)
+{
+    const std::string server = " --server 127.0.0.1:" + std::to_string(gameserver::GameServer::shared().port());
+    ClientRun run = runClient("--frames 400" + server, "quiet", "TARNELS_DEVICE_ID=TARNELS-DEV-0001 ", false);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (const char* line : {"SDK_Init Succeed !!!", "MyResult onInitSuccess", "SDK_LoginCB Success"}) {
+        EXPECT_EQ(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+        EXPECT_NE(run.logFile.find(line), std::string::npos) << line << "\n" << run.logFile;
+    }
+    EXPECT_EQ(run.output.find("Get data from file("), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("tarnels: headless run finished"), std::string::npos) << run.output;
+    for (const std::string* text : {&run.output, &run.logFile}) {
+        for (const char* secret : {"sign=", "sessionid=", "\"sign\"", "Session\":", "EncryptionKey"}) {
+            EXPECT_EQ(text->find(secret), std::string::npos) << secret;
+        }
+        size_t first = text->find("no sound card");
+        EXPECT_TRUE(first == std::string::npos || text->find("no sound card", first + 1) == std::string::npos);
+    }
+}
+
+// A fight scene neither stored nor known to the server ends the run with its message.
+TEST(ClientStartup, AnUnknownFightStageEndsWithStatusOne)
+{
+    const std::string server = " --server 127.0.0.1:" + std::to_string(gameserver::GameServer::shared().port());
+    ClientRun run = runClient("--frames 3000 --fight-stage 999999" + server, "nofight",
+                              "TARNELS_DEVICE_ID=TARNELS-DEV-0001 ");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("tarnels: --fight-stage 999999: neither the stored data nor the server holds"),
+              std::string::npos)
+        << run.output;
+}
 
 TEST(ClientStartup, EveryMistakeEndsWithItsMessageAndAFailureStatus)
 {

@@ -3,6 +3,7 @@
 #include "UIWindow/Guide/GuideHelper.h"
 #include "UIWindow/TarnelsDelegate.h"
 #include "UIWindow/UIDeferredCall.h"
+#include "UIWindow/UIWindowManager.h"
 #include "UIWindow/cc_params.h"
 #include "base/CCConsole.h"
 #include "modules/UIWidget/UINode_NotePad.h"
@@ -73,16 +74,28 @@ void CGuiDialogConfirm::adjust_button_type(E_DlgType eType)
 void CGuiDialogConfirm::onBtnClick_Button_Close()
 {
     playSoundEffect(SEI_BtnCommon01, false);
-    if (m_eDlgType == DlgType_ParkedReply) {
-        // Outside a guide the reply is never delivered: it is dropped so that its owner can
-        // stop waiting for it.
-        if (CGuideHelper::shared()->isGuideRunning()) {
-            CTarnelsDelegate::shared()->exeHttpEngineResponse();
-        } else {
-            CTarnelsDelegate::shared()->dropHttpEngineResponse();
-        }
-    }
+    // The pop is queued first: the owner told of the drop may open its own box behind it.
     popUIWnd(E_UIWND_DialogConfirm);
+    if (m_eDlgType == DlgType_ParkedReply) closeParkedReply();
+}
+
+void CGuiDialogConfirm::closeParkedReply()
+{
+    // Outside a guide the reply is never delivered: it is dropped so that its owner can stop
+    // waiting for it.
+    if (CGuideHelper::shared()->isGuideRunning()) {
+        CTarnelsDelegate::shared()->exeHttpEngineResponse();
+    } else {
+        CTarnelsDelegate::shared()->dropHttpEngineResponse();
+    }
+}
+
+bool CGuiDialogConfirm::isOtherBoxShown()
+{
+    CUIWindowManager* pManager = CUIWindowManager::shared();
+    if (!pManager->isUIWndOnStack(E_UIWND_DialogConfirm)) return false;
+    CGuiDialogConfirm* pBox = dynamic_cast<CGuiDialogConfirm*>(pManager->FetchUIWnd(E_UIWND_DialogConfirm, false));
+    return !pBox || pBox->getDlgType() != DlgType_ParkedReply;
 }
 
 void CGuiDialogConfirm::onBtnClick_Button_Confirm()
@@ -96,7 +109,11 @@ void CGuiDialogConfirm::onBtnClick_Button_Confirm()
             cocos2d::CCLog("CGuiDialogConfirm::onBtnClick_Button_Confirm: no battle-record synchroniser yet");
         }
         break;
-    case DlgType_ParkedReply: CTarnelsDelegate::shared()->exeHttpEngineResponse(); break;
+    case DlgType_ParkedReply:
+        // Closed first, so a box the reply's owner opens comes after this one's closing.
+        popUIWnd(E_UIWND_DialogConfirm);
+        CTarnelsDelegate::shared()->exeHttpEngineResponse();
+        return;
     case DlgType_ClearLocalData:
         if (logoutHook()) {
             std::function<void()> fn = logoutHook();

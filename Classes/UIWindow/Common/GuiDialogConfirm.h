@@ -35,6 +35,11 @@ public:
     // destroys every window, this box included).
     static void setSyncRecordHook(std::function<void()> fn);
     static void setLogoutHook(std::function<void()> fn);
+    // What a type-3 Close does with the parked reply: delivered inside a guide, else dropped
+    // with its owner told. Also used when the box cannot be shown for it.
+    static void closeParkedReply();
+    // True when a box of another type than 3 holds the message box's one window.
+    static bool isOtherBoxShown();
 
 private:
     E_DlgType m_eDlgType = DlgType_None;

@@ -7,6 +7,7 @@
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Network/HttpEngine.h"
 #include "Network/NetDefine.h"
+#include "UIWindow/Login/GuiLogin.h"
 #include "UIWindow/UIWindow.h"
 #include "UIWindow/UIWindowManager.h"
 #include "base/CCConsole.h"
@@ -163,7 +164,11 @@ void CDataLoader::failStage()
     CUIWindowManager::shared()->popUIWnd(E_UIWND_Networking);
     m_eDT = eDT_END;
     m_pCB = nullptr;
-    CC_SAFE_RELEASE_NULL(m_wnd);
+    CUIWindow* pWindow = m_wnd;
+    m_wnd = nullptr;
+    // The next login is the login window's own spaced retry: nothing else would start it.
+    if (CGuiLogin* pLogin = dynamic_cast<CGuiLogin*>(pWindow)) pLogin->onLoginFailed();
+    CC_SAFE_RELEASE(pWindow);
 }
 
 #ifdef TARNELS_TEST_HOOKS

@@ -1,5 +1,6 @@
 #include "UIWindow/Login/GuiLogin.h"
 
+#include <algorithm>
 #include <string>
 #include "analytics/Analytics.h"
 #include "Config/TarnelsConfig.h"
@@ -9,6 +10,7 @@
 #include "GameState/GameStateManager.h"
 #include "Network/HttpEngine.h"
 #include "Network/NetDefine.h"
+#include "Table/TablePool.h"
 #include "UIWindow/Common/GuiDialogConfirm.h"
 #include "UIWindow/Guide/GuideHelper.h"
 #include "UIWindow/Login/DataLoader.h"
@@ -28,6 +30,21 @@ namespace {
 // The analytics service's id of this game and the attribution channel of the client.
 const char* const c_szAnalyticsAppId = "3F9A1C5E7B2D4086A1E3C5B7D9F20468";
 const char* const c_szAttributionChannel = "990268923";
+
+void showLoginBox(const char* szKeyword)
+{
+    cc_params params;
+    params.push_back(5);
+    params.push_back(CTablePool::shared()->getStrByKeyword(szKeyword));
+    CUIWindowManager* pManager = CUIWindowManager::shared();
+    if (!pManager->isUIWndOnStack(E_UIWND_DialogConfirm)) {
+        pManager->pushUIWnd(E_UIWND_DialogConfirm, &params);
+    } else if (!CGuiDialogConfirm::isOtherBoxShown()) {
+        // The network box is closing (its pop is queued): this box follows it. Another box
+        // stays, and the login's own retry goes on beneath it.
+        pManager->pushUIWndQueued(E_UIWND_DialogConfirm, &params);
+    }
+}
 }  // namespace
 
 void CGuiLogin::onInit(cc_params* pParams)
@@ -48,7 +65,36 @@ void CGuiLogin::onInit(cc_params* pParams)
 void CGuiLogin::onEvent(int nEvent, cc_params* pParams)
 {
     CC_UNUSED_PARAM(pParams);
-    if (nEvent == 0) handleEnterGame();
+    if (nEvent != 0) return;
+    m_bRetryPending = false;
+    m_fRetryDelay = 0.0f;
+    handleEnterGame();
+}
+
+void CGuiLogin::update(float dt)
+{
+    m_fSinceRequest += dt;
+    if (!m_bRetryPending) return;
+    m_fRetryWait -= dt;
+    if (m_fRetryWait > 0.0f) return;
+    m_bRetryPending = false;
+    cocos2d::CCLog("CGuiLogin: trying the login again");
+    handleEnterGame();
+}
+
+void CGuiLogin::failAndRetryLater()
+{
+    showLoginBox("LoginFailed");
+    m_fRetryDelay = m_fRetryDelay <= 0.0f ? 1.0f : std::min(m_fRetryDelay * 2.0f, 30.0f);
+    m_fRetryWait = m_fRetryDelay;
+    m_bRetryPending = true;
+    cocos2d::CCLog("CGuiLogin: the login failed, next attempt in %.0f s", m_fRetryDelay);
+}
+
+void CGuiLogin::onParkedReplyDropped(const std::string&)
+{
+    CUIWindowHold hold(this);
+    failAndRetryLater();
 }
 
 void CGuiLogin::handleEnterGame()
@@ -99,6 +145,7 @@ void CGuiLogin::requestInitUser()
     if (strBody.empty()) {
         cocos2d::CCLog("ERROR : CGuiLogin::requestInitUser() post data is empty !!!");
     }
+    m_fSinceRequest = 0.0f;
     sendRequest(strBody, httpengine_selector(CGuiLogin::responseInitUser));
 }
 
@@ -114,7 +161,13 @@ void CGuiLogin::responseInitUser(void* pReply)
         }
         cocos2d::CCLog("ERROR : CGuiLogin::responseInitUser() bParseSucceed = false !!!");
     }
-    showMessageBox(CGuiDialogConfirm::DlgType_ConfirmOnly, "LoginFailed");
+    // A failed transfer reaches here when the player confirmed the network box: send again.
+    const bool bTransferFailed = szReply && (result.code == 902 || result.code == 903);
+    if (bTransferFailed && !m_bRetryPending && m_fSinceRequest >= 1.0f) {
+        requestInitUser();
+        return;
+    }
+    failAndRetryLater();
 }
 
 void CGuiLogin::handleInitUser()
@@ -150,7 +203,12 @@ void CGuiLogin::handleInitUser()
 
 void CGuiLogin::completeLoaded()
 {
+    CUIWindowHold hold(this);
+    m_bRetryPending = false;
+    m_fRetryDelay = 0.0f;
     popUIWnd(E_UIWND_Networking);
+    // A login failure's box left open while a later attempt went through.
+    if (CUIWindowManager::shared()->isUIWndOnStack(E_UIWND_DialogConfirm)) popUIWnd(E_UIWND_DialogConfirm);
     statistic_level();
     CTarnelsDelegate::shared()->requestRedNodeInMainUI();
     CTarnelsDelegate::shared()->getTimeFromServer();

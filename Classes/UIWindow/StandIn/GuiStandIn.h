@@ -41,8 +41,8 @@ const std::vector<int>& openedInOrder();
 void resetStandInRecords();
 }  // namespace ns_StandIn
 
-// A recording stand-in for a window whose own issue has not been built yet: it binds nothing,
-// shows its page and writes down everything it receives.
+// A recording stand-in for a window that is not built yet: it binds nothing, shows a small
+// labelled panel ("not available yet"), writes down everything it receives and closes on a tap.
 class CGuiStandIn : public CUIWindow
 {
 public:

@@ -1,4 +1,5 @@
 #include "base/CCConsole.h"
+#include "base/CCLogSink.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -11,6 +12,7 @@ const int kMaxLogLen = 16 * 1024;
 bool s_quiet = false;
 CCConsoleCapture::AssertHandler s_assertHandler = nullptr;
 CCConsoleCapture::MessageBoxPresenter s_presenter = nullptr;
+CCLogSink s_sink = nullptr;
 }
 
 std::vector<std::string>& CCConsoleCapture::logLines()
@@ -44,6 +46,7 @@ void CCConsoleCapture::setAssertHandler(AssertHandler handler) { s_assertHandler
 CCConsoleCapture::AssertHandler CCConsoleCapture::assertHandler() { return s_assertHandler; }
 void CCConsoleCapture::setMessageBoxPresenter(MessageBoxPresenter presenter) { s_presenter = presenter; }
 CCConsoleCapture::MessageBoxPresenter CCConsoleCapture::messageBoxPresenter() { return s_presenter; }
+void CCSetLogSink(CCLogSink sink) { s_sink = sink; }
 
 void CCLog(const char* pszFormat, ...)
 {
@@ -57,7 +60,10 @@ void CCLog(const char* pszFormat, ...)
     // The capture keeps one entry per call, without the trailing newline the call may carry.
     while (!line.empty() && line.back() == '\n') line.pop_back();
     CCConsoleCapture::logLines().push_back(line);
-    if (!s_quiet) {
+    if (s_quiet) return;
+    if (s_sink) {
+        s_sink(line);
+    } else {
         fprintf(stderr, "%s\n", line.c_str());
     }
 }

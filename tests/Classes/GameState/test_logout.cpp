@@ -115,7 +115,9 @@ TEST(LogOut, FromABattleThroughTheLogoBackToTheStoreLogin)
     EXPECT_EQ(CDesktopChannelStore::shared()->loginViews(), nViews);
     env.step(1);
     EXPECT_EQ(CDesktopChannelStore::shared()->loginViews(), nViews + 1);
-    EXPECT_EQ(CUIWindowManager::shared()->getTopUIWndId(), (int)E_UIWND_Login);
+    // The store's failed login: the network message over the login window.
+    EXPECT_TRUE(CUIWindowManager::shared()->isUIWndOnStack(E_UIWND_Login));
+    EXPECT_EQ(CUIWindowManager::shared()->getTopUIWndId(), (int)E_UIWND_DialogConfirm);
 }
 
 TEST(LogOut, TheMessageBoxClearsTheUsersFolderAndLogsOutNextFrame)

@@ -1,6 +1,8 @@
 // The channel store's callbacks into the game states.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "DataPool/UserInfo/UserInfo.h"
 #include "GameState/GameStateManager.h"
 #include "GameState/GameState_Login.h"
@@ -107,26 +109,38 @@ TEST(StoreCallbacks, ALoginNeedsCodeZeroAndThreeTexts)
             EXPECT_TRUE(pUserInfo->m_strPlatformUserId.empty());
             EXPECT_EQ(initUserRequests(), nRequests);
             EXPECT_EQ(SDK::GameSdk::s_logoutCallback, nullptr);
-            // The login opened again in the next update.
+            // The login opens again after a second, not in the next update.
+            EXPECT_EQ(pStore->loginViews(), nViews);
+            env.step(61);
             EXPECT_EQ(pStore->loginViews(), nViews + 1);
         }
     }
 }
 
-// A store whose login fails at once must not call back into itself: each retry waits for the
-// login state's next update.
-TEST(StoreCallbacks, AStoreFailingAtOnceRetriesOncePerFrameWithoutRecursion)
+// A store whose login fails at once must not call back into itself, nor be asked every frame:
+// each retry waits in the login state's update, 1 s, then 2, 4, 8 ... up to 30 s.
+TEST(StoreCallbacks, AStoreFailingAtOnceRetriesSpacedWithoutRecursion)
 {
     LaunchEnv env;
     toLoginState(env);
     CDesktopChannelStore* pStore = CDesktopChannelStore::shared();
     for (auto eOutcome : {CDesktopChannelStore::eLogin_Fail, CDesktopChannelStore::eLogin_NoToken}) {
         pStore->setLoginOutcome(eOutcome);
+        CGameState_Login::shared()->onLoginSucceeded();
         const int nViews = pStore->loginViews();
         CGameState_Login::shared()->setCheckLogin(true);
-        for (int i = 1; i <= 100; ++i) {
+        std::vector<int> attemptFrames;
+        for (int i = 1; i <= 60 * 130; ++i) {
+            const int nBefore = pStore->loginViews();
             env.step(1);
-            ASSERT_EQ(pStore->loginViews(), nViews + i);
+            if (pStore->loginViews() != nBefore) attemptFrames.push_back(i);
+        }
+        // 0, 1, 3, 7, 15, 31, 61, 91, 121 s: the waits double and stop growing at 30 s.
+        ASSERT_EQ(attemptFrames.size(), 9u);
+        EXPECT_EQ(pStore->loginViews(), nViews + 9);
+        const int expectedGaps[] = {60, 120, 240, 480, 960, 1800, 1800, 1800};
+        for (size_t n = 1; n < attemptFrames.size(); ++n) {
+            EXPECT_NEAR(attemptFrames[n] - attemptFrames[n - 1], expectedGaps[n - 1], 2) << n;
         }
         EXPECT_EQ(pStore->maxLoginDepth(), 1);
         EXPECT_TRUE(CGameState_Login::shared()->isCheckLogin());

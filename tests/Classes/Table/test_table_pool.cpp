@@ -62,26 +62,38 @@ TEST_F(TablePoolTest, KeywordsMapToUtf8Texts)
     EXPECT_EQ(6u, pool->getKeywordCount());
 }
 
-TEST_F(TablePoolTest, MissingKeywordShowsTheFailureBox)
+namespace {
+int logLinesWith(const std::string& part)
+{
+    int n = 0;
+    for (const std::string& line : CCConsoleCapture::logLines()) n += line.find(part) != std::string::npos ? 1 : 0;
+    return n;
+}
+}  // namespace
+
+// A missing keyword is shown as it stands and logged once, by every lookup, and never opens a box
+// (boxes stacked one per missing text on the way to a window).
+TEST_F(TablePoolTest, AMissingKeywordShowsItselfAndIsLoggedOnce)
 {
     loadStr("1\tKnown\tyes\n");
     CTablePool* pool = CTablePool::shared();
     EXPECT_EQ("", pool->getStrByKeyword(nullptr));
     EXPECT_EQ("", pool->getStrByKeyword(""));
+    EXPECT_EQ("Unknown", pool->getStrByKeyword("Unknown"));
+    EXPECT_EQ("Unknown", pool->getStrByKeyword("Unknown"));
+    EXPECT_EQ("Unknown", pool->getStrByKeywordEx("Unknown", 1));
+    EXPECT_EQ("Unknown", pool->formatStrByKeyword("Unknown", {1}));
+    EXPECT_EQ("Level%s", pool->getStrByKeywordEx("Level%s"));
+    EXPECT_EQ(1, logLinesWith("Table str couldn't find keyword Unknown: the keyword is shown instead"));
+    EXPECT_EQ(0, logLinesWith("does not fit"));
     EXPECT_TRUE(boxes().empty());
-    EXPECT_EQ("", pool->getStrByKeyword("Unknown"));
-    ASSERT_EQ(1u, boxes().size());
-    EXPECT_EQ("Table str couldn't find keyword Unknown", boxes()[0].text);
-    EXPECT_EQ("Failed", boxes()[0].title);
-    EXPECT_EQ("", pool->getStrByKeywordEx("Unknown", 1));
-    EXPECT_EQ(2u, boxes().size());
 }
 
-TEST_F(TablePoolTest, PoolBeforeTheTablesAnswersNothing)
+TEST_F(TablePoolTest, PoolBeforeTheTablesAnswersTheKeyword)
 {
-    EXPECT_EQ("", CTablePool::shared()->getStrByKeyword("Anything"));
-    ASSERT_EQ(1u, boxes().size());
-    EXPECT_EQ("Table str couldn't find keyword Anything", boxes()[0].text);
+    EXPECT_EQ("Anything", CTablePool::shared()->getStrByKeyword("Anything"));
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(1, logLinesWith("couldn't find keyword Anything"));
 }
 
 TEST_F(TablePoolTest, FormattedTexts)

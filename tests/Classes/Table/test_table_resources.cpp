@@ -100,11 +100,10 @@ TEST_P(ShippedTables, StrHoldsTheShellKeywordsAsUtf8)
     EXPECT_EQ(boxes, h.messageBoxes().size());
     EXPECT_EQ("3\xC3\x97" "2", CTNMathMethod::getNumXMultiple(3, 2));
 
-    // A keyword the table lacks: the failure box, and the empty text.
-    EXPECT_EQ("", CTablePool::shared()->getStrByKeyword("NoSuchKeyword"));
-    ASSERT_EQ(boxes + 1, h.messageBoxes().size());
-    EXPECT_EQ("Table str couldn't find keyword NoSuchKeyword", h.messageBoxes().back().text);
-    EXPECT_EQ("Failed", h.messageBoxes().back().title);
+    // A keyword the table lacks: the keyword itself, logged, and no box.
+    EXPECT_EQ("NoSuchKeyword", CTablePool::shared()->getStrByKeyword("NoSuchKeyword"));
+    EXPECT_EQ(boxes, h.messageBoxes().size());
+    EXPECT_TRUE(h.logContains("Table str couldn't find keyword NoSuchKeyword"));
 }
 
 TEST_P(ShippedTables, AudioAndFilterWordTables)

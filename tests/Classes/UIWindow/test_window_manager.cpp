@@ -308,8 +308,11 @@ TEST_F(WindowManager, GuideOverlayTakesEveryTouchFirstAndLetsThroughItsRectangle
     EXPECT_EQ(2, CGuideUI::shared()->getUpdateCount());
     CGuideHelper::shared()->exitGuide();
     EXPECT_EQ(nullptr, mgr()->getGuideLayer());
+    // B, a stand-in, closed on the tap it was let through: the next touch reaches A.
+    EXPECT_FALSE(mgr()->isUIWndOnStack(B));
     env.harness().tap(400, 400);
-    EXPECT_EQ(2, record(B).nTouchBegan);
+    EXPECT_EQ(1, record(B).nTouchBegan);
+    EXPECT_EQ(1, record(A).nTouchBegan);
 }
 
 TEST_F(WindowManager, ClearingDestroysEveryWindowAndEmptiesTheRootLayer)

@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 #include <sqlite3.h>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -491,4 +492,93 @@ TEST_F(SqliteMgrTest, PreparedWritesBindTextsAndOutliveTheirConnection)
     ASSERT_TRUE(mgr->closeAllDB());
     EXPECT_TRUE(mgr->exec_prepared(LDBT_UserData, insert, {"15", "1", "1", "0", "1", "", "0"}));
     EXPECT_EQ("[{\"n\":\"3\"}]", query(LDBT_UserData, "SELECT COUNT(*) AS n FROM TBL_TNCardTeam"));
+namespace {
+
+int countLogged(const std::string& text)
+{
+    int n = 0;
+    for (const std::string& line : cocos2d::CCConsoleCapture::logLines()) n += line.find(text) != std::string::npos;
+    return n;
+}
+
+// The file with the bytes from the offset on replaced by a pattern (a page of 4096 bytes or to
+// the end, whichever is shorter).
+bool overwrite(const std::string& path, size_t offset, size_t count)
+{
+    std::string bytes = readBytes(path);
+    if (bytes.size() <= offset) return false;
+    for (size_t i = offset; i < bytes.size() && i < offset + count; ++i) bytes[i] = (char)(0xA5 ^ (i & 0xFF));
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+// A store whose header or a table page was overwritten fails SQLite's quick check: it is kept
+// beside as "<file>.damaged" with its bytes as they were, and the store starts empty, its tables
+// declared again; the log says so once. The user store and the shared account store alike.
+TEST_F(SqliteMgrTest, ADamagedStoreIsKeptAsideAndStartedAfresh)
+{
+    struct Case
+    {
+        const char* name;
+        E_LocalDBType type;
+        size_t offset;  // where the damage starts
+    };
+    const Case cases[] = {
+        {"user store header", LDBT_UserData, 0},
+        {"user store table page", LDBT_UserData, 4096},
+        {"account store header", LDBT_LocalAccount, 0},
+        {"account store table page", LDBT_LocalAccount, 4096},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        login();
+        const bool user = c.type == LDBT_UserData;
+        const int table = user ? (int)TblUserData_TNCardTeam : 0;
+        const std::vector<SC_FieldNT> fields = user ? cardTeamColumns() : accountColumns();
+        const std::string insert = user ? "INSERT INTO TBL_TNCardTeam VALUES('1','1','1','1','1','e','0');"
+                                        : "INSERT INTO " + CKVDBConfig::getTblName(LDBT_LocalAccount, 0) +
+                                              " VALUES('1','k','ann','D1','1','t');";
+        ASSERT_TRUE(declare(c.type, table, fields));
+        ASSERT_TRUE(mgr->sql_exec(c.type, insert.c_str(), NULL, NULL, NULL));
+        ASSERT_TRUE(mgr->closeAllDB());
+        CKVSqliteMgr::purgeShared();
+        const std::string file = CKVDBConfig::getDBFile(c.type);
+        ASSERT_TRUE(overwrite(file, c.offset, 4096));
+        const std::string damaged = readBytes(file);
+
+        cocos2d::CCConsoleCapture::clear();
+        mgr = CKVSqliteMgr::shared();
+        EXPECT_FALSE(mgr->isTblExist(c.type, table, fields));
+        EXPECT_TRUE(declare(c.type, table, fields));
+        EXPECT_TRUE(mgr->sql_exec(c.type, insert.c_str(), NULL, NULL, NULL)) << "the fresh store takes the row again";
+        EXPECT_EQ(damaged, readBytes(file + ".damaged"));
+        EXPECT_EQ(1, countLogged("was damaged")) << "kept as \"" << file << ".damaged\"";
+        EXPECT_EQ(1, countLogged(file + ".damaged"));
+
+        // Tidy for the next case: the store and the kept copy go.
+        ASSERT_TRUE(mgr->closeAllDB());
+        CKVSqliteMgr::purgeShared();
+        mgr = CKVSqliteMgr::shared();
+        std::remove(file.c_str());
+        std::remove((file + ".damaged").c_str());
+        CKVDBConfig::clearUserRelated();
+    }
+}
+
+// A healthy store is opened as it is, with no line about damage.
+TEST_F(SqliteMgrTest, AHealthyStorePassesItsCheckUntouched)
+{
+    login();
+    ASSERT_TRUE(declare(LDBT_UserData, TblUserData_TNCardTeam, cardTeamColumns()));
+    ASSERT_TRUE(mgr->sql_exec(LDBT_UserData, "INSERT INTO TBL_TNCardTeam VALUES('1','1','1','1','1','e','0');", NULL,
+                              NULL, NULL));
+    ASSERT_TRUE(mgr->closeAllDB());
+    cocos2d::CCConsoleCapture::clear();
+    EXPECT_EQ("1", query(LDBT_UserData, "SELECT TNCardTeamID FROM TBL_TNCardTeam;").substr(18, 1));
+    EXPECT_FALSE(logged("damaged"));
+    EXPECT_FALSE(exists(CKVDBConfig::getDBFile(LDBT_UserData) + ".damaged"));
 }

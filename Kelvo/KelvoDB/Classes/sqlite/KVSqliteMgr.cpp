@@ -5,6 +5,9 @@
 #include <cstring>
 #include <iterator>
 #include <strings.h>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
 #include <sqlite3.h>
 #include <rapidjson/document.h>
 
@@ -40,6 +43,64 @@ std::vector<std::string>* s_pTraceSink = NULL;
 bool isDBType(E_LocalDBType eType)
 {
     return eType >= 0 && eType <= LDBT_UserData;
+}
+
+// True for the answers of a file that is no database or a damaged one; a busy, locked or
+// unreadable file is not damaged and stays where it is.
+bool isDamageCode(int rc)
+{
+    rc &= 0xFF;
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+}
+
+// Empty when the store answers SQLite's quick integrity check with "ok" (or cannot be checked
+// now, another connection holding it), else what is damaged.
+std::string quickCheckProblem(sqlite3* handle)
+{
+    sqlite3_stmt* statement = NULL;
+    int rc = sqlite3_prepare_v2(handle, "PRAGMA quick_check", -1, &statement, NULL);
+    std::string problem;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(statement, 0);
+            std::string first = text ? reinterpret_cast<const char*>(text) : "";
+            if (first != "ok") problem = first.empty() ? "damaged" : first;
+        } else if (rc != SQLITE_DONE && isDamageCode(sqlite3_errcode(handle))) {
+            problem = sqlite3_errmsg(handle);
+        }
+    } else if (isDamageCode(sqlite3_errcode(handle))) {
+        problem = sqlite3_errmsg(handle);
+    }
+    sqlite3_finalize(statement);
+    return problem;
+}
+
+// Moves a damaged store, and its journal, aside under a name that says so, next to it; an
+// earlier damaged copy is kept. The name, or empty when the file could not be moved.
+std::string moveDamagedAside(const std::string& file)
+{
+    for (int n = 1; n < 100; ++n) {
+        std::string aside = file + ".damaged" + (n > 1 ? "." + std::to_string(n) : std::string());
+        if (access(aside.c_str(), F_OK) == 0) continue;
+        if (std::rename(file.c_str(), aside.c_str()) != 0) return std::string();
+        std::string journal = file + "-journal";
+        if (access(journal.c_str(), F_OK) == 0) std::rename(journal.c_str(), (aside + "-journal").c_str());
+        return aside;
+    }
+    return std::string();
+}
+
+// Opens the file; null with a log line when SQLite cannot.
+sqlite3* openStore(const std::string& file)
+{
+    sqlite3* handle = NULL;
+    if (sqlite3_open(file.c_str(), &handle) == SQLITE_OK) return handle;
+    cocos2d::CCLog("CKVSqliteMgr::_getSCSqliteDB: open sqlite DB \"%s\" failed: %s", file.c_str(),
+                   handle ? sqlite3_errmsg(handle) : "out of memory");
+    // The handle exists even when opening failed, and only closing frees it.
+    sqlite3_close(handle);
+    return NULL;
 }
 
 // The table's name when (type, table) is valid and named, else empty.
@@ -238,13 +299,24 @@ SC_SqliteDB* CKVSqliteMgr::_getSCSqliteDB(E_LocalDBType eType)
     if (it != m_mapSqliteDB.end()) return it->second.get();
     std::string file = CKVDBConfig::getDBFile(eType);
     if (file.empty()) return NULL;
-    sqlite3* handle = NULL;
-    if (sqlite3_open(file.c_str(), &handle) != SQLITE_OK) {
-        cocos2d::CCLog("CKVSqliteMgr::_getSCSqliteDB: open sqlite DB \"%s\" failed: %s", file.c_str(),
-                       handle ? sqlite3_errmsg(handle) : "out of memory");
-        // The handle exists even when opening failed, and only closing frees it.
+    sqlite3* handle = openStore(file);
+    if (!handle) return NULL;
+    std::string problem = quickCheckProblem(handle);
+    if (!problem.empty()) {
+        // A damaged store would fail every later start the same way: it is kept for inspection
+        // and replaced by an empty one, which the owner's tables and the server's sync refill.
         sqlite3_close(handle);
-        return NULL;
+        handle = NULL;
+        std::string aside = moveDamagedAside(file);
+        if (aside.empty()) {
+            cocos2d::CCLog("CKVSqliteMgr::_getSCSqliteDB: the store \"%s\" is damaged (%s) and cannot be moved aside",
+                           file.c_str(), problem.c_str());
+            return NULL;
+        }
+        cocos2d::CCLog("CKVSqliteMgr::_getSCSqliteDB: the store \"%s\" was damaged (%s); kept as \"%s\", starting "
+                       "it afresh", file.c_str(), problem.c_str(), aside.c_str());
+        handle = openStore(file);
+        if (!handle) return NULL;
     }
     std::unique_ptr<SC_SqliteDB> db(new SC_SqliteDB(eType, handle));
     SC_SqliteDB* result = db.get();

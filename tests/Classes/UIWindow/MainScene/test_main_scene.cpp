@@ -18,6 +18,9 @@
 #include "platform/CCFileUtils.h"
 #include "spine/SkeletonAnimation.h"
 #include "testkit/CCTestHarness.h"
+#include "director/CCDirector.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "modules/UIWidget/UIInterface.h"
 
 using gameserver::GameServer;
 using windowkit::WindowDriver;
@@ -214,6 +217,66 @@ TEST_F(HubTest, FeatureButtonsOpenTheirWindowsWithTheButtonSound)
         d.step(1);
     }
     EXPECT_TRUE(d.requests().empty());
+}
+
+namespace {
+
+// A label below the node whose text holds the part.
+bool showsText(cocos2d::CCNode* pNode, const std::string& strPart)
+{
+    if (!pNode) return false;
+    auto* pLabel = dynamic_cast<cocos2d::CCLabelTTF*>(pNode);
+    if (pLabel && pLabel->isVisible() && std::string(pLabel->getString()).find(strPart) != std::string::npos) {
+        return true;
+    }
+    cocos2d::CCArray* pChildren = pNode->getChildren();
+    for (unsigned int i = 0; pChildren && i < pChildren->count(); ++i) {
+        if (showsText(static_cast<cocos2d::CCNode*>(pChildren->objectAtIndex(i)), strPart)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Every hub button in turn, fetching ones included: the window it opens is a stand-in that shows
+// its labelled panel, a tap anywhere closes it, and the hub answers the next button.
+TEST_F(HubTest, EveryHubButtonOpensAPanelThatATapClosesAndTheHubAnswersAgain)
+{
+    d.player("\"Level\":20,\"CreateTime\":\"2026-01-01 00:00:00\"");
+    CGuiMainScene_V2* pHub = openHub();
+    const std::pair<const char*, E_UIWindowId> cases[] = {
+        {"Button_Mail", E_UIWND_Mail},
+        {"Button_Lottery", E_UIWND_LotteryEntry},
+        {"Button_Hero", E_UIWND_HeroCollege},
+        {"Button_Friend", E_UIWND_Friends},
+        {"Button_Store", E_UIWND_Store},
+        {"Button_Activity", E_UIWND_FavoriteActivity},
+        {"Button_SignIn", E_UIWND_Register},
+        {"Button_Recharge", E_UIWND_BuyDiamond},
+        {"Button_Gift", E_UIWND_ServerOpenGiftList},
+        {"Button_Everyday", E_UIWND_EverydayActivity},
+        {"Button_Package", E_UIWND_Storage},
+        {"Button_Achievement", E_UIWND_achievement},
+        {"Button_AddPhysicalPower", E_UIWND_BuyPower},
+        {"Button_AddGameCurrency", E_UIWND_BuyGold},
+        {"Button_UserHead", E_UIWND_PlayerInfo},
+    };
+    for (int nRound = 0; nRound < 2; ++nRound) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.first);
+            d.tap(pHub, c.first);
+            d.pump();
+            ASSERT_TRUE(d.isOpen(c.second)) << "the hub did not answer";
+            CUIWindow* pOpened = d.held(c.second);
+            ASSERT_NE(nullptr, pOpened);
+            EXPECT_TRUE(showsText(pOpened->getUIInterface(), "not available yet"));
+            const cocos2d::CCSize screen = cocos2d::CCDirector::sharedDirector()->getWinSize();
+            d.harness().tap(screen.width * 0.1f, screen.height * 0.9f);
+            d.step(1);
+            EXPECT_FALSE(d.isOpen(c.second));
+            EXPECT_EQ(E_UIWND_MainScene_V2, d.manager()->getTopUIWndId());
+        }
+    }
 }
 
 TEST_F(HubTest, HeadPictureShrinksWhileTheFingerRestsOnIt)

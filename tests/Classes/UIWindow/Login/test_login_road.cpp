@@ -1,0 +1,171 @@
+// The login road when the server misbehaves: the message the player sees, retries spaced at
+// least a second apart, and the town reached by itself once the server answers again.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DataPool/UserInfo/UserInfo.h"
+#include "GameState/GameState_Login.h"
+#include "Table/TablePool.h"
+#include "UIWindow/Common/GuiDialogConfirm.h"
+#include "UIWindow/UIWindowManager.h"
+#include "login_test_env.h"
+#include "sdk/BasePlatformSDK.h"
+#include "window_test_env.h"
+
+using logintest::LoginTest;
+
+namespace {
+
+CGuiDialogConfirm* openBox()
+{
+    if (!CUIWindowManager::shared()->isUIWndOnStack(E_UIWND_DialogConfirm)) return nullptr;
+    return dynamic_cast<CGuiDialogConfirm*>(CUIWindowManager::shared()->FetchUIWnd(E_UIWND_DialogConfirm, false));
+}
+
+std::string boxText()
+{
+    CGuiDialogConfirm* pBox = openBox();
+    return pBox ? wndtest::textOf(pBox, "NotePad_Word") : std::string();
+}
+
+int countOf(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+class LoginRoad : public LoginTest
+{
+protected:
+    // Frames of 1/60 s for that many seconds.
+    void seconds(int n)
+    {
+        for (int i = 0; i < n * 60; ++i) frame();
+    }
+    bool reachesTown() { return runUntil([]() { return onStack(E_UIWND_MainScene_V2); }, 1200); }
+};
+
+// The publisher's service behind a closed port: the store login fails, the network message shows
+// once, attempts follow after 1, 2, 4, 8 s instead of every frame, and the healed service lets
+// the road go on to the town with the box gone.
+TEST_F(LoginRoad, AnUnreachableServerShowsTheNetworkMessageAndRetriesSpacedUntilItAnswers)
+{
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string strLogin = BasePlatformSDK::getLoginUrl();
+    BasePlatformSDK::setPublisherService("http://127.0.0.1:1/login", BasePlatformSDK::getPayUrl(),
+                                         BasePlatformSDK::getAppKey());
+    ASSERT_GE(env().stepUntilState(eGameState_Login), 0);
+    seconds(12);
+    EXPECT_EQ(boxText(), CTablePool::shared()->getStrByKeyword("PlayWithoutNetwork")) << console();
+    const int nAttempts = countOf(console(), "CDesktopChannelStore::showUserView");
+    // 12 s hold the first attempt and those after 1, 2, 4 s (at 1, 3, 7 s); at most one a second.
+    EXPECT_GE(nAttempts, 3) << console();
+    EXPECT_LE(nAttempts, 5) << console();
+    EXPECT_EQ(countOf(console(), "SDK_LoginCB Success"), 0);
+
+    BasePlatformSDK::setPublisherService(strLogin, BasePlatformSDK::getPayUrl(), BasePlatformSDK::getAppKey());
+    ASSERT_TRUE(reachesTown()) << console();
+    env().settleHttp(6);
+    EXPECT_FALSE(onStack(E_UIWND_DialogConfirm));
+    EXPECT_EQ(env().state(), eGameState_Run);
+}
+
+// The init-user request answered with HTTP 500 or a garbage body: the network box (type 3)
+// shows; Confirm sends the request again, Close brings the login window's own message and spaced
+// retries; once the server is healed the road reaches the town with no box left.
+TEST_F(LoginRoad, AFailedInitUserReplyCanBeResentOrClosedAndTheRoadGoesOnOnceHealed)
+{
+    struct Case
+    {
+        const char* szMode;
+        bool bConfirm;
+    };
+    const Case cases[] = {{"http500", true}, {"http500", false}, {"garbage", true}, {"garbage", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.szMode) + (c.bConfirm ? " confirm" : " close"));
+        const int nBase = requestsOf("initializeUser");
+        ASSERT_TRUE(gameserver::GameServer::shared().setSwitch("initializeUser", c.szMode));
+        launch();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(runUntil([]() { return openBox() != nullptr; }, 600)) << console();
+        EXPECT_EQ(openBox()->getDlgType(), CGuiDialogConfirm::DlgType_ParkedReply);
+        EXPECT_EQ(boxText(), CTablePool::shared()->getStrByKeyword("PlayWithoutNetwork"));
+        EXPECT_EQ(requestsOf("initializeUser") - nBase, 1);
+        seconds(2);
+        if (c.bConfirm) {
+            openBox()->onBtnClick_Button_Confirm();
+            frame();
+            EXPECT_TRUE(runUntil([&]() { return requestsOf("initializeUser") - nBase == 2; }, 30)) << console();
+            // The resent request fails the same way: the network box again.
+            ASSERT_TRUE(runUntil([]() { return openBox() != nullptr; }, 120)) << console();
+        } else {
+            openBox()->onBtnClick_Button_Close();
+            frame();
+            frame();
+            ASSERT_NE(openBox(), nullptr) << console();
+            EXPECT_EQ(openBox()->getDlgType(), CGuiDialogConfirm::DlgType_ConfirmOnly);
+            EXPECT_EQ(boxText(), CTablePool::shared()->getStrByKeyword("LoginFailed"));
+            EXPECT_TRUE(onStack(E_UIWND_Login));
+            // Retried by itself after 1, 2 and 4 s: three more in 8 s, never one per frame.
+            const int nBefore = requestsOf("initializeUser");
+            seconds(8);
+            EXPECT_GE(requestsOf("initializeUser") - nBefore, 2) << console();
+            EXPECT_LE(requestsOf("initializeUser") - nBefore, 4) << console();
+        }
+        ASSERT_TRUE(gameserver::GameServer::shared().clearSwitches());
+        if (openBox() && openBox()->getDlgType() == CGuiDialogConfirm::DlgType_ParkedReply) {
+            openBox()->onBtnClick_Button_Close();
+        }
+        ASSERT_TRUE(reachesTown()) << console();
+        env().settleHttp(6);
+        EXPECT_FALSE(onStack(E_UIWND_DialogConfirm));
+        EXPECT_EQ(env().state(), eGameState_Run);
+    }
+}
+
+// A failure parked while a box of another type holds the message box's window: the reply is
+// dropped as Close would drop it, so its owner is told and stops waiting.
+TEST_F(LoginRoad, AFailureParkedUnderAnotherBoxIsDroppedAndItsOwnerTold)
+{
+    start();
+    ASSERT_FALSE(HasFatalFailure());
+    cc_params params;
+    params.push_back(CGuiDialogConfirm::DlgType_ConfirmOnly);
+    params.push_back(std::string("another question"));
+    CUIWindowManager::shared()->pushUIWnd(E_UIWND_DialogConfirm, &params);
+    ASSERT_TRUE(gameserver::GameServer::shared().setSwitch("initializeUserByDeviceID", "http500"));
+    postOwnLogin();
+    ASSERT_TRUE(runUntil([this]() { return requestsOf("initializeUserByDeviceID") > 0; }, 60));
+    for (int i = 0; i < 4; ++i) frame();
+    ASSERT_NE(openBox(), nullptr);
+    EXPECT_EQ(openBox()->getDlgType(), CGuiDialogConfirm::DlgType_ConfirmOnly);
+    EXPECT_EQ(boxText(), "another question");
+    EXPECT_NE(console().find("CTarnelsDelegate::dropHttpEngineResponse"), std::string::npos) << console();
+    // The login window heard of it: it tries again by itself.
+    EXPECT_NE(console().find("CGuiLogin: the login failed, next attempt in 1 s"), std::string::npos) << console();
+    ASSERT_TRUE(gameserver::GameServer::shared().clearSwitches());
+    ASSERT_TRUE(reachesTown()) << console();
+}
+
+// No secret of the session reaches the log on a whole login: the signed verify address, the
+// session text and its token, the request signs and the network key.
+TEST_F(LoginRoad, AWholeLoginLogsNoTokenSignSessionOrKey)
+{
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(reachesTown()) << console();
+    env().settleHttp(6);
+    const std::string log = console();
+    const CUserInfo* pUserInfo = CUserInfo::shared();
+    ASSERT_FALSE(pUserInfo->m_strSession.empty());
+    ASSERT_FALSE(pUserInfo->m_strUserNetKey.empty());
+    for (const std::string& secret : {std::string("sign="), std::string("sessionid="), std::string("\"sign\""),
+                                      pUserInfo->m_strSession, pUserInfo->m_strUserNetKey}) {
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret << "\n" << log;
+    }
+}
