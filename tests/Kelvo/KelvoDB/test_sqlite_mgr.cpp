@@ -492,6 +492,8 @@ TEST_F(SqliteMgrTest, PreparedWritesBindTextsAndOutliveTheirConnection)
     ASSERT_TRUE(mgr->closeAllDB());
     EXPECT_TRUE(mgr->exec_prepared(LDBT_UserData, insert, {"15", "1", "1", "0", "1", "", "0"}));
     EXPECT_EQ("[{\"n\":\"3\"}]", query(LDBT_UserData, "SELECT COUNT(*) AS n FROM TBL_TNCardTeam"));
+}
+
 namespace {
 
 int countLogged(const std::string& text)
