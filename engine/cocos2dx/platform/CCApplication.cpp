@@ -82,6 +82,7 @@ int CCApplication::runLaunched()
         if (m_pFrameObserver) m_pFrameObserver(frames);
         if (view->isEnded()) break;
         if (m_uFrameLimit > 0 && frames >= m_uFrameLimit) break;
+        if (!m_bFramePacing) continue;
         // Wait out the rest of this frame; a late frame simply starts the next one at once.
         double interval = CCDirector::sharedDirector()->getAnimationInterval();
         clock::time_point next = start + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(interval));
