@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,8 @@
 #include "DataPool/InstanceData/InstanceData.h"
 #include "FrameStats.h"
 #include "Game/FightAutoPlay.h"
+#include "Game/FightTrace.h"
+#include "GameState/GameStateManager.h"
 #include "Network/HttpEngine.h"
 #include "UIWindow/UIWindowDefine.h"
 #include "UIWindow/UIWindowManager.h"
@@ -26,6 +29,7 @@
 #include "backend_sdl/CCSDLPlatform.h"
 #include "cocos2d.h"
 #include "label_nodes/CCFontRegistry.h"
+#include "modules/random/KVRandomSeed.h"
 #include "sdk/DesktopChannelStore.h"
 #include "package/BRPackage.h"
 #include "package/npk.h"
@@ -60,9 +64,19 @@ bool s_autoplay = false;
 bool s_fightFailed = false;
 bool s_verbose = false;
 CFightAutoPlay* s_pAutoPlay = NULL;
+// --autoplay-first-swap: every chosen drag is the first swap that makes a line.
+bool s_autoplayFirstSwap = false;
 // The sample heroes the stage is fought with, and their level.
 const int kFightTeam[] = {1001, 1101, 1001};
 const int kFightTeamLevel = 12;
+
+// --trace: the fight's rounds and end as JSON lines.
+CFightTrace* s_pTrace = NULL;
+// --screenshot-fight-frame: the screenshot K frames after the fight's first frame (-1: the run's
+// last frame); the first frame drawn with the fight state current, 0 until there is one.
+long s_fightScreenshotFrame = -1;
+unsigned int s_fightFirstFrame = 0;
+bool s_screenshotTaken = false;
 
 // Test tooling: starts the stage once its scene data is here (asked of the server once when it
 // is not stored yet), in the order the stage windows use.
@@ -98,6 +112,7 @@ void startRequestedFight()
     printf("tarnels: fight stage %d started\n", scene);
     if (s_autoplay && !s_pAutoPlay) {
         s_pAutoPlay = new CFightAutoPlay();
+        s_pAutoPlay->setUseBoardAI(!s_autoplayFirstSwap);
         // Before the game states, so a drag's touch is in when the fight updates.
         CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(s_pAutoPlay, -2048, false);
     }
@@ -150,14 +165,28 @@ bool parseOpen(const char* text, int& id, std::vector<int>& args)
     return true;
 }
 
+// Screenshots of a fight count from its first frame, so the login's length does not matter.
+bool isScreenshotFrame(unsigned int frame)
+{
+    if (s_fightScreenshotFrame < 0) return frame == s_screenshotFrame;
+    if (s_fightFirstFrame == 0 && CGameStateManager::hasShared() &&
+        CGameStateManager::shared()->getCurrentGameStateType() == eGameState_Fight) {
+        s_fightFirstFrame = frame;
+    }
+    return s_fightFirstFrame > 0 && frame == s_fightFirstFrame + (unsigned long)s_fightScreenshotFrame;
+}
+
 void onFrame(unsigned int frame)
 {
     s_framesRun = frame;
+    if (s_pTrace && frame == 1) s_pTrace->attach();
+    const bool screenshotNow = !s_screenshotPath.empty() && isScreenshotFrame(frame);
     openRequestedWindow();
     startRequestedFight();
     // A fight that cannot start ends the run here, with a failure status.
     if (s_fightFailed) CCApplication::sharedApplication()->setFrameLimit(frame);
-    if (!s_screenshotPath.empty() && frame == s_screenshotFrame) {
+    if (screenshotNow) {
+        s_screenshotTaken = true;
         if (CCSDLPlatform::shared()->saveScreenshot(s_screenshotPath.c_str())) {
             printf("tarnels: screenshot of frame %u written to %s\n", frame, s_screenshotPath.c_str());
         } else {
@@ -172,8 +201,9 @@ void usage()
     printf("usage: tarnels [--headless] [--frames N] [--screenshot FILE.png] [--res-mode package|file]\n"
            "               [--res-dir DIR] [--window 1136x640|960x640|1024x768] [--server HOST[:PORT]]\n"
            "               [--store-login token|token:TEXT|fail|notoken] [--store-pay success|fail|closed]\n"
-           "               [--open ID[,int...]] [--fight-stage SCENE] [--autoplay] [--frame-stats FILE]\n"
-           "               [--verbose]\n"
+           "               [--open ID[,int...]] [--fight-stage SCENE] [--autoplay] [--autoplay-first-swap]\n"
+           "               [--seed N] [--trace FILE] [--screenshot-fight-frame K] [--realtime]\n"
+           "               [--frame-stats FILE] [--verbose]\n"
            "  --headless         run without a window (the default where there is no display)\n"
            "  --frames N         stop after N frames, 1 to %lu (without it a window runs until closed)\n"
            "  --screenshot FILE  write the last frame as a PNG (needs --frames)\n"
@@ -186,6 +216,13 @@ void usage()
            "  --open ID,ARGS     push window ID (0 to 108) with these int arguments once the hub is open\n"
            "  --fight-stage ID   test tooling: fight boss stage 1 of scene ID once the hub is open\n"
            "  --autoplay         test tooling: play the player's drags of --fight-stage by themselves\n"
+           "  --autoplay-first-swap  like --autoplay, each drag the first swap that makes a line\n"
+           "  --seed N           every random draw follows from N (0 to 4294967295; default $TARNELS_SEED,\n"
+           "                     else the clock), so runs with the same options repeat\n"
+           "  --trace FILE       write a fight's rounds and its end as JSON lines\n"
+           "  --screenshot-fight-frame K  take --screenshot K frames after the fight's first frame\n"
+           "  --realtime         a headless run waits out 1/60 s a frame (by default it runs them back\n"
+           "                     to back)\n"
            "  --frame-stats FILE write each frame's logic, drawing and waiting time and the window on top,\n"
            "                     then p50, p99 and the worst frame per window\n"
            "  --verbose          show every log line on the console, not only warnings and errors\n",
@@ -209,6 +246,26 @@ unsigned long frameCount(const char* text)
     }
     unsigned long n = strtoul(text, NULL, 10);
     return n <= kMaxFrames ? n : 0;
+}
+
+// A whole decimal number from 0 to maximum, digits only.
+bool parseWhole(const char* text, unsigned long long maximum, unsigned long long& n)
+{
+    if (!text || !*text || strlen(text) > 20) return false;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9') return false;
+    }
+    errno = 0;
+    n = strtoull(text, NULL, 10);
+    return errno == 0 && n <= maximum;
+}
+
+bool parseSeed(const char* text, uint32_t& seed)
+{
+    unsigned long long n = 0;
+    if (!parseWhole(text, 0xFFFFFFFFull, n)) return false;
+    seed = (uint32_t)n;
+    return true;
 }
 
 bool isFile(const std::string& path)
@@ -268,6 +325,10 @@ int main(int argc, char** argv)
     std::string resDir = CTarnelsConfig::getWorkingDirectory();
     int frameWidth = kWindowSizes[0].width, frameHeight = kWindowSizes[0].height;
     bool serverGiven = false;
+    uint32_t seed = 0;
+    bool seedGiven = false;
+    std::string tracePath;
+    bool realtime = false;
     for (int i = 1; i < argc; ++i) {
         const char* option = argv[i];
         const bool takesValue = strcmp(option, "--frames") == 0 || strcmp(option, "--screenshot") == 0 ||
@@ -275,7 +336,9 @@ int main(int argc, char** argv)
                                 strcmp(option, "--window") == 0 || strcmp(option, "--server") == 0 ||
                                 strcmp(option, "--store-login") == 0 || strcmp(option, "--store-pay") == 0 ||
                                 strcmp(option, "--open") == 0 || strcmp(option, "--fight-stage") == 0 ||
-                                strcmp(option, "--frame-stats") == 0;
+                                strcmp(option, "--frame-stats") == 0 ||
+                                strcmp(option, "--seed") == 0 || strcmp(option, "--trace") == 0 ||
+                                strcmp(option, "--screenshot-fight-frame") == 0;
         if (takesValue && i + 1 >= argc) return badValue(option, "needs a value");
         const char* value = takesValue ? argv[++i] : NULL;
         if (strcmp(option, "--headless") == 0) {
@@ -333,6 +396,25 @@ int main(int argc, char** argv)
             s_frameStatsPath = value;
         } else if (strcmp(option, "--verbose") == 0) {
             s_verbose = true;
+        } else if (strcmp(option, "--autoplay-first-swap") == 0) {
+            s_autoplay = true;
+            s_autoplayFirstSwap = true;
+        } else if (strcmp(option, "--seed") == 0) {
+            if (!parseSeed(value, seed))
+                return badValue(option, std::string("'") + value + "' is not a whole number from 0 to 4294967295");
+            seedGiven = true;
+        } else if (strcmp(option, "--trace") == 0) {
+            if (!*value) return badValue(option, "needs a file name");
+            tracePath = value;
+        } else if (strcmp(option, "--screenshot-fight-frame") == 0) {
+            unsigned long long k = 0;
+            if (!parseWhole(value, kMaxFrames, k)) {
+                return badValue(option, std::string("'") + value + "' is not a whole number from 0 to " +
+                                            std::to_string(kMaxFrames));
+            }
+            s_fightScreenshotFrame = (long)k;
+        } else if (strcmp(option, "--realtime") == 0) {
+            realtime = true;
         } else if (strcmp(option, "--help") == 0) {
             usage();
             return 0;
@@ -350,9 +432,20 @@ int main(int argc, char** argv)
     }
     // The whole log goes to the writable folder; the console keeps what needs a reader.
     ns_ClientLog::start(CCFileUtils::sharedFileUtils()->getWritablePath(), s_verbose);
+    // The seed from the environment is held to the option's rules when it is the one in force.
+    const char* seedEnv = getenv("TARNELS_SEED");
+    if (!seedGiven && seedEnv && *seedEnv) {
+        if (!parseSeed(seedEnv, seed))
+            return badValue("TARNELS_SEED", std::string("'") + seedEnv + "' is not a whole number from 0 to 4294967295");
+        seedGiven = true;
+    }
     // A headless run always ends by itself.
     if (headless && !framesGiven) frames = 600;
-    if (!s_screenshotPath.empty() && frames == 0) {
+    if (s_fightScreenshotFrame >= 0 && s_screenshotPath.empty()) {
+        fprintf(stderr, "tarnels: --screenshot-fight-frame needs --screenshot FILE.png\n");
+        return 2;
+    }
+    if (!s_screenshotPath.empty() && s_fightScreenshotFrame < 0 && frames == 0) {
         fprintf(stderr, "tarnels: --screenshot needs --frames N\n");
         return 2;
     }
@@ -398,8 +491,24 @@ int main(int argc, char** argv)
         // Nobody can close a window that is not there.
         if (!framesGiven) frames = 600;
     }
-    // A screenshot shows moving effects: exact 1/60 s frames make it the same on every run.
-    if (!s_screenshotPath.empty()) CCDirector::sharedDirector()->setFixedDeltaTime(1.0f / 60);
+    // Nobody watches a headless run: its frames run back to back unless --realtime says otherwise.
+    const bool unpaced = !windowed && !realtime;
+    if (unpaced) app.setFramePacing(false);
+    // A screenshot shows moving effects and a seeded run repeats itself: exact 1/60 s frames make
+    // both the same on every run, as do frames that no longer follow the wall clock.
+    if (!s_screenshotPath.empty() || seedGiven || unpaced) CCDirector::sharedDirector()->setFixedDeltaTime(1.0f / 60);
+    if (seedGiven) KelvoHelper::CKVRandomSeed::fixSeed(seed);
+    CFightTrace trace;
+    if (!tracePath.empty()) {
+        std::string reason;
+        if (!trace.open(tracePath, reason)) {
+            fprintf(stderr, "tarnels: could not write the trace %s: %s\n", tracePath.c_str(), reason.c_str());
+            CCSDLPlatform::purgeShared();
+            CCFontRegistry::purgeShared();
+            return 1;
+        }
+        s_pTrace = &trace;
+    }
     app.setFrameLimit(frames);
     app.setFrameObserver(onFrame);
     if (s_frameStats.isOpen()) ccSetFrameTimesObserver(onFrameTimes);
@@ -416,6 +525,18 @@ int main(int argc, char** argv)
         s_pAutoPlay = NULL;
     }
     ccSetFrameTimesObserver(nullptr);
+    if (s_pTrace) {
+        if (!trace.finish()) {
+            fprintf(stderr, "tarnels: could not write the trace %s\n", tracePath.c_str());
+            if (rc == 0) rc = 1;
+        }
+        s_pTrace = NULL;
+    }
+    if (!s_screenshotPath.empty() && s_fightScreenshotFrame >= 0 && !s_screenshotTaken) {
+        fprintf(stderr, "tarnels: the run ended before fight frame %ld; no screenshot written\n",
+                s_fightScreenshotFrame);
+        s_screenshotFailed = true;
+    }
     AppController::willTerminate();
     bool frameStatsFailed = false;
     if (s_frameStats.isOpen()) {

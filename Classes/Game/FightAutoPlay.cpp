@@ -55,16 +55,18 @@ void CFightAutoPlay::setScript(const std::vector<std::vector<int>>& vecPaths)
     m_script.assign(vecPaths.begin(), vecPaths.end());
 }
 
-std::vector<int> CFightAutoPlay::choosePath(const int* pCells, int nAILevel)
+std::vector<int> CFightAutoPlay::choosePath(const int* pCells, int nAILevel, bool bAskBoardAI)
 {
-    std::vector<int> path;
-    KelvoAI::KelvoAIEngine* pEngine = KelvoAI::KelvoAIEngine::sharedAPearArray();
-    pEngine->KelvoFillPearlePlate(pCells);
-    pEngine->KelvoSetAILevelAndColorPriority(nAILevel, 0);
-    pEngine->KelvoOutPutAllMovePathToFormCombo(path);
-    bool bValid = path.size() >= 2;
-    for (int nCell : path) bValid = bValid && nCell >= 0 && nCell < kCells;
-    if (bValid) return path;
+    if (bAskBoardAI) {
+        std::vector<int> path;
+        KelvoAI::KelvoAIEngine* pEngine = KelvoAI::KelvoAIEngine::sharedAPearArray();
+        pEngine->KelvoFillPearlePlate(pCells);
+        pEngine->KelvoSetAILevelAndColorPriority(nAILevel, 0);
+        pEngine->KelvoOutPutAllMovePathToFormCombo(path);
+        bool bValid = path.size() >= 2;
+        for (int nCell : path) bValid = bValid && nCell >= 0 && nCell < kCells;
+        if (bValid) return path;
+    }
 
     const int steps[4][2] = {{1, 0}, {0, 1}, {1, 1}, {-1, 1}};
     for (int i = 0; i < kCells; ++i) {
@@ -163,7 +165,7 @@ void CFightAutoPlay::update(float dt)
     } else {
         int cells[kCells];
         for (int i = 0; i < kCells; ++i) cells[i] = pFight->getPanel()->getPearl(i)->getColor();
-        m_vecPath = choosePath(cells, 5);
+        m_vecPath = choosePath(cells, 5, m_bUseBoardAI);
     }
     if (m_vecPath.empty()) return;
     ++m_nDragCount;

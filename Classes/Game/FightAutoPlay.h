@@ -20,16 +20,18 @@ public:
 
     // Drags to play, in order, before the chosen ones.
     void setScript(const std::vector<std::vector<int>>& vecPaths);
+    // False skips the board AI, so every chosen drag is the first swap that makes a line.
+    void setUseBoardAI(bool bUse) { m_bUseBoardAI = bUse; }
     // One step: begins, moves or ends the drag under way, or starts the next one when the fight
     // waits for the player's input.
     void update(float dt) override;
     // The drags played so far.
     int getDragCount() const { return m_nDragCount; }
 
-    // The drag for a board of 30 colours (cell order): the AI engine's path at the level, else
-    // the first swap with a right, lower, lower-right or lower-left neighbour that makes a line
-    // of three, else the first two cells.
-    static std::vector<int> choosePath(const int* pCells, int nAILevel);
+    // The drag for a board of 30 colours (cell order): the AI engine's path at the level (unless
+    // told not to ask it), else the first swap with a right, lower, lower-right or lower-left
+    // neighbour that makes a line of three, else the first two cells.
+    static std::vector<int> choosePath(const int* pCells, int nAILevel, bool bAskBoardAI = true);
 
     // A team of the listed hero definitions at the level, in positions 1, 2, ...; a missing
     // definition leaves its position empty (logged).
@@ -53,6 +55,7 @@ private:
     size_t m_nNext = 0;
     int m_nDragCount = 0;
     float m_fResultShown = 0.0f;
+    bool m_bUseBoardAI = true;
 };
 
 #endif

@@ -302,6 +302,7 @@ void CGameState_Fight::onEnterSubState(int nSubState)
 #ifdef TARNELS_TEST_HOOKS
     m_vecSubStateTrace.push_back(nSubState);
 #endif
+    if (m_subStateObserver) m_subStateObserver(nSubState);
     switch (nSubState) {
     case FSS_PlayerTurnBegin:
         m_fSubStateTime = 0;
@@ -468,16 +469,21 @@ void CGameState_Fight::onBattleLost()
     }
 }
 
-void CGameState_Fight::onBattleWon()
+int CGameState_Fight::getStarsEarned() const
 {
-    const std::string mission = missionID();
-    if (!mission.empty()) CPlatformHelper::onCompleted(mission.c_str());
     int nDead = 0;
     for (int i = 0; i < GameRoleTeam::kSlotCount; ++i) {
         GameRole* pRole = m_teamLeft->getGameRole(i);
         if (pRole->isValid() && pRole->isDied()) ++nDead;
     }
-    const int nStars = nDead == 0 ? 3 : nDead == 1 ? 2 : 1;
+    return nDead == 0 ? 3 : nDead == 1 ? 2 : 1;
+}
+
+void CGameState_Fight::onBattleWon()
+{
+    const std::string mission = missionID();
+    if (!mission.empty()) CPlatformHelper::onCompleted(mission.c_str());
+    const int nStars = getStarsEarned();
     CUIWindowManager* pWindows = CUIWindowManager::shared();
     pWindows->pushUIWnd(E_UIWND_SettleAccounts);
     CGuiSettleAccount* pWindow = dynamic_cast<CGuiSettleAccount*>(pWindows->FetchUIWnd(E_UIWND_SettleAccounts, false));

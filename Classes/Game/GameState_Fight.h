@@ -182,6 +182,11 @@ public:
     const std::vector<int>& getAIPath() const { return m_vecAIPath; }
     cocos2d::CCSprite* getHandSprite() const { return m_pHandSprite; }
     void clearSubStateTrace() { m_vecSubStateTrace.clear(); }
+    // Test tooling (the client's fight trace): sees each sub-state as it is entered, before its
+    // entry action; an empty function removes it.
+    void setSubStateObserver(std::function<void(int)> observer) { m_subStateObserver = std::move(observer); }
+    // The stars a win gives: 3 with no hero dead, 2 with one, else 1.
+    int getStarsEarned() const;
 
 #ifdef TARNELS_TEST_HOOKS
     void setCurRoundForTest(int nRound) { m_curRound = nRound; }
@@ -258,6 +263,7 @@ private:
     CFightAIDragEndCall* m_pAIDragEndCall = nullptr;  // owned; see GameState_FightBoard.cpp
     std::set<std::string> m_setMissingWidgets;
     std::vector<int> m_vecSubStateTrace;
+    std::function<void(int)> m_subStateObserver;
 #ifdef TARNELS_TEST_HOOKS
     std::function<void(const stGameEvent&)> m_eventObserver;
 #endif

@@ -12,6 +12,7 @@
 #include <deque>
 
 #include "base/CCConsole.h"
+#include "modules/random/KVRandomSeed.h"
 #include "modules/time/KVTime.h"
 
 USING_NS_CC;
@@ -75,11 +76,7 @@ int CTNMathMethod::randomInt(int low, int high)
         return v;
     }
 #endif
-    if (s_randomState == 0) {
-        long now = 0;
-        KelvoHelper::CKVTime::getLocalTime(&now);
-        s_randomState = (int32_t)now;
-    }
+    if (s_randomState == 0) s_randomState = (int32_t)KelvoHelper::CKVRandomSeed::firstSeed();
     srand((unsigned)s_randomState);
     int r = rand();
     s_randomState = r;

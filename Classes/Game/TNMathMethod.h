@@ -19,7 +19,8 @@ public:
     static int getRestoreHP(int base, float step, int level, int startLevel);
 
     // Random integer in [low, high]. The C generator is reseeded with the previous draw before
-    // every draw, so all callers share one sequence that follows from the first (clock) seed.
+    // every draw, so all callers share one sequence that follows from the first seed
+    // (CKVRandomSeed: the clock's, or the run's fixed one).
     // high below low gives low without drawing.
     static int randomInt(int low, int high);
 

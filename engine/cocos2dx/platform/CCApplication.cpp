@@ -99,7 +99,7 @@ int CCApplication::runLaunched()
         times.wait = 0;
         if (m_pFrameObserver) m_pFrameObserver(frames);
         const bool last = view->isEnded() || (m_uFrameLimit > 0 && frames >= m_uFrameLimit);
-        if (!last) {
+        if (!last && m_bFramePacing) {
             // Wait out the rest of this frame; a late frame simply starts the next one at once.
             double interval = CCDirector::sharedDirector()->getAnimationInterval();
             clock::time_point next = start + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(interval));

@@ -28,6 +28,10 @@ public:
     // 0 runs without a limit; otherwise run() returns after this many frames.
     void setFrameLimit(unsigned int frames) { m_uFrameLimit = frames; }
     unsigned int getFrameLimit() const { return m_uFrameLimit; }
+    // True (the default) waits out each frame's animation interval; false runs frames back to
+    // back, for runs nobody watches (pair it with the director's fixed time step).
+    void setFramePacing(bool paced) { m_bFramePacing = paced; }
+    bool isFramePacing() const { return m_bFramePacing; }
     // Called once after each frame of run() (the shell uses it for screenshots and reports).
     typedef void (*FrameObserver)(unsigned int frame);
     void setFrameObserver(FrameObserver observer) { m_pFrameObserver = observer; }
@@ -54,6 +58,7 @@ protected:
     double m_dAnimationInterval;
     unsigned int m_uFrameLimit;
     FrameObserver m_pFrameObserver;
+    bool m_bFramePacing = true;
     char m_szResourceRootPath[512];
 
     static CCApplication* sm_pSharedApplication;

@@ -8,7 +8,9 @@
 
 #include "Game/TNMathMethod.h"
 #include "base/CCConsole.h"
+#include "base/CCRandom.h"
 #include "base/CCTime.h"
+#include "modules/random/KVRandomSeed.h"
 
 USING_NS_CC;
 
@@ -38,6 +40,7 @@ protected:
     }
     void TearDown() override
     {
+        KelvoHelper::CKVRandomSeed::clearFixedSeed();
         CCTime::useSystemClock();
         CTNMathMethod::setStrLookup(nullptr);
         CCConsoleCapture::setQuiet(false);
@@ -139,6 +142,41 @@ TEST_F(MathMethodTest, RandomSequenceFollowsFromTheClockSecond)
     CTNMathMethod::setRandomState(0);
     CCTime::useVirtualClock(second + 1);
     EXPECT_NE(draws(50, 0, 1000), first);
+}
+
+// A run's fixed seed stands in for the clock as the chain's first seed, whatever the clock says,
+// and seeds the C generator and the engine's own generator at once.
+TEST_F(MathMethodTest, AFixedRunSeedReplacesTheClockAsTheFirstSeed)
+{
+    const uint32_t kSeed = 4000000000u;
+    KelvoHelper::CKVRandomSeed::fixSeed(kSeed);
+    const int cDraw = rand();
+    const uint32_t engineDraw = CCRandom::nextU32();
+    srand(kSeed);
+    EXPECT_EQ(cDraw, rand());
+    CCRandom::seed(kSeed);
+    EXPECT_EQ(engineDraw, CCRandom::nextU32());
+
+    CCTime::useVirtualClock(localNoon(2025, 3, 14));
+    const std::vector<int> first = draws(20, 0, 1000);
+    CTNMathMethod::setRandomState(0);
+    CCTime::useVirtualClock(localNoon(2026, 7, 1));
+    EXPECT_EQ(first, draws(20, 0, 1000));
+    srand(kSeed);
+    EXPECT_EQ(first[0], rand() % 1001);
+
+    KelvoHelper::CKVRandomSeed::fixSeed(kSeed + 1);
+    CTNMathMethod::setRandomState(0);
+    EXPECT_NE(first, draws(20, 0, 1000));
+
+    // Without a fixed seed the clock is the first seed again.
+    KelvoHelper::CKVRandomSeed::clearFixedSeed();
+    CTNMathMethod::setRandomState(0);
+    const int64_t now = localNoon(2025, 9, 9);
+    CCTime::useVirtualClock(now);
+    const int drawn = CTNMathMethod::randomInt(0, 99);
+    srand((unsigned)now);
+    EXPECT_EQ(drawn, rand() % 100);
 }
 
 TEST_F(MathMethodTest, StoredZeroReseedsFromTheClock)

@@ -4,6 +4,7 @@
 
 #include "AITestSupport.h"
 #include "base/CCTime.h"
+#include "modules/random/KVRandomSeed.h"
 
 using aitest::AIEngineTest;
 using KelvoAI::KelvoAIEngine;
@@ -98,6 +99,20 @@ TEST_F(AIEngineTest, CreationSeedsFromTheEngineClockAndLeavesNoLine)
         for (int c = 0; c < 6; ++c) EXPECT_FALSE(engine()->getPearl(r, c).inLine) << r << "," << c;
     EXPECT_EQ(5, engine()->getAILevel());
     EXPECT_EQ(0, engine()->getColorPriority());
+}
+
+TEST_F(AIEngineTest, AFixedRunSeedStandsInForTheClockAtCreation)
+{
+    KelvoHelper::CKVRandomSeed::fixSeed(99);
+    KelvoAIEngine::purgeKelvoAIShared();
+    const std::vector<int> first = colours(engine());
+    KelvoAIEngine::purgeKelvoAIShared();
+    cocos2d::CCTime::setVirtualClock(1767225600 + 86400 * 7, 0);
+    EXPECT_EQ(first, colours(engine()));
+    KelvoAIEngine::purgeKelvoAIShared();
+    KelvoHelper::CKVRandomSeed::fixSeed(100);
+    EXPECT_NE(first, colours(engine()));
+    KelvoHelper::CKVRandomSeed::clearFixedSeed();
 }
 
 TEST_F(AIEngineTest, LineMarkingByColour)

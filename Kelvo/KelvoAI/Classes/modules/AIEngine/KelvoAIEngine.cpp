@@ -5,7 +5,7 @@
 #include "base/CCConsole.h"
 #include "modules/AIEngine/AIResourceFile.h"
 #include "modules/AIEngine/ComboModeFile.h"
-#include "modules/time/KVTime.h"
+#include "modules/random/KVRandomSeed.h"
 
 namespace KelvoAI {
 
@@ -46,10 +46,9 @@ void KelvoAIEngine::purgeKelvoAIShared()
 KelvoAIEngine::KelvoAIEngine()
 {
     for (int& w : m_arrWalkable) w = 0;
-    // The engine clock, not the wall clock, so a run on the virtual clock repeats itself.
-    long now = 0;
-    KelvoHelper::CKVTime::getLocalTime(&now);
-    srand((unsigned)now);
+    // The engine clock (or the run's fixed seed), not the wall clock, so a run on the virtual
+    // clock repeats itself.
+    srand(KelvoHelper::CKVRandomSeed::firstSeed());
     for (Pearlelement& p : m_arrPearls) p.colour = randomEngineColour();
     for (int pass = 0; pass < kMaxRedrawPasses && markLines(0); ++pass) {
         for (Pearlelement& p : m_arrPearls) {

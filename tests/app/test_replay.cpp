@@ -1,0 +1,180 @@
+// Seeded runs of the client: the same seed plays the sample fight the same way twice (trace,
+// synced record, fight-relative screenshot), whichever way the autoplay chooses its drags; another
+// seed, or none, gives another fight.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "GameServerEnvironment.h"
+
+namespace {
+
+const char* const kSyncMethod = "syncUserInstancePassedAwardData";
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+struct FightRun
+{
+    int exitCode = -1;
+    std::string output;
+    std::string trace;
+    std::string screenshot;
+};
+
+// Headless runs of the sample fight stage with a trace and a fight-relative screenshot, side by
+// side, each in a fresh writable folder of its own; the results in the order of the option lines.
+std::vector<FightRun> runFights(const std::vector<std::string>& vecOptions, const std::string& name, bool bSideBySide)
+{
+    const std::string server = "127.0.0.1:" + std::to_string(gameserver::GameServer::shared().port());
+    // A seed from the caller's environment would make the unseeded runs repeat.
+    std::string script = "unset TARNELS_SEED; ";
+    std::vector<std::string> bases;
+    for (size_t i = 0; i < vecOptions.size(); ++i) {
+        const std::string base =
+            ::testing::TempDir() + "tarnels_replay_" + std::to_string(getpid()) + "_" + name + std::to_string(i);
+        bases.push_back(base);
+        std::system(("rm -rf \"" + base + "_data\" && mkdir -p \"" + base + "_data\" && rm -f \"" + base +
+                     ".jsonl\" \"" + base + ".png\"")
+                        .c_str());
+        const std::string run = "TARNELS_WRITABLE_PATH=\"" + base + "_data\" TARNELS_DEVICE_ID=TARNELS-DEV-0001 \"" +
+                                TARNELS_EXE + "\" --headless --server " + server +
+                                " --fight-stage 1001 --trace \"" + base + ".jsonl\" --screenshot \"" + base +
+                                ".png\" " + vecOptions[i] + " >\"" + base + ".log\" 2>&1; echo $? >\"" + base +
+                                ".status\"";
+        script += "(" + run + ")" + (bSideBySide ? " & " : "; ");
+    }
+    script += "wait";
+    std::system(script.c_str());
+    std::vector<FightRun> runs;
+    for (const std::string& base : bases) {
+        FightRun run;
+        const std::string status = readAll(base + ".status");
+        run.exitCode = status.empty() ? -1 : std::atoi(status.c_str());
+        run.output = readAll(base + ".log");
+        run.trace = readAll(base + ".jsonl");
+        run.screenshot = readAll(base + ".png");
+        runs.push_back(run);
+        for (const char* suffix : {".status", ".log", ".jsonl", ".png"}) std::remove((base + suffix).c_str());
+        std::system(("rm -rf \"" + base + "_data\"").c_str());
+    }
+    return runs;
+}
+
+// The records the stand-in server was sent after the fights of this test, as sent.
+std::vector<std::string> syncedRecords()
+{
+    std::vector<std::string> records;
+    for (const gameserver::LogEntry& entry : gameserver::GameServer::shared().log()) {
+        if (entry.method == kSyncMethod) records.push_back(entry.paramText);
+    }
+    return records;
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        out.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+// The board before the fight's first drag, as the trace's first line gives it; "" without one.
+std::string firstBoard(const std::string& trace)
+{
+    std::smatch m;
+    return std::regex_search(trace, m, std::regex("\"board\":(\\[\\[[0-9,\\[\\]]*\\]\\])")) ? m[1].str() : "";
+}
+
+struct Path
+{
+    const char* name;
+    const char* option;
+    // A seed with which the sample fight ends in a win (with 12 the board AI chooses one of the
+    // drags), and the frames that take with the login's and the result window's to spare.
+    const char* seed;
+    int frames;
+};
+
+void PrintTo(const Path& p, std::ostream* os)
+{
+    *os << p.name;
+}
+
+class SeededFight : public ::testing::TestWithParam<Path>
+{
+};
+
+}  // namespace
+
+// Both runs go side by side: their order of arrival at the server cannot matter, since a seeded
+// run depends on its own frames only.
+TEST_P(SeededFight, TheSameSeedPlaysTheSameFightTwice)
+{
+    const Path& p = GetParam();
+    const std::string options = std::string(p.option) + " --seed " + p.seed + " --screenshot-fight-frame 420 --frames " +
+                                std::to_string(p.frames);
+    const std::vector<FightRun> runs = runFights({options, options}, p.name, true);
+    ASSERT_EQ(2u, runs.size());
+    for (const FightRun& run : runs) {
+        ASSERT_EQ(0, run.exitCode) << run.output;
+        EXPECT_NE(run.output.find("screenshot of frame"), std::string::npos) << run.output;
+    }
+
+    const std::vector<std::string> trace = lines(runs[0].trace);
+    ASSERT_GE(trace.size(), 2u) << runs[0].trace;
+    EXPECT_EQ(0u, trace.front().find("{\"round\":1,\"turns\":[{\"side\":\"heroes\",\"board\":[[")) << trace.front();
+    EXPECT_EQ(0u, trace.back().find("{\"end\":\"won\",\"rounds\":")) << trace.back();
+    EXPECT_NE(trace.back().find("\"stars\":"), std::string::npos);
+    EXPECT_EQ(runs[0].trace, runs[1].trace);
+
+    const std::vector<std::string> records = syncedRecords();
+    ASSERT_EQ(2u, records.size()) << runs[0].output;
+    EXPECT_NE(records[0].find("\"Winer\":1"), std::string::npos) << records[0];
+    EXPECT_NE(records[0].find("\"RandomNum\""), std::string::npos) << records[0];
+    EXPECT_EQ(records[0], records[1]);
+
+    ASSERT_FALSE(runs[0].screenshot.empty());
+    EXPECT_TRUE(runs[0].screenshot == runs[1].screenshot) << "the fight-relative screenshots differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothAutoplayPaths, SeededFight,
+                         ::testing::Values(Path{"BoardAI", "--autoplay", "12", 3200},
+                                           Path{"FirstSwap", "--autoplay-first-swap", "6", 2600}),
+                         [](const ::testing::TestParamInfo<Path>& info) { return std::string(info.param.name); });
+
+// Short runs, to the end of the first round: another seed deals another first board, and so does
+// the clock without a seed, run after run (so nothing fixed the game's randomness by accident).
+TEST(SeededFightBoards, AnotherSeedOrNoSeedDealsAnotherFirstBoard)
+{
+    const std::string shortRun = "--autoplay --screenshot-fight-frame 0 --frames 1000";
+    const std::vector<FightRun> seeded =
+        runFights({shortRun + " --seed 6", shortRun + " --seed 7"}, "seeds", true);
+    // One after the other: the clock seeds in whole seconds, and each run takes longer than one.
+    const std::vector<FightRun> unseeded = runFights({shortRun, shortRun}, "clock", false);
+    std::vector<std::string> boards;
+    for (const FightRun& run : {seeded[0], seeded[1], unseeded[0], unseeded[1]}) {
+        ASSERT_EQ(0, run.exitCode) << run.output;
+        boards.push_back(firstBoard(run.trace));
+        ASSERT_FALSE(boards.back().empty()) << run.output << run.trace;
+    }
+    EXPECT_NE(boards[0], boards[1]);
+    EXPECT_NE(boards[2], boards[3]);
+}
