@@ -418,6 +418,25 @@ def smog(name, color, d=2.0):
     return s
 
 
+def skill_effect_names():
+    """The cast and hit skeletons the sample skill table names, sorted."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "server", "data", "definitions",
+                        "SkillDefinition.json")
+    with open(path, encoding="utf-8") as f:
+        rows = json.load(f)["SkillDefinition"]
+    names = set()
+    for row in rows:
+        for column in ("SkillStarterAnimation", "SkillTargetAnimation"):
+            if row.get(column):
+                names.add(row[column])
+    return sorted(names)
+
+
+def skill_colour(name):
+    n = sum(ord(ch) * (i + 1) for i, ch in enumerate(name))
+    return (120 + n % 136, 120 + (n // 7) % 136, 120 + (n // 49) % 136)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     figure_atlas = make_page("spine_figures.png", FIGURE_PARTS, 128)
@@ -431,6 +450,11 @@ def main():
         figure("scene0007", (200, 150, 60), (240, 200, 160), (250, 215, 180)),
         figure("scene0044", (120, 80, 170), (230, 190, 150), (245, 210, 175)),
         figure("scene0063", (60, 160, 180), (240, 200, 160), (250, 215, 180)),
+        # The sample tables' heroes and monsters.
+        figure("hero_1", (220, 110, 50), (240, 200, 160), (250, 215, 180)),
+        figure("hero_2", (60, 150, 210), (230, 190, 150), (245, 210, 175)),
+        figure("monster_1", (90, 120, 60), (120, 150, 80), (140, 170, 100)),
+        figure("monster_2", (120, 110, 100), (150, 140, 130), (170, 160, 150)),
     ]
     effects = [burst(n, c) for n, c in [
         ("xiaoshi", (255, 240, 160)), ("zhuzibaozha", (255, 150, 60)), ("selfboom", (255, 90, 40)),
@@ -456,6 +480,9 @@ def main():
         ("baoji", (255, 90, 40)), ("lianji", (255, 220, 80)), ("zhanshou", (200, 40, 40)),
         ("jianshe", (120, 200, 255)), ("xixue", (200, 30, 90)), ("pojia", (180, 180, 190)),
     ]]
+    # The sample tables' ember missile and its hit, and every skill's cast and hit effect.
+    effects += [spin("bullet_ember", (255, 130, 40), 0.5, 6), burst("hit_ember", (255, 130, 40))]
+    effects += [burst(n, skill_colour(n)) for n in skill_effect_names()]
     effects += [pointer("finger", (255, 255, 255)), gunsight("aim", (255, 70, 70)), bubble("circle", (160, 220, 255)),
                 banner("round", (255, 210, 120)), smog("smog", (70, 70, 80)),
                 loading("loading", (255, 255, 255), ["play", "loading"]),

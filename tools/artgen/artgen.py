@@ -94,9 +94,7 @@ def button(state, width=96, height=40):
     sink = 2 if state == "pressed" else 0
     body = in_rounded(1, 1 + sink, width - 1, height - 1, 10)
     shade(img, body, lambda x, y: mix(lighter(base, 0.35), darker(base, 0.25), (y - sink) / height))
-    # A white bar as the label, dimmed when disabled.
-    bar = (200, 200, 200) if state == "disabled" else (250, 250, 250)
-    shade(img, in_rounded(30, 17 + sink, width - 30, 23 + sink, 3), bar)
+    # No text in the art: the layouts put a label over the button.
     return img
 
 
@@ -440,6 +438,10 @@ def number_glyph(char, top, bottom, rim, height):
             return [(2, 8, 8, 10)]
         if char == "+":
             return [(1, 8, 9, 10), (4, 4, 6, 14)]
+        if char == "1":
+            # One unbroken stroke in the middle of the cell: two right-hand segments read as "!"
+            # when the map's labels are drawn small.
+            return [(4, 0, 6, 18), (2, 1, 5, 3)]
         return [SEGMENTS[int(i)] for i in DIGIT_SEGMENTS[int(char)]]
 
     def quad(bar, grow):

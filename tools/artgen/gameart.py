@@ -307,13 +307,33 @@ def images():
     out.append(("launch_3_5inch.png", launch(160, 240)))
     out.extend(hub_images())
     out.extend(fight_images())
+    out.extend(window_backgrounds())
     return out
+
+
+def window_backgrounds():
+    """Opaque backgrounds for windows drawn over others, and the dimming layer under them."""
+    panel = Canvas(240, 180)
+    panel.rounded(0, 0, 240, 180, 14, (205, 170, 90, 255))
+    artgen.shade(panel, in_rounded(5, 5, 235, 175, 10),
+                 lambda x, y: artgen.mix((44, 56, 92), (26, 32, 58), y / 180.0))
+    # The message box writes dark brown text, so its panel is light paper.
+    paper = Canvas(240, 180)
+    paper.rounded(0, 0, 240, 180, 14, (150, 110, 60, 255))
+    artgen.shade(paper, in_rounded(5, 5, 235, 175, 10),
+                 lambda x, y: artgen.mix((250, 242, 222), (232, 218, 188), y / 180.0))
+    screen = Canvas(64, 64)
+    artgen.shade(screen, lambda x, y: True, lambda x, y: artgen.mix((38, 50, 84), (20, 26, 48), y / 64.0))
+    return [("panel_window.png", panel), ("panel_paper.png", paper), ("panel_screen.png", screen),
+            ("dim_layer.png", filled(16, 16, (0, 0, 0, 150)))]
 
 
 def write_images(out):
     import instanceart
+    import sampleart
     import teamart
     made = images() + instanceart.images() + teamart.images()
+    made += sampleart.images({name for name, _ in made})
     for name, img in made:
         # The logo shows before the resource folders are searched, so the launch images sit at the
         # top of the resource folder, as a phone's launch images sit at the top of its bundle.

@@ -1,6 +1,7 @@
 """The placeholder sounds of the client, with the standard library only.
 
-Nineteen short effects, one per keyword of the "audio" table (<keyword>.wav), and two short
+Nineteen short effects, one per keyword of the "audio" table (<keyword>.wav), the effects the
+sample definition tables name, and two short
 music loops (bgm_town.wav, bgm_battle.wav), all 16-bit mono WAV written at the top of the
 resource folder, where both resource modes find them. The same call always gives the same bytes.
 """
@@ -32,6 +33,18 @@ EFFECTS = {
     "sfxPearlHeal": (440, 880, 350, "sine", 0.0),
     "sfxPearSwap": (650, 750, 70, "triangle", 0.0),
     "sfxRelive": (330, 990, 500, "sine", 0.0),
+}
+
+# The sounds the sample definition tables name (missiles, skills, monsters, the guide), written
+# beside the keyword effects under their own names.
+TABLE_EFFECTS = {
+    "bullet_fly": (520, 260, 180, "triangle", 0.2),
+    "bullet_hit": (160, 50, 260, "square", 0.5),
+    "guide_pop": (900, 1200, 90, "sine", 0.0),
+    "monster_hit": (200, 90, 200, "square", 0.4),
+    "skill_1": (440, 1100, 320, "sine", 0.05),
+    "skill_2": (300, 900, 320, "triangle", 0.05),
+    "warden_hit": (140, 60, 240, "square", 0.45),
 }
 
 # name: (notes in Hz, 0 a rest; seconds per note; waveform)
@@ -111,6 +124,8 @@ def write_sounds(out):
     """Writes every effect and music track into out; returns (effects, tracks)."""
     for seed, (keyword, spec) in enumerate(sorted(EFFECTS.items()), start=1):
         write_wav(os.path.join(out, keyword + ".wav"), effect_samples(*spec, seed=seed))
+    for seed, (name, spec) in enumerate(sorted(TABLE_EFFECTS.items()), start=len(EFFECTS) + 1):
+        write_wav(os.path.join(out, name + ".wav"), effect_samples(*spec, seed=seed))
     for name, (notes, seconds, kind) in sorted(MUSIC.items()):
         write_wav(os.path.join(out, name + ".wav"), music_samples(notes, seconds, kind))
-    return len(EFFECTS), len(MUSIC)
+    return len(EFFECTS) + len(TABLE_EFFECTS), len(MUSIC)

@@ -19,6 +19,11 @@ A manifest describes one layout:
       "dock": "RightTop",              (optional, "LeftBottom" by default)
       "image": "close.png",            (optional: "Image", "NormalImage" or "CapImage" by kind)
       "text": "Close",                 (optional, text widgets only)
+      "label": "Close",                (optional, sprite buttons only: a centred text child named
+                                        "<name>_Label", drawn over the button's image)
+      "centred": true,                 (optional: on a design wider than 960 x 640 the widget's rect
+                                        is taken in the middle 960 points, "fill" included, so a
+                                        screen placed by numbers keeps equal margins on both sides)
       "attrs": {"Visible": false},     (optional: any further attribute by its layout name)
       "children": [ WIDGET, ... ]      (optional)
     }
@@ -110,7 +115,9 @@ IMAGE_ATTRIBUTE = {"UITexture": "Image", "UIActionBtn": "Image", "UISpriteButton
                    "UISliderBar": "CapImage"}
 # Written from the widget's own fields, never from "attrs".
 FROM_FIELDS = ("AnchorType", "DockType", "AbsolutePos", "AbsoluteSize", "RelativePos", "RelativeSize")
-WIDGET_KEYS = {"name", "kind", "rect", "anchor", "dock", "image", "text", "attrs", "children"}
+WIDGET_KEYS = {"name", "kind", "rect", "anchor", "dock", "image", "text", "label", "centred", "attrs", "children"}
+# The narrowest design: a "centred" widget keeps to its width on wider ones.
+BASE_WIDTH = 960
 
 
 class ManifestError(Exception):
@@ -194,10 +201,17 @@ def place(widget, parent_size, where):
     if not isinstance(rect, list) or len(rect) != 4:
         raise ManifestError("%s: \"rect\" must be [x, y, w, h]" % where)
     x, y = numbers(rect[:2], 2, where + ": rect")
-    w = parent_size[0] if rect[2] == "fill" else numbers(rect[2:3], 1, where + ": rect width")[0]
-    h = parent_size[1] if rect[3] == "fill" else numbers(rect[3:4], 1, where + ": rect height")[0]
+    if widget.get("centred", False) not in (True, False):
+        raise ManifestError("%s: \"centred\" must be true or false" % where)
     pw, ph = parent_size
     dock = widget.get("dock", "LeftBottom")
+    fill_width = parent_size[0]
+    if widget.get("centred") and pw > BASE_WIDTH:
+        margin = (pw - BASE_WIDTH) / 2.0
+        x += margin
+        fill_width = BASE_WIDTH
+    w = fill_width if rect[2] == "fill" else numbers(rect[2:3], 1, where + ": rect width")[0]
+    h = parent_size[1] if rect[3] == "fill" else numbers(rect[3:4], 1, where + ": rect height")[0]
     ax = pw - x if dock in ("RightTop", "RightBottom") else x
     ay = ph - y if dock in ("LeftTop", "RightTop") else y
     # As the widgets compute it: the distance from the dock corner over the parent's size.
@@ -227,6 +241,8 @@ def check_widget(widget, where):
         raise ManifestError("%s: a %s has no image" % (where, kind))
     if "text" in widget and kind != "UIText":
         raise ManifestError("%s: only a UIText has a text" % where)
+    if "label" in widget and kind != "UISpriteButton":
+        raise ManifestError("%s: only a UISpriteButton has a label" % where)
     attrs = widget.get("attrs", {})
     if not isinstance(attrs, dict):
         raise ManifestError("%s: \"attrs\" must be an object" % where)
@@ -276,8 +292,21 @@ def write_widgets(widgets, parent_size, where, depth, lines, warnings, names):
         lines.append("%s<UINode Type=%s Name=%s>" % (pad, quoteattr(widget["kind"]), quoteattr(widget["name"])))
         for attr, value in props:
             lines.append("%s    <Property Name=%s Value=%s/>" % (pad, quoteattr(attr), quoteattr(value)))
-        write_widgets(widget.get("children", []), size, here, depth + 1, lines, warnings, names)
+        write_widgets(label_child(widget, size) + widget.get("children", []), size, here, depth + 1, lines,
+                      warnings, names)
         lines.append("%s</UINode>" % pad)
+
+
+def label_child(widget, size):
+    """The text widget a button's "label" stands for: centred on the button, white with a dark
+    rim, sized to the button's height."""
+    if "label" not in widget:
+        return []
+    font_size = max(12, min(24, int(size[1] * 0.45)))
+    return [{"name": widget["name"] + "_Label", "kind": "UIText", "rect": [0, 0, "fill", "fill"],
+             "text": widget["label"],
+             "attrs": {"FontSize": font_size, "TextDockType": "Center", "ReadOnly": True,
+                       "TextColor": [255, 255, 255], "TextRim": [30, 40, 70, 2]}}]
 
 
 def layouts_of(manifest_path):

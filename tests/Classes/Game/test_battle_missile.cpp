@@ -8,6 +8,7 @@
 #include "Game/GameMissile.h"
 #include "Game/GameRole.h"
 #include "Game/PZMissileManager.h"
+#include "DataPool/DefinitionData/DefinitionData.h"
 #include "battle_test_kit.h"
 #include "cocos2d.h"
 #include "spine/SkeletonAnimation.h"
@@ -188,15 +189,23 @@ TEST_F(MissileTest, BulletDefinitionsNameTheMissile)
     pPlain->fly(0, 0, 100, 0, 0.1f);
     EXPECT_TRUE(soundEffects().empty());
 
-    // Bullet 1 names a fly animation that has no files.
+    GameMissile* pEmber = launch(1);
+    EXPECT_EQ("bullet_ember", pEmber->getFlyAnimName());
+    EXPECT_TRUE(pEmber->getFlyAnim());
+
+    // A bullet naming a fly animation that has no files flies blind, and says so once.
+    ASSERT_TRUE(m_pDefinitions->parseJson_BulletDefinition(
+        "{\"BulletDefinition\": [{\"BulletDefinitionID\": 3, \"BulletFlyingSound\": \"\", "
+        "\"BulletHitTargetSound\": \"\", \"BulletFlyAnimation\": \"no_such_missile\", "
+        "\"BulletHitTargetAnimation\": \"hit_ember\"}]}"));
     for (int i = 0; i < 3; ++i) {
-        GameMissile* pBlind = launch(1);
+        GameMissile* pBlind = launch(3);
         EXPECT_EQ(nullptr, pBlind->getFlyAnim());
         pBlind->fly(0, 0, 1000, 0, 0.05f);
         frames(4);
         EXPECT_EQ(GameMissile::FS_Arrived, pBlind->getFlyState());
     }
-    EXPECT_EQ(1, logCount("bullet_ember.atlas is missing"));
+    EXPECT_EQ(1, logCount("no_such_missile.atlas is missing"));
 }
 
 // Purging the pool while missiles fly and effects play is safe: the layer keeps the empty

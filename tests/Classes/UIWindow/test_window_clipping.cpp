@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -87,10 +89,14 @@ TEST(WindowClipping, ScreenshotShowsNothingInTheBands)
             ASSERT_TRUE(p[0] == 0 && p[1] == 0 && p[2] == 0) << "drawn at " << x << "," << y;
         }
     }
+    // The block shows, through the message box's dimming layer (black at alpha 150) except
+    // where that layer's edge falls inside a pixel row of the clip box.
+    auto near = [](const unsigned char* p, double scale) {
+        return std::abs(p[0] - 40 * scale) <= 2 && std::abs(p[1] - 90 * scale) <= 2 && std::abs(p[2] - 160 * scale) <= 2;
+    };
     for (int y : {44, 400, 725}) {
         const unsigned char* p = pixel(3, y);
-        EXPECT_NEAR(40, p[0], 2) << y;
-        EXPECT_NEAR(90, p[1], 2) << y;
-        EXPECT_NEAR(160, p[2], 2) << y;
+        EXPECT_TRUE(near(p, (255 - 150) / 255.0) || (y != 400 && near(p, 1.0)))
+            << y << ": " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
     }
 }

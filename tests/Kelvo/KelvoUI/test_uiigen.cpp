@@ -335,7 +335,8 @@ TEST_P(SamplePage, EveryKindIsBuiltInBothDesigns)
         SCOPED_TRACE(file);
         CUIInterface* page = CUIInterfaceManager::shared()->getUIInterface(file);
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(page->getUINodeDict()->count(), 23u);
+        // 23 widgets of the manifest and the start button's label.
+        EXPECT_EQ(page->getUINodeDict()->count(), 24u);
         std::set<int> kinds;
         CCDictionary* dict = page->getUINodeDict();
         CCDictElement* e = nullptr;

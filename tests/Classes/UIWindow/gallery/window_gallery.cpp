@@ -1,0 +1,75 @@
+// The window gallery: every window of the window table that has its own class (stand-ins left
+// out) drawn headless over the build's resources, one PNG each, and one contact sheet of all of
+// them with their ids, so a reviewer sees every screen at a glance.
+//
+//     window_gallery OUT_DIR
+//
+// A window enters the gallery by being in the window table.
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "UIWindow/UIWindowDefine.h"
+#include "gallery_shot.h"
+
+using gallery::Picture;
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: window_gallery OUT_DIR\n");
+        return 2;
+    }
+    const int kShrink = 4;
+    const int kColumns = 8;
+    const int kCaption = 22;
+    const std::string out = std::string(argv[1]) + "/";
+    std::vector<std::pair<std::string, Picture>> tiles;
+    for (int nId = 0; nId < kUIWindowIdCount; ++nId) {
+        Picture shot;
+        switch (gallery::shootWindow(nId, shot)) {
+        case gallery::Shot::StandIn:
+            continue;
+        case gallery::Shot::NotOpened:
+            std::fprintf(stderr, "window_gallery: window %d did not open\n", nId);
+            continue;
+        case gallery::Shot::NoFrame:
+            std::fprintf(stderr, "window_gallery: no frame for window %d\n", nId);
+            return 1;
+        case gallery::Shot::Drawn:
+            break;
+        }
+        const std::string key = ns_UIWindowDB::sUIWndDB[nId].szKey;
+        const std::string name = std::to_string(nId) + "_" + key + ".png";
+        if (!gallery::writePng(out + name, shot)) {
+            std::fprintf(stderr, "window_gallery: cannot write %s%s\n", out.c_str(), name.c_str());
+            return 1;
+        }
+        tiles.push_back({std::to_string(nId) + " " + key, gallery::shrink(shot, kShrink)});
+    }
+    if (tiles.empty()) {
+        std::fprintf(stderr, "window_gallery: no window opened\n");
+        return 1;
+    }
+
+    const int tileW = gallery::kWidth / kShrink, tileH = gallery::kHeight / kShrink + kCaption;
+    Picture sheet;
+    sheet.width = kColumns * (tileW + 4) + 4;
+    sheet.height = static_cast<int>((tiles.size() + kColumns - 1) / kColumns) * (tileH + 4) + 4;
+    sheet.rgba.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 0);
+    for (size_t i = 3; i < sheet.rgba.size(); i += 4) sheet.rgba[i] = 255;
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const int left = 4 + static_cast<int>(i % kColumns) * (tileW + 4);
+        const int top = 4 + static_cast<int>(i / kColumns) * (tileH + 4);
+        gallery::paste(sheet, tiles[i].second, left, top);
+        gallery::caption(sheet, tiles[i].first, left + 2, top + gallery::kHeight / kShrink + 2);
+    }
+    if (!gallery::writePng(out + "contact_sheet.png", sheet)) {
+        std::fprintf(stderr, "window_gallery: cannot write the contact sheet\n");
+        return 1;
+    }
+    std::printf("window_gallery: %zu windows and contact_sheet.png in %s\n", tiles.size(), out.c_str());
+    return 0;
+}

@@ -1,0 +1,134 @@
+"""Pictures for every image the sample definition tables name (hero portraits, goods, skill,
+monster and other icons), and for the few the program names itself, that no other part of
+artgen draws, into images/.
+
+The names are read from the stand-in server's sample tables, so a row added there gets its
+picture on the next build. Each kind of column has one grey template drawn once; a name's
+picture is that template tinted with a colour taken from the name, so two icons of one kind
+differ and the same name always gives the same bytes."""
+import json
+import os
+import zlib
+
+import artgen
+from gameart import tinted
+from raster import Canvas
+
+TABLE_DIRS = [os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "server", "data", p)
+              for p in ("definitions", os.path.join("worldmap", "definitions"))]
+
+# Column name -> (template, width, height). Columns not listed but naming a ".png" get the tile.
+KINDS = {
+    "SmallIcon": ("portrait", 64, 64),
+    "LargeIcon": ("portrait", 96, 128),
+    "PieceIcon": ("piece", 64, 64),
+    "MonsterIcon": ("portrait", 64, 64),
+    "SpeakerIcon": ("portrait", 64, 64),
+    "GoodsIcon": ("bottle", 64, 64),
+    "SkillIcon": ("star", 64, 64),
+    "SkillAnimationIcon": ("star", 64, 64),
+}
+
+
+# Images the program names itself and no other part of artgen draws: (name, template, w, h).
+CODE_IMAGES = [
+    ("FriendIcon.png", "portrait", 48, 48),
+    ("Lottery_Icon_Exp.png", "bottle", 64, 64),
+    ("Lottery_Icon_GoldDragon.png", "star", 64, 64),
+    ("Lottery_Icon_Hero.png", "portrait", 64, 64),
+    ("Lottery_Icon_Hero_Chips.png", "piece", 64, 64),
+    ("Lottery_Icon_Power.png", "bottle", 64, 64),
+    ("Lottery_Icon_Skill.png", "star", 64, 64),
+]
+
+
+def mark(right):
+    """The register window's field marks: a green tick or a red cross."""
+    img = Canvas(32, 32)
+    if right:
+        img.polygon([(4, 17), (9, 12), (14, 18), (26, 5), (30, 10), (14, 27)], (60, 190, 80, 255))
+    else:
+        img.polygon([(5, 9), (9, 5), (16, 12), (23, 5), (27, 9), (20, 16), (27, 23), (23, 27), (16, 20), (9, 27),
+                     (5, 23), (12, 16)], (220, 60, 60, 255))
+    return img
+
+
+def table_images():
+    """(column, image name) of every ".png" value in the sample tables, sorted, unique by name."""
+    found = {}
+    for folder in TABLE_DIRS:
+        if not os.path.isdir(folder):
+            continue
+        for file_name in sorted(os.listdir(folder)):
+            if not file_name.endswith(".json"):
+                continue
+            with open(os.path.join(folder, file_name), encoding="utf-8") as f:
+                data = json.load(f)
+            for rows in data.values() if isinstance(data, dict) else []:
+                for row in rows if isinstance(rows, list) else []:
+                    for column, value in row.items() if isinstance(row, dict) else []:
+                        if isinstance(value, str) and value.endswith(".png") and "/" not in value:
+                            found.setdefault(value, column)
+    return sorted((column, name) for name, column in found.items())
+
+
+def template(kind, w, h):
+    img = Canvas(w, h)
+    grey = lambda v: (v, v, v, 255)  # noqa: E731
+    img.rounded(0, 0, w, h, 8, grey(120))
+    img.rounded(3, 3, w - 3, h - 3, 6, grey(200))
+    cx = w / 2.0
+    if kind == "portrait":
+        # A head and shoulders: the face light, the hair and body in the tint.
+        img.rounded(cx - w * 0.36, h * 0.62, cx + w * 0.36, h - 3, w * 0.16, grey(150))
+        img.circle(cx, h * 0.40, w * 0.24, grey(255))
+        img.rounded(cx - w * 0.25, h * 0.13, cx + w * 0.25, h * 0.30, w * 0.08, grey(110))
+        img.circle(cx - w * 0.09, h * 0.40, w * 0.035, (30, 30, 30, 255))
+        img.circle(cx + w * 0.09, h * 0.40, w * 0.035, (30, 30, 30, 255))
+    elif kind == "piece":
+        img.rounded(w * 0.2, h * 0.3, w * 0.75, h * 0.8, 5, grey(250))
+        img.circle(w * 0.48, h * 0.26, w * 0.1, grey(250))
+        img.circle(w * 0.8, h * 0.55, w * 0.1, grey(250))
+    elif kind == "bottle":
+        img.rounded(cx - w * 0.08, h * 0.14, cx + w * 0.08, h * 0.36, 2, grey(150))
+        img.circle(cx, h * 0.6, w * 0.27, grey(250))
+        img.circle(cx - w * 0.09, h * 0.52, w * 0.06, (255, 255, 255, 255))
+    elif kind == "star":
+        img.polygon(artgen.star_points(cx, h / 2.0 + 1, w * 0.38, w * 0.16), grey(250))
+    else:
+        img.rounded(w * 0.25, h * 0.25, w * 0.75, h * 0.75, w * 0.12, grey(250))
+    return img
+
+
+def tint_of(name):
+    # Bright, saturated colours spread by a checksum of the name.
+    n = zlib.crc32(name.encode("utf-8"))
+    hue = (n % 360) / 60.0
+    x = 1 - abs(hue % 2 - 1)
+    r, g, b = [(1, x, 0), (x, 1, 0), (0, 1, x), (0, x, 1), (x, 0, 1), (1, 0, x)][int(hue) % 6]
+    return tuple(round(60 + 180 * v) for v in (r, g, b))
+
+
+def images(already):
+    """(name, canvas) for every table image whose name is not in the set already made."""
+    templates = {}
+    out = []
+    for column, name in table_images():
+        if name in already:
+            continue
+        kind, w, h = KINDS.get(column, ("tile", 64, 64))
+        key = (kind, w, h)
+        if key not in templates:
+            templates[key] = template(kind, w, h)
+        out.append((name, tinted(templates[key], tint_of(name))))
+    for name, kind, w, h in CODE_IMAGES:
+        if name in already:
+            continue
+        key = (kind, w, h)
+        if key not in templates:
+            templates[key] = template(kind, w, h)
+        out.append((name, tinted(templates[key], tint_of(name))))
+    for name, right in (("Texture_right.png", True), ("Texture_false.png", False)):
+        if name not in already:
+            out.append((name, mark(right)))
+    return out
