@@ -73,7 +73,9 @@ bool PZLevel_Data::initLevel(SC_TNSoldierAttackZQ* pSettings, const std::vector<
     } else {
         CCLog("PZLevel_Data::initLevel: no level settings, the previous ones stay");
     }
-    m_vecMonsterBatch.resize(m_monsterWaveNum > 0 ? (size_t)m_monsterWaveNum : 0);
+    // The batches hold this level's entries only; the total, by contrast, adds up until a
+    // loader resets it.
+    m_vecMonsterBatch.assign(m_monsterWaveNum > 0 ? (size_t)m_monsterWaveNum : 0, PZLevelMonsterBatchData());
 
     const int nBatches = (int)m_vecMonsterBatch.size();
     for (const SC_TNMonsters* pEntry : vecMonsters) {

@@ -44,8 +44,8 @@ public:
     // An attack-monster activity difficulty's week (1 to 5); false, with the record reset,
     // when there is none.
     bool loadSCActLevelData(int nActDiffDefinitionID, int nWhichWeek);
-    // Copies the settings, sizes the batch list to the wave number, files every entry whose
-    // wave order lies in 1..wave number into its batch, and adds the amounts to the total;
+    // Copies the settings, makes one empty batch per wave, files every entry whose wave order
+    // lies in 1..wave number into its batch, and adds the amounts to the total;
     // always true. A null settings record leaves the settings as they are.
     bool initLevel(SC_TNSoldierAttackZQ* pSettings, const std::vector<SC_TNMonsters*>& vecMonsters);
     // The creation list by grid offset, ascending; equal offsets keep no defined order.
