@@ -597,8 +597,8 @@ int CZombie::calRealDamage(stDamageInfo* pInfo, int* pFlags)
 
 void CZombie::addHP(int nDelta, int nFlags)
 {
-    if (m_bUnused) return;
-    if (nDelta < 0 && m_nHP < 1) return;
+    // A zombie without hit points takes no damage; a change of 0 (a second kill) is no hit.
+    if (m_bUnused || (nDelta <= 0 && m_nHP < 1)) return;
     const int nBefore = m_nHP;
     m_nHP = clampInt((long long)m_nHP + nDelta, 0, std::max(0, m_nMaxHP));
     flashBlood();
