@@ -54,6 +54,10 @@ public:
 class ZombieBattleTest : public BattleTest
 {
 protected:
+    explicit ZombieBattleTest(cocos2d::testkit::Harness::Drawing eDrawing = cocos2d::testkit::Harness::kRecorded)
+        : BattleTest(eDrawing)
+    {
+    }
     void SetUp() override;
     void TearDown() override;
 
