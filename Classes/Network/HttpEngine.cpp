@@ -79,7 +79,9 @@ bool CHttpEngine::onRequest(const std::string& strUrl, const std::string& strBod
     if (KelvoHelper::CKVNetwork::getNetStatus() == KelvoHelper::CKVNetwork::kNetStatusNone) {
         if (pTarget && pfnCallback) {
             std::string strReply = c_szReplyNoNetwork;
+            pTarget->retain();
             (pTarget->*pfnCallback)(&strReply[0]);
+            pTarget->release();
         }
         return true;
     }
@@ -114,6 +116,14 @@ void CHttpEngine::onResponse(CCHttpClient*, CCHttpResponse* pResponse)
         return;
     }
 
+    // A handler may close the window it belongs to; the target lives until the handler returns.
+    pTarget->retain();
+    deliver(pResponse, pTarget);
+    pTarget->release();
+}
+
+void CHttpEngine::deliver(CCHttpResponse* pResponse, CCObject* pTarget)
+{
     if (!pResponse || !pResponse->isSucceed()) {
         deliverMadeUpReply(c_szReplyTransferFailed, pTarget);
         return;

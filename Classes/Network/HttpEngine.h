@@ -26,7 +26,8 @@ typedef void (cocos2d::CCObject::*SEL_HttpEngineCallback)(void*);
 #define httpengine_selector(_SELECTOR) (SEL_HttpEngineCallback)(&_SELECTOR)
 
 // One request to the game server: posts a signed body and hands the inflated JSON reply to a
-// member of the object that asked, on the main thread, at most once. When the network or the
+// member of the object that asked, on the main thread, at most once, keeping it alive for the
+// handler's run. When the network or the
 // transfer fails it makes up a reply in the same envelope (codes 901, 902, 903). Good replies
 // also go to the session delegate, which refreshes the player record and the user data.
 class CHttpEngine : public cocos2d::CCObject
@@ -59,6 +60,7 @@ public:
 
 private:
     CHttpEngine();
+    void deliver(cocos2d::extension::CCHttpResponse* pResponse, cocos2d::CCObject* pTarget);
     void deliverMadeUpReply(const char* szReply, cocos2d::CCObject* pTarget);
 
     // Held weakly when the target enrols a liveness token (windows, data pools): a target gone

@@ -375,7 +375,9 @@ void CTarnelsDelegate::exeHttpEngineResponse()
         if (target.isSet()) cocos2d::CCLog("CTarnelsDelegate::exeHttpEngineResponse: the reply's target is gone");
         return;
     }
+    pTarget->retain();
     (pTarget->*pfnCallback)(const_cast<char*>(strReply.c_str()));
+    pTarget->release();
 }
 
 void CTarnelsDelegate::dropHttpEngineResponse()

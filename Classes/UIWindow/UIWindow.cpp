@@ -1,14 +1,49 @@
 #include "UIWindow/UIWindow.h"
 
+#include <cstdio>
+
 #include "Audio/AudioManager.h"
+#include "Network/HttpEngine.h"
+#include "Table/TablePool.h"
+#include "UIWindow/Common/GuiAction.h"
 #include "UIWindow/UIWindowDB.h"
 #include "UIWindow/UIWindowManager.h"
+#include "UIWindow/cc_params.h"
+#include "base/CCConsole.h"
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UIInterfaceManager.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
+#include "modules/UIWidget/UINode_Text.h"
+#include "modules/UIWidget/UINode_Texture.h"
 
 using KelvoUI::CUIInterface;
 using KelvoUI::CUINode;
+using KelvoUI::CUINode_SpriteButton;
+using KelvoUI::CUINode_Text;
+using KelvoUI::CUINode_Texture;
+
+const float CUIWindow::kPromptFontSize = 24.0f;
+const float CUIWindow::kPromptFadeTime = 1.0f;
+
+namespace {
+const char* const c_szClassNames[] = {
+#define UIWND_ENTRY(Id, Class, Key) #Class,
+#include "UIWindow/UIWindowList.def"
+#undef UIWND_ENTRY
+};
+static_assert(sizeof(c_szClassNames) / sizeof(c_szClassNames[0]) == kUIWindowIdCount, "one class name a window id");
+
+const char* kindName(cc_objval::E_ObjType eType)
+{
+    switch (eType) {
+    case cc_objval::E_OBJ_BOOL: return "b";
+    case cc_objval::E_OBJ_INT: return "i";
+    case cc_objval::E_OBJ_FLOAT: return "f";
+    case cc_objval::E_OBJ_STRING: return "s";
+    default: return "-";
+    }
+}
+}  // namespace
 
 CUIWindow::CUIWindow() : m_pUIInterface(nullptr)
 {
@@ -75,10 +110,164 @@ CUINode* CUIWindow::getUINodeByName(const char* szName)
     return m_pUIInterface->getUINodeByName(szName);
 }
 
+const char* CUIWindow::getUIWndName()
+{
+    const int nId = getUIWndId();
+    return isValidUIWndId(nId) ? c_szClassNames[nId] : "CUIWindow";
+}
+
+void CUIWindow::logMissingUINode(const char* szName, bool bOtherKind)
+{
+    cocos2d::CCLog(bOtherKind ? "%s::findUINode: widget %s is of another kind !!!" : "%s::findUINode: no widget %s !!!",
+                   getUIWndName(), szName ? szName : "");
+}
+
+bool CUIWindow::setUIText(const char* szName, const std::string& strText)
+{
+    CUINode_Text* pText = findUINode<CUINode_Text>(szName);
+    if (pText) pText->setText(strText.c_str());
+    return pText != nullptr;
+}
+
+bool CUIWindow::setUIText(const char* szName, int nValue)
+{
+    CUINode_Text* pText = findUINode<CUINode_Text>(szName);
+    if (pText) pText->setText(nValue);
+    return pText != nullptr;
+}
+
+bool CUIWindow::setUITexture(const char* szName, const std::string& strFile)
+{
+    CUINode_Texture* pTexture = findUINode<CUINode_Texture>(szName);
+    if (pTexture) pTexture->setTexture(strFile.c_str());
+    return pTexture != nullptr;
+}
+
+bool CUIWindow::setUIVisible(const char* szName, bool bVisible)
+{
+    CUINode* pNode = findUINode(szName);
+    if (pNode) pNode->setVisible(bVisible);
+    return pNode != nullptr;
+}
+
+void CUIWindow::setUIText(CUINode* pNode, const std::string& strText)
+{
+    if (CUINode_Text* pText = dynamic_cast<CUINode_Text*>(pNode)) pText->setText(strText.c_str());
+}
+
+void CUIWindow::setUIText(CUINode* pNode, int nValue)
+{
+    if (CUINode_Text* pText = dynamic_cast<CUINode_Text*>(pNode)) pText->setText(nValue);
+}
+
+void CUIWindow::setUITexture(CUINode* pNode, const std::string& strFile)
+{
+    if (CUINode_Texture* pTexture = dynamic_cast<CUINode_Texture*>(pNode)) pTexture->setTexture(strFile.c_str());
+}
+
+void CUIWindow::setUIVisible(CUINode* pNode, bool bVisible)
+{
+    if (pNode) pNode->setVisible(bVisible);
+}
+
+std::string CUIWindow::str(const char* szKeyword)
+{
+    return CTablePool::shared()->getStrByKeyword(szKeyword);
+}
+
+void CUIWindow::showMessageBox(int nType, const char* szKeyword)
+{
+    cc_params params;
+    params.push_back(nType);
+    params.push_back(str(szKeyword));
+    pushUIWnd(E_UIWND_DialogConfirm, &params);
+}
+
+void CUIWindow::showPrompt(const std::string& strText)
+{
+    CGuiAction::showPrompt(strText.c_str(), 0, 0, kPromptFontSize, kPromptFadeTime);
+}
+
+void CUIWindow::showPrompt(const std::string& strText, CUINode* pAnchor)
+{
+    CGuiAction::showPrompt(strText.c_str(), pAnchor, kPromptFontSize, kPromptFadeTime);
+}
+
+bool CUIWindow::checkParams(cc_params* pParams, const char* szKinds, int nRequired)
+{
+    const std::string strKinds = szKinds ? szKinds : "";
+    const std::size_t nMax = strKinds.size();
+    const std::size_t nMin = nRequired < 0 || static_cast<std::size_t>(nRequired) > nMax ? nMax : nRequired;
+    const std::size_t nCount = pParams ? pParams->size() : 0;
+    bool bFits = pParams && nCount >= nMin && nCount <= nMax;
+    std::string strGiven;
+    for (std::size_t i = 0; i < nCount; ++i) {
+        const cc_objval::E_ObjType eType = pParams->get_param(i + 1)->getType();
+        strGiven += kindName(eType);
+        if (i < nMax && strKinds[i] != '?' && strGiven.back() != strKinds[i]) bFits = false;
+    }
+    if (bFits) return true;
+    if (nMin < nMax) {
+        cocos2d::CCLog("%s: arguments refused (%u given as \"%s\", expected \"%s\" with at least %u)", getUIWndName(),
+                       static_cast<unsigned>(nCount), strGiven.c_str(), strKinds.c_str(), static_cast<unsigned>(nMin));
+    } else {
+        cocos2d::CCLog("%s: arguments refused (%u given as \"%s\", expected \"%s\")", getUIWndName(),
+                       static_cast<unsigned>(nCount), strGiven.c_str(), strKinds.c_str());
+    }
+    return false;
+}
+
+bool CUIWindow::sendRequest(const std::string& strBody, SEL_HttpEngineCallback pfnReply, bool bShowWaiting)
+{
+    return CHttpEngine::onRequest(E_Url_GameServer, strBody, pfnReply, this, nullptr, bShowWaiting);
+}
+
+bool CUIWindow::sendRequest(const char* szMethod, std::initializer_list<SC_UIRequestParam> params,
+                            SEL_HttpEngineCallback pfnReply, bool bShowWaiting)
+{
+    return sendRequest(ns_UIRequest::getPostData(szMethod, params), pfnReply, bShowWaiting);
+}
+
 bool CUIWindow::bindButton(const char* szName, cocos2d::SEL_CallFunc pfnSelector)
 {
-    KelvoUI::CUINode_SpriteButton* pButton = getUINodeAs<KelvoUI::CUINode_SpriteButton>(szName);
+    return bindButton(szName, KelvoUI::E_SpriteButtonEvent_Activate, pfnSelector);
+}
+
+bool CUIWindow::bindButton(const char* szName, cocos2d::SEL_CallFuncI pfnSelector, int nArg)
+{
+    return bindButton(szName, KelvoUI::E_SpriteButtonEvent_Activate, pfnSelector, nArg);
+}
+
+bool CUIWindow::bindButton(const char* szName, KelvoUI::E_SpriteButtonEvent eEvent, cocos2d::SEL_CallFunc pfnSelector)
+{
+    CUINode_SpriteButton* pButton = findUINode<CUINode_SpriteButton>(szName);
     if (!pButton) return false;
-    pButton->setEvent(this, KelvoUI::E_SpriteButtonEvent_Activate, pfnSelector);
+    pButton->setEvent(this, eEvent, pfnSelector);
     return true;
+}
+
+bool CUIWindow::bindButton(const char* szName, KelvoUI::E_SpriteButtonEvent eEvent, cocos2d::SEL_CallFuncI pfnSelector,
+                           int nArg)
+{
+    CUINode_SpriteButton* pButton = findUINode<CUINode_SpriteButton>(szName);
+    if (!pButton) return false;
+    pButton->setEvent(this, eEvent, pfnSelector, nArg);
+    return true;
+}
+
+int CUIWindow::bindButtons(const char* szPattern, int nFirst, int nLast, cocos2d::SEL_CallFuncI pfnSelector)
+{
+    return bindButtons(szPattern, nFirst, nLast, KelvoUI::E_SpriteButtonEvent_Activate, pfnSelector);
+}
+
+int CUIWindow::bindButtons(const char* szPattern, int nFirst, int nLast, KelvoUI::E_SpriteButtonEvent eEvent,
+                           cocos2d::SEL_CallFuncI pfnSelector)
+{
+    int nBound = 0;
+    for (int i = nFirst; szPattern && i <= nLast; ++i) {
+        char szName[128] = {0};
+        std::snprintf(szName, sizeof(szName), szPattern, i);
+        nBound += bindButton(szName, eEvent, pfnSelector, i) ? 1 : 0;
+    }
+    return nBound;
 }

@@ -1,8 +1,13 @@
 #ifndef __UI_WINDOW_H__
 #define __UI_WINDOW_H__
 
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+
 #include "Audio/AudioDefine.h"
 #include "Liveness/Liveness.h"
+#include "UIWindow/UIRequest.h"
 #include "UIWindow/UIWindowDefine.h"
 #include "base/CCObject.h"
 
@@ -14,9 +19,14 @@ class CCTouch;
 namespace KelvoUI {
 class CUIInterface;
 class CUINode;
+class CUINode_SpriteButton;
+enum E_SpriteButtonEvent : int;
 }  // namespace KelvoUI
 
 class cc_params;
+
+// A reply handler of the game server, as the HTTP engine calls it (Network/HttpEngine.h).
+typedef void (cocos2d::CCObject::*SEL_HttpEngineCallback)(void*);
 
 // The base of every window: one layout page, bound by base_init from the window's "ui" row.
 // The window manager makes windows through the factory, opens them (onRegister, then onInit),
@@ -24,7 +34,55 @@ class cc_params;
 // destroys them when they close. A window keeps no other state of the framework.
 //
 // To write a window: derive, answer getUIWndId, find and bind widgets in onRegister (return 1),
-// fill them in onInit, and add the class to the factory (see UIWindowFactory.cpp).
+// fill them in onInit, and add its line to UIWindowList.def. The helpers below do the chores;
+// a tap, a server reply and a touch keep the window alive until their handler returns, so a
+// handler may close or clear its own window. One whole small window, listed in UIWindowList.def
+// as UIWND_ENTRY(<id>, CGuiGiftClaim, GiftClaim):
+//
+//   class CGuiGiftClaim : public CUIWindow
+//   {
+//   public:
+//       E_UIWindowId getUIWndId() override { return E_UIWND_GiftClaim; }
+//       int onRegister() override
+//       {
+//           bindButton("Button_Close", callfunc_selector(CGuiGiftClaim::onClose));
+//           bindButtons("Button_Gift%d", 1, 3, callfuncI_selector(CGuiGiftClaim::onGift));
+//           return 1;
+//       }
+//       // (gift day, title keyword)
+//       void onInit(cc_params* pParams) override
+//       {
+//           if (!checkParams(pParams, "is")) return;
+//           m_nDay = pParams->get_param(1)->getInt();
+//           setUIText("Text_Title", str(pParams->get_param(2)->getString()));
+//           setUIVisible("Textrue_Claimed", false);
+//       }
+//       void onClose()
+//       {
+//           playSoundEffect(SEI_BtnCommon01);
+//           popUIWnd(getUIWndId());
+//       }
+//       void onGift(int nGift)
+//       {
+//           playSoundEffect(SEI_BtnCommon01);
+//           sendRequest("claimGift",
+//                       {{"TNUserID", CUserInfo::shared()->m_strTNUserID}, {"Day", m_nDay}, {"Gift", nGift}},
+//                       httpengine_selector(CGuiGiftClaim::onReply));
+//       }
+//       void onReply(void* pData)
+//       {
+//           CUIReply reply(pData);
+//           if (!reply.check("claimGift")) {
+//               showMessageBox(CGuiDialogConfirm::DlgType_ConfirmOnly, "ClaimFailed");
+//               return;
+//           }
+//           setUITexture("Textrue_Gift", KVJsonEngine::getStringValue_json(reply.getInfo(), "Icon"));
+//           setUIVisible("Textrue_Claimed", true);
+//           showPrompt(str("GiftClaimed"));
+//       }
+//   private:
+//       int m_nDay = 0;
+//   };
 class CUIWindow : public cocos2d::CCObject
 {
 public:
@@ -69,18 +127,84 @@ public:
     }
     KelvoUI::CUIInterface* getUIInterface() const { return m_pUIInterface; }
     const CLiveToken& getLiveToken() const { return m_liveToken; }
+    // The window's class name from the window list, for log lines.
+    const char* getUIWndName();
+
+    // ---- widgets
+    // The widget as the class the caller expects; when it is missing or of another kind: null
+    // and one line "<window>::findUINode: no widget <name> !!!" (or "... is of another kind").
+    template <class T = KelvoUI::CUINode>
+    T* findUINode(const char* szName)
+    {
+        KelvoUI::CUINode* pNode = getUINodeByName(szName);
+        T* pTyped = dynamic_cast<T*>(pNode);
+        if (!pTyped) logMissingUINode(szName, pNode != nullptr);
+        return pTyped;
+    }
+    // Setters by name: a missing widget, or one that shows no text (no image), logs as findUINode
+    // and changes nothing; false then.
+    bool setUIText(const char* szName, const std::string& strText);
+    bool setUIText(const char* szName, int nValue);
+    bool setUITexture(const char* szName, const std::string& strFile);
+    bool setUIVisible(const char* szName, bool bVisible);
+    // The same on a widget already looked up: null or another kind changes nothing, silently.
+    static void setUIText(KelvoUI::CUINode* pNode, const std::string& strText);
+    static void setUIText(KelvoUI::CUINode* pNode, int nValue);
+    static void setUITexture(KelvoUI::CUINode* pNode, const std::string& strFile);
+    static void setUIVisible(KelvoUI::CUINode* pNode, bool bVisible);
+
+    // ---- texts, message box, prompt
+    // The "str" table's text of the keyword (empty for none).
+    static std::string str(const char* szKeyword);
+    // Opens the message box (window 12) of that kind with the keyword's "str" text.
+    void showMessageBox(int nType, const char* szKeyword);
+    // The floating prompt in the standard size and fade: at the centre of the screen, or at the
+    // widget's centre (a null widget shows nothing).
+    void showPrompt(const std::string& strText);
+    void showPrompt(const std::string& strText, KelvoUI::CUINode* pAnchor);
+    static const float kPromptFontSize;
+    static const float kPromptFadeTime;
+
+    // ---- opening arguments
+    // True when the list fits the kinds, one letter a value: 'i' int, 'f' float, 's' text, 'b'
+    // bool, '?' any; values after the first nRequired may be left out (nRequired < 0: all are
+    // required), none may follow. Otherwise, a null list included, one line "<window>: arguments
+    // refused (<n> given, expected <kinds>)" and false.
+    bool checkParams(cc_params* pParams, const char* szKinds, int nRequired = -1);
+
+    // ---- requests
+    // Posts the body to the game server; the reply goes to the handler while the window exists
+    // (one for a closed window is dropped), with the waiting window when asked. False when
+    // nothing was sent (an empty body).
+    bool sendRequest(const std::string& strBody, SEL_HttpEngineCallback pfnReply, bool bShowWaiting = true);
+    // The same for the "doService" body of the server method with these parameters in order.
+    bool sendRequest(const char* szMethod, std::initializer_list<SC_UIRequestParam> params,
+                     SEL_HttpEngineCallback pfnReply, bool bShowWaiting = true);
 
 protected:
-    // Hooks a member function of this window to the tap of the named sprite button; false when the
+    // Hooks a member function of this window to an event of the named sprite button (its tap by
+    // default), with an int argument in the second form; false, logged as findUINode, when the
     // page has no such button.
     bool bindButton(const char* szName, cocos2d::SEL_CallFunc pfnSelector);
+    bool bindButton(const char* szName, cocos2d::SEL_CallFuncI pfnSelector, int nArg);
+    bool bindButton(const char* szName, KelvoUI::E_SpriteButtonEvent eEvent, cocos2d::SEL_CallFunc pfnSelector);
+    bool bindButton(const char* szName, KelvoUI::E_SpriteButtonEvent eEvent, cocos2d::SEL_CallFuncI pfnSelector,
+                    int nArg);
+    // The range form: each button the printf pattern names with nFirst to nLast gets the handler
+    // with its number; the count of buttons bound.
+    int bindButtons(const char* szPattern, int nFirst, int nLast, cocos2d::SEL_CallFuncI pfnSelector);
+    int bindButtons(const char* szPattern, int nFirst, int nLast, KelvoUI::E_SpriteButtonEvent eEvent,
+                    cocos2d::SEL_CallFuncI pfnSelector);
 
 private:
+    void logMissingUINode(const char* szName, bool bOtherKind);
+
     KelvoUI::CUIInterface* m_pUIInterface;  // retained
     CLiveToken m_liveToken;
 };
 
-// Keeps a window alive for the rest of a scope, for handlers whose actions may close it.
+// Keeps a window alive for the rest of a scope. Taps, replies and touches already do this; it is
+// for other callers whose calls may close the window.
 class CUIWindowHold
 {
 public:

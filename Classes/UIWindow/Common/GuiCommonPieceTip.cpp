@@ -3,20 +3,12 @@
 #include <string>
 
 #include "DataPool/DefinitionData/DefinitionData.h"
-#include "Table/TablePool.h"
 #include "UIWindow/Common/GuiHelper.h"
 #include "UIWindow/cc_params.h"
 #include "modules/UIWidget/UINode_Text.h"
 #include "modules/UIWidget/UINode_Texture.h"
 
 using namespace KelvoUI;
-
-namespace {
-std::string str(const char* szKeyword)
-{
-    return CTablePool::shared()->getStrByKeyword(szKeyword);
-}
-}  // namespace
 
 bool CGuiCommonPieceTip::readIdentity(cc_params* pParams)
 {

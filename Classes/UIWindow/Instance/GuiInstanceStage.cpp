@@ -35,8 +35,6 @@ const int kSlots = 5;
 // Pending battle records from which a new battle waits for a sync.
 const int kSyncBacklog = 10;
 
-std::string str(const char* szKeyword) { return CTablePool::shared()->getStrByKeyword(szKeyword); }
-
 void setText(CUINode* pNode, const std::string& text)
 {
     if (CUINode_Text* p = dynamic_cast<CUINode_Text*>(pNode)) p->setText(text.c_str());

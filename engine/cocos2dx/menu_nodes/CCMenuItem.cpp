@@ -86,12 +86,17 @@ void CCMenuItem::callExtra(int nEvent)
     SEL_CallFunc pfn = m_pfnExtra[nEvent];
     SEL_CallFuncP pfnP = m_pfnExtraP[nEvent];
     SEL_CallFuncI pfnI = m_pfnExtraI[nEvent];
+    void* pArg = m_pExtraArg[nEvent];
+    const int nArg = m_nExtraArg[nEvent];
+    // A handler may close the window that owns it; the target lives until the handler returns.
+    pTarget->retain();
     if (pfn)
         (pTarget->*pfn)();
     else if (pfnP)
-        (pTarget->*pfnP)(m_pExtraArg[nEvent]);
+        (pTarget->*pfnP)(pArg);
     else if (pfnI)
-        (pTarget->*pfnI)(m_nExtraArg[nEvent]);
+        (pTarget->*pfnI)(nArg);
+    pTarget->release();
 }
 
 void CCMenuItem::setExtraCallback(int nEvent, CCObject* pTarget, SEL_CallFunc pfn)

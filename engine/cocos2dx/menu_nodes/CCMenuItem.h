@@ -11,8 +11,9 @@ NS_CC_BEGIN
 //
 // Besides that listener an item can call one extra target on activate, selected and
 // unselected, with a plain, a pointer or an integer member function per event. The target is
-// not counted: the window that owns the button outlives it. Every setter replaces the target
-// for all three events and keeps the other forms of its event. For each event the first set
+// not counted while it waits, since the window that owns the button outlives it, but it is
+// retained for the run of its handler, which may close that window. Every setter replaces the
+// target for all three events and keeps the other forms of its event. For each event the first set
 // form runs, plain before pointer before integer, and only while the item is enabled; activate
 // runs the extra callback only when the engine's listener is not set.
 class CCMenuItem : public CCNodeRGBA

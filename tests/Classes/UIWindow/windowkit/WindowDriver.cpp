@@ -135,7 +135,7 @@ void setStrText(const std::string& strKeyword, const std::string& strText)
     CTablePool::shared()->init();
 }
 
-WindowDriver::WindowDriver()
+WindowDriver::WindowDriver(testkit::Harness::Drawing drawing) : m_env(1136, 640, drawing)
 {
     // Stored times are local; the fixtures are written in UTC.
     setenv("TZ", "UTC", 1);

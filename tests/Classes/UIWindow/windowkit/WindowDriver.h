@@ -38,7 +38,8 @@ public:
     // A headless window manager over the build's resources with the kit's "str" and "audio"
     // tables, a temporary user folder registered for kUserId, the clock at kDefaultClock in a
     // fixed zone (UTC), the network up, the C generator seeded with 1, and no player record.
-    WindowDriver();
+    // Harness::kPixels draws real pixels for screenshot(); the default records draw calls only.
+    explicit WindowDriver(cocos2d::testkit::Harness::Drawing drawing = cocos2d::testkit::Harness::kRecorded);
     ~WindowDriver();
     WindowDriver(const WindowDriver&) = delete;
     WindowDriver& operator=(const WindowDriver&) = delete;
@@ -143,6 +144,10 @@ public:
     // publisher's report left out).
     std::vector<gameserver::LogEntry> requests();
     std::vector<std::string> methods();
+    // ---- pictures (pixel mode)
+    // The last frame drawn, as a PNG file; false outside pixel mode or before a frame.
+    bool screenshot(const std::string& strPath) { return harness().screenshot(strPath.c_str()); }
+
     // Frames (the HTTP worker finished before each) until no request the program sent is still
     // waiting for its reply, then one more for the queued window commands; false when the cap
     // is reached first.

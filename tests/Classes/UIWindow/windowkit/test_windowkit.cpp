@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <set>
+
 #include "Liveness/Liveness.h"
 #include "Network/HttpEngine.h"
 #include "Table/TablePool.h"
@@ -96,4 +99,46 @@ TEST(WindowKit, PumpDeliversEveryReplyAndTheLogKeepsTheParameterText)
     EXPECT_EQ("getUserLotteryInfo", log[0].method);
     EXPECT_EQ("{\"TNUserID\":\"10001\"}", log[0].paramText);
     pReceiver->release();
+}
+
+// Pixel mode: the stage window drawn by the software renderer, written as a PNG and read back.
+// The picture must show something (mostly not black) in more than a handful of colours.
+TEST(WindowKit, PixelModeScreenshotOfTheStageWindow)
+{
+    WindowDriver d(cocos2d::testkit::Harness::kPixels);
+    d.player("\"PhysicalPower\":40");
+    d.sceneFile(R"({"attackBoss":[{"TNInstance":{"TNInstanceID":"901-1","TNInstanceSceneID":901,"InstanceNum":1,
+      "Difficulty":1,"Type":1,"InitialStamina":1,"StaminaNeeded":6,"ExpEarn":44,"DailyNum":2,"PassFlag":1,"BestTeamID":0,
+      "NPCIcon":"npc_1.png","Description":"Boss stage"},"TNInstanceAward":[],"TNAttackBoss":{"FireBeadProb":20,
+      "WoodBeadProb":20,"WaterBeadProb":20,"LightBeadProb":15,"DarkBeadProb":15,"HeartBeadProb":10,
+      "TeamSkillDefinitionID":1,"SkillLevel":2,"HP":1.5,"Attack":1.25,"Defense":1.0,"Restore":0.5,"Skill":1.0,
+      "Description":"Keeper"},"TNBossTeamMember":[]}]})");
+    ASSERT_NE(nullptr, d.push(E_UIWND_InstanceStage, {1, 1, 901}));
+    d.step(2);
+
+    const std::string path = d.userFolder() + "/stage.png";
+    ASSERT_TRUE(d.screenshot(path));
+    std::FILE* pFile = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(nullptr, pFile);
+    unsigned char signature[8] = {0};
+    EXPECT_EQ(8u, std::fread(signature, 1, 8, pFile));
+    std::fclose(pFile);
+    EXPECT_EQ(0x89, signature[0]);
+    EXPECT_EQ('P', signature[1]);
+
+    std::vector<unsigned char> rgba;
+    int w = 0;
+    int h = 0;
+    ASSERT_TRUE(d.harness().readFrame(rgba, w, h));
+    ASSERT_EQ(1136, w);
+    ASSERT_EQ(640, h);
+    std::set<unsigned int> colours;
+    std::size_t nLit = 0;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        // Colours in steps of 8 levels, so filtering noise does not count as variety.
+        colours.insert((rgba[i] >> 3) << 10 | (rgba[i + 1] >> 3) << 5 | (rgba[i + 2] >> 3));
+        nLit += rgba[i] + rgba[i + 1] + rgba[i + 2] > 24 ? 1 : 0;
+    }
+    EXPECT_GT(nLit, rgba.size() / 4 / 10) << "nearly all black";
+    EXPECT_GT(colours.size(), 16u) << "a flat picture";
 }

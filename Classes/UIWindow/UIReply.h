@@ -1,0 +1,40 @@
+#ifndef __UI_REPLY_H__
+#define __UI_REPLY_H__
+
+#include <rapidjson/fwd.h>
+
+namespace KelvoHelper {
+class KVJsonEngine;
+}
+
+// One game-server reply as a handler receives it, parsed once; what it hands out lives as long
+// as it does.
+class CUIReply
+{
+public:
+    // A null, empty or unparsable text gives a reply without a code.
+    explicit CUIReply(const void* pData);
+    ~CUIReply();
+    CUIReply(const CUIReply&) = delete;
+    CUIReply& operator=(const CUIReply&) = delete;
+
+    // True with code 1. Any other integer code logs "Error response of <szInterface> interface!!!
+    // code=(%d), errMsg=(%s)" (errMsg empty when it is not a text) and gives false; a reply
+    // without an integer code gives false without a line.
+    bool check(const char* szInterface) const;
+    bool hasCode() const { return m_bHasCode; }
+    int getCode() const { return m_nCode; }
+    // "errMsg" when it is a text, else empty.
+    const char* getErrMsg() const;
+    // The reply's "info", or the null value.
+    const rapidjson::Value& getInfo() const;
+    // The parsed reply for readers that take the engine; null without one.
+    KelvoHelper::KVJsonEngine* getEngine() const { return m_pEngine; }
+
+private:
+    KelvoHelper::KVJsonEngine* m_pEngine = nullptr;  // retained
+    bool m_bHasCode = false;
+    int m_nCode = 0;
+};
+
+#endif
