@@ -88,7 +88,7 @@ CZombie::CZombie(CGameState_PlantZombie_Ver2* pState, KelvoUI::CUINode* pBoardNo
       m_nRefillInterval(1), m_fTouchHold(0), m_touchStart(), m_nLastGridX(-1), m_nDisplayOffsetX(0),
       m_nDisplayOffsetY(0), m_nSimHP(0), m_pBoardNode(pBoardNode), m_pBoard(nullptr), m_pState(pState),
       m_pBodyAnim(nullptr), m_pBewitchAnim(nullptr), m_pImprisonAnim(nullptr), m_pShadowAnim(nullptr),
-      m_pGunsightAnim(nullptr), m_pHPBar(nullptr), m_pButton(nullptr)
+      m_pGunsightAnim(nullptr), m_pHPBar(nullptr), m_pButton(nullptr), m_pBloodTex(nullptr), m_pBloodBack(nullptr)
 {
     setEffectPoint(0, (int)PZLevelConfig::HalfPearlHeight);
     setGameState(pState);
@@ -154,10 +154,10 @@ void CZombie::initBlood()
     m_pEntityNode->addChild(m_pHPBar, kBloodZOrder);
     m_pHPBar->setPosition(ccp(-PZLevelConfig::HalfPearlWidth, (float)kCellSize));
     m_pHPBar->setAnchorPoint(ccp(0, 0));
-    if (CUINode* pBack = m_pHPBar->getUINodeByName("Tex_BloodBk")) pBack->setVisible(false);
-    if (auto* pBlood = dynamic_cast<KelvoUI::CUINode_Texture*>(m_pHPBar->getUINodeByName("Tex_Blood"))) {
-        pBlood->setProgressType(KelvoUI::E_ProgressBar_Horizontal);
-    }
+    m_pBloodBack = m_pHPBar->getUINodeByName("Tex_BloodBk");
+    if (m_pBloodBack) m_pBloodBack->setVisible(false);
+    m_pBloodTex = dynamic_cast<KelvoUI::CUINode_Texture*>(m_pHPBar->getUINodeByName("Tex_Blood"));
+    if (m_pBloodTex) m_pBloodTex->setProgressType(KelvoUI::E_ProgressBar_Horizontal);
 }
 
 void CZombie::clearFigure()
@@ -166,6 +166,8 @@ void CZombie::clearFigure()
     dropNode(m_pBewitchAnim);
     dropNode(m_pImprisonAnim);
     dropNode(m_pShadowAnim);
+    m_pBloodTex = nullptr;
+    m_pBloodBack = nullptr;
     dropPage(m_pHPBar);
     if (m_pEntityNode) m_pEntityNode->removeAllChildrenWithCleanup(true);
 }
@@ -652,14 +654,11 @@ int CZombie::getHPPercent() { return m_nMaxHP == 0 ? 100 : (int)((long long)m_nH
 
 void CZombie::flashBlood()
 {
-    if (!m_pHPBar) return;
-    if (auto* pBlood = dynamic_cast<KelvoUI::CUINode_Texture*>(m_pHPBar->getUINodeByName("Tex_Blood"))) {
-        pBlood->setProgress(m_nMaxHP > 0 ? (float)m_nHP / (float)m_nMaxHP : 0.0f);
-    }
-    if (CUINode* pBack = m_pHPBar->getUINodeByName("Tex_BloodBk")) {
-        pBack->stopAllActions();
-        pBack->setVisible(true);
-        pBack->runAction(CCSequence::create(CCDelayTime::create(kBloodFlashTime), CCHide::create(), NULL));
+    if (m_pBloodTex) m_pBloodTex->setProgress(m_nMaxHP > 0 ? (float)m_nHP / (float)m_nMaxHP : 0.0f);
+    if (m_pBloodBack) {
+        m_pBloodBack->stopAllActions();
+        m_pBloodBack->setVisible(true);
+        m_pBloodBack->runAction(CCSequence::create(CCDelayTime::create(kBloodFlashTime), CCHide::create(), NULL));
     }
 }
 

@@ -10,6 +10,7 @@
 namespace KelvoUI {
 class CUIInterface;
 class CUINode;
+class CUINode_Texture;
 }  // namespace KelvoUI
 namespace spine {
 class SkeletonAnimation;
@@ -236,6 +237,9 @@ protected:
     spine::SkeletonAnimation* m_pGunsightAnim;
     KelvoUI::CUIInterface* m_pHPBar;
     KelvoUI::CUIInterface* m_pButton;
+    // The bar's two widgets, looked up once: a layout without them is reported once.
+    KelvoUI::CUINode_Texture* m_pBloodTex;
+    KelvoUI::CUINode* m_pBloodBack;
 
 private:
     CZombie(const CZombie&) = delete;

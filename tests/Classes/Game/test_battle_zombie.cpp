@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "DataPool/DefinitionData/DefinitionData.h"
 #include "Game/GameRole.h"
 #include "Game/GameSkillAttr.h"
 #include "Game/PZLevelPearlPanel.h"
@@ -461,4 +462,28 @@ TEST_F(ZombieTest, RefillAndStanding)
     EXPECT_FLOAT_EQ(971.0f, pZombie->getX());
     pZombie->dealWithAction();
     EXPECT_EQ(EZS_Win, pZombie->getState()) << "only a standing zombie walks";
+}
+
+// A monster whose figure is missing: one report, no figure, and the zombie walks all the same;
+// a ShrinkRatio of 10 or less scales the node to 0.1.
+TEST_F(ZombieTest, AMissingFigureIsLeftOut)
+{
+    ASSERT_TRUE(m_pDefinitions->parseJson_MonsterDefinition(
+        R"({"MonsterDefinition": [{"MonsterDefinitionID": 7, "MonsterStar": 1, "MonsterName": "Shade",)"
+        R"( "MonsterType": 4, "MonsterIcon": "", "MonsterBaseHP": 100, "HPStep": 1.0, "MonsterBaseAttack": 10,)"
+        R"( "AttackStep": 1.0, "MonsterBaseDefense": 1, "DefenseStep": 0.0, "SkillDefinitionID": 0, "SkillLevel": 0,)"
+        R"( "MonsterSpeed": 120, "MonsterAnimation": "no_such_figure", "AnimationDirection": 0, "BulletFlyingTime": 3,)"
+        R"( "ShrinkRatio": 10, "UpwardOffset": 0, "AttackSound": "", "SkillReleaseTime": 0}]})"));
+    CZombie* pZombie = newZombie();
+    ASSERT_EQ(1, pZombie->init(7, 1, 1, 900, kLineY, false));
+    EXPECT_EQ(nullptr, pZombie->getBodyAnimation());
+    EXPECT_FLOAT_EQ(0.1f, pZombie->getEntityNode()->getScale());
+    const int nReports = logCount("no_such_figure");
+    EXPECT_GE(nReports, 1);
+    ASSERT_EQ(1, pZombie->init(7, 1, 1, 900, kLineY, false));
+    EXPECT_EQ(nReports, logCount("no_such_figure")) << "reported once";
+    pZombie->resetLastGridX();
+    pZombie->walk();
+    frames(60);
+    EXPECT_NEAR(780.0f, pZombie->getX(), 0.01f);
 }
