@@ -483,6 +483,11 @@ def main():
     # The sample tables' ember missile and its hit, and every skill's cast and hit effect.
     effects += [spin("bullet_ember", (255, 130, 40), 0.5, 6), burst("hit_ember", (255, 130, 40))]
     effects += [burst(n, skill_colour(n)) for n in skill_effect_names()]
+    # The zombie defence's pearl shields: defence up and the five element halvings.
+    effects += [spin(n, c, 1.0, 6) for n, c in [
+        ("denfense_pu", (220, 220, 230)), ("denfense_huo", (255, 110, 40)), ("denfense_shui", (70, 150, 255)),
+        ("denfense_mu", (90, 210, 90)), ("denfense_guang", (255, 240, 140)), ("denfense_an", (160, 90, 220)),
+    ]]
     effects += [pointer("finger", (255, 255, 255)), gunsight("aim", (255, 70, 70)), bubble("circle", (160, 220, 255)),
                 banner("round", (255, 210, 120)), smog("smog", (70, 70, 80)),
                 loading("loading", (255, 255, 255), ["play", "loading"]),

@@ -322,7 +322,7 @@ int GameRole::launchHematophagiaMissile(int nPercent)
     pState->findAOETargetZombie_Ver2(targets);
     stGameEvent event;
     for (CZombie* pZombie : targets) {
-        const int nDrain = (int)(-(long long)pZombie->getHP() * nPercent / 100);
+        const int nDrain = (int)(-(long long)pZombie->getRealHP() * nPercent / 100);
         pZombie->addSimHP(nDrain);
         makeEvent_AddRealHPToZombie(&event, 0, pZombie->getID(), nDrain);
         queueEvent(event);

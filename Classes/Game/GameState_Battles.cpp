@@ -2,6 +2,9 @@
 // event drain in their frame, and neutral loaders that start no battle.
 #include "Game/GameState_Egg.h"
 #include "Game/GameState_PlantZombie_Ver2.h"
+#include "Game/PZLevelPearlPanel.h"
+
+#include <algorithm>
 
 #include "base/CCConsole.h"
 
@@ -54,13 +57,17 @@ bool CGameState_Egg::loadSCActLevel(int nActDiffDefinitionID, int nWhichWeek)
 CGameState_PlantZombie_Ver2::CGameState_PlantZombie_Ver2()
     : m_fTimeZombieReduceDamage{0, 0, 0, 0, 0}, m_fTimePearlDodge(0), m_fTimeAddPearlRecover(0),
       m_nAddPearlRecoverPercent(0), m_fTimePearlDefenceUp(0), m_nPearlDefenceUpValue(0), m_nLoadedSceneID(0),
-      m_nLoadedInstanceNum(0), m_nLoadedActDiffID(0), m_nLoadedWhichWeek(0), m_nPearlMaxHP(0)
+      m_nLoadedInstanceNum(0), m_nLoadedActDiffID(0), m_nLoadedWhichWeek(0), m_nPearlMaxHP(0),
+      m_pPearlPanel(nullptr), m_nPearlDamageReduceChance(0), m_nPearlDamageReduceMin(0), m_nPearlDamageReduceMax(0),
+      m_nPearlRelifeChance(0), m_nPearlRelifeMin(0), m_nPearlRelifeMax(0), m_nPearlDodgePercent(0)
 {
     m_nBattleKind = EBK_PlantZombie;
+    m_pPearlPanel = new PZLevelPearlPanel(this);
 }
 
 CGameState_PlantZombie_Ver2::~CGameState_PlantZombie_Ver2()
 {
+    delete m_pPearlPanel;
     clearGameEvent();
     if (s_pPlantZombie == this) s_pPlantZombie = nullptr;
 }
@@ -125,6 +132,48 @@ void CGameState_PlantZombie_Ver2::setTimePearlDefenceUp(float fTime, int nValue)
     m_fTimePearlDefenceUp = fTime;
     m_nPearlDefenceUpValue = nValue;
 }
+
+void CGameState_PlantZombie_Ver2::setPearDamageReduceInfo(int nChance, int nMin, int nMax)
+{
+    m_nPearlDamageReduceChance = std::max(m_nPearlDamageReduceChance, nChance);
+    m_nPearlDamageReduceMin = std::max(m_nPearlDamageReduceMin, nMin);
+    m_nPearlDamageReduceMax = std::max(m_nPearlDamageReduceMax, nMax);
+}
+
+void CGameState_PlantZombie_Ver2::setPearlRelifeInfo(int nChance, int nMin, int nMax)
+{
+    m_nPearlRelifeChance = std::max(m_nPearlRelifeChance, nChance);
+    m_nPearlRelifeMin = std::max(m_nPearlRelifeMin, nMin);
+    m_nPearlRelifeMax = std::max(m_nPearlRelifeMax, nMax);
+}
+
+void CGameState_PlantZombie_Ver2::setPearlDodgePercent(int nPercent)
+{
+    m_nPearlDodgePercent = std::max(m_nPearlDodgePercent, nPercent);
+}
+
+void CGameState_PlantZombie_Ver2::onPearlDied(PZPearl*) {}
+void CGameState_PlantZombie_Ver2::onOneZombieMove(int, int) {}
+void CGameState_PlantZombie_Ver2::oneZombieAppear() {}
+void CGameState_PlantZombie_Ver2::onOneZombieDied(CZombie*, float, float) {}
+void CGameState_PlantZombie_Ver2::showPopInfoOfZombie(bool, CZombie*) {}
+bool CGameState_PlantZombie_Ver2::addGunsightToZombie(CZombie*) { return false; }
+bool CGameState_PlantZombie_Ver2::removeGunsightFromZombie(CZombie*) { return false; }
+bool CGameState_PlantZombie_Ver2::isGunsightInTauntZombie() { return false; }
+
+void CGameState_PlantZombie_Ver2::fireBurnPearlLine(int, int, int) {}
+void CGameState_PlantZombie_Ver2::blowPearlLine(int, int) {}
+
+int CGameState_PlantZombie_Ver2::findPearsListCanBlow(std::vector<PZLevelPearlPanelGrid*>& vecOut)
+{
+    vecOut.clear();
+    return 1;
+}
+
+void CGameState_PlantZombie_Ver2::blowRandomPearls(int, int) {}
+int CGameState_PlantZombie_Ver2::getRandomLine(int, std::vector<int>&) { return 0; }
+int CGameState_PlantZombie_Ver2::summonZombie(int, int, int, int, int) { return 1; }
+int CGameState_PlantZombie_Ver2::recombinationZombie(int, int, int, int, int, int, int) { return 1; }
 
 float CGameState_PlantZombie_Ver2::calRoleDistance(int, int) { return -1.0f; }
 

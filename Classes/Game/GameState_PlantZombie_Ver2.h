@@ -5,14 +5,17 @@
 #include "Game/GameState_GameBase.h"
 
 class CZombie;
+class PZLevelPearlPanel;
 class PZLevelPearlPanelGrid;
+class PZPearl;
 
 // The zombie defence (game state 5).
 //
-// Declared ahead of its mode: shared(), the player's battle team (the base's combat team),
-// neutral loaders and the timed board protections that hero skills set (stored only; their
-// effect on the board comes with the mode). The zombie defence's issue fills it; until then
-// the game-state manager keeps its own stand-in for state 5.
+// Declared ahead of its mode: shared(), the player's battle team (the base's combat team), the
+// board it owns, neutral loaders, the board protections that hero skills set (stored; the
+// pearls read them for every hit) and neutral hooks for what the board, the pearls and the
+// zombies report. The round flow fills the hooks; until then the game-state manager keeps its
+// own stand-in for state 5. The hooks are virtual so tests can record them.
 class CGameState_PlantZombie_Ver2 : public CGameState_GameBase
 {
 public:
@@ -37,6 +40,47 @@ public:
     void setTimePearlDodge(float fTime);
     void setTimeAddPearlRecover(float fTime, int nPercent);
     void setTimePearlDefenceUp(float fTime, int nValue);
+    // Each value is raised to the given one when that is larger: several heroes' skills keep
+    // the strongest.
+    void setPearDamageReduceInfo(int nChance, int nMin, int nMax);
+    void setPearlRelifeInfo(int nChance, int nMin, int nMax);
+    void setPearlDodgePercent(int nPercent);
+    int getPearlDamageReduceChance() const { return m_nPearlDamageReduceChance; }
+    int getPearlDamageReduceMin() const { return m_nPearlDamageReduceMin; }
+    int getPearlDamageReduceMax() const { return m_nPearlDamageReduceMax; }
+    int getPearlRelifeChance() const { return m_nPearlRelifeChance; }
+    int getPearlRelifeMin() const { return m_nPearlRelifeMin; }
+    int getPearlRelifeMax() const { return m_nPearlRelifeMax; }
+    int getPearlDodgePercent() const { return m_nPearlDodgePercent; }
+
+    // The 35-cell board, owned for the state's whole life.
+    PZLevelPearlPanel* getPearlPanel() const { return m_pPearlPanel; }
+
+    // Reports of the board and the zombies. Neutral until the round flow is built.
+    // A pearl's hit points reached 0.
+    virtual void onPearlDied(PZPearl* pPearl);
+    // A zombie walked into the cell's column (the row is not used).
+    virtual void onOneZombieMove(int nGridX, int nGridY);
+    // A zombie reached the column just right of the board.
+    virtual void oneZombieAppear();
+    // A zombie died at the point of its figure.
+    virtual void onOneZombieDied(CZombie* pZombie, float x, float y);
+    // The long press on a zombie shows (or hides) its information card.
+    virtual void showPopInfoOfZombie(bool bShow, CZombie* pZombie);
+    // The heroes' focus on one zombie; true when it moved.
+    virtual bool addGunsightToZombie(CZombie* pZombie);
+    virtual bool removeGunsightFromZombie(CZombie* pZombie);
+    // A taunting zombie holds the focus; taps cannot move it then.
+    virtual bool isGunsightInTauntZombie();
+
+    // Services of the zombies' skills. Neutral until the zombie skills are built.
+    void fireBurnPearlLine(int nLine, int nDamage, int nDecayPercent);
+    void blowPearlLine(int nPower, int nLine);
+    int findPearsListCanBlow(std::vector<PZLevelPearlPanelGrid*>& vecOut);
+    void blowRandomPearls(int nCount, int nPower);
+    int getRandomLine(int nCount, std::vector<int>& vecOut);
+    int summonZombie(int nMonsterID, int nLevel, int nActions, int nPercent, int nLine);
+    int recombinationZombie(int nMonsterID, int nLevel, int nActions, int nPercent, int nLookID, int x, int y);
 
     // The queries of a hero's attack. Stand-ins until the zombie defence's targeting is built:
     // no zombie is on the board, so they find nothing and every distance is -1.
@@ -63,9 +107,11 @@ public:
     int getLoadedActDiffID() const { return m_nLoadedActDiffID; }
     int getLoadedWhichWeek() const { return m_nLoadedWhichWeek; }
 
-private:
+protected:
+    // Through shared(); tests derive recording states.
     CGameState_PlantZombie_Ver2();
 
+private:
     float m_fTimeZombieReduceDamage[5];
     float m_fTimePearlDodge;
     float m_fTimeAddPearlRecover;
@@ -77,6 +123,14 @@ private:
     int m_nLoadedActDiffID;
     int m_nLoadedWhichWeek;
     int m_nPearlMaxHP;
+    PZLevelPearlPanel* m_pPearlPanel;  // owned
+    int m_nPearlDamageReduceChance;
+    int m_nPearlDamageReduceMin;
+    int m_nPearlDamageReduceMax;
+    int m_nPearlRelifeChance;
+    int m_nPearlRelifeMin;
+    int m_nPearlRelifeMax;
+    int m_nPearlDodgePercent;
 };
 
 #endif

@@ -585,7 +585,7 @@ TEST_F(AttackTest, ZombieLaunchersWithoutZombies)
 {
     fight({{1, 1000}}, {{4, 1000}});
     GameRole* p = left(0);
-    CZombie zombie(3);
+    CZombie zombie(nullptr, nullptr, 3);
     // In the fight every zombie launcher answers 0.
     EXPECT_EQ(0, p->launchOneMissileToZombie(&zombie, 100, 0));
     EXPECT_EQ(0, p->jumpAndAttackZombie(&zombie, 100));

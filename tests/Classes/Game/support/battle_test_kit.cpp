@@ -31,6 +31,7 @@ const std::string kSpine = std::string(TARNELS_SOURCE_DIR) + "/Resources/spine/"
 const std::string kResources = TARNELS_RESOURCE_DIR;
 const std::string kFonts = std::string(TARNELS_RESOURCE_DIR) + "fonts/";
 const std::string kImages = std::string(TARNELS_RESOURCE_DIR) + "images/";
+const std::string kLayouts = std::string(TARNELS_RESOURCE_DIR) + "ui/";
 
 std::string readFile(const std::string& path)
 {
@@ -118,6 +119,7 @@ void BattleTest::SetUp()
     pUtils->addSearchPath(kFonts.c_str());
     pUtils->addSearchPath(kResources.c_str());
     pUtils->addSearchPath(kImages.c_str());
+    pUtils->addSearchPath(kLayouts.c_str());
     CocosDenshion::SimpleAudioEngine::sharedEngine()->setBackend(
         std::make_unique<CocosDenshion::CDRecordingAudioBackend>());
     m_pAudio = static_cast<CocosDenshion::CDRecordingAudioBackend*>(
@@ -161,6 +163,7 @@ void BattleTest::TearDown()
     pUtils->removeSearchPath(kFonts.c_str());
     pUtils->removeSearchPath(kResources.c_str());
     pUtils->removeSearchPath(kImages.c_str());
+    pUtils->removeSearchPath(kLayouts.c_str());
 }
 
 CCNode* BattleTest::addSlotNode(float x, float y)

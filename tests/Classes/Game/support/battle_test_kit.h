@@ -92,6 +92,11 @@ public:
 class BattleTest : public ::testing::Test
 {
 protected:
+    // Pixel tests draw with SDL's software renderer; the others only record the draws.
+    explicit BattleTest(cocos2d::testkit::Harness::Drawing eDrawing = cocos2d::testkit::Harness::kRecorded)
+        : m_harness(1, 1136, 640, eDrawing)
+    {
+    }
     void SetUp() override;
     void TearDown() override;
 
