@@ -149,7 +149,11 @@ TEST_P(SeededFight, TheSameSeedPlaysTheSameFightTwice)
     ASSERT_EQ(2u, records.size()) << runs[0].output;
     EXPECT_NE(records[0].find("\"Winer\":1"), std::string::npos) << records[0];
     EXPECT_NE(records[0].find("\"RandomNum\""), std::string::npos) << records[0];
-    EXPECT_EQ(records[0], records[1]);
+    // PlayTime is the wall clock at the battle's entry, which no seed fixes; the rest must agree.
+    const std::regex playTime("\"PlayTime\":[0-9]+");
+    EXPECT_NE(records[0].find("\"PlayTime\":"), std::string::npos) << records[0];
+    EXPECT_EQ(std::regex_replace(records[0], playTime, "\"PlayTime\":T"),
+              std::regex_replace(records[1], playTime, "\"PlayTime\":T"));
 
     ASSERT_FALSE(runs[0].screenshot.empty());
     EXPECT_TRUE(runs[0].screenshot == runs[1].screenshot) << "the fight-relative screenshots differ";

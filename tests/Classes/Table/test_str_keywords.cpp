@@ -17,7 +17,8 @@ namespace {
 
 // The lookups and the helpers whose first argument is a keyword of the table.
 const char* const kLookups[] = {"getStrByKeyword", "getStrByKeywordEx", "formatStrByKeyword", "str",
-                                "showLoginBox",    "showPaymentResult", "s_strLookup",        "showPrompt"};
+                                "showLoginBox",    "showPaymentResult", "s_strLookup",        "showPrompt",
+                                "promptKeyword",   "showMessageBox"};
 
 bool isIdentChar(char c)
 {
@@ -31,6 +32,42 @@ bool isKeywordShaped(const std::string& s)
         if (!isIdentChar(c)) return false;
     }
     return true;
+}
+
+// The text with its line comments blanked out (string literals kept whole), so examples in
+// comments are not taken for keywords the code asks for.
+std::string withoutLineComments(const std::string& text)
+{
+    std::string out = text;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (out[i] == '"') {
+            ++i;
+            while (i < out.size() && out[i] != '"' && out[i] != '\n') i += out[i] == '\\' ? 2 : 1;
+        } else if (out[i] == '\'' ) {
+            ++i;
+            while (i < out.size() && out[i] != '\'' && out[i] != '\n') i += out[i] == '\\' ? 2 : 1;
+        } else if (out[i] == '/' && i + 1 < out.size() && out[i + 1] == '/') {
+            while (i < out.size() && out[i] != '\n') out[i++] = ' ';
+        }
+    }
+    return out;
+}
+
+// Where the argument that carries the keyword starts: the message box takes it second.
+std::size_t keywordArgument(const std::string& name, const std::string& text, std::size_t at)
+{
+    if (name != "showMessageBox") return at;
+    int depth = 0;
+    for (std::size_t i = at; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '(' || c == '{' || c == '[') ++depth;
+        else if (c == ')' || c == '}' || c == ']') {
+            if (depth-- == 0) return text.size();
+        } else if (c == ',' && depth == 0) {
+            return i + 1;
+        }
+    }
+    return text.size();
 }
 
 // The keyword-shaped string literals of the call's first argument, which starts at text[at]
@@ -70,7 +107,7 @@ std::map<std::string, std::string> keywordsAskedFor()
             std::ifstream in(path, std::ios::binary);
             std::stringstream buffer;
             buffer << in.rdbuf();
-            const std::string text = buffer.str();
+            const std::string text = withoutLineComments(buffer.str());
             std::set<std::string> keywords;
             for (const char* szName : kLookups) {
                 const std::string name = szName;
@@ -82,7 +119,7 @@ std::map<std::string, std::string> keywordsAskedFor()
                     // A declaration ("std::string str(...)") or the prompt helper that takes a text.
                     if (at >= 7 && text.compare(at - 7, 7, "string ") == 0) continue;
                     if (name == "showPrompt" && at >= 12 && text.compare(at - 12, 12, "CGuiAction::") == 0) continue;
-                    firstArgumentLiterals(text, open + 1, keywords);
+                    firstArgumentLiterals(text, keywordArgument(name, text, open + 1), keywords);
                 }
             }
             for (std::sregex_iterator it(text.begin(), text.end(), constant), end; it != end; ++it) {
@@ -103,7 +140,7 @@ TEST(StrKeywords, EveryKeywordTheCodeAsksForIsInTheSampleTable)
     const std::map<std::string, std::string> asked = keywordsAskedFor();
     // The scan itself: keywords reached directly, through a helper, a conditional and a constant.
     for (const char* szSeen : {"PlayWithoutNetwork", "Boss", "ConsumePhysicalPower", "Remould", "Gene", "LoginFailed",
-                               "PaymentFailed", "Multiply", "UserNameInvalid"}) {
+                               "PaymentFailed", "Multiply", "UserNameInvalid", "AccOrPwdIsEmpty"}) {
         EXPECT_EQ(1u, asked.count(szSeen)) << szSeen << " was not found by the scan";
     }
     for (const auto& keyword : asked) {
