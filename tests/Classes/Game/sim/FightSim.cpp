@@ -91,6 +91,7 @@ SimResult runFight(windowkit::WindowDriver& d, const SimOptions& options)
     int nFrame = 0;
     pFight->setEventObserver([&result, &nFrame](const stGameEvent& e) { result.trace.push_back(eventLine(nFrame, e)); });
     CGameStateManager* pManager = CGameStateManager::shared();
+    if (options.nEntryClock) d.setClock(options.nEntryClock);
     if (!CFightAutoPlay::startStage(kSampleScene, kSampleStage, CFightAutoPlay::makeTeam(options.vecTeam,
                                                                                          options.nTeamLevel))) {
         ADD_FAILURE() << "the sample stage did not start";
@@ -145,7 +146,7 @@ SimResult runFight(windowkit::WindowDriver& d, const SimOptions& options)
         const int nSub = pFight->getSubState();
         if ((nSub == 24 || nSub == 26) && nEndFrame < 0) nEndFrame = nFrame;
         // A few frames after the result window opened, for what it does on its first frames.
-        if (nEndFrame >= 0 && nFrame >= nEndFrame + 30) break;
+        if (nEndFrame >= 0 && nFrame >= nEndFrame + options.nFramesAfterResult) break;
     }
     result.nFrames = nFrame;
     const int nSub = pFight->getSubState();
@@ -174,6 +175,10 @@ SimResult runFight(windowkit::WindowDriver& d, const SimOptions& options)
 
     d.pump();
     result.vecRequestsAfter = d.methods();
+    for (const gameserver::LogEntry& e : d.requests())
+        if (e.method == "syncUserInstancePassedAwardData") result.vecSyncParams.push_back(e.paramText);
+    result.nForwardPresses = d.logLines("the result window's forward button pressed");
+    result.bLeftFight = pManager->getCurrentGameStateType() != eGameState_Fight;
     pFight->setEventObserver(nullptr);
     result.fWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return result;

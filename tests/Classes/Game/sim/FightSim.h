@@ -27,6 +27,10 @@ struct SimOptions
     // The enemy's slots all emptied after the level start.
     bool bNoEnemies = false;
     int nMaxFrames = 60 * 60 * 20;
+    // Frames run once the result window opened.
+    int nFramesAfterResult = 30;
+    // The clock (seconds since the epoch) set just before the stage starts; 0 leaves the driver's.
+    long long nEntryClock = 0;
 };
 
 struct SimResult
@@ -39,6 +43,12 @@ struct SimResult
     double fWallSeconds = 0;
     // The requests the stand-in server received after the fight ended.
     std::vector<std::string> vecRequestsAfter;
+    // The parameters of the record syncs among them, as sent.
+    std::vector<std::string> vecSyncParams;
+    // Log lines of the autoplay's taps on the result window's forward button.
+    int nForwardPresses = 0;
+    // The fight was left for the run state by the end of the run.
+    bool bLeftFight = false;
 };
 
 // Runs one fight on the driver (a fresh driver per run keeps the runs apart).

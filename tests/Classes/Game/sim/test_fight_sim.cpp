@@ -15,6 +15,7 @@
 #include "Game/PZMissileManager.h"
 #include "GameState/GameStateManager.h"
 #include "DataPool/InstanceSyncData/InstanceSyncData.h"
+#include "Game/FightAutoPlay.h"
 #include "WindowDriver.h"
 #include "analytics/AnalyticsService.h"
 #include "director/CCDirector.h"
@@ -156,4 +157,21 @@ TEST(FightSim, NoEnemiesWinsAfterThePlayersTurn)
     const std::string seq = text(subStateSequence(r.trace));
     EXPECT_TRUE(std::regex_match(seq, std::regex("^7 21 3 2 9 10 .*27 28 29 30 31 32 25 26 $"))) << seq;
     EXPECT_EQ(40, r.nResultWindow);
+}
+
+// The autoplay leaves the result as a player does: a short look at the window, then a tap on its
+// forward button, which takes the game out of the fight.
+TEST(FightSim, AutoplayTapsTheResultWindowsForwardButton)
+{
+    SimOptions options = scripted();
+    options.nFramesAfterResult = 30;
+    const SimResult early = simulate(options);
+    ASSERT_TRUE(early.nResultWindow == 40 || early.nResultWindow == 41) << early.endState;
+    EXPECT_EQ(0, early.nForwardPresses) << "the result is shown for a while first";
+    EXPECT_FALSE(early.bLeftFight);
+
+    options.nFramesAfterResult = 30 + (int)(CFightAutoPlay::kResultPause * 60) + 60;
+    const SimResult r = simulate(options);
+    EXPECT_EQ(1, r.nForwardPresses) << r.endState;
+    EXPECT_TRUE(r.bLeftFight);
 }
