@@ -20,6 +20,7 @@
 #include "analytics/AnalyticsService.h"
 #include "director/CCDirector.h"
 #include "modules/AIEngine/KelvoAIEngine.h"
+#include "rapidjson/document.h"
 
 using fightsim::SimOptions;
 using fightsim::SimResult;
@@ -174,4 +175,21 @@ TEST(FightSim, AutoplayTapsTheResultWindowsForwardButton)
     const SimResult r = simulate(options);
     EXPECT_EQ(1, r.nForwardPresses) << r.endState;
     EXPECT_TRUE(r.bLeftFight);
+}
+
+// The synced record's play time is the clock when the battle was entered, not when it ended.
+TEST(FightSim, TheSyncedRecordCarriesTheBattlesEntryTime)
+{
+    SimOptions options = scripted();
+    options.nEntryClock = cocos2d::testkit::Harness::kDefaultClock + 86400 + 7;
+    const SimResult r = simulate(options);
+    ASSERT_GT(r.nFrames, 120) << "the fight lasts long enough for the clock to move on";
+    ASSERT_EQ(1u, r.vecSyncParams.size());
+    rapidjson::Document param;
+    param.Parse(r.vecSyncParams[0].c_str());
+    ASSERT_TRUE(param.IsObject() && param.HasMember("TNInstanceSyncData")) << r.vecSyncParams[0];
+    const rapidjson::Value& records = param["TNInstanceSyncData"];
+    ASSERT_TRUE(records.IsArray() && records.Size() == 1 && records[0].IsObject()) << r.vecSyncParams[0];
+    ASSERT_TRUE(records[0].HasMember("PlayTime") && records[0]["PlayTime"].IsInt64()) << r.vecSyncParams[0];
+    EXPECT_EQ(options.nEntryClock, records[0]["PlayTime"].GetInt64());
 }
