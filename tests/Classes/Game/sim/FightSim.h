@@ -31,6 +31,8 @@ struct SimOptions
     int nFramesAfterResult = 30;
     // The clock (seconds since the epoch) set just before the stage starts; 0 leaves the driver's.
     long long nEntryClock = 0;
+    // A record of an earlier battle of the stage left pending before this one starts.
+    bool bEarlierRecordPending = false;
 };
 
 struct SimResult
@@ -49,6 +51,10 @@ struct SimResult
     int nForwardPresses = 0;
     // The fight was left for the run state by the end of the run.
     bool bLeftFight = false;
+    // Seen on the window stack on some frame after the fight's end: the sync's waiting text and
+    // its result window.
+    bool bWaitingShown = false;
+    bool bSyncResultShown = false;
 };
 
 // Runs one fight on the driver (a fresh driver per run keeps the runs apart).

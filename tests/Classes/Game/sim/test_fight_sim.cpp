@@ -193,3 +193,22 @@ TEST(FightSim, TheSyncedRecordCarriesTheBattlesEntryTime)
     ASSERT_TRUE(records[0].HasMember("PlayTime") && records[0]["PlayTime"].IsInt64()) << r.vecSyncParams[0];
     EXPECT_EQ(options.nEntryClock, records[0]["PlayTime"].GetInt64());
 }
+
+// With an earlier battle's record pending the battle's end sends nothing; the forward button
+// sends both records behind the waiting text and opens the sync result window.
+TEST(FightSim, LeavingTheResultWithAnEarlierRecordPendingShowsTheSync)
+{
+    SimOptions options = scripted();
+    options.bEarlierRecordPending = true;
+    options.nFramesAfterResult = 30 + (int)(CFightAutoPlay::kResultPause * 60) + 60;
+    const SimResult r = simulate(options);
+    EXPECT_EQ(1, r.nForwardPresses) << r.endState;
+    ASSERT_EQ(1u, r.vecSyncParams.size()) << "one sync, on leaving the result";
+    rapidjson::Document param;
+    param.Parse(r.vecSyncParams[0].c_str());
+    ASSERT_TRUE(param.IsObject() && param.HasMember("TNInstanceSyncData") && param["TNInstanceSyncData"].IsArray())
+        << r.vecSyncParams[0];
+    EXPECT_EQ(2u, param["TNInstanceSyncData"].Size());
+    EXPECT_TRUE(r.bWaitingShown);
+    EXPECT_TRUE(r.bSyncResultShown);
+}
