@@ -93,6 +93,7 @@ SimResult runFight(windowkit::WindowDriver& d, const SimOptions& options)
     pFight->setEventObserver([&result, &nFrame](const stGameEvent& e) { result.trace.push_back(eventLine(nFrame, e)); });
     CGameStateManager* pManager = CGameStateManager::shared();
     if (options.nEntryClock) d.setClock(options.nEntryClock);
+    if (!options.strSyncReply.empty()) d.serverFixture("syncUserInstancePassedAwardData", options.strSyncReply);
     if (options.bEarlierRecordPending) {
         CAttackBossStage* pStage = CInstanceData::shared()->getCAttackBossStage(kSampleScene, kSampleStage);
         EXPECT_TRUE(pStage && pStage->pSCTNInstance &&
@@ -192,6 +193,8 @@ SimResult runFight(windowkit::WindowDriver& d, const SimOptions& options)
         if (e.method == "syncUserInstancePassedAwardData") result.vecSyncParams.push_back(e.paramText);
     result.nForwardPresses = d.logLines("the result window's forward button pressed");
     result.bLeftFight = pManager->getCurrentGameStateType() != eGameState_Fight;
+    result.nSyncErrorLines = d.logLines("Error response of instanceSyncdata interface");
+    result.nPendingRecords = CInstanceSyncData::shared()->getRecordNum(false);
     pFight->setEventObserver(nullptr);
     result.fWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return result;

@@ -33,6 +33,8 @@ struct SimOptions
     long long nEntryClock = 0;
     // A record of an earlier battle of the stage left pending before this one starts.
     bool bEarlierRecordPending = false;
+    // The stand-in server's reply to the record sync, when not its own.
+    std::string strSyncReply;
 };
 
 struct SimResult
@@ -55,6 +57,9 @@ struct SimResult
     // its result window.
     bool bWaitingShown = false;
     bool bSyncResultShown = false;
+    // Log lines of sync replies refused by the server, and the records still pending at the end.
+    int nSyncErrorLines = 0;
+    int nPendingRecords = 0;
 };
 
 // Runs one fight on the driver (a fresh driver per run keeps the runs apart).

@@ -212,3 +212,18 @@ TEST(FightSim, LeavingTheResultWithAnEarlierRecordPendingShowsTheSync)
     EXPECT_TRUE(r.bWaitingShown);
     EXPECT_TRUE(r.bSyncResultShown);
 }
+
+// A record sync the server refuses right after the battle is quiet: one log line, no waiting
+// text, and the record stays for the next attempt.
+TEST(FightSim, ARefusedSyncAfterTheBattleIsLoggedOnceAndTheRecordWaits)
+{
+    SimOptions options = scripted();
+    options.strSyncReply = R"({"code":0,"info":{},"errMsg":"busy"})";
+    const SimResult r = simulate(options);
+    ASSERT_TRUE(r.nResultWindow == 40 || r.nResultWindow == 41) << r.endState;
+    ASSERT_EQ(1u, r.vecSyncParams.size());
+    EXPECT_EQ(1, r.nSyncErrorLines);
+    EXPECT_FALSE(r.bWaitingShown);
+    EXPECT_FALSE(r.bSyncResultShown);
+    EXPECT_EQ(1, r.nPendingRecords);
+}
