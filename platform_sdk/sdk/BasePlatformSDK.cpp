@@ -35,6 +35,16 @@ SC_PublisherService& service()
 const char* const c_szLoginVerifyText = "登陆验证...";
 const char* const c_szRequestOrderText = "请求订单...";
 
+// The publisher's answer is whatever the network hands back: the iterative parser keeps a
+// deeply nested body from exhausting the stack, and any unreadable body is logged.
+bool parseAnswer(rapidjson::Document& doc, const std::string& strData, const char* szWho)
+{
+    if (!doc.Parse<rapidjson::kParseIterativeFlag>(strData.c_str(), strData.size()).HasParseError()) return true;
+    CCLog("%s: the answer is not readable JSON (error %d at offset %zu)", szWho, (int)doc.GetParseError(),
+          doc.GetErrorOffset());
+    return false;
+}
+
 // "code" read as an integer the way the publisher's answers give it: a number or its text.
 bool readCode(const rapidjson::Value& value, int* pCode)
 {
@@ -174,7 +184,7 @@ void BasePlatformSDK::onLoginAnswer(bool bSuccess, const std::string& strData)
     hideLoadingView();
     rapidjson::Document doc;
     int nCode = 0;
-    if (bSuccess && !doc.Parse(strData.c_str(), strData.size()).HasParseError() && doc.IsObject() &&
+    if (bSuccess && parseAnswer(doc, strData, "BasePlatformSDK::onLoginAnswer") && doc.IsObject() &&
         doc.HasMember("code") && readCode(doc["code"], &nCode) && nCode == 1) {
         CCLog("Verify Login success");
         platformId = textOf(doc, "platformid");
@@ -214,16 +224,15 @@ void BasePlatformSDK::pay(int nAmount, int nNumber, const std::string& strProduc
 void BasePlatformSDK::onPayAnswer(bool bSuccess, const std::string& strData)
 {
     hideLoadingView();
-    if (!bSuccess) {
+    rapidjson::Document doc;
+    if (!bSuccess || !parseAnswer(doc, strData, "BasePlatformSDK::onPayAnswer")) {
         CCLog("order request failed");
         std::shared_ptr<IResultListener> pListener = listener;
         if (pListener) pListener->onPayFail("");
         clearProduct();
         return;
     }
-    rapidjson::Document doc;
-    doc.Parse(strData.c_str(), strData.size());
-    order = doc.HasParseError() ? std::string() : textOf(doc, "order");
+    order = textOf(doc, "order");
     if (order.empty()) {
         // No order id: the attempt ends here without a result, as the publisher's answer asks.
         CCLog("BasePlatformSDK::onPayAnswer: the answer holds no order id");

@@ -199,3 +199,53 @@ TEST(PublisherQueries, TheLoadingViewIsAddedOnceAndRemovedWhole)
     pGlue->hideLoadingView();
     EXPECT_EQ(loadingNodes(), 0);
 }
+
+namespace {
+// Hands answers straight to the readers, as the network would.
+class AnswerReader : public BasePlatformSDK
+{
+public:
+    using BasePlatformSDK::onLoginAnswer;
+    using BasePlatformSDK::onPayAnswer;
+};
+
+struct CountingListener : IResultListener
+{
+    int nLoginFails = 0, nLoginSuccesses = 0, nPayFails = 0;
+    void onLoginSuccess(const std::string&, const std::string&, const std::string&, const std::string&,
+                        const std::string&) override
+    {
+        ++nLoginSuccesses;
+    }
+    void onLoginFail() override { ++nLoginFails; }
+    void onPayFail(const std::string&) override { ++nPayFails; }
+};
+}  // namespace
+
+TEST(PublisherQueries, DeeplyNestedOrUnreadableAnswersAreFailedReplies)
+{
+    SdkEnv env;
+    const std::string deepOpen(2000000, '[');
+    const std::string deepClosed = deepOpen + std::string(2000000, ']');
+    for (const std::string* pBody : {&deepOpen, &deepClosed}) {
+        auto pReader = std::make_shared<AnswerReader>();
+        auto pListener = std::make_shared<CountingListener>();
+        pReader->listener = pListener;
+        pReader->onLoginAnswer(true, *pBody);
+        EXPECT_EQ(pListener->nLoginFails, 1);
+        EXPECT_EQ(pListener->nLoginSuccesses, 0);
+        pReader->productId = "diamond_60";
+        pReader->onPayAnswer(true, *pBody);
+        // A closed nesting is readable JSON without an order id, which ends the attempt silently.
+        const bool bReadable = pBody == &deepClosed;
+        EXPECT_EQ(pListener->nPayFails, bReadable ? 0 : 1);
+        EXPECT_EQ(pReader->productId.empty(), !bReadable);
+        EXPECT_TRUE(pReader->order.empty());
+    }
+    auto pReader = std::make_shared<AnswerReader>();
+    auto pListener = std::make_shared<CountingListener>();
+    pReader->listener = pListener;
+    pReader->onPayAnswer(true, "{\"order\":");
+    EXPECT_EQ(pListener->nPayFails, 1) << "a cut-off answer fails the payment instead of leaving it waiting";
+    EXPECT_EQ(loadingNodes(), 0);
+}

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "DataPool/InstanceData/InstanceData.h"
+#include "DataPool/InstanceSyncData/InstanceSyncData.h"
 #include "Game/FightAutoPlay.h"
 #include "Game/GameEvent.h"
 #include "Game/GameRole.h"
@@ -91,6 +92,15 @@ SimResult runFight(windowkit::WindowDriver& d, const SimOptions& options)
     int nFrame = 0;
     pFight->setEventObserver([&result, &nFrame](const stGameEvent& e) { result.trace.push_back(eventLine(nFrame, e)); });
     CGameStateManager* pManager = CGameStateManager::shared();
+    if (options.nEntryClock) d.setClock(options.nEntryClock);
+    if (!options.strSyncReply.empty()) d.serverFixture("syncUserInstancePassedAwardData", options.strSyncReply);
+    if (options.bEarlierRecordPending) {
+        CAttackBossStage* pStage = CInstanceData::shared()->getCAttackBossStage(kSampleScene, kSampleStage);
+        EXPECT_TRUE(pStage && pStage->pSCTNInstance &&
+                    CInstanceSyncData::shared()->saveRecordBeforeBattle_Instance(
+                        pStage->pSCTNInstance->TNInstanceID.c_str(), 0, (int)cocos2d::testkit::Harness::kDefaultClock, 0))
+            << "the earlier record";
+    }
     if (!CFightAutoPlay::startStage(kSampleScene, kSampleStage, CFightAutoPlay::makeTeam(options.vecTeam,
                                                                                          options.nTeamLevel))) {
         ADD_FAILURE() << "the sample stage did not start";
@@ -144,8 +154,12 @@ SimResult runFight(windowkit::WindowDriver& d, const SimOptions& options)
         }
         const int nSub = pFight->getSubState();
         if ((nSub == 24 || nSub == 26) && nEndFrame < 0) nEndFrame = nFrame;
+        if (nEndFrame >= 0) {
+            result.bWaitingShown |= pWindows->isUIWndOnStack(E_UIWND_Networking);
+            result.bSyncResultShown |= pWindows->isUIWndOnStack(E_UIWND_SyncResult);
+        }
         // A few frames after the result window opened, for what it does on its first frames.
-        if (nEndFrame >= 0 && nFrame >= nEndFrame + 30) break;
+        if (nEndFrame >= 0 && nFrame >= nEndFrame + options.nFramesAfterResult) break;
     }
     result.nFrames = nFrame;
     const int nSub = pFight->getSubState();
@@ -173,7 +187,14 @@ SimResult runFight(windowkit::WindowDriver& d, const SimOptions& options)
     result.endState = end.str();
 
     d.pump();
+    result.bSyncResultShown |= pWindows->isUIWndOnStack(E_UIWND_SyncResult);
     result.vecRequestsAfter = d.methods();
+    for (const gameserver::LogEntry& e : d.requests())
+        if (e.method == "syncUserInstancePassedAwardData") result.vecSyncParams.push_back(e.paramText);
+    result.nForwardPresses = d.logLines("the result window's forward button pressed");
+    result.bLeftFight = pManager->getCurrentGameStateType() != eGameState_Fight;
+    result.nSyncErrorLines = d.logLines("Error response of instanceSyncdata interface");
+    result.nPendingRecords = CInstanceSyncData::shared()->getRecordNum(false);
     pFight->setEventObserver(nullptr);
     result.fWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return result;

@@ -27,6 +27,14 @@ struct SimOptions
     // The enemy's slots all emptied after the level start.
     bool bNoEnemies = false;
     int nMaxFrames = 60 * 60 * 20;
+    // Frames run once the result window opened.
+    int nFramesAfterResult = 30;
+    // The clock (seconds since the epoch) set just before the stage starts; 0 leaves the driver's.
+    long long nEntryClock = 0;
+    // A record of an earlier battle of the stage left pending before this one starts.
+    bool bEarlierRecordPending = false;
+    // The stand-in server's reply to the record sync, when not its own.
+    std::string strSyncReply;
 };
 
 struct SimResult
@@ -39,6 +47,19 @@ struct SimResult
     double fWallSeconds = 0;
     // The requests the stand-in server received after the fight ended.
     std::vector<std::string> vecRequestsAfter;
+    // The parameters of the record syncs among them, as sent.
+    std::vector<std::string> vecSyncParams;
+    // Log lines of the autoplay's taps on the result window's forward button.
+    int nForwardPresses = 0;
+    // The fight was left for the run state by the end of the run.
+    bool bLeftFight = false;
+    // Seen on the window stack on some frame after the fight's end: the sync's waiting text and
+    // its result window.
+    bool bWaitingShown = false;
+    bool bSyncResultShown = false;
+    // Log lines of sync replies refused by the server, and the records still pending at the end.
+    int nSyncErrorLines = 0;
+    int nPendingRecords = 0;
 };
 
 // Runs one fight on the driver (a fresh driver per run keeps the runs apart).

@@ -15,10 +15,12 @@
 #include "Game/PZMissileManager.h"
 #include "GameState/GameStateManager.h"
 #include "DataPool/InstanceSyncData/InstanceSyncData.h"
+#include "Game/FightAutoPlay.h"
 #include "WindowDriver.h"
 #include "analytics/AnalyticsService.h"
 #include "director/CCDirector.h"
 #include "modules/AIEngine/KelvoAIEngine.h"
+#include "rapidjson/document.h"
 
 using fightsim::SimOptions;
 using fightsim::SimResult;
@@ -156,4 +158,72 @@ TEST(FightSim, NoEnemiesWinsAfterThePlayersTurn)
     const std::string seq = text(subStateSequence(r.trace));
     EXPECT_TRUE(std::regex_match(seq, std::regex("^7 21 3 2 9 10 .*27 28 29 30 31 32 25 26 $"))) << seq;
     EXPECT_EQ(40, r.nResultWindow);
+}
+
+// The autoplay leaves the result as a player does: a short look at the window, then a tap on its
+// forward button, which takes the game out of the fight.
+TEST(FightSim, AutoplayTapsTheResultWindowsForwardButton)
+{
+    SimOptions options = scripted();
+    options.nFramesAfterResult = 30;
+    const SimResult early = simulate(options);
+    ASSERT_TRUE(early.nResultWindow == 40 || early.nResultWindow == 41) << early.endState;
+    EXPECT_EQ(0, early.nForwardPresses) << "the result is shown for a while first";
+    EXPECT_FALSE(early.bLeftFight);
+
+    options.nFramesAfterResult = 30 + (int)(CFightAutoPlay::kResultPause * 60) + 60;
+    const SimResult r = simulate(options);
+    EXPECT_EQ(1, r.nForwardPresses) << r.endState;
+    EXPECT_TRUE(r.bLeftFight);
+}
+
+// The synced record's play time is the clock when the battle was entered, not when it ended.
+TEST(FightSim, TheSyncedRecordCarriesTheBattlesEntryTime)
+{
+    SimOptions options = scripted();
+    options.nEntryClock = cocos2d::testkit::Harness::kDefaultClock + 86400 + 7;
+    const SimResult r = simulate(options);
+    ASSERT_GT(r.nFrames, 120) << "the fight lasts long enough for the clock to move on";
+    ASSERT_EQ(1u, r.vecSyncParams.size());
+    rapidjson::Document param;
+    param.Parse(r.vecSyncParams[0].c_str());
+    ASSERT_TRUE(param.IsObject() && param.HasMember("TNInstanceSyncData")) << r.vecSyncParams[0];
+    const rapidjson::Value& records = param["TNInstanceSyncData"];
+    ASSERT_TRUE(records.IsArray() && records.Size() == 1 && records[0].IsObject()) << r.vecSyncParams[0];
+    ASSERT_TRUE(records[0].HasMember("PlayTime") && records[0]["PlayTime"].IsInt64()) << r.vecSyncParams[0];
+    EXPECT_EQ(options.nEntryClock, records[0]["PlayTime"].GetInt64());
+}
+
+// With an earlier battle's record pending the battle's end sends nothing; the forward button
+// sends both records behind the waiting text and opens the sync result window.
+TEST(FightSim, LeavingTheResultWithAnEarlierRecordPendingShowsTheSync)
+{
+    SimOptions options = scripted();
+    options.bEarlierRecordPending = true;
+    options.nFramesAfterResult = 30 + (int)(CFightAutoPlay::kResultPause * 60) + 60;
+    const SimResult r = simulate(options);
+    EXPECT_EQ(1, r.nForwardPresses) << r.endState;
+    ASSERT_EQ(1u, r.vecSyncParams.size()) << "one sync, on leaving the result";
+    rapidjson::Document param;
+    param.Parse(r.vecSyncParams[0].c_str());
+    ASSERT_TRUE(param.IsObject() && param.HasMember("TNInstanceSyncData") && param["TNInstanceSyncData"].IsArray())
+        << r.vecSyncParams[0];
+    EXPECT_EQ(2u, param["TNInstanceSyncData"].Size());
+    EXPECT_TRUE(r.bWaitingShown);
+    EXPECT_TRUE(r.bSyncResultShown);
+}
+
+// A record sync the server refuses right after the battle is quiet: one log line, no waiting
+// text, and the record stays for the next attempt.
+TEST(FightSim, ARefusedSyncAfterTheBattleIsLoggedOnceAndTheRecordWaits)
+{
+    SimOptions options = scripted();
+    options.strSyncReply = R"({"code":0,"info":{},"errMsg":"busy"})";
+    const SimResult r = simulate(options);
+    ASSERT_TRUE(r.nResultWindow == 40 || r.nResultWindow == 41) << r.endState;
+    ASSERT_EQ(1u, r.vecSyncParams.size());
+    EXPECT_EQ(1, r.nSyncErrorLines);
+    EXPECT_FALSE(r.bWaitingShown);
+    EXPECT_FALSE(r.bSyncResultShown);
+    EXPECT_EQ(1, r.nPendingRecords);
 }
