@@ -1,6 +1,11 @@
 #include "hero_test_env.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "DataPool/UserInfo/UserInfo.h"
+#include "Liveness/Liveness.h"
+#include "Network/HttpEngine.h"
 #include "base_inc/KVDBConfig.h"
 #include "network/HttpClient.h"
 #include "sqlite/KVSqliteMgr.h"
@@ -8,6 +13,22 @@
 using namespace KelvoDB;
 
 namespace herotest {
+
+namespace {
+
+class Recorder : public cocos2d::CCObject
+{
+public:
+    Recorder() { ns_Liveness::enrol(this, m_token); }
+    ~Recorder() override { ns_Liveness::withdraw(this); }
+    void onReply(void* pData) { replies.push_back(pData ? static_cast<const char*>(pData) : "<null>"); }
+    std::vector<std::string> replies;
+
+private:
+    CLiveToken m_token;
+};
+
+}  // namespace
 
 HeroTest::HeroTest()
 {
@@ -46,6 +67,35 @@ void HeroTest::hero(int nTotalExp, int nCardLevel, int nStars, const std::string
 void HeroTest::gold(int nGold)
 {
     CUserInfo::shared()->m_pUserInfo->m_nGameCurrency = nGold;
+}
+
+std::string HeroTest::send(const std::string& strBody)
+{
+    Recorder* pRecorder = new Recorder();
+    EXPECT_FALSE(strBody.empty());
+    EXPECT_TRUE(CHttpEngine::onRequest(E_Url_GameServer, strBody, httpengine_selector(Recorder::onReply), pRecorder,
+                                       nullptr, false));
+    EXPECT_TRUE(d.pump());
+    std::string reply = pRecorder->replies.empty() ? std::string() : pRecorder->replies[0];
+    pRecorder->release();
+    return reply;
+}
+
+std::string HeroTest::lastParam(const std::string& strMethod)
+{
+    std::vector<gameserver::LogEntry> log = d.requests();
+    for (auto it = log.rbegin(); it != log.rend(); ++it)
+        if (it->method == strMethod) return it->paramText;
+    return "<none>";
+}
+
+void HeroTest::useVariant(const std::string& strVariant, const std::string& strMethod)
+{
+    std::ifstream in(std::string(TARNELS_SERVER_DATA) + (strVariant.empty() ? "" : "variants/" + strVariant + "/") + strMethod + ".json");
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_FALSE(text.str().empty()) << strVariant;
+    d.serverFixture(strMethod, text.str());
 }
 
 std::string HeroTest::rows(int nTable)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "UIWindow/Hero/GUIHeroUpgradeData.h"
 #include "WindowDriver.h"
@@ -28,6 +29,13 @@ protected:
     static std::string rows(int nTable);
     // The slots as "key x count" joined by ", ", empty slots left out.
     static std::string slots();
+
+    // Posts the body through the HTTP engine and answers the reply text the recorder got.
+    std::string send(const std::string& strBody);
+    // The parameter text, exactly as sent, of the last logged request of that method.
+    std::string lastParam(const std::string& strMethod);
+    // Serves the method's reply from a fixture variant of the stand-in server ("": the sample).
+    void useVariant(const std::string& strVariant, const std::string& strMethod);
 
     CGUIHeroUpgradeData* data() { return CGUIHeroUpgradeData::shared(); }
 
