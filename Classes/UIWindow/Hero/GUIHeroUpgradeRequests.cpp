@@ -71,7 +71,7 @@ void storeAchievement(const rapidjson::Value& rec, bool& bWritten)
     record.AchievementType = KVJsonEngine::getIntValue_json(rec, "AchievementType", 0);
     record.AchievementStage = KVJsonEngine::getIntValue_json(rec, "AchievementStage", 0);
     record.PickupStage = KVJsonEngine::getIntValue_json(rec, "PickupStage", 0);
-    bWritten = CUserData::shared()->updateRecTNAchievementRec(&record) == 1 && bWritten;
+    bWritten = (CUserData::shared()->updateRecTNAchievementRec(&record) == 1 || record.TNAchievementRecID.empty()) && bWritten;
 }
 
 void storeAchievementArray(const rapidjson::Value& info, bool& bWritten)
@@ -83,7 +83,8 @@ void storeAchievementArray(const rapidjson::Value& info, bool& bWritten)
 }
 
 // One reply's rows are written together; the tables are made first, as a CREATE must not be
-// rolled back. A failed write gives up every row of the reply.
+// rolled back. A failed write gives up every row of the reply; records without a key are
+// never written and are no failure.
 class CReplyWrite
 {
 public:
@@ -175,7 +176,7 @@ bool storeHeroCard(KVJsonEngine* pEngine, const rapidjson::Value& value, bool& b
 {
     SC_TNUserHeroCards card;
     if (!CUserDataTbl::parseJsonValue(pEngine, value, &card)) return false;
-    bWritten = CUserData::shared()->updateRecTNUserHeroCards(&card) == 1 && bWritten;
+    bWritten = (CUserData::shared()->updateRecTNUserHeroCards(&card) == 1 || card.TNUserHeroCardsID.empty()) && bWritten;
     if (!card.TNUserHeroCardsID.empty()) strCurKey = card.TNUserHeroCardsID;
     return true;
 }
@@ -186,7 +187,7 @@ void storeExpStack(const rapidjson::Value& element, bool& bWritten)
     stack.TNUserExpCardsID = KVJsonEngine::getStringValue_json(element, "TNUserExpCardsID", "");
     stack.ExpCardNum = KVJsonEngine::getIntValue_json(element, "ExpCardNum", 0);
     stack.Amount = KVJsonEngine::getIntValue_json(element, "Amount", 0);
-    bWritten = CUserData::shared()->updateRecTNUserExpCards(&stack) == 1 && bWritten;
+    bWritten = (CUserData::shared()->updateRecTNUserExpCards(&stack) == 1 || stack.TNUserExpCardsID.empty()) && bWritten;
 }
 
 }  // namespace
@@ -234,7 +235,7 @@ bool CGUIHeroUpgradeData::parseHeroUpJsonData(const char* szReply)
                 rec.ActivityAmount = KVJsonEngine::getIntValue_json(daily[i], "ActivityAmount", 0);
                 rec.ActivityTime = KVJsonEngine::getStringValue_json(daily[i], "ActivityTime", "");
                 rec.PickupTime = KVJsonEngine::getStringValue_json(daily[i], "PickupTime", "");
-                write.m_bWritten = pUserData->updateRecTNDailyRewardRec(&rec) == 1 && write.m_bWritten;
+                write.m_bWritten = (pUserData->updateRecTNDailyRewardRec(&rec) == 1 || rec.TNDailyRewardRecID.empty()) && write.m_bWritten;
                 CUIWindowManager::shared()->postEvent(E_UIWND_EverydayActivity, 0);
             }
         }
@@ -242,7 +243,8 @@ bool CGUIHeroUpgradeData::parseHeroUpJsonData(const char* szReply)
         const rapidjson::Value& team = KVJsonEngine::getSubDictionary_json(info, "CardTeam");
         if (team.IsObject()) {
             std::string strTeam = KVJsonEngine::getStringValue_json(team, "TNCardTeamID", "");
-            if (!strTeam.empty())
+            // A team this player does not hold has no power to keep.
+            if (!strTeam.empty() && pUserData->getSCUserCardTeam(strTeam.c_str()))
                 write.m_bWritten = pUserData->updateTeamPower(strTeam.c_str(), KVJsonEngine::getIntValue_json(team, "TeamPower", 0)) == 1 &&
                                    write.m_bWritten;
         }
