@@ -16,6 +16,8 @@
 #include "UIWindow/Common/GuiGoodSource.h"
 #include "UIWindow/Common/GuiNetworking.h"
 #include "UIWindow/Common/GuiUIHandlePrompt.h"
+#include "UIWindow/Hero/GuiHeroReturnExp.h"
+#include "UIWindow/Hero/GuiHeroUpgrade.h"
 #include "UIWindow/Instance/GuiInstance.h"
 #include "UIWindow/Instance/GuiInstanceTeam.h"
 #include "UIWindow/Instance/GuiInstancePickupAwardTip.h"

@@ -535,7 +535,16 @@ def write_particles(out):
         rotatePerSecond=180.0, rotatePerSecondVariance=20.0, blendFuncDestination=771,
         startColorRed=0.7, startColorGreen=0.85, startColorBlue=1.0, finishColorRed=0.5, finishColorGreen=0.7,
         finishColorBlue=1.0, textureImageData=embedded)))
-    return 2
+    # The hero level-up: a spark trail for each flying card and a burst on the hero card.
+    write(os.path.join(out, "particles", "hero_food.plist"), particle_plist(emitter(
+        maxParticles=30, emitterType=0, gravityx=0.0, gravityy=0.0, speed=30.0, speedVariance=10.0,
+        radialAcceleration=0.0, radialAccelVariance=0.0, tangentialAcceleration=0.0, tangentialAccelVariance=0.0,
+        textureFileName="particle_spark.png")))
+    write(os.path.join(out, "particles", "hero_bomb.plist"), particle_plist(emitter(
+        maxParticles=60, emitterType=0, gravityx=0.0, gravityy=0.0, speed=160.0, speedVariance=40.0,
+        radialAcceleration=0.0, radialAccelVariance=0.0, tangentialAcceleration=0.0, tangentialAccelVariance=0.0,
+        textureFileName="particle_spark.png")))
+    return 4
 
 
 def main(argv):

@@ -300,6 +300,13 @@ def images():
     # The result window's star slot before its star lights.
     out.append(("StarM_Inactive.png", small_icon("star", (90, 90, 100), 64)))
     out.append(("pieceicon.png", small_icon("piece", (240, 180, 60))))
+    # The hero level-up window: star banners, the empty slot, its plus sign, the empty list.
+    for name, colour in [("gray", (140, 140, 150)), ("green", (80, 180, 90)), ("blue", (70, 130, 220)),
+                         ("purple", (150, 80, 200)), ("gold", (220, 170, 50))]:
+        out.append(("banner_%s.png" % name, filled(280, 40, (*colour, 230), 8)))
+    out.append(("littlecard_empty.png", tinted(little, (70, 70, 80))))
+    out.append(("hero_add.png", plus(40)))
+    out.append(("expCardZero.png", filled(200, 120, (60, 60, 70, 200), 12)))
     out.append(("register_gold.png", artgen.icon("gold")))
     out.append(("register_diamond.png", artgen.icon("diamond")))
     out.append(("launch_tablet.png", launch(192, 256)))

@@ -1,0 +1,87 @@
+#ifndef __GUI_HERO_UPGRADE_H__
+#define __GUI_HERO_UPGRADE_H__
+
+#include <string>
+#include <vector>
+
+#include "UIWindow/UIWindow.h"
+#include "base/CCGeometry.h"
+
+namespace ns_GuiHeroUpgrade {
+extern const char* const szBaseTexture;
+extern const char* const szAddTexture;
+extern const char* const szExpCardZero;
+}  // namespace ns_GuiHeroUpgrade
+
+// Window 21: the current hero of CGUIHeroUpgradeData fed with experience cards from the list
+// into six slots, the preview of the level reached, the level-up request and its animation.
+class CGuiHeroUpgrade : public CUIWindow
+{
+public:
+    E_UIWindowId getUIWndId() override { return E_UIWND_HeroUpgrade; }
+    int onRegister() override;
+    void onInit(cc_params* pParams) override;
+    // Event 1 (window 22 closed): the list is rebuilt.
+    void onEvent(int nEvent, cc_params* pParams) override;
+    void update(float dt) override;
+
+    bool isPending() const { return m_bPending; }
+    bool isLevelCap() const { return m_bLevelCap; }
+    float getPreviewFraction() const { return m_fPreviewFraction; }
+
+private:
+    void showDefaultUI();
+    void onInitUI();
+    void showExpCardItemUI();
+    void handleHeroExpUpgrade();
+    void FillExpCardPos();
+    void drawSlot(int nSlot, bool bFilled);
+    void handleExpCardPosEmpty(int nLevel);
+    void setBlink(KelvoUI::CUINode* pNode, bool bBlink);
+    void refreshRow(int nRow);
+    void prompt(const std::string& strText);
+    void rebuildLists();
+
+    void onRow(int nTag);
+    void onSlot(int nSlot);
+    void onAutoAdd();
+    void onStart();
+    void onClose();
+    void onLeft();
+    void onRight();
+    void switchedHero(bool bFound);
+    void handleUpgradeResponseData(void* pData);
+    void start();
+    void end_Upgrade_State();
+    void hideHighLights();
+    void pulseHero();
+
+    std::string m_strHeroKey;
+    int m_nOldLevel = 0;
+    int m_nMinLevel = 0;
+    int m_nMaxLevel = 0;
+    int m_nLevelStepExp = 0;
+    float m_fCurFraction = 0.0f;
+    float m_fPreviewFraction = 0.0f;
+    int m_nNeedExp = 0;
+    bool m_bLevelCap = false;
+    bool m_bPending = false;
+    bool m_bStart = false;
+    std::vector<KelvoUI::CUINode*> m_vecRowButton;
+    std::vector<KelvoUI::CUINode*> m_vecRowText;
+    cocos2d::CCPoint m_ptBomb;
+    cocos2d::CCPoint m_ptFood[6];
+
+    // The bar run of the animation, advanced by update: segments of 0.2 s each, after a delay.
+    struct SC_BarRun
+    {
+        float fFrom;
+        float fTo;
+        int nLevel;  // the level shown when the segment starts; 0 keeps the text
+    };
+    std::vector<SC_BarRun> m_vecBarRun;
+    float m_fBarClock = 0.0f;
+    float m_fEndClock = -1.0f;  // seconds until the animation ends; below 0 none is due
+};
+
+#endif

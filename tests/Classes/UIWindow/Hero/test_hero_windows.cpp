@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "DataPool/UserData/UserData.h"
+#include "UIWindow/Hero/GuiHeroReturnExp.h"
+#include "UIWindow/Hero/GuiHeroUpgrade.h"
+#include "UIWindow/UIWindowManager.h"
+#include "hero_test_env.h"
+#include "menu_nodes/CCMenuItem.h"
+#include "modules/UIWidget/UIInterface.h"
+#include "modules/UIWidget/UINode_List.h"
+#include "modules/UIWidget/UINode_SpriteButton.h"
+#include "modules/UIWidget/UINode_Text.h"
+
+using namespace KelvoUI;
+
+namespace herotest {
+namespace {
+
+const char* const kStacks = R"([{"TNUserExpCardsID":"s100","ExpCardNum":1,"Amount":5},
+                                {"TNUserExpCardsID":"s1000","ExpCardNum":2,"Amount":1}])";
+
+class HeroWindowTest : public HeroTest
+{
+protected:
+    CGuiHeroUpgrade* open(int nTotalExp, int nLevel, const std::string& strStacks, int nTargetLevel)
+    {
+        hero(nTotalExp, nLevel, 2, strStacks, nTargetLevel);
+        CGuiHeroUpgrade* pWindow = d.push<CGuiHeroUpgrade>(E_UIWND_HeroUpgrade);
+        EXPECT_TRUE(pWindow);
+        d.step(1);
+        return pWindow;
+    }
+    CUINode_SpriteButton* rowButton(CUIWindow* pWindow, int nRow)
+    {
+        auto* pList = pWindow->getUINodeAs<CUINode_List>("List_ExpCard");
+        CUIInterface* pItem = pList ? pList->getItemByIndex(nRow) : nullptr;
+        return pItem ? dynamic_cast<CUINode_SpriteButton*>(pItem->getUINodeByName("Button_Select")) : nullptr;
+    }
+    void tapRow(CUIWindow* pWindow, int nRow)
+    {
+        CUINode_SpriteButton* pButton = rowButton(pWindow, nRow);
+        ASSERT_TRUE(pButton && pButton->getMenuItem()) << "row " << nRow;
+        pButton->getMenuItem()->activate();
+        d.step(1);
+    }
+    std::string lastPrompt()
+    {
+        std::vector<windowkit::Prompt> prompts = d.prompts();
+        return prompts.empty() ? "<none>" : prompts.back().text;
+    }
+    int state() { return data()->m_nUpgradeState; }
+};
+
+TEST_F(HeroWindowTest, CardsOfOneStackShareASlot)
+{
+    CGuiHeroUpgrade* w = open(250, 3, kStacks, 20);
+    EXPECT_EQ(state(), E_HeroUpgrade_NoCardPlaced);
+    EXPECT_EQ(d.listItems(w, "List_ExpCard"), 2);
+    EXPECT_EQ(d.text(w, "Text_Hero_Lv"), "Lv. ");
+    tapRow(w, 0);
+    tapRow(w, 0);
+    EXPECT_EQ(d.text(w, "Text_Exp_Amount1"), "2");
+    EXPECT_TRUE(d.enabled(w, "Button_ExpCard1"));
+    EXPECT_FALSE(d.enabled(w, "Button_ExpCard2"));
+    EXPECT_EQ(data()->m_stUpgradeData.TotalExp, 200);
+    EXPECT_EQ(d.text(w, "Text_Gain_ExpNum"), "200");
+    EXPECT_TRUE(d.enabled(w, "Button_Start_Upgrade"));
+
+    d.fire(w, "Button_ExpCard1");
+    EXPECT_EQ(d.text(w, "Text_Exp_Amount1"), "1");
+    EXPECT_EQ(data()->m_vecWorkExpCard[0].Amount, 4);
+    d.fire(w, "Button_ExpCard1");
+    EXPECT_FALSE(d.enabled(w, "Button_ExpCard1"));
+    EXPECT_FALSE(d.enabled(w, "Button_Start_Upgrade"));
+    EXPECT_EQ(state(), E_HeroUpgrade_NoCardPlaced);
+
+    // A reply's "UserData" may replace the hero-card section; the window reads the new record.
+    d.userRecords(R"({"TNUserHeroCards":[{"TNUserHeroCardsID":"h1","HeroDefinitionID":101,"Stars":2,"CardLevel":4,"TotalExp":700}]})");
+    tapRow(w, 1);
+    EXPECT_EQ(d.text(w, "Text_Hero_Level"), "4");
+}
+
+TEST_F(HeroWindowTest, ASeventhStackLightsTheSlotsForAMoment)
+{
+    std::string strSeven = "[";
+    for (int i = 1; i <= 7; ++i)
+        strSeven += std::string(i > 1 ? "," : "") + R"({"TNUserExpCardsID":"t)" + std::to_string(i) + R"(","ExpCardNum":3,"Amount":1})";
+    CGuiHeroUpgrade* w = open(250, 3, strSeven + "]", 20);
+    for (int nRow = 0; nRow < 6; ++nRow) tapRow(w, nRow);
+    EXPECT_EQ(data()->getFillExpCardPosCount(), 6);
+    EXPECT_FALSE(d.shown(w, "Textrue_HighLight1"));
+    tapRow(w, 6);
+    for (int i = 1; i <= 6; ++i) EXPECT_TRUE(d.shown(w, ("Textrue_HighLight" + std::to_string(i)).c_str()));
+    EXPECT_EQ(data()->m_vecWorkExpCard[6].Amount, 1);
+    d.step(24);
+    for (int i = 1; i <= 6; ++i) EXPECT_FALSE(d.shown(w, ("Textrue_HighLight" + std::to_string(i)).c_str()));
+}
+
+TEST_F(HeroWindowTest, PreviewCapsAtTheTargetAndStartChecksTheFullCost)
+{
+    gold(999);
+    CGuiHeroUpgrade* w = open(1200, 5, R"([{"TNUserExpCardsID":"s1000","ExpCardNum":2,"Amount":1}])", 6);
+    tapRow(w, 0);
+    EXPECT_EQ(d.text(w, "Text_Hero_Level_upgrade"), "6");
+    EXPECT_FLOAT_EQ(d.progress(w, "Textrue_Level_UpExp"), 1.0f);
+    EXPECT_EQ(d.text(w, "Text_MaxNeedExpNum"), "300");
+    EXPECT_EQ(d.text(w, "Text_Cost_GoldNum"), "300");
+    CUINode* pGold = w->getUINodeByName("Text_Cost_GoldNum");
+    ASSERT_TRUE(pGold);
+    EXPECT_EQ(pGold->getColor().g, 0);  // red
+    EXPECT_NE(pGold->getActionByTag(0x4255), nullptr);
+
+    d.fire(w, "Button_Start_Upgrade");
+    EXPECT_EQ(lastPrompt(), CUIWindow::str("GoldNotEnough"));
+    EXPECT_EQ(state(), E_HeroUpgrade_Refused);
+    EXPECT_TRUE(d.methods().empty());
+
+    gold(1000);
+    d.fire(w, "Button_ExpCard1");
+    tapRow(w, 0);
+    EXPECT_EQ(pGold->getColor().g, 200);
+    EXPECT_EQ(pGold->getActionByTag(0x4255), nullptr);
+}
+
+TEST_F(HeroWindowTest, LevelUpAnimationRunsThroughTheLevelsGained)
+{
+    d.manager()->FetchUIWnd(E_UIWND_MainScene_V2, true);
+    d.manager()->FetchUIWnd(E_UIWND_HeroSelected, true);
+    CGuiHeroUpgrade* w = open(250, 3, kStacks, 20);
+    std::vector<int> states = {state()};
+    tapRow(w, 1);
+    tapRow(w, 0);
+    d.fire(w, "Button_Start_Upgrade");
+    states.push_back(state());
+    ASSERT_TRUE(d.pump());
+    EXPECT_EQ(d.methods().back(), "upgradeHeroCard");
+    EXPECT_TRUE(w->isPending());
+    d.step(1);
+    EXPECT_EQ(d.eventsTo(E_UIWND_MainScene_V2), (std::vector<int>{7, 1, 2, 3}));
+    EXPECT_FALSE(d.enabled(w, "Button_Close"));
+    std::set<std::string> levels;
+    int nFrames = 0;
+    while (w->isPending() && nFrames < 120) {
+        d.step(1);
+        ++nFrames;
+        levels.insert(d.text(w, "Text_Hero_Level"));
+    }
+    // n = 4: 0.3 s delay and four 0.2 s runs, 66 frames after the start.
+    EXPECT_NEAR(nFrames, 65, 2);
+    EXPECT_TRUE(levels.count("4") && levels.count("5") && levels.count("6"));
+    states.push_back(state());
+    EXPECT_EQ(d.text(w, "Text_Hero_Level"), "6");
+    EXPECT_TRUE(d.enabled(w, "Button_Close"));
+
+    d.fire(w, "Button_Close");
+    d.step(1);
+    states.push_back(state());
+    EXPECT_EQ(states, (std::vector<int>{3, 2, 3, 0}));
+    EXPECT_EQ(d.spyEvents(E_UIWND_HeroSelected), (std::vector<int>{1}));
+    EXPECT_FALSE(d.isOpen(E_UIWND_HeroUpgrade));
+}
+
+TEST_F(HeroWindowTest, AListTapEndsTheAnimationAtOnce)
+{
+    CGuiHeroUpgrade* w = open(250, 3, kStacks, 20);
+    tapRow(w, 0);
+    d.fire(w, "Button_Start_Upgrade");
+    ASSERT_TRUE(d.pump());
+    d.step(3);
+    ASSERT_TRUE(w->isPending());
+    tapRow(w, 0);
+    EXPECT_FALSE(w->isPending());
+    EXPECT_EQ(state(), E_HeroUpgrade_NoCardPlaced);
+    EXPECT_TRUE(d.enabled(w, "Button_Auto_Add"));
+}
+
+TEST_F(HeroWindowTest, ARefusedLevelUpKeepsThePlacedCards)
+{
+    useVariant("hero-refused", "upgradeHeroCard");
+    CGuiHeroUpgrade* w = open(250, 3, kStacks, 20);
+    tapRow(w, 0);
+    d.fire(w, "Button_Start_Upgrade");
+    ASSERT_TRUE(d.pump());
+    d.step(2);
+    EXPECT_EQ(lastPrompt(), "Not enough gold");
+    EXPECT_EQ(state(), E_HeroUpgrade_Refused);
+    EXPECT_FALSE(w->isPending());
+    EXPECT_EQ(d.text(w, "Text_Exp_Amount1"), "1");
+    EXPECT_EQ(data()->getFillExpCardPosCount(), 1);
+}
+
+TEST_F(HeroWindowTest, AHeroAtTheCapRefusesCards)
+{
+    CGuiHeroUpgrade* w = open(1500, 6, kStacks, 6);
+    EXPECT_TRUE(w->isLevelCap());
+    EXPECT_TRUE(d.shown(w, "Textrue_ExpFull"));
+    EXPECT_FALSE(d.shown(w, "Custom_Exp_Container"));
+    EXPECT_FALSE(d.enabled(w, "Button_Auto_Add"));
+    EXPECT_FALSE(d.enabled(w, "Button_Start_Upgrade"));
+    tapRow(w, 0);
+    EXPECT_EQ(lastPrompt(), CUIWindow::str("HeroLvReachLimitLv"));
+    EXPECT_EQ(data()->getFillExpCardPosCount(), 0);
+}
+
+TEST_F(HeroWindowTest, AutoAddWithEveryStackUsedUpPlacesNothing)
+{
+    CGuiHeroUpgrade* w = open(250, 3, R"([{"TNUserExpCardsID":"s100","ExpCardNum":1,"Amount":0}])", 20);
+    EXPECT_TRUE(d.shown(w, "Textrue_ListPrompt"));
+    d.fire(w, "Button_Auto_Add");
+    EXPECT_EQ(lastPrompt(), CUIWindow::str("ExpCardNumZero"));
+    EXPECT_EQ(data()->getFillExpCardPosCount(), 0);
+
+    hero(250, 3, 2, kStacks, 20);
+    d.fire(w, "Button_Auto_Add");
+    EXPECT_EQ(data()->getFillExpCardPosCount(), 2);
+    EXPECT_EQ(d.text(w, "Text_Exp_Amount2"), "5");
+}
+
+TEST_F(HeroWindowTest, ReturnedCardsListSizeAndConfirm)
+{
+    CGuiHeroUpgrade* pUpgrade = open(250, 3, kStacks, 20);
+    ASSERT_TRUE(pUpgrade);
+    struct Case
+    {
+        int records;
+        float widthShare, heightShare;
+    };
+    for (const Case& c : {Case{1, 0.5f, 0.5f}, Case{2, 1.0f, 0.5f}, Case{3, 1.0f, 1.0f}}) {
+        data()->m_vecReturnExpCard.assign(c.records, SC_ReturnExpCardData{1, 2});
+        CGuiHeroReturnExp* w = d.push<CGuiHeroReturnExp>(E_UIWND_HeroReturnExp);
+        ASSERT_TRUE(w);
+        d.step(1);
+        auto* pList = w->getUINodeAs<CUINode_List>("List_HeroResolve");
+        ASSERT_TRUE(pList);
+        EXPECT_FLOAT_EQ(pList->getContentSize().width, 520 * c.widthShare) << c.records;
+        EXPECT_FLOAT_EQ(pList->getContentSize().height, 280 * c.heightShare) << c.records;
+        EXPECT_EQ(d.listItems(w, "List_HeroResolve"), c.records);
+        d.fire(w, "Button_Confirm");
+        d.step(2);
+        EXPECT_EQ(data()->getVec_ReturnExpCardDataSize(), 0);
+        EXPECT_FALSE(d.isOpen(E_UIWND_HeroReturnExp));
+    }
+    EXPECT_EQ(d.eventsTo(E_UIWND_HeroUpgrade), (std::vector<int>{1, 1, 1}));
+}
+
+TEST(HeroWindowPicture, LevelUpWindowDrawsAHeroAndTwoSlots)
+{
+    CGUIHeroUpgradeData::purgeShared();
+    windowkit::WindowDriver d(cocos2d::testkit::Harness::kPixels);
+    d.player("\"Level\":10,\"GameCurrency\":100000");
+    d.definitions("HeroDefinition", R"([{"HeroDefinitionID":101,"HeroNum":1,"HeroName":"Aria","Porperty":2,"MinStars":1,
+        "MaxStars":5,"MinLevel":1,"MaxLevel":30,"LevelStepExp":100,"LargeIcon":"bigcard_frame_class2.png"}])");
+    d.definitions("LevelDefinition", R"([{"Level":10,"MaxLevel":20,"TotalExp":0}])");
+    d.definitions("ExpCardDefinition", R"([
+      {"ExpCardDefinitionID":1,"ExpCardName":"Small","BaseExperience":100,"SmallIcon":"Porperty1.png"},
+      {"ExpCardDefinitionID":2,"ExpCardName":"Large","BaseExperience":1000,"SmallIcon":"Porperty2.png"}])");
+    d.userRecords(std::string(R"({"TNUserHeroCards":[{"TNUserHeroCardsID":"h1","HeroDefinitionID":101,"Porperty":2,"Stars":3,
+        "CardLevel":3,"TotalExp":250}],"TNUserExpCards":)") + kStacks + "}");
+    CGUIHeroUpgradeData* pData = CGUIHeroUpgradeData::shared();
+    ASSERT_TRUE(pData->setHeroData("h1"));
+    pData->m_nTargetLevel = 20;
+    pData->fillDataToVec_UserExpCard();
+    pData->sort_vec_UserExpCard_ByExperience();
+    CGuiHeroUpgrade* w = d.push<CGuiHeroUpgrade>(E_UIWND_HeroUpgrade);
+    ASSERT_TRUE(w);
+    d.step(1);
+    d.fire(w, "Button_Auto_Add");
+    d.step(2);
+    EXPECT_EQ(pData->getFillExpCardPosCount(), 2);
+    const std::string strPath = d.userFolder() + "/hero_upgrade.png";
+    ASSERT_TRUE(d.screenshot(strPath));
+    std::vector<unsigned char> rgba;
+    int nWidth = 0;
+    int nHeight = 0;
+    ASSERT_TRUE(d.harness().readFrame(rgba, nWidth, nHeight));
+    std::set<unsigned int> colours;
+    std::size_t nLit = 0;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        colours.insert((rgba[i] >> 3) << 10 | (rgba[i + 1] >> 3) << 5 | (rgba[i + 2] >> 3));
+        nLit += rgba[i] + rgba[i + 1] + rgba[i + 2] > 24 ? 1 : 0;
+    }
+    EXPECT_GT(nLit, rgba.size() / 4 / 10) << "nearly all black";
+    EXPECT_GT(colours.size(), 16u) << "a flat picture";
+    CGUIHeroUpgradeData::purgeShared();
+}
+
+}  // namespace
+}  // namespace herotest
