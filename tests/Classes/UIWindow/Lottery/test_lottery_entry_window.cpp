@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "UIWindow/Lottery/GuiLotteryEntry.h"
 #include "UIWindow/Lottery/GuiLotteryEntryData.h"
@@ -110,4 +112,28 @@ TEST_F(LotteryEntryWindowTest, CloseLeavesTheEntryWithoutOpeningTheDial)
     EXPECT_FALSE(d.isOpen(E_UIWND_Lottery));
     d.step(120);  // the count-down went with the window
     EXPECT_EQ(10, diamondSeconds());
+}
+
+TEST(LotteryEntryWindowPicture, PixelModeScreenshotIsDrawnAndNotBlank)
+{
+    windowkit::WindowDriver d(cocos2d::testkit::Harness::kPixels);
+    CGuiLotteryEntryData* p = CGuiLotteryEntryData::shared();
+    p->getGold()[CGuiLotteryEntryData::eLotteryBlock_SurplusTimes] = 3;
+    p->getDiamond()[CGuiLotteryEntryData::eLotteryBlock_SurplusTimes] = 0;
+    p->getDiamond()[CGuiLotteryEntryData::eLotteryBlock_Seconds] = 3725;
+    ASSERT_NE(nullptr, d.push(E_UIWND_LotteryEntry));
+    d.step(2);
+    ASSERT_TRUE(d.screenshot(d.userFolder() + "/lottery_entry.png"));
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(d.harness().readFrame(rgba, w, h));
+    std::set<unsigned int> colours;
+    std::size_t nLit = 0;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        colours.insert((rgba[i] >> 3) << 10 | (rgba[i + 1] >> 3) << 5 | (rgba[i + 2] >> 3));
+        nLit += rgba[i] + rgba[i + 1] + rgba[i + 2] > 24 ? 1 : 0;
+    }
+    EXPECT_GT(nLit, rgba.size() / 4 / 10);
+    EXPECT_GT(colours.size(), 8u);
+    CGuiLotteryEntryData::purgeShared();
 }
