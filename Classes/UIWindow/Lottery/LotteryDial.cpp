@@ -1,15 +1,19 @@
 #include "UIWindow/Lottery/LotteryDial.h"
 
 #include <cmath>
+#include <memory>
 
 #include "DataPool/UserData/UserData.h"
+#include "DataPool/UserData/UserDataSql.h"
 #include "UIWindow/Common/GuiHelper.h"
 #include "UIWindow/Lottery/GUILotteryManager.h"
 #include "UIWindow/Lottery/GUILotteryModel.h"
+#include "UIWindow/Lottery/GuiLotteryEntryData.h"
 #include "UIWindow/Lottery/GuiLotteryIconConfig.h"
 #include "actions/CCActionEase.h"
 #include "base/CCConsole.h"
 #include "scene/CCNode.h"
+#include "sqlite/KVSqliteTransaction.h"
 
 using namespace cocos2d;
 
@@ -92,6 +96,25 @@ void CLotteryDial::modifyGiftInfosForGoods(const s_Lottery* pLottery, const SC_T
     onDrawSeconds(*pLottery);
     CGUILotteryManager* pManager = CGUILotteryManager::shareLotteryManager();
     pManager->resetTNUserData();
+    // The gifts of one reply are saved in one transaction: one synced commit instead of one per
+    // row. The guide's canned draw saves nothing.
+    std::unique_ptr<KelvoDB::CKVSqliteTransaction> pTransaction;
+    if (!CGuiLotteryEntryData::shared()->m_bGuideLottery) {
+        for (KelvoDB::E_TblUserData eTbl :
+             {KelvoDB::TblUserData_TNUserHeroCards, KelvoDB::TblUserData_TNStorage, KelvoDB::TblUserData_TNUserExpCards,
+              KelvoDB::TblUserData_TNUserSkillCards, KelvoDB::TblUserData_TNUserEquipment, KelvoDB::TblUserData_TNUserSymbol})
+            CUserDataSql::createTblIfNotExist(eTbl);
+        pTransaction.reset(new KelvoDB::CKVSqliteTransaction(KelvoDB::LDBT_UserData));
+    }
+    layGoods(*pLottery, pBuyExpCards);
+    if (pTransaction && pTransaction->isOpen() && !pTransaction->commit())
+        CCLog("ERROR : CLotteryDial::modifyGiftInfosForGoods the drawn gifts could not be committed !!!");
+}
+
+void CLotteryDial::layGoods(const s_Lottery& lottery, const SC_TNUserExpCards* pBuyExpCards)
+{
+    const s_Lottery* pLottery = &lottery;
+    CGUILotteryManager* pManager = CGUILotteryManager::shareLotteryManager();
     // Each list in the dial's order with its kind; the fill ends at ten gifts.
     auto full = [pManager]() { return pManager->isFullForLotteryTNUserDialData(); };
     for (const auto& item : pLottery->vecTNUserHeroCard) {

@@ -110,6 +110,7 @@ protected:
 
 private:
     void layGift(int nKind);
+    void layGoods(const s_Lottery& lottery, const SC_TNUserExpCards* pBuyExpCards);
     void adjustCurAnglesForMoreTime(int nFrom, int nTo);
 
     CLiveToken m_dialToken;

@@ -15,6 +15,7 @@
 #include "lottery_test_env.h"
 #include "scene/CCNode.h"
 #include "scene/CCScene.h"
+#include "sqlite/KVSqliteMgr.h"
 
 using namespace lotterytest;
 
@@ -195,4 +196,25 @@ TEST_F(LotteryDialTest, AnOwnerGoneMidSpinGetsNoFurtherCall)
     dial.reset();
     d.step(200);  // the sanitizers catch a call into the gone dial
     EXPECT_EQ(0, m_pNode->numberOfRunningActions());
+}
+
+TEST_F(LotteryDialTest, ATenDrawSavesItsGiftsInOneTransaction)
+{
+    std::string error;
+    ASSERT_EQ(1, CGUILotteryModel::sharedLotteryModel()->praseJsonString(tenDraw().c_str(), error)) << error;
+    std::vector<std::string> statements;
+    KelvoDB::CKVSqliteMgr::traceForTest(&statements);
+    RecordingDial dial;
+    dial.modifyGiftInfosForGoods(CGUILotteryModel::sharedLotteryModel()->getLottery(), nullptr);
+    KelvoDB::CKVSqliteMgr::traceForTest(nullptr);
+    EXPECT_EQ(10, dial.getSlotCount());
+    int nBegin = 0, nCommit = 0, nWrites = 0;
+    for (const std::string& s : statements) {
+        nBegin += s.find("BEGIN") == 0 ? 1 : 0;
+        nCommit += s.find("COMMIT") == 0 ? 1 : 0;
+        nWrites += s.find("INSERT") != std::string::npos || s.find("REPLACE") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(1, nBegin);
+    EXPECT_EQ(1, nCommit);
+    EXPECT_GE(nWrites, 1);
 }
