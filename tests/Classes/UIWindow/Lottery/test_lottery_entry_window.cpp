@@ -1,0 +1,139 @@
+// The lottery entry window: free draws and the diamond count-down from the entry data, the
+// ticking seconds written back for the dial, and the two kind buttons opening the dial.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "UIWindow/Lottery/GuiLotteryEntry.h"
+#include "UIWindow/Lottery/GuiLotteryEntryData.h"
+#include "UIWindow/StandIn/GuiStandIn.h"
+#include "UIWindow/cc_params.h"
+#include "lottery_test_env.h"
+
+using namespace lotterytest;
+
+namespace {
+
+class LotteryEntryWindowTest : public LotteryTest
+{
+protected:
+    LotteryEntryWindowTest() { loadProfile(100, 20000); }
+    // SurplusTimes and seconds of both kinds.
+    static void blocks(int nGoldTimes, int nGoldSeconds, int nDiamondTimes, int nDiamondSeconds)
+    {
+        CGuiLotteryEntryData* p = CGuiLotteryEntryData::shared();
+        p->getGold()[CGuiLotteryEntryData::eLotteryBlock_SurplusTimes] = nGoldTimes;
+        p->getGold()[CGuiLotteryEntryData::eLotteryBlock_Seconds] = nGoldSeconds;
+        p->getDiamond()[CGuiLotteryEntryData::eLotteryBlock_SurplusTimes] = nDiamondTimes;
+        p->getDiamond()[CGuiLotteryEntryData::eLotteryBlock_Seconds] = nDiamondSeconds;
+    }
+    static int goldSeconds() { return CGuiLotteryEntryData::shared()->getGold()[CGuiLotteryEntryData::eLotteryBlock_Seconds]; }
+    static int diamondSeconds()
+    {
+        return CGuiLotteryEntryData::shared()->getDiamond()[CGuiLotteryEntryData::eLotteryBlock_Seconds];
+    }
+};
+
+}  // namespace
+
+TEST_F(LotteryEntryWindowTest, FreeGoldDrawsShowWithoutACountDownWhileDiamondSecondsTick)
+{
+    blocks(2, 500, 0, 3725);
+    CGuiLotteryEntry* w = d.push<CGuiLotteryEntry>(E_UIWND_LotteryEntry);
+    ASSERT_NE(nullptr, w);
+    EXPECT_EQ("2", d.text(w, "UIText_SurplusTimes"));
+    EXPECT_EQ("01:02:05", d.text(w, "UIText_GoldRemainingTime"));
+    // The scheduler's one-second interval fires every 61 frames of 1/60 s (the summed frame
+    // times fall just short of 1 at frame 60).
+    d.step(62);
+    EXPECT_EQ("01:02:04", d.text(w, "UIText_GoldRemainingTime"));
+    EXPECT_EQ(3724, diamondSeconds());
+    d.step(122);
+    EXPECT_EQ("01:02:02", d.text(w, "UIText_GoldRemainingTime"));
+    EXPECT_EQ(3722, diamondSeconds());
+    EXPECT_EQ(500, goldSeconds());  // free gold draws left: the gold seconds stand still
+}
+
+TEST_F(LotteryEntryWindowTest, WithoutFreeGoldDrawsTheGoldSecondsTickToo)
+{
+    blocks(0, 90, 1, 7000);
+    CGuiLotteryEntry* w = d.push<CGuiLotteryEntry>(E_UIWND_LotteryEntry);
+    ASSERT_NE(nullptr, w);
+    EXPECT_EQ("0", d.text(w, "UIText_SurplusTimes"));
+    d.step(123);
+    EXPECT_EQ(88, goldSeconds());
+    EXPECT_EQ(7000, diamondSeconds());
+    EXPECT_EQ("", d.text(w, "UIText_GoldRemainingTime"));
+}
+
+TEST_F(LotteryEntryWindowTest, EachSideOpensItsDialKindAndTheEntryCloses)
+{
+    // "Fortune" is the gold lottery and "Gold" the diamond one.
+    const struct
+    {
+        const char* button;
+        CGuiLotteryEntryData::LotteryDialType type;
+    } cases[] = {{"UISpriteButton_Gold_Btn", CGuiLotteryEntryData::eLotteryDialType_Diamond},
+                 {"UISpriteButton_Fortune_Btn", CGuiLotteryEntryData::eLotteryDialType_Gold}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        blocks(1, 0, 1, 0);
+        CGuiLotteryEntryData::shared()->setLotteryDialType(CGuiLotteryEntryData::eLotteryDialType_None);
+        size_t nOpened = d.spy(E_UIWND_Lottery).vecInitParams.size();
+        CGuiLotteryEntry* w = d.push<CGuiLotteryEntry>(E_UIWND_LotteryEntry);
+        ASSERT_NE(nullptr, w);
+        int nSounds = d.effects("sfxBtnCommon01");
+        d.fire(w, c.button);
+        EXPECT_EQ(c.type, CGuiLotteryEntryData::shared()->getLotteryDialType());
+        EXPECT_EQ(nSounds + 1, d.effects("sfxBtnCommon01"));
+        d.step(1);
+        EXPECT_FALSE(d.isOpen(E_UIWND_LotteryEntry));
+        EXPECT_TRUE(d.isOpen(E_UIWND_Lottery));
+        auto& opened = d.spy(E_UIWND_Lottery).vecInitParams;
+        ASSERT_EQ(nOpened + 1, opened.size());
+        ASSERT_EQ(1u, opened.back().size());
+        EXPECT_FALSE(opened.back().get_param(0)->getBool());
+        d.manager()->popUIWnd(E_UIWND_Lottery);
+        d.step(1);
+    }
+}
+
+TEST_F(LotteryEntryWindowTest, CloseLeavesTheEntryWithoutOpeningTheDial)
+{
+    blocks(1, 0, 0, 10);
+    CGuiLotteryEntry* w = d.push<CGuiLotteryEntry>(E_UIWND_LotteryEntry);
+    ASSERT_NE(nullptr, w);
+    d.fire(w, "UISpriteButton_Lottery_Close");
+    d.step(1);
+    EXPECT_FALSE(d.isOpen(E_UIWND_LotteryEntry));
+    EXPECT_FALSE(d.isOpen(E_UIWND_Lottery));
+    d.step(120);  // the count-down went with the window
+    EXPECT_EQ(10, diamondSeconds());
+}
+
+TEST(LotteryEntryWindowPicture, PixelModeScreenshotIsDrawnAndNotBlank)
+{
+    windowkit::WindowDriver d(cocos2d::testkit::Harness::kPixels);
+    CGuiLotteryEntryData* p = CGuiLotteryEntryData::shared();
+    p->getGold()[CGuiLotteryEntryData::eLotteryBlock_SurplusTimes] = 3;
+    p->getDiamond()[CGuiLotteryEntryData::eLotteryBlock_SurplusTimes] = 0;
+    p->getDiamond()[CGuiLotteryEntryData::eLotteryBlock_Seconds] = 3725;
+    ASSERT_NE(nullptr, d.push(E_UIWND_LotteryEntry));
+    d.step(2);
+    ASSERT_TRUE(d.screenshot(d.userFolder() + "/lottery_entry.png"));
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(d.harness().readFrame(rgba, w, h));
+    std::set<unsigned int> colours;
+    std::size_t nLit = 0;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        colours.insert((rgba[i] >> 3) << 10 | (rgba[i + 1] >> 3) << 5 | (rgba[i + 2] >> 3));
+        nLit += rgba[i] + rgba[i + 1] + rgba[i + 2] > 24 ? 1 : 0;
+    }
+    EXPECT_GT(nLit, rgba.size() / 4 / 10);
+    EXPECT_GT(colours.size(), 8u);
+    CGuiLotteryEntryData::purgeShared();
+}
