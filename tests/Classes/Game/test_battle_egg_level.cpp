@@ -260,6 +260,10 @@ TEST_F(EggLevelTest, BombStatesRunOnTheirTimers)
 {
     EggPearl pearl;
     pearl.setSize(108, 108);
+    // On the running scene, so the light effect plays out and removes itself.
+    CCNode* pBoard = CCNode::create();
+    m_pScene->addChild(pBoard);
+    pearl.setPanelNode(pBoard);
     pearl.setColor(2);
     pearl.setPearlType(2);
     ASSERT_TRUE(pearl.bombLight());
@@ -278,6 +282,8 @@ TEST_F(EggLevelTest, BombStatesRunOnTheirTimers)
     pearl.update(0.02f);
     EXPECT_EQ(9, pearl.getState());
     EXPECT_EQ(0, pearl.getPearlType());
+    step(120);
+    pearl.setPanelNode(nullptr);
 }
 
 }  // namespace
