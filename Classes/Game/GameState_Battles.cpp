@@ -1,6 +1,5 @@
-// The egg puzzle and the zombie defence as far as they exist before their modes: creation, the
-// event drain in their frame, and neutral loaders that start no battle.
-#include "Game/GameState_Egg.h"
+// The zombie defence as far as it exists before its mode: creation, the event drain in its
+// frame, and neutral loaders that start no battle.
 #include "Game/GameState_PlantZombie_Ver2.h"
 #include "Game/PZLevelPearlPanel.h"
 
@@ -11,45 +10,8 @@
 USING_NS_CC;
 
 namespace {
-CGameState_Egg* s_pEgg = nullptr;
 CGameState_PlantZombie_Ver2* s_pPlantZombie = nullptr;
 }  // namespace
-
-// ---------------------------------------------------------------------------------------------
-// Egg
-
-CGameState_Egg::CGameState_Egg() : m_nLoadedActDiffID(0), m_nLoadedWhichWeek(0) { m_nBattleKind = EBK_Egg; }
-
-CGameState_Egg::~CGameState_Egg()
-{
-    if (s_pEgg == this) s_pEgg = nullptr;
-}
-
-CGameState_Egg* CGameState_Egg::shared()
-{
-    if (!s_pEgg) s_pEgg = new CGameState_Egg();
-    return s_pEgg;
-}
-
-void CGameState_Egg::purgeShared()
-{
-    if (s_pEgg) s_pEgg->release();
-}
-
-void CGameState_Egg::update(float dt) { drainGameEvents(dt); }
-void CGameState_Egg::onEnter() {}
-void CGameState_Egg::onExit() {}
-void CGameState_Egg::AppEnterForeground() {}
-void CGameState_Egg::AppEnterBackground() {}
-
-bool CGameState_Egg::loadSCActLevel(int nActDiffDefinitionID, int nWhichWeek)
-{
-    m_nLoadedActDiffID = nActDiffDefinitionID;
-    m_nLoadedWhichWeek = nWhichWeek;
-    CCLog("CGameState_Egg::loadSCActLevel: the egg puzzle is not built yet, no battle started (activity %d, week %d)",
-          nActDiffDefinitionID, nWhichWeek);
-    return false;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Zombie defence

@@ -211,7 +211,7 @@ TEST_F(StateBaseTest, TheBattleStatesStartNoBattleYet)
     // The fight is built: a stage the instance data does not have leaves it as it was.
     EXPECT_EQ(0, pFight->getSceneID());
     EXPECT_EQ(1, pFight->getStageID());
-    EXPECT_EQ(42, pEgg->getLoadedActDiffID());
+    EXPECT_EQ(0, pEgg->getLevelData().m_nLimitType);  // the missing level leaves the record reset
     EXPECT_EQ(8, pZombie->getLoadedSceneID());
     EXPECT_EQ(5, pZombie->getLoadedWhichWeek());
     EXPECT_EQ(1, logCount("CGameState_Fight::loadLevel"));
