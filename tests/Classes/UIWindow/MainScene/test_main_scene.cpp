@@ -11,6 +11,7 @@
 #include "DataPool/UserInfo/UserInfo.h"
 #include "UIWindow/Lottery/GuiLotteryEntryData.h"
 #include "UIWindow/MainScene/GuiMainScene_V2.h"
+#include "UIWindow/StandIn/GuiStandIn.h"
 #include "UIWindow/Store/GUIStoreData.h"
 #include "UIWindow/TarnelsDelegate.h"
 #include "WindowDriver.h"
@@ -199,7 +200,13 @@ TEST_F(HubTest, FeatureButtonsOpenTheirWindowsWithTheButtonSound)
 {
     d.player("\"Level\":20,\"CreateTime\":\"2026-01-01 00:00:00\"");
     CGuiMainScene_V2* pHub = openHub();
-    const std::pair<const char*, E_UIWindowId> cases[] = {
+    struct Case
+    {
+        const char* first;
+        E_UIWindowId second;
+        const char* closeButton;  // of a built window; stand-ins close on any tap
+    };
+    const Case cases[] = {
         {"Button_Activity", E_UIWND_FavoriteActivity}, {"Button_SignIn", E_UIWND_Register},
         {"Button_Recharge", E_UIWND_BuyDiamond},       {"Button_Gift", E_UIWND_ServerOpenGiftList},
         {"Button_Hero", E_UIWND_HeroCollege},          {"Button_Everyday", E_UIWND_EverydayActivity},
@@ -244,9 +251,15 @@ TEST_F(HubTest, EveryHubButtonOpensAPanelThatATapClosesAndTheHubAnswersAgain)
 {
     d.player("\"Level\":20,\"CreateTime\":\"2026-01-01 00:00:00\"");
     CGuiMainScene_V2* pHub = openHub();
-    const std::pair<const char*, E_UIWindowId> cases[] = {
+    struct Case
+    {
+        const char* first;
+        E_UIWindowId second;
+        const char* closeButton;  // of a built window; stand-ins close on any tap
+    };
+    const Case cases[] = {
         {"Button_Mail", E_UIWND_Mail},
-        {"Button_Lottery", E_UIWND_LotteryEntry},
+        {"Button_Lottery", E_UIWND_LotteryEntry, "UISpriteButton_Lottery_Close"},
         {"Button_Hero", E_UIWND_HeroCollege},
         {"Button_Friend", E_UIWND_Friends},
         {"Button_Store", E_UIWND_Store},
@@ -269,9 +282,14 @@ TEST_F(HubTest, EveryHubButtonOpensAPanelThatATapClosesAndTheHubAnswersAgain)
             ASSERT_TRUE(d.isOpen(c.second)) << "the hub did not answer";
             CUIWindow* pOpened = d.held(c.second);
             ASSERT_NE(nullptr, pOpened);
-            EXPECT_TRUE(showsText(pOpened->getUIInterface(), "not available yet"));
-            const cocos2d::CCSize screen = cocos2d::CCDirector::sharedDirector()->getWinSize();
-            d.harness().tap(screen.width * 0.1f, screen.height * 0.9f);
+            if (dynamic_cast<CGuiStandIn*>(pOpened)) {
+                EXPECT_TRUE(showsText(pOpened->getUIInterface(), "not available yet"));
+                const cocos2d::CCSize screen = cocos2d::CCDirector::sharedDirector()->getWinSize();
+                d.harness().tap(screen.width * 0.1f, screen.height * 0.9f);
+            } else {
+                // A window that is built closes through its own close button.
+                d.tap(pOpened, c.closeButton);
+            }
             d.step(1);
             EXPECT_FALSE(d.isOpen(c.second));
             EXPECT_EQ(E_UIWND_MainScene_V2, d.manager()->getTopUIWndId());
