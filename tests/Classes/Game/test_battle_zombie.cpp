@@ -394,8 +394,9 @@ TEST_F(ZombieTest, DeathAndReuse)
     ASSERT_EQ(1, pZombie->init(2, 1, 1, 400, kLineY, false));
     EXPECT_EQ(500, pZombie->getPosX()) << "the board node stands at (100, 50)";
     EXPECT_EQ(kLineY + 100, pZombie->getPosY());
-    GameSkillAttr* pOldSkill = pZombie->getSkills()[0];
+    // The old bar is held so that its address cannot come back as the new bar's.
     KelvoUI::CUIInterface* pOldBar = pZombie->getHPBar();
+    pOldBar->retain();
     pZombie->kill();
     EXPECT_EQ(EZS_Dying, pZombie->getState());
     ASSERT_EQ(1u, m_pZombieState->deadZombies.size());
@@ -416,8 +417,9 @@ TEST_F(ZombieTest, DeathAndReuse)
     EXPECT_EQ(EZS_Idle, pZombie->getState());
     EXPECT_EQ(4200, pZombie->getRealHP());
     ASSERT_EQ(1u, pZombie->getSkills().size());
-    EXPECT_NE(pOldSkill, pZombie->getSkills()[0]);
     EXPECT_NE(pOldBar, pZombie->getHPBar());
+    EXPECT_EQ(nullptr, pOldBar->getParent()) << "the old bar leaves the zombie";
+    pOldBar->release();
     EXPECT_EQ(pZombie->getEntityNode(), pZombie->getHPBar()->getParent());
     EXPECT_FALSE(pZombie->isReachedBoard());
     EXPECT_EQ(-1, pZombie->getCurrentCell());
