@@ -100,6 +100,17 @@ void BasePearl::setPanelNode(CCNode* pPanel)
     if (pPanel) pPanel->addChild(m_pPearlNode);
 }
 
+void BasePearl::showTexture(CCSprite* pSprite, CCTexture2D* pTexture)
+{
+    if (!pTexture) {
+        pSprite->init();
+        return;
+    }
+    pSprite->setTexture(pTexture);
+    CCSize size = pTexture->getContentSize();
+    pSprite->setTextureRect(CCRectMake(0, 0, size.width, size.height));
+}
+
 void BasePearl::onEnhanceFactorChanged()
 {
     if (m_fEnhanceFactor == 1.0f) {

@@ -127,6 +127,8 @@ public:
 
 protected:
     cocos2d::CCPoint cellCentre() const;
+    // Shows the whole texture on the sprite, or empties the sprite when there is none.
+    static void showTexture(cocos2d::CCSprite* pSprite, cocos2d::CCTexture2D* pTexture);
 
     int m_nColor;
     int m_nPearlType;

@@ -18,17 +18,6 @@ const char* const kBombTex[4][6] = {
     {"bomb_2_5.png", "bomb_2.png", "bomb_2_1.png", "bomb_2_2.png", "bomb_2_3.png", "bomb_2_4.png"},
 };
 
-void showTexture(CCSprite* pSprite, CCTexture2D* pTexture)
-{
-    if (!pTexture) {
-        pSprite->init();
-        return;
-    }
-    pSprite->setTexture(pTexture);
-    CCSize size = pTexture->getContentSize();
-    pSprite->setTextureRect(CCRectMake(0, 0, size.width, size.height));
-}
-
 void fitToCell(CCSprite* pSprite, int nWidth, int nHeight)
 {
     CCTexture2D* pTexture = pSprite->getTexture();

@@ -11,14 +11,7 @@ void FightLevelPearl::updateTexture()
     if (!m_bTexDirty) return;
     m_bTexDirty = false;
     if (m_nPearlType == 0) {
-        CCTexture2D* pTexture = (m_nColor >= 1 && m_nColor <= 6) ? getPearlTex((m_nColor - 1) * 7) : nullptr;
-        if (pTexture) {
-            m_pColorSprite->setTexture(pTexture);
-            CCSize size = pTexture->getContentSize();
-            m_pColorSprite->setTextureRect(CCRectMake(0, 0, size.width, size.height));
-        } else {
-            m_pColorSprite->init();
-        }
+        showTexture(m_pColorSprite, (m_nColor >= 1 && m_nColor <= 6) ? getPearlTex((m_nColor - 1) * 7) : nullptr);
     }
     if (m_bOnDrag) {
         m_pColorSprite->setOpacity(g_PearlOnDragAlpha);

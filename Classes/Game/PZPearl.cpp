@@ -296,14 +296,7 @@ void PZPearl::updateTexture(bool bDim)
     } else {
         setVisible(true);
         const int t = (m_nDamageLevel == 0 && bDim) ? 6 : m_nDamageLevel;
-        CCTexture2D* pTexture = (m_nColor >= 1 && m_nColor <= 6) ? getPearlTex(7 * (m_nColor - 1) + t) : nullptr;
-        if (pTexture) {
-            m_pColorSprite->setTexture(pTexture);
-            CCSize size = pTexture->getContentSize();
-            m_pColorSprite->setTextureRect(CCRectMake(0, 0, size.width, size.height));
-        } else {
-            m_pColorSprite->init();
-        }
+        showTexture(m_pColorSprite, (m_nColor >= 1 && m_nColor <= 6) ? getPearlTex(7 * (m_nColor - 1) + t) : nullptr);
     }
     if (m_bOnDrag) {
         m_pColorSprite->setOpacity(g_PearlOnDragAlpha);
