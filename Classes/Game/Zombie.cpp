@@ -190,6 +190,22 @@ void CZombie::loadLook(const std::string& animation, int nDirection)
     }
 }
 
+// What a zombie carries from one walk to the next goes back to the start, with the look's timings.
+void CZombie::resetWalk(const SC_MonsterDefinition* pLook)
+{
+    m_bBewitched = false;
+    m_pAttackCell = nullptr;
+    m_pTargetZombie = nullptr;
+    m_pBombTarget = nullptr;
+    m_fFrozenValue = m_fTeamDelayValue = m_fImprisonValue = 0;
+    m_fAttackPreTime = (float)pLook->BulletFlyingTime * (1.0f / 30.0f);
+    m_fSkillReleaseTime = (float)pLook->SkillReleaseTime * (1.0f / 30.0f);
+    m_bReachedBoard = false;
+    m_nCastSkillID = 0;
+    m_nCurrentCell = -1;
+    m_bSummon = false;
+}
+
 int CZombie::init(int nMonsterID, int nLevel, int, int x, int y, bool bTutorial)
 {
     SC_MonsterDefinition* pDef = CDefinitionData::shared()->getSCMonsterDefinitionByID(nMonsterID);
@@ -222,17 +238,7 @@ int CZombie::init(int nMonsterID, int nLevel, int, int x, int y, bool bTutorial)
     m_nDefence = CTNMathMethod::getDefensePower(pDef->MonsterBaseDefense, pDef->DefenseStep, nLevel, 1);
     m_nLevel = nLevel;
 
-    m_bBewitched = false;
-    m_pAttackCell = nullptr;
-    m_pTargetZombie = nullptr;
-    m_pBombTarget = nullptr;
-    m_fFrozenValue = m_fTeamDelayValue = m_fImprisonValue = 0;
-    m_fAttackPreTime = (float)pDef->BulletFlyingTime * (1.0f / 30.0f);
-    m_fSkillReleaseTime = (float)pDef->SkillReleaseTime * (1.0f / 30.0f);
-    m_bReachedBoard = false;
-    m_nCastSkillID = 0;
-    m_nCurrentCell = -1;
-    m_bSummon = false;
+    resetWalk(pDef);
     m_nShadowRounds = 0;
 
     loadLook(pDef->MonsterAnimation, m_nAnimationDirection);
@@ -291,17 +297,7 @@ int CZombie::initSummonZombie(int nMonsterID, int nLevel, int, int nPercent, int
     m_nSkillID = pLook->SkillDefinitionID;
     m_strAttackSound = pLook->AttackSound;
 
-    m_bBewitched = false;
-    m_pAttackCell = nullptr;
-    m_pTargetZombie = nullptr;
-    m_pBombTarget = nullptr;
-    m_fFrozenValue = m_fTeamDelayValue = m_fImprisonValue = 0;
-    m_fAttackPreTime = (float)pLook->BulletFlyingTime * (1.0f / 30.0f);
-    m_fSkillReleaseTime = (float)pLook->SkillReleaseTime * (1.0f / 30.0f);
-    m_bReachedBoard = false;
-    m_nCastSkillID = 0;
-    m_nCurrentCell = -1;
-    m_bSummon = false;
+    resetWalk(pLook);
 
     loadLook(pLook->MonsterAnimation, m_nAnimationDirection);
     m_nDisplayOffsetX = 30;

@@ -17,6 +17,7 @@ class SkeletonAnimation;
 }
 class CGameState_PlantZombie_Ver2;
 class GameSkillAttr;
+struct SC_MonsterDefinition;
 class PZLevelPearlPanel;
 class PZLevelPearlPanelGrid;
 class PZPearl;
@@ -172,6 +173,7 @@ protected:
     void placeButton();
     // The body animation on the entity node; direction 2 mirrors it.
     void loadLook(const std::string& animation, int nDirection);
+    void resetWalk(const SC_MonsterDefinition* pLook);
 
     int m_nID;
     float m_fX;
