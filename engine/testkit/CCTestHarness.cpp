@@ -12,6 +12,7 @@
 #include "label_nodes/CCFontRegistry.h"
 #include "platform/CCApplication.h"
 #include "platform/CCEGLView.h"
+#include "platform/CCFileUtils.h"
 #include "render/CCMatrixStack.h"
 #include "text_input/CCIMEDispatcher.h"
 
@@ -29,6 +30,8 @@ Harness::Harness(uint64_t seed, float frameWidth, float frameHeight, Drawing dra
 {
     CCConsoleCapture::clear();
     CCConsoleCapture::setQuiet(getenv("TARNELS_TEST_LOG") == NULL);
+    // Each test sees the first failure of a missing resource logged, whatever ran before it.
+    CCFileUtils::forgetReportedMissing();
     CCTime::useVirtualClock(kDefaultClock);
     CCRandom::seed(seed);
     // The program's own generator too, so whole runs repeat; the engine itself never uses it.

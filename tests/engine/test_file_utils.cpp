@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -122,6 +123,42 @@ TEST(CCFileUtilsTest, WholeFileReadsCarryOneTrailingZero)
     CCString* text = CCString::createWithContentsOfFile("hello.txt");
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->m_sString, "hello");
+}
+
+// A missing resource asked for again and again (each frame, each opening of a window) logs its
+// name once; another name logs its own line, and purging the caches lets it log once more.
+TEST(CCFileUtilsTest, AMissingResourceLogsItsNameOnce)
+{
+    testkit::Harness h;
+    CCFileUtils* fu = CCFileUtils::sharedFileUtils();
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    struct Case
+    {
+        const char* line;
+        std::function<bool()> fails;
+    } cases[] = {
+        {"Get data from file(gone.png) failed!", [] { return readAll("gone.png") == "<null>"; }},
+        {"Get data from file(gone.atlas) failed!", [] { return readAll("gone.atlas") == "<null>"; }},
+        {"Frame 'gone.png' not found", [frames] { return frames->spriteFrameByName("gone.png") == nullptr; }},
+    };
+    auto count = [&h](const std::string& line) {
+        int n = 0;
+        for (const std::string& l : h.logLines()) n += l.find(line) != std::string::npos;
+        return n;
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (const Case& c : cases) EXPECT_TRUE(c.fails()) << c.line;
+    }
+    for (const Case& c : cases) EXPECT_EQ(1, count(c.line)) << c.line;
+
+    fu->purgeCachedEntries();
+    CCConsoleCapture::clear();
+    for (const Case& c : cases) EXPECT_TRUE(c.fails());
+    for (const Case& c : cases) EXPECT_EQ(1, count(c.line)) << c.line;
+    // Nothing else stopped: a present file still reads.
+    testkit::TempDir dir;
+    ASSERT_TRUE(dir.write("here.txt", "here"));
+    EXPECT_EQ(readAll(dir.file("here.txt")), "here");
 }
 
 TEST(CCFileUtilsTest, WritablePathHonoursTheOverrideAndTheDataFolder)

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <set>
+#include <string>
 #include "base/CCArray.h"
 #include "base/CCDictionary.h"
 #include "base/CCString.h"
@@ -21,14 +23,24 @@ namespace {
 bool s_bPopupNotify = true;
 CCResourceLookup* s_pResourceLookup = NULL;
 
+// Names whose failed read was logged: a missing resource asked for every frame or every
+// opening of a window logs once, not once per read. Forgotten with the utilities' caches.
+std::set<std::string>& loggedFailures()
+{
+    static std::set<std::string> s_names;
+    return s_names;
+}
+
 void logFailedRead(const char* pszFileName)
 {
-    if (s_bPopupNotify) CCLog("%s", (std::string("Get data from file(") + pszFileName + ") failed!").c_str());
+    if (!s_bPopupNotify || !CCFileUtils::firstReportOfMissing(pszFileName)) return;
+    CCLog("%s", (std::string("Get data from file(") + pszFileName + ") failed!").c_str());
 }
 }  // namespace
 
 void CCFileUtils::purgeFileUtils()
 {
+    loggedFailures().clear();
     delete s_sharedFileUtils;
     s_sharedFileUtils = NULL;
 }
@@ -53,7 +65,11 @@ bool CCFileUtils::init()
     return true;
 }
 
-void CCFileUtils::purgeCachedEntries() { m_fullPathCache.clear(); }
+void CCFileUtils::purgeCachedEntries()
+{
+    m_fullPathCache.clear();
+    loggedFailures().clear();
+}
 
 unsigned char* CCFileUtils::getFileData(const char* pszFileName, const char* pszMode, unsigned long* pSize)
 {
@@ -386,6 +402,10 @@ void CCFileUtils::removeSearchPath(const char* path)
 const std::vector<std::string>& CCFileUtils::getSearchPaths() { return m_searchPathArray; }
 
 bool CCFileUtils::isAbsolutePath(const std::string& strPath) { return !strPath.empty() && strPath[0] == '/'; }
+
+bool CCFileUtils::firstReportOfMissing(const std::string& strWhat) { return loggedFailures().insert(strWhat).second; }
+
+void CCFileUtils::forgetReportedMissing() { loggedFailures().clear(); }
 
 void CCFileUtils::setPopupNotify(bool bNotify) { s_bPopupNotify = bNotify; }
 bool CCFileUtils::isPopupNotify() { return s_bPopupNotify; }

@@ -36,11 +36,12 @@ public:
 
     virtual ~CCFileUtils();
 
-    // Empties the full-path cache.
+    // Empties the full-path cache and forgets which failed reads were logged.
     virtual void purgeCachedEntries();
 
     // The file's bytes, or null with *pSize 0 and a "Get data from file(...) failed!" line naming
-    // what the caller passed. Package mode reads the package entity of the bare name.
+    // what the caller passed, the first time that name fails (until the caches are purged or the
+    // utilities are made anew). Package mode reads the package entity of the bare name.
     virtual unsigned char* getFileData(const char* pszFileName, const char* pszMode, unsigned long* pSize);
     // The same read, always from the file system.
     virtual unsigned char* getFileDataFromHardware(const char* pszFileName, const char* pszMode, unsigned long* pSize);
@@ -103,6 +104,11 @@ public:
     // One process-wide switch, initially on; off silences the failed-read lines.
     virtual void setPopupNotify(bool bNotify);
     virtual bool isPopupNotify();
+    // True the first time a missing resource is reported under this text (a file name, or a
+    // kind and a name), false after, until the caches are purged: its log line is written once.
+    static bool firstReportOfMissing(const std::string& strWhat);
+    // Every missing resource is reported again on its next failure.
+    static void forgetReportedMissing();
 
     virtual bool init();
 

@@ -328,7 +328,8 @@ CCSpriteFrame* CCSpriteFrameCache::findSpriteFrame(const char* pszName)
 CCSpriteFrame* CCSpriteFrameCache::spriteFrameByName(const char* pszName)
 {
     CCSpriteFrame* frame = findSpriteFrame(pszName);
-    if (!frame && pszName) CCLog("CCSpriteFrameCache: Frame '%s' not found", pszName);
+    if (!frame && pszName && CCFileUtils::firstReportOfMissing(std::string("frame ") + pszName))
+        CCLog("CCSpriteFrameCache: Frame '%s' not found", pszName);
     return frame;
 }
 

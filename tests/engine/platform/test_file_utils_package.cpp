@@ -125,7 +125,8 @@ TEST(CCFileUtilsPackage, APackageThatCannotBeOpenedFailsEveryReadWithoutARetry)
 
     for (int i = 0; i < 3; ++i) EXPECT_EQ(readThroughFileUtils("hello.txt"), "<null>");
     EXPECT_EQ(countLogLines("CCFileUtils::getFileDataFromPackage: cannot open the package " + missing), 1);
-    EXPECT_EQ(countLogLines("Get data from file(hello.txt) failed!"), 3);
+    // The same missing name is logged once, not once per read.
+    EXPECT_EQ(countLogLines("Get data from file(hello.txt) failed!"), 1);
 
     // The failed open is remembered: the package appearing later is not read in this run.
     ToolRun r = respack(tree.src.path(), missing);
