@@ -2,16 +2,30 @@
 
 #include <zlib.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include "DataPool/DefinitionData/DefinitionData.h"
+#include "DataPool/InstanceData/InstanceData.h"
+#include "DataPool/TNDataManager.h"
+#include "DataPool/UserData/UserData.h"
+#include "DataPool/UserInfo/UserInfo.h"
 #include "UIWindow/StandIn/GuiStandIn.h"
 #include "UIWindow/UIWindow.h"
 #include "UIWindow/UIWindowManager.h"
 #include "UIWindow/cc_params.h"
 #include "cocos2d.h"
+#include "base_inc/KVDBConfig.h"
+#include "modules/json/KVJsonEngine.h"
+#include "modules/time/KVTime.h"
 #include "platform/CCImage.h"
+#include "sqlite/KVSqliteMgr.h"
+#include "testkit/CCTempDir.h"
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 #include "window_test_env.h"
 
 USING_NS_CC;
@@ -45,12 +59,131 @@ cc_params sampleParams(int nId)
     return p;
 }
 
+// The stand-in server's user table row of the sample player (its id as text or number).
+bool isSampleUser(const rapidjson::Value& row)
+{
+    if (!row.IsObject() || !row.HasMember("TNUserID")) return false;
+    const rapidjson::Value& id = row["TNUserID"];
+    return (id.IsString() && std::string(id.GetString()) == "10001") || (id.IsInt() && id.GetInt() == 10001);
+}
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The stand-in server's sample player (user 10001) signed in over a fresh writable folder, as a
+// login against tools/run.sh's server leaves the client: the profile ("getUserInfo" fixture with
+// the user's own values over it), the full user-data sync, every definition table and the
+// sample scenes, at a fixed clock so every run draws the same timers.
+class SamplePlayer
+{
+public:
+    SamplePlayer()
+    {
+        m_dir.useAsWritablePath();
+        const std::string data = TARNELS_SERVER_DATA;
+        rapidjson::Document users;
+        users.Parse(readText(data + "users.json").c_str());
+        const rapidjson::Value* pUser = nullptr;
+        for (const rapidjson::Value& row : users.GetArray()) {
+            if (isSampleUser(row)) pUser = &row;
+        }
+        if (!pUser) {
+            fail("users.json has no user 10001");
+            return;
+        }
+        CUserInfo* pInfo = CUserInfo::shared();
+        if (!pInfo->setAccountInfo("10001", (*pUser)["EncryptionKey"].GetString()) ||
+            !CTNDataManager::shared()->initDBConfig_UserRelated()) {
+            fail("the sample player's storage was refused");
+            return;
+        }
+        rapidjson::Document profile;
+        profile.Parse(readText(data + "getUserInfo.json").c_str());
+        rapidjson::Value& info = profile["info"];
+        for (auto& member : (*pUser)["UserInfo"].GetObject()) {
+            rapidjson::Value value(member.value, profile.GetAllocator());
+            if (info.HasMember(member.name)) {
+                info[member.name] = value;
+            } else {
+                info.AddMember(rapidjson::Value(member.name, profile.GetAllocator()), value, profile.GetAllocator());
+            }
+        }
+        rapidjson::StringBuffer profileText;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(profileText);
+        profile.Accept(writer);
+        if (!pInfo->parseJsonData_UserInfo(profileText.GetString())) fail("the sample profile did not read");
+
+        const std::string usersText = readText(data + "users.json");
+        KelvoHelper::KVJsonEngine* pUsers = KelvoHelper::KVJsonEngine::create(usersText.c_str());
+        const rapidjson::Value& rows = pUsers->getRootJson();
+        for (rapidjson::SizeType i = 0; i < rows.Size(); ++i) {
+            if (isSampleUser(rows[i])) {
+                CUserData::shared()->parseJsonValue_UserData(pUsers, rows[i]["UserData"]);
+            }
+        }
+
+        CDefinitionData* pDefinitions = CDefinitionData::shared();
+#define DEFDATA_TABLE(Num, Name, Record, KeyKind)                                                         \
+        if (!pDefinitions->parseJson_##Name(readText(data + "definitions/" #Name ".json").c_str())) {  \
+            fail("definition table " #Name " did not read");                                         \
+        }
+#include "DataPool/DefinitionData/DefinitionDataSchema.def"
+#undef DEFDATA_TABLE
+
+        const std::string scenesText = readText(data + "instanceScenes.json");
+        KelvoHelper::KVJsonEngine* pScenes = KelvoHelper::KVJsonEngine::create(scenesText.c_str());
+        const rapidjson::Value& scenes =
+            KelvoHelper::KVJsonEngine::getSubDictionary_json(pScenes->getRootJson(), "scenes");
+        for (auto& scene : scenes.GetObject()) CInstanceData::shared()->parseInstanceItemToMap(pScenes, scene.value);
+    }
+
+    ~SamplePlayer()
+    {
+        CInstanceData::purgeShared();
+        CDefinitionData::purgeShared();
+        CUserData::purgeShared();
+        KelvoDB::CKVSqliteMgr::purgeShared();
+        CUserInfo::purgeShared();
+        KelvoDB::CKVDBConfig::clearUserRelated();
+    }
+
+    // The local time the sample's timers are drawn at, half an hour after its last sync.
+    static int64_t clock()
+    {
+        long seconds = 0;
+        KelvoHelper::CKVTime::convertTime("2024-05-01 10:00:00", &seconds);
+        return seconds;
+    }
+
+    // What did not load; empty when the whole sample is in place.
+    const std::string& problem() const { return m_strProblem; }
+
+private:
+    void fail(const std::string& what)
+    {
+        if (m_strProblem.empty()) m_strProblem = what;
+    }
+
+    testkit::TempDir m_dir;
+    std::string m_strProblem;
+};
+
 }  // namespace
 
 Shot shootWindow(int nId, Picture& picture)
 {
     const E_UIWindowId eId = static_cast<E_UIWindowId>(nId);
+    // The player outlives the window manager: closing windows may still read its data.
+    SamplePlayer player;
+    if (!player.problem().empty()) {
+        std::fprintf(stderr, "gallery: the sample player is incomplete: %s\n", player.problem().c_str());
+        return Shot::NoSample;
+    }
     wndtest::WindowEnv env(kWidth, kHeight, testkit::Harness::kPixels);
+    env.harness().setClock(SamplePlayer::clock());
     CUIWindow* pWindow = env.manager()->FetchUIWnd(eId, true);
     if (!pWindow) return Shot::NotOpened;
     if (dynamic_cast<CGuiStandIn*>(pWindow)) return Shot::StandIn;

@@ -19,10 +19,11 @@ struct Picture
     std::vector<unsigned char> rgba;  // rows top first
 };
 
-enum class Shot { Drawn, StandIn, NotOpened, NoFrame };
+enum class Shot { Drawn, StandIn, NotOpened, NoFrame, NoSample };
 
 // Opens window nId (with the sample arguments it needs to show anything) in a fresh headless
-// window manager over the build's resources, lets it settle and reads the frame.
+// window manager over the build's resources, with the stand-in server's sample player signed in
+// and its data loaded, lets it settle and reads the frame.
 Shot shootWindow(int nId, Picture& picture);
 // A straight RGBA PNG with no filtering: the same bytes for the same pixels.
 bool writePng(const std::string& path, const Picture& picture);

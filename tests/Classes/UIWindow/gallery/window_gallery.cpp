@@ -35,6 +35,8 @@ int main(int argc, char** argv)
         case gallery::Shot::NotOpened:
             std::fprintf(stderr, "window_gallery: window %d did not open\n", nId);
             continue;
+        case gallery::Shot::NoSample:
+            return 1;
         case gallery::Shot::NoFrame:
             std::fprintf(stderr, "window_gallery: no frame for window %d\n", nId);
             return 1;
