@@ -245,7 +245,8 @@ TEST_F(InsMapTest, BoxImagesFollowTheServerRecordsAndThePickups)
     ASSERT_NE(nullptr, pMap);
     EXPECT_EQ(0u, pMap->getInsAwards().count(13));
     EXPECT_EQ(3u, box(pMap, 12)->getAwards().size());
-    EXPECT_EQ("240,440,64,64", rectText(box(pMap, 12)->getRect()));
+    // The tap area is the box layout's whole size: the chest with its star count below it.
+    EXPECT_EQ("240,440,64,84", rectText(box(pMap, 12)->getRect()));
 }
 
 TEST_F(InsMapTest, OnlyTheNearestBoxStillWorkedTowardsShowsItsStarCount)
