@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -181,4 +182,75 @@ TEST(SeededFightBoards, AnotherSeedOrNoSeedDealsAnotherFirstBoard)
     }
     EXPECT_NE(boards[0], boards[1]);
     EXPECT_NE(boards[2], boards[3]);
+}
+
+namespace {
+
+// The client's command lines of the README's examples, in the order the README gives them.
+std::vector<std::string> readmeExamples()
+{
+    std::vector<std::string> examples;
+    bool bInBlock = false;
+    for (const std::string& line : lines(readAll(std::string(TARNELS_SOURCE_DIR) + "README.md"))) {
+        if (line.rfind("```", 0) == 0) {
+            bInBlock = !bInBlock;
+            continue;
+        }
+        const std::string kRun = "tools/run.sh ";
+        if (!bInBlock || line.rfind(kRun, 0) != 0) continue;
+        std::string options = line.substr(kRun.size());
+        options = options.substr(0, options.find('#'));  // a shell comment
+        examples.push_back(options);
+    }
+    return examples;
+}
+
+}  // namespace
+
+// A new player copies the README's examples one after the other into one shell: every run ends
+// well, and whatever battle one of them left unfinished or unsent is synced by a later one, so
+// the last leaves no record waiting in the writable folder.
+TEST(ReadmeExamples, RunInOrderInOneFolderEndWithEveryRecordSynced)
+{
+    const std::vector<std::string> examples = readmeExamples();
+    ASSERT_GE(examples.size(), 3u);
+    const std::string server = "127.0.0.1:" + std::to_string(gameserver::GameServer::shared().port());
+    const std::string base = ::testing::TempDir() + "tarnels_readme_" + std::to_string(getpid());
+    const std::string data = base + "_data";
+    const std::string work = base + "_work";
+    std::string outputs;
+    std::system(("rm -rf \"" + data + "\" \"" + work + "\" && mkdir -p \"" + data + "\" \"" + work + "\"").c_str());
+    // Each run paces its frames as a window does: a headless run steps the frames it waits for
+    // replies back to back, so on a loaded machine a slow login would use up a run's frames
+    // before its fight began.
+    for (const std::string& options : examples) {
+        const std::string log = base + ".log";
+        const std::string run = "cd \"" + work + "\" && unset TARNELS_SEED; TARNELS_WRITABLE_PATH=\"" + data +
+                                "/\" TARNELS_DEVICE_ID=TARNELS-DEV-0001 \"" + TARNELS_EXE + "\" --headless --server " +
+                                server + " " + options + " --realtime >\"" + log + "\" 2>&1";
+        const int status = std::system(run.c_str());
+        const std::string output = readAll(log);
+        std::remove(log.c_str());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << options << "\n" << output;
+        outputs += "$ " + options + "\n" + output;
+    }
+    std::string methods;
+    for (const gameserver::LogEntry& entry : gameserver::GameServer::shared().log()) methods += entry.method + " ";
+
+    std::vector<std::string> waiting;
+    const std::regex recordName("[13]_[0-9]+");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
+        if (entry.is_regular_file() && std::regex_match(entry.path().filename().string(), recordName)) {
+            waiting.push_back(entry.path().string());
+        }
+    }
+    EXPECT_TRUE(waiting.empty()) << waiting.size() << " records wait, the first " << waiting.front() << "\n"
+                                 << outputs << "\nrequests: " << methods;
+    // The fights' records did reach the server: the first example's unfinished one too.
+    size_t nSent = 0;
+    for (const std::string& record : syncedRecords()) {
+        for (size_t at = record.find("\"Winer\":"); at != std::string::npos; at = record.find("\"Winer\":", at + 1)) ++nSent;
+    }
+    EXPECT_GE(nSent, 2u);
+    std::system(("rm -rf \"" + data + "\" \"" + work + "\"").c_str());
 }
