@@ -1,6 +1,7 @@
 """Placeholder images of the newbie guide's overlay: the darkening pieces around the hole
 (mask.png), the hole's own piece with its lit rim (guide_mask.png), the darkened board cell of
-the drag route (maskLight.png), the route's line and arrow, and the dialog box."""
+the drag route (maskLight.png), the route's line and arrow, the dialog box; and the hero show's
+get-hero banner."""
 import math
 
 import artgen
@@ -51,6 +52,17 @@ def dialog(width=340, height=110):
     return img
 
 
+def ribbon(width=360, height=72):
+    """The hero show's get-hero banner: a golden ribbon with folded ends and a star."""
+    img = Canvas(width, height)
+    img.polygon([(0, 14), (40, 14), (40, 62), (0, 62), (14, 38)], (170, 110, 30, 255))
+    img.polygon([(width, 14), (width - 40, 14), (width - 40, 62), (width, 62), (width - 14, 38)], (170, 110, 30, 255))
+    img.rounded(28, 4, width - 28, height - 4, 10, (235, 180, 50, 255))
+    img.rounded(34, 10, width - 34, height - 10, 8, (255, 215, 90, 255))
+    img.polygon(artgen.star_points(width / 2.0, height / 2.0, 24, 10), (255, 250, 220, 255))
+    return img
+
+
 def images():
     return [
         ("mask.png", mask()),
@@ -59,4 +71,5 @@ def images():
         ("guide_line.png", line()),
         ("guide_arrow.png", arrow()),
         ("guide_dialog.png", dialog()),
+        ("heroshow_gethero.png", ribbon()),
     ]
