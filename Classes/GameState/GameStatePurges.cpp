@@ -13,6 +13,7 @@
 #include "Network/HttpEngine.h"
 #include "Notifications/NotificationsMgr.h"
 #include "UIWindow/Guide/GuideHelper.h"
+#include "UIWindow/Guide/GuiGuideMain.h"
 #include "UIWindow/Guide/GuideUI.h"
 #include "UIWindow/TarnelsDelegate.h"
 #include "UIWindow/UIWindowManager.h"

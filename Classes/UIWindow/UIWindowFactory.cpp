@@ -6,6 +6,8 @@
 #include "UIWindow/Battle/GuiSettleAccountsFailed.h"
 #include "UIWindow/Common/GuiCommonExpTip.h"
 #include "UIWindow/Common/GuiCommonGeneTip.h"
+#include "UIWindow/Common/GuiCommonHeroShow.h"
+#include "UIWindow/Common/GuiCommonHeroTip.h"
 #include "UIWindow/Common/GuiCommonMonsterTip.h"
 #include "UIWindow/Common/GuiCommonNormalTip.h"
 #include "UIWindow/Common/GuiCommonPieceTip.h"

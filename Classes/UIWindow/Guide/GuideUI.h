@@ -13,43 +13,47 @@ namespace KelvoUI {
 class CUIInterface;
 }
 
-// Stand-in for the guide overlay until the guide's own issue replaces it: an empty page on the
-// guide layer that counts the touches and frames it receives.
+// The guide overlay: its layout ("GuideMain.uii", or "GuideMain_16_9.uii" on a 16:9 screen) on
+// the window manager's guide layer, the guide layer's touch settings, and the relay of the
+// layer's touches and of every frame to the step machine.
 class CGuideUI : public cocos2d::CCObject
 {
 public:
     static CGuideUI* shared();
     static void purgeShared();
+    ~CGuideUI() override;
 
-    // Creates the guide layer and shows the page on it; onExit removes both.
-    void onEnter();
+    // Creates the guide layer when needed and attaches the layout to it; false when either is
+    // missing or another node holds the overlay's tag.
+    bool onEnter();
+    // Removes the guide layer and releases the layout.
     void onExit();
     void update(float dt) override;
     void onTouchBegan(cocos2d::CCTouch* pTouch, cocos2d::CCEvent* pEvent);
     void onTouchMoved(cocos2d::CCTouch* pTouch, cocos2d::CCEvent* pEvent);
     void onTouchEnded(cocos2d::CCTouch* pTouch, cocos2d::CCEvent* pEvent);
     void onTouchCancelled(cocos2d::CCTouch* pTouch, cocos2d::CCEvent* pEvent);
-    // Touches beginning inside the rectangle (GL points) also reach the windows below.
+
+    // The guide layer's touch settings; without a layer the setters do nothing and the getters
+    // answer false and the zero rectangle.
+    void setSwallowsTouches(bool bSwallow);
+    bool isSwallowsTouches() const;
+    // World coordinates (GL points).
     void setPenetrateRect(const cocos2d::CCRect& rect);
+    cocos2d::CCRect getPenetrateRect() const;
+    void setCanTouchMoveInPenetrateRect(bool bCan);
+    bool canTouchMoveInPenetrateRect() const;
 
+    // The overlay's layout; null until onEnter.
     KelvoUI::CUIInterface* getPage() const { return m_pPage; }
-    int getTouchBeganCount() const { return m_nTouchBegan; }
-    int getTouchEndedCount() const { return m_nTouchEnded; }
-    int getUpdateCount() const { return m_nUpdates; }
 
-    // The tag of the overlay's page on the guide layer.
-    static const int kPageTag = 1000;
-
-    virtual ~CGuideUI();
+    static const int kPageTag = 48433;
+    static const int kPageZOrder = -100;
 
 private:
-    CGuideUI();
+    CGuideUI() = default;
 
-    KelvoUI::CUIInterface* m_pPage;  // retained
-    cocos2d::CCRect m_penetrateRect;
-    int m_nTouchBegan = 0;
-    int m_nTouchEnded = 0;
-    int m_nUpdates = 0;
+    KelvoUI::CUIInterface* m_pPage = nullptr;  // retained
 };
 
 #endif

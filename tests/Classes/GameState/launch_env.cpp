@@ -26,6 +26,7 @@
 #include "UIWindow/Common/GuiDialogConfirm.h"
 #include "UIWindow/Common/GuiLogo.h"
 #include "UIWindow/Guide/GuideHelper.h"
+#include "UIWindow/Guide/GuiGuideMain.h"
 #include "UIWindow/Guide/GuideUI.h"
 #include "UIWindow/Login/DataLoader.h"
 #include "UIWindow/Login/GuiLoginData.h"

@@ -39,8 +39,8 @@ TEST(WindowClipping, BothLayersDrawInsideTheUIRectangle)
     EXPECT_NEAR(960, pRoot->getContentSize().width, 1e-3);
 
     env.manager()->pushUIWnd(E_UIWND_DialogConfirm);
-    CGuideHelper::shared()->armTrigger(1, 0);
-    CGuideHelper::shared()->tryTriggerGuide(1, 0);
+    wndtest::loginGuide();
+    ASSERT_EQ(1, CGuideHelper::shared()->tryTriggerGuide(1, -1));
     CGuideHelper::shared()->enterGuide();
     ASSERT_NE(nullptr, env.manager()->getGuideLayer());
     CGuideUI::shared()->getPage()->addChild(oversizedBlock(ccc4(10, 200, 30, 255)));
@@ -63,8 +63,8 @@ TEST(WindowClipping, BothLayersDrawInsideTheUIRectangle)
 TEST(WindowClipping, ScreenshotShowsNothingInTheBands)
 {
     wndtest::WindowEnv env(1024, 768, testkit::Harness::kPixels);
-    env.manager()->pushUIWnd(E_UIWND_CommonHeroTip);
-    CUIWindow* pPage = env.manager()->FetchUIWnd(E_UIWND_CommonHeroTip, false);
+    env.manager()->pushUIWnd(E_UIWND_chat_Privately_Friend);
+    CUIWindow* pPage = env.manager()->FetchUIWnd(E_UIWND_chat_Privately_Friend, false);
     ASSERT_NE(nullptr, pPage);
     pPage->getUIInterface()->addChild(oversizedBlock(ccc4(40, 90, 160, 255)), -1);
     cc_params args;

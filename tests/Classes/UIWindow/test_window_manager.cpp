@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "DataPool/DefinitionData/DefinitionData.h"
 #include "UIWindow/Guide/GuideHelper.h"
 #include "UIWindow/Guide/GuideUI.h"
+#include "UIWindow/Guide/GuiGuideMain.h"
 #include "UIWindow/StandIn/GuiStandIn.h"
 #include "UIWindow/UILayer.h"
 #include "UIWindow/UIWindow.h"
@@ -20,8 +22,8 @@ using wndtest::params;
 namespace {
 
 // Three stand-ins play the windows A, B and C of the scenarios (Z sits below them).
-const E_UIWindowId A = E_UIWND_CommonHeroTip;
-const E_UIWindowId B = E_UIWND_CommonHeroShow;
+const E_UIWindowId A = E_UIWND_chat_Privately_Friend;
+const E_UIWindowId B = E_UIWND_StudySchool;
 const E_UIWindowId C = E_UIWND_CommonTeamComboTip;
 const E_UIWindowId Z = E_UIWND_HeroCollege;
 
@@ -69,7 +71,7 @@ TEST_F(WindowManager, PopThenPushInOneFrameOnlyWarnsAndThePopClosesNextUpdate)
     mgr()->popUIWnd(A);
     cc_params args = params({7});
     mgr()->pushUIWnd(A, &args);
-    EXPECT_TRUE(env.harness().logContains("WARNING : THE WINDOW(3) IS SHOWING AT THE TOP !!!"));
+    EXPECT_TRUE(env.harness().logContains("WARNING : THE WINDOW(104) IS SHOWING AT THE TOP !!!"));
     EXPECT_EQ(1u, record(A).vecInitParams.size());
     EXPECT_EQ(1u, mgr()->getUIWndStack().size());
     env.step();
@@ -283,32 +285,37 @@ TEST_F(WindowManager, WindowPushedByAnEarlierUpdaterIsDrawnInThatFrame)
 
 TEST_F(WindowManager, GuideOverlayTakesEveryTouchFirstAndLetsThroughItsRectangle)
 {
-    CGuideHelper::shared()->armTrigger(6, B);
+    // A guide started by pushing B: location 28 stands for window 71.
+    ASSERT_EQ(71, static_cast<int>(B));
+    wndtest::definitions("UserGuideDefinition",
+                         R"([{"UserGuideDefinitionID":1,"Type":3,"TriggerType":6,"TriggerPoint":28,"FinishRequired":0}])");
+    wndtest::definitions("UserGuideStepDefinition",
+                         R"([{"UserGuideStepDefinitionID":5,"Type":3,"TaskType":1,"OperationType":1,"TaskLocation":28}])");
     mgr()->pushUIWnd(A);
     EXPECT_FALSE(CGuideHelper::shared()->isGuideRunning());
     mgr()->pushUIWnd(B);
     ASSERT_TRUE(CGuideHelper::shared()->isGuideRunning());
     ASSERT_NE(nullptr, mgr()->getGuideLayer());
     EXPECT_EQ(2, mgr()->getGuideLayer()->m_nExclusiveLevel);
+    ASSERT_NE(nullptr, CGuideHelper::shared()->getCurGuide());
+    EXPECT_EQ(1, CGuideHelper::shared()->getCurGuide()->UserGuideDefinitionID);
 
+    CGuideUI::shared()->setSwallowsTouches(true);
     env.harness().tap(100, 100);
-    EXPECT_EQ(1, CGuideUI::shared()->getTouchBeganCount());
     EXPECT_EQ(0, record(B).nTouchBegan);
 
     CGuideUI::shared()->setPenetrateRect(CCRectMake(50, 50, 100, 100));
     env.harness().tap(100, 100);
-    EXPECT_EQ(2, CGuideUI::shared()->getTouchBeganCount());
     EXPECT_EQ(1, record(B).nTouchBegan);
     env.harness().tap(400, 400);
-    EXPECT_EQ(3, CGuideUI::shared()->getTouchBeganCount());
     EXPECT_EQ(1, record(B).nTouchBegan);
     EXPECT_EQ(0, record(A).nTouchBegan);
 
-    env.step(2);
-    EXPECT_EQ(2, CGuideUI::shared()->getUpdateCount());
     CGuideHelper::shared()->exitGuide();
     EXPECT_EQ(nullptr, mgr()->getGuideLayer());
+    EXPECT_FALSE(CGuiGuideMain::exists());
     // B, a stand-in, closed on the tap it was let through: the next touch reaches A.
+    env.step();
     EXPECT_FALSE(mgr()->isUIWndOnStack(B));
     env.harness().tap(400, 400);
     EXPECT_EQ(1, record(B).nTouchBegan);

@@ -6,10 +6,14 @@
 #include "Audio/AudioManager.h"
 #include "CDRecordingAudioBackend.h"
 #include "Config/DeviceConfig.h"
+#include "DataPool/DefinitionData/DefinitionData.h"
+#include "DataPool/DefinitionData/DefinitionDataStructure.h"
+#include "Network/NetLocalPool.h"
 #include "SimpleAudioEngine.h"
 #include "Table/TableManager.h"
 #include "Table/TablePool.h"
 #include "UIWindow/Guide/GuideHelper.h"
+#include "UIWindow/Guide/GuiGuideMain.h"
 #include "UIWindow/Guide/GuideUI.h"
 #include "UIWindow/StandIn/GuiStandIn.h"
 #include "UIWindow/TarnelsDelegate.h"
@@ -67,6 +71,7 @@ WindowEnv::~WindowEnv()
     CUIWindowManager::purgeShared();
     CGuideHelper::purgeShared();
     CGuiGuideMain::purgeShared();
+    CDefinitionData::purgeShared();
     CTarnelsDelegate::purgeShared();
     CGuiDialogConfirm::setSyncRecordHook(nullptr);
     CGuiDialogConfirm::setLogoutHook(nullptr);
@@ -204,6 +209,28 @@ int diagnosticCount(const std::string& strOut, const std::string& strFunc)
     const std::string needle = "FUNC:(" + strFunc + ")";
     for (std::size_t at = strOut.find(needle); at != std::string::npos; at = strOut.find(needle, at + 1)) ++n;
     return n;
+}
+
+void definitions(const char* szTable, const std::string& strRows)
+{
+    for (int t = 0; t < ns_DefinitionData::c_nDefinitionTableCount; ++t) {
+        if (std::string(ns_DefinitionData::sDefinitionDataFileDB[t].szTblName) != szTable) continue;
+        const std::string text = std::string("{\"") + szTable + "\":" + strRows + "}";
+        CNetLocalPool pool;
+        EXPECT_TRUE(CDefinitionData::shared()->parseJson_DefinitionDataByType((KelvoDB::E_TblDefinitionData)t,
+                                                                              text.c_str()))
+            << szTable;
+        return;
+    }
+    ADD_FAILURE() << "no definition table " << szTable;
+}
+
+void loginGuide()
+{
+    definitions("UserGuideDefinition",
+                R"([{"UserGuideDefinitionID":1,"Type":1,"TriggerType":1,"TriggerPoint":1,"FinishRequired":0}])");
+    definitions("UserGuideStepDefinition", R"([{"UserGuideStepDefinitionID":1,"Type":1,"TaskType":1,
+      "OperationType":1,"SuccessNextStep":0,"FailureNextStep":0,"RestartNextStep":0,"MaskType":1,"TaskLocation":0}])");
 }
 
 }  // namespace wndtest

@@ -85,6 +85,12 @@ std::string textOf(CUIWindow* pWindow, const char* szName);
 // Visible, with every ancestor visible.
 bool isShown(CUIWindow* pWindow, const char* szName);
 
+// Rows of a definition table (its schema name) from a JSON array, replacing the table's rows.
+void definitions(const char* szTable, const std::string& strRows);
+// Guide rows of the definition store: one login guide (number 1, trigger 1) with one step, so
+// that trigger 1 chooses it and the guide can be entered.
+void loginGuide();
+
 // What a call prints on standard output.
 std::string stdoutOf(const std::function<void()>& fn);
 // How many diagnostic lines naming the operation the text holds.

@@ -6,6 +6,7 @@
 #include "Game/GuiGameSurrender.h"
 #include "GameState/GameStateManager.h"
 #include "UIWindow/Battle/GuiSettleAccountsFailed.h"
+#include "DataPool/DefinitionData/DefinitionData.h"
 #include "UIWindow/Guide/GuideHelper.h"
 #include "result_window_test.h"
 
@@ -93,23 +94,27 @@ TEST_F(LostWindow, TheLostStageGuide)
                                         << (r.running ? " with a guide running" : ""));
         CGuideHelper::purgeShared();
         CGuideHelper* pGuide = CGuideHelper::shared();
-        pGuide->armTrigger(5, 90102);
-        if (r.running) pGuide->enterGuide();
+        d().definitions("UserGuideDefinition", R"([
+          {"UserGuideDefinitionID":1,"Type":4,"TriggerType":1,"TriggerPoint":1,"FinishRequired":0},
+          {"UserGuideDefinitionID":2,"Type":5,"TriggerType":5,"TriggerPoint":90102,"FinishRequired":0}])");
+        d().definitions("UserGuideStepDefinition", R"([
+          {"UserGuideStepDefinitionID":1,"Type":4,"TaskType":1,"OperationType":1},
+          {"UserGuideStepDefinitionID":2,"Type":5,"TaskType":1,"OperationType":1}])");
+        if (r.running) {
+            ASSERT_EQ(1, pGuide->tryTriggerGuide(1, -1));
+            pGuide->enterGuide();
+        }
         enterStage("90102");
         CGuiSettleAccountFailed* pWindow = open();
         ASSERT_TRUE(pWindow);
         pWindow->setParamNeeded_Instance(r.type, r.kind, kScene, r.stage);
-        // The window manager tries its own trigger (6) on every push; only 5 is the lost stage's.
-        std::vector<std::pair<int, int>> calls;
-        for (const auto& call : pGuide->getTriggerCalls()) {
-            if (call.first == 5) calls.push_back(call);
-        }
+        const SC_UserGuideDefinition* pChosen = pGuide->getCurGuide();
         if (r.tried) {
-            ASSERT_EQ(1u, calls.size());
-            EXPECT_EQ(std::make_pair(5, 90102), calls[0]);
+            ASSERT_NE(nullptr, pChosen);
+            EXPECT_EQ(2, pChosen->UserGuideDefinitionID) << "the lost stage's guide is chosen";
             EXPECT_TRUE(pGuide->isGuideRunning()) << "the guide is entered";
         } else {
-            EXPECT_TRUE(calls.empty());
+            EXPECT_EQ(r.running ? 1 : -1, pChosen ? pChosen->UserGuideDefinitionID : -1);
             EXPECT_EQ(r.running, pGuide->isGuideRunning());
         }
         pGuide->exitGuide();
