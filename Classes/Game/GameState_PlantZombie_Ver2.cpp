@@ -137,11 +137,14 @@ void CGameState_PlantZombie_Ver2::onEnter()
 {
     CUIWindowManager* pWindows = CUIWindowManager::shared();
     pWindows->pushUIWnd(E_UIWND_PlantZombie_2);
-    CUIWindow* pWindow = pWindows->FetchUIWnd(E_UIWND_PlantZombie_2, true);
+    CUIWindow* pWindow = pWindows->FetchUIWnd(E_UIWND_PlantZombie_2, false);
     KelvoUI::CUIInterface* pUI = pWindow ? pWindow->getUIInterface() : nullptr;
     if (!pUI) {
-        // Without its screen the battle cannot run: the next frame goes back to the run state.
-        CCLog("CGameState_PlantZombie_Ver2::onEnter: window 39 or its layout is missing, back to the run state");
+        // A broken installation: without its screen the battle cannot run, and the next frame
+        // goes back to the run state.
+        CCLog("CGameState_PlantZombie_Ver2::onEnter: window 39 \"PlantZombie_2\" or its layout is missing; "
+              "back to the run state");
+        if (pWindow) pWindows->popUIWnd(E_UIWND_PlantZombie_2);
         m_bScreenMissing = true;
         return;
     }
@@ -451,7 +454,7 @@ void CGameState_PlantZombie_Ver2::update(float dt)
         bool bAllIdle = true;
         for (int i = 0; i < GameRoleTeam::kSlotCount; ++i) {
             GameRole* pHero = m_teamLeft->getGameRole(i);
-            if (pHero->isValid() && pHero->getState() != 1) bAllIdle = false;
+            if (pHero->isValid() && pHero->getState() != GRS_Idle) bAllIdle = false;
         }
         if (bAllIdle) {
             changeSubState(PZS_ZombieRound);
