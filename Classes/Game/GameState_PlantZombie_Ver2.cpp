@@ -521,6 +521,9 @@ void CGameState_PlantZombie_Ver2::onEnterSubState(int nSubState)
     }
     case PZS_RoleRound:
         playRoundChange("play");
+        // A timed pearl buff of the heroes' skills lasts until the next heroes' round.
+        for (float& fTime : m_fTimeZombieReduceDamage) fTime = 0;
+        m_fTimePearlDodge = m_fTimeAddPearlRecover = m_fTimePearlDefenceUp = 0;
         // The heroes' round lifts the statuses of the last zombie round, one status at a time.
         for (CZombie* pZombie : living) pZombie->unFrozen();
         for (CZombie* pZombie : living) pZombie->unBewitching();

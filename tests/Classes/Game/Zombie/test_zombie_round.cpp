@@ -257,8 +257,8 @@ TEST_F(ZombieRoundTest, UnknownLevelsAndTheDragLimit)
 }
 
 // Waves by round: a wave is created in the zombie round whose round count equals its index;
-// the zombies of a new wave skip the round they came in; the heroes' round lifts the statuses in
-// order, the zombie round counts the smog down.
+// the zombies of a new wave skip the round they came in; the heroes' round lifts the statuses
+// and the timed pearl buffs, the zombie round counts the smog down.
 TEST_F(ZombieRoundTest, WavesAndRounds)
 {
     addStage(zombieStage(1, {{{1, 1}}, {{1, 1}}, {{1, 1}}}));
@@ -308,7 +308,16 @@ TEST_F(ZombieRoundTest, WavesAndRounds)
     }
     m_pState->changeSubState(PZS_PearlSwitch);  // a drag ended: the round count goes up
     EXPECT_EQ(2, m_pState->getCurRound());
+    // ... and so do the eight timed pearl buffs.
+    for (int nElement = 1; nElement <= 5; ++nElement) m_pState->setTimeZombieReduceDamage(nElement, 2.0f);
+    m_pState->setTimePearlDodge(2.0f);
+    m_pState->setTimeAddPearlRecover(2.0f, 10);
+    m_pState->setTimePearlDefenceUp(2.0f, 10);
     m_pState->changeSubState(PZS_RoleRound);
+    for (int nElement = 1; nElement <= 5; ++nElement) EXPECT_EQ(0.0f, m_pState->getTimeZombieReduceDamage(nElement));
+    EXPECT_EQ(0.0f, m_pState->getTimePearlDodge());
+    EXPECT_EQ(0.0f, m_pState->getTimeAddPearlRecover());
+    EXPECT_EQ(0.0f, m_pState->getTimePearlDefenceUp());
     for (CZombie* z : inUse()) {
         EXPECT_FLOAT_EQ(0.0f, z->getFrozenValue());
         EXPECT_FLOAT_EQ(0.0f, z->getTeamDelayValue());
