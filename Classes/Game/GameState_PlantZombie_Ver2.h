@@ -1,21 +1,53 @@
 #ifndef __GAME_STATE_PLANT_ZOMBIE_VER2_H__
 #define __GAME_STATE_PLANT_ZOMBIE_VER2_H__
 
+#include <string>
 #include <vector>
 #include "Game/GameState_GameBase.h"
+#include "Game/PZLevel_Data.h"
 
+namespace cocos2d {
+class CCNode;
+}
+namespace KelvoUI {
+class CUIInterface;
+class CUINode;
+}
+namespace spine {
+class SkeletonAnimation;
+}
 class CZombie;
 class PZLevelPearlPanel;
 class PZLevelPearlPanelGrid;
 class PZPearl;
 
-// The zombie defence (game state 5).
+// The zombie defence's sub-states, by the numbers the round table uses.
+enum E_PZSubState
+{
+    PZS_None = 0,          // before the first level
+    PZS_Pause = 1,
+    PZS_CreateZombie = 2,  // a wave is placed
+    PZS_RoleRound = 3,     // the player's turn
+    PZS_ZombieRound = 4,   // the zombies act
+    PZS_DragPearl = 5,
+    PZS_PearlDrop = 6,
+    PZS_PearlSwitch = 7,
+    PZS_PearlEliminate = 8,
+    PZS_RoleAttack = 9,
+    PZS_Lose = 10,         // 3 s until the result
+    PZS_Win = 11,          // 3 s until the result
+    PZS_LoseResult = 12,
+    PZS_WinResult = 13,
+};
+
+// The zombie defence (game state 5): the player's five heroes behind a 7 x 5 board of pearls,
+// waves of zombies walking in from the right along the five lines. A wave is created in the
+// zombie round whose round count equals its batch index; the battle is won when every wave has
+// come and no zombie is left, and lost when a zombie walks past the board's left edge.
 //
-// Declared ahead of its mode: shared(), the player's battle team (the base's combat team), the
-// board it owns, neutral loaders, the board protections that hero skills set (stored; the
-// pearls read them for every hit) and neutral hooks for what the board, the pearls and the
-// zombies report. The round flow fills the hooks; until then the game-state manager keeps its
-// own stand-in for state 5. The hooks are virtual so tests can record them.
+// The round flow (sub-states, frame, level start, ending) is in GameState_PlantZombie_Ver2.cpp,
+// the waves and the zombie pool in GameState_PZWaves.cpp. The board turn, the targeting and
+// the screen fill the neutral hooks below; the hooks are virtual so tests can record them.
 class CGameState_PlantZombie_Ver2 : public CGameState_GameBase
 {
 public:
@@ -30,9 +62,87 @@ public:
     virtual void AppEnterForeground();
     virtual void AppEnterBackground();
 
-    // Neutral: keeps the arguments, loads nothing, logs and answers false.
+    // A dungeon stage's zombie level; false, and nothing changed, for an unknown one.
     bool loadLevel(int nSceneID, int nInstanceNum);
+    // An activity's zombie level; like the fight's, it reports no dungeon mission at its end.
     bool loadSCActLevel(int nActDiffDefinitionID, int nWhichWeek);
+    // Heroes, board and counters, then sub-state 2; false when the heroes cannot be loaded.
+    bool initLevel();
+    // The one rule of sub-state changes: leaving 4 clears the exposure flag, leaving 2 sets
+    // the just-created flag; the current sub-state again does nothing.
+    void changeSubState(int nSubState);
+    void changeSubState_ToZombieRound() { changeSubState(PZS_ZombieRound); }
+    // The entry action of a sub-state (one switch, in the .cpp).
+    void onEnterSubState(int nSubState);
+    // Board detached, missiles, events, heroes and zombies gone.
+    void clear();
+    // The same without the heroes' clear (the program is ending).
+    void clearWhenKillGame();
+
+    // The first steps of the screen's binding: the interface of window 39, its effect layer
+    // and its board node, which the board takes. Null unbinds.
+    void bindBattleScreen(KelvoUI::CUIInterface* pUI);
+    KelvoUI::CUIInterface* getUI() const { return m_pUI; }
+
+    // Waves and the zombie pool (GameState_PZWaves.cpp).
+    // Fills the pending creations from the batch; 0 for an index past the last batch.
+    int createZombieBatch(float fTime, int nIndex);
+    // Replaces the list with count column offsets for the batch's spread; 1.
+    int getOffsetGridOfMonster(int nCount, int nSpread, std::vector<int>& vecOut);
+    // Places every pending creation; true when there was none left to place.
+    bool placePendingZombies();
+    // A zombie from the pool (reused or new) at (x, y); null without the screen or the
+    // definition.
+    CZombie* createZombie(int nMonsterID, int nLevel, int nBites, int x, int y);
+    CZombie* createSummonZombie(int nMonsterID, int nLevel, int nActions, int nPercent, int nLookID, int x, int y);
+    // Zombies sharing a line are drawn apart.
+    void trySeparateZombieInSameLine();
+    const std::vector<CZombie*>& getZombies() const { return m_vecZombies; }
+    PZLevel_Data& getLevelData() { return m_levelData; }
+
+    // Living: in use, not dying, not dead.
+    static bool isLivingZombie(CZombie* pZombie);
+    // Whether some zombie could reach the pearl of the cell (the first living pearl of its
+    // line that a zombie meets).
+    bool gridCanbeAttack(int nCell);
+
+    // Hooks of the board turn and the screen. Neutral until they are built.
+    virtual void endDragPearl();
+    virtual void testEliminate();
+    virtual void beginPearlDrop();
+    virtual void recoverPearlHP_AllPearl_Ver2();
+    virtual void dropItem(int x, int y);
+    virtual void showPopInfo(bool bShow, int nSlot);
+    virtual void popZombieComingText(int nWave, int nCount, int nWaves);
+    virtual void popDoorInfo(float fUnused);
+    virtual void updateGunsight();
+
+    int getCurRound() const { return m_curRound; }
+    int getRoundOfAllZombieDied() const { return m_RoundOfAllZombieDied; }
+    int getZombieReachGridX() const { return m_zombieReachGridX; }
+    int getGunsightTargetID() const { return m_gunsightTargetID; }
+    float getBattleTime() const { return m_fBattleTime; }
+    float getDragTime() const { return m_fDragTime; }
+    float getDragTimeLimit() const { return m_fDragTimeLimit; }
+    bool isDragging() const { return m_bDragging; }
+    bool isJustCreated() const { return m_bJustCreated; }
+    bool isExposure() const { return m_bExposure; }
+    bool isHeroesAttacking() const { return m_bHeroesAttacking; }
+    int getPearlDefence() const { return m_nPearlDefence; }
+    int getPearlEnergy() const { return m_nPearlEnergy; }
+    PZPearl* getDragPearl() const { return m_pDragPearl; }
+    cocos2d::CCNode* getEffectLayer() const { return m_pEffectLayer; }
+    KelvoUI::CUINode* getBoardNode() const { return m_pBoardNode; }
+    // The stars of a win: 3 when no zombie came past column 3, 2 for column 2, else 1.
+    int getStarsEarned() const;
+    // The sub-states entered, in order, since the level start (entry actions only).
+    const std::vector<int>& getSubStateTrace() const { return m_vecSubStateTrace; }
+#ifdef TARNELS_TEST_HOOKS
+    void setCurRoundForTest(int nRound) { m_curRound = nRound; }
+    void setZombieReachGridXForTest(int nGridX) { m_zombieReachGridX = nGridX; }
+    void setSubStateForTest(int nSubState) { m_nSubState = nSubState; }
+    void setDraggingForTest(bool bDragging) { m_bDragging = bDragging; }
+#endif
 
     // Hits of zombies on pearls of the element (1 to 5) are halved for the time.
     void setTimeZombieReduceDamage(int nElement, float fTime);
@@ -78,20 +188,26 @@ public:
     void blowPearlLine(int nPower, int nLine);
     int findPearsListCanBlow(std::vector<PZLevelPearlPanelGrid*>& vecOut);
     void blowRandomPearls(int nCount, int nPower);
+    // Appends count lines, each group of five spread over different lines.
     int getRandomLine(int nCount, std::vector<int>& vecOut);
+    // Skill 105's zombie with the look of monster 43 at the right edge of the line; 1.
     int summonZombie(int nMonsterID, int nLevel, int nActions, int nPercent, int nLine);
+    // Skill 114's zombie at the point, on the line of its y; 1.
     int recombinationZombie(int nMonsterID, int nLevel, int nActions, int nPercent, int nLookID, int x, int y);
 
-    // The queries of a hero's attack. Stand-ins until the zombie defence's targeting is built:
-    // no zombie is on the board, so they find nothing and every distance is -1.
-    float calRoleDistance(int nSlot, int nZombieID);
+    // The living zombies of the pool in column 6 or less, in pool order; 1.
     int findZombieOnPanel(std::vector<CZombie*>& vecOut);
+    // Appends the living zombies whose line id is the line, in pool order.
+    void findZombieOnLine(int nLine, std::vector<CZombie*>& vecOut);
+
+    // The queries of a hero's attack. Stand-ins until the zombie defence's targeting is built:
+    // they find nothing and every distance is -1.
+    float calRoleDistance(int nSlot, int nZombieID);
     int findSingleTargetZombie(GameRole* pHero, std::vector<CZombie*>& vecOut);
     CZombie* findSingleTargetZombie_Ver2(GameRole* pHero);
     CZombie* findSingleTargetZombie_Ver3(GameRole* pHero, std::vector<CZombie*>& vecCandidates);
     int findAOETargetZombie(GameRole* pHero, std::vector<CZombie*>& vecOut);
     int findAOETargetZombie_Ver2(std::vector<CZombie*>& vecOut);
-    void findZombieOnLine(int nLine, std::vector<CZombie*>& vecOut);
     void findSpurtingZombieTarget(CZombie* pZombie, std::vector<CZombie*>& vecOut);
     PZLevelPearlPanelGrid* findGenerateRoadblock(GameRole* pHero);
     // The hit points of a full pearl in the loaded level.
@@ -112,6 +228,46 @@ protected:
     CGameState_PlantZombie_Ver2();
 
 private:
+    bool loadStarted();
+    bool anyPearlInState(int nState) const;
+    void playRoundChange(const char* szAnimation);
+    // A widget of window 39 by name; null without the screen or the widget.
+    cocos2d::CCNode* findWidget(const char* szName);
+    void setWidgetText(const char* szName, const char* szText);
+    void setWidgetTexture(const char* szName, const char* szTexture);
+    std::string missionID() const;
+    void onBattleLost();
+    void onBattleWon();
+    void updateAppearBar();
+
+    KelvoUI::CUIInterface* m_pUI;  // retained while bound
+    cocos2d::CCNode* m_pEffectLayer;
+    KelvoUI::CUINode* m_pBoardNode;
+    PZPearl* m_pDragPearl;  // owned
+    PZLevel_Data m_levelData;
+    std::vector<CZombie*> m_vecZombies;  // owned, by pool index
+    int m_curRound;
+    int m_RoundOfAllZombieDied;
+    int m_zombieReachGridX;
+    int m_gunsightTargetID;
+    float m_fBattleTime;
+    float m_fDragTime;
+    float m_fDragTimeLimit;
+    bool m_bDragging;
+    int m_nDragCell;
+    bool m_bJustCreated;
+    bool m_bExposure;
+    bool m_bHeroesAttacking;
+    bool m_bSurrenderOffered;
+    bool m_bScreenMissing;
+    int m_nLastDeadX;
+    int m_nLastDeadY;
+    int m_nPearlDefence;
+    int m_nPearlEnergy;
+    float m_fPopInfoDelay;  // ms
+    int m_nTouchedSlot;
+    spine::SkeletonAnimation* m_pRoundAnim;  // retained: the round change on its texture
+    std::vector<int> m_vecSubStateTrace;
     float m_fTimeZombieReduceDamage[5];
     float m_fTimePearlDodge;
     float m_fTimeAddPearlRecover;
@@ -132,5 +288,8 @@ private:
     int m_nPearlRelifeMax;
     int m_nPearlDodgePercent;
 };
+
+// The zombies of a batch: its counts added up, never below 0.
+int batchTotal(const PZLevelMonsterBatchData& batch);
 
 #endif

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 
+#include "Audio/AudioDefine.h"
 #include "Audio/AudioManager.h"
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "Game/BattleRandom.h"
 #include "Game/BattleResource.h"
 #include "Game/GamePopFontManager.h"
 #include "Game/GameRole.h"
+#include "Game/GameRoleTeam.h"
 #include "Game/GameSkillAttr.h"
 #include "Game/GameState_PlantZombie_Ver2.h"
 #include "Game/PZLevelConfig.h"
@@ -438,6 +441,10 @@ bool CZombie::castAtReleasePoint(int nReleasePoint)
 
 void CZombie::doWalk(float t)
 {
+    if (m_bBewitched) {
+        doBewitchedWalk(t);
+        return;
+    }
     const float fStep = m_fSpeed * t * (m_bDoubleSpeed ? 2.0f : 1.0f);
     setPosition(std::max(0.0f, m_fX - fStep), m_fY);
     if (m_pBodyAnim) m_pBodyAnim->setScaleX(m_nAnimationDirection == 2 ? -1.0f : 1.0f);
@@ -459,8 +466,13 @@ void CZombie::doWalk(float t)
         else if (pPearl && !pPearl->isOnDrag() && pPearl->getState() == 0) attack(pCell);
     }
 
-    // Step accounting: one action per column entered, except the way in from the right,
-    // which only stops the zombie when it has no action at all.
+    countStep();
+}
+
+void CZombie::countStep()
+{
+    // One action per column entered, except the way in from the right, which only stops the
+    // zombie when it has no action at all.
     if (m_nState != EZS_Walk || m_nGridX >= m_nLastGridX) return;
     if (m_nFreeSteps >= 1) {
         --m_nFreeSteps;
@@ -503,15 +515,28 @@ void CZombie::doPreAttack(float t)
     if (m_pState && m_pState->getTimeZombieReduceDamage(m_nElement) > 0) d >>= 1;
     if (m_fFrozenValue > 0) d = (int)(d * m_nFrozenDamagePercent / 100.0);
 
+    auto playSound = [this]() {
+        if (!m_strAttackSound.empty()) CAudioManager::shared()->playSoundEffect(m_strAttackSound.c_str(), false);
+    };
+    if (m_bBewitched) {
+        if (m_fStateTime < m_fAttackPreTime) return;
+        CZombie* pTarget = m_pTargetZombie;
+        if (pTarget && pTarget->m_nLineID == m_nLineID && !pTarget->isDying() && !pTarget->m_bUnused &&
+            !pTarget->isDied()) {
+            pTarget->receiveDamage(nullptr, d, m_nElement, 0);
+            playSound();
+            changeState(EZS_AttackRecover);
+        } else {
+            walk();
+        }
+        return;
+    }
     if (!m_pAttackCell) {
         walk();
         return;
     }
     if (m_fStateTime < m_fAttackPreTime) return;
 
-    auto playSound = [this]() {
-        if (!m_strAttackSound.empty()) CAudioManager::shared()->playSoundEffect(m_strAttackSound.c_str(), false);
-    };
     if (m_pAttackCell->isBlockEnable()) {
         m_pAttackCell->addBlockHP(-d);
         playSound();
@@ -534,9 +559,408 @@ void CZombie::doPreAttack(float t)
     changeState(EZS_AttackRecover);
 }
 
-bool CZombie::tryCastSkill(int, int, int, bool) { return false; }
+// ---------------------------------------------------------------------------------------------
+// Skills
 
-void CZombie::doCastSkill(int) {}
+bool CZombie::tryCastSkill(int nSkillID, int nData1, int nData2, bool bAction)
+{
+    m_nSkillData1 = nData1;
+    m_nSkillData2 = nData2;
+    m_nCastSkillID = nSkillID;
+    if (!checkSkill(nSkillID)) return false;
+    if (bAction) {
+        if (m_nActionsLeft <= 0) {
+            stand();
+            return false;
+        }
+        --m_nActionsLeft;
+    }
+    const SC_SkillDefinition* pDef = CDefinitionData::shared()->getSCSkillDefinitionByID(nSkillID);
+    if ((pDef && pDef->ReleasePoint == 5) || nSkillID == 118 || nSkillID == 137) {
+        doCastSkill(nSkillID);
+        return true;
+    }
+    changeState(EZS_Cast);
+    return true;
+}
+
+bool CZombie::checkSkill(int nSkillID)
+{
+    switch (nSkillID) {
+    case 117: {
+        if (!m_pState) return false;
+        std::vector<CZombie*> zombies;
+        m_pState->findZombieOnPanel(zombies);
+        for (CZombie* pZombie : zombies) {
+            if (pZombie->getHPPercent() <= 99) return true;
+        }
+        return false;
+    }
+    case 118:
+        return getHPPercent() < m_nSkillData1;
+    case 119: {
+        if (!m_pState) return false;
+        std::vector<PZLevelPearlPanelGrid*> cells;
+        m_pState->findPearsListCanBlow(cells);
+        return !cells.empty();
+    }
+    default:
+        return true;
+    }
+}
+
+void CZombie::gainHP(int nValue)
+{
+    addSimHP(nValue);
+    addHP(nValue, 0);
+}
+
+bool CZombie::strikePearl(PZPearl* pPearl, int nPercent)
+{
+    if (!pPearl) return false;
+    stDamageInfo info;
+    info.nValue = m_fFrozenValue > 0 ? (int)(m_nAttack * m_nFrozenDamagePercent / 100.0) : m_nAttack;
+    info.nColor = m_nElement;
+    info.fMultiplier = 1.0f;
+    int nFlags = 0;
+    const int h = pPearl->calRealDamage(&info, &nFlags);
+    if (nFlags & DF_Miss) return false;
+    pPearl->receiveDamage((int)((long long)nPercent * h / 100), nFlags);
+    return true;
+}
+
+void CZombie::doCastSkill(int nSkillID)
+{
+    const int d1 = m_nSkillData1;
+    const int d2 = m_nSkillData2;
+    const int column = m_nGridX;
+    const int line = m_nGridLine;
+    // The pearl of the zombie's own cell; none right of the board.
+    PZPearl* pOwnPearl = m_pBoard && column < PZLevelConfig::Columns ? m_pBoard->getPearlByGrid(column, line) : nullptr;
+
+    switch (nSkillID) {
+    case 101: {
+        if (!m_pState) break;
+        std::vector<CZombie*> zombies;
+        m_pState->findZombieOnPanel(zombies);
+        for (CZombie* pZombie : zombies) {
+            if (pZombie->m_bUnused || pZombie->isDied() || pZombie->isDying()) continue;
+            pZombie->gainHP((int)(d1 / 100.0 * pZombie->m_nMaxHP));
+        }
+        break;
+    }
+    case 102:
+        playEffect(9);
+        if (m_pState) m_pState->fireBurnPearlLine(line, m_nAttack, d1);
+        break;
+    case 103:
+        if (m_pState && m_pState->getTeamLeft()) {
+            if (GameRole* pRole = m_pState->getTeamLeft()->getRadomRole()) pRole->frozen(5.0f);
+        }
+        break;
+    case 104:
+        if (m_pBoard && column < PZLevelConfig::Columns) {
+            const int nColor = getRelationColor(m_nElement, 2);
+            PZPearl* pPearl = m_pBoard->getPearlByGrid(column, line);
+            if (pPearl && pPearl->getColor() != nColor) {
+                m_pBoard->changeDestPearlColor(line * PZLevelConfig::Columns + column, nColor);
+            }
+        }
+        break;
+    case 105: {
+        if (!m_pState) break;
+        std::vector<int> lines;
+        m_pState->getRandomLine(d1, lines);
+        for (int nLine : lines) m_pState->summonZombie(m_nMonsterID, m_nLevel, m_nActionsPerRound, d2, nLine);
+        break;
+    }
+    case 106:
+        if (m_pState) m_pState->blowPearlLine(d1, line);
+        break;
+    case 107:
+        if (m_pBoard) bombJump(m_pBoard->getRandomPearlOnLine(line));
+        break;
+    case 111:
+        strikePearl(pOwnPearl, 100);
+        if (pOwnPearl && column >= 1) strikePearl(m_pBoard->getPearlByGrid(column - 1, line), 100 - d1);
+        break;
+    case 113:
+        if (!pOwnPearl) break;
+        strikePearl(pOwnPearl, 100);
+        pOwnPearl->setDefanceDownFactor(pOwnPearl->getDefanceDownFactor() + d1);
+        playOnce(m_pBoardNode, "fushi", m_nBodyLayerOrder, ccp(m_fX - PZLevelConfig::HalfPearlWidth, m_fY));
+        break;
+    case 114:
+        if (m_pState) {
+            m_pState->recombinationZombie(m_nMonsterID, m_nLevel, m_nActionsPerRound, d1, d2, (int)m_fX, (int)m_fY);
+        }
+        break;
+    case 117: {
+        if (!m_pState) break;
+        std::vector<CZombie*> zombies;
+        m_pState->findZombieOnPanel(zombies);
+        std::vector<CZombie*> wounded;
+        for (CZombie* pZombie : zombies) {
+            if (pZombie->getHPPercent() <= 99) wounded.push_back(pZombie);
+        }
+        // The cast was allowed at its start; by now every zombie may be whole again.
+        const int n = (int)wounded.size();
+        if (n == 0) break;
+        const int a = (int)((long long)m_nAttack * d2 / 100);
+        const int c = std::min(d1, n);
+        const int s0 = CBattleRandom::draw() % n;
+        for (int k = 0; k < c; ++k) wounded[(s0 + k) % n]->gainHP(a);
+        break;
+    }
+    case 118: {
+        if (getHPPercent() >= d1) break;
+        CAudioManager::shared()->playSoundEffect(SEI_MonsterBoom, false);
+        const int a = (int)((long long)m_nMaxHP * d2 / 100);
+        const int cells[6][2] = {{column, line},         {column, line - 1},     {column, line + 1},
+                                 {column + 1, line},     {column + 1, line - 1}, {column + 1, line + 1}};
+        for (const auto& cell : cells) {
+            PZPearl* pPearl = m_pBoard ? m_pBoard->getPearlByGrid(cell[0], cell[1]) : nullptr;
+            if (pPearl) pPearl->addHP(-a, DF_ElementRestrain);
+        }
+        playOnce(m_pBoardNode, "selfboom", 7, ccp(m_fX + PZLevelConfig::HalfPearlWidth, m_fY));
+        kill();
+        break;
+    }
+    case 119:
+        if (m_pState) m_pState->blowRandomPearls(d1, d2);
+        break;
+    case 121:
+        strikePearl(pOwnPearl, 100);
+        gainHP((int)((long long)m_nMaxHP * d1 / 100));
+        break;
+    case 125: {
+        m_nShadowRounds = d2;
+        const int s = d1 / 2;
+        if (s <= 0 || d2 < 1) break;
+        spine::SkeletonAnimation* pSmog = CBattleResource::createSkeleton("smog", (float)s);
+        if (!pSmog) break;
+        // A smog still showing from an earlier cast would loop on with nobody to remove it.
+        dropNode(m_pShadowAnim);
+        m_pShadowAnim = pSmog;
+        m_pShadowAnim->retain();
+        if (m_pBoardNode) m_pBoardNode->addChild(m_pShadowAnim, 5);
+        m_pShadowAnim->setAnchorPoint(ccp(0.5f, 0.5f));
+        m_pShadowAnim->setAnimation(0, "play", true);
+        const int r = CBattleRandom::draw() % 756;
+        const int q = CBattleRandom::draw() % 540;
+        const int h = d1 * 108 / 2;
+        const int x = r < h ? h : r + h > 756 ? 756 - h : r;
+        const int y = q < h ? h : q + h > 540 ? 540 - h : q;
+        m_pShadowAnim->setPosition(ccp((float)x, (float)y));
+        break;
+    }
+    case 137:
+        m_bDoubleSpeed = d1 != 0;
+        m_nFreeSteps = d1;
+        if (m_nState == EZS_Idle && d1 >= 1) walk();
+        break;
+    default:
+        break;
+    }
+}
+
+void CZombie::bombJump(PZPearl* pPearl)
+{
+    if (!pPearl) return;
+    PearlGrid* pGrid = pPearl->getPearlGrid();
+    const CCPoint target = pGrid ? ccp((float)pGrid->x, (float)pGrid->y) : ccp(m_fX, m_fY);
+    if (m_pEntityNode) {
+        const CCPoint start = m_pEntityNode->getPosition();
+        ccBezierConfig bezier;
+        bezier.controlPoint_1 = ccp(m_fX + PZLevelConfig::HalfPearlWidth, m_fY + 2 * kCellSize) - start;
+        bezier.controlPoint_2 = ccp(target.x, target.y + 2 * kCellSize) - start;
+        bezier.endPosition = ccp(target.x + PZLevelConfig::HalfPearlWidth, target.y) - start;
+        m_pEntityNode->runAction(CCBezierBy::create(0.5f, bezier));
+    }
+    m_pBombTarget = pPearl;
+    changeState(EZS_BombJump);
+}
+
+void CZombie::selfBoom()
+{
+    CAudioManager::shared()->playSoundEffect(SEI_MonsterBoom, false);
+    if (m_pBombTarget) {
+        // The lowest and highest percent of the blast; data with the highest below the lowest
+        // gives the lowest.
+        const int nPercent = CBattleRandom::range(m_nSkillData1, m_nSkillData2);
+        const int a = (int)((double)nPercent * m_nAttack / 100.0);
+        m_pBombTarget->addHP(-a, DF_ElementRestrain);
+        if (PearlGrid* pGrid = m_pBombTarget->getPearlGrid()) {
+            for (int row = pGrid->row - 1; row <= pGrid->row + 1; ++row) {
+                for (int col = pGrid->column - 1; col <= pGrid->column + 1; ++col) {
+                    PZPearl* pPearl = m_pBoard ? m_pBoard->getPearlByGrid(col, row) : nullptr;
+                    if (pPearl) pPearl->addHP(-a, DF_ElementRestrain);
+                }
+            }
+        }
+    }
+    playEffect(EEI_SelfBoom);
+    kill();
+}
+
+CZombie* CZombie::findTargetZombie()
+{
+    if (!m_pBoard || !m_pState) return nullptr;
+    std::vector<CZombie*> zombies;
+    m_pState->findZombieOnLine(m_nLineID, zombies);
+    CZombie* pBest = nullptr;
+    float fBest = 0;
+    for (CZombie* pZombie : zombies) {
+        if (pZombie == this || pZombie->m_bUnused || pZombie->isDying() || pZombie->isDied()) continue;
+        const float fDistance = std::fabs(m_fX - pZombie->m_fX);
+        if (!pBest || fDistance < fBest) {
+            pBest = pZombie;
+            fBest = fDistance;
+        }
+    }
+    return pBest;
+}
+
+void CZombie::doBewitchedWalk(float t)
+{
+    CZombie* pTarget = findTargetZombie();
+    if (!pTarget) return;
+    if (std::fabs(m_fX - pTarget->m_fX) <= 30.0f) {
+        if (m_nActionsLeft <= 0) {
+            stand();
+            return;
+        }
+        --m_nActionsLeft;
+        m_pTargetZombie = pTarget;
+        changeState(EZS_PreAttack);
+        return;
+    }
+    const bool bLeft = pTarget->m_fX < m_fX;
+    const float fStep = m_fSpeed * t;
+    setPosition(bLeft ? std::max(0.0f, m_fX - fStep) : m_fX + fStep, m_fY);
+    if (m_pBodyAnim) {
+        const float fFacing = m_nAnimationDirection == 2 ? 1.0f : -1.0f;
+        m_pBodyAnim->setScaleX(bLeft ? -fFacing : fFacing);
+    }
+    placeButton();
+    countStep();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Statuses
+
+void CZombie::frozen(float fValue)
+{
+    m_fFrozenValue = fValue;
+    m_nFrozenDamagePercent = 50;
+    if (isDied() || isDying() || fValue <= 0 || !m_pBodyAnim) return;
+    m_pBodyAnim->timeScale = 0.5f;
+    m_pBodyAnim->setColor(ccc3(83, 145, 240));
+}
+
+void CZombie::unFrozen()
+{
+    if (m_fFrozenValue <= 0) return;
+    m_fFrozenValue = 0;
+    if (!m_pBodyAnim) return;
+    m_pBodyAnim->timeScale = 1.0f;
+    m_pBodyAnim->setColor(ccc3(255, 255, 255));
+}
+
+void CZombie::teamDelay(float fValue)
+{
+    m_fTeamDelayValue = fValue;
+    if (isDied() || isDying() || fValue <= 0 || !m_pBodyAnim) return;
+    m_pBodyAnim->timeScale = 0.5f;
+}
+
+void CZombie::unTeamDelay()
+{
+    if (m_fTeamDelayValue <= 0) return;
+    m_fTeamDelayValue = 0;
+    if (m_pBodyAnim) m_pBodyAnim->timeScale = 1.0f;
+}
+
+void CZombie::setImprison(bool bImprison)
+{
+    if (!bImprison) {
+        m_fImprisonValue = 0;
+        dropNode(m_pImprisonAnim);
+        if (m_pBodyAnim) m_pBodyAnim->timeScale = 1.0f;
+        return;
+    }
+    if (m_fImprisonValue > 0) return;
+    m_fImprisonValue = 5.0f;
+    if (m_pBodyAnim) m_pBodyAnim->timeScale = 0.0f;
+    if (m_pImprisonAnim || !m_pEntityNode) return;
+    m_pImprisonAnim = CBattleResource::createSkeleton("jingu", 1.0f);
+    if (!m_pImprisonAnim) return;
+    m_pImprisonAnim->retain();
+    m_pEntityNode->addChild(m_pImprisonAnim);
+    m_pImprisonAnim->setPosition(CCPointZero);
+    m_pImprisonAnim->setAnimation(0, "play", false);
+}
+
+void CZombie::unImprison()
+{
+    if (m_fImprisonValue > 0) setImprison(false);
+}
+
+void CZombie::setBewitching(bool bBewitched)
+{
+    m_bBewitched = bBewitched;
+    m_pAttackCell = nullptr;
+    m_pTargetZombie = nullptr;
+    if (!bBewitched) {
+        dropNode(m_pBewitchAnim);
+        return;
+    }
+    if (m_pBewitchAnim) return;
+    m_pBewitchAnim = CBattleResource::createSkeleton("meihuo", 1.0f);
+    if (!m_pBewitchAnim) return;
+    m_pBewitchAnim->retain();
+    if (!m_pEntityNode) return;
+    m_pEntityNode->addChild(m_pBewitchAnim);
+    m_pBewitchAnim->setPosition(ccp(0, 30));
+    m_pBewitchAnim->setAnimation(0, "play", true);
+}
+
+void CZombie::unBewitching()
+{
+    if (m_bBewitched) setBewitching(false);
+}
+
+void CZombie::unShadow()
+{
+    if (m_nShadowRounds < 1) return;
+    if (--m_nShadowRounds == 0) dropNode(m_pShadowAnim);
+}
+
+void CZombie::underAttack(int nBulletID)
+{
+    const SC_BulletDefinition* pBullet = CDefinitionData::shared()->getSCBulletDefinition(nBulletID);
+    if (!pBullet) return;
+    playEffect(pBullet->BulletHitTargetAnimation, 6);
+    CAudioManager::shared()->playSoundEffect(pBullet->BulletHitTargetSound.c_str(), false);
+}
+
+bool CZombie::hasTauntSkill() const
+{
+    for (GameSkillAttr* pSkill : m_vecSkills) {
+        if (pSkill && pSkill->getSkillID() == 120) return true;
+    }
+    return false;
+}
+
+void CZombie::setGunsightAniVisible(bool bVisible)
+{
+    if (!m_pGunsightAnim) return;
+    if (bVisible) {
+        m_pGunsightAnim->setAnimation(0, "play", false);
+        m_pGunsightAnim->addAnimation(0, "play2", true);
+    }
+    m_pGunsightAnim->setVisible(bVisible);
+}
 
 void CZombie::dealWithAction()
 {
@@ -689,6 +1113,9 @@ void CZombie::onEnterState(int nState)
             m_pBodyAnim->setAnimation(0, "attack2", false);
             m_pBodyAnim->addAnimation(0, "idle", true);
         }
+        break;
+    case EZS_SelfBoom:
+        selfBoom();
         break;
     case EZS_Dead:
         // The death skills act while the zombie still stands where it died.

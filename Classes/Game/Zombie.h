@@ -96,9 +96,32 @@ public:
     void attack(PZLevelPearlPanelGrid* pCell);
 
     // Starts a cast of the skill with its two numbers; bAction says whether the cast spends
-    // the zombie's action. True when the cast started. The zombie skills are not built yet: no
-    // cast starts.
+    // the zombie's action. True when the cast started: death skills, 118 and 137 act at once,
+    // the others after the wind-up of state 4.
     virtual bool tryCastSkill(int nSkillID, int nData1, int nData2, bool bAction);
+    // Whether the skill may be cast now (117 needs a wounded zombie on the board, 118 low HP,
+    // 119 a cell the wind can take).
+    bool checkSkill(int nSkillID);
+    // Skill 107: the jump onto the pearl, which the self-destruct of state 9 then hits.
+    void bombJump(PZPearl* pPearl);
+    // A bewitched zombie's target: the nearest other living zombie of its line id, or null.
+    CZombie* findTargetZombie();
+
+    // The statuses; only whether a value is above 0 matters, they are not counted down.
+    void frozen(float fValue);
+    void unFrozen();
+    void teamDelay(float fValue);
+    void unTeamDelay();
+    void setImprison(bool bImprison);
+    void unImprison();
+    void setBewitching(bool bBewitched);
+    void unBewitching();
+    // One zombie round of smog is over; the last removes it.
+    void unShadow();
+    // Shows the hit of the bullet definition (animation and sound); nothing for an unknown one.
+    void underAttack(int nBulletID);
+    bool hasTauntSkill() const;
+    void setGunsightAniVisible(bool bVisible);
 
     // The button's pressed and released events.
     void onBtn_Touch();
@@ -153,12 +176,33 @@ public:
     float getTeamDelayValue() const { return m_fTeamDelayValue; }
     float getImprisonValue() const { return m_fImprisonValue; }
     bool isBewitched() const { return m_bBewitched; }
+    int getFrozenDamagePercent() const { return m_nFrozenDamagePercent; }
+    int getShadowRounds() const { return m_nShadowRounds; }
+    spine::SkeletonAnimation* getShadowAnimation() const { return m_pShadowAnim; }
+    spine::SkeletonAnimation* getImprisonAnimation() const { return m_pImprisonAnim; }
+    spine::SkeletonAnimation* getBewitchAnimation() const { return m_pBewitchAnim; }
+    CZombie* getTargetZombie() const { return m_pTargetZombie; }
+    PZPearl* getBombTarget() const { return m_pBombTarget; }
+    int getCastSkillID() const { return m_nCastSkillID; }
+    int getSkillData1() const { return m_nSkillData1; }
+    int getSkillData2() const { return m_nSkillData2; }
+    bool isDoubleSpeed() const { return m_bDoubleSpeed; }
+    int getFreeSteps() const { return m_nFreeSteps; }
+    int getActionsPerRound() const { return m_nActionsPerRound; }
 
 protected:
     void doWalk(float t);
     void doPreAttack(float t);
-    // The effect of a cast skill; comes with the zombie skills.
+    // The effect of a cast skill id; unknown ids do nothing.
     virtual void doCastSkill(int nSkillID);
+    void doBewitchedWalk(float t);
+    // The step accounting of a walk: an action per column entered, free steps first.
+    void countStep();
+    // Skills 111, 113 and 121: the zombie's hit on the pearl; false when the pearl dodged.
+    bool strikePearl(PZPearl* pPearl, int nPercent);
+    // The heal of skills 101, 117 and 121 on one zombie.
+    void gainHP(int nValue);
+    void selfBoom();
     void die();
     void flashBlood();
     void initClickBtn();

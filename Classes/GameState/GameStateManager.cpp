@@ -9,6 +9,7 @@
 #include "GameState/GameState_Run.h"
 #include "GameState/GameStatePurges.h"
 #include "Game/GameState_Fight.h"
+#include "Game/GameState_PlantZombie_Ver2.h"
 #include "GameState/StandIn/GameState_Battle.h"
 #include "Table/TableManager.h"
 #include "Table/TablePool.h"
@@ -56,7 +57,7 @@ CGameStateManager::CGameStateManager()
     registerGameState(CGameState_Run::shared());
     registerGameState(CGameState_Fight::shared());
     registerGameState(CGameState_EggStandIn::shared());
-    registerGameState(CGameState_PlantZombieStandIn::shared());
+    registerGameState(CGameState_PlantZombie_Ver2::shared());
 }
 
 CGameStateManager::~CGameStateManager()

@@ -14,7 +14,6 @@ std::vector<std::string>& eventList()
     return s_events;
 }
 CGameState_EggStandIn* s_pEgg = nullptr;
-CGameState_PlantZombieStandIn* s_pPlantZombie = nullptr;
 }  // namespace
 
 namespace ns_GameStateStandIn {
@@ -66,15 +65,4 @@ CGameState_EggStandIn* CGameState_EggStandIn::shared()
 CGameState_EggStandIn::~CGameState_EggStandIn()
 {
     if (s_pEgg == this) s_pEgg = nullptr;
-}
-
-CGameState_PlantZombieStandIn* CGameState_PlantZombieStandIn::shared()
-{
-    if (!s_pPlantZombie) s_pPlantZombie = new CGameState_PlantZombieStandIn();
-    return s_pPlantZombie;
-}
-
-CGameState_PlantZombieStandIn::~CGameState_PlantZombieStandIn()
-{
-    if (s_pPlantZombie == this) s_pPlantZombie = nullptr;
 }

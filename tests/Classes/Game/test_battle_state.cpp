@@ -187,9 +187,8 @@ TEST_F(StateBaseTest, LoadLeftTeamIgnoresItsArgument)
     EXPECT_EQ("0:0::0 1:502:Tamsin:1 0:0::0 1:504:Tamsin:1 0:0::0 ", first);
 }
 
-// The three battle states: their types and kinds, one instance each; the egg puzzle's and the
-// zombie defence's loaders keep their arguments, log one line and start no battle, as does the
-// fight's for a stage it cannot find.
+// The three battle states: their types and kinds, one instance each; the loaders log one line
+// and start no battle for a level they cannot find.
 TEST_F(StateBaseTest, TheBattleStatesStartNoBattleYet)
 {
     CGameState_Fight* pFight = CGameState_Fight::shared();
@@ -208,12 +207,13 @@ TEST_F(StateBaseTest, TheBattleStatesStartNoBattleYet)
     EXPECT_FALSE(pEgg->loadSCActLevel(42, 1));
     EXPECT_FALSE(pZombie->loadLevel(8, 4));
     EXPECT_FALSE(pZombie->loadSCActLevel(43, 5));
-    // The fight is built: a stage the instance data does not have leaves it as it was.
+    // A stage the instance data does not have leaves the fight and the zombie defence as they were.
     EXPECT_EQ(0, pFight->getSceneID());
     EXPECT_EQ(1, pFight->getStageID());
     EXPECT_EQ(0, pEgg->getLevelData().m_nLimitType);  // the missing level leaves the record reset
-    EXPECT_EQ(8, pZombie->getLoadedSceneID());
-    EXPECT_EQ(5, pZombie->getLoadedWhichWeek());
+    EXPECT_EQ(0, pZombie->getLoadedSceneID());
+    EXPECT_EQ(0, pZombie->getLoadedWhichWeek());
+    EXPECT_EQ(PZS_None, pZombie->getSubState());
     EXPECT_EQ(1, logCount("CGameState_Fight::loadLevel"));
     EXPECT_EQ(1, logCount("CGameState_Egg::loadSCActLevel"));
     EXPECT_EQ(1, logCount("CGameState_PlantZombie_Ver2::loadSCActLevel"));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GameState/GameStateManager.h"
+#include "Game/GameState_PlantZombie_Ver2.h"
 #include "GameState/StandIn/GameState_Battle.h"
 #include "cocos2d.h"
 #include "launch_env.h"
@@ -66,7 +67,7 @@ TEST(GameStateChanges, TheFirstChangeLeavesNothingAndOthersPurgeTheCaches)
     CGameStateManager* pManager = CGameStateManager::shared();
     const char* const szImage = TARNELS_RESOURCE_DIR "images/title_banner.png";
     fillCaches(szImage);
-    // The recording stand-ins of the egg puzzle and the zombie defence show the hand-over.
+    // The recording stand-in of the egg puzzle shows the hand-over.
     pManager->changeToGameState(eGameState_Egg);
     EXPECT_EQ(cached(szImage), "AFT") << "the first change purged the engine caches";
     EXPECT_EQ(ns_GameStateStandIn::record(eGameState_Egg).nEnter, 1);
@@ -78,6 +79,14 @@ TEST(GameStateChanges, TheFirstChangeLeavesNothingAndOthersPurgeTheCaches)
     EXPECT_EQ(ns_GameStateStandIn::record(eGameState_Egg).nUpdates, 1);
 
     pManager->changeToGameState(eGameState_PlantZombie);
-    EXPECT_EQ(ns_GameStateStandIn::events(), (std::vector<std::string>{"4 onEnter", "4 onExit", "5 onEnter"}));
+    EXPECT_EQ(ns_GameStateStandIn::events(), (std::vector<std::string>{"4 onEnter", "4 onExit"}));
+    EXPECT_EQ(pManager->getCurrentGameStateType(), eGameState_PlantZombie);
+    EXPECT_EQ(pManager->getGameState(eGameState_PlantZombie), CGameState_PlantZombie_Ver2::shared());
     EXPECT_EQ(cached(szImage), "---");
+
+    // This launch has no window table, so window 39 cannot open: a broken installation, which
+    // the next frame leaves for the run state.
+    EXPECT_EQ(nullptr, CGameState_PlantZombie_Ver2::shared()->getUI());
+    pManager->update(1.0f / 60);
+    EXPECT_EQ(pManager->getCurrentGameStateType(), eGameState_Run);
 }
