@@ -7,6 +7,12 @@
 // BM_TenDrawOneTransaction is the same with the ten saves (ours) and the ten rows (the floor)
 // each in one transaction, as the dial can run them.
 // "ratio" is ours over the floor; "frame_fraction" our median over the frame budget.
+//
+// BM_DialFrameMidSpin: one frame of window 35 while all ten gifts of a ten-draw are in flight
+// (the pointer check, ten fly-out actions and the dial's rotation, the whole window drawn by the
+// recording renderer). Its floor, timed in the same iteration at the same step of the spin:
+// eleven bare sprites with the same images running the same actions (an eased rotation and ten
+// Bezier flights with a turn and a call), stepped by the same director.
 
 #include <benchmark/benchmark.h>
 
@@ -16,12 +22,36 @@
 #include <vector>
 #include <rapidjson/document.h>
 
+#include "Audio/AudioManager.h"
+#include "CDRecordingAudioBackend.h"
+#include "Config/DeviceConfig.h"
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "UIWindow/Lottery/GUILotteryManager.h"
 #include "UIWindow/Lottery/GUILotteryModel.h"
+#include "UIWindow/Lottery/GuiLottery.h"
+#include "UIWindow/Lottery/GuiLotteryEntryData.h"
+#include "UIWindow/Lottery/LotteryDial.h"
+#include "UIWindow/UIWindowManager.h"
+#include "SimpleAudioEngine.h"
+#include "Table/TableManager.h"
+#include "Table/TablePool.h"
+#include "actions/CCActionEase.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
 #include "base/CCAutoreleasePool.h"
+#include "director/CCDirector.h"
+#include "director/CCScheduler.h"
+#include "modules/UIWidget/UIInterface.h"
+#include "modules/UIWidget/UINode.h"
+#include "modules/UIWidget/UIExecuteFunction.h"
+#include "package/BRPackageKeys.h"
+#include "platform/CCApplication.h"
+#include "platform/KVResManager.h"
+#include "scene/CCScene.h"
+#include "sprite_nodes/CCSprite.h"
+#include "testkit/CCTestHarness.h"
 #include "base_inc/KVDBConfig.h"
 #include "frame_budget.h"
 #include "kvdb_shell_maps.h"
@@ -51,15 +81,19 @@ void loadWorld()
     d->parseJson_SubGoodsDefinition(R"({"SubGoodsDefinition":[{"SubGoodsDefinitionID":4,"SubGoodsName":"Dragon"}]})");
 }
 
-// Ours: what the dial does with a ten-draw reply. The number of gifts appended.
+// Ours: what the dial does with a ten-draw reply. The number of gifts appended. In one
+// transaction it is the dial's own lay-out of the gifts, which opens it.
 int oursTenDraw(const std::string& reply, bool bOneTransaction)
 {
-    std::unique_ptr<KelvoDB::CKVSqliteTransaction> pTransaction;
-    if (bOneTransaction) pTransaction.reset(new KelvoDB::CKVSqliteTransaction(KelvoDB::LDBT_UserData));
     std::string error;
     CGUILotteryModel* pModel = CGUILotteryModel::sharedLotteryModel();
     if (pModel->praseJsonString(reply.c_str(), error) != 1) return -1;
     CGUILotteryManager* pManager = CGUILotteryManager::shareLotteryManager();
+    if (bOneTransaction) {
+        CLotteryDial dial;
+        dial.modifyGiftInfosForGoods(pModel->getLottery(), pModel->getBuyExpCards());
+        return dial.getSlotCount() == 10 ? pManager->getLotteryTNUserDialData()->size() : -1;
+    }
     pManager->resetTNUserData();
     s_Lottery* p = pModel->getLottery();
     for (auto& i : p->vecTNUserHeroCard) pManager->saveLotteryTNUserDataForTNUserHeroCard(&i);
@@ -68,7 +102,6 @@ int oursTenDraw(const std::string& reply, bool bOneTransaction)
     for (auto& i : p->vecTNUserSkillCard) pManager->saveLotteryTNUserDataForTNUserSkillCard(&i);
     for (auto& i : p->vecTNUserEquipment) pManager->saveLotteryTNUserDataForTNUserEquipment(&i);
     for (auto& i : p->vecTNUserSymbol) pManager->saveLotteryTNUserDataForTNUserSymbol(&i);
-    if (pTransaction && !pTransaction->commit()) return -1;
     return pManager->getLotteryTNUserDialData()->size();
 }
 
@@ -158,6 +191,11 @@ struct FloorDb
     }
 };
 
+double timeMsOfStep(cocos2d::testkit::Harness& h)
+{
+    return benchutil::timeMs([&] { h.step(1); });
+}
+
 void runTenDraw(benchmark::State& state, bool bOneTransaction)
 {
     cocos2d::testkit::TempDir dir;
@@ -199,8 +237,172 @@ void runTenDraw(benchmark::State& state, bool bOneTransaction)
 void BM_TenDrawParseAndSave(benchmark::State& state) { runTenDraw(state, false); }
 void BM_TenDrawOneTransaction(benchmark::State& state) { runTenDraw(state, true); }
 
+struct Shell : cocos2d::CCApplication
+{
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+// The window manager on a running scene over the build's resources, sound recorded.
+class DialStage
+{
+public:
+    DialStage()
+    {
+        CDeviceConfig::resetCache();
+        app.setResourceRootPath(TARNELS_RESOURCE_DIR);
+        cocos2d::CKVResManager* pRes = cocos2d::CKVResManager::shared();
+        pRes->setWorkingDirectory(true, TARNELS_RESOURCE_DIR);
+        pRes->setResMode(false, "ResPath.xml", "data.dat", ns_BRPackageKeys::packageKeyParameter,
+                         "TexturePListConfig.txt");
+        pRes->init();
+        CocosDenshion::SimpleAudioEngine::sharedEngine()->setBackend(
+            std::make_unique<CocosDenshion::CDRecordingAudioBackend>());
+        CTableManager::shared()->init();
+        CAudioManager::shared()->init();
+        pScene = cocos2d::CCScene::create();
+        cocos2d::CCDirector::sharedDirector()->runWithScene(pScene);
+        h.step(1);
+        CUIWindowManager::shared()->init();
+        cocos2d::CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(CUIWindowManager::shared(),
+                                                                                      -1023, false);
+    }
+    ~DialStage()
+    {
+        cocos2d::CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(CUIWindowManager::shared());
+        CUIWindowManager::purgeShared();
+        CGUILotteryManager::purgeLotteryManager();
+        CGUILotteryModel::purgeSharedLotteryModel();
+        CGuiLotteryEntryData::purgeShared();
+        CDefinitionData::purgeShared();
+        CAudioManager::purgeShared();
+        CTablePool::purgeShared();
+        CTableManager::purgeShared();
+        cocos2d::CKVResManager::purgeShared();
+        CDeviceConfig::resetCache();
+    }
+
+    cocos2d::testkit::Harness h;
+    Shell app;
+    cocos2d::CCScene* pScene = nullptr;
+};
+
+// The frame measured: step 45 of the spin, when slot 9 (step 42) and slot 0 are both in flight.
+const int kFramesBefore = 44;
+
+// The floor's call at the end of a flight.
+struct FlightEnd : cocos2d::CCObject
+{
+    void onEnd(void* pValue) { nLast = static_cast<int>(reinterpret_cast<intptr_t>(pValue)); }
+    int nLast = 0;
+};
+
+std::string slotName(int k)
+{
+    char szName[32];
+    snprintf(szName, sizeof(szName), "Textrue_Lottery%d", k);
+    return szName;
+}
+
+// Adds the holder to the running scene, runs the spin's actions on its nodes (the dial first,
+// then the ten gift images) from the same steps as the dial does, and times the frame measured.
+double floorFrame(DialStage& stage, cocos2d::CCNode* pHolder, const std::vector<cocos2d::CCNode*>& nodes)
+{
+    using namespace cocos2d;
+    for (CCNode* pNode : nodes) {
+        if (!pNode) return 0;
+    }
+    stage.pScene->addChild(pHolder);
+    FlightEnd* pEnd = new FlightEnd();
+    nodes[0]->runAction(CCEaseExponentialOut::create(CCRotateTo::create(3.0f, 1680.0f)));
+    for (int nStep = 1; nStep <= kFramesBefore; ++nStep) {
+        for (int k = 0; k < 10; ++k) {
+            if (nStep != (k == 0 ? 1 : 15 + 3 * k)) continue;
+            ccBezierConfig bezier;
+            bezier.endPosition = ccp(600 + 76 * (k % 5), 520 - 84 * (k / 5));
+            bezier.controlPoint_1 = ccp(280, 520);
+            bezier.controlPoint_2 = bezier.endPosition;
+            nodes[k + 1]->setPosition(ccp(280, 520));
+            nodes[k + 1]->runAction(CCSequence::createWithTwoActions(
+                CCSpawn::createWithTwoActions(CCBezierTo::create(0.8f, bezier), CCRotateTo::create(0.8f, 1080)),
+                KelvoUI::CCExecuteFunction::createByParameter(pEnd, callfuncP_selector(FlightEnd::onEnd),
+                                                              reinterpret_cast<void*>(static_cast<intptr_t>(k + 2)))));
+        }
+        stage.h.step(1);
+    }
+    const double ms = timeMsOfStep(stage.h);
+    pHolder->removeFromParentAndCleanup(true);
+    pEnd->release();
+    stage.h.step(1);
+    return ms;
+}
+
+
+void BM_DialFrameMidSpin(benchmark::State& state)
+{
+    using namespace cocos2d;
+    DialStage stage;
+    loadWorld();
+    CGuiLotteryEntryData* pEntry = CGuiLotteryEntryData::shared();
+    const std::string reply = lotterytest::drawOf(lotterytest::kGoodsTenNoHero);
+    CUIWindowManager* pManager = CUIWindowManager::shared();
+    std::vector<double> ours, floor, pageFloor;
+    std::string file;
+    int nFlying = 0;
+    for (auto _ : state) {
+        // Ours: the window opened afresh, a ten-draw (the guide's canned reply, so no network),
+        // stepped to the middle of the flights.
+        pEntry->setLotteryDialType(CGuiLotteryEntryData::eLotteryDialType_Gold);
+        pEntry->setGuideLottery(reply.c_str());
+        pManager->pushUIWnd(E_UIWND_Lottery);
+        CGuiLottery* pDial = dynamic_cast<CGuiLottery*>(pManager->FetchUIWnd(E_UIWND_Lottery, false));
+        if (!pDial) {
+            state.SkipWithError("the dial window did not open");
+            break;
+        }
+        file = pDial->getUIInterface()->getUIFilePath();
+        pDial->handle_UISpriteButton_TenTime();
+        stage.h.step(kFramesBefore);
+        nFlying = 0;
+        for (int k = 0; k < 10; ++k) {
+            CCNode* pImage = pDial->getUINodeByName(slotName(k).c_str());
+            nFlying += pImage && pImage->numberOfRunningActions() > 0 ? 1 : 0;
+        }
+        ours.push_back(timeMsOfStep(stage.h));
+        pManager->popUIWnd(E_UIWND_Lottery);
+        stage.h.step(1);
+
+        // The floors: the same actions on bare sprites, and on the same page built alone.
+        CCNode* pBare = CCNode::create();
+        std::vector<CCNode*> nodes{CCSprite::create("lottery_dial.png")};
+        for (int k = 0; k < 10; ++k) nodes.push_back(CCSprite::create("littlecard0001.png"));
+        for (CCNode* pNode : nodes) pBare->addChild(pNode);
+        floor.push_back(floorFrame(stage, pBare, nodes));
+
+        KelvoUI::CUIInterface* pPage = KelvoUI::CUIInterface::createUIInterface(file.c_str(), false);
+        nodes = {pPage->getUINodeByName("UITexture_Lottery_Dial")};
+        for (int k = 0; k < 10; ++k) nodes.push_back(pPage->getUINodeByName(slotName(k).c_str()));
+        pageFloor.push_back(floorFrame(stage, pPage, nodes));
+        pPage->release();
+        state.SetIterationTime((ours.back() + floor.back() + pageFloor.back()) / 1000.0);
+    }
+    pEntry->m_bGuideLottery = false;
+    const double oursMs = benchutil::medianMs(ours);
+    const double floorMs = benchutil::medianMs(floor);
+    state.counters["flying"] = nFlying;
+    state.counters["ours_ms"] = oursMs;
+    state.counters["floor_ms"] = floorMs;
+    const double pageMs = benchutil::medianMs(pageFloor);
+    state.counters["page_floor_ms"] = pageMs;
+    state.counters["ratio"] = floorMs > 0 ? oursMs / floorMs : 0;
+    state.counters["ratio_to_page"] = pageMs > 0 ? oursMs / pageMs : 0;
+    state.counters["frame_fraction"] = oursMs / benchutil::kBudgetMs;
+}
+
 }  // namespace
 
+BENCHMARK(BM_DialFrameMidSpin)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(3);
 BENCHMARK(BM_TenDrawOneTransaction)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(3);
 BENCHMARK(BM_TenDrawParseAndSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(3);
 BENCHMARK_MAIN();

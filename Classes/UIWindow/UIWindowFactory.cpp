@@ -27,6 +27,7 @@
 #include "UIWindow/Login/GuiLogin.h"
 #include "UIWindow/Login/GuiLoginInputAccount.h"
 #include "UIWindow/Login/GuiLoginPlacard.h"
+#include "UIWindow/Lottery/GuiLottery.h"
 #include "UIWindow/Lottery/GuiLotteryEntry.h"
 #include "UIWindow/MainScene/GuiMainScene_V2.h"
 #include "UIWindow/Register/GuiPlayerRegister.h"

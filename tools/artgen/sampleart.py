@@ -58,6 +58,22 @@ def mark(right):
     return img
 
 
+def lottery_dial(size=360):
+    """The lottery dial: six coloured sectors in a gold rim."""
+    import math
+    img = Canvas(size, size)
+    c = size / 2.0
+    img.circle(c, c, c - 1, (205, 170, 90, 255))
+    colours = [(200, 80, 80), (220, 150, 60), (90, 170, 90), (70, 130, 210), (150, 90, 200), (220, 200, 80)]
+    r = c - 8
+    for s, colour in enumerate(colours):
+        points = [(c, c)] + [(c + r * math.sin(math.radians(60 * s + a)), c - r * math.cos(math.radians(60 * s + a)))
+                             for a in range(0, 61, 5)]
+        img.polygon(points, colour + (255,))
+    img.circle(c, c, size * 0.12, (205, 170, 90, 255))
+    return img
+
+
 def table_images():
     """(column, image name) of every ".png" value in the sample tables, sorted, unique by name."""
     found = {}
@@ -136,4 +152,6 @@ def images(already):
     for name, right in (("Texture_right.png", True), ("Texture_false.png", False)):
         if name not in already:
             out.append((name, mark(right)))
+    if "lottery_dial.png" not in already:
+        out.append(("lottery_dial.png", lottery_dial()))
     return out

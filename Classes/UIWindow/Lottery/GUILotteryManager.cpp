@@ -10,7 +10,7 @@
 #include "UIWindow/Common/GuiHelper.h"
 #include "UIWindow/Lottery/GuiLotteryEntryData.h"
 #include "UIWindow/Lottery/GuiLotteryIconConfig.h"
-#include "UIWindow/StandIn/StandInWindows.h"
+#include "UIWindow/Lottery/GuiLottery.h"
 #include "UIWindow/UIWindow.h"
 #include "UIWindow/UIWindowManager.h"
 #include "UIWindow/cc_params.h"

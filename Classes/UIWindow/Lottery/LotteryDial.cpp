@@ -253,6 +253,7 @@ void CLotteryDial::onSpinEnded()
 {
     m_bSpinning = false;
     CCLog("dial is stop");
+    onSpinStopped();
 }
 
 void CLotteryDial::stopDial()

@@ -95,6 +95,8 @@ protected:
     virtual void onDrawSeconds(const s_Lottery& lottery) { (void)lottery; }
     // The dial state of the lottery entry data changes to "spinning".
     virtual void onSpinStarted() {}
+    // The spin reached its end (flights already started go on).
+    virtual void onSpinStopped() {}
     // Stops what the spin left running (the dial's action).
     void stopDial();
 

@@ -54,15 +54,4 @@ public:
     void onClickButton_Confirm() { recordCall("onClickButton_Confirm()"); }
 };
 
-// The lottery dial; the lottery manager's navigation asks it to draw again.
-class CGuiLottery : public CGuiStandIn
-{
-public:
-    CGuiLottery() : CGuiStandIn(E_UIWND_Lottery) {}
-    void handle_OtherWindowActionForDial(int nAction)
-    {
-        recordCall("handle_OtherWindowActionForDial(" + std::to_string(nAction) + ")");
-    }
-};
-
 #endif

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "UIWindow/Lottery/GuiLottery.h"
 #include "UIWindow/Lottery/GuiLotteryEntry.h"
 #include "UIWindow/Lottery/GuiLotteryEntryData.h"
 #include "UIWindow/StandIn/GuiStandIn.h"
@@ -76,13 +77,13 @@ TEST_F(LotteryEntryWindowTest, EachSideOpensItsDialKindAndTheEntryCloses)
     {
         const char* button;
         CGuiLotteryEntryData::LotteryDialType type;
-    } cases[] = {{"UISpriteButton_Gold_Btn", CGuiLotteryEntryData::eLotteryDialType_Diamond},
-                 {"UISpriteButton_Fortune_Btn", CGuiLotteryEntryData::eLotteryDialType_Gold}};
+        const char* title;
+    } cases[] = {{"UISpriteButton_Gold_Btn", CGuiLotteryEntryData::eLotteryDialType_Diamond, "BuyPumpkinPrince"},
+                 {"UISpriteButton_Fortune_Btn", CGuiLotteryEntryData::eLotteryDialType_Gold, "BuyBlueDinosaur"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         blocks(1, 0, 1, 0);
         CGuiLotteryEntryData::shared()->setLotteryDialType(CGuiLotteryEntryData::eLotteryDialType_None);
-        size_t nOpened = d.spy(E_UIWND_Lottery).vecInitParams.size();
         CGuiLotteryEntry* w = d.push<CGuiLotteryEntry>(E_UIWND_LotteryEntry);
         ASSERT_NE(nullptr, w);
         int nSounds = d.effects("sfxBtnCommon01");
@@ -92,10 +93,11 @@ TEST_F(LotteryEntryWindowTest, EachSideOpensItsDialKindAndTheEntryCloses)
         d.step(1);
         EXPECT_FALSE(d.isOpen(E_UIWND_LotteryEntry));
         EXPECT_TRUE(d.isOpen(E_UIWND_Lottery));
-        auto& opened = d.spy(E_UIWND_Lottery).vecInitParams;
-        ASSERT_EQ(nOpened + 1, opened.size());
-        ASSERT_EQ(1u, opened.back().size());
-        EXPECT_FALSE(opened.back().get_param(0)->getBool());
+        // The dial read its kind while it was set up.
+        CGuiLottery* pDial = dynamic_cast<CGuiLottery*>(d.held(E_UIWND_Lottery));
+        ASSERT_NE(nullptr, pDial);
+        EXPECT_EQ(c.type, pDial->getDialType());
+        EXPECT_EQ(c.title, d.text(pDial, "UIText_Lottery_Title_FG"));
         d.manager()->popUIWnd(E_UIWND_Lottery);
         d.step(1);
     }

@@ -12,6 +12,7 @@
 #include "UIWindow/Lottery/GUILotteryModel.h"
 #include "UIWindow/Lottery/GuiLotteryEntryData.h"
 #include "UIWindow/StandIn/GuiStandIn.h"
+#include "UIWindow/Lottery/GuiLottery.h"
 #include "UIWindow/StandIn/StandInWindows.h"
 #include "UIWindow/UIWindowManager.h"
 #include "base_inc/KVDBConfig.h"
@@ -264,7 +265,11 @@ TEST_F(LotteryManagerTest, NavigationOpensClosesAndAsksTheDialToDrawAgain)
     CUIWindow* pDial = wm->FetchUIWnd(E_UIWND_Lottery, false);
     ASSERT_NE(nullptr, dynamic_cast<CGuiLottery*>(pDial));
     const auto& reward = ns_StandIn::record(E_UIWND_LotteryReward);
-    const auto& dial = ns_StandIn::record(E_UIWND_Lottery);
+    // The dial's repeats show in its handlers' log lines (no kind chosen: nothing is sent).
+    auto repeats = [this]() {
+        return std::to_string(d.logLines("handle_UISpriteButton_OneTime")) + "," +
+               std::to_string(d.logLines("handle_UISpriteButton_TenTime"));
+    };
 
     // A null window and the actions without an effect do nothing.
     manager()->executeLotteryAction(nullptr, CGUILotteryManager::eLotteryAction_ShowReward, nullptr);
@@ -290,7 +295,7 @@ TEST_F(LotteryManagerTest, NavigationOpensClosesAndAsksTheDialToDrawAgain)
     env.step(2);
     EXPECT_EQ(E_UIWND_Lottery, wm->getTopUIWndId());
     EXPECT_FALSE(wm->isUIWndOnStack(E_UIWND_LotteryReward));
-    EXPECT_EQ(std::vector<std::string>{"handle_OtherWindowActionForDial(1)"}, dial.vecCalls);
+    EXPECT_EQ("1,0", repeats());
 
     manager()->executeLotteryAction(pDial, CGUILotteryManager::eLotteryAction_ShowReward, nullptr);
     env.step(2);
@@ -299,8 +304,7 @@ TEST_F(LotteryManagerTest, NavigationOpensClosesAndAsksTheDialToDrawAgain)
                                     nullptr);
     env.step(2);
     EXPECT_EQ(E_UIWND_Lottery, wm->getTopUIWndId());
-    EXPECT_EQ((std::vector<std::string>{"handle_OtherWindowActionForDial(1)", "handle_OtherWindowActionForDial(2)"}),
-              dial.vecCalls);
+    EXPECT_EQ("1,1", repeats());
 
     // 5: the reward window's confirm closes it and leaves the dial as it was.
     manager()->executeLotteryAction(pDial, CGUILotteryManager::eLotteryAction_ShowReward, nullptr);
@@ -310,7 +314,7 @@ TEST_F(LotteryManagerTest, NavigationOpensClosesAndAsksTheDialToDrawAgain)
     env.step(2);
     EXPECT_EQ(E_UIWND_Lottery, wm->getTopUIWndId());
     EXPECT_FALSE(wm->isUIWndOnStack(E_UIWND_LotteryReward));
-    EXPECT_EQ(2u, dial.vecCalls.size());
+    EXPECT_EQ("1,1", repeats());
     EXPECT_TRUE(wm->isUIWndOnStack(E_UIWND_LotteryEntry));
 
     // 9 from the reward window stays there; 1 closes the lottery windows down to the entry.
@@ -325,5 +329,5 @@ TEST_F(LotteryManagerTest, NavigationOpensClosesAndAsksTheDialToDrawAgain)
     EXPECT_EQ(E_UIWND_LotteryEntry, wm->getTopUIWndId());
     EXPECT_FALSE(wm->isUIWndOnStack(E_UIWND_Lottery));
     EXPECT_FALSE(wm->isUIWndOnStack(E_UIWND_LotteryReward));
-    EXPECT_EQ(2u, dial.vecCalls.size());
+    EXPECT_EQ("1,1", repeats());
 }
