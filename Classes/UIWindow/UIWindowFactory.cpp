@@ -29,6 +29,9 @@
 #include "UIWindow/MainScene/GuiMainScene_V2.h"
 #include "UIWindow/Register/GuiPlayerRegister.h"
 #include "UIWindow/StandIn/StandInWindows.h"
+#include "UIWindow/Store/GuiStore.h"
+#include "UIWindow/Store/GuiStoreBuy.h"
+#include "UIWindow/Store/GuiStoreRefreshSure.h"
 #include "base/CCConsole.h"
 
 CUIWindow* CUIWindowFactory::createUIWnd(E_UIWindowId eId)
