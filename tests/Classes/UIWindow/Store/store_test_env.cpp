@@ -46,10 +46,15 @@ StoreTest::StoreTest()
                   R"([{"HeroDefinitionID":301,"HeroNum":30,"MinStars":1,"HeroName":"Ember Knight","SmallIcon":"star_active.png","Description":"Fire."}])");
 }
 
-void StoreTest::holdList(const std::string& strReply)
+void holdShopList(const std::string& strReply)
 {
     CNetLocalPool pool;
     CShopData::shared()->parseJson_ShopData(strReply.c_str());
+}
+
+void StoreTest::holdList(const std::string& strReply)
+{
+    holdShopList(strReply);
 }
 
 std::string StoreTest::rows(int nTable)

@@ -19,6 +19,8 @@ std::string offer(const char* szId, int nType, int nGoodsID, int nLevel, int nAm
 // A "getShopInfo" (or refresh) reply with the list's window, refresh hour and offers.
 std::string shopReply(long long llStart, long long llEnd, const std::vector<std::string>& offers,
                       const std::string& strExtraInfo = "");
+// The shop list held as a reply of that text would leave it.
+void holdShopList(const std::string& strReply);
 // The four sample offers: 8001 goods 11/101 x1 for 100 gold, 8002 goods 12/102 x2 for 20 diamonds
 // (sold), 8003 equipment 15/201 for 50 diamonds, 8004 hero 1/301 x1 for 500 gold.
 std::vector<std::string> sampleOffers();
