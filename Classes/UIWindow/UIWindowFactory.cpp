@@ -4,6 +4,7 @@
 #include "Game/GuiGameSurrender.h"
 #include "UIWindow/Battle/GuiSettleAccounts.h"
 #include "UIWindow/Battle/GuiSettleAccountsFailed.h"
+#include "UIWindow/BuyGold/GuiBuyGold.h"
 #include "UIWindow/Common/GuiCommonExpTip.h"
 #include "UIWindow/Common/GuiCommonGeneTip.h"
 #include "UIWindow/Common/GuiCommonMonsterTip.h"
