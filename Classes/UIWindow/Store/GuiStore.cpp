@@ -2,17 +2,17 @@
 
 #include <memory>
 
-#include "Network/HttpEngine.h"
-#include "DataPool//DefinitionData/DefinitionData.h"
+#include "DataPool/DefinitionData/DefinitionData.h"
 #include "DataPool/ShopData/ShopData.h"
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Game/TNConstData.h"
+#include "Network/HttpEngine.h"
 #include "Table/TablePool.h"
 #include "UIWindow/cc_params.h"
 #include "base/CCConsole.h"
-#include "base_inc/KVFormat.h"
 #include "base/CCString.h"
+#include "base_inc/KVFormat.h"
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UIListLayer.h"
 #include "modules/UIWidget/UINode.h"

@@ -3,12 +3,12 @@
 #include <memory>
 #include <rapidjson/document.h>
 
-#include "Network/HttpEngine.h"
-#include "DataPool//ShopData/ShopData.h"
+#include "DataPool/ShopData/ShopData.h"
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserData/UserDataSql.h"
 #include "DataPool/UserData/UserDataTbl.h"
 #include "DataPool/UserInfo/UserInfo.h"
+#include "Network/HttpEngine.h"
 #include "Network/NetLocalPool.h"
 #include "Table/TablePool.h"
 #include "UIWindow/Store/GUIStoreData.h"

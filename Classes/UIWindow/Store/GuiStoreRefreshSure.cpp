@@ -1,10 +1,10 @@
 #include "UIWindow/Store/GuiStoreRefreshSure.h"
 
 #include "Config/DeviceConfig.h"
-#include "Network/HttpEngine.h"
-#include "DataPool//DefinitionData/DefinitionData.h"
+#include "DataPool/DefinitionData/DefinitionData.h"
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
+#include "Network/HttpEngine.h"
 #include "Table/TablePool.h"
 #include "UIWindow/Common/GuiAction.h"
 #include "UIWindow/Store/GUIStoreData.h"

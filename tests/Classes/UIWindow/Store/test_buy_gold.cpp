@@ -10,6 +10,9 @@
 #include "UIWindow/BuyGold/GuiBuyGold.h"
 #include "UIWindow/BuyGold/GuiBuyGoldData.h"
 #include "UIWindow/Common/GuiUIHandlePrompt.h"
+#include "modules/UIWidget/UIInterface.h"
+#include "modules/UIWidget/UINode_List.h"
+#include "modules/UIWidget/UINode_Text.h"
 #include "store_test_env.h"
 
 using namespace storetest;
@@ -94,6 +97,15 @@ TEST_F(BuyGoldTest, APurchaseUpdatesThePurseAndAddsALineWithTheNextRung)
     EXPECT_EQ("40", d.text(w, "Text_DiamondNum"));
     EXPECT_TRUE(d.shown(w, "Custom_ListBG"));
     ASSERT_EQ(1, d.listItems(w, "List_Des"));
+    // The line shows the rung now kept: the next purchase's.
+    auto* pList = w->getUINodeAs<KelvoUI::CUINode_List>("List_Des");
+    KelvoUI::CUIInterface* pLine = pList ? pList->getItemByIndex(0) : nullptr;
+    ASSERT_NE(nullptr, pLine);
+    auto* pPrice = dynamic_cast<KelvoUI::CUINode_Text*>(pLine->getUINodeByName("Text_DiamondNum"));
+    auto* pGold = dynamic_cast<KelvoUI::CUINode_Text*>(pLine->getUINodeByName("Text_GoldNum"));
+    ASSERT_TRUE(pPrice && pGold && pPrice->getText() && pGold->getText());
+    EXPECT_STREQ("40", pPrice->getText());
+    EXPECT_STREQ("12000", pGold->getText());
     EXPECT_EQ("op12|12|2025-12-31 20:00:00|2|\n", rows(13));
 }
 

@@ -1,8 +1,9 @@
-// The store and the gold purchase drawn in pixel mode: each picture is written and not blank.
+// The store, its two small windows and the gold purchase drawn in pixel mode: each picture is written and not blank.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,28 +15,36 @@
 using namespace storetest;
 using windowkit::WindowDriver;
 
-TEST(StoreScreens, TheStoreAndTheGoldPurchaseDraw)
+TEST(StoreScreens, TheStoreItsWindowsAndTheGoldPurchaseDraw)
 {
     const struct
     {
         const char* file;
         E_UIWindowId id;
-    } cases[] = {{"store.png", E_UIWND_Store}, {"buy_gold.png", E_UIWND_BuyGold}};
+        std::initializer_list<int> params;
+    } cases[] = {{"store.png", E_UIWND_Store, {}},
+                 {"buy_gold.png", E_UIWND_BuyGold, {}},
+                 {"store_buy.png", E_UIWND_StoreBuy, {2}},
+                 {"store_refresh.png", E_UIWND_StoreRefreshSure, {}}};
     for (const auto& c : cases) {
         WindowDriver d(cocos2d::testkit::Harness::kPixels);
         d.player();
         d.definitions("GoodsDefinition",
                       R"([{"GoodsID":101,"GoodsName":"Stamina Potion","GoodsIcon":"register_gold.png"},)"
                       R"({"GoodsID":102,"GoodsName":"Hero Shard","GoodsIcon":"pieceicon.png"},)"
-                      R"({"GoodsID":201,"GoodsName":"Iron Sword","GoodsIcon":"Hero_Attack_Icon.png"}])");
+                      R"({"GoodsID":201,"GoodsName":"Iron Sword","GoodsIcon":"Hero_Attack_Icon.png",)"
+                      R"("GoodsDesc":"A plain blade, sharpened every morning."}])");
         d.definitions("HeroDefinition",
                       R"([{"HeroDefinitionID":301,"HeroNum":30,"MinStars":1,"HeroName":"Ember Knight","SmallIcon":"star_active.png"}])");
-        d.definitions("VIPBenefitDefinition", R"([{"VIPLevel":1,"BenefitType":12,"BenefitAmount":5}])");
-        d.definitions("TNPriceDefinition", R"([{"UIType":12,"CurrencyType":1,"UnitPrice":20,"PurchaseTimes":1,"Effect":10000}])");
+        d.definitions("VIPBenefitDefinition", R"([{"VIPLevel":1,"BenefitType":12,"BenefitAmount":5},{"VIPLevel":1,"BenefitType":14,"BenefitAmount":3}])");
+        d.definitions("TNPriceDefinition", R"([{"UIType":12,"CurrencyType":1,"UnitPrice":20,"PurchaseTimes":1,"Effect":10000},)"
+                                             R"({"UIType":14,"CurrencyType":1,"UnitPrice":30,"PurchaseTimes":1,"Effect":1}])");
         std::vector<std::string> offers = sampleOffers();
         offers.push_back(offer("8005", 11, 101, 1, 3, 60, 1, false));
         holdShopList(shopReply(kNow - 10, kNow + 3725, offers));
-        ASSERT_NE(nullptr, d.push(c.id)) << c.file;
+        if (c.id == E_UIWND_StoreBuy || c.id == E_UIWND_StoreRefreshSure) d.push(E_UIWND_Store);
+        ASSERT_NE(nullptr, d.pushWindow(c.id, c.params.size() ? wndtest::params(c.params) : cc_params(), c.params.size() > 0))
+            << c.file;
         d.step(12);
         const std::string path = d.userFolder() + "/" + c.file;
         ASSERT_TRUE(d.screenshot(path)) << c.file;
