@@ -4,6 +4,7 @@
 #include "Game/GuiGameSurrender.h"
 #include "UIWindow/Battle/GuiSettleAccounts.h"
 #include "UIWindow/Battle/GuiSettleAccountsFailed.h"
+#include "UIWindow/BuyGold/GuiBuyGold.h"
 #include "UIWindow/Common/GuiCommonExpTip.h"
 #include "UIWindow/Common/GuiCommonGeneTip.h"
 #include "UIWindow/Common/GuiCommonHeroShow.h"
@@ -32,6 +33,9 @@
 #include "UIWindow/MainScene/GuiMainScene_V2.h"
 #include "UIWindow/Register/GuiPlayerRegister.h"
 #include "UIWindow/StandIn/StandInWindows.h"
+#include "UIWindow/Store/GuiStore.h"
+#include "UIWindow/Store/GuiStoreBuy.h"
+#include "UIWindow/Store/GuiStoreRefreshSure.h"
 #include "base/CCConsole.h"
 
 CUIWindow* CUIWindowFactory::createUIWnd(E_UIWindowId eId)

@@ -1,19 +1,34 @@
 #ifndef __GUI_STORE_DATA_H__
 #define __GUI_STORE_DATA_H__
 
-// STAND-IN (narrow): what the hub and the guide use of the store's data: the validity test of
-// the cached shop list and the request status. The store's issue completes the class.
-class CGUIStoreData
+#include <string>
+
+#include "base/CCObject.h"
+
+// The store's requests ("buyGoods", "refreshShop"), the paid refresh's reply, the validity test
+// of the held shop list and the store-entry state the town hub writes and the guide reads. The
+// shop list itself is CShopData's.
+class CGUIStoreData : public cocos2d::CCObject
 {
 public:
     static CGUIStoreData* shared();
     static void purgeShared();
+    ~CGUIStoreData() override;
 
-    // 1 when now lies strictly inside the cached shop list's validity window.
+    // The signed "buyGoods" body {"TNUserID", "TNShoppingStoreID"}.
+    std::string getStorePostData(std::string strTNShoppingStoreID);
+    // The signed "refreshShop" body {"TNUserID"}.
+    std::string getRefreshStorePostData();
+    // The "refreshShop" reply (a char* text): the shop list is replaced first when its code is
+    // 1; then the diamonds and the first operation record of "info" are stored. 1 when applied,
+    // 0 for a reply that is not a success.
+    int parseJsonData(void* pReply);
+
+    // 1 when now (the device clock) lies strictly inside the held shop list's validity window.
     int decideToEnterStore();
 
     // 0 while the shop-list request is in flight, 1 when the store opened, 2 after a failure or
-    // when nothing was sent; read and set directly.
+    // when nothing was sent; written by the town hub only, read by the guide.
     int m_nRequestStatus = 0;
 
 private:

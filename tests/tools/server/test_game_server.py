@@ -188,6 +188,41 @@ class ServerTest(unittest.TestCase):
         stamp = self.post(single('', method='getServerTime'))['info']['timeStamp']
         self.assertTrue(isinstance(stamp, int) and abs(stamp - time.time()) < 60)
 
+    def test_store_purchases_keep_the_players_list_counts_and_purse(self):
+        user, key = '10001', '5C2E8A1F7B3D49E6A0F4C7B2E9D1A3F8'
+
+        def call(method, param):
+            return self.post(single(param, user=user, key=key, method=method))
+
+        own = '{"TNUserID":"10001"}'
+        # 8003 costs 3000 gold of 15400; a sold or unknown offer and a short purse are refused.
+        bought = call('buyGoods', '{"TNUserID":"10001","TNShoppingStoreID":"8003"}')
+        self.assertEqual(bought['code'], 1, bought)
+        self.assertEqual(bought['info']['TNUser'], {'AntsCurrency': 85, 'GameCurrency': 12400})
+        self.assertEqual(bought['info']['TNStorage'][0]['GoodsID'], 3101)
+        for offer, code in [('8003', 3), ('8002', 3), ('9999', 2), ('8006', 4)]:
+            reply = call('buyGoods', '{"TNUserID":"10001","TNShoppingStoreID":"%s"}' % offer)
+            self.assertEqual(reply['code'], code, offer)
+        self.assertEqual(call('buyGoods', '{"TNUserID":"7","TNShoppingStoreID":"8001"}')['code'], -1)
+        listed = call('getShopInfo', own)['info']['DataList']
+        self.assertEqual([o['TNShoppingStoreID'] for o in listed if o['IsBuy']], ['8002', '8003'])
+        # VIP level 1 refreshes three times a day; each clears the marks and counts the day.
+        counts = []
+        for _ in range(3):
+            reply = call('refreshShop', own)
+            self.assertEqual(reply['code'], 1, reply)
+            counts.append(reply['info']['TNUserOperationRec'][0]['Amount'])
+            self.assertFalse(any(o['IsBuy'] for o in reply['info']['DataList']))
+        self.assertEqual(counts, [1, 2, 3])
+        self.assertEqual(call('refreshShop', own)['code'], 2)
+        # Gold: the first rung costs 20 diamonds for 10000 gold; five a day.
+        gold = call('buyGameCurrency', '{"TNUserID":"10001","Num":1}')
+        self.assertEqual(gold['code'], 1, gold)
+        self.assertEqual((gold['info']['AntsCurrency'], gold['info']['GameCurrency']), (65, 22400))
+        self.assertEqual(gold['info']['TNUserOperationRec'][0]['OperationType'], 12)
+        self.assertEqual(call('buyGameCurrency', '{"TNUserID":"10001","Num":5}')['code'], 2)
+        self.assertEqual(call('buyGameCurrency', '{"TNUserID":"10001","Num":0}')['code'], -1)
+
     def test_lottery_and_friend_batch_answer_the_signed_user(self):
         for body, code in [(single('{"TNUserID":"7"}', method='getUserLotteryInfo'), 1),
                            (single('{"TNUserID":7}', method='getUserLotteryInfo'), -1)]:

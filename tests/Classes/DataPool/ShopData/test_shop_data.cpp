@@ -121,7 +121,7 @@ TEST_F(ShopDataTest, SampleShopIsAskedForTheSignedUserAndWrittenInItsFileOrder)
     EXPECT_EQ(1401595200, shop()->VaidateStartTime);
     EXPECT_EQ(1401638400, shop()->VaidateEndTime);
     EXPECT_EQ(10, shop()->RefreshLimit);
-    EXPECT_EQ("12:00:00", shop()->RefreshHour);
+    EXPECT_EQ("21", shop()->RefreshHour);
     const SC_TNShoppingStore* third = shop()->m_vecTNShoppingStore[2];
     EXPECT_EQ(2, third->GoodsType);
     EXPECT_EQ(3101, third->GoodsID);
@@ -146,7 +146,7 @@ TEST_F(ShopDataTest, SampleShopIsAskedForTheSignedUserAndWrittenInItsFileOrder)
         "\"Price\":800,\"PriceType\":1,\"IsBuy\":1},"
         "{\"TNShoppingStoreID\":\"8006\",\"GoodsType\":5,\"GoodsID\":7001,\"GoodsStar\":4,\"GoodsLevel\":1,\"Amount\":2,"
         "\"Price\":120,\"PriceType\":2,\"IsBuy\":0}],"
-        "\"VaidateStartTime\":1401595200,\"VaidateEndTime\":1401638400,\"RefreshLimit\":10,\"RefreshHour\":\"12:00:00\"}}",
+        "\"VaidateStartTime\":1401595200,\"VaidateEndTime\":1401638400,\"RefreshLimit\":10,\"RefreshHour\":\"21\"}}",
         shopFile());
     // Deflated and enciphered on disk, never the plain text.
     std::ifstream raw(shopFilePath(), std::ios::binary);

@@ -262,7 +262,7 @@ TEST_F(HubTest, EveryHubButtonOpensAPanelThatATapClosesAndTheHubAnswersAgain)
         {"Button_Lottery", E_UIWND_LotteryEntry, "UISpriteButton_Lottery_Close"},
         {"Button_Hero", E_UIWND_HeroCollege},
         {"Button_Friend", E_UIWND_Friends},
-        {"Button_Store", E_UIWND_Store},
+        {"Button_Store", E_UIWND_Store, "UIButton_Close"},
         {"Button_Activity", E_UIWND_FavoriteActivity},
         {"Button_SignIn", E_UIWND_Register},
         {"Button_Recharge", E_UIWND_BuyDiamond},
@@ -271,7 +271,7 @@ TEST_F(HubTest, EveryHubButtonOpensAPanelThatATapClosesAndTheHubAnswersAgain)
         {"Button_Package", E_UIWND_Storage},
         {"Button_Achievement", E_UIWND_achievement},
         {"Button_AddPhysicalPower", E_UIWND_BuyPower},
-        {"Button_AddGameCurrency", E_UIWND_BuyGold},
+        {"Button_AddGameCurrency", E_UIWND_BuyGold, "Button_Close"},
         {"Button_UserHead", E_UIWND_PlayerInfo},
     };
     for (int nRound = 0; nRound < 2; ++nRound) {
@@ -344,7 +344,12 @@ TEST(HubFetch, FetchThenOpenOverLoopback)
         {"lottery refused", "", "Button_Lottery", "getUserLotteryInfo", "{\"code\":0,\"info\":{},\"errMsg\":\"\"}",
          kNoWindow, 2, -1},
         {"store below its level", "\"Level\":14", "Button_Store", nullptr, nullptr, kNoWindow, -1, -1},
-        {"store fetched", "\"Level\":15", "Button_Store", "getShopInfo", nullptr, E_UIWND_Store, -1, 1},
+        // A list valid at the test clock, so the store opened with it asks for nothing more.
+        {"store fetched", "\"Level\":15", "Button_Store", "getShopInfo",
+         "{\"code\":1,\"errMsg\":\"\",\"info\":{\"VaidateStartTime\":1767225000,\"VaidateEndTime\":1767232800,"
+         "\"RefreshLimit\":10,\"RefreshHour\":\"21\",\"DataList\":[{\"TNShoppingStoreID\":\"8001\",\"GoodsType\":11,"
+         "\"GoodsID\":1,\"GoodsStar\":1,\"GoodsLevel\":1,\"Amount\":1,\"Price\":10,\"PriceType\":1,\"IsBuy\":0}]}}",
+         E_UIWND_Store, -1, 1},
         {"store refused", "\"Level\":15", "Button_Store", "getShopInfo", "{\"code\":0,\"info\":{},\"errMsg\":\"\"}",
          kNoWindow, -1, 2},
         {"friends", "", "Button_Friend", "<batch>", nullptr, E_UIWND_Friends, -1, -1},

@@ -1,0 +1,29 @@
+#ifndef __GUI_BUY_GOLD_DATA_H__
+#define __GUI_BUY_GOLD_DATA_H__
+
+#include <string>
+
+#include "base/CCObject.h"
+
+// The gold purchase's request and reply: gold for diamonds on the day's price ladder.
+class CGuiBuyGoldData : public cocos2d::CCObject
+{
+public:
+    static CGuiBuyGoldData* shared();
+    static void purgeShared();
+
+    // The signed "buyGameCurrency" body {"TNUserID", "Num"}.
+    std::string getBuyGoldPostData(int num);
+    // The reply (a char* text): 1 when the purchase was applied (the currencies present, the
+    // operation and daily-reward records); 0 otherwise, keeping a text "errMsg" as the error.
+    int parseServerReturnGetBuyGoldData(void* pReply);
+
+    const std::string& getErrorMsg() const { return m_strErrorMsg; }
+
+private:
+    CGuiBuyGoldData() = default;
+
+    std::string m_strErrorMsg;
+};
+
+#endif

@@ -1,0 +1,65 @@
+#ifndef __GUI_STORE_H__
+#define __GUI_STORE_H__
+
+#include <string>
+
+#include "UIWindow/Common/UINode_Count_Down.h"
+#include "UIWindow/UIWindow.h"
+
+namespace cocos2d {
+class CCString;
+}
+
+// How one goods item is shown: made by CGuiStore::getDisplayAttachItemMessage, owned by its caller.
+struct StoreItemMessage
+{
+    bool bFragment = false;
+    std::string strIcon;
+    std::string strName;
+    std::string strDescription;
+    int nGoodsType = 0;
+    int nBaseExperience = 0;  // experience cards only
+};
+
+// The store (window 72): the held shop list as a grid of offers, the hour of the automatic
+// refresh and a count-down to the list's end, after which the new list is fetched.
+class CGuiStore : public CUIWindow
+{
+public:
+    ~CGuiStore() override;
+    void update(float dt) override;
+    E_UIWindowId getUIWndId() override { return E_UIWND_Store; }
+    int onRegister() override;
+    // Rebuilds the grid from a list valid now, or fetches a new one; also how the buy and
+    // refresh windows rebuild the store after their replies.
+    void onInit(cc_params* pParams) override;
+
+    void response(void* pData);
+    void GetStoreItemAndInit();
+    void waitForUpdateStoreGoods();
+    void handleCountDownCallFuncOB(cocos2d::CCString* pText, int nSecondsLeft, bool bFinished);
+    void updateStoreGoodsFromServer();
+
+    // A new description of the goods from the definition tables (fields empty when the
+    // definition is missing); the caller deletes it.
+    static StoreItemMessage* getDisplayAttachItemMessage(int nGoodsType, int nGoodsID);
+    // The card frame image of the goods type at that star level; "" for none.
+    static std::string GetIconFrameNameStr(int nGoodsType, int nLevel);
+
+    void onBtnClick_ButtonClose();
+    void onBtnClick_ButtonRefresh();
+    void onBtnClick_ButtonItemSelect(int nIndex);
+
+    // Whether the refresh button is enabled with the list ending at nEnd, at nNow.
+    static bool isRefreshEnabled(long long llEnd, long long llNow);
+
+private:
+    void dropCountDown();
+
+    KelvoUI::CUINode* m_pButtonRefresh = nullptr;
+    KelvoUI::CUINode* m_pTextCountDown = nullptr;
+    CUINode_Count_Down* m_pCountDown = nullptr;  // retained, a child of the count-down text
+    int m_nEndTime = 0;
+};
+
+#endif

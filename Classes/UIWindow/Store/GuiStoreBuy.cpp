@@ -1,0 +1,227 @@
+#include "UIWindow/Store/GuiStoreBuy.h"
+
+#include <memory>
+#include <rapidjson/document.h>
+
+#include "DataPool/ShopData/ShopData.h"
+#include "DataPool/UserData/UserData.h"
+#include "DataPool/UserData/UserDataSql.h"
+#include "DataPool/UserData/UserDataTbl.h"
+#include "DataPool/UserInfo/UserInfo.h"
+#include "Network/HttpEngine.h"
+#include "Network/NetLocalPool.h"
+#include "Table/TablePool.h"
+#include "UIWindow/Store/GUIStoreData.h"
+#include "UIWindow/Store/GuiStore.h"
+#include "UIWindow/UIReply.h"
+#include "UIWindow/UIWindowManager.h"
+#include "UIWindow/cc_params.h"
+#include "base/CCConsole.h"
+#include "modules/UIWidget/UINode.h"
+#include "modules/UIWidget/UINode_NotePad.h"
+#include "modules/json/KVJsonEngine.h"
+#include "sqlite/KVSqliteTransaction.h"
+
+using KelvoHelper::KVJsonEngine;
+using cocos2d::CCLog;
+using namespace KelvoDB;
+
+namespace {
+const std::size_t kTipBuffer = 100;
+
+template <typename R, typename Save>
+void saveSection(KVJsonEngine* pEngine, const rapidjson::Value& info, const char* szSection, Save save, bool& bWritten)
+{
+    const rapidjson::Value& list = KVJsonEngine::getSubDictionary_json(info, szSection);
+    if (!list.IsArray()) return;
+    for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
+        R record;
+        // A record the reader refuses is skipped, and one without a key never reaches the store.
+        if (!list[i].IsObject() || !CUserDataTbl::parseJsonValue(pEngine, list[i], &record)) continue;
+        if (CUserDataTbl::getValuesSql(SC_UserRecordOf<R>::eTbl, &record).empty()) continue;
+        if (!save(&record)) bWritten = false;
+    }
+}
+}  // namespace
+
+int CGuiStoreBuy::onRegister()
+{
+    CCLog("CGuiStoreBuy ::onRegister()");
+    bindButton("Button_Close", callfunc_selector(CGuiStoreBuy::onBtnClick_ButtonClose));
+    bindButton("Button_Back", callfunc_selector(CGuiStoreBuy::onBtnClick_ButtonClose));
+    bindButton("Button_Buy", callfunc_selector(CGuiStoreBuy::onBtnClick_ButtonBuy));
+    if (auto* pNote = findUINode<KelvoUI::CUINode_NotePad>("NotePad_Compose_ins"))
+        pNote->setDefaultTextColor(cocos2d::ccc3(80, 61, 46));
+    return 1;
+}
+
+void CGuiStoreBuy::onInit(cc_params* pParams)
+{
+    CCLog("CGuiStoreBuy ::onInit()");
+    m_nOfferIndex = pParams && pParams->size() == 1 ? pParams->get_param(1)->getInt() : 0;
+    const std::vector<SC_TNShoppingStore*>& vecOffers = CShopData::shared()->m_vecTNShoppingStore;
+    KelvoUI::CUINode* pBuy = findUINode("Button_Buy");
+    if (m_nOfferIndex < 0 || m_nOfferIndex >= static_cast<int>(vecOffers.size())) {
+        CCLog("CGuiStoreBuy ::onInit() no offer %d in the shop list", m_nOfferIndex);
+        m_strOfferID.clear();
+        if (pBuy) pBuy->setEnable(false);
+        return;
+    }
+    const SC_TNShoppingStore* pOffer = vecOffers[m_nOfferIndex];
+    m_strOfferID = pOffer->TNShoppingStoreID;
+    const SC_UserInfo* pRecord = CUserInfo::shared()->m_pUserInfo.get();
+    if (!pRecord) return;
+
+    if (pBuy && pOffer->PriceType == 1) pBuy->setEnable(pRecord->m_nGameCurrency >= pOffer->Price);
+    if (pBuy && pOffer->PriceType == 2) pBuy->setEnable(pRecord->m_nAntsCurrency >= pOffer->Price);
+
+    std::unique_ptr<StoreItemMessage> pMessage(CGuiStore::getDisplayAttachItemMessage(pOffer->GoodsType, pOffer->GoodsID));
+    setUITexture("Textrue_Item_Icon", pMessage->strIcon);
+    setUIVisible("Textrue_Item_Fragment", pMessage->bFragment);
+    setUIText("Text_Item_Name", pMessage->strName);
+    if (auto* pNote = findUINode<KelvoUI::CUINode_NotePad>("NotePad_Compose_ins")) {
+        pNote->clearAllNotes();
+        if (!pMessage->strDescription.empty()) pNote->addNewNote(pMessage->strDescription.c_str());
+    }
+    setUIText("Text_Amount", getUserDataGoodsAmount(pOffer->GoodsType, pOffer->GoodsID));
+    setUIText("Text_Buy", CTablePool::shared()->formatStrByKeyword("BuyTips", {pOffer->Amount}, kTipBuffer));
+    if (pOffer->PriceType == 1) setUITexture("Textrue_Currency_Icon", "gold.png");
+    if (pOffer->PriceType == 2) setUITexture("Textrue_Currency_Icon", "gem_log.png");
+    setUIText("Text_Currency_Amount", pOffer->Price);
+}
+
+void CGuiStoreBuy::onBtnClick_ButtonClose()
+{
+    CCLog("CGuiStoreBuy ::onBtnClick_ButtonClose()");
+    popUIWnd(getUIWndId());
+}
+
+void CGuiStoreBuy::onBtnClick_ButtonBuy()
+{
+    CCLog("CGuiStoreBuy ::onBtnClick_ButtonBuy()");
+    if (m_strOfferID.empty()) return;
+    sendRequest(CGUIStoreData::shared()->getStorePostData(m_strOfferID), httpengine_selector(CGuiStoreBuy::onReply));
+}
+
+int CGuiStoreBuy::BuyStoreProduceCallback(void* pData)
+{
+    CCLog("CGuiStoreBuy::BuyStoreProduceCallback");
+    const char* szReply = static_cast<const char*>(pData);
+    if (!szReply || !szReply[0]) return 0;
+    if (parseJsonData_StoreBuy(szReply) == 1) {
+        postEvent(E_UIWND_MainScene_V2, 6);
+        postEvent(E_UIWND_MainScene_V2, 7);
+        popUIWnd(getUIWndId());
+    }
+    return 1;
+}
+
+int CGuiStoreBuy::parseJsonData_StoreBuy(const char* szReply)
+{
+    CCLog("CGuiStoreBuy::parseJsonData_StoreBuy");
+    CNetLocalPool pool;
+    CUIReply reply(szReply);
+    if (!reply.hasCode()) return 0;
+    if (reply.getCode() != 1) {
+        CCLog("Error storebuy code=(%d), errMsg=(%s)", reply.getCode(), reply.getErrMsg());
+        return 0;
+    }
+    // The offer kept at opening is the one bought, wherever the list has moved it since.
+    CShopData* pShop = CShopData::shared();
+    pShop->setPurchasedByID(m_strOfferID.c_str());
+    if (!pShop->writeFile_ShopData()) CCLog("CGuiStoreBuy::parseJsonData_StoreBuy: the shop file was not rewritten");
+    if (CUIWindow* pStore = CUIWindowManager::shared()->FetchUIWnd(E_UIWND_Store, true)) pStore->onInit(nullptr);
+
+    const rapidjson::Value& info = reply.getInfo();
+    if (!info.IsObject()) return 1;
+    KVJsonEngine* pEngine = reply.getEngine();
+    CUserData* pUser = CUserData::shared();
+    for (E_TblUserData eTbl : {TblUserData_TNStorage, TblUserData_TNUserHeroCards, TblUserData_TNUserExpCards,
+                               TblUserData_TNUserSkillCards, TblUserData_TNUserEquipment, TblUserData_TNUserSymbol,
+                               TblUserData_TNDailyRewardRec})
+        CUserDataSql::createTblIfNotExist(eTbl);
+    CKVSqliteTransaction transaction(LDBT_UserData);
+    bool bWritten = true;
+    saveSection<SC_TNStorage>(pEngine, info, "TNStorage",
+                              [pUser](SC_TNStorage* p) { return pUser->updateRecTNStorage(p) == 1; }, bWritten);
+    saveSection<SC_TNUserHeroCards>(pEngine, info, "TNUserHeroCards",
+                                    [pUser](SC_TNUserHeroCards* p) { return pUser->updateRecTNUserHeroCards(p) == 1; },
+                                    bWritten);
+    saveSection<SC_TNUserExpCards>(pEngine, info, "TNUserExpCards",
+                                   [pUser](SC_TNUserExpCards* p) { return pUser->updateRecTNUserExpCards(p) == 1; },
+                                   bWritten);
+    saveSection<SC_TNUserSkillCards>(
+        pEngine, info, "TNUserSkillCards",
+        [pUser](SC_TNUserSkillCards* p) { return pUser->updateRecTNUserSkillCards(p) == 1; }, bWritten);
+    saveSection<SC_TNUserEquipment>(pEngine, info, "TNUserEquipment",
+                                    [pUser](SC_TNUserEquipment* p) { return pUser->updateRecTNUserEquipment(p) == 1; },
+                                    bWritten);
+    saveSection<SC_TNUserSymbol>(pEngine, info, "TNUserSymbol",
+                                 [pUser](SC_TNUserSymbol* p) { return pUser->updateRecTNUserSymbol(p) == 1; }, bWritten);
+
+    // A purse member that is missing or not a number leaves that currency as it is.
+    const rapidjson::Value& user = KVJsonEngine::getSubDictionary_json(info, "TNUser");
+    if (user.IsObject()) {
+        CUserInfoBatch batch;
+        const rapidjson::Value& ants = KVJsonEngine::getSubDictionary_json(user, "AntsCurrency");
+        const rapidjson::Value& game = KVJsonEngine::getSubDictionary_json(user, "GameCurrency");
+        if (ants.IsInt()) CUserInfo::shared()->setAntsCurrency(ants.GetInt());
+        if (game.IsInt()) CUserInfo::shared()->setGameCurrency(game.GetInt());
+    }
+
+    int nRewards = 0;
+    saveSection<SC_TNDailyRewardRec>(pEngine, info, "TNDailyRewardRec",
+                                     [pUser, &nRewards](SC_TNDailyRewardRec* p) {
+                                         ++nRewards;
+                                         return pUser->updateRecTNDailyRewardRec(p) == 1;
+                                     },
+                                     bWritten);
+    if (transaction.isOpen() && !(bWritten && transaction.commit())) {
+        transaction.rollback();
+        CCLog("CGuiStoreBuy::parseJsonData_StoreBuy: the reply's records could not be saved");
+    }
+    for (int i = 0; i < nRewards; ++i) postEvent(E_UIWND_EverydayActivity, 0);
+    return 1;
+}
+
+int CGuiStoreBuy::getUserDataGoodsAmount(int nGoodsType, int nGoodsID)
+{
+    CUserData* pUser = CUserData::shared();
+    switch (nGoodsType) {
+        case 1: {
+            int n = 0;
+            for (const auto& entry : pUser->m_mapTNUserHeroCards)
+                if (entry.second && entry.second->HeroDefinitionID == nGoodsID) ++n;
+            return n;
+        }
+        case 2:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 16: {
+            const SC_TNStorage* pStorage = pUser->getSCTNStorage(nGoodsType, nGoodsID);
+            return pStorage ? pStorage->Amount : 0;
+        }
+        case 3:
+            for (const auto& entry : pUser->m_mapTNUserExpCards)
+                if (entry.second && entry.second->ExpCardNum == nGoodsID) return entry.second->Amount;
+            return 0;
+        case 4: {
+            const SC_TNUserSkillCards* pSkill = pUser->getSCTNUserSkillCards(nGoodsID);
+            return pSkill ? pSkill->Amount : 0;
+        }
+        case 15: {
+            int n = 0;
+            for (const auto& entry : pUser->m_mapTNUserEquipment)
+                if (entry.second && entry.second->GoodsID == nGoodsID) ++n;
+            return n;
+        }
+        case 18: {
+            const SC_TNUserSymbol* pSymbol = pUser->getSCTNUserSymbol(nGoodsID);
+            return pSymbol ? pSymbol->Amount : 0;
+        }
+        default:
+            return 0;
+    }
+}

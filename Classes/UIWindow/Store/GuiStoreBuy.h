@@ -1,0 +1,38 @@
+#ifndef __GUI_STORE_BUY_H__
+#define __GUI_STORE_BUY_H__
+
+#include <string>
+
+#include "UIWindow/UIWindow.h"
+
+// Buys one offer of the shop list (window 73, over the store): the goods, the amount the player
+// owns, the price, and "buyGoods" on the buy button.
+class CGuiStoreBuy : public CUIWindow
+{
+public:
+    E_UIWindowId getUIWndId() override { return E_UIWND_StoreBuy; }
+    int onRegister() override;
+    // (offer index); no list or another list shows the first offer. An index outside the shop
+    // list shows nothing and leaves the buy button disabled.
+    void onInit(cc_params* pParams) override;
+
+    void onBtnClick_ButtonClose();
+    void onBtnClick_ButtonBuy();
+    // 0 for a null or empty text, otherwise 1.
+    int BuyStoreProduceCallback(void* pData);
+    // 1 when the purchase succeeded: the offer is marked sold and the reply's records stored.
+    int parseJsonData_StoreBuy(const char* szReply);
+    // The amount of the goods the player owns.
+    static int getUserDataGoodsAmount(int nGoodsType, int nGoodsID);
+
+    int getOfferIndex() const { return m_nOfferIndex; }
+    const std::string& getOfferID() const { return m_strOfferID; }
+
+private:
+    void onReply(void* pData) { BuyStoreProduceCallback(pData); }
+
+    int m_nOfferIndex = 0;
+    std::string m_strOfferID;
+};
+
+#endif

@@ -1,0 +1,78 @@
+#include "UIWindow/Store/GuiStoreRefreshSure.h"
+
+#include "Config/DeviceConfig.h"
+#include "DataPool/DefinitionData/DefinitionData.h"
+#include "DataPool/UserData/UserData.h"
+#include "DataPool/UserInfo/UserInfo.h"
+#include "Network/HttpEngine.h"
+#include "Table/TablePool.h"
+#include "UIWindow/Common/GuiAction.h"
+#include "UIWindow/Store/GUIStoreData.h"
+#include "UIWindow/UIWindowManager.h"
+#include "base/CCConsole.h"
+#include "base_inc/KVFormat.h"
+#include "modules/UIWidget/UINode.h"
+
+int CGuiStoreRefreshSure::onRegister()
+{
+    if (!getUIInterface()) return 0;
+    findUINode("Text_Diamond_N");
+    findUINode("Text_Have_Refresh_N");
+    bindButton("Button_Cancel", callfunc_selector(CGuiStoreRefreshSure::onBtnClick_ButtonCancel));
+    bindButton("Button_Sure", callfunc_selector(CGuiStoreRefreshSure::onBtnClick_ButtonSure));
+    bindButton("Button_Back", callfunc_selector(CGuiStoreRefreshSure::onBtnClick_ButtonBack));
+    return 1;
+}
+
+void CGuiStoreRefreshSure::onInit(cc_params*)
+{
+    const SC_UserInfo* pRecord = CUserInfo::shared()->m_pUserInfo.get();
+    const int nVIPLevel = pRecord ? pRecord->m_nVIPLevel : 0;
+    const int nLimit = CDefinitionData::shared()->getSCVIPBenefitAmount(nVIPLevel, 14);
+    const int nUsed = CUserData::shared()->getTNUserOperationRecAmount(14);
+    std::string strCount;
+    KelvoHelper::formatChecked("%d/%d", {nUsed, nLimit}, strCount);
+    setUIText("Text_Have_Refresh_N", strCount);
+    if (nLimit - nUsed < 1) {
+        popUIWnd(getUIWndId());
+        return;
+    }
+    // The refresh is always paid in diamonds, whatever currency the price row names.
+    const SC_TNPriceDefinition* pPrice = CDefinitionData::shared()->getSCTNPriceDefinitionByType(14, nUsed + 1);
+    if (!pPrice) return;
+    const int nDiamonds = pRecord ? pRecord->m_nAntsCurrency : 0;
+    if (KelvoUI::CUINode* pSure = findUINode("Button_Sure")) pSure->setEnable(nDiamonds >= pPrice->UnitPrice && nUsed != nLimit);
+    setUIText("Text_Diamond_N", pPrice->UnitPrice);
+}
+
+void CGuiStoreRefreshSure::onBtnClick_ButtonCancel()
+{
+    playSoundEffect(SEI_BtnCommon01);
+    popUIWnd(getUIWndId());
+}
+
+void CGuiStoreRefreshSure::onBtnClick_ButtonBack()
+{
+    popUIWnd(getUIWndId());
+}
+
+void CGuiStoreRefreshSure::onBtnClick_ButtonSure()
+{
+    playSoundEffect(SEI_BtnCommon01);
+    sendRequest(CGUIStoreData::shared()->getRefreshStorePostData(),
+                httpengine_selector(CGuiStoreRefreshSure::StoreRefreshCallback));
+}
+
+void CGuiStoreRefreshSure::StoreRefreshCallback(void* pData)
+{
+    cocos2d::CCLog("CGuiStoreRefreshSure::StoreRefreshCallback");
+    if (CGUIStoreData::shared()->parseJsonData(pData) == 1) {
+        postEvent(E_UIWND_MainScene_V2, 6);
+        postEvent(E_UIWND_MainScene_V2, 7);
+        popUIWnd(getUIWndId());
+        const cocos2d::CCSize size = CDeviceConfig::getUISize();
+        CGuiAction::showPrompt(str("RefreshSucess").c_str(), size.width / 2, size.height / 2, kPromptFontSize,
+                               kPromptFadeTime);
+    }
+    if (CUIWindow* pStore = CUIWindowManager::shared()->FetchUIWnd(E_UIWND_Store, true)) pStore->onInit(nullptr);
+}

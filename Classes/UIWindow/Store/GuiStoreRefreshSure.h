@@ -1,0 +1,21 @@
+#ifndef __GUI_STORE_REFRESH_SURE_H__
+#define __GUI_STORE_REFRESH_SURE_H__
+
+#include "UIWindow/UIWindow.h"
+
+// Confirms a paid refresh of the shop list (window 74, over the store): today's refreshes of the
+// day's limit and the diamond price of the next one; "refreshShop" on the confirm button.
+class CGuiStoreRefreshSure : public CUIWindow
+{
+public:
+    E_UIWindowId getUIWndId() override { return E_UIWND_StoreRefreshSure; }
+    int onRegister() override;
+    void onInit(cc_params* pParams) override;
+
+    void onBtnClick_ButtonCancel();
+    void onBtnClick_ButtonBack();
+    void onBtnClick_ButtonSure();
+    void StoreRefreshCallback(void* pData);
+};
+
+#endif

@@ -1,0 +1,64 @@
+// The store, its two small windows and the gold purchase drawn in pixel mode: each picture is written and not blank.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "UIWindow/BuyGold/GuiBuyGold.h"
+#include "UIWindow/Store/GuiStore.h"
+#include "store_test_env.h"
+
+using namespace storetest;
+using windowkit::WindowDriver;
+
+TEST(StoreScreens, TheStoreItsWindowsAndTheGoldPurchaseDraw)
+{
+    const struct
+    {
+        const char* file;
+        E_UIWindowId id;
+        std::initializer_list<int> params;
+    } cases[] = {{"store.png", E_UIWND_Store, {}},
+                 {"buy_gold.png", E_UIWND_BuyGold, {}},
+                 {"store_buy.png", E_UIWND_StoreBuy, {2}},
+                 {"store_refresh.png", E_UIWND_StoreRefreshSure, {}}};
+    for (const auto& c : cases) {
+        WindowDriver d(cocos2d::testkit::Harness::kPixels);
+        d.player();
+        d.definitions("GoodsDefinition",
+                      R"([{"GoodsID":101,"GoodsName":"Stamina Potion","GoodsIcon":"register_gold.png"},)"
+                      R"({"GoodsID":102,"GoodsName":"Hero Shard","GoodsIcon":"pieceicon.png"},)"
+                      R"({"GoodsID":201,"GoodsName":"Iron Sword","GoodsIcon":"Hero_Attack_Icon.png",)"
+                      R"("GoodsDesc":"A plain blade, sharpened every morning."}])");
+        d.definitions("HeroDefinition",
+                      R"([{"HeroDefinitionID":301,"HeroNum":30,"MinStars":1,"HeroName":"Ember Knight","SmallIcon":"star_active.png"}])");
+        d.definitions("VIPBenefitDefinition", R"([{"VIPLevel":1,"BenefitType":12,"BenefitAmount":5},{"VIPLevel":1,"BenefitType":14,"BenefitAmount":3}])");
+        d.definitions("TNPriceDefinition", R"([{"UIType":12,"CurrencyType":1,"UnitPrice":20,"PurchaseTimes":1,"Effect":10000},)"
+                                             R"({"UIType":14,"CurrencyType":1,"UnitPrice":30,"PurchaseTimes":1,"Effect":1}])");
+        std::vector<std::string> offers = sampleOffers();
+        offers.push_back(offer("8005", 11, 101, 1, 3, 60, 1, false));
+        holdShopList(shopReply(kNow - 10, kNow + 3725, offers));
+        if (c.id == E_UIWND_StoreBuy || c.id == E_UIWND_StoreRefreshSure) d.push(E_UIWND_Store);
+        ASSERT_NE(nullptr, d.pushWindow(c.id, c.params.size() ? wndtest::params(c.params) : cc_params(), c.params.size() > 0))
+            << c.file;
+        d.step(12);
+        const std::string path = d.userFolder() + "/" + c.file;
+        ASSERT_TRUE(d.screenshot(path)) << c.file;
+        std::vector<unsigned char> rgba;
+        int w = 0, h = 0;
+        ASSERT_TRUE(d.harness().readFrame(rgba, w, h));
+        std::set<unsigned int> colours;
+        std::size_t nLit = 0;
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+            colours.insert((rgba[i] >> 3) << 10 | (rgba[i + 1] >> 3) << 5 | (rgba[i + 2] >> 3));
+            nLit += rgba[i] + rgba[i + 1] + rgba[i + 2] > 24 ? 1 : 0;
+        }
+        EXPECT_GT(nLit, rgba.size() / 4 / 10) << c.file;
+        EXPECT_GT(colours.size(), 16u) << c.file;
+        if (const char* szKeep = getenv("STORE_SCREENS_DIR")) d.screenshot(std::string(szKeep) + "/" + c.file);
+    }
+}

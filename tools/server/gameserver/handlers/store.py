@@ -1,0 +1,216 @@
+"""The store's purchases: "buyGoods" (one offer of the shop list), "refreshShop" (a new list for
+diamonds) and "buyGameCurrency" (gold for diamonds on the day's price ladder).
+
+Each takes {"TNUserID": the signed-in user as text} ("buyGoods" also "TNShoppingStoreID",
+"buyGameCurrency" also "Num"). The server keeps per-user state in the user's row: the shop list
+with its bought marks (first taken from the "getShopInfo" fixture), today's counts of operation
+types 12 (gold) and 14 (store refresh) by game day, and the currencies of "UserInfo". Prices come
+from definitions/TNPriceDefinition.json, daily limits from VIPBenefitDefinition.json.
+
+Fixtures are reply templates: a code other than 1 is served as it stands; a code-1 template
+without "info" applies the purchase and answers no "info"; members of its "info" replace the
+computed ones (a test pins "TNUserOperationRec" or spoils a section that way).
+"""
+import copy
+import time
+
+from ..registry import error_reply, handler
+from .definitions import table_rows
+
+GOLD_OPERATION = 12
+REFRESH_OPERATION = 14
+GAME_DAY_START_HOUR = 5
+
+# The record section a bought goods type arrives in, with its key and id members.
+GOODS_SECTIONS = {
+    1: ('TNUserHeroCards', 'TNUserHeroCardsID', 'HeroDefinitionID'),
+    3: ('TNUserExpCards', 'TNUserExpCardsID', 'ExpCardNum'),
+    4: ('TNUserSkillCards', 'TNUserSkillCardsID', 'SkillDefinitionID'),
+    15: ('TNUserEquipment', 'TNUserEquipmentID', 'GoodsID'),
+    18: ('TNUserSymbol', 'TNUserSymbolID', 'SymbolDefinitionID'),
+}
+
+
+def _checked_user(call, method):
+    asked = call.param.get('TNUserID') if isinstance(call.param, dict) else None
+    if call.user is None or not isinstance(asked, str) or asked != call.user_id:
+        return error_reply('%s: "TNUserID" must be the signed-in user as text, got %r' % (method, asked))
+    return None
+
+
+def _state(call):
+    return call.user.setdefault('StoreState', {'ops': {}, 'serial': 0})
+
+
+def _shop(call):
+    """The user's shop list: the "getShopInfo" fixture's info the first time, then as it changed."""
+    state = _state(call)
+    if 'shop' not in state:
+        reply = call.fixture('getShopInfo')
+        if isinstance(reply, list):
+            reply = reply[0] if reply else {}
+        info = reply.get('info') if isinstance(reply, dict) else None
+        state['shop'] = copy.deepcopy(info) if isinstance(info, dict) else {'DataList': []}
+    return state['shop']
+
+
+def game_day(now=None):
+    """The game day runs from 05:00 to 04:59 the next morning, in the server's local time."""
+    t = time.localtime((now if now is not None else time.time()) - GAME_DAY_START_HOUR * 3600)
+    return time.strftime('%Y-%m-%d', t)
+
+
+def _count_today(call, operation):
+    entry = _state(call)['ops'].get(str(operation))
+    return entry['amount'] if entry and entry.get('day') == game_day() else 0
+
+
+def _count_one(call, operation):
+    """Counts one more operation today and answers its record."""
+    state = _state(call)
+    amount = _count_today(call, operation) + 1
+    state['ops'][str(operation)] = {'day': game_day(), 'amount': amount}
+    return {'TNUserOperationRecID': '%s_op%d' % (call.user_id, operation), 'OperationType': operation,
+            'OperationTime': time.strftime('%Y-%m-%d %H:%M:%S'), 'Amount': amount}
+
+
+def _purse(call):
+    return call.user.setdefault('UserInfo', {})
+
+
+def _limit(call, benefit):
+    level = _purse(call).get('VIPLevel', 0)
+    for row in table_rows(call, 'VIPBenefitDefinition'):
+        if row.get('VIPLevel') == level and row.get('BenefitType') == benefit:
+            return row.get('BenefitAmount', 0)
+    return 0
+
+
+def _price(call, ui_type, times):
+    for row in table_rows(call, 'TNPriceDefinition'):
+        if row.get('UIType') == ui_type and row.get('PurchaseTimes') == times:
+            return row
+    return None
+
+
+def _reply(template, info):
+    """The computed info under the template's own members; no "info" in the template, none out."""
+    if 'info' not in template:
+        return {'code': 1, 'errMsg': template.get('errMsg', '')}
+    own = template.get('info')
+    if isinstance(own, dict):
+        info.update(own)
+    else:
+        info = own
+    return {'code': 1, 'info': info, 'errMsg': template.get('errMsg', '')}
+
+
+def _refusal(code, message):
+    return {'code': code, 'info': {}, 'errMsg': message}
+
+
+@handler('buyGoods')
+def buy_goods(call):
+    template = call.fixture_reply()
+    if template.get('code') != 1:
+        return template
+    refused = _checked_user(call, 'buyGoods')
+    if refused:
+        return refused
+    offer_id = call.param.get('TNShoppingStoreID')
+    offers = [o for o in _shop(call).get('DataList', []) if isinstance(o, dict)]
+    offer = next((o for o in offers if o.get('TNShoppingStoreID') == offer_id), None)
+    if offer is None:
+        return _refusal(2, 'no offer %r in the shop list' % (offer_id,))
+    if offer.get('IsBuy'):
+        return _refusal(3, 'offer %s is sold' % offer_id)
+    purse = _purse(call)
+    currency = 'GameCurrency' if offer.get('PriceType') == 1 else 'AntsCurrency'
+    price = offer.get('Price', 0)
+    if purse.get(currency, 0) < price:
+        return _refusal(4, 'not enough %s' % currency)
+    purse[currency] = purse.get(currency, 0) - price
+    offer['IsBuy'] = 1
+    state = _state(call)
+    state['serial'] += 1
+    info = {'TNUser': {'AntsCurrency': purse.get('AntsCurrency', 0), 'GameCurrency': purse.get('GameCurrency', 0)}}
+    goods_type, goods_id, amount = offer.get('GoodsType'), offer.get('GoodsID'), offer.get('Amount', 1)
+    key = '%s_buy%d' % (call.user_id, state['serial'])
+    if goods_type in GOODS_SECTIONS:
+        section, key_name, id_name = GOODS_SECTIONS[goods_type]
+        record = {key_name: key, id_name: goods_id}
+        if goods_type in (3, 4, 18):
+            record['Amount'] = amount
+        if goods_type == 15:
+            record['EquipmentFlag'] = 1
+        if goods_type == 1:
+            record['HeroFlag'] = 1
+        info[section] = [record]
+    else:
+        info['TNStorage'] = [{'TNStorageID': key, 'GoodsType': goods_type, 'GoodsID': goods_id, 'Amount': amount}]
+    return _reply(template, info)
+
+
+@handler('refreshShop')
+def refresh_shop(call):
+    template = call.fixture_reply()
+    if template.get('code') != 1:
+        return template
+    refused = _checked_user(call, 'refreshShop')
+    if refused:
+        return refused
+    used = _count_today(call, REFRESH_OPERATION)
+    if used >= _limit(call, REFRESH_OPERATION):
+        return _refusal(2, 'no store refresh left today')
+    row = _price(call, REFRESH_OPERATION, used + 1)
+    price = row.get('UnitPrice', 0) if row else 0
+    purse = _purse(call)
+    if purse.get('AntsCurrency', 0) < price:
+        return _refusal(4, 'not enough AntsCurrency')
+    purse['AntsCurrency'] = purse.get('AntsCurrency', 0) - price
+    shop = _shop(call)
+    for offer in shop.get('DataList', []):
+        if isinstance(offer, dict):
+            offer['IsBuy'] = 0
+    info = copy.deepcopy(shop)
+    info['AntsCurrency'] = purse['AntsCurrency']
+    info['TNUserOperationRec'] = [_count_one(call, REFRESH_OPERATION)]
+    reply = _reply(template, info)
+    sent = reply.get('info')
+    if isinstance(sent, dict) and isinstance(sent.get('DataList'), list):
+        # The list the player was sent is the one later purchases and fetches see.
+        _state(call)['shop'] = {k: copy.deepcopy(v) for k, v in sent.items()
+                                if k not in ('AntsCurrency', 'TNUserOperationRec')}
+    return reply
+
+
+@handler('buyGameCurrency')
+def buy_game_currency(call):
+    template = call.fixture_reply()
+    if template.get('code') != 1:
+        return template
+    refused = _checked_user(call, 'buyGameCurrency')
+    if refused:
+        return refused
+    num = call.param.get('Num')
+    if not isinstance(num, int) or num < 1:
+        return error_reply('buyGameCurrency: "Num" must be a positive int, got %r' % (num,))
+    used = _count_today(call, GOLD_OPERATION)
+    if used + num > _limit(call, GOLD_OPERATION):
+        return _refusal(2, 'no gold purchase left today')
+    purse = _purse(call)
+    cost = gold = 0
+    for times in range(used + 1, used + num + 1):
+        row = _price(call, GOLD_OPERATION, times)
+        cost += row.get('UnitPrice', 0) if row else 0
+        gold += row.get('Effect', 0) if row else 0
+    if purse.get('AntsCurrency', 0) < cost:
+        return _refusal(4, 'not enough AntsCurrency')
+    purse['AntsCurrency'] = purse.get('AntsCurrency', 0) - cost
+    purse['GameCurrency'] = purse.get('GameCurrency', 0) + gold
+    record = None
+    for _ in range(num):
+        record = _count_one(call, GOLD_OPERATION)
+    info = {'AntsCurrency': purse['AntsCurrency'], 'GameCurrency': purse['GameCurrency'],
+            'ConsumeCurrency': cost, 'ObtainQuantity': gold, 'TNUserOperationRec': [record]}
+    return _reply(template, info)
