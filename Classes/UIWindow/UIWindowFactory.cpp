@@ -29,6 +29,9 @@
 #include "UIWindow/MainScene/GuiMainScene_V2.h"
 #include "UIWindow/Register/GuiPlayerRegister.h"
 #include "UIWindow/StandIn/StandInWindows.h"
+#include "UIWindow/StudySchool/GuiStudySchool.h"
+#include "UIWindow/TeamEquipment/GuiTeamEquipment.h"
+#include "UIWindow/TeamEquipment/GuiTeamEquipmentReset.h"
 #include "base/CCConsole.h"
 
 CUIWindow* CUIWindowFactory::createUIWnd(E_UIWindowId eId)

@@ -309,6 +309,9 @@ def images():
     out.append(("expCardZero.png", filled(200, 120, (60, 60, 70, 200), 12)))
     out.append(("register_gold.png", artgen.icon("gold")))
     out.append(("register_diamond.png", artgen.icon("diamond")))
+    # The cost marks of the equipment point reset.
+    out.append(("gold.png", artgen.icon("gold")))
+    out.append(("little_diamond.png", artgen.icon("diamond")))
     out.append(("launch_tablet.png", launch(192, 256)))
     out.append(("launch_4inch.png", launch(160, 284)))
     out.append(("launch_3_5inch.png", launch(160, 240)))
