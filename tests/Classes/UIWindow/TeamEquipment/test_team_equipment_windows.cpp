@@ -219,6 +219,23 @@ TEST_F(TeamEquipmentTest, RowsShowTheItemsAndOpenTheirDetail)
     EXPECT_EQ(rowText(row(w, 2), "Text_TeamEquipment_Name"), "Charm");
 }
 
+TEST_F(TeamEquipmentTest, BonusTextsAreCheckedAndBoundedFormats)
+{
+    d.userRecords(R"({"TNUserEquipment":[{"TNUserEquipmentID":"e1","EquipLevel":0,"EquipName":"Blade","Attack":9.5,"HP":2}]})");
+    // Twelve three-byte characters and the number do not fit 32 bytes: the text is cut at a
+    // whole character. A text whose conversion does not take a number is shown as it stands.
+    windowkit::setStrText("MagicAttackAdd", "攻击攻击攻击攻击攻击攻击 +%.1f%%");
+    CGuiTeamEquipment* w = open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(rowText(row(w, 0), "Text_AttackNum"), "攻击攻击攻击攻击攻击");
+    d.manager()->popUIWnd(E_UIWND_TeamEquipment);
+    d.step(1);
+    windowkit::setStrText("MagicHPAdd", "HP %s");
+    w = open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(rowText(row(w, 0), "Text_HPNum"), "HP %s");
+}
+
 TEST_F(TeamEquipmentTest, CloseButtonClosesAndTheEmptyStorageModelPurgeIsHarmless)
 {
     CGuiTeamEquipment* w = open();
