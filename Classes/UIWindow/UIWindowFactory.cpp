@@ -36,6 +36,9 @@
 #include "UIWindow/Store/GuiStore.h"
 #include "UIWindow/Store/GuiStoreBuy.h"
 #include "UIWindow/Store/GuiStoreRefreshSure.h"
+#include "UIWindow/StudySchool/GuiStudySchool.h"
+#include "UIWindow/TeamEquipment/GuiTeamEquipment.h"
+#include "UIWindow/TeamEquipment/GuiTeamEquipmentReset.h"
 #include "base/CCConsole.h"
 
 CUIWindow* CUIWindowFactory::createUIWnd(E_UIWindowId eId)

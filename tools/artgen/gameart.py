@@ -313,6 +313,8 @@ def images():
     out.append(("gold.png", artgen.icon("gold")))
     out.append(("gem_log.png", artgen.icon("diamond")))
     out.append(("Sell_Mask.png", filled(200, 232, (10, 10, 16, 170), 12)))
+    # The equipment point reset's diamond mark.
+    out.append(("little_diamond.png", artgen.icon("diamond")))
     out.append(("launch_tablet.png", launch(192, 256)))
     out.append(("launch_4inch.png", launch(160, 284)))
     out.append(("launch_3_5inch.png", launch(160, 240)))

@@ -631,5 +631,35 @@ class ServerTest(unittest.TestCase):
         for method, param in bad:
             self.assertEqual(self.post(single(param, method=method))['code'], -1, (method, param))
 
+    def test_team_equipment_and_research_keep_the_users_state(self):
+        key = '5C2E8A1F7B3D49E6A0F4C7B2E9D1A3F8'
+
+        def call(method, param):
+            return self.post(single(param, user='10001', key=key, method=method))
+        up = call('upgradeEquip', '{"TNUserID":"10001","TNUserEquipmentID":"201"}')
+        self.assertEqual(up['code'], 1, up)
+        self.assertEqual((up['info']['GameCurrency'], up['info']['TNUserEquipment']['EquipLevel']), (15300, 4))
+        self.assertEqual((up['info']['DeleteTNUserSymbol'], up['info']['TNUserSymbol']), (['1701'], []))
+        points = call('distributionResetEquipPoint', '{"TNUserID":"10001","TNUserEquipmentID":"201","PointType":2,"Point":1}')
+        self.assertEqual(points['info']['TNUserEquipment']['Attack'], 10.75)
+        self.assertEqual(points['info']['TNUser'], {'GameCurrency': 15300, 'AntsCurrency': 85})
+        merge = call('pieceMergeGoods', '{"TNUserID":"10001","TNStorageID":"1502"}')
+        self.assertEqual((merge['info']['DeleteGoods'], merge['info']['Goods']['TNUserEquipment'][0]['TNUserEquipmentID']),
+                         ('1502', 'm1'))
+        # The stack is gone now, and so is a research beyond the player's level.
+        self.assertEqual(call('pieceMergeGoods', '{"TNUserID":"10001","TNStorageID":"1502"}')['code'], 3)
+        research = [call('upgradeResearch', '{"TNUserID":"10001","ResearchType":1}') for _ in range(4)]
+        self.assertEqual([r['code'] for r in research], [1, 1, 1, 3])
+        self.assertEqual([r['info'].get('MoveDuration') for r in research[:3]], [65, 70, 75])
+        self.assertEqual(research[2]['info']['GameCurrency'], 15300 - 6000)
+        self.assertIn('player level', research[3]['errMsg'])
+        for method, param in [('upgradeEquip', '{"TNUserEquipmentID":"201","TNUserID":"10001"}'),
+                              ('distributionResetEquipPoint',
+                               '{"TNUserID":"10001","TNUserEquipmentID":"201","PointType":"0","Point":1}'),
+                              ('replacementEquipSkill', '{"TNUserID":"10001","TNUserEquipmentID":"201"}'),
+                              ('upgradeResearch', '{"TNUserID":10001,"ResearchType":1}')]:
+            self.assertEqual(call(method, param)['code'], -1, (method, param))
+        self.assertEqual(call('upgradeEquip', '{"TNUserID":"10001","TNUserEquipmentID":"999"}')['code'], 3)
+
 if __name__ == '__main__':
     unittest.main()

@@ -1,0 +1,300 @@
+#include "UIWindow/TeamEquipment/GuiTeamEquipmentData.h"
+
+#include <memory>
+#include <rapidjson/document.h>
+
+#include "DataPool/UserData/UserData.h"
+#include "DataPool/UserData/UserDataSql.h"
+#include "DataPool/UserData/UserDataTbl.h"
+#include "DataPool/UserInfo/UserInfo.h"
+#include "Liveness/PurgeRegistry.h"
+#include "Network/NetDefine.h"
+#include "Network/NetLocalPool.h"
+#include "Network/NetMethod.h"
+#include "base/CCConsole.h"
+#include "modules/json/KVJsonEngine.h"
+#include "sqlite/KVSqliteTransaction.h"
+
+using KelvoHelper::KVJsonEngine;
+using namespace KelvoDB;
+
+CGuiTeamEquipmentData* CGuiTeamEquipmentData::s_pShared = nullptr;
+
+CGuiTeamEquipmentData* CGuiTeamEquipmentData::shared()
+{
+    if (!s_pShared) {
+        s_pShared = new CGuiTeamEquipmentData();
+        ns_PurgeRegistry::registerPurge("CGuiTeamEquipmentData", &CGuiTeamEquipmentData::purgeShared);
+    }
+    return s_pShared;
+}
+
+void CGuiTeamEquipmentData::purgeShared()
+{
+    if (!s_pShared) return;
+    s_pShared->release();
+    s_pShared = nullptr;
+}
+
+CGuiTeamEquipmentData::~CGuiTeamEquipmentData() = default;
+
+// ---- display rules
+
+int CGuiTeamEquipmentData::getTeamEquipment_Name(std::string& strOut, const char* szName, int nLevel)
+{
+    if (nLevel > 21) return 0;
+    const std::string strName = szName ? szName : "";
+    // Level 21 is the fourth level of the last colour step.
+    const int nSuffix = nLevel == 21 ? 3 : nLevel % 3;
+    strOut = nSuffix == 0 ? strName : strName + " +" + std::to_string(nSuffix);
+    return 1;
+}
+
+int CGuiTeamEquipmentData::getTeamEquipmentColorStep(int nLevel)
+{
+    return nLevel > 20 ? 7 : nLevel / 3 + 1;
+}
+
+cocos2d::ccColor3B CGuiTeamEquipmentData::getTeamEquipmentNameColorByEquipLevel(int nLevel)
+{
+    switch (getTeamEquipmentColorStep(nLevel)) {
+    case 2: return cocos2d::ccc3(76, 247, 0);
+    case 3: return cocos2d::ccc3(12, 203, 251);
+    case 4: return cocos2d::ccc3(232, 88, 249);
+    case 5: return cocos2d::ccc3(255, 228, 0);
+    case 6: return cocos2d::ccc3(255, 135, 46);
+    case 7: return cocos2d::ccc3(255, 255, 181);
+    default: return cocos2d::ccc3(255, 255, 255);
+    }
+}
+
+// ---- bodies
+
+namespace {
+
+struct SC_BodyMember
+{
+    const char* szName;
+    const std::string* pText;  // a text member, or
+    int nValue;                // an int member when pText is null
+};
+
+std::string body(const char* szMethod, std::initializer_list<SC_BodyMember> members)
+{
+    CNetLocalPool pool;
+    KVJsonEngine* pEngine = KVJsonEngine::create();
+    if (!pEngine) return std::string();
+    std::unique_ptr<rapidjson::Value> param = KVJsonEngine::createEmptyObject();
+    pEngine->addMember("TNUserID", CUserInfo::shared()->m_strTNUserID.c_str(), *param);
+    for (const SC_BodyMember& member : members) {
+        if (member.pText)
+            pEngine->addMember(member.szName, member.pText->c_str(), *param);
+        else
+            pEngine->addMember(member.szName, member.nValue, *param);
+    }
+    SC_HttpPostDataStructure data(szMethod, pEngine->getJsonNodeString(*param), "doService");
+    return CNetMethod::getHttpPostData(data);
+}
+
+}  // namespace
+
+std::string CGuiTeamEquipmentData::getTeamEquipmentUpgradeDataPostData(std::string strTNUserEquipmentID)
+{
+    m_strErrorMsg.clear();
+    return body("upgradeEquip", {{"TNUserEquipmentID", &strTNUserEquipmentID, 0}});
+}
+
+std::string CGuiTeamEquipmentData::getPostDataByEquipPointOperateType(std::string strTNUserEquipmentID, int nPointType,
+                                                                      int nPoint)
+{
+    m_strErrorMsg.clear();
+    return body("distributionResetEquipPoint", {{"TNUserEquipmentID", &strTNUserEquipmentID, 0},
+                                                {"PointType", nullptr, nPointType},
+                                                {"Point", nullptr, nPoint}});
+}
+
+std::string CGuiTeamEquipmentData::getPostDataPieceCompound(std::string strTNStorageID)
+{
+    m_strErrorMsg.clear();
+    return body("pieceMergeGoods", {{"TNStorageID", &strTNStorageID, 0}});
+}
+
+std::string CGuiTeamEquipmentData::getPostDataReplaceMagicSkill(std::string strTNUserEquipmentID, std::string strTNStorageID)
+{
+    m_strErrorMsg.clear();
+    return body("replacementEquipSkill",
+                {{"TNUserEquipmentID", &strTNUserEquipmentID, 0}, {"TNStorageID", &strTNStorageID, 0}});
+}
+
+// ---- replies
+
+namespace {
+
+// The envelope of every reply: the engine and "info" for code 1; otherwise false, with the
+// errMsg of a refusal other than code 0 kept as the error message.
+bool readEnvelope(const void* pReply, KVJsonEngine*& pEngine, const rapidjson::Value*& pInfo, std::string& strErrorMsg)
+{
+    const char* szReply = static_cast<const char*>(pReply);
+    if (!szReply || !szReply[0]) return false;
+    pEngine = KVJsonEngine::create(szReply);
+    if (!pEngine) return false;
+    const rapidjson::Value& code = CNetMethod::getJsonValue_code(pEngine);
+    if (!code.IsInt()) return false;
+    if (code.GetInt() == 0) {
+        cocos2d::CCLog("Error UIWindow!!!");
+        return false;
+    }
+    if (code.GetInt() != 1) {
+        const rapidjson::Value& errMsg = CNetMethod::getJsonValue_errMsg(pEngine);
+        if (errMsg.IsString()) strErrorMsg.assign(errMsg.GetString(), errMsg.GetStringLength());
+        cocos2d::CCLog("Error UIWindow!!!(%s)", strErrorMsg.c_str());
+        return false;
+    }
+    pInfo = &CNetMethod::getJsonValue_info(pEngine);
+    return true;
+}
+
+// The currencies the object carries; a missing or non-numeric one keeps the player's value.
+void storeCurrencies(const rapidjson::Value& holder, bool bAnts)
+{
+    if (!holder.IsObject()) return;
+    CUserInfoBatch batch;
+    CUserInfo* pUserInfo = CUserInfo::shared();
+    const rapidjson::Value& gold = KVJsonEngine::getSubDictionary_json(holder, "GameCurrency");
+    if (gold.IsInt()) pUserInfo->setGameCurrency(gold.GetInt());
+    if (bAnts) {
+        const rapidjson::Value& ants = KVJsonEngine::getSubDictionary_json(holder, "AntsCurrency");
+        if (ants.IsInt()) pUserInfo->setAntsCurrency(ants.GetInt());
+    }
+    batch.commit();
+}
+
+// One reply's rows are written together; the tables are made first, as a CREATE must not be
+// rolled back. A failed write gives up every row of the reply.
+class CReplyWrite
+{
+public:
+    explicit CReplyWrite(KVJsonEngine* pEngine) : m_pEngine(pEngine)
+    {
+        for (E_TblUserData eTbl : {TblUserData_TNUserEquipment, TblUserData_TNStorage, TblUserData_TNUserSymbol})
+            CUserDataSql::createTblIfNotExist(eTbl);
+        m_pTransaction.reset(new CKVSqliteTransaction(LDBT_UserData));
+    }
+    void equipment(const rapidjson::Value& value)
+    {
+        SC_TNUserEquipment record;
+        if (!value.IsObject() || !CUserDataTbl::parseJsonValue(m_pEngine, value, &record)) return;
+        note(CUserData::shared()->updateRecTNUserEquipment(&record) == 1 || record.TNUserEquipmentID.empty());
+    }
+    void storage(const rapidjson::Value& value)
+    {
+        SC_TNStorage record;
+        if (!value.IsObject() || !CUserDataTbl::parseJsonValue(m_pEngine, value, &record)) return;
+        note(CUserData::shared()->updateRecTNStorage(&record) == 1 || record.TNStorageID.empty());
+    }
+    void symbol(const rapidjson::Value& value)
+    {
+        SC_TNUserSymbol record;
+        if (!value.IsObject() || !CUserDataTbl::parseJsonValue(m_pEngine, value, &record)) return;
+        note(CUserData::shared()->updateRecTNUserSymbol(&record) == 1 || record.TNUserSymbolID.empty());
+    }
+    // "DeleteGoods": one storage key as text; an empty one deletes nothing.
+    void deleteGoods(const rapidjson::Value& info)
+    {
+        const rapidjson::Value& key = KVJsonEngine::getSubDictionary_json(info, "DeleteGoods");
+        if (key.IsString() && key.GetStringLength() > 0) CUserData::shared()->deleteRecTNStorage(key.GetString());
+    }
+    // Keeps the rows unless a write failed.
+    void finish(const char* szWho)
+    {
+        if (m_bWritten && (!m_pTransaction->isOpen() || m_pTransaction->commit())) return;
+        m_pTransaction->rollback();
+        cocos2d::CCLog("CGuiTeamEquipmentData::%s: the reply's records could not be saved", szWho);
+    }
+
+private:
+    void note(bool bWritten) { m_bWritten = m_bWritten && bWritten; }
+
+    KVJsonEngine* m_pEngine;
+    std::unique_ptr<CKVSqliteTransaction> m_pTransaction;
+    bool m_bWritten = true;
+};
+
+}  // namespace
+
+int CGuiTeamEquipmentData::parseTeamEquipmentUpgradeData(void* pReply)
+{
+    CNetLocalPool pool;
+    KVJsonEngine* pEngine = nullptr;
+    const rapidjson::Value* pInfo = nullptr;
+    if (!readEnvelope(pReply, pEngine, pInfo, m_strErrorMsg)) return 0;
+    const rapidjson::Value& info = *pInfo;
+    if (!info.IsObject()) return 1;
+    storeCurrencies(info, false);
+    CReplyWrite write(pEngine);
+    write.equipment(KVJsonEngine::getSubDictionary_json(info, "TNUserEquipment"));
+    const rapidjson::Value& spent = KVJsonEngine::getSubDictionary_json(info, "DeleteTNUserSymbol");
+    if (spent.IsArray())
+        for (rapidjson::SizeType i = 0; i < spent.Size(); ++i)
+            if (spent[i].IsString()) CUserData::shared()->deleteRecTNUserSymbol(spent[i].GetString());
+    const rapidjson::Value& symbols = KVJsonEngine::getSubDictionary_json(info, "TNUserSymbol");
+    if (symbols.IsArray())
+        for (rapidjson::SizeType i = 0; i < symbols.Size(); ++i) write.symbol(symbols[i]);
+    write.finish("parseTeamEquipmentUpgradeData");
+    return 1;
+}
+
+int CGuiTeamEquipmentData::parseTeamEquipmentPointOperateData(void* pReply)
+{
+    CNetLocalPool pool;
+    KVJsonEngine* pEngine = nullptr;
+    const rapidjson::Value* pInfo = nullptr;
+    if (!readEnvelope(pReply, pEngine, pInfo, m_strErrorMsg)) return 0;
+    const rapidjson::Value& info = *pInfo;
+    if (!info.IsObject()) return 1;
+    storeCurrencies(KVJsonEngine::getSubDictionary_json(info, "TNUser"), true);
+    CReplyWrite write(pEngine);
+    write.equipment(KVJsonEngine::getSubDictionary_json(info, "TNUserEquipment"));
+    write.finish("parseTeamEquipmentPointOperateData");
+    return 1;
+}
+
+int CGuiTeamEquipmentData::parsePieceCompound(void* pReply)
+{
+    CNetLocalPool pool;
+    KVJsonEngine* pEngine = nullptr;
+    const rapidjson::Value* pInfo = nullptr;
+    if (!readEnvelope(pReply, pEngine, pInfo, m_strErrorMsg)) return 0;
+    const rapidjson::Value& info = *pInfo;
+    if (!info.IsObject()) return 1;
+    storeCurrencies(KVJsonEngine::getSubDictionary_json(info, "TNUser"), true);
+    CReplyWrite write(pEngine);
+    write.deleteGoods(info);
+    const rapidjson::Value& goods = KVJsonEngine::getSubDictionary_json(info, "Goods");
+    if (goods.IsObject()) {
+        const rapidjson::Value& items = KVJsonEngine::getSubDictionary_json(goods, "TNUserEquipment");
+        if (items.IsArray())
+            for (rapidjson::SizeType i = 0; i < items.Size(); ++i) write.equipment(items[i]);
+        const rapidjson::Value& stacks = KVJsonEngine::getSubDictionary_json(goods, "TNStorage");
+        if (stacks.IsArray())
+            for (rapidjson::SizeType i = 0; i < stacks.Size(); ++i) write.storage(stacks[i]);
+    }
+    write.finish("parsePieceCompound");
+    return 1;
+}
+
+int CGuiTeamEquipmentData::parseReplaceMagicSkillData(void* pReply)
+{
+    CNetLocalPool pool;
+    KVJsonEngine* pEngine = nullptr;
+    const rapidjson::Value* pInfo = nullptr;
+    if (!readEnvelope(pReply, pEngine, pInfo, m_strErrorMsg)) return 0;
+    const rapidjson::Value& info = *pInfo;
+    if (!info.IsObject()) return 1;
+    CReplyWrite write(pEngine);
+    write.deleteGoods(info);
+    write.equipment(KVJsonEngine::getSubDictionary_json(info, "TNUserEquipment"));
+    write.storage(KVJsonEngine::getSubDictionary_json(info, "TNStorage"));
+    write.finish("parseReplaceMagicSkillData");
+    return 1;
+}

@@ -1,0 +1,73 @@
+#include "UIWindow/TeamEquipment/GuiTeamEquipmentReset.h"
+
+#include "DataPool/DefinitionData/DefinitionData.h"
+#include "Network/HttpEngine.h"
+#include "UIWindow/Common/GuiAction.h"
+#include "UIWindow/TeamEquipment/GuiTeamEquipmentData.h"
+#include "UIWindow/cc_params.h"
+
+using namespace KelvoUI;
+
+namespace ns_TeamEquipmentReset {
+const char* const szGoldPic = "gold.png";
+const char* const szDiamondPic = "little_diamond.png";
+}  // namespace ns_TeamEquipmentReset
+
+namespace {
+// The price row of a point reset: UIType 7, PurchaseTimes 0.
+const int kResetPriceType = 7;
+}  // namespace
+
+int CGuiTeamEquipmentReset::onRegister()
+{
+    bindButton("Button_Cancel", callfunc_selector(CGuiTeamEquipmentReset::onBtnClick_Button_Cancel));
+    bindButton("Button_Reset", callfunc_selector(CGuiTeamEquipmentReset::onBtnClick_ConfirmReset));
+    return 1;
+}
+
+void CGuiTeamEquipmentReset::onInit(cc_params* pParams)
+{
+    if (pParams && pParams->size() == 1) m_nGainPoints = pParams->get_param(1)->getInt();
+    if (CUINode* pPanel = getUINodeByName("Custom_Prompt")) CGuiAction::runShowScaleAction(pPanel, 0.1f);
+    onInitUI();
+}
+
+void CGuiTeamEquipmentReset::onInitUI()
+{
+    if (const SC_TNPriceDefinition* pPrice = CDefinitionData::shared()->getSCTNPriceDefinitionByType(kResetPriceType, 0)) {
+        if (pPrice->CurrencyType == 2) setUITexture("Textrue_CostType", ns_TeamEquipmentReset::szGoldPic);
+        if (pPrice->CurrencyType == 1) setUITexture("Textrue_CostType", ns_TeamEquipmentReset::szDiamondPic);
+        setUIText("Text_CostDes", pPrice->UnitPrice);
+    }
+    setUIText("Text_GainNum", m_nGainPoints);
+}
+
+void CGuiTeamEquipmentReset::onBtnClick_Button_Cancel()
+{
+    playSoundEffect(SEI_BtnCommon01);
+    popUIWnd(getUIWndId());
+}
+
+void CGuiTeamEquipmentReset::onBtnClick_ConfirmReset()
+{
+    playSoundEffect(SEI_BtnCommon01);
+    CGuiTeamEquipmentData* pData = CGuiTeamEquipmentData::shared();
+    const std::string strID = pData->getSelectedEquipmentID();
+    if (strID.empty()) return;
+    sendRequest(pData->getPostDataByEquipPointOperateType(strID, 0, 1),
+                httpengine_selector(CGuiTeamEquipmentReset::handleEquipPointResetResponseData));
+}
+
+void CGuiTeamEquipmentReset::handleEquipPointResetResponseData(void* pReply)
+{
+    CGuiTeamEquipmentData* pData = CGuiTeamEquipmentData::shared();
+    if (pData->parseTeamEquipmentPointOperateData(pReply)) {
+        postEvent(E_UIWND_MainScene_V2, 1);
+        postEvent(E_UIWND_MainScene_V2, 2);
+        postEvent(E_UIWND_MainScene_V2, 3);
+        postEvent(E_UIWND_TeamEquipmentDetail, 1);
+    } else {
+        showPrompt(pData->getErrorMsg(), getUINodeByName("Custom_Root"));
+    }
+    popUIWnd(getUIWndId());
+}

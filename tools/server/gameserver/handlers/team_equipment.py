@@ -1,0 +1,221 @@
+"""The team equipment methods and the research lab.
+
+"upgradeEquip" {"TNUserID", "TNUserEquipmentID"}, "distributionResetEquipPoint" {"TNUserID",
+"TNUserEquipmentID", "PointType" (0 to 5), "Point" (at least 1)}, "pieceMergeGoods" {"TNUserID",
+"TNStorageID"}, "replacementEquipSkill" {"TNUserID", "TNUserEquipmentID", "TNStorageID"} and
+"upgradeResearch" {"TNUserID", "ResearchType" (1 or 2)}. Members are checked exactly, in this
+order and of their types, and "TNUserID" must be the signed-in user as text.
+
+The server keeps each user's gold, diamonds, move duration (its profile), equipment, storage and
+symbols (from the user's UserData, copied on first use), so successive calls agree. A call the
+user cannot make (an unknown item or stack, too little gold, the highest research level, too low
+a player level) is refused with code 3 before anything changes. A fixture reply with another code
+than 1, or without "info", is served as it stands and changes nothing; otherwise the members of
+the fixture's "info" replace the computed ones (a null member removes it), so a test can script
+odd sections.
+"""
+import copy
+
+from ..registry import error_reply, handler
+
+_REFUSED = 3
+# What an equipment level-up and a point reset cost in gold.
+_UPGRADE_COST = 100
+_RESET_COST = 50
+_POINT_STATS = {1: 'HP', 2: 'Attack', 3: 'Defense', 4: 'Restore', 5: 'Skill'}
+
+
+def _is_int(value):
+    return isinstance(value, int) and not isinstance(value, bool)
+
+
+def _refusal(message):
+    return {'code': _REFUSED, 'info': {}, 'errMsg': message}
+
+
+def _problem(call, members):
+    param = call.param
+    names = [name for name, _ in members]
+    if not isinstance(param, dict) or list(param) != names:
+        return 'the parameter must be %r, got %r' % (names, call.param_text)
+    for name, kind in members:
+        if (kind is str and not isinstance(param[name], str)) or (kind is int and not _is_int(param[name])):
+            return '"%s" must be %s' % (name, 'a text' if kind is str else 'an int')
+    if call.user is None or param['TNUserID'] != call.user_id:
+        return '"TNUserID" must be the signed-in user as text'
+    return None
+
+
+def _state(call):
+    """The user's equipment, storage and symbols by key, made on first use from UserData."""
+    state = call.user.get('TeamEquipment')
+    if state is None:
+        data = call.user.get('UserData') if isinstance(call.user.get('UserData'), dict) else {}
+
+        def keyed(section, key):
+            rows = data.get(section) if isinstance(data.get(section), list) else []
+            return {row[key]: copy.deepcopy(row) for row in rows if isinstance(row, dict) and key in row}
+        state = {'equipment': keyed('TNUserEquipment', 'TNUserEquipmentID'),
+                 'storage': keyed('TNStorage', 'TNStorageID'),
+                 'symbols': keyed('TNUserSymbol', 'TNUserSymbolID'),
+                 'next': 1}
+        call.user['TeamEquipment'] = state
+    return state
+
+
+def _profile(call):
+    return call.user.setdefault('UserInfo', {})
+
+
+def _currencies(profile):
+    return {'GameCurrency': int(profile.get('GameCurrency', 0)), 'AntsCurrency': int(profile.get('AntsCurrency', 0))}
+
+
+def _answer(call, members, compute):
+    """Checks, then the fixture's reply with the computed info under the fixture's members."""
+    problem = _problem(call, members)
+    if problem:
+        return error_reply('%s: %s' % (call.method, problem))
+    reply = call.fixture_reply()
+    if not isinstance(reply, dict) or reply.get('code') != 1 or not isinstance(reply.get('info'), dict):
+        return reply
+    computed = compute(call.param, _state(call), _profile(call))
+    if computed.get('code') == _REFUSED:
+        return computed
+    for name, value in reply['info'].items():
+        if value is None:
+            computed.pop(name, None)
+        else:
+            computed[name] = value
+    reply['info'] = computed
+    return reply
+
+
+def _upgrade(param, state, profile):
+    item = state['equipment'].get(param['TNUserEquipmentID'])
+    if item is None:
+        return _refusal('no equipment %s' % param['TNUserEquipmentID'])
+    if int(profile.get('GameCurrency', 0)) < _UPGRADE_COST:
+        return _refusal('not enough gold')
+    profile['GameCurrency'] = int(profile.get('GameCurrency', 0)) - _UPGRADE_COST
+    item['EquipLevel'] = int(item.get('EquipLevel', 0)) + 1
+    item['TotalCredit'] = int(item.get('TotalCredit', 0)) + 150
+    info = {'GameCurrency': profile['GameCurrency'], 'TNUserEquipment': copy.deepcopy(item),
+            'DeleteTNUserSymbol': [], 'TNUserSymbol': []}
+    # Each level-up spends one symbol of the first stack.
+    if state['symbols']:
+        key = sorted(state['symbols'])[0]
+        stack = state['symbols'][key]
+        stack['Amount'] = int(stack.get('Amount', 0)) - 1
+        if stack['Amount'] <= 0:
+            del state['symbols'][key]
+            info['DeleteTNUserSymbol'].append(key)
+        else:
+            info['TNUserSymbol'].append(copy.deepcopy(stack))
+    return info
+
+
+def _points(param, state, profile):
+    item = state['equipment'].get(param['TNUserEquipmentID'])
+    if item is None:
+        return _refusal('no equipment %s' % param['TNUserEquipmentID'])
+    kind, count = param['PointType'], param['Point']
+    if kind not in (0,) + tuple(_POINT_STATS) or count < 1:
+        return _refusal('bad point type %r or count %r' % (kind, count))
+    if kind == 0:
+        if int(profile.get('GameCurrency', 0)) < _RESET_COST:
+            return _refusal('not enough gold')
+        profile['GameCurrency'] = int(profile.get('GameCurrency', 0)) - _RESET_COST
+        item['TotalCredit'] = int(item.get('TotalCredit', 0)) + sum(int(item.get(s, 0)) for s in _POINT_STATS.values())
+        for stat in _POINT_STATS.values():
+            item[stat] = 0.0
+    else:
+        if int(item.get('TotalCredit', 0)) < count:
+            return _refusal('not enough points')
+        item['TotalCredit'] = int(item.get('TotalCredit', 0)) - count
+        item[_POINT_STATS[kind]] = float(item.get(_POINT_STATS[kind], 0)) + count
+    return {'TNUser': _currencies(profile), 'TNUserEquipment': copy.deepcopy(item)}
+
+
+def _merge(param, state, profile):
+    key = param['TNStorageID']
+    stack = state['storage'].get(key)
+    if stack is None or int(stack.get('Amount', 0)) < 1:
+        return _refusal('no pieces %s' % key)
+    del state['storage'][key]
+    item_id = 'm%d' % state['next']
+    state['next'] += 1
+    item = {'TNUserEquipmentID': item_id, 'GoodsID': int(stack.get('GoodsID', 0)), 'EquipLevel': 0, 'UsageFlag': 0,
+            'EquipName': 'Magic Relic', 'TotalCredit': 0, 'TeamSkillID': 0, 'HP': 0.0, 'Attack': 0.0,
+            'Defense': 0.0, 'Restore': 0.0, 'Skill': 0.0}
+    state['equipment'][item_id] = item
+    return {'TNUser': _currencies(profile), 'DeleteGoods': key,
+            'Goods': {'TNUserEquipment': [copy.deepcopy(item)], 'TNStorage': []}}
+
+
+def _replace_skill(param, state, profile):
+    item = state['equipment'].get(param['TNUserEquipmentID'])
+    stack = state['storage'].get(param['TNStorageID'])
+    if item is None or stack is None or int(stack.get('Amount', 0)) < 1:
+        return _refusal('no equipment %s or skill goods %s' % (param['TNUserEquipmentID'], param['TNStorageID']))
+    item['TeamSkillID'] = int(stack.get('GoodsID', 0))
+    stack['Amount'] = int(stack['Amount']) - 1
+    info = {'DeleteGoods': '', 'TNUserEquipment': copy.deepcopy(item)}
+    if stack['Amount'] == 0:
+        del state['storage'][param['TNStorageID']]
+        info['DeleteGoods'] = param['TNStorageID']
+    else:
+        info['TNStorage'] = copy.deepcopy(stack)
+    return info
+
+
+@handler('upgradeEquip')
+def upgrade_equip(call):
+    return _answer(call, [('TNUserID', str), ('TNUserEquipmentID', str)], _upgrade)
+
+
+@handler('distributionResetEquipPoint')
+def distribution_reset_equip_point(call):
+    return _answer(call, [('TNUserID', str), ('TNUserEquipmentID', str), ('PointType', int), ('Point', int)], _points)
+
+
+@handler('pieceMergeGoods')
+def piece_merge_goods(call):
+    return _answer(call, [('TNUserID', str), ('TNStorageID', str)], _merge)
+
+
+@handler('replacementEquipSkill')
+def replacement_equip_skill(call):
+    return _answer(call, [('TNUserID', str), ('TNUserEquipmentID', str), ('TNStorageID', str)], _replace_skill)
+
+
+@handler('upgradeResearch')
+def upgrade_research(call):
+    def research(param, state, profile):
+        kind = param['ResearchType']
+        if kind not in (1, 2):
+            return _refusal('bad research type %r' % kind)
+        table = call.fixture('definitions/ResearchDefinition').get('ResearchDefinition', [])
+        rows = sorted((r for r in table if isinstance(r, dict) and r.get('ResearchType') == kind),
+                      key=lambda r: r.get('Level', 0))
+        if not rows:
+            return _refusal('no research of type %d' % kind)
+        # The move duration is the player's research level of type 1; type 2 is kept apart.
+        field = 'MoveDuration' if kind == 1 else 'ResearchEffect2'
+        current = int(profile.get(field, rows[0].get('Effect', 0)))
+        level = max([r['Level'] for r in rows if r.get('Effect') == current] or [rows[0].get('Level', 1)])
+        following = [r for r in rows if r.get('Level') == level + 1]
+        if not following:
+            return _refusal('the research is at its highest level')
+        nxt = following[-1]
+        if int(profile.get('Level', 1)) < int(nxt.get('UserLevelRequired', 0)):
+            return _refusal('the player level is too low')
+        if int(profile.get('GameCurrency', 0)) < int(nxt.get('Cost', 0)):
+            return _refusal('not enough gold')
+        profile['GameCurrency'] = int(profile.get('GameCurrency', 0)) - int(nxt.get('Cost', 0))
+        profile[field] = int(nxt.get('Effect', 0))
+        info = _currencies(profile)
+        info['AILevel'] = int(profile.get('AILevel', 1))
+        info['MoveDuration'] = int(profile.get('MoveDuration', current if kind == 1 else 0))
+        return info
+    return _answer(call, [('TNUserID', str), ('ResearchType', int)], research)
