@@ -16,6 +16,7 @@
 #include "UIWindow/Common/GuiGoodSource.h"
 #include "UIWindow/Common/GuiNetworking.h"
 #include "UIWindow/Common/GuiUIHandlePrompt.h"
+#include "UIWindow/Friend/GuiFriend.h"
 #include "UIWindow/Hero/GuiHeroReturnExp.h"
 #include "UIWindow/Hero/GuiHeroUpgrade.h"
 #include "UIWindow/Instance/GuiInstance.h"

@@ -6,6 +6,12 @@
 #include "base_inc/KVDBConfig.h"
 #include "network/HttpClient.h"
 #include "sqlite/KVSqliteMgr.h"
+#include "menu_nodes/CCMenuItem.h"
+#include "modules/UIWidget/UIInterface.h"
+#include "modules/UIWidget/UINode_List.h"
+#include "modules/UIWidget/UINode_SpriteButton.h"
+#include "modules/UIWidget/UINode_Text.h"
+#include "modules/UIWidget/UINode_Texture.h"
 
 using namespace KelvoDB;
 
@@ -72,6 +78,61 @@ std::string FriendTest::rows(int nTable)
         text += "\n";
     }
     return text;
+}
+
+KelvoUI::CUIInterface* FriendTest::item(CUIWindow* pWindow, const char* szList, int nIndex)
+{
+    auto* pList = pWindow ? dynamic_cast<KelvoUI::CUINode_List*>(pWindow->getUINodeByName(szList)) : nullptr;
+    KelvoUI::CUIInterface* pItem = pList ? pList->getItemByIndex(nIndex) : nullptr;
+    if (!pItem) ADD_FAILURE() << szList << " has no item " << nIndex;
+    return pItem;
+}
+
+std::string FriendTest::itemText(KelvoUI::CUIInterface* pItem, const char* szName)
+{
+    auto* pText = pItem ? dynamic_cast<KelvoUI::CUINode_Text*>(pItem->getUINodeByName(szName)) : nullptr;
+    if (!pText) return "<none>";
+    return pText->getText() ? pText->getText() : "";
+}
+
+std::string FriendTest::itemImage(KelvoUI::CUIInterface* pItem, const char* szName)
+{
+    auto* pTexture = pItem ? dynamic_cast<KelvoUI::CUINode_Texture*>(pItem->getUINodeByName(szName)) : nullptr;
+    return pTexture ? pTexture->getImageName() : "<none>";
+}
+
+bool FriendTest::itemShown(KelvoUI::CUIInterface* pItem, const char* szName)
+{
+    KelvoUI::CUINode* pNode = pItem ? pItem->getUINodeByName(szName) : nullptr;
+    return pNode && pNode->isVisible();
+}
+
+bool FriendTest::itemEnabled(KelvoUI::CUIInterface* pItem, const char* szName)
+{
+    KelvoUI::CUINode* pNode = pItem ? pItem->getUINodeByName(szName) : nullptr;
+    return pNode && pNode->isEnable();
+}
+
+void FriendTest::pressItem(KelvoUI::CUIInterface* pItem, const char* szName)
+{
+    auto* pButton = pItem ? dynamic_cast<KelvoUI::CUINode_SpriteButton*>(pItem->getUINodeByName(szName)) : nullptr;
+    if (!pButton || !pButton->getMenuItem()) {
+        ADD_FAILURE() << szName << " is no sprite button";
+        return;
+    }
+    cocos2d::CCMenuItem* pMenuItem = pButton->getMenuItem();
+    pMenuItem->retain();
+    pMenuItem->selected();
+    pMenuItem->unselected();
+    pMenuItem->activate();
+    pMenuItem->release();
+}
+
+std::string FriendTest::promptTexts()
+{
+    std::string texts;
+    for (const windowkit::Prompt& prompt : d.prompts()) texts += (texts.empty() ? "" : "|") + prompt.text;
+    return texts;
 }
 
 }  // namespace friendtest

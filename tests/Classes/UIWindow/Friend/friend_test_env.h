@@ -11,6 +11,10 @@
 #include "UIWindow/Friend/GUIFriendData.h"
 #include "WindowDriver.h"
 
+namespace KelvoUI {
+class CUIInterface;
+}
+
 namespace friendtest {
 
 class FriendTest : public ::testing::Test
@@ -27,6 +31,17 @@ protected:
     static std::string rows(int nTable);
 
     CGUIFriendData* data() { return CGUIFriendData::shared(); }
+
+    // The i-th item of a list of the window, and its widgets.
+    static KelvoUI::CUIInterface* item(CUIWindow* pWindow, const char* szList, int nIndex);
+    static std::string itemText(KelvoUI::CUIInterface* pItem, const char* szName);
+    static std::string itemImage(KelvoUI::CUIInterface* pItem, const char* szName);
+    static bool itemShown(KelvoUI::CUIInterface* pItem, const char* szName);
+    static bool itemEnabled(KelvoUI::CUIInterface* pItem, const char* szName);
+    // Activates an item's button as a tap does.
+    static void pressItem(KelvoUI::CUIInterface* pItem, const char* szName);
+    // The texts of the floating prompts now shown, joined by "|".
+    std::string promptTexts();
 
     windowkit::WindowDriver d;
 };
