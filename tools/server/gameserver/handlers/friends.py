@@ -91,7 +91,9 @@ def _players(call, state):
     for item in state['recommended'] + state['friends']:
         found.setdefault(item.get('TNUserID'), {k: item.get(k) for k in _PUBLIC})
     for item in state['requests']:
-        found.setdefault(item.get('Applicant'), {'TNUserID': item.get('Applicant'), 'UserID': item.get('Applicant'),
+        applicant = item.get('Applicant')
+        game_id = int(applicant) if isinstance(applicant, str) and applicant.isdigit() else 0
+        found.setdefault(applicant, {'TNUserID': applicant, 'UserID': game_id,
                                                  'GuildName': '', 'UserName': item.get('UserName'),
                                                  'Level': item.get('Level'), 'UserPhoto': item.get('UserPhoto')})
     return found
@@ -180,10 +182,10 @@ def operate_friend(call):
         request = next((r for r in state['requests'] if r.get('Applicant') == friend_id), None)
         if request is None:
             return _refusal('That request is gone')
+        player = _players(call, state).get(friend_id, {})
         state['requests'].remove(request)
         if flag == 2:
             return {'code': 1, 'errMsg': '', 'info': {}}
-        player = _players(call, state).get(friend_id, {})
         added = dict({k: player.get(k) for k in _PUBLIC}, TNFriendsID=_new_id(state, 'F'))
         state['friends'].append(added)
         return {'code': 1, 'errMsg': '', 'info': {'TNFriends': [copy.deepcopy(added)]}}
