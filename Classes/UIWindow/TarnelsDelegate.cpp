@@ -12,7 +12,7 @@
 #include "Network/NetDefine.h"
 #include "Network/NetLocalPool.h"
 #include "Network/NetMethod.h"
-#include "UIWindow/StandIn/GuiChatData.h"
+#include "UIWindow/chat/GuiChatData.h"
 #include "UIWindow/UIWindowManager.h"
 #include "analytics/Analytics.h"
 #include "base/CCConsole.h"

@@ -44,6 +44,8 @@ CODE_IMAGES = [
 ] + [("bomb_%d%s.png" % (kind, suffix), "star", 64, 64)
      for kind in (1, 3, 4) for suffix in [""] + ["_%d" % colour for colour in range(1, 6)]] + [
     ("littlecard%04d.png" % n, "portrait", 64, 64) for n in range(1, 7)
+] + [
+    ("indexBG%d.png" % n, "tile", 40, 40) for n in range(1, 5)
 ]
 
 

@@ -12,7 +12,7 @@
 #include "DataPool/UserInfo/UserInfo.h"
 #include "SimpleAudioEngine.h"
 #include "CDRecordingAudioBackend.h"
-#include "UIWindow/StandIn/GuiChatData.h"
+#include "UIWindow/chat/GuiChatData.h"
 #include "UIWindow/TarnelsDelegate.h"
 #include "analytics/AnalyticsService.h"
 #include "base/CCConsole.h"

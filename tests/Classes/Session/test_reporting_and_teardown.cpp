@@ -11,7 +11,7 @@
 #include "Network/HttpEngine.h"
 #include "PlatformHelper/PlatformHelper.h"
 #include "UIWindow/Guide/GuideHelper.h"
-#include "UIWindow/StandIn/GuiChatData.h"
+#include "UIWindow/chat/GuiChatData.h"
 #include "analytics/Analytics.h"
 #include "analytics/AnalyticsService.h"
 #include "modules/device/KVDevice.h"
@@ -122,7 +122,7 @@ TEST_F(ReportingTest, TheTeardownPurgesInItsOrderAndSkipsWhatWasNeverMade)
     CUserInfo* pUserInfo = CUserInfo::shared();
     CUserData::shared();
     CGuideHelper::shared();
-    CGuiChatData::shared()->startCoolDown();
+    CGuiChatData::shared()->m_bCoolDown = true;
     EXPECT_TRUE(ns_PurgeRegistry::isRegistered("CUserInfo"));
     EXPECT_TRUE(ns_Liveness::isEnrolled(pUserInfo));
 
@@ -130,7 +130,7 @@ TEST_F(ReportingTest, TheTeardownPurgesInItsOrderAndSkipsWhatWasNeverMade)
     EXPECT_EQ(s_vecPurged, (std::vector<std::string>{"CMailData", "CShopData", "LotteryCahedateAcess",
                                                      "LotteryCahedateAcess", "CGUIServerOpenGiftData"}));
     EXPECT_FALSE(ns_Liveness::isEnrolled(pUserInfo));
-    EXPECT_FALSE(CGuiChatData::shared()->isCoolingDown());  // a fresh one
+    EXPECT_FALSE(CGuiChatData::shared()->m_bCoolDown);  // a fresh one
     // A second teardown is harmless: the purge of a singleton that is gone does nothing.
     CHttpInterfaceManager::purgeShared();
     EXPECT_EQ(s_vecPurged.size(), 10u);

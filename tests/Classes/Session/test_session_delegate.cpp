@@ -11,7 +11,7 @@
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Network/HttpEngine.h"
-#include "UIWindow/StandIn/GuiChatData.h"
+#include "UIWindow/chat/GuiChatData.h"
 #include "UIWindow/StandIn/StandInWindows.h"
 #include "UIWindow/TarnelsDelegate.h"
 #include "UIWindow/UIWindowManager.h"
@@ -137,7 +137,7 @@ TEST_F(DelegateTest, TheTimerRunsOnlyInTownAndBattleStates)
     loadProfile("\"PhysicalPower\":10,\"TotalPhysicalPower\":50,\"PhyReEveryNeedTime\":1,"
                 "\"PhyReRemainingTime\":\"" + timeText(kNow - 3600) + "\"");
     delegate()->setLastLoginTime("2026-01-02 03:04:05");
-    CGuiChatData::shared()->startCoolDown();
+    CGuiChatData::shared()->m_bCoolDown = true;
     for (int state : {0, 1, 6}) {
         SCOPED_TRACE(state);
         s_nState = state;
@@ -145,21 +145,21 @@ TEST_F(DelegateTest, TheTimerRunsOnlyInTownAndBattleStates)
     }
     settle(3);
     EXPECT_EQ(requestsOf("getUserModelStatusInfo"), 0);
-    EXPECT_TRUE(CGuiChatData::shared()->isCoolingDown());
-    EXPECT_EQ(CGuiChatData::shared()->getCoolDownClock(), 0.0f);
+    EXPECT_TRUE(CGuiChatData::shared()->m_bCoolDown);
+    EXPECT_EQ(CGuiChatData::shared()->m_fAccumulateTime, 0.0f);
     EXPECT_EQ(record()->m_nPhysicalPower, 10);
     EXPECT_EQ(delegate()->getPendingLastLoginTime(), "2026-01-02 03:04:05");
 
     s_nState = 2;
     delegate()->timer(5.0f);
-    EXPECT_EQ(CGuiChatData::shared()->getCoolDownClock(), 5.0f);
+    EXPECT_EQ(CGuiChatData::shared()->m_fAccumulateTime, 5.0f);
     EXPECT_EQ(record()->m_nPhysicalPower, 50);
     EXPECT_EQ(record()->m_strLastLoginTime, "2026-01-02 03:04:05");
     EXPECT_EQ(delegate()->getPendingLastLoginTime(), "");
     EXPECT_EQ(savedRecord().m_strLastLoginTime, "2026-01-02 03:04:05");
     s_nState = 5;
     delegate()->timer(10.0f);
-    EXPECT_FALSE(CGuiChatData::shared()->isCoolingDown());
+    EXPECT_FALSE(CGuiChatData::shared()->m_bCoolDown);
 }
 
 TEST_F(DelegateTest, TheBadgeRequestGoesOutOnlyOnceTheClockIsPast1800Seconds)

@@ -261,7 +261,7 @@ TEST_F(HubTest, EveryHubButtonOpensAPanelThatATapClosesAndTheHubAnswersAgain)
         {"Button_Mail", E_UIWND_Mail},
         {"Button_Lottery", E_UIWND_LotteryEntry, "UISpriteButton_Lottery_Close"},
         {"Button_Hero", E_UIWND_HeroCollege},
-        {"Button_Friend", E_UIWND_Friends},
+        {"Button_Friend", E_UIWND_Friends, "UIButton_Close"},
         {"Button_Store", E_UIWND_Store, "UIButton_Close"},
         {"Button_Activity", E_UIWND_FavoriteActivity},
         {"Button_SignIn", E_UIWND_Register},

@@ -28,7 +28,7 @@
 #include "Table/TablePool.h"
 #include "UIWindow/Common/GuiAction.h"
 #include "UIWindow/Common/GuiDialogConfirm.h"
-#include "UIWindow/StandIn/GuiChatData.h"
+#include "UIWindow/chat/GuiChatData.h"
 #include "UIWindow/TarnelsDelegate.h"
 #include "UIWindow/UILayer.h"
 #include "base/CCConsole.h"

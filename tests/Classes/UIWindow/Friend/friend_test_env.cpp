@@ -1,0 +1,138 @@
+#include "friend_test_env.h"
+
+#include "DataPool/UserData/UserData.h"
+#include "Liveness/Liveness.h"
+#include "Network/HttpEngine.h"
+#include "base_inc/KVDBConfig.h"
+#include "network/HttpClient.h"
+#include "sqlite/KVSqliteMgr.h"
+#include "menu_nodes/CCMenuItem.h"
+#include "modules/UIWidget/UIInterface.h"
+#include "modules/UIWidget/UINode_List.h"
+#include "modules/UIWidget/UINode_SpriteButton.h"
+#include "modules/UIWidget/UINode_Text.h"
+#include "modules/UIWidget/UINode_Texture.h"
+
+using namespace KelvoDB;
+
+namespace friendtest {
+
+namespace {
+
+class Recorder : public cocos2d::CCObject
+{
+public:
+    Recorder() { ns_Liveness::enrol(this, m_token); }
+    ~Recorder() override { ns_Liveness::withdraw(this); }
+    void onReply(void* pData) { replies.push_back(pData ? static_cast<const char*>(pData) : "<null>"); }
+    std::vector<std::string> replies;
+
+private:
+    CLiveToken m_token;
+};
+
+}  // namespace
+
+FriendTest::FriendTest()
+{
+    CGUIFriendData::purgeShared();
+    d.player("\"Level\":12");
+}
+
+FriendTest::~FriendTest()
+{
+    cocos2d::extension::CCHttpClient::getInstance()->waitForWorker(15000);
+    d.step(2);
+    CGUIFriendData::purgeShared();
+}
+
+std::string FriendTest::send(const std::string& strBody)
+{
+    Recorder* pRecorder = new Recorder();
+    EXPECT_FALSE(strBody.empty());
+    EXPECT_TRUE(CHttpEngine::onRequest(E_Url_GameServer, strBody, httpengine_selector(Recorder::onReply), pRecorder,
+                                       nullptr, false));
+    EXPECT_TRUE(d.pump());
+    std::string reply = pRecorder->replies.empty() ? std::string() : pRecorder->replies[0];
+    pRecorder->release();
+    return reply;
+}
+
+std::string FriendTest::paramOf(const std::string& strBody)
+{
+    const std::size_t nStart = strBody.find("&param=");
+    const std::size_t nEnd = strBody.rfind("&userId=");
+    if (nStart == std::string::npos || nEnd == std::string::npos || nEnd < nStart) return "<none>";
+    return strBody.substr(nStart + 7, nEnd - nStart - 7);
+}
+
+std::string FriendTest::rows(int nTable)
+{
+    SC_JsonRecord result;
+    std::string sql = "SELECT * FROM " + CKVDBConfig::getTblName(LDBT_UserData, nTable) + " ORDER BY 1;";
+    if (!CKVSqliteMgr::shared()->sql_exec(LDBT_UserData, sql.c_str(), CKVSqliteMgr::callback_JsonRecord, &result, NULL))
+        return "<fail>";
+    std::string text;
+    for (const auto& row : result.vecRows) {
+        for (const SC_FieldNV& cell : row) text += cell.strValue + "|";
+        text += "\n";
+    }
+    return text;
+}
+
+KelvoUI::CUIInterface* FriendTest::item(CUIWindow* pWindow, const char* szList, int nIndex)
+{
+    auto* pList = pWindow ? dynamic_cast<KelvoUI::CUINode_List*>(pWindow->getUINodeByName(szList)) : nullptr;
+    KelvoUI::CUIInterface* pItem = pList ? pList->getItemByIndex(nIndex) : nullptr;
+    if (!pItem) ADD_FAILURE() << szList << " has no item " << nIndex;
+    return pItem;
+}
+
+std::string FriendTest::itemText(KelvoUI::CUIInterface* pItem, const char* szName)
+{
+    auto* pText = pItem ? dynamic_cast<KelvoUI::CUINode_Text*>(pItem->getUINodeByName(szName)) : nullptr;
+    if (!pText) return "<none>";
+    return pText->getText() ? pText->getText() : "";
+}
+
+std::string FriendTest::itemImage(KelvoUI::CUIInterface* pItem, const char* szName)
+{
+    auto* pTexture = pItem ? dynamic_cast<KelvoUI::CUINode_Texture*>(pItem->getUINodeByName(szName)) : nullptr;
+    return pTexture ? pTexture->getImageName() : "<none>";
+}
+
+bool FriendTest::itemShown(KelvoUI::CUIInterface* pItem, const char* szName)
+{
+    KelvoUI::CUINode* pNode = pItem ? pItem->getUINodeByName(szName) : nullptr;
+    return pNode && pNode->isVisible();
+}
+
+bool FriendTest::itemEnabled(KelvoUI::CUIInterface* pItem, const char* szName)
+{
+    KelvoUI::CUINode* pNode = pItem ? pItem->getUINodeByName(szName) : nullptr;
+    return pNode && pNode->isEnable();
+}
+
+void FriendTest::pressItem(KelvoUI::CUIInterface* pItem, const char* szName)
+{
+    auto* pButton = pItem ? dynamic_cast<KelvoUI::CUINode_SpriteButton*>(pItem->getUINodeByName(szName)) : nullptr;
+    if (!pButton || !pButton->getMenuItem()) {
+        ADD_FAILURE() << szName << " is no sprite button";
+        return;
+    }
+    cocos2d::CCMenuItem* pMenuItem = pButton->getMenuItem();
+    pMenuItem->retain();
+    pMenuItem->selected();
+    pMenuItem->unselected();
+    pMenuItem->activate();
+    pMenuItem->release();
+}
+
+std::string FriendTest::promptTexts()
+{
+    std::string texts;
+    for (const windowkit::Prompt& prompt : d.prompts()) texts += (texts.empty() ? "" : "|") + prompt.text;
+    return texts;
+}
+
+}  // namespace friendtest
