@@ -4,6 +4,7 @@
 
 #include "Config/DeviceConfig.h"
 #include "DataPool/DefinitionData/DefinitionData.h"
+#include "Liveness/PurgeRegistry.h"
 #include "UIWindow/Guide/GuideData.h"
 #include "UIWindow/Guide/GuideHelper.h"
 #include "UIWindow/Guide/GuideStepWindow.h"
@@ -86,7 +87,10 @@ private:
 
 CGuiGuideMain* CGuiGuideMain::shared()
 {
-    if (!s_pGuideMain) s_pGuideMain = new CGuiGuideMain();
+    if (!s_pGuideMain) {
+        s_pGuideMain = new CGuiGuideMain();
+        ns_PurgeRegistry::registerPurge("CGuiGuideMain", &CGuiGuideMain::purgeShared);
+    }
     return s_pGuideMain;
 }
 
