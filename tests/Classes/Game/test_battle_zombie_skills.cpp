@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DataPool/DefinitionData/DefinitionData.h"
+#include "Game/BasePearl.h"
 #include "Game/GameSkillAttr.h"
 #include "Game/PZLevelPearlPanel.h"
 #include "Game/PZPearl.h"
@@ -479,4 +480,36 @@ TEST_F(ZombieCastTest, TauntGunsightAndHits)
     EXPECT_EQ(nBefore, plain->getEntityNode()->getChildrenCount()) << "no such bullet";
     plain->underAttack(2);
     EXPECT_EQ(nBefore + 1, plain->getEntityNode()->getChildrenCount());
+}
+
+// Skill 101 heals every living zombie on the board by d1 % of its maximum; 104 recolours the
+// pearl under the zombie to the colour its element restrains, and nothing right of the board.
+TEST_F(ZombieCastTest, HordeHealAndRecolour)
+{
+    CZombie* healer = spawn(kPlain, 334, 2);
+    CZombie* wounded = spawn(kPlain, 450, 1);
+    CZombie* dying = spawn(kPlain, 560, 3);
+    CZombie* off = spawn(kPlain, 900, 0);
+    ASSERT_TRUE(healer && wounded && dying && off);
+    healer->receiveDamage(nullptr, 100, 0, 0);
+    wounded->receiveDamage(nullptr, 500, 0, 0);
+    off->receiveDamage(nullptr, 500, 0, 0);
+    dying->kill();
+    ASSERT_TRUE(healer->tryCastSkill(101, 20, 0, false));
+    untilLeaves(healer, EZS_Cast);
+    EXPECT_EQ(1000, healer->getRealHP());
+    EXPECT_EQ(700, wounded->getRealHP());
+    EXPECT_EQ(700, wounded->getSimHP());
+    EXPECT_EQ(500, off->getRealHP());
+    EXPECT_EQ(0, dying->getRealHP());
+
+    const int nColour = getRelationColor(1, 2);
+    ASSERT_NE(1, nColour);
+    ASSERT_TRUE(healer->tryCastSkill(104, 0, 0, false));
+    untilLeaves(healer, EZS_Cast);
+    EXPECT_EQ(nColour, pearl(3, 2)->getColor());
+    EXPECT_EQ(1, pearl(2, 2)->getColor());
+    ASSERT_TRUE(off->tryCastSkill(104, 0, 0, false));
+    untilLeaves(off, EZS_Cast);
+    for (int c = 0; c < 7; ++c) EXPECT_EQ(1, pearl(c, 0)->getColor());
 }
