@@ -355,7 +355,7 @@ int CGUIFriendData::parseRequestFriendJsonData(void* pReply)
     CNetLocalPool pool;
     KVJsonEngine* pEngine = nullptr;
     const int nCode = replyCode(pReply, pEngine);
-    if (!pEngine) return 0;
+    if (!pEngine || !pEngine->getRootJson().IsObject()) return 0;
     if (const char* szError = errMsgText(pEngine)) m_strLastMessage = szError;
     return nCode == 1 ? 1 : 0;
 }
@@ -437,6 +437,7 @@ int CGUIFriendData::parseFriendWorshipJsonData(void* pReply)
         const rapidjson::Value& daily = member(info, "TNDailyRewardRec");
         if (daily.IsArray()) {
             for (const rapidjson::Value& element : daily.GetArray()) {
+                if (!element.IsObject()) continue;
                 SC_TNDailyRewardRec rec;
                 rec.TNDailyRewardRecID = text(element, "TNDailyRewardRecID");
                 rec.DailyActivityDefinitionID = number(element, "DailyActivityDefinitionID");
@@ -451,6 +452,7 @@ int CGUIFriendData::parseFriendWorshipJsonData(void* pReply)
         const rapidjson::Value& worships = member(info, "TNWorshipRec");
         if (worships.IsArray()) {
             for (const rapidjson::Value& element : worships.GetArray()) {
+                if (!element.IsObject()) continue;
                 SC_TNWorshipRec rec;
                 rec.TNWorshipRecID = text(element, "TNWorshipRecID");
                 rec.WorshipType = number(element, "WorshipType");

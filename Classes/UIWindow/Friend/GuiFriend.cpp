@@ -263,9 +263,9 @@ void CGuiFriend::onClickButton_Worship(int nIndex)
 
 void CGuiFriend::handleWorshipFriendData(void* pData)
 {
-    CGUIFriendData* pData_ = CGUIFriendData::shared();
-    if (pData_->parseFriendWorshipJsonData(pData) != 1) {
-        prompt(pData_->getLastMessage());
+    CGUIFriendData* pFriends = CGUIFriendData::shared();
+    if (pFriends->parseFriendWorshipJsonData(pData) != 1) {
+        prompt(pFriends->getLastMessage());
         return;
     }
     const SC_TNPriceDefinition* pPrice = CDefinitionData::shared()->getSCTNPriceDefinitionByType(17, 1);

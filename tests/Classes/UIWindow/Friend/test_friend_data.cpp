@@ -186,6 +186,7 @@ TEST_F(FriendTest, FriendRequestSucceedsOnlyOnCodeOneAndShowsNoStaleMessage)
         {R"({"code":4})", 0, ""},
         {R"({"code":1,"errMsg":7})", 1, ""},
         {"garbage", 0, ""},
+        {R"([{"errMsg":"in an array"}])", 0, ""},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.reply);
@@ -239,7 +240,7 @@ TEST_F(FriendTest, WorshipReplyAppliesOnlyWhatItCarries)
     pInfo->m_nGameCurrency = 700;
     pInfo->m_nPhysicalPower = 30;
     ASSERT_EQ(data()->parseFriendWorshipJsonData(c(R"({"code":1,"info":{"GameCurrency":1700,"AntsCurrency":"9",
-        "TNDailyRewardRec":[{"TNDailyRewardRecID":"d1","ActivityType":11,"ActivityAmount":1},
+        "TNDailyRewardRec":[{"TNDailyRewardRecID":"d1","ActivityType":11,"ActivityAmount":1},"junk",
                             {"TNDailyRewardRecID":"d2","ActivityType":12}],
         "TNWorshipRec":[{"TNWorshipRecID":"w1","WorshipType":17,"WorshipUserID":"10001","WorshipedUserID":"10002",
                          "WorshipTime":"2026-01-01 10:00:00","PickupRewardTime":""}]}})")),
