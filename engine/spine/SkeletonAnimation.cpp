@@ -82,8 +82,7 @@ bool SkeletonAnimation::initWithFiles(const char* skeletonDataFile, const char* 
     std::string atlasPath = files->fullPathForFilename(atlasFile);
     FileBytes atlasBytes;
     if (!readFile(atlasPath, atlasBytes)) {
-        if (CCFileUtils::firstReportOfMissing(std::string("atlas ") + atlasName))
-            CCLog("SkeletonAnimation::createWithFile: atlas %s is missing or empty", atlasName);
+        CCLog("SkeletonAnimation::createWithFile: atlas %s is missing or empty", atlasName);
         return false;
     }
     std::string why;
@@ -112,8 +111,7 @@ bool SkeletonAnimation::initWithFiles(const char* skeletonDataFile, const char* 
 
     FileBytes jsonBytes;
     if (!readFile(files->fullPathForFilename(skeletonDataFile), jsonBytes)) {
-        if (CCFileUtils::firstReportOfMissing(std::string("skeleton ") + jsonName))
-            CCLog("SkeletonAnimation::createWithFile: skeleton %s is missing or empty", jsonName);
+        CCLog("SkeletonAnimation::createWithFile: skeleton %s is missing or empty", jsonName);
         return false;
     }
     if (scale == 0) scale = 1 / CCDirector::sharedDirector()->getContentScaleFactor();

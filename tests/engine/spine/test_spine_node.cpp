@@ -185,13 +185,6 @@ TEST_F(SpineNodeTest, MissingOrDamagedFilesGiveNullAndOneLogLine)
             EXPECT_EQ(1u, h.logLines().size()) << r.json;
         }
     }
-    // Asked for again, a missing file is not logged again: a figure made every round stays quiet.
-    CCConsoleCapture::clear();
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(nullptr, SkeletonAnimation::createWithFile("nothing.json", "xiaoshi.atlas", 1));
-        EXPECT_EQ(nullptr, SkeletonAnimation::createWithFile("xiaoshi.json", "nothing.atlas", 1));
-    }
-    EXPECT_TRUE(h.logLines().empty()) << h.logLines()[0];
     EXPECT_EQ(nullptr, SkeletonAnimation::createWithFile(nullptr, "xiaoshi.atlas"));
     // The program carries on: frames still run.
     h.step(2);
