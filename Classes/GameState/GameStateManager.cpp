@@ -8,6 +8,7 @@
 #include "GameState/GameState_Logo.h"
 #include "GameState/GameState_Run.h"
 #include "GameState/GameStatePurges.h"
+#include "Game/GameState_Egg.h"
 #include "Game/GameState_Fight.h"
 #include "GameState/StandIn/GameState_Battle.h"
 #include "Table/TableManager.h"
@@ -55,7 +56,7 @@ CGameStateManager::CGameStateManager()
     registerGameState(CGameState_Login::shared());
     registerGameState(CGameState_Run::shared());
     registerGameState(CGameState_Fight::shared());
-    registerGameState(CGameState_EggStandIn::shared());
+    registerGameState(CGameState_Egg::shared());
     registerGameState(CGameState_PlantZombieStandIn::shared());
 }
 

@@ -13,7 +13,6 @@ std::vector<std::string>& eventList()
     static std::vector<std::string> s_events;
     return s_events;
 }
-CGameState_EggStandIn* s_pEgg = nullptr;
 CGameState_PlantZombieStandIn* s_pPlantZombie = nullptr;
 }  // namespace
 
@@ -56,18 +55,7 @@ void CGameState_BattleStandIn::onExit()
     eventList().push_back(std::to_string((int)m_eType) + " onExit");
 }
 
-// Each shared() hands its one reference to the game-state manager.
-CGameState_EggStandIn* CGameState_EggStandIn::shared()
-{
-    if (!s_pEgg) s_pEgg = new CGameState_EggStandIn();
-    return s_pEgg;
-}
-
-CGameState_EggStandIn::~CGameState_EggStandIn()
-{
-    if (s_pEgg == this) s_pEgg = nullptr;
-}
-
+// shared() hands its one reference to the game-state manager.
 CGameState_PlantZombieStandIn* CGameState_PlantZombieStandIn::shared()
 {
     if (!s_pPlantZombie) s_pPlantZombie = new CGameState_PlantZombieStandIn();

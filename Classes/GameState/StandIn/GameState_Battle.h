@@ -5,8 +5,8 @@
 #include <vector>
 #include "GameState/GameState_Base.h"
 
-// STAND-IN: the egg puzzle's and the zombie defence's game states until their modes replace this
-// file (the fight is the battle modes' own CGameState_Fight). Each records its entries, exits and
+// STAND-IN: the zombie defence's game state until its mode replaces this file (the fight and the
+// egg puzzle are the battle modes' own states). Each records its entries, exits and
 // updates (beyond its own destruction), so that tests of the hand-off to a battle and back see
 // which state ran. Their names differ from the battle modes' declared classes, which the program
 // links beside them.
@@ -19,7 +19,7 @@ struct SC_StateRecord
     int nUpdates = 0;
 };
 
-// Types 4 and 5; other types give an empty record.
+// Type 5; other types give an empty record.
 const SC_StateRecord& record(E_GameStateType eType);
 // "<type> onEnter" / "<type> onExit" in the order they happened.
 const std::vector<std::string>& events();
@@ -42,17 +42,7 @@ private:
     E_GameStateType m_eType;
 };
 
-// The egg puzzle and the zombie defence until their modes' issues register their own states.
-class CGameState_EggStandIn : public CGameState_BattleStandIn
-{
-public:
-    static CGameState_EggStandIn* shared();
-    ~CGameState_EggStandIn() override;
-
-private:
-    CGameState_EggStandIn() : CGameState_BattleStandIn(eGameState_Egg) {}
-};
-
+// The zombie defence until its mode registers its own state.
 class CGameState_PlantZombieStandIn : public CGameState_BattleStandIn
 {
 public:
