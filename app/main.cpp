@@ -60,6 +60,10 @@ std::vector<int> s_openArgs;
 // --fight-stage: the scene whose boss stage 1 starts once the hub is up; --autoplay plays it.
 int s_fightScene = -1;
 bool s_fightSceneAsked = false;
+// --fight-stage coin:DIFF:WEEK: the gold-coin level started instead, once the hub is up.
+int s_coinDiff = -1;
+int s_coinWeek = -1;
+bool s_coinDataAsked = false;
 bool s_autoplay = false;
 bool s_fightFailed = false;
 bool s_verbose = false;
@@ -80,8 +84,38 @@ bool s_screenshotTaken = false;
 
 // Test tooling: starts the stage once its scene data is here (asked of the server once when it
 // is not stored yet), in the order the stage windows use.
+void startRequestedCoinLevel()
+{
+    if (s_coinDiff < 0 || !CUIWindowManager::shared()->isUIWndOnStack(E_UIWND_MainScene_V2)) return;
+    CInstanceData* pInstances = CInstanceData::shared();
+    pInstances->loadLocalActInsData();
+    if (!pInstances->getSCActGlodenCoinDefinition(s_coinDiff, s_coinWeek)) {
+        if (!s_coinDataAsked) {
+            s_coinDataAsked = true;
+            CHttpEngine::onRequest(E_Url_GameServer, pInstances->getActInsPostData(),
+                                   httpengine_selector(CInstanceData::onActInsReply), pInstances, "", false);
+        } else if (CHttpEngine::getRequestsInFlight() == 0) {
+            fprintf(stderr, "tarnels: --fight-stage coin:%d:%d: neither the stored data nor the server holds that "
+                            "gold-coin level; the sample data's are difficulties 11 and 12, weeks 1 to 5\n",
+                    s_coinDiff, s_coinWeek);
+            s_coinDiff = -1;
+            s_fightFailed = true;
+        }
+        return;
+    }
+    const int diff = s_coinDiff;
+    s_coinDiff = -1;
+    if (!CFightAutoPlay::startCoinLevel(diff, s_coinWeek)) {
+        fprintf(stderr, "tarnels: --fight-stage coin:%d:%d: the level did not start\n", diff, s_coinWeek);
+        s_fightFailed = true;
+        return;
+    }
+    printf("tarnels: gold-coin level %d, week %d started\n", diff, s_coinWeek);
+}
+
 void startRequestedFight()
 {
+    startRequestedCoinLevel();
     if (s_fightScene < 0 || !CUIWindowManager::shared()->isUIWndOnStack(E_UIWND_MainScene_V2)) return;
     CInstanceData* pInstances = CInstanceData::shared();
     if (!pInstances->getCAttackBossStage(s_fightScene, 1)) {
@@ -170,7 +204,8 @@ bool isScreenshotFrame(unsigned int frame)
 {
     if (s_fightScreenshotFrame < 0) return frame == s_screenshotFrame;
     if (s_fightFirstFrame == 0 && CGameStateManager::hasShared() &&
-        CGameStateManager::shared()->getCurrentGameStateType() == eGameState_Fight) {
+        (CGameStateManager::shared()->getCurrentGameStateType() == eGameState_Fight ||
+         CGameStateManager::shared()->getCurrentGameStateType() == eGameState_Egg)) {
         s_fightFirstFrame = frame;
     }
     return s_fightFirstFrame > 0 && frame == s_fightFirstFrame + (unsigned long)s_fightScreenshotFrame;
@@ -201,7 +236,8 @@ void usage()
     printf("usage: tarnels [--headless] [--frames N] [--screenshot FILE.png] [--res-mode package|file]\n"
            "               [--res-dir DIR] [--window 1136x640|960x640|1024x768] [--server HOST[:PORT]]\n"
            "               [--store-login token|token:TEXT|fail|notoken] [--store-pay success|fail|closed]\n"
-           "               [--open ID[,int...]] [--fight-stage SCENE] [--autoplay] [--autoplay-first-swap]\n"
+           "               [--open ID[,int...]] [--fight-stage SCENE|coin:DIFF:WEEK] [--autoplay]\n"
+           "               [--autoplay-first-swap]\n"
            "               [--seed N] [--trace FILE] [--screenshot-fight-frame K] [--realtime]\n"
            "               [--frame-stats FILE] [--verbose]\n"
            "  --headless         run without a window (the default where there is no display)\n"
@@ -214,7 +250,8 @@ void usage()
            "  --store-login HOW  what the stand-in channel store's login hands back (default token)\n"
            "  --store-pay HOW    how the stand-in channel store's payment view ends (default success)\n"
            "  --open ID,ARGS     push window ID (0 to 108) with these int arguments once the hub is open\n"
-           "  --fight-stage ID   test tooling: fight boss stage 1 of scene ID once the hub is open\n"
+           "  --fight-stage ID   test tooling: fight boss stage 1 of scene ID once the hub is open;\n"
+           "                     coin:DIFF:WEEK plays that gold-coin level instead\n"
            "  --autoplay         test tooling: play the player's drags of --fight-stage by themselves\n"
            "  --autoplay-first-swap  like --autoplay, each drag the first swap that makes a line\n"
            "  --seed N           every random draw follows from N (0 to 4294967295; default $TARNELS_SEED,\n"
@@ -382,6 +419,13 @@ int main(int argc, char** argv)
         } else if (strcmp(option, "--open") == 0) {
             if (!parseOpen(value, s_openId, s_openArgs))
                 return badValue(option, std::string("'") + value + "' is not a window id from 0 to 108 and ints");
+        } else if (strcmp(option, "--fight-stage") == 0 && strncmp(value, "coin:", 5) == 0) {
+            int diff = 0, week = 0, used = 0;
+            if (sscanf(value + 5, "%d:%d%n", &diff, &week, &used) != 2 || value[5 + used] != '\0' || diff <= 0 ||
+                week < 1 || week > 5)
+                return badValue(option, std::string("'") + value + "' is not coin:DIFFICULTY:WEEK (week 1 to 5)");
+            s_coinDiff = diff;
+            s_coinWeek = week;
         } else if (strcmp(option, "--fight-stage") == 0) {
             char* end = NULL;
             errno = 0;

@@ -6,6 +6,7 @@
 #include "DataPool/InstanceData/InstanceData.h"
 #include "DataPool/InstanceSyncData/InstanceSyncData.h"
 #include "Game/FightLevelConfig.h"
+#include "Game/GameState_Egg.h"
 #include "Game/FightLevelPearl.h"
 #include "Game/FightLevelPearlPanel.h"
 #include "Game/GameState_Fight.h"
@@ -241,5 +242,24 @@ bool CFightAutoPlay::startStage(int nSceneID, int nInstanceNum, const SC_CombatT
     KelvoHelper::CKVTime::getLocalTime(&nNow);
     CInstanceSyncData::shared()->saveRecordBeforeBattle_Instance(pStage->pSCTNInstance->TNInstanceID.c_str(), 0,
                                                                  (int)nNow, pStage->pSCTNInstance->StaminaNeeded);
+    return true;
+}
+
+bool CFightAutoPlay::startCoinLevel(int nActDiffDefinitionID, int nWhichWeek)
+{
+    if (!CInstanceData::shared()->getSCActGlodenCoinDefinition(nActDiffDefinitionID, nWhichWeek)) {
+        CCLog("CFightAutoPlay::startCoinLevel: no gold-coin level of difficulty %d, week %d", nActDiffDefinitionID,
+              nWhichWeek);
+        return false;
+    }
+    CGameStateManager::shared()->changeToGameState(eGameState_Egg);
+    CGameState_Egg* pEgg = CGameState_Egg::shared();
+    pEgg->setAwardGold(0);
+    pEgg->setInstanceType(3);
+    pEgg->setAwardExp(0);
+    pEgg->loadSCActLevel(nActDiffDefinitionID, nWhichWeek);
+    long nNow = 0;
+    KelvoHelper::CKVTime::getLocalTime(&nNow);
+    CInstanceSyncData::shared()->saveRecordBeforeBattle_ActIns(nActDiffDefinitionID, nWhichWeek, 0, (int)nNow);
     return true;
 }

@@ -40,6 +40,10 @@ public:
     // the team, game state 3 (which builds the screen), the rolled awards, the level, the
     // before-battle record. False, with a log line, when the stage is unknown or does not start.
     static bool startStage(int nSceneID, int nInstanceNum, const SC_CombatTeam& team);
+    // Starts the gold-coin level of the loaded activity data as the activity window does: game
+    // state 4 (which builds the screen), no award gold or experience, instance type 3, the
+    // level, the before-battle record. False, with a log line, when the level is unknown.
+    static bool startCoinLevel(int nActDiffDefinitionID, int nWhichWeek);
 
     // Seconds the result window is shown before its forward button is tapped.
     static constexpr float kResultPause = 1.5f;

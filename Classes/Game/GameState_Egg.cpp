@@ -4,14 +4,20 @@
 
 #include "DataPool/InstanceSyncData/InstanceSyncData.h"
 #include "DataPool/UserInfo/UserInfo.h"
+#include <algorithm>
+
 #include "Game/EggLevelConfig.h"
 #include "Game/EggLevelPearlPanel.h"
 #include "Game/EggPearl.h"
 #include "Game/PearlGenerate.h"
 #include "Game/PearlShapeTest.h"
 #include "GameState/GameStateManager.h"
+#include "UIWindow/StandIn/StandInWindows.h"
+#include "UIWindow/UIWindowManager.h"
 #include "base/CCConsole.h"
 #include "director/CCDirector.h"
+#include "modules/UIWidget/UINode_Text.h"
+#include "modules/UIWidget/UINode_Texture.h"
 
 USING_NS_CC;
 
@@ -23,7 +29,7 @@ const int kStageKindEgg = 2;
 }  // namespace
 
 CGameState_Egg::CGameState_Egg()
-    : m_pDragPearl(new EggPearl()), m_nDragTimerRunning(0), m_nGoldBase(0), m_nDragCell(-1), m_nSwitchCount(0),
+    : m_pUI(nullptr), m_pDragPearl(new EggPearl()), m_nDragTimerRunning(0), m_nGoldBase(0), m_nDragCell(-1), m_nSwitchCount(0),
       m_nBonusFlag(0), m_fMaxDragTime(kDefaultMaxDragTime), m_fDisplayGold(0), m_blockMoveCount(0),
       m_pPanel(new EggLevelPearlPanel())
 {
@@ -38,6 +44,7 @@ CGameState_Egg::CGameState_Egg()
 CGameState_Egg::~CGameState_Egg()
 {
     if (s_pEgg == this) s_pEgg = nullptr;
+    releaseScreen();
     m_pDragPearl->setPanelNode(nullptr);
     delete m_pDragPearl;
     delete m_pPanel;
@@ -54,9 +61,23 @@ void CGameState_Egg::purgeShared()
     if (s_pEgg) s_pEgg->release();
 }
 
-void CGameState_Egg::onEnter() {}
+void CGameState_Egg::onEnter()
+{
+    initUI();
+    if (m_pUI) addBlastAnimation();
+}
 
-void CGameState_Egg::onExit() {}
+void CGameState_Egg::onExit()
+{
+    if (!m_pUI) return;
+    endDragPearl(false);
+    // The board and the effects let go of the screen's nodes before the window goes.
+    CUIWindow* pWindow = m_pUI;
+    pWindow->retain();
+    releaseScreen();
+    CUIWindowManager::shared()->popUIWnd(E_UIWND_GameEgg);
+    pWindow->release();
+}
 
 void CGameState_Egg::AppEnterForeground() {}
 void CGameState_Egg::AppEnterBackground() {}
@@ -76,6 +97,9 @@ bool CGameState_Egg::loadSCActLevel(int nActDiffDefinitionID, int nWhichWeek)
 void CGameState_Egg::initLevel()
 {
     clearGameEvent();
+    if (m_pUI) {
+        if (CCNode* pEffects = m_pUI->getUINodeByName("Custom_Effect")) pEffects->removeAllChildrenWithCleanup(true);
+    }
     m_fDisplayGold = 0;
     m_levelData.m_nGold = 0;
     m_nGoldBase = 0;
@@ -107,6 +131,8 @@ void CGameState_Egg::initLevel()
     if (pUser && pUser->m_pUserInfo && pUser->m_pUserInfo->m_nMoveDuration >= kMinMoveDuration) {
         m_fMaxDragTime = (float)pUser->m_pUserInfo->m_nMoveDuration;
     }
+    updateObjectInfoUI();
+    updateLimitInfoUI();
     if (m_nSubState != 3) setSubState(3, true);
 }
 
@@ -129,6 +155,11 @@ bool CGameState_Egg::limitLeft() const
 
 void CGameState_Egg::update(float dt)
 {
+    if (m_bScreenMissing) {
+        m_bScreenMissing = false;
+        CGameStateManager::shared()->changeToGameState(eGameState_Run);
+        return;
+    }
     if (m_nSubState == 2) return;
     for (int i = 0; i < EggLevelConfig::CellCount; ++i) m_pPanel->getPearl(i)->update(dt);
 
@@ -137,6 +168,9 @@ void CGameState_Egg::update(float dt)
     if (m_fDisplayGold < fGold) {
         m_fDisplayGold += fGold * dt;
         if (m_fDisplayGold > fGold) m_fDisplayGold = fGold;
+    }
+    if (auto* pGold = m_pUI ? dynamic_cast<KelvoUI::CUINode_Text*>(m_pUI->getUINodeByName("Text_Gold")) : nullptr) {
+        pGold->setText(std::to_string((int)m_fDisplayGold).c_str());
     }
 
     if (m_levelData.m_nLimitType == 2) {
@@ -148,6 +182,7 @@ void CGameState_Egg::update(float dt)
                 else setBonusMode(true);
             }
         }
+        updateLimitInfoUI();
     }
 
     switch (m_nSubState) {
@@ -157,6 +192,10 @@ void CGameState_Egg::update(float dt)
     case 4:
         if (m_nDragTimerRunning) m_levelData.m_fDragTime += dt;
         onBtnDragMoved();
+        if (auto* pBar = m_pUI ? dynamic_cast<KelvoUI::CUINode_Texture*>(m_pUI->getUINodeByName("Textrue_Progress2"))
+                               : nullptr) {
+            pBar->setProgress(std::max(0.0f, 1.0f - m_levelData.m_fDragTime / m_fMaxDragTime));
+        }
         if (m_levelData.m_fDragTime > m_fMaxDragTime) endDragPearl(true);
         break;
     case 5: {
@@ -205,12 +244,22 @@ void CGameState_Egg::onEnterSubState(int nSubState)
         break;
     case 4:
         m_levelData.m_fDragTime = 0;
+        if (m_pUI) showWidget("Textrue_Progress", true);
         break;
     case 12: {
         endDragPearl(false);
+        CUIWindowManager* pWindows = CUIWindowManager::shared();
+        pWindows->pushUIWnd(E_UIWND_EggResult);
+        auto* pResult = dynamic_cast<CGuiEggResult*>(pWindows->FetchUIWnd(E_UIWND_EggResult, false));
         m_levelData.m_nGold += m_levelData.getStarAward(m_levelData.calStar());
         m_vecResultParams = {m_levelData.m_nActDiffDefinitionID, m_levelData.m_nWhichWeek, m_levelData.getCurPoint(),
                              m_levelData.m_nGold, m_levelData.calAward()};
+        if (pResult) {
+            pResult->setParamNeeded(m_vecResultParams[0], m_vecResultParams[1], m_vecResultParams[2],
+                                    m_vecResultParams[3], m_vecResultParams[4]);
+        } else {
+            CCLog("CGameState_Egg::onEnterSubState: the result window 42 did not open");
+        }
         break;
     }
     default: break;
@@ -241,6 +290,7 @@ void CGameState_Egg::onBtn_Pause()
     if (m_nSubState == 2) return;
     m_nSavedSubState = m_nSubState;
     m_nSubState = 2;
+    if (m_pUI) showWidget("Textrue_layer1", true);
     CCDirector::sharedDirector()->pause();
 }
 
@@ -249,6 +299,7 @@ void CGameState_Egg::onBtn_Resume()
     if (m_nSubState != 2) return;
     m_nSubState = m_nSavedSubState;
     CCDirector::sharedDirector()->resume();
+    if (m_pUI) showWidget("Textrue_layer1", false);
 }
 
 void CGameState_Egg::onBtn_Exit()

@@ -1,14 +1,19 @@
 #ifndef __GAME_STATE_EGG_H__
 #define __GAME_STATE_EGG_H__
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "Game/EggLevel_Data.h"
 #include "Game/GameState_GameBase.h"
 
+class CUIWindow;
 class EggLevelPearlPanel;
 class EggPearl;
+namespace cocos2d {
+class CCNode;
+}
 
 // The egg puzzle (game state 4): an 8 x 5 board without heroes, where every combo and blast of
 // a move earns gold until a step, time or bead limit is spent. Sub-states: 2 paused, 3 waiting
@@ -37,9 +42,17 @@ public:
     // On: every bomb on the board is set off; without one the round goes back to waiting.
     void setBonusMode(bool bOn);
 
+    // Opens window 37 and binds its widgets; false (logged) without the window or its layout,
+    // and the next update then leaves for the run state.
+    bool initUI();
+    void initSound();
+    void updateLimitInfoUI();
+    void updateObjectInfoUI();
+
     void onBtn_Pause();
     void onBtn_Resume();
     void onBtn_Exit();
+    void onBtn_Sound();
 
     // The board turn. The drag callbacks read the finger last reported to the state, polled
     // every frame of a drag; the At/To forms take a point already in the board node's space.
@@ -59,6 +72,7 @@ public:
     // The cell 0..39 under a point of the board node; points off the board take the nearest cell.
     static int pointToCell(float x, float y);
 
+    CUIWindow* getUI() const { return m_pUI; }
     EggLevel_Data& getLevelData() { return m_levelData; }
     EggLevelPearlPanel* getPanel() const { return m_pPanel; }
     EggPearl* getDragPearl() const { return m_pDragPearl; }
@@ -80,7 +94,18 @@ private:
     void setSubState(int nSubState, bool bEnter);
     bool limitLeft() const;
     void afterCheckWithoutCombo();
+    void releaseScreen();
+    // The finger on the drag area, in the board node's space, when the screen is bound.
+    void pollFinger();
+    // The "bombexp" animation of eight frames, built once per entry (a state change purges it).
+    void addBlastAnimation();
+    void addBlastSprite(float x, float y, bool bRow);
+    void applySound(int nValue);
+    cocos2d::CCNode* findWidget(const std::string& name);
+    void showWidget(const std::string& name, bool bShow);
+    void setWidgetText(const std::string& name, const std::string& text);
 
+    CUIWindow* m_pUI;        // window 37, held from initUI to onExit
     EggPearl* m_pDragPearl;  // owned
     int m_nDragTimerRunning;
     int m_nGoldBase;
@@ -96,6 +121,8 @@ private:
     std::vector<int> m_vecResultParams;
     float m_fTouchX = 0;  // the finger, in the board node's space
     float m_fTouchY = 0;
+    bool m_bScreenMissing = false;
+    std::set<std::string> m_setMissingWidgets;  // each missing widget is logged once
 };
 
 #endif

@@ -49,8 +49,17 @@ void CGameState_Egg::setTouchPoint(float x, float y)
     m_fTouchY = y;
 }
 
-void CGameState_Egg::onBtnDragBegan() { dragBeganAt(m_fTouchX, m_fTouchY); }
-void CGameState_Egg::onBtnDragMoved() { dragMovedTo(m_fTouchX, m_fTouchY); }
+void CGameState_Egg::onBtnDragBegan()
+{
+    pollFinger();
+    dragBeganAt(m_fTouchX, m_fTouchY);
+}
+
+void CGameState_Egg::onBtnDragMoved()
+{
+    pollFinger();
+    dragMovedTo(m_fTouchX, m_fTouchY);
+}
 void CGameState_Egg::onBtnDragEnded() { endDragPearl(true); }
 
 bool CGameState_Egg::dragBeganAt(float x, float y)
@@ -109,6 +118,7 @@ void CGameState_Egg::endDragPearl(bool bFinished)
 {
     if (m_nSubState != 4) return;
     m_pDragPearl->setVisible(false);
+    if (m_pUI) showWidget("Textrue_Progress", false);
     if (m_nDragCell >= 0) {
         EggPearl* pPearl = m_pPanel->getPearl(m_nDragCell);
         EggPearlData data;
@@ -120,6 +130,7 @@ void CGameState_Egg::endDragPearl(bool bFinished)
         if (m_nSwitchCount >= 1) {
             // Every finished drag costs a step, whatever the level limits.
             m_levelData.m_nStepLeft -= 1;
+            if (m_levelData.m_nLimitType == 1) updateLimitInfoUI();
             if (bFinished) setSubState(6, false);
         } else {
             setSubState(3, true);
@@ -141,6 +152,7 @@ bool CGameState_Egg::testEliminate()
         }
         setSubState(7, false);
         m_levelData.m_nGold = m_nGoldBase + m_levelData.calGold_ver2();
+        updateObjectInfoUI();
         return true;
     }
     m_nGoldBase = m_levelData.m_nGold;
@@ -203,6 +215,10 @@ void CGameState_Egg::bombExplode(int nCell)
     const int nType = pPearl->getPearlType();
     if (!pPearl->bombExplode()) return;
     const int c = nCell % Columns, r = nCell / Columns;
+    const bool bColumnBeam = nType == 3 || nType == 5 || nType == 7;
+    const bool bRowBeam = nType == 3 || nType == 4 || nType == 6;
+    if (bColumnBeam) addBlastSprite(c * CellSize + HalfPearlWidth, (float)((Rows - 1 - r) * CellSize), false);
+    if (bRowBeam) addBlastSprite((float)(c * CellSize), (Rows - 1 - r) * CellSize + HalfPearlHeight, true);
     std::vector<int> vecCells;
     if (nType == 2) {
         for (int row = r - 1; row <= r + 1; ++row) {
@@ -281,6 +297,7 @@ bool CGameState_Egg::beginPearlDrop()
         }
     }
     if (!bMoved) return false;
+    if (m_levelData.m_nLimitType == 3) updateLimitInfoUI();
     if (m_nSubState != 5) setSubState(5, false);
     return true;
 }

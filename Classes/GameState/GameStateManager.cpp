@@ -8,9 +8,9 @@
 #include "GameState/GameState_Logo.h"
 #include "GameState/GameState_Run.h"
 #include "GameState/GameStatePurges.h"
+#include "Game/GameState_Egg.h"
 #include "Game/GameState_Fight.h"
 #include "Game/GameState_PlantZombie_Ver2.h"
-#include "GameState/StandIn/GameState_Battle.h"
 #include "Table/TableManager.h"
 #include "Table/TablePool.h"
 #include "Table/WordFilterManager.h"
@@ -56,7 +56,7 @@ CGameStateManager::CGameStateManager()
     registerGameState(CGameState_Login::shared());
     registerGameState(CGameState_Run::shared());
     registerGameState(CGameState_Fight::shared());
-    registerGameState(CGameState_EggStandIn::shared());
+    registerGameState(CGameState_Egg::shared());
     registerGameState(CGameState_PlantZombie_Ver2::shared());
 }
 

@@ -1,5 +1,6 @@
 #include "UIWindow/UIWindowFactory.h"
 
+#include "Game/GuiGameEgg.h"
 #include "Game/GuiGameFight.h"
 #include "Game/GuiGameSurrender.h"
 #include "UIWindow/Battle/GuiSettleAccounts.h"

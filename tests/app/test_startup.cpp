@@ -272,6 +272,8 @@ TEST(ClientStartup, EveryMistakeEndsWithItsMessageAndAFailureStatus)
         {"--open 24,x", "", 2, "--open: '24,x' is not a window id"},
         {"--open 24,", "", 2, "--open: '24,' is not a window id"},
         {"--open 24,99999999999", "", 2, "--open: '24,99999999999' is not a window id"},
+        {"--fight-stage coin:11:6", "", 2, "--fight-stage: 'coin:11:6' is not coin:DIFFICULTY:WEEK (week 1 to 5)"},
+        {"--fight-stage coin:11:1x", "", 2, "--fight-stage: 'coin:11:1x' is not coin:DIFFICULTY:WEEK"},
         {"", "TARNELS_SERVER=http://host/ ", 2, "TARNELS_SERVER: 'http://host/' is not HOST[:PORT]"},
         {"--seed -1", "", 2, "--seed: '-1' is not a whole number from 0 to 4294967295"},
         {"--seed 4294967296", "", 2, "--seed: '4294967296' is not a whole number from 0 to 4294967295"},

@@ -267,6 +267,31 @@ def fight_images():
     return out
 
 
+def blast_frame(n, size=32):
+    """One frame of the bomb blast: a flash that grows and fades over eight frames."""
+    img = Canvas(size, size)
+    c = size / 2.0
+    grow = n / 8.0
+    img.glow(c, c, 3 + (c - 3) * grow, (255, round(230 - 120 * grow), round(120 - 100 * grow),
+                                        round(255 * (1.0 - 0.7 * grow))))
+    return img
+
+
+def egg_images():
+    """The egg puzzle: its backdrop and the objective's gold image."""
+    bg = Canvas(96, 64)
+    for y in range(64):
+        bg.px[y * 96 * 4:(y + 1) * 96 * 4] = bytes((*artgen.mix((70, 50, 30), (36, 26, 18), y / 64.0), 255)) * 96
+    # The 8 x 5 board at a quarter of its size, cells in two shades.
+    board = Canvas(216, 135)
+    for row in range(5):
+        for col in range(8):
+            shade = (255, 240, 210, 46) if (row + col) % 2 else (255, 240, 210, 22)
+            board.rounded(col * 27 + 1, row * 27 + 1, col * 27 + 26, row * 27 + 26, 3, shade)
+    return [("egg_bg.png", bg), ("egg_board.png", board), ("egg_hud.png", filled(120, 40, (20, 14, 10, 200), 10)),
+            ("gold.png", artgen.icon("gold", 48))]
+
+
 def images():
     out = []
     for name, colour in COLOURS:
@@ -320,6 +345,7 @@ def images():
     out.append(("launch_3_5inch.png", launch(160, 240)))
     out.extend(hub_images())
     out.extend(fight_images())
+    out.extend(egg_images())
     out.extend(window_backgrounds())
     return out
 
@@ -353,4 +379,7 @@ def write_images(out):
         # top of the resource folder, as a phone's launch images sit at the top of its bundle.
         folder = out if name.startswith("launch_") else os.path.join(out, "images")
         artgen.write(os.path.join(folder, name), png_bytes(img))
-    return len(made)
+    # The blast's frames in a texture set of their own, listed in TexturePListConfig.txt.
+    blast = artgen.write_atlas(out, "atlas", "effects",
+                               [("0157_%d.png" % n, blast_frame(n), False) for n in range(1, 9)], 140)
+    return len(made) + blast

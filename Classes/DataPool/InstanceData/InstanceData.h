@@ -98,6 +98,8 @@ public:
     // The reply: fills the maps of the activities it holds and writes the file; false, with no
     // file, when an activity failed. The loaded flag is left alone.
     bool parseActInsJsonData(void* pReply);
+    // parseActInsJsonData as a reply handler of the HTTP engine, for sends nobody waits on.
+    void onActInsReply(void* pReply) { parseActInsJsonData(pReply); }
     // Reads the file once: true at once after a successful read.
     bool loadLocalActInsData();
     // Runs the parser of every activity the object holds, also after a failure; true when all

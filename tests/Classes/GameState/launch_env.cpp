@@ -17,7 +17,6 @@
 #include "GameState/GameStateManager.h"
 #include "GameState/GameStateSeams.h"
 #include "GameState/GameState_Logo.h"
-#include "GameState/StandIn/GameState_Battle.h"
 #include "Liveness/PurgeRegistry.h"
 #include "Notifications/NotificationsMgr.h"
 #include "SimpleAudioEngine.h"
@@ -101,7 +100,6 @@ void purgeEverything()
     CGuiDialogConfirm::setSyncRecordHook(nullptr);
     ns_GameStateSeams::setLoginDataHooks(nullptr, nullptr);
     ns_StandIn::resetStandInRecords();
-    ns_GameStateStandIn::resetRecords();
     CDeviceConfig::resetCache();
     SDK::GameSdk::resetCallbacks();
     CDesktopChannelStore::reset();

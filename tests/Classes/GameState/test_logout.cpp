@@ -5,11 +5,11 @@
 #include <fstream>
 #include "DataPool/LocalAccount/LocalAccount.h"
 #include "DataPool/UserInfo/UserInfo.h"
+#include "Game/GameState_Egg.h"
 #include "GameState/GameStateManager.h"
 #include "GameState/GameStateSeams.h"
 #include "GameState/GameState_Login.h"
 #include "GameState/GameState_Logo.h"
-#include "GameState/StandIn/GameState_Battle.h"
 #include "Liveness/PurgeRegistry.h"
 #include "UIWindow/Common/GuiDialogConfirm.h"
 #include "UIWindow/UIWindowManager.h"
@@ -74,7 +74,7 @@ TEST(LogOut, FromABattleThroughTheLogoBackToTheStoreLogin)
     CUIWindowManager::shared()->pushUIWnd(E_UIWND_MainScene_V2);
     env.step(1);
     ASSERT_FALSE(CUIWindowManager::shared()->getUIWndStack().empty());
-    ns_GameStateStandIn::resetRecords();
+    ASSERT_NE(CGameState_Egg::shared()->getUI(), nullptr);
 
     // Features not built yet: their names are recorded like the rest.
     unsigned int nCount = 0;
@@ -88,7 +88,7 @@ TEST(LogOut, FromABattleThroughTheLogoBackToTheStoreLogin)
     CDesktopChannelStore::shared()->setLoginOutcome(CDesktopChannelStore::eLogin_Fail);
     SDK::GameSdk::logout();
     EXPECT_EQ(pManager->getCurrentGameStateType(), eGameState_Logo);
-    EXPECT_EQ(ns_GameStateStandIn::events(), std::vector<std::string>{"4 onExit"});
+    EXPECT_EQ(CGameState_Egg::shared()->getUI(), nullptr) << "the egg left through its onExit";
     EXPECT_TRUE(CUIWindowManager::shared()->getUIWndStack().empty());
     EXPECT_TRUE(CGameState_Logo::shared()->isReLogin());
     EXPECT_FALSE(KelvoDB::CKVDBConfig::getUserPath().empty()) << "the teardown waits for the logo's update";

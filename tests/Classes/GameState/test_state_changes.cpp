@@ -1,9 +1,9 @@
 // Changing states: what is ignored, and the engine caches purged on the way.
 #include <gtest/gtest.h>
 
+#include "Game/GameState_Egg.h"
 #include "GameState/GameStateManager.h"
 #include "Game/GameState_PlantZombie_Ver2.h"
-#include "GameState/StandIn/GameState_Battle.h"
 #include "cocos2d.h"
 #include "launch_env.h"
 #include "sprite_nodes/CCAnimation.h"
@@ -63,23 +63,24 @@ TEST(GameStateChanges, TheFirstChangeLeavesNothingAndOthersPurgeTheCaches)
 {
     LaunchEnv env(false);
     // A manager of its own: its first change is this one.
-    ns_GameStateStandIn::resetRecords();
     CGameStateManager* pManager = CGameStateManager::shared();
     const char* const szImage = TARNELS_RESOURCE_DIR "images/title_banner.png";
     fillCaches(szImage);
-    // The recording stand-in of the egg puzzle shows the hand-over.
+    // Before the launch there is no window table: the egg puzzle finds no screen and leaves for
+    // the run state on its first update, a change that purges.
     pManager->changeToGameState(eGameState_Egg);
     EXPECT_EQ(cached(szImage), "AFT") << "the first change purged the engine caches";
-    EXPECT_EQ(ns_GameStateStandIn::record(eGameState_Egg).nEnter, 1);
-    EXPECT_EQ(ns_GameStateStandIn::record(eGameState_Egg).nExit, 0);
+    EXPECT_EQ(CGameState_Egg::shared()->getUI(), nullptr);
 
     env.step(3);
-    EXPECT_EQ(ns_GameStateStandIn::record(eGameState_Egg).nUpdates, 0) << "no updater was registered";
+    EXPECT_EQ(pManager->getCurrentGameStateType(), eGameState_Egg) << "no updater was registered";
     pManager->update(1.0f / 60);
-    EXPECT_EQ(ns_GameStateStandIn::record(eGameState_Egg).nUpdates, 1);
+    EXPECT_EQ(pManager->getCurrentGameStateType(), eGameState_Run);
+    EXPECT_EQ(cached(szImage), "---");
 
+    // The zombie defence takes over the same way.
+    fillCaches(szImage);
     pManager->changeToGameState(eGameState_PlantZombie);
-    EXPECT_EQ(ns_GameStateStandIn::events(), (std::vector<std::string>{"4 onEnter", "4 onExit"}));
     EXPECT_EQ(pManager->getCurrentGameStateType(), eGameState_PlantZombie);
     EXPECT_EQ(pManager->getGameState(eGameState_PlantZombie), CGameState_PlantZombie_Ver2::shared());
     EXPECT_EQ(cached(szImage), "---");

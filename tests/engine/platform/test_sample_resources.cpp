@@ -41,7 +41,7 @@ protected:
 
 TEST_P(SampleResources, EveryAtlasFrameAndTheWholeImageLoadAlike)
 {
-    EXPECT_EQ(CKVTextureSet::shared()->getFrameCount(), 15u);
+    EXPECT_EQ(CKVTextureSet::shared()->getFrameCount(), 23u);
     EXPECT_TRUE(h.messageBoxes().empty());
 
     struct Case
@@ -56,7 +56,7 @@ TEST_P(SampleResources, EveryAtlasFrameAndTheWholeImageLoadAlike)
         {"btn_pressed.png", 96, 40, false}, {"btn_disabled.png", 96, 40, false},
         {"icon_star.png", 32, 32, false},   {"title_banner.png", 320, 120, false},
         {"bar_exp.png", 160, 20, false},    {"sidebar_bar.png", 8, 64, false},
-        {"sidebar_base.png", 8, 64, false},
+        {"sidebar_base.png", 8, 64, false}, {"0157_8.png", 32, 32, false},
     };
     for (const Case& c : cases) {
         CCSpriteFrame* frame = CKVResManager::shared()->getSpriteFrameByFile(c.file);
