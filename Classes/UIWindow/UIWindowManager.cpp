@@ -26,6 +26,12 @@ void printUIWndDiagnostic(const char* szFile, int nLine, const char* szFunc)
 }
 
 namespace {
+std::function<void(E_UIWindowId, const cc_params*)>& openObserver()
+{
+    static std::function<void(E_UIWindowId, const cc_params*)> s_fn;
+    return s_fn;
+}
+
 CUIWindowManager* s_pManager = nullptr;
 
 // A deep copy of the list, or null for a null or empty one.
@@ -249,6 +255,7 @@ void CUIWindowManager::HandleCommand_PUSH(CUIWndCommand* pCommand)
         if (pWindow->onRegister() == 1) {
             // The call's own copy: an onInit that clears the windows frees the record's list.
             std::unique_ptr<cc_params> pArgs = copyArgs(pNew->pArgs.get());
+            if (openObserver()) openObserver()(eId, pArgs.get());
             pWindow->onInit(pArgs.get());
             startMusic(pRow);
         } else {
@@ -331,6 +338,11 @@ std::function<void(E_UIWindowId, int)>& eventObserver()
     return s_fn;
 }
 }  // namespace
+
+void CUIWindowManager::setOpenObserver(std::function<void(E_UIWindowId, const cc_params*)> fnObserver)
+{
+    openObserver() = std::move(fnObserver);
+}
 
 void CUIWindowManager::setEventObserver(std::function<void(E_UIWindowId, int)> fnObserver)
 {

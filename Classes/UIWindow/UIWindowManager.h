@@ -109,6 +109,9 @@ public:
     // Told of every event as it is delivered to a window (tests of windows that are real by now
     // read what reached them here); null stops it.
     static void setEventObserver(std::function<void(E_UIWindowId, int)> fnObserver);
+    // Told of every window opened by a push, with the list its onInit receives (null when none),
+    // just before that call; null stops it.
+    static void setOpenObserver(std::function<void(E_UIWindowId, const cc_params*)> fnObserver);
 
     // The root layer's touch phase for the windows at or above the level, top first.
     static void routeTouchToWindows(int nPhase, int nLevel, cocos2d::CCTouch* pTouch, cocos2d::CCEvent* pEvent);

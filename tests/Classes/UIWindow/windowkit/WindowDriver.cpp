@@ -153,6 +153,9 @@ WindowDriver::WindowDriver(testkit::Harness::Drawing drawing) : m_env(1136, 640,
     m_nFirstRequest = GameServer::shared().log().size();
     CUIWindowManager::setEventObserver(
         [this](E_UIWindowId eId, int nEvent) { m_vecDelivered.emplace_back(eId, nEvent); });
+    CUIWindowManager::setOpenObserver([this](E_UIWindowId eId, const cc_params* pParams) {
+        m_mapOpened[eId].push_back(pParams ? *pParams : cc_params());
+    });
 }
 
 WindowDriver::~WindowDriver()
@@ -161,6 +164,7 @@ WindowDriver::~WindowDriver()
     extension::CCHttpClient::getInstance()->waitForWorker(15000);
     m_env.step(2);
     CUIWindowManager::setEventObserver(nullptr);
+    CUIWindowManager::setOpenObserver(nullptr);
     manager()->clearAllUIWnd();
     m_env.step(1);
     purgeKitSingletons();

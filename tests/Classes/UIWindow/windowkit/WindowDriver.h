@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,9 @@ public:
     static std::vector<int> spiesOpened();
     // The event codes delivered to a window (real or stand-in) since the driver started, in order.
     std::vector<int> eventsTo(E_UIWindowId eId) const;
+    // The lists a window (real or stand-in) was opened with by a push since the driver started,
+    // one per opening (empty when none was given).
+    const std::vector<cc_params>& openedWith(E_UIWindowId eId) { return m_mapOpened[eId]; }
     // Every event delivered since the driver started, as (window, event) in arrival order.
     const std::vector<std::pair<E_UIWindowId, int>>& eventsDelivered() const { return m_vecDelivered; }
     // Log lines captured since the driver started that contain the text.
@@ -160,6 +164,7 @@ private:
     std::size_t m_nFirstLogLine = 0;
     std::size_t m_nFirstRequest = 0;
     std::vector<std::pair<E_UIWindowId, int>> m_vecDelivered;
+    std::map<E_UIWindowId, std::vector<cc_params>> m_mapOpened;
 };
 
 // The scales of a trace at each 0.1 s step (indexes 6, 12, 18, 24), rounded to 0.01: a label
