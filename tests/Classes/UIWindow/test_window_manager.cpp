@@ -285,15 +285,16 @@ TEST_F(WindowManager, WindowPushedByAnEarlierUpdaterIsDrawnInThatFrame)
 
 TEST_F(WindowManager, GuideOverlayTakesEveryTouchFirstAndLetsThroughItsRectangle)
 {
-    // A guide started by pushing B: location 28 stands for window 71.
-    ASSERT_EQ(71, static_cast<int>(B));
+    // A guide started by pushing G: location 31 stands for window 62, a stand-in.
+    const E_UIWindowId G = E_UIWND_HeroSelection;
+    ASSERT_EQ(62, static_cast<int>(G));
     wndtest::definitions("UserGuideDefinition",
-                         R"([{"UserGuideDefinitionID":1,"Type":3,"TriggerType":6,"TriggerPoint":28,"FinishRequired":0}])");
+                         R"([{"UserGuideDefinitionID":1,"Type":3,"TriggerType":6,"TriggerPoint":31,"FinishRequired":0}])");
     wndtest::definitions("UserGuideStepDefinition",
-                         R"([{"UserGuideStepDefinitionID":5,"Type":3,"TaskType":1,"OperationType":1,"TaskLocation":28}])");
+                         R"([{"UserGuideStepDefinitionID":5,"Type":3,"TaskType":1,"OperationType":1,"TaskLocation":31}])");
     mgr()->pushUIWnd(A);
     EXPECT_FALSE(CGuideHelper::shared()->isGuideRunning());
-    mgr()->pushUIWnd(B);
+    mgr()->pushUIWnd(G);
     ASSERT_TRUE(CGuideHelper::shared()->isGuideRunning());
     ASSERT_NE(nullptr, mgr()->getGuideLayer());
     EXPECT_EQ(2, mgr()->getGuideLayer()->m_nExclusiveLevel);
@@ -302,23 +303,23 @@ TEST_F(WindowManager, GuideOverlayTakesEveryTouchFirstAndLetsThroughItsRectangle
 
     CGuideUI::shared()->setSwallowsTouches(true);
     env.harness().tap(100, 100);
-    EXPECT_EQ(0, record(B).nTouchBegan);
+    EXPECT_EQ(0, record(G).nTouchBegan);
 
     CGuideUI::shared()->setPenetrateRect(CCRectMake(50, 50, 100, 100));
     env.harness().tap(100, 100);
-    EXPECT_EQ(1, record(B).nTouchBegan);
+    EXPECT_EQ(1, record(G).nTouchBegan);
     env.harness().tap(400, 400);
-    EXPECT_EQ(1, record(B).nTouchBegan);
+    EXPECT_EQ(1, record(G).nTouchBegan);
     EXPECT_EQ(0, record(A).nTouchBegan);
 
     CGuideHelper::shared()->exitGuide();
     EXPECT_EQ(nullptr, mgr()->getGuideLayer());
     EXPECT_FALSE(CGuiGuideMain::exists());
-    // B, a stand-in, closed on the tap it was let through: the next touch reaches A.
+    // G, a stand-in, closed on the tap it was let through: the next touch reaches A.
     env.step();
-    EXPECT_FALSE(mgr()->isUIWndOnStack(B));
+    EXPECT_FALSE(mgr()->isUIWndOnStack(G));
     env.harness().tap(400, 400);
-    EXPECT_EQ(1, record(B).nTouchBegan);
+    EXPECT_EQ(1, record(G).nTouchBegan);
     EXPECT_EQ(1, record(A).nTouchBegan);
 }
 

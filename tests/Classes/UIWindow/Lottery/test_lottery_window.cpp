@@ -402,7 +402,7 @@ TEST_F(LotteryWindowTest, AHeroCardPausesTheDialUntilTheHeroShowAnswers)
         ++nFrames;
     }
     ASSERT_TRUE(d.isOpen(E_UIWND_CommonHeroShow));
-    const auto& shows = d.openedWith(E_UIWND_CommonHeroShow);
+    auto& shows = d.openedWith(E_UIWND_CommonHeroShow);
     ASSERT_EQ(1u, shows.size());
     ASSERT_EQ(3u, shows[0].size());
     EXPECT_EQ(101, shows[0].get_param(1)->getInt());
@@ -473,7 +473,7 @@ TEST_F(LotteryWindowTest, TouchingASlotOpensTheTipOfItsGoodsTypeAndReleasingClos
         EXPECT_FALSE(d.isOpen(c.eTip));
     }
     // The hero tip's arguments: the detail record's hero, stars and skill, then the placement.
-    const auto& heroTips = d.openedWith(E_UIWND_CommonHeroTip);
+    auto& heroTips = d.openedWith(E_UIWND_CommonHeroTip);
     ASSERT_EQ(1u, heroTips.size());
     ASSERT_EQ(7u, heroTips[0].size());
     EXPECT_EQ(101, heroTips[0].get_param(1)->getInt());

@@ -114,7 +114,7 @@ public:
     std::vector<int> eventsTo(E_UIWindowId eId) const;
     // The lists a window (real or stand-in) was opened with by a push since the driver started,
     // one per opening (empty when none was given).
-    const std::vector<cc_params>& openedWith(E_UIWindowId eId) { return m_mapOpened[eId]; }
+    std::vector<cc_params>& openedWith(E_UIWindowId eId) { return m_mapOpened[eId]; }
     // Every event delivered since the driver started, as (window, event) in arrival order.
     const std::vector<std::pair<E_UIWindowId, int>>& eventsDelivered() const { return m_vecDelivered; }
     // Log lines captured since the driver started that contain the text.
