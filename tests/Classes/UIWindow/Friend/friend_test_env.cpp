@@ -1,7 +1,6 @@
 #include "friend_test_env.h"
 
 #include "DataPool/UserData/UserData.h"
-#include "Liveness/Liveness.h"
 #include "Network/HttpEngine.h"
 #include "base_inc/KVDBConfig.h"
 #include "network/HttpClient.h"
@@ -16,22 +15,6 @@
 using namespace KelvoDB;
 
 namespace friendtest {
-
-namespace {
-
-class Recorder : public cocos2d::CCObject
-{
-public:
-    Recorder() { ns_Liveness::enrol(this, m_token); }
-    ~Recorder() override { ns_Liveness::withdraw(this); }
-    void onReply(void* pData) { replies.push_back(pData ? static_cast<const char*>(pData) : "<null>"); }
-    std::vector<std::string> replies;
-
-private:
-    CLiveToken m_token;
-};
-
-}  // namespace
 
 FriendTest::FriendTest()
 {
@@ -48,14 +31,7 @@ FriendTest::~FriendTest()
 
 std::string FriendTest::send(const std::string& strBody)
 {
-    Recorder* pRecorder = new Recorder();
-    EXPECT_FALSE(strBody.empty());
-    EXPECT_TRUE(CHttpEngine::onRequest(E_Url_GameServer, strBody, httpengine_selector(Recorder::onReply), pRecorder,
-                                       nullptr, false));
-    EXPECT_TRUE(d.pump());
-    std::string reply = pRecorder->replies.empty() ? std::string() : pRecorder->replies[0];
-    pRecorder->release();
-    return reply;
+    return d.send(strBody);
 }
 
 std::string FriendTest::paramOf(const std::string& strBody)

@@ -4,7 +4,6 @@
 #include <sstream>
 
 #include "DataPool/UserInfo/UserInfo.h"
-#include "Liveness/Liveness.h"
 #include "Network/HttpEngine.h"
 #include "base_inc/KVDBConfig.h"
 #include "network/HttpClient.h"
@@ -13,22 +12,6 @@
 using namespace KelvoDB;
 
 namespace herotest {
-
-namespace {
-
-class Recorder : public cocos2d::CCObject
-{
-public:
-    Recorder() { ns_Liveness::enrol(this, m_token); }
-    ~Recorder() override { ns_Liveness::withdraw(this); }
-    void onReply(void* pData) { replies.push_back(pData ? static_cast<const char*>(pData) : "<null>"); }
-    std::vector<std::string> replies;
-
-private:
-    CLiveToken m_token;
-};
-
-}  // namespace
 
 HeroTest::HeroTest()
 {
@@ -71,14 +54,7 @@ void HeroTest::gold(int nGold)
 
 std::string HeroTest::send(const std::string& strBody)
 {
-    Recorder* pRecorder = new Recorder();
-    EXPECT_FALSE(strBody.empty());
-    EXPECT_TRUE(CHttpEngine::onRequest(E_Url_GameServer, strBody, httpengine_selector(Recorder::onReply), pRecorder,
-                                       nullptr, false));
-    EXPECT_TRUE(d.pump());
-    std::string reply = pRecorder->replies.empty() ? std::string() : pRecorder->replies[0];
-    pRecorder->release();
-    return reply;
+    return d.send(strBody);
 }
 
 std::string HeroTest::lastParam(const std::string& strMethod)

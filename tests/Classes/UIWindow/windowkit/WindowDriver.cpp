@@ -22,6 +22,7 @@
 #include "DataPool/ShopData/ShopData.h"
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
+#include "Liveness/Liveness.h"
 #include "Network/HttpEngine.h"
 #include "Network/NetLocalPool.h"
 #include "Table/TableManager.h"
@@ -432,6 +433,33 @@ std::vector<std::string> WindowDriver::methods()
     std::vector<std::string> out;
     for (const gameserver::LogEntry& e : requests()) out.push_back(e.method.empty() ? "<batch>" : e.method);
     return out;
+}
+
+namespace {
+// The target of a request a test sends itself: it keeps every reply it is handed.
+class ReplyRecorder : public cocos2d::CCObject
+{
+public:
+    ReplyRecorder() { ns_Liveness::enrol(this, m_token); }
+    ~ReplyRecorder() override { ns_Liveness::withdraw(this); }
+    void onReply(void* pData) { replies.push_back(pData ? static_cast<const char*>(pData) : "<null>"); }
+    std::vector<std::string> replies;
+
+private:
+    CLiveToken m_token;
+};
+}  // namespace
+
+std::string WindowDriver::send(const std::string& strBody)
+{
+    ReplyRecorder* pRecorder = new ReplyRecorder();
+    EXPECT_FALSE(strBody.empty());
+    EXPECT_TRUE(CHttpEngine::onRequest(E_Url_GameServer, strBody, httpengine_selector(ReplyRecorder::onReply),
+                                       pRecorder, nullptr, false));
+    EXPECT_TRUE(pump());
+    std::string reply = pRecorder->replies.empty() ? std::string() : pRecorder->replies[0];
+    pRecorder->release();
+    return reply;
 }
 
 bool WindowDriver::pump(int nMaxFrames)

@@ -156,6 +156,10 @@ public:
     // waiting for its reply, then one more for the queued window commands; false when the cap
     // is reached first.
     bool pump(int nMaxFrames = 300);
+    // A request body sent to the game server as the windows send it (no waiting window), pumped
+    // to its end: the reply text as the engine hands it over, "<null>" for a failed exchange,
+    // empty when no reply came.
+    std::string send(const std::string& strBody);
 
 private:
     cocos2d::testkit::TempDir m_dir;
