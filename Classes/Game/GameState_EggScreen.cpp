@@ -5,6 +5,7 @@
 #include "Audio/AudioManager.h"
 #include "DataPool/Settings/Settings.h"
 #include "Game/BasePearl.h"
+#include "Game/BattleSoundSwitch.h"
 #include "Game/EggLevelConfig.h"
 #include "Game/EggLevelPearlPanel.h"
 #include "Game/EggPearl.h"
@@ -29,8 +30,8 @@ USING_NS_CC;
 using namespace KelvoUI;
 
 namespace {
-const int kSoundOn = 1;
-const int kSoundOff = 2;
+using ns_BattleSound::kSoundOff;
+using ns_BattleSound::kSoundOn;
 const float kDragAreaWidth = 864.0f;
 const float kDragAreaHeight = 540.0f;
 const int kBlastFrames = 8;
@@ -237,33 +238,12 @@ void CGameState_Egg::updateObjectInfoUI()
 
 void CGameState_Egg::applySound(int nValue)
 {
-    const bool bOn = nValue != kSoundOff;
-    if (auto* pButton = dynamic_cast<CUINode_SpriteButton*>(findWidget("Button_Sound"))) {
-        const char* szFormat = bOn ? "com_sound_on_%d.png" : "com_sound_off_%d.png";
-        pButton->setNormalImage(numbered(szFormat, 1).c_str());
-        pButton->setDisableImage(numbered(szFormat, 2).c_str());
-        pButton->setSelectImage(numbered(szFormat, 3).c_str());
-    }
-    CAudioManager* pAudio = CAudioManager::shared();
-    pAudio->setBackgroundMusicEnable(bOn);
-    pAudio->setSoundEffectEnable(bOn);
-    if (bOn) {
-        pAudio->resumeBackgroundMusic();
-        pAudio->resumeAllSoundEffects();
-    } else {
-        pAudio->pauseBackgroundMusic();
-        pAudio->pauseAllSoundEffects();
-    }
+    ns_BattleSound::apply(dynamic_cast<CUINode_SpriteButton*>(findWidget("Button_Sound")), nValue);
 }
 
 void CGameState_Egg::initSound()
 {
-    int nValue = 0;
-    if (!CSettings::shared()->getCached(eSettingsKey_Music, &nValue)) {
-        CSettings::shared()->setCached(eSettingsKey_Music, kSoundOn);
-        return;
-    }
-    if (nValue == kSoundOn || nValue == kSoundOff) applySound(nValue);
+    if (const int nValue = ns_BattleSound::stored()) applySound(nValue);
 }
 
 void CGameState_Egg::onBtn_Sound()

@@ -7,6 +7,7 @@
 #include "Audio/AudioManager.h"
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "DataPool/Settings/Settings.h"
+#include "Game/BattleSoundSwitch.h"
 #include "Game/BattleResource.h"
 #include "Game/FightLevelConfig.h"
 #include "Game/FightLevelPearlPanel.h"
@@ -36,8 +37,8 @@ namespace {
 
 const int kRoleButtons = 10;
 const int kStarCount = 7;
-const int kSoundOn = 1;
-const int kSoundOff = 2;
+using ns_BattleSound::kSoundOff;
+using ns_BattleSound::kSoundOn;
 const float kHandScale = 0.6f;
 const float kHandX = 108.0f;
 const int kPopupOffsetHero = 60;
@@ -175,32 +176,12 @@ bool CGameState_Fight::initUI()
 
 void CGameState_Fight::applySound(int nValue)
 {
-    const bool bOn = nValue != kSoundOff;
-    if (auto* pButton = dynamic_cast<CUINode_SpriteButton*>(findWidget("Button_Sound"))) {
-        pButton->setNormalImage(numbered(bOn ? "com_sound_on_%d.png" : "com_sound_off_%d.png", 1).c_str());
-        pButton->setDisableImage(numbered(bOn ? "com_sound_on_%d.png" : "com_sound_off_%d.png", 2).c_str());
-        pButton->setSelectImage(numbered(bOn ? "com_sound_on_%d.png" : "com_sound_off_%d.png", 3).c_str());
-    }
-    CAudioManager* pAudio = CAudioManager::shared();
-    pAudio->setBackgroundMusicEnable(bOn);
-    pAudio->setSoundEffectEnable(bOn);
-    if (bOn) {
-        pAudio->resumeBackgroundMusic();
-        pAudio->resumeAllSoundEffects();
-    } else {
-        pAudio->pauseBackgroundMusic();
-        pAudio->pauseAllSoundEffects();
-    }
+    ns_BattleSound::apply(dynamic_cast<CUINode_SpriteButton*>(findWidget("Button_Sound")), nValue);
 }
 
 void CGameState_Fight::initSound()
 {
-    int nValue = 0;
-    if (!CSettings::shared()->getCached(eSettingsKey_Music, &nValue)) {
-        CSettings::shared()->setCached(eSettingsKey_Music, kSoundOn);
-        return;
-    }
-    if (nValue == kSoundOn || nValue == kSoundOff) applySound(nValue);
+    if (const int nValue = ns_BattleSound::stored()) applySound(nValue);
 }
 
 void CGameState_Fight::onBtn_Sound()

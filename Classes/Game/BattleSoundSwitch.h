@@ -1,0 +1,21 @@
+#ifndef __BATTLE_SOUND_SWITCH_H__
+#define __BATTLE_SOUND_SWITCH_H__
+
+namespace KelvoUI {
+class CUINode_SpriteButton;
+}
+
+// The sound switch of the battle screens (fight and egg): setting 1 is on, 2 off.
+namespace ns_BattleSound {
+
+const int kSoundOn = 1;
+const int kSoundOff = 2;
+
+// Shows the setting on the button (may be null) and turns music and effects on or off with it.
+void apply(KelvoUI::CUINode_SpriteButton* pButton, int nValue);
+// The stored setting, written as on when there is none yet; 0 when it is neither on nor off.
+int stored();
+
+}  // namespace ns_BattleSound
+
+#endif
