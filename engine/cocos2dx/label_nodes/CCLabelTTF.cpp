@@ -1,4 +1,5 @@
 #include "label_nodes/CCLabelTTF.h"
+#include "label_nodes/CCTextRenderer.h"
 
 #include <cstdio>
 #include "base/CCConsole.h"
@@ -18,7 +19,9 @@ CCLabelTTF::CCLabelTTF()
       m_fShadowSize(0.0f),
       m_fShadowAngle(135.0f),
       m_shadowColor(ccWHITE),
-      m_pShadowTexture(NULL)
+      m_pShadowTexture(NULL),
+      m_bPictureWaiting(false),
+      m_bShadowWaiting(false)
 {
 }
 
@@ -71,17 +74,18 @@ bool CCLabelTTF::initWithString(const char* string, const char* fontName, float 
     m_vAlignment = vAlignment;
     m_sFontName = fontName ? fontName : "";
     m_fFontSize = fontSize;
-    // The sprite has no texture now, so this renders even when the string is unchanged.
-    setString(string);
+    // The sprite has no picture now, so this sizes the label even when the string is unchanged.
+    m_string = string ? string : "";
+    textChanged();
     return true;
 }
 
 void CCLabelTTF::setString(const char* label)
 {
     if (!label) label = "";
-    if (m_string != label || !m_pobTexture) {
+    if (m_string != label || (!m_pobTexture && !m_bPictureWaiting)) {
         m_string = label;
-        updateTexture();
+        textChanged();
     }
 }
 
@@ -91,28 +95,28 @@ void CCLabelTTF::setHorizontalAlignment(CCTextAlignment alignment)
 {
     if (alignment == m_hAlignment) return;
     m_hAlignment = alignment;
-    if (!m_string.empty()) updateTexture();
+    if (!m_string.empty()) textChanged();
 }
 
 void CCLabelTTF::setVerticalAlignment(CCVerticalTextAlignment verticalAlignment)
 {
     if (verticalAlignment == m_vAlignment) return;
     m_vAlignment = verticalAlignment;
-    if (!m_string.empty()) updateTexture();
+    if (!m_string.empty()) textChanged();
 }
 
 void CCLabelTTF::setDimensions(const CCSize& dim)
 {
     if (dim.equals(m_tDimensions)) return;
     m_tDimensions = dim;
-    if (!m_string.empty()) updateTexture();
+    if (!m_string.empty()) textChanged();
 }
 
 void CCLabelTTF::setFontSize(float fontSize)
 {
     if (fontSize == m_fFontSize) return;
     m_fFontSize = fontSize;
-    if (!m_string.empty()) updateTexture();
+    if (!m_string.empty()) textChanged();
 }
 
 void CCLabelTTF::setFontName(const char* fontName)
@@ -120,11 +124,58 @@ void CCLabelTTF::setFontName(const char* fontName)
     if (!fontName) fontName = "";
     if (m_sFontName == fontName) return;
     m_sFontName = fontName;
-    if (!m_string.empty()) updateTexture();
+    if (!m_string.empty()) textChanged();
+}
+
+void CCLabelTTF::textChanged()
+{
+    int width = 0, height = 0;
+    if (!m_string.empty()) {
+        float scale = CC_CONTENT_SCALE_FACTOR();
+        // The renderer's own measure, with the same rounding as the rendering; a text it cannot
+        // lay out (no font) shows nothing, as a failed rendering does.
+        if (!CCTextRenderer::measure(m_string.c_str(), (int)(m_tDimensions.width * scale),
+                                     (int)(m_tDimensions.height * scale), m_sFontName.c_str(),
+                                     (int)(m_fFontSize * scale), width, height)) {
+            updateTexture();
+            return;
+        }
+    }
+    m_bPictureWaiting = true;
+    float scale = CC_CONTENT_SCALE_FACTOR();
+    setTextureRect(CCRectMake(0, 0, width / scale, height / scale));
+}
+
+void CCLabelTTF::renderIfChanged()
+{
+    if (m_bPictureWaiting)
+        updateTexture();
+    else if (m_bShadowWaiting)
+        updateShadow();
+}
+
+CCTexture2D* CCLabelTTF::getTexture()
+{
+    renderIfChanged();
+    return CCSprite::getTexture();
+}
+
+void CCLabelTTF::visit()
+{
+    // Before the children are walked: rendering replaces the decoration child.
+    if (isVisible()) renderIfChanged();
+    CCSprite::visit();
+}
+
+void CCLabelTTF::draw()
+{
+    renderIfChanged();
+    CCSprite::draw();
 }
 
 bool CCLabelTTF::updateTexture()
 {
+    m_bPictureWaiting = false;
     CCTexture2D* texture = new CCTexture2D();
     bool ok = true;
     if (!m_string.empty()) {
@@ -149,11 +200,17 @@ void CCLabelTTF::enableShadow(float size, ccColor3B color, E_ShadowType type, fl
     m_shadowColor = color;
     m_eShadowType = type;
     m_fShadowAngle = (float)((double)angle + 180.0);
-    if (!m_string.empty()) updateShadow();
+    if (!m_string.empty()) m_bShadowWaiting = true;
 }
 
 void CCLabelTTF::updateShadow()
 {
+    // A waiting text is rendered first; its rendering draws the decoration anew.
+    if (m_bPictureWaiting) {
+        updateTexture();
+        return;
+    }
+    m_bShadowWaiting = false;
     if (m_pShadowTexture) {
         m_pShadowTexture->removeFromParentAndCleanup(true);
         m_pShadowTexture = NULL;

@@ -11,8 +11,11 @@ class CCRenderTexture;
 
 // A sprite showing a text in a TTF font: the text is rendered by the platform text renderer at
 // the font size times the content scale factor, and the content size is the rendered size in
-// points. Every change of string, font, size, dimensions or alignment rebuilds the texture
-// once, through updateTexture. Dimensions (0, 0) mean one natural line per text line.
+// points. A change of string, font, size, dimensions or alignment only measures the text (the
+// content size is right at once); the picture is rendered, once, when the label is next drawn
+// or its texture is asked for, so labels that are never shown (hidden, off a list's view,
+// rewritten before the frame) cost no rendering. Dimensions (0, 0) mean one natural line per
+// text line.
 // A label can carry a decoration behind its text, a rim or a shadow in one colour, drawn once
 // per texture update into a render texture that is its child at z -1.
 class CCLabelTTF : public CCSprite, public CCLabelProtocol
@@ -66,16 +69,30 @@ public:
     // Replaces the decoration with one drawn from the current texture.
     void updateShadow();
 
+    // The picture is rendered first when a change is waiting.
+    virtual CCTexture2D* getTexture();
+    virtual void visit();
+    virtual void draw();
+
     E_ShadowType getShadowType() const { return m_eShadowType; }
     float getShadowSize() const { return m_fShadowSize; }
     float getShadowAngle() const { return m_fShadowAngle; }
     const ccColor3B& getShadowColor() const { return m_shadowColor; }
-    CCRenderTexture* getShadowTexture() const { return m_pShadowTexture; }
+    CCRenderTexture* getShadowTexture()
+    {
+        renderIfChanged();
+        return m_pShadowTexture;
+    }
+    // True when the text (or its decoration) has changed since the picture was last rendered.
+    bool isPictureWaiting() const { return m_bPictureWaiting || m_bShadowWaiting; }
 
 protected:
     // Renders the string into a new texture and shows all of it, then redraws the decoration;
     // the one place a label's picture is made, so the decoration follows every change.
     bool updateTexture();
+    // Measures the text, sizes the label for it and leaves the rendering to the next draw.
+    void textChanged();
+    void renderIfChanged();
 
     CCSize m_tDimensions;
     CCTextAlignment m_hAlignment;
@@ -89,6 +106,8 @@ protected:
     float m_fShadowAngle;  // the caller's angle + 180
     ccColor3B m_shadowColor;
     CCRenderTexture* m_pShadowTexture;  // the child last added as the decoration; the children own it
+    bool m_bPictureWaiting;  // the text changed since the last rendering
+    bool m_bShadowWaiting;   // the decoration changed since the last rendering
 };
 
 NS_CC_END

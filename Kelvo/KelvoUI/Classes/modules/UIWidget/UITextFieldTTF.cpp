@@ -140,7 +140,7 @@ void CUITextFieldTTF::setFieldSize(const CCSize& size)
 void CUITextFieldTTF::updateTextPosition()
 {
     float W = m_sizeField.width, H = m_sizeField.height;
-    if (!getTexture() || W == 0 || H == 0) return;
+    if ((!CCSprite::getTexture() && !isPictureWaiting()) || W == 0 || H == 0) return;
     CCSize text = getContentSize();
     float left = 0, centreX = (W - text.width) / 2, right = W - text.width;
     float bottom = 0, centreY = (H - text.height) / 2, top = H - text.height;
