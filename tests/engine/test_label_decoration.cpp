@@ -80,6 +80,7 @@ TEST(LabelDecoration, AnEmptyLabelDrawsItsDecorationAtTheNextTextureUpdate)
     EXPECT_TRUE(copiesDrawn(h).empty());
 
     label->setString("Now");
+    label->visit();
     EXPECT_EQ(1, decorationChildren(label));
     EXPECT_EQ(12u, copiesDrawn(h).size());
     EXPECT_EQ(-1, label->getShadowTexture()->getZOrder());
@@ -95,12 +96,14 @@ TEST(LabelDecoration, EveryTextureUpdateReplacesTheOneDecoration)
     label->setString("two");
     label->setFontSize(24);
     label->setDimensions(CCSizeMake(100, 40));
+    label->visit();
     EXPECT_EQ(1, decorationChildren(label));
     EXPECT_NE(first, label->getShadowTexture());
     EXPECT_EQ(label, label->getShadowTexture()->getParent());
 
     // Emptied, the label has nothing to decorate.
     label->setString("");
+    label->visit();
     EXPECT_EQ(0, decorationChildren(label));
     EXPECT_EQ(NULL, label->getShadowTexture());
 }
@@ -147,6 +150,7 @@ TEST(LabelDecoration, AShadowIsTwoCopiesFifteenDegreesEitherSideOfItsAngle)
     CCLabelTTF* label = CCLabelTTF::create("Shadow", "SimHei", 20);
     h.renderer().clearRecords();
     label->enableShadow(4, ccBLACK, CCLabelTTF::eShadowType_Shadow, -45);
+    label->visit();
     expectCopiesAt(copiesDrawn(h), {120.0f, 150.0f}, label->getContentSize(), 4);
 }
 

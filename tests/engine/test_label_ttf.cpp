@@ -67,8 +67,11 @@ TEST(CCLabelTTFTest, RebuildsTheTextureOncePerChangeAndReportsTheRenderedSize)
 
     CCLabelTTF* label = CCLabelTTF::create("Hello", "Arial", 20);
     ASSERT_TRUE(label);
-    EXPECT_EQ(counter.created, 1);
+    // Sized at once, rendered when its picture is first wanted.
     EXPECT_TRUE(label->getContentSize().equals(rendered("Hello", 20, 1)));
+    EXPECT_EQ(counter.created, 0);
+    EXPECT_TRUE(label->getTexture());
+    EXPECT_EQ(counter.created, 1);
 
     struct Step
     {
@@ -87,11 +90,12 @@ TEST(CCLabelTTFTest, RebuildsTheTextureOncePerChangeAndReportsTheRenderedSize)
         {"same vertical alignment", [&] { label->setVerticalAlignment(kCCVerticalTextAlignmentBottom); }, 0},
     };
     for (const Step& s : steps) {
-        int before = counter.created;
         CCTexture2D* old = label->getTexture();
+        int before = counter.created;
         s.change();
-        EXPECT_EQ(counter.created - before, s.rebuilds) << s.what;
+        EXPECT_EQ(counter.created, before) << s.what;  // nothing rendered until it is wanted
         EXPECT_EQ(label->getTexture() != old, s.rebuilds > 0) << s.what;
+        EXPECT_EQ(counter.created - before, s.rebuilds) << s.what;
     }
     // With dimensions the label is the box.
     EXPECT_TRUE(label->getContentSize().equals(CCSizeMake(120, 60)));
@@ -147,4 +151,33 @@ TEST(CCLabelTTFTest, InvalidUTF8IsShownWithReplacementCharacters)
     ASSERT_TRUE(bad && good);
     EXPECT_STREQ(bad->getString(), "ok\xC3\x28\xFF");  // the string itself is kept as given
     EXPECT_TRUE(bad->getContentSize().equals(good->getContentSize()));
+}
+
+// A window fills many labels that are rewritten or never shown before the next frame: only the
+// ones drawn are rendered, once, with their last text.
+TEST(CCLabelTTFTest, RendersOnlyWhatIsDrawnWithItsLastText)
+{
+    testkit::Harness h;
+    CountingRenderer counter;
+    CCEGLView::sharedOpenGLView()->setRenderBackend(&counter);
+    CCScene* scene = CCScene::create();
+    CCDirector::sharedDirector()->runWithScene(scene);
+    CCLabelTTF* shown = CCLabelTTF::create("1", "Arial", 20);
+    CCLabelTTF* hidden = CCLabelTTF::create("hidden", "Arial", 20);
+    hidden->setVisible(false);
+    scene->addChild(shown);
+    scene->addChild(hidden);
+    for (int i = 2; i <= 50; ++i) shown->setString(std::to_string(i).c_str());
+    EXPECT_EQ(counter.created, 0);
+    h.step(1);
+    EXPECT_EQ(counter.created, 1);
+    EXPECT_TRUE(shown->getContentSize().equals(rendered("50", 20, 1)));
+    EXPECT_EQ(shown->getTexture()->getPixelsWide(), (unsigned int)shown->getContentSize().width);
+    // Drawn again unchanged: nothing new.
+    h.step(1);
+    EXPECT_EQ(counter.created, 1);
+    hidden->setVisible(true);
+    h.step(1);
+    EXPECT_EQ(counter.created, 2);
+    CCEGLView::sharedOpenGLView()->setRenderBackend(&h.renderer());
 }

@@ -75,8 +75,8 @@ bool CCLabelTTF::initWithString(const char* string, const char* fontName, float 
     m_sFontName = fontName ? fontName : "";
     m_fFontSize = fontSize;
     // The sprite has no picture now, so this sizes the label even when the string is unchanged.
-    m_string = string ? string : "";
-    textChanged();
+    m_bPictureWaiting = false;
+    setString(string);
     return true;
 }
 
