@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 #include "base/CCConsole.h"
 #include "director/CCDirector.h"
 #include "platform/CCFileUtils.h"
@@ -40,6 +42,43 @@ bool readFile(const std::string& path, FileBytes& out)
     out.data.reset(files->getFileData(path.c_str(), "rb", &out.size));
     files->setPopupNotify(notify);
     return out.data && out.size > 0;
+}
+
+// A figure read once and shared by every node made from the same files at the same scale:
+// effects that play many times a second (pearl bursts, hits) would otherwise parse their atlas
+// and skeleton anew each time. An entry is reused only while both files still hold the bytes it
+// was read from, so a file replaced on disk (or in a package) is read again.
+struct SharedFigure
+{
+    size_t atlasHash = 0;
+    size_t jsonHash = 0;
+    std::shared_ptr<spSkeletonData> data;
+    std::vector<CCTexture2D*> textures;  // retained, one per atlas page
+};
+
+const size_t kMaxSharedFigures = 128;
+
+std::unordered_map<std::string, SharedFigure>& sharedFigures()
+{
+    static std::unordered_map<std::string, SharedFigure> figures;
+    return figures;
+}
+
+void forgetFigure(SharedFigure& figure)
+{
+    for (CCTexture2D* t : figure.textures) t->release();
+    figure.textures.clear();
+}
+
+void purgeSharedFigures()
+{
+    for (auto& entry : sharedFigures()) forgetFigure(entry.second);
+    sharedFigures().clear();
+}
+
+size_t hashOf(const FileBytes& bytes)
+{
+    return std::hash<std::string_view>()(std::string_view((const char*)bytes.data.get(), bytes.size));
 }
 
 GLubyte channel(float v)
@@ -85,6 +124,29 @@ bool SkeletonAnimation::initWithFiles(const char* skeletonDataFile, const char* 
         CCLog("SkeletonAnimation::createWithFile: atlas %s is missing or empty", atlasName);
         return false;
     }
+    std::string jsonPath = files->fullPathForFilename(skeletonDataFile);
+    FileBytes jsonBytes;
+    bool haveJson = readFile(jsonPath, jsonBytes);
+    if (scale == 0) scale = 1 / CCDirector::sharedDirector()->getContentScaleFactor();
+
+    static bool purgeHooked = false;
+    if (!purgeHooked) {
+        CCDirector::addPurgeCachesHook(purgeSharedFigures);
+        purgeHooked = true;
+    }
+    std::string key = atlasPath + '\n' + jsonPath + '\n' + std::to_string(scale);
+    size_t atlasHash = hashOf(atlasBytes), jsonHash = haveJson ? hashOf(jsonBytes) : 0;
+    auto found = sharedFigures().find(key);
+    if (haveJson && found != sharedFigures().end() && found->second.atlasHash == atlasHash &&
+        found->second.jsonHash == jsonHash) {
+        m_data = found->second.data;
+        m_textures = found->second.textures;
+        for (CCTexture2D* t : m_textures) t->retain();
+        m_skeleton.reset(new spSkeleton(m_data));
+        m_state.reset(new spAnimationState());
+        return true;
+    }
+
     std::string why;
     m_atlas = spAtlas::parse((const char*)atlasBytes.data.get(), atlasBytes.size, &why);
     if (!m_atlas) {
@@ -109,12 +171,10 @@ bool SkeletonAnimation::initWithFiles(const char* skeletonDataFile, const char* 
             m_atlas->setPageSize((int)i, (int)texture->getPixelsWide(), (int)texture->getPixelsHigh());
     }
 
-    FileBytes jsonBytes;
-    if (!readFile(files->fullPathForFilename(skeletonDataFile), jsonBytes)) {
+    if (!haveJson) {
         CCLog("SkeletonAnimation::createWithFile: skeleton %s is missing or empty", jsonName);
         return false;
     }
-    if (scale == 0) scale = 1 / CCDirector::sharedDirector()->getContentScaleFactor();
     m_data = spSkeletonJson::readSkeletonData((const char*)jsonBytes.data.get(), jsonBytes.size, *m_atlas, scale, &why);
     if (!m_data) {
         CCLog("SkeletonAnimation::createWithFile: skeleton %s: %s", jsonName, why.c_str());
@@ -122,6 +182,18 @@ bool SkeletonAnimation::initWithFiles(const char* skeletonDataFile, const char* 
     }
     m_skeleton.reset(new spSkeleton(m_data));
     m_state.reset(new spAnimationState());
+
+    if (found != sharedFigures().end()) {
+        forgetFigure(found->second);
+        sharedFigures().erase(found);
+    }
+    if (sharedFigures().size() >= kMaxSharedFigures) purgeSharedFigures();
+    SharedFigure& figure = sharedFigures()[key];
+    figure.atlasHash = atlasHash;
+    figure.jsonHash = jsonHash;
+    figure.data = m_data;
+    figure.textures = m_textures;
+    for (CCTexture2D* t : figure.textures) t->retain();
     return true;
 }
 
