@@ -190,6 +190,52 @@ TEST_F(SpineNodeTest, MissingOrDamagedFilesGiveNullAndOneLogLine)
     h.step(2);
 }
 
+// Effects made many times from the same files share one reading of them; a file that changed
+// on disk is read again, and each figure still plays on its own.
+TEST_F(SpineNodeTest, FiguresFromTheSameFilesShareTheirReadingUntilAFileChanges)
+{
+    testkit::TempDir dir;
+    auto json = [](const char* animation) {
+        return std::string(R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"root","attachment":"dot"}],)"
+                           R"("skins":{"default":{"s":{"dot":{"width":8,"height":8}}}},"animations":{")") +
+               animation + R"(":{}}})";
+    };
+    ASSERT_TRUE(dir.write("fx.json", json("play")));
+    ASSERT_TRUE(dir.write("fx.atlas", "\nspine_effects.png\nsize: 160, 256\ndot\n  xy: 1, 1\n  size: 4, 4\n"));
+    {
+        unsigned long n = 0;
+        unsigned char* bytes = CCFileUtils::sharedFileUtils()->getFileData((kSamples + "spine_effects.png").c_str(), "rb", &n);
+        ASSERT_TRUE(bytes);
+        ASSERT_TRUE(dir.write("spine_effects.png", std::string((char*)bytes, n)));
+        delete[] bytes;
+    }
+    auto make = [&] { return SkeletonAnimation::createWithFile(dir.file("fx.json").c_str(), dir.file("fx.atlas").c_str(), 1); };
+    SkeletonAnimation* a = make();
+    SkeletonAnimation* b = make();
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(&a->getSkeleton()->data(), &b->getSkeleton()->data());
+    EXPECT_NE(a->getSkeleton(), b->getSkeleton());
+    ASSERT_TRUE(a->setAnimation(0, "play", false));
+    EXPECT_FALSE(b->getCurrent(0));
+
+    ASSERT_TRUE(dir.write("fx.json", json("burst")));
+    SkeletonAnimation* c = make();
+    ASSERT_TRUE(c);
+    EXPECT_NE(&a->getSkeleton()->data(), &c->getSkeleton()->data());
+    EXPECT_TRUE(c->setAnimation(0, "burst", false));
+    // The figures made before keep what they were made from.
+    EXPECT_TRUE(b->setAnimation(0, "play", false));
+
+    // Purged with the engine's caches, the files are read again and the figures still draw.
+    CCDirector::sharedDirector()->purgeCachedData();
+    SkeletonAnimation* d = make();
+    ASSERT_TRUE(d);
+    EXPECT_NE(&c->getSkeleton()->data(), &d->getSkeleton()->data());
+    scene->addChild(a);
+    scene->addChild(d);
+    h.step(2);
+}
+
 TEST_F(SpineNodeTest, NonLoopingAnimationCompletesOnItsLastFrameUnderTheDirector)
 {
     SkeletonAnimation* node = figure();
