@@ -30,8 +30,20 @@ float spCurve::apply(float percent) const
     case STEPPED:
         return 0;
     case BEZIER: {
-        // x(s) rises monotonically because cx1 and cx2 lie in 0..1: bisect for s, then read y(s).
-        float lo = 0, hi = 1, s = percent;
+        // x(s) rises monotonically because cx1 and cx2 lie in 0..1. Newton's steps from s = percent
+        // find s in a few evaluations on every curve the tools write; a step that stalls or leaves
+        // 0..1 falls back to bisection.
+        float s = percent;
+        for (int i = 0; i < 8; ++i) {
+            float f = bezierCoordinate(s, cx1, cx2) - percent;
+            if (std::fabs(f) < 1e-6f) return bezierCoordinate(s, cy1, cy2);
+            float t = 1 - s;
+            float slope = 3 * cx1 * t * (t - 2 * s) + 3 * cx2 * s * (2 * t - s) + 3 * s * s;
+            if (slope < 1e-4f) break;
+            s -= f / slope;
+            if (s < 0 || s > 1) break;
+        }
+        float lo = 0, hi = 1;
         for (int i = 0; i < 24; ++i) {
             s = (lo + hi) * 0.5f;
             if (bezierCoordinate(s, cx1, cx2) < percent) lo = s;

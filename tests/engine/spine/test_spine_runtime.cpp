@@ -296,6 +296,36 @@ TEST(SpineSkeleton, WorldPositionsForEachCurveKind)
     EXPECT_NEAR(15, skeleton.findBone("arm")->worldX, 1e-3);
 }
 
+// The curve's value fraction for a time fraction, against a slow, sure reference (bisection in
+// double precision), on the shapes the tools write, flat-middled and steep ones included.
+TEST(SpineSkeleton, BezierCurvesGiveTheValueAtTheirTimeFraction)
+{
+    auto bezier = [](double s, double c1, double c2) {
+        double t = 1 - s;
+        return 3 * t * t * s * c1 + 3 * t * s * s * c2 + s * s * s;
+    };
+    struct Shape
+    {
+        float cx1, cy1, cx2, cy2;
+    } shapes[] = {
+        {0.25f, 0.1f, 0.25f, 1},  {0.42f, 0, 0.58f, 1}, {1, 0, 0, 1}, {0, 1, 1, 0},
+        {0, 0, 0, 0},             {1, 1, 1, 1},         {0.3333333f, 0, 0.6666667f, 0},
+        {0.9f, -0.5f, 0.1f, 1.5f}, {0.05f, 0.9f, 0.95f, 0.1f},
+    };
+    for (const Shape& sh : shapes) {
+        spCurve curve;
+        curve.type = spCurve::BEZIER;
+        curve.cx1 = sh.cx1, curve.cy1 = sh.cy1, curve.cx2 = sh.cx2, curve.cy2 = sh.cy2;
+        for (int i = 0; i <= 40; ++i) {
+            double percent = i / 40.0, lo = 0, hi = 1;
+            for (int k = 0; k < 60; ++k) (bezier((lo + hi) / 2, sh.cx1, sh.cx2) < percent ? lo : hi) = (lo + hi) / 2;
+            double expected = bezier((lo + hi) / 2, sh.cy1, sh.cy2);
+            EXPECT_NEAR(expected, curve.apply((float)percent), 1e-4)
+                << sh.cx1 << "," << sh.cy1 << "," << sh.cx2 << "," << sh.cy2 << " at " << percent;
+        }
+    }
+}
+
 TEST(SpineSkeleton, ScaleColourAttachmentAndDrawOrderTimelines)
 {
     auto atlas = loadAtlas();
