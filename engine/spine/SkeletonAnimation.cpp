@@ -60,8 +60,9 @@ const size_t kMaxSharedFigures = 128;
 
 std::unordered_map<std::string, SharedFigure>& sharedFigures()
 {
-    static std::unordered_map<std::string, SharedFigure> figures;
-    return figures;
+    // Never destroyed: figures still held at exit stay reachable, like the texture cache.
+    static auto* figures = new std::unordered_map<std::string, SharedFigure>();
+    return *figures;
 }
 
 void forgetFigure(SharedFigure& figure)
