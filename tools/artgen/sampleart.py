@@ -41,6 +41,7 @@ CODE_IMAGES = [
     ("Lottery_Icon_Skill.png", "star", 64, 64),
     ("pearlBlock.png", "tile", 64, 64),
     ("bomb_6.png", "star", 64, 64),
+    ("recommend.png", "star", 48, 48),
 ] + [("bomb_%d%s.png" % (kind, suffix), "star", 64, 64)
      for kind in (1, 3, 4) for suffix in [""] + ["_%d" % colour for colour in range(1, 6)]] + [
     ("littlecard%04d.png" % n, "portrait", 64, 64) for n in range(1, 7)

@@ -1,7 +1,10 @@
 #include "UIWindow/BuyDiamond/GuiBuyDiamondData.h"
 
+#include <algorithm>
 #include <rapidjson/document.h>
 
+#include "DataPool/DefinitionData/DefinitionData.h"
+#include "DataPool/DefinitionData/DefinitionDataStructure.h"
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Liveness/PurgeRegistry.h"
@@ -32,6 +35,8 @@ void CGuiBuyDiamondData::purgeShared()
 
 std::string CGuiBuyDiamondData::getMonthCardDiamondPostData()
 {
+    // A refusal without a text of its own must not show an older failure's message.
+    m_strErrorMsg.clear();
     return CNetMethod::getUserIdPostData("getMonthCardAward");
 }
 
@@ -60,4 +65,55 @@ int CGuiBuyDiamondData::parseMonthCardDiamondData(void* pReply)
         CUserData::shared()->updateRecMonthcard_log(&record);
     }
     return 1;
+}
+
+int CGuiBuyDiamondData::calculateVipCorrelation(int* pAccumulated, int* pNeeded, int nMaxLevel)
+{
+    const SC_UserInfo* pRecord = CUserInfo::shared()->m_pUserInfo.get();
+    if (!pRecord || !pAccumulated || !pNeeded) return 0;
+    const int nLevel = pRecord->m_nVIPLevel;
+    const int nNext = nLevel < nMaxLevel ? nLevel + 1 : nMaxLevel;
+    const CDefinitionData* pDefs = CDefinitionData::shared();
+    const SC_VIPDefinition* pNeededRow = nullptr;
+    if (nLevel == 0) {
+        pNeededRow = pDefs->getSCVIPDefinitionByLevel(nNext);
+    } else if (nLevel == nMaxLevel) {
+        pNeededRow = pDefs->getSCVIPDefinitionByLevel(nLevel);
+    } else if (pDefs->getSCVIPDefinitionByLevel(nLevel)) {
+        pNeededRow = pDefs->getSCVIPDefinitionByLevel(nNext);
+    }
+    if (!pNeededRow) return 0;
+    *pAccumulated = pRecord->m_nCumulateRMB;
+    *pNeeded = pNeededRow->RMBAmount;
+    return 1;
+}
+
+int CGuiBuyDiamondData::getDefinitionMaxVip()
+{
+    int nMax = 0;
+    bool bAny = false;
+    for (const auto& entry : CDefinitionData::shared()->m_mmVIPDefinition) {
+        if (!entry.second) continue;
+        if (!bAny || entry.second->VIPLevel > nMax) nMax = entry.second->VIPLevel;
+        bAny = true;
+    }
+    return nMax;
+}
+
+std::vector<SC_DepositDefinition*> CGuiBuyDiamondData::getSCDepositDefinitionByChannel(int nChannel)
+{
+    std::vector<SC_DepositDefinition*> vec = CDefinitionData::shared()->getSCDepositDefinitionByChannel(nChannel);
+    std::stable_sort(vec.begin(), vec.end(), [](const SC_DepositDefinition* a, const SC_DepositDefinition* b) {
+        if (a->RecommendFlag != b->RecommendFlag) return a->RecommendFlag > b->RecommendFlag;
+        if (a->MonthlyCardFlag != b->MonthlyCardFlag) return a->MonthlyCardFlag > b->MonthlyCardFlag;
+        return a->AntsCurrency < b->AntsCurrency;
+    });
+    return vec;
+}
+
+float CGuiBuyDiamondData::vipProgress(int nAccumulated, int nNeeded)
+{
+    if (nNeeded <= 0) return nAccumulated >= nNeeded ? 1.0f : 0.0f;
+    const double fFraction = static_cast<double>(nAccumulated) / nNeeded;
+    return static_cast<float>(std::max(0.0, std::min(1.0, fFraction)));
 }

@@ -36,9 +36,10 @@ int readEnvelope(const char* szReply, KVJsonEngine*& pEngine, const rapidjson::V
 bool takeInt(const rapidjson::Value& object, const char* szName, int& nField)
 {
     if (!object.IsObject() || !KVJsonEngine::checkObjectExist_json(object, szName)) return false;
+    // A text or a fraction is no count: reading it as one would zero the field.
     const rapidjson::Value& value = KVJsonEngine::getSubDictionary_json(object, szName);
-    if (value.IsNull()) return false;
-    nField = KVJsonEngine::getIntValue_json(object, szName, nField);
+    if (!value.IsInt()) return false;
+    nField = value.GetInt();
     return true;
 }
 

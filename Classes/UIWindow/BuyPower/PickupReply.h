@@ -17,8 +17,8 @@ namespace ns_PickupReply {
 int readEnvelope(const char* szReply, KelvoHelper::KVJsonEngine*& pEngine, const rapidjson::Value*& pInfo,
                  std::string& strErrorMsg);
 
-// Writes an int member of the object into the field when it is there; the field is left
-// otherwise, so a reply that leaves a currency out does not zero the player's purse.
+// Writes an int member of the object into the field when it is there as an int; the field is
+// left otherwise, so a reply that leaves a currency out does not zero the player's purse.
 bool takeInt(const rapidjson::Value& object, const char* szName, int& nField);
 
 }  // namespace ns_PickupReply

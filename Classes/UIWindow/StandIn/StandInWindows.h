@@ -50,16 +50,6 @@ public:
     }
 };
 
-class CGuiBuyDiamond : public CGuiStandIn
-{
-public:
-    CGuiBuyDiamond() : CGuiStandIn(E_UIWND_BuyDiamond) {}
-    void onBtnClick_Button_BuyDiamond(int nIndex)
-    {
-        recordCall("onBtnClick_Button_BuyDiamond(" + std::to_string(nIndex) + ")");
-    }
-};
-
 class CGuiAchievementReward : public CGuiStandIn
 {
 public:

@@ -223,6 +223,42 @@ class ServerTest(unittest.TestCase):
         self.assertEqual(call('buyGameCurrency', '{"TNUserID":"10001","Num":5}')['code'], 2)
         self.assertEqual(call('buyGameCurrency', '{"TNUserID":"10001","Num":0}')['code'], -1)
 
+    def test_stamina_purchases_and_pickups_keep_the_players_purse(self):
+        user, key = '10001', '5C2E8A1F7B3D49E6A0F4C7B2E9D1A3F8'
+
+        def call(method, param='{"TNUserID":"10001"}'):
+            return self.post(single(param, user=user, key=key, method=method))
+
+        # Pickup fixtures that pin nothing, so the server computes them.
+        folder = os.path.join(self.tmp.name, 'pickups')
+        os.makedirs(folder, exist_ok=True)
+        for name in ('getDailyStaminaPickup', 'getMonthCardAward'):
+            with open(os.path.join(folder, name + '.json'), 'w') as f:
+                json.dump({'code': 1, 'errMsg': '', 'info': {}}, f)
+        self.assertEqual(self.control('data', dir=folder)[0], 200)
+        # VIP level 1 buys stamina four times a day; rungs cost 50, 100, 100, 150 for 120 each.
+        bought = [call('buyPhysical', '{"TNUserID":"10001","Num":1}') for _ in range(2)]
+        self.assertEqual([b['code'] for b in bought], [1, 4], bought)
+        info = bought[0]['info']
+        self.assertEqual((info['AntsCurrency'], info['PhysicalPower'], info['GameCurrency']), (35, 162, 15400))
+        self.assertEqual((info['TNUserOperationRec'][0]['OperationType'], info['TNUserOperationRec'][0]['Amount']),
+                         (11, 1))
+        for param in ('{"TNUserID":"10001","Num":0}', '{"TNUserID":"10001","Num":true}', '{"TNUserID":"10001"}',
+                      '{"TNUserID":"7","Num":1}'):
+            self.assertEqual(call('buyPhysical', param)['code'], -1, param)
+        # The month card grants the sample card's 100 a day; the purse keeps it.
+        card = call('getMonthCardAward')['info']
+        self.assertEqual((card['AntsCurrency'], card['NewCurrency']), (135, 100))
+        self.assertEqual((card['Monthcard_log']['TNUserID'], len(card['Monthcard_log']['LastPickupTime1'])), ('10001', 19))
+        second = call('buyPhysical', '{"TNUserID":"10001","Num":1}')['info']
+        self.assertEqual((second['AntsCurrency'], second['PhysicalPower'], second['TNUserOperationRec'][0]['Amount']),
+                         (35, 282, 2))
+        stamina = call('getDailyStaminaPickup')['info']
+        self.assertEqual(stamina['PhysicalPower'], 312)
+        self.assertEqual(len(stamina['StaminaPickupTime']), 19)
+        self.assertEqual(call('buyPhysical', '{"TNUserID":"10001","Num":3}')['code'], 2)
+        self.assertEqual(call('getMonthCardAward', '{"TNUserID":"7"}')['code'], -1)
+
     def test_lottery_and_friend_batch_answer_the_signed_user(self):
         for body, code in [(single('{"TNUserID":"7"}', method='getUserLotteryInfo'), 1),
                            (single('{"TNUserID":7}', method='getUserLotteryInfo'), -1)]:

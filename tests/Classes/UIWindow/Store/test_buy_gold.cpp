@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DataPool/UserInfo/UserInfo.h"
+#include "UIWindow/BuyDiamond/GuiVipDesShwo.h"
 #include "UIWindow/BuyGold/GuiBuyGold.h"
 #include "UIWindow/BuyGold/GuiBuyGoldData.h"
 #include "UIWindow/Common/GuiUIHandlePrompt.h"
@@ -138,10 +139,12 @@ TEST_F(BuyGoldTest, WhenUsedUpTheButtonOpensTheVipPromptAndCloses)
     EXPECT_TRUE(d.methods().empty());
     EXPECT_FALSE(d.isOpen(E_UIWND_BuyGold));
     ASSERT_TRUE(d.isOpen(E_UIWND_VipDesShow));
-    SC_StandInRecord& spy = WindowDriver::spy(E_UIWND_VipDesShow);
-    ASSERT_EQ(1u, spy.vecInitParams.size());
-    ASSERT_EQ(1u, spy.vecInitParams.back().size());
-    EXPECT_EQ(1, spy.vecInitParams.back().get_param(1)->getInt());
+    ASSERT_EQ(1u, d.openedWith(E_UIWND_VipDesShow).size());
+    ASSERT_EQ(1u, d.openedWith(E_UIWND_VipDesShow).back().size());
+    EXPECT_EQ(1, d.openedWith(E_UIWND_VipDesShow).back().get_param(1)->getInt());
+    auto* pPrompt = dynamic_cast<CGuiVipDesShwo*>(d.held(E_UIWND_VipDesShow));
+    ASSERT_NE(nullptr, pPrompt);
+    EXPECT_EQ(1, pPrompt->getPromptKind());
 }
 
 TEST_F(BuyGoldTest, AFailedPurchaseShowsTheServersMessageAndChangesNothing)

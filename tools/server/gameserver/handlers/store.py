@@ -1,11 +1,13 @@
 """The store's purchases: "buyGoods" (one offer of the shop list), "refreshShop" (a new list for
-diamonds) and "buyGameCurrency" (gold for diamonds on the day's price ladder).
+diamonds), "buyGameCurrency" (gold for diamonds on the day's price ladder) and "buyPhysical"
+(stamina for diamonds on its own ladder).
 
 Each takes {"TNUserID": the signed-in user as text} ("buyGoods" also "TNShoppingStoreID",
-"buyGameCurrency" also "Num"). The server keeps per-user state in the user's row: the shop list
-with its bought marks (first taken from the "getShopInfo" fixture), today's counts of operation
-types 12 (gold) and 14 (store refresh) by game day, and the currencies of "UserInfo". Prices come
-from definitions/TNPriceDefinition.json, daily limits from VIPBenefitDefinition.json.
+"buyGameCurrency" and "buyPhysical" also "Num"). The server keeps per-user state in the user's
+row: the shop list with its bought marks (first taken from the "getShopInfo" fixture), today's
+counts of operation types 11 (stamina), 12 (gold) and 14 (store refresh) by game day, and the
+currencies and stamina of "UserInfo". Prices come from definitions/TNPriceDefinition.json, daily
+limits from VIPBenefitDefinition.json.
 
 Fixtures are reply templates: a code other than 1 is served as it stands; a code-1 template
 without "info" applies the purchase and answers no "info"; members of its "info" replace the
@@ -17,6 +19,7 @@ import time
 from ..registry import error_reply, handler
 from .definitions import table_rows
 
+STAMINA_OPERATION = 11
 GOLD_OPERATION = 12
 REFRESH_OPERATION = 14
 GAME_DAY_START_HOUR = 5
@@ -213,4 +216,40 @@ def buy_game_currency(call):
         record = _count_one(call, GOLD_OPERATION)
     info = {'AntsCurrency': purse['AntsCurrency'], 'GameCurrency': purse['GameCurrency'],
             'ConsumeCurrency': cost, 'ObtainQuantity': gold, 'TNUserOperationRec': [record]}
+    return _reply(template, info)
+
+
+@handler('buyPhysical')
+def buy_physical(call):
+    template = call.fixture_reply()
+    if template.get('code') != 1:
+        return template
+    refused = _checked_user(call, 'buyPhysical')
+    if refused:
+        return refused
+    num = call.param.get('Num')
+    if not isinstance(num, int) or isinstance(num, bool) or num < 1:
+        return error_reply('buyPhysical: "Num" must be a positive int, got %r' % (num,))
+    used = _count_today(call, STAMINA_OPERATION)
+    if used + num > _limit(call, STAMINA_OPERATION):
+        return _refusal(2, 'no stamina purchase left today')
+    purse = _purse(call)
+    cost = stamina = 0
+    for times in range(used + 1, used + num + 1):
+        row = _price(call, STAMINA_OPERATION, times)
+        if row is None:
+            return _refusal(3, 'no price for stamina purchase %d' % times)
+        cost += row.get('UnitPrice', 0)
+        stamina += row.get('Effect', 0)
+    if purse.get('AntsCurrency', 0) < cost:
+        return _refusal(4, 'not enough AntsCurrency')
+    purse['AntsCurrency'] = purse.get('AntsCurrency', 0) - cost
+    purse['PhysicalPower'] = purse.get('PhysicalPower', 0) + stamina
+    record = None
+    for _ in range(num):
+        record = _count_one(call, STAMINA_OPERATION)
+    info = {'AntsCurrency': purse['AntsCurrency'], 'GameCurrency': purse.get('GameCurrency', 0),
+            'PhysicalPower': purse['PhysicalPower'],
+            'PhysicalPowerLeft': max(0, _limit(call, STAMINA_OPERATION) - used - num),
+            'TNUserOperationRec': [record]}
     return _reply(template, info)
