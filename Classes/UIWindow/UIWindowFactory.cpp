@@ -45,9 +45,13 @@
 #include "UIWindow/Store/GuiStore.h"
 #include "UIWindow/Store/GuiStoreBuy.h"
 #include "UIWindow/Store/GuiStoreRefreshSure.h"
+#include "UIWindow/Storage/GuiStorage.h"
 #include "UIWindow/StudySchool/GuiStudySchool.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipment.h"
+#include "UIWindow/TeamEquipment/GuiTeamEquipmentDetail.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipmentReset.h"
+#include "UIWindow/TeamEquipment/GuiTeamEquipReplaceConfirm.h"
+#include "UIWindow/TeamEquipment/GuiTeamEquipSkillReplace.h"
 #include "base/CCConsole.h"
 
 CUIWindow* CUIWindowFactory::createUIWnd(E_UIWindowId eId)

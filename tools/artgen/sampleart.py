@@ -47,6 +47,10 @@ CODE_IMAGES = [
     ("littlecard%04d.png" % n, "portrait", 64, 64) for n in range(1, 7)
 ] + [
     ("indexBG%d.png" % n, "tile", 40, 40) for n in range(1, 5)
+] + [
+    # The team equipment windows' button and prompt captions.
+    (name, "tile", 100, 30) for name in ("Text_Equip.png", "Text_Source.png", "Text_Compound.png",
+                                         "Text_ReadyCompound.png", "Text_PieceNotEnough.png")
 ]
 
 

@@ -220,81 +220,81 @@ private:
     bool m_bWritten = true;
 };
 
+// Where a reply keeps its currencies: "info" itself or its "TNUser", with or without diamonds.
+enum E_Currencies
+{
+    Currencies_None,
+    Currencies_GoldInInfo,
+    Currencies_InTNUser,
+};
+
+// Every reply reader: the envelope, the currencies (before the rows' transaction opens), then
+// the reader's rows in one write, for an "info" object.
+template <class Fn>
+int readReply(void* pReply, std::string& strErrorMsg, const char* szWho, E_Currencies eCurrencies, Fn store)
+{
+    CNetLocalPool pool;
+    KVJsonEngine* pEngine = nullptr;
+    const rapidjson::Value* pInfo = nullptr;
+    if (!readEnvelope(pReply, pEngine, pInfo, strErrorMsg)) return 0;
+    if (!pInfo->IsObject()) return 1;
+    if (eCurrencies == Currencies_GoldInInfo) storeCurrencies(*pInfo, false);
+    if (eCurrencies == Currencies_InTNUser) storeCurrencies(KVJsonEngine::getSubDictionary_json(*pInfo, "TNUser"), true);
+    CReplyWrite write(pEngine);
+    store(*pInfo, write);
+    write.finish(szWho);
+    return 1;
+}
+
+// The members of an array, each handed to the write.
+template <class Fn>
+void eachOf(const rapidjson::Value& holder, const char* szName, Fn write)
+{
+    const rapidjson::Value& items = KVJsonEngine::getSubDictionary_json(holder, szName);
+    if (items.IsArray())
+        for (rapidjson::SizeType i = 0; i < items.Size(); ++i) write(items[i]);
+}
+
 }  // namespace
 
 int CGuiTeamEquipmentData::parseTeamEquipmentUpgradeData(void* pReply)
 {
-    CNetLocalPool pool;
-    KVJsonEngine* pEngine = nullptr;
-    const rapidjson::Value* pInfo = nullptr;
-    if (!readEnvelope(pReply, pEngine, pInfo, m_strErrorMsg)) return 0;
-    const rapidjson::Value& info = *pInfo;
-    if (!info.IsObject()) return 1;
-    storeCurrencies(info, false);
-    CReplyWrite write(pEngine);
-    write.equipment(KVJsonEngine::getSubDictionary_json(info, "TNUserEquipment"));
-    const rapidjson::Value& spent = KVJsonEngine::getSubDictionary_json(info, "DeleteTNUserSymbol");
-    if (spent.IsArray())
-        for (rapidjson::SizeType i = 0; i < spent.Size(); ++i)
-            if (spent[i].IsString()) CUserData::shared()->deleteRecTNUserSymbol(spent[i].GetString());
-    const rapidjson::Value& symbols = KVJsonEngine::getSubDictionary_json(info, "TNUserSymbol");
-    if (symbols.IsArray())
-        for (rapidjson::SizeType i = 0; i < symbols.Size(); ++i) write.symbol(symbols[i]);
-    write.finish("parseTeamEquipmentUpgradeData");
-    return 1;
+    return readReply(pReply, m_strErrorMsg, "parseTeamEquipmentUpgradeData", Currencies_GoldInInfo,
+                     [](const rapidjson::Value& info, CReplyWrite& write) {
+        write.equipment(KVJsonEngine::getSubDictionary_json(info, "TNUserEquipment"));
+        eachOf(info, "DeleteTNUserSymbol", [](const rapidjson::Value& key) {
+            if (key.IsString()) CUserData::shared()->deleteRecTNUserSymbol(key.GetString());
+        });
+        eachOf(info, "TNUserSymbol", [&](const rapidjson::Value& symbol) { write.symbol(symbol); });
+    });
 }
 
 int CGuiTeamEquipmentData::parseTeamEquipmentPointOperateData(void* pReply)
 {
-    CNetLocalPool pool;
-    KVJsonEngine* pEngine = nullptr;
-    const rapidjson::Value* pInfo = nullptr;
-    if (!readEnvelope(pReply, pEngine, pInfo, m_strErrorMsg)) return 0;
-    const rapidjson::Value& info = *pInfo;
-    if (!info.IsObject()) return 1;
-    storeCurrencies(KVJsonEngine::getSubDictionary_json(info, "TNUser"), true);
-    CReplyWrite write(pEngine);
-    write.equipment(KVJsonEngine::getSubDictionary_json(info, "TNUserEquipment"));
-    write.finish("parseTeamEquipmentPointOperateData");
-    return 1;
+    return readReply(pReply, m_strErrorMsg, "parseTeamEquipmentPointOperateData", Currencies_InTNUser,
+                     [](const rapidjson::Value& info, CReplyWrite& write) {
+                         write.equipment(KVJsonEngine::getSubDictionary_json(info, "TNUserEquipment"));
+                     });
 }
 
 int CGuiTeamEquipmentData::parsePieceCompound(void* pReply)
 {
-    CNetLocalPool pool;
-    KVJsonEngine* pEngine = nullptr;
-    const rapidjson::Value* pInfo = nullptr;
-    if (!readEnvelope(pReply, pEngine, pInfo, m_strErrorMsg)) return 0;
-    const rapidjson::Value& info = *pInfo;
-    if (!info.IsObject()) return 1;
-    storeCurrencies(KVJsonEngine::getSubDictionary_json(info, "TNUser"), true);
-    CReplyWrite write(pEngine);
-    write.deleteGoods(info);
-    const rapidjson::Value& goods = KVJsonEngine::getSubDictionary_json(info, "Goods");
-    if (goods.IsObject()) {
-        const rapidjson::Value& items = KVJsonEngine::getSubDictionary_json(goods, "TNUserEquipment");
-        if (items.IsArray())
-            for (rapidjson::SizeType i = 0; i < items.Size(); ++i) write.equipment(items[i]);
-        const rapidjson::Value& stacks = KVJsonEngine::getSubDictionary_json(goods, "TNStorage");
-        if (stacks.IsArray())
-            for (rapidjson::SizeType i = 0; i < stacks.Size(); ++i) write.storage(stacks[i]);
-    }
-    write.finish("parsePieceCompound");
-    return 1;
+    return readReply(pReply, m_strErrorMsg, "parsePieceCompound", Currencies_InTNUser,
+                     [](const rapidjson::Value& info, CReplyWrite& write) {
+        write.deleteGoods(info);
+        const rapidjson::Value& goods = KVJsonEngine::getSubDictionary_json(info, "Goods");
+        if (!goods.IsObject()) return;
+        eachOf(goods, "TNUserEquipment", [&](const rapidjson::Value& item) { write.equipment(item); });
+        eachOf(goods, "TNStorage", [&](const rapidjson::Value& stack) { write.storage(stack); });
+    });
 }
 
 int CGuiTeamEquipmentData::parseReplaceMagicSkillData(void* pReply)
 {
-    CNetLocalPool pool;
-    KVJsonEngine* pEngine = nullptr;
-    const rapidjson::Value* pInfo = nullptr;
-    if (!readEnvelope(pReply, pEngine, pInfo, m_strErrorMsg)) return 0;
-    const rapidjson::Value& info = *pInfo;
-    if (!info.IsObject()) return 1;
-    CReplyWrite write(pEngine);
-    write.deleteGoods(info);
-    write.equipment(KVJsonEngine::getSubDictionary_json(info, "TNUserEquipment"));
-    write.storage(KVJsonEngine::getSubDictionary_json(info, "TNStorage"));
-    write.finish("parseReplaceMagicSkillData");
-    return 1;
+    return readReply(pReply, m_strErrorMsg, "parseReplaceMagicSkillData", Currencies_None,
+                     [](const rapidjson::Value& info, CReplyWrite& write) {
+        write.deleteGoods(info);
+        write.equipment(KVJsonEngine::getSubDictionary_json(info, "TNUserEquipment"));
+        write.storage(KVJsonEngine::getSubDictionary_json(info, "TNStorage"));
+    });
 }

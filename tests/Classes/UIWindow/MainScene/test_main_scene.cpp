@@ -268,7 +268,7 @@ TEST_F(HubTest, EveryHubButtonOpensAPanelThatATapClosesAndTheHubAnswersAgain)
         {"Button_Recharge", E_UIWND_BuyDiamond, "Button_Close"},
         {"Button_Gift", E_UIWND_ServerOpenGiftList},
         {"Button_Everyday", E_UIWND_EverydayActivity},
-        {"Button_Package", E_UIWND_Storage},
+        {"Button_Package", E_UIWND_Storage, "Button_Close"},
         {"Button_Achievement", E_UIWND_achievement},
         {"Button_AddPhysicalPower", E_UIWND_BuyPower, "Button_Cancel"},
         {"Button_AddGameCurrency", E_UIWND_BuyGold, "Button_Close"},

@@ -201,8 +201,8 @@ TEST_F(TeamEquipmentTest, RowsShowTheItemsAndOpenTheirDetail)
     pressRow(pShield, "Button_Select");
     d.step(1);
     EXPECT_EQ(CGuiTeamEquipmentData::shared()->getSelectedEquipmentID(), "e2");
-    ASSERT_EQ(WindowDriver::spy(E_UIWND_TeamEquipmentDetail).vecInitParams.size(), 1u);
-    cc_params& params = WindowDriver::spy(E_UIWND_TeamEquipmentDetail).vecInitParams[0];
+    ASSERT_EQ(d.openedWith(E_UIWND_TeamEquipmentDetail).size(), 1u);
+    cc_params& params = d.openedWith(E_UIWND_TeamEquipmentDetail)[0];
     ASSERT_EQ(params.size(), 1u);
     EXPECT_STREQ(params.get_param(1)->getString(), "e2");
     EXPECT_EQ(d.effects("sfxBtnCommon01"), 1);
@@ -308,7 +308,7 @@ TEST_F(EquipmentResetTest, ConfirmSendsTheResetOfTheSelectedItem)
     EXPECT_EQ(lastParam("distributionResetEquipPoint"),
               R"({"TNUserID":"10001","TNUserEquipmentID":"201","PointType":0,"Point":1})");
     EXPECT_EQ(d.eventsTo(E_UIWND_MainScene_V2), (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(WindowDriver::spyEvents(E_UIWND_TeamEquipmentDetail), (std::vector<int>{1}));
+    EXPECT_EQ(d.eventsTo(E_UIWND_TeamEquipmentDetail), (std::vector<int>{1}));
     EXPECT_FALSE(d.isOpen(E_UIWND_TeamEquipmentReset));
     // The server took 50 of its 15400 gold and gave the points back.
     EXPECT_EQ(gold(), 15350);

@@ -13,6 +13,12 @@ a player level) is refused with code 3 before anything changes. A fixture reply 
 than 1, or without "info", is served as it stands and changes nothing; otherwise the members of
 the fixture's "info" replace the computed ones (a null member removes it), so a test can script
 odd sections.
+
+A merge of gene pieces (goods type 14) spends the goods' "MergerAmount" of the game's goods
+table (definitions/GoodsDefinition, which a test folder may replace; every piece of the stack
+when the goods is not listed) and adds one gene (type 13) of the same goods; other pieces merge
+into a new team equipment. A skill replacement gives the equipment the "GoodsEffect" of the
+gene's goods (its "GoodsID" when the goods is not listed).
 """
 import copy
 
@@ -23,6 +29,8 @@ _REFUSED = 3
 _UPGRADE_COST = 100
 _RESET_COST = 50
 _POINT_STATS = {1: 'HP', 2: 'Attack', 3: 'Defense', 4: 'Restore', 5: 'Skill'}
+_GENE = 13
+_GENE_PIECE = 14
 
 
 def _is_int(value):
@@ -137,11 +145,52 @@ def _points(param, state, profile):
     return {'TNUser': _currencies(profile), 'TNUserEquipment': copy.deepcopy(item)}
 
 
-def _merge(param, state, profile):
+def _goods_row(call, goods_id):
+    """The game's goods definition of that id, or None."""
+    try:
+        rows = call.fixture('definitions/GoodsDefinition').get('GoodsDefinition', [])
+    except Exception:  # a missing or unreadable table lists nothing
+        return None
+    for row in rows if isinstance(rows, list) else []:
+        if isinstance(row, dict) and row.get('GoodsID') == goods_id:
+            return row
+    return None
+
+
+def _merge_gene(key, stack, state, profile, goods):
+    held = int(stack.get('Amount', 0))
+    need = int(goods.get('MergerAmount', 0)) if goods else held
+    need = max(need, 1)
+    if held < need:
+        return _refusal('%d pieces of %s, %d needed' % (held, key, need))
+    goods_id = int(stack.get('GoodsID', 0))
+    gene = next((row for row in state['storage'].values()
+                 if int(row.get('GoodsType', 0)) == _GENE and int(row.get('GoodsID', 0)) == goods_id), None)
+    if gene is None:
+        gene_key = 'g%d' % state['next']
+        state['next'] += 1
+        gene = {'TNStorageID': gene_key, 'GoodsType': _GENE, 'GoodsID': goods_id, 'Amount': 0}
+        state['storage'][gene_key] = gene
+    gene['Amount'] = int(gene.get('Amount', 0)) + 1
+    stack['Amount'] = held - need
+    changed = [copy.deepcopy(gene)]
+    deleted = ''
+    if stack['Amount'] <= 0:
+        del state['storage'][key]
+        deleted = key
+    else:
+        changed.append(copy.deepcopy(stack))
+    return {'TNUser': _currencies(profile), 'DeleteGoods': deleted,
+            'Goods': {'TNUserEquipment': [], 'TNStorage': changed}}
+
+
+def _merge(call, param, state, profile):
     key = param['TNStorageID']
     stack = state['storage'].get(key)
     if stack is None or int(stack.get('Amount', 0)) < 1:
         return _refusal('no pieces %s' % key)
+    if int(stack.get('GoodsType', 0)) == _GENE_PIECE:
+        return _merge_gene(key, stack, state, profile, _goods_row(call, int(stack.get('GoodsID', 0))))
     del state['storage'][key]
     item_id = 'm%d' % state['next']
     state['next'] += 1
@@ -153,12 +202,13 @@ def _merge(param, state, profile):
             'Goods': {'TNUserEquipment': [copy.deepcopy(item)], 'TNStorage': []}}
 
 
-def _replace_skill(param, state, profile):
+def _replace_skill(call, param, state, profile):
     item = state['equipment'].get(param['TNUserEquipmentID'])
     stack = state['storage'].get(param['TNStorageID'])
     if item is None or stack is None or int(stack.get('Amount', 0)) < 1:
         return _refusal('no equipment %s or skill goods %s' % (param['TNUserEquipmentID'], param['TNStorageID']))
-    item['TeamSkillID'] = int(stack.get('GoodsID', 0))
+    goods = _goods_row(call, int(stack.get('GoodsID', 0)))
+    item['TeamSkillID'] = int(goods.get('GoodsEffect', 0)) if goods else int(stack.get('GoodsID', 0))
     stack['Amount'] = int(stack['Amount']) - 1
     info = {'DeleteGoods': '', 'TNUserEquipment': copy.deepcopy(item)}
     if stack['Amount'] == 0:
@@ -181,12 +231,13 @@ def distribution_reset_equip_point(call):
 
 @handler('pieceMergeGoods')
 def piece_merge_goods(call):
-    return _answer(call, [('TNUserID', str), ('TNStorageID', str)], _merge)
+    return _answer(call, [('TNUserID', str), ('TNStorageID', str)], lambda *args: _merge(call, *args))
 
 
 @handler('replacementEquipSkill')
 def replacement_equip_skill(call):
-    return _answer(call, [('TNUserID', str), ('TNUserEquipmentID', str), ('TNStorageID', str)], _replace_skill)
+    return _answer(call, [('TNUserID', str), ('TNUserEquipmentID', str), ('TNStorageID', str)],
+                   lambda *args: _replace_skill(call, *args))
 
 
 @handler('upgradeResearch')

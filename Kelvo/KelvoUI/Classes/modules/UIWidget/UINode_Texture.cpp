@@ -124,6 +124,9 @@ void CUINode_Texture::setTexture(const char* szFile)
 {
     if (!m_pSprite) return;
     if (!szFile || !*szFile) {
+        // No picture is wanted, so a later recreateRes must not bring the last one back (a
+        // pooled list page reset from its layout would show the previous item's picture).
+        m_strImageName.clear();
         clearSprite(m_pSprite);
         m_rectFrame = CCRectZero;
         m_bFrameRotated = false;
