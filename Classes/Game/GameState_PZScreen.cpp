@@ -97,7 +97,11 @@ bool CGameState_PlantZombie_Ver2::initUI()
     showWidget("Textrue_Progress", false);
     if (auto* pBar = dynamic_cast<CUINode_Texture*>(requireWidget("Textrue_Appear_Progress"))) {
         pBar->setProgressType(E_ProgressBar_Horizontal);
-        pBar->setScaleX(-1.0f);
+        // The bar fills from the right: mirrored within its own rect, once per window.
+        if (pBar->getScaleX() > 0) {
+            pBar->setScaleX(-1.0f);
+            pBar->setPositionX(pBar->getPositionX() + pBar->getContentSize().width);
+        }
     }
     if (auto* pDrag = dynamic_cast<CUINode_ActionBtn*>(requireWidget("ActionBtn_Drag"))) {
         pDrag->setContentSize(CCSizeMake(PZLevelConfig::Columns * PZLevelConfig::CellSize,

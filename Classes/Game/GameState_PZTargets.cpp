@@ -17,6 +17,7 @@
 #include "UIWindow/Common/GuiHelper.h"
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
+#include "base/CCArray.h"
 #include "base/CCConsole.h"
 #include "modules/UIWidget/UIInterface.h"
 
@@ -241,9 +242,19 @@ void CGameState_PlantZombie_Ver2::dropItem(float x, float y, int bLastOnly)
     for (size_t i = nFirst; i < m_vecAwardData.size(); ++i) {
         const SC_InstanceSync_AwardData& award = m_vecAwardData[i];
         for (int u = 0; u < award.AwardAmount; ++u) {
+            const unsigned int nChildren = m_pEffectLayer->getChildrenCount();
             CCNode* pItem = CGuiHelper::addGoodsNode(m_pEffectLayer, award.GoodsType, award.GoodsID);
             h -= g;
-            if (!pItem) continue;
+            if (!pItem) {
+                // An icon that cannot be made is left out, its unfilled page too: nothing flies and
+                // nothing is counted.
+                CCLog("CGameState_PlantZombie_Ver2::dropItem: no goods icon for type %d, id %d", award.GoodsType,
+                      award.GoodsID);
+                while (m_pEffectLayer->getChildrenCount() > nChildren) {
+                    m_pEffectLayer->removeChild(static_cast<CCNode*>(m_pEffectLayer->getChildren()->lastObject()), true);
+                }
+                continue;
+            }
             const float fWait = 1.0f + 0.12f * k;
             ++k;
             pItem->setPosition(ccp(x, y));

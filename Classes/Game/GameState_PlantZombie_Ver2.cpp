@@ -682,7 +682,7 @@ void CGameState_PlantZombie_Ver2::onBattleWon()
 }
 
 // ---------------------------------------------------------------------------------------------
-// The screen's widgets and the neutral hooks
+// The screen's widgets
 
 CCNode* CGameState_PlantZombie_Ver2::findWidget(const char* szName)
 {

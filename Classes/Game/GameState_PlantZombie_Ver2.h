@@ -53,8 +53,9 @@ enum E_PZSubState
 // come and no zombie is left, and lost when a zombie walks past the board's left edge.
 //
 // The round flow (sub-states, frame, level start, ending) is in GameState_PlantZombie_Ver2.cpp,
-// the waves and the zombie pool in GameState_PZWaves.cpp. The board turn, the targeting and
-// the screen fill the neutral hooks below; the hooks are virtual so tests can record them.
+// the waves and the zombie pool in GameState_PZWaves.cpp, the board turn in GameState_PZBoard.cpp,
+// the targeting, drops and events in GameState_PZTargets.cpp, the screen and the tutorial's hooks
+// in GameState_PZScreen.cpp. Some hooks are virtual so tests can record them.
 class CGameState_PlantZombie_Ver2 : public CGameState_GameBase
 {
 public:
@@ -236,7 +237,7 @@ public:
     // The 35-cell board, owned for the state's whole life.
     PZLevelPearlPanel* getPearlPanel() const { return m_pPearlPanel; }
 
-    // Reports of the board and the zombies. Neutral until the round flow is built.
+    // Reports of the board and the zombies.
     // A pearl's hit points reached 0.
     virtual void onPearlDied(PZPearl* pPearl);
     // A zombie walked into the cell's column (the row is not used).
@@ -253,7 +254,7 @@ public:
     // A taunting zombie holds the focus; taps cannot move it then.
     virtual bool isGunsightInTauntZombie();
 
-    // Services of the zombies' skills. Neutral until the zombie skills are built.
+    // Services of the zombies' skills.
     void fireBurnPearlLine(int nLine, int nDamage, int nDecayPercent);
     void blowPearlLine(int nPower, int nLine);
     int findPearsListCanBlow(std::vector<PZLevelPearlPanelGrid*>& vecOut);
@@ -270,8 +271,8 @@ public:
     // Appends the living zombies whose line id is the line, in pool order.
     void findZombieOnLine(int nLine, std::vector<CZombie*>& vecOut);
 
-    // The queries of a hero's attack. Stand-ins until the zombie defence's targeting is built:
-    // they find nothing and every distance is -1.
+    // The queries of a hero's attack. The gunsight zombie on the board wins; otherwise the
+    // nearest (the last in the pool among equals). -1 for a missing hero or zombie.
     float calRoleDistance(int nSlot, int nZombieID);
     int findSingleTargetZombie(GameRole* pHero, std::vector<CZombie*>& vecOut);
     CZombie* findSingleTargetZombie_Ver2(GameRole* pHero);
