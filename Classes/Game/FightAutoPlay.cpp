@@ -10,6 +10,7 @@
 #include "Game/FightLevelPearl.h"
 #include "Game/FightLevelPearlPanel.h"
 #include "Game/GameState_Fight.h"
+#include "Game/GameState_PlantZombie_Ver2.h"
 #include "Game/TNMathMethod.h"
 #include "GameState/GameStateManager.h"
 #include "UIWindow/UIWindow.h"
@@ -214,6 +215,9 @@ SC_CombatTeam CFightAutoPlay::makeTeam(const std::vector<int>& vecHeroIds, int n
 bool CFightAutoPlay::startStage(int nSceneID, int nInstanceNum, const SC_CombatTeam& team)
 {
     CInstanceData* pInstances = CInstanceData::shared();
+    if (CAttackZQStage* pWaves = pInstances->getCAttackZQStage(nSceneID, nInstanceNum)) {
+        return startWaveStage(pWaves, nSceneID, nInstanceNum, team);
+    }
     CAttackBossStage* pStage = pInstances->getCAttackBossStage(nSceneID, nInstanceNum);
     const SC_TNInstanceScene* pScene = CDefinitionData::shared()->getSCTNInstanceScene(nSceneID);
     if (!pStage || !pStage->pSCTNInstance) {
@@ -238,6 +242,36 @@ bool CFightAutoPlay::startStage(int nSceneID, int nInstanceNum, const SC_CombatT
     }
     // The record's play time is the local clock when the battle was entered, as the team
     // window gives it.
+    long nNow = 0;
+    KelvoHelper::CKVTime::getLocalTime(&nNow);
+    CInstanceSyncData::shared()->saveRecordBeforeBattle_Instance(pStage->pSCTNInstance->TNInstanceID.c_str(), 0,
+                                                                 (int)nNow, pStage->pSCTNInstance->StaminaNeeded);
+    return true;
+}
+
+bool CFightAutoPlay::startWaveStage(CAttackZQStage* pStage, int nSceneID, int nInstanceNum, const SC_CombatTeam& team)
+{
+    if (!pStage->pSCTNInstance) {
+        CCLog("CFightAutoPlay::startStage: monster-wave stage %d of scene %d has no stage record", nInstanceNum, nSceneID);
+        return false;
+    }
+    CInstanceData* pInstances = CInstanceData::shared();
+    const SC_TNInstanceScene* pScene = CDefinitionData::shared()->getSCTNInstanceScene(nSceneID);
+    CGameState_PlantZombie_Ver2* pZombies = CGameState_PlantZombie_Ver2::shared();
+    pZombies->getCombatTeam() = team;
+    CGameStateManager::shared()->changeToGameState(eGameState_PlantZombie);
+    int nGold = 0;
+    std::vector<SC_InstanceSync_AwardData> vecAwards;
+    pInstances->getVecInstanceSyncAwardData(pStage, nGold, vecAwards);
+    pZombies->setAwardData(vecAwards);
+    pZombies->setAwardGold(nGold);
+    pZombies->setInstanceType(pScene ? pScene->InstanceType : 1);
+    pZombies->setAwardExp(pStage->pSCTNInstance->ExpEarn);
+    if (!pZombies->loadLevel(nSceneID, nInstanceNum)) {
+        CCLog("CFightAutoPlay::startStage: monster-wave stage %d of scene %d did not start", nInstanceNum, nSceneID);
+        CGameStateManager::shared()->changeToGameState(eGameState_Run);
+        return false;
+    }
     long nNow = 0;
     KelvoHelper::CKVTime::getLocalTime(&nNow);
     CInstanceSyncData::shared()->saveRecordBeforeBattle_Instance(pStage->pSCTNInstance->TNInstanceID.c_str(), 0,

@@ -8,6 +8,7 @@
 #include "base/CCObject.h"
 #include "base/CCGeometry.h"
 
+class CAttackZQStage;
 // Test tooling (the client's --autoplay and the headless fight runs): plays the player's side
 // of a fight with touches on the drag button, one cell a frame, through the view's touch entry
 // points as a finger would. Scripted drags (cell paths) go first; after them each drag is the
@@ -38,7 +39,8 @@ public:
     static SC_CombatTeam makeTeam(const std::vector<int>& vecHeroIds, int nLevel);
     // Starts the boss stage of the loaded instance data in the order the stage windows use:
     // the team, game state 3 (which builds the screen), the rolled awards, the level, the
-    // before-battle record. False, with a log line, when the stage is unknown or does not start.
+    // before-battle record; a monster-wave stage the same way in game state 5. False, with a log
+    // line, when the stage is unknown or does not start.
     static bool startStage(int nSceneID, int nInstanceNum, const SC_CombatTeam& team);
     // Starts the gold-coin level of the loaded activity data as the activity window does: game
     // state 4 (which builds the screen), no award gold or experience, instance type 3, the
@@ -49,6 +51,7 @@ public:
     static constexpr float kResultPause = 1.5f;
 
 private:
+    static bool startWaveStage(CAttackZQStage* pStage, int nSceneID, int nInstanceNum, const SC_CombatTeam& team);
     void touch(int nPhase, int nCell);
     // True while a result window is on top (its button tapped once the pause is over).
     bool pressResultForward(float dt);

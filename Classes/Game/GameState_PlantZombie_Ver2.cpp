@@ -9,6 +9,7 @@
 #include "DataPool/InstanceData/InstanceData.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Game/BattleResource.h"
+#include "Game/CheckPearlPanel.h"
 #include "Game/GameRole.h"
 #include "Game/GameRoleTeam.h"
 #include "Game/PZLevelConfig.h"
@@ -20,6 +21,7 @@
 #include "Game/Zombie.h"
 #include "GameState/GameStateManager.h"
 #include "PlatformHelper/PlatformHelper.h"
+#include "UIWindow/Guide/GuideHelper.h"
 #include "UIWindow/Battle/GuiSettleAccounts.h"
 #include "UIWindow/Battle/GuiSettleAccountsFailed.h"
 #include "UIWindow/UIWindow.h"
@@ -70,7 +72,9 @@ CGameState_PlantZombie_Ver2::CGameState_PlantZombie_Ver2()
       m_fTimeAddPearlRecover(0), m_nAddPearlRecoverPercent(0), m_fTimePearlDefenceUp(0), m_nPearlDefenceUpValue(0),
       m_nLoadedSceneID(0), m_nLoadedInstanceNum(0), m_nLoadedActDiffID(0), m_nLoadedWhichWeek(0), m_nPearlMaxHP(0),
       m_pPearlPanel(nullptr), m_nPearlDamageReduceChance(0), m_nPearlDamageReduceMin(0), m_nPearlDamageReduceMax(0),
-      m_nPearlRelifeChance(0), m_nPearlRelifeMin(0), m_nPearlRelifeMax(0), m_nPearlDodgePercent(0)
+      m_nPearlRelifeChance(0), m_nPearlRelifeMin(0), m_nPearlRelifeMax(0), m_nPearlDodgePercent(0),
+      m_pCheckPearlPanel(new CCheckPearlPanel()), m_bRouteComplete(false), m_nDragCombos(0), m_nEnergy{0, 0, 0, 0, 0, 0},
+      m_touchTime()
 {
     m_nBattleKind = EBK_PlantZombie;
     m_pPearlGenerate->setSize(PZLevelConfig::Columns, PZLevelConfig::Rows);
@@ -90,6 +94,8 @@ CGameState_PlantZombie_Ver2::~CGameState_PlantZombie_Ver2()
     m_pPearlPanel = nullptr;
     delete m_pDragPearl;
     m_pDragPearl = nullptr;
+    delete m_pCheckPearlPanel;
+    m_pCheckPearlPanel = nullptr;
     if (s_pPlantZombie == this) s_pPlantZombie = nullptr;
 }
 
@@ -135,20 +141,17 @@ void CGameState_PlantZombie_Ver2::bindBattleScreen(KelvoUI::CUIInterface* pUI)
 
 void CGameState_PlantZombie_Ver2::onEnter()
 {
-    CUIWindowManager* pWindows = CUIWindowManager::shared();
-    pWindows->pushUIWnd(E_UIWND_PlantZombie_2);
-    CUIWindow* pWindow = pWindows->FetchUIWnd(E_UIWND_PlantZombie_2, false);
-    KelvoUI::CUIInterface* pUI = pWindow ? pWindow->getUIInterface() : nullptr;
-    if (!pUI) {
+    CUIWindowManager::shared()->pushUIWnd(E_UIWND_PlantZombie_2);
+    if (!initUI()) {
         // A broken installation: without its screen the battle cannot run, and the next frame
         // goes back to the run state.
         CCLog("CGameState_PlantZombie_Ver2::onEnter: window 39 \"PlantZombie_2\" or its layout is missing; "
               "back to the run state");
-        if (pWindow) pWindows->popUIWnd(E_UIWND_PlantZombie_2);
+        if (CUIWindowManager::shared()->FetchUIWnd(E_UIWND_PlantZombie_2, false)) {
+            CUIWindowManager::shared()->popUIWnd(E_UIWND_PlantZombie_2);
+        }
         m_bScreenMissing = true;
-        return;
     }
-    bindBattleScreen(pUI);
 }
 
 void CGameState_PlantZombie_Ver2::onExit()
@@ -394,6 +397,15 @@ void CGameState_PlantZombie_Ver2::update(float dt)
         m_teamLeft->update(dt);
         PZMissileManager::sharedManager()->update(dt);
 
+        // 10: a zombie at the wall and no useful drag left: the player may give up, once a level.
+        if (!CGuideHelper::shared()->isGuideRunning() &&
+            (m_nSubState == PZS_RoleRound || m_nSubState == PZS_ZombieRound) && m_zombieReachGridX == 0 &&
+            !m_bSurrenderOffered && !canDragEfficiently()) {
+            CCLog("onEnterSubState SubState_RoleRound : can not drag efficiently!");
+            offerSurrender();
+            m_bSurrenderOffered = true;
+        }
+
         // 11: the sub-state's own step.
         switch (m_nSubState) {
         case PZS_DragPearl:
@@ -594,7 +606,7 @@ void CGameState_PlantZombie_Ver2::onEnterSubState(int nSubState)
                 snprintf(szText, sizeof(szText), "%d", m_nFetchGold);
                 setWidgetText("Text_Gold", szText);
             }
-            dropItem(m_nLastDeadX, m_nLastDeadY);
+            dropItem((float)m_nLastDeadX, (float)m_nLastDeadY, 0);
         }
         break;
     case PZS_LoseResult:
@@ -670,7 +682,7 @@ void CGameState_PlantZombie_Ver2::onBattleWon()
 }
 
 // ---------------------------------------------------------------------------------------------
-// The screen's widgets and the neutral hooks
+// The screen's widgets
 
 CCNode* CGameState_PlantZombie_Ver2::findWidget(const char* szName)
 {
@@ -687,15 +699,6 @@ void CGameState_PlantZombie_Ver2::setWidgetTexture(const char* szName, const cha
     if (auto* pTexture = dynamic_cast<KelvoUI::CUINode_Texture*>(findWidget(szName))) pTexture->setTexture(szTexture);
 }
 
-void CGameState_PlantZombie_Ver2::endDragPearl() {}
-void CGameState_PlantZombie_Ver2::testEliminate() {}
-void CGameState_PlantZombie_Ver2::beginPearlDrop() {}
-void CGameState_PlantZombie_Ver2::recoverPearlHP_AllPearl_Ver2() {}
-void CGameState_PlantZombie_Ver2::dropItem(int, int) {}
-void CGameState_PlantZombie_Ver2::showPopInfo(bool, int) {}
-void CGameState_PlantZombie_Ver2::popZombieComingText(int, int, int) {}
-void CGameState_PlantZombie_Ver2::popDoorInfo(float) {}
-void CGameState_PlantZombie_Ver2::updateGunsight() {}
 
 // ---------------------------------------------------------------------------------------------
 // What the board and the zombies report
@@ -746,74 +749,11 @@ bool CGameState_PlantZombie_Ver2::gridCanbeAttack(int nCell)
     return pGrid->column != PZLevelConfig::Columns - 1;
 }
 
-void CGameState_PlantZombie_Ver2::setTimeZombieReduceDamage(int nElement, float fTime)
-{
-    if (nElement >= 1 && nElement <= 5) m_fTimeZombieReduceDamage[nElement - 1] = fTime;
-}
-
-float CGameState_PlantZombie_Ver2::getTimeZombieReduceDamage(int nElement) const
-{
-    return nElement >= 1 && nElement <= 5 ? m_fTimeZombieReduceDamage[nElement - 1] : 0;
-}
-
-void CGameState_PlantZombie_Ver2::setTimePearlDodge(float fTime) { m_fTimePearlDodge = fTime; }
-
-void CGameState_PlantZombie_Ver2::setTimeAddPearlRecover(float fTime, int nPercent)
-{
-    m_fTimeAddPearlRecover = fTime;
-    m_nAddPearlRecoverPercent = nPercent;
-}
-
-void CGameState_PlantZombie_Ver2::setTimePearlDefenceUp(float fTime, int nValue)
-{
-    m_fTimePearlDefenceUp = fTime;
-    m_nPearlDefenceUpValue = nValue;
-}
-
-void CGameState_PlantZombie_Ver2::setPearDamageReduceInfo(int nChance, int nMin, int nMax)
-{
-    m_nPearlDamageReduceChance = std::max(m_nPearlDamageReduceChance, nChance);
-    m_nPearlDamageReduceMin = std::max(m_nPearlDamageReduceMin, nMin);
-    m_nPearlDamageReduceMax = std::max(m_nPearlDamageReduceMax, nMax);
-}
-
-void CGameState_PlantZombie_Ver2::setPearlRelifeInfo(int nChance, int nMin, int nMax)
-{
-    m_nPearlRelifeChance = std::max(m_nPearlRelifeChance, nChance);
-    m_nPearlRelifeMin = std::max(m_nPearlRelifeMin, nMin);
-    m_nPearlRelifeMax = std::max(m_nPearlRelifeMax, nMax);
-}
-
-void CGameState_PlantZombie_Ver2::setPearlDodgePercent(int nPercent)
-{
-    m_nPearlDodgePercent = std::max(m_nPearlDodgePercent, nPercent);
-}
-
-void CGameState_PlantZombie_Ver2::onPearlDied(PZPearl*) {}
-void CGameState_PlantZombie_Ver2::onOneZombieDied(CZombie*, float, float) {}
-void CGameState_PlantZombie_Ver2::showPopInfoOfZombie(bool, CZombie*) {}
-bool CGameState_PlantZombie_Ver2::addGunsightToZombie(CZombie*) { return false; }
-bool CGameState_PlantZombie_Ver2::removeGunsightFromZombie(CZombie*) { return false; }
-bool CGameState_PlantZombie_Ver2::isGunsightInTauntZombie() { return false; }
-
-void CGameState_PlantZombie_Ver2::fireBurnPearlLine(int, int, int) {}
-void CGameState_PlantZombie_Ver2::blowPearlLine(int, int) {}
-
-int CGameState_PlantZombie_Ver2::findPearsListCanBlow(std::vector<PZLevelPearlPanelGrid*>& vecOut)
-{
-    vecOut.clear();
-    return 1;
-}
-
-void CGameState_PlantZombie_Ver2::blowRandomPearls(int, int) {}
-
-float CGameState_PlantZombie_Ver2::calRoleDistance(int, int) { return -1.0f; }
 
 
-int CGameState_PlantZombie_Ver2::findSingleTargetZombie(GameRole*, std::vector<CZombie*>&) { return 0; }
-CZombie* CGameState_PlantZombie_Ver2::findSingleTargetZombie_Ver2(GameRole*) { return nullptr; }
-CZombie* CGameState_PlantZombie_Ver2::findSingleTargetZombie_Ver3(GameRole*, std::vector<CZombie*>&) { return nullptr; }
-int CGameState_PlantZombie_Ver2::findAOETargetZombie(GameRole*, std::vector<CZombie*>&) { return 0; }
-int CGameState_PlantZombie_Ver2::findAOETargetZombie_Ver2(std::vector<CZombie*>&) { return 0; }
-void CGameState_PlantZombie_Ver2::findSpurtingZombieTarget(CZombie*, std::vector<CZombie*>&) {}
-PZLevelPearlPanelGrid* CGameState_PlantZombie_Ver2::findGenerateRoadblock(GameRole*) { return nullptr; }
+
+
+
+
+
+

@@ -1,10 +1,14 @@
 #ifndef __GAME_STATE_PLANT_ZOMBIE_VER2_H__
 #define __GAME_STATE_PLANT_ZOMBIE_VER2_H__
 
+#include <set>
 #include <string>
 #include <vector>
+
+#include "base/CCTime.h"
 #include "Game/GameState_GameBase.h"
 #include "Game/PZLevel_Data.h"
+#include "Game/PZPearl.h"
 
 namespace cocos2d {
 class CCNode;
@@ -17,7 +21,10 @@ namespace spine {
 class SkeletonAnimation;
 }
 class CZombie;
+class CCheckPearlPanel;
 class PZLevelPearlPanel;
+struct PearlComboInfo;
+struct SC_Guide_Monsters;
 class PZLevelPearlPanelGrid;
 class PZPearl;
 
@@ -46,8 +53,9 @@ enum E_PZSubState
 // come and no zombie is left, and lost when a zombie walks past the board's left edge.
 //
 // The round flow (sub-states, frame, level start, ending) is in GameState_PlantZombie_Ver2.cpp,
-// the waves and the zombie pool in GameState_PZWaves.cpp. The board turn, the targeting and
-// the screen fill the neutral hooks below; the hooks are virtual so tests can record them.
+// the waves and the zombie pool in GameState_PZWaves.cpp, the board turn in GameState_PZBoard.cpp,
+// the targeting, drops and events in GameState_PZTargets.cpp, the screen and the tutorial's hooks
+// in GameState_PZScreen.cpp. Some hooks are virtual so tests can record them.
 class CGameState_PlantZombie_Ver2 : public CGameState_GameBase
 {
 public:
@@ -106,16 +114,79 @@ public:
     // line that a zombie meets).
     bool gridCanbeAttack(int nCell);
 
-    // Hooks of the board turn and the screen. Neutral until they are built.
+    // The board turn (GameState_PZBoard.cpp). The drag area's handlers read its touch point;
+    // the ...At forms take a point of the board's node space.
+    void onBtnDragBegan();
+    void onBtnDragMoved();
+    void onBtnDragEnded();
+    void dragBeganAt(float x, float y);
+    void dragMovedTo(float x, float y);
+    // Both cells on the board, the target unblocked, both pearls switchable, neighbours
+    // (diagonals too).
+    bool isMoveValid(int nFrom, int nTo);
     virtual void endDragPearl();
+    // Undoes the whole drag: every pearl of the route goes back (the tutorial's wrong step).
+    void resumeRoute();
     virtual void testEliminate();
-    virtual void beginPearlDrop();
-    virtual void recoverPearlHP_AllPearl_Ver2();
-    virtual void dropItem(int x, int y);
+    void dealWithAbsorbEnergy(const PearlComboInfo* pCombo);
+    // Heals every damaged pearl by the pass's heart energy; the number healed.
+    virtual int recoverPearlHP_AllPearl_Ver2();
+    // 1 when cells were empty and the refill began, else 0.
+    virtual int beginPearlDrop();
+    PZPearlData generatePearlData(int nColumn);
+    const std::vector<int>& getDragRoute() const { return m_vecDragRoute; }
+    int getDragCell() const { return m_nDragCell; }
+    int getDragCombos() const { return m_nDragCombos; }
+    int getEnergy(int nColor) const { return nColor >= 1 && nColor <= 6 ? m_nEnergy[nColor - 1] : 0; }
+    bool isRouteComplete() const { return m_bRouteComplete; }
+    const std::vector<int>& getGuideMoveSeq() const { return m_vecGuideMoveSeq; }
+    // Whether some line of the board still yields a run (the surrender offer asks).
+    bool canDragEfficiently();
+
+    // The screen (GameState_PZScreen.cpp).
+    // Binds window 39's widgets; false without the window or its layout.
+    bool initUI();
+    void initSound();
+    void onBtn_Pause();
+    void onBtn_Resume();
+    void onBtn_Exit();
+    void onBtn_Sound();
+    void onBtn_RoleTouch(void* pSlot);
+    void onBtn_RoleUnTouch(void* pSlot);
     virtual void showPopInfo(bool bShow, int nSlot);
+    void updatePopInfo(GameRole* pHero);
+    void setStarPictures(int nStars);
+    void updatePopInfoOfZombie(CZombie* pZombie);
+    void setStarPicturesOfZombie(int nStars);
+    static std::string getRestrainPropertyName(int nElement);
+    static std::string getBeRestrainedPropertyName(int nElement);
+    void popComboText(int nCombos);
+    static std::string getNumTextName(int nDigit, int nKind);
     virtual void popZombieComingText(int nWave, int nCount, int nWaves);
     virtual void popDoorInfo(float fUnused);
+    // The gunsight goes to the leftmost taunting zombie on the board unless one holds it.
     virtual void updateGunsight();
+    // Drops the awards as flying goods icons from (x, y); only the last one when bLastOnly.
+    virtual void dropItem(float x, float y, int bLastOnly);
+    void onFetchItem();
+
+    // The tutorial's hooks, driven by the guide's step machine.
+    bool loadGuideLevel();
+    bool loadGuideZombie(int nWave);
+    // Places one tutorial wave; 1.
+    int createZombie(const std::vector<SC_Guide_Monsters>& vecMonsters);
+    void setGuideMoveSeq(std::vector<int> vecCells);
+    void clearGuideMoveSeq() { m_vecGuideMoveSeq.clear(); }
+    void setAllMonstersDeath();
+    void setAllGameRoleSkillValid(bool bValid);
+    void playAllGameRoleCastSkillAnim();
+    bool isAllZombieActionDone();
+    bool isAllGameRoleReady();
+
+    // The battle events of this mode.
+    void handleGameEvent(stGameEvent* pEvent) override;
+    // The zombie's pool entry, or null for an index outside the pool.
+    CZombie* zombieAt(int nIndex) const;
 
     int getCurRound() const { return m_curRound; }
     int getRoundOfAllZombieDied() const { return m_RoundOfAllZombieDied; }
@@ -166,7 +237,7 @@ public:
     // The 35-cell board, owned for the state's whole life.
     PZLevelPearlPanel* getPearlPanel() const { return m_pPearlPanel; }
 
-    // Reports of the board and the zombies. Neutral until the round flow is built.
+    // Reports of the board and the zombies.
     // A pearl's hit points reached 0.
     virtual void onPearlDied(PZPearl* pPearl);
     // A zombie walked into the cell's column (the row is not used).
@@ -183,7 +254,7 @@ public:
     // A taunting zombie holds the focus; taps cannot move it then.
     virtual bool isGunsightInTauntZombie();
 
-    // Services of the zombies' skills. Neutral until the zombie skills are built.
+    // Services of the zombies' skills.
     void fireBurnPearlLine(int nLine, int nDamage, int nDecayPercent);
     void blowPearlLine(int nPower, int nLine);
     int findPearsListCanBlow(std::vector<PZLevelPearlPanelGrid*>& vecOut);
@@ -200,8 +271,8 @@ public:
     // Appends the living zombies whose line id is the line, in pool order.
     void findZombieOnLine(int nLine, std::vector<CZombie*>& vecOut);
 
-    // The queries of a hero's attack. Stand-ins until the zombie defence's targeting is built:
-    // they find nothing and every distance is -1.
+    // The queries of a hero's attack. The gunsight zombie on the board wins; otherwise the
+    // nearest (the last in the pool among equals). -1 for a missing hero or zombie.
     float calRoleDistance(int nSlot, int nZombieID);
     int findSingleTargetZombie(GameRole* pHero, std::vector<CZombie*>& vecOut);
     CZombie* findSingleTargetZombie_Ver2(GameRole* pHero);
@@ -209,7 +280,12 @@ public:
     int findAOETargetZombie(GameRole* pHero, std::vector<CZombie*>& vecOut);
     int findAOETargetZombie_Ver2(std::vector<CZombie*>& vecOut);
     void findSpurtingZombieTarget(CZombie* pZombie, std::vector<CZombie*>& vecOut);
+    // The roadblock's grid: the hero's line at its nearest zombie's column, else another
+    // line drawn at random; null when no line can take one.
     PZLevelPearlPanelGrid* findGenerateRoadblock(GameRole* pHero);
+    // -1 when the line has a block already, else the column of its nearest zombie on the board
+    // (6 without one).
+    int findRoadBlockGenerateIdxInLine(int nLine);
     // The hit points of a full pearl in the loaded level.
     int getPearlMaxHP() const { return m_nPearlMaxHP; }
 
@@ -236,6 +312,11 @@ private:
     void setWidgetText(const char* szName, const char* szText);
     void setWidgetTexture(const char* szName, const char* szTexture);
     std::string missionID() const;
+    // A widget every layout of window 39 has: a missing one is logged once per name.
+    cocos2d::CCNode* requireWidget(const char* szName);
+    void showWidget(const char* szName, bool bShow);
+    void hideDragTime();
+    void offerSurrender();
     void onBattleLost();
     void onBattleWon();
     void updateAppearBar();
@@ -287,6 +368,14 @@ private:
     int m_nPearlRelifeMin;
     int m_nPearlRelifeMax;
     int m_nPearlDodgePercent;
+    CCheckPearlPanel* m_pCheckPearlPanel;  // owned
+    std::vector<int> m_vecDragRoute;
+    std::vector<int> m_vecGuideMoveSeq;
+    bool m_bRouteComplete;
+    int m_nDragCombos;
+    int m_nEnergy[6];
+    cocos2d::cc_timeval m_touchTime;
+    std::set<std::string> m_setMissingWidgets;  // logged once each
 };
 
 // The zombies of a batch: its counts added up, never below 0.

@@ -90,6 +90,14 @@ public:
     void resetLastGridX() { m_nLastGridX = m_nGridX; }
     void defeatUserHero();
     void synSimInfo() { m_nSimHP = m_nHP; }
+    // The tutorial's own values: hit points (also the maximum), attack and defence.
+    void setGuideValues(int nHP, int nAttack, int nDefence)
+    {
+        m_nHP = m_nMaxHP = nHP;
+        synSimInfo();
+        m_nAttack = nAttack;
+        m_nDefence = nDefence;
+    }
     // Simulated HP += delta within 0..maximum.
     void addSimHP(int nDelta);
     // Bites the cell: its block, else its pearl (skills at release point 3 may act instead).

@@ -2,6 +2,7 @@
 
 #include "Game/GuiGameEgg.h"
 #include "Game/GuiGameFight.h"
+#include "Game/GuiGamePZ.h"
 #include "Game/GuiGameSurrender.h"
 #include "UIWindow/Battle/GuiSettleAccounts.h"
 #include "UIWindow/Battle/GuiSettleAccountsFailed.h"

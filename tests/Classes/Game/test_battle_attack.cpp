@@ -14,6 +14,7 @@
 #include "Game/GameSkillAttr.h"
 #include "Game/GameState_Fight.h"
 #include "Game/GameState_PlantZombie_Ver2.h"
+#include "Game/PZLevelPearlPanel.h"
 #include "Game/PZMissileManager.h"
 #include "Game/Zombie.h"
 #include "battle_test_kit.h"
@@ -579,11 +580,11 @@ TEST_F(AttackTest, RoleQueries)
     EXPECT_TRUE(out.empty());
 }
 
-// The zombie-defence launchers need the zombie defence and a target; the state's targeting comes
-// with its own issue, so here it finds no zombie and only the answers without one are shown.
+// The zombie-defence launchers need the zombie defence and a target; here no zombie is on the
+// board, so only the answers without one are shown.
 TEST_F(AttackTest, ZombieLaunchersWithoutZombies)
 {
-    fight({{1, 1000}}, {{4, 1000}});
+    fight({{1, 1000}, {2, 1000}}, {{4, 1000}});
     GameRole* p = left(0);
     CZombie zombie(nullptr, nullptr, 3);
     // In the fight every zombie launcher answers 0.
@@ -599,7 +600,6 @@ TEST_F(AttackTest, ZombieLaunchersWithoutZombies)
     EXPECT_EQ(0, p->launchCriticalMissile(2.0f));
     EXPECT_EQ(0, p->launchMultiMissile(3));
     EXPECT_EQ(0, p->launchHematophagiaMissile(20));
-    EXPECT_EQ(0, p->throwRoadblock(2));
     EXPECT_EQ(GRS_Idle, p->getState());
     EXPECT_EQ(1, p->launchSpurtingMissile(50)) << "answers 1 also without a target";
     EXPECT_EQ(GRS_Shooting, p->getState());
@@ -608,6 +608,15 @@ TEST_F(AttackTest, ZombieLaunchersWithoutZombies)
     EXPECT_EQ(1, p->attack());
     EXPECT_TRUE(pZombies->getGameEvents().empty());
     EXPECT_TRUE(m_pFight->getGameEvents().empty());
+
+    // The roadblock needs no zombie: without one it takes the last column of the hero's line.
+    GameRole* q = left(1);
+    q->setGameState(pZombies);
+    PZLevelPearlPanelGrid* pGrid = pZombies->getPearlPanel()->getGrid(1 * 7 + 6);
+    EXPECT_EQ(1, q->throwRoadblock(2));
+    EXPECT_TRUE(pGrid->hasBlock());
+    EXPECT_FALSE(pGrid->isBlockEnable()) << "enabled only when it lands";
+    q->setGameState(m_pFight);
     p->setGameState(m_pFight);
     CGameState_PlantZombie_Ver2::purgeShared();
 }

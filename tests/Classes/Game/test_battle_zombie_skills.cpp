@@ -332,7 +332,7 @@ TEST_F(ZombieCastTest, SummonAndSplit)
     EXPECT_EQ(500, split->getMaxHP()) << "half of the base monster's";
     EXPECT_FLOAT_EQ(334.0f, split->getX());
     EXPECT_EQ(1, split->getLineID());
-    EXPECT_EQ(nLeft + 1, m_pState->getLevelData().m_leftMonsterCount);
+    EXPECT_EQ(nLeft - 1 + 1, m_pState->getLevelData().m_leftMonsterCount) << "one died, one split off";
     EXPECT_FLOAT_EQ(2048.0f, z->getX());
 
     // 105 summons d1 zombies on different lines at the board's right edge.
