@@ -193,14 +193,23 @@ TEST_F(UIImage, TexturesFreeAndRecreateMirroredAsBefore)
     EXPECT_TRUE(node->getSprite()->isFlipX());
     EXPECT_FLOAT_EQ(0.5f, node->getSprite()->getScaleX());
 
-    node->setTexture("");
+    node->freeRes();
     EXPECT_EQ(nullptr, node->getSprite()->getTexture());
-    expectRect(CCRectZero, node->getSprite()->getTextureRect(), "cleared");
     EXPECT_EQ("bar100x20.png", node->getImageName());
     node->recreateRes();
     EXPECT_NE(nullptr, node->getSprite()->getTexture());
     EXPECT_TRUE(node->getSprite()->isFlipX());
     EXPECT_FLOAT_EQ(0.5f, node->getSprite()->getScaleX());
+
+    // A cleared image stays cleared when the resources come back (a recycled list page).
+    node->setTexture("");
+    EXPECT_EQ(nullptr, node->getSprite()->getTexture());
+    expectRect(CCRectZero, node->getSprite()->getTextureRect(), "cleared");
+    EXPECT_EQ("", node->getImageName());
+    node->recreateRes();
+    EXPECT_EQ(nullptr, node->getSprite()->getTexture());
+    node->setTexture("bar100x20.png");
+    EXPECT_NE(nullptr, node->getSprite()->getTexture());
 
     // A folder in front is dropped from the name; an unknown file leaves the name alone.
     node->setTexture("some/folder/bar100x40.png");

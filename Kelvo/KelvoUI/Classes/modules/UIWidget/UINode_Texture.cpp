@@ -124,6 +124,9 @@ void CUINode_Texture::setTexture(const char* szFile)
 {
     if (!m_pSprite) return;
     if (!szFile || !*szFile) {
+        // Forgotten too, or a reload of the resources (a recycled list page entering again)
+        // would bring the old image back.
+        m_strImageName.clear();
         clearSprite(m_pSprite);
         m_rectFrame = CCRectZero;
         m_bFrameRotated = false;
