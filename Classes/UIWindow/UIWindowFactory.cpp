@@ -15,6 +15,7 @@
 #include "UIWindow/Common/GuiCommonPieceTip.h"
 #include "UIWindow/Common/GuiCommonRemouldTip.h"
 #include "UIWindow/Common/GuiCommonSkillTip.h"
+#include "UIWindow/Common/GuiCommonTeamComboTip.h"
 #include "UIWindow/Common/GuiCommonWordTip.h"
 #include "UIWindow/Common/GuiDialogConfirm.h"
 #include "UIWindow/Common/GuiGoodSource.h"
@@ -24,7 +25,9 @@
 #include "UIWindow/Friend/GuiFriendAdd.h"
 #include "UIWindow/Friend/GuiFriendHandle.h"
 #include "UIWindow/Friend/GuiFriendRequest.h"
+#include "UIWindow/Hero/GuiHeroCollege.h"
 #include "UIWindow/Hero/GuiHeroReturnExp.h"
+#include "UIWindow/Hero/GuiHeroSelected.h"
 #include "UIWindow/Hero/GuiHeroUpgrade.h"
 #include "UIWindow/Instance/GuiInstance.h"
 #include "UIWindow/Instance/GuiInstanceTeam.h"
@@ -44,6 +47,7 @@
 #include "UIWindow/StudySchool/GuiStudySchool.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipment.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipmentReset.h"
+#include "UIWindow/TeamInstance/GuiALLTeamCombo.h"
 #include "base/CCConsole.h"
 
 CUIWindow* CUIWindowFactory::createUIWnd(E_UIWindowId eId)

@@ -46,7 +46,9 @@ CODE_IMAGES = [
     ("littlecard%04d.png" % n, "portrait", 64, 64) for n in range(1, 7)
 ] + [
     ("indexBG%d.png" % n, "tile", 40, 40) for n in range(1, 5)
-]
+] + [
+    ("hero_status.png", "tile", 80, 30),
+] + [("heroText%s%d.png" % (state, n), "tile", 28, 28) for state in ("Select", "Normal") for n in range(1, 7)]
 
 
 def mark(right):
