@@ -4,7 +4,9 @@
 // - one preview recomputation after a list tap (a card placed, the target level, bars and gold
 //   text redrawn), beside the same idle frame;
 // - opening the window with 100 stacks of experience cards, beside the floor of building its page
-//   and 100 list item pages from their layouts alone.
+//   and 100 list item pages from their layouts alone;
+// - opening the hero college (window 19) with 300 hero cards, every row built in the one frame,
+//   beside the floor of its page and 300 row pages built from their layouts alone.
 // Every repetition starts from the same state: the hero and the stacks are stored anew (outside
 // the timed part) and the same stand-in reply answers each start. The kit draws through its
 // recording renderer, so the frame figures are the window's logic and node work, not pixels.
@@ -17,6 +19,7 @@
 #include "DataPool/UserInfo/UserInfo.h"
 #include "GameServerEnvironment.h"
 #include "UIWindow/Hero/GUIHeroUpgradeData.h"
+#include "UIWindow/Hero/GuiHeroCollege.h"
 #include "UIWindow/Hero/GuiHeroUpgrade.h"
 #include "UIWindow/UIWindowManager.h"
 #include "WindowDriver.h"
@@ -33,6 +36,7 @@ using benchutil::medianMs;
 using benchutil::timeMs;
 
 const int kManyStacks = 100;
+const int kManyHeroes = 300;
 
 // n stacks of 100-exp cards, five cards each.
 std::string stacks(int n)
@@ -199,9 +203,45 @@ void BM_HeroUpgradeOpen(benchmark::State& state)
     state.counters["ratio_to_pages"] = pagesMs > 0 ? openMs / pagesMs : 0;
 }
 
+void BM_HeroCollegeOpen(benchmark::State& state)
+{
+    UpgradeBench bench;
+    std::string rows;
+    for (int i = 0; i < kManyHeroes; ++i)
+        rows += std::string(i ? "," : "") + R"({"TNUserHeroCardsID":"c)" + std::to_string(i) +
+                R"(","HeroDefinitionID":101,"Porperty":)" + std::to_string(1 + i % 5) + R"(,"Stars":)" +
+                std::to_string(1 + i % 5) + R"(,"CardLevel":3,"TotalExp":)" + std::to_string(250 + i) + R"(,"Used":)" +
+                (i % 7 == 0 ? "1" : "0") + "}";
+    bench.d.userRecords(R"({"TNUserHeroCards":[)" + rows + R"(],"TNUserExpCards":)" + stacks(3) + "}");
+    std::vector<double> open, pages;
+    for (auto _ : state) {
+        CGuiHeroCollege* pWindow = nullptr;
+        open.push_back(timeMs([&] { pWindow = bench.d.push<CGuiHeroCollege>(E_UIWND_HeroCollege); }));
+        if (!pWindow || windowkit::WindowDriver::listItems(pWindow, "UIList_list") != kManyHeroes) {
+            state.SkipWithError("window 19 did not open with every hero");
+            return;
+        }
+        bench.d.manager()->popUIWnd(E_UIWND_HeroCollege);
+        bench.d.step(1);
+        std::vector<KelvoUI::CUIInterface*> made;
+        pages.push_back(timeMs([&] {
+            made.push_back(KelvoUI::CUIInterface::createUIInterface("HeroCollege_16_9.uii", false));
+            for (int i = 0; i < kManyHeroes; ++i)
+                made.push_back(KelvoUI::CUIInterface::createUIInterface("HeroCollegeItem.uii", false));
+        }));
+        for (KelvoUI::CUIInterface* pPage : made)
+            if (pPage) pPage->release();
+    }
+    const double openMs = medianMs(open), pagesMs = medianMs(pages);
+    state.counters["open_budget_share"] = openMs / kBudgetMs;
+    state.counters["pages_budget_share"] = pagesMs / kBudgetMs;
+    state.counters["ratio_to_pages"] = pagesMs > 0 ? openMs / pagesMs : 0;
+}
+
 BENCHMARK(BM_HeroUpgradeAnimationFrame)->Iterations(5)->Repetitions(3);
 BENCHMARK(BM_HeroUpgradePreviewAfterTap)->Iterations(50)->Repetitions(3);
 BENCHMARK(BM_HeroUpgradeOpen)->Iterations(20)->Repetitions(3);
+BENCHMARK(BM_HeroCollegeOpen)->Iterations(10)->Repetitions(3);
 
 }  // namespace
 

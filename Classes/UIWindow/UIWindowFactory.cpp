@@ -20,6 +20,7 @@
 #include "UIWindow/Common/GuiCommonPieceTip.h"
 #include "UIWindow/Common/GuiCommonRemouldTip.h"
 #include "UIWindow/Common/GuiCommonSkillTip.h"
+#include "UIWindow/Common/GuiCommonTeamComboTip.h"
 #include "UIWindow/Common/GuiCommonWordTip.h"
 #include "UIWindow/Common/GuiDialogConfirm.h"
 #include "UIWindow/Common/GuiGoodSource.h"
@@ -29,7 +30,9 @@
 #include "UIWindow/Friend/GuiFriendAdd.h"
 #include "UIWindow/Friend/GuiFriendHandle.h"
 #include "UIWindow/Friend/GuiFriendRequest.h"
+#include "UIWindow/Hero/GuiHeroCollege.h"
 #include "UIWindow/Hero/GuiHeroReturnExp.h"
+#include "UIWindow/Hero/GuiHeroSelected.h"
 #include "UIWindow/Hero/GuiHeroUpgrade.h"
 #include "UIWindow/Instance/GuiInstance.h"
 #include "UIWindow/Instance/GuiInstanceTeam.h"
@@ -53,6 +56,7 @@
 #include "UIWindow/TeamEquipment/GuiTeamEquipmentReset.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipReplaceConfirm.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipSkillReplace.h"
+#include "UIWindow/TeamInstance/GuiALLTeamCombo.h"
 #include "base/CCConsole.h"
 
 CUIWindow* CUIWindowFactory::createUIWnd(E_UIWindowId eId)

@@ -51,7 +51,9 @@ CODE_IMAGES = [
     # The team equipment windows' button and prompt captions.
     (name, "tile", 100, 30) for name in ("Text_Equip.png", "Text_Source.png", "Text_Compound.png",
                                          "Text_ReadyCompound.png", "Text_PieceNotEnough.png")
-]
+] + [
+    ("hero_status.png", "tile", 80, 30),
+] + [("heroText%s%d.png" % (state, n), "tile", 28, 28) for state in ("Select", "Normal") for n in range(1, 7)]
 
 
 def mark(right):

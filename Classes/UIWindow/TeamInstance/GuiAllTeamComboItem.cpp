@@ -30,19 +30,10 @@ CGuiAllTeamComboItem* CGuiAllTeamComboItem::create()
     return pItem;
 }
 
-void CGuiAllTeamComboItem::forgetControls()
-{
-    m_pName = m_pBG = m_pSkillDescription = m_pButton = m_pSkillIcon = nullptr;
-    for (int i = 0; i < eTeamInstance_Member_Count; ++i)
-        m_apFrame[i] = m_apIcon[i] = m_apMemberName[i] = m_apProperty[i] = m_apFragmentBG[i] = m_apFragmentNum[i] =
-            m_apMemberButton[i] = m_apProgress[i] = m_apMask[i] = nullptr;
-}
-
 void CGuiAllTeamComboItem::processTNUserHeroDefinitionForTeamCombDefinition(const SC_TeamCombDefinition* pDefinition,
                                                                             CUIInterface* pRow)
 {
     if (!pDefinition || !pRow) return;
-    forgetControls();
     getControlsFromUIInterface(pRow, pDefinition);
     initControlsFromUIInterface(pDefinition);
 }
@@ -50,23 +41,15 @@ void CGuiAllTeamComboItem::processTNUserHeroDefinitionForTeamCombDefinition(cons
 void CGuiAllTeamComboItem::getControlsFromUIInterface(CUIInterface* pRow, const SC_TeamCombDefinition* pDefinition)
 {
     if (!pRow) return;
-    m_pName = pRow->getUINodeByName(UIText_TeamComboItem_Name);
-    m_pSkillDescription = pRow->getUINodeByName(UIText_TeamComboItem_SkillDescription);
-    m_pBG = pRow->getUINodeByName(UITexture_TeamComboItem_BG);
-    m_pButton = pRow->getUINodeByName(UIButton_TeamComboItem);
+    bindRow(pRow, pDefinition);
     m_pSkillIcon = pRow->getUINodeByName(UITextrue_Skill_Icon);
     for (int i = 0; i < eTeamInstance_Member_Count; ++i) {
-        m_apFrame[i] = memberNode(pRow, UITexture_TeamComboItem_Member_Frame_Pattern, i);
-        m_apIcon[i] = memberNode(pRow, UITexture_TeamComboItem_Member_Icon_Pattern, i);
-        m_apMemberName[i] = memberNode(pRow, UIText_TeamComboItem_Member_Name_Pattern, i);
-        m_apMask[i] = memberNode(pRow, UITextrue_TeamComboItem_Member_MASK_Pattern, i);
         m_apFragmentNum[i] = memberNode(pRow, UIText_TeamComboItem_Member_Fragment_Num_Pattern, i);
         m_apFragmentBG[i] = memberNode(pRow, UITextrue_TeamComboItem_Member_Fragment_Num_BG_Pattern, i);
         m_apProperty[i] = memberNode(pRow, UITextrue_TeamComboItem_Member_Property_Pattern, i);
         m_apMemberButton[i] = memberNode(pRow, UIButton_TeamComboItem_Member_Pattern, i);
         m_apProgress[i] = memberNode(pRow, UITextrue_TeamComboItem_Member_Fragment_Progress_Pattern, i);
     }
-    bindTipButton(m_pButton, this, callfuncP_selector(CGuiAllTeamComboItem::onBtnClick_Button_Pop_Tips), pDefinition);
 }
 
 void CGuiAllTeamComboItem::initControlsFromUIInterface(const SC_TeamCombDefinition* pDefinition)
@@ -78,22 +61,14 @@ void CGuiAllTeamComboItem::initControlsFromUIInterface(const SC_TeamCombDefiniti
         CUIWindow::setUIText(m_pSkillDescription, pSkill->SkillName);
     }
     for (int i = 0; i < eTeamInstance_Member_Count; ++i) {
-        const SC_HeroDefinition* pHero = memberHero(memberHeroNum(pDefinition, i));
+        const SC_HeroDefinition* pHero = fillMember(pDefinition, i);
         if (pHero) {
-            const char* szFrame = CTNConstData::getCardFrame_SmallHero(static_cast<E_StarLevel>(pHero->MinStars));
-            CUIWindow::setUITexture(m_apFrame[i], szFrame ? szFrame : "");
-            CUIWindow::setUITexture(m_apIcon[i], pHero->SmallIcon);
-            CUIWindow::setUIText(m_apMemberName[i], pHero->HeroName);
             CUIWindow::setUITexture(m_apProperty[i], "Porperty" + std::to_string(pHero->Porperty) + ".png");
             setTeamComboItem_Member_Fragment_Num(i, pHero);
             setTeamComboItem_Member_Fragment_Bar_Progress(i, pHero);
             CUIWindow::setUIVisible(m_apFragmentBG[i], false);
-            CUIWindow::setUIVisible(m_apMask[i], !ownsMember(pHero, memberSkill(pDefinition, i)));
         } else {
             // The chip bar of a member without a hero stays as the layout has it.
-            const char* szFrame = CTNConstData::getCardFrame_SmallHero(SL_Star0);
-            CUIWindow::setUITexture(m_apFrame[i], szFrame ? szFrame : "");
-            CUIWindow::setUITexture(m_apIcon[i], "");
             CUIWindow::setUITexture(m_apProperty[i], "");
             setTeamComboItem_Member_Fragment_Num(i, nullptr);
         }
@@ -118,9 +93,4 @@ void CGuiAllTeamComboItem::setTeamComboItem_Member_Fragment_Bar_Progress(ETeamIn
     if (!pBar) return;
     // All or nothing: a full bar once any chip is held, or when the hero needs none.
     pBar->setProgress(chipsHeld(pHero) >= 1 || pHero->MergerAmount == 0 ? 1.0f : 0.0f);
-}
-
-void CGuiAllTeamComboItem::onBtnClick_Button_Pop_Tips(void* pDefinition)
-{
-    openTip(static_cast<const SC_TeamCombDefinition*>(pDefinition));
 }

@@ -5,7 +5,7 @@
 
 // Fills a row of the all-combinations list ("AllTeamComboItem.uii"), with the hero chips the
 // player holds towards each member.
-class CGuiAllTeamComboItem : public cocos2d::CCObject
+class CGuiAllTeamComboItem : public CGuiTeamComboRowBinder
 {
 public:
     static CGuiAllTeamComboItem* create();
@@ -14,28 +14,18 @@ public:
                                                           KelvoUI::CUIInterface* pRow);
     void getControlsFromUIInterface(KelvoUI::CUIInterface* pRow, const SC_TeamCombDefinition* pDefinition);
     void initControlsFromUIInterface(const SC_TeamCombDefinition* pDefinition);
-    void onBtnClick_Button_Pop_Tips(void* pDefinition);
     void setTeamComboItem_Member_Fragment_Num(ETeamInstance_Member eMember, const SC_HeroDefinition* pHero);
     void setTeamComboItem_Member_Fragment_Bar_Progress(ETeamInstance_Member eMember, const SC_HeroDefinition* pHero);
 
 private:
     CGuiAllTeamComboItem() = default;
-    void forgetControls();
 
-    KelvoUI::CUINode* m_pName = nullptr;
-    KelvoUI::CUINode* m_pBG = nullptr;
-    KelvoUI::CUINode* m_pSkillDescription = nullptr;
-    KelvoUI::CUINode* m_pButton = nullptr;
     KelvoUI::CUINode* m_pSkillIcon = nullptr;
-    KelvoUI::CUINode* m_apFrame[eTeamInstance_Member_Count] = {};
-    KelvoUI::CUINode* m_apIcon[eTeamInstance_Member_Count] = {};
-    KelvoUI::CUINode* m_apMemberName[eTeamInstance_Member_Count] = {};
     KelvoUI::CUINode* m_apProperty[eTeamInstance_Member_Count] = {};
     KelvoUI::CUINode* m_apFragmentBG[eTeamInstance_Member_Count] = {};
     KelvoUI::CUINode* m_apFragmentNum[eTeamInstance_Member_Count] = {};
     KelvoUI::CUINode* m_apMemberButton[eTeamInstance_Member_Count] = {};
     KelvoUI::CUINode* m_apProgress[eTeamInstance_Member_Count] = {};
-    KelvoUI::CUINode* m_apMask[eTeamInstance_Member_Count] = {};
 };
 
 #endif

@@ -88,31 +88,8 @@ void openTip(const SC_TeamCombDefinition* pDefinition)
 
 using namespace ns_TeamComboItem;
 
-CGuiTeamComboItem* CGuiTeamComboItem::create()
+void CGuiTeamComboRowBinder::bindRow(CUIInterface* pRow, const SC_TeamCombDefinition* pDefinition)
 {
-    CGuiTeamComboItem* pItem = new CGuiTeamComboItem();
-    pItem->autorelease();
-    return pItem;
-}
-
-void CGuiTeamComboItem::forgetControls()
-{
-    m_pName = m_pBG = m_pSkillDescription = m_pButton = nullptr;
-    for (int i = 0; i < eTeamInstance_Member_Count; ++i) m_apFrame[i] = m_apIcon[i] = m_apMemberName[i] = m_apMask[i] = nullptr;
-}
-
-void CGuiTeamComboItem::processTNUserHeroDefinitionForTeamCombDefinition(const SC_TeamCombDefinition* pDefinition,
-                                                                         CUIInterface* pRow)
-{
-    if (!pDefinition || !pRow) return;
-    forgetControls();
-    getControlsFromUIInterface(pRow, pDefinition);
-    initControlsFromUIInterface(pDefinition);
-}
-
-void CGuiTeamComboItem::getControlsFromUIInterface(CUIInterface* pRow, const SC_TeamCombDefinition* pDefinition)
-{
-    if (!pRow) return;
     m_pName = pRow->getUINodeByName(UIText_TeamComboItem_Name);
     m_pSkillDescription = pRow->getUINodeByName(UIText_TeamComboItem_SkillDescription);
     m_pBG = pRow->getUINodeByName(UITexture_TeamComboItem_BG);
@@ -123,32 +100,55 @@ void CGuiTeamComboItem::getControlsFromUIInterface(CUIInterface* pRow, const SC_
         m_apMemberName[i] = memberNode(pRow, UIText_TeamComboItem_Member_Name_Pattern, i);
         m_apMask[i] = memberNode(pRow, UITextrue_TeamComboItem_Member_MASK_Pattern, i);
     }
-    bindTipButton(m_pButton, this, callfuncP_selector(CGuiTeamComboItem::onBtnClick_Button_Pop_Tips), pDefinition);
+    bindTipButton(m_pButton, this, callfuncP_selector(CGuiTeamComboRowBinder::onBtnClick_Button_Pop_Tips), pDefinition);
+}
+
+const SC_HeroDefinition* CGuiTeamComboRowBinder::fillMember(const SC_TeamCombDefinition* pDefinition,
+                                                            ETeamInstance_Member eMember)
+{
+    if (!checkValidTeamInstance_Member(eMember)) return nullptr;
+    const SC_HeroDefinition* pHero = memberHero(memberHeroNum(pDefinition, eMember));
+    const char* szFrame =
+        CTNConstData::getCardFrame_SmallHero(pHero ? static_cast<E_StarLevel>(pHero->MinStars) : SL_Star0);
+    CUIWindow::setUITexture(m_apFrame[eMember], szFrame ? szFrame : "");
+    CUIWindow::setUITexture(m_apIcon[eMember], pHero ? pHero->SmallIcon : std::string());
+    if (pHero) {
+        CUIWindow::setUIText(m_apMemberName[eMember], pHero->HeroName);
+        CUIWindow::setUIVisible(m_apMask[eMember], !ownsMember(pHero, memberSkill(pDefinition, eMember)));
+    }
+    return pHero;
+}
+
+void CGuiTeamComboRowBinder::onBtnClick_Button_Pop_Tips(void* pDefinition)
+{
+    openTip(static_cast<const SC_TeamCombDefinition*>(pDefinition));
+}
+
+CGuiTeamComboItem* CGuiTeamComboItem::create()
+{
+    CGuiTeamComboItem* pItem = new CGuiTeamComboItem();
+    pItem->autorelease();
+    return pItem;
+}
+
+void CGuiTeamComboItem::processTNUserHeroDefinitionForTeamCombDefinition(const SC_TeamCombDefinition* pDefinition,
+                                                                         CUIInterface* pRow)
+{
+    if (!pDefinition || !pRow) return;
+    getControlsFromUIInterface(pRow, pDefinition);
+    initControlsFromUIInterface(pDefinition);
+}
+
+void CGuiTeamComboItem::getControlsFromUIInterface(CUIInterface* pRow, const SC_TeamCombDefinition* pDefinition)
+{
+    if (pRow) bindRow(pRow, pDefinition);
 }
 
 void CGuiTeamComboItem::initControlsFromUIInterface(const SC_TeamCombDefinition* pDefinition)
 {
     if (!pDefinition) return;
     CUIWindow::setUIText(m_pName, pDefinition->TeamCombName);
-    for (int i = 0; i < eTeamInstance_Member_Count; ++i) {
-        const SC_HeroDefinition* pHero = memberHero(memberHeroNum(pDefinition, i));
-        if (pHero) {
-            const char* szFrame = CTNConstData::getCardFrame_SmallHero(static_cast<E_StarLevel>(pHero->MinStars));
-            CUIWindow::setUITexture(m_apFrame[i], szFrame ? szFrame : "");
-            CUIWindow::setUITexture(m_apIcon[i], pHero->SmallIcon);
-            CUIWindow::setUIText(m_apMemberName[i], pHero->HeroName);
-            CUIWindow::setUIVisible(m_apMask[i], !ownsMember(pHero, memberSkill(pDefinition, i)));
-        } else {
-            const char* szFrame = CTNConstData::getCardFrame_SmallHero(SL_Star0);
-            CUIWindow::setUITexture(m_apFrame[i], szFrame ? szFrame : "");
-            CUIWindow::setUITexture(m_apIcon[i], "");
-        }
-    }
+    for (int i = 0; i < eTeamInstance_Member_Count; ++i) fillMember(pDefinition, i);
     if (const SC_SkillDefinition* pSkill = CDefinitionData::shared()->getSCSkillDefinitionByID(pDefinition->SkillDefinitionID))
         CUIWindow::setUIText(m_pSkillDescription, pSkill->SkillDescription);
-}
-
-void CGuiTeamComboItem::onBtnClick_Button_Pop_Tips(void* pDefinition)
-{
-    openTip(static_cast<const SC_TeamCombDefinition*>(pDefinition));
 }

@@ -45,8 +45,31 @@ void bindTipButton(KelvoUI::CUINode* pButton, cocos2d::CCObject* pBinder, cocos2
 void openTip(const SC_TeamCombDefinition* pDefinition);
 }  // namespace ns_TeamComboItem
 
+// What both combination rows share: the combination's name, its skill text and button, and each
+// member's frame, portrait, name and the mask over a member the player does not hold.
+class CGuiTeamComboRowBinder : public cocos2d::CCObject
+{
+public:
+    void onBtnClick_Button_Pop_Tips(void* pDefinition);
+
+protected:
+    // Looks up the shared widgets of the row (forgetting the last row's) and hooks its button.
+    void bindRow(KelvoUI::CUIInterface* pRow, const SC_TeamCombDefinition* pDefinition);
+    // Fills the member's shared widgets; its star-1 hero, or null (an empty frame then).
+    const SC_HeroDefinition* fillMember(const SC_TeamCombDefinition* pDefinition, ETeamInstance_Member eMember);
+
+    KelvoUI::CUINode* m_pName = nullptr;
+    KelvoUI::CUINode* m_pBG = nullptr;
+    KelvoUI::CUINode* m_pSkillDescription = nullptr;
+    KelvoUI::CUINode* m_pButton = nullptr;
+    KelvoUI::CUINode* m_apFrame[eTeamInstance_Member_Count] = {};
+    KelvoUI::CUINode* m_apIcon[eTeamInstance_Member_Count] = {};
+    KelvoUI::CUINode* m_apMemberName[eTeamInstance_Member_Count] = {};
+    KelvoUI::CUINode* m_apMask[eTeamInstance_Member_Count] = {};
+};
+
 // Fills a row of the card team's combination list ("TeamComboItem.uii").
-class CGuiTeamComboItem : public cocos2d::CCObject
+class CGuiTeamComboItem : public CGuiTeamComboRowBinder
 {
 public:
     static CGuiTeamComboItem* create();
@@ -55,20 +78,9 @@ public:
                                                           KelvoUI::CUIInterface* pRow);
     void getControlsFromUIInterface(KelvoUI::CUIInterface* pRow, const SC_TeamCombDefinition* pDefinition);
     void initControlsFromUIInterface(const SC_TeamCombDefinition* pDefinition);
-    void onBtnClick_Button_Pop_Tips(void* pDefinition);
 
 private:
     CGuiTeamComboItem() = default;
-    void forgetControls();
-
-    KelvoUI::CUINode* m_pName = nullptr;
-    KelvoUI::CUINode* m_pBG = nullptr;
-    KelvoUI::CUINode* m_apFrame[eTeamInstance_Member_Count] = {};
-    KelvoUI::CUINode* m_apIcon[eTeamInstance_Member_Count] = {};
-    KelvoUI::CUINode* m_apMemberName[eTeamInstance_Member_Count] = {};
-    KelvoUI::CUINode* m_apMask[eTeamInstance_Member_Count] = {};
-    KelvoUI::CUINode* m_pSkillDescription = nullptr;
-    KelvoUI::CUINode* m_pButton = nullptr;
 };
 
 #endif

@@ -211,6 +211,7 @@ TEST_F(UIImage, TexturesFreeAndRecreateMirroredAsBefore)
     node->recreateRes();
     EXPECT_EQ(nullptr, node->getSprite()->getTexture());
     node->setTexture("bar100x20.png");
+    EXPECT_NE(nullptr, node->getSprite()->getTexture());
 
     // A folder in front is dropped from the name; an unknown file leaves the name alone.
     node->setTexture("some/folder/bar100x40.png");

@@ -160,7 +160,7 @@ TEST_F(HeroWindowTest, LevelUpAnimationRunsThroughTheLevelsGained)
     d.step(1);
     states.push_back(state());
     EXPECT_EQ(states, (std::vector<int>{3, 2, 3, 0}));
-    EXPECT_EQ(d.spyEvents(E_UIWND_HeroSelected), (std::vector<int>{1}));
+    EXPECT_EQ(d.eventsTo(E_UIWND_HeroSelected), (std::vector<int>{1}));
     EXPECT_FALSE(d.isOpen(E_UIWND_HeroUpgrade));
 }
 

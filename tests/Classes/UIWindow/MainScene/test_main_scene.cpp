@@ -260,7 +260,7 @@ TEST_F(HubTest, EveryHubButtonOpensAPanelThatATapClosesAndTheHubAnswersAgain)
     const Case cases[] = {
         {"Button_Mail", E_UIWND_Mail},
         {"Button_Lottery", E_UIWND_LotteryEntry, "UISpriteButton_Lottery_Close"},
-        {"Button_Hero", E_UIWND_HeroCollege},
+        {"Button_Hero", E_UIWND_HeroCollege, "UIButton_Close"},
         {"Button_Friend", E_UIWND_Friends, "UIButton_Close"},
         {"Button_Store", E_UIWND_Store, "UIButton_Close"},
         {"Button_Activity", E_UIWND_FavoriteActivity},

@@ -76,10 +76,10 @@ protected:
         ASSERT_TRUE(pButton && pButton->getMenuItem());
         pButton->getMenuItem()->activate();
     }
-    static std::vector<int> tipParams()
+    std::vector<int> tipParams()
     {
         std::vector<int> out;
-        for (cc_params& params : WindowDriver::spy(E_UIWND_CommonTeamComboTip).vecInitParams)
+        for (cc_params& params : d.openedWith(E_UIWND_CommonTeamComboTip))
             for (std::size_t i = 1; i <= params.size(); ++i) out.push_back(params.get_param(i)->getInt());
         return out;
     }
