@@ -2,7 +2,7 @@
 // the recording renderer: opening it with 200 mails in the pool (one list item built and filled
 // per mail), beside the floor of building the window's page and 200 item pages from their layouts
 // alone. The pool is held in memory and no request is sent, so every repetition opens the same
-// list.
+// list. The item pages' four texts set alone are reported beside it, as a part of the difference.
 
 #include <benchmark/benchmark.h>
 
@@ -57,7 +57,7 @@ void BM_MailListOpen(benchmark::State& state)
     }
     d.manager()->popUIWnd(E_UIWND_Mail);
     d.step(1);
-    std::vector<double> open, pages;
+    std::vector<double> open, pages, texts;
     for (auto _ : state) {
         CGuiMail* pWindow = nullptr;
         open.push_back(timeMs([&] { pWindow = d.push<CGuiMail>(E_UIWND_Mail); }));
@@ -73,6 +73,17 @@ void BM_MailListOpen(benchmark::State& state)
             made.push_back(KelvoUI::CUIInterface::createUIInterface("Mail.uii", false));
             for (int i = 0; i < kMails; ++i) made.push_back(KelvoUI::CUIInterface::createUIInterface("MailItem.uii", false));
         }));
+        // Where the rest goes: the same item pages with their four texts set, as the list does.
+        texts.push_back(timeMs([&] {
+            for (int i = 1; i <= kMails; ++i) {
+                KelvoUI::CUIInterface* pItem = made[i];
+                if (!pItem) continue;
+                CUIWindow::setUIText(pItem->getUINodeByName("Title"), "Mail number " + std::to_string(i));
+                CUIWindow::setUIText(pItem->getUINodeByName("Time"), "2024-05-01 10:00");
+                CUIWindow::setUIText(pItem->getUINodeByName("Text_Sender"), "MailSender");
+                CUIWindow::setUIText(pItem->getUINodeByName("Text_SenderName"), "Guild hall");
+            }
+        }));
         for (KelvoUI::CUIInterface* pPage : made)
             if (pPage) pPage->release();
     }
@@ -83,6 +94,7 @@ void BM_MailListOpen(benchmark::State& state)
     state.counters["open_budget_share"] = openMs / kBudgetMs;
     state.counters["pages_budget_share"] = pagesMs / kBudgetMs;
     state.counters["ratio_to_pages"] = pagesMs > 0 ? openMs / pagesMs : 0;
+    state.counters["item_texts_ms"] = medianMs(texts);
     CMailData::purgeShared();
 }
 BENCHMARK(BM_MailListOpen)->Iterations(20)->Repetitions(3);
