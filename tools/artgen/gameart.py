@@ -370,9 +370,11 @@ def window_backgrounds():
 def write_images(out):
     import guideart
     import instanceart
+    import mailart
     import sampleart
     import teamart
     made = images() + instanceart.images() + teamart.images() + guideart.images()
+    made += mailart.images()
     made += sampleart.images({name for name, _ in made})
     for name, img in made:
         # The logo shows before the resource folders are searched, so the launch images sit at the

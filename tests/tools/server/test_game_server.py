@@ -602,6 +602,40 @@ class ServerTest(unittest.TestCase):
         self.assertEqual(self.post(single('{"TNUserID":"7","OrderID":"A"}', method='checkUserDepositInfo'))['code'], -1)
         self.assertEqual(self.post(single('{"TNUserID":"7","OrderID":"A1"}', method='changeOrderStatus'))['code'], 1)
 
+    def test_mail_claims_and_daily_pickups_keep_their_state(self):
+        key = '5C2E8A1F7B3D49E6A0F4C7B2E9D1A3F8'
+        ask = lambda method, param: self.post(single(param, user='10001', key=key, method=method))
+        claim = ask('userGetEmailReward', '{"TNUserID":"10001","TNUserEmailID":"5001"}')
+        self.assertEqual(claim['code'], 1, claim['errMsg'])
+        self.assertEqual([c['HeroDefinitionID'] for c in claim['info']['TNUserHeroCards']], [6001])
+        self.assertEqual(claim['info']['TNUserSkillCards'][0]['Amount'], 10)
+        # Claimed once: gone from the mailbox; a mail without attachments cannot be claimed.
+        self.assertEqual(ask('userGetEmailReward', '{"TNUserID":"10001","TNUserEmailID":"5001"}')['code'], 2)
+        self.assertEqual(ask('userGetEmailReward', '{"TNUserID":"10001","TNUserEmailID":"5002"}')['code'], 3)
+        mails = ask('getEmailInfo', '{"TNUserID":"10001"}')['info']['TNUserEmail']
+        self.assertEqual([m['TNUserEmailID'] for m in mails], ['5002', '5003'])
+        deposit = ask('getEmailDepositDataInfo', '{"TNUserID":"10001"}')
+        self.assertEqual((deposit['info']['AntsCurrency'], deposit['info']['UserName']), (145, 'Aldric'))
+
+        with tempfile.TemporaryDirectory() as folder:
+            for method in ('userLoginBonus', 'gainDailyActivityReward'):
+                with open(os.path.join(folder, method + '.json'), 'w') as f:
+                    json.dump([{'code': 1, 'errMsg': '', 'info': {'Now': now}}
+                               for now in ('2026-01-15 10:00:00', '2026-01-16 04:59:59', '2026-01-16 05:00:00')], f)
+            self.assertEqual(self.control('data', dir=folder)[0], 200)
+            signs = [ask('userLoginBonus', '{"TNUserID":"10001"}') for _ in range(3)]
+            self.assertEqual([r['code'] for r in signs], [1, 2, 1])
+            bonus = signs[2]['info']['TNUserLoginBonus']
+            self.assertEqual((bonus['CurrentYearAndMonth'], bonus['PickupAmount']), ('1', 2))
+            self.assertEqual(signs[0]['info']['GoodsType'], 6)
+            self.assertNotIn('Now', signs[0]['info'])
+            gains = [ask('gainDailyActivityReward', '{"TNUserID":"10001","ActivityType":1}') for _ in range(3)]
+            self.assertEqual([r['code'] for r in gains], [1, 3, 1])
+            self.assertEqual(gains[0]['info']['TNDailyRewardRec']['PickupTime'], '2026-01-15 10:00:00')
+            self.assertEqual(gains[0]['info']['TNUser']['LevelUpgradeFlag'], 0)
+            self.assertEqual(ask('gainDailyActivityReward', '{"TNUserID":"10001","ActivityType":77}')['code'], 2)
+            self.assertEqual(ask('gainDailyActivityReward', '{"TNUserID":"10001","ActivityType":"1"}')['code'], -1)
+
     def test_battle_sync_answers_each_file_and_checks_each_record(self):
         info = ('{"FileID":"1_0001","TNInstanceID":"10101","HeroFlag":0,"Flag":-1,"Winer":1,"PlayTime":5,'
                 '"PhysicalPowerLeft":-1,"ObtainGolden":9,"StarsObtained":3,"AwardData":[{"TNInstanceAwardID":"A","RandomNum":4}]}')

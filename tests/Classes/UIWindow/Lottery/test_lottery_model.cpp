@@ -236,6 +236,17 @@ TEST_F(LotteryModelTest, DailyRewardsAndTheAchievementAreStoredOutsideTheGuideOn
          "\"AchievementStage\":2}"});
     // The daily activity window is held, so it receives the event.
     ASSERT_NE(nullptr, CUIWindowManager::shared()->FetchUIWnd(E_UIWND_EverydayActivity, true));
+    struct Delivered
+    {
+        Delivered()
+        {
+            CUIWindowManager::setEventObserver([this](E_UIWindowId eId, int nEvent) {
+                if (eId == E_UIWND_EverydayActivity) events.push_back(nEvent);
+            });
+        }
+        ~Delivered() { CUIWindowManager::setEventObserver(nullptr); }
+        std::vector<int> events;
+    } delivered;
 
     // The guide's canned reply: the draw is built, nothing is kept.
     CGuiLotteryEntryData::shared()->setGuideLottery(reply.c_str());
@@ -249,7 +260,7 @@ TEST_F(LotteryModelTest, DailyRewardsAndTheAchievementAreStoredOutsideTheGuideOn
     EXPECT_TRUE(CUserData::shared()->m_mapTNDailyRewardRec.empty());
     EXPECT_TRUE(CUserData::shared()->m_mapTNAchievementRec.empty());
     env.step(2);
-    EXPECT_TRUE(ns_StandIn::record(E_UIWND_EverydayActivity).vecEvents.empty());
+    EXPECT_TRUE(delivered.events.empty());
 
     CGuiLotteryEntryData::shared()->m_bGuideLottery = false;
     ASSERT_EQ(1, parse(reply));
@@ -265,8 +276,5 @@ TEST_F(LotteryModelTest, DailyRewardsAndTheAchievementAreStoredOutsideTheGuideOn
     EXPECT_EQ(1, pAchievement->PickupStage);
     EXPECT_EQ(2, pAchievement->AchievementStage);
     env.step(2);
-    const auto& events = ns_StandIn::record(E_UIWND_EverydayActivity).vecEvents;
-    ASSERT_EQ(1u, events.size());
-    EXPECT_EQ(0, events[0].nEvent);
-    EXPECT_TRUE(events[0].params.empty());
+    EXPECT_EQ(std::vector<int>{0}, delivered.events);
 }

@@ -258,16 +258,16 @@ TEST_F(HubTest, EveryHubButtonOpensAPanelThatATapClosesAndTheHubAnswersAgain)
         const char* closeButton;  // of a built window; stand-ins close on any tap
     };
     const Case cases[] = {
-        {"Button_Mail", E_UIWND_Mail},
+        {"Button_Mail", E_UIWND_Mail, "Button_Close"},
         {"Button_Lottery", E_UIWND_LotteryEntry, "UISpriteButton_Lottery_Close"},
         {"Button_Hero", E_UIWND_HeroCollege, "UIButton_Close"},
         {"Button_Friend", E_UIWND_Friends, "UIButton_Close"},
         {"Button_Store", E_UIWND_Store, "UIButton_Close"},
         {"Button_Activity", E_UIWND_FavoriteActivity},
-        {"Button_SignIn", E_UIWND_Register},
+        {"Button_SignIn", E_UIWND_Register, "Button_Close"},
         {"Button_Recharge", E_UIWND_BuyDiamond, "Button_Close"},
         {"Button_Gift", E_UIWND_ServerOpenGiftList},
-        {"Button_Everyday", E_UIWND_EverydayActivity},
+        {"Button_Everyday", E_UIWND_EverydayActivity, "Button_Close"},
         {"Button_Package", E_UIWND_Storage, "Button_Close"},
         {"Button_Achievement", E_UIWND_achievement},
         {"Button_AddPhysicalPower", E_UIWND_BuyPower, "Button_Cancel"},

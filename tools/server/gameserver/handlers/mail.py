@@ -62,3 +62,79 @@ def delete_user_email(call):
         return error_reply('deleteUserEmail: "EmailData" must be an array of mail ids as texts, got %r' % (ids,))
     call.session.deleted_mails.setdefault(call.user_id, set()).update(ids)
     return reply
+
+
+# The goods types that arrive as currencies of "TNUser" rather than as records.
+CURRENCY_GOODS = {6: 'GameCurrency', 7: 'AntsCurrency', 9: 'AntsCurrency'}
+
+
+@handler('userGetEmailReward')
+def user_get_email_reward(call):
+    """Claims a mail's attachments: {"TNUserID", "TNUserEmailID"}. The goods arrive as records of
+    their sections (store.py's forms), currencies in "TNUser" with the purse after the claim; the
+    mail leaves the mailbox. Members of a code-1 template's "info" replace the computed ones."""
+    from .store import GOODS_SECTIONS
+    template = call.fixture_reply()
+    if template.get('code') != 1:
+        return template
+    refused = _signed_user_asked(call, 'userGetEmailReward')
+    if refused:
+        return refused
+    mail_id = call.param.get('TNUserEmailID')
+    if not isinstance(mail_id, str):
+        return error_reply('userGetEmailReward: "TNUserEmailID" must be a text, got %r' % (mail_id,))
+    _, mails = _mailbox(call)
+    mail = next((m for m in mails if isinstance(m, dict) and m.get('TNUserEmailID') == mail_id), None)
+    if mail is None:
+        return {'code': 2, 'info': {}, 'errMsg': 'no mail %s' % mail_id}
+    rewards = [r for r in mail.get('TNEmailReward') or [] if isinstance(r, dict)]
+    if not rewards:
+        return {'code': 3, 'info': {}, 'errMsg': 'mail %s has no attachments' % mail_id}
+    purse = call.user.setdefault('UserInfo', {})
+    info = {}
+    for n, reward in enumerate(rewards, 1):
+        goods_type, goods_id, amount = reward.get('GoodsType'), reward.get('GoodsID'), reward.get('Amount', 1)
+        key = '%s_mail%s_%d' % (call.user_id, mail_id, n)
+        if goods_type in CURRENCY_GOODS:
+            name = CURRENCY_GOODS[goods_type]
+            purse[name] = purse.get(name, 0) + amount
+        elif goods_type in GOODS_SECTIONS:
+            section, key_name, id_name = GOODS_SECTIONS[goods_type]
+            record = {key_name: key, id_name: goods_id}
+            if goods_type in (3, 4, 18):
+                record['Amount'] = amount
+            info.setdefault(section, []).append(record)
+        else:
+            info.setdefault('TNStorage', []).append(
+                {'TNStorageID': key, 'GoodsType': goods_type, 'GoodsID': goods_id, 'Amount': amount})
+    info['TNUser'] = {'AntsCurrency': purse.get('AntsCurrency', 0), 'GameCurrency': purse.get('GameCurrency', 0)}
+    call.session.deleted_mails.setdefault(call.user_id, set()).add(mail_id)
+    own = template.get('info')
+    if isinstance(own, dict):
+        info.update(own)
+    elif 'info' in template:
+        info = own
+    return {'code': 1, 'info': info, 'errMsg': template.get('errMsg', '')}
+
+
+@handler('getEmailDepositDataInfo')
+def get_email_deposit_data_info(call):
+    """The deposit behind a deposit notice: {"TNUserID"}. Answers the player's profile with the
+    fixture's "info" members over it (the booked deposit: currencies, VIP level, its records), in
+    the form the purchase flow reads; the booked members become the user's own."""
+    from .user_info import full_profile
+    reply = call.fixture_reply()
+    if reply.get('code') != 1 or not isinstance(reply.get('info', {}), dict):
+        return reply
+    refused = _signed_user_asked(call, 'getEmailDepositDataInfo')
+    if refused:
+        return refused
+    booked = reply.get('info') or {}
+    info = full_profile({}, call.user)
+    info.update(booked)
+    reply['info'] = info
+    own = call.user.setdefault('UserInfo', {})
+    for key in ('AntsCurrency', 'VIPLevel', 'GameCurrency', 'CumulateRMB'):
+        if key in booked:
+            own[key] = booked[key]
+    return reply

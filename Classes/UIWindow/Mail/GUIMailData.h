@@ -1,0 +1,29 @@
+#ifndef __GUI_MAIL_DATA_H__
+#define __GUI_MAIL_DATA_H__
+
+#include <string>
+
+#include "base/CCObject.h"
+
+// The mail windows' own requests: claiming a mail's attachments ("userGetEmailReward", whose
+// reply lands in the user data store and the player record) and asking for the deposit behind a
+// deposit notice ("getEmailDepositDataInfo", read by the purchase flow). Keeps no state.
+class CGUIMailData : public cocos2d::CCObject
+{
+public:
+    static CGUIMailData* shared();
+    static void purgeShared();
+    ~CGUIMailData() override;
+
+    // The signed "userGetEmailReward" body {"TNUserID", "TNUserEmailID"}.
+    std::string getMailAttachPostData(const std::string& strTNUserEmailID);
+    // The claim reply (a char* text): 1 when applied (code 1), 0 otherwise, logged.
+    int parseServerReturnGetMailAttachData(void* pReply);
+    // The signed "getEmailDepositDataInfo" body {"TNUserID"}.
+    std::string getDepositDataPostData();
+
+private:
+    CGUIMailData() = default;
+};
+
+#endif

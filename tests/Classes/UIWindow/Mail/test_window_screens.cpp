@@ -1,0 +1,72 @@
+// Pictures of the mail list and the sign-in list drawn headless: each is written and not blank.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "DataPool/MailData/MailData.h"
+#include "UIWindow/Register/GUIRegisterData.h"
+#include "WindowDriver.h"
+
+using windowkit::WindowDriver;
+
+TEST(MailAndSignInScreens, BothListsDrawReadablePictures)
+{
+    const struct
+    {
+        E_UIWindowId id;
+        const char* file;
+        std::function<void(WindowDriver&)> prepare;
+    } cases[] = {
+        {E_UIWND_Mail, "mail.png",
+         [](WindowDriver& d) {
+             const std::string reply = d.send(CMailData::shared()->getPostData(true));
+             CMailData::shared()->parseJsonData(reply.c_str(), false);
+         }},
+        {E_UIWND_Register, "register.png",
+         [](WindowDriver& d) {
+             d.setClock(cocos2d::testkit::Harness::kDefaultClock + 14 * 86400 + 10 * 3600);
+             std::string rows;
+             const int types[] = {6, 7, 1, 2, 3, 4, 9, 6, 7, 15};
+             for (int i = 0; i < 10; ++i)
+                 rows += std::string(rows.empty() ? "[" : ",") + R"({"LoginMonth":1,"LoginDay":)" + std::to_string(i + 1) +
+                         R"(,"GoodsType":)" + std::to_string(types[i]) + R"(,"GoodsID":1,"Amount":)" +
+                         std::to_string((i + 1) * 10) + R"(,"GoodsStar":1,"GoodsLevel":1,"VIPDouble":)" +
+                         std::to_string(i % 3 == 0 ? 255 : i + 3) + "}";
+             d.definitions("LoginBonusDefinition", rows + "]");
+             d.userRecords(R"({"TNUserLoginBonus":[{"TNUserLoginBonusID":"lb1","CurrentYearAndMonth":"1",)"
+                           R"("PickupAmount":3,"LastPickupTime":"2026-01-14 08:00:00"}]})");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        CMailData::purgeShared();
+        CGUIRegisterData::purgeShared();
+        WindowDriver d(cocos2d::testkit::Harness::kPixels);
+        d.player("\"Level\":20");
+        c.prepare(d);
+        ASSERT_NE(nullptr, d.push(c.id));
+        d.step(2);
+        const std::string path = d.userFolder() + "/" + c.file;
+        ASSERT_TRUE(d.screenshot(path));
+        std::vector<unsigned char> rgba;
+        int w = 0, h = 0;
+        ASSERT_TRUE(d.harness().readFrame(rgba, w, h));
+        std::set<unsigned int> colours;
+        std::size_t nLit = 0;
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+            colours.insert((rgba[i] >> 3) << 10 | (rgba[i + 1] >> 3) << 5 | (rgba[i + 2] >> 3));
+            nLit += rgba[i] + rgba[i + 1] + rgba[i + 2] > 24 ? 1 : 0;
+        }
+        EXPECT_GT(nLit, rgba.size() / 4 / 10);
+        EXPECT_GT(colours.size(), 16u);
+        if (const char* szKeep = std::getenv("TARNELS_SCREENSHOT_DIR")) {
+            d.screenshot(std::string(szKeep) + "/" + c.file);
+        }
+        CMailData::purgeShared();
+    }
+}

@@ -1,0 +1,183 @@
+"""The daily sign-in ("userLoginBonus") and the daily activities' rewards
+("gainDailyActivityReward").
+
+Both take {"TNUserID": the signed-in user as text}; "gainDailyActivityReward" also "ActivityType"
+(int). The server keeps per-user state in the user's row: the login bonus by month ("1" to "12",
+the month number without a leading zero, as the client looks it up), the activities picked up by
+game day (05:00 to 04:59 the next morning), and the level, experience and currencies of
+"UserInfo". The reward rows come from definitions/LoginBonusDefinition.json and
+DailyActivityDefinition.json. The stand-in trusts the client's activity counts: it refuses only a
+second pickup of the same game day and unknown activities.
+
+Fixtures are reply templates: a code other than 1 is served as it stands; "info"."Now" pins the
+server's clock ("%Y-%m-%d %H:%M:%S"; tests run on a virtual clock) and the template's other "info"
+members replace the computed ones.
+"""
+import time
+
+from ..registry import error_reply, handler
+from .definitions import table_rows
+from .store import GOODS_SECTIONS
+
+GAME_DAY_START_HOUR = 5
+SIGN_IN_ACTIVITY = 5
+CURRENCY_GOODS = {6: 'GameCurrency', 7: 'AntsCurrency', 9: 'AntsCurrency'}
+
+
+def _checked_user(call, method):
+    asked = call.param.get('TNUserID') if isinstance(call.param, dict) else None
+    if call.user is None or not isinstance(asked, str) or asked != call.user_id:
+        return error_reply('%s: "TNUserID" must be the signed-in user as text, got %r' % (method, asked))
+    return None
+
+
+def _now(template):
+    info = template.get('info') if isinstance(template, dict) else None
+    pinned = info.pop('Now', None) if isinstance(info, dict) else None
+    if isinstance(pinned, str):
+        try:
+            return time.strptime(pinned, '%Y-%m-%d %H:%M:%S')
+        except ValueError:
+            pass
+    return time.localtime()
+
+
+def _game_day(moment):
+    return time.strftime('%Y-%m-%d', time.localtime(time.mktime(moment) - GAME_DAY_START_HOUR * 3600))
+
+
+def _text(moment):
+    return time.strftime('%Y-%m-%d %H:%M:%S', moment)
+
+
+def _state(call):
+    return call.user.setdefault('DailyState', {'bonus': {}, 'picked': {}, 'serial': 0})
+
+
+def _goods(call, info, goods_type, goods_id, amount, tag):
+    """The goods into the reply's sections (currencies into the purse); the section's name."""
+    purse = call.user.setdefault('UserInfo', {})
+    state = _state(call)
+    state['serial'] += 1
+    key = '%s_%s%d' % (call.user_id, tag, state['serial'])
+    if goods_type in CURRENCY_GOODS:
+        name = CURRENCY_GOODS[goods_type]
+        purse[name] = purse.get(name, 0) + amount
+        return None
+    if goods_type in GOODS_SECTIONS:
+        section, key_name, id_name = GOODS_SECTIONS[goods_type]
+        record = {key_name: key, id_name: goods_id}
+        if goods_type in (3, 4, 18):
+            record['Amount'] = amount
+        if goods_type == 15:
+            record['EquipFlag'] = 1
+        if goods_type == 1:
+            record['HeroFlag'] = 1
+    else:
+        section, record = 'TNStorage', {'TNStorageID': key, 'GoodsType': goods_type, 'GoodsID': goods_id,
+                                        'Amount': amount}
+    info.setdefault(section, []).append(record)
+    return section
+
+
+def _reply(template, info):
+    own = template.get('info')
+    if isinstance(own, dict):
+        info.update(own)
+    elif 'info' in template:
+        info = own
+    return {'code': 1, 'info': info, 'errMsg': template.get('errMsg', '')}
+
+
+def _daily_record(call, activity_type, definition_id, moment, picked):
+    return {'TNDailyRewardRecID': '%s_daily%d' % (call.user_id, activity_type),
+            'DailyActivityDefinitionID': definition_id, 'ActivityType': activity_type, 'ActivityAmount': 1,
+            'ActivityTime': _text(moment), 'PickupTime': _text(moment) if picked else ''}
+
+
+@handler('userLoginBonus')
+def user_login_bonus(call):
+    template = call.fixture_reply()
+    if template.get('code') != 1:
+        return template
+    refused = _checked_user(call, 'userLoginBonus')
+    if refused:
+        return refused
+    moment = _now(template)
+    month = str(moment.tm_mon)
+    bonus = _state(call)['bonus'].get(month)
+    if bonus and _game_day(time.strptime(bonus['LastPickupTime'], '%Y-%m-%d %H:%M:%S')) == _game_day(moment):
+        return {'code': 2, 'info': {}, 'errMsg': 'signed in today already'}
+    taken = bonus['PickupAmount'] if bonus else 0
+    rows = [r for r in table_rows(call, 'LoginBonusDefinition') if r.get('LoginMonth') == moment.tm_mon]
+    if taken >= len(rows):
+        return {'code': 3, 'info': {}, 'errMsg': 'no sign-in reward left this month'}
+    row = rows[taken]
+    goods_type = row.get('GoodsType', 0)
+    purse = call.user.setdefault('UserInfo', {})
+    amount = row.get('Amount', 0)
+    if row.get('VIPDouble', 255) != 255 and purse.get('VIPLevel', 0) >= row.get('VIPDouble', 255):
+        amount *= 2
+    info = {'GoodsType': goods_type}
+    _goods(call, info, goods_type, row.get('GoodsID', 0), amount, 'sign')
+    if goods_type in CURRENCY_GOODS:
+        info['AntsCurrency'] = purse.get('AntsCurrency', 0)
+        info['GameCurrency'] = purse.get('GameCurrency', 0)
+    bonus = {'TNUserLoginBonusID': '%s_bonus%s' % (call.user_id, month), 'CurrentYearAndMonth': month,
+             'PickupAmount': taken + 1, 'LastPickupTime': _text(moment)}
+    _state(call)['bonus'][month] = dict(bonus)
+    info['TNUserLoginBonus'] = bonus
+    info['TNDailyRewardRec'] = [_daily_record(call, SIGN_IN_ACTIVITY, 0, moment, False)]
+    return _reply(template, info)
+
+
+@handler('gainDailyActivityReward')
+def gain_daily_activity_reward(call):
+    template = call.fixture_reply()
+    if template.get('code') != 1:
+        return template
+    refused = _checked_user(call, 'gainDailyActivityReward')
+    if refused:
+        return refused
+    activity_type = call.param.get('ActivityType')
+    if not isinstance(activity_type, int) or isinstance(activity_type, bool):
+        return error_reply('gainDailyActivityReward: "ActivityType" must be an int, got %r' % (activity_type,))
+    moment = _now(template)
+    purse = call.user.setdefault('UserInfo', {})
+    level = purse.get('Level', 0)
+    row = next((r for r in table_rows(call, 'DailyActivityDefinition')
+                if r.get('ActivityType') == activity_type
+                and r.get('UserLowerLevel', 0) <= level <= r.get('UserUpperLevel', 0)), None)
+    if row is None:
+        return {'code': 2, 'info': {}, 'errMsg': 'no daily activity of type %d at level %d' % (activity_type, level)}
+    picked = _state(call)['picked']
+    if picked.get(str(activity_type)) == _game_day(moment):
+        return {'code': 3, 'info': {}, 'errMsg': 'picked up today already'}
+    picked[str(activity_type)] = _game_day(moment)
+    info = {}
+    _goods(call, info, row.get('RewardGoodsType', 0), row.get('RewardGoodsID', 0), row.get('RewardAmount', 0),
+           'daily')
+    exp = purse.get('CurrentLevelExp', 0) + row.get('RewardExp', 0)
+    need = purse.get('UpgradeNeedExp', 0)
+    upgraded = 0
+    if need > 0 and exp >= need:
+        exp -= need
+        purse['Level'] = level + 1
+        upgraded = 1
+    purse['CurrentLevelExp'] = exp
+    user = {key: purse.get(key, 0) for key in ('GameCurrency', 'AntsCurrency', 'Level', 'CurrentLevelExp',
+                                               'UpgradeNeedExp', 'PhysicalPower', 'TotalPhysicalPower',
+                                               'EssenceTNWorldMapID', 'GeneralTNWorldMapID')}
+    user['PhyReRemainingTime'] = purse.get('PhyReRemainingTime', '')
+    user['LevelUpgradeFlag'] = upgraded
+    info['TNUser'] = user
+    record = _daily_record(call, activity_type, row.get('DailyActivityDefinitionID', 0), moment, True)
+    record['ActivityAmount'] = row.get('FinishTimes', 1)
+    info['TNDailyRewardRec'] = record
+    # This reply names the skill card members its own way.
+    cards = info.pop('TNUserSkillCards', None)
+    if cards:
+        info['TNUserSkillCards'] = [{'strTNUserSkillCardsID': c['TNUserSkillCardsID'],
+                                     'nSkillDefinitionID': c['SkillDefinitionID'], 'Amount': c.get('Amount', 1)}
+                                    for c in cards]
+    return _reply(template, info)
