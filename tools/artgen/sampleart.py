@@ -46,6 +46,8 @@ CODE_IMAGES = [
     ("littlecard%04d.png" % n, "portrait", 64, 64) for n in range(1, 7)
 ] + [
     ("indexBG%d.png" % n, "tile", 40, 40) for n in range(1, 5)
+] + [
+    ("emptyPic.png", "tile", 64, 64),
 ]
 
 
