@@ -53,7 +53,9 @@ CODE_IMAGES = [
                                          "Text_ReadyCompound.png", "Text_PieceNotEnough.png")
 ] + [
     ("hero_status.png", "tile", 80, 30),
-] + [("heroText%s%d.png" % (state, n), "tile", 28, 28) for state in ("Select", "Normal") for n in range(1, 7)]
+] + [("heroText%s%d.png" % (state, n), "tile", 28, 28) for state in ("Select", "Normal") for n in range(1, 7)] + [
+    ("emptyPic.png", "tile", 64, 64),
+]
 
 
 def mark(right):

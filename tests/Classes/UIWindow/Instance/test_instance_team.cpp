@@ -21,6 +21,7 @@
 #include "Game/GameState_PlantZombie_Ver2.h"
 #include "Game/TNMathMethod.h"
 #include "GameState/GameStateManager.h"
+#include "UIWindow/HeroResolve/GuiHeroResolveData.h"
 #include "UIWindow/Instance/GuiInstanceHelper.h"
 #include "UIWindow/Instance/GuiInstanceTeam.h"
 #include "UIWindow/TeamInstance/GuiTeamModel.h"
@@ -817,4 +818,26 @@ TEST_F(InstanceTeamTest, AFightWithoutItsScreenTakesNoStaminaAndWritesNoRecord)
         EXPECT_EQ(eGameState_Run, CGameStateManager::shared()->getCurrentGameStateType());
         d.step(1);
     }
+}
+
+TEST_F(InstanceTeamTest, AHeroResolvedWhileTheListIsOpenDropsOutWithoutItsRecordBeingRead)
+{
+    CGuiInstanceTeam* p = open({2, 1, 4, 0});
+    ASSERT_TRUE(p);
+    ASSERT_EQ(6, d.listItems(p, "UIList_HeroSelection_List"));
+    d.serverFixture("decomposeHero", R"({"code":1,"errMsg":"","info":{"DeleteHero":"{card}"}})");
+    CGuiHeroResolveData* pResolve = CGuiHeroResolveData::shared();
+    pResolve->m_strTNUserHeroCardsID = "c4";
+    ASSERT_EQ(1, pResolve->parseHeroResolveJsonData(d.send(pResolve->getHeroResolvePostData("c4")).c_str()));
+    ASSERT_EQ(nullptr, CUserData::shared()->getSCTNUserHeroCards("c4"));
+    // The model keeps the entry, empty; the redrawn lists leave it out.
+    int nEmpty = 0;
+    for (const HeroTeamMemberItem& hero : CGuiHeroTeamModel::shared()->getHeroList())
+        if (hero.TNUserHeroCardsID == "c4") nEmpty += hero.getCard() ? 0 : 1;
+    EXPECT_EQ(1, nEmpty);
+    d.fire(p, "UIButton_Btn_Wood");
+    EXPECT_EQ(0, d.listItems(p, "UIList_HeroSelection_List"));
+    d.fire(p, "UIButton_Btn_All");
+    EXPECT_EQ(5, d.listItems(p, "UIList_HeroSelection_List"));
+    CGuiHeroResolveData::purgeShared();
 }

@@ -1,0 +1,116 @@
+#include "UIWindow/HeroResolve/GuiHeroSkillReplaceData.h"
+
+#include <memory>
+#include <rapidjson/document.h>
+
+#include "DataPool/UserData/UserData.h"
+#include "DataPool/UserData/UserDataReplyWrite.h"
+#include "DataPool/UserInfo/UserInfo.h"
+#include "Liveness/PurgeRegistry.h"
+#include "Network/NetDefine.h"
+#include "Network/NetLocalPool.h"
+#include "Network/NetMethod.h"
+#include "UIWindow/UIReply.h"
+#include "base/CCConsole.h"
+#include "modules/json/KVJsonEngine.h"
+
+using KelvoHelper::KVJsonEngine;
+
+CGuiHeroSkillReplaceData* CGuiHeroSkillReplaceData::s_pShared = nullptr;
+
+CGuiHeroSkillReplaceData* CGuiHeroSkillReplaceData::shared()
+{
+    if (!s_pShared) {
+        s_pShared = new CGuiHeroSkillReplaceData();
+        ns_PurgeRegistry::registerPurge("CGuiHeroSkillReplaceData", &CGuiHeroSkillReplaceData::purgeShared);
+    }
+    return s_pShared;
+}
+
+void CGuiHeroSkillReplaceData::purgeShared()
+{
+    if (!s_pShared) return;
+    s_pShared->release();
+    s_pShared = nullptr;
+}
+
+CGuiHeroSkillReplaceData::~CGuiHeroSkillReplaceData() = default;
+
+std::string CGuiHeroSkillReplaceData::getHeroSkillReplacePostData(const std::string& strTNUserSkillCardsID,
+                                                                  int nSkillDefinitionID)
+{
+    m_strErrorMsg.clear();
+    CNetLocalPool pool;
+    KVJsonEngine* pEngine = KVJsonEngine::create();
+    if (!pEngine) return std::string();
+    std::unique_ptr<rapidjson::Value> param = KVJsonEngine::createEmptyObject();
+    pEngine->addMember("TNUserID", CUserInfo::shared()->m_strTNUserID.c_str(), *param);
+    pEngine->addMember("TNUserSkillCardsID", strTNUserSkillCardsID.c_str(), *param);
+    pEngine->addMember("SkillDefinitionID", nSkillDefinitionID, *param);
+    SC_HttpPostDataStructure data("skillReplacement", pEngine->getJsonNodeString(*param), "doService");
+    return CNetMethod::getHttpPostData(data);
+}
+
+int CGuiHeroSkillReplaceData::parseHeroResolveJsonData(const char* szReply)
+{
+    CNetLocalPool pool;
+    CUIReply reply(szReply);
+    if (!reply.hasCode()) return 0;
+    if (reply.getCode() == 0) {
+        cocos2d::CCLog("Error UIWindow!!!");
+        return 0;
+    }
+    if (reply.getCode() != 1) {
+        if (CNetMethod::getJsonValue_errMsg(reply.getEngine()).IsString()) m_strErrorMsg = reply.getErrMsg();
+        cocos2d::CCLog("Error UIWindow!!!(%s)", m_strErrorMsg.c_str());
+        return 0;
+    }
+    const rapidjson::Value& info = reply.getInfo();
+    // An earlier success must not open the success window for a reply that reports none.
+    m_bSuccess = false;
+    if (!info.IsObject()) return 1;
+
+    CUserData* pUserData = CUserData::shared();
+    CUserDataReplyWrite write({KelvoDB::TblUserData_TNUserSkillCards, KelvoDB::TblUserData_TNUserOperationRec},
+                              "CGuiHeroSkillReplaceData::parseHeroResolveJsonData");
+    const char* szDeleted = KVJsonEngine::getCharValue_json(info, "DeleteGoods", "");
+    if (szDeleted[0] && pUserData->getSCTNUserSkillCards(szDeleted)) {
+        write.remember(pUserData->m_mapTNUserSkillCards, szDeleted);
+        write.note(pUserData->deleteRecTNUserSkillCards(szDeleted) == 1);
+    }
+    const rapidjson::Value& stacks = KVJsonEngine::getSubDictionary_json(info, "TNUserSkillCards");
+    for (rapidjson::SizeType i = 0; stacks.IsArray() && i < stacks.Size(); ++i) {
+        if (!stacks[i].IsObject()) continue;
+        SC_TNUserSkillCards stack;
+        stack.TNUserSkillCardsID = KVJsonEngine::getCharValue_json(stacks[i], "TNUserSkillCardsID", "");
+        stack.SkillDefinitionID = KVJsonEngine::getIntValue_json(stacks[i], "SkillDefinitionID", 0);
+        stack.Amount = KVJsonEngine::getIntValue_json(stacks[i], "Amount", 0);
+        write.remember(pUserData->m_mapTNUserSkillCards, stack.TNUserSkillCardsID);
+        write.note(pUserData->updateRecTNUserSkillCards(&stack) == 1 || stack.TNUserSkillCardsID.empty());
+    }
+    const rapidjson::Value& op = KVJsonEngine::getSubDictionary_json(info, "TNUserOperationRec");
+    if (op.IsObject()) {
+        SC_TNUserOperationRec rec;
+        rec.TNUserOperationRecID = KVJsonEngine::getCharValue_json(op, "TNUserOperationRecID", "");
+        rec.OperationType = KVJsonEngine::getIntValue_json(op, "OperationType", 0);
+        rec.OperationTime = KVJsonEngine::getCharValue_json(op, "OperationTime", "");
+        rec.Amount = KVJsonEngine::getIntValue_json(op, "Amount", 0);
+        write.remember(pUserData->m_mapTNUserOperationRec, rec.TNUserOperationRecID);
+        write.note(pUserData->updateRecTNUserOperationRec(&rec) == 1 || rec.TNUserOperationRecID.empty());
+    }
+    if (!write.finish()) return 0;
+
+    // A currency the reply leaves out keeps the player's value; -1 means "unchanged" as well.
+    CUserInfoBatch batch;
+    CUserInfo* pUserInfo = CUserInfo::shared();
+    const rapidjson::Value& ants = KVJsonEngine::getSubDictionary_json(info, "AntsCurrency");
+    if (ants.IsInt() && ants.GetInt() != -1) pUserInfo->setAntsCurrency(ants.GetInt());
+    const rapidjson::Value& gold = KVJsonEngine::getSubDictionary_json(info, "GameCurrency");
+    if (gold.IsInt() && gold.GetInt() != -1) pUserInfo->setGameCurrency(gold.GetInt());
+    batch.commit();
+
+    const rapidjson::Value& flag = KVJsonEngine::getSubDictionary_json(info, "Flag");
+    m_bSuccess = flag.IsBool() && flag.GetBool();
+    m_nGainSkillDefinitionID = KVJsonEngine::getIntValue_json(info, "GainSkillDefinitionID", 0);
+    return 1;
+}

@@ -1,0 +1,26 @@
+#ifndef __GUI_INSTANCE_REWARD_DATA_H__
+#define __GUI_INSTANCE_REWARD_DATA_H__
+
+#include <string>
+
+#include "base/CCObject.h"
+
+// The chapter star reward request: "userGainInstanceStarAward" and the storing of the goods,
+// currencies and pickup record its reply carries. Holds no data.
+class CGUIInstanceRewardData : public cocos2d::CCObject
+{
+public:
+    static CGUIInstanceRewardData* shared();
+    static void purgeShared();
+    ~CGUIInstanceRewardData() override;
+
+    std::string getInstanceRewardPostData(int nTNWorldMapID, int nInstanceType, int nAwardStage);
+    // True for an accepted reply whose records were stored (in one write).
+    bool parseServerReturnInstanceRewardData(const char* szReply);
+
+private:
+    CGUIInstanceRewardData() = default;
+    static CGUIInstanceRewardData* s_pShared;
+};
+
+#endif

@@ -1,0 +1,64 @@
+// The skill replacement and the chapter star reward windows drawn with real pixels.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "WindowDriver.h"
+
+using windowkit::WindowDriver;
+
+namespace {
+
+TEST(SkillReplaceAndStarRewardScreens, DrawSomethingReadable)
+{
+    struct Case
+    {
+        E_UIWindowId eId;
+        std::vector<int> params;
+        const char* szFile;
+    } cases[] = {
+        {E_UIWND_HeroSkillReplace, {}, "skill_replace.png"},
+        {E_UIWND_InstanceReward, {1, 1}, "instance_reward.png"},
+    };
+    for (const Case& c : cases) {
+        WindowDriver d(cocos2d::testkit::Harness::kPixels);
+        d.player("\"VIPLevel\":2,\"AntsCurrency\":100,\"GameCurrency\":5000");
+        d.definitions("SkillDefinition", R"([
+          {"SkillDefinitionID":1,"SkillName":"Ember Lance","SkillCategory":1,"SkillIcon":"skill_1.png","SkillDescription":"Burns a row."},
+          {"SkillDefinitionID":5,"SkillName":"Stone Wall","SkillCategory":1,"SkillIcon":"skill_2.png","SkillDescription":"Shields."}])");
+        d.definitions("VIPBenefitDefinition", R"([{"VIPLevel":2,"BenefitType":13,"BenefitAmount":3},
+                                                  {"VIPLevel":2,"BenefitType":21,"BenefitAmount":40}])");
+        d.definitions("TNPriceDefinition", R"([{"UIType":13,"CurrencyType":1,"UnitPrice":10,"PurchaseTimes":1}])");
+        d.definitions("TNWorldMap", R"([{"TNWorldMapID":1,"SceneName":"Old Town"}])");
+        d.definitions("HeroDefinition", R"([{"HeroDefinitionID":101,"HeroNum":1,"HeroName":"Aria","MinStars":1,"SmallIcon":"hero_s_1.png"}])");
+        d.definitions("TNInstanceStarAward", R"([
+          {"TNWorldMapID":1,"InstanceType":1,"AwardStage":1,"StarNum":5,"AwardType":2,"GoodsID":1,"Amount":10},
+          {"TNWorldMapID":1,"InstanceType":1,"AwardStage":2,"StarNum":6,"AwardType":4,"GoodsID":1,"Amount":1}])");
+        d.userRecords(R"({"TNUserSkillCards":[{"TNUserSkillCardsID":"k1","SkillDefinitionID":1,"Amount":2},
+                                              {"TNUserSkillCardsID":"k2","SkillDefinitionID":5,"Amount":1}]})");
+        cc_params params;
+        for (int n : c.params) params.push_back(n);
+        ASSERT_NE(nullptr, d.pushWindow(c.eId, params, !c.params.empty())) << c.szFile;
+        d.step(2);
+        // TARNELS_SCREENSHOT_DIR keeps the pictures for a look; otherwise they go with the user folder.
+        const char* szDir = std::getenv("TARNELS_SCREENSHOT_DIR");
+        ASSERT_TRUE(d.screenshot((szDir ? std::string(szDir) : d.userFolder()) + "/" + c.szFile)) << c.szFile;
+        std::vector<unsigned char> rgba;
+        int w = 0, h = 0;
+        ASSERT_TRUE(d.harness().readFrame(rgba, w, h));
+        std::set<unsigned int> colours;
+        std::size_t nLit = 0;
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+            colours.insert((rgba[i] >> 3) << 10 | (rgba[i + 1] >> 3) << 5 | (rgba[i + 2] >> 3));
+            nLit += rgba[i] + rgba[i + 1] + rgba[i + 2] > 24 ? 1 : 0;
+        }
+        EXPECT_GT(nLit, rgba.size() / 4 / 10) << c.szFile;
+        EXPECT_GT(colours.size(), 16u) << c.szFile;
+    }
+}
+
+}  // namespace
