@@ -46,6 +46,10 @@ CODE_IMAGES = [
     ("littlecard%04d.png" % n, "portrait", 64, 64) for n in range(1, 7)
 ] + [
     ("indexBG%d.png" % n, "tile", 40, 40) for n in range(1, 5)
+] + [
+    ("Frame_Item_00.png", "tile", 220, 28), ("Frame_Item_01.png", "tile", 220, 28),
+    ("HaveGeted.png", "star", 110, 56), ("OutOfDate.png", "tile", 110, 56),
+    ("hot_Running.png", "star", 100, 30), ("soonToStart.png", "tile", 100, 30), ("haveEnded.png", "tile", 100, 30),
 ]
 
 
