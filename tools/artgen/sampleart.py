@@ -55,6 +55,9 @@ CODE_IMAGES = [
     ("hero_status.png", "tile", 80, 30),
 ] + [("heroText%s%d.png" % (state, n), "tile", 28, 28) for state in ("Select", "Normal") for n in range(1, 7)] + [
     ("emptyPic.png", "tile", 64, 64),
+    ("Frame_Item_00.png", "tile", 220, 28), ("Frame_Item_01.png", "tile", 220, 28),
+    ("HaveGeted.png", "star", 110, 56), ("OutOfDate.png", "tile", 110, 56),
+    ("hot_Running.png", "star", 100, 30), ("soonToStart.png", "tile", 100, 30), ("haveEnded.png", "tile", 100, 30),
 ]
 
 

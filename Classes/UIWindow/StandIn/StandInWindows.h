@@ -50,11 +50,4 @@ public:
     }
 };
 
-class CGuiAchievementReward : public CGuiStandIn
-{
-public:
-    CGuiAchievementReward() : CGuiStandIn(E_UIWND_AchievementReward) {}
-    void onClickButton_Confirm() { recordCall("onClickButton_Confirm()"); }
-};
-
 #endif

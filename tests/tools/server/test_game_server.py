@@ -731,5 +731,31 @@ class ServerTest(unittest.TestCase):
             self.assertEqual(call(method, param)['code'], -1, (method, param))
         self.assertEqual(call('upgradeEquip', '{"TNUserID":"10001","TNUserEquipmentID":"999"}')['code'], 3)
 
+    def test_rewards_keep_the_users_records_and_purse(self):
+        user, key = '10001', '5C2E8A1F7B3D49E6A0F4C7B2E9D1A3F8'
+
+        def call(method, param):
+            return self.post(single(param, user=user, key=key, method=method))
+
+        # Record 1301: achievement 1, stage 2 reached, stage 1 taken; stage 2 gives 30 diamonds.
+        taken = call('gainAchievementReward', '{"TNUserID":"10001","TNAchievementRecID":"1301"}')
+        self.assertEqual(taken['code'], 1, taken)
+        self.assertEqual(taken['info']['TNAchievementRec']['PickupStage'], 2)
+        self.assertEqual(taken['info']['TNUser'], {'AntsCurrency': 115, 'GameCurrency': 15400})
+        for param, code in [('{"TNUserID":"10001","TNAchievementRecID":"1301"}', 3),
+                            ('{"TNUserID":"10001","TNAchievementRecID":"9"}', 2),
+                            ('{"TNUserID":"7","TNAchievementRecID":"1301"}', -1)]:
+            self.assertEqual(call('gainAchievementReward', param)['code'], code, param)
+        # Registered in 2024: the seven days are long over. Step 2101 is not finished.
+        self.assertEqual(call('gainTN7DayGiftPickup', '{"TNUserID":"10001"}')['code'], 3)
+        self.assertEqual(call('gainUserPickupGift', '{"TNUserID":"10001","UserPickupGiftRecID":"2101"}')['code'], 3)
+        self.assertEqual(call('gainUserPickupGift', '{"TNUserID":"10001","UserPickupGiftRecID":"x"}')['code'], 2)
+        variants = os.path.join(DATA, 'variants')
+        for name, message in (('rewards-refused', 'Not available now'), ('rewards-refused-bare', None)):
+            self.assertEqual(self.control('data', dir=os.path.join(variants, name))[0], 200)
+            for method in ('gainAchievementReward', 'gainTN7DayGiftPickup', 'gainUserPickupGift'):
+                reply = call(method, '{"TNUserID":"10001"}')
+                self.assertEqual((reply['code'], reply.get('errMsg')), (5, message), (name, method))
+
 if __name__ == '__main__':
     unittest.main()

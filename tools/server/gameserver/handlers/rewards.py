@@ -1,0 +1,177 @@
+"""Rewards the player takes for progress the server counted: "gainAchievementReward" (the next
+stage of an achievement), "gainTN7DayGiftPickup" (the seven-day gift due today) and
+"gainUserPickupGift" (a finished step of a limited gift event).
+
+Each takes {"TNUserID": the signed-in user as text}, plus "TNAchievementRecID" or
+"UserPickupGiftRecID". The server keeps per-user state in the user's row: the achievement,
+seven-day and pickup-gift records, first taken from the fixture's top-level "records" list when
+it has one, else from the user's "UserData", and the currencies of "UserInfo". The goods come
+from the sample definitions: gold (6) and diamonds (7) go to the purse, hero cards (1) arrive in
+"TNUserHeroCards", anything else in "TNStorage".
+
+Refusals: an unknown record answers code 2, a reward not (or no longer) due code 3, a step
+already claimed code 4. The seven-day gift due is the day number counted from "CreateTime" at
+universal-time midnights, or the fixture's top-level "DueDay"; past day 6 it is refused.
+
+Fixtures are reply templates: a code other than 1 is served as it stands; members of a code-1
+template's "info" replace the computed ones (a test spoils a section that way), and its
+"errMsg" rides along.
+"""
+import calendar
+import copy
+import time
+
+from ..registry import error_reply, handler
+from .definitions import table_rows
+
+DAY = 86400
+SEVEN_DAY_GIFT_TYPE = 6
+
+
+def _checked_user(call, method):
+    asked = call.param.get('TNUserID') if isinstance(call.param, dict) else None
+    if call.user is None or not isinstance(asked, str) or asked != call.user_id:
+        return error_reply('%s: "TNUserID" must be the signed-in user as text, got %r' % (method, asked))
+    return None
+
+
+def _state(call):
+    return call.user.setdefault('RewardState', {'serial': 0})
+
+
+def _records(call, template, section):
+    """The user's records of a section, keyed by their id, seeded once."""
+    state = _state(call)
+    if section not in state:
+        seed = template.get('records')
+        if not isinstance(seed, list):
+            seed = (call.user.get('UserData') or {}).get(section) or []
+        key = 'TN7DayGiftPickupRecID' if section == 'TN7DayGiftPickupRec' else section + 'ID'
+        state[section] = {r[key]: copy.deepcopy(r) for r in seed if isinstance(r, dict) and key in r}
+    return state[section]
+
+
+def _purse(call):
+    return call.user.setdefault('UserInfo', {})
+
+
+def _give(call, goods, info):
+    """Adds (GoodsType, GoodsID, Amount) goods to the purse or to the reply's record sections."""
+    purse = _purse(call)
+    state = _state(call)
+    for goods_type, goods_id, amount in goods:
+        if goods_type == 6:
+            purse['GameCurrency'] = purse.get('GameCurrency', 0) + amount
+        elif goods_type == 7:
+            purse['AntsCurrency'] = purse.get('AntsCurrency', 0) + amount
+        else:
+            state['serial'] += 1
+            key = '%s_reward%d' % (call.user_id, state['serial'])
+            if goods_type == 1:
+                info.setdefault('TNUserHeroCards', []).append(
+                    {'TNUserHeroCardsID': key, 'HeroDefinitionID': goods_id, 'HeroFlag': 1})
+            else:
+                info.setdefault('TNStorage', []).append(
+                    {'TNStorageID': key, 'GoodsType': goods_type, 'GoodsID': goods_id, 'Amount': amount})
+    info['TNUser'] = {'AntsCurrency': purse.get('AntsCurrency', 0), 'GameCurrency': purse.get('GameCurrency', 0)}
+
+
+def _reply(template, info):
+    own = template.get('info')
+    if isinstance(own, dict):
+        info.update(own)
+    elif 'info' in template:
+        info = own
+    return {'code': 1, 'info': info, 'errMsg': template.get('errMsg', '')}
+
+
+def _refusal(code, message):
+    return {'code': code, 'info': {}, 'errMsg': message}
+
+
+@handler('gainAchievementReward')
+def gain_achievement_reward(call):
+    template = call.fixture_reply()
+    if template.get('code') != 1:
+        return template
+    refused = _checked_user(call, 'gainAchievementReward')
+    if refused:
+        return refused
+    rec = _records(call, template, 'TNAchievementRec').get(call.param.get('TNAchievementRecID'))
+    if rec is None:
+        return _refusal(2, 'no achievement record %r' % (call.param.get('TNAchievementRecID'),))
+    if rec.get('PickupStage', 0) >= rec.get('AchievementStage', 0):
+        return _refusal(3, 'no reward of achievement %s is due' % rec.get('AchievementType'))
+    rec['PickupStage'] = rec.get('PickupStage', 0) + 1
+    goods = [(r.get('GoodsType'), r.get('GoodsID'), r.get('RewardAmount', 0))
+             for r in table_rows(call, 'AchievRewardDefinition')
+             if r.get('AchievementID') == rec.get('AchievementType') and r.get('Stage') == rec['PickupStage']]
+    info = {'TNAchievementRec': copy.deepcopy(rec)}
+    _give(call, goods, info)
+    return _reply(template, info)
+
+
+def _day_number(create_time, now):
+    """0 on the registration day, then one more at every universal-time midnight."""
+    try:
+        created = time.mktime(time.strptime(create_time, '%Y-%m-%d %H:%M:%S'))
+    except (TypeError, ValueError):
+        created = 0
+    boundary = int(created) // DAY * DAY + DAY
+    return 0 if now < boundary else (int(now) - boundary) // DAY + 1
+
+
+@handler('gainTN7DayGiftPickup')
+def gain_seven_day_gift(call):
+    template = call.fixture_reply()
+    if template.get('code') != 1:
+        return template
+    refused = _checked_user(call, 'gainTN7DayGiftPickup')
+    if refused:
+        return refused
+    day = template.get('DueDay')
+    if not isinstance(day, int):
+        day = _day_number(_purse(call).get('CreateTime'), calendar.timegm(time.gmtime()))
+    if day < 0 or day > 6:
+        return _refusal(3, 'the seven days are over')
+    recs = _records(call, template, 'TN7DayGiftPickupRec')
+    if not recs:
+        recs['%s_7day' % call.user_id] = dict({'TN7DayGiftPickupRecID': '%s_7day' % call.user_id},
+                                              **{'Day%d' % n: 0 for n in range(1, 8)})
+    rec = recs[sorted(recs)[-1]]
+    field = 'Day%d' % (day + 1)
+    if rec.get(field) == 1:
+        return _refusal(2, "today's gift is already picked up")
+    rec[field] = 1
+    gifts = [g.get('GiftDefinitionID') for g in table_rows(call, 'GiftDefinition')
+             if g.get('GiftType') == SEVEN_DAY_GIFT_TYPE]
+    goods = [(a.get('GoodsType'), a.get('GoodsID'), a.get('Amount', 0)) for a in table_rows(call, 'GiftAwardDefinition')
+             if gifts and a.get('GiftDefinitionID') == gifts[0] and a.get('AwardStep') == day + 1]
+    info = {'TN7DayGiftPickupRec': copy.deepcopy(rec)}
+    _give(call, goods, info)
+    return _reply(template, info)
+
+
+@handler('gainUserPickupGift')
+def gain_user_pickup_gift(call):
+    template = call.fixture_reply()
+    if template.get('code') != 1:
+        return template
+    refused = _checked_user(call, 'gainUserPickupGift')
+    if refused:
+        return refused
+    rec = _records(call, template, 'UserPickupGiftRec').get(call.param.get('UserPickupGiftRecID'))
+    if rec is None:
+        return _refusal(2, 'no pickup-gift record %r' % (call.param.get('UserPickupGiftRecID'),))
+    if rec.get('FinishFlag') != 1:
+        return _refusal(3, 'step %s is not finished' % rec.get('AwardStep'))
+    if rec.get('PickupTime'):
+        return _refusal(4, 'step %s is already claimed' % rec.get('AwardStep'))
+    rec['PickupTime'] = time.strftime('%Y-%m-%d %H:%M:%S')
+    events = [g.get('GiftDefinitionID') for g in table_rows(call, 'GiftDefinition')
+              if g.get('GiftType') == rec.get('GiftType') and g.get('LimitationType') == 1]
+    goods = [(a.get('GoodsType'), a.get('GoodsID'), a.get('Amount', 0)) for a in table_rows(call, 'GiftAwardDefinition')
+             if events and a.get('GiftDefinitionID') == events[0] and a.get('AwardStep') == rec.get('AwardStep')]
+    info = {'UserPickupGiftRec': [copy.deepcopy(rec)]}
+    _give(call, goods, info)
+    return _reply(template, info)
