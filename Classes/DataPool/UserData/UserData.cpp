@@ -358,6 +358,10 @@ int CUserData::parseJsonValue_UserData(KVJsonEngine* pEngine, const rapidjson::V
 bool CUserData::loadDBData(bool bForce)
 {
     CKVSqliteMgr* mgr = CKVSqliteMgr::shared();
+    // One read transaction for the ~80 statements: SQLite then takes its lock and checks the
+    // file once instead of on every statement. Nothing is created in it: a missing table ends
+    // the load.
+    KelvoDB::CKVSqliteTransaction transaction(LDBT_UserData);
     for (int nTbl = 0; nTbl < kTblCount; ++nTbl) {
         std::vector<KelvoDB::SC_FieldNT>* pFields = CUserDataTbl::getVecSCFieldNT((E_TblUserData)nTbl);
         if (!pFields || !mgr->isTblExist(LDBT_UserData, nTbl, *pFields)) return false;
@@ -365,6 +369,7 @@ bool CUserData::loadDBData(bool bForce)
     for (int nSection = 0; nSection < kSectionCount; ++nSection) {
         if (!loadTable((E_TypeOfUserData)nSection, bForce)) return false;
     }
+    if (transaction.isOpen()) transaction.commit();
     return true;
 }
 

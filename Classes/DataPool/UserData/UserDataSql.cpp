@@ -1,7 +1,10 @@
 #include "DataPool/UserData/UserDataSql.h"
 
+#include <cstring>
 #include <memory>
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "base/CCAutoreleasePool.h"
 #include "base/CCConsole.h"
@@ -65,22 +68,22 @@ bool rowsToJson(const std::vector<std::vector<SC_FieldNV>>& rows, std::string& t
 {
     text.clear();
     if (rows.empty()) return true;
-    // A pool of our own, so that the engine goes when we are done, with or without a frame loop.
-    cocos2d::CCPoolManager* pools = cocos2d::CCPoolManager::sharedPoolManager();
-    pools->push();
-    bool ok = false;
-    if (KelvoHelper::KVJsonEngine* engine = KelvoHelper::KVJsonEngine::create()) {
-        std::unique_ptr<rapidjson::Value> array = KelvoHelper::KVJsonEngine::createEmptyArray();
-        for (const std::vector<SC_FieldNV>& row : rows) {
-            std::unique_ptr<rapidjson::Value> object = KelvoHelper::KVJsonEngine::createEmptyObject();
-            for (const SC_FieldNV& cell : row) engine->addMember(cell.strName.c_str(), cell.strValue.c_str(), *object);
-            engine->pushBackInArray(*object, *array);
+    // Written straight through the writer the JSON engine prints with: the same text without
+    // building a document of every row first.
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartArray();
+    for (const std::vector<SC_FieldNV>& row : rows) {
+        writer.StartObject();
+        for (const SC_FieldNV& cell : row) {
+            writer.Key(cell.strName.c_str(), (rapidjson::SizeType)strlen(cell.strName.c_str()));
+            writer.String(cell.strValue.c_str(), (rapidjson::SizeType)strlen(cell.strValue.c_str()));
         }
-        text = engine->getJsonNodeString(*array);
-        ok = true;
+        writer.EndObject();
     }
-    pools->pop();
-    return ok;
+    writer.EndArray();
+    text.assign(buffer.GetString(), buffer.GetSize());
+    return true;
 }
 
 }  // namespace
@@ -178,8 +181,47 @@ bool CUserDataSql::readTableJson(E_TblUserData eTbl, std::vector<SC_Condition>* 
                                   : mgr->getSelectSql(LDBT_UserData, eTbl);
     if (sql.empty()) return false;
     SC_Result result(eTbl);
+    // Every member row in one pass, rather than one query scanning the member table per team.
+    std::map<std::string, KelvoDB::SC_JsonRecord> members;
+    // When that read fails, each team queries its own members and the read fails as before.
+    if (eTbl == KelvoDB::TblUserData_TNCardTeam && readMembersByTeam(members)) result.pMembersByTeam = &members;
     if (!mgr->sql_exec(LDBT_UserData, sql.c_str(), &CUserDataSql::callback_JsonTbl, &result, NULL)) return false;
     return result.getJsonRecord(text);
+}
+
+namespace {
+struct SC_MemberGrouping
+{
+    std::map<std::string, KelvoDB::SC_JsonRecord>* pGroups;
+    const char* szTeamKey;
+};
+
+int callback_groupMember(void* pContext, int nCount, char** values, char** names)
+{
+    SC_MemberGrouping* grouping = static_cast<SC_MemberGrouping*>(pContext);
+    std::vector<SC_FieldNV> row(nCount > 0 ? nCount : 0);
+    const char* szTeam = nullptr;
+    for (int i = 0; i < nCount; ++i) {
+        row[i].strName = names && names[i] ? names[i] : "";
+        row[i].strValue = values && values[i] ? values[i] : "";
+        if (row[i].strName == grouping->szTeamKey) szTeam = values ? values[i] : nullptr;
+    }
+    if (!szTeam) return 1;
+    (*grouping->pGroups)[szTeam].vecRows.push_back(std::move(row));
+    return 0;
+}
+}  // namespace
+
+bool CUserDataSql::readMembersByTeam(std::map<std::string, KelvoDB::SC_JsonRecord>& groups)
+{
+    groups.clear();
+    const char* szTeamKey = CUserDataTbl::getKeyInDB(KelvoDB::TblUserData_TNCardTeam);
+    std::string name = KelvoDB::CKVDBConfig::getTblName(LDBT_UserData, KelvoDB::TblUserData_TNCardTeamMember);
+    if (!szTeamKey || name.empty()) return false;
+    // Naming the column makes a member table without it fail here, as the per-team query would.
+    std::string sql = "SELECT * FROM " + name + " WHERE `" + szTeamKey + "` IS NOT NULL;";
+    SC_MemberGrouping grouping{&groups, szTeamKey};
+    return CKVSqliteMgr::shared()->sql_exec(LDBT_UserData, sql.c_str(), callback_groupMember, &grouping, NULL);
 }
 
 int CUserDataSql::callback_JsonTbl(void* pContext, int nCount, char** values, char** names)
@@ -199,6 +241,19 @@ int CUserDataSql::callback_JsonTbl(void* pContext, int nCount, char** values, ch
         row.push_back(std::move(cell));
         if (!bTeamKey) continue;
 
+        if (result->pMembersByTeam) {
+            auto found = result->pMembersByTeam->find(key);
+            if (found == result->pMembersByTeam->end()) continue;
+            std::string text;
+            if (!found->second.getJsonRecord(text)) return 1;
+            if (!text.empty()) {
+                SC_FieldNV nested;
+                nested.strName = "CardTeamMember";
+                nested.strValue = std::move(text);
+                row.push_back(std::move(nested));
+            }
+            continue;
+        }
         const E_TblUserData eMember = KelvoDB::TblUserData_TNCardTeamMember;
         std::vector<KelvoDB::SC_FieldNT>* pFields = CUserDataTbl::getVecSCFieldNT(eMember);
         if (!pFields || pFields->empty()) return 1;

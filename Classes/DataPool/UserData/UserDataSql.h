@@ -25,6 +25,9 @@ public:
 
         KelvoDB::E_TblUserData tbl;
         std::vector<std::vector<KelvoDB::SC_FieldNV>> rows;
+        // The member rows of every team by team key, read beforehand in one query; without
+        // them each team row queries its own members.
+        std::map<std::string, KelvoDB::SC_JsonRecord>* pMembersByTeam = nullptr;
 
         // The rows as a compact JSON array of all-text objects; "" for no row. False only when
         // no JSON engine could be made.
@@ -65,6 +68,8 @@ public:
 
 private:
     // Runs the read and hands back the rows' JSON text ("" for no row).
+    // Every member row grouped by its team's key, in SQLite's order within a team.
+    static bool readMembersByTeam(std::map<std::string, KelvoDB::SC_JsonRecord>& groups);
     static bool readTableJson(KelvoDB::E_TblUserData eTbl, std::vector<KelvoDB::SC_Condition>* pConditions,
                               std::string& text);
 };

@@ -463,10 +463,33 @@ bool CKVSqliteMgr::isInTransaction(E_LocalDBType eType)
 
 bool CKVSqliteMgr::hasTblName(E_LocalDBType eType, const std::string& name, bool& bExists)
 {
-    std::vector<std::string> names;
-    if (!getAllTblNameFromDB(&names, eType)) return false;
-    bExists = std::find(names.begin(), names.end(), name) != names.end();
-    return true;
+    if (!isDBType(eType)) return false;
+    SC_SqliteDB* db = _getSCSqliteDB(eType);
+    if (!db || !db->pHandle) {
+        cocos2d::CCLog("CKVSqliteMgr::hasTblName: FAILED : no connection");
+        return false;
+    }
+    // Asked before nearly every table operation: one kept statement looks the name up, where
+    // listing every table's name cost a statement parse each time.
+    static const std::string sql = "SELECT 1 FROM SQLITE_MASTER WHERE TYPE = 'table' AND TBL_NAME = ?1";
+#ifdef TARNELS_TEST_HOOKS
+    if (s_pTraceSink) s_pTraceSink->push_back(sql);
+#endif
+    sqlite3_stmt*& statement = db->mapStatements[sql];
+    if (!statement && sqlite3_prepare_v2(db->pHandle, sql.c_str(), (int)sql.size(), &statement, NULL) != SQLITE_OK) {
+        cocos2d::CCLog("CKVSqliteMgr::hasTblName: FAILED : %s", sqlite3_errmsg(db->pHandle));
+        sqlite3_finalize(statement);
+        db->mapStatements.erase(sql);
+        return false;
+    }
+    int rc = sqlite3_bind_text(statement, 1, name.data(), (int)name.size(), SQLITE_STATIC);
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    const bool ok = rc == SQLITE_ROW || rc == SQLITE_DONE;
+    if (!ok) cocos2d::CCLog("CKVSqliteMgr::hasTblName: FAILED : %s", sqlite3_errmsg(db->pHandle));
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (ok) bExists = rc == SQLITE_ROW;
+    return ok;
 }
 
 bool CKVSqliteMgr::createTbl(E_LocalDBType eType, int nTable, const std::vector<SC_FieldNT>& fields)

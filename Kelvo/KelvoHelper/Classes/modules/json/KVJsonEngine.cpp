@@ -1,5 +1,6 @@
 #include "modules/json/KVJsonEngine.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -20,6 +21,7 @@ namespace KelvoHelper {
 
 namespace {
 const size_t kPoolChunk = 65536;
+const size_t kSmallestDocumentChunk = 1024;
 const size_t kWriterCapacity = 256;
 const SizeType kFirstArrayCapacity = 16;
 
@@ -199,6 +201,12 @@ bool KVJsonEngine::parse(const char* text)
     } else if (*p != '{' && *p != '[') {
         message = "Expect either an object or array at root";
     } else {
+        // The document's pool grows in chunks sized to the text: a small reply taking and giving
+        // back 64 KB each time made the heap trim and regrow on every request.
+        const size_t chunk = std::min(kPoolChunk, std::max(kSmallestDocumentChunk, 2 * strlen(text)));
+        m_document.reset();
+        m_documentPool.reset(new rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>(chunk));
+        m_document.reset(new rapidjson::Document(m_documentPool.get()));
         DepthLimitedParse parse{text};
         m_document->Populate(parse);
         if (parse.result.IsError()) {

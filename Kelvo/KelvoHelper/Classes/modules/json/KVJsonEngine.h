@@ -77,6 +77,8 @@ private:
     bool parse(const char* text);
     rapidjson::Value& grownForOneMore(rapidjson::Value& array);
 
+    // Declared before the document, which allocates from it.
+    std::unique_ptr<rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>> m_documentPool;
     std::unique_ptr<rapidjson::Document> m_document;
     std::unique_ptr<rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>> m_pool;
     std::string m_output;

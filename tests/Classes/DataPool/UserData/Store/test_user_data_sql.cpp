@@ -117,6 +117,43 @@ TEST_F(UserDataSqlTest, GoldenRowTextNestsMembersOfExistingTeamsOnly)
     EXPECT_TRUE(teams.records["6"]->vecCardTeamMember.empty());
 }
 
+// Members written interleaved across teams come back with their own team each, in the order
+// they were written, whatever the order of the teams.
+TEST_F(UserDataSqlTest, TeamsLoadTheirOwnMembersInWrittenOrder)
+{
+    const char* teamIds[] = {"9", "10", "11"};
+    for (const char* id : teamIds) {
+        SC_TNCardTeam team;
+        team.TNCardTeamID = id;
+        ASSERT_TRUE(CUserDataSql::insertRec(TblUserData_TNCardTeam, &team));
+    }
+    const struct
+    {
+        const char* member;
+        const char* team;
+    } members[] = {{"m1", "10"}, {"m2", "9"}, {"m3", "10"}, {"m4", "10"}, {"m5", "9"}};
+    for (const auto& m : members) {
+        SC_TNCardTeamMember member;
+        member.TNCardTeamMemberID = m.member;
+        member.TNCardTeamID = m.team;
+        ASSERT_TRUE(CUserDataSql::insertRec(TblUserData_TNCardTeamMember, &member));
+    }
+    OwnedMap<SC_TNCardTeam> teams;
+    ASSERT_TRUE(CUserDataSql::loadTable(TblUserData_TNCardTeam, teams.records, nullptr));
+    auto memberIds = [&](const char* team) {
+        std::string ids;
+        for (const SC_TNCardTeamMember& m : teams.records[team]->vecCardTeamMember) {
+            EXPECT_EQ(team, m.TNCardTeamID);
+            ids += (ids.empty() ? "" : ",") + m.TNCardTeamMemberID;
+        }
+        return ids;
+    };
+    ASSERT_EQ(3u, teams.records.size());
+    EXPECT_EQ("m2,m5", memberIds("9"));
+    EXPECT_EQ("m1,m3,m4", memberIds("10"));
+    EXPECT_EQ("", memberIds("11"));
+}
+
 TEST_F(UserDataSqlTest, EdgeCasesOnARealDatabase)
 {
     const E_TblUserData kHero = TblUserData_TNUserHeroCards;

@@ -127,9 +127,9 @@ TEST_F(UserDataStoreTest, FullSyncFillsEverySectionInOneTransactionAndReloadsOff
     ASSERT_TRUE(store()->loadDBData(false));
     EXPECT_EQ(synced, allSections());
     // 27 table reads (three tables hold two sections, two sections read a local table too) and
-    // one member query per team row.
-    EXPECT_EQ(3, countTraced("SELECT * FROM TBL_TNCardTeamMember"));
-    EXPECT_EQ(30, countTraced("SELECT * FROM"));
+    // one member read for each of the two team sections, whatever their number of teams.
+    EXPECT_EQ(2, countTraced("SELECT * FROM TBL_TNCardTeamMember"));
+    EXPECT_EQ(29, countTraced("SELECT * FROM"));
 
     // Loaded sections are kept: a second load reads no rows.
     trace.clear();
