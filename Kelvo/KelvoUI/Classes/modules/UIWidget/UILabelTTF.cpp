@@ -59,6 +59,9 @@ bool CUILabelTTF::updateTexture()
     CCRect rect = CCRectZero;
     rect.size = pTexture->getContentSize();
     setTextureRect(rect);
+    // This is the picture now: a text set before (the placeholder) must not be rendered over it.
+    m_bPictureWaiting = false;
+    m_bShadowWaiting = false;
     return ok;
 }
 
