@@ -69,6 +69,68 @@ inline void applyCurrencies(const rapidjson::Value& object)
     if (readInt(object, "AntsCurrency", &nValue)) CUserInfo::shared()->setAntsCurrency(nValue);
 }
 
+// The sections several reward replies share, each read as the store reads it; false when a save
+// failed. The caller has made the tables and holds the transaction.
+inline bool saveStorage(const rapidjson::Value& info)
+{
+    return saveArray<SC_TNStorage>(
+        info, "TNStorage",
+        [](const rapidjson::Value& v, SC_TNStorage* p) {
+            p->TNStorageID = KelvoHelper::KVJsonEngine::getStringValue_json(v, "TNStorageID");
+            p->GoodsType = KelvoHelper::KVJsonEngine::getIntValue_json(v, "GoodsType");
+            p->GoodsID = KelvoHelper::KVJsonEngine::getIntValue_json(v, "GoodsID");
+            p->Amount = KelvoHelper::KVJsonEngine::getIntValue_json(v, "Amount");
+            return true;
+        },
+        [](SC_TNStorage* p) { return CUserData::shared()->updateRecTNStorage(p); });
+}
+
+// Hero cards, exp cards and equipment through the store's own readers: a record the reader
+// refuses would be stored half-filled, so it is skipped.
+inline bool saveCardsAndEquipment(KelvoHelper::KVJsonEngine* pEngine, const rapidjson::Value& info)
+{
+    auto byStore = [pEngine](const rapidjson::Value& v, auto* p) { return readByStore(pEngine, v, p); };
+    CUserData* pUser = CUserData::shared();
+    bool bSaved = saveArray<SC_TNUserHeroCards>(info, "TNUserHeroCards", byStore, [pUser](SC_TNUserHeroCards* p) {
+        return pUser->updateRecTNUserHeroCards(p);
+    });
+    bSaved &= saveArray<SC_TNUserExpCards>(info, "TNUserExpCards", byStore,
+                                           [pUser](SC_TNUserExpCards* p) { return pUser->updateRecTNUserExpCards(p); });
+    bSaved &= saveArray<SC_TNUserEquipment>(info, "TNUserEquipment", byStore, [pUser](SC_TNUserEquipment* p) {
+        return pUser->updateRecTNUserEquipment(p);
+    });
+    return bSaved;
+}
+
+// Skill card stacks, with the id and skill members named as the reply names them.
+inline bool saveSkillCards(const rapidjson::Value& info, const char* szIdMember, const char* szSkillMember)
+{
+    return saveArray<SC_TNUserSkillCards>(
+        info, "TNUserSkillCards",
+        [szIdMember, szSkillMember](const rapidjson::Value& v, SC_TNUserSkillCards* p) {
+            p->TNUserSkillCardsID = KelvoHelper::KVJsonEngine::getStringValue_json(v, szIdMember);
+            p->SkillDefinitionID = KelvoHelper::KVJsonEngine::getIntValue_json(v, szSkillMember);
+            p->Amount = KelvoHelper::KVJsonEngine::getIntValue_json(v, "Amount");
+            return true;
+        },
+        [](SC_TNUserSkillCards* p) { return CUserData::shared()->updateRecTNUserSkillCards(p); });
+}
+
+// The reply's one achievement record.
+inline bool saveAchievementRec(const rapidjson::Value& info)
+{
+    return saveOne<SC_TNAchievementRec>(
+        KelvoHelper::KVJsonEngine::getSubDictionary_json(info, "TNAchievementRec"),
+        [](const rapidjson::Value& v, SC_TNAchievementRec* p) {
+            p->TNAchievementRecID = KelvoHelper::KVJsonEngine::getStringValue_json(v, "TNAchievementRecID");
+            p->AchievementType = KelvoHelper::KVJsonEngine::getIntValue_json(v, "AchievementType");
+            p->PickupStage = KelvoHelper::KVJsonEngine::getIntValue_json(v, "PickupStage");
+            p->AchievementStage = KelvoHelper::KVJsonEngine::getIntValue_json(v, "AchievementStage");
+            return true;
+        },
+        [](SC_TNAchievementRec* p) { return CUserData::shared()->updateRecTNAchievementRec(p); });
+}
+
 }  // namespace ns_RewardRecords
 
 #endif

@@ -109,35 +109,10 @@ int CGUIActivityRewardData::parseServerReturnActivityRewardData(const char* szRe
                   TblUserData_TNAchievementRec});
     CKVSqliteTransaction transaction(LDBT_UserData);
     bool bSaved = true;
-    bSaved &= saveArray<SC_TNStorage>(
-        info, "TNStorage",
-        [](const rapidjson::Value& v, SC_TNStorage* p) {
-            p->TNStorageID = KVJsonEngine::getStringValue_json(v, "TNStorageID");
-            p->GoodsType = KVJsonEngine::getIntValue_json(v, "GoodsType");
-            p->GoodsID = KVJsonEngine::getIntValue_json(v, "GoodsID");
-            p->Amount = KVJsonEngine::getIntValue_json(v, "Amount");
-            return true;
-        },
-        [pUser](SC_TNStorage* p) { return pUser->updateRecTNStorage(p); });
-    bSaved &= saveArray<SC_TNUserHeroCards>(info, "TNUserHeroCards", byStore, [pUser](SC_TNUserHeroCards* p) {
-        return pUser->updateRecTNUserHeroCards(p);
-    });
-    bSaved &= saveArray<SC_TNUserExpCards>(info, "TNUserExpCards", byStore,
-                                           [pUser](SC_TNUserExpCards* p) { return pUser->updateRecTNUserExpCards(p); });
+    bSaved &= saveStorage(info);
+    bSaved &= saveCardsAndEquipment(pEngine, info);
     // This reply alone names the skill card members this way.
-    bSaved &= saveArray<SC_TNUserSkillCards>(
-        info, "TNUserSkillCards",
-        [](const rapidjson::Value& v, SC_TNUserSkillCards* p) {
-            p->TNUserSkillCardsID = KVJsonEngine::getStringValue_json(v, "strTNUserSkillCardsID");
-            p->SkillDefinitionID = KVJsonEngine::getIntValue_json(v, "nSkillDefinitionID");
-            p->Amount = KVJsonEngine::getIntValue_json(v, "Amount");
-            return true;
-        },
-        [pUser](SC_TNUserSkillCards* p) { return pUser->updateRecTNUserSkillCards(p); });
-    // An equipment record the reader refuses would be stored half-filled: it is skipped.
-    bSaved &= saveArray<SC_TNUserEquipment>(info, "TNUserEquipment", byStore, [pUser](SC_TNUserEquipment* p) {
-        return pUser->updateRecTNUserEquipment(p);
-    });
+    bSaved &= saveSkillCards(info, "strTNUserSkillCardsID", "nSkillDefinitionID");
 
     const rapidjson::Value& user = KVJsonEngine::getSubDictionary_json(info, "TNUser");
     if (user.IsObject()) {
@@ -159,16 +134,7 @@ int CGUIActivityRewardData::parseServerReturnActivityRewardData(const char* szRe
     }
     bSaved &= saveOne<SC_TNDailyRewardRec>(KVJsonEngine::getSubDictionary_json(info, "TNDailyRewardRec"), byStore,
                                            [pUser](SC_TNDailyRewardRec* p) { return pUser->updateRecTNDailyRewardRec(p); });
-    bSaved &= saveOne<SC_TNAchievementRec>(
-        KVJsonEngine::getSubDictionary_json(info, "TNAchievementRec"),
-        [](const rapidjson::Value& v, SC_TNAchievementRec* p) {
-            p->TNAchievementRecID = KVJsonEngine::getStringValue_json(v, "TNAchievementRecID");
-            p->AchievementType = KVJsonEngine::getIntValue_json(v, "AchievementType");
-            p->PickupStage = KVJsonEngine::getIntValue_json(v, "PickupStage");
-            p->AchievementStage = KVJsonEngine::getIntValue_json(v, "AchievementStage");
-            return true;
-        },
-        [pUser](SC_TNAchievementRec* p) { return pUser->updateRecTNAchievementRec(p); });
+    bSaved &= saveAchievementRec(info);
     if (transaction.isOpen() && !(bSaved && transaction.commit())) {
         transaction.rollback();
         cocos2d::CCLog("CGUIActivityRewardData::parseServerReturnActivityRewardData: the reply's records could not be saved");

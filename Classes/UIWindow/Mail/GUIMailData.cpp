@@ -70,38 +70,9 @@ int CGUIMailData::parseServerReturnGetMailAttachData(void* pReply)
                   TblUserData_TNAchievementRec});
     CKVSqliteTransaction transaction(LDBT_UserData);
     bool bSaved = true;
-    bSaved &= saveArray<SC_TNStorage>(
-        info, "TNStorage",
-        [](const rapidjson::Value& v, SC_TNStorage* p) {
-            p->TNStorageID = KVJsonEngine::getStringValue_json(v, "TNStorageID");
-            p->GoodsType = KVJsonEngine::getIntValue_json(v, "GoodsType");
-            p->GoodsID = KVJsonEngine::getIntValue_json(v, "GoodsID");
-            p->Amount = KVJsonEngine::getIntValue_json(v, "Amount");
-            return true;
-        },
-        [pUser](SC_TNStorage* p) { return pUser->updateRecTNStorage(p); });
-    bSaved &= saveArray<SC_TNUserHeroCards>(
-        info, "TNUserHeroCards",
-        [pEngine](const rapidjson::Value& v, SC_TNUserHeroCards* p) { return readByStore(pEngine, v, p); },
-        [pUser](SC_TNUserHeroCards* p) { return pUser->updateRecTNUserHeroCards(p); });
-    bSaved &= saveArray<SC_TNUserExpCards>(
-        info, "TNUserExpCards",
-        [pEngine](const rapidjson::Value& v, SC_TNUserExpCards* p) { return readByStore(pEngine, v, p); },
-        [pUser](SC_TNUserExpCards* p) { return pUser->updateRecTNUserExpCards(p); });
-    bSaved &= saveArray<SC_TNUserSkillCards>(
-        info, "TNUserSkillCards",
-        [](const rapidjson::Value& v, SC_TNUserSkillCards* p) {
-            p->TNUserSkillCardsID = KVJsonEngine::getStringValue_json(v, "TNUserSkillCardsID");
-            p->SkillDefinitionID = KVJsonEngine::getIntValue_json(v, "SkillDefinitionID");
-            p->Amount = KVJsonEngine::getIntValue_json(v, "Amount");
-            return true;
-        },
-        [pUser](SC_TNUserSkillCards* p) { return pUser->updateRecTNUserSkillCards(p); });
-    // An equipment record the reader refuses would be stored half-filled: it is skipped.
-    bSaved &= saveArray<SC_TNUserEquipment>(
-        info, "TNUserEquipment",
-        [pEngine](const rapidjson::Value& v, SC_TNUserEquipment* p) { return readByStore(pEngine, v, p); },
-        [pUser](SC_TNUserEquipment* p) { return pUser->updateRecTNUserEquipment(p); });
+    bSaved &= saveStorage(info);
+    bSaved &= saveCardsAndEquipment(pEngine, info);
+    bSaved &= saveSkillCards(info, "TNUserSkillCardsID", "SkillDefinitionID");
     bSaved &= saveArray<SC_TNUserSymbol>(
         info, "TNUserSymbol",
         [](const rapidjson::Value& v, SC_TNUserSymbol* p) {
@@ -111,16 +82,7 @@ int CGUIMailData::parseServerReturnGetMailAttachData(void* pReply)
             return true;
         },
         [pUser](SC_TNUserSymbol* p) { return pUser->updateRecTNUserSymbol(p); });
-    bSaved &= saveOne<SC_TNAchievementRec>(
-        KVJsonEngine::getSubDictionary_json(info, "TNAchievementRec"),
-        [](const rapidjson::Value& v, SC_TNAchievementRec* p) {
-            p->TNAchievementRecID = KVJsonEngine::getStringValue_json(v, "TNAchievementRecID");
-            p->AchievementType = KVJsonEngine::getIntValue_json(v, "AchievementType");
-            p->PickupStage = KVJsonEngine::getIntValue_json(v, "PickupStage");
-            p->AchievementStage = KVJsonEngine::getIntValue_json(v, "AchievementStage");
-            return true;
-        },
-        [pUser](SC_TNAchievementRec* p) { return pUser->updateRecTNAchievementRec(p); });
+    bSaved &= saveAchievementRec(info);
     if (transaction.isOpen() && !(bSaved && transaction.commit())) {
         transaction.rollback();
         cocos2d::CCLog("CGUIMailData::parseServerReturnGetMailAttachData: the reply's records could not be saved");
