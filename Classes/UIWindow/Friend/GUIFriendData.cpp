@@ -41,6 +41,24 @@ const char* errMsgText(KVJsonEngine* pEngine)
     return errMsg.IsString() ? errMsg.GetString() : nullptr;
 }
 
+// True for a reply of code 1. Otherwise false with the framework's error line; a refusal's errMsg
+// becomes the last message (kept as it was when the refusal carries none).
+bool acceptedReply(void* pReply, KVJsonEngine*& pEngine, std::string& strLastMessage)
+{
+    const int nCode = replyCode(pReply, pEngine);
+    if (nCode == -1) return false;
+    if (nCode == 0) {
+        cocos2d::CCLog("Error UIWindow!!!");
+        return false;
+    }
+    if (nCode != 1) {
+        if (const char* szError = errMsgText(pEngine)) strLastMessage = szError;
+        cocos2d::CCLog("Error UIWindow!!!(%s)", strLastMessage.c_str());
+        return false;
+    }
+    return true;
+}
+
 const rapidjson::Value& member(const rapidjson::Value& object, const char* szName)
 {
     if (!object.IsObject()) return KVJsonEngine::getNullValue();
@@ -257,17 +275,7 @@ int CGUIFriendData::parseFriendRequestJsonData(void* pReply)
 {
     CNetLocalPool pool;
     KVJsonEngine* pEngine = nullptr;
-    const int nCode = replyCode(pReply, pEngine);
-    if (nCode == -1) return 0;
-    if (nCode == 0) {
-        cocos2d::CCLog("Error UIWindow!!!");
-        return 0;
-    }
-    if (nCode != 1) {
-        if (const char* szError = errMsgText(pEngine)) m_strLastMessage = szError;
-        cocos2d::CCLog("Error UIWindow!!!(%s)", m_strLastMessage.c_str());
-        return 0;
-    }
+    if (!acceptedReply(pReply, pEngine, m_strLastMessage)) return 0;
     clearMap(m_mapFriendRequest);
     const rapidjson::Value& requests = member(CNetMethod::getJsonValue_info(pEngine), "TNFriendRequest");
     if (!requests.IsArray()) return 1;
@@ -290,17 +298,7 @@ int CGUIFriendData::parseRecommendFriendJsonData(void* pReply)
 {
     CNetLocalPool pool;
     KVJsonEngine* pEngine = nullptr;
-    const int nCode = replyCode(pReply, pEngine);
-    if (nCode == -1) return 0;
-    if (nCode == 0) {
-        cocos2d::CCLog("Error UIWindow!!!");
-        return 0;
-    }
-    if (nCode != 1) {
-        if (const char* szError = errMsgText(pEngine)) m_strLastMessage = szError;
-        cocos2d::CCLog("Error UIWindow!!!(%s)", m_strLastMessage.c_str());
-        return 0;
-    }
+    if (!acceptedReply(pReply, pEngine, m_strLastMessage)) return 0;
     clearMap(m_mapRecommendFriend);
     const rapidjson::Value& players = member(CNetMethod::getJsonValue_info(pEngine), "TNFriends");
     if (!players.IsArray()) return 1;
@@ -408,17 +406,7 @@ int CGUIFriendData::parseFriendWorshipJsonData(void* pReply)
 {
     CNetLocalPool pool;
     KVJsonEngine* pEngine = nullptr;
-    const int nCode = replyCode(pReply, pEngine);
-    if (nCode == -1) return 0;
-    if (nCode == 0) {
-        cocos2d::CCLog("Error UIWindow!!!");
-        return 0;
-    }
-    if (nCode != 1) {
-        if (const char* szError = errMsgText(pEngine)) m_strLastMessage = szError;
-        cocos2d::CCLog("Error UIWindow!!!(%s)", m_strLastMessage.c_str());
-        return 0;
-    }
+    if (!acceptedReply(pReply, pEngine, m_strLastMessage)) return 0;
     const rapidjson::Value& info = CNetMethod::getJsonValue_info(pEngine);
     if (!info.IsObject()) return 1;
     CUserInfo* pUserInfo = CUserInfo::shared();
