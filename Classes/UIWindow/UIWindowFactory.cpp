@@ -52,6 +52,7 @@
 #include "UIWindow/Login/GuiLoginPlacard.h"
 #include "UIWindow/Lottery/GuiLottery.h"
 #include "UIWindow/Lottery/GuiLotteryEntry.h"
+#include "UIWindow/Lottery/GuiLotteryReward.h"
 #include "UIWindow/Mail/GuiMail.h"
 #include "UIWindow/Mail/GuiMailText.h"
 #include "UIWindow/MainScene/GuiMainScene_V2.h"

@@ -72,6 +72,27 @@ def mark(right):
     return img
 
 
+def again_badge(times, width=72, height=40):
+    """The lottery reward window's draw-again mark: a gold badge reading x1 or x10."""
+    img = Canvas(width, height)
+    img.rounded(0, 0, width, height, 10, (150, 90, 20, 255))
+    img.rounded(3, 3, width - 3, height - 3, 8, (240, 190, 70, 255))
+    glyphs = [artgen.number_glyph(c, (255, 250, 230), (255, 220, 120), (110, 50, 0), 26) for c in str(times)]
+    cross = 14
+    x = (width - cross - sum(g.w for g in glyphs)) // 2
+    y = (height - 26) // 2
+    cy = height / 2.0
+    for a, b in (((x + 2, cy - 5), (x + 12, cy + 5)), ((x + 2, cy + 5), (x + 12, cy - 5))):
+        dx, dy = (1.6, 1.6) if a[1] < b[1] else (1.6, -1.6)
+        img.polygon([(a[0] - dx, a[1] + dy), (a[0] + dx, a[1] - dy), (b[0] + dx, b[1] - dy), (b[0] - dx, b[1] + dy)],
+                    (110, 50, 0, 255))
+    x += cross
+    for g in glyphs:
+        img.paste(g, x, y)
+        x += g.w - 2
+    return img
+
+
 def lottery_dial(size=360):
     """The lottery dial: six coloured sectors in a gold rim."""
     import math
@@ -168,4 +189,7 @@ def images(already):
             out.append((name, mark(right)))
     if "lottery_dial.png" not in already:
         out.append(("lottery_dial.png", lottery_dial()))
+    for name, times in (("Buy_One_Time_again.png", 1), ("Buy_Ten_Times_again.png", 10)):
+        if name not in already:
+            out.append((name, again_badge(times)))
     return out

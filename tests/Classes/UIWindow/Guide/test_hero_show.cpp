@@ -230,7 +230,6 @@ TEST_F(HeroShow, ConfirmPostsTheOpenersEventAndAfterAComposeOffersTheGuide)
         SCOPED_TRACE(c.name);
         CGuideHelper::purgeShared();
         WindowDriver::spy(E_UIWND_StorageCompose).vecEvents.clear();
-        WindowDriver::spy(E_UIWND_LotteryReward).vecEvents.clear();
         if (c.bRunning) {
             ASSERT_EQ(1, CGuideHelper::shared()->tryTriggerGuide(1, -1));
             CGuideHelper::shared()->enterGuide();
@@ -249,7 +248,7 @@ TEST_F(HeroShow, ConfirmPostsTheOpenersEventAndAfterAComposeOffersTheGuide)
         EXPECT_FALSE(d.isOpen(E_UIWND_CommonHeroShow));
         EXPECT_EQ(c.composeEvents, WindowDriver::spyEvents(E_UIWND_StorageCompose));
         if (c.params.size() == 3 && c.params[1] == 36)
-            EXPECT_EQ(std::vector<int>{1}, WindowDriver::spyEvents(E_UIWND_LotteryReward));
+            EXPECT_EQ(std::vector<int>{1}, d.eventsTo(E_UIWND_LotteryReward));
         const SC_UserGuideDefinition* pGuide = CGuideHelper::shared()->getCurGuide();
         EXPECT_EQ(c.bGuide, pGuide && pGuide->UserGuideDefinitionID == 4);
         EXPECT_EQ(c.bGuide || c.bRunning, CGuideHelper::shared()->isGuideRunning());
