@@ -72,6 +72,9 @@
 #include "UIWindow/TeamEquipment/GuiTeamEquipReplaceConfirm.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipSkillReplace.h"
 #include "UIWindow/TeamInstance/GuiALLTeamCombo.h"
+#include "UIWindow/chat/GuiChat.h"
+#include "UIWindow/chat/GuiChatPrivatelyFriend.h"
+#include "UIWindow/chat/GuiChatPrivatelyUnFriend.h"
 #include "base/CCConsole.h"
 
 CUIWindow* CUIWindowFactory::createUIWnd(E_UIWindowId eId)

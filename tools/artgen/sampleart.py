@@ -12,7 +12,7 @@ import zlib
 
 import artgen
 from gameart import tinted
-from raster import Canvas
+from raster import Canvas, in_rounded
 
 TABLE_DIRS = [os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "server", "data", p)
               for p in ("definitions", os.path.join("worldmap", "definitions"))]
@@ -90,6 +90,16 @@ def again_badge(times, width=72, height=40):
     for g in glyphs:
         img.paste(g, x, y)
         x += g.w - 2
+    return img
+
+
+def chat_item_bg(width=240, height=48):
+    """The world message's row in the chat list: warm light paper in a thin gold line, so the
+    list's dark brown text reads on it."""
+    img = Canvas(width, height)
+    img.rounded(0, 0, width, height, 10, (196, 150, 70, 255))
+    artgen.shade(img, in_rounded(2, 2, width - 2, height - 2, 8),
+                 lambda x, y: artgen.mix((255, 236, 196), (240, 214, 160), y / float(height)))
     return img
 
 
@@ -189,6 +199,8 @@ def images(already):
             out.append((name, mark(right)))
     if "lottery_dial.png" not in already:
         out.append(("lottery_dial.png", lottery_dial()))
+    if "chat_Item_Bg.png" not in already:
+        out.append(("chat_Item_Bg.png", chat_item_bg()))
     for name, times in (("Buy_One_Time_again.png", 1), ("Buy_Ten_Times_again.png", 10)):
         if name not in already:
             out.append((name, again_badge(times)))

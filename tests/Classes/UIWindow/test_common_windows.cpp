@@ -130,7 +130,7 @@ TEST_F(CommonWindows, WaitingWindowPushedTwiceOnTopKeepsItsFirstDisplay)
 TEST_F(CommonWindows, WaitingWindowPushedAgainWhileCoveredReplacesItsAnimations)
 {
     auto* pWindow = open<CGuiNetworking>(E_UIWND_Networking);
-    mgr()->pushUIWnd(E_UIWND_chat_Privately_Friend);
+    mgr()->pushUIWnd(E_UIWND_TeamInstance);
     mgr()->pushUIWnd(E_UIWND_Networking);
     EXPECT_EQ(pWindow, mgr()->FetchUIWnd(E_UIWND_Networking, false));
     EXPECT_EQ(3u, mgr()->getUIWndStack().size());
@@ -369,13 +369,13 @@ TEST_F(CommonWindows, LiveTargetsAreCalled)
 // nothing.
 TEST_F(CommonWindows, TappedConfirmClosesTheBox)
 {
-    mgr()->pushUIWnd(E_UIWND_chat_Privately_Friend);
+    mgr()->pushUIWnd(E_UIWND_TeamInstance);
     cc_params args = box(2, "RequireSync_No_NetWork");
     auto* pBox = open<CGuiDialogConfirm>(E_UIWND_DialogConfirm, &args);
     CCPoint at = wndtest::centreOf(pBox, "Button_Confirm");
     env.harness().tap(at.x, at.y);
     EXPECT_EQ(1, env.effectsPlayed("sfxBtnCommon01"));
-    EXPECT_EQ(0, ns_StandIn::record(E_UIWND_chat_Privately_Friend).nTouchBegan);
+    EXPECT_EQ(0, ns_StandIn::record(E_UIWND_TeamInstance).nTouchBegan);
     env.step();
-    EXPECT_EQ(static_cast<int>(E_UIWND_chat_Privately_Friend), mgr()->getTopUIWndId());
+    EXPECT_EQ(static_cast<int>(E_UIWND_TeamInstance), mgr()->getTopUIWndId());
 }

@@ -22,7 +22,7 @@ using wndtest::params;
 namespace {
 
 // Three stand-ins play the windows A, B and C of the scenarios (Z sits below them).
-const E_UIWindowId A = E_UIWND_chat_Privately_Friend;
+const E_UIWindowId A = E_UIWND_TeamInstance;
 const E_UIWindowId B = E_UIWND_ReliefTroopsHeroDeleteSure;
 const E_UIWindowId C = E_UIWND_TeamInstanceBuyTeam;
 const E_UIWindowId Z = E_UIWND_StorageCompose;
@@ -71,7 +71,7 @@ TEST_F(WindowManager, PopThenPushInOneFrameOnlyWarnsAndThePopClosesNextUpdate)
     mgr()->popUIWnd(A);
     cc_params args = params({7});
     mgr()->pushUIWnd(A, &args);
-    EXPECT_TRUE(env.harness().logContains("WARNING : THE WINDOW(104) IS SHOWING AT THE TOP !!!"));
+    EXPECT_TRUE(env.harness().logContains("WARNING : THE WINDOW(58) IS SHOWING AT THE TOP !!!"));
     EXPECT_EQ(1u, record(A).vecInitParams.size());
     EXPECT_EQ(1u, mgr()->getUIWndStack().size());
     env.step();
