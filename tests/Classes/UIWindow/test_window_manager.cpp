@@ -25,7 +25,7 @@ namespace {
 const E_UIWindowId A = E_UIWND_chat_Privately_Friend;
 const E_UIWindowId B = E_UIWND_ReliefTroopsHeroDeleteSure;
 const E_UIWindowId C = E_UIWND_LotteryReward;
-const E_UIWindowId Z = E_UIWND_StorageCompose;
+const E_UIWindowId Z = E_UIWND_InsActAtkTM;
 
 class WindowManager : public testing::Test
 {
