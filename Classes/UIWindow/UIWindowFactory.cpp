@@ -38,6 +38,7 @@
 #include "UIWindow/Hero/GuiHeroCollege.h"
 #include "UIWindow/Hero/GuiHeroReturnExp.h"
 #include "UIWindow/Hero/GuiHeroSelected.h"
+#include "UIWindow/Hero/GuiHeroSkillDes.h"
 #include "UIWindow/Hero/GuiHeroUpgrade.h"
 #include "UIWindow/HeroResolve/GuiHeroResolve.h"
 #include "UIWindow/HeroResolve/GuiHeroResolveStart.h"
