@@ -38,7 +38,11 @@
 #include "UIWindow/Hero/GuiHeroCollege.h"
 #include "UIWindow/Hero/GuiHeroReturnExp.h"
 #include "UIWindow/Hero/GuiHeroSelected.h"
+#include "UIWindow/Hero/GuiHeroSkillDes.h"
 #include "UIWindow/Hero/GuiHeroUpgrade.h"
+#include "UIWindow/HeroResolve/GuiHeroResolve.h"
+#include "UIWindow/HeroResolve/GuiHeroResolveStart.h"
+#include "UIWindow/HeroResolve/GuiHeroResolveSuc.h"
 #include "UIWindow/HeroResolve/GuiHeroSkillReplace.h"
 #include "UIWindow/HeroResolve/GuiHeroSkillReplaceSuc.h"
 #include "UIWindow/Instance/GuiInstance.h"
@@ -60,11 +64,17 @@
 #include "UIWindow/Register/GuiRegister.h"
 #include "UIWindow/ServerOpenGift/GuiServerListGift.h"
 #include "UIWindow/ServerOpenGift/GuiServerOpenGift.h"
+#include "UIWindow/StandIn/GuiStandIn.h"
 #include "UIWindow/StandIn/StandInWindows.h"
 #include "UIWindow/Store/GuiStore.h"
 #include "UIWindow/Store/GuiStoreBuy.h"
 #include "UIWindow/Store/GuiStoreRefreshSure.h"
 #include "UIWindow/Storage/GuiStorage.h"
+#include "UIWindow/Storage/GuiStorageChooseHero.h"
+#include "UIWindow/Storage/GuiStorageCompose.h"
+#include "UIWindow/Storage/GuiStorageGoodsUse.h"
+#include "UIWindow/Storage/GuiStorageResetHeroSkill.h"
+#include "UIWindow/Storage/GuiStorageResetHeroSkillConfirm.h"
 #include "UIWindow/StudySchool/GuiStudySchool.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipment.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipmentDetail.h"
@@ -77,10 +87,25 @@
 #include "UIWindow/chat/GuiChatPrivatelyUnFriend.h"
 #include "base/CCConsole.h"
 
+#ifdef TARNELS_TEST_HOOKS
+namespace {
+std::set<E_UIWindowId>& standInIdsForTests()
+{
+    static std::set<E_UIWindowId> ids;
+    return ids;
+}
+}  // namespace
+
+void CUIWindowFactory::setStandInIdsForTests(const std::set<E_UIWindowId>& ids) { standInIdsForTests() = ids; }
+#endif
+
 CUIWindow* CUIWindowFactory::createUIWnd(E_UIWindowId eId)
 {
     CUIWindow* pWindow = nullptr;
-    switch (eId) {
+#ifdef TARNELS_TEST_HOOKS
+    if (standInIdsForTests().count(eId)) pWindow = new CGuiStandIn(eId);
+#endif
+    if (!pWindow) switch (eId) {
 #define UIWND_ENTRY(Id, Class, Key) \
     case Id: pWindow = new Class(); break;
 #include "UIWindow/UIWindowList.def"

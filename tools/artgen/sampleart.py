@@ -58,6 +58,8 @@ CODE_IMAGES = [
     ("Frame_Item_00.png", "tile", 220, 28), ("Frame_Item_01.png", "tile", 220, 28),
     ("HaveGeted.png", "star", 110, 56), ("OutOfDate.png", "tile", 110, 56),
     ("hot_Running.png", "star", 100, 30), ("soonToStart.png", "tile", 100, 30), ("haveEnded.png", "tile", 100, 30),
+    # The storage goods window's button captions and the resolve preview's experience icon.
+    ("Text_Sell.png", "tile", 100, 30), ("text_use.png", "tile", 100, 30), ("Icon_Exp.png", "bottle", 64, 64),
 ]
 
 

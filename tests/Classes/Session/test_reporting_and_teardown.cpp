@@ -109,7 +109,7 @@ TEST_F(ReportingTest, TheTeardownPurgesInItsOrderAndSkipsWhatWasNeverMade)
 {
     size_t nCount = 0;
     const char* const* pNames = CHttpInterfaceManager::teardownNames(&nCount);
-    ASSERT_EQ(nCount, 39u);
+    ASSERT_EQ(nCount, 40u);
     EXPECT_STREQ(pNames[0], "CDefinitionData");
     EXPECT_STREQ(pNames[38], "CGuiTeamComboModel");
 

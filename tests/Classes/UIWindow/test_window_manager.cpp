@@ -8,6 +8,7 @@
 #include "UIWindow/Guide/GuideUI.h"
 #include "UIWindow/Guide/GuiGuideMain.h"
 #include "UIWindow/StandIn/GuiStandIn.h"
+#include "UIWindow/UIWindowFactory.h"
 #include "UIWindow/UILayer.h"
 #include "UIWindow/UIWindow.h"
 #include "UIWindow/UIWindowManager.h"
@@ -21,7 +22,8 @@ using wndtest::params;
 
 namespace {
 
-// Three stand-ins play the windows A, B and C of the scenarios (Z sits below them).
+// Three windows made stand-ins for these tests play the windows A, B and C of the scenarios (Z sits
+// below them).
 const E_UIWindowId A = E_UIWND_TeamInstance;
 const E_UIWindowId B = E_UIWND_ReliefTroopsHeroDeleteSure;
 const E_UIWindowId C = E_UIWND_TeamInstanceBuyTeam;
@@ -30,6 +32,8 @@ const E_UIWindowId Z = E_UIWND_StorageCompose;
 class WindowManager : public testing::Test
 {
 protected:
+    WindowManager() { CUIWindowFactory::setStandInIdsForTests({A, B, C, Z}); }
+    ~WindowManager() override { CUIWindowFactory::setStandInIdsForTests({}); }
     CUIWindowManager* mgr() { return env.manager(); }
     const CUIWndRecord* recordAt(std::size_t n) { return mgr()->getUIWndStack().at(n).get(); }
     std::vector<int> levels()
