@@ -58,6 +58,13 @@ CODE_IMAGES = [
     ("Frame_Item_00.png", "tile", 220, 28), ("Frame_Item_01.png", "tile", 220, 28),
     ("HaveGeted.png", "star", 110, 56), ("OutOfDate.png", "tile", 110, 56),
     ("hot_Running.png", "star", 100, 30), ("soonToStart.png", "tile", 100, 30), ("haveEnded.png", "tile", 100, 30),
+] + [
+    # The activity windows' award frames and goal beads, and the hub's islands.
+    ("littlecard_frame_%s.png" % kind, "tile", 64, 64) for kind in ("piece", "exp", "skill", "symbol")
+] + [("%s_%s.png" % (prefix, bead), "star", 40, 40) for prefix in ("pearl", "InsAct_Bead")
+     for bead in ("water", "fire", "wood", "light", "dark", "heart")] + [
+    ("mainscene_v2_%sIsland%s.png" % (side, state), "tile", 300, 200)
+    for side in ("left", "right") for state in ("", "_selected")
 ]
 
 
