@@ -58,6 +58,7 @@
 #include "UIWindow/Lottery/GuiLotteryEntry.h"
 #include "UIWindow/Mail/GuiMail.h"
 #include "UIWindow/Mail/GuiMailText.h"
+#include "UIWindow/MainScene/GuiMainScene.h"
 #include "UIWindow/MainScene/GuiMainScene_V2.h"
 #include "UIWindow/Register/GuiPlayerRegister.h"
 #include "UIWindow/Register/GuiRegister.h"

@@ -65,6 +65,14 @@ CODE_IMAGES = [
      for bead in ("water", "fire", "wood", "light", "dark", "heart")] + [
     ("mainscene_v2_%sIsland%s.png" % (side, state), "tile", 300, 200)
     for side in ("left", "right") for state in ("", "_selected")
+] + [
+    # The old town's buildings (the instance building has no picture) and the head's mask.
+    ("Building%s_%s.png" % (name, state), "tile", 240, 160)
+    for name in ("Achievement", "Arena", "CardTeam", "Friend", "Guild", "HeroCollege", "IronForge", "Lottery",
+                 "MailBox", "Refinery", "ReliefTroops", "ResearchLab", "Shop", "Storage", "SignIn")
+    for state in ("Normal", "Selected")
+] + [
+    ("stencile.png", "tile", 80, 80),
 ]
 
 
