@@ -274,7 +274,9 @@ TEST_F(ActInsTest, BossAndMonsterWindowsShowTheirLevelAwardsAndLeadToTheHeroChoi
     for (int i = 1; i <= 5; ++i) {
         const std::string n = std::to_string(i);
         EXPECT_EQ(i <= 3, d.shown(pBoss, ("Textrue_Monster_" + n).c_str())) << i;
-        if (i <= 3) EXPECT_EQ(levels[i - 1], d.text(pBoss, ("Text_Level_" + n).c_str()));
+        if (i <= 3) {
+            EXPECT_EQ(levels[i - 1], d.text(pBoss, ("Text_Level_" + n).c_str()));
+        }
     }
     EXPECT_EQ("littlecard0002.png", d.image(pBoss, "Textrue_Monster_2"));
     EXPECT_EQ("Quake", d.text(pBoss, "Text_TeamSkill"));
@@ -355,7 +357,9 @@ TEST_F(ActInsTest, WithoutALevelOrParametersAttackDoesNothing)
         CUIWindow* p = d.pushWindow(c.window, params, !c.params.empty());
         ASSERT_NE(nullptr, p);
         // The slots keep their layout state; the attack shows it cannot be used.
-        if (c.window != E_UIWND_InsActAtkCoin) EXPECT_TRUE(d.shown(p, "Textrue_Monster_1"));
+        if (c.window != E_UIWND_InsActAtkCoin) {
+            EXPECT_TRUE(d.shown(p, "Textrue_Monster_1"));
+        }
         EXPECT_EQ(!c.drawn, d.enabled(p, "Button_Attack"));
         EXPECT_EQ(c.drawn ? "3" : "", d.text(p, "Text_Num_2"));
         d.tap(p, "Button_Attack");
@@ -402,7 +406,9 @@ TEST_F(ActInsTest, GoldenCoinShowsGoalLimitAndAward)
             EXPECT_EQ(c.goals[g - 1], d.shown(p, ("Custom_Goal_" + std::to_string(g)).c_str())) << g;
             if (c.goals[g - 1]) {
                 EXPECT_EQ(c.amount, d.text(p, ("Text_GoalAmount_" + std::to_string(g)).c_str()));
-                if (g > 1) EXPECT_EQ(c.bead, d.image(p, ("Textrue_BeadType_" + std::to_string(g)).c_str()));
+                if (g > 1) {
+                    EXPECT_EQ(c.bead, d.image(p, ("Textrue_BeadType_" + std::to_string(g)).c_str()));
+                }
             }
         }
         EXPECT_EQ(c.limit, d.text(p, "Text_Limit"));

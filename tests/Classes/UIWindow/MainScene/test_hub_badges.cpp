@@ -85,7 +85,9 @@ TEST_F(HubBadgeTest, StaminaPickupFollowsTheClockWindowsAndTodaysPickup)
         ASSERT_NE(nullptr, pHub);
         EXPECT_EQ(c.flag, pHub->canPickupStamina());
         EXPECT_EQ(c.flag, d.shown(pHub, "Textrue_GetPowerFlag"));
-        if (c.flag) EXPECT_EQ(c.amount, pHub->getPickupStaminaAmount());
+        if (c.flag) {
+            EXPECT_EQ(c.amount, pHub->getPickupStaminaAmount());
+        }
         EXPECT_EQ(c.window, pHub->getNextPickupWindow());
         if (!c.flag) {
             const int nLogs = d.logLines("bu dao ling qu shi jian!");
@@ -405,4 +407,70 @@ TEST_F(HubBadgeTest, ActivityButtonByLevelAndLocalData)
     EXPECT_TRUE(d.isOpen(E_UIWND_Instance_ActIns));
     ASSERT_TRUE(d.pump());
     EXPECT_EQ(1u, d.methods().size()) << "the stored data opens it at once";
+}
+
+// The seven-day gift of this hub (days 0 to 6, hidden from 7) and the hero college badge.
+TEST(HubBadges, GiftAndCollegeBadgesFollowTheirRules)
+{
+    struct Case
+    {
+        const char* name;
+        const char* player;
+        const char* records;  // or null
+        bool giftButton;
+        bool giftBadge;
+        bool heroBadge;
+    };
+    const char* const kCanOnlyLevelUp =
+        R"({"TNUserHeroCards":[{"TNUserHeroCardsID":"c1","HeroDefinitionID":9001,"CardLevel":5,"Stars":1}]})";
+    const char* const kCanEvolve =
+        R"({"TNUserHeroCards":[{"TNUserHeroCardsID":"c1","HeroDefinitionID":9001,"CardLevel":30,"Stars":1}],)"
+        R"("TNStorage":[{"TNStorageID":"s1","GoodsType":2,"GoodsID":1,"Amount":10}]})";
+    const Case cases[] = {
+        {"day 6, today's gift open", R"("CreateTime":"2025-12-26 10:00:00","Level":11)", nullptr, true, true, false},
+        {"day 6, today's gift taken", R"("CreateTime":"2025-12-26 10:00:00","Level":11)",
+         R"({"TN7DayGiftPickupRec":[{"TN7DayGiftPickupRecID":"g","Day1":1,"Day2":1,"Day3":1,"Day4":1,"Day5":1,"Day6":1,"Day7":1}]})",
+         true, false, false},
+        {"day 7", R"("CreateTime":"2025-12-25 10:00:00","Level":11)", nullptr, false, false, false},
+        {"level 11, a card that can only level up", R"("CreateTime":"2025-12-25 10:00:00","Level":11)", kCanOnlyLevelUp,
+         false, false, false},
+        {"level 11, a card that can evolve", R"("CreateTime":"2025-12-25 10:00:00","Level":11)", kCanEvolve, false, false,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowDriver d;
+        d.player(c.player);
+        d.definitions("HeroDefinition",
+                      R"([{"HeroDefinitionID":9001,"HeroNum":1,"MinStars":1,"MaxStars":5,"MaxLevel":30}])");
+        d.definitions("LevelDefinition", R"([{"Level":11,"MaxLevel":20}])");
+        d.definitions("UpgradationDefinition", R"([{"UpgradationType":1,"StarNum":2,"Amount":10,"Cost":100}])");
+        if (c.records) d.userRecords(c.records);
+        CGuiMainScene_V2* pHub = d.push<CGuiMainScene_V2>(E_UIWND_MainScene_V2);
+        ASSERT_NE(nullptr, pHub);
+        CTarnelsDelegate::shared()->setHttpResponseArrived(true);
+        d.step(1);
+        EXPECT_EQ(c.giftButton, d.shown(pHub, "Button_Gift"));
+        if (c.giftButton) {
+            EXPECT_EQ(c.giftBadge, d.shown(pHub, "Textrue_Gift_Flag"));
+        }
+        EXPECT_EQ(c.heroBadge, d.shown(pHub, "Textrue_Hero_Flag"));
+    }
+}
+
+TEST_F(HubBadgeTest, AMissingSkeletonLeavesItsQueueEmptyAndNeverBusy)
+{
+    d.player();
+    openHub();
+    CGuiMainScene_V2::MyAni ani;
+    cocos2d::CCNode* pParent = cocos2d::CCNode::create();
+    ani.create(pParent, "missing.json", "missing.atlas", 1.0f);
+    EXPECT_EQ(nullptr, ani.m_pSkeleton);
+    EXPECT_EQ(1, d.logLines("missing.json does not load"));
+    ani.setAni(0, "idle", true);
+    ani.addAni(0, "jump", false);
+    EXPECT_TRUE(ani.m_vecNames.empty());
+    EXPECT_FALSE(ani.isBusy());
+    ani.advance(1.0f);
+    EXPECT_EQ("", ani.currentName());
 }
