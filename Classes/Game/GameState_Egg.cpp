@@ -84,6 +84,8 @@ void CGameState_Egg::AppEnterBackground() {}
 
 bool CGameState_Egg::loadSCActLevel(int nActDiffDefinitionID, int nWhichWeek)
 {
+    m_nLoadedActDiffID = nActDiffDefinitionID;
+    m_nLoadedWhichWeek = nWhichWeek;
     m_levelData.loadConfig();
     const bool bRead = m_levelData.loadSCActLevelData(nActDiffDefinitionID, nWhichWeek);
     if (!bRead) {

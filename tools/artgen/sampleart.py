@@ -60,6 +60,21 @@ CODE_IMAGES = [
     ("hot_Running.png", "star", 100, 30), ("soonToStart.png", "tile", 100, 30), ("haveEnded.png", "tile", 100, 30),
     # The storage goods window's button captions and the resolve preview's experience icon.
     ("Text_Sell.png", "tile", 100, 30), ("text_use.png", "tile", 100, 30), ("Icon_Exp.png", "bottle", 64, 64),
+] + [
+    # The activity windows' award frames and goal beads, and the hub's islands.
+    ("littlecard_frame_%s.png" % kind, "tile", 64, 64) for kind in ("piece", "exp", "skill", "symbol")
+] + [("%s_%s.png" % (prefix, bead), "star", 40, 40) for prefix in ("pearl", "InsAct_Bead")
+     for bead in ("water", "fire", "wood", "light", "dark", "heart")] + [
+    ("mainscene_v2_%sIsland%s.png" % (side, state), "tile", 300, 200)
+    for side in ("left", "right") for state in ("", "_selected")
+] + [
+    # The old town's buildings (the instance building has no picture) and the head's mask.
+    ("Building%s_%s.png" % (name, state), "tile", 240, 160)
+    for name in ("Achievement", "Arena", "CardTeam", "Friend", "Guild", "HeroCollege", "IronForge", "Lottery",
+                 "MailBox", "Refinery", "ReliefTroops", "ResearchLab", "Shop", "Storage", "SignIn")
+    for state in ("Normal", "Selected")
+] + [
+    ("stencile.png", "tile", 80, 80),
 ]
 
 
