@@ -72,6 +72,14 @@ def mark(right):
     return img
 
 
+def switch(on):
+    """The player page's on/off switches: a green track with the knob right, or a grey one with it left."""
+    img = Canvas(72, 36)
+    img.rounded(0, 0, 72, 36, 18, (60, 170, 80, 255) if on else (130, 130, 130, 255))
+    img.circle(54 if on else 18, 18, 14, (250, 250, 250, 255))
+    return img
+
+
 def lottery_dial(size=360):
     """The lottery dial: six coloured sectors in a gold rim."""
     import math
@@ -168,4 +176,8 @@ def images(already):
             out.append((name, mark(right)))
     if "lottery_dial.png" not in already:
         out.append(("lottery_dial.png", lottery_dial()))
+    for name, on in (("Text_SoundOpen.png", True), ("Text_SoundClose.png", False), ("Text_NotiOpen.png", True),
+                     ("Text_NotiClose.png", False)):
+        if name not in already:
+            out.append((name, switch(on)))
     return out
