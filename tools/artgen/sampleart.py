@@ -117,6 +117,11 @@ def chat_item_bg(width=240, height=48):
     img.rounded(0, 0, width, height, 10, (196, 150, 70, 255))
     artgen.shade(img, in_rounded(2, 2, width - 2, height - 2, 8),
                  lambda x, y: artgen.mix((255, 236, 196), (240, 214, 160), y / float(height)))
+def switch(on):
+    """The player page's on/off switches: a green track with the knob right, or a grey one with it left."""
+    img = Canvas(72, 36)
+    img.rounded(0, 0, 72, 36, 18, (60, 170, 80, 255) if on else (130, 130, 130, 255))
+    img.circle(54 if on else 18, 18, 14, (250, 250, 250, 255))
     return img
 
 
@@ -221,4 +226,8 @@ def images(already):
     for name, times in (("Buy_One_Time_again.png", 1), ("Buy_Ten_Times_again.png", 10)):
         if name not in already:
             out.append((name, again_badge(times)))
+    for name, on in (("Text_SoundOpen.png", True), ("Text_SoundClose.png", False), ("Text_NotiOpen.png", True),
+                     ("Text_NotiClose.png", False)):
+        if name not in already:
+            out.append((name, switch(on)))
     return out

@@ -757,5 +757,36 @@ class ServerTest(unittest.TestCase):
                 reply = call(method, '{"TNUserID":"10001"}')
                 self.assertEqual((reply['code'], reply.get('errMsg')), (5, message), (name, method))
 
+    def test_profile_methods_check_their_members_and_keep_the_profile(self):
+        user, key = '10001', '5C2E8A1F7B3D49E6A0F4C7B2E9D1A3F8'
+
+        def call(method, param):
+            return self.post(single(param, user=user, key=key, method=method))
+
+        self.assertEqual(call('updateUserPhoto', '{"TNUserID":"10001","UserPhoto":"hero_s_2.png"}')['code'], 1)
+        self.assertEqual(call('getUserInfo', '{"TNUserID":"10001"}')['info']['UserPhoto'], 'hero_s_2.png')
+        names = [call('getUserNameInfo', '{}')['info']['UserName'] for _ in range(4)]
+        self.assertEqual(names, ['Brisk Otter', 'Quiet Heron', 'Amber Lynx', 'Amber Lynx'])
+        # The sample player has 85 diamonds, the rename costs 100.
+        self.assertEqual(call('updateUserName', '{"TNUserID":"10001","UserName":"Brisk Otter"}')['code'], 3)
+        for method, param, code in [
+                ('updateUserPhoto', '{"TNUserID":"10001","UserPhoto":""}', -1),
+                ('updateUserPhoto', '{"UserPhoto":"a.png","TNUserID":"10001"}', -1),
+                ('updateUserPhoto', '{"TNUserID":"7","UserPhoto":"a.png"}', -1),
+                ('getUserNameInfo', '{"TNUserID":"10001"}', -1),
+                ('updateUserName', '{"TNUserID":"10001"}', -1),
+                ('updateUserName', '{"TNUserID":"10001","UserName":""}', 2),
+                ('updateUserName', '{"TNUserID":"10001","UserName":"%s"}' % ('\u00e9' * 17), 2)]:
+            self.assertEqual(call(method, param)['code'], code, (method, param))
+        variants = os.path.join(DATA, 'variants')
+        for name, codes in (('profile-refused', (2, 2, 4, 2)), ('profile-refused-bare', (0, 0, 0, 0))):
+            self.assertEqual(self.control('data', dir=os.path.join(variants, name))[0], 200)
+            for method, code in zip(('updateUserPhoto', 'getUserNameInfo', 'updateUserName', 'userAccountBinding'),
+                                    codes):
+                self.assertEqual(call(method, '{}')['code'], code, (name, method))
+        self.assertEqual(self.control('data', dir=os.path.join(variants, 'profile-binding-half'))[0], 200)
+        bound = call('userAccountBinding', '{"TNUserID":"10001","UserAccount":"O\'Neil","Password":"pw"}')
+        self.assertEqual(bound['info'], {'UserAccount': "O'Neil"})
+
 if __name__ == '__main__':
     unittest.main()

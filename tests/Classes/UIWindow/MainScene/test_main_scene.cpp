@@ -282,7 +282,7 @@ TEST_F(HubTest, EveryHubButtonOpensAPanelThatATapClosesAndTheHubAnswersAgain)
         {"Button_Achievement", E_UIWND_achievement, "UIButton_Close"},
         {"Button_AddPhysicalPower", E_UIWND_BuyPower, "Button_Cancel"},
         {"Button_AddGameCurrency", E_UIWND_BuyGold, "Button_Close"},
-        {"Button_UserHead", E_UIWND_PlayerInfo},
+        {"Button_UserHead", E_UIWND_PlayerInfo, "UIButton_Close"},
     };
     for (int nRound = 0; nRound < 2; ++nRound) {
         for (const auto& c : cases) {
