@@ -206,9 +206,9 @@ const char* const c_arrTeardownNames[] = {
     "LotteryCahedateAcess",     "CGuiChatData",
     "CGUIServerOpenGiftData",   "CGuiFavoriteActivityData",
     "CGuiHeroTeamModel",        "CGuiTeamModel",
-    "CGuiTeamComboModel",
+    "CGuiTeamComboModel",       "ReliefTroop_HeroData",
 };
-static_assert(sizeof(c_arrTeardownNames) / sizeof(c_arrTeardownNames[0]) == 39, "39 purges in the teardown");
+static_assert(sizeof(c_arrTeardownNames) / sizeof(c_arrTeardownNames[0]) == 40, "40 purges in the teardown");
 CHttpInterfaceManager* s_pInterfaceManager = nullptr;
 }  // namespace
 
