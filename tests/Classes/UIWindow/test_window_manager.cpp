@@ -23,7 +23,7 @@ namespace {
 
 // Three stand-ins play the windows A, B and C of the scenarios (Z sits below them).
 const E_UIWindowId A = E_UIWND_chat_Privately_Friend;
-const E_UIWindowId B = E_UIWND_MainScene;
+const E_UIWindowId B = E_UIWND_PrivilegeUseUp;
 const E_UIWindowId C = E_UIWND_LotteryReward;
 const E_UIWindowId Z = E_UIWND_StorageCompose;
 

@@ -38,10 +38,10 @@ TEST(WindowKit, SpyRecordsParameterListsAndEventsItReceives)
     WindowDriver d;
     CUIWindow* pSpy = d.push(E_UIWND_Instance_ActIns, {1, 7});
     ASSERT_NE(nullptr, pSpy);
-    d.fetch(E_UIWND_MainScene);  // held, not open: events still reach it
+    d.fetch(E_UIWND_PrivilegeUseUp);  // held, not open: events still reach it
     d.manager()->postEvent(E_UIWND_Instance_ActIns, 2);
     cc_params withText = wndtest::params("x");
-    d.manager()->postEvent(E_UIWND_MainScene, 5, &withText);
+    d.manager()->postEvent(E_UIWND_PrivilegeUseUp, 5, &withText);
     d.step(1);
 
     SC_StandInRecord& map = WindowDriver::spy(E_UIWND_Instance_ActIns);
@@ -49,10 +49,10 @@ TEST(WindowKit, SpyRecordsParameterListsAndEventsItReceives)
     EXPECT_EQ(2u, map.vecInitParams[0].size());
     EXPECT_EQ(7, map.vecInitParams[0].get_param(2)->getInt());
     EXPECT_EQ(std::vector<int>{2}, WindowDriver::spyEvents(E_UIWND_Instance_ActIns));
-    EXPECT_EQ(std::vector<int>{5}, WindowDriver::spyEvents(E_UIWND_MainScene));
-    EXPECT_STREQ("x", WindowDriver::spy(E_UIWND_MainScene).vecEvents[0].params.get_param(1)->getString());
+    EXPECT_EQ(std::vector<int>{5}, WindowDriver::spyEvents(E_UIWND_PrivilegeUseUp));
+    EXPECT_STREQ("x", WindowDriver::spy(E_UIWND_PrivilegeUseUp).vecEvents[0].params.get_param(1)->getString());
     EXPECT_EQ(std::vector<int>{E_UIWND_Instance_ActIns}, WindowDriver::spiesOpened());
-    EXPECT_EQ(std::vector<int>{5}, d.eventsTo(E_UIWND_MainScene));
+    EXPECT_EQ(std::vector<int>{5}, d.eventsTo(E_UIWND_PrivilegeUseUp));
 }
 
 TEST(WindowKit, CapturesPromptsPulsesAndStandInTexts)
