@@ -207,8 +207,9 @@ const char* const c_arrTeardownNames[] = {
     "CGUIServerOpenGiftData",   "CGuiFavoriteActivityData",
     "CGuiHeroTeamModel",        "CGuiTeamModel",
     "CGuiTeamComboModel",       "CGuiStorageData",
+    "ReliefTroop_HeroData",
 };
-static_assert(sizeof(c_arrTeardownNames) / sizeof(c_arrTeardownNames[0]) == 40, "40 purges in the teardown");
+static_assert(sizeof(c_arrTeardownNames) / sizeof(c_arrTeardownNames[0]) == 41, "41 purges in the teardown");
 CHttpInterfaceManager* s_pInterfaceManager = nullptr;
 }  // namespace
 

@@ -75,6 +75,9 @@ CODE_IMAGES = [
     for state in ("Normal", "Selected")
 ] + [
     ("stencile.png", "tile", 80, 80),
+] + [
+    # The friend troop picker's page dots, dim and lit.
+    ("PageDot00.png", "tile", 20, 20), ("PageDot01.png", "star", 20, 20),
 ]
 
 

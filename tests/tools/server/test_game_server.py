@@ -275,6 +275,37 @@ class ServerTest(unittest.TestCase):
         self.assertEqual([b['method'] for b in entry['batch']],
                          ['getIncreaseFriends', 'getFriendRequestList', 'getRecommendFriend'])
 
+    def test_relief_offers_borrowing_and_returning_keep_the_users_cards(self):
+        def call(method, param):
+            return self.post(single(param, method=method))
+        heroes = call('getFriendHeroCardAndTeamInfo', '{"TNUserID":"7","FriendID":"10002","Type":"1"}')
+        self.assertEqual([c['TNUserHeroCardsID'] for c in heroes['info']['TNUserHeroCards']], ['8101', '8102', '8103'])
+        teams = call('getFriendHeroCardAndTeamInfo', '{"TNUserID":"7","FriendID":"10002","Type":"2"}')['info']
+        self.assertEqual([t['TNCardTeamID'] for t in teams['UserCardTeam']], ['8301', '8302'])
+        for param, code in [('{"TNUserID":"7","FriendID":"10002","Type":1}', -1),
+                            ('{"TNUserID":"7","FriendID":"99","Type":"1"}', 2),
+                            ('{"TNUserID":"8","FriendID":"10002","Type":"1"}', -1)]:
+            self.assertEqual(call('getFriendHeroCardAndTeamInfo', param)['code'], code, param)
+        lent = call('addTNFriendCard', '{"TNUserID":"7","FriendID":"10002","HeroCardData":["8103","8101"]}')
+        cards = lent['info']['TNFriendCard']
+        self.assertEqual([(c['TNUserHeroCardsID'], c['FriendID'], c['Stars']) for c in cards],
+                         [('8103', '10002', 5), ('8101', '10002', 3)])
+        for param, code in [('{"TNUserID":"7","FriendID":"10002","HeroCardData":["8101"]}', 2),
+                            ('{"TNUserID":"7","FriendID":"10002","HeroCardData":["9999"]}', 2),
+                            ('{"TNUserID":"7","FriendID":"10002","HeroCardData":[]}', -1)]:
+            self.assertEqual(call('addTNFriendCard', param)['code'], code, param)
+        again = call('getFriendHeroCardAndTeamInfo', '{"TNUserID":"7","FriendID":"10002","Type":"1"}')
+        self.assertEqual(again['info']['AlreadyCardNum'], 2)
+        first = json.dumps({'TNUserID': '7', 'FriendCardData': [cards[0]['TNFriendCardID']]})
+        self.assertEqual(call('deleteTNFriendCard', first)['code'], 1)
+        self.assertEqual(call('deleteTNFriendCard', first)['code'], 2)
+        team = call('addOrAlterFriendCardTeam', '{"TNUserID":"7","TNCardTeamID":"8301"}')['info']
+        self.assertEqual([(m['TNUserHeroCardsID'], m['Position']) for m in team['FriendCardTeam'][0]['CardTeamMember']],
+                         [('8101', 1), ('8102', 2)])
+        self.assertEqual(team['TNFriendEquipment']['TNUserEquipmentID'], '8201')
+        self.assertEqual(len(team['TNFriendHeroCards']), 2)
+        self.assertEqual(call('addOrAlterFriendCardTeam', '{"TNUserID":"7","TNCardTeamID":"1"}')['code'], 2)
+
     def test_lottery_draws_spend_what_the_user_has_and_refuse_the_rest(self):
         def draw(code):
             return self.post(single('{"TNUserID":"7","LotteryType":%s}' % code, method='userLottery'))
