@@ -12,6 +12,7 @@
 #include "Network/NetDefine.h"
 #include "UIWindow/StandIn/StandInWindows.h"
 #include "UIWindow/TarnelsDelegate.h"
+#include "UIWindow/UIWindowFactory.h"
 #include "UIWindow/UIWindowManager.h"
 #include "UIWindow/cc_params.h"
 #include "Table/TablePool.h"
@@ -266,6 +267,8 @@ TEST_F(HttpEngineTest, RepliesComeOnePerFrameInSendOrderAndA901Overtakes)
 
 TEST_F(HttpEngineTest, AWindowClosedBeforeItsReplyIsNotCalledButItsWaitingWindowCloses)
 {
+    // A window with nothing of its own, whose calls are recorded.
+    CUIWindowFactory::setStandInIdsForTests({E_UIWND_PrivilegeUseUp});
     mgr()->pushUIWnd(E_UIWND_PrivilegeUseUp);
     CUIWindow* pWindow = mgr()->FetchUIWnd(E_UIWND_PrivilegeUseUp, false);
     ASSERT_TRUE(pWindow != nullptr);
@@ -282,6 +285,7 @@ TEST_F(HttpEngineTest, AWindowClosedBeforeItsReplyIsNotCalledButItsWaitingWindow
     EXPECT_FALSE(onStack(E_UIWND_Networking));
     EXPECT_TRUE(ns_StandIn::record(E_UIWND_PrivilegeUseUp).vecCalls.empty());
     EXPECT_FALSE(CTarnelsDelegate::shared()->hasParkedReply());
+    CUIWindowFactory::setStandInIdsForTests({});
 }
 
 namespace {

@@ -334,6 +334,7 @@ TEST_F(CommonWindows, PromptConfirmCallsTheOwnerThenClosesAndCancelNever)
 // Replies and prompt callbacks kept for a window that has closed since reach nobody.
 TEST_F(CommonWindows, TargetsThatAreGoneAreNotCalled)
 {
+    wndtest::ForcedStandIns standIns({E_UIWND_PrivilegeUseUp});
     auto* pHub = open<CGuiStandIn>(E_UIWND_PrivilegeUseUp);
     CTarnelsDelegate::shared()->setHttpEngineData(pHub, (CTarnelsDelegate::SEL_HttpReply)&CGuiStandIn::recordReply,
                                                   "{\"code\":903}");
@@ -357,6 +358,7 @@ TEST_F(CommonWindows, TargetsThatAreGoneAreNotCalled)
 
 TEST_F(CommonWindows, LiveTargetsAreCalled)
 {
+    wndtest::ForcedStandIns standIns({E_UIWND_PrivilegeUseUp});
     auto* pHub = open<CGuiStandIn>(E_UIWND_PrivilegeUseUp);
     CTarnelsDelegate::shared()->setHttpEngineData(pHub, (CTarnelsDelegate::SEL_HttpReply)&CGuiStandIn::recordReply,
                                                   "{\"code\":903}");

@@ -32,8 +32,7 @@ const E_UIWindowId Z = E_UIWND_StorageCompose;
 class WindowManager : public testing::Test
 {
 protected:
-    WindowManager() { CUIWindowFactory::setStandInIdsForTests({A, B, C, Z}); }
-    ~WindowManager() override { CUIWindowFactory::setStandInIdsForTests({}); }
+    wndtest::ForcedStandIns standIns{{A, B, C, Z}};
     CUIWindowManager* mgr() { return env.manager(); }
     const CUIWndRecord* recordAt(std::size_t n) { return mgr()->getUIWndStack().at(n).get(); }
     std::vector<int> levels()

@@ -35,6 +35,7 @@ private:
 
 TEST(WindowKit, SpyRecordsParameterListsAndEventsItReceives)
 {
+    wndtest::ForcedStandIns standIns({E_UIWND_TeamInstanceBuyTeam, E_UIWND_ReliefTroopsHeroDeleteSure});
     WindowDriver d;
     CUIWindow* pSpy = d.push(E_UIWND_TeamInstanceBuyTeam, {1, 7});
     ASSERT_NE(nullptr, pSpy);
