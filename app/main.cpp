@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 
 #include <climits>
@@ -57,8 +58,10 @@ bool s_screenshotFailed = false;
 int s_openId = -1;
 std::vector<int> s_openArgs;
 
-// --fight-stage: the scene whose boss stage 1 starts once the hub is up; --autoplay plays it.
+// --fight-stage: the scene and stage (boss or monster-wave) started once the hub is up; --autoplay
+// plays it.
 int s_fightScene = -1;
+int s_fightStage = 1;
 bool s_fightSceneAsked = false;
 // --fight-stage coin:DIFF:WEEK: the gold-coin level started instead, once the hub is up.
 int s_coinDiff = -1;
@@ -118,7 +121,8 @@ void startRequestedFight()
     startRequestedCoinLevel();
     if (s_fightScene < 0 || !CUIWindowManager::shared()->isUIWndOnStack(E_UIWND_MainScene_V2)) return;
     CInstanceData* pInstances = CInstanceData::shared();
-    if (!pInstances->getCAttackBossStage(s_fightScene, 1)) {
+    if (!pInstances->getCAttackBossStage(s_fightScene, s_fightStage) &&
+        !pInstances->getCAttackZQStage(s_fightScene, s_fightStage)) {
         if (!s_fightSceneAsked) {
             s_fightSceneAsked = true;
             const std::string body = pInstances->getMultiPostData(std::vector<int>(1, s_fightScene));
@@ -126,8 +130,9 @@ void startRequestedFight()
                                    "", false);
         } else if (CHttpEngine::getRequestsInFlight() == 0) {
             // The server has answered: idling on the hub would hide the mistake.
-            fprintf(stderr, "tarnels: --fight-stage %d: neither the stored data nor the server holds boss stage 1 of "
-                            "that scene; the sample data's fight stage is scene 1001\n", s_fightScene);
+            fprintf(stderr, "tarnels: --fight-stage %d: neither the stored data nor the server holds stage %d of "
+                            "that scene; the sample data's fight stage is scene 1001, its zombie-defence stage 101:3\n",
+                    s_fightScene, s_fightStage);
             s_fightScene = -1;
             s_fightFailed = true;
         }
@@ -138,12 +143,12 @@ void startRequestedFight()
     const SC_CombatTeam team =
         CFightAutoPlay::makeTeam(std::vector<int>(kFightTeam, kFightTeam + sizeof(kFightTeam) / sizeof(kFightTeam[0])),
                                  kFightTeamLevel);
-    if (!CFightAutoPlay::startStage(scene, 1, team)) {
+    if (!CFightAutoPlay::startStage(scene, s_fightStage, team)) {
         fprintf(stderr, "tarnels: --fight-stage %d: the stage did not start\n", scene);
         s_fightFailed = true;
         return;
     }
-    printf("tarnels: fight stage %d started\n", scene);
+    printf("tarnels: fight stage %d:%d started\n", scene, s_fightStage);
     if (s_autoplay && !s_pAutoPlay) {
         s_pAutoPlay = new CFightAutoPlay();
         s_pAutoPlay->setUseBoardAI(!s_autoplayFirstSwap);
@@ -205,7 +210,8 @@ bool isScreenshotFrame(unsigned int frame)
     if (s_fightScreenshotFrame < 0) return frame == s_screenshotFrame;
     if (s_fightFirstFrame == 0 && CGameStateManager::hasShared() &&
         (CGameStateManager::shared()->getCurrentGameStateType() == eGameState_Fight ||
-         CGameStateManager::shared()->getCurrentGameStateType() == eGameState_Egg)) {
+         CGameStateManager::shared()->getCurrentGameStateType() == eGameState_Egg ||
+         CGameStateManager::shared()->getCurrentGameStateType() == eGameState_PlantZombie)) {
         s_fightFirstFrame = frame;
     }
     return s_fightFirstFrame > 0 && frame == s_fightFirstFrame + (unsigned long)s_fightScreenshotFrame;
@@ -236,7 +242,7 @@ void usage()
     printf("usage: tarnels [--headless] [--frames N] [--screenshot FILE.png] [--res-mode package|file]\n"
            "               [--res-dir DIR] [--window 1136x640|960x640|1024x768] [--server HOST[:PORT]]\n"
            "               [--store-login token|token:TEXT|fail|notoken] [--store-pay success|fail|closed]\n"
-           "               [--open ID[,int...]] [--fight-stage SCENE|coin:DIFF:WEEK] [--autoplay]\n"
+           "               [--open ID[,int...]] [--fight-stage SCENE[:STAGE]|coin:DIFF:WEEK] [--autoplay]\n"
            "               [--autoplay-first-swap]\n"
            "               [--seed N] [--trace FILE] [--screenshot-fight-frame K] [--realtime]\n"
            "               [--frame-stats FILE] [--verbose]\n"
@@ -250,7 +256,8 @@ void usage()
            "  --store-login HOW  what the stand-in channel store's login hands back (default token)\n"
            "  --store-pay HOW    how the stand-in channel store's payment view ends (default success)\n"
            "  --open ID,ARGS     push window ID (0 to 108) with these int arguments once the hub is open\n"
-           "  --fight-stage ID   test tooling: fight boss stage 1 of scene ID once the hub is open;\n"
+           "  --fight-stage ID   test tooling: fight stage 1 of scene ID once the hub is open (ID:STAGE\n"
+           "                     another stage; a monster-wave stage is a zombie defence);\n"
            "                     coin:DIFF:WEEK plays that gold-coin level instead\n"
            "  --autoplay         test tooling: play the player's drags of --fight-stage by themselves\n"
            "  --autoplay-first-swap  like --autoplay, each drag the first swap that makes a line\n"
@@ -432,9 +439,18 @@ int main(int argc, char** argv)
             char* end = NULL;
             errno = 0;
             const long scene = strtol(value, &end, 10);
-            if (end == value || *end != '\0' || errno != 0 || scene <= 0 || scene > INT_MAX)
-                return badValue(option, std::string("'") + value + "' is not a scene id");
+            long stage = 1;
+            bool bad = end == value || errno != 0 || scene <= 0 || scene > INT_MAX || (*end != '\0' && *end != ':');
+            if (!bad && *end == ':') {
+                const char* stageText = end + 1;
+                stage = strtol(stageText, &end, 10);
+                bad = end == stageText || *end != '\0' || errno != 0 || stage <= 0 || stage > INT_MAX ||
+                      !isdigit((unsigned char)*stageText);
+            }
+            if (bad || !isdigit((unsigned char)*value))
+                return badValue(option, std::string("'") + value + "' is not a scene id or SCENE:STAGE");
             s_fightScene = (int)scene;
+            s_fightStage = (int)stage;
         } else if (strcmp(option, "--autoplay") == 0) {
             s_autoplay = true;
         } else if (strcmp(option, "--frame-stats") == 0) {

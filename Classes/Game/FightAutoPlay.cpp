@@ -11,6 +11,9 @@
 #include "Game/FightLevelPearlPanel.h"
 #include "Game/GameState_Fight.h"
 #include "Game/GameState_PlantZombie_Ver2.h"
+#include "Game/PZLevelConfig.h"
+#include "Game/PZLevelPearlPanel.h"
+#include "Game/PZPearl.h"
 #include "Game/TNMathMethod.h"
 #include "GameState/GameStateManager.h"
 #include "UIWindow/UIWindow.h"
@@ -86,6 +89,47 @@ std::vector<int> CFightAutoPlay::choosePath(const int* pCells, int nAILevel, boo
     return {0, 1};
 }
 
+namespace {
+
+bool makesZombieLine(const std::vector<int>& c, int nCell)
+{
+    const int nColumns = PZLevelConfig::Columns, nRows = PZLevelConfig::Rows;
+    const int col = nCell % nColumns, row = nCell / nColumns, colour = c[nCell];
+    if (colour == 0) return false;
+    auto same = [&](int cc, int rr) {
+        return cc >= 0 && cc < nColumns && rr >= 0 && rr < nRows && c[rr * nColumns + cc] == colour;
+    };
+    int across = 1, down = 1;
+    for (int k = 1; same(col - k, row); ++k) ++across;
+    for (int k = 1; same(col + k, row); ++k) ++across;
+    for (int k = 1; same(col, row - k); ++k) ++down;
+    for (int k = 1; same(col, row + k); ++k) ++down;
+    return across >= 3 || down >= 3;
+}
+
+}  // namespace
+
+std::vector<int> CFightAutoPlay::chooseZombiePath(const std::vector<int>& vecColours)
+{
+    const int nColumns = PZLevelConfig::Columns, nCells = PZLevelConfig::CellCount;
+    if ((int)vecColours.size() != nCells) return {0, 1};
+    for (int i = 0; i < nCells; ++i) {
+        for (int j : {i % nColumns + 1 < nColumns ? i + 1 : -1, i + nColumns < nCells ? i + nColumns : -1}) {
+            if (j < 0 || vecColours[i] == 0 || vecColours[j] == 0 || vecColours[i] == vecColours[j]) continue;
+            std::vector<int> c = vecColours;
+            std::swap(c[i], c[j]);
+            if (makesZombieLine(c, i) || makesZombieLine(c, j)) return {i, j};
+        }
+    }
+    // No line to make: any move passes the turn, as a player would rather than wait.
+    for (int i = 0; i < nCells; ++i) {
+        for (int j : {i % nColumns + 1 < nColumns ? i + 1 : -1, i + nColumns < nCells ? i + nColumns : -1}) {
+            if (j >= 0 && vecColours[i] != 0 && vecColours[j] != 0) return {i, j};
+        }
+    }
+    return {0, 1};
+}
+
 bool CFightAutoPlay::pressResultForward(float dt)
 {
     CUIWindowManager* pWindows = CUIWindowManager::shared();
@@ -126,12 +170,28 @@ void CFightAutoPlay::touch(int nPhase, int nCell)
 {
     CGameState_Fight* pFight = CGameState_Fight::shared();
     CCNode* pPanel = pFight->getPanel()->getPanelNode();
-    CCEGLView* pView = CCEGLView::sharedOpenGLView();
-    if (!pPanel || !pView) return;
+    if (!pPanel) return;
     const CCPoint centre((float)((nCell % kColumns) * FightLevelConfig::CellSize + FightLevelConfig::CellSize / 2),
                          (float)((kRows - 1 - nCell / kColumns) * FightLevelConfig::CellSize +
                                  FightLevelConfig::CellSize / 2));
-    const CCPoint world = pPanel->convertToWorldSpace(centre);
+    touchView(nPhase, pPanel->convertToWorldSpace(centre));
+}
+
+void CFightAutoPlay::touchZombieBoard(int nPhase, int nCell)
+{
+    CCNode* pBoard = CGameState_PlantZombie_Ver2::shared()->getBoardNode();
+    if (!pBoard) return;
+    const CCPoint centre(
+        (float)((nCell % PZLevelConfig::Columns) * PZLevelConfig::CellSize + PZLevelConfig::CellSize / 2),
+        (float)((PZLevelConfig::Rows - 1 - nCell / PZLevelConfig::Columns) * PZLevelConfig::CellSize +
+                PZLevelConfig::CellSize / 2));
+    touchView(nPhase, pBoard->convertToWorldSpace(centre));
+}
+
+void CFightAutoPlay::touchView(int nPhase, const CCPoint& world)
+{
+    CCEGLView* pView = CCEGLView::sharedOpenGLView();
+    if (!pView) return;
     // GL points (y up) to the view's frame pixels (y down), as the platform hands touches in.
     const float fHeight = CCDirector::sharedDirector()->getWinSize().height;
     int nId = 0;
@@ -142,8 +202,48 @@ void CFightAutoPlay::touch(int nPhase, int nCell)
     if (nPhase == kEnd) pView->handleTouchesEnd(1, &nId, &x, &y);
 }
 
+void CFightAutoPlay::updateZombies(float dt)
+{
+    if (pressResultForward(dt)) return;
+    if (!m_vecPath.empty()) {
+        if (++m_nRest < kZombieFramesPerCell) return;
+        m_nRest = 0;
+        if (m_nNext < m_vecPath.size()) {
+            touchZombieBoard(kMove, m_vecPath[m_nNext++]);
+        } else {
+            touchZombieBoard(kEnd, m_vecPath.back());
+            m_vecPath.clear();
+        }
+        return;
+    }
+    CGameState_PlantZombie_Ver2* pState = CGameState_PlantZombie_Ver2::shared();
+    PZLevelPearlPanel* pPanel = pState->getPearlPanel();
+    if (pState->getSubState() != PZS_RoleRound || !pPanel) return;
+    if (!m_script.empty()) {
+        m_vecPath = m_script.front();
+        m_script.pop_front();
+    } else {
+        std::vector<int> colours(PZLevelConfig::CellCount, 0);
+        for (int i = 0; i < PZLevelConfig::CellCount; ++i) {
+            PZPearl* p = pPanel->getPearl(i);
+            colours[i] = p && p->isCanSwitch() ? p->getColor() : 0;
+        }
+        m_vecPath = chooseZombiePath(colours);
+    }
+    if (m_vecPath.empty()) return;
+    ++m_nDragCount;
+    touchZombieBoard(kBegin, m_vecPath[0]);
+    m_nNext = 1;
+    m_nRest = 0;
+}
+
 void CFightAutoPlay::update(float dt)
 {
+    if (CGameStateManager::hasShared() &&
+        CGameStateManager::shared()->getCurrentGameStateType() == eGameState_PlantZombie) {
+        updateZombies(dt);
+        return;
+    }
     if (!CGameStateManager::hasShared() ||
         CGameStateManager::shared()->getCurrentGameStateType() != eGameState_Fight) {
         m_fResultShown = 0.0f;

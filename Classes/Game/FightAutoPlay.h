@@ -14,6 +14,8 @@ class CAttackZQStage;
 // points as a finger would. Scripted drags (cell paths) go first; after them each drag is the
 // board AI's, or, where it offers none, the first single swap that forms a line. The result
 // window's forward button is tapped after a short pause, which leaves the fight as a player does.
+// A zombie-defence level is played the same way on its drag area, a cell every few frames, each
+// chosen drag the first swap that makes a line (its board has no AI of its own).
 class CFightAutoPlay : public cocos2d::CCObject
 {
 public:
@@ -33,6 +35,12 @@ public:
     // told not to ask it), else the first swap with a right, lower, lower-right or lower-left
     // neighbour that makes a line of three, else the first two cells.
     static std::vector<int> choosePath(const int* pCells, int nAILevel, bool bAskBoardAI = true);
+    // The drag for the zombie defence's 7 x 5 board (cell order; 0 for a pearl that cannot move):
+    // the first swap with the right or lower neighbour that makes a line of three, else the first
+    // two movable neighbours, else 0 to 1.
+    static std::vector<int> chooseZombiePath(const std::vector<int>& vecColours);
+    // Frames a zombie-defence drag rests on each cell, so each switch is seen before the next.
+    static const int kZombieFramesPerCell = 3;
 
     // A team of the listed hero definitions at the level, in positions 1, 2, ...; a missing
     // definition leaves its position empty (logged).
@@ -53,6 +61,9 @@ public:
 private:
     static bool startWaveStage(CAttackZQStage* pStage, int nSceneID, int nInstanceNum, const SC_CombatTeam& team);
     void touch(int nPhase, int nCell);
+    void updateZombies(float dt);
+    void touchZombieBoard(int nPhase, int nCell);
+    void touchView(int nPhase, const cocos2d::CCPoint& world);
     // True while a result window is on top (its button tapped once the pause is over).
     bool pressResultForward(float dt);
     void tapAt(const cocos2d::CCPoint& world);
@@ -60,6 +71,7 @@ private:
     std::deque<std::vector<int>> m_script;
     std::vector<int> m_vecPath;
     size_t m_nNext = 0;
+    int m_nRest = 0;
     int m_nDragCount = 0;
     float m_fResultShown = 0.0f;
     bool m_bUseBoardAI = true;

@@ -13,6 +13,8 @@
 #include "label_nodes/CCLabelBMFont.h"
 #include "scene/CCNode.h"
 #include "sprite_nodes/CCSprite.h"
+#include "spine/SkeletonAnimation.h"
+#include "base/CCArray.h"
 #include "modules/UIWidget/UINode.h"
 #include "scene/CCScene.h"
 #include "textures/CCTexture2D.h"
@@ -203,6 +205,71 @@ TEST_F(ZombieBoardTest, AReversedReductionRangeTakesItsMinimum)
     int flags = 0;
     EXPECT_EQ(-70, p->calRealDamage(&info, &flags)) << "200 halved by 50 %, less 30";
     EXPECT_EQ(1, draws.taken());
+}
+
+// The pearls' protections act in a fixed order, each draw taken only when its step is reached:
+// dodge time (60 %), dodge percent, the halving of the attacker's element, the damage reduction,
+// then the raised defence. Each row switches one more protection on; a dodge ends the hit.
+TEST_F(ZombieBoardTest, ProtectionsActInOrderAndDrawOnlyWhenReached)
+{
+    auto effectsOn = [](PZPearl* p) {
+        int n = 0;
+        CCObject* pChild = nullptr;
+        CCARRAY_FOREACH(p->getPearlNode()->getChildren(), pChild)
+        {
+            n += dynamic_cast<spine::SkeletonAnimation*>(pChild) != nullptr;
+        }
+        return n;
+    };
+    struct Case
+    {
+        const char* szName;
+        int nStep;  // protections on: 1 defence up, 2 + reduction, 3 + halving, 4 + dodge percent, 5 + dodge time
+        std::vector<int> draws;
+        int nExpected, nFlags, nEffects;
+    };
+    // A neutral hit of 100 (light on fire) on defence 10, raised by 100 % to 20.
+    const Case cases[] = {
+        {"none", 0, {}, -90, 0, 0},
+        {"defence up", 1, {}, -80, 0, 0},
+        {"reduction missed", 2, {50}, -80, 0, 0},
+        {"reduction 20 % before the defence", 2, {49, 0}, -60, 0, 1},
+        {"halved, then reduced", 3, {0, 0}, -20, 0, 2},
+        {"halved, reduction missed", 3, {99}, -30, 0, 1},
+        {"dodge percent missed", 4, {50, 0, 0}, -20, 0, 2},
+        {"dodge percent: nothing after it is drawn", 4, {49}, 0, DF_Miss, 1},
+        {"dodge time: the percent is not drawn", 5, {59}, 0, DF_Miss, 1},
+        {"dodge time missed, the percent dodges", 5, {60, 49}, 0, DF_Miss, 1},
+        {"everything missed but the halving", 5, {60, 50, 50}, -30, 0, 1},
+    };
+    int nCell = 0;
+    for (const Case& c : cases) {
+        if (c.nStep >= 1) m_pZombieState->setTimePearlDefenceUp(2.0f, 100);
+        if (c.nStep >= 2) m_pZombieState->setPearDamageReduceInfo(50, 20, 20);
+        if (c.nStep >= 3) {
+            m_pZombieState->setTimeZombieReduceDamage(4, 2.0f);
+            m_pZombieState->setTimeZombieReduceDamage(3, 2.0f);  // another element: no halving
+        }
+        if (c.nStep >= 4) m_pZombieState->setPearlDodgePercent(50);
+        if (c.nStep >= 5) m_pZombieState->setTimePearlDodge(2.0f);
+        PZPearl* p = pearl(nCell++);
+        p->setColor(1);
+        p->setDefance(10);
+        stDamageInfo info;
+        info.nValue = 100;
+        info.nColor = 4;
+        const int nBefore = effectsOn(p);
+        int flags = 0;
+        int nHit = 0;
+        {
+            ScriptedDraws draws(c.draws);
+            nHit = p->calRealDamage(&info, &flags);
+            EXPECT_EQ((int)c.draws.size(), draws.taken()) << c.szName;
+        }
+        EXPECT_EQ(c.nExpected, nHit) << c.szName;
+        EXPECT_EQ(c.nFlags, flags) << c.szName;
+        EXPECT_EQ(c.nEffects, effectsOn(p) - nBefore) << c.szName;
+    }
 }
 
 // Lookups by index, column and row, and point; anything off the board is none.

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <fstream>
+#include <functional>
+#include <sstream>
 
 #include "Config/DeviceConfig.h"
 #include "Game/GameEvent.h"
@@ -256,6 +259,130 @@ TEST_F(ZombieScreenTest, ZombieEvents)
     EXPECT_FALSE(m_pState->getTeamLeft()->getGameRole(0)->isDiedState());
 }
 
+// The length of a skeleton animation in the sample file: its last key's time.
+float animationLength(const char* szSkeleton, const char* szAnimation)
+{
+    std::ifstream in(std::string(TARNELS_RESOURCES) + "spine/" + szSkeleton + ".json", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    rapidjson::Document doc;
+    doc.Parse(text.str().c_str());
+    if (doc.HasParseError() || !doc.HasMember("animations") || !doc["animations"].HasMember(szAnimation)) return -1;
+    std::function<float(const rapidjson::Value&)> latest = [&](const rapidjson::Value& v) {
+        float t = 0;
+        if (v.IsObject()) {
+            for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it) {
+                if (std::string(it->name.GetString()) == "time" && it->value.IsNumber()) {
+                    t = std::max(t, it->value.GetFloat());
+                } else {
+                    t = std::max(t, latest(it->value));
+                }
+            }
+        } else if (v.IsArray()) {
+            for (const auto& e : v.GetArray()) t = std::max(t, latest(e));
+        }
+        return t;
+    };
+    return latest(doc["animations"][szAnimation]);
+}
+
+// The events of a type in the order queued.
+std::vector<stGameEvent> eventsOf(const std::vector<stGameEvent>& all, int nType)
+{
+    std::vector<stGameEvent> out;
+    for (const stGameEvent& e : all) {
+        if (e.nType == nType) out.push_back(e);
+    }
+    return out;
+}
+
+// A melee hero with one single attack jumps: its events at 0, J + A and 2J + A and the hit at
+// J + the shoot delay, J and A the sample skeleton's "jump" and "attack"; with an attack count of
+// 2 it shoots two missiles instead.
+TEST_F(ZombieScreenTest, AMeleeHeroJumpsAtItsZombie)
+{
+    SC_CombatTeamMember& m = m_pState->getCombatTeam().Members[0];
+    m.HeroAnimation = "hero_1";
+    m.MeleeUnit = 2;
+    toPlayerTurn();
+    for (CZombie* parked : inUse()) parked->setUnused(true);
+    const float J = animationLength("hero_1", "jump");
+    const float A = animationLength("hero_1", "attack");
+    ASSERT_GT(J, 0);
+    ASSERT_GT(A, 0);
+    ASSERT_NE(J, A);
+    CZombie* z = zombie(3, 0);
+    ASSERT_TRUE(z);
+    GameRole* pHero = m_pState->getTeamLeft()->getGameRole(0);
+    ASSERT_TRUE(pHero->getSkeleton());
+
+    for (int nCount : {1, 2}) {
+        m_pState->clearGameEvent();
+        pHero->getRoleData().SingleAttackValue = 100;
+        pHero->getRoleData().AreaAttackValue = -1;
+        pHero->setAttackCount(nCount);
+        ASSERT_EQ(1, pHero->attack());
+        const std::vector<stGameEvent> all = m_pState->getGameEvents();
+        const std::vector<stGameEvent> hits = eventsOf(all, GET_ZombieUnderAttack);
+        if (nCount == 1) {
+            const std::vector<stGameEvent> jump = eventsOf(all, GET_MeleeAttack);
+            const std::vector<stGameEvent> back = eventsOf(all, GET_MeleeJumpBack);
+            const std::vector<stGameEvent> idle = eventsOf(all, GET_MeleeIdleAfterJumpBack);
+            ASSERT_EQ(1u, jump.size());
+            ASSERT_EQ(1u, back.size());
+            ASSERT_EQ(1u, idle.size());
+            ASSERT_EQ(1u, hits.size());
+            EXPECT_FLOAT_EQ(0.0f, jump[0].fDelay);
+            EXPECT_EQ(z->getID(), jump[0].nParam2);
+            EXPECT_FLOAT_EQ(J, jump[0].fParam);
+            EXPECT_NEAR(J + A, back[0].fDelay, 1e-4);
+            EXPECT_NEAR(2 * J + A, idle[0].fDelay, 1e-4);
+            EXPECT_NEAR(J + pHero->getShootDelay(), hits[0].fDelay, 1e-4);
+            EXPECT_TRUE(eventsOf(all, GET_LaunchMissileToZombie).empty());
+        } else {
+            EXPECT_TRUE(eventsOf(all, GET_MeleeAttack).empty()) << "two attacks: missiles";
+            EXPECT_EQ(2u, eventsOf(all, GET_LaunchMissileToZombie).size());
+            EXPECT_EQ(2u, hits.size());
+        }
+        m_pState->clearGameEvent();
+        pHero->clearAttackInfo();
+    }
+}
+
+// The penetrating missile hits its line's zombies nearest first, whatever their order in the
+// pool, each hit at its own distance; the record's value grows by the factor after each zombie,
+// so the second hit is the first's and the third the first's times the growth.
+TEST_F(ZombieScreenTest, ThePenetratingMissileHitsNearestFirst)
+{
+    toPlayerTurn();
+    for (CZombie* parked : inUse()) parked->setUnused(true);
+    std::vector<CZombie*> line = {zombie(5, 0, 70), zombie(1, 0, 70), zombie(3, 0, 70)};
+    for (CZombie* z : line) ASSERT_TRUE(z);
+    CZombie* pOther = zombie(2, 3, 70);
+    ASSERT_TRUE(pOther);
+    GameRole* pHero = m_pState->getTeamLeft()->getGameRole(0);
+    pHero->getRoleData().AttackPower = 400;
+    m_pState->clearGameEvent();
+    ASSERT_EQ(1, pHero->launchPenetrateMissile(1.0f, 2.0f));
+    const std::vector<stGameEvent> all = m_pState->getGameEvents();
+    EXPECT_EQ(3u, eventsOf(all, GET_LaunchPenetrate).size());
+    const std::vector<stGameEvent> hits = eventsOf(all, GET_ZombieUnderAttack);
+    ASSERT_EQ(3u, hits.size());
+    const int order[] = {line[1]->getID(), line[2]->getID(), line[0]->getID()};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(order[i], hits[i].nParam1) << i;
+    EXPECT_LT(hits[0].fDelay, hits[1].fDelay);
+    EXPECT_LT(hits[1].fDelay, hits[2].fDelay);
+    ASSERT_LT(hits[0].nParam3, 0);
+    EXPECT_EQ(hits[0].nParam3, hits[1].nParam3);
+    EXPECT_NEAR(2.0 * hits[0].nParam3, hits[2].nParam3, 1.0);
+    m_pState->clearGameEvent();
+
+    // A line without zombies: nothing is launched.
+    for (CZombie* z : line) z->setUnused(true);
+    EXPECT_EQ(0, pHero->launchPenetrateMissile(1.0f, 2.0f));
+    EXPECT_TRUE(m_pState->getGameEvents().empty());
+}
+
 // A zombie's kill gold is the award gold over the level's total; a summoned zombie pays none but
 // lowers the remaining count; a total of 0 pays nothing; the tutorial pays nothing.
 TEST_F(ZombieScreenTest, KillGold)
@@ -331,6 +458,82 @@ TEST_F(ZombieScreenTest, TheAwardDrop)
     m_pState->setAwardData(awards);
     m_pState->dropItem(800, 300, 0);
     EXPECT_EQ(nBefore, pLayer->getChildrenCount());
+}
+
+// An activity battle rolls an award at each death and drops it there at once; a dungeon battle
+// drops nothing at the deaths and all its awards at the last death point when it is won.
+TEST_F(ZombieScreenTest, AwardsDropPerDeathInActivitiesAndAtTheWinInDungeons)
+{
+    d.definitions("HeroDefinition", sampleRows("HeroDefinition"));
+    d.definitions("GoodsDefinition", sampleRows("GoodsDefinition"));
+    std::ifstream in(std::string(TARNELS_DEFINITION_SAMPLES) + "../getActInstanceDefinitionDataInfo.json");
+    std::stringstream acts;
+    acts << in.rdbuf();
+    KelvoHelper::KVJsonEngine* pActs = KelvoHelper::KVJsonEngine::create(acts.str().c_str());
+    ASSERT_TRUE(pActs);
+    ASSERT_TRUE(CInstanceData::shared()->parseActInsToMap(pActs, pActs->getRootJson()["info"]));
+    toPlayerTurn();
+    CCNode* pLayer = m_pState->getEffectLayer();
+    ASSERT_TRUE(pLayer);
+
+    // Activity 31: a roll of 1..50 gives one unit of award 3101, 51..100 two of award 3102.
+    m_pState->setInstanceType(3);
+    m_pState->getLevelData().m_actDiffDefinitionID = 31;
+    std::vector<SC_InstanceSync_AwardData> none;
+    m_pState->setAwardData(none);
+    const struct
+    {
+        int nRoll;
+        float x;
+        unsigned int nUnits;
+    } deaths[] = {{30, 700, 1}, {70, 400, 2}};
+    size_t nAwards = 0;
+    for (const auto& death : deaths) {
+        CZombie* z = zombie(3, 1);
+        ASSERT_TRUE(z);
+        const unsigned int nBefore = pLayer->getChildrenCount();
+        CTNMathMethod::feedRandomDraws({death.nRoll});
+        m_pState->onOneZombieDied(z, death.x, 300);
+        ASSERT_EQ(++nAwards, m_pState->getAwardData().size());
+        ASSERT_EQ(nBefore + death.nUnits, pLayer->getChildrenCount()) << "dropped at once";
+        z->setUnused(true);
+        d.step(20);
+        for (unsigned int i = 0; i < death.nUnits; ++i) {
+            const float x = static_cast<CCNode*>(pLayer->getChildren()->objectAtIndex(nBefore + i))->getPositionX();
+            EXPECT_NEAR(death.x + 20 - 108 * (i + 1), x, 0.01) << "at the death point, a cell apart";
+        }
+        d.step(200);
+    }
+    EXPECT_EQ(3101, m_pState->getAwardData()[0].AwardID);
+    EXPECT_EQ(3102, m_pState->getAwardData()[1].AwardID);
+
+    // A dungeon battle: the deaths only mark the point; the win drops every award there.
+    std::vector<SC_InstanceSync_AwardData> awards(2);
+    awards[0].GoodsType = 1;
+    awards[0].GoodsID = 1001;
+    awards[0].AwardAmount = 2;
+    awards[1].GoodsType = 1;
+    awards[1].GoodsID = 1101;
+    awards[1].AwardAmount = 1;
+    m_pState->setInstanceType(1);
+    m_pState->setAwardData(awards);
+    for (float x : {800.0f, 500.0f}) {
+        CZombie* z = zombie(3, 1);
+        ASSERT_TRUE(z);
+        const unsigned int nWithZombie = pLayer->getChildrenCount();
+        m_pState->onOneZombieDied(z, x, 300);
+        EXPECT_EQ(nWithZombie, pLayer->getChildrenCount()) << "nothing dropped at a death";
+        z->setUnused(true);
+    }
+    EXPECT_EQ(2u, m_pState->getAwardData().size());
+    const unsigned int nBefore = pLayer->getChildrenCount();
+    m_pState->changeSubState(PZS_Win);
+    ASSERT_EQ(nBefore + 3, pLayer->getChildrenCount());
+    d.step(20);
+    for (unsigned int i = 0; i < 3; ++i) {
+        const float x = static_cast<CCNode*>(pLayer->getChildren()->objectAtIndex(nBefore + i))->getPositionX();
+        EXPECT_NEAR(520 - 108 * (i + 1), x, 0.01) << "at the last death point";
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -217,6 +217,58 @@ TEST_F(ZombieTurnTest, IgnoredMovesAndClampedTouches)
     m_pState->getPearlPanel()->getGrid(9)->setBlock(false, 0);
 }
 
+// Cascades add to the drag's combos: each elimination after a refill raises the running total
+// the combo text shows; a refill that makes no run still lets the heroes attack; the next drag
+// counts from 0 again.
+TEST_F(ZombieTurnTest, CascadesAddToTheComboText)
+{
+    toPlayerTurn();
+    CUIWindow* pScreen = d.held(E_UIWND_PlantZombie_2);
+    ASSERT_TRUE(pScreen);
+    const struct
+    {
+        const char* szBoard;
+        int nCombos;
+        const char* szTens;   // "" while the tens digit is hidden
+        const char* szUnits;
+        int nSubState;
+    } steps[] = {
+        {"11121213434343121212134343431212121", 1, "", "combonum1.png", PZS_PearlEliminate},
+        // The refill brought two runs at once: both count.
+        {"22221213434343121212134343431555121", 3, "", "combonum3.png", PZS_PearlEliminate},
+        {"12121213434343121212134343431212333", 4, "", "combonum4.png", PZS_PearlEliminate},
+        {kNoRuns, 4, "", "combonum4.png", PZS_RoleAttack},
+    };
+    for (const auto& s : steps) {
+        board(s.szBoard);
+        m_pState->setSubStateForTest(PZS_PearlDrop);
+        m_pState->testEliminate();
+        EXPECT_EQ(s.nCombos, m_pState->getDragCombos()) << s.szBoard;
+        EXPECT_EQ(s.nSubState, m_pState->getSubState()) << s.szBoard;
+        EXPECT_EQ(*s.szTens != 0, WindowDriver::shown(pScreen, "Textrue_cbonum1")) << s.szBoard;
+        EXPECT_EQ(s.szUnits, WindowDriver::image(pScreen, "Textrue_cbonum2")) << s.szBoard;
+    }
+    frames(1.0f);
+    // Ten and more: the tens digit joins.
+    for (int i = 0; i < 6; ++i) {
+        board("11121213434343121212134343431212121");
+        m_pState->setSubStateForTest(PZS_PearlDrop);
+        m_pState->testEliminate();
+    }
+    EXPECT_EQ(10, m_pState->getDragCombos());
+    EXPECT_TRUE(WindowDriver::shown(pScreen, "Textrue_cbonum1"));
+    EXPECT_EQ("combonum1.png", WindowDriver::image(pScreen, "Textrue_cbonum1"));
+    EXPECT_EQ("combonum0.png", WindowDriver::image(pScreen, "Textrue_cbonum2"));
+    frames(1.0f);
+
+    // A new drag starts from 0.
+    board(kNoRuns);
+    m_pState->setSubStateForTest(PZS_RoleRound);
+    m_pState->dragBeganAt(cellX(8), cellY(8));
+    EXPECT_EQ(0, m_pState->getDragCombos());
+    m_pState->onBtnDragEnded();
+}
+
 // Runs give energy per pearl to their colour; a heart run of four heals every damaged pearl by
 // 4 x energy (more under add-recover), leaves full pearls alone, and is silent without wounds.
 TEST_F(ZombieTurnTest, HeartRunsHeal)

@@ -64,40 +64,11 @@ bool loadSampleScene(int nScene)
     return pEngine && CInstanceData::shared()->parseInstanceItemToMap(pEngine, pEngine->getRootJson()) > 0;
 }
 
-bool makesLine(const std::vector<int>& c, int nCell)
-{
-    const int col = nCell % kColumns, row = nCell / kColumns, colour = c[nCell];
-    if (colour == 0) return false;
-    auto same = [&](int cc, int rr) {
-        return cc >= 0 && cc < kColumns && rr >= 0 && rr < kRows && c[rr * kColumns + cc] == colour;
-    };
-    int across = 1, down = 1;
-    for (int k = 1; same(col - k, row); ++k) ++across;
-    for (int k = 1; same(col + k, row); ++k) ++across;
-    for (int k = 1; same(col, row - k); ++k) ++down;
-    for (int k = 1; same(col, row + k); ++k) ++down;
-    return across >= 3 || down >= 3;
-}
-
 }  // namespace
 
 std::vector<int> firstSwap(const std::vector<int>& colours)
 {
-    for (int i = 0; i < kCells; ++i) {
-        for (int j : {i % kColumns + 1 < kColumns ? i + 1 : -1, i + kColumns < kCells ? i + kColumns : -1}) {
-            if (j < 0 || colours[i] == 0 || colours[j] == 0 || colours[i] == colours[j]) continue;
-            std::vector<int> c = colours;
-            std::swap(c[i], c[j]);
-            if (makesLine(c, i) || makesLine(c, j)) return {i, j};
-        }
-    }
-    // No line to make: any move passes the turn, as a player would rather than wait.
-    for (int i = 0; i < kCells; ++i) {
-        for (int j : {i % kColumns + 1 < kColumns ? i + 1 : -1, i + kColumns < kCells ? i + kColumns : -1}) {
-            if (j >= 0 && colours[i] != 0 && colours[j] != 0) return {i, j};
-        }
-    }
-    return {0, 1};
+    return CFightAutoPlay::chooseZombiePath(colours);
 }
 
 ZombieResult runZombies(windowkit::WindowDriver& d, const ZombieOptions& options)
