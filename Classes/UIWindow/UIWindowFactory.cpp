@@ -6,6 +6,7 @@
 #include "Game/GuiGameSurrender.h"
 #include "UIWindow/Achievement/GuiAchievement.h"
 #include "UIWindow/Achievement/GuiAchievementReward.h"
+#include "UIWindow/Battle/GuiEggResult.h"
 #include "UIWindow/Battle/GuiSettleAccounts.h"
 #include "UIWindow/Battle/GuiSettleAccountsFailed.h"
 #include "UIWindow/BuyDiamond/GuiBuyDiamond.h"

@@ -58,6 +58,9 @@ CODE_IMAGES = [
     ("Frame_Item_00.png", "tile", 220, 28), ("Frame_Item_01.png", "tile", 220, 28),
     ("HaveGeted.png", "star", 110, 56), ("OutOfDate.png", "tile", 110, 56),
     ("hot_Running.png", "star", 100, 30), ("soonToStart.png", "tile", 100, 30), ("haveEnded.png", "tile", 100, 30),
+] + [
+    # The egg result's bomb goals, one per colour.
+    ("InsAct_Bead_%s.png" % colour, "star", 48, 48) for colour in ("water", "fire", "wood", "light", "dark", "heart")
 ]
 
 

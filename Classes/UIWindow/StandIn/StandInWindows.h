@@ -37,17 +37,4 @@ public:
     }
 };
 
-// The egg puzzle's result; the round's end hands it the outcome.
-class CGuiEggResult : public CGuiStandIn
-{
-public:
-    CGuiEggResult() : CGuiStandIn(E_UIWND_EggResult) {}
-    void setParamNeeded(int nActDiffDefinitionID, int nWhichWeek, int nCurPoint, int nGold, int nAward)
-    {
-        recordCall("setParamNeeded(" + std::to_string(nActDiffDefinitionID) + ", " + std::to_string(nWhichWeek) +
-                   ", " + std::to_string(nCurPoint) + ", " + std::to_string(nGold) + ", " + std::to_string(nAward) +
-                   ")");
-    }
-};
-
 #endif
