@@ -9,6 +9,7 @@
 #include "UIWindow/Battle/GuiEggResult.h"
 #include "UIWindow/Battle/GuiSettleAccounts.h"
 #include "UIWindow/Battle/GuiSettleAccountsFailed.h"
+#include "UIWindow/Battle/GuiStageMopupResult.h"
 #include "UIWindow/BuyDiamond/GuiBuyDiamond.h"
 #include "UIWindow/BuyDiamond/GuiVIPDescribe.h"
 #include "UIWindow/BuyDiamond/GuiVipDesShwo.h"
