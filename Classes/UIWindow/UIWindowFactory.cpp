@@ -67,6 +67,7 @@
 #include "UIWindow/Store/GuiStoreRefreshSure.h"
 #include "UIWindow/Storage/GuiStorage.h"
 #include "UIWindow/StudySchool/GuiStudySchool.h"
+#include "UIWindow/SyncResult/GuiSyncResult.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipment.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipmentDetail.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipmentReset.h"

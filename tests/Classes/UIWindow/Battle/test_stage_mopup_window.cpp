@@ -4,8 +4,10 @@
 
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
+#include "GameServerEnvironment.h"
 #include "GameState/GameStateManager.h"
 #include "UIWindow/Battle/GuiStageMopupResult.h"
+#include "UIWindow/SyncResult/GuiSyncResult.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UINode_List.h"
@@ -195,4 +197,50 @@ TEST_F(SweepWindow, ARefusedRecordShowsInvalid)
     EXPECT_FALSE(WindowDriver::shown(pWindow, "Text_Invalid"));
     ASSERT_TRUE(d().pump());
     EXPECT_TRUE(WindowDriver::shown(pWindow, "Text_Invalid"));
+}
+
+// Two sweeps in a row: the first one's record is the single one pending and starts a batch,
+// which fails, so its file stays; the second's try starts nothing with two pending; closing the
+// second window starts one batch with both, whose reply opens window 100 listing both rows.
+TEST_F(SweepWindow, TwoSweepsInARow)
+{
+    ASSERT_TRUE(gameserver::GameServer::shared().setSwitch("syncUserInstancePassedAwardData", "http500", 1));
+    CGuiStageMopupResult* pWindow = sweep(1, {award(4, 16, 1)});
+    EXPECT_TRUE(pool()->isBusy());
+    ASSERT_TRUE(d().pump());
+    EXPECT_EQ(1, syncRequests());
+    EXPECT_FALSE(pool()->isBusy());
+    EXPECT_EQ(1u, pool()->getSetFileIDs(false).size());
+    d().tap(pWindow, "Button_Close");
+    ASSERT_TRUE(d().pump());
+    EXPECT_EQ(1, syncRequests()) << "one pending record waits at moment 2";
+
+    d().serverFixture("syncUserInstancePassedAwardData",
+                      R"({"code":1,"errMsg":"","info":{"ViewGoods":{"TotalExp":88,"TotalGolden":500,"PhysicalPower":12,)"
+                      R"("DataList":[{"SyncResult":1,"TNInstanceSceneID":901,"PhysicalPower":6,"Golden":300,"Exp":44,)"
+                      R"("Stars":3,"PlayTime":"2023-11-14 22:13:20","AwardGoods":[{"GoodsType":4,"GoodsID":16,"Amount":1}]},)"
+                      R"({"SyncResult":1,"TNInstanceSceneID":901,"PhysicalPower":6,"Golden":200,"Exp":44,"Stars":3,)"
+                      R"("PlayTime":"2023-11-14 22:13:30","AwardGoods":[]}]}}})");
+    d().step(1);
+    d().setClock(kClock + 10);
+    pWindow = sweep(1, {}, 200);
+    EXPECT_FALSE(pool()->isBusy());
+    ASSERT_TRUE(d().pump());
+    EXPECT_EQ(1, syncRequests());
+    EXPECT_EQ(2u, pool()->getSetFileIDs(false).size());
+    EXPECT_EQ(38, stamina());
+
+    d().tap(pWindow, "Button_Close");
+    ASSERT_TRUE(d().pump());
+    ASSERT_EQ(2, syncRequests());
+    const std::string sent = d().requests().back().paramText;
+    EXPECT_NE(std::string::npos, sent.find(R"("FileID":"1_0001")"));
+    EXPECT_NE(std::string::npos, sent.find(R"("FileID":"1_0002")"));
+    EXPECT_TRUE(pool()->getSetFileIDs(false).empty());
+    ASSERT_TRUE(d().isOpen(E_UIWND_SyncResult));
+    auto* pResult = d().fetch<CGuiSyncResult>(E_UIWND_SyncResult);
+    ASSERT_TRUE(pResult);
+    EXPECT_EQ(1, pResult->getSyncKind());
+    EXPECT_EQ(2, WindowDriver::listItems(pResult, "List_Result"));
+    EXPECT_EQ("+88", WindowDriver::text(pResult, "Text_Exp"));
 }
