@@ -12,7 +12,7 @@
 #include "Game/PearlGenerate.h"
 #include "Game/PearlShapeTest.h"
 #include "GameState/GameStateManager.h"
-#include "UIWindow/StandIn/StandInWindows.h"
+#include "UIWindow/Battle/GuiEggResult.h"
 #include "UIWindow/UIWindowManager.h"
 #include "base/CCConsole.h"
 #include "director/CCDirector.h"
