@@ -71,6 +71,11 @@
 #include "UIWindow/TeamEquipment/GuiTeamEquipReplaceConfirm.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipSkillReplace.h"
 #include "UIWindow/TeamInstance/GuiALLTeamCombo.h"
+#include "UIWindow/TeamInstance/GuiBuyTeam.h"
+#include "UIWindow/TeamInstance/GuiHeroSelection.h"
+#include "UIWindow/TeamInstance/GuiTeamInstance.h"
+#include "UIWindow/TeamInstance/GuiTeamInstanceEquipSelection.h"
+#include "UIWindow/TeamInstance/GuiTeamInstanceReplaceEquipSure.h"
 #include "base/CCConsole.h"
 
 CUIWindow* CUIWindowFactory::createUIWnd(E_UIWindowId eId)
