@@ -23,9 +23,9 @@ void CGuiHeroSelectionItem::processHeroSelectionItem(CUIInterface* pItem, const 
     if (!pCard) return;
     auto node = [pItem](const char* szName) { return pItem->getUINodeByName(szName); };
     CDefinitionData* pDefs = CDefinitionData::shared();
+    if (const char* szFrame = CTNConstData::getCardFrame_SmallHero((E_StarLevel)pCard->Stars))
+        CUIWindow::setUITexture(node("UITexture_HeroSelection_Frame"), szFrame);
     if (const SC_HeroDefinition* pHero = pDefs->getSCHeroDefinitionByID(pCard->HeroDefinitionID)) {
-        if (const char* szFrame = CTNConstData::getCardFrame_SmallHero((E_StarLevel)pCard->Stars))
-            CUIWindow::setUITexture(node("UITexture_HeroSelection_Frame"), szFrame);
         CUIWindow::setUITexture(node("UITexture_HeroSelection_Icon"), pHero->SmallIcon);
         CUIWindow::setUIText(node("UIText_HeroSelection_Name"), pHero->HeroName);
         if (const SC_SkillDefinition* pSkill = pDefs->getSCSkillDefinitionByID(pHero->SkillDefinitionID))
