@@ -159,9 +159,11 @@ void CGuiTeamInstance::initBookMarkWithTeamBeginIndex(int nBegin, bool bRebuild)
         for (KelvoUI::CUINode* pNode : nodes)
             if (pNode) pNode->setPositionX(fX);
     };
-    for (KelvoUI::CUINode* pNode : {pLock, pLockBg, getUINodeByName("UITexture_BookMark_Lock_Text"),
-                                    getUINodeByName("UITexture_BookMark_Add_Text")})
-        setUIVisible(pNode, n <= c_nBookMarks - 1);
+    for (KelvoUI::CUINode* pNode : {pLock, pLockBg}) setUIVisible(pNode, n <= c_nBookMarks - 1);
+    if (n > c_nBookMarks - 1) {
+        setUIVisible(getUINodeByName("UITexture_BookMark_Lock_Text"), false);
+        setUIVisible(getUINodeByName("UITexture_BookMark_Add_Text"), false);
+    }
     if (n <= c_nBookMarks - 1) {
         if (KelvoUI::CUINode* pAt = getUINodeByName(nameOf("UISpriteButton_BookMark%d", n + 1).c_str()))
             placeAt({pLock, pLockBg, getUINodeByName("UITexture_BookMark_Lock_Text"), getUINodeByName("UITexture_BookMark_Add_Text")},
