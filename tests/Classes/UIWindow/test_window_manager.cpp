@@ -288,13 +288,13 @@ TEST_F(WindowManager, WindowPushedByAnEarlierUpdaterIsDrawnInThatFrame)
 
 TEST_F(WindowManager, GuideOverlayTakesEveryTouchFirstAndLetsThroughItsRectangle)
 {
-    // A guide started by pushing G: location 31 stands for window 62, a stand-in.
-    const E_UIWindowId G = E_UIWND_HeroSelection;
-    ASSERT_EQ(62, static_cast<int>(G));
+    // A guide started by pushing G: location 13 stands for window 13, a stand-in.
+    const E_UIWindowId G = E_UIWND_UserLevelUp;
+    ASSERT_EQ(13, static_cast<int>(G));
     wndtest::definitions("UserGuideDefinition",
-                         R"([{"UserGuideDefinitionID":1,"Type":3,"TriggerType":6,"TriggerPoint":31,"FinishRequired":0}])");
+                         R"([{"UserGuideDefinitionID":1,"Type":3,"TriggerType":6,"TriggerPoint":13,"FinishRequired":0}])");
     wndtest::definitions("UserGuideStepDefinition",
-                         R"([{"UserGuideStepDefinitionID":5,"Type":3,"TaskType":1,"OperationType":1,"TaskLocation":31}])");
+                         R"([{"UserGuideStepDefinitionID":5,"Type":3,"TaskType":1,"OperationType":1,"TaskLocation":13}])");
     mgr()->pushUIWnd(A);
     EXPECT_FALSE(CGuideHelper::shared()->isGuideRunning());
     mgr()->pushUIWnd(G);
