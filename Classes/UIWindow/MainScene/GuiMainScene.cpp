@@ -538,30 +538,12 @@ bool CGuiMainScene::request(E_BuildingID eBuilding, const std::string& strBody)
 
 void CGuiMainScene::response(void* pData)
 {
+    using namespace ns_MainSceneRules;
     switch (m_ePendingBuilding) {
-        case eBuilding_MailBox:
-            if (CMailData::shared()->parseJsonData(static_cast<const char*>(pData), false) == 1) {
-                CTarnelsDelegate::shared()->setMailBadge(false);
-            }
-            pushUIWnd(E_UIWND_Mail);
-            break;
-        case eBuilding_Lottery: {
-            CGuiLotteryEntryData* pLottery = CGuiLotteryEntryData::shared();
-            const bool bOk = pLottery->parseJsonData(pData) == 1;
-            pLottery->m_nRequestStatus = bOk ? 1 : 2;
-            if (bOk) pushUIWnd(E_UIWND_LotteryEntry);
-            break;
-        }
-        case eBuilding_Shop: {
-            const bool bOk = CShopData::shared()->parseJsonData(pData);
-            CGUIStoreData::shared()->m_nRequestStatus = bOk ? 1 : 2;
-            if (bOk) pushUIWnd(E_UIWND_Store);
-            break;
-        }
-        case eBuilding_Friend:
-            CGUIFriendData::shared()->parseMultiJsonData(pData);
-            pushUIWnd(E_UIWND_Friends);
-            break;
+        case eBuilding_MailBox: applyFetchReply(eHubFetch_Mail, pData); break;
+        case eBuilding_Lottery: applyFetchReply(eHubFetch_Lottery, pData); break;
+        case eBuilding_Shop: applyFetchReply(eHubFetch_Store, pData); break;
+        case eBuilding_Friend: applyFetchReply(eHubFetch_Friends, pData); break;
         default: return;
     }
     m_ePendingBuilding = eBuilding_None;

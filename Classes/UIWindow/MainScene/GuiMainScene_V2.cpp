@@ -503,30 +503,12 @@ bool CGuiMainScene_V2::sendFetch(E_PendingKind eKind, const std::string& strBody
 
 void CGuiMainScene_V2::response(void* pData)
 {
+    using namespace ns_MainSceneRules;
     switch (m_nPendingKind) {
-        case ePending_Mail:
-            if (CMailData::shared()->parseJsonData(static_cast<const char*>(pData), false) == 1) {
-                CTarnelsDelegate::shared()->setMailBadge(false);
-            }
-            pushUIWnd(E_UIWND_Mail);
-            break;
-        case ePending_Lottery: {
-            CGuiLotteryEntryData* pLottery = CGuiLotteryEntryData::shared();
-            const bool bOk = pLottery->parseJsonData(pData) == 1;
-            pLottery->m_nRequestStatus = bOk ? 1 : 2;
-            if (bOk) pushUIWnd(E_UIWND_LotteryEntry);
-            break;
-        }
-        case ePending_Store: {
-            const bool bOk = CShopData::shared()->parseJsonData(pData);
-            CGUIStoreData::shared()->m_nRequestStatus = bOk ? 1 : 2;
-            if (bOk) pushUIWnd(E_UIWND_Store);
-            break;
-        }
-        case ePending_Friends:
-            CGUIFriendData::shared()->parseMultiJsonData(pData);
-            pushUIWnd(E_UIWND_Friends);
-            break;
+        case ePending_Mail: applyFetchReply(eHubFetch_Mail, pData); break;
+        case ePending_Lottery: applyFetchReply(eHubFetch_Lottery, pData); break;
+        case ePending_Store: applyFetchReply(eHubFetch_Store, pData); break;
+        case ePending_Friends: applyFetchReply(eHubFetch_Friends, pData); break;
         default: return;
     }
     m_nPendingKind = ePending_None;

@@ -3,10 +3,17 @@
 #include <vector>
 
 #include "DataPool/DefinitionData/DefinitionData.h"
+#include "DataPool/MailData/MailData.h"
+#include "DataPool/ShopData/ShopData.h"
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
+#include "UIWindow/Friend/GUIFriendData.h"
 #include "UIWindow/Hero/GUIHeroUpgradeData.h"
 #include "UIWindow/Instance/GuiInstance.h"
+#include "UIWindow/Lottery/GuiLotteryEntryData.h"
+#include "UIWindow/Store/GUIStoreData.h"
+#include "UIWindow/TarnelsDelegate.h"
+#include "UIWindow/UIWindowManager.h"
 #include "modules/time/KVTime.h"
 
 using KelvoHelper::CKVTime;
@@ -90,6 +97,36 @@ bool hasLimitedGiftToCollect()
         }
     }
     return false;
+}
+
+void applyFetchReply(E_HubFetch eFetch, void* pData)
+{
+    CUIWindowManager* pManager = CUIWindowManager::shared();
+    switch (eFetch) {
+        case eHubFetch_Mail:
+            if (CMailData::shared()->parseJsonData(static_cast<const char*>(pData), false) == 1) {
+                CTarnelsDelegate::shared()->setMailBadge(false);
+            }
+            pManager->pushUIWnd(E_UIWND_Mail, nullptr);
+            break;
+        case eHubFetch_Lottery: {
+            CGuiLotteryEntryData* pLottery = CGuiLotteryEntryData::shared();
+            const bool bOk = pLottery->parseJsonData(pData) == 1;
+            pLottery->m_nRequestStatus = bOk ? 1 : 2;
+            if (bOk) pManager->pushUIWnd(E_UIWND_LotteryEntry, nullptr);
+            break;
+        }
+        case eHubFetch_Store: {
+            const bool bOk = CShopData::shared()->parseJsonData(pData);
+            CGUIStoreData::shared()->m_nRequestStatus = bOk ? 1 : 2;
+            if (bOk) pManager->pushUIWnd(E_UIWND_Store, nullptr);
+            break;
+        }
+        case eHubFetch_Friends:
+            CGUIFriendData::shared()->parseMultiJsonData(pData);
+            pManager->pushUIWnd(E_UIWND_Friends, nullptr);
+            break;
+    }
 }
 
 }  // namespace ns_MainSceneRules

@@ -23,6 +23,18 @@ bool hasHeroCollegeWork();
 // A finished, uncollected step of a running limited gift.
 bool hasLimitedGiftToCollect();
 
+// The fetches both hubs send before opening a window, and what their replies do: store the
+// data, then open the mail, lottery, store or friends window (the lottery and the store only
+// on a reply they could read, noting the request's outcome for the guide).
+enum E_HubFetch
+{
+    eHubFetch_Mail,
+    eHubFetch_Lottery,
+    eHubFetch_Store,
+    eHubFetch_Friends,
+};
+void applyFetchReply(E_HubFetch eFetch, void* pData);
+
 }  // namespace ns_MainSceneRules
 
 #endif
