@@ -120,6 +120,9 @@ def chat_item_bg(width=240, height=48):
     img.rounded(0, 0, width, height, 10, (196, 150, 70, 255))
     artgen.shade(img, in_rounded(2, 2, width - 2, height - 2, 8),
                  lambda x, y: artgen.mix((255, 236, 196), (240, 214, 160), y / float(height)))
+    return img
+
+
 def switch(on):
     """The player page's on/off switches: a green track with the knob right, or a grey one with it left."""
     img = Canvas(72, 36)
