@@ -120,6 +120,7 @@ std::set<E_UIWindowId>& standInIdsForTests()
 }  // namespace
 
 void CUIWindowFactory::setStandInIdsForTests(const std::set<E_UIWindowId>& ids) { standInIdsForTests() = ids; }
+bool CUIWindowFactory::isStandInForTests(E_UIWindowId eId) { return standInIdsForTests().count(eId) != 0; }
 #endif
 
 CUIWindow* CUIWindowFactory::createUIWnd(E_UIWindowId eId)

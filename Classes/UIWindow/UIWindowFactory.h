@@ -19,6 +19,7 @@ public:
     // Tests of the window machinery itself make these ids recording stand-ins whatever their
     // class, so they do not depend on which windows are still unbuilt; empty restores the table.
     static void setStandInIdsForTests(const std::set<E_UIWindowId>& ids);
+    static bool isStandInForTests(E_UIWindowId eId);
 #endif
 };
 

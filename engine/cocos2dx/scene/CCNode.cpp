@@ -385,9 +385,10 @@ namespace {
 // Life-cycle calls walk a retained snapshot of the children: a handler may add or remove
 // siblings, or its own node, while the walk runs. Most nodes have a handful of children, so
 // the snapshot lives on the stack; a child whose last owner is the snapshot is autoreleased,
-// so it lives to the end of the frame as it would in an autoreleased copy of the array.
+// so it lives to the end of the frame. Leaving the scene keeps every child to the end of the
+// frame (autoreleased): code may still touch a child of a node it has just removed.
 template <typename Fn>
-void forEachChildSnapshot(CCArray* children, Fn fn)
+void forEachChildSnapshot(CCArray* children, Fn fn, bool keepToFrameEnd = false)
 {
     if (!children || children->data->num == 0) return;
     const unsigned int count = children->data->num;
@@ -404,7 +405,7 @@ void forEachChildSnapshot(CCArray* children, Fn fn)
     }
     for (unsigned int i = 0; i < count; ++i) fn(static_cast<CCNode*>(snapshot[i]));
     for (unsigned int i = 0; i < count; ++i) {
-        if (snapshot[i]->retainCount() == 1)
+        if (keepToFrameEnd || snapshot[i]->retainCount() == 1)
             snapshot[i]->autorelease();
         else
             snapshot[i]->release();
@@ -442,7 +443,7 @@ void CCNode::onExit()
     pauseSchedulerAndActions();
     m_bRunning = false;
     if (m_pChildren) {
-        forEachChildSnapshot(m_pChildren, [](CCNode* child) { child->onExit(); });
+        forEachChildSnapshot(m_pChildren, [](CCNode* child) { child->onExit(); }, true);
     }
 }
 

@@ -87,6 +87,7 @@ TEST_F(PortraitAndRename, AnAcceptedPortraitIsStoredAndShownEverywhere)
 {
     auto* p = openOverPage<CGuiPlayerCard>(E_UIWND_SystemPlayerCard);
     ASSERT_NE(nullptr, p);
+    const int nSoundsBefore = d.effects("sfxBtnCommon01");  // the hub's island plays one on opening
     pressItemButton(p, "UIList_list", 1, "Button_Card");
     ASSERT_TRUE(d.pump());
     EXPECT_EQ(R"({"TNUserID":"10001","UserPhoto":"hero_s_2.png"})", lastParam("updateUserPhoto"));
@@ -94,7 +95,7 @@ TEST_F(PortraitAndRename, AnAcceptedPortraitIsStoredAndShownEverywhere)
     EXPECT_EQ("hero_s_2.png", d.image(m_pInfo, "Textrue_PlayerCard"));
     EXPECT_EQ("hero_s_2.png", d.image(d.held(E_UIWND_MainScene_V2), "Textrue_UserHead"));
     EXPECT_EQ("hero_s_2.png", saved().m_strUserPhoto);
-    EXPECT_EQ(1, d.effects("sfxBtnCommon01"));
+    EXPECT_EQ(nSoundsBefore + 1, d.effects("sfxBtnCommon01"));
 }
 
 // A refusal changes nothing and keeps the chooser; so does a reply after the chooser closed.

@@ -42,7 +42,7 @@ TEST(WindowKit, SpyRecordsParameterListsAndEventsItReceives)
     d.fetch(E_UIWND_ReliefTroopsHeroDeleteSure);  // held, not open: events still reach it
     d.manager()->postEvent(E_UIWND_TeamInstanceBuyTeam, 2);
     cc_params withText = wndtest::params("x");
-    d.manager()->postEvent(E_UIWND_PrivilegeUseUp, 5, &withText);
+    d.manager()->postEvent(E_UIWND_ReliefTroopsHeroDeleteSure, 5, &withText);
     d.step(1);
 
     SC_StandInRecord& map = WindowDriver::spy(E_UIWND_TeamInstanceBuyTeam);
