@@ -288,9 +288,10 @@ TEST_F(WindowManager, WindowPushedByAnEarlierUpdaterIsDrawnInThatFrame)
 
 TEST_F(WindowManager, GuideOverlayTakesEveryTouchFirstAndLetsThroughItsRectangle)
 {
-    // A guide started by pushing G: location 13 stands for window 13, a stand-in.
+    // A guide started by pushing G: location 13 stands for window 13, made a stand-in here.
     const E_UIWindowId G = E_UIWND_UserLevelUp;
     ASSERT_EQ(13, static_cast<int>(G));
+    wndtest::ForcedStandIns standInsWithG{{A, B, C, Z, G}};
     wndtest::definitions("UserGuideDefinition",
                          R"([{"UserGuideDefinitionID":1,"Type":3,"TriggerType":6,"TriggerPoint":13,"FinishRequired":0}])");
     wndtest::definitions("UserGuideStepDefinition",

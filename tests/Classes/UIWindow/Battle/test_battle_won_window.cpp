@@ -345,7 +345,7 @@ TEST_F(WonWindow, SyncReplies)
     EXPECT_FALSE(WindowDriver::shown(pWindow, "Text_Invalid"));
     EXPECT_TRUE(d().isOpen(E_UIWND_UserLevelUp));
     EXPECT_EQ(-1, pool()->getLevelUpgradeFlag());
-    EXPECT_EQ(1u, WindowDriver::spy(E_UIWND_UserLevelUp).vecInitParams.size());
+    EXPECT_EQ(1u, d().openedWith(E_UIWND_UserLevelUp).size());
 }
 
 // A flag already set opens the level-up window on the first frame.

@@ -800,7 +800,7 @@ TEST_F(MapWindowTest, AnUnloadingWindowRebuildsTheMapOnTheSameChapterAtTheSameX)
     EXPECT_FLOAT_EQ(fX, pRebuilt->getInsMap(nRebuiltSlot)->getPositionX());
     expectEdgeToEdge(pRebuilt);
     EXPECT_EQ("42/72", d.text(pRebuilt, "Text_PhysicalPowerValue"));
-    EXPECT_TRUE(opened(E_UIWND_UserLevelUp).empty());
+    EXPECT_TRUE(d.openedWith(E_UIWND_UserLevelUp).empty());
     EXPECT_EQ(1, CInstanceSyncData::shared()->getLevelUpgradeFlag());
 }
 
@@ -810,11 +810,12 @@ TEST_F(MapWindowTest, APendingLevelUpOpensItsWindowBeforeTheParametersAreRead)
     for (int nFlag : {1, 0, -1}) {
         SCOPED_TRACE(nFlag);
         ns_StandIn::resetStandInRecords();
+        d.openedWith(E_UIWND_UserLevelUp).clear();
         CInstanceSyncData::shared()->setLevelUpgradeFlag(nFlag);
         // Even a window refusing its parameters shows the level-up first.
         d.push(E_UIWND_Instance, {9});
         d.step(1);
-        EXPECT_EQ(nFlag == 1 ? 1u : 0u, opened(E_UIWND_UserLevelUp).size());
+        EXPECT_EQ(nFlag == 1 ? 1u : 0u, d.openedWith(E_UIWND_UserLevelUp).size());
         EXPECT_EQ(nFlag == 0 ? 0 : -1, CInstanceSyncData::shared()->getLevelUpgradeFlag());
         d.manager()->clearAllUIWnd();
         d.step(2);

@@ -234,11 +234,13 @@ TEST_F(StoreWindowTest, TheRefreshRuleOpensTheConfirmationOrTheUsedUpPrompt)
     EXPECT_FALSE(d.isOpen(E_UIWND_Store));
     EXPECT_FALSE(d.isOpen(E_UIWND_StoreRefreshSure));
     ASSERT_TRUE(d.isOpen(E_UIWND_PrivilegeUseUp));
-    SC_StandInRecord& spy = WindowDriver::spy(E_UIWND_PrivilegeUseUp);
-    ASSERT_EQ(1u, spy.vecInitParams.size());
-    ASSERT_EQ(1u, spy.vecInitParams.back().size());
-    const char* szText = spy.vecInitParams.back().get_param(1)->getString();
+    std::vector<cc_params>& opened = d.openedWith(E_UIWND_PrivilegeUseUp);
+    ASSERT_EQ(1u, opened.size());
+    ASSERT_EQ(1u, opened.back().size());
+    const char* szText = opened.back().get_param(1)->getString();
     EXPECT_STREQ("RefreshStoreUseUpDes(3)", szText ? szText : "");
+    EXPECT_EQ(std::vector<std::string>{"RefreshStoreUseUpDes(3)"},
+              d.notes(d.held(E_UIWND_PrivilegeUseUp), "NotePad_Privilege_UseUp"));
 }
 
 TEST_F(StoreWindowTest, TheConfirmationShowsTheCountAndTheNextPrice)

@@ -1,0 +1,62 @@
+// Small pop-up windows drawn with real pixels: one row per window with what it needs to show
+// something.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "WindowDriver.h"
+
+using windowkit::WindowDriver;
+
+namespace {
+
+TEST(PopupScreens, EachIsDrawnAndNotBlank)
+{
+    struct Case
+    {
+        E_UIWindowId eId;
+        std::function<void(WindowDriver&)> setUp;
+        cc_params params;
+        bool bWithParams;
+        const char* szFile;
+    } cases[] = {
+        {E_UIWND_UserLevelUp,
+         [](WindowDriver& d) {
+             d.player("\"Level\":2,\"PhysicalPower\":92");
+             d.definitions("LevelDefinition", R"([
+               {"Level":1,"MaxLevel":10,"PhysicalPower":60,"NumOfTeam":1,"NumOfHero":20,"NumOfFriend":10,"PhyPowerReward":0},
+               {"Level":2,"MaxLevel":12,"PhysicalPower":62,"NumOfTeam":1,"NumOfHero":22,"NumOfFriend":11,"PhyPowerReward":30}])");
+         },
+         cc_params(), false, "user_level_up.png"},
+        {E_UIWND_PrivilegeUseUp, [](WindowDriver& d) { d.player(); },
+         wndtest::params("今日商店刷新次数已用完，提升VIP等级可获得更多刷新次数。"), true, "privilege_use_up.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szFile);
+        WindowDriver d(cocos2d::testkit::Harness::kPixels);
+        c.setUp(d);
+        ASSERT_NE(nullptr, d.pushWindow(c.eId, c.params, c.bWithParams));
+        d.step(30);
+        // TARNELS_SCREENSHOT_DIR keeps the pictures for a look; otherwise they go with the user folder.
+        const char* szDir = std::getenv("TARNELS_SCREENSHOT_DIR");
+        ASSERT_TRUE(d.screenshot((szDir ? std::string(szDir) : d.userFolder()) + "/" + c.szFile));
+        std::vector<unsigned char> rgba;
+        int w = 0, h = 0;
+        ASSERT_TRUE(d.harness().readFrame(rgba, w, h));
+        std::set<unsigned int> colours;
+        std::size_t nLit = 0;
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+            colours.insert((rgba[i] >> 3) << 10 | (rgba[i + 1] >> 3) << 5 | (rgba[i + 2] >> 3));
+            nLit += rgba[i] + rgba[i + 1] + rgba[i + 2] > 24 ? 1 : 0;
+        }
+        EXPECT_GT(nLit, rgba.size() / 4 / 10);
+        EXPECT_GT(colours.size(), 16u);
+    }
+}
+
+}  // namespace
