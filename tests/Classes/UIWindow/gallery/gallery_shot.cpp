@@ -53,10 +53,27 @@ cc_params sampleParams(int nId)
     case 27:
         for (int n : {1, 1, 101, 0}) p.push_back(n);
         break;
+    case 92:  // privilege used up: the store's message after three refreshes
+        p.push_back("今日刷新次数已用完（已刷新3次），提升VIP等级可获得更多刷新次数");
+        break;
     default:
         break;
     }
     return p;
+}
+
+// The level-up window shows a level and the one before it from the level table, which the
+// sample player's level may be beyond: it is shown at the table's last level instead.
+void showSampleLevelUp()
+{
+    SC_UserInfo* pUser = CUserInfo::shared()->m_pUserInfo.get();
+    CDefinitionData* pDefinitions = CDefinitionData::shared();
+    if (!pUser || (pDefinitions->getSCLevelDefinitionByLevel(pUser->m_nLevel) &&
+                   pDefinitions->getSCLevelDefinitionByLevel(pUser->m_nLevel - 1)))
+        return;
+    int nLevel = 1;
+    while (pDefinitions->getSCLevelDefinitionByLevel(nLevel + 1)) ++nLevel;
+    pUser->m_nLevel = nLevel;
 }
 
 // The stand-in server's user table row of the sample player (its id as text or number).
@@ -187,6 +204,7 @@ Shot shootWindow(int nId, Picture& picture)
     CUIWindow* pWindow = env.manager()->FetchUIWnd(eId, true);
     if (!pWindow) return Shot::NotOpened;
     if (dynamic_cast<CGuiStandIn*>(pWindow)) return Shot::StandIn;
+    if (eId == E_UIWND_UserLevelUp) showSampleLevelUp();
     cc_params params = sampleParams(nId);
     env.manager()->pushUIWnd(eId, params.size() ? &params : nullptr);
     env.step(kFrames);
