@@ -6,6 +6,7 @@
 #include "DataPool/UserData/UserDataSql.h"
 #include "DataPool/UserData/UserDataTbl.h"
 #include "DataPool/UserInfo/UserInfo.h"
+#include "UIWindow/Common/GuiRewardRecords.h"
 #include "base/CCConsole.h"
 #include "modules/json/KVJsonEngine.h"
 #include "sqlite/KVSqliteTransaction.h"
@@ -14,14 +15,13 @@ using KelvoHelper::KVJsonEngine;
 using namespace KelvoDB;
 
 namespace {
+// One element through the store's reader of its record (see ns_RewardRecords::saveOne).
 template <typename R, typename Save>
 bool saveAs(KVJsonEngine* pEngine, const rapidjson::Value& element, Save save)
 {
-    R record;
-    if (!element.IsObject() || !CUserDataTbl::parseJsonValue(pEngine, element, &record)) return true;
-    // A record without a key never reaches the store.
-    if (CUserDataTbl::getValuesSql(SC_UserRecordOf<R>::eTbl, &record).empty()) return true;
-    return save(CUserData::shared(), &record) == 1;
+    return ns_RewardRecords::saveOne<R>(
+        element, [pEngine](const rapidjson::Value& v, R* p) { return ns_RewardRecords::readByStore(pEngine, v, p); },
+        [&save](R* p) { return save(CUserData::shared(), p); });
 }
 }  // namespace
 

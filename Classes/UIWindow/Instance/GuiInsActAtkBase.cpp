@@ -4,9 +4,11 @@
 
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "DataPool/UserData/UserData.h"
+#include "Game/TNConstData.h"
 #include "Game/TNMathMethod.h"
 #include "UIWindow/Common/GuiHelper.h"
 #include "UIWindow/cc_params.h"
+#include "base/CCConsole.h"
 #include "modules/UIWidget/UINode.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
 
@@ -17,14 +19,55 @@ namespace {
 
 const int kAwardSlots = 5;
 
-std::string slotName(const char* szPattern, int nSlot)
+}  // namespace
+
+std::string CGuiInsActAtkBase::slotName(const char* szPattern, int nSlot)
 {
     char buffer[64] = {0};
     std::snprintf(buffer, sizeof(buffer), szPattern, nSlot);
     return buffer;
 }
 
-}  // namespace
+void CGuiInsActAtkBase::enableAttack()
+{
+    if (auto* pAttack = getUINodeByName("Button_Attack")) pAttack->setEnable(hasWeekLevel());
+}
+
+void CGuiInsActAtkBase::setEnemySlots(int nSlots, const std::vector<std::optional<SC_ActInsEnemyShown>>& lineUp)
+{
+    for (int i = 1; i <= nSlots; ++i) {
+        CUINode* pPicture = getUINodeByName(slotName("Textrue_Monster_%d", i).c_str());
+        if (static_cast<std::size_t>(i) > lineUp.size()) {
+            setUIVisible(pPicture, false);
+            continue;
+        }
+        setUIVisible(pPicture, true);
+        const std::optional<SC_ActInsEnemyShown>& enemy = lineUp[i - 1];
+        if (!enemy) continue;
+        setUITexture(pPicture, enemy->strIcon);
+        setUIText(getUINodeByName(slotName("Text_Level_%d", i).c_str()), "Lv." + std::to_string(enemy->nLevel));
+        const char* szFrame = CTNConstData::getCardFrame_SmallHero(static_cast<E_StarLevel>(enemy->nStars));
+        setUITexture(getUINodeByName(slotName("Textrue_Frame_%d", i).c_str()), szFrame ? szFrame : "");
+        const char* szProperty = CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(enemy->nProperty));
+        setUITexture(getUINodeByName(slotName("Textrue_Property_%d", i).c_str()), szProperty ? szProperty : "");
+    }
+}
+
+void CGuiInsActAtkBase::attackThroughTeamChoice(const char* szWho)
+{
+    if (!hasParams()) return;
+    if (!hasWeekLevel()) {
+        cocos2d::CCLog("%s: no activity level %d week %d", szWho, m_nActDiffDefinitionID, m_nWhichWeek);
+        return;
+    }
+    cc_params params;
+    params.push_back(3);
+    params.push_back(m_nActDiffDefinitionID);
+    params.push_back(m_nWhichWeek);
+    params.push_back(getStageType());
+    pushUIWnd(E_UIWND_InstanceTeam, &params);
+    popUIWnd(getUIWndId());
+}
 
 int CGuiInsActAtkBase::onRegister()
 {

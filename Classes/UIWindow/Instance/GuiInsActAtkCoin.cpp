@@ -20,13 +20,6 @@ const int kGoals = 3;
 // The limit and award texts were formatted into buffers of this size.
 const std::size_t kTextBuffer = 128;
 
-std::string slotName(const char* szPattern, int nSlot)
-{
-    char buffer[64] = {0};
-    std::snprintf(buffer, sizeof(buffer), szPattern, nSlot);
-    return buffer;
-}
-
 // The goal's bead picture by BeadType 1 to 6 (water, fire, wood, light, dark, heart); null otherwise.
 const char* beadImage(int nGoal, int nBeadType)
 {
@@ -51,14 +44,15 @@ const SLimitLayout c_limits[] = {{"Limit_Step", 179, 212}, {"Limit_Time", 187, 2
 
 }  // namespace
 
+bool CGuiInsActAtkCoin::hasWeekLevel() const
+{
+    return CInstanceData::shared()->getSCActGlodenCoinDefinition(m_nActDiffDefinitionID, m_nWhichWeek) != nullptr;
+}
+
 void CGuiInsActAtkCoin::draw()
 {
     setInfo();
-    // Without the week's level there is no puzzle to start (a sixth week, or no activity data).
-    if (auto* pAttack = getUINodeByName("Button_Attack")) {
-        pAttack->setEnable(CInstanceData::shared()->getSCActGlodenCoinDefinition(m_nActDiffDefinitionID, m_nWhichWeek) !=
-                           nullptr);
-    }
+    enableAttack();
 }
 
 void CGuiInsActAtkCoin::setInfo()
@@ -98,7 +92,7 @@ void CGuiInsActAtkCoin::onBtnClick_Button_Attack()
 {
     if (!hasParams()) return;
     // Checked before the state changes: a puzzle without its level has no limit and no goal.
-    if (!CInstanceData::shared()->getSCActGlodenCoinDefinition(m_nActDiffDefinitionID, m_nWhichWeek)) {
+    if (!hasWeekLevel()) {
         cocos2d::CCLog("CGuiInsActAtkCoin::onBtnClick_Button_Attack: no activity level %d week %d", m_nActDiffDefinitionID,
                        m_nWhichWeek);
         return;

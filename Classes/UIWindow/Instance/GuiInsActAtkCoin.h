@@ -12,6 +12,7 @@ public:
     void onBtnClick_Button_Attack() override;
 
 protected:
+    bool hasWeekLevel() const override;
     int getStageType() const override { return 2; }
     void draw() override;
 

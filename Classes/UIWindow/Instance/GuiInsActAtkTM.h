@@ -12,6 +12,7 @@ public:
     void onBtnClick_Button_Attack() override;
 
 protected:
+    bool hasWeekLevel() const override;
     int getStageType() const override { return 3; }
     void draw() override;
     std::vector<SC_ActInsAwardShown> getAwards() const override;

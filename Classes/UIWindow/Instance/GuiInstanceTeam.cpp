@@ -20,6 +20,7 @@
 #include "UIWindow/Instance/GuiInstanceHelper.h"
 #include "UIWindow/TeamInstance/GuiHeroTeamModel.h"
 #include "UIWindow/TeamInstance/GuiTeamJsonData.h"
+#include "UIWindow/TeamInstance/GuiTeamLockPrompt.h"
 #include "UIWindow/TeamInstance/GuiTeamModel.h"
 #include "UIWindow/cc_params.h"
 #include "DataPool/UserInfo/UserInfo.h"
@@ -178,26 +179,7 @@ void CGuiInstanceTeam::handle_UISpriteButton_BookMark_Lock_Or_Add()
 
 void CGuiInstanceTeam::popLockPrompt()
 {
-    const SC_UserInfo* pUser = CUserInfo::shared()->m_pUserInfo.get();
-    CDefinitionData* pDef = CDefinitionData::shared();
-    const SC_LevelDefinition* pLevel = pUser ? pDef->getSCLevelDefinitionByLevel(pUser->m_nLevel) : nullptr;
-    if (!pLevel) return;
-    const int nTeams = pLevel->NumOfTeam;
-    int nNext = pUser->m_nLevel + 1;
-    for (;; ++nNext) {
-        const SC_LevelDefinition* pNext = pDef->getSCLevelDefinitionByLevel(nNext);
-        if (!pNext) return;
-        if (pNext->NumOfTeam != nTeams) break;
-    }
-    setUIText(getUINodeByName("UIText_Level"), std::to_string(nNext));
-    setUIText(getUINodeByName("UIText_Team_N"), std::to_string(nTeams + 1));
-    KelvoUI::CUINode* pPrompt = getUINodeByName("UITextrue_Lock_team_Bg");
-    if (!pPrompt) return;
-    using namespace cocos2d;
-    pPrompt->stopAllActions();
-    pPrompt->setPositionY((640.0f - pPrompt->getContentSize().height) * 0.5f);
-    pPrompt->setVisible(true);
-    pPrompt->runAction(CCSequence::create(CCDelayTime::create(0.5f), CCMoveBy::create(0.5f, CCPoint(0, 100)), CCHide::create(), NULL));
+    showTeamLockPrompt(*this);
 }
 
 void CGuiInstanceTeam::onEvent(int nEvent, cc_params*)

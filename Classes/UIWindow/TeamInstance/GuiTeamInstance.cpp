@@ -19,6 +19,7 @@
 #include "UIWindow/TeamInstance/GuiTeamComboItem.h"
 #include "UIWindow/TeamInstance/GuiTeamComboModel.h"
 #include "UIWindow/TeamInstance/GuiTeamJsonData.h"
+#include "UIWindow/TeamInstance/GuiTeamLockPrompt.h"
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
 #include "base/CCConsole.h"
@@ -380,26 +381,7 @@ void CGuiTeamInstance::handle_UISpriteButton_BookMark_Lock_Or_Add()
 
 void CGuiTeamInstance::popLockPrompt()
 {
-    const SC_UserInfo* pUser = CUserInfo::shared()->m_pUserInfo.get();
-    CDefinitionData* pDefs = CDefinitionData::shared();
-    const SC_LevelDefinition* pLevel = pUser ? pDefs->getSCLevelDefinitionByLevel(pUser->m_nLevel) : nullptr;
-    if (!pLevel) return;
-    const int nTeams = pLevel->NumOfTeam;
-    int nNext = pUser->m_nLevel + 1;
-    for (;; ++nNext) {
-        const SC_LevelDefinition* pNext = pDefs->getSCLevelDefinitionByLevel(nNext);
-        if (!pNext) return;
-        if (pNext->NumOfTeam != nTeams) break;
-    }
-    setUIText(getUINodeByName("UIText_Level"), nNext);
-    setUIText(getUINodeByName("UIText_Team_N"), nTeams + 1);
-    KelvoUI::CUINode* pPrompt = getUINodeByName("UITextrue_Lock_team_Bg");
-    if (!pPrompt) return;
-    using namespace cocos2d;
-    pPrompt->stopAllActions();
-    pPrompt->setPositionY((640.0f - pPrompt->getContentSize().height) * 0.5f);
-    pPrompt->setVisible(true);
-    pPrompt->runAction(CCSequence::create(CCDelayTime::create(0.5f), CCMoveBy::create(0.5f, CCPoint(0, 100)), CCHide::create(), NULL));
+    showTeamLockPrompt(*this);
 }
 
 void CGuiTeamInstance::handle_UISpriteButton_BookMark_Friend()
