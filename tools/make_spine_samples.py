@@ -453,6 +453,11 @@ def main():
         # The sample tables' heroes and monsters.
         figure("hero_1", (220, 110, 50), (240, 200, 160), (250, 215, 180)),
         figure("hero_2", (60, 150, 210), (230, 190, 150), (245, 210, 175)),
+        figure("hero_5", (90, 60, 140), (220, 185, 150), (240, 205, 170)),
+        figure("hero_6", (70, 140, 60), (225, 185, 145), (240, 200, 165)),
+        figure("hero_7", (40, 110, 180), (235, 195, 160), (250, 212, 178)),
+        figure("hero_8", (110, 130, 50), (210, 170, 130), (230, 192, 158)),
+        figure("hero_9", (100, 170, 220), (240, 200, 165), (252, 218, 185)),
         figure("monster_1", (90, 120, 60), (120, 150, 80), (140, 170, 100)),
         figure("monster_2", (120, 110, 100), (150, 140, 130), (170, 160, 150)),
     ]
@@ -465,6 +470,7 @@ def main():
         ("jinengshifang", (180, 120, 255)), ("lvup", (255, 230, 120)), ("eff_star", (255, 240, 120)),
         ("flamespread1", (255, 120, 30)), ("flamespread2", (255, 120, 30)), ("doupeng", (100, 100, 140)),
         ("gethero", (255, 220, 140)), ("jingu", (150, 220, 255)), ("eff_wind", (200, 255, 230)),
+        ("toutianhuanri", (255, 255, 220)),
     ]]
     # The default missile: a dark ball turning while it flies (looped) and its burst on the target.
     effects += [spin("darkballgongji", (140, 70, 220), 0.5, 6), burst("darkballbeiji", (140, 70, 220))]

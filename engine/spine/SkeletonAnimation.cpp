@@ -157,8 +157,10 @@ bool SkeletonAnimation::initWithFiles(const char* skeletonDataFile, const char* 
     }
 
     FileBytes atlasBytes;
+    // A missing file is reported once per name: effects retry it every time they play.
     if (!readFile(atlasPath, atlasBytes)) {
-        CCLog("SkeletonAnimation::createWithFile: atlas %s is missing or empty", atlasName);
+        if (CCFileUtils::firstReportOfMissing(std::string("skeleton atlas ") + atlasName))
+            CCLog("SkeletonAnimation::createWithFile: atlas %s is missing or empty", atlasName);
         return false;
     }
     FileBytes jsonBytes;
@@ -206,7 +208,8 @@ bool SkeletonAnimation::initWithFiles(const char* skeletonDataFile, const char* 
     }
 
     if (!haveJson) {
-        CCLog("SkeletonAnimation::createWithFile: skeleton %s is missing or empty", jsonName);
+        if (CCFileUtils::firstReportOfMissing(std::string("skeleton ") + jsonName))
+            CCLog("SkeletonAnimation::createWithFile: skeleton %s is missing or empty", jsonName);
         return false;
     }
     m_data = spSkeletonJson::readSkeletonData((const char*)jsonBytes.data.get(), jsonBytes.size, *m_atlas, scale, &why);

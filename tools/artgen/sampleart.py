@@ -194,7 +194,16 @@ def template(kind, w, h):
     return img
 
 
+# The hero college's element tabs wear their element's colour (1 water ... 5 dark, 6 all); the
+# pearls of an element have the same hue, so a tab and its heroes' badges match.
+ELEMENT_TINTS = {1: (70, 140, 240), 2: (230, 70, 50), 3: (70, 190, 80), 4: (240, 210, 70), 5: (150, 80, 200),
+                 6: (220, 220, 220)}
+FIXED_TINTS = {"heroText%s%d.png" % (state, n): ELEMENT_TINTS[n] for state in ("Select", "Normal") for n in range(1, 7)}
+
+
 def tint_of(name):
+    if name in FIXED_TINTS:
+        return FIXED_TINTS[name]
     # Bright, saturated colours spread by a checksum of the name.
     n = zlib.crc32(name.encode("utf-8"))
     hue = (n % 360) / 60.0

@@ -18,6 +18,7 @@
 #include "modules/json/KVJsonEngine.h"
 #include "scene/CCNode.h"
 #include "scene/CCScene.h"
+#include "spine/SkeletonAnimation.h"
 #include "sprite_nodes/CCSprite.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
@@ -105,10 +106,25 @@ protected:
         }
         return out;
     }
-    // Effects 7 and 8 both show "toutianhuanri", which the sample skeletons lack: each attempt
-    // leaves its log line, so the lines count the pearls that played it.
-    int changeEffects() const { return logCount("toutianhuanri.atlas") - m_nEffectsBefore; }
-    void forgetEffects() { m_nEffectsBefore = logCount("toutianhuanri.atlas"); }
+    // Effects 7 and 8 put a skeleton on the pearl's node, where it stays until its life ends;
+    // no frames run between forgetting and counting, so the new skeletons count the pearls
+    // that played one.
+    int effectsOnBoard() const
+    {
+        int n = 0;
+        for (int i = 0; i < 30; ++i) {
+            CCNode* pNode = m_board.getPearl(i)->getPearlNode();
+            if (!pNode->getChildren()) continue;
+            CCObject* pChild = nullptr;
+            CCARRAY_FOREACH(pNode->getChildren(), pChild)
+            {
+                if (dynamic_cast<spine::SkeletonAnimation*>(pChild)) ++n;
+            }
+        }
+        return n;
+    }
+    int changeEffects() const { return effectsOnBoard() - m_nEffectsBefore; }
+    void forgetEffects() { m_nEffectsBefore = effectsOnBoard(); }
     int m_nEffectsBefore = 0;
 
     FightLevelPearlPanel m_board;

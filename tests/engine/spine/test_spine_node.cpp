@@ -130,7 +130,7 @@ TEST_F(SpineNodeTest, EverySampleLoadsWithTheAnimationsTheGamePlays)
                              "xixuebeiji", "jianshang", "shanbi", "fuhuo", "huifu", "zhuzihuifu", "gold_drop", "juji",
                              "fushi", "jinengshifang", "lvup", "eff_star", "flamespread1", "flamespread2", "doupeng",
                              "gethero", "jingu", "eff_wind", "zhuanguang_win", "zhaohuan", "meihuo", "jinzhongzhao",
-                             "finger", "circle", "smog", "darkballgongji", "darkballbeiji"};
+                             "finger", "circle", "smog", "darkballgongji", "darkballbeiji", "toutianhuanri"};
     for (const char* name : effects) {
         SkeletonAnimation* node = figure(name);
         ASSERT_TRUE(node) << name;
@@ -190,6 +190,21 @@ TEST_F(SpineNodeTest, MissingOrDamagedFilesGiveNullAndOneLogLine)
         }
     }
     EXPECT_EQ(nullptr, SkeletonAnimation::createWithFile(nullptr, "xiaoshi.atlas"));
+
+    // A missing file is named once, however often an effect asks for it again.
+    CCConsoleCapture::clear();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(nullptr, SkeletonAnimation::createWithFile("nothing.json", "xiaoshi.atlas", 1));
+        EXPECT_EQ(nullptr, SkeletonAnimation::createWithFile("xiaoshi.json", "nothing.atlas", 1));
+        EXPECT_EQ(nullptr, SkeletonAnimation::createWithFile("again.json", "xiaoshi.atlas", 1));
+        EXPECT_EQ(nullptr, SkeletonAnimation::createWithFile("xiaoshi.json", "again.atlas", 1));
+    }
+    std::vector<std::string> again;
+    for (const std::string& l : h.logLines())
+        if (l.find("SkeletonAnimation::createWithFile") != std::string::npos) again.push_back(l);
+    ASSERT_EQ(2u, again.size());
+    EXPECT_NE(std::string::npos, again[0].find("again.json")) << again[0];
+    EXPECT_NE(std::string::npos, again[1].find("again.atlas")) << again[1];
     // The program carries on: frames still run.
     h.step(2);
 }
