@@ -6,6 +6,9 @@
 // same loop, is the unavoidable part of that work done directly: the same page built alone, the
 // same record completion and the same pass count. Two records are pending, so the sync try
 // counts them and posts nothing.
+// Then a frame while the window stays open, drawn by the SDL software renderer at 1136x640, as a
+// share of the budget beside its floor measured alternately: the SDL calls of that frame made
+// directly with plain SDL.
 
 #include <benchmark/benchmark.h>
 
@@ -28,12 +31,14 @@
 #include "UIWindow/UIWindowManager.h"
 #include "base_inc/KVDBConfig.h"
 #include "cocos2d.h"
+#include "backend_sdl/CCSDLPlatform.h"
 #include "frame_budget.h"
 #include "kvdb_shell_maps.h"
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/json/KVJsonEngine.h"
 #include "package/BRPackageKeys.h"
 #include "platform/KVResManager.h"
+#include "sdl_floor.h"
 #include "sqlite/KVSqliteMgr.h"
 #include "testkit/CCTempDir.h"
 #include "testkit/CCTestHarness.h"
@@ -66,7 +71,7 @@ struct Shell : CCApplication
 class WonFrameBench
 {
 public:
-    WonFrameBench()
+    explicit WonFrameBench(testkit::Harness::Drawing drawing = testkit::Harness::kRecorded) : h(1, 1136, 640, drawing)
     {
         m_dir.useAsWritablePath();
         CDeviceConfig::resetCache();
@@ -206,7 +211,45 @@ void BM_WonBattleFrame(benchmark::State& state)
     state.counters["ratio_to_floor"] = floorMs > 0 ? wonMs / floorMs : 0;
 }
 
+void BM_WonWindowOpenFrame(benchmark::State& state)
+{
+    WonFrameBench bench(testkit::Harness::kPixels);
+    if (!bench.m_bReady || !bench.resetRecords()) {
+        state.SkipWithError("the player, the storage or the scene did not set up");
+        return;
+    }
+    CUIWindowManager* pManager = CUIWindowManager::shared();
+    pManager->pushUIWnd(E_UIWND_SettleAccounts, nullptr);
+    auto* pWindow = dynamic_cast<CGuiSettleAccount*>(pManager->FetchUIWnd(E_UIWND_SettleAccounts, false));
+    if (!pWindow) {
+        state.SkipWithError("window 40 did not open");
+        return;
+    }
+    std::vector<SC_InstanceSync_AwardData> awards = sevenAwards();
+    pWindow->setParamNeeded_Instance(120, 30, 3, 1, 1, 901, 1, awards);
+    // Past its entry: the window as a player looks at it.
+    bench.h.step(120);
+    CCSDLRenderer* pRenderer = CCSDLPlatform::shared()->renderer();
+    std::vector<CCSDLRenderer::SDLCall> calls;
+    pRenderer->setCallTrace(&calls);
+    bench.h.step(1);
+    pRenderer->setCallTrace(nullptr);
+    std::vector<double> ours, floor;
+    for (auto _ : state) {
+        ours.push_back(timeMs([&] { bench.h.step(1); }));
+        floor.push_back(timeMs([&] { benchutil::drawFloor(pRenderer->sdlRenderer(), calls); }));
+    }
+    const double oursMs = medianMs(ours), floorMs = medianMs(floor);
+    state.counters["frame_budget_share"] = oursMs / kBudgetMs;
+    state.counters["floor_budget_share"] = floorMs / kBudgetMs;
+    state.counters["vs_floor"] = floorMs > 0 ? oursMs / floorMs : 0;
+    state.counters["sdl_calls"] = (double)calls.size();
+    pManager->popUIWnd(E_UIWND_SettleAccounts);
+    bench.h.step(1);
+}
+
 }  // namespace
 
 BENCHMARK(BM_WonBattleFrame)->Iterations(60);
+BENCHMARK(BM_WonWindowOpenFrame)->Iterations(120)->Repetitions(3);
 BENCHMARK_MAIN();

@@ -40,6 +40,21 @@ bool opaquePixels(const unsigned char* rgba, size_t pixels)
     return true;
 }
 
+bool clearPixels(const unsigned char* rgba, size_t pixels)
+{
+    for (size_t i = 0; i < pixels; ++i)
+        if (rgba[i * 4 + 3] != 0) return false;
+    return true;
+}
+
+// True when every pixel is the given one (straight RGBA).
+bool onePixel(const unsigned char* rgba, size_t pixels, const unsigned char* first)
+{
+    for (size_t i = 0; i < pixels; ++i)
+        if (memcmp(rgba + i * 4, first, 4) != 0) return false;
+    return true;
+}
+
 bool sameVertex(const SDL_Vertex* v, int a, int b) { return a == b || memcmp(&v[a], &v[b], sizeof(SDL_Vertex)) == 0; }
 
 bool sameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
@@ -97,13 +112,16 @@ CCSDLRenderer::CCSDLRenderer(SDL_Renderer* renderer)
       m_presenterContext(NULL),
       m_warnedBadDraws(0),
       m_fastPaths(true),
-      m_trace(NULL)
+      m_trace(NULL),
+      m_frameNumber(0)
 {
 }
 
 CCSDLRenderer::~CCSDLRenderer()
 {
     for (auto& entry : m_textures) SDL_DestroyTexture(entry.second.tex);
+    for (Stretched& s : m_stretched)
+        if (s.tex) SDL_DestroyTexture(s.tex);
     if (m_frame) SDL_DestroyTexture(m_frame);
     if (m_white) SDL_DestroyTexture(m_white);
     if (m_scratch) SDL_DestroyTexture(m_scratch);
@@ -139,7 +157,9 @@ CCRenderHandle CCSDLRenderer::createTexture(int width, int height, const unsigne
         SDL_UpdateTexture(tex, NULL, zero.data(), width * 4);
     }
     CCRenderHandle h = m_nextHandle++;
-    m_textures[h] = Texture{tex, width, height, false, rgba && opaquePixels(rgba, (size_t)width * height)};
+    Texture info{tex, width, height, false, false, false, false, {0, 0, 0, 0}};
+    if (rgba) describePixels(info, rgba, (size_t)width * height, true);
+    m_textures[h] = info;
     return h;
 }
 
@@ -154,13 +174,22 @@ void CCSDLRenderer::updateTexture(CCRenderHandle texture, int x, int y, int widt
         return;
     }
     SDL_Rect r = {x, y, width, height};
+    dropStretched(texture);
     if (!uploadRGBA(t.tex, &r, width, height, rgba)) {
         CCLog("CCSDLRenderer::updateTexture: %s", SDL_GetError());
         return;
     }
-    // A part can only keep an opaque texture opaque; the whole can make it so.
-    bool whole = x == 0 && y == 0 && width == t.w && height == t.h;
-    if (whole || t.opaque) t.opaque = opaquePixels(rgba, (size_t)width * height);
+    describePixels(t, rgba, (size_t)width * height, x == 0 && y == 0 && width == t.w && height == t.h);
+}
+
+void CCSDLRenderer::describePixels(Texture& t, const unsigned char* rgba, size_t pixels, bool whole)
+{
+    // A part can only keep a texture opaque, clear or of one colour; the whole can make it so.
+    if (whole || t.opaque) t.opaque = opaquePixels(rgba, pixels);
+    if (whole || t.clear) t.clear = clearPixels(rgba, pixels);
+    const unsigned char* first = whole ? rgba : t.texel;
+    if (whole || t.uniform) t.uniform = onePixel(rgba, pixels, first);
+    if (whole) memcpy(t.texel, rgba, 4);
 }
 
 void CCSDLRenderer::destroyTexture(CCRenderHandle texture)
@@ -168,6 +197,7 @@ void CCSDLRenderer::destroyTexture(CCRenderHandle texture)
     auto it = m_textures.find(texture);
     if (it == m_textures.end()) return;
     if (m_target == texture) setTarget(0);
+    dropStretched(texture);
     SDL_DestroyTexture(it->second.tex);
     m_textures.erase(it);
 }
@@ -192,7 +222,7 @@ CCRenderHandle CCSDLRenderer::createTarget(int width, int height)
     SDL_SetRenderTarget(m_renderer, previous);
     applyClip();
     CCRenderHandle h = m_nextHandle++;
-    m_textures[h] = Texture{tex, width, height, true, false};
+    m_textures[h] = Texture{tex, width, height, true, false, false, false, {0, 0, 0, 0}};
     return h;
 }
 
@@ -442,7 +472,7 @@ void CCSDLRenderer::drawTriangles(CCRenderHandle texture, const CCRenderVertex* 
     for (int t = 0; t + 5 < count; t += 6) {
         if (!planQuad(texInfo, mode, out, &idx[t], fd)) continue;
         if (t > pending) drawTriangleRun(tex, mode, out, vertexCount, &idx[pending], t - pending);
-        drawFast(tex, mode, fd);
+        drawFast(tex, mode, fd, texture, texInfo);
         pending = t + 6;
     }
     if (count > pending) drawTriangleRun(tex, mode, out, vertexCount, &idx[pending], count - pending);
@@ -487,6 +517,11 @@ bool CCSDLRenderer::planQuad(const Texture* texture, int mode, const SDL_Vertex*
         return false;
     fd.color = c[0]->color;
     fd.opaque = false;
+    // Blending or adding nothing leaves every pixel as it was: a faded node or a clear hit area.
+    if ((mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD) && (fd.color.a == 0 || (texture && texture->clear))) {
+        fd.kind = FastDraw::kNothing;
+        return true;
+    }
     fd.angle = 0;
     fd.flip = SDL_FLIP_NONE;
     float minX = c[0]->position.x, maxX = minX, minY = c[0]->position.y, maxY = minY;
@@ -567,9 +602,29 @@ bool CCSDLRenderer::planQuad(const Texture* texture, int mode, const SDL_Vertex*
             fd.flip = mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL;
             fd.angle = angle = 0;
         }
-        if (angle == 0 && fd.flip == SDL_FLIP_NONE) {
+        bool tinted = !sameColor(fd.color, SDL_Color{255, 255, 255, 255});
+        bool plain = angle == 0 && fd.flip == SDL_FLIP_NONE;
+        bool scaled = fd.src.w != fd.box.w || fd.src.h != fd.box.h;
+        // A texture of one colour stretched or tinted (a dimming layer, a backdrop of one colour)
+        // is a filled rectangle: SDL's fill blends exactly as its modulating and scaling
+        // blitters do, at half their cost. Its plain copy blends by another rounding, and a
+        // clipped stretch can leave an edge row undrawn, so those stay copies.
+        if (texture->uniform && mode == SDL_BLENDMODE_BLEND && (tinted || (plain && scaled)) && insideClip(fd.box)) {
+            SDL_Color fill = {(Uint8)(texture->texel[0] * fd.color.r / 255), (Uint8)(texture->texel[1] * fd.color.g / 255),
+                              (Uint8)(texture->texel[2] * fd.color.b / 255), (Uint8)(texture->texel[3] * fd.color.a / 255)};
+            int x1 = std::min(fd.box.x + fd.box.w, currentWidth()), y1 = std::min(fd.box.y + fd.box.h, currentHeight());
+            fd.box.x = std::max(0, fd.box.x), fd.box.y = std::max(0, fd.box.y);
+            fd.box.w = x1 - fd.box.x, fd.box.h = y1 - fd.box.y;
+            fd.kind = fd.box.w > 0 && fd.box.h > 0 ? FastDraw::kFill : FastDraw::kNothing;
+            fd.color = fill;
+            fd.opaque = fill.a == 255;
+            fd.angle = 0;
+            fd.flip = SDL_FLIP_NONE;
+            return true;
+        }
+        if (plain) {
             fd.kind = FastDraw::kCopy;
-            fd.opaque = mode == SDL_BLENDMODE_BLEND && texture->opaque && sameColor(fd.color, SDL_Color{255, 255, 255, 255});
+            fd.opaque = mode == SDL_BLENDMODE_BLEND && texture->opaque && !tinted;
             return true;
         }
         fd.kind = FastDraw::kCopyEx;
@@ -586,9 +641,88 @@ bool CCSDLRenderer::planQuad(const Texture* texture, int mode, const SDL_Vertex*
     return false;
 }
 
-void CCSDLRenderer::drawFast(SDL_Texture* tex, int mode, const FastDraw& fd)
+bool CCSDLRenderer::insideClip(const SDL_Rect& box) const
+{
+    if (box.x < 0 || box.y < 0 || box.x + box.w > currentWidth() || box.y + box.h > currentHeight()) return false;
+    if (!SDL_RenderIsClipEnabled(m_renderer)) return true;
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(m_renderer, &clip);
+    return box.x >= clip.x && box.y >= clip.y && box.x + box.w <= clip.x + clip.w && box.y + box.h <= clip.y + clip.h;
+}
+
+void CCSDLRenderer::dropStretched(CCRenderHandle handle)
+{
+    for (size_t i = 0; i < m_stretched.size();) {
+        if (m_stretched[i].handle != handle) {
+            ++i;
+            continue;
+        }
+        if (m_stretched[i].tex) SDL_DestroyTexture(m_stretched[i].tex);
+        m_stretched[i] = m_stretched.back();
+        m_stretched.pop_back();
+    }
+}
+
+SDL_Texture* CCSDLRenderer::stretched(CCRenderHandle handle, const Texture& info, const FastDraw& fd)
+{
+    // Small copies stretch cheaply; render targets change without an upload.
+    const int kLeastPixels = 128 * 128;
+    const size_t kMostKept = 16;
+    if (info.target || (long long)fd.box.w * fd.box.h < kLeastPixels) return NULL;
+    for (Stretched& s : m_stretched) {
+        if (s.handle != handle || s.w != fd.box.w || s.h != fd.box.h || s.src[0] != fd.src.x || s.src[1] != fd.src.y ||
+            s.src[2] != fd.src.w || s.src[3] != fd.src.h)
+            continue;
+        bool steady = s.lastFrame + 1 >= m_frameNumber;
+        s.lastFrame = m_frameNumber;
+        if (s.tex || !steady) return s.tex;
+        // SDL's own stretch without blending: the texels its blending stretch would pick.
+        s.tex = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, s.w, s.h);
+        if (!s.tex) return NULL;
+        SDL_RenderFlush(m_renderer);
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(info.tex, &mode);
+        SDL_SetTextureBlendMode(info.tex, SDL_BLENDMODE_NONE);
+        // SDL's triangles may have left a modulation on the texture.
+        SDL_SetTextureColorMod(info.tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(info.tex, 255);
+        SDL_SetRenderTarget(m_renderer, s.tex);
+        SDL_RenderSetClipRect(m_renderer, NULL);
+        bool ok = SDL_RenderCopy(m_renderer, info.tex, &fd.src, NULL) == 0;
+        SDL_RenderFlush(m_renderer);
+        SDL_SetTextureBlendMode(info.tex, mode);
+        bindTarget(m_target);
+        applyClip();
+        if (!ok) {
+            SDL_DestroyTexture(s.tex);
+            s.tex = NULL;
+        }
+        return s.tex;
+    }
+    if (m_stretched.size() < kMostKept)
+        m_stretched.push_back(Stretched{handle, {fd.src.x, fd.src.y, fd.src.w, fd.src.h}, fd.box.w, fd.box.h, NULL, m_frameNumber});
+    return NULL;
+}
+
+void CCSDLRenderer::drawFast(SDL_Texture* tex, int mode, const FastDraw& fd, CCRenderHandle handle, const Texture* info)
 {
     const SDL_Color& c = fd.color;
+    if (fd.kind == FastDraw::kCopy && info && mode == SDL_BLENDMODE_BLEND && sameColor(c, SDL_Color{255, 255, 255, 255}) &&
+        (fd.src.w != fd.box.w || fd.src.h != fd.box.h) && insideClip(fd.box)) {
+        if (SDL_Texture* ready = stretched(handle, *info, fd)) {
+            SDL_SetTextureBlendMode(ready, fd.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_RenderCopy(m_renderer, ready, NULL, &fd.box);
+            if (SDLCall* call = trace(SDLCall::kCopy, (float)fd.box.x, (float)fd.box.y, (float)(fd.box.x + fd.box.w),
+                                      (float)(fd.box.y + fd.box.h), !fd.opaque)) {
+                call->texture = ready;
+                call->blendMode = fd.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+                call->src[2] = fd.box.w, call->src[3] = fd.box.h;
+                call->dst[0] = (float)fd.box.x, call->dst[1] = (float)fd.box.y;
+                call->dst[2] = (float)fd.box.w, call->dst[3] = (float)fd.box.h;
+            }
+            return;
+        }
+    }
     switch (fd.kind) {
         case FastDraw::kNothing: return;
         case FastDraw::kFill:
@@ -858,6 +992,17 @@ void CCSDLRenderer::beginFrame(int width, int height)
     m_target = 0;
     SDL_SetRenderTarget(m_renderer, m_frame);
     applyClip();
+    // Stretched copies not drawn on the last frame are let go.
+    ++m_frameNumber;
+    for (size_t i = 0; i < m_stretched.size();) {
+        if (m_stretched[i].lastFrame + 1 >= m_frameNumber) {
+            ++i;
+            continue;
+        }
+        if (m_stretched[i].tex) SDL_DestroyTexture(m_stretched[i].tex);
+        m_stretched[i] = m_stretched.back();
+        m_stretched.pop_back();
+    }
 }
 
 void CCSDLRenderer::endFrame()

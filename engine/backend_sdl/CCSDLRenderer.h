@@ -7,6 +7,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_Rect;
 
 NS_CC_BEGIN
 
@@ -84,11 +85,16 @@ private:
         SDL_Texture* tex;
         int w, h;
         bool target;
-        bool opaque;  // every pixel's alpha is 255, found when uploaded
+        bool opaque;   // every pixel's alpha is 255, found when uploaded
+        bool clear;    // every pixel's alpha is 0
+        bool uniform;  // every pixel is texel
+        unsigned char texel[4];  // straight RGBA
     };
     struct FastDraw;
 
     bool bindTarget(CCRenderHandle target);
+    // Updates what is known of a texture's pixels after an upload of a part (or the whole).
+    static void describePixels(Texture& t, const unsigned char* rgba, size_t pixels, bool whole);
     // Draws a screen-aligned quad whose texture is turned by 90 degrees (an atlas frame stored
     // rotated) as an exact turned copy; false when the quad is not one.
     bool drawTurnedQuad(SDL_Texture* tex, const SDL_Vertex* v, int vertexCount, int count);
@@ -99,7 +105,14 @@ private:
     // The cheapest SDL call that gives the picture of two triangles (six indices) forming one
     // quad; false when the quad has to go through the triangles.
     bool planQuad(const Texture* texture, int mode, const SDL_Vertex* v, const int* tri, FastDraw& out) const;
-    void drawFast(SDL_Texture* tex, int mode, const FastDraw& fd);
+    void drawFast(SDL_Texture* tex, int mode, const FastDraw& fd, CCRenderHandle handle = 0,
+                  const Texture* info = NULL);
+    // The texture's region already stretched to the quad's size when the same stretched copy was
+    // drawn on the frame before too (a backdrop that does not change), or null: SDL's stretching
+    // blitters cost several times a plain copy.
+    SDL_Texture* stretched(CCRenderHandle handle, const Texture& info, const FastDraw& fd);
+    void dropStretched(CCRenderHandle handle);
+    bool insideClip(const SDL_Rect& box) const;
     // SDL's triangles, as many per call as SDL keeps the blend for.
     void drawTriangleRun(SDL_Texture* tex, int mode, const SDL_Vertex* v, int vertexCount, const int* idx,
                          int count);
@@ -129,6 +142,16 @@ private:
     unsigned int m_warnedBadDraws;
     bool m_fastPaths;
     std::vector<SDLCall>* m_trace;
+    struct Stretched
+    {
+        CCRenderHandle handle;
+        int src[4];
+        int w, h;
+        SDL_Texture* tex;  // null until drawn on two frames running
+        unsigned int lastFrame;
+    };
+    std::vector<Stretched> m_stretched;
+    unsigned int m_frameNumber;
 };
 
 NS_CC_END

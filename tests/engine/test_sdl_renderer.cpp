@@ -466,3 +466,191 @@ TEST(CCSDLRendererTest, DegenerateQuadsDrawNothingAndLogOncePerKind)
         EXPECT_EQ(lines, b.log ? 1 : 0);
     }
 }
+
+namespace {
+
+// 17x16 texels of one colour, but for one odd texel in the last column when `odd`: the quad
+// below reads only the first 16 columns, so both textures show the same texels and only the
+// one without the odd texel is known to be of one colour.
+CCRenderHandle oneColourTexture(CCRenderBackend* r, const unsigned char rgba[4], bool odd)
+{
+    std::vector<unsigned char> px(17 * 16 * 4);
+    for (size_t i = 0; i < px.size(); i += 4) memcpy(&px[i], rgba, 4);
+    if (odd) px[16 * 4] ^= 0x55;
+    return r->createTexture(17, 16, px.data());
+}
+
+const float kFirstSixteenColumns[8] = {0, 1, 16.0f / 17, 1, 0, 0, 16.0f / 17, 0};
+const float kFirstSixteenMirrored[8] = {16.0f / 17, 1, 0, 1, 16.0f / 17, 0, 0, 0};
+
+}  // namespace
+
+// A stretched or tinted texture of one colour is drawn as a filled rectangle: the same pixels,
+// to the level, as SDL's copy of the same texels, on a ground of every level and in a target.
+TEST(CCSDLRendererTest, TexturesOfOneColourFillWhatTheirCopiesDraw)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned char texel[4];
+        float x, y, w, h;
+        ccColor4B tint;
+        const float* uv;
+        bool intoTarget;
+        bool filled;  // drawn by a fill rather than a copy
+    };
+    const ccColor4B white = ccc4(255, 255, 255, 255);
+    const Case cases[] = {
+        {"dimming layer stretched over the frame", {0, 0, 0, 150}, 0, 0, 64, 48, white, kFirstSixteenColumns, false, true},
+        // SDL's clipped stretch can leave an edge row undrawn: it stays a copy.
+        {"dimming layer partly off the frame", {0, 0, 0, 150}, -2, -3, 70, 55, white, kFirstSixteenColumns, false, false},
+        {"coloured pane stretched at a fraction", {10, 200, 30, 170}, 3.4f, 2.7f, 41.3f, 33.1f, white, kFirstSixteenColumns, false, true},
+        {"faint layer, tinted and faded", {255, 255, 255, 1}, 5, 4, 30, 20, ccc4(200, 100, 50, 180), kFirstSixteenColumns, false, true},
+        {"opaque pane, tinted", {90, 90, 90, 255}, 5, 4, 16, 16, ccc4(200, 180, 160, 255), kFirstSixteenColumns, false, true},
+        {"mirrored and tinted", {40, 80, 160, 200}, 6, 5, 32, 24, ccc4(128, 255, 255, 200), kFirstSixteenMirrored, false, true},
+        {"stretched into a render target", {0, 0, 0, 140}, 2, 2, 40, 30, white, kFirstSixteenColumns, true, true},
+        // SDL's plain blended copy rounds its blend another way than its fill: it stays a copy.
+        {"plain copy at its own size", {0, 0, 0, 150}, 6, 5, 16, 16, white, kFirstSixteenColumns, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frame pictures[2];
+        std::vector<SDLCall> calls[2];
+        for (int odd = 0; odd < 2; ++odd) {
+            pictures[odd] = drawOnce([&](CCRenderBackend* r) {
+                // Every level of every channel somewhere on the ground, alpha included.
+                std::vector<unsigned char> ground(64 * 48 * 4);
+                for (size_t i = 0; i < ground.size(); ++i) ground[i] = (unsigned char)((i * 97 + i / 4 * 31) % 256);
+                CCRenderHandle g = r->createTexture(64, 48, ground.data());
+                CCRenderHandle t = oneColourTexture(r, c.texel, odd == 1);
+                CCRenderHandle target = c.intoTarget ? r->createTarget(64, 48) : 0;
+                if (target) r->setTarget(target);
+                texturedQuad(r, g, 0, 0, 64, 48, white, kAlpha);
+                sdlRenderer()->setCallTrace(&calls[odd]);
+                texturedQuad(r, t, c.x, c.y, c.w, c.h, c.tint, kAlpha, c.uv);
+                sdlRenderer()->setCallTrace(NULL);
+                if (target) {
+                    r->setTarget(0);
+                    texturedQuad(r, target, 0, 0, 64, 48, white, kAlpha);
+                    r->destroyTexture(target);
+                }
+                r->destroyTexture(t);
+                r->destroyTexture(g);
+            });
+        }
+        ASSERT_EQ(pictures[0].rgba.size(), pictures[1].rgba.size());
+        int differing = 0;
+        for (size_t i = 0; i < pictures[0].rgba.size(); ++i) differing += pictures[0].rgba[i] != pictures[1].rgba[i];
+        EXPECT_EQ(differing, 0);
+        ASSERT_EQ(calls[0].size(), 1u);
+        ASSERT_EQ(calls[1].size(), 1u);
+        EXPECT_EQ(calls[0][0].kind, c.filled ? SDLCall::kFillRect : SDLCall::kCopy);
+        EXPECT_NE(calls[1][0].kind, SDLCall::kFillRect) << "the texture with an odd texel was filled";
+    }
+}
+
+// Quads that blend or add nothing (a clear texture, a node faded out) make no SDL call and
+// leave the picture as it was; a modulating one still darkens.
+TEST(CCSDLRendererTest, ClearQuadsDrawNothing)
+{
+    const unsigned char clear[4] = {0, 0, 0, 0}, grey[4] = {120, 120, 120, 200};
+    struct Case
+    {
+        const char* name;
+        const unsigned char* texel;
+        ccColor4B tint;
+        ccBlendFunc blend;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"clear hit area stretched", clear, ccc4(255, 255, 255, 255), kAlpha, false},
+        {"clear texture added", clear, ccc4(255, 255, 255, 255), kAdd, false},
+        {"faded out", grey, ccc4(255, 255, 255, 0), kAlpha, false},
+        {"faded out and added", grey, ccc4(255, 255, 255, 0), kAdd, false},
+        {"clear texture modulating", clear, ccc4(255, 255, 255, 255), kMod, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SDLCall> calls;
+        Frame picture = drawOnce([&](CCRenderBackend* r) {
+            gentleGround(r, 64, 48);
+            CCRenderHandle t = oneColourTexture(r, c.texel, false);
+            sdlRenderer()->setCallTrace(&calls);
+            texturedQuad(r, t, 2.5f, 3, 50, 40, c.tint, c.blend);
+            sdlRenderer()->setCallTrace(NULL);
+            r->destroyTexture(t);
+        });
+        Frame ground = drawOnce([&](CCRenderBackend* r) { gentleGround(r, 64, 48); });
+        EXPECT_EQ(!calls.empty(), c.drawn);
+        EXPECT_EQ(picture.rgba != ground.rgba, c.drawn);
+    }
+}
+
+// A stretched backdrop drawn on frame after frame is stretched once and then copied at its size:
+// each frame shows the picture of the first within two levels (SDL's plain and stretching
+// blends round apart); an upload to the texture, a clip across it or a tint stretch it again.
+TEST(CCSDLRendererTest, SteadyStretchedBackdropIsStretchedOnce)
+{
+    struct Case
+    {
+        const char* name;
+        int changeAt;     // the frame whose draw uploads new texels first, or -1
+        bool clipped;     // drawn partly outside the scissor box
+        ccColor4B tint;
+        bool kept;        // later frames copy the kept stretch
+    };
+    const ccColor4B white = ccc4(255, 255, 255, 255);
+    const Case cases[] = {
+        {"steady backdrop", -1, false, white, true},
+        {"backdrop whose texels change", 2, false, white, true},
+        {"backdrop cut by the scissor box", -1, true, white, false},
+        {"tinted backdrop", -1, false, ccc4(200, 255, 255, 255), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::Harness harness(1, 256, 192, testkit::Harness::kPixels);
+        CCScene* scene = CCScene::create();
+        RawDraw* node = new RawDraw();
+        CCRenderHandle tex = 0;
+        std::vector<unsigned char> px(48 * 40 * 4);
+        for (size_t i = 0; i < px.size(); ++i) px[i] = (unsigned char)((i * 53 + i / 4 * 7) % 256);
+        int frame = 0;
+        std::vector<std::vector<SDLCall>> calls(5);
+        node->fn = [&](CCRenderBackend* r) {
+            if (!tex) tex = r->createTexture(48, 40, px.data());
+            if (frame == c.changeAt) {
+                for (size_t i = 3; i < px.size(); i += 4) px[i] = (unsigned char)(255 - px[i]);
+                r->updateTexture(tex, 0, 0, 48, 40, px.data());
+            }
+            gentleGround(r, 256, 192);
+            if (c.clipped) r->setScissor(true, CCPixelRect{0, 0, 150, 192});
+            sdlRenderer()->setCallTrace(&calls[frame]);
+            texturedQuad(r, tex, 20, 12, 200, 160, c.tint, kAlpha);
+            sdlRenderer()->setCallTrace(NULL);
+            if (c.clipped) r->setScissor(false, CCPixelRect{0, 0, 0, 0});
+        };
+        scene->addChild(node);
+        node->release();
+        CCDirector::sharedDirector()->runWithScene(scene);
+        Frame first, afterChange;
+        for (frame = 0; frame < 5; ++frame) {
+            harness.step(1);
+            Frame f = grab(harness);
+            if (frame == 0) first = f;
+            if (frame == c.changeAt) afterChange = f;
+            const Frame& expected = c.changeAt >= 0 && frame >= c.changeAt ? afterChange : first;
+            int far = 0;
+            for (size_t i = 0; i < f.rgba.size(); ++i) far += std::abs(f.rgba[i] - expected.rgba[i]) > 2;
+            EXPECT_EQ(far, 0) << "frame " << frame;
+            ASSERT_EQ(calls[frame].size(), 1u) << "frame " << frame;
+            // The kept stretch shows as a copy at its own size; the first frame and the one of an
+            // upload stretch.
+            const SDLCall& call = calls[frame][0];
+            bool copiedAtSize = call.src[2] == (int)call.dst[2] && call.src[3] == (int)call.dst[3];
+            bool expectKept = c.kept && frame >= 1 && frame != c.changeAt;
+            EXPECT_EQ(copiedAtSize, expectKept) << "frame " << frame;
+        }
+        EXPECT_FALSE(afterChange.rgba.empty() && c.changeAt >= 0);
+        if (tex) CCRenderBackend::current()->destroyTexture(tex);
+    }
+}
