@@ -1,7 +1,10 @@
 // The full first login against the loopback stand-in server with a definition reply of about
 // 2 MB: the frames from event 0 to the run state and the longest of them as a multiple of the
-// 16.7 ms budget. The baseline, measured in the same loop, is the same four requests (init user,
-// definitions, user data, player record) posted as bare round trips with libcurl.
+// 16.7 ms budget. Each frame is timed alone, after the HTTP worker has finished what it was
+// doing (the transfer and whatever it reads off the main thread), as a player would feel it.
+// Measured in the same loop: the same four requests (init user, definitions, user data, player
+// record) posted as bare round trips with libcurl, and rapidjson's own parse of the definition
+// reply's text, the floor of a frame that would read that reply itself.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -90,10 +93,14 @@ size_t plainCurlPost(const std::string& url, const std::string& body)
     return reply.size();
 }
 
-void step(launchtest::LaunchEnv& env)
+// The definition reply's text as the stand-in server sends it: the 42 scaled tables in "info".
+std::string s_definitionReply;
+
+// One frame, timed without the wait for the worker before it.
+double step(launchtest::LaunchEnv& env)
 {
     cocos2d::extension::CCHttpClient::getInstance()->waitForWorker(30000);
-    env.step(1);
+    return timeMs([&]() { env.step(1); });
 }
 
 void BM_FirstLoginToRunState(benchmark::State& state)
@@ -103,7 +110,7 @@ void BM_FirstLoginToRunState(benchmark::State& state)
         state.SkipWithError("the stand-in game server did not start");
         return;
     }
-    std::vector<double> longest, baseline;
+    std::vector<double> longest, baseline, plainParse;
     int frames = 0;
     for (auto _ : state) {
         launchtest::LaunchEnv env(false);
@@ -120,7 +127,7 @@ void BM_FirstLoginToRunState(benchmark::State& state)
         double worst = 0;
         frames = 0;
         while (env.state() != eGameState_Run && frames < 2000) {
-            worst = std::max(worst, timeMs([&]() { step(env); }));
+            worst = std::max(worst, step(env));
             ++frames;
         }
         longest.push_back(worst);
@@ -142,11 +149,18 @@ void BM_FirstLoginToRunState(benchmark::State& state)
             for (const std::string& body : bodies) benchmark::DoNotOptimize(plainCurlPost(strUrl, body));
         }));
         (void)strKey;
+        plainParse.push_back(timeMs([&]() {
+            rapidjson::Document document;
+            document.Parse(s_definitionReply.c_str());
+            benchmark::DoNotOptimize(document.IsObject());
+        }));
     }
     state.counters["frames_event0_to_run"] = frames;
     state.counters["longest_frame_ms"] = medianMs(longest);
     state.counters["longest_frame_x_budget"] = medianMs(longest) / kBudgetMs;
     state.counters["bare_round_trips_ms"] = medianMs(baseline);
+    state.counters["plain_parse_of_definitions_ms"] = medianMs(plainParse);
+    state.counters["longest_frame_vs_plain_parse"] = medianMs(longest) / medianMs(plainParse);
 }
 BENCHMARK(BM_FirstLoginToRunState)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -158,8 +172,11 @@ int main(int argc, char** argv)
     cocos2d::testkit::TempDir fixtures;
     for (int t = 0; t < 42; ++t) {
         const std::string name = ns_DefinitionData::sDefinitionDataFileDB[t].szTblName;
-        fixtures.write("definitions/" + name + ".json", scaledTable(name));
+        const std::string table = scaledTable(name);
+        fixtures.write("definitions/" + name + ".json", table);
+        s_definitionReply += (t ? "," : "") + table.substr(1, table.size() - 2);
     }
+    s_definitionReply = "{\"code\":1,\"errMsg\":\"\",\"info\":{" + s_definitionReply + "}}";
     gameserver::GameServer& server = gameserver::GameServer::shared();
     if (server.start() && server.beginSession("login_bench")) server.useFixtureFolder(fixtures.path());
     benchmark::RunSpecifiedBenchmarks();

@@ -1,5 +1,9 @@
 #include "DataPool/UserData/UserDataSql.h"
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <rapidjson/document.h>
@@ -168,60 +172,177 @@ bool CUserDataSql::writeRecPrepared(E_TblUserData eTbl, const void* pRecord, boo
     return CKVSqliteMgr::shared()->exec_prepared(LDBT_UserData, sql, texts);
 }
 
-bool CUserDataSql::readTableJson(E_TblUserData eTbl, std::vector<SC_Condition>* pConditions, std::string& text)
+namespace {
+
+// Every cell is read as the rows-as-JSON road reads its text: numbers through strtol, clamped to
+// int, and strtod, through float.
+float cellFloat(const KelvoDB::CKVSqliteRow& row, int nColumn)
 {
-    text.clear();
-    if (!isTable(eTbl) || !createTblIfNotExist(eTbl)) return false;
-    // The member table is made now: creating it inside the team query's row callback would
-    // change the schema under a running statement.
+    double value = strtod(row.text(nColumn), NULL);
+    if (value > FLT_MAX) return HUGE_VALF;
+    if (value < -FLT_MAX) return -HUGE_VALF;
+    return (float)value;
+}
+
+int cellInt(const KelvoDB::CKVSqliteRow& row, int nColumn)
+{
+    long long value = 0;
+    if (!row.integer(nColumn, value)) value = strtol(row.text(nColumn), NULL, 10);
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return (int)value;
+}
+
+// The statement's column of each of the record's columns, in visiting order; -1 for none.
+template <typename V>
+std::vector<int> columnsOf(const KelvoDB::CKVSqliteRow& row)
+{
+    V probe;
+    std::vector<int> columns;
+    const int nCount = row.count();
+    visitUserColumns(probe, [&](const char* szName, auto&, E_UserColumnKind) {
+        int nFound = -1;
+        for (int c = 0; c < nCount && nFound < 0; ++c) {
+            if (strcmp(row.name(c), szName) == 0) nFound = c;
+        }
+        columns.push_back(nFound);
+    });
+    return columns;
+}
+
+int columnNamed(const KelvoDB::CKVSqliteRow& row, const char* szName)
+{
+    for (int c = 0; c < row.count(); ++c) {
+        if (strcmp(row.name(c), szName) == 0) return c;
+    }
+    return -1;
+}
+
+// A column the row lacks reads as a missing member: 0, 0.0 or "", an own/friend flag untouched,
+// a hero card's "Used" 1.
+class CRowReader
+{
+public:
+    CRowReader(const KelvoDB::CKVSqliteRow& row, const std::vector<int>& columns) : m_row(row), m_columns(columns) {}
+
+    void operator()(const char*, std::string& field, E_UserColumnKind)
+    {
+        const int c = next();
+        if (c < 0) {
+            field.clear();
+        } else {
+            field = m_row.text(c);
+        }
+    }
+    void operator()(const char*, float& field, E_UserColumnKind)
+    {
+        const int c = next();
+        field = c < 0 ? 0.0f : cellFloat(m_row, c);
+    }
+    void operator()(const char*, int& field, E_UserColumnKind eKind)
+    {
+        const int c = next();
+        if (c >= 0) {
+            field = cellInt(m_row, c);
+        } else if (eKind == UserColumn_IntAbsent1) {
+            field = 1;
+        } else if (eKind != UserColumn_Flag) {
+            field = 0;
+        }
+    }
+
+private:
+    int next() { return m_nNext < m_columns.size() ? m_columns[m_nNext++] : -1; }
+
+    const KelvoDB::CKVSqliteRow& m_row;
+    const std::vector<int>& m_columns;
+    size_t m_nNext = 0;
+};
+
+typedef std::map<std::string, std::vector<SC_TNCardTeamMember>> MembersByTeam;
+
+// Every member row grouped by its team's key, in SQLite's order within a team.
+bool readMembersByTeam(MembersByTeam& groups)
+{
+    const char* szTeamKey = CUserDataTbl::getKeyInDB(KelvoDB::TblUserData_TNCardTeam);
+    std::string name = KelvoDB::CKVDBConfig::getTblName(LDBT_UserData, KelvoDB::TblUserData_TNCardTeamMember);
+    if (!szTeamKey || name.empty()) return false;
+    // Naming the column makes a member table without it fail here.
+    std::string sql = "SELECT * FROM " + name + " WHERE `" + szTeamKey + "` IS NOT NULL;";
+    std::vector<int> columns;
+    int nTeamColumn = -1;
+    return CKVSqliteMgr::shared()->query_prepared(LDBT_UserData, sql, {}, [&](const KelvoDB::CKVSqliteRow& row) {
+        if (columns.empty()) {
+            columns = columnsOf<SC_TNCardTeamMember>(row);
+            nTeamColumn = columnNamed(row, szTeamKey);
+        }
+        if (nTeamColumn < 0) return false;
+        SC_TNCardTeamMember member;
+        visitUserColumns(member, CRowReader(row, columns));
+        groups[row.text(nTeamColumn)].push_back(std::move(member));
+        return true;
+    });
+}
+
+template <typename V>
+void attachMembers(V&, const KelvoDB::CKVSqliteRow&, const MembersByTeam*, int)
+{
+}
+
+void attachMembers(SC_TNCardTeam& team, const KelvoDB::CKVSqliteRow& row, const MembersByTeam* pMembers, int nKeyColumn)
+{
+    if (!pMembers || nKeyColumn < 0) return;
+    auto found = pMembers->find(row.text(nKeyColumn));
+    if (found != pMembers->end()) team.vecCardTeamMember = found->second;
+}
+
+template <typename V>
+bool readRecords(E_TblUserData eTbl, const std::string& sql, const MembersByTeam* pMembers, void* pMap,
+                 bool (*pfnFile)(void*, void*))
+{
+    std::vector<int> columns;
+    int nKeyColumn = -1;
+    return CKVSqliteMgr::shared()->query_prepared(LDBT_UserData, sql, {}, [&](const KelvoDB::CKVSqliteRow& row) {
+        if (columns.empty()) {
+            columns = columnsOf<V>(row);
+            nKeyColumn = columnNamed(row, CUserDataTbl::getKeyInDB(eTbl));
+        }
+        std::unique_ptr<V> record(new V());
+        visitUserColumns(*record, CRowReader(row, columns));
+        attachMembers(*record, row, pMembers, nKeyColumn);
+        return pfnFile(pMap, record.release());
+    });
+}
+
+}  // namespace
+
+bool CUserDataSql::readTableRecords(E_TblUserData eTbl, std::vector<SC_Condition>* pConditions, void* pMap,
+                                    PFN_FileRecord pfnFile)
+{
+    if (!isTable(eTbl) || !pMap || !pfnFile || !createTblIfNotExist(eTbl)) return false;
+    // The member table is made before the team query runs: creating it while a statement of
+    // the connection runs would change the schema under it.
     if (eTbl == KelvoDB::TblUserData_TNCardTeam && !createTblIfNotExist(KelvoDB::TblUserData_TNCardTeamMember))
         return false;
     CKVSqliteMgr* mgr = CKVSqliteMgr::shared();
     std::string sql = pConditions ? mgr->getSelectSql(LDBT_UserData, eTbl, *pConditions)
                                   : mgr->getSelectSql(LDBT_UserData, eTbl);
     if (sql.empty()) return false;
-    SC_Result result(eTbl);
-    // Every member row in one pass, rather than one query scanning the member table per team.
-    std::map<std::string, KelvoDB::SC_JsonRecord> members;
-    // When that read fails, each team queries its own members and the read fails as before.
-    if (eTbl == KelvoDB::TblUserData_TNCardTeam && readMembersByTeam(members)) result.pMembersByTeam = &members;
-    if (!mgr->sql_exec(LDBT_UserData, sql.c_str(), &CUserDataSql::callback_JsonTbl, &result, NULL)) return false;
-    return result.getJsonRecord(text);
-}
-
-namespace {
-struct SC_MemberGrouping
-{
-    std::map<std::string, KelvoDB::SC_JsonRecord>* pGroups;
-    const char* szTeamKey;
-};
-
-int callback_groupMember(void* pContext, int nCount, char** values, char** names)
-{
-    SC_MemberGrouping* grouping = static_cast<SC_MemberGrouping*>(pContext);
-    std::vector<SC_FieldNV> row(nCount > 0 ? nCount : 0);
-    const char* szTeam = nullptr;
-    for (int i = 0; i < nCount; ++i) {
-        row[i].strName = names && names[i] ? names[i] : "";
-        row[i].strValue = values && values[i] ? values[i] : "";
-        if (row[i].strName == grouping->szTeamKey) szTeam = values ? values[i] : nullptr;
+    MembersByTeam members;
+    if (eTbl == KelvoDB::TblUserData_TNCardTeam && !readMembersByTeam(members)) return false;
+    switch ((int)eTbl) {
+#define USERDATA_READ_TABLE_Server(Record) return readRecords<Record>(eTbl, sql, &members, pMap, pfnFile);
+#define USERDATA_READ_TABLE_Local(Record) USERDATA_READ_TABLE_Server(Record)
+#define USERDATA_READ_TABLE_Member(Record) return false;
+#define USERDATA_TABLE(Num, Name, Record, Road) \
+    case Num:                                   \
+        USERDATA_READ_TABLE_##Road(Record)
+#include "DataPool/UserData/UserDataSchema.def"
+#undef USERDATA_READ_TABLE_Server
+#undef USERDATA_READ_TABLE_Local
+#undef USERDATA_READ_TABLE_Member
     }
-    if (!szTeam) return 1;
-    (*grouping->pGroups)[szTeam].vecRows.push_back(std::move(row));
-    return 0;
-}
-}  // namespace
-
-bool CUserDataSql::readMembersByTeam(std::map<std::string, KelvoDB::SC_JsonRecord>& groups)
-{
-    groups.clear();
-    const char* szTeamKey = CUserDataTbl::getKeyInDB(KelvoDB::TblUserData_TNCardTeam);
-    std::string name = KelvoDB::CKVDBConfig::getTblName(LDBT_UserData, KelvoDB::TblUserData_TNCardTeamMember);
-    if (!szTeamKey || name.empty()) return false;
-    // Naming the column makes a member table without it fail here, as the per-team query would.
-    std::string sql = "SELECT * FROM " + name + " WHERE `" + szTeamKey + "` IS NOT NULL;";
-    SC_MemberGrouping grouping{&groups, szTeamKey};
-    return CKVSqliteMgr::shared()->sql_exec(LDBT_UserData, sql.c_str(), callback_groupMember, &grouping, NULL);
+    return false;
 }
 
 int CUserDataSql::callback_JsonTbl(void* pContext, int nCount, char** values, char** names)

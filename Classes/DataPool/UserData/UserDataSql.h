@@ -2,6 +2,7 @@
 #define __USER_DATA_SQL_H__
 
 #include <map>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -56,9 +57,10 @@ public:
     static bool writeRecPrepared(KelvoDB::E_TblUserData eTbl, const void* pRecord, bool bReplace);
 
     // Reads the table (the rows matching every condition, or all rows for null) into the map,
-    // one new record per row under its key. Fails on a row its reader refuses or a key already
-    // in the map, leaving the records filed before for the caller to clear. Reading table 3
-    // makes table 2 exist first and nests each team's member rows; table 2 has no loader.
+    // one new record per row under its key, each column read as the rows-as-JSON text of
+    // SC_Result would give it to CUserDataTbl::parseJson_fromTable. Fails on a key already in
+    // the map, leaving the records filed before for the caller to clear. Reading table 3 makes
+    // table 2 exist first and gives each team its member rows; table 2 has no loader.
     template <typename K, typename P>
     static bool loadTable(KelvoDB::E_TblUserData eTbl, std::map<K, P>& mapRecords,
                           std::vector<KelvoDB::SC_Condition>* pConditions);
@@ -67,11 +69,25 @@ public:
     static int callback_JsonTbl(void* pContext, int nCount, char** values, char** names);
 
 private:
-    // Runs the read and hands back the rows' JSON text ("" for no row).
-    // Every member row grouped by its team's key, in SQLite's order within a team.
-    static bool readMembersByTeam(std::map<std::string, KelvoDB::SC_JsonRecord>& groups);
-    static bool readTableJson(KelvoDB::E_TblUserData eTbl, std::vector<KelvoDB::SC_Condition>* pConditions,
-                              std::string& text);
+    // Takes the record (of the map's type) and files it under its key; false, freeing it, when
+    // the key is taken.
+    typedef bool (*PFN_FileRecord)(void* pMap, void* pRecord);
+
+    template <typename K, typename V>
+    static bool fileRecord(void* pMap, void* pRecord)
+    {
+        std::unique_ptr<V> record(static_cast<V*>(pRecord));
+        std::map<K, V*>& mapRecords = *static_cast<std::map<K, V*>*>(pMap);
+        const std::string& key = userRecordKey(*record);
+        if (mapRecords.find(key) != mapRecords.end()) return false;
+        mapRecords.insert(std::make_pair(K(key), record.get()));
+        record.release();
+        return true;
+    }
+
+    // The rows straight from a kept statement into records of the table's type.
+    static bool readTableRecords(KelvoDB::E_TblUserData eTbl, std::vector<KelvoDB::SC_Condition>* pConditions,
+                                 void* pMap, PFN_FileRecord pfnFile);
 };
 
 template <typename K, typename P>
@@ -80,11 +96,9 @@ bool CUserDataSql::loadTable(KelvoDB::E_TblUserData eTbl, std::map<K, P>& mapRec
 {
     static_assert(std::is_pointer<P>::value, "maps hold record pointers");
     using V = typename std::remove_pointer<P>::type;
+    static_assert(SC_UserRecordOf<V>::eRoad != UserRecordRoad_Member, "member rows are read inside their owner");
     if (eTbl != SC_UserRecordOf<V>::eTbl) return false;
-    std::string text;
-    if (!readTableJson(eTbl, pConditions, text)) return false;
-    if (text.empty()) return true;
-    return CUserDataTbl::parseJson_fromTable<K, V>(text.c_str(), eTbl, mapRecords);
+    return readTableRecords(eTbl, pConditions, &mapRecords, &fileRecord<K, V>);
 }
 
 #endif

@@ -492,6 +492,43 @@ TEST_F(SqliteMgrTest, PreparedWritesBindTextsAndOutliveTheirConnection)
     ASSERT_TRUE(mgr->closeAllDB());
     EXPECT_TRUE(mgr->exec_prepared(LDBT_UserData, insert, {"15", "1", "1", "0", "1", "", "0"}));
     EXPECT_EQ("[{\"n\":\"3\"}]", query(LDBT_UserData, "SELECT COUNT(*) AS n FROM TBL_TNCardTeam"));
+
+    // The kept query: rows with their cells as text (NULL as ""), integers told apart; a row
+    // callback answering false, a bad statement or a wrong number of values fail it, and the
+    // failure log names the verb and table only.
+    ASSERT_TRUE(mgr->exec_prepared(LDBT_UserData, insert, {"16", "2", "1", "0", "77", "", "0"}));
+    ASSERT_TRUE(mgr->sql_exec(LDBT_UserData, "UPDATE TBL_TNCardTeam SET TeamEquipmentID = NULL WHERE TNCardTeamID = '16'",
+                              NULL, NULL, NULL));
+    const std::string select = "SELECT TNCardTeamID, TeamPower, TeamEquipmentID FROM TBL_TNCardTeam WHERE TeamNum = ?";
+    std::string seen;
+    auto collect = [&](const KelvoDB::CKVSqliteRow& row) {
+        long long power = 0, none = 0;
+        const bool bPowerInteger = row.integer(1, power), bNoneInteger = row.integer(2, none);
+        seen += std::string(row.name(0)) + "=" + row.text(0) + " " + row.text(1) + (bPowerInteger ? "i" : "t") +
+                std::to_string(power) + " [" + row.text(2) + "] " + (bNoneInteger ? "i" : "t") + ";";
+        return true;
+    };
+    EXPECT_TRUE(mgr->query_prepared(LDBT_UserData, select, {"2"}, collect));
+    EXPECT_EQ("TNCardTeamID=16 77i77 [] t;", seen);
+    seen.clear();
+    EXPECT_TRUE(mgr->query_prepared(LDBT_UserData, select, {"42"}, collect));
+    EXPECT_EQ("", seen);
+    int rows = 0;
+    EXPECT_FALSE(mgr->query_prepared(LDBT_UserData, "SELECT * FROM TBL_TNCardTeam", {}, [&](const KelvoDB::CKVSqliteRow&) {
+        return ++rows < 2;
+    }));
+    EXPECT_EQ(2, rows);
+    cocos2d::CCConsoleCapture::clear();
+    EXPECT_FALSE(mgr->query_prepared(LDBT_UserData, select, {}, collect));
+    EXPECT_FALSE(mgr->query_prepared(LDBT_UserData, "SELECT * FROM TBL_Missing WHERE x = 'secret'", {}, collect));
+    EXPECT_FALSE(mgr->query_prepared(LDBT_UserData, "", {}, collect));
+    auto logged = [](const std::string& text) {
+        int n = 0;
+        for (const std::string& line : cocos2d::CCConsoleCapture::logLines()) n += line.find(text) != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(1, logged("[FAILED SQL]:(SELECT TBL_Missing)"));
+    EXPECT_EQ(0, logged("secret"));
 }
 
 namespace {

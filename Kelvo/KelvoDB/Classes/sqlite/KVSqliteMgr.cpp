@@ -399,6 +399,75 @@ bool CKVSqliteMgr::exec_prepared(E_LocalDBType eType, const std::string& sql, co
     return rc == SQLITE_DONE;
 }
 
+int CKVSqliteRow::count() const
+{
+    return sqlite3_column_count(m_pStatement);
+}
+
+const char* CKVSqliteRow::name(int nColumn) const
+{
+    const char* szName = sqlite3_column_name(m_pStatement, nColumn);
+    return szName ? szName : "";
+}
+
+const char* CKVSqliteRow::text(int nColumn) const
+{
+    const unsigned char* szText = sqlite3_column_text(m_pStatement, nColumn);
+    return szText ? reinterpret_cast<const char*>(szText) : "";
+}
+
+bool CKVSqliteRow::integer(int nColumn, long long& value) const
+{
+    if (sqlite3_column_type(m_pStatement, nColumn) != SQLITE_INTEGER) return false;
+    value = sqlite3_column_int64(m_pStatement, nColumn);
+    return true;
+}
+
+bool CKVSqliteMgr::query_prepared(E_LocalDBType eType, const std::string& sql, const std::vector<std::string>& texts,
+                                  const std::function<bool(const CKVSqliteRow&)>& onRow)
+{
+    if (!isDBType(eType) || sql.empty()) return false;
+    SC_SqliteDB* db = _getSCSqliteDB(eType);
+    if (!db || !db->pHandle) return false;
+#ifdef TARNELS_TEST_HOOKS
+    if (s_pTraceSink) s_pTraceSink->push_back(sql);
+#endif
+    sqlite3_stmt*& statement = db->mapStatements[sql];
+    if (!statement && sqlite3_prepare_v2(db->pHandle, sql.c_str(), (int)sql.size(), &statement, NULL) != SQLITE_OK) {
+        cocos2d::CCLog("CKVSqliteMgr::query_prepared: [FAILED SQL]:(%s)  [Error MSG]:(%s)",
+                       describeStatement(sql.c_str()).c_str(), describeError(db->pHandle, sqlite3_errmsg(db->pHandle)).c_str());
+        sqlite3_finalize(statement);
+        db->mapStatements.erase(sql);
+        return false;
+    }
+    if (sqlite3_bind_parameter_count(statement) != (int)texts.size()) {
+        cocos2d::CCLog("CKVSqliteMgr::query_prepared: %d values for the %d parameters of (%s)", (int)texts.size(),
+                       sqlite3_bind_parameter_count(statement), describeStatement(sql.c_str()).c_str());
+        return false;
+    }
+    bool ok = true;
+    for (size_t i = 0; ok && i < texts.size(); ++i)
+        ok = sqlite3_bind_text(statement, (int)i + 1, texts[i].data(), (int)texts[i].size(), SQLITE_STATIC) == SQLITE_OK;
+    int rc = ok ? sqlite3_step(statement) : SQLITE_MISUSE;
+    bool stopped = false;
+    const CKVSqliteRow row(statement);
+    while (rc == SQLITE_ROW) {
+        if (!onRow(row)) {
+            stopped = true;
+            break;
+        }
+        rc = sqlite3_step(statement);
+    }
+    if (!stopped && rc != SQLITE_DONE) {
+        cocos2d::CCLog("CKVSqliteMgr::query_prepared: [FAILED SQL]:(%s)  [Error MSG]:(%s)",
+                       describeStatement(sql.c_str()).c_str(), describeError(db->pHandle, sqlite3_errmsg(db->pHandle)).c_str());
+    }
+    // Reset at once: a kept statement must not hold a read open for the next writer.
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return !stopped && rc == SQLITE_DONE;
+}
+
 int CKVSqliteMgr::callback_JsonRecord(void* pRecord, int count, char** values, char** names)
 {
     SC_JsonRecord* record = static_cast<SC_JsonRecord*>(pRecord);

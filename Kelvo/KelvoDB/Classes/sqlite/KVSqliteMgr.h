@@ -1,13 +1,33 @@
 #ifndef __KV_SQLITE_MGR_H__
 #define __KV_SQLITE_MGR_H__
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 #include "sqlite/KVSqliteModel.h"
 
+struct sqlite3_stmt;
+
 namespace KelvoDB {
+
+// One result row of a kept query, readable only inside the row callback.
+class CKVSqliteRow
+{
+public:
+    explicit CKVSqliteRow(sqlite3_stmt* pStatement) : m_pStatement(pStatement) {}
+    int count() const;
+    const char* name(int nColumn) const;
+    // The cell as text, as sqlite3_exec hands it; SQL NULL reads as "".
+    const char* text(int nColumn) const;
+    // True, with the value, when the cell holds an integer; ask before reading its text, which
+    // converts it.
+    bool integer(int nColumn, long long& value) const;
+
+private:
+    sqlite3_stmt* m_pStatement;
+};
 
 namespace ns_KVSqliteMgr {
 extern const char* const szTblCreaterPrefix;  // "CREATE TABLE IF NOT EXISTS"
@@ -74,6 +94,10 @@ public:
     // Runs one statement with the texts bound to its parameters in order. The statement is
     // prepared on its first use and kept on the connection, so the rows of one reply reuse it.
     bool exec_prepared(E_LocalDBType eType, const std::string& sql, const std::vector<std::string>& texts);
+    // Runs a query with the texts bound, prepared on first use and kept like exec_prepared,
+    // handing each row to onRow; onRow answering false stops the query, which then fails.
+    bool query_prepared(E_LocalDBType eType, const std::string& sql, const std::vector<std::string>& texts,
+                        const std::function<bool(const CKVSqliteRow&)>& onRow);
     // Row callback for queries; its argument is a SC_JsonRecord*.
     static int callback_JsonRecord(void* pRecord, int count, char** values, char** names);
 

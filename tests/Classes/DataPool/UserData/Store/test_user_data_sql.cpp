@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -358,5 +359,70 @@ TEST_F(UserDataSqlTest, TeamReadFailsWhenItsMembersCannotBeRead)
     ASSERT_TRUE(exec("DROP TABLE TBL_TNCardTeamMember;"));
     ASSERT_TRUE(exec("CREATE TABLE TBL_TNCardTeamMember (x TEXT);"));
     EXPECT_FALSE(CUserDataSql::loadTable(TblUserData_TNCardTeam, teams.records, nullptr));
-    EXPECT_TRUE(kvdbtest::logged("[FAILED SQL]:(SELECT TBL_TNCardTeam)"));
+    EXPECT_TRUE(kvdbtest::logged("[FAILED SQL]:(SELECT TBL_TNCardTeamMember)"));
+}
+
+namespace {
+
+// The records the rows-as-JSON road gives for the table's rows.
+template <typename V>
+void loadThroughRowText(E_TblUserData eTbl, OwnedMap<V>& map)
+{
+    CUserDataSql::SC_Result result(eTbl);
+    const std::string sql = "SELECT * FROM " + CKVDBConfig::getTblName(LDBT_UserData, eTbl) + ";";
+    ASSERT_TRUE(CKVSqliteMgr::shared()->sql_exec(LDBT_UserData, sql.c_str(), &CUserDataSql::callback_JsonTbl, &result,
+                                                 NULL));
+    std::string text;
+    ASSERT_TRUE(result.getJsonRecord(text));
+    ASSERT_TRUE(CUserDataTbl::parseJson_fromTable(text.c_str(), eTbl, map.records));
+}
+
+template <typename V>
+void expectSameAsRowText(E_TblUserData eTbl)
+{
+    OwnedMap<V> direct, viaText;
+    ASSERT_TRUE(CUserDataSql::loadTable(eTbl, direct.records, nullptr));
+    loadThroughRowText(eTbl, viaText);
+    ASSERT_EQ(viaText.keys(), direct.keys());
+    for (const auto& entry : viaText.records)
+        EXPECT_EQ("", diffRecords(*entry.second, *direct.records[entry.first])) << entry.first;
+}
+
+}  // namespace
+
+// Rows are read straight from the statement: whatever a cell holds (NULL, a text in a number
+// column, numbers past int or float, a column an older table lacks), the record must be the one
+// the rows' text would give.
+TEST_F(UserDataSqlTest, DirectReadGivesTheRecordsOfTheRowText)
+{
+    ASSERT_TRUE(CUserDataSql::createTblIfNotExist(TblUserData_TNUserEquipment));
+    const char* const rows[] = {
+        "('e1', 5, 2, 1, 'Blade', 300, 7, 1.5, 2.25, 3, 4, 5, 0)",
+        "('e2', '12abc', NULL, -7, NULL, 99999999999, '-99999999999', 'x', '1e39', -1e39, NULL, '0.1', NULL)",
+        "('e3', 3.99, -3.99, '', 'it''s', 0, 0, 1e-50, 123456789.123, '', ' 42', '+7', 1)",
+        "('e4', X'3132', 9223372036854775807, -9223372036854775808, 7, 1e300, 0.5, 8, 9, 10, 11, 12, 'y')",
+    };
+    for (const char* row : rows) ASSERT_TRUE(exec(std::string("INSERT INTO TBL_TNUserEquipment VALUES ") + row + ";"));
+    expectSameAsRowText<SC_TNUserEquipment>(TblUserData_TNUserEquipment);
+    OwnedMap<SC_TNUserEquipment> direct;
+    ASSERT_TRUE(CUserDataSql::loadTable(TblUserData_TNUserEquipment, direct.records, nullptr));
+    ASSERT_EQ(4u, direct.records.size());
+    EXPECT_EQ(12, direct.records["e2"]->GoodsID);
+    EXPECT_EQ(0, direct.records["e2"]->EquipLevel);
+    EXPECT_EQ(INT_MAX, direct.records["e2"]->TotalCredit);
+    EXPECT_EQ(INT_MIN, direct.records["e2"]->TeamSkillID);
+    EXPECT_EQ(3, direct.records["e3"]->GoodsID);
+    EXPECT_EQ("it's", direct.records["e3"]->EquipName);
+    EXPECT_EQ(12, direct.records["e4"]->GoodsID);
+
+    // A hero-card table of an older build, without the use and own/friend columns.
+    ASSERT_TRUE(exec("CREATE TABLE TBL_TNUserHeroCards (`TNUserHeroCardsID` TEXT NOT NULL PRIMARY KEY, `Stars` INTEGER);"));
+    ASSERT_TRUE(exec("INSERT INTO TBL_TNUserHeroCards VALUES ('h1', 4), ('h2', NULL);"));
+    expectSameAsRowText<SC_TNUserHeroCards>(TblUserData_TNUserHeroCards);
+    OwnedMap<SC_TNUserHeroCards> heroes;
+    ASSERT_TRUE(CUserDataSql::loadTable(TblUserData_TNUserHeroCards, heroes.records, nullptr));
+    ASSERT_EQ("h1,h2", heroes.keys());
+    EXPECT_EQ(4, heroes.records["h1"]->Stars);
+    EXPECT_EQ(1, heroes.records["h1"]->Used);
+    EXPECT_EQ(SC_TNUserHeroCards().HeroFlag, heroes.records["h2"]->HeroFlag);
 }
