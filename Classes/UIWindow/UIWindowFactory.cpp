@@ -71,6 +71,7 @@
 #include "UIWindow/TeamEquipment/GuiTeamEquipReplaceConfirm.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipSkillReplace.h"
 #include "UIWindow/TeamInstance/GuiALLTeamCombo.h"
+#include "UIWindow/Guide/GuiGuideAward.h"
 #include "base/CCConsole.h"
 
 CUIWindow* CUIWindowFactory::createUIWnd(E_UIWindowId eId)
