@@ -361,6 +361,8 @@ std::string resourceFolder(const char* path)
 
 int main(int argc, char** argv)
 {
+    // Nothing in the program reads the in-memory log capture the tests use.
+    cocos2d::CCConsoleCapture::setCapturing(false);
     bool hasDisplay = getenv("DISPLAY") != NULL || getenv("WAYLAND_DISPLAY") != NULL;
     bool headless = !hasDisplay;
     bool framesGiven = false;

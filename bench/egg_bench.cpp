@@ -2,9 +2,11 @@
 // blast lights the bombs it hits, theirs the next ones, until the board is cleared and the refill
 // starts; every frame of the chain is the engine's step and the sub-state-9 pass of the egg's
 // update (explosions, blast cells, effect sprites). The figure is the chain's worst frame as a
-// share of the 16.7 ms budget, beside a floor measured in the same loop: the engine alone
-// creating and stepping the same blast sprites with the same animation on the same frame. Run on
-// the window-test kit's driver (recorded drawing) with the egg's real screen.
+// share of the 16.7 ms budget, beside a floor measured in the same loop: the engine alone stepping
+// that frame's nodes (the blast sprites and the pearls' skeleton effects with their actions),
+// that is the same frame without the egg's own update. The blast sprites alone, made and stepped
+// by the engine on the same frames, are reported beside it. Run on the window-test kit's driver
+// (recorded drawing) with the egg's real screen.
 
 #include <benchmark/benchmark.h>
 
@@ -41,6 +43,7 @@ const int kBombTypes[4] = {3, 6, 7, 2};  // cross, row, column, square
 struct ChainRun
 {
     std::vector<double> frameMs;
+    std::vector<double> stepMs;  // the engine's part of each frame
     std::vector<int> spritesPerFrame;
 };
 
@@ -81,10 +84,10 @@ public:
         ChainRun run;
         for (int f = 0; f < kMaxChainFrames && egg->getSubState() != 5; ++f) {
             const unsigned before = effects->getChildrenCount();
-            run.frameMs.push_back(benchutil::timeMs([&] {
-                d.step(1);
-                egg->update(kDt);
-            }));
+            const double stepMs = benchutil::timeMs([&] { d.step(1); });
+            const double updateMs = benchutil::timeMs([&] { egg->update(kDt); });
+            run.frameMs.push_back(stepMs + updateMs);
+            run.stepMs.push_back(stepMs);
             const int started = (int)effects->getChildrenCount() - (int)before;
             run.spritesPerFrame.push_back(started > 0 ? started : 0);
         }
@@ -135,20 +138,22 @@ void BM_EggChainReaction(benchmark::State& state)
     bench.chain();  // textures and frames loaded once
     // Each frame's median over the repetitions, so a frame the shared machine interrupted once
     // does not become the figure; the worst frame is the worst of those medians.
-    std::vector<std::vector<double>> chainFrames, floorFrames;
+    std::vector<std::vector<double>> chainFrames, stepFrames, floorFrames;
     int nSprites = 0;
     for (auto _ : state) {
         bench.prepare();
         const ChainRun run = bench.chain();
         const std::vector<double> floorMs = bench.floor(run.spritesPerFrame);
         if (chainFrames.size() < run.frameMs.size()) chainFrames.resize(run.frameMs.size());
+        if (stepFrames.size() < run.stepMs.size()) stepFrames.resize(run.stepMs.size());
+        for (size_t f = 0; f < run.stepMs.size(); ++f) stepFrames[f].push_back(run.stepMs[f]);
         if (floorFrames.size() < floorMs.size()) floorFrames.resize(floorMs.size());
         for (size_t f = 0; f < run.frameMs.size(); ++f) chainFrames[f].push_back(run.frameMs[f]);
         for (size_t f = 0; f < floorMs.size(); ++f) floorFrames[f].push_back(floorMs[f]);
         nSprites = 0;
         for (int n : run.spritesPerFrame) nSprites += n;
     }
-    double worstMs = 0, floorMs = 0;
+    double worstMs = 0, floorMs = 0, spritesMs = 0;
     size_t worstFrame = 0;
     for (size_t f = 0; f < chainFrames.size(); ++f) {
         const double ms = benchutil::medianMs(chainFrames[f]);
@@ -157,10 +162,12 @@ void BM_EggChainReaction(benchmark::State& state)
             worstFrame = f;
         }
     }
-    if (worstFrame < floorFrames.size()) floorMs = benchutil::medianMs(floorFrames[worstFrame]);
+    if (worstFrame < stepFrames.size()) floorMs = benchutil::medianMs(stepFrames[worstFrame]);
+    if (worstFrame < floorFrames.size()) spritesMs = benchutil::medianMs(floorFrames[worstFrame]);
     state.counters["worst_frame_budget_share"] = worstMs / benchutil::kBudgetMs;
     state.counters["floor_budget_share"] = floorMs / benchutil::kBudgetMs;
     state.counters["ratio_to_floor"] = floorMs > 0 ? worstMs / floorMs : 0;
+    state.counters["blast_sprites_budget_share"] = spritesMs / benchutil::kBudgetMs;
     state.counters["worst_frame"] = (double)worstFrame;
     state.counters["chain_frames"] = (double)chainFrames.size();
     state.counters["effect_sprites"] = nSprites;

@@ -12,7 +12,7 @@
 #include "Game/PearlGenerate.h"
 #include "Game/PearlShapeTest.h"
 #include "GameState/GameStateManager.h"
-#include "UIWindow/StandIn/StandInWindows.h"
+#include "UIWindow/Battle/GuiEggResult.h"
 #include "UIWindow/UIWindowManager.h"
 #include "base/CCConsole.h"
 #include "director/CCDirector.h"
@@ -84,6 +84,8 @@ void CGameState_Egg::AppEnterBackground() {}
 
 bool CGameState_Egg::loadSCActLevel(int nActDiffDefinitionID, int nWhichWeek)
 {
+    m_nLoadedActDiffID = nActDiffDefinitionID;
+    m_nLoadedWhichWeek = nWhichWeek;
     m_levelData.loadConfig();
     const bool bRead = m_levelData.loadSCActLevelData(nActDiffDefinitionID, nWhichWeek);
     if (!bRead) {

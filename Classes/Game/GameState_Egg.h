@@ -80,6 +80,9 @@ public:
     int getSwitchCount() const { return m_nSwitchCount; }
     int getGoldBase() const { return m_nGoldBase; }
     int getBonusFlag() const { return m_nBonusFlag; }
+    // The level last handed to loadSCActLevel, whatever it found; -1 before any.
+    int getLoadedActDiffID() const { return m_nLoadedActDiffID; }
+    int getLoadedWhichWeek() const { return m_nLoadedWhichWeek; }
     float getMaxDragTime() const { return m_fMaxDragTime; }
     float getDisplayGold() const { return m_fDisplayGold; }
     bool isDragTimerRunning() const { return m_nDragTimerRunning != 0; }
@@ -112,6 +115,8 @@ private:
     int m_nDragCell;
     int m_nSwitchCount;
     int m_nBonusFlag;
+    int m_nLoadedActDiffID = -1;
+    int m_nLoadedWhichWeek = -1;
     float m_fMaxDragTime;
     float m_fDisplayGold;
     int m_blockMoveCount;

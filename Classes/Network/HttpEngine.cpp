@@ -206,9 +206,10 @@ const char* const c_arrTeardownNames[] = {
     "LotteryCahedateAcess",     "CGuiChatData",
     "CGUIServerOpenGiftData",   "CGuiFavoriteActivityData",
     "CGuiHeroTeamModel",        "CGuiTeamModel",
-    "CGuiTeamComboModel",
+    "CGuiTeamComboModel",       "CGuiStorageData",
+    "ReliefTroop_HeroData",
 };
-static_assert(sizeof(c_arrTeardownNames) / sizeof(c_arrTeardownNames[0]) == 39, "39 purges in the teardown");
+static_assert(sizeof(c_arrTeardownNames) / sizeof(c_arrTeardownNames[0]) == 41, "41 purges in the teardown");
 CHttpInterfaceManager* s_pInterfaceManager = nullptr;
 }  // namespace
 

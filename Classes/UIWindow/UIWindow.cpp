@@ -6,7 +6,9 @@
 #include "Network/HttpEngine.h"
 #include "Table/TablePool.h"
 #include "UIWindow/Common/GuiAction.h"
+#include "Config/DeviceConfig.h"
 #include "UIWindow/UIWindowDB.h"
+#include "UIWindow/UIWindowFactory.h"
 #include "UIWindow/UIWindowManager.h"
 #include "UIWindow/cc_params.h"
 #include "base/CCConsole.h"
@@ -73,6 +75,11 @@ bool CUIWindow::base_init()
     const S_TableUI* pRow = CUIWindowDB::shared()->getUIWndDB(getUIWndId());
     if (!pRow) return false;
     const char* szFile = CUIWindowDB::shared()->getXmlFile(pRow);
+#ifdef TARNELS_TEST_HOOKS
+    // A window a test made a stand-in shows the stand-ins' own page, whatever its row names.
+    if (CUIWindowFactory::isStandInForTests(getUIWndId()))
+        szFile = CDeviceConfig::isRatio16x9() ? "StandIn_16_9.uii" : "StandIn.uii";
+#endif
     CUIInterface* pPage = KelvoUI::CUIInterfaceManager::shared()->getUIInterface(szFile);
     if (!pPage) return false;
     pPage->retain();

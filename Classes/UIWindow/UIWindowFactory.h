@@ -1,6 +1,8 @@
 #ifndef __UI_WINDOW_FACTORY_H__
 #define __UI_WINDOW_FACTORY_H__
 
+#include <set>
+
 #include "UIWindow/UIWindowDefine.h"
 
 class CUIWindow;
@@ -12,6 +14,13 @@ public:
     // The new window (one reference, the caller's), or null for an id outside 0 to 108 or when
     // its page cannot be bound.
     static CUIWindow* createUIWnd(E_UIWindowId eId);
+
+#ifdef TARNELS_TEST_HOOKS
+    // Tests of the window machinery itself make these ids recording stand-ins whatever their
+    // class, so they do not depend on which windows are still unbuilt; empty restores the table.
+    static void setStandInIdsForTests(const std::set<E_UIWindowId>& ids);
+    static bool isStandInForTests(E_UIWindowId eId);
+#endif
 };
 
 #endif

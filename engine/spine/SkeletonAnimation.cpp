@@ -52,6 +52,14 @@ struct SharedFigure
 {
     size_t atlasHash = 0;
     size_t jsonHash = 0;
+    // Settled stamps of both files when they were hashed: while they still match, the files are
+    // not read at all.
+    bool stamped = false;
+    CCFileUtils::FileStamp atlasStamp, jsonStamp;
+    // The frame the stamps were last found unchanged in: within that frame they are trusted
+    // without asking the file system again (a burst makes dozens of the same effect at once).
+    unsigned int verifiedFrame = 0;
+    bool verified = false;
     std::shared_ptr<spSkeletonData> data;
     std::vector<CCTexture2D*> textures;  // retained, one per atlas page
 };
@@ -120,31 +128,56 @@ bool SkeletonAnimation::initWithFiles(const char* skeletonDataFile, const char* 
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
 
     std::string atlasPath = files->fullPathForFilename(atlasFile);
+    std::string jsonPath = files->fullPathForFilename(skeletonDataFile);
+    if (scale == 0) scale = 1 / CCDirector::sharedDirector()->getContentScaleFactor();
+    std::string key = atlasPath + '\n' + jsonPath + '\n' + std::to_string(scale);
+    auto useFigure = [this](const SharedFigure& figure) {
+        m_data = figure.data;
+        m_textures = figure.textures;
+        for (CCTexture2D* t : m_textures) t->retain();
+        m_skeleton.reset(new spSkeleton(m_data));
+        m_state.reset(new spAnimationState());
+    };
+    const unsigned int frame = CCDirector::sharedDirector()->getTotalFrames();
+    auto found = sharedFigures().find(key);
+    if (found != sharedFigures().end() && found->second.stamped && found->second.verified &&
+        found->second.verifiedFrame == frame) {
+        useFigure(found->second);
+        return true;
+    }
+    CCFileUtils::FileStamp atlasStamp, jsonStamp;
+    const bool stamped = files->getFileStamp(atlasPath, atlasStamp) && atlasStamp.settled &&
+                         files->getFileStamp(jsonPath, jsonStamp) && jsonStamp.settled;
+    if (stamped && found != sharedFigures().end() && found->second.stamped && found->second.atlasStamp == atlasStamp &&
+        found->second.jsonStamp == jsonStamp) {
+        found->second.verified = true;
+        found->second.verifiedFrame = frame;
+        useFigure(found->second);
+        return true;
+    }
+
     FileBytes atlasBytes;
     if (!readFile(atlasPath, atlasBytes)) {
         CCLog("SkeletonAnimation::createWithFile: atlas %s is missing or empty", atlasName);
         return false;
     }
-    std::string jsonPath = files->fullPathForFilename(skeletonDataFile);
     FileBytes jsonBytes;
     bool haveJson = readFile(jsonPath, jsonBytes);
-    if (scale == 0) scale = 1 / CCDirector::sharedDirector()->getContentScaleFactor();
 
     static bool purgeHooked = false;
     if (!purgeHooked) {
         CCDirector::addPurgeCachesHook(purgeSharedFigures);
         purgeHooked = true;
     }
-    std::string key = atlasPath + '\n' + jsonPath + '\n' + std::to_string(scale);
     size_t atlasHash = hashOf(atlasBytes), jsonHash = haveJson ? hashOf(jsonBytes) : 0;
-    auto found = sharedFigures().find(key);
     if (haveJson && found != sharedFigures().end() && found->second.atlasHash == atlasHash &&
         found->second.jsonHash == jsonHash) {
-        m_data = found->second.data;
-        m_textures = found->second.textures;
-        for (CCTexture2D* t : m_textures) t->retain();
-        m_skeleton.reset(new spSkeleton(m_data));
-        m_state.reset(new spAnimationState());
+        found->second.stamped = stamped;
+        found->second.atlasStamp = atlasStamp;
+        found->second.jsonStamp = jsonStamp;
+        found->second.verified = stamped;
+        found->second.verifiedFrame = frame;
+        useFigure(found->second);
         return true;
     }
 
@@ -192,6 +225,11 @@ bool SkeletonAnimation::initWithFiles(const char* skeletonDataFile, const char* 
     SharedFigure& figure = sharedFigures()[key];
     figure.atlasHash = atlasHash;
     figure.jsonHash = jsonHash;
+    figure.stamped = stamped;
+    figure.atlasStamp = atlasStamp;
+    figure.jsonStamp = jsonStamp;
+    figure.verified = stamped;
+    figure.verifiedFrame = frame;
     figure.data = m_data;
     figure.textures = m_textures;
     for (CCTexture2D* t : figure.textures) t->retain();

@@ -40,6 +40,17 @@ std::vector<std::string> builtLayouts()
     return out;
 }
 
+// Maps a window drags under the screen: what they hold may stand outside it by design.
+bool insideDraggedMap(const std::string& file, CCNode* pNode, CCNode* pPage)
+{
+    if (file != "MainScene.uii" && file != "MainScene_16_9.uii") return false;  // the old town hub
+    for (CCNode* p = pNode; p && p != pPage; p = p->getParent()) {
+        CUINode* pWidget = dynamic_cast<CUINode*>(p);
+        if (pWidget && pWidget->getName() == "Custom_MainScene") return true;
+    }
+    return false;
+}
+
 bool shownOnPage(CCNode* pNode, CCNode* pPage)
 {
     for (CCNode* p = pNode; p && p != pPage; p = p->getParent()) {
@@ -97,6 +108,7 @@ TEST_F(LayoutFit, VisibleWidgetsStayOnScreenAndButtonsDoNotOverlap)
             if (!pNode || !shownOnPage(pNode, pPage)) continue;
             const CCRect box = pageBox(pNode);
             if (box.size.width <= 0 || box.size.height <= 0) continue;
+            if (insideDraggedMap(file, pNode, pPage)) continue;
             EXPECT_TRUE(box.getMinX() >= -kSlack && box.getMinY() >= -kSlack &&
                         box.getMaxX() <= screen.width + kSlack && box.getMaxY() <= screen.height + kSlack)
                 << file << ": " << pNode->getName() << " at " << describe(box) << " leaves the " << screen.width

@@ -328,3 +328,25 @@ TEST_F(TextRenderer, FontFilesThatCannotBeReadOrOpenedFailOnceEach)
     EXPECT_GT(bitmap.width, 0);
     std::remove(junk.c_str());
 }
+
+// Layouts are kept by face, size, box and text: the same text measures the same from the cache,
+// and a name mapped to another font afterwards is laid out with that font.
+TEST_F(TextRenderer, CachedLayoutsFollowTheFontANameMapsTo)
+{
+    const std::string latin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (access(latin.c_str(), R_OK) != 0) GTEST_SKIP() << "no second font to map to";
+    CCFontRegistry* registry = CCFontRegistry::shared();
+    registry->setMapping("Swapped", CCFontRegistry::kDefaultFontFile);
+    int w1 = 0, h1 = 0, w2 = 0, h2 = 0, w3 = 0, h3 = 0;
+    ASSERT_TRUE(CCTextRenderer::measure("Width of this line", 0, 0, "Swapped", kSize, w1, h1));
+    ASSERT_TRUE(CCTextRenderer::measure("Width of this line", 0, 0, "Swapped", kSize, w2, h2));
+    EXPECT_EQ(w1, w2);
+    EXPECT_EQ(h1, h2);
+    registry->setMapping("Swapped", latin);
+    ASSERT_TRUE(CCTextRenderer::measure("Width of this line", 0, 0, "Swapped", kSize, w3, h3));
+    EXPECT_NE(std::make_pair(w1, h1), std::make_pair(w3, h3));
+    // A cached layout still draws: the font is opened for drawing on a hit.
+    CCTextBitmap out;
+    ASSERT_TRUE(CCTextRenderer::render("Width of this line", 0, 0, 0x33, "Swapped", kSize, out));
+    EXPECT_EQ(out.width, w3);
+}

@@ -12,7 +12,7 @@ import zlib
 
 import artgen
 from gameart import tinted
-from raster import Canvas
+from raster import Canvas, in_rounded
 
 TABLE_DIRS = [os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "server", "data", p)
               for p in ("definitions", os.path.join("worldmap", "definitions"))]
@@ -58,6 +58,26 @@ CODE_IMAGES = [
     ("Frame_Item_00.png", "tile", 220, 28), ("Frame_Item_01.png", "tile", 220, 28),
     ("HaveGeted.png", "star", 110, 56), ("OutOfDate.png", "tile", 110, 56),
     ("hot_Running.png", "star", 100, 30), ("soonToStart.png", "tile", 100, 30), ("haveEnded.png", "tile", 100, 30),
+    # The storage goods window's button captions and the resolve preview's experience icon.
+    ("Text_Sell.png", "tile", 100, 30), ("text_use.png", "tile", 100, 30), ("Icon_Exp.png", "bottle", 64, 64),
+] + [
+    # The activity windows' award frames and goal beads, and the hub's islands.
+    ("littlecard_frame_%s.png" % kind, "tile", 64, 64) for kind in ("piece", "exp", "skill", "symbol")
+] + [("%s_%s.png" % (prefix, bead), "star", 40, 40) for prefix in ("pearl", "InsAct_Bead")
+     for bead in ("water", "fire", "wood", "light", "dark", "heart")] + [
+    ("mainscene_v2_%sIsland%s.png" % (side, state), "tile", 300, 200)
+    for side in ("left", "right") for state in ("", "_selected")
+] + [
+    # The old town's buildings (the instance building has no picture) and the head's mask.
+    ("Building%s_%s.png" % (name, state), "tile", 240, 160)
+    for name in ("Achievement", "Arena", "CardTeam", "Friend", "Guild", "HeroCollege", "IronForge", "Lottery",
+                 "MailBox", "Refinery", "ReliefTroops", "ResearchLab", "Shop", "Storage", "SignIn")
+    for state in ("Normal", "Selected")
+] + [
+    ("stencile.png", "tile", 80, 80),
+] + [
+    # The friend troop picker's page dots, dim and lit.
+    ("PageDot00.png", "tile", 20, 20), ("PageDot01.png", "star", 20, 20),
 ]
 
 
@@ -69,6 +89,45 @@ def mark(right):
     else:
         img.polygon([(5, 9), (9, 5), (16, 12), (23, 5), (27, 9), (20, 16), (27, 23), (23, 27), (16, 20), (9, 27),
                      (5, 23), (12, 16)], (220, 60, 60, 255))
+    return img
+
+
+def again_badge(times, width=72, height=40):
+    """The lottery reward window's draw-again mark: a gold badge reading x1 or x10."""
+    img = Canvas(width, height)
+    img.rounded(0, 0, width, height, 10, (150, 90, 20, 255))
+    img.rounded(3, 3, width - 3, height - 3, 8, (240, 190, 70, 255))
+    glyphs = [artgen.number_glyph(c, (255, 250, 230), (255, 220, 120), (110, 50, 0), 26) for c in str(times)]
+    cross = 14
+    x = (width - cross - sum(g.w for g in glyphs)) // 2
+    y = (height - 26) // 2
+    cy = height / 2.0
+    for a, b in (((x + 2, cy - 5), (x + 12, cy + 5)), ((x + 2, cy + 5), (x + 12, cy - 5))):
+        dx, dy = (1.6, 1.6) if a[1] < b[1] else (1.6, -1.6)
+        img.polygon([(a[0] - dx, a[1] + dy), (a[0] + dx, a[1] - dy), (b[0] + dx, b[1] - dy), (b[0] - dx, b[1] + dy)],
+                    (110, 50, 0, 255))
+    x += cross
+    for g in glyphs:
+        img.paste(g, x, y)
+        x += g.w - 2
+    return img
+
+
+def chat_item_bg(width=240, height=48):
+    """The world message's row in the chat list: warm light paper in a thin gold line, so the
+    list's dark brown text reads on it."""
+    img = Canvas(width, height)
+    img.rounded(0, 0, width, height, 10, (196, 150, 70, 255))
+    artgen.shade(img, in_rounded(2, 2, width - 2, height - 2, 8),
+                 lambda x, y: artgen.mix((255, 236, 196), (240, 214, 160), y / float(height)))
+    return img
+
+
+def switch(on):
+    """The player page's on/off switches: a green track with the knob right, or a grey one with it left."""
+    img = Canvas(72, 36)
+    img.rounded(0, 0, 72, 36, 18, (60, 170, 80, 255) if on else (130, 130, 130, 255))
+    img.circle(54 if on else 18, 18, 14, (250, 250, 250, 255))
     return img
 
 
@@ -168,4 +227,13 @@ def images(already):
             out.append((name, mark(right)))
     if "lottery_dial.png" not in already:
         out.append(("lottery_dial.png", lottery_dial()))
+    if "chat_Item_Bg.png" not in already:
+        out.append(("chat_Item_Bg.png", chat_item_bg()))
+    for name, times in (("Buy_One_Time_again.png", 1), ("Buy_Ten_Times_again.png", 10)):
+        if name not in already:
+            out.append((name, again_badge(times)))
+    for name, on in (("Text_SoundOpen.png", True), ("Text_SoundClose.png", False), ("Text_NotiOpen.png", True),
+                     ("Text_NotiClose.png", False)):
+        if name not in already:
+            out.append((name, switch(on)))
     return out

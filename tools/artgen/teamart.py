@@ -1,6 +1,6 @@
 """Placeholder images of the team selection window: the vertical bookmark tab, normal and
 chosen, the hero list's element filters, own/relief switches and their tabs, and the cards' star
-rows (one to six stars) and level plate."""
+rows (one to seven stars) and level plate."""
 import artgen
 from raster import Canvas
 
@@ -20,7 +20,7 @@ def images():
 
 def card_marks():
     made = []
-    for n in range(1, 7):
+    for n in range(1, 8):
         img = Canvas(14 * n + 2, 16)
         for i in range(n):
             img.polygon(artgen.star_points(8 + 14 * i, 8.5, 7, 3), (255, 210, 60, 255))
@@ -45,4 +45,7 @@ def switches():
                          ("InsTag_HeroSelection_Selected_Left.png", (230, 190, 90)),
                          ("InsTag_HeroSelection_Unselect_Left.png", (110, 100, 90))):
         made.append((name, tab(colour, 80, 40)))
+    # The team formation window's element filters, chosen and not.
+    made.append(("propertyBtn-Selected_02.png", tab((230, 190, 90), 90, 40)))
+    made.append(("propertyBtn-NotSelect_02.png", tab((110, 100, 90), 90, 40)))
     return made

@@ -28,6 +28,9 @@ A manifest describes one layout:
       "children": [ WIDGET, ... ]      (optional)
     }
 
+A list of widgets may hold {"include": "Panel.json"} in place of a widget: the "widgets" of that
+manifest (beside this one) are put there, so two layouts can share a panel.
+
 x and y are the distances from the parent's dock corner to the widget's anchor point, measured
 inwards, so one manifest gives every design size: a right-docked widget keeps its distance from
 the right edge. The parent is the enclosing widget, or the design size for top-level widgets.
@@ -309,6 +312,34 @@ def label_child(widget, size):
                        "TextColor": [255, 255, 255], "TextRim": [30, 40, 70, 2]}}]
 
 
+def expand_includes(widgets, folder, depth=0):
+    """The widget list with each {"include": file} replaced by that manifest's widgets."""
+    if not isinstance(widgets, list):
+        return widgets
+    out = []
+    for widget in widgets:
+        if isinstance(widget, dict) and "include" in widget:
+            name = widget["include"]
+            if set(widget) != {"include"} or not isinstance(name, str) or "/" in name or not name.endswith(".json"):
+                raise ManifestError("an include is {\"include\": \"<manifest beside this one>.json\"}, got %s"
+                                    % json.dumps(widget))
+            if depth >= 4:
+                raise ManifestError("includes nested deeper than 4 (a loop?) at %s" % name)
+            try:
+                with open(os.path.join(folder, name), encoding="utf-8") as f:
+                    included = json.load(f)
+            except (OSError, ValueError) as e:
+                raise ManifestError("cannot read the included %s: %s" % (name, e))
+            if not isinstance(included, dict) or not isinstance(included.get("widgets"), list):
+                raise ManifestError("the included %s has no \"widgets\" list" % name)
+            out += expand_includes(included["widgets"], folder, depth + 1)
+            continue
+        if isinstance(widget, dict) and "children" in widget:
+            widget = dict(widget, children=expand_includes(widget["children"], folder, depth))
+        out.append(widget)
+    return out
+
+
 def layouts_of(manifest_path):
     """[(file name, text)] of one manifest, and its warnings."""
     try:
@@ -318,6 +349,8 @@ def layouts_of(manifest_path):
         raise ManifestError("cannot read the manifest: %s" % e)
     if not isinstance(manifest, dict):
         raise ManifestError("the manifest must be a JSON object")
+    if "widgets" in manifest:
+        manifest["widgets"] = expand_includes(manifest["widgets"], os.path.dirname(os.path.abspath(manifest_path)))
     unknown = sorted(set(manifest) - {"name", "names", "variants", "size", "widgets"})
     if unknown:
         raise ManifestError("unknown field(s) %s" % ", ".join(unknown))

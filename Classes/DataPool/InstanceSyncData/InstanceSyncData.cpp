@@ -425,11 +425,16 @@ bool CInstanceSyncData::saveRecordAfterStageMopup(const char* szTNInstanceID, in
     record.ObtainGolden = nGold;
     record.StarsObtained = nStars;
     record.AwardData = vecAwards;
-    CUserInfo* pUserInfo = CUserInfo::shared();
-    if (pUserInfo->m_pUserInfo) pUserInfo->setPhysicalPower(pUserInfo->m_pUserInfo->m_nPhysicalPower - nStaminaCost);
     std::string strFileID = createNewFileID(false);
     if (strFileID.empty()) return false;
-    return saveRecord_Instance(&record, strFileID.c_str());
+    // Charged only once the record is kept: a sweep the server never hears of costs nothing.
+    if (!saveRecord_Instance(&record, strFileID.c_str())) return false;
+    CUserInfo* pUserInfo = CUserInfo::shared();
+    if (pUserInfo->m_pUserInfo) {
+        CUserInfoBatch batch;
+        pUserInfo->setPhysicalPower(pUserInfo->m_pUserInfo->m_nPhysicalPower - nStaminaCost);
+    }
+    return true;
 }
 
 bool CInstanceSyncData::saveRecordBeforeBattle_ActIns(int nActDiffDefinitionID, int nWhichWeek, int nHeroFlag,

@@ -47,7 +47,7 @@ public:
     // the rest of the stamina. False, charging nothing, when there is no such file.
     bool saveRecordAfterBattle_Instance(int nWiner, int nGold, int nStars, int nStaminaCost,
                                         std::vector<SC_InstanceSync_AwardData>& vecAwards);
-    // A finished instance file for a mop-up, and its stamina.
+    // A finished instance file for a mop-up; its stamina is charged once the file is written.
     bool saveRecordAfterStageMopup(const char* szTNInstanceID, int nPlayTime, int nStaminaCost, int nGold,
                                    int nStars, std::vector<SC_InstanceSync_AwardData>& vecAwards);
     // Before an activity battle: the guide's clean-up, a new "3_" file, the friends' help.

@@ -76,13 +76,16 @@ void readTotals(const rapidjson::Value& view, ShowInfo& show)
     show.PhysicalPower = KVJsonEngine::getIntValue_json(view, "PhysicalPower", 0);
 }
 
-// The "ViewGoods" section into a new show-info holder: the totals and one line per record, the
-// family's own keys read by readOwnKeys. False when the section is missing.
+// The "ViewGoods" section into a new show-info holder, in the place of the one held: the totals
+// and one line per record, the family's own keys read by readOwnKeys. False when the section is
+// missing.
 template <typename ShowInfo, typename ReadOwnKeys>
 bool readViewGoods(const rapidjson::Value& info, ShowInfo*& pShow, ReadOwnKeys readOwnKeys)
 {
     const rapidjson::Value& view = KVJsonEngine::getSubDictionary_json(info, "ViewGoods");
     if (!view.IsObject()) return false;
+    // A summary read again replaces the held one.
+    delete pShow;
     pShow = new ShowInfo();
     readTotals(view, *pShow);
     const rapidjson::Value& list = KVJsonEngine::getSubDictionary_json(view, "DataList");

@@ -9,8 +9,8 @@
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "GameState/GameStateManager.h"
+#include "UIWindow/Battle/GuiBattleAwardCard.h"
 #include "UIWindow/Battle/GuiBattleResultTips.h"
-#include "UIWindow/Common/GuiHelper.h"
 #include "UIWindow/Instance/GuiInstanceHelper.h"
 #include "UIWindow/cc_params.h"
 #include "actions/CCActionInstant.h"
@@ -66,24 +66,6 @@ void dropAnimation(spine::SkeletonAnimation*& pAnim)
     pAnim->removeFromParent();
     pAnim->release();
     pAnim = nullptr;
-}
-
-const E_UIWindowId c_eNoTip = static_cast<E_UIWindowId>(-1);
-
-// The tip window of a goods type: 5 pieces, 1 experience cards, 7 skills, 4 symbols; none for
-// the rest.
-E_UIWindowId tipWindowOf(int nGoodsType)
-{
-    switch (nGoodsType) {
-    case GT_HeroPiece:
-    case GT_Goods12:
-    case GT_Goods14:
-    case GT_Goods16: return E_UIWND_CommonPieceTip;
-    case GT_ExpCard: return E_UIWND_CommonExpTip;
-    case GT_Skill: return E_UIWND_CommonSkillTip;
-    case GT_Symbol: return E_UIWND_CommonNormalTip;
-    default: return c_eNoTip;
-    }
 }
 
 }  // namespace
@@ -195,26 +177,15 @@ void CGuiSettleAccount::onBtnAwardSelected(void* pIndex)
     const int i = indexOf(pIndex);
     if (i < 0 || i >= (int)m_vecAwardData.size()) return;
     const SC_InstanceSync_AwardData& award = m_vecAwardData[i];
-    const E_UIWindowId eTip = tipWindowOf(award.GoodsType);
-    if (eTip == c_eNoTip) return;
-    const SC_NodePosInUI pos =
-        CGuiHelper::getTipWindowPos(getUINodeByName(slotName("Button_Award%d", i + 1).c_str()), 1);
-    cc_params params;
-    params.push_back(award.GoodsID);
-    if (eTip != E_UIWND_CommonSkillTip) params.push_back(award.GoodsType);
-    params.push_back(pos.x);
-    params.push_back(pos.y);
-    params.push_back(pos.fAnchorX);
-    params.push_back(pos.fAnchorY);
-    pushUIWnd(eTip, &params);
+    ns_BattleResult::openAwardTip(this, getUINodeByName(slotName("Button_Award%d", i + 1).c_str()), award.GoodsType,
+                                  award.GoodsID);
 }
 
 void CGuiSettleAccount::onBtnAwardUnSelected(void* pIndex)
 {
     const int i = indexOf(pIndex);
     if (i < 0 || i >= (int)m_vecAwardData.size()) return;
-    const E_UIWindowId eTip = tipWindowOf(m_vecAwardData[i].GoodsType);
-    if (eTip != c_eNoTip) popUIWnd(eTip);
+    ns_BattleResult::closeAwardTip(this, m_vecAwardData[i].GoodsType);
 }
 
 void CGuiSettleAccount::setStarAnimation(void* pIndex)
@@ -257,86 +228,18 @@ void CGuiSettleAccount::setAwardData(int i)
 {
     if (i < 0 || i >= c_nAwardSlots) return;
     const int n = i + 1;
-    auto* pBg = getUINodeByName(slotName("Textrue_Award%d_Bg", n).c_str());
-    auto* pIcon = getUINodeAs<CUINode_Texture>(slotName("Textrue_Award%d_Icon", n).c_str());
-    auto* pFrame = getUINodeAs<CUINode_Texture>(slotName("Textrue_Award%d_Frame", n).c_str());
-    auto* pPiece = getUINodeAs<CUINode_Texture>(slotName("Textrue_Award%d_Piece", n).c_str());
-    const std::string strAmount = slotName("Text_Award%d_Amount", n);
-    auto* pAmount = getUINodeAs<CUINode_Text>(strAmount.c_str());
-    showNode(pBg, false);
-    showNode(pIcon, false);
-    showNode(pFrame, false);
-    showNode(pPiece, false);
-    showNode(pAmount, false);
     if (auto* pButton = getUINodeAs<CUINode_SpriteButton>(slotName("Button_Award%d", n).c_str())) {
         pButton->setEvent(this, E_SpriteButtonEvent_Selected,
                           callfuncP_selector(CGuiSettleAccount::onBtnAwardSelected), indexArg(i));
         pButton->setEvent(this, E_SpriteButtonEvent_Unselected,
                           callfuncP_selector(CGuiSettleAccount::onBtnAwardUnSelected), indexArg(i));
     }
-    if (i >= (int)m_vecAwardData.size()) return;
+    if (i >= (int)m_vecAwardData.size()) {
+        ns_BattleResult::clearAwardCard(getUIInterface(), n);
+        return;
+    }
     const SC_InstanceSync_AwardData& award = m_vecAwardData[i];
-    showNode(pBg, true);
-    if (award.AwardAmount >= 2) {
-        setLabel(strAmount.c_str(), std::to_string(award.AwardAmount));
-        showNode(pAmount, true);
-    }
-
-    // Each definition is looked up without a fallback: an unknown id leaves the card with its
-    // background and amount only.
-    const char* szIcon = nullptr;
-    const char* szFrame = nullptr;
-    bool bPiece = false;
-    CDefinitionData* pDefs = CDefinitionData::shared();
-    switch (award.GoodsType) {
-    case GT_HeroPiece:
-        if (const SC_HeroDefinition* pHero = pDefs->getSCHeroDefinitionRecord(award.GoodsID, 1)) {
-            szIcon = pHero->SmallIcon.c_str();
-            szFrame = "littlecard_frame_piece.png";
-            bPiece = true;
-        }
-        break;
-    case GT_Goods12:
-    case GT_Goods14:
-    case GT_Goods16:
-        if (const SC_GoodsDefinition* pGoods = pDefs->getSCGoodsDefinitionByID(award.GoodsID)) {
-            szIcon = pGoods->GoodsIcon.c_str();
-            szFrame = "littlecard_frame_piece.png";
-            bPiece = true;
-        }
-        break;
-    case GT_ExpCard:
-        if (const SC_ExpCardDefinition* pCard = pDefs->getSCExpCardDefinitionByID(award.GoodsID)) {
-            szIcon = pCard->SmallIcon.c_str();
-            szFrame = "littlecard_frame_exp.png";
-        }
-        break;
-    case GT_Skill:
-        if (const SC_SkillDefinition* pSkill = pDefs->getSCSkillDefinitionByID(award.GoodsID)) {
-            szIcon = pSkill->SkillIcon.c_str();
-            szFrame = "littlecard_frame_skill.png";
-        }
-        break;
-    case GT_Symbol:
-        if (const SC_SymbolDefinition* pSymbol = pDefs->getSCSymbolDefinition(award.GoodsID)) {
-            szIcon = pSymbol->SymbolIcon.c_str();
-            szFrame = "littlecard_frame_symbol.png";
-        }
-        break;
-    default: break;
-    }
-    if (pIcon && szIcon && szIcon[0]) {
-        pIcon->setTexture(szIcon);
-        pIcon->setVisible(true);
-    }
-    if (pFrame && szFrame) {
-        pFrame->setTexture(szFrame);
-        pFrame->setVisible(true);
-    }
-    if (pPiece && bPiece) {
-        pPiece->setTexture(ns_GuiHelper::szPieceIcon);
-        pPiece->setVisible(true);
-    }
+    ns_BattleResult::showAwardCard(getUIInterface(), n, award.GoodsType, award.GoodsID, award.AwardAmount);
 }
 
 void CGuiSettleAccount::setPlayerLevel(int nLevel) { setLabel("Text_Level", "Lv." + std::to_string(nLevel)); }

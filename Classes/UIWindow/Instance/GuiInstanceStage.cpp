@@ -12,6 +12,7 @@
 #include "Network/NetDefine.h"
 #include "Table/TablePool.h"
 #include "UIWindow/Common/GuiDialogConfirm.h"
+#include "UIWindow/Battle/GuiStageMopupResult.h"
 #include "UIWindow/StandIn/StandInWindows.h"
 #include "UIWindow/UIWindowManager.h"
 #include "UIWindow/cc_params.h"

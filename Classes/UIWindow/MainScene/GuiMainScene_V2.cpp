@@ -1,21 +1,30 @@
 #include "UIWindow/MainScene/GuiMainScene_V2.h"
 
 #include "Config/DeviceConfig.h"
+#include "DataPool/DefinitionData/DefinitionData.h"
+#include "DataPool/InstanceData/InstanceData.h"
 #include "DataPool/MailData/MailData.h"
 #include "DataPool/ShopData/ShopData.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Game/TNConstData.h"
 #include "Network/HttpEngine.h"
 #include "Table/TablePool.h"
+#include "UIWindow/BuyDiamond/GuiBuyDiamondData.h"
+#include "UIWindow/BuyPower/GUIBuyPowerData.h"
 #include "UIWindow/Common/GuiAction.h"
 #include "UIWindow/EverydayActivity/GUIActivityRewardData.h"
 #include "UIWindow/Friend/GUIFriendData.h"
+#include "UIWindow/Instance/GuiInstanceHelper.h"
 #include "UIWindow/Lottery/GuiLotteryEntryData.h"
+#include "UIWindow/Lottery/LotteryCahedateAcess.h"
+#include "UIWindow/MainScene/MainSceneRules.h"
+#include "UIWindow/UIWindowManager.h"
 #include "UIWindow/Register/GUIRegisterData.h"
 #include "UIWindow/ServerOpenGift/GUIServerOpenGiftData.h"
 #include "UIWindow/Store/GUIStoreData.h"
 #include "UIWindow/TarnelsDelegate.h"
 #include "UIWindow/cc_params.h"
+#include "actions/CCActionInterval.h"
 #include "base/CCConsole.h"
 #include "base_inc/KVFormat.h"
 #include "base_inc/KVMethod.h"
@@ -57,7 +66,84 @@ std::string vipDigit(int nDigit)
 
 CGuiMainScene_V2::MyAni::~MyAni()
 {
-    if (m_pSkeleton) m_pSkeleton->removeFromParentAndCleanup(true);
+    if (m_pSkeleton) {
+        m_pSkeleton->removeFromParentAndCleanup(true);
+        m_pSkeleton->release();
+    }
+}
+
+void CGuiMainScene_V2::MyAni::create(cocos2d::CCNode* pParent, const char* szJson, const char* szAtlas, float fScale)
+{
+    if (m_pSkeleton) {
+        m_pSkeleton->removeFromParentAndCleanup(true);
+        m_pSkeleton->release();
+        m_pSkeleton = nullptr;
+    }
+    m_vecNames.clear();
+    m_vecDurations.clear();
+    m_vecLoops.clear();
+    m_vecPlayCounts.clear();
+    m_nCurrent = 0;
+    m_fElapsed = 0.0f;
+    if (!pParent) return;
+    m_pSkeleton = spine::SkeletonAnimation::createWithFile(szJson, szAtlas, fScale);
+    if (!m_pSkeleton) {
+        cocos2d::CCLog("CGuiMainScene_V2::MyAni::create: %s does not load !!!", szJson);
+        return;
+    }
+    // Held by the queue too: a layout rebuilt under the hub frees its old nodes first.
+    m_pSkeleton->retain();
+    pParent->addChild(m_pSkeleton);
+    const cocos2d::CCSize size = pParent->getContentSize();
+    m_pSkeleton->setPosition(size.width / 2, size.height / 2);
+}
+
+void CGuiMainScene_V2::MyAni::queue(const char* szName, const spine::spTrackEntry* pEntry, bool bLoop)
+{
+    m_vecNames.push_back(szName);
+    m_vecDurations.push_back(pEntry ? pEntry->endTime : 0.0f);
+    m_vecLoops.push_back(bLoop);
+    m_vecPlayCounts.push_back(0);
+}
+
+void CGuiMainScene_V2::MyAni::setAni(int nTrack, const char* szName, bool bLoop)
+{
+    m_vecNames.clear();
+    m_vecDurations.clear();
+    m_vecLoops.clear();
+    m_vecPlayCounts.clear();
+    m_nCurrent = 0;
+    m_fElapsed = 0.0f;
+    if (!m_pSkeleton) return;
+    m_pSkeleton->stopAllActions();
+    queue(szName, m_pSkeleton->setAnimation(nTrack, szName, bLoop), bLoop);
+}
+
+void CGuiMainScene_V2::MyAni::addAni(int nTrack, const char* szName, bool bLoop)
+{
+    if (!m_pSkeleton) return;
+    queue(szName, m_pSkeleton->addAnimation(nTrack, szName, bLoop, 0), bLoop);
+}
+
+void CGuiMainScene_V2::MyAni::advance(float dt)
+{
+    if (m_nCurrent < 0 || m_nCurrent >= static_cast<int>(m_vecNames.size())) return;
+    m_fElapsed += dt;
+    if (m_fElapsed < m_vecDurations[m_nCurrent]) return;
+    ++m_vecPlayCounts[m_nCurrent];
+    m_fElapsed = 0.0f;
+    if (!m_vecLoops[m_nCurrent]) ++m_nCurrent;
+}
+
+bool CGuiMainScene_V2::MyAni::isBusy() const
+{
+    return m_nCurrent < static_cast<int>(m_vecNames.size()) - 1;
+}
+
+std::string CGuiMainScene_V2::MyAni::currentName() const
+{
+    if (m_nCurrent < 0 || m_nCurrent >= static_cast<int>(m_vecNames.size())) return std::string();
+    return m_vecNames[m_nCurrent];
 }
 
 CGuiMainScene_V2::CGuiMainScene_V2()
@@ -125,12 +211,11 @@ int CGuiMainScene_V2::onRegister()
     findUINode("Custom_MainScene");
     findUINode("Custom_FloatPanel");
     m_pUserHead = findUINode<CUINode_Texture>("Textrue_UserHead");
-    // The pickups and the hero badge belong to the badges-and-islands part; bound here for it.
-    findUINode("Button_GetPower");
-    findUINode("Textrue_GetPowerFlag");
-    findUINode("Button_GetDiamond");
-    findUINode("Textrue_GetDiamondFlag");
-    findUINode("Textrue_Hero_Flag");
+    bindButton("Button_GetPower", callfunc_selector(CGuiMainScene_V2::getPower));
+    setUIVisible("Textrue_GetPowerFlag", false);
+    bindButton("Button_GetDiamond", callfunc_selector(CGuiMainScene_V2::getDiamond));
+    setUIVisible("Textrue_GetDiamondFlag", false);
+    setUIVisible("Textrue_Hero_Flag", false);
     CUINode* pAnchorI = findUINode("Custom_I");
     CUINode* pAnchorII = findUINode("Custom_II");
     m_pPromptAnchor = CDeviceConfig::isRatio16x9() ? pAnchorII : pAnchorI;
@@ -158,12 +243,13 @@ void CGuiMainScene_V2::createSummonAnimation()
 void CGuiMainScene_V2::onInit(cc_params*)
 {
     showPlayerInfo();
-    if (m_nSelectedIsland != 1 && m_nSelectedIsland != 2) tapLeftIsland();
+    if (m_nSelectedIsland != 1 && m_nSelectedIsland != 2) onBtn_Ad_Click();
 }
 
-void CGuiMainScene_V2::update(float)
+void CGuiMainScene_V2::update(float dt)
 {
-    updateBadgesAndPickups();
+    updateShow_MainScene_RedNode();
+    updateAni(dt);
 }
 
 void CGuiMainScene_V2::onEvent(int nEvent, cc_params*)
@@ -192,7 +278,7 @@ void CGuiMainScene_V2::onEvent(int nEvent, cc_params*)
         case 8:
             if (m_pSignInFlag) m_pSignInFlag->setVisible(CGUIRegisterData::JudgeRegisterToday() == 1);
             break;
-        case 9: updateGiftBadge(); break;
+        case 9: showServerOpenGiftRedNode(); break;
         default: break;
     }
 }
@@ -208,7 +294,7 @@ void CGuiMainScene_V2::showPlayerInfo()
         setVIPLevel(pRecord->m_nVIPLevel);
         setPlayerPhoto(pRecord->m_strUserPhoto.c_str());
     }
-    updateBadgesAndPickups();
+    updateShow_MainScene_RedNode();
 }
 
 void CGuiMainScene_V2::setVIPLevel(int nLevel)
@@ -417,31 +503,425 @@ bool CGuiMainScene_V2::sendFetch(E_PendingKind eKind, const std::string& strBody
 
 void CGuiMainScene_V2::response(void* pData)
 {
+    using namespace ns_MainSceneRules;
     switch (m_nPendingKind) {
-        case ePending_Mail:
-            if (CMailData::shared()->parseJsonData(static_cast<const char*>(pData), false) == 1) {
-                CTarnelsDelegate::shared()->setMailBadge(false);
-            }
-            pushUIWnd(E_UIWND_Mail);
-            break;
-        case ePending_Lottery: {
-            CGuiLotteryEntryData* pLottery = CGuiLotteryEntryData::shared();
-            const bool bOk = pLottery->parseJsonData(pData) == 1;
-            pLottery->m_nRequestStatus = bOk ? 1 : 2;
-            if (bOk) pushUIWnd(E_UIWND_LotteryEntry);
-            break;
-        }
-        case ePending_Store: {
-            const bool bOk = CShopData::shared()->parseJsonData(pData);
-            CGUIStoreData::shared()->m_nRequestStatus = bOk ? 1 : 2;
-            if (bOk) pushUIWnd(E_UIWND_Store);
-            break;
-        }
-        case ePending_Friends:
-            CGUIFriendData::shared()->parseMultiJsonData(pData);
-            pushUIWnd(E_UIWND_Friends);
-            break;
+        case ePending_Mail: applyFetchReply(eHubFetch_Mail, pData); break;
+        case ePending_Lottery: applyFetchReply(eHubFetch_Lottery, pData); break;
+        case ePending_Store: applyFetchReply(eHubFetch_Store, pData); break;
+        case ePending_Friends: applyFetchReply(eHubFetch_Friends, pData); break;
         default: return;
     }
     m_nPendingKind = ePending_None;
+}
+
+// ---- badges and pickups
+
+void CGuiMainScene_V2::setFlagVisible(const char* szName, bool bVisible)
+{
+    CUINode* pFlag = getUINodeByName(szName);
+    // Changed only when it differs: this runs every frame.
+    if (pFlag && pFlag->isVisible() != bVisible) pFlag->setVisible(bVisible);
+}
+
+void CGuiMainScene_V2::updateShow_MainScene_RedNode()
+{
+    initGetPowerFlag();
+    initNextGetPowerTime();
+    initGetDiamondFlag();
+    showPowerRedNodeByFlag();
+    showDiamondRedNodeByFlag();
+    CTarnelsDelegate* pDelegate = CTarnelsDelegate::shared();
+    if (pDelegate->getHttpResponseArrived()) {
+        updateRedNodeIfNetWorking();
+        pDelegate->setHttpResponseArrived(false);
+    }
+    setFlagVisible("Textrue_Mail_Flag", pDelegate->getMailBadge());
+    setFlagVisible("Textrue_Friend_Flag", pDelegate->getFriendsBadge());
+    setFlagVisible("Textrue_Lottery_Flag", LotteryCahedateAcess::shared()->judgeWhetherHaveFreeLottery());
+}
+
+void CGuiMainScene_V2::updateRedNodeIfNetWorking()
+{
+    setFlagVisible("Textrue_SignIn_Flag", CGUIRegisterData::JudgeRegisterToday() == 1);
+    setFlagVisible("Textrue_Everyday_Flag", CGUIActivityRewardData::judgeTodayActivityHaveNewReward());
+    showServerOpenGiftRedNode();
+    showAchievementRedNode();
+    isShowHeroCollegeRedNode();
+    isShowActivityRedNode();
+}
+
+void CGuiMainScene_V2::initGetPowerFlag()
+{
+    m_bCanPickupStamina = false;
+    const auto& rows = CDefinitionData::shared()->m_mmStaminaPickupDefinition;
+    if (!rows.empty() && rows.begin()->second) {
+        m_strNextPickupWindow = rows.begin()->second->StartingTime + "-" + rows.begin()->second->EndingTime;
+    }
+    int nAmount = 0;
+    if (ns_MainSceneRules::canPickupStamina(&nAmount)) {
+        m_bCanPickupStamina = true;
+        m_nPickupStaminaAmount = nAmount;
+    }
+}
+
+void CGuiMainScene_V2::initNextGetPowerTime()
+{
+    // An empty table leaves the text as it was.
+    const std::string strWindow = ns_MainSceneRules::nextPickupWindow();
+    if (!strWindow.empty()) m_strNextPickupWindow = strWindow;
+}
+
+void CGuiMainScene_V2::initGetDiamondFlag()
+{
+    m_bCanPickupMonthCard = ns_MainSceneRules::canPickupMonthCard();
+}
+
+void CGuiMainScene_V2::showPowerRedNodeByFlag()
+{
+    if (CUIWindowManager::shared()->FetchUIWnd(E_UIWND_Instance, false)) {
+        cc_params params;
+        params.push_back(m_bCanPickupStamina ? 1 : 0);
+        postEvent(E_UIWND_Instance, 4, &params);
+    }
+    setFlagVisible("Textrue_GetPowerFlag", m_bCanPickupStamina);
+}
+
+void CGuiMainScene_V2::showDiamondRedNodeByFlag()
+{
+    if (CUIWindowManager::shared()->FetchUIWnd(E_UIWND_Instance, false)) {
+        cc_params params;
+        params.push_back(m_bCanPickupMonthCard ? 1 : 0);
+        postEvent(E_UIWND_Instance, 5, &params);
+    }
+    setFlagVisible("Textrue_GetDiamondFlag", m_bCanPickupMonthCard);
+}
+
+// This hub offers the seven gifts on days 0 to 6 and hides the button from day 7.
+void CGuiMainScene_V2::showServerOpenGiftRedNode()
+{
+    const int nDay = CGUIServerOpenGiftData::SevenDayNumAccordingRigesterDayForGift();
+    if (nDay >= 7) {
+        setUIVisible(getUINodeByName("Button_Gift"), false);
+    } else if (nDay >= 0) {
+        setFlagVisible("Textrue_Gift_Flag", CGUIServerOpenGiftData::SevenGiftsOfTodayIsGeted() == 0);
+    }
+}
+
+void CGuiMainScene_V2::showAchievementRedNode()
+{
+    setFlagVisible("Textrue_Achievement_Flag", ns_MainSceneRules::hasAchievementToCollect());
+}
+
+void CGuiMainScene_V2::isShowHeroCollegeRedNode()
+{
+    setFlagVisible("Textrue_Hero_Flag", ns_MainSceneRules::hasHeroCollegeWork());
+}
+
+void CGuiMainScene_V2::isShowActivityRedNode()
+{
+    setFlagVisible("Textrue_Activity_Flag", ns_MainSceneRules::hasLimitedGiftToCollect());
+}
+
+void CGuiMainScene_V2::showPickupPrompt(const std::string& strText)
+{
+    showPrompt(strText, m_pPromptAnchor);
+}
+
+void CGuiMainScene_V2::getPower()
+{
+    playSoundEffect(SEI_BtnCommon01, false);
+    if (m_bCanPickupStamina) {
+        sendRequest(CGUIBuyPowerData::shared()->getGainDailyPowerPostData(),
+                    httpengine_selector(CGuiMainScene_V2::handleGetPowerResponseData));
+        return;
+    }
+    cocos2d::CCLog("bu dao ling qu shi jian!");
+    showPickupPrompt(CTablePool::shared()->formatStrByKeyword("nextGetPowerTimePrompt", {m_strNextPickupWindow.c_str()},
+                                                              c_nLabelBuffer));
+}
+
+void CGuiMainScene_V2::handleGetPowerResponseData(void* pReply)
+{
+    CGUIBuyPowerData* pData = CGUIBuyPowerData::shared();
+    if (pData->parseGainPowerJsonData(pReply) != 1) {
+        showPickupPrompt(pData->getErrorMsg());
+        return;
+    }
+    if (const SC_UserInfo* pRecord = playerRecord()) showStamina(pRecord->m_nPhysicalPower, true);
+    showPickupPrompt(
+        CTablePool::shared()->formatStrByKeyword("getDailyPower", {m_nPickupStaminaAmount}, c_nLabelBuffer));
+    showPlayerInfo();
+}
+
+void CGuiMainScene_V2::getDiamond()
+{
+    cocos2d::CCLog("getDiamond");
+    playSoundEffect(SEI_BtnCommon01, false);
+    // The server decides: the badge may be out of date.
+    sendRequest(CGuiBuyDiamondData::shared()->getMonthCardDiamondPostData(),
+                httpengine_selector(CGuiMainScene_V2::handleGetDiamondResponseData), false);
+}
+
+void CGuiMainScene_V2::handleGetDiamondResponseData(void* pReply)
+{
+    CGuiBuyDiamondData* pData = CGuiBuyDiamondData::shared();
+    if (pData->parseMonthCardDiamondData(pReply) != 1) {
+        showPickupPrompt(pData->getErrorMsg());
+        return;
+    }
+    if (const SC_UserInfo* pRecord = playerRecord()) setAntsCurrency(pRecord->m_nAntsCurrency);
+    showPickupPrompt(
+        CTablePool::shared()->formatStrByKeyword("getMonthCardDiamond", {pData->getNewCurrency()}, c_nLabelBuffer));
+    showPlayerInfo();
+}
+
+// ---- islands
+
+namespace {
+
+const char* const c_szLeftIsland = "mainscene_v2_leftIsland.png";
+const char* const c_szLeftIslandSelected = "mainscene_v2_leftIsland_selected.png";
+const char* const c_szRightIsland = "mainscene_v2_rightIsland.png";
+const char* const c_szRightIslandSelected = "mainscene_v2_rightIsland_selected.png";
+
+}  // namespace
+
+void CGuiMainScene_V2::initScene()
+{
+    bindButton("Button_Ad_Click", callfunc_selector(CGuiMainScene_V2::onBtn_Ad_Click));
+    bindButton("Button_Vs_Click", callfunc_selector(CGuiMainScene_V2::onBtn_Vs_Click));
+    bindButton("Button_Adventure", callfunc_selector(CGuiMainScene_V2::onBtn_NormalIns));
+    bindButton("Button_Versus", callfunc_selector(CGuiMainScene_V2::onBtn_EliteIns));
+    bindButton("Button_InsAct", callfunc_selector(CGuiMainScene_V2::onBtn_InsAct));
+    setUITexture(getUINodeByName("Textrue_Adventure"), m_nSelectedIsland == 1 ? c_szLeftIslandSelected : c_szLeftIsland);
+    setUITexture(getUINodeByName("Textrue_Versus"), m_nSelectedIsland == 2 ? c_szRightIslandSelected : c_szRightIsland);
+    if (CUINode* pAdventure = getUINodeByName("Button_Adventure")) {
+        pAdventure->setScale(1.0f);
+        pAdventure->setEnable(m_nSelectedIsland == 1);
+    }
+    if (CUINode* pVersus = getUINodeByName("Button_Versus")) {
+        pVersus->setScale(1.0f);
+        pVersus->setEnable(m_nSelectedIsland == 2);
+    }
+    CUINode* pName = getUINodeByName("Textrue_InsAct_Name");
+    setUIVisible(pName, false);
+    const SC_UserInfo* pRecord = playerRecord();
+    if (pRecord && pRecord->m_nLevel >= CTNConstData::getOpenLevel_ActInstance()) setUIVisible(pName, true);
+}
+
+void CGuiMainScene_V2::initAni()
+{
+    CUINode* pLeft = getUINodeByName("Textrue_Adventure_Ani");
+    CUINode* pRight = getUINodeByName("Textrue_Versus_Ani");
+    if (!pLeft || !pRight) return;
+    m_nLeftPhase = 1;
+    m_nRightPhase = 6;
+    m_pLeftAni->create(pLeft, "scene0007.json", "scene0007.atlas", 1.0f);
+    if (m_pLeftAni->m_pSkeleton) m_pLeftAni->m_pSkeleton->setScaleX(-1.0f);
+    m_pLeftAni->setAni(0, "idle", true);
+    m_pRightAni->create(pRight, "scene0044.json", "scene0044.atlas", 1.0f);
+    if (m_pRightAni->m_pSkeleton) m_pRightAni->m_pSkeleton->setScaleX(-1.0f);
+    m_pRightAni->setAni(0, "idle1", true);
+    m_pHeroAni->create(pLeft, "scene0063.json", "scene0063.atlas", 1.0f);
+    if (m_pHeroAni->m_pSkeleton) m_pHeroAni->m_pSkeleton->setVisible(false);
+    m_bWaitDrop1 = false;
+    m_bWaitDrop2 = false;
+}
+
+void CGuiMainScene_V2::selectIsland(int nIsland)
+{
+    m_nSelectedIsland = nIsland;
+    const bool bLeft = nIsland == 1;
+    setUITexture(getUINodeByName("Textrue_Adventure"), bLeft ? c_szLeftIslandSelected : c_szLeftIsland);
+    setUITexture(getUINodeByName("Textrue_Versus"), bLeft ? c_szRightIsland : c_szRightIslandSelected);
+    CUINode* pChosen = getUINodeByName(bLeft ? "Button_Adventure" : "Button_Versus");
+    CUINode* pOther = getUINodeByName(bLeft ? "Button_Versus" : "Button_Adventure");
+    if (pChosen) {
+        pChosen->setEnable(true);
+        pChosen->runAction(cocos2d::CCSequence::create(cocos2d::CCScaleTo::create(0.1f, 1.5f),
+                                                       cocos2d::CCScaleTo::create(0.05f, 1.0f), NULL));
+    }
+    if (pOther) {
+        pOther->setEnable(false);
+        pOther->stopAllActions();
+        pOther->setScale(1.0f);
+    }
+}
+
+void CGuiMainScene_V2::onBtn_Ad_Click()
+{
+    playSoundEffect(SEI_BtnCommon01, false);
+    if (m_nSelectedIsland == 1) {
+        onBtn_NormalIns();
+        return;
+    }
+    selectIsland(1);
+    playTap(1);
+}
+
+void CGuiMainScene_V2::onBtn_Vs_Click()
+{
+    playSoundEffect(SEI_BtnCommon01, false);
+    if (m_nSelectedIsland == 2) {
+        onBtn_EliteIns();
+        return;
+    }
+    selectIsland(2);
+    playTap(2);
+}
+
+// The figures' play for a tap on an island (1 left, 2 right), all on track 0.
+void CGuiMainScene_V2::playTap(int nIsland)
+{
+    MyAni& hero = *m_pHeroAni;
+    MyAni& left = *m_pLeftAni;
+    MyAni& right = *m_pRightAni;
+    auto showHero = [&hero] {
+        if (hero.m_pSkeleton) hero.m_pSkeleton->setVisible(true);
+    };
+    if (hero.isBusy() || left.isBusy() || right.isBusy()) {
+        // A move still under way: the hero lands on the tapped island at once.
+        m_bWaitDrop1 = false;
+        m_bWaitDrop2 = false;
+        showHero();
+        if (nIsland == 1) {
+            left.setAni(0, "die1", false);
+            right.setAni(0, "idle1", true);
+            hero.setAni(0, "drop1", false);
+            hero.addAni(0, "idle1", true);
+            m_nLeftPhase = 4;
+            m_nRightPhase = 6;
+        } else {
+            left.setAni(0, "idle", true);
+            right.setAni(0, "attack1", false);
+            right.addAni(0, "idle2", true);
+            hero.setAni(0, "drop2", false);
+            hero.addAni(0, "idle2", true);
+            m_nLeftPhase = 1;
+            m_nRightPhase = 9;
+        }
+        return;
+    }
+    const int nLeft = m_nLeftPhase;
+    const int nRight = m_nRightPhase;
+    if (nIsland == 1) {
+        if (nLeft == 1 && nRight == 6) {
+            showHero();
+            hero.setAni(0, "drop1", false);
+            hero.addAni(0, "idle1", true);
+            left.setAni(0, "die1", false);
+            m_nLeftPhase = 4;
+        } else if (nLeft == 1 && nRight == 9) {
+            hero.setAni(0, "jump2", false);
+            hero.addAni(0, "drop1", false);
+            hero.addAni(0, "idle1", true);
+            m_bWaitDrop1 = true;
+            right.setAni(0, "jump", false);
+            right.addAni(0, "idle1", true);
+            m_nLeftPhase = 4;
+            m_nRightPhase = 6;
+        } else if (nLeft == 1) {
+            m_nLeftPhase = 4;
+        } else if (nLeft == 4 && nRight == 6) {
+            hero.setAni(0, "attack", false);
+            hero.addAni(0, "idle1", true);
+            left.setAni(0, "relive", false);
+            left.addAni(0, "die2", false);
+        }
+        return;
+    }
+    if (nLeft == 1 && nRight == 6) {
+        showHero();
+        hero.setAni(0, "drop2", false);
+        hero.addAni(0, "idle2", true);
+        right.setAni(0, "attack1", false);
+        right.addAni(0, "idle2", true);
+        m_nRightPhase = 9;
+    } else if (nLeft == 4 && nRight == 6) {
+        hero.setAni(0, "jump1", false);
+        hero.addAni(0, "drop2", false);
+        hero.addAni(0, "idle2", true);
+        m_bWaitDrop2 = true;
+        left.setAni(0, "jump", false);
+        left.addAni(0, "idle", true);
+        m_nLeftPhase = 1;
+        m_nRightPhase = 9;
+    } else if (nRight == 6) {
+        m_nRightPhase = 9;
+    } else if (nLeft == 1 && nRight == 9) {
+        hero.setAni(0, "relive", false);
+        hero.addAni(0, "idle2", true);
+        right.setAni(0, "attack2", false);
+        right.addAni(0, "idle2", true);
+    }
+}
+
+void CGuiMainScene_V2::updateAni(float dt)
+{
+    m_pHeroAni->advance(dt);
+    const std::string strHero = m_pHeroAni->currentName();
+    if (m_bWaitDrop1 && strHero == "drop1") {
+        m_pLeftAni->setAni(0, "die1", false);
+        m_bWaitDrop1 = false;
+    }
+    if (m_bWaitDrop2 && strHero == "drop2") {
+        m_pRightAni->setAni(0, "attack1", false);
+        m_pRightAni->addAni(0, "idle2", true);
+        m_bWaitDrop2 = false;
+    }
+    m_pLeftAni->advance(dt);
+    m_pRightAni->advance(dt);
+}
+
+void CGuiMainScene_V2::openWorldMap(int nInstanceType)
+{
+    playSoundEffect(SEI_BtnCommon01, false);
+    int nMap = CGuiInstanceHelper::getCachedTNWorldMapID(nInstanceType);
+    if (nMap == -1) nMap = 1;
+    cc_params params;
+    params.push_back(nInstanceType);
+    params.push_back(nMap);
+    pushUIWnd(E_UIWND_Instance, &params);
+}
+
+void CGuiMainScene_V2::onBtn_NormalIns()
+{
+    if (m_nSelectedIsland != 1) {
+        onBtn_Ad_Click();
+        return;
+    }
+    openWorldMap(1);
+}
+
+void CGuiMainScene_V2::onBtn_EliteIns()
+{
+    if (m_nSelectedIsland != 2) {
+        onBtn_Vs_Click();
+        return;
+    }
+    openWorldMap(2);
+}
+
+void CGuiMainScene_V2::onBtn_InsAct()
+{
+    playSoundEffect(SEI_BtnCommon01, false);
+    const int nOpenLevel = CTNConstData::getOpenLevel_ActInstance();
+    const SC_UserInfo* pRecord = playerRecord();
+    if (!pRecord || pRecord->m_nLevel < nOpenLevel) {
+        showPrompt(CTablePool::shared()->formatStrByKeyword("ActInsLimitByLevel", {nOpenLevel}, c_nLabelBuffer));
+        return;
+    }
+    CInstanceData* pData = CInstanceData::shared();
+    if (pData->loadLocalActInsData()) {
+        pushUIWnd(E_UIWND_Instance_ActIns);
+        return;
+    }
+    const std::string strBody = pData->getActInsPostData();
+    if (strBody.empty()) return;
+    // The reply goes to the activity data, which outlives the hub; the list opens with what is
+    // there and is redrawn by the activity windows after a battle.
+    if (CHttpEngine::onRequest(E_Url_GameServer, strBody, httpengine_selector(CInstanceData::onActInsReply), pData, nullptr,
+                               true)) {
+        pushUIWnd(E_UIWND_Instance_ActIns);
+    }
 }

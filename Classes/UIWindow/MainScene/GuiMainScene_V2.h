@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "UIWindow/UIWindow.h"
 
@@ -12,8 +13,12 @@ class CUINode_SpriteButton;
 class CUINode_Text;
 class CUINode_Texture;
 }  // namespace KelvoUI
+namespace cocos2d {
+class CCNode;
+}
 namespace spine {
 class SkeletonAnimation;
+struct spTrackEntry;
 }
 
 // Window 17, the town: the player's picture, name, level, VIP level, stamina and currencies, and
@@ -23,12 +28,35 @@ class SkeletonAnimation;
 class CGuiMainScene_V2 : public CUIWindow
 {
 public:
-    // One island animation queue of the badges-and-islands part; empty until that part fills it.
+    // One island figure and the animations queued on it, with the one playing now. Busy while a
+    // non-final entry still plays.
     class MyAni
     {
     public:
         ~MyAni();
+        // Replaces the figure with one from the skeleton and atlas files, centred on the parent;
+        // no figure when either file is missing.
+        void create(cocos2d::CCNode* pParent, const char* szJson, const char* szAtlas, float fScale);
+        // Replaces what plays (and the queue) with the animation.
+        void setAni(int nTrack, const char* szName, bool bLoop);
+        // Queues the animation after the last one.
+        void addAni(int nTrack, const char* szName, bool bLoop);
+        // Advances the entry playing now by dt.
+        void advance(float dt);
+        bool isBusy() const;
+        // The name of the entry playing now; empty past the end.
+        std::string currentName() const;
+
         spine::SkeletonAnimation* m_pSkeleton = nullptr;  // owned by its parent node
+        std::vector<std::string> m_vecNames;
+        std::vector<float> m_vecDurations;
+        std::vector<bool> m_vecLoops;
+        std::vector<int> m_vecPlayCounts;
+        int m_nCurrent = -1;
+        float m_fElapsed = -1.0f;
+
+    private:
+        void queue(const char* szName, const spine::spTrackEntry* pEntry, bool bLoop);
     };
 
     // Which window the next reply is for.
@@ -85,7 +113,46 @@ public:
     void setVIPLevel(int nLevel);
     void setPlayerLv(int nLevel);
 
+    // Badges and pickups: every frame, and the server-data badges on the frame after a reply.
+    void updateShow_MainScene_RedNode();
+    void updateRedNodeIfNetWorking();
+    void initGetPowerFlag();
+    void initNextGetPowerTime();
+    void initGetDiamondFlag();
+    void showPowerRedNodeByFlag();
+    void showDiamondRedNodeByFlag();
+    void showServerOpenGiftRedNode();
+    void showAchievementRedNode();
+    void isShowHeroCollegeRedNode();
+    void isShowActivityRedNode();
+    void getPower();
+    void handleGetPowerResponseData(void* pReply);
+    void getDiamond();
+    void handleGetDiamondResponseData(void* pReply);
+
+    // The islands and the activity instances.
+    void initScene();
+    void initAni();
+    void onBtn_Ad_Click();
+    void onBtn_Vs_Click();
+    void onBtn_NormalIns();
+    void onBtn_EliteIns();
+    void onBtn_InsAct();
+    void updateAni(float dt);
+
     int getPendingRequestKind() const { return m_nPendingKind; }
+    bool canPickupStamina() const { return m_bCanPickupStamina; }
+    const std::string& getNextPickupWindow() const { return m_strNextPickupWindow; }
+    int getPickupStaminaAmount() const { return m_nPickupStaminaAmount; }
+    bool canPickupMonthCard() const { return m_bCanPickupMonthCard; }
+    int getSelectedIsland() const { return m_nSelectedIsland; }
+    int getLeftPhase() const { return m_nLeftPhase; }
+    int getRightPhase() const { return m_nRightPhase; }
+    const MyAni* getHeroAni() const { return m_pHeroAni.get(); }
+    const MyAni* getLeftAni() const { return m_pLeftAni.get(); }
+    const MyAni* getRightAni() const { return m_pRightAni.get(); }
+    bool isWaitingForDrop1() const { return m_bWaitDrop1; }
+    bool isWaitingForDrop2() const { return m_bWaitDrop2; }
     spine::SkeletonAnimation* getSummonAnimation() const { return m_pSummonAni; }
 
 private:
@@ -96,13 +163,12 @@ private:
     void showStamina(int nCurrent, bool bPulse);
     void createSummonAnimation();
     void destroyAni();
-
-    // Hooks of the badges-and-islands part, which works on the same window.
-    void initScene() {}
-    void initAni() {}
-    void updateBadgesAndPickups() {}
-    void updateGiftBadge() {}
-    void tapLeftIsland() {}
+    // Selects the island (1 left, 2 right) and plays the figures' move to it.
+    void selectIsland(int nIsland);
+    void playTap(int nIsland);
+    void openWorldMap(int nInstanceType);
+    void showPickupPrompt(const std::string& strText);
+    void setFlagVisible(const char* szName, bool bVisible);
 
     KelvoUI::CUINode_Text* m_pUserLevel = nullptr;
     KelvoUI::CUINode_Text* m_pUserName = nullptr;

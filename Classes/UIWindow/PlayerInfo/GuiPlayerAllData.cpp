@@ -1,14 +1,13 @@
 #include "UIWindow/PlayerInfo/GuiPlayerAllData.h"
 
-#include <memory>
 #include <rapidjson/document.h>
 #include "DataPool/LocalAccount/LocalAccount.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Liveness/PurgeRegistry.h"
-#include "Network/NetDefine.h"
-#include "Network/NetLocalPool.h"
 #include "Network/NetMethod.h"
 #include "UIWindow/Login/GuiLoginData.h"
+#include "UIWindow/UIReply.h"
+#include "UIWindow/UIRequest.h"
 #include "base/CCConsole.h"
 #include "modules/json/KVJsonEngine.h"
 
@@ -16,7 +15,12 @@ using KelvoHelper::KVJsonEngine;
 
 namespace {
 CGuiPlayerAllData* s_pPlayerAllData = nullptr;
+
+std::string userId()
+{
+    return CUserInfo::shared()->m_strTNUserID;
 }
+}  // namespace
 
 CGuiPlayerAllData* CGuiPlayerAllData::shared()
 {
@@ -33,46 +37,104 @@ void CGuiPlayerAllData::purgeShared()
     s_pPlayerAllData = nullptr;
 }
 
+std::string CGuiPlayerAllData::getUpdateUserPhotoPostData(const std::string& strPhoto)
+{
+    m_strErrMsg.clear();
+    m_strPhoto = strPhoto;
+    return ns_UIRequest::getPostData("updateUserPhoto", {{"TNUserID", userId()}, {"UserPhoto", strPhoto}});
+}
+
+std::string CGuiPlayerAllData::getRandomUserNameInfoPostData()
+{
+    m_strErrMsg.clear();
+    return ns_UIRequest::getPostData("getUserNameInfo", {});
+}
+
+std::string CGuiPlayerAllData::getUpdateUserNamePostData(const std::string& strName)
+{
+    m_strErrMsg.clear();
+    if (strName != m_strName) {
+        if (strName.size() > c_nMaxNameBytes)
+            return ns_UIRequest::getPostData("updateUserName", {{"TNUserID", userId()}});
+        m_strName = strName;
+    }
+    return ns_UIRequest::getPostData("updateUserName", {{"TNUserID", userId()}, {"UserName", m_strName}});
+}
+
 std::string CGuiPlayerAllData::getRegisterPostData(const std::string& strName, const std::string& strPassword)
 {
-    CNetLocalPool pool;
-    KVJsonEngine* pEngine = KVJsonEngine::create();
-    if (!pEngine) return std::string();
-    std::unique_ptr<rapidjson::Value> param = KVJsonEngine::createEmptyObject();
-    const std::string strUserId = CUserInfo::shared()->m_strTNUserID;
-    pEngine->addMember("TNUserID", strUserId.c_str(), *param);
-    pEngine->addMember("UserAccount", strName.c_str(), *param);
-    pEngine->addMember("Password", strPassword.c_str(), *param);
-    SC_HttpPostDataStructure data("userAccountBinding", pEngine->getJsonNodeString(*param), "doService");
-    return CNetMethod::getHttpPostData(data);
+    m_strErrMsg.clear();
+    return ns_UIRequest::getPostData("userAccountBinding",
+                                     {{"TNUserID", userId()}, {"UserAccount", strName}, {"Password", strPassword}});
+}
+
+void CGuiPlayerAllData::keepError(const CUIReply& reply)
+{
+    if (reply.getCode() == 0) {
+        cocos2d::CCLog("Error UIWindow!!!");
+        return;
+    }
+    if (CNetMethod::getJsonValue_errMsg(reply.getEngine()).IsString()) m_strErrMsg = reply.getErrMsg();
+    cocos2d::CCLog("Error UIWindow!!!(%s)", m_strErrMsg.c_str());
+}
+
+template <class Reader>
+int CGuiPlayerAllData::parseReply(void* pReply, Reader readInfo)
+{
+    CUIReply reply(pReply);
+    if (!reply.hasCode()) {
+        cocos2d::CCLog("ERROR : CGuiPlayerAllData::parseReply() the reply has no code !!!");
+        return 0;
+    }
+    if (reply.getCode() != 1) {
+        keepError(reply);
+        return 0;
+    }
+    const rapidjson::Value& info = reply.getInfo();
+    if (info.IsObject()) readInfo(info);
+    return 1;
+}
+
+int CGuiPlayerAllData::parseUpHandleJsonData(void* pReply)
+{
+    return parseReply(pReply, [](const rapidjson::Value&) {});
+}
+
+int CGuiPlayerAllData::parseHandleRandomUserNameJsonData(void* pReply)
+{
+    return parseReply(pReply, [this](const rapidjson::Value& info) {
+        m_strName = KVJsonEngine::getStringValue_json(info, "UserName");
+    });
+}
+
+int CGuiPlayerAllData::parseHandleUpdateUserNamePostData(void* pReply)
+{
+    m_bHasAntsCurrency = false;
+    m_bHasGameCurrency = false;
+    return parseReply(pReply, [this](const rapidjson::Value& info) {
+        m_strServerName = KVJsonEngine::getStringValue_json(info, "UserName");
+        // A currency the reply leaves out is unknown, not zero: the caller keeps the player's own.
+        auto readCurrency = [&info](const char* szName, int& nValue, bool& bHas) {
+            auto it = info.FindMember(szName);
+            bHas = it != info.MemberEnd() && it->value.IsInt();
+            if (bHas) nValue = it->value.GetInt();
+        };
+        readCurrency("AntsCurrency", m_nAntsCurrency, m_bHasAntsCurrency);
+        readCurrency("GameCurrency", m_nGameCurrency, m_bHasGameCurrency);
+    });
 }
 
 int CGuiPlayerAllData::parseRegisterPostData(void* pReply)
 {
-    const char* szReply = static_cast<const char*>(pReply);
-    CNetLocalPool pool;
-    KVJsonEngine* pEngine = (szReply && *szReply) ? KVJsonEngine::create(szReply) : nullptr;
-    if (pEngine) {
-        const rapidjson::Value& code = CNetMethod::getJsonValue_code(pEngine);
-        const rapidjson::Value& info = CNetMethod::getJsonValue_info(pEngine);
-        if (code.IsInt() && code.GetInt() == 1 && info.IsObject()) {
-            const std::string strAccount = KVJsonEngine::getStringValue_json(info, "UserAccount");
-            const std::string strPassword = KVJsonEngine::getStringValue_json(info, "Password");
-            if (!strAccount.empty() && !strPassword.empty()) {
-                SC_RecAccount& account = CGuiLoginData::shared()->getAccount();
-                account.m_strAccountName = strAccount;
-                account.m_strPwdMD5 = strPassword;
-                if (!CLocalAccount::shared()->saveRecAccount(account)) {
-                    cocos2d::CCLog("ERROR : CGuiPlayerAllData::parseRegisterPostData() the account was not saved !!!");
-                }
-            }
-            return 1;
+    return parseReply(pReply, [](const rapidjson::Value& info) {
+        const std::string strAccount = KVJsonEngine::getStringValue_json(info, "UserAccount");
+        const std::string strPassword = KVJsonEngine::getStringValue_json(info, "Password");
+        if (strAccount.empty() || strPassword.empty()) return;
+        SC_RecAccount& account = CGuiLoginData::shared()->getAccount();
+        account.m_strAccountName = strAccount;
+        account.m_strPwdMD5 = strPassword;
+        if (!CLocalAccount::shared()->saveRecAccount(account)) {
+            cocos2d::CCLog("ERROR : CGuiPlayerAllData::parseRegisterPostData() the account was not saved !!!");
         }
-        const rapidjson::Value& errMsg = CNetMethod::getJsonValue_errMsg(pEngine);
-        m_strErrMsg = errMsg.IsString() ? std::string(errMsg.GetString(), errMsg.GetStringLength()) : std::string();
-    } else {
-        m_strErrMsg.clear();
-    }
-    cocos2d::CCLog("Error UIWindow!!!(%s)", m_strErrMsg.c_str());
-    return 0;
+    });
 }

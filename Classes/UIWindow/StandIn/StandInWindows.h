@@ -19,35 +19,4 @@
 #include "UIWindow/StandIn/StandInWindows.def"
 #undef UIWND_STANDIN
 
-// Stand-ins with the members other parts of the program call; each call is recorded.
-
-
-class CGuiStageMopupResult : public CGuiStandIn
-{
-public:
-    CGuiStageMopupResult() : CGuiStandIn(E_UIWND_StageMopupResult) {}
-    // The drops are not read: their record type belongs to the instance data.
-    void setParamNeeded_Instance(int nGold, int nExp, int nStars, int nInstanceType, int nStageKind, int nSceneId,
-                                 int nInstanceNum, std::vector<SC_InstanceSync_AwardData>& vecDrops)
-    {
-        (void)vecDrops;
-        recordCall("setParamNeeded_Instance(" + std::to_string(nGold) + ", " + std::to_string(nExp) + ", " +
-                   std::to_string(nStars) + ", " + std::to_string(nInstanceType) + ", " + std::to_string(nStageKind) +
-                   ", " + std::to_string(nSceneId) + ", " + std::to_string(nInstanceNum) + ")");
-    }
-};
-
-// The egg puzzle's result; the round's end hands it the outcome.
-class CGuiEggResult : public CGuiStandIn
-{
-public:
-    CGuiEggResult() : CGuiStandIn(E_UIWND_EggResult) {}
-    void setParamNeeded(int nActDiffDefinitionID, int nWhichWeek, int nCurPoint, int nGold, int nAward)
-    {
-        recordCall("setParamNeeded(" + std::to_string(nActDiffDefinitionID) + ", " + std::to_string(nWhichWeek) +
-                   ", " + std::to_string(nCurPoint) + ", " + std::to_string(nGold) + ", " + std::to_string(nAward) +
-                   ")");
-    }
-};
-
 #endif

@@ -105,7 +105,8 @@ void CGuiStorage::setStorageType(E_StorageType eType, bool bForce)
 
 void CGuiStorage::beginFill()
 {
-    if (auto* pList = getUINodeAs<CUINode_List>("List_Storage")) {
+    m_pFillList = getUINodeAs<CUINode_List>("List_Storage");
+    if (auto* pList = m_pFillList) {
         pList->removeAllItems();
         pList->m_nListType = E_UIListType_InMatrix;
         pList->updateUISize();
@@ -123,7 +124,7 @@ void CGuiStorage::queueCard(const std::string& strKey, const SC_Group& group, in
     pCard->nGoodsID = nGoodsID;
     SC_CardData* pData = pCard.get();
     m_vecCardData.push_back(std::move(pCard));
-    if (auto* pList = getUINodeAs<CUINode_List>("List_Storage"))
+    if (auto* pList = m_pFillList)
         pList->addListItemWithUIFile_ToQueue(group.szItemFile, this, static_cast<cocos2d::SEL_CallFuncP>(group.pfnFill),
                                              pData);
 }

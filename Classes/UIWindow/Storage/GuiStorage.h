@@ -9,6 +9,7 @@
 
 namespace KelvoUI {
 class CUIInterface;
+class CUINode_List;
 }
 
 // What one storage item card shows and hands to its click: the card's index in the tab's list
@@ -116,6 +117,8 @@ private:
 
     E_StorageType m_eType = ST_None;
     std::vector<std::unique_ptr<SC_CardData>> m_vecCardData;
+    // The list of the fill running now, looked up once per fill rather than once per card.
+    KelvoUI::CUINode_List* m_pFillList = nullptr;
 };
 
 #endif

@@ -71,8 +71,8 @@ CCArray* CCArray::createWithCapacity(unsigned int capacity)
 
 CCArray* CCArray::createWithArray(CCArray* otherArray)
 {
-    CCArray* pArray = new CCArray();
-    pArray->initWithArray(otherArray);
+    CCArray* pArray = new CCArray(otherArray ? otherArray->count() : 1);
+    if (otherArray) pArray->addObjectsFromArray(otherArray);
     pArray->autorelease();
     return pArray;
 }

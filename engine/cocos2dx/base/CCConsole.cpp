@@ -10,6 +10,7 @@ NS_CC_BEGIN
 namespace {
 const int kMaxLogLen = 16 * 1024;
 bool s_quiet = false;
+bool s_capturing = true;
 CCConsoleCapture::AssertHandler s_assertHandler = nullptr;
 CCConsoleCapture::MessageBoxPresenter s_presenter = nullptr;
 CCLogSink s_sink = nullptr;
@@ -42,6 +43,8 @@ void CCConsoleCapture::clear()
 
 void CCConsoleCapture::setQuiet(bool quiet) { s_quiet = quiet; }
 bool CCConsoleCapture::isQuiet() { return s_quiet; }
+void CCConsoleCapture::setCapturing(bool capturing) { s_capturing = capturing; }
+bool CCConsoleCapture::isCapturing() { return s_capturing; }
 void CCConsoleCapture::setAssertHandler(AssertHandler handler) { s_assertHandler = handler; }
 CCConsoleCapture::AssertHandler CCConsoleCapture::assertHandler() { return s_assertHandler; }
 void CCConsoleCapture::setMessageBoxPresenter(MessageBoxPresenter presenter) { s_presenter = presenter; }
@@ -59,7 +62,7 @@ void CCLog(const char* pszFormat, ...)
     std::string line = std::string("Cocos2d: ") + buf;
     // The capture keeps one entry per call, without the trailing newline the call may carry.
     while (!line.empty() && line.back() == '\n') line.pop_back();
-    CCConsoleCapture::logLines().push_back(line);
+    if (s_capturing) CCConsoleCapture::logLines().push_back(line);
     if (s_quiet) return;
     if (s_sink) {
         s_sink(line);
@@ -72,7 +75,7 @@ void CCMessageBox(const char* pszMsg, const char* pszTitle)
 {
     const char* msg = pszMsg ? pszMsg : "";
     const char* title = pszTitle ? pszTitle : "";
-    CCConsoleCapture::messageBoxes().push_back({title, msg});
+    if (s_capturing) CCConsoleCapture::messageBoxes().push_back({title, msg});
     CCLog("MessageBox [%s]: %s", title, msg);
     if (s_presenter) s_presenter(msg, title);
 }

@@ -32,6 +32,10 @@ public:
     static void clear();
     // Stops printing to stderr; the capture still records.
     static void setQuiet(bool quiet);
+    // Recording is on unless switched off; the program switches it off, as nothing there reads
+    // the capture and a long session would otherwise keep every line it ever logged.
+    static void setCapturing(bool capturing);
+    static bool isCapturing();
     static bool isQuiet();
     // Handler for failed asserts in the test build; null restores the default (abort).
     typedef void (*AssertHandler)(const char* cond, const char* msg, const char* file, int line);

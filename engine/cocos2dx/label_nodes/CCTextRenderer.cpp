@@ -3,6 +3,9 @@
 #include <SDL2/SDL_ttf.h>
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 #include "base/CCConsole.h"
 #include "label_nodes/CCFontRegistry.h"
 #include "label_nodes/ccUTF8.h"
@@ -101,8 +104,8 @@ void breakParagraph(TTF_Font* font, const std::string& para, int maxWidth, std::
     }
 }
 
-bool layOut(const char* who, const char* text, int boxWidth, const char* fontName, int pixelSize, Layout& out,
-            TTF_Font*& font)
+bool layOutUncached(const char* who, const char* text, int boxWidth, const char* fontName, int pixelSize,
+                    Layout& out, TTF_Font*& font)
 {
     font = NULL;
     std::string clean = cc_utf8_sanitize(text ? text : "", text ? strlen(text) : 0);
@@ -127,6 +130,68 @@ bool layOut(const char* who, const char* text, int boxWidth, const char* fontNam
         out.textWidth = std::max(out.textWidth, out.widths.back());
     }
     out.textHeight = (int)(out.lines.size() - 1) * out.lineSkip + out.fontHeight;
+    return true;
+}
+
+// Laid-out texts by font face, size, box width and text. Windows set the same texts each time
+// they open, and shaping a line costs far more than finding it here. Bounded: emptied when full.
+class LayoutCache
+{
+public:
+    static const size_t kMaxEntries = 2048;
+
+    bool find(const std::string& key, Layout& out)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::unordered_map<std::string, Layout>::const_iterator it = m_layouts.find(key);
+        if (it == m_layouts.end()) return false;
+        out = it->second;
+        return true;
+    }
+    void store(const std::string& key, const Layout& layout)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_layouts.size() >= kMaxEntries) m_layouts.clear();
+        m_layouts[key] = layout;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::unordered_map<std::string, Layout> m_layouts;
+};
+
+LayoutCache& layoutCache()
+{
+    static LayoutCache cache;
+    return cache;
+}
+
+std::string layoutKey(const char* text, int boxWidth, const char* fontName, int pixelSize)
+{
+    const CCFontFace& face = CCFontRegistry::shared()->faceForName(fontName);
+    std::string key = face.file;
+    key += '\0';
+    key += std::to_string(face.index) + ',' + std::to_string(pixelSize) + ',' + std::to_string(boxWidth);
+    key += '\0';
+    key += text;
+    return key;
+}
+
+// The font comes back only when wantFont is set (drawing needs it, measuring does not).
+bool layOut(const char* who, const char* text, int boxWidth, const char* fontName, int pixelSize, Layout& out,
+            TTF_Font*& font, bool wantFont)
+{
+    font = NULL;
+    if (!text || !*text || pixelSize <= 0 || pixelSize > CCTextRenderer::kMaxPixelSize)
+        return layOutUncached(who, text, boxWidth, fontName, pixelSize, out, font);
+    const std::string key = layoutKey(text, boxWidth, fontName, pixelSize);
+    if (layoutCache().find(key, out)) {
+        if (!wantFont) return true;
+        font = openFont(who, fontName, pixelSize);
+        return font != NULL;
+    }
+    if (!layOutUncached(who, text, boxWidth, fontName, pixelSize, out, font)) return false;
+    layoutCache().store(key, out);
     return true;
 }
 
@@ -176,7 +241,7 @@ bool CCTextRenderer::render(const char* text, int boxWidth, int boxHeight, int a
     out = CCTextBitmap();
     Layout layout;
     TTF_Font* font = NULL;
-    if (!layOut("CCTextRenderer::render", text, boxWidth, fontName, pixelSize, layout, font)) return false;
+    if (!layOut("CCTextRenderer::render", text, boxWidth, fontName, pixelSize, layout, font, true)) return false;
     imageSize(layout, boxWidth, boxHeight, out.width, out.height);
     if (out.width == 0) return true;
     out.rgba.assign((size_t)out.width * out.height * 4, 0);
@@ -202,7 +267,7 @@ bool CCTextRenderer::measure(const char* text, int boxWidth, int boxHeight, cons
     width = height = 0;
     Layout layout;
     TTF_Font* font = NULL;
-    if (!layOut("CCTextRenderer::measure", text, boxWidth, fontName, pixelSize, layout, font)) return false;
+    if (!layOut("CCTextRenderer::measure", text, boxWidth, fontName, pixelSize, layout, font, false)) return false;
     imageSize(layout, boxWidth, boxHeight, width, height);
     return true;
 }
@@ -212,7 +277,7 @@ bool CCTextRenderer::breakLines(const char* text, int boxWidth, const char* font
 {
     Layout layout;
     TTF_Font* font = NULL;
-    bool ok = layOut("CCTextRenderer::breakLines", text, boxWidth, fontName, pixelSize, layout, font);
+    bool ok = layOut("CCTextRenderer::breakLines", text, boxWidth, fontName, pixelSize, layout, font, false);
     lines = layout.lines;
     return ok;
 }

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <string>
 #include "base/CCDictionary.h"
 #include "base/CCString.h"
+#include "director/CCDirector.h"
 #include "particle_nodes/CCParticleDataCache.h"
 #include "platform/CCFileUtils.h"
 #include "platform/CCImage.h"
@@ -20,6 +24,64 @@ namespace {
 const unsigned int kMaxParticles = 100000;
 
 float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+// Effect files parsed once: a widget showing an effect makes a new system each time it
+// appears, and parsing the plist again was most of the cost of opening a window with effects.
+// An entry is checked against the file's stamp, so a file written again is read again; a file
+// written within the last second is not cached.
+// The dictionaries are only read; every retain and release of them happens under the lock, as
+// systems may be made on a loading thread.
+struct ParsedPlist
+{
+    CCFileUtils::FileStamp stamp;
+    CCDictionary* dict = NULL;
+};
+
+std::mutex s_plistMutex;
+std::map<std::string, ParsedPlist> s_plists;
+
+void purgeParsedPlists()
+{
+    std::lock_guard<std::mutex> lock(s_plistMutex);
+    for (std::map<std::string, ParsedPlist>::value_type& entry : s_plists) entry.second.dict->release();
+    s_plists.clear();
+}
+
+// The dictionary of the file with one reference for the caller (released through
+// releaseParsedPlist), or null when it cannot be read.
+CCDictionary* parsedPlist(const std::string& fullPath)
+{
+    CCFileUtils::FileStamp stamp;
+    const bool stamped = CCFileUtils::sharedFileUtils()->getFileStamp(fullPath, stamp) && stamp.settled;
+    if (stamped) {
+        std::lock_guard<std::mutex> lock(s_plistMutex);
+        std::map<std::string, ParsedPlist>::iterator it = s_plists.find(fullPath);
+        if (it != s_plists.end() && it->second.stamp == stamp) {
+            it->second.dict->retain();
+            return it->second.dict;
+        }
+    }
+    CCDictionary* dict = CCDictionary::createWithContentsOfFileThreadSafe(fullPath.c_str());
+    if (!dict || !stamped) return dict;
+    static bool hookInstalled = false;
+    std::lock_guard<std::mutex> lock(s_plistMutex);
+    if (!hookInstalled) {
+        hookInstalled = true;
+        CCDirector::addPurgeCachesHook(&purgeParsedPlists);
+    }
+    ParsedPlist& entry = s_plists[fullPath];
+    if (entry.dict) entry.dict->release();
+    entry.stamp = stamp;
+    entry.dict = dict;
+    dict->retain();
+    return dict;
+}
+
+void releaseParsedPlist(CCDictionary* dict)
+{
+    std::lock_guard<std::mutex> lock(s_plistMutex);
+    dict->release();
+}
 }  // namespace
 
 CCParticleSystem::CCParticleSystem()
@@ -87,14 +149,14 @@ bool CCParticleSystem::initWithFile(const char* plistFile)
         return false;
     }
     m_sPlistFile = CCFileUtils::sharedFileUtils()->fullPathForFilename(plistFile);
-    CCDictionary* dict = CCDictionary::createWithContentsOfFileThreadSafe(m_sPlistFile.c_str());
+    CCDictionary* dict = parsedPlist(m_sPlistFile);
     // The full path may miss a file the bare-name lookup of the cache still finds.
     if (!dict) return initFromDataCacheWithFile(plistFile);
     std::string listFilePath = plistFile;
     size_t slash = listFilePath.rfind('/');
     std::string dirname = slash == std::string::npos ? std::string() : listFilePath.substr(0, slash + 1);
     bool ok = initWithDictionary(dict, dirname.c_str());
-    dict->release();
+    releaseParsedPlist(dict);
     return ok;
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <new>
 #include <set>
 #include <string>
@@ -89,6 +90,23 @@ unsigned char* CCFileUtils::getFileData(const char* pszFileName, const char* psz
         return pBuffer;
     }
     return getFileDataFromHardware(pszFileName, pszMode, pSize);
+}
+
+bool CCFileUtils::getFileStamp(const std::string& fullPath, FileStamp& out)
+{
+    std::string path = fullPath;
+    if (s_pResourceLookup && s_pResourceLookup->isPackageMode())
+        path = fullPathForFilename(s_pResourceLookup->getPackageFileName().c_str());
+    struct stat st;
+    if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    out.size = (long long)st.st_size;
+    out.mtimeNs = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+    out.inode = (unsigned long long)st.st_ino;
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    const long long nowNs = (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
+    out.settled = nowNs - out.mtimeNs >= 1000000000LL;
+    return true;
 }
 
 unsigned char* CCFileUtils::getFileDataFromPackage(const char* pszFileName, unsigned long* pSize,

@@ -45,6 +45,23 @@ public:
     virtual unsigned char* getFileData(const char* pszFileName, const char* pszMode, unsigned long* pSize);
     // The same read, always from the file system.
     virtual unsigned char* getFileDataFromHardware(const char* pszFileName, const char* pszMode, unsigned long* pSize);
+    // The identity, size and modification time of what getFileData reads for this full path: the
+    // file itself, or the package in package mode. Caches of parsed files compare it to notice a
+    // file written again. A file changed within the last second is not settled: file times are
+    // coarser than writes, so such a stamp cannot tell two quick writes apart and a cache must
+    // not trust it. False when there is nothing to stamp.
+    struct FileStamp
+    {
+        long long size = 0;
+        long long mtimeNs = 0;
+        unsigned long long inode = 0;
+        bool settled = false;
+        bool operator==(const FileStamp& o) const
+        {
+            return size == o.size && mtimeNs == o.mtimeNs && inode == o.inode;
+        }
+    };
+    bool getFileStamp(const std::string& fullPath, FileStamp& out);
     // One entity of a package found through the search paths. Each package is opened once; one
     // that cannot be opened is remembered as such and every read of it fails without a retry.
     // A missing entity is null with no message (the caller reports it).

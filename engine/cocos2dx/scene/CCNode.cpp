@@ -1,5 +1,7 @@
 #include "scene/CCNode.h"
 
+#include <vector>
+
 #include "actions/CCAction.h"
 #include "actions/CCActionManager.h"
 #include "director/CCDirector.h"
@@ -378,14 +380,45 @@ void CCNode::sortAllChildren()
     m_bReorderChildDirty = false;
 }
 
+
+namespace {
+// Life-cycle calls walk a retained snapshot of the children: a handler may add or remove
+// siblings, or its own node, while the walk runs. Most nodes have a handful of children, so
+// the snapshot lives on the stack; a child whose last owner is the snapshot is autoreleased,
+// so it lives to the end of the frame. Leaving the scene keeps every child to the end of the
+// frame (autoreleased): code may still touch a child of a node it has just removed.
+template <typename Fn>
+void forEachChildSnapshot(CCArray* children, Fn fn, bool keepToFrameEnd = false)
+{
+    if (!children || children->data->num == 0) return;
+    const unsigned int count = children->data->num;
+    CCObject* local[16];
+    std::vector<CCObject*> heap;
+    CCObject** snapshot = local;
+    if (count > 16) {
+        heap.resize(count);
+        snapshot = heap.data();
+    }
+    for (unsigned int i = 0; i < count; ++i) {
+        snapshot[i] = children->data->arr[i];
+        snapshot[i]->retain();
+    }
+    for (unsigned int i = 0; i < count; ++i) fn(static_cast<CCNode*>(snapshot[i]));
+    for (unsigned int i = 0; i < count; ++i) {
+        if (keepToFrameEnd || snapshot[i]->retainCount() == 1)
+            snapshot[i]->autorelease();
+        else
+            snapshot[i]->release();
+    }
+}
+}  // namespace
+
 // Life cycle
 
 void CCNode::onEnter()
 {
     if (m_pChildren) {
-        CCArray* children = CCArray::createWithArray(m_pChildren);
-        CCObject* child;
-        CCARRAY_FOREACH(children, child) { ((CCNode*)child)->onEnter(); }
+        forEachChildSnapshot(m_pChildren, [](CCNode* child) { child->onEnter(); });
     }
     resumeSchedulerAndActions();
     m_bRunning = true;
@@ -394,18 +427,14 @@ void CCNode::onEnter()
 void CCNode::onEnterTransitionDidFinish()
 {
     if (m_pChildren) {
-        CCArray* children = CCArray::createWithArray(m_pChildren);
-        CCObject* child;
-        CCARRAY_FOREACH(children, child) { ((CCNode*)child)->onEnterTransitionDidFinish(); }
+        forEachChildSnapshot(m_pChildren, [](CCNode* child) { child->onEnterTransitionDidFinish(); });
     }
 }
 
 void CCNode::onExitTransitionDidStart()
 {
     if (m_pChildren) {
-        CCArray* children = CCArray::createWithArray(m_pChildren);
-        CCObject* child;
-        CCARRAY_FOREACH(children, child) { ((CCNode*)child)->onExitTransitionDidStart(); }
+        forEachChildSnapshot(m_pChildren, [](CCNode* child) { child->onExitTransitionDidStart(); });
     }
 }
 
@@ -414,9 +443,7 @@ void CCNode::onExit()
     pauseSchedulerAndActions();
     m_bRunning = false;
     if (m_pChildren) {
-        CCArray* children = CCArray::createWithArray(m_pChildren);
-        CCObject* child;
-        CCARRAY_FOREACH(children, child) { ((CCNode*)child)->onExit(); }
+        forEachChildSnapshot(m_pChildren, [](CCNode* child) { child->onExit(); }, true);
     }
 }
 

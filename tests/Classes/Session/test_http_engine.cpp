@@ -12,6 +12,7 @@
 #include "Network/NetDefine.h"
 #include "UIWindow/StandIn/StandInWindows.h"
 #include "UIWindow/TarnelsDelegate.h"
+#include "UIWindow/UIWindowFactory.h"
 #include "UIWindow/UIWindowManager.h"
 #include "UIWindow/cc_params.h"
 #include "Table/TablePool.h"
@@ -266,22 +267,25 @@ TEST_F(HttpEngineTest, RepliesComeOnePerFrameInSendOrderAndA901Overtakes)
 
 TEST_F(HttpEngineTest, AWindowClosedBeforeItsReplyIsNotCalledButItsWaitingWindowCloses)
 {
-    mgr()->pushUIWnd(E_UIWND_ReliefTroopsHeroDeleteSure);
-    CUIWindow* pWindow = mgr()->FetchUIWnd(E_UIWND_ReliefTroopsHeroDeleteSure, false);
+    // A window with nothing of its own, whose calls are recorded.
+    CUIWindowFactory::setStandInIdsForTests({E_UIWND_PrivilegeUseUp});
+    mgr()->pushUIWnd(E_UIWND_PrivilegeUseUp);
+    CUIWindow* pWindow = mgr()->FetchUIWnd(E_UIWND_PrivilegeUseUp, false);
     ASSERT_TRUE(pWindow != nullptr);
-    ns_StandIn::record(E_UIWND_ReliefTroopsHeroDeleteSure).vecCalls.clear();
+    ns_StandIn::record(E_UIWND_PrivilegeUseUp).vecCalls.clear();
     // Held by the server until the window is gone.
     ASSERT_TRUE(GameServer::shared().setSwitch("getUserModelStatusInfo", "delay", 1, 300));
     ASSERT_TRUE(CHttpEngine::onRequest(E_Url_GameServer, body(), httpengine_selector(CGuiStandIn::recordReply), pWindow,
                                        "Wait", true));
-    mgr()->popUIWnd(E_UIWND_ReliefTroopsHeroDeleteSure);
+    mgr()->popUIWnd(E_UIWND_PrivilegeUseUp);
     env.step(1);
-    ASSERT_EQ(mgr()->FetchUIWnd(E_UIWND_ReliefTroopsHeroDeleteSure, false), nullptr);
+    ASSERT_EQ(mgr()->FetchUIWnd(E_UIWND_PrivilegeUseUp, false), nullptr);
     EXPECT_TRUE(runUntil([&] { return CTarnelsDelegate::shared()->getHttpResponseArrived(); }));
     env.step(1);
     EXPECT_FALSE(onStack(E_UIWND_Networking));
-    EXPECT_TRUE(ns_StandIn::record(E_UIWND_ReliefTroopsHeroDeleteSure).vecCalls.empty());
+    EXPECT_TRUE(ns_StandIn::record(E_UIWND_PrivilegeUseUp).vecCalls.empty());
     EXPECT_FALSE(CTarnelsDelegate::shared()->hasParkedReply());
+    CUIWindowFactory::setStandInIdsForTests({});
 }
 
 namespace {

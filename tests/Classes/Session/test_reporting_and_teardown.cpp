@@ -109,9 +109,11 @@ TEST_F(ReportingTest, TheTeardownPurgesInItsOrderAndSkipsWhatWasNeverMade)
 {
     size_t nCount = 0;
     const char* const* pNames = CHttpInterfaceManager::teardownNames(&nCount);
-    ASSERT_EQ(nCount, 39u);
+    ASSERT_EQ(nCount, 41u);
     EXPECT_STREQ(pNames[0], "CDefinitionData");
     EXPECT_STREQ(pNames[38], "CGuiTeamComboModel");
+    EXPECT_STREQ(pNames[39], "CGuiStorageData");
+    EXPECT_STREQ(pNames[40], "ReliefTroop_HeroData");
 
     s_vecPurged.clear();
     ns_PurgeRegistry::registerPurge("CGUIServerOpenGiftData", &purgeGift);

@@ -130,7 +130,7 @@ TEST_F(CommonWindows, WaitingWindowPushedTwiceOnTopKeepsItsFirstDisplay)
 TEST_F(CommonWindows, WaitingWindowPushedAgainWhileCoveredReplacesItsAnimations)
 {
     auto* pWindow = open<CGuiNetworking>(E_UIWND_Networking);
-    mgr()->pushUIWnd(E_UIWND_chat_Privately_Friend);
+    mgr()->pushUIWnd(E_UIWND_TeamInstance);
     mgr()->pushUIWnd(E_UIWND_Networking);
     EXPECT_EQ(pWindow, mgr()->FetchUIWnd(E_UIWND_Networking, false));
     EXPECT_EQ(3u, mgr()->getUIWndStack().size());
@@ -334,15 +334,16 @@ TEST_F(CommonWindows, PromptConfirmCallsTheOwnerThenClosesAndCancelNever)
 // Replies and prompt callbacks kept for a window that has closed since reach nobody.
 TEST_F(CommonWindows, TargetsThatAreGoneAreNotCalled)
 {
-    auto* pHub = open<CGuiStandIn>(E_UIWND_ReliefTroopsHeroDeleteSure);
+    wndtest::ForcedStandIns standIns({E_UIWND_PrivilegeUseUp});
+    auto* pHub = open<CGuiStandIn>(E_UIWND_PrivilegeUseUp);
     CTarnelsDelegate::shared()->setHttpEngineData(pHub, (CTarnelsDelegate::SEL_HttpReply)&CGuiStandIn::recordReply,
                                                   "{\"code\":903}");
     auto* pPrompt = dynamic_cast<CGuiUIHandlePrompt*>(mgr()->FetchUIWnd(E_UIWND_PromptHandle, true));
     pPrompt->setPromptTypeAndContent(pHub, UIPromptType_OneButton, "Leave?",
                                      callfunc_selector(CGuiStandIn::recordTap));
-    mgr()->popUIWnd(E_UIWND_ReliefTroopsHeroDeleteSure);
+    mgr()->popUIWnd(E_UIWND_PrivilegeUseUp);
     env.step();
-    ASSERT_EQ(nullptr, mgr()->FetchUIWnd(E_UIWND_ReliefTroopsHeroDeleteSure, false));
+    ASSERT_EQ(nullptr, mgr()->FetchUIWnd(E_UIWND_PrivilegeUseUp, false));
 
     mgr()->pushUIWnd(E_UIWND_PromptHandle);
     pressButton(pPrompt, "Button_OnlyConfirm");
@@ -350,32 +351,33 @@ TEST_F(CommonWindows, TargetsThatAreGoneAreNotCalled)
     cc_params args = box(3, "PlayWithoutNetwork");
     pressButton(open<CGuiDialogConfirm>(E_UIWND_DialogConfirm, &args), "Button_Confirm");
     env.step();
-    EXPECT_TRUE(ns_StandIn::record(E_UIWND_ReliefTroopsHeroDeleteSure).vecCalls.empty());
+    EXPECT_TRUE(ns_StandIn::record(E_UIWND_PrivilegeUseUp).vecCalls.empty());
     EXPECT_TRUE(env.harness().logContains("the reply's target is gone"));
     EXPECT_TRUE(env.harness().logContains("the prompt's owner is gone"));
 }
 
 TEST_F(CommonWindows, LiveTargetsAreCalled)
 {
-    auto* pHub = open<CGuiStandIn>(E_UIWND_ReliefTroopsHeroDeleteSure);
+    wndtest::ForcedStandIns standIns({E_UIWND_PrivilegeUseUp});
+    auto* pHub = open<CGuiStandIn>(E_UIWND_PrivilegeUseUp);
     CTarnelsDelegate::shared()->setHttpEngineData(pHub, (CTarnelsDelegate::SEL_HttpReply)&CGuiStandIn::recordReply,
                                                   "{\"code\":903}");
     cc_params args = box(3, "PlayWithoutNetwork");
     pressButton(open<CGuiDialogConfirm>(E_UIWND_DialogConfirm, &args), "Button_Confirm");
-    EXPECT_EQ(std::vector<std::string>{"recordReply({\"code\":903})"}, ns_StandIn::record(E_UIWND_ReliefTroopsHeroDeleteSure).vecCalls);
+    EXPECT_EQ(std::vector<std::string>{"recordReply({\"code\":903})"}, ns_StandIn::record(E_UIWND_PrivilegeUseUp).vecCalls);
 }
 
 // A real tap through the touch dispatcher reaches the top window's button; a window below gets
 // nothing.
 TEST_F(CommonWindows, TappedConfirmClosesTheBox)
 {
-    mgr()->pushUIWnd(E_UIWND_chat_Privately_Friend);
+    mgr()->pushUIWnd(E_UIWND_TeamInstance);
     cc_params args = box(2, "RequireSync_No_NetWork");
     auto* pBox = open<CGuiDialogConfirm>(E_UIWND_DialogConfirm, &args);
     CCPoint at = wndtest::centreOf(pBox, "Button_Confirm");
     env.harness().tap(at.x, at.y);
     EXPECT_EQ(1, env.effectsPlayed("sfxBtnCommon01"));
-    EXPECT_EQ(0, ns_StandIn::record(E_UIWND_chat_Privately_Friend).nTouchBegan);
+    EXPECT_EQ(0, ns_StandIn::record(E_UIWND_TeamInstance).nTouchBegan);
     env.step();
-    EXPECT_EQ(static_cast<int>(E_UIWND_chat_Privately_Friend), mgr()->getTopUIWndId());
+    EXPECT_EQ(static_cast<int>(E_UIWND_TeamInstance), mgr()->getTopUIWndId());
 }

@@ -62,9 +62,11 @@ TEST(WindowClipping, BothLayersDrawInsideTheUIRectangle)
 
 TEST(WindowClipping, ScreenshotShowsNothingInTheBands)
 {
+    // A page with nothing of its own under the block, so only the block and the box draw.
+    wndtest::ForcedStandIns standIns({E_UIWND_TeamInstance});
     wndtest::WindowEnv env(1024, 768, testkit::Harness::kPixels);
-    env.manager()->pushUIWnd(E_UIWND_chat_Privately_Friend);
-    CUIWindow* pPage = env.manager()->FetchUIWnd(E_UIWND_chat_Privately_Friend, false);
+    env.manager()->pushUIWnd(E_UIWND_TeamInstance);
+    CUIWindow* pPage = env.manager()->FetchUIWnd(E_UIWND_TeamInstance, false);
     ASSERT_NE(nullptr, pPage);
     pPage->getUIInterface()->addChild(oversizedBlock(ccc4(40, 90, 160, 255)), -1);
     cc_params args;

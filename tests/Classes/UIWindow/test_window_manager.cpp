@@ -8,6 +8,7 @@
 #include "UIWindow/Guide/GuideUI.h"
 #include "UIWindow/Guide/GuiGuideMain.h"
 #include "UIWindow/StandIn/GuiStandIn.h"
+#include "UIWindow/UIWindowFactory.h"
 #include "UIWindow/UILayer.h"
 #include "UIWindow/UIWindow.h"
 #include "UIWindow/UIWindowManager.h"
@@ -21,15 +22,17 @@ using wndtest::params;
 
 namespace {
 
-// Three stand-ins play the windows A, B and C of the scenarios (Z sits below them).
-const E_UIWindowId A = E_UIWND_chat_Privately_Friend;
+// Three windows made stand-ins for these tests play the windows A, B and C of the scenarios (Z sits
+// below them).
+const E_UIWindowId A = E_UIWND_TeamInstance;
 const E_UIWindowId B = E_UIWND_ReliefTroopsHeroDeleteSure;
-const E_UIWindowId C = E_UIWND_LotteryReward;
+const E_UIWindowId C = E_UIWND_TeamInstanceBuyTeam;
 const E_UIWindowId Z = E_UIWND_StorageCompose;
 
 class WindowManager : public testing::Test
 {
 protected:
+    wndtest::ForcedStandIns standIns{{A, B, C, Z}};
     CUIWindowManager* mgr() { return env.manager(); }
     const CUIWndRecord* recordAt(std::size_t n) { return mgr()->getUIWndStack().at(n).get(); }
     std::vector<int> levels()
@@ -71,7 +74,7 @@ TEST_F(WindowManager, PopThenPushInOneFrameOnlyWarnsAndThePopClosesNextUpdate)
     mgr()->popUIWnd(A);
     cc_params args = params({7});
     mgr()->pushUIWnd(A, &args);
-    EXPECT_TRUE(env.harness().logContains("WARNING : THE WINDOW(104) IS SHOWING AT THE TOP !!!"));
+    EXPECT_TRUE(env.harness().logContains("WARNING : THE WINDOW(58) IS SHOWING AT THE TOP !!!"));
     EXPECT_EQ(1u, record(A).vecInitParams.size());
     EXPECT_EQ(1u, mgr()->getUIWndStack().size());
     env.step();
@@ -285,13 +288,13 @@ TEST_F(WindowManager, WindowPushedByAnEarlierUpdaterIsDrawnInThatFrame)
 
 TEST_F(WindowManager, GuideOverlayTakesEveryTouchFirstAndLetsThroughItsRectangle)
 {
-    // A guide started by pushing G: location 31 stands for window 62, a stand-in.
-    const E_UIWindowId G = E_UIWND_HeroSelection;
-    ASSERT_EQ(62, static_cast<int>(G));
+    // A guide started by pushing G: location 13 stands for window 13, a stand-in.
+    const E_UIWindowId G = E_UIWND_UserLevelUp;
+    ASSERT_EQ(13, static_cast<int>(G));
     wndtest::definitions("UserGuideDefinition",
-                         R"([{"UserGuideDefinitionID":1,"Type":3,"TriggerType":6,"TriggerPoint":31,"FinishRequired":0}])");
+                         R"([{"UserGuideDefinitionID":1,"Type":3,"TriggerType":6,"TriggerPoint":13,"FinishRequired":0}])");
     wndtest::definitions("UserGuideStepDefinition",
-                         R"([{"UserGuideStepDefinitionID":5,"Type":3,"TaskType":1,"OperationType":1,"TaskLocation":31}])");
+                         R"([{"UserGuideStepDefinitionID":5,"Type":3,"TaskType":1,"OperationType":1,"TaskLocation":13}])");
     mgr()->pushUIWnd(A);
     EXPECT_FALSE(CGuideHelper::shared()->isGuideRunning());
     mgr()->pushUIWnd(G);

@@ -7,10 +7,12 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "UIWindow/UIWindowDefine.h"
+#include "UIWindow/UIWindowFactory.h"
 #include "testkit/CCTestHarness.h"
 
 namespace cocos2d {
@@ -28,6 +30,18 @@ class CUIWindowManager;
 class cc_params;
 
 namespace wndtest {
+
+// Makes these window ids recording stand-ins for as long as it lives, whatever their class: tests
+// of the window machinery borrow windows with nothing of their own, and every real window would
+// otherwise have to stay unbuilt for them.
+class ForcedStandIns
+{
+public:
+    explicit ForcedStandIns(const std::set<E_UIWindowId>& ids) { CUIWindowFactory::setStandInIdsForTests(ids); }
+    ~ForcedStandIns() { CUIWindowFactory::setStandInIdsForTests({}); }
+    ForcedStandIns(const ForcedStandIns&) = delete;
+    ForcedStandIns& operator=(const ForcedStandIns&) = delete;
+};
 
 // One per test: builds everything in the constructor and purges every singleton it used in the
 // destructor, so a whole test binary runs as one process.

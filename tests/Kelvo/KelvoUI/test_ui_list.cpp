@@ -249,6 +249,20 @@ TEST_F(UIList, GridCellsRowsAndDocking)
     }
 }
 
+// Placing a new cell moves the grid's cells again but keeps what their owners faded; the new
+// cell itself is shown fully.
+TEST_F(UIList, GridKeepsAFadedCellFadedWhenACellIsAdded)
+{
+    CUINode_List* list = makeList({"UIListType=InMatrix", "ItemDist=5", "MatrixItemDist=10"}, 335, 300);
+    ASSERT_NE(list, nullptr);
+    list->addListItemWithUIFile("Cell.uii");
+    list->getItemByIndex(0)->setOpacity(100);
+    list->addListItemWithUIFile("Cell.uii");
+    EXPECT_EQ(list->getItemByIndex(0)->getOpacity(), 100);
+    EXPECT_EQ(list->getItemByIndex(1)->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(list->getItemByIndex(1)->getPositionX(), list->getItemByIndex(0)->getPositionX() + 110);
+}
+
 TEST_F(UIList, GridOfZeroWidthItemsTakesOnePerRow)
 {
     CUINode_List* list = makeList({"UIListType=InMatrix", "ItemDist=0", "MatrixItemDist=0"});

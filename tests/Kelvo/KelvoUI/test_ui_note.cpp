@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cocos2d.h"
 #include "modules/UIWidget/UIInterface.h"
+#include "modules/string/CCMultiStringParser.h"
 #include "modules/UIWidget/UIInterfaceManager.h"
 #include "modules/UIWidget/UINode_NotePad.h"
 #include "modules/UIWidget/UINode_Text.h"
@@ -382,4 +384,41 @@ TEST_F(UINote, SideBarFollowsTheColumn)
     EXPECT_EQ(bar->getBarSprite()->getTexture(), nullptr);
     pad->recreateRes();
     EXPECT_NE(bar->getBarSprite()->getTexture(), nullptr);
+}
+
+// A plain note is what a player typed: tags and a written-out "\n" are characters like any
+// other, in the pad's own colour, also once the pad has been freed and recreated.
+TEST_F(UINote, PlainNoteShowsMarkupAsItStands)
+{
+    CUINode_NotePad* pad = makePad({"PushAlignment=Up", "TextAlignment=Left", "TextColor=r=10, g=20, b=30"}, 400, 200);
+    ASSERT_NE(pad, nullptr);
+    const std::string typed = "#cFF0000hi\\nthere";
+    const auto lastLine = [] {
+        std::string text;
+        std::vector<int> colours;
+        for (const auto& c : KelvoHelper::CCMultiStringParser::sharedParser()->lastLineForTest()) {
+            text += c.text;
+            colours.push_back(c.textColor);
+        }
+        return std::make_pair(text, colours);
+    };
+
+    pad->addNewNote(typed.c_str());
+    EXPECT_EQ(lastLine().first, "there") << "the rich note reads the tag and breaks the line";
+    EXPECT_EQ(lines(pad->getNoteLayer()).size(), 2u);
+
+    pad->clearAllNotes();
+    pad->addNewPlainNote(typed.c_str());
+    ASSERT_EQ(lines(pad->getNoteLayer()).size(), 1u);
+    EXPECT_EQ(lastLine().first, typed);
+    EXPECT_EQ(lastLine().second, std::vector<int>(typed.size(), 0x0A141E));
+    EXPECT_EQ(pad->getTexts(), std::vector<std::string>{typed});
+
+    pad->addNewNote("#c00FF00ok");
+    EXPECT_EQ(lastLine().second, std::vector<int>(2, 0x00FF00)) << "a later rich note still reads its tags";
+    page->freeAllUINodeRes();
+    page->recreateUINodeRes();
+    EXPECT_EQ(lines(pad->getNoteLayer()).size(), 2u);
+    pad->addNewPlainNote("#c00FF00ok");
+    EXPECT_EQ(lastLine().first, "#c00FF00ok");
 }

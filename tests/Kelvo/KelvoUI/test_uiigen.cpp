@@ -287,6 +287,39 @@ TEST(Uiigen, OneManifestUnderSeveralNames)
     EXPECT_NE(readFile(in.path() + "out/Mail.uii").find("Name=\"Root\""), std::string::npos);
 }
 
+// A panel kept in its own manifest goes into the widget lists that include it; a broken or
+// looping include stops the run.
+TEST(Uiigen, IncludedPanelsAreSharedByLayouts)
+{
+    testkit::TempDir in;
+    ASSERT_TRUE(in.write("Panel.json", R"({"size": [100, 50], "widgets": [
+        {"name": "Slot1", "kind": "UITexture", "rect": [0, 0, 10, 10]}]})"));
+    ASSERT_TRUE(in.write("Page.json", R"({"variants": ["3:2"], "widgets": [
+        {"name": "Root", "kind": "UICustom", "rect": [0, 0, 200, 100], "children": [{"include": "Panel.json"}]}]})"));
+    ToolRun run = uiigen("--out " + in.path() + "out " + in.file("Page.json") + " " + in.file("Panel.json"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string page = readFile(in.path() + "out/Page.uii");
+    EXPECT_NE(page.find("Name=\"Slot1\""), std::string::npos) << page;
+    EXPECT_NE(readFile(in.path() + "out/Panel.uii").find("Name=\"Slot1\""), std::string::npos);
+
+    struct Case
+    {
+        const char* szPage;
+        const char* szMessage;
+    } cases[] = {
+        {R"({"widgets": [{"include": "Missing.json"}]})", "cannot read the included Missing.json"},
+        {R"({"widgets": [{"include": "../Panel.json"}]})", "an include is"},
+        {R"({"widgets": [{"include": "Bad.json", "name": "X"}]})", "an include is"},
+        {R"({"widgets": [{"include": "Bad.json"}]})", "includes nested deeper than 4"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(in.write("Bad.json", c.szPage));
+        ToolRun bad = uiigen("--out " + in.path() + "bad " + in.file("Bad.json"));
+        EXPECT_EQ(bad.exitCode, 1) << c.szPage;
+        EXPECT_NE(bad.output.find(c.szMessage), std::string::npos) << bad.output;
+    }
+}
+
 TEST(Uiigen, OneSizeLayoutsAndDuplicateNames)
 {
     testkit::Harness h;

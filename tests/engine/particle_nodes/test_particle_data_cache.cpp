@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <ctime>
 
 #include <string>
 #include <vector>
@@ -316,4 +319,39 @@ TEST_F(ParticleDataCacheTest, ZeroLifeThroughTheCacheEmitsNothing)
     p->release();
     h.step(120);
     EXPECT_EQ(p->getParticleCount(), 0u);
+}
+
+// The engine path reuses a parsed file while its stamp is unchanged; a file written again (a new
+// time) is read again, and one written within the last second is never kept.
+TEST_F(ParticleDataCacheTest, TheEnginePathReadsAFileAgainWhenItIsWrittenAgain)
+{
+    testkit::TempDir dir;
+    const std::string file = dir.file("fx.plist");
+    auto writeAged = [&](const char* count, long long agoSeconds) {
+        ASSERT_TRUE(dir.write("fx.plist", plist({{"maxParticles", count}, {"particleLifespan", "1"}})));
+        struct timespec times[2];
+        clock_gettime(CLOCK_REALTIME, &times[0]);
+        times[0].tv_sec -= agoSeconds;
+        times[1] = times[0];
+        ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    };
+    auto total = [&] {
+        CCParticleSystemQuad* p = CCParticleSystemQuad::create(file.c_str());
+        return p ? (int)p->getTotalParticles() : -1;
+    };
+    writeAged("11", 60);
+    EXPECT_EQ(total(), 11);
+    EXPECT_EQ(total(), 11);
+    writeAged("22", 30);  // same size, another time
+    EXPECT_EQ(total(), 22);
+    ASSERT_TRUE(dir.write("fx.plist", plist({{"maxParticles", "33"}, {"particleLifespan", "1"}})));
+    EXPECT_EQ(total(), 33);
+    ASSERT_TRUE(dir.write("fx.plist", plist({{"maxParticles", "44"}, {"particleLifespan", "1"}})));
+    EXPECT_EQ(total(), 44);
+
+    // Purged with the engine's caches, the file is read afresh.
+    writeAged("55", 20);
+    EXPECT_EQ(total(), 55);
+    CCDirector::sharedDirector()->purgeCachedData();
+    EXPECT_EQ(total(), 55);
 }

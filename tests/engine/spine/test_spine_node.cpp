@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
 
 #include <algorithm>
 #include <cstdlib>
@@ -234,6 +238,55 @@ TEST_F(SpineNodeTest, FiguresFromTheSameFilesShareTheirReadingUntilAFileChanges)
     scene->addChild(a);
     scene->addChild(d);
     h.step(2);
+}
+
+// Files that have not changed for a while are not read again for each figure: their stamps are
+// asked once a frame. A file written again (another time) is read again the next frame.
+TEST_F(SpineNodeTest, SettledFilesAreAskedOnceAFrameAndReadAgainWhenWrittenAgain)
+{
+    testkit::TempDir dir;
+    auto json = [](const char* animation) {
+        return std::string(R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"root","attachment":"dot"}],)"
+                           R"("skins":{"default":{"s":{"dot":{"width":8,"height":8}}}},"animations":{")") +
+               animation + R"(":{}}})";
+    };
+    auto age = [&](const char* name, long long agoSeconds) {
+        struct timespec times[2];
+        clock_gettime(CLOCK_REALTIME, &times[0]);
+        times[0].tv_sec -= agoSeconds;
+        times[1] = times[0];
+        ASSERT_EQ(utimensat(AT_FDCWD, dir.file(name).c_str(), times, 0), 0);
+    };
+    ASSERT_TRUE(dir.write("fx.json", json("play")));
+    ASSERT_TRUE(dir.write("fx.atlas", "\nspine_effects.png\nsize: 160, 256\ndot\n  xy: 1, 1\n  size: 4, 4\n"));
+    {
+        unsigned long n = 0;
+        unsigned char* bytes = CCFileUtils::sharedFileUtils()->getFileData((kSamples + "spine_effects.png").c_str(), "rb", &n);
+        ASSERT_TRUE(bytes);
+        ASSERT_TRUE(dir.write("spine_effects.png", std::string((char*)bytes, n)));
+        delete[] bytes;
+    }
+    age("fx.json", 60);
+    age("fx.atlas", 60);
+    auto make = [&] { return SkeletonAnimation::createWithFile(dir.file("fx.json").c_str(), dir.file("fx.atlas").c_str(), 1); };
+    SkeletonAnimation* a = make();
+    ASSERT_TRUE(a);
+    scene->addChild(a);  // kept past the frame
+
+    ASSERT_TRUE(dir.write("fx.json", json("burst")));
+    age("fx.json", 30);
+    SkeletonAnimation* same = make();  // this frame: the stamps are not asked again
+    ASSERT_TRUE(same);
+    EXPECT_EQ(&a->getSkeleton()->data(), &same->getSkeleton()->data());
+    h.step(1);
+    SkeletonAnimation* next = make();
+    ASSERT_TRUE(next);
+    EXPECT_NE(&a->getSkeleton()->data(), &next->getSkeleton()->data());
+    EXPECT_TRUE(next->setAnimation(0, "burst", false));
+
+    ASSERT_EQ(remove(dir.file("fx.atlas").c_str()), 0);
+    h.step(1);
+    EXPECT_FALSE(make());
 }
 
 TEST_F(SpineNodeTest, NonLoopingAnimationCompletesOnItsLastFrameUnderTheDirector)

@@ -275,6 +275,37 @@ class ServerTest(unittest.TestCase):
         self.assertEqual([b['method'] for b in entry['batch']],
                          ['getIncreaseFriends', 'getFriendRequestList', 'getRecommendFriend'])
 
+    def test_relief_offers_borrowing_and_returning_keep_the_users_cards(self):
+        def call(method, param):
+            return self.post(single(param, method=method))
+        heroes = call('getFriendHeroCardAndTeamInfo', '{"TNUserID":"7","FriendID":"10002","Type":"1"}')
+        self.assertEqual([c['TNUserHeroCardsID'] for c in heroes['info']['TNUserHeroCards']], ['8101', '8102', '8103'])
+        teams = call('getFriendHeroCardAndTeamInfo', '{"TNUserID":"7","FriendID":"10002","Type":"2"}')['info']
+        self.assertEqual([t['TNCardTeamID'] for t in teams['UserCardTeam']], ['8301', '8302'])
+        for param, code in [('{"TNUserID":"7","FriendID":"10002","Type":1}', -1),
+                            ('{"TNUserID":"7","FriendID":"99","Type":"1"}', 2),
+                            ('{"TNUserID":"8","FriendID":"10002","Type":"1"}', -1)]:
+            self.assertEqual(call('getFriendHeroCardAndTeamInfo', param)['code'], code, param)
+        lent = call('addTNFriendCard', '{"TNUserID":"7","FriendID":"10002","HeroCardData":["8103","8101"]}')
+        cards = lent['info']['TNFriendCard']
+        self.assertEqual([(c['TNUserHeroCardsID'], c['FriendID'], c['Stars']) for c in cards],
+                         [('8103', '10002', 5), ('8101', '10002', 3)])
+        for param, code in [('{"TNUserID":"7","FriendID":"10002","HeroCardData":["8101"]}', 2),
+                            ('{"TNUserID":"7","FriendID":"10002","HeroCardData":["9999"]}', 2),
+                            ('{"TNUserID":"7","FriendID":"10002","HeroCardData":[]}', -1)]:
+            self.assertEqual(call('addTNFriendCard', param)['code'], code, param)
+        again = call('getFriendHeroCardAndTeamInfo', '{"TNUserID":"7","FriendID":"10002","Type":"1"}')
+        self.assertEqual(again['info']['AlreadyCardNum'], 2)
+        first = json.dumps({'TNUserID': '7', 'FriendCardData': [cards[0]['TNFriendCardID']]})
+        self.assertEqual(call('deleteTNFriendCard', first)['code'], 1)
+        self.assertEqual(call('deleteTNFriendCard', first)['code'], 2)
+        team = call('addOrAlterFriendCardTeam', '{"TNUserID":"7","TNCardTeamID":"8301"}')['info']
+        self.assertEqual([(m['TNUserHeroCardsID'], m['Position']) for m in team['FriendCardTeam'][0]['CardTeamMember']],
+                         [('8101', 1), ('8102', 2)])
+        self.assertEqual(team['TNFriendEquipment']['TNUserEquipmentID'], '8201')
+        self.assertEqual(len(team['TNFriendHeroCards']), 2)
+        self.assertEqual(call('addOrAlterFriendCardTeam', '{"TNUserID":"7","TNCardTeamID":"1"}')['code'], 2)
+
     def test_lottery_draws_spend_what_the_user_has_and_refuse_the_rest(self):
         def draw(code):
             return self.post(single('{"TNUserID":"7","LotteryType":%s}' % code, method='userLottery'))
@@ -756,6 +787,37 @@ class ServerTest(unittest.TestCase):
             for method in ('gainAchievementReward', 'gainTN7DayGiftPickup', 'gainUserPickupGift'):
                 reply = call(method, '{"TNUserID":"10001"}')
                 self.assertEqual((reply['code'], reply.get('errMsg')), (5, message), (name, method))
+
+    def test_profile_methods_check_their_members_and_keep_the_profile(self):
+        user, key = '10001', '5C2E8A1F7B3D49E6A0F4C7B2E9D1A3F8'
+
+        def call(method, param):
+            return self.post(single(param, user=user, key=key, method=method))
+
+        self.assertEqual(call('updateUserPhoto', '{"TNUserID":"10001","UserPhoto":"hero_s_2.png"}')['code'], 1)
+        self.assertEqual(call('getUserInfo', '{"TNUserID":"10001"}')['info']['UserPhoto'], 'hero_s_2.png')
+        names = [call('getUserNameInfo', '{}')['info']['UserName'] for _ in range(4)]
+        self.assertEqual(names, ['Brisk Otter', 'Quiet Heron', 'Amber Lynx', 'Amber Lynx'])
+        # The sample player has 85 diamonds, the rename costs 100.
+        self.assertEqual(call('updateUserName', '{"TNUserID":"10001","UserName":"Brisk Otter"}')['code'], 3)
+        for method, param, code in [
+                ('updateUserPhoto', '{"TNUserID":"10001","UserPhoto":""}', -1),
+                ('updateUserPhoto', '{"UserPhoto":"a.png","TNUserID":"10001"}', -1),
+                ('updateUserPhoto', '{"TNUserID":"7","UserPhoto":"a.png"}', -1),
+                ('getUserNameInfo', '{"TNUserID":"10001"}', -1),
+                ('updateUserName', '{"TNUserID":"10001"}', -1),
+                ('updateUserName', '{"TNUserID":"10001","UserName":""}', 2),
+                ('updateUserName', '{"TNUserID":"10001","UserName":"%s"}' % ('\u00e9' * 17), 2)]:
+            self.assertEqual(call(method, param)['code'], code, (method, param))
+        variants = os.path.join(DATA, 'variants')
+        for name, codes in (('profile-refused', (2, 2, 4, 2)), ('profile-refused-bare', (0, 0, 0, 0))):
+            self.assertEqual(self.control('data', dir=os.path.join(variants, name))[0], 200)
+            for method, code in zip(('updateUserPhoto', 'getUserNameInfo', 'updateUserName', 'userAccountBinding'),
+                                    codes):
+                self.assertEqual(call(method, '{}')['code'], code, (name, method))
+        self.assertEqual(self.control('data', dir=os.path.join(variants, 'profile-binding-half'))[0], 200)
+        bound = call('userAccountBinding', '{"TNUserID":"10001","UserAccount":"O\'Neil","Password":"pw"}')
+        self.assertEqual(bound['info'], {'UserAccount': "O'Neil"})
 
 if __name__ == '__main__':
     unittest.main()

@@ -285,6 +285,22 @@ TEST_F(RecordFiles, AFailedWriteKeepsThePreviousFile)
     EXPECT_TRUE(pool()->saveRecordAfterBattle_Instance(1, 250, 3, 0, awards));
 }
 
+// A sweep whose record cannot be written charges no stamina: the server would never hear of it.
+TEST_F(RecordFiles, AFailedSweepRecordChargesNothing)
+{
+    loadProfile("\"PhysicalPower\":42");
+    std::vector<SC_InstanceSync_AwardData> awards = twoInstanceAwards();
+    KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_Rename);
+    EXPECT_FALSE(pool()->saveRecordAfterStageMopup("10101", (int)kMay1Noon, 10, 1, 3, awards));
+    KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_None);
+    EXPECT_EQ(0, pool()->getRecordNum(false));
+    EXPECT_EQ(42, CUserInfo::shared()->m_pUserInfo->m_nPhysicalPower);
+    EXPECT_EQ("42", savedProfileMember("PhysicalPower"));
+    ASSERT_TRUE(pool()->saveRecordAfterStageMopup("10101", (int)kMay1Noon, 10, 1, 3, awards));
+    EXPECT_EQ(1, pool()->getRecordNum(false));
+    EXPECT_EQ("32", savedProfileMember("PhysicalPower"));
+}
+
 TEST_F(RecordFiles, TheActivityCleanUpKeepsOnlyReadableWonRecords)
 {
     writeActRecord("3_0001", 1);

@@ -17,6 +17,7 @@
 #include "Table/TablePool.h"
 #include "UIWindow/Common/GuiDialogConfirm.h"
 #include "UIWindow/StandIn/GuiStandIn.h"
+#include "UIWindow/SyncResult/GuiSyncResult.h"
 #include "UIWindow/TarnelsDelegate.h"
 #include "UIWindow/UILayer.h"
 #include "UIWindow/UIWindowManager.h"
@@ -68,7 +69,13 @@ protected:
         }
         return out;
     }
-    static const SC_StandInRecord& syncResultWindow() { return ns_StandIn::record(E_UIWND_SyncResult); }
+    // The sync result window open now; null when none is.
+    static CGuiSyncResult* syncResultWindow()
+    {
+        CUIWindowManager* pWindows = CUIWindowManager::shared();
+        if (!pWindows->isUIWndOnStack(E_UIWND_SyncResult)) return nullptr;
+        return dynamic_cast<CGuiSyncResult*>(pWindows->FetchUIWnd(E_UIWND_SyncResult, false));
+    }
 };
 
 }  // namespace
@@ -97,7 +104,7 @@ TEST_F(SyncMoments, OneFileAfterABattleIsPostedQuietlyAndItsReplyTellsTheWindows
               sent[0].paramText);
     EXPECT_TRUE(files().empty());
     EXPECT_EQ(plus(kInstanceEvents, {"40:1"}), poolEvents(9));
-    EXPECT_TRUE(syncResultWindow().vecInitParams.empty());
+    EXPECT_EQ(nullptr, syncResultWindow());
     EXPECT_TRUE(logged("parseJsonData_Instance when eSyncMoment_AfterBattle!"));
 }
 
@@ -129,9 +136,8 @@ TEST_F(SyncMoments, EarlierPendingFilesWaitForTheForwardButtonWhichShowsTheResul
         EXPECT_NE(std::string::npos, sent.back().paramText.find(R"("FileID":"1_0002")"));
         EXPECT_TRUE(files().empty());
         EXPECT_EQ(kInstanceEvents, poolEvents(kInstanceEvents.size()));
-        ASSERT_EQ(1u, syncResultWindow().vecInitParams.size()) << kind;
-        cc_params params = syncResultWindow().vecInitParams[0];
-        EXPECT_EQ(kind, params.get_param(1)->getInt());
+        ASSERT_NE(nullptr, syncResultWindow()) << kind;
+        EXPECT_EQ(kind, syncResultWindow()->getSyncKind());
         CUIWindowManager::shared()->popUIWnd(E_UIWND_SyncResult);
         settle(1);
     }

@@ -14,6 +14,7 @@
 #include "base_inc/KVDBConfig.h"
 #include "local/KVFileAccess.h"
 #include "local/KVFileCommit.h"
+#include "modules/json/KVJsonEngine.h"
 #include "sync_test_env.h"
 
 using namespace synctest;
@@ -183,6 +184,16 @@ TEST_F(SyncReply, TheSummaryKeepsEveryResultAndItsGoodsInOrder)
     handle(true, R"({"SyncStatus":[],"ViewGoods":{"TotalGolden":60,"DataList":[{"ActDiffDefinitionID":21,"Golden":60}]}})");
     ASSERT_NE(nullptr, pool()->getShowInfo_ActIns());
     EXPECT_EQ(21, pool()->getShowInfo_ActIns()->DataList.at(0).ActDiffDefinitionID);
+
+    // The section's own reader, called again, replaces the summary it holds (the sanitizer
+    // build sees the first one freed).
+    KelvoHelper::KVJsonEngine* pEngine =
+        KelvoHelper::KVJsonEngine::create(R"({"ViewGoods":{"TotalGolden":70,"DataList":[{"Golden":70}]}})");
+    ASSERT_NE(nullptr, pEngine);
+    ASSERT_TRUE(pool()->parseJson_ViewGoods_ActIns(pEngine, pEngine->getRootJson()));
+    ASSERT_TRUE(pool()->parseJson_ViewGoods_ActIns(pEngine, pEngine->getRootJson()));
+    EXPECT_EQ(70, pool()->getShowInfo_ActIns()->TotalGolden);
+    EXPECT_EQ(1u, pool()->getShowInfo_ActIns()->DataList.size());
 }
 
 TEST_F(SyncReply, TheLevelUpFlagComesOnlyFromAnInstanceReply)

@@ -276,9 +276,15 @@ TEST_F(EggScreenTest, TheRoundsEndHandsTheOutcomeToTheResultWindow)
     ASSERT_TRUE(d.isOpen(E_UIWND_EggResult));
     const int nGold = egg->getLevelData().m_nGold;
     ASSERT_GE(nGold, 10);
-    const std::vector<std::string> expected = {"setParamNeeded(11, 1, " + std::to_string(nGold) + ", " +
-                                               std::to_string(nGold) + ", 50)"};
-    EXPECT_EQ(expected, WindowDriver::spy(E_UIWND_EggResult).vecCalls);
+    // Week 1's objective is gold: the result row shows the point, the round's gold with the
+    // objective award of 50 when it was met.
+    CUIWindow* pResult = d.held(E_UIWND_EggResult);
+    ASSERT_NE(nullptr, pResult);
+    EXPECT_EQ("300", WindowDriver::text(pResult, "Text_Goal_Amount_1"));
+    EXPECT_EQ(std::to_string(nGold), WindowDriver::text(pResult, "Text_Result_Amount_1"));
+    const bool bMet = nGold >= 300;
+    EXPECT_EQ(bMet, WindowDriver::shown(pResult, "Custom_Win_Container"));
+    if (bMet) EXPECT_EQ(std::to_string(nGold + 50), WindowDriver::text(pResult, "Text_Total_Reward_Num"));
 }
 
 // Pause shows the pause layer and stops the director; resume returns to the saved sub-state;

@@ -6,6 +6,7 @@
 
 #include "GameState/GameStateManager.h"
 #include "UIWindow/Lottery/GuiLotteryEntryData.h"
+#include "base_inc/KVDBConfig.h"
 #include "local/KVFileAccess.h"
 #include "sqlite/KVSqliteMgr.h"
 
@@ -33,12 +34,12 @@ std::string readText(const std::string& path)
 
 }  // namespace
 
-ResultWindowTest::ResultWindowTest()
+ResultWindowTest::ResultWindowTest(cocos2d::testkit::Harness::Drawing drawing)
 {
     // The SQLite connections are kept per process; the ones of an earlier test's folder would
     // be read-only here.
     KelvoDB::CKVSqliteMgr::purgeShared();
-    m_pDriver.reset(new windowkit::WindowDriver());
+    m_pDriver.reset(new windowkit::WindowDriver(drawing));
     CInstanceSyncData::purgeShared();
     CGuiLotteryEntryData::purgeShared();
     d().player("\"Level\":12,\"PhysicalPower\":50");
@@ -167,6 +168,34 @@ SC_InstanceSync_AwardData ResultWindowTest::award(int nGoodsType, int nGoodsID, 
     a.AwardAmount = nAmount;
     a.RandomNum = 7;
     return a;
+}
+
+void ResultWindowTest::awardDefinitions()
+{
+    d().definitions("HeroDefinition",
+                    R"([{"HeroDefinitionID":1001,"HeroNum":1,"HeroName":"Kessa","MinStars":1,"SmallIcon":"fireicon.png"}])");
+    d().definitions("GoodsDefinition", R"([{"GoodsID":12,"GoodsName":"Ember","GoodsIcon":"woodicon.png"}])");
+    d().definitions("ExpCardDefinition",
+                    R"([{"ExpCardDefinitionID":3,"ExpCardName":"Tome","SmallIcon":"lighticon.png"}])");
+    d().definitions("SkillDefinition",
+                    R"([{"SkillDefinitionID":16,"SkillType":3,"SkillName":"Mend","SkillIcon":"darkicon.png"}])");
+    d().definitions("SymbolDefinition",
+                    R"([{"SymbolDefinitionID":18,"SymbolName":"Rune","SymbolIcon":"watericon.png"}])");
+}
+
+std::string ResultWindowTest::stageProgress(const char* szStageID)
+{
+    KelvoDB::SC_JsonRecord rows;
+    const std::string sql =
+        "SELECT TotalTimes, StarsObtained FROM " +
+        KelvoDB::CKVDBConfig::getTblName(KelvoDB::LDBT_UserData, KelvoDB::TblUserData_TMP_TNInstanceRecord) +
+        " WHERE TNInstanceID = '" + szStageID + "';";
+    if (!KelvoDB::CKVSqliteMgr::shared()->sql_exec(KelvoDB::LDBT_UserData, sql.c_str(),
+                                                   KelvoDB::CKVSqliteMgr::callback_JsonRecord, &rows, nullptr)) {
+        return "<fail>";
+    }
+    if (rows.vecRows.size() != 1 || rows.vecRows[0].size() != 2) return "<" + std::to_string(rows.vecRows.size()) + " rows>";
+    return rows.vecRows[0][0].strValue + "/" + rows.vecRows[0][1].strValue;
 }
 
 }  // namespace resultwindow

@@ -24,7 +24,7 @@ extern const int kScene;
 class ResultWindowTest : public ::testing::Test
 {
 protected:
-    ResultWindowTest();
+    explicit ResultWindowTest(cocos2d::testkit::Harness::Drawing drawing = cocos2d::testkit::Harness::kRecorded);
     ~ResultWindowTest() override;
 
     windowkit::WindowDriver& d() { return *m_pDriver; }
@@ -49,6 +49,11 @@ protected:
     void useServerVariant(const std::string& strVariant, const std::string& strMethod);
 
     static SC_InstanceSync_AwardData award(int nGoodsType, int nGoodsID, int nAmount, int nAwardID = -1);
+    // Definitions the award cards read: hero 1 at one star, goods 12, experience card 3, skill 16
+    // ("Mend") and symbol 18, each with an icon of the sample images.
+    void awardDefinitions();
+    // The local progress row of a stage as the SQLite file holds it: "TotalTimes/StarsObtained".
+    static std::string stageProgress(const char* szStageID);
 
 private:
     std::unique_ptr<windowkit::WindowDriver> m_pDriver;

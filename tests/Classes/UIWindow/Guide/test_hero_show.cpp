@@ -229,8 +229,7 @@ TEST_F(HeroShow, ConfirmPostsTheOpenersEventAndAfterAComposeOffersTheGuide)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CGuideHelper::purgeShared();
-        WindowDriver::spy(E_UIWND_StorageCompose).vecEvents.clear();
-        WindowDriver::spy(E_UIWND_LotteryReward).vecEvents.clear();
+        const std::size_t nComposeBefore = d.eventsTo(E_UIWND_StorageCompose).size();
         if (c.bRunning) {
             ASSERT_EQ(1, CGuideHelper::shared()->tryTriggerGuide(1, -1));
             CGuideHelper::shared()->enterGuide();
@@ -247,9 +246,10 @@ TEST_F(HeroShow, ConfirmPostsTheOpenersEventAndAfterAComposeOffersTheGuide)
         d.fire(pShow, "Button_Confirm");
         d.step(2);
         EXPECT_FALSE(d.isOpen(E_UIWND_CommonHeroShow));
-        EXPECT_EQ(c.composeEvents, WindowDriver::spyEvents(E_UIWND_StorageCompose));
+        const std::vector<int> composeEvents = d.eventsTo(E_UIWND_StorageCompose);
+        EXPECT_EQ(c.composeEvents, std::vector<int>(composeEvents.begin() + static_cast<long>(nComposeBefore), composeEvents.end()));
         if (c.params.size() == 3 && c.params[1] == 36)
-            EXPECT_EQ(std::vector<int>{1}, WindowDriver::spyEvents(E_UIWND_LotteryReward));
+            EXPECT_EQ(std::vector<int>{1}, d.eventsTo(E_UIWND_LotteryReward));
         const SC_UserGuideDefinition* pGuide = CGuideHelper::shared()->getCurGuide();
         EXPECT_EQ(c.bGuide, pGuide && pGuide->UserGuideDefinitionID == 4);
         EXPECT_EQ(c.bGuide || c.bRunning, CGuideHelper::shared()->isGuideRunning());
@@ -288,7 +288,7 @@ TEST_F(HeroShow, TheGuidesHeroesShowAtOnceSideBySide)
     EXPECT_FLOAT_EQ(1.5f, pShow->getRoleAnimation(1)->getScaleX());
     d.fire(pShow, "Button_Confirm");
     d.step(2);
-    EXPECT_TRUE(WindowDriver::spyEvents(E_UIWND_StorageCompose).empty()) << "the guide's show reports to nobody";
+    EXPECT_TRUE(d.eventsTo(E_UIWND_StorageCompose).empty()) << "the guide's show reports to nobody";
     EXPECT_EQ(1, CGuiCommonHeroShowData::shared()->getSC_ShowData().Type) << "the show data is dropped";
     EXPECT_TRUE(CGuiCommonHeroShowData::shared()->getSC_ShowData().vecHeroes.empty());
 }
@@ -305,7 +305,7 @@ TEST_F(HeroShow, AMissingHeroLeavesTheCardEmptyAndConfirmStillCloses)
     d.fire(pShow, "Button_Confirm");
     d.step(2);
     EXPECT_FALSE(d.isOpen(E_UIWND_CommonHeroShow));
-    EXPECT_EQ(std::vector<int>{2}, WindowDriver::spyEvents(E_UIWND_StorageCompose));
+    EXPECT_EQ(std::vector<int>{2}, d.eventsTo(E_UIWND_StorageCompose));
 }
 
 TEST_F(HeroShow, TheHeroTipReadsItsThreeValuesAndPlacesItself)

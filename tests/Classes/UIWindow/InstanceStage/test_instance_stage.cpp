@@ -11,6 +11,7 @@
 #include "DataPool/InstanceData/InstanceData.h"
 #include "DataPool/InstanceSyncData/InstanceSyncData.h"
 #include "DataPool/UserData/UserData.h"
+#include "UIWindow/Battle/GuiStageMopupResult.h"
 #include "UIWindow/Instance/GuiInstanceStage.h"
 #include "UIWindow/Instance/GuiInstanceTeam.h"
 #include "WindowDriver.h"
@@ -249,10 +250,16 @@ TEST_F(InstanceStageTest, ThreeStarsSweepAndTheFingerFromAGoodsSource)
     d.fire(p, "Button_Mopup");
     d.step();
     EXPECT_TRUE(d.isOpen(E_UIWND_StageMopupResult));
-    const std::vector<std::string>& calls = WindowDriver::spy(E_UIWND_StageMopupResult).vecCalls;
-    ASSERT_EQ(1u, calls.size());
-    // (gold, exp, 3 stars, type, stage kind, scene, stage number); every drop here has a sure roll.
-    EXPECT_EQ("setParamNeeded_Instance(300, 44, 3, 1, 1, 901, 1)", calls[0]);
+    auto* pResult = d.fetch<CGuiStageMopupResult>(E_UIWND_StageMopupResult);
+    ASSERT_NE(nullptr, pResult);
+    // The rolled gold and the stage's experience (every drop here has a sure roll), the stage
+    // window's instance type and the fight stage kind; the stage found by scene and number
+    // was recorded.
+    EXPECT_EQ("+300", WindowDriver::text(pResult, "Text_Gold_Reward"));
+    EXPECT_EQ("+44", WindowDriver::text(pResult, "Text_Exp_Reward"));
+    EXPECT_EQ(1, pResult->getInstanceType());
+    EXPECT_EQ(1, pResult->getStageKind());
+    EXPECT_EQ(1, CInstanceSyncData::shared()->getRecordNum(false));
 
     // Another target, or a scene that is not open, shows no finger.
     d.manager()->popUIWnd(E_UIWND_StageMopupResult);

@@ -251,6 +251,14 @@ TEST_F(AccountWindows, ABindingSendsThePasswordAsTypedAndRemembersTheReturnedDig
     CGuiLoginData::shared()->getAccount().m_strUserNetKey = kSampleKey;
     CGuiLoginData::shared()->getAccount().m_strLoginTime = "2026-01-01 08:00:00";
     // The player information window opens the register window.
+    std::vector<int> infoEvents;
+    struct ObserverReset
+    {
+        ~ObserverReset() { CUIWindowManager::setEventObserver(nullptr); }
+    } observerReset;
+    CUIWindowManager::setEventObserver([&infoEvents](E_UIWindowId eId, int nEvent) {
+        if (eId == E_UIWND_PlayerInfo) infoEvents.push_back(nEvent);
+    });
     ASSERT_NE(open(E_UIWND_PlayerInfo), nullptr);
     auto* pRegister = dynamic_cast<CGuiPlayerRegister*>(open(E_UIWND_PlayerRegister));
     ASSERT_NE(pRegister, nullptr);
@@ -265,9 +273,7 @@ TEST_F(AccountWindows, ABindingSendsThePasswordAsTypedAndRemembersTheReturnedDig
         EXPECT_EQ(e.param, "{\"TNUserID\":\"10001\",\"UserAccount\":\"Aldric2\",\"Password\":\"seven77\"}") << e.line;
         EXPECT_EQ(e.code, 1) << e.line;
     }
-    const auto& events = ns_StandIn::record(E_UIWND_PlayerInfo).vecEvents;
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].nEvent, 3);
+    EXPECT_EQ(infoEvents, std::vector<int>{3});
     const auto& accounts = CLocalAccount::shared()->getMapSCRecAccount();
     ASSERT_EQ(accounts.count("10001"), 1u) << console();
     EXPECT_EQ(accounts.at("10001").m_strAccountName, "Aldric2");

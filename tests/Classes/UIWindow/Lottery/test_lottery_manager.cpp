@@ -264,7 +264,7 @@ TEST_F(LotteryManagerTest, NavigationOpensClosesAndAsksTheDialToDrawAgain)
     env.step(2);
     CUIWindow* pDial = wm->FetchUIWnd(E_UIWND_Lottery, false);
     ASSERT_NE(nullptr, dynamic_cast<CGuiLottery*>(pDial));
-    const auto& reward = ns_StandIn::record(E_UIWND_LotteryReward);
+    const std::vector<cc_params>& rewardOpenings = d.openedWith(E_UIWND_LotteryReward);
     // The dial's repeats show in its handlers' log lines (no kind chosen: nothing is sent).
     auto repeats = [this]() {
         return std::to_string(d.logLines("handle_UISpriteButton_OneTime")) + "," +
@@ -278,14 +278,14 @@ TEST_F(LotteryManagerTest, NavigationOpensClosesAndAsksTheDialToDrawAgain)
     manager()->executeLotteryAction(pDial, (CGUILotteryManager::ELotteryAction)99, nullptr);
     env.step(2);
     EXPECT_EQ(E_UIWND_Lottery, wm->getTopUIWndId());
-    EXPECT_TRUE(reward.vecInitParams.empty());
+    EXPECT_TRUE(rewardOpenings.empty());
 
     // 2: the reward window opens with the data as its one int.
     manager()->executeLotteryAction(pDial, CGUILotteryManager::eLotteryAction_ShowReward, (void*)(intptr_t)42);
     env.step(2);
     EXPECT_EQ(E_UIWND_LotteryReward, wm->getTopUIWndId());
-    ASSERT_EQ(1u, reward.vecInitParams.size());
-    cc_params first = reward.vecInitParams[0];
+    ASSERT_EQ(1u, rewardOpenings.size());
+    cc_params first = rewardOpenings[0];
     ASSERT_EQ(1u, first.size());
     EXPECT_EQ(42, first.get_param(1)->getInt());
 

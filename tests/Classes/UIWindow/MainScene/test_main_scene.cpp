@@ -33,6 +33,16 @@ const E_UIWindowId kNoWindow = static_cast<E_UIWindowId>(kUIWindowIdCount);
 const std::vector<float> kPulse = {1.6f, 1.0f, 0.8f, 1.0f};
 const std::vector<float> kStill = {1.0f, 1.0f, 1.0f, 1.0f};
 
+// The world map's events without the pickup flags (4 and 5) the hub posts every frame.
+std::vector<int> redrawEvents(const std::vector<int>& events)
+{
+    std::vector<int> out;
+    for (int n : events) {
+        if (n != 4 && n != 5) out.push_back(n);
+    }
+    return out;
+}
+
 int lotteryState()
 {
     return CGuiLotteryEntryData::shared()->m_nRequestStatus;
@@ -171,12 +181,12 @@ TEST_F(HubTest, EventsRedrawFromTheRecordWithoutPulseAndReachTheWorldMap)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);
-        const std::size_t nBefore = d.eventsTo(E_UIWND_Instance).size();
+        const std::size_t nBefore = redrawEvents(d.eventsTo(E_UIWND_Instance)).size();
         d.manager()->postEvent(E_UIWND_MainScene_V2, c.event);
         d.step(1);
         EXPECT_EQ(c.text, d.text(pHub, c.label));
         EXPECT_EQ(kStill, windowkit::pulseSteps(d.scaleTrace(pHub, c.label, 25)));
-        const std::vector<int> events = d.eventsTo(E_UIWND_Instance);
+        const std::vector<int> events = redrawEvents(d.eventsTo(E_UIWND_Instance));
         EXPECT_EQ(std::vector<int>{c.forwarded}, std::vector<int>(events.begin() + nBefore, events.end()));
     }
 }
@@ -193,7 +203,7 @@ TEST_F(HubTest, WithoutAPlayerRecordEveryEventChangesNothing)
     EXPECT_EQ("mainscene_v2_vip3.png", d.image(pHub, "Textrue_Num1"));
     EXPECT_FALSE(d.shown(pHub, "Textrue_Everyday_Flag"));
     EXPECT_FALSE(d.shown(pHub, "Textrue_SignIn_Flag"));
-    EXPECT_TRUE(d.eventsTo(E_UIWND_Instance).empty());
+    EXPECT_TRUE(redrawEvents(d.eventsTo(E_UIWND_Instance)).empty());
 }
 
 TEST_F(HubTest, FeatureButtonsOpenTheirWindowsWithTheButtonSound)
@@ -272,7 +282,7 @@ TEST_F(HubTest, EveryHubButtonOpensAPanelThatATapClosesAndTheHubAnswersAgain)
         {"Button_Achievement", E_UIWND_achievement, "UIButton_Close"},
         {"Button_AddPhysicalPower", E_UIWND_BuyPower, "Button_Cancel"},
         {"Button_AddGameCurrency", E_UIWND_BuyGold, "Button_Close"},
-        {"Button_UserHead", E_UIWND_PlayerInfo},
+        {"Button_UserHead", E_UIWND_PlayerInfo, "UIButton_Close"},
     };
     for (int nRound = 0; nRound < 2; ++nRound) {
         for (const auto& c : cases) {

@@ -35,23 +35,24 @@ private:
 
 TEST(WindowKit, SpyRecordsParameterListsAndEventsItReceives)
 {
+    wndtest::ForcedStandIns standIns({E_UIWND_TeamInstanceBuyTeam, E_UIWND_ReliefTroopsHeroDeleteSure});
     WindowDriver d;
-    CUIWindow* pSpy = d.push(E_UIWND_Instance_ActIns, {1, 7});
+    CUIWindow* pSpy = d.push(E_UIWND_TeamInstanceBuyTeam, {1, 7});
     ASSERT_NE(nullptr, pSpy);
     d.fetch(E_UIWND_ReliefTroopsHeroDeleteSure);  // held, not open: events still reach it
-    d.manager()->postEvent(E_UIWND_Instance_ActIns, 2);
+    d.manager()->postEvent(E_UIWND_TeamInstanceBuyTeam, 2);
     cc_params withText = wndtest::params("x");
     d.manager()->postEvent(E_UIWND_ReliefTroopsHeroDeleteSure, 5, &withText);
     d.step(1);
 
-    SC_StandInRecord& map = WindowDriver::spy(E_UIWND_Instance_ActIns);
+    SC_StandInRecord& map = WindowDriver::spy(E_UIWND_TeamInstanceBuyTeam);
     ASSERT_EQ(1u, map.vecInitParams.size());
     EXPECT_EQ(2u, map.vecInitParams[0].size());
     EXPECT_EQ(7, map.vecInitParams[0].get_param(2)->getInt());
-    EXPECT_EQ(std::vector<int>{2}, WindowDriver::spyEvents(E_UIWND_Instance_ActIns));
+    EXPECT_EQ(std::vector<int>{2}, WindowDriver::spyEvents(E_UIWND_TeamInstanceBuyTeam));
     EXPECT_EQ(std::vector<int>{5}, WindowDriver::spyEvents(E_UIWND_ReliefTroopsHeroDeleteSure));
     EXPECT_STREQ("x", WindowDriver::spy(E_UIWND_ReliefTroopsHeroDeleteSure).vecEvents[0].params.get_param(1)->getString());
-    EXPECT_EQ(std::vector<int>{E_UIWND_Instance_ActIns}, WindowDriver::spiesOpened());
+    EXPECT_EQ(std::vector<int>{E_UIWND_TeamInstanceBuyTeam}, WindowDriver::spiesOpened());
     EXPECT_EQ(std::vector<int>{5}, d.eventsTo(E_UIWND_ReliefTroopsHeroDeleteSure));
 }
 

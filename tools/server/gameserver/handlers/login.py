@@ -13,6 +13,7 @@ import time
 import uuid
 
 from ..registry import error_reply, handler
+from .definitions import apply_template
 
 # The sections of the user store, all empty, for a user made by a login.
 USER_DATA_SECTIONS = (
@@ -123,5 +124,4 @@ def user_account_binding(call):
     digest = md5_upper(password)
     call.user['Accounts'] = [a for a in call.user.get('Accounts', []) if a.get('Account') != account]
     call.user['Accounts'].append({'Account': account, 'Password': digest})
-    reply['info'] = {'UserAccount': account, 'Password': digest}
-    return reply
+    return apply_template(reply, {'UserAccount': account, 'Password': digest})

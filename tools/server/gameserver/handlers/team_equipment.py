@@ -14,10 +14,10 @@ than 1, or without "info", is served as it stands and changes nothing; otherwise
 the fixture's "info" replace the computed ones (a null member removes it), so a test can script
 odd sections.
 
-A merge of gene pieces (goods type 14) spends the goods' "MergerAmount" of the game's goods
-table (definitions/GoodsDefinition, which a test folder may replace; every piece of the stack
-when the goods is not listed) and adds one gene (type 13) of the same goods; other pieces merge
-into a new team equipment. A skill replacement gives the equipment the "GoodsEffect" of the
+A merge of gene pieces (goods type 14) or remould pieces (12) spends the goods' "MergerAmount"
+of the game's goods table (definitions/GoodsDefinition, which a test folder may replace; every
+piece of the stack when the goods is not listed) and adds one gene (type 13) or remould item
+(11) of the same goods; other pieces merge into a new team equipment. A skill replacement gives the equipment the "GoodsEffect" of the
 gene's goods (its "GoodsID" when the goods is not listed).
 """
 import copy
@@ -31,6 +31,9 @@ _RESET_COST = 50
 _POINT_STATS = {1: 'HP', 2: 'Attack', 3: 'Defense', 4: 'Restore', 5: 'Skill'}
 _GENE = 13
 _GENE_PIECE = 14
+# Goods pieces and the goods they merge into: remould pieces into remould items, gene pieces
+# into genes.
+_MERGED_GOODS = {12: 11, _GENE_PIECE: _GENE}
 
 
 def _is_int(value):
@@ -157,7 +160,7 @@ def _goods_row(call, goods_id):
     return None
 
 
-def _merge_gene(key, stack, state, profile, goods):
+def _merge_gene(key, stack, state, profile, goods, merged_type):
     held = int(stack.get('Amount', 0))
     need = int(goods.get('MergerAmount', 0)) if goods else held
     need = max(need, 1)
@@ -165,11 +168,11 @@ def _merge_gene(key, stack, state, profile, goods):
         return _refusal('%d pieces of %s, %d needed' % (held, key, need))
     goods_id = int(stack.get('GoodsID', 0))
     gene = next((row for row in state['storage'].values()
-                 if int(row.get('GoodsType', 0)) == _GENE and int(row.get('GoodsID', 0)) == goods_id), None)
+                 if int(row.get('GoodsType', 0)) == merged_type and int(row.get('GoodsID', 0)) == goods_id), None)
     if gene is None:
         gene_key = 'g%d' % state['next']
         state['next'] += 1
-        gene = {'TNStorageID': gene_key, 'GoodsType': _GENE, 'GoodsID': goods_id, 'Amount': 0}
+        gene = {'TNStorageID': gene_key, 'GoodsType': merged_type, 'GoodsID': goods_id, 'Amount': 0}
         state['storage'][gene_key] = gene
     gene['Amount'] = int(gene.get('Amount', 0)) + 1
     stack['Amount'] = held - need
@@ -189,8 +192,9 @@ def _merge(call, param, state, profile):
     stack = state['storage'].get(key)
     if stack is None or int(stack.get('Amount', 0)) < 1:
         return _refusal('no pieces %s' % key)
-    if int(stack.get('GoodsType', 0)) == _GENE_PIECE:
-        return _merge_gene(key, stack, state, profile, _goods_row(call, int(stack.get('GoodsID', 0))))
+    merged_type = _MERGED_GOODS.get(int(stack.get('GoodsType', 0)))
+    if merged_type is not None:
+        return _merge_gene(key, stack, state, profile, _goods_row(call, int(stack.get('GoodsID', 0))), merged_type)
     del state['storage'][key]
     item_id = 'm%d' % state['next']
     state['next'] += 1

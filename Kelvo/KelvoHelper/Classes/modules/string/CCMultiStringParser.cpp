@@ -52,6 +52,7 @@ CCMultiStringParser::CCMultiStringParser()
       m_nCurrentShadowColor(0),
       m_nCurrentLineColor(0),
       m_vLineData(kInitialCapacity, 0),
+      m_bPlainText(false),
       m_bLanguageFlag(false),
       m_fFontSize(0.0f),
       m_fTextWidth(0.0f),
@@ -80,7 +81,7 @@ void CCMultiStringParser::plantGlyphSizeForTest(unsigned int codePoint, int widt
 #endif
 
 void CCMultiStringParser::parseString(const std::string& text, const char* fontName, float fontSize,
-                                      float textWidth, bool useCurrentColours)
+                                      float textWidth, bool useCurrentColours, bool plainText)
 {
     CCAssert(textWidth >= 0, "textWidth>=0");
     if (!(textWidth >= 0)) textWidth = 0;  // still one character per line
@@ -92,7 +93,8 @@ void CCMultiStringParser::parseString(const std::string& text, const char* fontN
     m_sSwitches = {false, false, false};
 
     m_strPendingText = text;
-    for (size_t pos = m_strPendingText.find('\\'); pos != std::string::npos;
+    m_bPlainText = plainText;
+    for (size_t pos = plainText ? std::string::npos : m_strPendingText.find('\\'); pos != std::string::npos;
          pos = m_strPendingText.find('\\', pos)) {
         if (pos + 1 < m_strPendingText.size() && m_strPendingText[pos + 1] == 'n')
             m_strPendingText.replace(pos, 2, 1, '\n');
@@ -142,6 +144,10 @@ void CCMultiStringParser::initColorSet(const std::string& text, size_t pos)
 
 size_t CCMultiStringParser::separateComponent(const std::string& text, size_t scanPos, size_t& segmentStart)
 {
+    if (m_bPlainText) {
+        segmentStart = scanPos;
+        return text.size();
+    }
     const size_t limit = scanLimitOf(text);
     size_t pos = scanPos;
     if (isTagAt(text, pos, limit)) {

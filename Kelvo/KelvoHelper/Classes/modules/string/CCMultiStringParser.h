@@ -70,9 +70,10 @@ public:
     }
 
     // Starts a parse; size and width in pixels. The width is capped at 1024 x the content
-    // scale factor; a negative width is a caller error (asserted, then taken as 0).
+    // scale factor; a negative width is a caller error (asserted, then taken as 0). A plain
+    // text has no markup: tags and a written-out "\n" are shown as the characters they are.
     void parseString(const std::string& text, const char* fontName, float fontSize, float textWidth,
-                     bool useCurrentColours);
+                     bool useCurrentColours, bool plainText = false);
     // Cuts the next line from the pending text into the line buffer; false when nothing is
     // left. Every line takes at least one character, so a loop over it always ends.
     bool cutMultiString();
@@ -116,6 +117,7 @@ private:
     int m_nCurrentShadowColor;
     int m_nCurrentLineColor;
     std::vector<unsigned char> m_vLineData;  // its size is the buffer capacity
+    bool m_bPlainText;
     bool m_bLanguageFlag;                     // always false: lines are cut at the character that overflows
     std::string m_strFontName;
     float m_fFontSize;

@@ -102,7 +102,9 @@ int CUIListLayer::addItem(CUIInterface* pPage)
     return nTag;
 }
 
-void CUIListLayer::updateItemPos(CUIInterface* pPage)
+void CUIListLayer::updateItemPos(CUIInterface* pPage) { placeItem(pPage, true); }
+
+void CUIListLayer::placeItem(CUIInterface* pPage, bool bShow)
 {
     if (!pPage) return;
     CCSize size = pPage->getContentSize();
@@ -147,7 +149,8 @@ void CUIListLayer::updateItemPos(CUIInterface* pPage)
     }
     pPage->setPosition(pos);
     pPage->setAnchorPoint(ccp(0, 0));
-    pPage->setOpacity(255);
+    // Shown once, when placed; moving it again later keeps whatever its owner has faded since.
+    if (bShow) pPage->setOpacity(255);
 }
 
 void CUIListLayer::updateAllItemsPos()
@@ -155,7 +158,7 @@ void CUIListLayer::updateAllItemsPos()
     m_fContentHeight = 0;
     m_fContentWidth = 0;
     m_nMaxRowWidth = 0;
-    for (int nTag : std::vector<int>(m_vecItemTag)) updateItemPos(dynamic_cast<CUIInterface*>(getChildByTag(nTag)));
+    for (int nTag : std::vector<int>(m_vecItemTag)) placeItem(dynamic_cast<CUIInterface*>(getChildByTag(nTag)), false);
     rearrangeItemsAccordingDockType();
 }
 

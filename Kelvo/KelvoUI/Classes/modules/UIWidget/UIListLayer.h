@@ -89,6 +89,8 @@ public:
     float getMaxY() const;
 
 private:
+    // Positions one item; bShow also makes it fully opaque (its first placement).
+    void placeItem(CUIInterface* pPage, bool bShow);
     struct SC_QueuedItem
     {
         std::string strFile;

@@ -70,7 +70,7 @@ void CUINode_NotePad::freeRes()
 void CUINode_NotePad::recreateRes()
 {
     if (m_pNoteLayer) {
-        for (const std::string& text : m_vecText) m_pNoteLayer->addNewNote(text.c_str());
+        for (size_t i = 0; i < m_vecText.size(); ++i) m_pNoteLayer->addNewNote(m_vecText[i].c_str(), m_vecPlain[i]);
     }
     if (m_pSideBar) m_pSideBar->setImages(m_strSideBarImage, m_strSideBarBaseImage, true);
 }
@@ -88,12 +88,21 @@ void CUINode_NotePad::setOpacity(GLubyte opacity)
 void CUINode_NotePad::addNewNote(const char* szText)
 {
     m_vecText.push_back(szText ? szText : "");
+    m_vecPlain.push_back(false);
     if (m_pNoteLayer) m_pNoteLayer->addNewNote(szText);
+}
+
+void CUINode_NotePad::addNewPlainNote(const char* szText)
+{
+    m_vecText.push_back(szText ? szText : "");
+    m_vecPlain.push_back(true);
+    if (m_pNoteLayer) m_pNoteLayer->addNewNote(szText, true);
 }
 
 void CUINode_NotePad::clearAllNotes()
 {
     m_vecText.clear();
+    m_vecPlain.clear();
     if (m_pNoteLayer) m_pNoteLayer->clearAllNotes();
 }
 

@@ -32,6 +32,9 @@ public:
     void setOpacity(GLubyte opacity) override;
 
     void addNewNote(const char* szText);
+    // A note shown as the text stands: no colour tags, no written-out "\n". For texts players
+    // wrote, which must not be read as markup.
+    void addNewPlainNote(const char* szText);
     void clearAllNotes();
     void setTextAlignment(E_UITextAlignment eAlignment);
     void setDefaultTextColor(const cocos2d::ccColor3B& color);
@@ -51,6 +54,7 @@ private:
     std::string m_strSideBarBaseImage;
     float m_fSideBarWidth;
     std::vector<std::string> m_vecText;
+    std::vector<bool> m_vecPlain;  // per text: added as a plain note
 };
 
 }  // namespace KelvoUI

@@ -139,7 +139,7 @@ float CUINoteLayer::getLowestY() const
     }
 }
 
-void CUINoteLayer::addNewNote(const char* szText)
+void CUINoteLayer::addNewNote(const char* szText, bool bPlainText)
 {
     m_bMoreThanOneLine = false;
     setSelfSize(m_sizeSelf);
@@ -154,7 +154,7 @@ void CUINoteLayer::addNewNote(const char* szText)
     // A pad laid out with no width (or a negative one) still shows its note, a character a line.
     float fWidth = getContentSize().width * s;
     if (!std::isfinite(fWidth) || fWidth < 0) fWidth = 0;
-    pParser->parseString(szText ? szText : "", m_strFontName.c_str(), m_fFontSize * s, fWidth, false);
+    pParser->parseString(szText ? szText : "", m_strFontName.c_str(), m_fFontSize * s, fWidth, false, bPlainText);
 
     m_fContentHeight += m_fNoteOffset;
     while (pParser->cutMultiString()) {

@@ -34,8 +34,9 @@ public:
     void setDefaultShadowColor(const cocos2d::ccColor3B& color) { m_colorDefaultShadow = color; }
     void setDefaultLineColor(const cocos2d::ccColor3B& color) { m_colorDefaultLine = color; }
 
-    // Cuts the marked-up text into lines of the layer's width and adds them below the others.
-    void addNewNote(const char* szText);
+    // Cuts the marked-up text into lines of the layer's width and adds them below the others;
+    // a plain text is cut as it stands, without markup.
+    void addNewNote(const char* szText, bool bPlainText = false);
     void addNote(cocos2d::CCSprite* pLine);
     void updateAllItemPos();
     // Scrolling under way goes on and the touch registration stays.

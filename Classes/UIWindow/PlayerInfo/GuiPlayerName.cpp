@@ -1,0 +1,163 @@
+#include "UIWindow/PlayerInfo/GuiPlayerName.h"
+
+#include "DataPool/DefinitionData/DefinitionData.h"
+#include "DataPool/UserInfo/UserInfo.h"
+#include "Network/HttpEngine.h"
+#include "Table/WordFilterManager.h"
+#include "UIWindow/Common/GuiUIHandlePrompt.h"
+#include "UIWindow/PlayerInfo/GuiPlayerAllData.h"
+#include "UIWindow/PlayerInfo/GuiPlayerInfo.h"
+#include "UIWindow/UIWindowManager.h"
+#include "base/CCConsole.h"
+#include "base_inc/KVMethod.h"
+#include "modules/UIWidget/UINode_Text.h"
+
+using KelvoUI::CUINode_Text;
+
+namespace {
+const int c_nRenamePriceType = 6;
+const float c_fTypingShiftY = 150.0f;
+
+// The GBK form of the name for the word filter; false when some character has none, since the
+// conversion stops there and the rest would pass the filter unseen.
+bool toGbk(const std::string& strUtf8, std::string& strGbk)
+{
+    KelvoHelper::CKVMethod::utf8_to_mbcs(strUtf8, strGbk);
+    std::string strBack;
+    KelvoHelper::CKVMethod::mbcs_to_utf8(strGbk, strBack);
+    return strBack == strUtf8;
+}
+}  // namespace
+
+int CGuiPlayerName::onRegister()
+{
+    m_pRoot = findUINode("UICustom_Root");
+    m_pName = findUINode<CUINode_Text>("Text_PlayerName");
+    m_pBackground = getUINodeByName("Custom_BG");
+    if (m_pName) m_pName->setInputCountLimit(c_nMaxNameChars, true);
+    bindButton("Button_RandomName", callfunc_selector(CGuiPlayerName::onBtn_Button_RandomName));
+    bindButton("Button_Cancel", callfunc_selector(CGuiPlayerName::onBtn_Button_Cancel));
+    bindButton("Button_Confirm", callfunc_selector(CGuiPlayerName::onBtn_Button_Confirm));
+    return 1;
+}
+
+void CGuiPlayerName::onInit(cc_params* pParams)
+{
+    CC_UNUSED_PARAM(pParams);
+    if (m_pRoot) m_pRoot->setScale(1.0f);
+    onInitUI();
+    if (m_pRoot && m_pName) m_pName->setObjectAndPos(m_pRoot, m_pRoot->getPosition(), 0, c_fTypingShiftY);
+}
+
+void CGuiPlayerName::onInitUI()
+{
+    const std::string& strName = CGuiPlayerAllData::shared()->getName();
+    if (!strName.empty() && m_pName) m_pName->setText(strName.c_str());
+}
+
+std::string CGuiPlayerName::inputText()
+{
+    const char* szText = m_pName ? m_pName->getText() : nullptr;
+    return szText ? szText : "";
+}
+
+void CGuiPlayerName::promptKeyword(const char* szKeyword)
+{
+    showPrompt(str(szKeyword), m_pRoot);
+}
+
+void CGuiPlayerName::promptError()
+{
+    const std::string& strError = CGuiPlayerAllData::shared()->getErrMsg();
+    if (!strError.empty()) showPrompt(strError, m_pRoot);
+}
+
+void CGuiPlayerName::onBtn_Button_RandomName()
+{
+    playSoundEffect(SEI_BtnCommon02);
+    sendRequest(CGuiPlayerAllData::shared()->getRandomUserNameInfoPostData(),
+                httpengine_selector(CGuiPlayerName::handleGetRandomUserNameRequest));
+}
+
+void CGuiPlayerName::handleGetRandomUserNameRequest(void* pReply)
+{
+    CGuiPlayerAllData* pData = CGuiPlayerAllData::shared();
+    if (pData->parseHandleRandomUserNameJsonData(pReply) != 1) {
+        promptError();
+        return;
+    }
+    if (!pData->getName().empty() && m_pName) m_pName->setText(pData->getName().c_str());
+}
+
+void CGuiPlayerName::onBtn_Button_Cancel()
+{
+    playSoundEffect(SEI_BtnCommon01);
+    popUIWnd(getUIWndId());
+}
+
+void CGuiPlayerName::onBtn_Button_Confirm()
+{
+    playSoundEffect(SEI_BtnCommon01);
+    const std::string strName = inputText();
+    if (strName.size() > CGuiPlayerAllData::c_nMaxNameBytes) return promptKeyword("strNameSizeBig");
+    if (strName.empty()) return promptKeyword("PlayerNameEmptyError");
+    std::string strGbk;
+    if (!toGbk(strName, strGbk)) {
+        cocos2d::CCLog("CGuiPlayerName::onBtn_Button_Confirm: the name has characters without a GBK form");
+        return promptKeyword("inputSuitableName");
+    }
+    std::string strFound;
+    if (CWordFilterManager::shared()->checkText(strGbk, strFound)) {
+        cocos2d::CCLog("sensitive word ! \n");
+        promptKeyword("inputSuitableName");
+        if (m_pName) m_pName->setText("");
+        return;
+    }
+    const SC_TNPriceDefinition* pPrice = CDefinitionData::shared()->getSCTNPriceDefinitionByType(c_nRenamePriceType, 0);
+    if (!pPrice) return;
+    CGuiPlayerAllData::shared()->setRenameCost(pPrice->UnitPrice);
+    const SC_UserInfo* pRecord = CUserInfo::shared()->m_pUserInfo.get();
+    if (!pRecord || pRecord->m_nAntsCurrency < pPrice->UnitPrice) return promptKeyword("DiamondNotEnough");
+    auto* pPrompt =
+        dynamic_cast<CGuiUIHandlePrompt*>(CUIWindowManager::shared()->FetchUIWnd(E_UIWND_PromptHandle, true));
+    if (!pPrompt) return;
+    pPrompt->setPromptTypeAndContent(this, UIPromptType_TwoButton, pPrice->Description.c_str(),
+                                     callfunc_selector(CGuiPlayerName::confirmUpdatePlayerName));
+    pushUIWnd(E_UIWND_PromptHandle);
+}
+
+void CGuiPlayerName::confirmUpdatePlayerName()
+{
+    const std::string strName = inputText();
+    if (strName.empty()) return;
+    sendRequest(CGuiPlayerAllData::shared()->getUpdateUserNamePostData(strName),
+                httpengine_selector(CGuiPlayerName::handleUpdateUserNameRequest));
+}
+
+void CGuiPlayerName::handleUpdateUserNameRequest(void* pReply)
+{
+    if (CGuiPlayerAllData::shared()->parseHandleUpdateUserNamePostData(pReply) != 1) {
+        promptError();
+        return;
+    }
+    if (m_pName) m_pName->setText("");
+    updateUIInfo();
+}
+
+void CGuiPlayerName::updateUIInfo()
+{
+    CGuiPlayerAllData* pData = CGuiPlayerAllData::shared();
+    {
+        // The currencies and the name change the player record once.
+        CUserInfoBatch batch;
+        CUserInfo* pUser = CUserInfo::shared();
+        if (pData->hasAntsCurrency()) pUser->setAntsCurrency(pData->getAntsCurrency());
+        if (pData->hasGameCurrency()) pUser->setGameCurrency(pData->getGameCurrency());
+        if (!pData->getName().empty()) pUser->setUserName(pData->getName());
+        if (!batch.commit()) cocos2d::CCLog("ERROR : CGuiPlayerName::updateUIInfo() the player record was not saved !!!");
+    }
+    if (auto* pInfo = dynamic_cast<CGuiPlayerInfo*>(CUIWindowManager::shared()->FetchUIWnd(E_UIWND_PlayerInfo, false)))
+        pInfo->setPlayerName(pData->getName().c_str());
+    for (int nEvent : {6, 2, 3}) postEvent(E_UIWND_MainScene_V2, nEvent);
+    popUIWnd(getUIWndId());
+}

@@ -1,0 +1,40 @@
+#ifndef __GUI_STORAGE_COMPOSE_H__
+#define __GUI_STORAGE_COMPOSE_H__
+
+#include <string>
+
+#include "UIWindow/UIWindow.h"
+
+// Window 47: merges the pieces of one storage record (hero pieces into a hero card; remould,
+// gene and magic pieces into goods or equipment), with the pieces held and needed and the gold.
+// It stays open while pieces remain, so the player can merge again.
+class GuiStorageCompose : public CUIWindow
+{
+public:
+    E_UIWindowId getUIWndId() override { return E_UIWND_StorageCompose; }
+    int onRegister() override;
+    // (list index in the storage window, storage key, goods type, goods id)
+    void onInit(cc_params* pParams) override;
+    // 1: a merge succeeded.
+    void onEvent(int nEvent, cc_params* pParams) override;
+
+    void onBtnClick_Button_Close();
+    void onBtnClick_Button_Source();
+    void onBtnClick_Button_Compose();
+    void onComposeReply(void* pData);
+
+private:
+    void fill();
+    void fillHeroPieces(int nAmount, int nGoodsID);
+    bool fillGoodsPieces(int nAmount, int nGoodsType, int nGoodsID);
+    void updateComposeState(int nAmount);
+
+    int m_nIndex = -1;
+    std::string m_strKey;
+    int m_nGoodsType = -1;
+    int m_nGoodsID = -1;
+    int m_nNeedPieces = -1;
+    int m_nNeedGold = -1;
+};
+
+#endif

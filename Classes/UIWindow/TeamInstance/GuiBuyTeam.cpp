@@ -1,0 +1,44 @@
+#include "UIWindow/TeamInstance/GuiBuyTeam.h"
+
+#include "DataPool/DefinitionData/DefinitionData.h"
+#include "Network/HttpEngine.h"
+#include "UIWindow/TeamInstance/GuiTeamJsonData.h"
+#include "UIWindow/TeamInstance/GuiTeamModel.h"
+
+namespace {
+// The price table's UI type of a team slot.
+const int kTeamSlotPriceType = 16;
+}  // namespace
+
+int CGuiBuyTeam::onRegister()
+{
+    bindButton("UIButton_Unlock", callfunc_selector(CGuiBuyTeam::onBtnClick_Button_Unlock));
+    bindButton("UIButton_Cancel", callfunc_selector(CGuiBuyTeam::onBtnClick_Button_Close));
+    bindButton("UIButton_Back", callfunc_selector(CGuiBuyTeam::onBtnClick_Button_Close));
+    return 1;
+}
+
+void CGuiBuyTeam::onInit(cc_params*)
+{
+    const int n = CGuiTeamModel::shared()->getCardTeamNumCount();
+    setUIText("UIText_N_Team", n + 1);
+    if (const SC_TNPriceDefinition* pPrice = CDefinitionData::shared()->getSCTNPriceDefinitionByType(kTeamSlotPriceType, n + 1))
+        setUIText("UIText_Diamond_N", pPrice->UnitPrice);
+}
+
+void CGuiBuyTeam::onBtnClick_Button_Unlock()
+{
+    sendRequest(CGuiBuyTeamJsonData::shared()->getPostDataBuyTeam(), httpengine_selector(CGuiBuyTeam::getBuyTeamCallback));
+}
+
+void CGuiBuyTeam::onBtnClick_Button_Close() { popUIWnd(getUIWndId()); }
+
+void CGuiBuyTeam::getBuyTeamCallback(void* pData)
+{
+    const char* szReply = static_cast<const char*>(pData);
+    if (!szReply || !szReply[0]) return;
+    if (!CGuiBuyTeamJsonData::shared()->parseJsonDataBuyTeam(szReply)) return;
+    postEvent(E_UIWND_InstanceTeam, 1);
+    postEvent(E_UIWND_MainScene_V2, 6);
+    popUIWnd(getUIWndId());
+}

@@ -1,0 +1,42 @@
+#include "UIWindow/TeamInstance/GuiTeamInstanceReplaceEquipSure.h"
+
+#include "Network/HttpEngine.h"
+#include "UIWindow/TeamInstance/GuiUserEquipmentData.h"
+#include "UIWindow/cc_params.h"
+#include "base/CCConsole.h"
+
+int CGuiTeamInstanceReplaceEquipSure::onRegister()
+{
+    bindButton("Button_Sure", callfunc_selector(CGuiTeamInstanceReplaceEquipSure::onBtnClick_ButtonSure));
+    bindButton("Button_Close", callfunc_selector(CGuiTeamInstanceReplaceEquipSure::onBtnClick_ButtonClose));
+    bindButton("Button_Cancle", callfunc_selector(CGuiTeamInstanceReplaceEquipSure::onBtnClick_ButtonClose));
+    return 1;
+}
+
+void CGuiTeamInstanceReplaceEquipSure::onInit(cc_params* pParams)
+{
+    m_strTeamEquipmentID.clear();
+    if (!checkParams(pParams, "s")) return;
+    m_strTeamEquipmentID = pParams->get_param(1)->getString();
+}
+
+void CGuiTeamInstanceReplaceEquipSure::onBtnClick_ButtonSure()
+{
+    // Opened without an equipment there is nothing to put on.
+    if (m_strTeamEquipmentID.empty()) return;
+    sendRequest(CGuiUserEquipmentData::shared()->getTeamEquipmentReplaceDataPostData(m_strTeamEquipmentID),
+                httpengine_selector(CGuiTeamInstanceReplaceEquipSure::handleResponseDataForChangeEquipment));
+}
+
+void CGuiTeamInstanceReplaceEquipSure::onBtnClick_ButtonClose() { popUIWnd(getUIWndId()); }
+
+void CGuiTeamInstanceReplaceEquipSure::handleResponseDataForChangeEquipment(void* pData)
+{
+    if (!CGuiUserEquipmentData::shared()->parseTeamEquipmentReplaceData(static_cast<const char*>(pData))) {
+        cocos2d::CCLog("there is an error in handleResponseData");
+        return;
+    }
+    postEvent(E_UIWND_TeamInstance, 9);
+    popUIWnd(getUIWndId());
+    popUIWnd(E_UIWND_TeamInstanceEquipSelection);
+}

@@ -1,0 +1,56 @@
+// The profile windows drawn in pixel mode: each picture is written and not blank.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+#include "UIWindow/PlayerInfo/GuiPlayerAllData.h"
+#include "WindowDriver.h"
+
+using windowkit::WindowDriver;
+
+TEST(ProfileScreenshots, ThePlayerPageThePortraitChooserAndTheRenameWindowDraw)
+{
+    struct Case
+    {
+        E_UIWindowId id;
+        const char* file;
+    };
+    const Case cases[] = {
+        {E_UIWND_PlayerInfo, "player_info.png"},
+        {E_UIWND_SystemPlayerCard, "player_card.png"},
+        {E_UIWND_SystemPlayerName, "player_name.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        CGuiPlayerAllData::purgeShared();
+        WindowDriver d(cocos2d::testkit::Harness::kPixels);
+        d.player();
+        d.definitions("LevelDefinition", R"([{"Level":12,"MaxLevel":30}])");
+        d.definitions("HeroDefinition", R"([
+          {"HeroDefinitionID":1001,"MinStars":1,"LotteryWeight":100,"SmallIcon":"hero_s_1.png"},
+          {"HeroDefinitionID":1101,"MinStars":1,"LotteryWeight":100,"SmallIcon":"hero_s_2.png"},
+          {"HeroDefinitionID":1201,"MinStars":1,"LotteryWeight":100,"SmallIcon":"hero_s_3.png"},
+          {"HeroDefinitionID":1301,"MinStars":1,"LotteryWeight":100,"SmallIcon":"hero_s_4.png"}])");
+        CGuiPlayerAllData::shared()->getUpdateUserNamePostData("Brisk Otter");
+        ASSERT_NE(nullptr, d.push(c.id));
+        d.step(2);
+        // TARNELS_SCREENSHOT_DIR keeps the pictures for a look; otherwise they go with the user folder.
+        const char* szKeep = std::getenv("TARNELS_SCREENSHOT_DIR");
+        ASSERT_TRUE(d.screenshot((szKeep ? std::string(szKeep) : d.userFolder()) + "/" + c.file));
+        std::vector<unsigned char> rgba;
+        int w = 0, h = 0;
+        ASSERT_TRUE(d.harness().readFrame(rgba, w, h));
+        std::set<unsigned int> colours;
+        std::size_t nLit = 0;
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+            colours.insert((rgba[i] >> 3) << 10 | (rgba[i + 1] >> 3) << 5 | (rgba[i + 2] >> 3));
+            nLit += rgba[i] + rgba[i + 1] + rgba[i + 2] > 24 ? 1 : 0;
+        }
+        EXPECT_GT(nLit, rgba.size() / 4 / 10);
+        EXPECT_GT(colours.size(), 16u);
+    }
+    CGuiPlayerAllData::purgeShared();
+}

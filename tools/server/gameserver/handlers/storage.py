@@ -1,0 +1,148 @@
+"""The storage goods methods: "pieceMergeHeroCard" {"TNUserID", "TNStorageID"} (hero pieces into
+a hero card), "resetHeroSkill" {"TNUserID", "TNUserHeroCardsID", "TNStorageID"} (a remould item
+gives a hero its skill at level 1) and "sellGoods" {"TNUserID", "PrimaryID", "GoodsType",
+"Amount"} (a gold dragon sold for gold, a food eaten for stamina). Members are checked exactly, in
+this order and of their types, and "TNUserID" must be the signed-in user as text.
+
+The storage and the currencies are the ones the team equipment methods keep (so a merge of goods
+pieces there and a sale here agree); the hero cards are kept per user from the user's UserData
+on first use. A call the user cannot make (an unknown stack or card, too few pieces, too little
+gold) is refused with code 3 before anything changes. As with the team equipment methods, a
+fixture reply with another code than 1, or without "info", is served as it stands, and the
+members of the fixture's "info" replace the computed ones (a null member removes it).
+
+Game tables read (a test folder may replace them): definitions/HeroDefinition (a hero's pieces
+and gold by its HeroNum and MinStars 1; every piece and no gold when not listed),
+definitions/GoodsDefinition (a remould item's skill is its "GoodsEffect"),
+definitions/TNPriceDefinition (the skill reset's gold, row UIType 5 and PurchaseTimes 0) and
+definitions/SubGoodsDefinition (what one piece gives, its "Effect").
+"""
+import copy
+
+from ..registry import handler
+from .team_equipment import _answer, _currencies, _goods_row, _refusal
+
+_HERO_PIECE = 2
+_REMOULD = 11
+_GOLD_DRAGON = 21
+_FOOD = 22
+
+
+def _rows(call, table):
+    try:
+        rows = call.fixture('definitions/' + table).get(table, [])
+    except Exception:  # a missing or unreadable table lists nothing
+        return []
+    return [row for row in rows if isinstance(row, dict)] if isinstance(rows, list) else []
+
+
+def _heroes(call):
+    """The user's own hero cards by key, made on first use from UserData."""
+    heroes = call.user.get('StorageHeroCards')
+    if heroes is None:
+        data = call.user.get('UserData') if isinstance(call.user.get('UserData'), dict) else {}
+        rows = data.get('TNUserHeroCards') if isinstance(data.get('TNUserHeroCards'), list) else []
+        heroes = {row['TNUserHeroCardsID']: copy.deepcopy(row) for row in rows
+                  if isinstance(row, dict) and 'TNUserHeroCardsID' in row}
+        call.user['StorageHeroCards'] = heroes
+    return heroes
+
+
+def _spend(state, key, stack, count):
+    """Takes count pieces of the stack; the stack's key when that emptied it, else ''."""
+    stack['Amount'] = int(stack.get('Amount', 0)) - count
+    if stack['Amount'] <= 0:
+        del state['storage'][key]
+        return key
+    return ''
+
+
+def _merge_hero(call, param, state, profile):
+    key = param['TNStorageID']
+    stack = state['storage'].get(key)
+    if stack is None or int(stack.get('GoodsType', 0)) != _HERO_PIECE or int(stack.get('Amount', 0)) < 1:
+        return _refusal('no hero pieces %s' % key)
+    hero_num = int(stack.get('GoodsID', 0))
+    hero = next((row for row in _rows(call, 'HeroDefinition')
+                 if row.get('HeroNum') == hero_num and row.get('MinStars') == 1), None)
+    held = int(stack['Amount'])
+    need = max(int(hero.get('MergerAmount', 0)) if hero else held, 1)
+    cost = int(hero.get('MergerCost', 0)) if hero else 0
+    if held < need:
+        return _refusal('%d pieces of %s, %d needed' % (held, key, need))
+    if int(profile.get('GameCurrency', 0)) < cost:
+        return _refusal('not enough gold')
+    profile['GameCurrency'] = int(profile.get('GameCurrency', 0)) - cost
+    deleted = _spend(state, key, stack, need)
+    card_key = 'c%d' % state['next']
+    state['next'] += 1
+    card = {'TNUserHeroCardsID': card_key, 'Porperty': int(hero.get('Porperty', 0)) if hero else 0,
+            'HeroDefinitionID': int(hero.get('HeroDefinitionID', 0)) if hero else 0, 'Stars': 1, 'CardLevel': 1,
+            'TotalExp': 0, 'HP': 0, 'AttackPower': 0, 'RestoreHP': 0, 'DefensePower': 0,
+            'SkillDefinitionID': int(hero.get('SkillDefinitionID', 0)) if hero else 0, 'SkillLevel': 1,
+            'HeroPower': 0, 'Used': 0}
+    _heroes(call)[card_key] = card
+    return {'TNUser': _currencies(profile),
+            'Goods': {'TNStorage': [] if deleted else [copy.deepcopy(stack)], 'TNUserHeroCards': copy.deepcopy(card)},
+            'DeleteGoods': {'TNStorage': [deleted] if deleted else []}}
+
+
+def _reset_skill(call, param, state, profile):
+    card = _heroes(call).get(param['TNUserHeroCardsID'])
+    key = param['TNStorageID']
+    stack = state['storage'].get(key)
+    if card is None or stack is None or int(stack.get('GoodsType', 0)) != _REMOULD or int(stack.get('Amount', 0)) < 1:
+        return _refusal('no hero card %s or remould item %s' % (param['TNUserHeroCardsID'], key))
+    price = next((row for row in _rows(call, 'TNPriceDefinition')
+                  if row.get('UIType') == 5 and row.get('PurchaseTimes') == 0), None)
+    cost = int(price.get('UnitPrice', 0)) if price else 0
+    if int(profile.get('GameCurrency', 0)) < cost:
+        return _refusal('not enough gold')
+    profile['GameCurrency'] = int(profile.get('GameCurrency', 0)) - cost
+    goods = _goods_row(call, int(stack.get('GoodsID', 0)))
+    card['SkillDefinitionID'] = int(goods.get('GoodsEffect', 0)) if goods else int(stack.get('GoodsID', 0))
+    card['SkillLevel'] = 1
+    deleted = _spend(state, key, stack, 1)
+    info = {'TNUser': _currencies(profile), 'TNUserHeroCards': copy.deepcopy(card), 'DeleteGoods': deleted}
+    if not deleted:
+        info['TNStorage'] = copy.deepcopy(stack)
+    return info
+
+
+def _sell(call, param, state, profile):
+    key = param['PrimaryID']
+    stack = state['storage'].get(key)
+    kind, count = param['GoodsType'], param['Amount']
+    if stack is None or kind not in (_GOLD_DRAGON, _FOOD) or count < 1 or int(stack.get('Amount', 0)) < count:
+        return _refusal('cannot sell %r of %s as type %r' % (count, key, kind))
+    goods_id = int(stack.get('GoodsID', 0))
+    sub = next((row for row in _rows(call, 'SubGoodsDefinition') if row.get('SubGoodsDefinitionID') == goods_id), None)
+    gain = int(sub.get('Effect', 0)) * count if sub else 0
+    deleted = _spend(state, key, stack, count)
+    if kind == _GOLD_DRAGON:
+        profile['GameCurrency'] = int(profile.get('GameCurrency', 0)) + gain
+        user = _currencies(profile)
+    else:
+        profile['PhysicalPower'] = int(profile.get('PhysicalPower', 0)) + gain
+        user = {'PhysicalPower': profile['PhysicalPower'], 'PhysicalPowerTime': str(profile.get('PhyReRemainingTime', ''))}
+    info = {'TNUser': user, 'DeleteGoods': deleted}
+    if not deleted:
+        info['TNStorage'] = copy.deepcopy(stack)
+    return info
+
+
+@handler('pieceMergeHeroCard')
+def piece_merge_hero_card(call):
+    return _answer(call, [('TNUserID', str), ('TNStorageID', str)], lambda *args: _merge_hero(call, *args))
+
+
+@handler('resetHeroSkill')
+def reset_hero_skill(call):
+    return _answer(call, [('TNUserID', str), ('TNUserHeroCardsID', str), ('TNStorageID', str)],
+                   lambda *args: _reset_skill(call, *args))
+
+
+@handler('sellGoods')
+def sell_goods(call):
+    return _answer(call, [('TNUserID', str), ('PrimaryID', str), ('GoodsType', int), ('Amount', int)],
+                   lambda *args: _sell(call, *args))
