@@ -8,15 +8,21 @@
 
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "UIWindow/Achievement/GuiAchievementData.h"
+#include "Game/GameState_PlantZombie_Ver2.h"
+#include "GameState/GameStateManager.h"
 #include "UIWindow/Common/GuiCommonHeroShowData.h"
+#include "UIWindow/Hero/GUIHeroUpgradeData.h"
 #include "UIWindow/Guide/GuideData.h"
 #include "UIWindow/Guide/GuideHelper.h"
 #include "UIWindow/Guide/GuideUI.h"
 #include "UIWindow/Guide/GuiGuideMain.h"
 #include "UIWindow/Lottery/GuiLotteryEntryData.h"
+#include "UIWindow/MainScene/GuiMainScene_V2.h"
 #include "UIWindow/Store/GUIStoreData.h"
 #include "UIWindow/cc_params.h"
 #include "WindowDriver.h"
+#include "guide_step_rows.h"
+#include "window_test_env.h"
 #include "base/CCTime.h"
 #include "network/HttpClient.h"
 
@@ -24,22 +30,8 @@ using windowkit::WindowDriver;
 
 namespace {
 
-// A step of guide number 1: id, task type, operation type, location, success and failure links,
-// with the hole (400, 260)-(560, 380).
-struct Step
-{
-    int id, task, op, loc, yes, no;
-};
-
-std::string stepRow(const Step& s)
-{
-    return "{\"UserGuideStepDefinitionID\":" + std::to_string(s.id) + ",\"Type\":1,\"TaskType\":" +
-           std::to_string(s.task) + ",\"OperationType\":" + std::to_string(s.op) + ",\"TaskLocation\":" +
-           std::to_string(s.loc) + ",\"SuccessNextStep\":" + std::to_string(s.yes) + ",\"FailureNextStep\":" +
-           std::to_string(s.no) +
-           ",\"RestartNextStep\":0,\"MaskType\":0,\"MaskHoleX1\":400,\"MaskHoleY1\":380,\"MaskHoleX2\":560,"
-           "\"MaskHoleY2\":260,\"ArrowLocationX\":0,\"ArrowLocationY\":0}";
-}
+using guidetest::Step;
+using guidetest::stepRow;
 
 class GuideSteps : public testing::Test
 {
@@ -59,6 +51,9 @@ protected:
         CGuiLotteryEntryData::purgeShared();
         CGUIStoreData::purgeShared();
         CGuiAchievementData::purgeShared();
+        // Steps that switch game states leave the manager and its states behind.
+        if (CGameStateManager::hasShared()) CGameStateManager::purgeShared();
+        CGameState_PlantZombie_Ver2::purgeShared();
     }
     // A login guide of these steps (the lowest id starts), entered.
     void enter(const std::vector<Step>& steps)
@@ -157,6 +152,111 @@ TEST_F(GuideSteps, AWholeGuideOverRealWindows)
     EXPECT_FALSE(CGuiGuideMain::exists());
     EXPECT_EQ(nullptr, CGuideUI::shared()->getPage());
     EXPECT_EQ((std::vector<std::string>{status(11, 2), status(11, 2), status(12, 2), status(13, 1)}), sent());
+}
+
+// The dungeon road: the hub (location 1), the world map (2), a chapter's stages (3) and the team
+// window (16). Each step waits for its window; an operation-type-2 step completes on a touch that
+// begins and ends in its hole (the touch also reaches the window under the hole), or without a
+// touch when the next step's window comes on top, but not when that window is its own. The server
+// hears (first, 2), (step, 2) on leaving each such step and (last, 1) at the end.
+TEST_F(GuideSteps, AGuideAlongTheDungeonRoad)
+{
+    // Step 1's hole lies on an empty stretch of the hub, step 2's on the adventure island.
+    enter({{1, 1, 2, 1, 2, 0, 930, 430, 1000, 370},
+           {2, 1, 2, 1, 3, 0, 238, 370, 538, 170},
+           {3, 1, 2, 2, 4, 0},
+           {4, 1, 1, 3, 5, 0},
+           {5, 1, 1, 16, 0, 0}});
+    ASSERT_TRUE(CGuideHelper::shared()->isGuideRunning());
+    EXPECT_EQ(1, curStep());
+    EXPECT_EQ(CGuiGuideMain::eStepState_Start, state()) << "the hub is not on top yet";
+    d.step(2);
+    ASSERT_EQ(E_UIWND_MainScene_V2, d.manager()->getTopUIWndId()) << "the start step brings up the hub";
+    EXPECT_NE(nullptr, dynamic_cast<CGuiMainScene_V2*>(d.held(E_UIWND_MainScene_V2)));
+    EXPECT_EQ(CGuiGuideMain::eStepState_Run, state());
+
+    // Step 1: its next step waits on the hub too, so the hub on top completes nothing. A touch
+    // that begins outside the hole is no tap, nor is a finger that moves in the hole on the hub.
+    d.step(5);
+    EXPECT_EQ(1, curStep());
+    d.harness().touchBegan(100, 100);
+    d.harness().touchEnded(965, 400);
+    d.step(1);
+    EXPECT_EQ(1, curStep());
+    d.harness().touchBegan(965, 400);
+    d.harness().touchMoved(970, 405);
+    d.harness().touchEnded(970, 405);
+    d.step(2);
+    EXPECT_EQ(1, curStep());
+    d.harness().touchBegan(965, 400);
+    d.harness().touchEnded(960, 395);
+    d.step(2);
+    ASSERT_EQ(2, curStep());
+    EXPECT_EQ(CGuiGuideMain::eStepState_Run, state());
+
+    // Step 2: the tap on the island completes it and the hub opens the world map under it.
+    d.harness().touchBegan(388, 270);
+    d.harness().touchEnded(388, 270);
+    d.step(3);
+    ASSERT_EQ(E_UIWND_Instance, d.manager()->getTopUIWndId());
+    ASSERT_EQ(3, curStep());
+    EXPECT_EQ(CGuiGuideMain::eStepState_Run, state());
+
+    // Step 3: the stages window coming on top completes it without a touch.
+    d.step(3);
+    EXPECT_EQ(3, curStep());
+    d.push<CUIWindow>(E_UIWND_InstanceStage, {1, 1, 1});
+    // Its scene request keeps the network window over it for a few frames.
+    ASSERT_TRUE(d.pump());
+    d.step(4);
+    ASSERT_EQ(4, curStep());
+    EXPECT_EQ(CGuiGuideMain::eStepState_Run, state());
+
+    // Step 4 ends with any touch; step 5 waits for the team window.
+    d.harness().touchBegan(100, 100);
+    d.harness().touchEnded(100, 100);
+    d.step(2);
+    ASSERT_EQ(5, curStep());
+    EXPECT_EQ(CGuiGuideMain::eStepState_Start, state());
+    d.step(5);
+    EXPECT_EQ(CGuiGuideMain::eStepState_Start, state());
+    d.push<CUIWindow>(E_UIWND_InstanceTeam, {1, 1, 1, 0});
+    d.step(2);
+    EXPECT_EQ(CGuiGuideMain::eStepState_Run, state());
+    d.harness().touchBegan(100, 100);
+    d.harness().touchEnded(100, 100);
+    d.step(3);
+    EXPECT_FALSE(CGuideHelper::shared()->isGuideRunning());
+    EXPECT_FALSE(CGuiGuideMain::exists());
+    EXPECT_EQ(nullptr, CGuideUI::shared()->getPage()) << "the overlay is gone";
+    EXPECT_EQ((std::vector<std::string>{status(1, 2), status(1, 2), status(2, 2), status(3, 2), status(5, 1)}),
+              sent());
+}
+
+// A finger that moves inside the hole still taps, except on the windows whose lists scroll under
+// it (the hub, the hero college, the daily activities).
+TEST_F(GuideSteps, AFingerThatMovesInTheHole)
+{
+    wndtest::ForcedStandIns spies({E_UIWND_MainScene_V2, E_UIWND_HeroCollege, E_UIWND_CommonHeroShow});
+    const struct
+    {
+        int loc;
+        bool bTaps;
+    } cases[] = {{1, false}, {18, false}, {10, true}, {17, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.loc);
+        enter({{141, 1, 2, c.loc, 142, 0}, {142, 1, 1, 0, 0, 0}});
+        d.step(3);
+        ASSERT_EQ(CGuiGuideMain::eStepState_Run, state());
+        d.harness().touchBegan(480, 320);
+        d.harness().touchMoved(500, 330);
+        d.harness().touchEnded(500, 330);
+        d.step(2);
+        EXPECT_EQ(c.bTaps ? 142 : 141, curStep());
+        CGuideHelper::shared()->exitGuide();
+        d.manager()->popUIWnd(static_cast<E_UIWindowId>(CGuiGuideMain::getUIIdRelatedWithStep(c.loc)));
+        d.step(2);
+    }
 }
 
 // An operation-type-2 step whose next step waits on its own window does not complete by that
@@ -288,11 +388,116 @@ TEST_F(GuideSteps, TheSecondAwardStepsOpenTheAwardWindow)
     }
 }
 
-// Task 8 puts the two award heroes in the show data and opens the hero show.
+// Task 36 follows the battle's result window: the win to the success step, the loss to the
+// failure step, and with neither (a touch completed it) the guide ends. Task 37 starts without
+// waiting for its window and follows window 22 once the upgrade has ended.
+TEST_F(GuideSteps, ResultAndUpgradeStepsFollowTheWindowOnTop)
+{
+    wndtest::ForcedStandIns spies(
+        {E_UIWND_SettleAccounts, E_UIWND_SettleAccountsFail, E_UIWND_HeroUpgrade, E_UIWND_HeroReturnExp,
+         E_UIWND_CommonNormalTip});
+    const struct
+    {
+        E_UIWindowId top;
+        int next;
+    } results[] = {{E_UIWND_SettleAccounts, 102}, {E_UIWND_SettleAccountsFail, 103}};
+    for (const auto& c : results) {
+        SCOPED_TRACE(c.top);
+        enter({{101, 36, 4, 0, 102, 103}, {102, 1, 1, 0, 0, 0}, {103, 1, 1, 0, 0, 0}});
+        d.step(3);
+        EXPECT_EQ(101, curStep());
+        EXPECT_EQ(CGuiGuideMain::eStepState_Run, state());
+        d.push<CUIWindow>(c.top);
+        d.step(3);
+        EXPECT_EQ(c.next, curStep());
+        CGuideHelper::shared()->exitGuide();
+        d.manager()->popUIWnd(c.top);
+        d.step(1);
+    }
+    enter({{104, 36, 1, 0, 105, 106}, {105, 1, 1, 0, 0, 0}, {106, 1, 1, 0, 0, 0}});
+    d.step(2);
+    d.harness().touchBegan(100, 100);
+    d.harness().touchEnded(100, 100);
+    d.step(3);
+    EXPECT_FALSE(CGuideHelper::shared()->isGuideRunning()) << "no result window: no next step";
+    EXPECT_EQ((std::vector<std::string>{status(104, 2), status(104, 1)}), sent());
+
+    for (bool bReturnExp : {true, false}) {
+        SCOPED_TRACE(bReturnExp);
+        CGUIHeroUpgradeData::shared()->m_nUpgradeState = E_HeroUpgrade_Closed;
+        // Location 20 is the upgrade window; the step runs before it is on top.
+        enter({{111, 37, 4, 20, 112, 113}, {112, 1, 1, 0, 0, 0}, {113, 1, 1, 0, 0, 0}});
+        d.push<CUIWindow>(E_UIWND_CommonNormalTip);
+        d.step(3);
+        EXPECT_EQ(CGuiGuideMain::eStepState_Run, state());
+        d.step(3);
+        EXPECT_EQ(111, curStep()) << "the upgrade has not ended";
+        if (bReturnExp) d.push<CUIWindow>(E_UIWND_HeroReturnExp);
+        CGUIHeroUpgradeData::shared()->m_nUpgradeState = bReturnExp ? E_HeroUpgrade_NoCardPlaced : E_HeroUpgrade_Refused;
+        d.step(3);
+        EXPECT_EQ(bReturnExp ? 112 : 113, curStep());
+        CGuideHelper::shared()->exitGuide();
+        d.step(1);
+    }
+    CGUIHeroUpgradeData::purgeShared();
+}
+
+// Operation type 7 on a result window: the touch that completes it returns to the run state and
+// the hub.
+TEST_F(GuideSteps, OperationSevenReturnsToTheHub)
+{
+    wndtest::ForcedStandIns spies({E_UIWND_SettleAccounts});
+    CGameStateManager::shared()->changeToGameState(eGameState_PlantZombie);
+    enter({{121, 1, 7, 4, 0, 0}});
+    d.step(3);
+    ASSERT_EQ(E_UIWND_SettleAccounts, d.manager()->getTopUIWndId()) << "the start step brings up its window";
+    EXPECT_EQ(CGuiGuideMain::eStepState_Run, state());
+    d.harness().touchBegan(100, 100);
+    d.harness().touchEnded(100, 100);
+    d.step(3);
+    EXPECT_EQ(eGameState_Run, CGameStateManager::shared()->getCurrentGameStateType());
+    EXPECT_EQ(E_UIWND_MainScene_V2, d.manager()->getTopUIWndId());
+    EXPECT_FALSE(CGuideHelper::shared()->isGuideRunning());
+    EXPECT_EQ((std::vector<std::string>{status(121, 2), status(121, 1)}), sent());
+}
+
+// Operation type 6 confirms the achievement reward window itself, only when it is open and on
+// top; asking never builds one.
+TEST_F(GuideSteps, TheRewardConfirmStep)
+{
+    wndtest::ForcedStandIns spies({E_UIWND_CommonNormalTip});
+    enter({{131, 39, 6, 0, 132, 0}, {132, 1, 1, 0, 0, 0}});
+    d.step(2);
+    ASSERT_EQ(CGuiGuideMain::eStepState_Run, state());
+    auto tap = [this] {
+        d.harness().touchBegan(100, 100);
+        d.harness().touchEnded(100, 100);
+        d.step(2);
+    };
+    tap();
+    EXPECT_EQ(131, curStep()) << "no reward window to confirm";
+    EXPECT_EQ(nullptr, d.held(E_UIWND_AchievementReward)) << "the question built no window";
+
+    d.push<CUIWindow>(E_UIWND_AchievementReward);
+    d.push<CUIWindow>(E_UIWND_CommonNormalTip);
+    d.step(1);
+    tap();
+    EXPECT_EQ(131, curStep()) << "the reward window is not on top";
+    d.manager()->popUIWnd(E_UIWND_CommonNormalTip);
+    d.step(1);
+    tap();
+    EXPECT_EQ(132, curStep());
+    EXPECT_FALSE(d.isOpen(E_UIWND_AchievementReward)) << "confirmed: it closed itself";
+}
+
+// Task 8 puts the two award heroes in the show data, opens the hero show and returns to the run
+// state.
 TEST_F(GuideSteps, TheHeroShowStep)
 {
+    CGameStateManager::shared()->changeToGameState(eGameState_PlantZombie);
     enter({{91, 8, 4, 0, 0, 0}});
     d.step(3);
+    EXPECT_EQ(eGameState_Run, CGameStateManager::shared()->getCurrentGameStateType());
     SC_Guide_Award* pAward = CGuideHelper::shared()->getGuideData_Award();
     ASSERT_TRUE(pAward);
     const SC_ShowData& show = CGuiCommonHeroShowData::shared()->getSC_ShowData();
@@ -354,12 +559,17 @@ TEST_F(GuideSteps, TheAwardWindow)
             EXPECT_EQ(c.gold, WindowDriver::text(pWindow, "Text_Gold"));
             EXPECT_EQ(CUIWindow::str(c.title.c_str()), WindowDriver::text(pWindow, "Text_Title"));
             EXPECT_EQ(!c.diamond.empty(), WindowDriver::shown(pWindow, "Text_Diamond"));
-            if (!c.diamond.empty()) EXPECT_EQ(c.diamond, WindowDriver::text(pWindow, "Text_Diamond"));
+            if (!c.diamond.empty()) {
+                EXPECT_EQ(c.diamond, WindowDriver::text(pWindow, "Text_Diamond"));
+            }
             EXPECT_EQ(!c.card.empty(), WindowDriver::shown(pWindow, "Text_ExpCard"));
             EXPECT_EQ(!c.card.empty(), WindowDriver::shown(pWindow, "Textrue_ExpCard"));
-            if (!c.card.empty()) EXPECT_EQ(c.card, WindowDriver::text(pWindow, "Text_ExpCard"));
-            if (!c.cardImage.empty() && c.cardImage != "-")
+            if (!c.card.empty()) {
+                EXPECT_EQ(c.card, WindowDriver::text(pWindow, "Text_ExpCard"));
+            }
+            if (!c.cardImage.empty() && c.cardImage != "-") {
                 EXPECT_EQ(c.cardImage, WindowDriver::image(pWindow, "Textrue_ExpCard"));
+            }
         } else {
             EXPECT_EQ("0", WindowDriver::text(pWindow, "Text_Gold")) << "the layout as loaded";
             EXPECT_FALSE(WindowDriver::shown(pWindow, "Text_ExpCard"));
