@@ -3,10 +3,15 @@
 // steps), the next step it chooses, the status requests it sends, and the award window 102.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "DataPool/DefinitionData/DefinitionData.h"
+#include "DataPool/UserData/UserData.h"
 #include "UIWindow/Achievement/GuiAchievementData.h"
 #include "Game/GameState_PlantZombie_Ver2.h"
 #include "GameState/GameStateManager.h"
@@ -24,6 +29,8 @@
 #include "guide_step_rows.h"
 #include "window_test_env.h"
 #include "base/CCTime.h"
+#include "modules/UIWidget/UIInterface.h"
+#include "modules/UIWidget/UINode.h"
 #include "network/HttpClient.h"
 
 using windowkit::WindowDriver;
@@ -32,6 +39,15 @@ namespace {
 
 using guidetest::Step;
 using guidetest::stepRow;
+
+std::string sampleRows(const char* szTable)
+{
+    std::ifstream in(std::string(TARNELS_DEFINITION_SAMPLES) + szTable + ".json", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string s = text.str();
+    return s.substr(s.find('['), s.rfind(']') - s.find('[') + 1);
+}
 
 class GuideSteps : public testing::Test
 {
@@ -231,6 +247,52 @@ TEST_F(GuideSteps, AGuideAlongTheDungeonRoad)
     EXPECT_EQ(nullptr, CGuideUI::shared()->getPage()) << "the overlay is gone";
     EXPECT_EQ((std::vector<std::string>{status(1, 2), status(1, 2), status(2, 2), status(3, 2), status(5, 1)}),
               sent());
+}
+
+// The sample login guide: a new player is welcomed on the hub, pointed at the adventure island,
+// whose tap opens the world map, and told one line there; the sample player has finished it.
+TEST_F(GuideSteps, TheSampleLoginGuide)
+{
+    d.definitions("UserGuideDefinition", sampleRows("UserGuideDefinition"));
+    d.definitions("UserGuideStepDefinition", sampleRows("UserGuideStepDefinition"));
+    EXPECT_TRUE(d.pump());
+    d.userRecords(R"({"TNNewUserTasksRec":[{"NewUserTaskRecID":"1901","Type":1,"UserGuideStep":4,"Status":1,)"
+                  R"("FinishTime":"2024-04-20 18:40:00"}]})");
+    ASSERT_TRUE(CGuideHelper::shared()->onInit());
+    EXPECT_EQ(0, CGuideHelper::shared()->tryTriggerGuide(1, -1)) << "the sample player has finished it";
+    CUserData::shared()->clear_map(CUserData::shared()->m_mapTNNewUserTasksRec);
+    ASSERT_EQ(1, CGuideHelper::shared()->tryTriggerGuide(1, -1));
+    m_nSent = statusRequests().size();
+    CGuideHelper::shared()->enterGuide();
+    d.step(3);
+    ASSERT_EQ(E_UIWND_MainScene_V2, d.manager()->getTopUIWndId());
+    EXPECT_EQ(1, curStep());
+    EXPECT_EQ(CGuiGuideMain::eStepState_Run, state());
+    KelvoUI::CUIInterface* pPage = CGuideUI::shared()->getPage();
+    ASSERT_TRUE(pPage);
+    EXPECT_TRUE(pPage->getUINodeByName("Textrue_Dialog")->isVisible());
+    EXPECT_TRUE(CGuideUI::shared()->isSwallowsTouches());
+
+    d.harness().touchBegan(1000, 600);
+    d.harness().touchEnded(1000, 600);
+    d.step(2);
+    ASSERT_EQ(2, curStep());
+    EXPECT_EQ(CGuiGuideMain::eStepState_Run, state());
+    EXPECT_TRUE(pPage->getUINodeByName("Custom_Mask")->isVisible());
+    EXPECT_TRUE(machine()->isHandShown());
+    EXPECT_EQ(E_UIWND_MainScene_V2, d.manager()->getTopUIWndId()) << "the welcome's tap reached nothing";
+
+    d.harness().touchBegan(388, 270);
+    d.harness().touchEnded(388, 270);
+    d.step(3);
+    ASSERT_EQ(E_UIWND_Instance, d.manager()->getTopUIWndId()) << "the island under the hole took the tap";
+    ASSERT_EQ(4, curStep());
+    EXPECT_EQ(CGuiGuideMain::eStepState_Run, state());
+    d.harness().touchBegan(1000, 600);
+    d.harness().touchEnded(1000, 600);
+    d.step(3);
+    EXPECT_FALSE(CGuideHelper::shared()->isGuideRunning());
+    EXPECT_EQ((std::vector<std::string>{status(1, 2), status(2, 2), status(4, 1)}), sent());
 }
 
 // A finger that moves inside the hole still taps, except on the windows whose lists scroll under
@@ -578,5 +640,35 @@ TEST_F(GuideSteps, TheAwardWindow)
         d.tap(pWindow, "Button_Forward");
         d.step(2);
         EXPECT_FALSE(d.isOpen(E_UIWND_GuideAward));
+    }
+}
+
+// Window 102 drawn for real: both kinds of award over the hub, written and not blank.
+TEST(GuideAwardScreen, BothKindsDraw)
+{
+    const struct
+    {
+        const char* file;
+        std::vector<int> params;
+    } cases[] = {{"guide_award_1.png", {1, 5000, 50}}, {"guide_award_2.png", {2, 8000, 1, 3}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WindowDriver d(cocos2d::testkit::Harness::kPixels);
+        d.player("\"Level\":10");
+        d.definitions("ExpCardDefinition", sampleRows("ExpCardDefinition"));
+        d.push<CUIWindow>(E_UIWND_MainScene_V2);
+        cc_params params;
+        for (int n : c.params) params.push_back(n);
+        ASSERT_NE(nullptr, d.pushWindow(E_UIWND_GuideAward, params));
+        d.step(12);
+        const char* szDir = getenv("GUIDE_SCREENS_DIR");
+        ASSERT_TRUE(d.screenshot((szDir ? std::string(szDir) : d.userFolder()) + "/" + c.file));
+        std::vector<unsigned char> rgba;
+        int w = 0, h = 0;
+        ASSERT_TRUE(d.harness().readFrame(rgba, w, h));
+        std::set<unsigned int> colours;
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+            colours.insert((rgba[i] >> 3) << 10 | (rgba[i + 1] >> 3) << 5 | (rgba[i + 2] >> 3));
+        EXPECT_GT(colours.size(), 16u);
     }
 }
