@@ -584,6 +584,20 @@ TEST_F(GuideSteps, GuidesThatCannotRunEndAtOnce)
     EXPECT_EQ(nullptr, CGuideUI::shared()->getPage());
     EXPECT_EQ((std::vector<std::string>{status(0, 1)}), sent());
 
+    // A window's push enters a guide whose steps are missing: it ends inside its own start, and
+    // that push starts no second one.
+    wndtest::ForcedStandIns spies({E_UIWND_CommonHeroShow});
+    d.definitions("UserGuideDefinition",
+                  R"([{"UserGuideDefinitionID":6,"Type":6,"TriggerType":6,"TriggerPoint":10,"FinishRequired":0}])");
+    m_nSent = statusRequests().size();
+    d.push<CUIWindow>(E_UIWND_CommonHeroShow);
+    d.step(2);
+    EXPECT_FALSE(CGuideHelper::shared()->isGuideRunning());
+    EXPECT_FALSE(CGuiGuideMain::exists());
+    EXPECT_EQ((std::vector<std::string>{status(0, 1)}), sent());
+    d.manager()->popUIWnd(E_UIWND_CommonHeroShow);
+    d.step(1);
+
     enter({{95, 21, 4, 0, 0, 0}});
     d.step(2);
     EXPECT_FALSE(CGuideHelper::shared()->isGuideRunning()) << "no zombie battle to drag on";
