@@ -102,6 +102,7 @@
 #include "UIWindow/TeamEquipment/GuiTeamEquipReplaceConfirm.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipSkillReplace.h"
 #include "UIWindow/TeamInstance/GuiALLTeamCombo.h"
+#include "UIWindow/Guide/GuiGuideAward.h"
 #include "UIWindow/TeamInstance/GuiBuyTeam.h"
 #include "UIWindow/TeamInstance/GuiHeroSelection.h"
 #include "UIWindow/TeamInstance/GuiTeamInstance.h"

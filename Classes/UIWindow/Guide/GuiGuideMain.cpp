@@ -3,6 +3,16 @@
 #include <algorithm>
 
 #include "Config/DeviceConfig.h"
+#include "Game/GameState_PlantZombie_Ver2.h"
+#include "GameState/GameStateManager.h"
+#include "UIWindow/Achievement/GuiAchievementData.h"
+#include "UIWindow/Achievement/GuiAchievementReward.h"
+#include "UIWindow/Common/GuiCommonHeroShowData.h"
+#include "UIWindow/Hero/GUIHeroUpgradeData.h"
+#include "UIWindow/Instance/GuiInstanceHelper.h"
+#include "UIWindow/Lottery/GuiLotteryEntryData.h"
+#include "UIWindow/Store/GUIStoreData.h"
+#include "UIWindow/cc_params.h"
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "Liveness/PurgeRegistry.h"
 #include "UIWindow/Guide/GuideData.h"
@@ -15,6 +25,8 @@
 #include "modules/UIWidget/UINode.h"
 #include "modules/UIWidget/UINode_NotePad.h"
 #include "modules/UIWidget/UINode_Texture.h"
+#include "modules/time/KVTime.h"
+#include "touch/CCTouch.h"
 #include "spine/SkeletonAnimation.h"
 #include "sprite_nodes/CCSprite.h"
 
@@ -119,24 +131,488 @@ void CGuiGuideMain::onInit()
 {
     CallScope scope(this);
     CGuideUI* pUI = CGuideUI::shared();
-    // No step runs yet, so nothing would ever end the guide: the overlay lets every touch
-    // through rather than lock the game under it.
-    pUI->setSwallowsTouches(false);
+    pUI->setSwallowsTouches(true);
     pUI->setPenetrateRect(CCRectZero);
     pUI->setCanTouchMoveInPenetrateRect(false);
     initAllNodes();
+    CGuideHelper* pHelper = CGuideHelper::shared();
+    SC_UserGuideStepDefinition* pStart = pHelper->getCurGuideStartStep();
+    if (!pStart) {
+        pHelper->updateUserNewTasks(0, 1);
+        // Destroys this machine once this call returns.
+        pHelper->exitGuide();
+        return;
+    }
+    m_pCurStep = pStart;
+    m_nStepState = eStepState_Start;
+    pushUIWindowWhenRestart();
+    if (m_bRetired) return;
+    pHelper->updateUserNewTasks(m_pCurStep->UserGuideStepDefinitionID, 2);
+    CCLog("onInit id=%d,type=%d,opType=%d,loc=%d", m_pCurStep->UserGuideStepDefinitionID, m_pCurStep->TaskType,
+          m_pCurStep->OperationType, m_pCurStep->TaskLocation);
+}
+
+int CGuiGuideMain::stepWindow(const SC_UserGuideStepDefinition* pStep)
+{
+    return pStep ? getUIIdRelatedWithStep(pStep->TaskLocation) : -1;
+}
+
+void CGuiGuideMain::pushUIWindowWhenRestart()
+{
+    const int nWindow = stepWindow(m_pCurStep);
+    CUIWindowManager* pWindows = CUIWindowManager::shared();
+    if (nWindow < 0 || nWindow == pWindows->getTopUIWndId()) return;
+    if (nWindow == E_UIWND_MainScene_V2) {
+        pWindows->pushUIWnd(E_UIWND_MainScene_V2);
+    } else if (nWindow == E_UIWND_Instance) {
+        const int nMap = CGuiInstanceHelper::getCachedTNWorldMapID(1);
+        cc_params params;
+        params.push_back(1);
+        params.push_back(nMap == -1 ? 1 : nMap);
+        pWindows->pushUIWnd(E_UIWND_Instance, &params);
+    } else if (nWindow == E_UIWND_PlantZombie_2) {
+        // The tutorial battle: its state builds window 39, on which the step then waits.
+        CGameStateManager::shared()->changeToGameState(eGameState_PlantZombie);
+        if (CGameStateManager::shared()->getCurrentGameStateType() == eGameState_PlantZombie) {
+            CGameState_PlantZombie_Ver2* pZombies = CGameState_PlantZombie_Ver2::shared();
+            pZombies->loadGuideLevel();
+            pZombies->setAllGameRoleSkillValid(false);
+        }
+    } else if (isValidUIWndId(nWindow)) {
+        pWindows->pushUIWnd(static_cast<E_UIWindowId>(nWindow));
+    }
 }
 
 void CGuiGuideMain::update(float dt)
 {
     CC_UNUSED_PARAM(dt);
     CallScope scope(this);
-    if (m_nStepState == eStepState_Complete) toNextStep();
+    switch (m_nStepState) {
+    case eStepState_Complete:
+        toNextStep();
+        break;
+    case eStepState_Run:
+        if (isCurStepComplete()) {
+            if (m_bRetired) return;
+            m_nStepState = eStepState_Complete;
+            CCLog("update eStepState_Run -> eStepState_Complete");
+            doWhenStepComplete();
+        } else if (!m_bRetired && m_pCurStep && m_pCurStep->OperationType == 5) {
+            // A branch step may raise a message box; only that box may be touched meanwhile.
+            CGuideUI* pUI = CGuideUI::shared();
+            if (CUIWindowManager::shared()->getTopUIWndId() == E_UIWND_DialogConfirm) {
+                pUI->setSwallowsTouches(false);
+                pUI->setPenetrateRect(CCRectZero);
+            } else {
+                pUI->setSwallowsTouches(true);
+                pUI->setPenetrateRect(CCRectZero);
+                pUI->setCanTouchMoveInPenetrateRect(false);
+            }
+        }
+        break;
+    case eStepState_Start: {
+        if (!m_pCurStep) break;
+        const SC_UserGuideStepDefinition& step = *m_pCurStep;
+        // A location no window stands for starts at once, as location 0 does, rather than wait
+        // under an overlay that swallows every touch for a window that never comes.
+        const bool bNoWindow = step.TaskLocation < 1 || step.TaskLocation > 31;
+        if (step.OperationType == 5 || step.TaskType == 35 || step.TaskType == 37 || bNoWindow ||
+            stepWindow(&step) == CUIWindowManager::shared()->getTopUIWndId()) {
+            doWhenStepStart();
+            if (m_bRetired) return;
+            restartStepClock();
+            m_nStepState = eStepState_Run;
+        }
+        break;
+    }
+    default:
+        break;
+    }
 }
 
-void CGuiGuideMain::onTouchBegan(CCTouch*, CCEvent*) {}
-void CGuiGuideMain::onTouchMoved(CCTouch*, CCEvent*) {}
-void CGuiGuideMain::onTouchEnded(CCTouch*, CCEvent*) {}
+void CGuiGuideMain::hideDrawing(bool bWithMaskAndRoute)
+{
+    if (bWithMaskAndRoute && m_pMask) m_pMask->setVisible(false);
+    if (m_pDialog) m_pDialog->setVisible(false);
+    if (m_pSpeaker) m_pSpeaker->setVisible(false);
+    if (m_pHand) {
+        m_pHand->removeAllChildrenWithCleanup(true);
+        m_pHand->setVisible(false);
+    }
+    if (bWithMaskAndRoute && m_pRouteMask) m_pRouteMask->setVisible(false);
+}
+
+void CGuiGuideMain::doWhenStepStart()
+{
+    hideDrawing(true);
+    m_bRouteClockPending = true;
+    const SC_UserGuideStepDefinition& step = *m_pCurStep;
+    CGuideHelper* pHelper = CGuideHelper::shared();
+    const bool bZombies = CGameStateManager::hasShared() &&
+                          CGameStateManager::shared()->getCurrentGameStateType() == eGameState_PlantZombie;
+    CGameState_PlantZombie_Ver2* pZombies = bZombies ? CGameState_PlantZombie_Ver2::shared() : nullptr;
+    switch (step.TaskType) {
+    case 4:
+        if (pZombies) pZombies->playAllGameRoleCastSkillAnim();
+        break;
+    case 21:
+    case 22:
+    case 23: {
+        SC_Guide_AttackZQ* pBattle = pHelper->getGuideData_AttackZQ();
+        const std::size_t nRoute = static_cast<std::size_t>(step.TaskType - 21);
+        if (!pBattle || nRoute >= pBattle->vecRoutes.size() || !pZombies) {
+            // A route that cannot be dragged would hold the player under the overlay for good.
+            CCLog("CGuiGuideMain::doWhenStepStart: no drag route %d for step %d, the guide ends", (int)nRoute,
+                  step.UserGuideStepDefinitionID);
+            pHelper->updateUserNewTasks(step.UserGuideStepDefinitionID, 1);
+            pHelper->exitGuide();
+            return;
+        }
+        pZombies->setGuideMoveSeq(pBattle->vecRoutes[nRoute]);
+        break;
+    }
+    case 31:
+        if (pZombies) pZombies->setAllGameRoleSkillValid(true);
+        break;
+    case 36:
+        if (pZombies) pZombies->setGuideMode(2);
+        break;
+    case 42:
+        if (SC_Guide_Award* pAward = pHelper->getGuideData_Award())
+            CGuiLotteryEntryData::shared()->setGuideLottery(pAward->LotteryReply.c_str());
+        break;
+    case 61:
+        if (pZombies) {
+            pZombies->changeSubState_ToZombieRound();
+            pZombies->loadGuideZombie(0);
+        }
+        break;
+    case 62:
+    case 63:
+        if (pZombies) pZombies->loadGuideZombie(step.TaskType - 61);
+        break;
+    default:
+        break;
+    }
+    setMask();
+    setDialog();
+    setHand();
+    setOperationType();
+}
+
+double CGuiGuideMain::stepMs() const
+{
+    cc_timeval now;
+    KelvoHelper::CKVTime::getTimeOfDay(&now, nullptr);
+    cc_timeval start = m_stepClock;
+    return KelvoHelper::CKVTime::timerSub(&start, &now);
+}
+
+void CGuiGuideMain::restartStepClock()
+{
+    KelvoHelper::CKVTime::getTimeOfDay(&m_stepClock, nullptr);
+}
+
+int CGuiGuideMain::getUIIdOfRealNextStep() const
+{
+    CGuideHelper* pHelper = CGuideHelper::shared();
+    const SC_UserGuideStepDefinition* pNext = pHelper->getCurGuideSuccessNextStep(m_pCurStep);
+    if (pNext && pNext->OperationType == 5) pNext = pHelper->getCurGuideSuccessNextStep(pNext);
+    return stepWindow(pNext);
+}
+
+bool CGuiGuideMain::isCurStepComplete()
+{
+    if (!m_pCurStep) return false;
+    const SC_UserGuideStepDefinition& step = *m_pCurStep;
+    const int nTop = CUIWindowManager::shared()->getTopUIWndId();
+    if (step.OperationType == 2) {
+        const int nNext = getUIIdOfRealNextStep();
+        if (nTop == nNext && nNext != stepWindow(&step)) {
+            CCLog("isCurStepComplete : nCurUIIdOfGame == nUIIdOfRealNextStep && nUIIdOfRealNextStep != "
+                  "nUIIdRelatedWithCurStep => return true");
+            return true;
+        }
+    } else if (step.OperationType == 5) {
+        return isCurStepComplete_OperationFive();
+    }
+    const bool bZombies = CGameStateManager::hasShared() &&
+                          CGameStateManager::shared()->getCurrentGameStateType() == eGameState_PlantZombie;
+    CGameState_PlantZombie_Ver2* pZombies = bZombies ? CGameState_PlantZombie_Ver2::shared() : nullptr;
+    switch (step.TaskType) {
+    case 4:
+        return stepMs() > 3000;
+    case 8:
+    case 31:
+        return true;
+    case 9:
+        return nTop != E_UIWND_CommonHeroShow;
+    case 21:
+    case 22:
+    case 23:
+        if (!pZombies || !pZombies->isRouteComplete()) return false;
+        if (m_pRouteMask) {
+            while (CCNode* pSprite = m_pRouteMask->getChildByTag(kRouteSpriteTag))
+                m_pRouteMask->removeChild(pSprite, true);
+            m_pRouteMask->setVisible(false);
+        }
+        pZombies->clearGuideMoveSeq();
+        // The zombies answer the finished drag: the wait counts from its end.
+        if (m_bRouteClockPending) {
+            m_bRouteClockPending = false;
+            restartStepClock();
+        }
+        return stepMs() > 3500 && pZombies->isAllZombieActionDone();
+    case 34:
+        return pZombies && pZombies->isAllGameRoleReady() && stepMs() > 1000;
+    case 35:
+        if (!m_bHandShown) setHand();
+        return nTop == E_UIWND_Lottery && CGuiLotteryEntryData::shared()->m_nDialState == 1;
+    case 36:
+        return nTop == E_UIWND_SettleAccounts || nTop == E_UIWND_SettleAccountsFail;
+    case 37: {
+        const int nState = CGUIHeroUpgradeData::shared()->m_nUpgradeState;
+        return nState == E_HeroUpgrade_NoCardPlaced || nState == E_HeroUpgrade_Refused;
+    }
+    case 38:
+        return stepMs() > 2000;
+    case 61:
+    case 62:
+    case 63:
+        return pZombies && pZombies->getSubState() == PZS_RoleRound;
+    default:
+        return false;
+    }
+}
+
+bool CGuiGuideMain::isCurStepComplete_OperationFive()
+{
+    const SC_UserGuideStepDefinition& step = *m_pCurStep;
+    switch (step.TaskType) {
+    case 106:
+    case 119:
+    case 127:
+    case 132:
+    case 133:
+        return true;
+    case 107:
+    case 113:
+        return CGuiLotteryEntryData::shared()->m_nRequestStatus != 0;
+    case 112:
+        return CGuiLotteryEntryData::shared()->m_nDialState == 2;
+    case 131:
+        return stepMs() > 500;
+    case 136:
+    case 150:
+    case 162:
+        return CGuiAchievementData::shared()->getRewardState() != 0;
+    case 148:
+        return CGUIStoreData::shared()->m_nRequestStatus != 0;
+    default:
+        if (CUIWindowManager::shared()->getTopUIWndId() ==
+            stepWindow(CGuideHelper::shared()->getCurGuideSuccessNextStep(m_pCurStep))) {
+            CCLog("isCurStepComplete_OperationFive : nCurUIIdOfGame == nUIIdOfYesID => return true");
+            return true;
+        }
+        return false;
+    }
+}
+
+void CGuiGuideMain::doWhenStepComplete()
+{
+    CGuideUI* pUI = CGuideUI::shared();
+    pUI->setSwallowsTouches(true);
+    pUI->setPenetrateRect(CCRectZero);
+    pUI->setCanTouchMoveInPenetrateRect(false);
+    hideDrawing(false);
+    const SC_UserGuideStepDefinition& step = *m_pCurStep;
+    CUIWindowManager* pWindows = CUIWindowManager::shared();
+    if (step.OperationType == 7) {
+        const int nTop = pWindows->getTopUIWndId();
+        if (nTop != E_UIWND_MainScene_V2) {
+            if (nTop == E_UIWND_SettleAccounts || nTop == E_UIWND_SettleAccountsFail || nTop == 42)
+                CGameStateManager::shared()->changeToGameState(eGameState_Run);
+            pWindows->pushUIWnd(E_UIWND_MainScene_V2);
+        }
+    }
+    m_pNextStep = getNextStep();
+    if (step.OperationType == 5) {
+        doWhenStepComplete_OperationFive();
+        return;
+    }
+    SC_Guide_Award* pAward = CGuideHelper::shared()->getGuideData_Award();
+    switch (step.TaskType) {
+    case 38:
+        if (pAward) {
+            cc_params params;
+            params.push_back(1);
+            params.push_back(pAward->Gold1);
+            params.push_back(pAward->Diamond);
+            pWindows->pushUIWnd(E_UIWND_GuideAward, &params);
+        }
+        break;
+    case 8:
+        if (pAward) {
+            SC_ShowData& show = CGuiCommonHeroShowData::shared()->getSC_ShowData();
+            show.Type = 2;
+            show.vecHeroes.push_back(SC_HeroShowInfo(pAward->HeroID1, ""));
+            show.vecHeroes.push_back(SC_HeroShowInfo(pAward->HeroID2, ""));
+            pWindows->pushUIWnd(E_UIWND_CommonHeroShow);
+            CGameStateManager::shared()->changeToGameState(eGameState_Run);
+        }
+        break;
+    case 4:
+        if (CGameStateManager::hasShared() &&
+            CGameStateManager::shared()->getCurrentGameStateType() == eGameState_PlantZombie)
+            CGameState_PlantZombie_Ver2::shared()->setAllMonstersDeath();
+        break;
+    default:
+        break;
+    }
+}
+
+void CGuiGuideMain::doWhenStepComplete_OperationFive()
+{
+    const int nTask = m_pCurStep->TaskType;
+    if (nTask != 119 && nTask != 133) return;
+    SC_Guide_Award* pAward = CGuideHelper::shared()->getGuideData_Award();
+    if (!pAward) return;
+    cc_params params;
+    params.push_back(2);
+    params.push_back(pAward->Gold2);
+    params.push_back(pAward->ExpCardID);
+    params.push_back(pAward->ExpCardNum);
+    CUIWindowManager::shared()->pushUIWnd(E_UIWND_GuideAward, &params);
+}
+
+SC_UserGuideStepDefinition* CGuiGuideMain::getNextStep()
+{
+    CGuideHelper* pHelper = CGuideHelper::shared();
+    const SC_UserGuideStepDefinition& step = *m_pCurStep;
+    if (step.OperationType == 5) return getNextStep_OperationFive();
+    const int nTop = CUIWindowManager::shared()->getTopUIWndId();
+    SC_UserGuideStepDefinition* pNext = nullptr;
+    if (step.TaskType == 37) {
+        pNext = nTop == E_UIWND_HeroReturnExp ? pHelper->getCurGuideSuccessNextStep(&step)
+                                              : pHelper->getCurGuideFailureNextStep(&step);
+    } else if (step.TaskType == 36) {
+        if (nTop == E_UIWND_SettleAccountsFail)
+            pNext = pHelper->getCurGuideFailureNextStep(&step);
+        else if (nTop == E_UIWND_SettleAccounts)
+            pNext = pHelper->getCurGuideSuccessNextStep(&step);
+    } else {
+        pNext = pHelper->getCurGuideSuccessNextStep(&step);
+    }
+    if (pNext) {
+        CCLog("getNextStep id=%d,type=%d,opType=%d,loc=%d", pNext->UserGuideStepDefinitionID, pNext->TaskType,
+              pNext->OperationType, pNext->TaskLocation);
+    }
+    return pNext;
+}
+
+SC_UserGuideStepDefinition* CGuiGuideMain::getNextStep_OperationFive()
+{
+    CGuideHelper* pHelper = CGuideHelper::shared();
+    const SC_UserGuideStepDefinition& step = *m_pCurStep;
+    bool bSuccess = true;
+    switch (step.TaskType) {
+    case 107:
+    case 113:
+        bSuccess = CGuiLotteryEntryData::shared()->m_nRequestStatus == 1;
+        break;
+    case 136:
+    case 150:
+    case 162:
+        bSuccess = CGuiAchievementData::shared()->getRewardState() == 1;
+        break;
+    case 148:
+        bSuccess = CGUIStoreData::shared()->m_nRequestStatus == 1;
+        break;
+    case 131:
+        bSuccess = CGameStateManager::hasShared() &&
+                   CGameStateManager::shared()->getCurrentGameStateType() == eGameState_PlantZombie &&
+                   CGameState_PlantZombie_Ver2::shared()->getGunsightTargetID() >= 0;
+        break;
+    default:
+        break;
+    }
+    SC_UserGuideStepDefinition* pNext =
+        bSuccess ? pHelper->getCurGuideSuccessNextStep(&step) : pHelper->getCurGuideFailureNextStep(&step);
+    if (pNext) {
+        CCLog("getNextStep_OperationFive id=%d,type=%d,opType=%d,loc=%d", pNext->UserGuideStepDefinitionID,
+              pNext->TaskType, pNext->OperationType, pNext->TaskLocation);
+    }
+    return pNext;
+}
+
+void CGuiGuideMain::completeStep(const char* szLog)
+{
+    m_nStepState = eStepState_Complete;
+    CCLog("%s", szLog);
+    doWhenStepComplete();
+}
+
+bool CGuiGuideMain::touchInRect(CCTouch* pTouch) const
+{
+    if (!pTouch) return false;
+    const CCPoint p = pTouch->getLocation();
+    const CCRect r = CGuideUI::shared()->getPenetrateRect();
+    return p.x >= r.getMinX() && p.x <= r.getMaxX() && p.y >= r.getMinY() && p.y <= r.getMaxY();
+}
+
+void CGuiGuideMain::onTouchBegan(CCTouch* pTouch, CCEvent*)
+{
+    CallScope scope(this);
+    if (m_nStepState != eStepState_Run || !m_pCurStep) return;
+    m_bTouchInRect = m_pCurStep->OperationType == 2 && touchInRect(pTouch);
+}
+
+void CGuiGuideMain::onTouchMoved(CCTouch* pTouch, CCEvent*)
+{
+    CallScope scope(this);
+    if (m_nStepState != eStepState_Run || !m_pCurStep) return;
+    if (m_pCurStep->OperationType != 2 || !m_bTouchInRect) return;
+    m_bTouchInRect = CGuideUI::shared()->canTouchMoveInPenetrateRect() && touchInRect(pTouch);
+}
+
+void CGuiGuideMain::onTouchEnded(CCTouch* pTouch, CCEvent*)
+{
+    CallScope scope(this);
+    if (m_nStepState != eStepState_Run || !m_pCurStep) return;
+    const SC_UserGuideStepDefinition& step = *m_pCurStep;
+    bool bComplete = false;
+    switch (step.OperationType) {
+    case 1:
+    case 7:
+        bComplete = true;
+        break;
+    case 2:
+        if (m_bTouchInRect && touchInRect(pTouch)) {
+            CCLog("onTouchEnded touch in rect");
+            bComplete = true;
+        }
+        break;
+    case 3:
+        bComplete = step.TaskType == 50;
+        break;
+    case 6:
+        if (step.TaskType == 39) {
+            // Only a reward window that is open and on top: the creating fetch would build one.
+            CUIWindowManager* pWindows = CUIWindowManager::shared();
+            auto* pReward = dynamic_cast<CGuiAchievementReward*>(pWindows->FetchUIWnd(E_UIWND_AchievementReward, false));
+            if (pReward && pWindows->getTopUIWndId() == E_UIWND_AchievementReward) {
+                pReward->onClickButton_Confirm();
+                bComplete = true;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    if (bComplete && !m_bRetired && m_nStepState == eStepState_Run)
+        completeStep("onTouchEnded eStepState_Run -> eStepState_Complete");
+}
+
 void CGuiGuideMain::onTouchCancelled(CCTouch*, CCEvent*) {}
 
 void CGuiGuideMain::setCurStep(SC_UserGuideStepDefinition* pStep, int nState)

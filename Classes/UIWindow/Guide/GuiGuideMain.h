@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "base/CCTime.h"
+
 namespace cocos2d {
 class CCEvent;
 class CCTouch;
@@ -31,9 +33,11 @@ public:
     // The window a step location (TaskLocation 1 to 31) stands for; -1 for any other.
     static int getUIIdRelatedWithStep(int nLocation);
 
-    // Starts the current guide: binds the overlay's nodes and clears its touch rectangle.
+    // Starts the current guide at the controller's start step and brings up its window; a
+    // guide without one is reported finished at step 0 and ends at once.
     void onInit();
-    // One frame: a completed step hands over to its next step, or the guide ends.
+    // One frame, by step state: a waiting step starts once its window is on top, a running one
+    // is tested for completion, a completed one hands over to its next step or ends the guide.
     void update(float dt);
     void onTouchBegan(cocos2d::CCTouch* pTouch, cocos2d::CCEvent* pEvent);
     void onTouchMoved(cocos2d::CCTouch* pTouch, cocos2d::CCEvent* pEvent);
@@ -58,10 +62,31 @@ public:
     // Darkens the board but for the route's cells and draws its lines and arrow.
     void addRouteNodes(const std::vector<int>& vecRoute);
 
+    // The window a step runs on: its location's, -1 for locations outside 1 to 31.
+    static int stepWindow(const SC_UserGuideStepDefinition* pStep);
+    // The window the step after the current one waits for (through a branch step to its success
+    // step); -1 when a step is missing or has no window.
+    int getUIIdOfRealNextStep() const;
+
 private:
     class CallScope;
     CGuiGuideMain() = default;
+    void pushUIWindowWhenRestart();
+    void doWhenStepStart();
+    bool isCurStepComplete();
+    bool isCurStepComplete_OperationFive();
+    void doWhenStepComplete();
+    void doWhenStepComplete_OperationFive();
+    SC_UserGuideStepDefinition* getNextStep();
+    SC_UserGuideStepDefinition* getNextStep_OperationFive();
     void toNextStep();
+    // The running step is done: state 3 and the completion action at once.
+    void completeStep(const char* szLog);
+    // Milliseconds since the step clock was set.
+    double stepMs() const;
+    void restartStepClock();
+    bool touchInRect(cocos2d::CCTouch* pTouch) const;
+    void hideDrawing(bool bWithMaskAndRoute);
     // The world position of the hole's lower-left corner (MaskHoleX1, MaskHoleY2) of "Custom_Root";
     // false without a step or that node.
     bool holeOrigin(float& fX, float& fY) const;
@@ -72,6 +97,9 @@ private:
     SC_UserGuideStepDefinition* m_pNextStep = nullptr;
     int m_nStepState = eStepState_None;
     bool m_bHandShown = false;
+    bool m_bTouchInRect = false;
+    bool m_bRouteClockPending = false;
+    cocos2d::cc_timeval m_stepClock = {0, 0};
     int m_nCallDepth = 0;
     bool m_bRetired = false;
 

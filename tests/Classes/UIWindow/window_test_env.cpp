@@ -233,4 +233,13 @@ void loginGuide()
       "OperationType":1,"SuccessNextStep":0,"FailureNextStep":0,"RestartNextStep":0,"MaskType":1,"TaskLocation":0}])");
 }
 
+bool enterLoginGuide()
+{
+    loginGuide();
+    CGuideHelper* pGuide = CGuideHelper::shared();
+    if (pGuide->tryTriggerGuide(1, -1) != 1) return false;
+    pGuide->enterGuide();
+    return pGuide->isGuideRunning();
+}
+
 }  // namespace wndtest

@@ -104,6 +104,9 @@ void definitions(const char* szTable, const std::string& strRows);
 // Guide rows of the definition store: one login guide (number 1, trigger 1) with one step, so
 // that trigger 1 chooses it and the guide can be entered.
 void loginGuide();
+// That guide triggered and entered; its one step waits for a touch, so it runs until the test
+// touches the screen or ends it. False when it could not be entered.
+bool enterLoginGuide();
 
 // What a call prints on standard output.
 std::string stdoutOf(const std::function<void()>& fn);

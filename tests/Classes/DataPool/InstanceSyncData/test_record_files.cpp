@@ -9,6 +9,7 @@
 #include "base/CCConsole.h"
 #include "local/KVFileCommit.h"
 #include "sync_test_env.h"
+#include "window_test_env.h"
 
 using namespace synctest;
 
@@ -257,7 +258,7 @@ TEST_F(RecordFiles, AGuideClearsItsFamilyBeforeWritingAndLogsEachFile)
     writeInstanceRecord("1_0001", 1);
     writeInstanceRecord("1_0002", 2);
     writeActRecord("3_0004", 1);
-    CGuideHelper::shared()->enterGuide();
+    ASSERT_TRUE(wndtest::enterLoginGuide());
     std::vector<SC_InstanceSync_AwardData> awards;
     ASSERT_TRUE(pool()->saveRecordBeforeBattle_Instance("10101", 0, (int)kMay1Noon, 0));
     EXPECT_EQ((std::vector<std::string>{"1_0001", "3_0004"}), files());

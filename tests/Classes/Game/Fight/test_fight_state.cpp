@@ -473,8 +473,7 @@ TEST_F(FightStateTest, PauseAndResume)
     EXPECT_EQ(7, m_pFight->getSubState()) << "resume without pause does nothing";
 
     // A guide keeps the battle running.
-    CGuideHelper::shared()->enterGuide();
-    ASSERT_TRUE(CGuideHelper::shared()->isGuideRunning());
+    ASSERT_TRUE(wndtest::enterLoginGuide());
     m_pFight->onBtn_Pause();
     EXPECT_NE(1, m_pFight->getSubState());
     EXPECT_FALSE(cocos2d::CCDirector::sharedDirector()->isPaused());

@@ -656,7 +656,7 @@ TEST_F(ZombieScreenTest, TheZombieCard)
 TEST_F(ZombieScreenTest, PauseAndExit)
 {
     toPlayerTurn();
-    CGuideHelper::shared()->enterGuide();
+    ASSERT_TRUE(wndtest::enterLoginGuide());
     m_pState->onBtn_Pause();
     EXPECT_EQ(PZS_RoleRound, m_pState->getSubState());
     CGuideHelper::shared()->exitGuide();

@@ -116,8 +116,7 @@ TEST_F(ZombieTurnTest, TheSurrenderOffer)
     frame();
     EXPECT_FALSE(d.isOpen(E_UIWND_GameSurrender)) << "no zombie at the wall yet";
     m_pState->setZombieReachGridXForTest(0);
-    CGuideHelper::shared()->enterGuide();
-    ASSERT_TRUE(CGuideHelper::shared()->isGuideRunning());
+    ASSERT_TRUE(wndtest::enterLoginGuide());
     frame();
     EXPECT_FALSE(d.isOpen(E_UIWND_GameSurrender)) << "a guide runs";
     CGuideHelper::shared()->exitGuide();

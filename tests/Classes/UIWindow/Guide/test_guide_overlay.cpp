@@ -91,6 +91,22 @@ std::string imageOf(const char* szName)
     return pTexture ? pTexture->getImageName() : std::string("<none>");
 }
 
+// Makes current a guide of one step that opens no window (location 0), so the guide can be
+// entered; parkMachine then takes the step away so the drawing and the touches are the test's.
+void waitingGuide(WindowDriver& d)
+{
+    d.definitions("UserGuideDefinition",
+                  R"([{"UserGuideDefinitionID":1,"Type":1,"TriggerType":1,"TriggerPoint":1,"FinishRequired":0}])");
+    d.definitions("UserGuideStepDefinition",
+                  R"([{"UserGuideStepDefinitionID":90,"Type":1,"TaskType":1,"OperationType":4,"TaskLocation":0}])");
+    EXPECT_EQ(1, CGuideHelper::shared()->tryTriggerGuide(1, -1));
+}
+
+void parkMachine()
+{
+    if (CGuiGuideMain::exists()) CGuiGuideMain::shared()->setCurStep(nullptr, CGuiGuideMain::eStepState_None);
+}
+
 class GuideOverlay : public testing::Test
 {
 protected:
@@ -109,7 +125,9 @@ protected:
     }
     CGuiGuideMain* enter()
     {
+        waitingGuide(d);
         CGuideHelper::shared()->enterGuide();
+        parkMachine();
         EXPECT_TRUE(CGuideHelper::shared()->isGuideRunning());
         return CGuiGuideMain::shared();
     }
@@ -178,8 +196,11 @@ TEST_F(GuideOverlay, TheLastStepEndsTheGuideFromInsideTheFrame)
     std::vector<std::string> sent;
     for (const gameserver::LogEntry& entry : d.requests())
         if (entry.method == "updateUserNewTasks") sent.push_back(entry.paramText);
-    EXPECT_EQ(std::vector<std::string>{std::string("{\"TNUserID\":\"") + windowkit::kUserId +
-                                       "\",\"UserGuideStepDefinitionID\":46,\"Status\":1}"},
+    // The guide's start reported its first step; the last step reports itself finished.
+    EXPECT_EQ((std::vector<std::string>{std::string("{\"TNUserID\":\"") + windowkit::kUserId +
+                                            "\",\"UserGuideStepDefinitionID\":90,\"Status\":2}",
+                                        std::string("{\"TNUserID\":\"") + windowkit::kUserId +
+                                            "\",\"UserGuideStepDefinitionID\":46,\"Status\":1}"}),
               sent);
     d.step(2);
     EXPECT_FALSE(CGuiGuideMain::exists()) << "no frame brings the machine back";
@@ -284,9 +305,10 @@ TEST_F(GuideOverlay, TheMaskPiecesFrameTheHoleAndOnlyTouchAndHandShiftOnAWideScr
 TEST(GuideOverlayNarrow, NoShiftOnA3To2Screen)
 {
     wndtest::WindowEnv env(960, 640);
-    CGuideHelper::shared()->enterGuide();
-    ASSERT_TRUE(CGuideHelper::shared()->isGuideRunning());
+    // The overlay and the machine's drawing only; no guide runs.
+    ASSERT_TRUE(CGuideUI::shared()->onEnter());
     ASSERT_NE(nullptr, CGuideUI::shared()->getPage());
+    ASSERT_TRUE(CGuiGuideMain::shared()->initAllNodes());
     SC_UserGuideStepDefinition step = holeStep(2, 88, 2);
     step.ArrowLocationX = 480;
     step.ArrowLocationY = 330;
@@ -296,7 +318,8 @@ TEST(GuideOverlayNarrow, NoShiftOnA3To2Screen)
     pMain->setOperationType();
     EXPECT_EQ(rectText(CCRectMake(400, 260, 160, 120)), rectText(CGuideUI::shared()->getPenetrateRect()));
     EXPECT_FLOAT_EQ(480, node("Custom_Hand")->getPositionX());
-    CGuideHelper::shared()->exitGuide();
+    CGuiGuideMain::purgeShared();
+    CGuideUI::shared()->onExit();
 }
 
 TEST_F(GuideOverlay, TheSpeakerStandsOnTheSideItsXSaysAndIsMirroredOnTheRight)
@@ -457,7 +480,9 @@ TEST(GuideOverlayScreenshot, MaskDialogAndHandOverTheHub)
     d.player("\"Level\":10");
     ASSERT_NE(nullptr, d.push(E_UIWND_MainScene_V2));
     d.step(2);
+    waitingGuide(d);
     CGuideHelper::shared()->enterGuide();
+    parkMachine();
     ASSERT_TRUE(CGuideHelper::shared()->isGuideRunning());
     // The hole over the hub's lottery button, the speaker above it.
     SC_UserGuideStepDefinition step = holeStep(2, 1, 1);

@@ -76,10 +76,11 @@ TEST_F(DataLoader, ALaterStartAsksOnlyTheDefinitionUpdateWithTheStoredVersion)
     const std::vector<std::string> loaded = afterLastInit(sent);
     ASSERT_FALSE(loaded.empty());
     EXPECT_EQ(loaded[0], "getDefinitionTableUpdateInfo");
-    // Only the session's own requests follow the loader's one.
+    // Only the session's own requests follow the loader's one, and the step status of the
+    // login guide this new player has not finished.
     for (size_t i = 1; i < loaded.size(); ++i) {
         EXPECT_TRUE(loaded[i] == "getUserModelStatusInfo" || loaded[i] == "getServerTime" ||
-                    loaded[i] == "updateLastLoginTime")
+                    loaded[i] == "updateLastLoginTime" || loaded[i] == "updateUserNewTasks")
             << loaded[i];
     }
     int nUpdates = 0;

@@ -331,7 +331,7 @@ TEST_F(LotteryWindowTest, TheGuidesCannedDrawSpinsWithoutServerOrStore)
     EXPECT_EQ("", d.image(w, "Textrue_Lottery0"));
 
     // While the newbie guide runs, close in mid-spin stops the spin and still asks for the info.
-    CGuideHelper::shared()->enterGuide();
+    ASSERT_TRUE(wndtest::enterLoginGuide());
     CGuiLotteryEntryData::shared()->setGuideLottery(drawOf(kGoodsExpExpSkill).c_str());
     d.fire(w, "UISpriteButton_TenTime_Need_Money_Gold");
     d.step(1);
@@ -339,8 +339,11 @@ TEST_F(LotteryWindowTest, TheGuidesCannedDrawSpinsWithoutServerOrStore)
     d.fire(w, "UISpriteButton_Lottery_Close_Btn");
     EXPECT_FALSE(w->isSpinning());
     ASSERT_TRUE(d.pump());
-    ASSERT_EQ(1u, log().size());
-    EXPECT_EQ("getUserLotteryInfo", log()[0].method);
+    // Besides the guide's own step status, only the info is asked for.
+    std::vector<std::string> methods;
+    for (const auto& entry : log())
+        if (entry.method != "updateUserNewTasks") methods.push_back(entry.method);
+    EXPECT_EQ(std::vector<std::string>{"getUserLotteryInfo"}, methods);
 }
 
 TEST_F(LotteryWindowTest, GiftsFlyToTheirSlotsOnScheduleAndTheResultShowsAfterTheLast)

@@ -239,6 +239,8 @@ TEST_F(Achievement, ConfirmRefreshesTheHubAndOffersTheRewardsGuideOnlyWhenNoneRu
         SCOPED_TRACE(bRunning ? "a guide runs" : "no guide runs");
         RewardTest::purgeAll();
         CUserData::shared()->clear_map(CUserData::shared()->m_mapTNAchievementRec);
+        // The guide the first round entered has reported its progress; the login guide is unseen.
+        CUserData::shared()->clear_map(CUserData::shared()->m_mapTNNewUserTasksRec);
         records({record("r11", 11, 2, 0)});
         d.push(E_UIWND_MainScene_V2);
         auto* w = d.push<CGuiAchievement>(E_UIWND_achievement);
