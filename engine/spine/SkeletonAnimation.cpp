@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include "base/CCConsole.h"
@@ -130,7 +132,13 @@ bool SkeletonAnimation::initWithFiles(const char* skeletonDataFile, const char* 
     std::string atlasPath = files->fullPathForFilename(atlasFile);
     std::string jsonPath = files->fullPathForFilename(skeletonDataFile);
     if (scale == 0) scale = 1 / CCDirector::sharedDirector()->getContentScaleFactor();
-    std::string key = atlasPath + '\n' + jsonPath + '\n' + std::to_string(scale);
+    // The scale's bits rather than its printed form: formatting a float cost more than the lookup.
+    uint32_t scaleBits = 0;
+    std::memcpy(&scaleBits, &scale, sizeof scaleBits);
+    std::string key;
+    key.reserve(atlasPath.size() + jsonPath.size() + 10);
+    key.append(atlasPath).append(1, '\n').append(jsonPath).append(1, '\n');
+    for (int shift = 28; shift >= 0; shift -= 4) key.push_back("0123456789abcdef"[(scaleBits >> shift) & 0xf]);
     auto useFigure = [this](const SharedFigure& figure) {
         m_data = figure.data;
         m_textures = figure.textures;

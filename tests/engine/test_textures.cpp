@@ -240,3 +240,24 @@ TEST(CCGLShimTest, TextureNamesUploadsAndScissorCalls)
     EXPECT_EQ(shaders->programForKey(kCCShader_PositionTexture)->getName(), "ShaderPositionTexture");
     EXPECT_EQ(shaders->programForKey("NoSuchShader"), nullptr);
 }
+
+// A program asked for again is the one the cache holds now: one put in its place, or that of a
+// cache made again after the last was dropped.
+TEST(CCShaderCacheTest, AProgramAskedForAgainIsTheOneHeldNow)
+{
+    testkit::Harness h;
+    const char* key = kCCShader_PositionTextureColor;
+    CCGLProgram* first = CCShaderCache::sharedShaderCache()->programForKey(key);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(CCShaderCache::sharedShaderCache()->programForKey(key), first);
+
+    CCGLProgram* replacement = new CCGLProgram("Replacement");
+    CCShaderCache::sharedShaderCache()->addProgram(replacement, key);
+    replacement->release();
+    EXPECT_EQ(CCShaderCache::sharedShaderCache()->programForKey(key)->getName(), "Replacement");
+    EXPECT_EQ(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture)->getName(),
+              "ShaderPositionTexture");
+
+    CCShaderCache::purgeSharedShaderCache();
+    EXPECT_EQ(CCShaderCache::sharedShaderCache()->programForKey(key)->getName(), "ShaderPositionTextureColor");
+}

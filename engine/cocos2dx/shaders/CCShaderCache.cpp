@@ -1,11 +1,25 @@
 #include "shaders/CCShaderCache.h"
 
+#include <atomic>
+#include <string>
+
 #include "base/CCDictionary.h"
 #include "director/CCDirector.h"
 
 NS_CC_BEGIN
 
 static CCShaderCache* s_sharedShaderCache = NULL;
+
+// The last program each thread asked for: every sprite made asks for the same one. Replacing a
+// program or dropping the cache starts a new generation, which forgets them all.
+static std::atomic<unsigned> s_uProgramGeneration(1);
+struct SC_LastProgram
+{
+    unsigned uGeneration = 0;
+    std::string strKey;
+    CCGLProgram* pProgram = NULL;
+};
+static thread_local SC_LastProgram t_lastProgram;
 
 CCShaderCache* CCShaderCache::sharedShaderCache()
 {
@@ -36,16 +50,32 @@ CCShaderCache::CCShaderCache() : m_pPrograms(new CCDictionary())
     }
 }
 
-CCShaderCache::~CCShaderCache() { m_pPrograms->release(); }
+CCShaderCache::~CCShaderCache()
+{
+    ++s_uProgramGeneration;
+    m_pPrograms->release();
+}
 
 CCGLProgram* CCShaderCache::programForKey(const char* key)
 {
-    return key ? (CCGLProgram*)m_pPrograms->objectForKey(std::string(key)) : NULL;
+    if (!key) return NULL;
+    SC_LastProgram& last = t_lastProgram;
+    const unsigned uGeneration = s_uProgramGeneration.load();
+    if (last.uGeneration == uGeneration && last.strKey == key) return last.pProgram;
+    CCGLProgram* program = (CCGLProgram*)m_pPrograms->objectForKey(std::string(key));
+    if (program) {
+        last.uGeneration = uGeneration;
+        last.strKey = key;
+        last.pProgram = program;
+    }
+    return program;
 }
 
 void CCShaderCache::addProgram(CCGLProgram* program, const char* key)
 {
-    if (program && key) m_pPrograms->setObject(program, std::string(key));
+    if (!program || !key) return;
+    ++s_uProgramGeneration;
+    m_pPrograms->setObject(program, std::string(key));
 }
 
 NS_CC_END

@@ -349,3 +349,49 @@ TEST_F(UIButtons, DraggableImagesAndTouchRegistration)
 }
 
 }  // namespace
+
+// A layout's pressed and disabled images appear when the item first shows them: the frame
+// shown, stretched over the button, in the item's faded opacity, and alone among the images.
+TEST_F(UIButtons, PressedAndDisabledImagesShowTheirFramesWhenFirstShown)
+{
+    struct Case
+    {
+        const char* name;
+        bool press;    // a finger held on the button
+        bool disable;  // the window disables it
+        const char* shown;
+    } cases[] = {
+        {"pressed", true, false, "btn_p.png"},
+        {"disabled by the window", false, true, "btn_d.png"},
+        {"disabled in the layout", false, false, "btn_d.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CUINode_SpriteButton* b = c.disable || c.press ? button : off;
+        CCMenuItemSprite* item = b->getMenuItem();
+        b->setOpacity(128);
+        if (c.press) h.touchBegan(140, 120);
+        if (c.disable) b->setEnable(false);
+        CCNode* images[] = {item->getNormalImage(), item->getSelectedImage(), item->getDisabledImage()};
+        int nShown = 0;
+        CCSprite* pShown = nullptr;
+        for (CCNode* pImage : images) {
+            if (!pImage || !pImage->isVisible()) continue;
+            ++nShown;
+            pShown = static_cast<CCSprite*>(pImage);
+        }
+        ASSERT_EQ(1, nShown);
+        CCSpriteFrame* pFrame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(c.shown);
+        ASSERT_NE(nullptr, pFrame);
+        EXPECT_TRUE(pShown->getTextureRect().equals(pFrame->getRect()));
+        EXPECT_FLOAT_EQ(2.0f, pShown->getScaleX());
+        EXPECT_FLOAT_EQ(2.0f, pShown->getScaleY());
+        EXPECT_EQ(128, pShown->getDisplayedOpacity());
+        if (c.press) h.touchEnded(140, 120);
+        if (c.disable) b->setEnable(true);
+        b->setOpacity(255);
+        window.take();
+    }
+    EXPECT_EQ("btn_p.png", button->getSelectImageName());
+    EXPECT_EQ("btn_d.png", off->getDisableImageName());
+}

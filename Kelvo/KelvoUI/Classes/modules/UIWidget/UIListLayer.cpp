@@ -177,13 +177,15 @@ void CUIListLayer::rearrangeItemsAccordingDockType()
 void CUIListLayer::addUIFileToQueue(const char* szFile, CCObject* pTarget, SEL_CallFuncP pfnCallback,
                                     void* pUserData)
 {
-    std::string strFile = szFile ? szFile : "";
+    const char* szName = szFile ? szFile : "";
     if (m_bOverflow) {
         CC_SAFE_RETAIN(pTarget);
-        m_queue.push_back({strFile, pTarget, pfnCallback, pUserData});
+        if (!m_pLastQueuedFile || *m_pLastQueuedFile != szName)
+            m_pLastQueuedFile = std::make_shared<const std::string>(szName);
+        m_queue.push_back({m_pLastQueuedFile, pTarget, pfnCallback, pUserData});
         return;
     }
-    buildAndCall(strFile, pTarget, pfnCallback, pUserData);
+    buildAndCall(szName, pTarget, pfnCallback, pUserData);
 }
 
 void CUIListLayer::addItemInQueue()
@@ -191,15 +193,14 @@ void CUIListLayer::addItemInQueue()
     if (m_queue.empty()) return;
     SC_QueuedItem item = m_queue.front();
     m_queue.pop_front();
-    if (item.pTarget && !item.strFile.empty() && item.pfnCallback && item.pUserData)
-        buildAndCall(item.strFile, item.pTarget, item.pfnCallback, item.pUserData);
+    if (item.pTarget && item.pFile && !item.pFile->empty() && item.pfnCallback && item.pUserData)
+        buildAndCall(item.pFile->c_str(), item.pTarget, item.pfnCallback, item.pUserData);
     CC_SAFE_RELEASE(item.pTarget);
 }
 
-void CUIListLayer::buildAndCall(const std::string& strFile, CCObject* pTarget, SEL_CallFuncP pfnCallback,
-                                void* pUserData)
+void CUIListLayer::buildAndCall(const char* szFile, CCObject* pTarget, SEL_CallFuncP pfnCallback, void* pUserData)
 {
-    CUIInterface* pPage = CUIInterfaceManager::shared()->createMenuChildNode(strFile.c_str());
+    CUIInterface* pPage = CUIInterfaceManager::shared()->createMenuChildNode(szFile);
     if (!pPage) return;
     addItem(pPage);
     // An immediate add may come without a target; there is nobody to call then.
@@ -211,6 +212,7 @@ void CUIListLayer::dropQueue()
     // Released after the queue is empty: a target's destructor may come back to this list.
     std::deque<SC_QueuedItem> dropped;
     dropped.swap(m_queue);
+    m_pLastQueuedFile.reset();
     for (SC_QueuedItem& item : dropped) CC_SAFE_RELEASE(item.pTarget);
 }
 

@@ -2,6 +2,7 @@
 #define __KELVO_UI_LIST_LAYER_H__
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 #include "modules/UIWidget/UIDefine.h"
@@ -93,14 +94,15 @@ private:
     void placeItem(CUIInterface* pPage, bool bShow);
     struct SC_QueuedItem
     {
-        std::string strFile;
+        // Shared by the run of items queued with the same file: a long list queues hundreds.
+        std::shared_ptr<const std::string> pFile;
         cocos2d::CCObject* pTarget;  // retained while queued
         cocos2d::SEL_CallFuncP pfnCallback;
         void* pUserData;
     };
 
     // The page is added and the callback called with the user data.
-    void buildAndCall(const std::string& strFile, cocos2d::CCObject* pTarget, cocos2d::SEL_CallFuncP pfnCallback,
+    void buildAndCall(const char* szFile, cocos2d::CCObject* pTarget, cocos2d::SEL_CallFuncP pfnCallback,
                       void* pUserData);
     void dropQueue();
     void tellParentSideBar(float fPosition, float fLength);
@@ -130,6 +132,7 @@ private:
     int m_nMaxRowWidth;
     bool m_bOverflow;
     std::deque<SC_QueuedItem> m_queue;
+    std::shared_ptr<const std::string> m_pLastQueuedFile;
 };
 
 }  // namespace KelvoUI

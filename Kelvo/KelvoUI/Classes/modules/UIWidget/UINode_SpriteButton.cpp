@@ -11,9 +11,36 @@ USING_NS_CC;
 
 namespace KelvoUI {
 
-CUINode_SpriteButton::CUINode_SpriteButton() : m_pMenuItem(NULL) {}
+// The button's item: before it shows its pressed or disabled image it asks the button to build
+// an image the layout named but nobody has seen yet.
+class CUINode_SpriteButton::CMenuItem : public CCMenuItemSprite
+{
+public:
+    explicit CMenuItem(CUINode_SpriteButton* pOwner) : m_pOwner(pOwner) {}
+    void forgetOwner() { m_pOwner = NULL; }
 
-CUINode_SpriteButton::~CUINode_SpriteButton() { CC_SAFE_RELEASE(m_pMenuItem); }
+    void selected() override
+    {
+        if (m_pOwner) m_pOwner->buildDeferredImage(E_Image_Select);
+        CCMenuItemSprite::selected();
+    }
+    void setEnabled(bool bEnabled) override
+    {
+        if (!bEnabled && m_pOwner) m_pOwner->buildDeferredImage(E_Image_Disable);
+        CCMenuItemSprite::setEnabled(bEnabled);
+    }
+
+private:
+    CUINode_SpriteButton* m_pOwner;  // not counted: the button owns the item
+};
+
+CUINode_SpriteButton::CUINode_SpriteButton() : m_pMenuItem(NULL), m_bDeferred{false, false, false} {}
+
+CUINode_SpriteButton::~CUINode_SpriteButton()
+{
+    if (m_pMenuItem) static_cast<CMenuItem*>(m_pMenuItem)->forgetOwner();
+    CC_SAFE_RELEASE(m_pMenuItem);
+}
 
 CCMenu* CUINode_SpriteButton::getMenu() const
 {
@@ -23,8 +50,8 @@ CCMenu* CUINode_SpriteButton::getMenu() const
 void CUINode_SpriteButton::createNode()
 {
     if (m_pMenuItem) return;
-    m_pMenuItem = CCMenuItemSprite::create(NULL, NULL);
-    m_pMenuItem->retain();
+    m_pMenuItem = new CMenuItem(this);
+    m_pMenuItem->initWithNormalSprite(NULL, NULL, NULL, NULL, NULL);
     CCMenu* pMenu = CCMenu::create();
     pMenu->addChild(m_pMenuItem);
     pMenu->setAnchorPoint(ccp(0, 0));
@@ -37,8 +64,10 @@ void CUINode_SpriteButton::initNode()
     if (!m_pMenuItem) return;
     if (CUINodeData_SpriteButton* pData = dynamic_cast<CUINodeData_SpriteButton*>(m_pBaseData)) {
         setNormalImage(pData->m_strNormalImage.c_str());
-        setSelectImage(pData->m_strSelectImage.c_str());
-        setDisableImage(pData->m_strDisableImage.c_str());
+        // Most buttons are never pressed or disabled while a page is shown: those two images
+        // are built when the item first needs them.
+        deferImage(E_Image_Select, pData->m_strSelectImage);
+        deferImage(E_Image_Disable, pData->m_strDisableImage);
         m_pMenuItem->setAnchorPoint(ccp(0, 0));
         m_pMenuItem->setContentSize(m_rectAbsolute.size);
         m_pMenuItem->setEnabled(pData->m_bEnable);
@@ -46,12 +75,70 @@ void CUINode_SpriteButton::initNode()
     CUINode::initNode();
 }
 
+std::string& CUINode_SpriteButton::imageName(E_Image eImage)
+{
+    return eImage == E_Image_Normal ? m_strNormalImage : eImage == E_Image_Select ? m_strSelectImage : m_strDisableImage;
+}
+
+void CUINode_SpriteButton::deferImage(E_Image eImage, const std::string& strFile)
+{
+    if (!m_pMenuItem) return;
+    if (m_bDeferred[eImage]) {
+        m_strDeferred[eImage] = strFile;
+        return;
+    }
+    if (strFile == imageName(eImage)) return;
+    // An item already pressed or disabled shows the image at once.
+    const bool bShownNow =
+        eImage == E_Image_Select ? m_pMenuItem->isSelected() : eImage == E_Image_Disable && !m_pMenuItem->isEnabled();
+    if (bShownNow) {
+        setImage(eImage, strFile.c_str());
+        return;
+    }
+    if (eImage == E_Image_Select)
+        m_pMenuItem->setSelectedImage(NULL);
+    else
+        m_pMenuItem->setDisabledImage(NULL);
+    imageName(eImage).clear();
+    m_strDeferred[eImage] = strFile;
+    m_bDeferred[eImage] = true;
+}
+
+void CUINode_SpriteButton::buildDeferredImage(E_Image eImage)
+{
+    if (!m_bDeferred[eImage]) return;
+    m_bDeferred[eImage] = false;
+    std::string strFile;
+    strFile.swap(m_strDeferred[eImage]);
+    // Nothing is shown for the image yet, so even an empty name builds its (empty) image.
+    imageName(eImage) = "\n";
+    setImage(eImage, strFile.c_str());
+    // The item passed its colour and opacity to the images it had; a late image takes them too.
+    CCNode* pImage = eImage == E_Image_Select ? m_pMenuItem->getSelectedImage() : m_pMenuItem->getDisabledImage();
+    if (CCRGBAProtocol* pRGBA = dynamic_cast<CCRGBAProtocol*>(pImage)) {
+        if (m_pMenuItem->isCascadeOpacityEnabled()) pRGBA->updateDisplayedOpacity(m_pMenuItem->getDisplayedOpacity());
+        if (m_pMenuItem->isCascadeColorEnabled()) pRGBA->updateDisplayedColor(m_pMenuItem->getDisplayedColor());
+    }
+}
+
+const std::string& CUINode_SpriteButton::getSelectImageName()
+{
+    buildDeferredImage(E_Image_Select);
+    return m_strSelectImage;
+}
+
+const std::string& CUINode_SpriteButton::getDisableImageName()
+{
+    buildDeferredImage(E_Image_Disable);
+    return m_strDisableImage;
+}
+
 void CUINode_SpriteButton::setImage(E_Image eImage, const char* szFile)
 {
     if (!m_pMenuItem) return;
-    std::string* pName = eImage == E_Image_Normal   ? &m_strNormalImage
-                         : eImage == E_Image_Select ? &m_strSelectImage
-                                                    : &m_strDisableImage;
+    m_bDeferred[eImage] = false;
+    m_strDeferred[eImage].clear();
+    std::string* pName = &imageName(eImage);
     std::string strFile = szFile ? szFile : "";
     if (strFile == *pName) return;
 
@@ -104,6 +191,10 @@ void CUINode_SpriteButton::freeRes()
     m_strNormalImage.clear();
     m_strSelectImage.clear();
     m_strDisableImage.clear();
+    for (int i = 0; i < 3; ++i) {
+        m_bDeferred[i] = false;
+        m_strDeferred[i].clear();
+    }
 }
 
 void CUINode_SpriteButton::recreateRes() { initNode(); }

@@ -62,8 +62,9 @@ public:
     cocos2d::CCMenuItemSprite* getMenuItem() const { return m_pMenuItem; }
     cocos2d::CCMenu* getMenu() const;
     const std::string& getNormalImageName() const { return m_strNormalImage; }
-    const std::string& getSelectImageName() const { return m_strSelectImage; }
-    const std::string& getDisableImageName() const { return m_strDisableImage; }
+    // The pressed and disabled images of a layout are built when first shown or asked about.
+    const std::string& getSelectImageName();
+    const std::string& getDisableImageName();
 
 private:
     enum E_Image
@@ -72,7 +73,12 @@ private:
         E_Image_Select,
         E_Image_Disable,
     };
+    class CMenuItem;
     void setImage(E_Image eImage, const char* szFile);
+    std::string& imageName(E_Image eImage);
+    // Remembers the file to build when the item first shows the image.
+    void deferImage(E_Image eImage, const std::string& strFile);
+    void buildDeferredImage(E_Image eImage);
     // The item's setter of the same form for the event.
     template <class Fn, class... Arg>
     void hookEvent(cocos2d::CCObject* pTarget, E_SpriteButtonEvent eEvent, Fn pfn, Arg... arg);
@@ -81,6 +87,8 @@ private:
     std::string m_strNormalImage;
     std::string m_strSelectImage;
     std::string m_strDisableImage;
+    bool m_bDeferred[3];
+    std::string m_strDeferred[3];
 };
 
 }  // namespace KelvoUI

@@ -55,7 +55,8 @@ CUINode_Texture::CUINode_Texture()
       m_rectFrame(CCRectZero),
       m_bFrameRotated(false),
       m_rectCapFrame(CCRectZero),
-      m_bCapFrameRotated(false)
+      m_bCapFrameRotated(false),
+      m_bResFreed(false)
 {
 }
 
@@ -123,6 +124,7 @@ void CUINode_Texture::showFrame(CCSprite* pSprite, CCSpriteFrame* pFrame, CCRect
 void CUINode_Texture::setTexture(const char* szFile)
 {
     if (!m_pSprite) return;
+    m_bResFreed = false;
     if (!szFile || !*szFile) {
         // No picture is wanted, so a later recreateRes must not bring the last one back (a
         // pooled list page reset from its layout would show the previous item's picture).
@@ -145,12 +147,14 @@ void CUINode_Texture::freeRes()
 {
     clearSprite(m_pSprite);
     clearSprite(m_pCapSprite);
+    m_bResFreed = true;
 }
 
 void CUINode_Texture::recreateRes()
 {
     if (m_strImageName.empty()) return;
-    setTexture(m_strImageName.c_str());
+    // A page reset from its layout has shown its pictures again before it enters.
+    if (m_bResFreed) setTexture(m_strImageName.c_str());
     m_pSprite->setFlipX(m_bFlipX);
     m_pSprite->setFlipY(m_bFlipY);
     if (m_pCapSprite) takeFullSize();

@@ -82,6 +82,8 @@ private:
     bool m_bFrameRotated;
     cocos2d::CCRect m_rectCapFrame;
     bool m_bCapFrameRotated;
+    // Freed and not loaded again since.
+    bool m_bResFreed;
 };
 
 }  // namespace KelvoUI
