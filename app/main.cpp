@@ -24,6 +24,7 @@
 #include "Game/FightTrace.h"
 #include "GameState/GameStateManager.h"
 #include "Network/HttpEngine.h"
+#include "UIWindow/Guide/GuideHelper.h"
 #include "UIWindow/UIWindowDefine.h"
 #include "UIWindow/UIWindowManager.h"
 #include "UIWindow/cc_params.h"
@@ -84,9 +85,19 @@ CFightTrace* s_pTrace = NULL;
 long s_fightScreenshotFrame = -1;
 unsigned int s_fightFirstFrame = 0;
 bool s_screenshotTaken = false;
+// --fight-stage was given (a stage or a gold-coin level).
+bool s_fightRequested = false;
 
 // Test tooling: starts the stage once its scene data is here (asked of the server once when it
 // is not stored yet), in the order the stage windows use.
+// A fresh device's login guide waits on the hub that the fight jumps past, and its overlay would
+// take the autoplay's touches: while the tooling drives a fight, from the login on, no guide runs.
+void leaveGuideForFight()
+{
+    CGuideHelper* pGuide = CGuideHelper::shared();
+    if (pGuide->isGuideRunning()) pGuide->exitGuide();
+}
+
 void startRequestedCoinLevel()
 {
     if (s_coinDiff < 0 || !CUIWindowManager::shared()->isUIWndOnStack(E_UIWND_MainScene_V2)) return;
@@ -223,6 +234,7 @@ void onFrame(unsigned int frame)
     if (s_pTrace && frame == 1) s_pTrace->attach();
     const bool screenshotNow = !s_screenshotPath.empty() && isScreenshotFrame(frame);
     openRequestedWindow();
+    if (s_fightRequested) leaveGuideForFight();
     startRequestedFight();
     // A fight that cannot start ends the run here, with a failure status.
     if (s_fightFailed) CCApplication::sharedApplication()->setFrameLimit(frame);
@@ -434,6 +446,7 @@ int main(int argc, char** argv)
                 week < 1 || week > 5)
                 return badValue(option, std::string("'") + value + "' is not coin:DIFFICULTY:WEEK (week 1 to 5)");
             s_coinDiff = diff;
+            s_fightRequested = true;
             s_coinWeek = week;
         } else if (strcmp(option, "--fight-stage") == 0) {
             char* end = NULL;
@@ -450,6 +463,7 @@ int main(int argc, char** argv)
             if (bad || !isdigit((unsigned char)*value))
                 return badValue(option, std::string("'") + value + "' is not a scene id or SCENE:STAGE");
             s_fightScene = (int)scene;
+            s_fightRequested = true;
             s_fightStage = (int)stage;
         } else if (strcmp(option, "--autoplay") == 0) {
             s_autoplay = true;

@@ -249,8 +249,8 @@ TEST_F(Pearls, EffectsByIdAndClearing)
         float y;           // expected height of the effect on a 64-point cell; 0 for none shown
         bool bSound;
     } rows[] = {{4, 32, false}, {5, 12, false}, {10, 12, false}, {15, 32, false}, {14, 32, false},
-                // No skeleton ships for this one: its sound plays all the same.
-                {7, 0, true}, {3, 0, false}, {-1, 0, false}};
+                // The pearl-change burst plays its sound as well.
+                {7, 32, true}, {3, 0, false}, {-1, 0, false}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.nId);
         pearl.clear();
