@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -272,13 +271,7 @@ TEST(FriendPopupScreenshot, PixelModeDrawsEachPopup)
         p.step(2);
         ASSERT_TRUE(p.screenshot(p.userFolder() + "/" + shot.file));
         if (const char* szDir = std::getenv("TARNELS_SHOT_DIR")) p.screenshot(std::string(szDir) + "/" + shot.file);
-        std::vector<unsigned char> rgba;
-        int w = 0, h = 0;
-        ASSERT_TRUE(p.harness().readFrame(rgba, w, h));
-        std::set<unsigned int> colours;
-        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
-            colours.insert((rgba[i] >> 3) << 10 | (rgba[i + 1] >> 3) << 5 | (rgba[i + 2] >> 3));
-        EXPECT_GT(colours.size(), 16u);
+        EXPECT_GT(p.lookAtFrame().nColours, 16u);
         p.manager()->popUIWnd(shot.id);
         p.step(2);
     }

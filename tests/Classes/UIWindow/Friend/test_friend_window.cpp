@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -290,17 +289,7 @@ TEST(FriendScreenshot, PixelModeDrawsTheFriendScreen)
     p.step(2);
     ASSERT_TRUE(p.screenshot(p.userFolder() + "/friends.png"));
     if (const char* szDir = std::getenv("TARNELS_SHOT_DIR")) p.screenshot(std::string(szDir) + "/friends.png");
-    std::vector<unsigned char> rgba;
-    int w = 0, h = 0;
-    ASSERT_TRUE(p.harness().readFrame(rgba, w, h));
-    std::set<unsigned int> colours;
-    std::size_t nLit = 0;
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        colours.insert((rgba[i] >> 3) << 10 | (rgba[i + 1] >> 3) << 5 | (rgba[i + 2] >> 3));
-        nLit += rgba[i] + rgba[i + 1] + rgba[i + 2] > 24 ? 1 : 0;
-    }
-    EXPECT_GT(nLit, rgba.size() / 4 / 10);
-    EXPECT_GT(colours.size(), 16u);
+    EXPECT_TRUE(p.looksDrawn());
     CGUIFriendData::purgeShared();
 }
 

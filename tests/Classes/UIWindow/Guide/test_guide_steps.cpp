@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -677,12 +676,6 @@ TEST(GuideAwardScreen, BothKindsDraw)
         d.step(12);
         const char* szDir = getenv("GUIDE_SCREENS_DIR");
         ASSERT_TRUE(d.screenshot((szDir ? std::string(szDir) : d.userFolder()) + "/" + c.file));
-        std::vector<unsigned char> rgba;
-        int w = 0, h = 0;
-        ASSERT_TRUE(d.harness().readFrame(rgba, w, h));
-        std::set<unsigned int> colours;
-        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
-            colours.insert((rgba[i] >> 3) << 10 | (rgba[i + 1] >> 3) << 5 | (rgba[i + 2] >> 3));
-        EXPECT_GT(colours.size(), 16u);
+        EXPECT_GT(d.lookAtFrame().nColours, 16u);
     }
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -237,17 +236,7 @@ TEST(HeroWindowsPicture, PixelModeScreenshotsOfTheCollegeAndTheDetail)
         ASSERT_NE(nullptr, pixels.push(s.id));
         pixels.step(2);
         ASSERT_TRUE(pixels.screenshot(pixels.userFolder() + s.file));
-        std::vector<unsigned char> rgba;
-        int w = 0, h = 0;
-        ASSERT_TRUE(pixels.harness().readFrame(rgba, w, h));
-        std::set<unsigned int> colours;
-        std::size_t nLit = 0;
-        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-            colours.insert((rgba[i] >> 3) << 10 | (rgba[i + 1] >> 3) << 5 | (rgba[i + 2] >> 3));
-            nLit += rgba[i] + rgba[i + 1] + rgba[i + 2] > 24 ? 1 : 0;
-        }
-        EXPECT_GT(nLit, rgba.size() / 4 / 10);
-        EXPECT_GT(colours.size(), 16u);
+        EXPECT_TRUE(pixels.looksDrawn());
         if (const char* szKeep = getenv("TARNELS_KEEP_SHOTS")) pixels.screenshot(std::string(szKeep) + s.file);
         pixels.manager()->popUIWnd(s.id);
         pixels.step(1);

@@ -273,18 +273,7 @@ TEST(HeroWindowPicture, LevelUpWindowDrawsAHeroAndTwoSlots)
     EXPECT_EQ(pData->getFillExpCardPosCount(), 2);
     const std::string strPath = d.userFolder() + "/hero_upgrade.png";
     ASSERT_TRUE(d.screenshot(strPath));
-    std::vector<unsigned char> rgba;
-    int nWidth = 0;
-    int nHeight = 0;
-    ASSERT_TRUE(d.harness().readFrame(rgba, nWidth, nHeight));
-    std::set<unsigned int> colours;
-    std::size_t nLit = 0;
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        colours.insert((rgba[i] >> 3) << 10 | (rgba[i + 1] >> 3) << 5 | (rgba[i + 2] >> 3));
-        nLit += rgba[i] + rgba[i + 1] + rgba[i + 2] > 24 ? 1 : 0;
-    }
-    EXPECT_GT(nLit, rgba.size() / 4 / 10) << "nearly all black";
-    EXPECT_GT(colours.size(), 16u) << "a flat picture";
+    EXPECT_TRUE(d.looksDrawn());
     CGUIHeroUpgradeData::purgeShared();
 }
 

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -126,16 +125,6 @@ TEST(LotteryEntryWindowPicture, PixelModeScreenshotIsDrawnAndNotBlank)
     ASSERT_NE(nullptr, d.push(E_UIWND_LotteryEntry));
     d.step(2);
     ASSERT_TRUE(d.screenshot(d.userFolder() + "/lottery_entry.png"));
-    std::vector<unsigned char> rgba;
-    int w = 0, h = 0;
-    ASSERT_TRUE(d.harness().readFrame(rgba, w, h));
-    std::set<unsigned int> colours;
-    std::size_t nLit = 0;
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        colours.insert((rgba[i] >> 3) << 10 | (rgba[i + 1] >> 3) << 5 | (rgba[i + 2] >> 3));
-        nLit += rgba[i] + rgba[i + 1] + rgba[i + 2] > 24 ? 1 : 0;
-    }
-    EXPECT_GT(nLit, rgba.size() / 4 / 10);
-    EXPECT_GT(colours.size(), 8u);
+    EXPECT_TRUE(d.looksDrawn(8));
     CGuiLotteryEntryData::purgeShared();
 }

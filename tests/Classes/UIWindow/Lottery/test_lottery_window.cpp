@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -601,17 +600,7 @@ TEST(LotteryWindowPixels, TheDialMidSpinAndTheEntryWindowDraw)
         }
         d.step(2);
         ASSERT_TRUE(d.screenshot(d.userFolder() + c.file));
-        std::vector<unsigned char> rgba;
-        int nWidth = 0, nHeight = 0;
-        ASSERT_TRUE(d.harness().readFrame(rgba, nWidth, nHeight));
-        std::set<unsigned int> colours;
-        std::size_t nLit = 0;
-        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-            colours.insert((rgba[i] >> 3) << 10 | (rgba[i + 1] >> 3) << 5 | (rgba[i + 2] >> 3));
-            nLit += rgba[i] + rgba[i + 1] + rgba[i + 2] > 24 ? 1 : 0;
-        }
-        EXPECT_GT(nLit, rgba.size() / 4 / 10);
-        EXPECT_GT(colours.size(), 16u);
+        EXPECT_TRUE(d.looksDrawn());
         d.manager()->popUIWnd(c.eId);
         d.step(2);
     }

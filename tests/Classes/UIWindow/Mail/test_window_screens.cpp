@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -53,17 +52,7 @@ TEST(MailAndSignInScreens, BothListsDrawReadablePictures)
         d.step(2);
         const std::string path = d.userFolder() + "/" + c.file;
         ASSERT_TRUE(d.screenshot(path));
-        std::vector<unsigned char> rgba;
-        int w = 0, h = 0;
-        ASSERT_TRUE(d.harness().readFrame(rgba, w, h));
-        std::set<unsigned int> colours;
-        std::size_t nLit = 0;
-        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-            colours.insert((rgba[i] >> 3) << 10 | (rgba[i + 1] >> 3) << 5 | (rgba[i + 2] >> 3));
-            nLit += rgba[i] + rgba[i + 1] + rgba[i + 2] > 24 ? 1 : 0;
-        }
-        EXPECT_GT(nLit, rgba.size() / 4 / 10);
-        EXPECT_GT(colours.size(), 16u);
+        EXPECT_TRUE(d.looksDrawn());
         if (const char* szKeep = std::getenv("TARNELS_SCREENSHOT_DIR")) {
             d.screenshot(std::string(szKeep) + "/" + c.file);
         }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -42,16 +41,6 @@ TEST(RewardScreens, TheAchievementAndSevenDayListsDraw)
         ASSERT_TRUE(d.screenshot(path));
         if (const char* szKeep = std::getenv("TARNELS_KEEP_SCREENSHOTS"))
             d.screenshot(std::string(szKeep) + "/" + c.file);
-        std::vector<unsigned char> rgba;
-        int w = 0, h = 0;
-        ASSERT_TRUE(d.harness().readFrame(rgba, w, h));
-        std::set<unsigned int> colours;
-        std::size_t nLit = 0;
-        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-            colours.insert((rgba[i] >> 3) << 10 | (rgba[i + 1] >> 3) << 5 | (rgba[i + 2] >> 3));
-            nLit += rgba[i] + rgba[i + 1] + rgba[i + 2] > 24 ? 1 : 0;
-        }
-        EXPECT_GT(nLit, rgba.size() / 4 / 10) << "not blank";
-        EXPECT_GT(colours.size(), 16u) << "not one colour";
+        EXPECT_TRUE(d.looksDrawn());
     }
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -778,17 +777,7 @@ TEST(EquipmentDetailScreenshot, OneEquipmentIsDrawn)
     ASSERT_TRUE(d.screenshot(strPath));
     if (const char* szKeep = std::getenv("TARNELS_KEEP_SCREENSHOTS"))
         std::rename(strPath.c_str(), (std::string(szKeep) + "/equipment_detail.png").c_str());
-    std::vector<unsigned char> rgba;
-    int nWidth = 0, nHeight = 0;
-    ASSERT_TRUE(d.harness().readFrame(rgba, nWidth, nHeight));
-    std::set<unsigned int> colours;
-    std::size_t nLit = 0;
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        colours.insert((rgba[i] >> 3) << 10 | (rgba[i + 1] >> 3) << 5 | (rgba[i + 2] >> 3));
-        nLit += rgba[i] + rgba[i + 1] + rgba[i + 2] > 24 ? 1 : 0;
-    }
-    EXPECT_GT(nLit, rgba.size() / 4 / 10);
-    EXPECT_GT(colours.size(), 16u);
+    EXPECT_TRUE(d.looksDrawn());
     CGuiTeamEquipmentData::purgeShared();
 }
 

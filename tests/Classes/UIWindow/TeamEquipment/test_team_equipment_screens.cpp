@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -18,17 +17,7 @@ void checkPicture(WindowDriver& d, const std::string& strName)
 {
     const char* szDir = std::getenv("TARNELS_SCREENSHOT_DIR");
     ASSERT_TRUE(d.screenshot((szDir ? std::string(szDir) : d.userFolder()) + "/" + strName + ".png"));
-    std::vector<unsigned char> rgba;
-    int w = 0, h = 0;
-    ASSERT_TRUE(d.harness().readFrame(rgba, w, h));
-    std::set<unsigned int> colours;
-    std::size_t nLit = 0;
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        colours.insert((rgba[i] >> 3) << 10 | (rgba[i + 1] >> 3) << 5 | (rgba[i + 2] >> 3));
-        nLit += rgba[i] + rgba[i + 1] + rgba[i + 2] > 24 ? 1 : 0;
-    }
-    EXPECT_GT(nLit, rgba.size() / 4 / 10) << strName;
-    EXPECT_GT(colours.size(), 16u) << strName;
+    EXPECT_TRUE(d.looksDrawn()) << strName;
 }
 
 TEST(TeamEquipmentScreens, EquipmentListResetAndResearchLabDraw)

@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <set>
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -67,17 +66,7 @@ TEST(TeamScreens, TheCardTeamAndFormationWindowsOfTheSamplePlayer)
         d.step(3);
         ASSERT_TRUE(d.isOpen(shot.id));
         ASSERT_TRUE(d.screenshot(d.userFolder() + shot.file));
-        std::vector<unsigned char> rgba;
-        int w = 0, h = 0;
-        ASSERT_TRUE(d.harness().readFrame(rgba, w, h));
-        std::set<unsigned int> colours;
-        std::size_t nLit = 0;
-        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-            colours.insert((rgba[i] >> 3) << 10 | (rgba[i + 1] >> 3) << 5 | (rgba[i + 2] >> 3));
-            nLit += rgba[i] + rgba[i + 1] + rgba[i + 2] > 24 ? 1 : 0;
-        }
-        EXPECT_GT(nLit, rgba.size() / 4 / 10);
-        EXPECT_GT(colours.size(), 16u);
+        EXPECT_TRUE(d.looksDrawn());
         if (const char* szKeep = getenv("TARNELS_KEEP_SHOTS")) {
             std::ifstream in(d.userFolder() + shot.file, std::ios::binary);
             std::ofstream out(std::string(szKeep) + shot.file, std::ios::binary);

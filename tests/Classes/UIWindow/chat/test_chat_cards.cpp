@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -223,13 +222,7 @@ TEST(ChatCardPixels, BothCardsDraw)
         d.step(2);
         ASSERT_TRUE(d.screenshot(d.userFolder() + "/" + c.szFile));
         if (const char* szKeep = std::getenv("TARNELS_KEEP_SCREENSHOTS")) d.screenshot(std::string(szKeep) + "/" + c.szFile);
-        std::vector<unsigned char> rgba;
-        int nWidth = 0, nHeight = 0;
-        ASSERT_TRUE(d.harness().readFrame(rgba, nWidth, nHeight));
-        std::set<unsigned int> colours;
-        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
-            colours.insert((rgba[i] >> 3) << 10 | (rgba[i + 1] >> 3) << 5 | (rgba[i + 2] >> 3));
-        EXPECT_GT(colours.size(), 16u);
+        EXPECT_GT(d.lookAtFrame().nColours, 16u);
         d.manager()->popUIWnd(c.eCard);
         d.step(1);
     }

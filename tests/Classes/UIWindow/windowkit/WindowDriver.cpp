@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <set>
 #include <fstream>
 #include <sstream>
 
@@ -473,6 +474,33 @@ bool WindowDriver::pump(int nMaxFrames)
         }
     }
     return false;
+}
+
+WindowDriver::FrameLook WindowDriver::lookAtFrame()
+{
+    FrameLook look;
+    std::vector<unsigned char> rgba;
+    int nWidth = 0, nHeight = 0;
+    if (!harness().readFrame(rgba, nWidth, nHeight)) return look;
+    std::set<unsigned int> colours;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        colours.insert((rgba[i] >> 3) << 10 | (rgba[i + 1] >> 3) << 5 | (rgba[i + 2] >> 3));
+        look.nLit += rgba[i] + rgba[i + 1] + rgba[i + 2] > 24 ? 1 : 0;
+    }
+    look.nPixels = rgba.size() / 4;
+    look.nColours = colours.size();
+    return look;
+}
+
+::testing::AssertionResult WindowDriver::looksDrawn(std::size_t nMinColours)
+{
+    const FrameLook look = lookAtFrame();
+    if (look.nPixels == 0) return ::testing::AssertionFailure() << "no frame drawn in pixel mode";
+    if (look.nLit <= look.nPixels / 10)
+        return ::testing::AssertionFailure() << "nearly all black: " << look.nLit << " of " << look.nPixels << " pixels lit";
+    if (look.nColours <= nMinColours)
+        return ::testing::AssertionFailure() << "a flat picture: " << look.nColours << " colours";
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace windowkit

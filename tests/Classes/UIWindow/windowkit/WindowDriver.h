@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "GameServerEnvironment.h"
 #include "UIWindow/StandIn/GuiStandIn.h"
 #include "UIWindow/UIWindowManager.h"
@@ -151,6 +153,19 @@ public:
     // ---- pictures (pixel mode)
     // The last frame drawn, as a PNG file; false outside pixel mode or before a frame.
     bool screenshot(const std::string& strPath) { return harness().screenshot(strPath.c_str()); }
+    // The last frame as counts: its pixels, those brighter than near-black, and its distinct
+    // colours in steps of 8 levels (so filtering noise does not count as variety); all zero
+    // when no frame was drawn in pixel mode.
+    struct FrameLook
+    {
+        std::size_t nPixels = 0;
+        std::size_t nLit = 0;
+        std::size_t nColours = 0;
+    };
+    FrameLook lookAtFrame();
+    // The last frame is a picture: over a tenth of it lit and more than nMinColours colours.
+    // The failure says which of the two it missed, with the counts.
+    ::testing::AssertionResult looksDrawn(std::size_t nMinColours = 16);
 
     // Frames (the HTTP worker finished before each) until no request the program sent is still
     // waiting for its reply, then one more for the queued window commands; false when the cap

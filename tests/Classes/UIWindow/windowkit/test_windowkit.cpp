@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <set>
 
 #include "Liveness/Liveness.h"
 #include "Network/HttpEngine.h"
@@ -128,18 +127,23 @@ TEST(WindowKit, PixelModeScreenshotOfTheStageWindow)
     EXPECT_EQ('P', signature[1]);
 
     std::vector<unsigned char> rgba;
-    int w = 0;
-    int h = 0;
+    int w = 0, h = 0;
     ASSERT_TRUE(d.harness().readFrame(rgba, w, h));
-    ASSERT_EQ(1136, w);
-    ASSERT_EQ(640, h);
-    std::set<unsigned int> colours;
-    std::size_t nLit = 0;
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        // Colours in steps of 8 levels, so filtering noise does not count as variety.
-        colours.insert((rgba[i] >> 3) << 10 | (rgba[i + 1] >> 3) << 5 | (rgba[i + 2] >> 3));
-        nLit += rgba[i] + rgba[i + 1] + rgba[i + 2] > 24 ? 1 : 0;
-    }
-    EXPECT_GT(nLit, rgba.size() / 4 / 10) << "nearly all black";
-    EXPECT_GT(colours.size(), 16u) << "a flat picture";
+    EXPECT_EQ(1136, w);
+    EXPECT_EQ(640, h);
+    EXPECT_TRUE(d.looksDrawn());
+}
+
+// The picture check refuses a frame with nothing on it, and a driver that draws no pixels.
+TEST(WindowKit, AnEmptyFrameDoesNotLookDrawn)
+{
+    WindowDriver d(cocos2d::testkit::Harness::kPixels);
+    d.step(1);
+    const WindowDriver::FrameLook look = d.lookAtFrame();
+    EXPECT_EQ(1136u * 640u, look.nPixels);
+    EXPECT_FALSE(d.looksDrawn());
+    WindowDriver recorded;
+    recorded.step(1);
+    EXPECT_EQ(0u, recorded.lookAtFrame().nPixels);
+    EXPECT_FALSE(recorded.looksDrawn());
 }
