@@ -40,8 +40,7 @@ protected:
     {
         // A second in: the hint has floated in.
         d().step(60);
-        const char* szDir = std::getenv("TARNELS_SCREENSHOT_DIR");
-        ASSERT_TRUE(d().screenshot((szDir ? std::string(szDir) : d().userFolder()) + "/" + szFile)) << szFile;
+        ASSERT_TRUE(d().keepScreenshot(szFile)) << szFile;
         EXPECT_TRUE(d().looksDrawn()) << szFile;
     }
 };

@@ -41,9 +41,7 @@ TEST(PopupScreens, EachIsDrawnAndNotBlank)
         c.setUp(d);
         ASSERT_NE(nullptr, d.pushWindow(c.eId, c.params, c.bWithParams));
         d.step(30);
-        // TARNELS_SCREENSHOT_DIR keeps the pictures for a look; otherwise they go with the user folder.
-        const char* szDir = std::getenv("TARNELS_SCREENSHOT_DIR");
-        ASSERT_TRUE(d.screenshot((szDir ? std::string(szDir) : d.userFolder()) + "/" + c.szFile));
+        ASSERT_TRUE(d.keepScreenshot(c.szFile));
         EXPECT_TRUE(d.looksDrawn());
     }
 }

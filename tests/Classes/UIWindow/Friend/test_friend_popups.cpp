@@ -269,8 +269,7 @@ TEST(FriendPopupScreenshot, PixelModeDrawsEachPopup)
         if (shot.id == E_UIWND_FriendHandle) params.push_back("10002");
         ASSERT_NE(p.pushWindow(shot.id, params, shot.id == E_UIWND_FriendHandle), nullptr);
         p.step(2);
-        ASSERT_TRUE(p.screenshot(p.userFolder() + "/" + shot.file));
-        if (const char* szDir = std::getenv("TARNELS_SHOT_DIR")) p.screenshot(std::string(szDir) + "/" + shot.file);
+        ASSERT_TRUE(p.keepScreenshot(shot.file));
         EXPECT_GT(p.lookAtFrame().nColours, 16u);
         p.manager()->popUIWnd(shot.id);
         p.step(2);

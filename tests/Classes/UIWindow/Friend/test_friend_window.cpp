@@ -287,8 +287,7 @@ TEST(FriendScreenshot, PixelModeDrawsTheFriendScreen)
         {"TNUserID":"10005","UserName":"Orrin","Level":7,"UserPhoto":"playerhead_3.png"}]}})"));
     ASSERT_NE(p.push(E_UIWND_Friends), nullptr);
     p.step(2);
-    ASSERT_TRUE(p.screenshot(p.userFolder() + "/friends.png"));
-    if (const char* szDir = std::getenv("TARNELS_SHOT_DIR")) p.screenshot(std::string(szDir) + "/friends.png");
+    ASSERT_TRUE(p.keepScreenshot("friends.png"));
     EXPECT_TRUE(p.looksDrawn());
     CGUIFriendData::purgeShared();
 }

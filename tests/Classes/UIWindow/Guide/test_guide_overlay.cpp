@@ -502,14 +502,7 @@ TEST(GuideOverlayScreenshot, MaskDialogAndHandOverTheHub)
     pMain->setDialog();
     pMain->setHand();
     d.step(20);
-    {
-        auto* pT = dynamic_cast<CUINode_Texture*>(node("Textrue_Mask_Top"));
-        for (const CCDrawRecord& r : d.harness().drawList()) if (r.bounds.size.width > 500 || (r.bounds.origin.x>390 && r.bounds.origin.x<410)) printf("DBG draw %g %g %g %g col %d %d %d %d blend %u %u\n", r.bounds.origin.x, r.bounds.origin.y, r.bounds.size.width, r.bounds.size.height, r.color.r, r.color.g, r.color.b, r.color.a, r.blend.src, r.blend.dst);
-        printf("DBG mask vis %d top vis %d pos %g %g size %g %g sprite %p scale %g %g img %s parentvis %d\n", node("Custom_Mask")->isVisible(), pT->isVisible(), pT->getPositionX(), pT->getPositionY(), pT->getContentSize().width, pT->getContentSize().height, (void*)pT->getSprite(), pT->getSprite()?pT->getSprite()->getScaleX():0.f, pT->getSprite()?pT->getSprite()->getScaleY():0.f, pT->getImageName().c_str(), node("Custom_Root")->isVisible());
-    }
-    ASSERT_TRUE(d.screenshot(d.userFolder() + "/guide_overlay.png"));
-    if (const char* szKeep = std::getenv("TARNELS_KEEP_SCREENSHOTS"))
-        d.screenshot(std::string(szKeep) + "/guide_overlay.png");
+    ASSERT_TRUE(d.keepScreenshot("guide_overlay.png"));
     EXPECT_TRUE(d.looksDrawn());
     CGuideHelper::shared()->exitGuide();
     CGuideHelper::purgeShared();

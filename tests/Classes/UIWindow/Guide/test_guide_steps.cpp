@@ -674,8 +674,7 @@ TEST(GuideAwardScreen, BothKindsDraw)
         for (int n : c.params) params.push_back(n);
         ASSERT_NE(nullptr, d.pushWindow(E_UIWND_GuideAward, params));
         d.step(12);
-        const char* szDir = getenv("GUIDE_SCREENS_DIR");
-        ASSERT_TRUE(d.screenshot((szDir ? std::string(szDir) : d.userFolder()) + "/" + c.file));
+        ASSERT_TRUE(d.keepScreenshot(c.file));
         EXPECT_GT(d.lookAtFrame().nColours, 16u);
     }
 }

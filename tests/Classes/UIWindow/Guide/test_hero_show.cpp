@@ -377,13 +377,12 @@ TEST(HeroShowScreenshot, OneHeroShown)
       "MaxStars":5,"MinLevel":3,"LargeIcon":"hero_l_2.png","HeroAnimation":"hero_2","AnimationDirection":1}])");
     ASSERT_NE(nullptr, d.push(E_UIWND_CommonHeroShow, {1101}));
     d.step(200);
-    ASSERT_TRUE(d.screenshot(d.userFolder() + "/hero_show.png"));
-    if (const char* szKeep = std::getenv("TARNELS_KEEP_SCREENSHOTS")) {
-        d.screenshot(std::string(szKeep) + "/hero_show.png");
+    ASSERT_TRUE(d.keepScreenshot("hero_show.png"));
+    EXPECT_TRUE(d.looksDrawn());
+    if (const char* szKeep = std::getenv("TARNELS_SCREENSHOT_DIR")) {
         d.fire(d.held(E_UIWND_CommonHeroShow), "Button_Next");
         d.step(40);
         d.screenshot(std::string(szKeep) + "/hero_show_next.png");
     }
-    EXPECT_TRUE(d.looksDrawn());
     CGuiCommonHeroShowData::purgeShared();
 }

@@ -235,9 +235,8 @@ TEST(HeroWindowsPicture, PixelModeScreenshotsOfTheCollegeAndTheDetail)
         SCOPED_TRACE(s.file);
         ASSERT_NE(nullptr, pixels.push(s.id));
         pixels.step(2);
-        ASSERT_TRUE(pixels.screenshot(pixels.userFolder() + s.file));
+        ASSERT_TRUE(pixels.keepScreenshot(s.file));
         EXPECT_TRUE(pixels.looksDrawn());
-        if (const char* szKeep = getenv("TARNELS_KEEP_SHOTS")) pixels.screenshot(std::string(szKeep) + s.file);
         pixels.manager()->popUIWnd(s.id);
         pixels.step(1);
     }

@@ -43,9 +43,7 @@ TEST(SkillReplaceAndStarRewardScreens, DrawSomethingReadable)
         for (int n : c.params) params.push_back(n);
         ASSERT_NE(nullptr, d.pushWindow(c.eId, params, !c.params.empty())) << c.szFile;
         d.step(2);
-        // TARNELS_SCREENSHOT_DIR keeps the pictures for a look; otherwise they go with the user folder.
-        const char* szDir = std::getenv("TARNELS_SCREENSHOT_DIR");
-        ASSERT_TRUE(d.screenshot((szDir ? std::string(szDir) : d.userFolder()) + "/" + c.szFile)) << c.szFile;
+        ASSERT_TRUE(d.keepScreenshot(c.szFile)) << c.szFile;
         EXPECT_TRUE(d.looksDrawn()) << c.szFile;
     }
 }

@@ -495,9 +495,7 @@ TEST(ActInsScreens, PixelModeDrawsTheHubAndTheActivityWindows)
         for (int n : c.params) params.push_back(n);
         ASSERT_NE(nullptr, d.pushWindow(c.window, params, !c.params.empty()));
         d.step(30);
-        const std::string strFile = d.userFolder() + "/" + c.name + ".png";
-        ASSERT_TRUE(d.screenshot(strFile));
-        if (const char* szDir = std::getenv("TARNELS_SHOT_DIR")) d.screenshot(std::string(szDir) + "/" + c.name + ".png");
+        ASSERT_TRUE(d.keepScreenshot(c.name + std::string(".png")));
         EXPECT_TRUE(d.looksDrawn());
     }
 }

@@ -279,9 +279,7 @@ TEST(LotteryRewardPixels, TheRewardWindowAfterATenDrawDraws)
     CGUILotteryManager::shareLotteryManager()->setLotteryTenTimesType(true);
     ASSERT_NE(nullptr, d.push<CGuiLotteryReward>(E_UIWND_LotteryReward));
     d.step(32);
-    ASSERT_TRUE(d.screenshot(d.userFolder() + "/lottery_reward.png"));
-    if (const char* szKeep = std::getenv("TARNELS_KEEP_SCREENSHOTS"))
-        d.screenshot(std::string(szKeep) + "/lottery_reward.png");
+    ASSERT_TRUE(d.keepScreenshot("lottery_reward.png"));
     EXPECT_TRUE(d.looksDrawn());
     pEntry->m_bGuideLottery = false;
     CGUILotteryManager::purgeLotteryManager();

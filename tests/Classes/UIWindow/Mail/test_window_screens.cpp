@@ -50,12 +50,8 @@ TEST(MailAndSignInScreens, BothListsDrawReadablePictures)
         c.prepare(d);
         ASSERT_NE(nullptr, d.push(c.id));
         d.step(2);
-        const std::string path = d.userFolder() + "/" + c.file;
-        ASSERT_TRUE(d.screenshot(path));
+        ASSERT_TRUE(d.keepScreenshot(c.file));
         EXPECT_TRUE(d.looksDrawn());
-        if (const char* szKeep = std::getenv("TARNELS_SCREENSHOT_DIR")) {
-            d.screenshot(std::string(szKeep) + "/" + c.file);
-        }
         CMailData::purgeShared();
     }
 }

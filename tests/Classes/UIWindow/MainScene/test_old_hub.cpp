@@ -339,7 +339,6 @@ TEST(OldHubScreen, PixelModeDrawsTheTown)
     d.player("\"Level\":20");
     ASSERT_NE(nullptr, d.push(E_UIWND_MainScene));
     d.step(10);
-    ASSERT_TRUE(d.screenshot(d.userFolder() + "/old_hub.png"));
-    if (const char* szDir = std::getenv("TARNELS_SHOT_DIR")) d.screenshot(std::string(szDir) + "/old_hub.png");
+    ASSERT_TRUE(d.keepScreenshot("old_hub.png"));
     EXPECT_TRUE(d.looksDrawn());
 }

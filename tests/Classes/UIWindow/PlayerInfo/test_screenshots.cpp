@@ -36,9 +36,7 @@ TEST(ProfileScreenshots, ThePlayerPageThePortraitChooserAndTheRenameWindowDraw)
         CGuiPlayerAllData::shared()->getUpdateUserNamePostData("Brisk Otter");
         ASSERT_NE(nullptr, d.push(c.id));
         d.step(2);
-        // TARNELS_SCREENSHOT_DIR keeps the pictures for a look; otherwise they go with the user folder.
-        const char* szKeep = std::getenv("TARNELS_SCREENSHOT_DIR");
-        ASSERT_TRUE(d.screenshot((szKeep ? std::string(szKeep) : d.userFolder()) + "/" + c.file));
+        ASSERT_TRUE(d.keepScreenshot(c.file));
         EXPECT_TRUE(d.looksDrawn());
     }
     CGuiPlayerAllData::purgeShared();

@@ -567,9 +567,7 @@ TEST_F(ReliefPixels, ScreenshotsOfEveryReliefWindow)
             ASSERT_NE(d.push(c.eId), nullptr);
         }
         d.step(2);
-        ASSERT_TRUE(d.screenshot(d.userFolder() + "/" + c.szFile));
-        // Kept for a look when asked.
-        if (const char* szKeep = std::getenv("TARNELS_KEEP_SCREENSHOTS")) d.screenshot(std::string(szKeep) + "/" + c.szFile);
+        ASSERT_TRUE(d.keepScreenshot(c.szFile));
         EXPECT_TRUE(d.looksDrawn()) << c.szFile;
         d.manager()->popUIWnd(c.eId);
         d.step(1);

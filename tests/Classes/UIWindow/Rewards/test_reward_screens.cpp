@@ -37,10 +37,7 @@ TEST(RewardScreens, TheAchievementAndSevenDayListsDraw)
                       R"({"GiftAwardDefinitionID":3,"GiftDefinitionID":2,"AwardStep":3,"GoodsType":7,"Amount":50}])");
         ASSERT_NE(nullptr, d.push(c.id));
         d.step(2);
-        const std::string path = d.userFolder() + "/" + c.file;
-        ASSERT_TRUE(d.screenshot(path));
-        if (const char* szKeep = std::getenv("TARNELS_KEEP_SCREENSHOTS"))
-            d.screenshot(std::string(szKeep) + "/" + c.file);
+        ASSERT_TRUE(d.keepScreenshot(c.file));
         EXPECT_TRUE(d.looksDrawn());
     }
 }

@@ -420,18 +420,7 @@ TEST(StorageScreenshot, PropsTabIsDrawn)
                                    {"TNStorageID":"a6","GoodsType":22,"GoodsID":22,"Amount":12}]})");
     ASSERT_NE(nullptr, d.push(E_UIWND_Storage));
     d.step(2);
-    const std::string strPath = d.userFolder() + "/storage.png";
-    ASSERT_TRUE(d.screenshot(strPath));
-    if (const char* szKeep = std::getenv("TARNELS_KEEP_SCREENSHOTS")) {
-        std::string strCopy = std::string(szKeep) + "/storage.png";
-        std::FILE* pIn = std::fopen(strPath.c_str(), "rb");
-        std::FILE* pOut = std::fopen(strCopy.c_str(), "wb");
-        char buf[4096];
-        std::size_t n = 0;
-        while (pIn && pOut && (n = std::fread(buf, 1, sizeof(buf), pIn)) > 0) std::fwrite(buf, 1, n, pOut);
-        if (pIn) std::fclose(pIn);
-        if (pOut) std::fclose(pOut);
-    }
+    ASSERT_TRUE(d.keepScreenshot("storage.png"));
     EXPECT_TRUE(d.looksDrawn());
 }
 

@@ -70,9 +70,7 @@ TEST(StorageAndResolveScreens, DrawSomethingReadable)
         }
         ASSERT_NE(nullptr, d.pushWindow(c.eId, params, !c.params.empty()));
         d.step(12);
-        // TARNELS_SCREENSHOT_DIR keeps the pictures for a look; otherwise they go with the user folder.
-        const char* szDir = std::getenv("TARNELS_SCREENSHOT_DIR");
-        ASSERT_TRUE(d.screenshot((szDir ? std::string(szDir) : d.userFolder()) + "/" + c.szFile));
+        ASSERT_TRUE(d.keepScreenshot(c.szFile));
         EXPECT_TRUE(d.looksDrawn());
         CGuiHeroResolveData::purgeShared();
     }

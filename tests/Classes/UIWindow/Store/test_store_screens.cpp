@@ -45,9 +45,7 @@ TEST(StoreScreens, TheStoreItsWindowsAndTheGoldPurchaseDraw)
         ASSERT_NE(nullptr, d.pushWindow(c.id, c.params.size() ? wndtest::params(c.params) : cc_params(), c.params.size() > 0))
             << c.file;
         d.step(12);
-        const std::string path = d.userFolder() + "/" + c.file;
-        ASSERT_TRUE(d.screenshot(path)) << c.file;
+        ASSERT_TRUE(d.keepScreenshot(c.file)) << c.file;
         EXPECT_TRUE(d.looksDrawn()) << c.file;
-        if (const char* szKeep = getenv("STORE_SCREENS_DIR")) d.screenshot(std::string(szKeep) + "/" + c.file);
     }
 }

@@ -773,10 +773,7 @@ TEST(EquipmentDetailScreenshot, OneEquipmentIsDrawn)
                   R"(],"UserCardTeam":[{"TNCardTeamID":"301","TeamNum":1,"Usage":1,"TeamSkillID":7,"TeamEquipmentID":"201"}]})");
     ASSERT_NE(nullptr, d.pushWindow(E_UIWND_TeamEquipmentDetail, wndtest::params("201")));
     d.step(2);
-    const std::string strPath = d.userFolder() + "/equipment_detail.png";
-    ASSERT_TRUE(d.screenshot(strPath));
-    if (const char* szKeep = std::getenv("TARNELS_KEEP_SCREENSHOTS"))
-        std::rename(strPath.c_str(), (std::string(szKeep) + "/equipment_detail.png").c_str());
+    ASSERT_TRUE(d.keepScreenshot("equipment_detail.png"));
     EXPECT_TRUE(d.looksDrawn());
     CGuiTeamEquipmentData::purgeShared();
 }

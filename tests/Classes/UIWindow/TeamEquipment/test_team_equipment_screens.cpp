@@ -15,8 +15,7 @@ namespace {
 // picture: lit and of many colours.
 void checkPicture(WindowDriver& d, const std::string& strName)
 {
-    const char* szDir = std::getenv("TARNELS_SCREENSHOT_DIR");
-    ASSERT_TRUE(d.screenshot((szDir ? std::string(szDir) : d.userFolder()) + "/" + strName + ".png"));
+    ASSERT_TRUE(d.keepScreenshot(strName + ".png"));
     EXPECT_TRUE(d.looksDrawn()) << strName;
 }
 

@@ -65,13 +65,8 @@ TEST(TeamScreens, TheCardTeamAndFormationWindowsOfTheSamplePlayer)
             ASSERT_TRUE(d.push(shot.id));
         d.step(3);
         ASSERT_TRUE(d.isOpen(shot.id));
-        ASSERT_TRUE(d.screenshot(d.userFolder() + shot.file));
+        ASSERT_TRUE(d.keepScreenshot(shot.file));
         EXPECT_TRUE(d.looksDrawn());
-        if (const char* szKeep = getenv("TARNELS_KEEP_SHOTS")) {
-            std::ifstream in(d.userFolder() + shot.file, std::ios::binary);
-            std::ofstream out(std::string(szKeep) + shot.file, std::ios::binary);
-            out << in.rdbuf();
-        }
     }
     CGuiTeamModel::purgeShared();
 }

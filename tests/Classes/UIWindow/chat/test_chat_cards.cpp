@@ -220,8 +220,7 @@ TEST(ChatCardPixels, BothCardsDraw)
         SCOPED_TRACE(c.szFile);
         ASSERT_NE(nullptr, d.push(c.eCard, {c.nPosition}));
         d.step(2);
-        ASSERT_TRUE(d.screenshot(d.userFolder() + "/" + c.szFile));
-        if (const char* szKeep = std::getenv("TARNELS_KEEP_SCREENSHOTS")) d.screenshot(std::string(szKeep) + "/" + c.szFile);
+        ASSERT_TRUE(d.keepScreenshot(c.szFile));
         EXPECT_GT(d.lookAtFrame().nColours, 16u);
         d.manager()->popUIWnd(c.eCard);
         d.step(1);

@@ -548,9 +548,7 @@ TEST(ChatWindowPixels, ThePanelWithStoredMessagesDraws)
         SCOPED_TRACE(shot.second);
         if (shot.first) d.fire(w, shot.first);
         d.step(2);
-        ASSERT_TRUE(d.screenshot(d.userFolder() + "/" + shot.second));
-        if (const char* szKeep = std::getenv("TARNELS_KEEP_SCREENSHOTS"))
-            d.screenshot(std::string(szKeep) + "/" + shot.second);
+        ASSERT_TRUE(d.keepScreenshot(shot.second));
         EXPECT_TRUE(d.looksDrawn());
     }
     CGuiChatData::purgeShared();

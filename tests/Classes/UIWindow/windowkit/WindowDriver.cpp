@@ -476,6 +476,14 @@ bool WindowDriver::pump(int nMaxFrames)
     return false;
 }
 
+bool WindowDriver::keepScreenshot(const std::string& strName)
+{
+    const std::string strFile = strName.empty() || strName[0] != '/' ? "/" + strName : strName;
+    if (!screenshot(userFolder() + strFile)) return false;
+    if (const char* szKeep = std::getenv("TARNELS_SCREENSHOT_DIR")) screenshot(szKeep + strFile);
+    return true;
+}
+
 WindowDriver::FrameLook WindowDriver::lookAtFrame()
 {
     FrameLook look;

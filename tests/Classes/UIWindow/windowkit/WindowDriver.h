@@ -153,6 +153,10 @@ public:
     // ---- pictures (pixel mode)
     // The last frame drawn, as a PNG file; false outside pixel mode or before a frame.
     bool screenshot(const std::string& strPath) { return harness().screenshot(strPath.c_str()); }
+    // The last frame as strName (a file name) in the user folder, and a copy in the folder
+    // $TARNELS_SCREENSHOT_DIR names when it is set, kept there for a look; false when the first
+    // cannot be written.
+    bool keepScreenshot(const std::string& strName);
     // The last frame as counts: its pixels, those brighter than near-black, and its distinct
     // colours in steps of 8 levels (so filtering noise does not count as variety); all zero
     // when no frame was drawn in pixel mode.
