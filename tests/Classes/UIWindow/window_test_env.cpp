@@ -25,10 +25,13 @@
 #include "cocos2d.h"
 #include "platform/KVResManager.h"
 #include "menu_nodes/CCMenuItem.h"
+#include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UINode.h"
+#include "modules/UIWidget/UINode_List.h"
 #include "modules/UIWidget/UINode_NotePad.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
 #include "modules/UIWidget/UINode_Text.h"
+#include "modules/UIWidget/UINode_Texture.h"
 #include "shell_resources.h"
 
 USING_NS_CC;
@@ -150,9 +153,12 @@ KelvoUI::CUINode* widget(CUIWindow* pWindow, const char* szName)
     return pNode;
 }
 
-void pressButton(CUIWindow* pWindow, const char* szName)
+namespace {
+
+// A completed tap on a sprite button: pressed, released, activated.
+void tapButton(KelvoUI::CUINode* pNode, const char* szName)
 {
-    auto* pButton = dynamic_cast<KelvoUI::CUINode_SpriteButton*>(widget(pWindow, szName));
+    auto* pButton = dynamic_cast<KelvoUI::CUINode_SpriteButton*>(pNode);
     if (!pButton || !pButton->getMenuItem()) {
         ADD_FAILURE() << szName << " is no sprite button";
         return;
@@ -163,6 +169,20 @@ void pressButton(CUIWindow* pWindow, const char* szName)
     pItem->unselected();
     pItem->activate();
     pItem->release();
+}
+
+std::string notesText(KelvoUI::CUINode_NotePad* pNotes)
+{
+    std::string text;
+    for (const std::string& note : pNotes->getTexts()) text += (text.empty() ? "" : "\n") + note;
+    return text;
+}
+
+}  // namespace
+
+void pressButton(CUIWindow* pWindow, const char* szName)
+{
+    tapButton(widget(pWindow, szName), szName);
 }
 
 CCPoint centreOf(CUIWindow* pWindow, const char* szName)
@@ -177,11 +197,7 @@ std::string textOf(CUIWindow* pWindow, const char* szName)
 {
     KelvoUI::CUINode* pNode = widget(pWindow, szName);
     if (auto* pText = dynamic_cast<KelvoUI::CUINode_Text*>(pNode)) return pText->getText() ? pText->getText() : "";
-    if (auto* pNotes = dynamic_cast<KelvoUI::CUINode_NotePad*>(pNode)) {
-        std::string text;
-        for (const std::string& note : pNotes->getTexts()) text += (text.empty() ? "" : "\n") + note;
-        return text;
-    }
+    if (auto* pNotes = dynamic_cast<KelvoUI::CUINode_NotePad*>(pNode)) return notesText(pNotes);
     if (pNode) ADD_FAILURE() << szName << " holds no text";
     return "";
 }
@@ -192,6 +208,45 @@ bool isShown(CUIWindow* pWindow, const char* szName)
         if (!pNode->isVisible()) return false;
     }
     return true;
+}
+
+KelvoUI::CUIInterface* item(CUIWindow* pWindow, const char* szList, int nIndex)
+{
+    auto* pList = pWindow ? dynamic_cast<KelvoUI::CUINode_List*>(pWindow->getUINodeByName(szList)) : nullptr;
+    KelvoUI::CUIInterface* pItem = pList ? pList->getItemByIndex(nIndex) : nullptr;
+    if (!pItem) ADD_FAILURE() << szList << " has no item " << nIndex;
+    return pItem;
+}
+
+std::string itemText(KelvoUI::CUIInterface* pItem, const char* szName)
+{
+    KelvoUI::CUINode* pNode = pItem ? pItem->getUINodeByName(szName) : nullptr;
+    if (auto* pText = dynamic_cast<KelvoUI::CUINode_Text*>(pNode)) return pText->getText() ? pText->getText() : "";
+    if (auto* pNotes = dynamic_cast<KelvoUI::CUINode_NotePad*>(pNode)) return notesText(pNotes);
+    return "<none>";
+}
+
+std::string itemImage(KelvoUI::CUIInterface* pItem, const char* szName)
+{
+    auto* pTexture = pItem ? dynamic_cast<KelvoUI::CUINode_Texture*>(pItem->getUINodeByName(szName)) : nullptr;
+    return pTexture ? pTexture->getImageName() : "<none>";
+}
+
+bool itemShown(KelvoUI::CUIInterface* pItem, const char* szName)
+{
+    KelvoUI::CUINode* pNode = pItem ? pItem->getUINodeByName(szName) : nullptr;
+    return pNode && pNode->isVisible();
+}
+
+bool itemEnabled(KelvoUI::CUIInterface* pItem, const char* szName)
+{
+    KelvoUI::CUINode* pNode = pItem ? pItem->getUINodeByName(szName) : nullptr;
+    return pNode && pNode->isEnable();
+}
+
+void pressItem(KelvoUI::CUIInterface* pItem, const char* szName)
+{
+    tapButton(pItem ? pItem->getUINodeByName(szName) : nullptr, szName);
 }
 
 std::string stdoutOf(const std::function<void()>& fn)

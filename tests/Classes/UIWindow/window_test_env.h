@@ -23,6 +23,7 @@ namespace CocosDenshion {
 class CDRecordingAudioBackend;
 }
 namespace KelvoUI {
+class CUIInterface;
 class CUINode;
 }
 class CUIWindow;
@@ -98,6 +99,18 @@ cocos2d::CCPoint centreOf(CUIWindow* pWindow, const char* szName);
 std::string textOf(CUIWindow* pWindow, const char* szName);
 // Visible, with every ancestor visible.
 bool isShown(CUIWindow* pWindow, const char* szName);
+
+// A list's items and their widgets. item fails the test when the window's list has no item
+// nIndex; the item probes answer "<none>" or false for a widget the item lacks.
+KelvoUI::CUIInterface* item(CUIWindow* pWindow, const char* szList, int nIndex);
+// A text widget's text, or a note pad's notes joined by "\n".
+std::string itemText(KelvoUI::CUIInterface* pItem, const char* szName);
+// The last texture name set on an image.
+std::string itemImage(KelvoUI::CUIInterface* pItem, const char* szName);
+bool itemShown(KelvoUI::CUIInterface* pItem, const char* szName);
+bool itemEnabled(KelvoUI::CUIInterface* pItem, const char* szName);
+// Fires an item's sprite button as a completed tap does.
+void pressItem(KelvoUI::CUIInterface* pItem, const char* szName);
 
 // Rows of a definition table (its schema name) from a JSON array, replacing the table's rows.
 void definitions(const char* szTable, const std::string& strRows);

@@ -17,6 +17,14 @@ class CUIInterface;
 
 namespace friendtest {
 
+// The list-item probes of the window-test environment.
+using wndtest::item;
+using wndtest::itemEnabled;
+using wndtest::itemImage;
+using wndtest::itemShown;
+using wndtest::itemText;
+using wndtest::pressItem;
+
 class FriendTest : public ::testing::Test
 {
 protected:
@@ -32,16 +40,8 @@ protected:
 
     CGUIFriendData* data() { return CGUIFriendData::shared(); }
 
-    // The i-th item of a list of the window, and its widgets.
-    static KelvoUI::CUIInterface* item(CUIWindow* pWindow, const char* szList, int nIndex);
-    static std::string itemText(KelvoUI::CUIInterface* pItem, const char* szName);
-    static std::string itemImage(KelvoUI::CUIInterface* pItem, const char* szName);
-    static bool itemShown(KelvoUI::CUIInterface* pItem, const char* szName);
-    static bool itemEnabled(KelvoUI::CUIInterface* pItem, const char* szName);
-    // Activates an item's button as a tap does.
-    static void pressItem(KelvoUI::CUIInterface* pItem, const char* szName);
     // The texts of the floating prompts now shown, joined by "|".
-    std::string promptTexts();
+    std::string promptTexts() { return d.promptTexts(); }
 
     windowkit::WindowDriver d;
 };

@@ -79,55 +79,6 @@ std::string ReliefTest::query(const std::string& strSql)
     return text;
 }
 
-KelvoUI::CUIInterface* ReliefTest::item(CUIWindow* pWindow, const char* szList, int nIndex)
-{
-    auto* pList = pWindow ? dynamic_cast<KelvoUI::CUINode_List*>(pWindow->getUINodeByName(szList)) : nullptr;
-    KelvoUI::CUIInterface* pItem = pList ? pList->getItemByIndex(nIndex) : nullptr;
-    if (!pItem) ADD_FAILURE() << szList << " has no item " << nIndex;
-    return pItem;
-}
-
-std::string ReliefTest::itemText(KelvoUI::CUIInterface* pItem, const char* szName)
-{
-    auto* pText = pItem ? dynamic_cast<KelvoUI::CUINode_Text*>(pItem->getUINodeByName(szName)) : nullptr;
-    if (!pText) return "<none>";
-    return pText->getText() ? pText->getText() : "";
-}
-
-std::string ReliefTest::itemImage(KelvoUI::CUIInterface* pItem, const char* szName)
-{
-    auto* pTexture = pItem ? dynamic_cast<KelvoUI::CUINode_Texture*>(pItem->getUINodeByName(szName)) : nullptr;
-    return pTexture ? pTexture->getImageName() : "<none>";
-}
-
-bool ReliefTest::itemShown(KelvoUI::CUIInterface* pItem, const char* szName)
-{
-    KelvoUI::CUINode* pNode = pItem ? pItem->getUINodeByName(szName) : nullptr;
-    return pNode && pNode->isVisible();
-}
-
-void ReliefTest::pressItem(KelvoUI::CUIInterface* pItem, const char* szName)
-{
-    auto* pButton = pItem ? dynamic_cast<KelvoUI::CUINode_SpriteButton*>(pItem->getUINodeByName(szName)) : nullptr;
-    if (!pButton || !pButton->getMenuItem()) {
-        ADD_FAILURE() << szName << " is no sprite button";
-        return;
-    }
-    cocos2d::CCMenuItem* pMenuItem = pButton->getMenuItem();
-    pMenuItem->retain();
-    pMenuItem->selected();
-    pMenuItem->unselected();
-    pMenuItem->activate();
-    pMenuItem->release();
-}
-
-std::string ReliefTest::promptTexts()
-{
-    std::string texts;
-    for (const windowkit::Prompt& prompt : d.prompts()) texts += (texts.empty() ? "" : "|") + prompt.text;
-    return texts;
-}
-
 int ReliefTest::sent(const std::string& strMethod)
 {
     int n = 0;

@@ -18,6 +18,14 @@ class CUIInterface;
 
 namespace relieftest {
 
+// The list-item probes of the window-test environment.
+using wndtest::item;
+using wndtest::itemEnabled;
+using wndtest::itemImage;
+using wndtest::itemShown;
+using wndtest::itemText;
+using wndtest::pressItem;
+
 class ReliefTest : public ::testing::Test
 {
 protected:
@@ -30,13 +38,8 @@ protected:
     static std::string paramOf(const std::string& strBody);
     // The rows of a query on the user store, cells joined by "|", rows by "\n".
     static std::string query(const std::string& strSql);
-    // The i-th item of a list of the window, and its widgets.
-    static KelvoUI::CUIInterface* item(CUIWindow* pWindow, const char* szList, int nIndex);
-    static std::string itemText(KelvoUI::CUIInterface* pItem, const char* szName);
-    static std::string itemImage(KelvoUI::CUIInterface* pItem, const char* szName);
-    static bool itemShown(KelvoUI::CUIInterface* pItem, const char* szName);
-    static void pressItem(KelvoUI::CUIInterface* pItem, const char* szName);
-    std::string promptTexts();
+    // The texts of the floating prompts now shown, joined by "|".
+    std::string promptTexts() { return d.promptTexts(); }
     int sent(const std::string& strMethod);
 
     windowkit::WindowDriver d;

@@ -48,63 +48,10 @@ void RewardTest::purgeAll()
     CGuideHelper::purgeShared();
 }
 
-KelvoUI::CUIInterface* RewardTest::item(CUIWindow* pWindow, const char* szList, int nIndex)
-{
-    auto* pList = pWindow ? dynamic_cast<KelvoUI::CUINode_List*>(pWindow->getUINodeByName(szList)) : nullptr;
-    KelvoUI::CUIInterface* pItem = pList ? pList->getItemByIndex(nIndex) : nullptr;
-    if (!pItem) ADD_FAILURE() << szList << " has no item " << nIndex;
-    return pItem;
-}
-
 int RewardTest::items(CUIWindow* pWindow, const char* szList)
 {
     auto* pList = pWindow ? dynamic_cast<KelvoUI::CUINode_List*>(pWindow->getUINodeByName(szList)) : nullptr;
     return pList && pList->getListLayer() ? pList->getListLayer()->getItemCount() : -1;
-}
-
-std::string RewardTest::itemText(KelvoUI::CUIInterface* pItem, const char* szName)
-{
-    KelvoUI::CUINode* pNode = pItem ? pItem->getUINodeByName(szName) : nullptr;
-    if (auto* pText = dynamic_cast<KelvoUI::CUINode_Text*>(pNode)) return pText->getText() ? pText->getText() : "";
-    if (auto* pNotes = dynamic_cast<KelvoUI::CUINode_NotePad*>(pNode)) {
-        std::string text;
-        for (const std::string& note : pNotes->getTexts()) text += (text.empty() ? "" : "\n") + note;
-        return text;
-    }
-    return "<none>";
-}
-
-std::string RewardTest::itemImage(KelvoUI::CUIInterface* pItem, const char* szName)
-{
-    auto* pTexture = pItem ? dynamic_cast<KelvoUI::CUINode_Texture*>(pItem->getUINodeByName(szName)) : nullptr;
-    return pTexture ? pTexture->getImageName() : "<none>";
-}
-
-bool RewardTest::itemShown(KelvoUI::CUIInterface* pItem, const char* szName)
-{
-    KelvoUI::CUINode* pNode = pItem ? pItem->getUINodeByName(szName) : nullptr;
-    return pNode && pNode->isVisible();
-}
-
-bool RewardTest::itemEnabled(KelvoUI::CUIInterface* pItem, const char* szName)
-{
-    KelvoUI::CUINode* pNode = pItem ? pItem->getUINodeByName(szName) : nullptr;
-    return pNode && pNode->isEnable();
-}
-
-void RewardTest::pressItem(KelvoUI::CUIInterface* pItem, const char* szName)
-{
-    auto* pButton = pItem ? dynamic_cast<KelvoUI::CUINode_SpriteButton*>(pItem->getUINodeByName(szName)) : nullptr;
-    if (!pButton || !pButton->getMenuItem()) {
-        ADD_FAILURE() << szName << " is no sprite button";
-        return;
-    }
-    cocos2d::CCMenuItem* pMenuItem = pButton->getMenuItem();
-    pMenuItem->retain();
-    pMenuItem->selected();
-    pMenuItem->unselected();
-    pMenuItem->activate();
-    pMenuItem->release();
 }
 
 void RewardTest::holdItem(KelvoUI::CUIInterface* pItem, const char* szName, bool bDown)
@@ -130,13 +77,6 @@ std::string RewardTest::rows(int nTable)
         text += "\n";
     }
     return text;
-}
-
-std::string RewardTest::promptTexts()
-{
-    std::string texts;
-    for (const windowkit::Prompt& prompt : d.prompts()) texts += (texts.empty() ? "" : "|") + prompt.text;
-    return texts;
 }
 
 }  // namespace rewardtest

@@ -13,6 +13,14 @@ class CUIInterface;
 
 namespace rewardtest {
 
+// The list-item probes of the window-test environment.
+using wndtest::item;
+using wndtest::itemEnabled;
+using wndtest::itemImage;
+using wndtest::itemShown;
+using wndtest::itemText;
+using wndtest::pressItem;
+
 // A driver with the sample player, a hero (1101, skill 7) and its piece, an exp card and a
 // skill, so every goods kind of the rewards has its look.
 class RewardTest : public ::testing::Test
@@ -23,20 +31,14 @@ protected:
     // The request classes and the guide, so each test starts without them.
     static void purgeAll();
 
-    // The list's item, failing the test when there is none.
-    static KelvoUI::CUIInterface* item(CUIWindow* pWindow, const char* szList, int nIndex);
+    // How many items the list holds; -1 without the list.
     static int items(CUIWindow* pWindow, const char* szList);
-    static std::string itemText(KelvoUI::CUIInterface* pItem, const char* szName);
-    static std::string itemImage(KelvoUI::CUIInterface* pItem, const char* szName);
-    static bool itemShown(KelvoUI::CUIInterface* pItem, const char* szName);
-    static bool itemEnabled(KelvoUI::CUIInterface* pItem, const char* szName);
-    // The button's tap (selected, unselected, activate), as a completed tap does.
-    static void pressItem(KelvoUI::CUIInterface* pItem, const char* szName);
     // Only the finger going down on it, or only coming up.
     static void holdItem(KelvoUI::CUIInterface* pItem, const char* szName, bool bDown);
     // The rows of a user table as "a|b|...\n" lines.
     static std::string rows(int nTable);
-    std::string promptTexts();
+    // The texts of the floating prompts now shown, joined by "|".
+    std::string promptTexts() { return d.promptTexts(); }
 
     windowkit::WindowDriver d;
 };

@@ -93,13 +93,6 @@ void ChatWindowTest::type(CGuiChat* pChat, const std::string& strText)
     pInput->setText(strText.c_str());
 }
 
-std::string ChatWindowTest::promptTexts()
-{
-    std::string texts;
-    for (const windowkit::Prompt& prompt : d.prompts()) texts += (texts.empty() ? "" : "|") + prompt.text;
-    return texts;
-}
-
 std::vector<gameserver::LogEntry> ChatWindowTest::requestsOf(const std::string& strMethod)
 {
     std::vector<gameserver::LogEntry> found;

@@ -35,7 +35,7 @@ protected:
     void frames(int n);
     void type(CGuiChat* pChat, const std::string& strText);
     // The prompts now shown, joined by "|".
-    std::string promptTexts();
+    std::string promptTexts() { return d.promptTexts(); }
     std::vector<gameserver::LogEntry> requestsOf(const std::string& strMethod);
 
     windowkit::WindowDriver d;

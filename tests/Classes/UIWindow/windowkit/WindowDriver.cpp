@@ -476,6 +476,13 @@ bool WindowDriver::pump(int nMaxFrames)
     return false;
 }
 
+std::string WindowDriver::promptTexts()
+{
+    std::string texts;
+    for (const Prompt& prompt : prompts()) texts += (texts.empty() ? "" : "|") + prompt.text;
+    return texts;
+}
+
 bool WindowDriver::keepScreenshot(const std::string& strName)
 {
     const std::string strFile = strName.empty() || strName[0] != '/' ? "/" + strName : strName;

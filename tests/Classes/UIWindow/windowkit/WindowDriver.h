@@ -97,6 +97,8 @@ public:
     // ---- captures
     // The prompts now on the root layer, oldest first.
     std::vector<Prompt> prompts();
+    // Their texts joined by "|".
+    std::string promptTexts();
     // Sound effects played since the driver started, by "audio" keyword (the kit's table maps
     // each keyword to "<keyword>.wav").
     int effects(const std::string& strKeyword) const { return m_env.effectsPlayed(strKeyword + ".wav"); }
