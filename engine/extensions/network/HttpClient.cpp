@@ -54,6 +54,11 @@ struct CCHttpClient::Impl
                 t = transport.get();
             }
             t->perform(job.transfer, abort);
+            if (job.transfer.workerStep) {
+                if (job.transfer.completed && job.transfer.responseCode == 200 && !abort)
+                    job.transfer.workerResult = job.transfer.workerStep(job.transfer.responseData);
+                job.transfer.workerStep = nullptr;
+            }
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 responses.push_back(std::move(job));
@@ -146,6 +151,7 @@ void CCHttpClient::send(CCHttpRequest* request)
     if (request->getRequestDataSize()) {
         job.transfer.body.assign(request->getRequestData(), request->getRequestData() + request->getRequestDataSize());
     }
+    job.transfer.workerStep = request->getWorkerStep();
     job.transfer.connectTimeout = _timeoutForConnect;
     job.transfer.readTimeout = _timeoutForRead;
     {
@@ -179,6 +185,7 @@ void CCHttpClient::dispatchResponseCallbacks(float delta)
               (unsigned)CCHttpTransfer::kMaxResponseBytes);
     }
     response->setErrorBuffer(t.error.c_str());
+    if (ok) response->setWorkerResult(std::move(t.workerResult));
 
     // The callback may destroy the client; the scheduler holds it through this call.
     CCObject* target = request->getTarget();
