@@ -9,6 +9,7 @@
 #include "HttpTransport.h"
 #include "director/CCDirector.h"
 #include "director/CCScheduler.h"
+#include "platform/CCBackgroundWork.h"
 
 NS_CC_EXT_BEGIN
 
@@ -26,6 +27,8 @@ struct CCHttpClient::Impl
     {
         CCHttpRequest* request;
         CCHttpTransfer transfer;
+        // From send until the response is queued for the main thread.
+        ccBackgroundWork work;
     };
 
     std::mutex mutex;
@@ -61,6 +64,7 @@ struct CCHttpClient::Impl
             }
             {
                 std::lock_guard<std::mutex> lock(mutex);
+                job.work.finish();
                 responses.push_back(std::move(job));
                 busy = false;
             }
@@ -154,6 +158,7 @@ void CCHttpClient::send(CCHttpRequest* request)
     job.transfer.workerStep = request->getWorkerStep();
     job.transfer.connectTimeout = _timeoutForConnect;
     job.transfer.readTimeout = _timeoutForRead;
+    job.work = ccBackgroundWork::start();
     {
         std::lock_guard<std::mutex> lock(_impl->mutex);
         _impl->requests.push_back(std::move(job));
