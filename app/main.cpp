@@ -278,7 +278,7 @@ void usage()
            "  --trace FILE       write a fight's rounds and its end as JSON lines\n"
            "  --screenshot-fight-frame K  take --screenshot K frames after the fight's first frame\n"
            "  --realtime         a headless run waits out 1/60 s a frame (by default it runs them back\n"
-           "                     to back)\n"
+           "                     to back, waiting at most 1/60 s a frame for a request under way)\n"
            "  --frame-stats FILE write each frame's logic, drawing and waiting time and the window on top,\n"
            "                     then p50, p99 and the worst frame per window\n"
            "  --verbose          show every log line on the console, not only warnings and errors\n",
@@ -567,7 +567,8 @@ int main(int argc, char** argv)
         // Nobody can close a window that is not there.
         if (!framesGiven) frames = 600;
     }
-    // Nobody watches a headless run: its frames run back to back unless --realtime says otherwise.
+    // Nobody watches a headless run: its frames run back to back unless --realtime says otherwise
+    // (a frame with a request under way still waits for it, up to 1/60 s).
     const bool unpaced = !windowed && !realtime;
     if (unpaced) app.setFramePacing(false);
     // A screenshot shows moving effects and a seeded run repeats itself: exact 1/60 s frames make

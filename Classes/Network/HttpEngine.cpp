@@ -33,6 +33,41 @@ namespace {
 // The message box type that delivers the parked reply when the player confirms.
 const int c_nParkedReplyBoxType = 3;
 int s_nRequestsInFlight = 0;
+std::shared_ptr<void> s_workerResult;
+
+// What the worker made of a successful transfer: the inflated text, whether it parsed (and the
+// parse's message when not), whether the session delegate has anything to take from it, and
+// the request's own reading.
+struct SC_WorkerReply
+{
+    std::string strText;
+    bool bJson = false;
+    const char* szParseMessage = nullptr;
+    bool bUserParts = false;
+    std::shared_ptr<void> read;
+};
+
+// The parts of a reply the session delegate reads.
+bool hasUserParts(const rapidjson::Document& reply)
+{
+    const rapidjson::Value& info = KVJsonEngine::getSubDictionary_json(reply, "info");
+    return KVJsonEngine::getSubDictionary_json(info, "UserInfo").IsObject() ||
+           KVJsonEngine::getSubDictionary_json(info, "UserData").IsObject();
+}
+
+// The worker result the handlers see, for the length of one handler's run.
+class CWorkerResultScope
+{
+public:
+    explicit CWorkerResultScope(std::shared_ptr<void> result) : m_previous(std::move(s_workerResult))
+    {
+        s_workerResult = std::move(result);
+    }
+    ~CWorkerResultScope() { s_workerResult = std::move(m_previous); }
+
+private:
+    std::shared_ptr<void> m_previous;
+};
 }  // namespace
 
 CHttpEngine::CHttpEngine()
@@ -65,8 +100,28 @@ bool CHttpEngine::onRequest(E_Url eUrl, const std::string& strBody, SEL_HttpEngi
     return onRequest(strUrl, strBody, pfnCallback, pTarget, szWaitingText, bShowWaiting);
 }
 
+bool CHttpEngine::onRequest(E_Url eUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
+                            CCObject* pTarget, ReplyReader reader)
+{
+    if (eUrl != E_Url_GameServer || strBody.empty()) return false;
+    std::string strUrl = getUrl(eUrl);
+    if (strUrl.empty()) return false;
+    return send(strUrl, strBody, pfnCallback, pTarget, nullptr, false, std::move(reader));
+}
+
 bool CHttpEngine::onRequest(const std::string& strUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
                             CCObject* pTarget, const char* szWaitingText, bool bShowWaiting)
+{
+    return send(strUrl, strBody, pfnCallback, pTarget, szWaitingText, bShowWaiting, nullptr);
+}
+
+std::shared_ptr<void> CHttpEngine::workerResult()
+{
+    return s_workerResult;
+}
+
+bool CHttpEngine::send(const std::string& strUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
+                       CCObject* pTarget, const char* szWaitingText, bool bShowWaiting, ReplyReader reader)
 {
     if (strUrl.empty() || strBody.empty()) return false;
 
@@ -80,6 +135,7 @@ bool CHttpEngine::onRequest(const std::string& strUrl, const std::string& strBod
     if (KelvoHelper::CKVNetwork::getNetStatus() == KelvoHelper::CKVNetwork::kNetStatusNone) {
         if (pTarget && pfnCallback) {
             std::string strReply = c_szReplyNoNetwork;
+            CWorkerResultScope scope(nullptr);
             pTarget->retain();
             (pTarget->*pfnCallback)(&strReply[0]);
             pTarget->release();
@@ -93,6 +149,29 @@ bool CHttpEngine::onRequest(const std::string& strUrl, const std::string& strBod
     pRequest->setRequestData(strBody.data(), (unsigned int)strBody.size());
     // The request retains the engine object until its response has been handled.
     pRequest->setResponseCallback(pEngine, httpresponse_selector(CHttpEngine::onResponse));
+    if (reader) {
+        // The inflating and the parse go to the worker too: a large reply would otherwise be
+        // inflated and parsed again on the main thread before its reader's result is used.
+        pRequest->setWorkerStep([reader](const std::vector<char>& body) -> std::shared_ptr<void> {
+            std::shared_ptr<SC_WorkerReply> reply(new SC_WorkerReply());
+            if (!body.empty()) {
+                bool bTooLarge = false;
+                if (!KelvoHelper::CKVGZip::decompress((unsigned char*)body.data(), body.size(), reply->strText,
+                                                      KelvoHelper::CKVGZip::kMaxInflatedBytes, &bTooLarge)) {
+                    // Left to the main thread, which says why.
+                    if (bTooLarge) return nullptr;
+                    reply->strText.clear();
+                }
+            }
+            if (reply->strText.empty()) return reply;
+            rapidjson::Document document;
+            reply->bJson = KVJsonEngine::parseInto(reply->strText.c_str(), document, &reply->szParseMessage);
+            if (!reply->bJson) return reply;
+            reply->bUserParts = hasUserParts(document);
+            reply->read = reader(document);
+            return reply;
+        });
+    }
     CCHttpClient::getInstance()->send(pRequest);
     pRequest->release();
     ++s_nRequestsInFlight;
@@ -130,14 +209,21 @@ void CHttpEngine::deliver(CCHttpResponse* pResponse, CCObject* pTarget)
         return;
     }
     std::string strText;
-    std::vector<char>* pData = pResponse->getResponseData();
-    if (pData && !pData->empty() && !KelvoHelper::CKVGZip::decompress(pData, strText)) strText.clear();
     bool bJson = false;
-    if (!strText.empty()) {
-        // The check's document goes at once rather than with the frame's pool: a large reply is
-        // parsed again by the callback and the delegate.
-        CNetLocalPool pool;
-        bJson = KVJsonEngine::create(strText.c_str()) != nullptr;
+    SC_WorkerReply* pWorker = static_cast<SC_WorkerReply*>(pResponse->getWorkerResult().get());
+    if (pWorker) {
+        strText.swap(pWorker->strText);
+        bJson = pWorker->bJson;
+        if (!bJson && pWorker->szParseMessage) cocos2d::CCLog("GetParseError %s\n", pWorker->szParseMessage);
+    } else {
+        std::vector<char>* pData = pResponse->getResponseData();
+        if (pData && !pData->empty() && !KelvoHelper::CKVGZip::decompress(pData, strText)) strText.clear();
+        if (!strText.empty()) {
+            // The check's document goes at once rather than with the frame's pool: a large reply
+            // is parsed again by the callback and the delegate.
+            CNetLocalPool pool;
+            bJson = KVJsonEngine::create(strText.c_str()) != nullptr;
+        }
     }
     if (!bJson) {
         cocos2d::CCLog("CHttpEngine::onResponse: the reply is empty, does not inflate or is not JSON");
@@ -145,9 +231,14 @@ void CHttpEngine::deliver(CCHttpResponse* pResponse, CCObject* pTarget)
         return;
     }
     // The text is the callback's to read only; the delegate gets its own copy.
-    std::string strForDelegate = strText;
-    (pTarget->*m_pfnCallback)(&strText[0]);
-    CTarnelsDelegate::shared()->parseJsonData_multiDevice(&strForDelegate[0]);
+    // A reply read on the worker is handed over only when the delegate has something in it.
+    const bool bForDelegate = !pWorker || pWorker->bUserParts;
+    std::string strForDelegate = bForDelegate ? strText : std::string();
+    {
+        CWorkerResultScope scope(pWorker ? pWorker->read : nullptr);
+        (pTarget->*m_pfnCallback)(&strText[0]);
+    }
+    if (bForDelegate) CTarnelsDelegate::shared()->parseJsonData_multiDevice(&strForDelegate[0]);
 }
 
 void CHttpEngine::deliverMadeUpReply(const char* szReply, CCObject* pTarget)
@@ -168,6 +259,7 @@ void CHttpEngine::deliverMadeUpReply(const char* szReply, CCObject* pTarget)
         return;
     }
     std::string strReply = szReply;
+    CWorkerResultScope scope(nullptr);
     (pTarget->*m_pfnCallback)(&strReply[0]);
 }
 

@@ -1,7 +1,10 @@
 #ifndef __TARNELS_HTTP_ENGINE_H__
 #define __TARNELS_HTTP_ENGINE_H__
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <rapidjson/fwd.h>
 #include "Liveness/Liveness.h"
 #include "base/CCObject.h"
 
@@ -39,6 +42,16 @@ public:
                           cocos2d::CCObject* pTarget, const char* szWaitingText, bool bShowWaiting);
     static bool onRequest(const std::string& strUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
                           cocos2d::CCObject* pTarget, const char* szWaitingText, bool bShowWaiting);
+    // A reply's reading done on the HTTP worker thread, on the parsed reply of a successful
+    // transfer (it may take values out of it). It must touch nothing shared and log nothing.
+    typedef std::function<std::shared_ptr<void>(rapidjson::Document& reply)> ReplyReader;
+    // As above, without a waiting window; the reader's result is workerResult() while the
+    // handler runs on the reply's text.
+    static bool onRequest(E_Url eUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
+                          cocos2d::CCObject* pTarget, ReplyReader reader);
+    // While a handler runs: what its request's reader made of the reply; null for a reply the
+    // engine made up, a request without a reader, and outside handlers.
+    static std::shared_ptr<void> workerResult();
     // The endpoint's URL; empty for an unknown one.
     static std::string getUrl(E_Url eUrl);
     // Requests posted whose response has not been handled yet (tests pump frames until 0).
@@ -60,6 +73,8 @@ public:
 
 private:
     CHttpEngine();
+    static bool send(const std::string& strUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
+                     cocos2d::CCObject* pTarget, const char* szWaitingText, bool bShowWaiting, ReplyReader reader);
     void deliver(cocos2d::extension::CCHttpResponse* pResponse, cocos2d::CCObject* pTarget);
     void deliverMadeUpReply(const char* szReply, cocos2d::CCObject* pTarget);
 

@@ -1,6 +1,8 @@
 #include "DataPool/DefinitionData/DefinitionData.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 #include <rapidjson/document.h>
 
 #include "DataPool/CacheData/CacheData.h"
@@ -130,6 +132,29 @@ void CDefinitionData::clear_all_multimaps()
 #include "DataPool/DefinitionData/DefinitionDataSchema.def"
 }
 
+namespace {
+
+template <typename K, typename R>
+void fillTable(const rapidjson::Value& array, std::multimap<K, R*>& mm)
+{
+    for (rapidjson::SizeType i = 0; i < array.Size(); ++i) {
+        std::unique_ptr<R> pRecord(new R());
+        visitDefinitionFields(*pRecord, CFieldReader(array[i]));
+        // A multimap inserts after the records already under an equal key: array order holds.
+        mm.insert(std::make_pair(definitionRecordKey(*pRecord), pRecord.get()));
+        pRecord.release();
+    }
+}
+
+template <typename M>
+void freeTable(M& mm)
+{
+    for (auto& entry : mm) delete entry.second;
+    mm.clear();
+}
+
+}  // namespace
+
 template <typename K, typename R>
 bool CDefinitionData::parseJson_Table(const char* szJson, KelvoDB::E_TblDefinitionData eTbl, std::multimap<K, R*>& mm)
 {
@@ -139,13 +164,7 @@ bool CDefinitionData::parseJson_Table(const char* szJson, KelvoDB::E_TblDefiniti
     clear_multimap(mm);
     const rapidjson::Value* pArray = tableArray(szJson, ns_DefinitionData::sDefinitionDataFileDB[eTbl].szTblName);
     if (!pArray) return false;
-    for (rapidjson::SizeType i = 0; i < pArray->Size(); ++i) {
-        std::unique_ptr<R> pRecord(new R());
-        visitDefinitionFields(*pRecord, CFieldReader((*pArray)[i]));
-        // A multimap inserts after the records already under an equal key: array order holds.
-        mm.insert(std::make_pair(definitionRecordKey(*pRecord), pRecord.get()));
-        pRecord.release();
-    }
+    fillTable(*pArray, mm);
     return true;
 }
 
@@ -248,4 +267,160 @@ bool CDefinitionData::loadLocalJsonData()
         if (!parseJson_DefinitionDataByType(entry.eTbl, data.get())) return false;
     }
     return true;
+}
+
+// What readDownload leaves for applyDownload. Tables before nTablesRead were read and written;
+// the table at nTablesRead (when not all were) failed in the way eFailure says.
+class CDefinitionData::CDownload
+{
+public:
+    enum E_Failure
+    {
+        eFailure_None,       // every table read and written
+        eFailure_Untouched,  // no array: the store's table stays as it was
+        eFailure_Emptied,    // its text did not read: the store's table ends empty
+        eFailure_Unwritten,  // read, but its file was not written: the store takes the records
+    };
+
+    CDownload() = default;
+    CDownload(const CDownload&) = delete;
+    CDownload& operator=(const CDownload&) = delete;
+    ~CDownload()
+    {
+#define DEFDATA_TABLE(Num, Name, Record, KeyKind) freeTable(m_mm##Name);
+#include "DataPool/DefinitionData/DefinitionDataSchema.def"
+    }
+
+    KelvoDB::CKVFileAccess::SC_PendingWrite files[ns_DefinitionData::c_nDefinitionTableCount];
+    bool bFileResolved[ns_DefinitionData::c_nDefinitionTableCount] = {};
+    bool bRead = false;  // readDownload ran
+    bool bResult = false;  // "code" an integer and "errMsg" a text
+    int nCode = 0;
+    std::string strErrMsg;
+    bool bInfo = false;  // the reply has code 1 and an "info" object
+    int nTablesRead = 0;
+    E_Failure eFailure = eFailure_None;
+    std::vector<std::string> logLines;
+
+#define DEFDATA_KEYTYPE_Int int
+#define DEFDATA_KEYTYPE_Text std::string
+#define DEFDATA_TABLE(Num, Name, Record, KeyKind) std::multimap<DEFDATA_KEYTYPE_##KeyKind, Record*> m_mm##Name;
+#include "DataPool/DefinitionData/DefinitionDataSchema.def"
+#undef DEFDATA_KEYTYPE_Int
+#undef DEFDATA_KEYTYPE_Text
+};
+
+std::shared_ptr<CDefinitionData::CDownload> CDefinitionData::prepareDownload()
+{
+    std::shared_ptr<CDownload> download(new CDownload());
+    for (const ns_DefinitionData::SC_DefinitionDataFileDB& entry : ns_DefinitionData::sDefinitionDataFileDB) {
+        download->bFileResolved[entry.eTbl] =
+            CKVFileAccess::prepareWrite(LDBT_DefinitionData, localFileName(entry.eTbl).c_str(), download->files[entry.eTbl]);
+    }
+    return download;
+}
+
+namespace {
+
+// One table as applyTable reads and writes it, into the download's own multimap.
+template <typename K, typename R>
+CDefinitionData::CDownload::E_Failure readDownloadTable(CDefinitionData::CDownload& download, E_TblDefinitionData eTbl,
+                                                        rapidjson::Value& rows, std::multimap<K, R*>& mm)
+{
+    if (!rows.IsArray()) return CDefinitionData::CDownload::eFailure_Untouched;
+    // The table's compact text, as the JSON engine prints {"<Name>": rows}.
+    std::string text = std::string("{\"") + tableName(eTbl) + "\":" + KVJsonEngine::compactText(rows) + "}";
+    rapidjson::Document table;
+    const char* szMessage = nullptr;
+    if (!KVJsonEngine::parseInto(text.c_str(), table, &szMessage)) {
+        download.logLines.push_back(std::string("GetParseError ") + (szMessage ? szMessage : "") + "\n");
+        return CDefinitionData::CDownload::eFailure_Emptied;
+    }
+    const rapidjson::Value& array = KVJsonEngine::getSubDictionary_json(table, tableName(eTbl));
+    if (!array.IsArray()) return CDefinitionData::CDownload::eFailure_Emptied;
+    fillTable(array, mm);
+    std::string error;
+    if (!download.bFileResolved[eTbl] ||
+        !CKVFileAccess::writePrepared(download.files[eTbl], text.c_str(), (long)text.size(), &error)) {
+        if (!error.empty()) download.logLines.push_back(error);
+        return CDefinitionData::CDownload::eFailure_Unwritten;
+    }
+    return CDefinitionData::CDownload::eFailure_None;
+}
+
+}  // namespace
+
+void CDefinitionData::readDownload(CDownload& download, rapidjson::Document& reply)
+{
+    download.bRead = true;
+    // The envelope as replyInfo reads it.
+    if (!reply.IsObject()) return;
+    const rapidjson::Value& code = KVJsonEngine::getSubDictionary_json(reply, "code");
+    const rapidjson::Value& message = KVJsonEngine::getSubDictionary_json(reply, "errMsg");
+    if (code.IsInt() && message.IsString()) {
+        download.bResult = true;
+        download.nCode = code.GetInt();
+        download.strErrMsg.assign(message.GetString(), message.GetStringLength());
+    }
+    if (!code.IsInt()) return;
+    if (code.GetInt() != 1) {
+        const rapidjson::Value& errMsg = KVJsonEngine::getSubDictionary_json(reply, "errMsg");
+        download.logLines.push_back(
+            code.GetInt() == 0
+                ? std::string("CDefinitionData::parseJsonData: Error ") + c_szDownloadMethod + "!!!"
+                : std::string("CDefinitionData::parseJsonData: Error ") + c_szDownloadMethod + "!!!(" +
+                      (errMsg.IsString() ? errMsg.GetString() : "") + ")");
+        return;
+    }
+    rapidjson::Value& info = KVJsonEngine::getSubDictionary_jsonForModify(reply, "info");
+    if (!info.IsObject()) return;
+    download.bInfo = true;
+    for (const ns_DefinitionData::SC_DefinitionDataFileDB& entry : ns_DefinitionData::sDefinitionDataFileDB) {
+        rapidjson::Value& rows = KVJsonEngine::getSubDictionary_jsonForModify(info, entry.szTblName);
+        CDownload::E_Failure eFailure = CDownload::eFailure_Untouched;
+        switch (entry.eTbl) {
+#define DEFDATA_TABLE(Num, Name, Record, KeyKind)                                             \
+    case TblDefinitionData_##Name:                                                            \
+        eFailure = readDownloadTable(download, entry.eTbl, rows, download.m_mm##Name);         \
+        break;
+#include "DataPool/DefinitionData/DefinitionDataSchema.def"
+        default:
+            break;
+        }
+        if (eFailure != CDownload::eFailure_None) {
+            download.eFailure = eFailure;
+            return;
+        }
+        ++download.nTablesRead;
+    }
+}
+
+bool CDefinitionData::getDownloadResult(const CDownload& download, int& nCode, std::string& strErrMsg)
+{
+    if (!download.bResult) return false;
+    nCode = download.nCode;
+    strErrMsg = download.strErrMsg;
+    return true;
+}
+
+bool CDefinitionData::applyDownload(CDownload& download)
+{
+    for (const std::string& line : download.logLines) cocos2d::CCLog("%s", line.c_str());
+    if (!download.bRead || !download.bInfo) return false;
+    const int nLast = download.eFailure == CDownload::eFailure_None ? download.nTablesRead - 1 : download.nTablesRead;
+    for (int t = 0; t <= nLast; ++t) {
+        const bool bTaken = t < download.nTablesRead || download.eFailure == CDownload::eFailure_Unwritten;
+        const bool bEmptied = t == download.nTablesRead && download.eFailure == CDownload::eFailure_Emptied;
+        switch (t) {
+#define DEFDATA_TABLE(Num, Name, Record, KeyKind)                    \
+    case TblDefinitionData_##Name:                                   \
+        if (bTaken || bEmptied) clear_multimap(m_mm##Name);          \
+        if (bTaken) m_mm##Name.swap(download.m_mm##Name);            \
+        break;
+#include "DataPool/DefinitionData/DefinitionDataSchema.def"
+        default:
+            break;
+        }
+    }
+    return download.eFailure == CDownload::eFailure_None;
 }

@@ -2,6 +2,7 @@
 #define __DEFINITION_DATA_H__
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 #include <rapidjson/fwd.h>
@@ -59,6 +60,20 @@ public:
     // The full download (a char* text): all 42 tables replaced and saved in table order; false
     // at the first one missing, no array, unreadable or unwritten. The version is not touched.
     bool parseJsonData(void* pReply);
+    // The full download in halves, so that reading the reply and writing the files can run
+    // off the main thread while the store only takes the tables in:
+    //  - prepareDownload (main thread) settles where the files go and under which key;
+    //  - readDownload (any thread; touches nothing shared, logs nothing) does to the parsed
+    //    reply what parseJsonData does, into tables of the download's own and the files;
+    //  - applyDownload (main thread) puts the tables read into the store, logs what the reading
+    //    had to say, and answers what parseJsonData would have; the store ends as it would.
+    class CDownload;
+    static std::shared_ptr<CDownload> prepareDownload();
+    static void readDownload(CDownload& download, rapidjson::Document& reply);
+    bool applyDownload(CDownload& download);
+    // The reply's "code" and "errMsg" as the read found them; false unless code is an integer
+    // and errMsg a text.
+    static bool getDownloadResult(const CDownload& download, int& nCode, std::string& strErrMsg);
     // Every table from its local file, in table order; false at the first file that is missing,
     // does not decode or does not read (later tables keep what they held).
     bool loadLocalJsonData();

@@ -1,6 +1,8 @@
 #include "UIWindow/Login/DataLoader.h"
 
+#include <memory>
 #include <string>
+#include <rapidjson/document.h>
 #include "DataPool/CacheData/CacheData.h"
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "DataPool/UserData/UserData.h"
@@ -122,6 +124,17 @@ void CDataLoader::request()
         failStage();
         return;
     }
+    if (m_eDT == eDT_DefinitionData && !m_bLocalDefinitionLoaded) {
+        // The full download is large: it is read and its files written on the HTTP worker, and
+        // the reply's frame only takes the tables in.
+        std::shared_ptr<CDefinitionData::CDownload> download = CDefinitionData::prepareDownload();
+        CHttpEngine::onRequest(E_Url_GameServer, strBody, httpengine_selector(CDataLoader::response), this,
+                               [download](rapidjson::Document& reply) -> std::shared_ptr<void> {
+                                   CDefinitionData::readDownload(*download, reply);
+                                   return download;
+                               });
+        return;
+    }
     CHttpEngine::onRequest(E_Url_GameServer, strBody, httpengine_selector(CDataLoader::response), this, nullptr,
                            false);
 }
@@ -129,16 +142,25 @@ void CDataLoader::request()
 void CDataLoader::response(void* pReply)
 {
     const char* szReply = static_cast<const char*>(pReply);
+    std::shared_ptr<CDefinitionData::CDownload> download;
+    if (m_eDT == eDT_DefinitionData && !m_bLocalDefinitionLoaded)
+        download = std::static_pointer_cast<CDefinitionData::CDownload>(CHttpEngine::workerResult());
     SC_RetCodeAndErrMsg result;
-    if (!szReply || !CHttpEngine::getResponseResult(szReply, result) || result.code != 1) {
+    const bool bResult = download ? CDefinitionData::getDownloadResult(*download, result.code, result.errMsg)
+                                  : szReply && CHttpEngine::getResponseResult(szReply, result);
+    if (!szReply || !bResult || result.code != 1) {
         failStage();
         return;
     }
     bool bParsed = false;
     switch (m_eDT) {
     case eDT_DefinitionData:
-        bParsed = m_bLocalDefinitionLoaded ? CDefinitionData::shared()->parseJsonData_UpdateInfo(pReply)
-                                           : CDefinitionData::shared()->parseJsonData(pReply);
+        if (download) {
+            bParsed = CDefinitionData::shared()->applyDownload(*download);
+        } else {
+            bParsed = m_bLocalDefinitionLoaded ? CDefinitionData::shared()->parseJsonData_UpdateInfo(pReply)
+                                               : CDefinitionData::shared()->parseJsonData(pReply);
+        }
         break;
     case eDT_UserData:
         bParsed = CUserData::shared()->parseJsonData(pReply) == 1;

@@ -6,6 +6,7 @@
 #include <thread>
 #include "base/CCConsole.h"
 #include "director/CCDirector.h"
+#include "platform/CCBackgroundWork.h"
 #include "platform/CCEGLView.h"
 #include "platform/CCFrameTimes.h"
 
@@ -99,12 +100,18 @@ int CCApplication::runLaunched()
         times.wait = 0;
         if (m_pFrameObserver) m_pFrameObserver(frames);
         const bool last = view->isEnded() || (m_uFrameLimit > 0 && frames >= m_uFrameLimit);
-        if (!last && m_bFramePacing) {
-            // Wait out the rest of this frame; a late frame simply starts the next one at once.
+        if (!last) {
             double interval = CCDirector::sharedDirector()->getAnimationInterval();
             clock::time_point next = start + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(interval));
             clock::time_point waitStart = clock::now();
-            if (waitStart < next) std::this_thread::sleep_until(next);
+            if (m_bFramePacing) {
+                // Wait out the rest of this frame; a late frame simply starts the next one at once.
+                if (waitStart < next) std::this_thread::sleep_until(next);
+            } else if (waitStart < next && ccBackgroundWork::inFlight() > 0) {
+                // Frames back to back still give work off the main thread the rest of a frame's
+                // time, so how many frames a reply takes does not depend on how fast they run.
+                ccBackgroundWork::waitUntilIdle(next);
+            }
             times.wait = std::chrono::duration<double>(clock::now() - waitStart).count();
         }
         if (ccFrameTimesObserver observer = ccGetFrameTimesObserver()) observer(frames, times);

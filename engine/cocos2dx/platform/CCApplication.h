@@ -29,7 +29,8 @@ public:
     void setFrameLimit(unsigned int frames) { m_uFrameLimit = frames; }
     unsigned int getFrameLimit() const { return m_uFrameLimit; }
     // True (the default) waits out each frame's animation interval; false runs frames back to
-    // back, for runs nobody watches (pair it with the director's fixed time step).
+    // back, for runs nobody watches (pair it with the director's fixed time step), except that a
+    // frame with background work in flight waits for it up to the rest of its interval.
     void setFramePacing(bool paced) { m_bFramePacing = paced; }
     bool isFramePacing() const { return m_bFramePacing; }
     // Called once after each frame of run() (the shell uses it for screenshots and reports).

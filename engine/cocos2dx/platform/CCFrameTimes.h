@@ -7,7 +7,7 @@ NS_CC_BEGIN
 
 // Where each frame of CCApplication::run() went, in wall seconds: logic (events, scheduler,
 // entering scenes), drawing (the scene's visit and the buffer swap), and waiting for the next
-// frame's start (0 for the last frame). Kept apart from the director's and application's
+// frame's start or, in a run without pacing, for background work (0 for the last frame). Kept apart from the director's and application's
 // headers so that a profile hook does not rebuild everything that draws.
 struct ccFrameTimes
 {

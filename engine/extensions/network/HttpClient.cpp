@@ -9,6 +9,7 @@
 #include "HttpTransport.h"
 #include "director/CCDirector.h"
 #include "director/CCScheduler.h"
+#include "platform/CCBackgroundWork.h"
 
 NS_CC_EXT_BEGIN
 
@@ -26,6 +27,8 @@ struct CCHttpClient::Impl
     {
         CCHttpRequest* request;
         CCHttpTransfer transfer;
+        // From send until the response is queued for the main thread.
+        ccBackgroundWork work;
     };
 
     std::mutex mutex;
@@ -54,8 +57,14 @@ struct CCHttpClient::Impl
                 t = transport.get();
             }
             t->perform(job.transfer, abort);
+            if (job.transfer.workerStep) {
+                if (job.transfer.completed && job.transfer.responseCode == 200 && !abort)
+                    job.transfer.workerResult = job.transfer.workerStep(job.transfer.responseData);
+                job.transfer.workerStep = nullptr;
+            }
             {
                 std::lock_guard<std::mutex> lock(mutex);
+                job.work.finish();
                 responses.push_back(std::move(job));
                 busy = false;
             }
@@ -146,8 +155,10 @@ void CCHttpClient::send(CCHttpRequest* request)
     if (request->getRequestDataSize()) {
         job.transfer.body.assign(request->getRequestData(), request->getRequestData() + request->getRequestDataSize());
     }
+    job.transfer.workerStep = request->getWorkerStep();
     job.transfer.connectTimeout = _timeoutForConnect;
     job.transfer.readTimeout = _timeoutForRead;
+    job.work = ccBackgroundWork::start();
     {
         std::lock_guard<std::mutex> lock(_impl->mutex);
         _impl->requests.push_back(std::move(job));
@@ -179,6 +190,7 @@ void CCHttpClient::dispatchResponseCallbacks(float delta)
               (unsigned)CCHttpTransfer::kMaxResponseBytes);
     }
     response->setErrorBuffer(t.error.c_str());
+    if (ok) response->setWorkerResult(std::move(t.workerResult));
 
     // The callback may destroy the client; the scheduler holds it through this call.
     CCObject* target = request->getTarget();

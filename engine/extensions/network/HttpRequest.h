@@ -1,6 +1,8 @@
 #ifndef __CC_HTTP_REQUEST_H__
 #define __CC_HTTP_REQUEST_H__
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 #include "ExtensionMacros.h"
@@ -40,6 +42,12 @@ public:
     const char* getTag() const { return _tag.c_str(); }
 
     void setResponseCallback(CCObject* pTarget, SEL_HttpResponse pSelector);
+    // Work done on the worker thread with a successful response's body before the response is
+    // queued for the main thread; what it returns is the response's getWorkerResult(). It must
+    // touch nothing but what it owns: no engine object, no log.
+    typedef std::function<std::shared_ptr<void>(const std::vector<char>& body)> WorkerStep;
+    void setWorkerStep(WorkerStep step) { _workerStep = std::move(step); }
+    const WorkerStep& getWorkerStep() const { return _workerStep; }
     CCObject* getTarget() const { return _pTarget; }
     SEL_HttpResponse getSelector() const { return _pSelector; }
 
@@ -50,6 +58,7 @@ private:
     std::string _tag;
     CCObject* _pTarget;
     SEL_HttpResponse _pSelector;
+    WorkerStep _workerStep;
 };
 
 NS_CC_EXT_END

@@ -1,6 +1,7 @@
 #ifndef __CC_HTTP_RESPONSE_H__
 #define __CC_HTTP_RESPONSE_H__
 
+#include <memory>
 #include <string>
 #include <vector>
 #include "ExtensionMacros.h"
@@ -29,6 +30,9 @@ public:
     void setResponseData(std::vector<char>* data) { if (data) _responseData = *data; }
     void setResponseCode(int value) { _responseCode = value; }
     void setErrorBuffer(const char* value) { _errorBuffer = value ? value : ""; }
+    // What the request's worker step made of the body; null without one or for a failure.
+    const std::shared_ptr<void>& getWorkerResult() const { return _workerResult; }
+    void setWorkerResult(std::shared_ptr<void> result) { _workerResult = std::move(result); }
 
 private:
     CCHttpRequest* _pHttpRequest;
@@ -36,6 +40,7 @@ private:
     std::vector<char> _responseData;
     int _responseCode;
     std::string _errorBuffer;
+    std::shared_ptr<void> _workerResult;
 };
 
 NS_CC_EXT_END

@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 #include "ExtensionMacros.h"
@@ -27,6 +29,10 @@ struct CCHttpTransfer
     std::vector<char> responseData;
     std::string error;
     bool responseTooLarge = false;  // the body passed kMaxResponseBytes; nothing of it is kept
+
+    // The request's worker step and what it made (see CCHttpRequest::setWorkerStep).
+    std::function<std::shared_ptr<void>(const std::vector<char>&)> workerStep;
+    std::shared_ptr<void> workerResult;
 };
 
 // How transfers travel: libcurl for real, a fake in unit tests. perform runs on the worker

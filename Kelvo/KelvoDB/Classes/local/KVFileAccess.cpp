@@ -22,10 +22,14 @@ std::string currentKey()
     return key.empty() ? std::string(ns_KVFileAccess::c_szDefaultEncryptionKey) : key;
 }
 
+void applyKey(std::string& bytes, std::string key)
+{
+    CKVRC4::rc4_inner((unsigned char*)&key[0], key.size(), (unsigned char*)&bytes[0], bytes.size());
+}
+
 void applyKey(std::string& bytes)
 {
-    std::string key = currentKey();
-    CKVRC4::rc4_inner((unsigned char*)&key[0], key.size(), (unsigned char*)&bytes[0], bytes.size());
+    applyKey(bytes, currentKey());
 }
 
 // The raw bytes of a regular file; false when it cannot be opened or read whole.
@@ -120,6 +124,23 @@ bool CKVFileAccess::writeData(const char* szPath, char* data, long size, bool bA
         if (readRaw(szPath, existing)) packed.insert(0, existing);
     }
     return CKVFileCommit::commit(szPath, packed.data(), packed.size());
+}
+
+bool CKVFileAccess::prepareWrite(E_LocalDBType eType, const char* szName, SC_PendingWrite& pending)
+{
+    pending.strPath = pathOfName(eType, szName);
+    pending.strKey = currentKey();
+    return !pending.strPath.empty();
+}
+
+bool CKVFileAccess::writePrepared(const SC_PendingWrite& pending, const char* data, long size, std::string* pError)
+{
+    if (pending.strPath.empty() || !data || data[0] == 0 || size <= 0) return false;
+    std::string packed;
+    if (!KelvoHelper::CKVGZip::gzcompress((unsigned char*)data, (unsigned long)size, packed) || packed.empty())
+        return false;
+    applyKey(packed, pending.strKey);
+    return CKVFileCommit::commit(pending.strPath, packed.data(), packed.size(), pError);
 }
 
 }  // namespace KelvoDB

@@ -1,6 +1,7 @@
 #ifndef __KV_FILE_ACCESS_H__
 #define __KV_FILE_ACCESS_H__
 
+#include <string>
 #include "base_inc/KVDBDefine.h"
 
 namespace KelvoDB {
@@ -28,6 +29,18 @@ public:
     static bool readData(const char* szPath, char** data, long* size);
     // Appending adds a second enciphered stream that no read decodes; the writers never append.
     static bool writeData(const char* szPath, char* data, long size, bool bAppend);
+
+    // A write in two halves, for writing off the main thread: where and under which key is
+    // settled on the main thread, the write itself touches nothing shared and hands back the
+    // message of a failure (as writeFile would log it) instead of logging.
+    struct SC_PendingWrite
+    {
+        std::string strPath;
+        std::string strKey;
+    };
+    // False, as writeFile would be, while the type's folder does not resolve.
+    static bool prepareWrite(E_LocalDBType eType, const char* szName, SC_PendingWrite& pending);
+    static bool writePrepared(const SC_PendingWrite& pending, const char* data, long size, std::string* pError);
 };
 
 }  // namespace KelvoDB

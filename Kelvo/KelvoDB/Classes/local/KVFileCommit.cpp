@@ -75,6 +75,14 @@ void CKVFileCommit::injectFailure(E_Stage eStage)
 
 bool CKVFileCommit::commit(const std::string& path, const void* data, unsigned long size)
 {
+    std::string error;
+    const bool ok = commit(path, data, size, &error);
+    if (!error.empty()) cocos2d::CCLog("%s", error.c_str());
+    return ok;
+}
+
+bool CKVFileCommit::commit(const std::string& path, const void* data, unsigned long size, std::string* pError)
+{
     if (path.empty() || (!data && size)) return false;
     removeStaleTemporaries(path);
     std::vector<char> temp(path.begin(), path.end());
@@ -82,7 +90,7 @@ bool CKVFileCommit::commit(const std::string& path, const void* data, unsigned l
     temp.insert(temp.end(), kSuffix, kSuffix + sizeof kSuffix);
     int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        cocos2d::CCLog("CKVFileCommit::commit: cannot create a file beside %s: %s", path.c_str(), strerror(errno));
+        if (pError) *pError = "CKVFileCommit::commit: cannot create a file beside " + path + ": " + strerror(errno);
         return false;
     }
     const char* failed = NULL;
@@ -102,7 +110,7 @@ bool CKVFileCommit::commit(const std::string& path, const void* data, unsigned l
         error = errno;
     }
     if (failed) {
-        cocos2d::CCLog("CKVFileCommit::commit: %s of %s failed: %s", failed, path.c_str(), strerror(error));
+        if (pError) *pError = std::string("CKVFileCommit::commit: ") + failed + " of " + path + " failed: " + strerror(error);
         unlink(temp.data());
         return false;
     }

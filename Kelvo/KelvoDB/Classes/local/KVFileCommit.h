@@ -12,6 +12,9 @@ class CKVFileCommit
 {
 public:
     static bool commit(const std::string& path, const void* data, unsigned long size);
+    // The same without logging, for work off the main thread: a failure's message, as commit
+    // would log it, goes to *pError.
+    static bool commit(const std::string& path, const void* data, unsigned long size, std::string* pError);
 
 #ifdef TARNELS_TEST_HOOKS
     enum E_Stage

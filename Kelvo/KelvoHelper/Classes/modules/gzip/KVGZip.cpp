@@ -67,9 +67,10 @@ bool CKVGZip::gzcompress(unsigned char* data, unsigned long length, std::string&
     return true;
 }
 
-bool CKVGZip::decompress(unsigned char* data, unsigned long length, std::string& out, size_t maxOut)
+bool CKVGZip::decompress(unsigned char* data, unsigned long length, std::string& out, size_t maxOut, bool* pTooLarge)
 {
     out.clear();
+    if (pTooLarge) *pTooLarge = false;
     if (!data || length == 0) return false;
     maxOut = std::min(maxOut, (size_t)SIZE_MAX - 1);
     InflateStream s;
@@ -105,6 +106,10 @@ bool CKVGZip::decompress(unsigned char* data, unsigned long length, std::string&
         if (rc == Z_BUF_ERROR && s.z.avail_in != 0) return false;
     }
     if (result.size() > maxOut) {
+        if (pTooLarge) {
+            *pTooLarge = true;
+            return false;
+        }
         cocos2d::CCLog("CKVGZip::decompress: the data inflates past %zu bytes; refused", maxOut);
         return false;
     }

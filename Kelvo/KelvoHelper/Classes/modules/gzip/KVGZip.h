@@ -19,8 +19,10 @@ public:
     // True only when a whole zlib or gzip stream inflated to at most maxOut bytes; otherwise
     // false with out empty (logged when the limit stopped it). Bytes after the end of the
     // stream are ignored.
+    // With pTooLarge, a result past maxOut is reported there instead of logged (for work off the
+    // main thread).
     static bool decompress(unsigned char* data, unsigned long length, std::string& out,
-                           size_t maxOut = kMaxInflatedBytes);
+                           size_t maxOut = kMaxInflatedBytes, bool* pTooLarge = nullptr);
     static bool decompress(std::vector<char>* in, std::string& out, size_t maxOut = kMaxInflatedBytes);
 };
 

@@ -190,34 +190,53 @@ KVJsonEngine* KVJsonEngine::create(const char* text)
     return engine;
 }
 
-bool KVJsonEngine::parse(const char* text)
+namespace {
+
+// The rules of every parse: one object or array at the root, nothing after it, at most 200
+// levels. Null on success, else the message callers log.
+const char* parseRootInto(const char* text, rapidjson::Document& document)
 {
-    // Replies must hold one object or array; the three root faults keep the messages callers log.
     const char* p = text;
     while (isBlank(*p)) ++p;
-    const char* message = NULL;
-    if (*p == '\0') {
-        message = "Text only contains white space(s)";
-    } else if (*p != '{' && *p != '[') {
-        message = "Expect either an object or array at root";
-    } else {
-        // The document's pool grows in chunks sized to the text: a small reply taking and giving
-        // back 64 KB each time made the heap trim and regrow on every request.
-        const size_t chunk = std::min(kPoolChunk, std::max(kSmallestDocumentChunk, 2 * strlen(text)));
-        m_document.reset();
-        m_documentPool.reset(new rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>(chunk));
-        m_document.reset(new rapidjson::Document(m_documentPool.get()));
-        DepthLimitedParse parse{text};
-        m_document->Populate(parse);
-        if (parse.result.IsError()) {
-            rapidjson::ParseErrorCode code = parse.result.Code();
-            message = parse.bTooDeep ? "Nesting deeper than 200 levels."
-                      : code == rapidjson::kParseErrorDocumentRootNotSingular
-                          ? "Nothing should follow the root object or array."
-                          : rapidjson::GetParseError_En(code);
-            m_document->SetNull();
-        }
-    }
+    if (*p == '\0') return "Text only contains white space(s)";
+    if (*p != '{' && *p != '[') return "Expect either an object or array at root";
+    DepthLimitedParse parse{text, rapidjson::ParseResult(), false};
+    document.Populate(parse);
+    if (!parse.result.IsError()) return NULL;
+    rapidjson::ParseErrorCode code = parse.result.Code();
+    document.SetNull();
+    return parse.bTooDeep ? "Nesting deeper than 200 levels."
+           : code == rapidjson::kParseErrorDocumentRootNotSingular ? "Nothing should follow the root object or array."
+                                                                    : rapidjson::GetParseError_En(code);
+}
+
+}  // namespace
+
+bool KVJsonEngine::parseInto(const char* text, rapidjson::Document& document, const char** pMessage)
+{
+    const char* message = text ? parseRootInto(text, document) : "Text only contains white space(s)";
+    if (pMessage) *pMessage = message;
+    return !message;
+}
+
+std::string KVJsonEngine::compactText(const Value& value)
+{
+    if (!value.IsObject() && !value.IsArray()) return std::string();
+    rapidjson::StringBuffer buffer(NULL, kWriterCapacity);
+    CompactHandler handler(buffer);
+    value.Accept(handler);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+bool KVJsonEngine::parse(const char* text)
+{
+    // The document's pool grows in chunks sized to the text: a small reply taking and giving
+    // back 64 KB each time made the heap trim and regrow on every request.
+    const size_t chunk = std::min(kPoolChunk, std::max(kSmallestDocumentChunk, 2 * strlen(text)));
+    m_document.reset();
+    m_documentPool.reset(new rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>(chunk));
+    m_document.reset(new rapidjson::Document(m_documentPool.get()));
+    const char* message = parseRootInto(text, *m_document);
     if (message) {
         cocos2d::CCLog("GetParseError %s\n", message);
         return false;

@@ -22,6 +22,11 @@ public:
     // Autoreleased; null for a null text or a text that does not parse (logged).
     static KVJsonEngine* create();
     static KVJsonEngine* create(const char* text);
+    // The parse create() does, into the caller's document and without logging (the message of a
+    // failure goes to *pMessage): for work off the main thread.
+    static bool parseInto(const char* text, rapidjson::Document& document, const char** pMessage);
+    // The text getJsonNodeString gives, on any thread; "" for a value that is no object or array.
+    static std::string compactText(const rapidjson::Value& value);
     ~KVJsonEngine() override;
 
     // The process-wide null value; never modify it.

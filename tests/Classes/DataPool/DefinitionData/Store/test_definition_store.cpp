@@ -4,14 +4,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <rapidjson/document.h>
 
 #include "definition_store_test.h"
 #include "DataPool/CacheData/CacheData.h"
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "base_inc/KVDBConfig.h"
 #include "local/KVFileAccess.h"
+#include "local/KVFileCommit.h"
+#include "modules/json/KVJsonEngine.h"
 
 using namespace KelvoDB;
 using namespace defstoretest;
@@ -408,4 +414,116 @@ TEST_F(DefinitionStoreFlow, UpdateRequestSendsTheCachedVersion)
         EXPECT_EQ(1, GameServer::shared().log().back().signOk);
         EXPECT_NE(std::string::npos, reply.find(version ? "\"DefinitionData\":{\"GUTips\"" : "\"TNWorldMap\""));
     }
+}
+
+namespace {
+
+// What one way of taking a full download left: its answer, the store, the files and the lines
+// logged by the store and the file layer.
+struct DownloadOutcome
+{
+    bool bResult = false;
+    std::string strStore;
+    std::vector<std::string> files;
+    std::vector<std::string> lines;
+};
+
+std::vector<std::string> allLocalBytes(std::string (*bytesOf)(E_TblDefinitionData))
+{
+    std::vector<std::string> files;
+    for (int t = 0; t < 42; ++t) files.push_back(bytesOf((E_TblDefinitionData)t));
+    return files;
+}
+
+std::vector<std::string> storeLines()
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : cocos2d::CCConsoleCapture::logLines()) {
+        if (line.find("CDefinitionData") != std::string::npos || line.find("CKVFileCommit") != std::string::npos ||
+            line.find("GetParseError") != std::string::npos)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace
+
+// The full download read off the main thread (the halves the login loader runs on the HTTP
+// worker) must leave the store, the files and the log as the direct read does, for good and
+// damaged replies and for a file that cannot be written.
+TEST_F(DefinitionStoreFlow, DownloadReadOffTheMainThreadEndsAsTheDirectRead)
+{
+    firstStart();
+    const std::string good = post(store()->getPostData());
+    ASSERT_NE(std::string::npos, good.find("\"GUTips\""));
+    std::string noArray = good;
+    noArray.replace(noArray.find("\"GUTips\":[") + 9, 1, "{\"x\":[");
+    noArray.replace(noArray.find("]", noArray.find("\"GUTips\":{")), 1, "]}");
+    const struct
+    {
+        const char* name;
+        std::string reply;
+        KelvoDB::CKVFileCommit::E_Stage eFailAt;
+    } cases[] = {
+        {"whole reply", good, KelvoDB::CKVFileCommit::Stage_None},
+        {"a table no array", noArray, KelvoDB::CKVFileCommit::Stage_None},
+        {"files not flushed", good, KelvoDB::CKVFileCommit::Stage_Flush},
+        {"code 0", R"({"code":0,"errMsg":"x"})", KelvoDB::CKVFileCommit::Stage_None},
+        {"code 5", R"({"code":5,"errMsg":"busy"})", KelvoDB::CKVFileCommit::Stage_None},
+        {"info missing", R"({"code":1,"errMsg":""})", KelvoDB::CKVFileCommit::Stage_None},
+        {"info empty", R"({"code":1,"errMsg":"","info":{}})", KelvoDB::CKVFileCommit::Stage_None},
+        {"root array", R"([{"code":1}])", KelvoDB::CKVFileCommit::Stage_None},
+    };
+    const std::vector<std::string> before = allLocalBytes(&DefinitionStoreTest::localBytes);
+    auto restoreFiles = [&]() {
+        for (int t = 0; t < 42; ++t) {
+            std::ofstream out(localPath((E_TblDefinitionData)t), std::ios::binary | std::ios::trunc);
+            out << before[t];
+        }
+        restart();
+        ASSERT_TRUE(store()->loadLocalJsonData());
+        cocos2d::CCConsoleCapture::clear();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DownloadOutcome direct, halves;
+        restoreFiles();
+        KelvoDB::CKVFileCommit::injectFailure(c.eFailAt);
+        direct.bResult = store()->parseJsonData(const_cast<char*>(c.reply.c_str()));
+        KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_None);
+        direct.strStore = storeDump(*store());
+        direct.files = allLocalBytes(&DefinitionStoreTest::localBytes);
+        direct.lines = storeLines();
+
+        restoreFiles();
+        std::shared_ptr<CDefinitionData::CDownload> download = CDefinitionData::prepareDownload();
+        KelvoDB::CKVFileCommit::injectFailure(c.eFailAt);
+        rapidjson::Document reply;
+        ASSERT_TRUE(KelvoHelper::KVJsonEngine::parseInto(c.reply.c_str(), reply, nullptr));
+        // The envelope as the engine's result check reads it.
+        const rapidjson::Value& code = KelvoHelper::KVJsonEngine::getSubDictionary_json(reply, "code");
+        const bool bExpectedResult =
+            code.IsInt() && KelvoHelper::KVJsonEngine::getSubDictionary_json(reply, "errMsg").IsString();
+        const int nExpectedCode = code.IsInt() ? code.GetInt() : -1;
+        CDefinitionData::readDownload(*download, reply);
+        KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_None);
+        EXPECT_TRUE(cocos2d::CCConsoleCapture::logLines().empty());
+        halves.bResult = store()->applyDownload(*download);
+        halves.strStore = storeDump(*store());
+        halves.files = allLocalBytes(&DefinitionStoreTest::localBytes);
+        halves.lines = storeLines();
+
+        EXPECT_EQ(direct.bResult, halves.bResult);
+        EXPECT_EQ(direct.strStore, halves.strStore);
+        EXPECT_TRUE(direct.files == halves.files);
+        EXPECT_EQ(direct.lines, halves.lines);
+        int nCode = -1;
+        std::string strErrMsg;
+        EXPECT_EQ(bExpectedResult, CDefinitionData::getDownloadResult(*download, nCode, strErrMsg));
+        if (bExpectedResult) EXPECT_EQ(nExpectedCode, nCode);
+    }
+    // The cases do what they are named for.
+    restoreFiles();
+    EXPECT_TRUE(store()->parseJsonData(const_cast<char*>(good.c_str())));
+    EXPECT_FALSE(store()->parseJsonData(const_cast<char*>(noArray.c_str())));
 }
