@@ -1,11 +1,14 @@
 // Window 62 (team formation) against the 16.7 ms frame budget, headless, on the window-test kit:
 // opening it over a five-member card team with 300 own hero cards (the hero list model rebuilt and
-// the whole list built in the push), beside the floor of building the window's page and one list
-// item page per hero from their layouts alone. Every repetition opens over the same team and
+// the list's entries in view built in the push; the rest follow over the next frames, whose worst
+// and median are reported too), beside the floor of building the window's page and one list item
+// page per hero from their layouts alone. Every repetition opens over the same team and
 // closes again, so the store and the model start each one alike.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,6 +73,13 @@ void BM_HeroSelectionOpen(benchmark::State& state)
         d.step(1);
     };
     CGuiHeroSelection* pFirst = open();
+    const int nOpened = pFirst ? windowkit::WindowDriver::listItems(pFirst, "UIList_HeroSelection_List") : 0;
+    // The queued entries follow, a few per frame.
+    std::vector<double> filling;
+    for (int f = 0; pFirst && f < 4 * kOwnCards &&
+                    windowkit::WindowDriver::listItems(pFirst, "UIList_HeroSelection_List") < kOwnCards;
+         ++f)
+        filling.push_back(timeMs([&] { d.step(1); }));
     const int nItems = pFirst ? windowkit::WindowDriver::listItems(pFirst, "UIList_HeroSelection_List") : 0;
     if (nItems != kOwnCards) {
         state.SkipWithError("window 62 did not open with the whole list");
@@ -94,9 +104,16 @@ void BM_HeroSelectionOpen(benchmark::State& state)
         }));
         for (KelvoUI::CUIInterface* pPage : made)
             if (pPage) pPage->release();
+        // The allocator sorts the floor's thousands of freed nodes on its next large request;
+        // done here, so the next opening is not charged for the floor's garbage.
+        malloc_trim(0);
     }
     const double openMs = medianMs(opening), pagesMs = medianMs(pages);
     state.counters["list_items"] = nItems;
+    state.counters["items_at_open"] = nOpened;
+    state.counters["fill_frames"] = (double)filling.size();
+    state.counters["fill_worst_budget_share"] = filling.empty() ? 0 : *std::max_element(filling.begin(), filling.end()) / kBudgetMs;
+    state.counters["fill_median_budget_share"] = filling.empty() ? 0 : medianMs(filling) / kBudgetMs;
     state.counters["open_budget_share"] = openMs / kBudgetMs;
     state.counters["pages_budget_share"] = pagesMs / kBudgetMs;
     state.counters["ratio_to_pages"] = pagesMs > 0 ? openMs / pagesMs : 0;

@@ -1,6 +1,7 @@
 // Window 27 (team selection) against the 16.7 ms frame budget, headless, on the window-test kit:
 // - opening it for a boss stage with 300 own hero cards and 30 friend cards: the hero list model
-//   rebuilt and the whole own list built in the push, beside the floor of building the window's
+//   rebuilt and the own list's items in view built in the push (the rest follow over the next
+//   frames; the worst of those frames is reported too), beside the floor of building the window's
 //   page and one list item page per own hero from their layouts alone;
 // - one Fight press: the battle team with its equipment, the drop rolls, the fight state entered
 //   with its level, the battle record and the player record written; beside the floor of the
@@ -9,7 +10,9 @@
 // stamina are put back and the battle state is dropped between presses.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -144,6 +147,13 @@ void BM_InstanceTeamOpen(benchmark::State& state)
 {
     TeamBench bench;
     CGuiInstanceTeam* pFirst = bench.open();
+    const int nOpened = pFirst ? windowkit::WindowDriver::listItems(pFirst, "UIList_HeroSelection_List") : 0;
+    // The queued items follow, a few per frame.
+    std::vector<double> filling;
+    for (int f = 0; pFirst && f < 4 * kOwnCards &&
+                    windowkit::WindowDriver::listItems(pFirst, "UIList_HeroSelection_List") < kOwnCards;
+         ++f)
+        filling.push_back(timeMs([&] { bench.d.step(1); }));
     const int nItems = pFirst ? windowkit::WindowDriver::listItems(pFirst, "UIList_HeroSelection_List") : 0;
     if (!bench.bOk || nItems != kOwnCards) {
         state.SkipWithError("window 27 did not open with the whole own list");
@@ -168,9 +178,16 @@ void BM_InstanceTeamOpen(benchmark::State& state)
         }));
         for (KelvoUI::CUIInterface* pPage : made)
             if (pPage) pPage->release();
+        // The allocator sorts the floor's thousands of freed nodes on its next large request;
+        // done here, so the next opening is not charged for the floor's garbage.
+        malloc_trim(0);
     }
     const double openMs = medianMs(open), pagesMs = medianMs(pages);
     state.counters["list_items"] = nItems;
+    state.counters["items_at_open"] = nOpened;
+    state.counters["fill_frames"] = (double)filling.size();
+    state.counters["fill_worst_budget_share"] = filling.empty() ? 0 : *std::max_element(filling.begin(), filling.end()) / kBudgetMs;
+    state.counters["fill_median_budget_share"] = filling.empty() ? 0 : medianMs(filling) / kBudgetMs;
     state.counters["open_budget_share"] = openMs / kBudgetMs;
     state.counters["pages_budget_share"] = pagesMs / kBudgetMs;
     state.counters["ratio_to_pages"] = pagesMs > 0 ? openMs / pagesMs : 0;

@@ -663,45 +663,100 @@ void CCSDLRenderer::dropStretched(CCRenderHandle handle)
     }
 }
 
-SDL_Texture* CCSDLRenderer::stretched(CCRenderHandle handle, const Texture& info, const FastDraw& fd)
+SDL_Texture* CCSDLRenderer::stretched(CCRenderHandle handle, const Texture& info, const FastDraw& fd, SDL_Rect* at)
 {
     // Small copies stretch cheaply; render targets change without an upload.
     const int kLeastPixels = 128 * 128;
     const size_t kMostKept = 16;
     if (info.target || (long long)fd.box.w * fd.box.h < kLeastPixels) return NULL;
+    bool turned = fd.kind == FastDraw::kCopyEx;
+    int w = fd.box.w, h = fd.box.h;
+    float dst[4] = {0, 0, 0, 0};
+    if (turned) {
+        // SDL places a turned copy by truncating sums that may be negative, so its pixels are
+        // kept for the place it was drawn: the box with a margin for that rounding, within the
+        // target.
+        const int kMargin = 2;
+        int x0 = std::max(0, fd.box.x - kMargin), y0 = std::max(0, fd.box.y - kMargin);
+        int x1 = std::min(currentWidth(), fd.box.x + fd.box.w + kMargin);
+        int y1 = std::min(currentHeight(), fd.box.y + fd.box.h + kMargin);
+        if (x1 <= x0 || y1 <= y0) return NULL;
+        *at = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+        w = at->w, h = at->h;
+        dst[0] = fd.dst.x, dst[1] = fd.dst.y, dst[2] = fd.dst.w, dst[3] = fd.dst.h;
+    }
+    double angle = turned ? fd.angle : 0;
+    int flip = turned ? fd.flip : SDL_FLIP_NONE;
     for (Stretched& s : m_stretched) {
-        if (s.handle != handle || s.w != fd.box.w || s.h != fd.box.h || s.src[0] != fd.src.x || s.src[1] != fd.src.y ||
-            s.src[2] != fd.src.w || s.src[3] != fd.src.h)
+        if (s.handle != handle || s.w != w || s.h != h || s.src[0] != fd.src.x || s.src[1] != fd.src.y ||
+            s.src[2] != fd.src.w || s.src[3] != fd.src.h || memcmp(s.dst, dst, sizeof(dst)) != 0 || s.angle != angle ||
+            s.flip != flip)
             continue;
         bool steady = s.lastFrame + 1 >= m_frameNumber;
         s.lastFrame = m_frameNumber;
         if (s.tex || !steady) return s.tex;
-        // SDL's own stretch without blending: the texels its blending stretch would pick.
-        s.tex = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, s.w, s.h);
-        if (!s.tex) return NULL;
+        return keep(s, info, fd, at);
+    }
+    Stretched s = {handle, {fd.src.x, fd.src.y, fd.src.w, fd.src.h}, w, h, {dst[0], dst[1], dst[2], dst[3]},
+                   angle, flip, NULL, m_frameNumber};
+    // A turned copy over most of the target is a backdrop: it is kept from its first frame on.
+    bool backdrop = turned && 2LL * w * h >= (long long)currentWidth() * currentHeight();
+    if (m_stretched.size() >= kMostKept) return NULL;
+    m_stretched.push_back(s);
+    return backdrop ? keep(m_stretched.back(), info, fd, at) : NULL;
+}
+
+SDL_Texture* CCSDLRenderer::keep(Stretched& s, const Texture& info, const FastDraw& fd, const SDL_Rect* at)
+{
+    bool turned = fd.kind == FastDraw::kCopyEx;
+    // SDL's own stretch without blending: the texels its blending stretch would pick.
+    s.tex = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, s.w, s.h);
+    if (!s.tex) return NULL;
+    // A turned copy is drawn where it goes, without blending, into a clear target of the
+    // current one's size, and its box taken from there.
+    SDL_Texture* whole = turned ? SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET,
+                                                    currentWidth(), currentHeight())
+                                : NULL;
+    SDL_RenderFlush(m_renderer);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(info.tex, &mode);
+    SDL_SetTextureBlendMode(info.tex, SDL_BLENDMODE_NONE);
+    // SDL's triangles may have left a modulation on the texture.
+    SDL_SetTextureColorMod(info.tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(info.tex, 255);
+    // An opaque texture's turned copy blended onto clear pixels leaves its own pixels, in one
+    // pass; SDL's unblended turned copy takes three.
+    if (turned && info.opaque) SDL_SetTextureBlendMode(info.tex, SDL_BLENDMODE_BLEND);
+    bool ok;
+    if (turned) {
+        ok = whole != NULL && SDL_SetRenderTarget(m_renderer, whole) == 0;
+        SDL_RenderSetClipRect(m_renderer, NULL);
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
+        ok = ok && SDL_RenderClear(m_renderer) == 0;
+        ok = ok && SDL_RenderCopyExF(m_renderer, info.tex, &fd.src, &fd.dst, fd.angle, NULL,
+                                     (SDL_RendererFlip)fd.flip) == 0;
         SDL_RenderFlush(m_renderer);
-        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-        SDL_GetTextureBlendMode(info.tex, &mode);
-        SDL_SetTextureBlendMode(info.tex, SDL_BLENDMODE_NONE);
-        // SDL's triangles may have left a modulation on the texture.
-        SDL_SetTextureColorMod(info.tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(info.tex, 255);
+        if (ok) {
+            SDL_SetTextureBlendMode(whole, SDL_BLENDMODE_NONE);
+            SDL_SetRenderTarget(m_renderer, s.tex);
+            ok = SDL_RenderCopy(m_renderer, whole, at, NULL) == 0;
+        }
+    } else {
         SDL_SetRenderTarget(m_renderer, s.tex);
         SDL_RenderSetClipRect(m_renderer, NULL);
-        bool ok = SDL_RenderCopy(m_renderer, info.tex, &fd.src, NULL) == 0;
-        SDL_RenderFlush(m_renderer);
-        SDL_SetTextureBlendMode(info.tex, mode);
-        bindTarget(m_target);
-        applyClip();
-        if (!ok) {
-            SDL_DestroyTexture(s.tex);
-            s.tex = NULL;
-        }
-        return s.tex;
+        ok = SDL_RenderCopy(m_renderer, info.tex, &fd.src, NULL) == 0;
     }
-    if (m_stretched.size() < kMostKept)
-        m_stretched.push_back(Stretched{handle, {fd.src.x, fd.src.y, fd.src.w, fd.src.h}, fd.box.w, fd.box.h, NULL, m_frameNumber});
-    return NULL;
+    SDL_RenderFlush(m_renderer);
+    if (whole) SDL_DestroyTexture(whole);
+    SDL_SetTextureBlendMode(info.tex, mode);
+    bindTarget(m_target);
+    applyClip();
+    if (!ok) {
+        SDL_DestroyTexture(s.tex);
+        s.tex = NULL;
+    }
+    return s.tex;
 }
 
 void CCSDLRenderer::drawFast(SDL_Texture* tex, int mode, const FastDraw& fd, CCRenderHandle handle, const Texture* info)
@@ -719,6 +774,24 @@ void CCSDLRenderer::drawFast(SDL_Texture* tex, int mode, const FastDraw& fd, CCR
                 call->src[2] = fd.box.w, call->src[3] = fd.box.h;
                 call->dst[0] = (float)fd.box.x, call->dst[1] = (float)fd.box.y;
                 call->dst[2] = (float)fd.box.w, call->dst[3] = (float)fd.box.h;
+            }
+            return;
+        }
+    }
+    // A turned copy of one texture drawn in the same place frame after frame: the pixels it left.
+    SDL_Rect at;
+    if (fd.kind == FastDraw::kCopyEx && info && mode == SDL_BLENDMODE_BLEND &&
+        sameColor(c, SDL_Color{255, 255, 255, 255})) {
+        if (SDL_Texture* ready = stretched(handle, *info, fd, &at)) {
+            SDL_SetTextureBlendMode(ready, SDL_BLENDMODE_BLEND);
+            SDL_RenderCopy(m_renderer, ready, NULL, &at);
+            if (SDLCall* call = trace(SDLCall::kCopy, (float)at.x, (float)at.y, (float)(at.x + at.w),
+                                      (float)(at.y + at.h))) {
+                call->texture = ready;
+                call->blendMode = SDL_BLENDMODE_BLEND;
+                call->src[2] = at.w, call->src[3] = at.h;
+                call->dst[0] = (float)at.x, call->dst[1] = (float)at.y;
+                call->dst[2] = (float)at.w, call->dst[3] = (float)at.h;
             }
             return;
         }

@@ -109,8 +109,13 @@ private:
                   const Texture* info = NULL);
     // The texture's region already stretched to the quad's size when the same stretched copy was
     // drawn on the frame before too (a backdrop that does not change), or null: SDL's stretching
-    // blitters cost several times a plain copy.
-    SDL_Texture* stretched(CCRenderHandle handle, const Texture& info, const FastDraw& fd);
+    // blitters cost several times a plain copy. A turned copy (kCopyEx) is kept as the pixels it
+    // left in the box `at` of the target, to be copied there (from its first frame when it covers
+    // most of the target); SDL turns and stretches a fresh copy of the texture on every such call.
+    SDL_Texture* stretched(CCRenderHandle handle, const Texture& info, const FastDraw& fd, SDL_Rect* at = NULL);
+    struct Stretched;
+    // Draws the copy the entry keeps into a texture of its own; null when SDL fails.
+    SDL_Texture* keep(Stretched& s, const Texture& info, const FastDraw& fd, const SDL_Rect* at);
     void dropStretched(CCRenderHandle handle);
     bool insideClip(const SDL_Rect& box) const;
     // SDL's triangles, as many per call as SDL keeps the blend for.
@@ -147,6 +152,10 @@ private:
         CCRenderHandle handle;
         int src[4];
         int w, h;
+        // A turned copy: where it was drawn, its turn and flip (its pixels depend on the place).
+        float dst[4];
+        double angle;
+        int flip;
         SDL_Texture* tex;  // null until drawn on two frames running
         unsigned int lastFrame;
     };

@@ -589,6 +589,8 @@ TEST(CCSDLRendererTest, ClearQuadsDrawNothing)
 // A stretched backdrop drawn on frame after frame is stretched once and then copied at its size:
 // each frame shows the picture of the first within two levels (SDL's plain and stretching
 // blends round apart); an upload to the texture, a clip across it or a tint stretch it again.
+// A turned one (a picture stored on its side) is kept as the pixels its turned copy left and shows
+// the first frame's picture exactly, clipped or not; over most of the frame, from its first frame.
 TEST(CCSDLRendererTest, SteadyStretchedBackdropIsStretchedOnce)
 {
     struct Case
@@ -598,22 +600,35 @@ TEST(CCSDLRendererTest, SteadyStretchedBackdropIsStretchedOnce)
         bool clipped;     // drawn partly outside the scissor box
         ccColor4B tint;
         bool kept;        // later frames copy the kept stretch
+        bool turned;      // the texture runs a quarter turn round on the screen
+        bool opaque;      // every texel's alpha is 255
+        bool backdrop;    // over most of the frame (else over less than half of it)
     };
     const ccColor4B white = ccc4(255, 255, 255, 255);
     const Case cases[] = {
-        {"steady backdrop", -1, false, white, true},
-        {"backdrop whose texels change", 2, false, white, true},
-        {"backdrop cut by the scissor box", -1, true, white, false},
-        {"tinted backdrop", -1, false, ccc4(200, 255, 255, 255), false},
+        {"steady backdrop", -1, false, white, true, false, false, true},
+        {"backdrop whose texels change", 2, false, white, true, false, false, true},
+        {"backdrop cut by the scissor box", -1, true, white, false, false, false, true},
+        {"tinted backdrop", -1, false, ccc4(200, 255, 255, 255), false, false, false, true},
+        {"turned picture", -1, false, white, true, true, false, false},
+        {"opaque turned picture", -1, false, white, true, true, true, false},
+        {"turned picture whose texels change", 2, false, white, true, true, false, false},
+        {"turned picture cut by the scissor box", -1, true, white, true, true, false, false},
+        {"tinted turned picture", -1, false, ccc4(200, 255, 255, 255), false, true, false, false},
+        {"turned backdrop", -1, false, white, true, true, false, true},
     };
+    const float kTurned[8] = {1, 1, 1, 0, 0, 1, 0, 0};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testkit::Harness harness(1, 256, 192, testkit::Harness::kPixels);
+        const int frameW = c.backdrop ? 256 : 320, frameH = c.backdrop ? 192 : 240;
+        testkit::Harness harness(1, (float)frameW, (float)frameH, testkit::Harness::kPixels);
         CCScene* scene = CCScene::create();
         RawDraw* node = new RawDraw();
         CCRenderHandle tex = 0;
         std::vector<unsigned char> px(48 * 40 * 4);
         for (size_t i = 0; i < px.size(); ++i) px[i] = (unsigned char)((i * 53 + i / 4 * 7) % 256);
+        if (c.opaque)
+            for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
         int frame = 0;
         std::vector<std::vector<SDLCall>> calls(5);
         node->fn = [&](CCRenderBackend* r) {
@@ -622,10 +637,10 @@ TEST(CCSDLRendererTest, SteadyStretchedBackdropIsStretchedOnce)
                 for (size_t i = 3; i < px.size(); i += 4) px[i] = (unsigned char)(255 - px[i]);
                 r->updateTexture(tex, 0, 0, 48, 40, px.data());
             }
-            gentleGround(r, 256, 192);
+            gentleGround(r, frameW, frameH);
             if (c.clipped) r->setScissor(true, CCPixelRect{0, 0, 150, 192});
             sdlRenderer()->setCallTrace(&calls[frame]);
-            texturedQuad(r, tex, 20, 12, 200, 160, c.tint, kAlpha);
+            texturedQuad(r, tex, 20, 12, 200, 160, c.tint, kAlpha, c.turned ? kTurned : kWholeTexture);
             sdlRenderer()->setCallTrace(NULL);
             if (c.clipped) r->setScissor(false, CCPixelRect{0, 0, 0, 0});
         };
@@ -640,14 +655,15 @@ TEST(CCSDLRendererTest, SteadyStretchedBackdropIsStretchedOnce)
             if (frame == c.changeAt) afterChange = f;
             const Frame& expected = c.changeAt >= 0 && frame >= c.changeAt ? afterChange : first;
             int far = 0;
-            for (size_t i = 0; i < f.rgba.size(); ++i) far += std::abs(f.rgba[i] - expected.rgba[i]) > 2;
+            for (size_t i = 0; i < f.rgba.size(); ++i) far += std::abs(f.rgba[i] - expected.rgba[i]) > (c.turned ? 0 : 2);
             EXPECT_EQ(far, 0) << "frame " << frame;
             ASSERT_EQ(calls[frame].size(), 1u) << "frame " << frame;
             // The kept stretch shows as a copy at its own size; the first frame and the one of an
             // upload stretch.
             const SDLCall& call = calls[frame][0];
             bool copiedAtSize = call.src[2] == (int)call.dst[2] && call.src[3] == (int)call.dst[3];
-            bool expectKept = c.kept && frame >= 1 && frame != c.changeAt;
+            bool eager = c.turned && c.backdrop;
+            bool expectKept = c.kept && (eager || (frame >= 1 && frame != c.changeAt));
             EXPECT_EQ(copiedAtSize, expectKept) << "frame " << frame;
         }
         EXPECT_FALSE(afterChange.rgba.empty() && c.changeAt >= 0);

@@ -642,20 +642,24 @@ void CGuiInstanceTeam::processHeroSelectionList()
     auto* pList = getUINodeAs<KelvoUI::CUINode_List>("UIList_HeroSelection_List");
     if (!pList) return;
     pList->m_bClipping = true;
+    // The list drops its queue with its items, so no queued item still points at a dropped hero.
     pList->removeAllItems();
+    m_queuedHeroes.clear();
     CGuiHeroTeamModel* pModel = CGuiHeroTeamModel::shared();
     const st_TeamInstance_HeroTeam* pTeam = m_pCardTeamCopy.get();
-    auto addItem = [pList]() -> KelvoUI::CUIInterface* {
-        if (pList->addListItemWithUIFile(kItemFile) <= 0 || !pList->getListLayer()) return nullptr;
-        return pList->getItemByIndex(pList->getListLayer()->getItemCount() - 1);
+    // Items past the list's view are queued and built as the list shows them: a long list opens
+    // with the items in view only.
+    auto queue = [this, pList](bool bRelief, const std::string& strID, int nTag) {
+        m_queuedHeroes.push_back(SC_QueuedHero{bRelief, strID, nTag});
+        pList->addListItemWithUIFile_ToQueue(kItemFile, this, callfuncP_selector(CGuiInstanceTeam::fillQueuedHeroItem),
+                                             &m_queuedHeroes.back());
     };
-    const cocos2d::SEL_CallFuncI pfn = callfuncI_selector(CGuiInstanceTeam::handleUISpriteButton_HeroSelection_HeroSelected);
     int nTag = 0;
     if (!m_bReliefMode) {
         for (HeroTeamMemberItem* pHero : pModel->getHeroTeamMemberArrayWithCurHeroTeam(pTeam, m_strSlotIds)) {
             const SC_TNUserHeroCards* pCard = pHero ? pHero->getCard() : nullptr;
             if (!pCard || (m_nFilter != 0 && pCard->Porperty != m_nFilter)) continue;
-            if (KelvoUI::CUIInterface* pItem = addItem()) CGuiInsTeamHeroItem::processHeroSelectionItem(pItem, *pHero, this, pfn, nTag);
+            queue(false, pHero->TNUserHeroCardsID, nTag);
             ++nTag;
         }
         return;
@@ -670,8 +674,35 @@ void CGuiInstanceTeam::processHeroSelectionList()
         if (!pCard) continue;
         const SC_HeroDefinition* pDef = CDefinitionData::shared()->getSCHeroDefinitionByID(pCard->HeroDefinitionID);
         if (m_nFilter != 0 && (!pDef || pDef->Porperty != m_nFilter)) continue;
-        if (KelvoUI::CUIInterface* pItem = addItem()) CGuiInsTeamHeroItem::processHeroSelectionItem(pItem, *pHero, this, pfn, nTag);
+        queue(true, pHero->TNFriendCardID, nTag);
         ++nTag;
+    }
+}
+
+void CGuiInstanceTeam::fillQueuedHeroItem(void* pData)
+{
+    const SC_QueuedHero* pQueued = static_cast<const SC_QueuedHero*>(pData);
+    auto* pList = getUINodeAs<KelvoUI::CUINode_List>("UIList_HeroSelection_List");
+    // The list calls right after adding the item.
+    KelvoUI::CUIListLayer* pLayer = pList ? pList->getListLayer() : nullptr;
+    KelvoUI::CUIInterface* pItem = pQueued && pLayer ? pList->getItemByIndex(pLayer->getItemCount() - 1) : nullptr;
+    if (!pItem) return;
+    const cocos2d::SEL_CallFuncI pfn = callfuncI_selector(CGuiInstanceTeam::handleUISpriteButton_HeroSelection_HeroSelected);
+    CGuiHeroTeamModel* pModel = CGuiHeroTeamModel::shared();
+    if (pQueued->bRelief) {
+        for (const FriendHeroMemberItem& hero : pModel->getFriendHeroList()) {
+            if (hero.TNFriendCardID != pQueued->strID) continue;
+            FriendHeroMemberItem copy = hero;
+            CGuiInsTeamHeroItem::processHeroSelectionItem(pItem, copy, this, pfn, pQueued->nTag);
+            return;
+        }
+        return;
+    }
+    for (const HeroTeamMemberItem& hero : pModel->getHeroList()) {
+        if (hero.TNUserHeroCardsID != pQueued->strID) continue;
+        HeroTeamMemberItem copy = hero;
+        CGuiInsTeamHeroItem::processHeroSelectionItem(pItem, copy, this, pfn, pQueued->nTag);
+        return;
     }
 }
 

@@ -1,6 +1,7 @@
 #ifndef __GUI_INSTANCE_TEAM_H__
 #define __GUI_INSTANCE_TEAM_H__
 
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -120,12 +121,23 @@ private:
     void drawSlot(int s);
     void drawSlotPicture(int s, int nHeroID, int nStars, int nLevel, bool bRelief);
     void markListItem(const std::string& strKey, bool bRelief, bool bSelected);
+    // Fills a list item once the list builds it (at once, or when it scrolls into view).
+    void fillQueuedHeroItem(void* pData);
     void clearDragWidgets();
     int m_nFilter = 0;
     int m_nDragStart = -1;
     int m_nDragEnd = -1;
     int m_nTapMark = 0;
     bool m_bAddAllowed = false;
+    // The heroes of the list's items by position; a queued item is filled from the model's card
+    // of its id when built, so it shows the hero's selection at that moment.
+    struct SC_QueuedHero
+    {
+        bool bRelief;
+        std::string strID;
+        int nTag;
+    };
+    std::deque<SC_QueuedHero> m_queuedHeroes;
 
     std::unique_ptr<st_TeamInstance_HeroTeam> m_pCardTeamCopy;
     st_TeamInstance_HeroTeam m_workingTeam;

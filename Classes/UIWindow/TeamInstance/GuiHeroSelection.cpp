@@ -231,19 +231,37 @@ void CGuiHeroSelection::processHeroSelectionAgain_ListByProperty(int nFilter)
     auto* pList = getUINodeAs<KelvoUI::CUINode_List>("UIList_HeroSelection_List");
     if (!pList) return;
     pList->m_bClipping = true;
+    // The list drops its queue with its entries, so no queued entry still points at a dropped one.
     pList->removeAllItems();
+    m_queuedEntries.clear();
     CGuiHeroTeamModel* pModel = CGuiHeroTeamModel::shared();
     int nTag = 0;
+    // Entries past the list's view are queued and built as the list shows them: a long list
+    // opens with the entries in view only.
     for (HeroTeamMemberItem* pHero : pModel->getHeroTeamMemberArrayWithCurHeroTeam(m_pSavedTeam.get(), m_strSlotIds)) {
         const SC_TNUserHeroCards* pCard = pHero ? pHero->getCard() : nullptr;
         if (!pCard || (nFilter != 0 && pCard->Porperty != nFilter)) continue;
-        if (pList->addListItemWithUIFile(kItemFile) > 0 && pList->getListLayer()) {
-            KelvoUI::CUIInterface* pItem = pList->getItemByIndex(pList->getListLayer()->getItemCount() - 1);
-            CGuiHeroSelectionItem::processHeroSelectionItem(
-                pItem, *pHero, this, callfuncI_selector(CGuiHeroSelection::handleUISpriteButton_HeroSelection_HeroSelected), this,
-                callfuncI_selector(CGuiHeroSelection::handleUISpriteButton_HeroSelection_HeroInfo), nTag);
-        }
+        m_queuedEntries.push_back(SC_QueuedEntry{pHero->TNUserHeroCardsID, nTag});
+        pList->addListItemWithUIFile_ToQueue(kItemFile, this, callfuncP_selector(CGuiHeroSelection::fillQueuedEntry),
+                                             &m_queuedEntries.back());
         ++nTag;
+    }
+}
+
+void CGuiHeroSelection::fillQueuedEntry(void* pData)
+{
+    const SC_QueuedEntry* pQueued = static_cast<const SC_QueuedEntry*>(pData);
+    auto* pList = getUINodeAs<KelvoUI::CUINode_List>("UIList_HeroSelection_List");
+    // The list calls right after adding the entry.
+    KelvoUI::CUIListLayer* pLayer = pList ? pList->getListLayer() : nullptr;
+    KelvoUI::CUIInterface* pItem = pQueued && pLayer ? pList->getItemByIndex(pLayer->getItemCount() - 1) : nullptr;
+    if (!pItem) return;
+    for (const HeroTeamMemberItem& hero : CGuiHeroTeamModel::shared()->getHeroList()) {
+        if (hero.TNUserHeroCardsID != pQueued->strID) continue;
+        CGuiHeroSelectionItem::processHeroSelectionItem(
+            pItem, hero, this, callfuncI_selector(CGuiHeroSelection::handleUISpriteButton_HeroSelection_HeroSelected), this,
+            callfuncI_selector(CGuiHeroSelection::handleUISpriteButton_HeroSelection_HeroInfo), pQueued->nTag);
+        return;
     }
 }
 

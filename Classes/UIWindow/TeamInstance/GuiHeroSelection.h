@@ -1,6 +1,7 @@
 #ifndef __GUI_HERO_SELECTION_H__
 #define __GUI_HERO_SELECTION_H__
 
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -70,8 +71,18 @@ private:
     void drawSlot(int nSlot);
     void clearDragWidgets();
     void markListEntry(const std::string& strID, bool bChosen);
+    // Fills a list entry once the list builds it (at once, or when it scrolls into view).
+    void fillQueuedEntry(void* pData);
 
     int m_nFilter = 0;
+    // The heroes of the list's entries by position; a queued entry is filled from the model's
+    // card of its id when built, so it shows the hero's selection at that moment.
+    struct SC_QueuedEntry
+    {
+        std::string strID;
+        int nTag;
+    };
+    std::deque<SC_QueuedEntry> m_queuedEntries;
     std::unique_ptr<st_TeamInstance_HeroTeam> m_pSavedTeam;
     st_TeamInstance_HeroTeam m_sentTeam;
     std::string m_strSlotIds[ns_HeroSelection::c_nSlots];

@@ -119,6 +119,7 @@ void CGuiHeroTeamModel::resetMemberData()
 void CGuiHeroTeamModel::getListSCTNUserHeroCards()
 {
     std::vector<SortEntry> entries;
+    entries.reserve(CUserData::shared()->m_mapTNUserHeroCards.size());
     for (const auto& entry : CUserData::shared()->m_mapTNUserHeroCards) {
         const SC_TNUserHeroCards* pCard = entry.second;
         if (!pCard) continue;
@@ -137,6 +138,7 @@ void CGuiHeroTeamModel::getListSCTNUserHeroCards()
 void CGuiHeroTeamModel::getListSCTNUserFriendHeroCards()
 {
     std::vector<SortEntry> entries;
+    entries.reserve(CUserData::shared()->m_mapTNFriendCard.size());
     for (const auto& entry : CUserData::shared()->m_mapTNFriendCard) {
         const SC_TNFriendCard* pCard = entry.second;
         if (!pCard) continue;

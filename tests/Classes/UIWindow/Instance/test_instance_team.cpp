@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <type_traits>
@@ -840,4 +841,49 @@ TEST_F(InstanceTeamTest, AHeroResolvedWhileTheListIsOpenDropsOutWithoutItsRecord
     d.fire(p, "UIButton_Btn_All");
     EXPECT_EQ(5, d.listItems(p, "UIList_HeroSelection_List"));
     CGuiHeroResolveData::purgeShared();
+}
+
+// A list longer than its view opens with the items in view and builds the rest as frames pass;
+// each item shows its hero as the line-up stands when the item is built, and answers taps.
+TEST_F(InstanceTeamTest, ALongListBuildsItsItemsAsFramesPass)
+{
+    const int kCards = 40;
+    std::string cards;
+    for (int i = 1; i <= kCards; ++i)
+        cards += std::string(i > 1 ? "," : "") + R"({"TNUserHeroCardsID":"k)" + std::to_string(i) + R"(","HeroDefinitionID":)" +
+                 std::to_string(9001 + i % 6) + R"(,"Porperty":)" + std::to_string(1 + i % 5) + R"(,"Stars":)" +
+                 std::to_string(i == 1 ? 2 : i == kCards ? 5 : 3) + R"(,"CardLevel":)" + std::to_string(i) + R"(,"HP":1000,"AttackPower":300,"RestoreHP":90,"DefensePower":150,)"
+                 R"("SkillDefinitionID":4001,"SkillLevel":1,"HeroPower":100,"Used":1})";
+    // The fewest and the most stars in the line-up: one of them sorts last.
+    d.userRecords(R"({"TNUserHeroCards":[)" + cards + R"(],"UserCardTeam":[)" + team("T1", 1, "", {{"k1", 1}, {"k40", 2}}) + "]}");
+    CGuiTeamModel::purgeShared();
+    CGuiInstanceTeam* p = open({2, 1, 4, 0});
+    ASSERT_TRUE(p);
+    ASSERT_EQ((std::vector<std::string>{"k1", "k40", "", "", ""}), slots(p));
+    const int nOpened = d.listItems(p, "UIList_HeroSelection_List");
+    EXPECT_GT(nOpened, 0);
+    EXPECT_LT(nOpened, kCards);
+    CGuiHeroTeamModel* pModel = CGuiHeroTeamModel::shared();
+    const int nLast = pModel->getCurrentpropertyResultListIndexWithStrTNUserHeroCardsID("k1", 0) == kCards - 1 ? 0 : 1;
+    ASSERT_EQ(kCards - 1, pModel->getCurrentpropertyResultListIndexWithStrTNUserHeroCardsID(slots(p)[nLast], 0));
+    // Taken out through its slot before its item is built: the item shows it unmarked.
+    const std::string strOut = slots(p)[nLast];
+    p->unSelectMemberWithStrTNUserHeroCardsID(nLast);
+    for (int f = 0; f < 4 * kCards && d.listItems(p, "UIList_HeroSelection_List") < kCards; ++f) d.step(1);
+    ASSERT_EQ(kCards, d.listItems(p, "UIList_HeroSelection_List"));
+    const std::string strIn = nLast == 0 ? "k40" : "k1";
+    for (int t = 0; t < kCards; ++t) {
+        SCOPED_TRACE(t);
+        const SC_TNUserHeroCards* pCard = pModel->getHeroTeamMemberItemWithIndex(t, 0)->getCard();
+        ASSERT_TRUE(pCard);
+        auto* pLv = item(p, t) ? dynamic_cast<KelvoUI::CUINode_Text*>(item(p, t)->getUINodeByName("Text_HeroLv")) : nullptr;
+        ASSERT_TRUE(pLv);
+        EXPECT_EQ(std::to_string(pCard->CardLevel), pLv->getText());
+        EXPECT_EQ(pCard->TNUserHeroCardsID == strIn, marked(p, t));
+    }
+    // The last item, built frames after the opening, puts its hero back in.
+    pick(p, kCards - 1);
+    EXPECT_TRUE(marked(p, kCards - 1));
+    const std::vector<std::string> now = slots(p);
+    EXPECT_NE(now.end(), std::find(now.begin(), now.end(), strOut));
 }

@@ -5,10 +5,12 @@
 
 #include "DataPool/UserData/UserData.h"
 #include "UIWindow/TeamInstance/GuiHeroSelection.h"
+#include "UIWindow/TeamInstance/GuiHeroTeamModel.h"
 #include "UIWindow/TeamInstance/GuiTeamInstance.h"
 #include "UIWindow/TeamInstance/GuiTeamModel.h"
 #include "base_inc/KVDBDefine.h"
 #include "modules/UIWidget/UIInterface.h"
+#include "modules/UIWidget/UIListLayer.h"
 #include "modules/UIWidget/UINode_List.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
 #include "modules/UIWidget/UINode_Text.h"
@@ -31,9 +33,18 @@ protected:
         pModel->setCurCardTeamForTeamNum(nTeamNum);
         return d.push<CGuiHeroSelection>(E_UIWND_HeroSelection);
     }
-    static KelvoUI::CUIInterface* entry(CGuiHeroSelection* p, int i)
+    // Entries past the list's view are built as the list is drawn; these helpers look at the
+    // whole list, as a player does a few frames after it opens.
+    static KelvoUI::CUINode_List* list(CGuiHeroSelection* p)
     {
         auto* pList = dynamic_cast<KelvoUI::CUINode_List*>(p->getUINodeByName("UIList_HeroSelection_List"));
+        if (KelvoUI::CUIListLayer* pLayer = pList ? pList->getListLayer() : nullptr)
+            while (pLayer->getQueueLength() > 0) pLayer->addItemInQueue();
+        return pList;
+    }
+    static KelvoUI::CUIInterface* entry(CGuiHeroSelection* p, int i)
+    {
+        KelvoUI::CUINode_List* pList = list(p);
         return pList ? pList->getItemByIndex(i) : nullptr;
     }
     // The list position of the hero's entry in the current filter; -1 when it is not listed.
@@ -45,7 +56,12 @@ protected:
         }
         return -1;
     }
-    static int d_listItems(CGuiHeroSelection* p) { return windowkit::WindowDriver::listItems(p, "UIList_HeroSelection_List"); }
+    static int d_listItems(CGuiHeroSelection* p)
+    {
+        list(p);
+        return windowkit::WindowDriver::listItems(p, "UIList_HeroSelection_List");
+    }
+    static int builtEntries(CGuiHeroSelection* p) { return windowkit::WindowDriver::listItems(p, "UIList_HeroSelection_List"); }
     static bool chosen(CGuiHeroSelection* p, const std::string& strHero)
     {
         const int i = indexOf(p, strHero);
@@ -263,4 +279,44 @@ TEST_F(HeroSelectionTest, ARefusalPromptsItsMessageAndKeepsTheWindow)
     d.fire(pEmpty, "UISpriteButton_Close");
     d.step(1);
     EXPECT_FALSE(d.isOpen(E_UIWND_HeroSelection));
+}
+
+// A list longer than its view opens with the entries in view and builds the rest as frames
+// pass; each entry shows its hero as the line-up stands when the entry is built.
+TEST_F(HeroSelectionTest, ALongListBuildsItsEntriesAsFramesPass)
+{
+    const int kLong = 40;
+    std::string cards;
+    // The fewest and the most stars are in the line-up: one of them sorts last.
+    for (int i = 1; i <= kLong; ++i) {
+        const std::string key = "k" + std::to_string(i);
+        const Card c = {key.c_str(), 9001 + i % 6, 1 + i % 5, 100 + i, i == 1 ? 2 : i == kLong ? 6 : 4};
+        cards += (cards.empty() ? "" : ",") + card(c, i == 1 || i == kLong);
+    }
+    d.userRecords(R"({"TNUserHeroCards":[)" + cards + R"(],"UserCardTeam":[)" + team("T1", 1, 0, "", {{"k1", 1}, {"k40", 2}}) + "]}");
+    CGuiHeroSelection* p = open(1);
+    ASSERT_TRUE(p);
+    ASSERT_EQ((std::vector<std::string>{"k1", "k40", "", "", ""}), slots(p));
+    const int nOpened = builtEntries(p);
+    EXPECT_GT(nOpened, 0);
+    EXPECT_LT(nOpened, kLong);
+    CGuiHeroTeamModel* pModel = CGuiHeroTeamModel::shared();
+    const int nLast = pModel->getCurrentpropertyResultListIndexWithStrTNUserHeroCardsID("k1", 0) == kLong - 1 ? 0 : 1;
+    ASSERT_EQ(kLong - 1, pModel->getCurrentpropertyResultListIndexWithStrTNUserHeroCardsID(slots(p)[nLast], 0));
+    // Taken out through its slot before its entry is built: the entry shows it unchosen.
+    const std::string strIn = slots(p)[1 - nLast];
+    p->unSelectMemberWithStrTNUserHeroCardsID(nLast);
+    for (int f = 0; f < 4 * kLong && builtEntries(p) < kLong; ++f) d.step(1);
+    ASSERT_EQ(kLong, builtEntries(p));
+    for (int i = 0; i < kLong; ++i) {
+        SCOPED_TRACE(i);
+        const SC_TNUserHeroCards* pCard = pModel->getHeroTeamMemberItemWithIndex(i, 0)->getCard();
+        ASSERT_TRUE(pCard);
+        auto* pAttack = dynamic_cast<KelvoUI::CUINode_Text*>(entry(p, i)->getUINodeByName("UIText_Property_Attack_Power"));
+        ASSERT_TRUE(pAttack);
+        EXPECT_EQ(std::to_string(pCard->AttackPower), pAttack->getText());
+        KelvoUI::CUINode* pMark = entry(p, i)->getUINodeByName("Custom_HeroSelection_Selected_Container");
+        ASSERT_TRUE(pMark);
+        EXPECT_EQ(pCard->TNUserHeroCardsID == strIn, pMark->isVisible());
+    }
 }
