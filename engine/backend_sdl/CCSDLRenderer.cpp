@@ -494,7 +494,9 @@ bool CCSDLRenderer::sumQuad(Texture& texture, const SDL_Vertex* v, const int* tr
     const SDL_Color& c = v[tri[0]].color;
     for (int i = 1; i < 6; ++i)
         if (!sameColor(v[tri[i]].color, c)) return false;
-    if (m_frameW <= 0 || m_frameH <= 0) return false;
+    // The copy of a texture's pixels is kept for its life: big atlases stay with SDL's triangles.
+    const int kMostSummedTexels = 512 * 512;
+    if (m_frameW <= 0 || m_frameH <= 0 || texture.w * texture.h > kMostSummedTexels) return false;
     if (texture.argb.empty()) {
         // The texture's pixels, read back once through a target: SDL keeps no copy we may read.
         SDL_Texture* copy = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, texture.w, texture.h);
