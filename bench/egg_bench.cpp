@@ -30,6 +30,7 @@
 #include "actions/CCActionInstant.h"
 #include "frame_budget.h"
 #include "modules/UIWidget/UINode.h"
+#include "spine/SkeletonAnimation.h"
 
 USING_NS_CC;
 
@@ -45,6 +46,8 @@ struct ChainRun
     std::vector<double> frameMs;
     std::vector<double> stepMs;  // the engine's part of each frame
     std::vector<int> spritesPerFrame;
+    std::vector<int> effectsPerFrame;  // skeleton effects the egg's update started on the frame
+    std::vector<double> updateMs;      // the egg's part of each frame
 };
 
 class EggChain
@@ -83,11 +86,14 @@ public:
     {
         ChainRun run;
         for (int f = 0; f < kMaxChainFrames && egg->getSubState() != 5; ++f) {
-            const unsigned before = effects->getChildrenCount();
             const double stepMs = benchutil::timeMs([&] { d.step(1); });
+            const unsigned before = effects->getChildrenCount();
+            const int effectsBefore = pearlEffects();
             const double updateMs = benchutil::timeMs([&] { egg->update(kDt); });
             run.frameMs.push_back(stepMs + updateMs);
             run.stepMs.push_back(stepMs);
+            run.updateMs.push_back(updateMs);
+            run.effectsPerFrame.push_back(std::max(0, pearlEffects() - effectsBefore));
             const int started = (int)effects->getChildrenCount() - (int)before;
             run.spritesPerFrame.push_back(started > 0 ? started : 0);
         }
@@ -98,14 +104,37 @@ public:
         return run;
     }
 
+    // The skeleton effects on the pearls' nodes (the lit bombs' bursts).
+    int pearlEffects() const
+    {
+        int n = 0;
+        for (int i = 0; i < EggLevelConfig::CellCount; ++i) n += (int)egg->getPanel()->getPearl(i)->getPearlNode()->getChildrenCount();
+        return n;
+    }
+
     // The floor of each frame: the same blast sprites with the same animation started on the same
-    // frames, stepped by the engine alone.
-    std::vector<double> floor(const std::vector<int>& spritesPerFrame)
+    // frames, stepped by the engine alone; with effects, also the same skeleton bursts with the
+    // same actions on the pearls' nodes, each frame's step before what it starts, as in the chain.
+    std::vector<double> floor(const std::vector<int>& spritesPerFrame, const std::vector<int>* effectsPerFrame = nullptr)
     {
         CCAnimation* pAnimation = CCAnimationCache::sharedAnimationCache()->animationByName("bombexp");
         std::vector<double> out;
-        for (int n : spritesPerFrame) {
+        for (size_t f = 0; f < spritesPerFrame.size(); ++f) {
+            const int n = spritesPerFrame[f];
+            const int nEffects = effectsPerFrame && f < effectsPerFrame->size() ? (*effectsPerFrame)[f] : 0;
             out.push_back(benchutil::timeMs([&] {
+                // As in the chain, what a frame starts is stepped from the next frame on.
+                if (effectsPerFrame) d.step(1);
+                for (int k = 0; k < nEffects; ++k) {
+                    CCNode* pNode = egg->getPanel()->getPearl(k % EggLevelConfig::CellCount)->getPearlNode();
+                    spine::SkeletonAnimation* pEffect =
+                        spine::SkeletonAnimation::createWithFile("zhuzibaozha.json", "zhuzibaozha.atlas", 1.0f);
+                    if (!pEffect) continue;
+                    pNode->addChild(pEffect, 3);
+                    pEffect->setPosition(ccp(54.0f, 54.0f));
+                    pEffect->setAnimation(0, "play", false);
+                    pEffect->runAction(CCSequence::create(CCDelayTime::create(2.0f), CCRemoveSelf::create(true), nullptr));
+                }
                 for (int k = 0; k < n && pAnimation; ++k) {
                     CCSprite* pSprite = CCSprite::create();
                     pSprite->setRotation(k % 2 ? 90.0f : 0.0f);
@@ -115,7 +144,7 @@ public:
                     pSprite->runAction(CCSequence::create(CCAnimate::create(pAnimation), CCRemoveSelf::create(), nullptr));
                     effects->addChild(pSprite);
                 }
-                d.step(1);
+                if (!effectsPerFrame) d.step(1);
             }));
         }
         for (int f = 0; f < 60; ++f) d.step(1);
@@ -138,12 +167,19 @@ void BM_EggChainReaction(benchmark::State& state)
     bench.chain();  // textures and frames loaded once
     // Each frame's median over the repetitions, so a frame the shared machine interrupted once
     // does not become the figure; the worst frame is the worst of those medians.
-    std::vector<std::vector<double>> chainFrames, stepFrames, floorFrames;
-    int nSprites = 0;
+    std::vector<std::vector<double>> chainFrames, stepFrames, floorFrames, effectsFloorFrames, updateFrames;
+    int nSprites = 0, worstEffects = 0;
     for (auto _ : state) {
         bench.prepare();
         const ChainRun run = bench.chain();
         const std::vector<double> floorMs = bench.floor(run.spritesPerFrame);
+        const std::vector<double> effectsFloorMs = bench.floor(run.spritesPerFrame, &run.effectsPerFrame);
+        if (effectsFloorFrames.size() < effectsFloorMs.size()) effectsFloorFrames.resize(effectsFloorMs.size());
+        for (size_t f = 0; f < effectsFloorMs.size(); ++f) effectsFloorFrames[f].push_back(effectsFloorMs[f]);
+        if (updateFrames.size() < run.updateMs.size()) updateFrames.resize(run.updateMs.size());
+        for (size_t f = 0; f < run.updateMs.size(); ++f) updateFrames[f].push_back(run.updateMs[f]);
+        worstEffects = 0;
+        for (int n : run.effectsPerFrame) worstEffects = std::max(worstEffects, n);
         if (chainFrames.size() < run.frameMs.size()) chainFrames.resize(run.frameMs.size());
         if (stepFrames.size() < run.stepMs.size()) stepFrames.resize(run.stepMs.size());
         for (size_t f = 0; f < run.stepMs.size(); ++f) stepFrames[f].push_back(run.stepMs[f]);
@@ -164,10 +200,18 @@ void BM_EggChainReaction(benchmark::State& state)
     }
     if (worstFrame < stepFrames.size()) floorMs = benchutil::medianMs(stepFrames[worstFrame]);
     if (worstFrame < floorFrames.size()) spritesMs = benchutil::medianMs(floorFrames[worstFrame]);
+    double effectsMs = 0, updateMs = 0;
+    if (worstFrame < effectsFloorFrames.size()) effectsMs = benchutil::medianMs(effectsFloorFrames[worstFrame]);
+    if (worstFrame < updateFrames.size()) updateMs = benchutil::medianMs(updateFrames[worstFrame]);
     state.counters["worst_frame_budget_share"] = worstMs / benchutil::kBudgetMs;
     state.counters["floor_budget_share"] = floorMs / benchutil::kBudgetMs;
     state.counters["ratio_to_floor"] = floorMs > 0 ? worstMs / floorMs : 0;
     state.counters["blast_sprites_budget_share"] = spritesMs / benchutil::kBudgetMs;
+    state.counters["worst_frame_update_budget_share"] = updateMs / benchutil::kBudgetMs;
+    // The worst frame's sprites and skeleton effects made and stepped by the engine alone.
+    state.counters["effects_floor_budget_share"] = effectsMs / benchutil::kBudgetMs;
+    state.counters["ratio_to_effects_floor"] = effectsMs > 0 ? worstMs / effectsMs : 0;
+    state.counters["most_effects_in_a_frame"] = worstEffects;
     state.counters["worst_frame"] = (double)worstFrame;
     state.counters["chain_frames"] = (double)chainFrames.size();
     state.counters["effect_sprites"] = nSprites;

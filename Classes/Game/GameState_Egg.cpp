@@ -171,8 +171,11 @@ void CGameState_Egg::update(float dt)
         m_fDisplayGold += fGold * dt;
         if (m_fDisplayGold > fGold) m_fDisplayGold = fGold;
     }
-    if (auto* pGold = m_pUI ? dynamic_cast<KelvoUI::CUINode_Text*>(m_pUI->getUINodeByName("Text_Gold")) : nullptr) {
-        pGold->setText(std::to_string((int)m_fDisplayGold).c_str());
+    if (auto* pGold = dynamic_cast<KelvoUI::CUINode_Text*>(m_pGoldText)) {
+        if ((int)m_fDisplayGold != m_nShownGold) {
+            m_nShownGold = (int)m_fDisplayGold;
+            pGold->setText(std::to_string(m_nShownGold).c_str());
+        }
     }
 
     if (m_levelData.m_nLimitType == 2) {
@@ -194,8 +197,7 @@ void CGameState_Egg::update(float dt)
     case 4:
         if (m_nDragTimerRunning) m_levelData.m_fDragTime += dt;
         onBtnDragMoved();
-        if (auto* pBar = m_pUI ? dynamic_cast<KelvoUI::CUINode_Texture*>(m_pUI->getUINodeByName("Textrue_Progress2"))
-                               : nullptr) {
+        if (auto* pBar = dynamic_cast<KelvoUI::CUINode_Texture*>(m_pDragBar)) {
             pBar->setProgress(std::max(0.0f, 1.0f - m_levelData.m_fDragTime / m_fMaxDragTime));
         }
         if (m_levelData.m_fDragTime > m_fMaxDragTime) endDragPearl(true);

@@ -109,6 +109,12 @@ private:
     void setWidgetText(const std::string& name, const std::string& text);
 
     CUIWindow* m_pUI;        // window 37, held from initUI to onExit
+    // Widgets of window 37 used every frame or every blast, found once in initUI and held with it.
+    cocos2d::CCNode* m_pGoldText = nullptr;
+    cocos2d::CCNode* m_pEffectsNode = nullptr;
+    cocos2d::CCNode* m_pDragBar = nullptr;
+    cocos2d::CCNode* m_pDragButton = nullptr;
+    int m_nShownGold = -1;   // the gold counter's text, -1 before it is first set
     EggPearl* m_pDragPearl;  // owned
     int m_nDragTimerRunning;
     int m_nGoldBase;

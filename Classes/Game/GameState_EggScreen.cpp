@@ -119,17 +119,28 @@ bool CGameState_Egg::initUI()
     m_pDragPearl->setSize(EggLevelConfig::CellSize, EggLevelConfig::CellSize);
     m_pDragPearl->setVisible(false);
     // Looked up once here, so a layout without them says so at the start.
-    for (const char* szName : {"Custom_Effect", "Text_Gold", "Text_CurVal", "Text_CurValNum", "Text_ObjVal", "Text_Obj",
-                               "Tex_ObjTex", "Text_Achieve"}) {
+    for (const char* szName : {"Text_CurVal", "Text_CurValNum", "Text_ObjVal", "Text_Obj", "Tex_ObjTex", "Text_Achieve"}) {
         findWidget(szName);
     }
+    m_pGoldText = findWidget("Text_Gold");
+    m_pEffectsNode = findWidget("Custom_Effect");
+    m_pDragBar = findWidget("Textrue_Progress2");
+    m_pDragButton = findWidget("ActionBtn_Drag");
+    for (CCNode* pNode : {m_pGoldText, m_pEffectsNode, m_pDragBar, m_pDragButton}) {
+        if (pNode) pNode->retain();
+    }
+    m_nShownGold = -1;
     return true;
 }
 
 void CGameState_Egg::releaseScreen()
 {
     if (!m_pUI) return;
-    if (CCNode* pEffects = m_pUI->getUINodeByName("Custom_Effect")) pEffects->removeAllChildrenWithCleanup(true);
+    if (m_pEffectsNode) m_pEffectsNode->removeAllChildrenWithCleanup(true);
+    for (CCNode** ppNode : {&m_pGoldText, &m_pEffectsNode, &m_pDragBar, &m_pDragButton}) {
+        if (*ppNode) (*ppNode)->release();
+        *ppNode = nullptr;
+    }
     m_pPanel->setPanelNode(nullptr);
     m_pDragPearl->setPanelNode(nullptr);
     m_pUI->release();
@@ -152,7 +163,7 @@ void CGameState_Egg::addBlastAnimation()
 
 void CGameState_Egg::addBlastSprite(float x, float y, bool bRow)
 {
-    CCNode* pEffects = m_pUI ? m_pUI->getUINodeByName("Custom_Effect") : nullptr;
+    CCNode* pEffects = m_pEffectsNode;
     CCAnimation* pAnimation = CCAnimationCache::sharedAnimationCache()->animationByName("bombexp");
     if (!pEffects || !pAnimation) return;
     CCSprite* pSprite = CCSprite::create();
@@ -167,7 +178,7 @@ void CGameState_Egg::addBlastSprite(float x, float y, bool bRow)
 
 void CGameState_Egg::pollFinger()
 {
-    auto* pButton = m_pUI ? dynamic_cast<CUINode_ActionBtn*>(m_pUI->getUINodeByName("ActionBtn_Drag")) : nullptr;
+    auto* pButton = dynamic_cast<CUINode_ActionBtn*>(m_pDragButton);
     CCNode* pBoard = m_pPanel->getPanelNode();
     if (!pButton || !pBoard) return;
     // The button keeps the finger of its last event; between events the finger has not moved.

@@ -113,7 +113,9 @@ CCSDLRenderer::CCSDLRenderer(SDL_Renderer* renderer)
       m_warnedBadDraws(0),
       m_fastPaths(true),
       m_trace(NULL),
-      m_frameNumber(0)
+      m_frameNumber(0),
+      m_sumTexture(NULL),
+      m_sumBox{0, 0, 0, 0}
 {
 }
 
@@ -126,6 +128,7 @@ CCSDLRenderer::~CCSDLRenderer()
     if (m_white) SDL_DestroyTexture(m_white);
     if (m_scratch) SDL_DestroyTexture(m_scratch);
     if (m_scratchCopy) SDL_DestroyTexture(m_scratchCopy);
+    if (m_sumTexture) SDL_DestroyTexture(m_sumTexture);
 }
 
 void CCSDLRenderer::setPresenter(Presenter presenter, void* context)
@@ -157,7 +160,7 @@ CCRenderHandle CCSDLRenderer::createTexture(int width, int height, const unsigne
         SDL_UpdateTexture(tex, NULL, zero.data(), width * 4);
     }
     CCRenderHandle h = m_nextHandle++;
-    Texture info{tex, width, height, false, false, false, false, {0, 0, 0, 0}};
+    Texture info{tex, width, height, false, false, false, false, {0, 0, 0, 0}, {}};
     if (rgba) describePixels(info, rgba, (size_t)width * height, true);
     m_textures[h] = info;
     return h;
@@ -175,6 +178,7 @@ void CCSDLRenderer::updateTexture(CCRenderHandle texture, int x, int y, int widt
     }
     SDL_Rect r = {x, y, width, height};
     dropStretched(texture);
+    t.argb.clear();
     if (!uploadRGBA(t.tex, &r, width, height, rgba)) {
         CCLog("CCSDLRenderer::updateTexture: %s", SDL_GetError());
         return;
@@ -222,7 +226,7 @@ CCRenderHandle CCSDLRenderer::createTarget(int width, int height)
     SDL_SetRenderTarget(m_renderer, previous);
     applyClip();
     CCRenderHandle h = m_nextHandle++;
-    m_textures[h] = Texture{tex, width, height, true, false, false, false, {0, 0, 0, 0}};
+    m_textures[h] = Texture{tex, width, height, true, false, false, false, {0, 0, 0, 0}, {}};
     return h;
 }
 
@@ -469,13 +473,211 @@ void CCSDLRenderer::drawTriangles(CCRenderHandle texture, const CCRenderVertex* 
     // the rest, in order, through the triangles.
     int pending = 0;
     FastDraw fd;
+    // Additive quads into the frame that no copy draws are summed (textures that are render
+    // targets change without an upload, so they stay with SDL).
+    Texture* summable = mode == SDL_BLENDMODE_ADD && m_target == 0 && !solid && !texInfo->target
+                            ? &m_textures[texture]
+                            : NULL;
     for (int t = 0; t + 5 < count; t += 6) {
-        if (!planQuad(texInfo, mode, out, &idx[t], fd)) continue;
+        bool planned = planQuad(texInfo, mode, out, &idx[t], fd);
+        if (!planned && !(summable && sumQuad(*summable, out, &idx[t]))) continue;
         if (t > pending) drawTriangleRun(tex, mode, out, vertexCount, &idx[pending], t - pending);
-        drawFast(tex, mode, fd, texture, texInfo);
+        if (planned) drawFast(tex, mode, fd, texture, texInfo);
         pending = t + 6;
     }
     if (count > pending) drawTriangleRun(tex, mode, out, vertexCount, &idx[pending], count - pending);
+    if (summable) flushSum(tex);
+}
+
+bool CCSDLRenderer::sumQuad(Texture& texture, const SDL_Vertex* v, const int* tri)
+{
+    const SDL_Color& c = v[tri[0]].color;
+    for (int i = 1; i < 6; ++i)
+        if (!sameColor(v[tri[i]].color, c)) return false;
+    // The copy of a texture's pixels is kept for its life: big atlases stay with SDL's triangles.
+    const int kMostSummedTexels = 512 * 512;
+    if (m_frameW <= 0 || m_frameH <= 0 || texture.w * texture.h > kMostSummedTexels) return false;
+    if (texture.argb.empty()) {
+        // The texture's pixels, read back once through a target: SDL keeps no copy we may read.
+        SDL_Texture* copy = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, texture.w, texture.h);
+        if (!copy) return false;
+        SDL_RenderFlush(m_renderer);
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        Uint8 r = 255, g = 255, b = 255, a = 255;
+        SDL_GetTextureBlendMode(texture.tex, &mode);
+        SDL_GetTextureColorMod(texture.tex, &r, &g, &b);
+        SDL_GetTextureAlphaMod(texture.tex, &a);
+        SDL_SetTextureBlendMode(texture.tex, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(texture.tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture.tex, 255);
+        SDL_SetRenderTarget(m_renderer, copy);
+        SDL_RenderSetClipRect(m_renderer, NULL);
+        std::vector<uint32_t> pixels((size_t)texture.w * texture.h);
+        bool ok = SDL_RenderCopy(m_renderer, texture.tex, NULL, NULL) == 0 &&
+                  SDL_RenderReadPixels(m_renderer, NULL, kPixelFormat, pixels.data(), texture.w * 4) == 0;
+        SDL_SetTextureBlendMode(texture.tex, mode);
+        SDL_SetTextureColorMod(texture.tex, r, g, b);
+        SDL_SetTextureAlphaMod(texture.tex, a);
+        bindTarget(m_target);
+        applyClip();
+        SDL_DestroyTexture(copy);
+        if (!ok) return false;
+        texture.argb.swap(pixels);
+    }
+    if (m_sum.size() != (size_t)m_frameW * m_frameH) {
+        m_sum.assign((size_t)m_frameW * m_frameH, 0xff000000u);
+        m_sumBox[0] = m_sumBox[1] = m_sumBox[2] = m_sumBox[3] = 0;
+    }
+    if (c.a != 0) {
+        sumTriangle(texture, &v[tri[0]], &v[tri[1]], &v[tri[2]]);
+        sumTriangle(texture, &v[tri[3]], &v[tri[4]], &v[tri[5]]);
+    }
+    if (m_trace) {
+        for (int i = 0; i < 6; ++i) {
+            const SDL_Vertex& p = v[tri[i]];
+            float f[8] = {p.position.x, p.position.y, p.tex_coord.x, p.tex_coord.y,
+                          (float)p.color.r, (float)p.color.g, (float)p.color.b, (float)p.color.a};
+            m_sumTrace.insert(m_sumTrace.end(), f, f + 8);
+        }
+    }
+    return true;
+}
+
+void CCSDLRenderer::sumTriangle(const Texture& texture, const SDL_Vertex* a, const SDL_Vertex* b, const SDL_Vertex* c)
+{
+    // As SDL's triangles: corners on whole pixels, in half-pixel units, pixels by their centres,
+    // each texel by its corner's whole texel; an edge shared by two triangles goes to one of them.
+    const SDL_Vertex* p[3] = {a, b, c};
+    long long x[3], y[3];
+    float s[3], t[3];
+    for (int i = 0; i < 3; ++i) {
+        x[i] = (long long)(int)p[i]->position.x * 2;
+        y[i] = (long long)(int)p[i]->position.y * 2;
+        s[i] = (float)(int)(p[i]->tex_coord.x * texture.w);
+        t[i] = (float)(int)(p[i]->tex_coord.y * texture.h);
+    }
+    long long area = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
+    if (area == 0) return;
+    if (area < 0) {
+        std::swap(x[1], x[2]), std::swap(y[1], y[2]), std::swap(s[1], s[2]), std::swap(t[1], t[2]);
+        area = -area;
+    }
+    // The clip box within the frame.
+    int cx0 = 0, cy0 = 0, cx1 = m_frameW, cy1 = m_frameH;
+    if (m_scissorEnabled) {
+        int sy = m_frameH - (m_scissor.y + m_scissor.h);
+        cx0 = std::max(cx0, m_scissor.x), cx1 = std::min(cx1, m_scissor.x + m_scissor.w);
+        cy0 = std::max(cy0, sy), cy1 = std::min(cy1, sy + m_scissor.h);
+    }
+    // Pixel centres (2px + 1) inside the corners' box.
+    long long minX = std::min({x[0], x[1], x[2]}), maxX = std::max({x[0], x[1], x[2]});
+    long long minY = std::min({y[0], y[1], y[2]}), maxY = std::max({y[0], y[1], y[2]});
+    int px0 = std::max<long long>(cx0, minX / 2 - 1), px1 = std::min<long long>(cx1, maxX / 2 + 1);
+    int py0 = std::max<long long>(cy0, minY / 2 - 1), py1 = std::min<long long>(cy1, maxY / 2 + 1);
+    if (px0 >= px1 || py0 >= py1) return;
+    // Edge k runs from corner k+1 to corner k+2; its function is positive inside. On the edge
+    // itself a pixel goes to the triangle whose edge runs up, or right along a row.
+    long long ex[3], ey[3], bias[3];
+    for (int k = 0; k < 3; ++k) {
+        int i = (k + 1) % 3, j = (k + 2) % 3;
+        ex[k] = x[j] - x[i], ey[k] = y[j] - y[i];
+        bool owns = ey[k] < 0 || (ey[k] == 0 && ex[k] > 0);
+        bias[k] = owns ? 0 : -1;
+    }
+    auto edgeAt = [&](int k, long long qx, long long qy) {
+        int i = (k + 1) % 3;
+        return ex[k] * (qy - y[i]) - ey[k] * (qx - x[i]) + bias[k];
+    };
+    // Texels by weight: s = (w0 s0 + w1 s1 + w2 s2) / area, stepped along each row.
+    const float inv = 1.0f / (float)area;
+    const float dsdx = -2.0f * ((float)ey[0] * s[0] + (float)ey[1] * s[1] + (float)ey[2] * s[2]) * inv;
+    const float dtdx = -2.0f * ((float)ey[0] * t[0] + (float)ey[1] * t[1] + (float)ey[2] * t[2]) * inv;
+    const uint32_t* tex = texture.argb.data();
+    const int tw = texture.w, th = texture.h;
+    const unsigned cr = a->color.r, cg = a->color.g, cb = a->color.b, ca = a->color.a;
+    const bool tinted = cr != 255 || cg != 255 || cb != 255;
+    int bx0 = px1, bx1 = px0, by0 = py1, by1 = py0;
+    for (int py = py0; py < py1; ++py) {
+        const long long qy = 2LL * py + 1, qx = 2LL * px0 + 1;
+        // The row's pixels inside all three edges: w_k(px) = w_k(px0) - 2 ey_k (px - px0) >= 0.
+        int first = px0, last = px1;  // [first, last)
+        long long w[3];
+        for (int k = 0; k < 3 && first < last; ++k) {
+            w[k] = edgeAt(k, qx, qy);
+            const long long step = 2 * ey[k];
+            if (step == 0) {
+                if (w[k] < 0) first = last;
+            } else if (step > 0) {
+                // Falls along the row: inside while px - px0 <= w / step.
+                if (w[k] < 0) first = last;
+                else last = (int)std::min<long long>(last, px0 + w[k] / step + 1);
+            } else {
+                // Rises along the row: inside from px - px0 >= -w / -step.
+                if (w[k] < 0) first = (int)std::max<long long>(first, px0 + (-w[k] + (-step) - 1) / (-step));
+            }
+        }
+        if (first >= last) continue;
+        const long long dx = 2LL * (first - px0);
+        const float f0 = (float)(w[0] - bias[0] - ey[0] * dx), f1 = (float)(w[1] - bias[1] - ey[1] * dx),
+                    f2 = (float)(w[2] - bias[2] - ey[2] * dx);
+        float su = (f0 * s[0] + f1 * s[1] + f2 * s[2]) * inv, sv = (f0 * t[0] + f1 * t[1] + f2 * t[2]) * inv;
+        uint32_t* row = &m_sum[(size_t)py * m_frameW];
+        for (int px = first; px < last; ++px, su += dsdx, sv += dtdx) {
+            int u = (int)su, v = (int)sv;
+            u = u < 0 ? 0 : (u >= tw ? tw - 1 : u);
+            v = v < 0 ? 0 : (v >= th ? th - 1 : v);
+            const uint32_t texel = tex[(size_t)v * tw + u];
+            unsigned sa = texel >> 24, sr = (texel >> 16) & 0xff, sg = (texel >> 8) & 0xff, sb = texel & 0xff;
+            if (tinted) sr = sr * cr / 255, sg = sg * cg / 255, sb = sb * cb / 255;
+            sa = sa * ca / 255;
+            if (sa < 255) sr = sr * sa / 255, sg = sg * sa / 255, sb = sb * sa / 255;
+            const uint32_t d = row[px];
+            const unsigned dr = std::min(255u, ((d >> 16) & 0xff) + sr), dg = std::min(255u, ((d >> 8) & 0xff) + sg),
+                           db = std::min(255u, (d & 0xff) + sb);
+            row[px] = 0xff000000u | (dr << 16) | (dg << 8) | db;
+        }
+        bx0 = std::min(bx0, first), bx1 = std::max(bx1, last);
+        by0 = std::min(by0, py), by1 = std::max(by1, py + 1);
+    }
+    if (bx1 <= bx0) return;
+    if (m_sumBox[2] <= m_sumBox[0]) {
+        m_sumBox[0] = bx0, m_sumBox[1] = by0, m_sumBox[2] = bx1, m_sumBox[3] = by1;
+    } else {
+        m_sumBox[0] = std::min(m_sumBox[0], bx0), m_sumBox[1] = std::min(m_sumBox[1], by0);
+        m_sumBox[2] = std::max(m_sumBox[2], bx1), m_sumBox[3] = std::max(m_sumBox[3], by1);
+    }
+}
+
+void CCSDLRenderer::flushSum(SDL_Texture* source)
+{
+    if (m_trace && !m_sumTrace.empty()) {
+        if (SDLCall* call = trace(SDLCall::kSummed, (float)m_sumBox[0], (float)m_sumBox[1], (float)m_sumBox[2],
+                                  (float)m_sumBox[3])) {
+            call->texture = source;
+            call->blendMode = SDL_BLENDMODE_ADD;
+            call->vertices.swap(m_sumTrace);
+        }
+    }
+    m_sumTrace.clear();
+    if (m_sumBox[2] <= m_sumBox[0]) return;
+    SDL_Rect box = {m_sumBox[0], m_sumBox[1], m_sumBox[2] - m_sumBox[0], m_sumBox[3] - m_sumBox[1]};
+    m_sumBox[0] = m_sumBox[1] = m_sumBox[2] = m_sumBox[3] = 0;
+    int w = 0, h = 0;
+    if (m_sumTexture) SDL_QueryTexture(m_sumTexture, NULL, NULL, &w, &h);
+    if (!m_sumTexture || w != m_frameW || h != m_frameH) {
+        if (m_sumTexture) SDL_DestroyTexture(m_sumTexture);
+        m_sumTexture = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_STREAMING, m_frameW, m_frameH);
+        if (m_sumTexture) SDL_SetTextureBlendMode(m_sumTexture, SDL_BLENDMODE_ADD);
+    }
+    const uint32_t* first = &m_sum[(size_t)box.y * m_frameW + box.x];
+    if (m_sumTexture && SDL_UpdateTexture(m_sumTexture, &box, first, m_frameW * 4) == 0) {
+        // Opaque black adds nothing: the copy adds the sums as they stand.
+        SDL_RenderCopy(m_renderer, m_sumTexture, &box, &box);
+    } else {
+        CCLog("CCSDLRenderer::drawTriangles: additive sum not drawn: %s", SDL_GetError());
+    }
+    for (int row = box.y; row < box.y + box.h; ++row)
+        std::fill_n(&m_sum[(size_t)row * m_frameW + box.x], box.w, 0xff000000u);
 }
 
 bool CCSDLRenderer::planQuad(const Texture* texture, int mode, const SDL_Vertex* v, const int* tri,

@@ -1,7 +1,9 @@
 #ifndef __CC_SDL_RENDERER_H__
 #define __CC_SDL_RENDERER_H__
 
+#include <cstdint>
 #include <unordered_map>
+#include <vector>
 #include "render/CCRenderBackend.h"
 
 struct SDL_Renderer;
@@ -58,6 +60,8 @@ public:
             kTriangles,  // SDL_RenderGeometry: SDL's per-pixel triangle rasteriser
             kCpuAdd,     // additive drawing into a target, summed on the CPU
             kClear,      // SDL_RenderClear of the target
+            kSummed,     // additive quads into the frame, summed on the CPU and added in one copy;
+                         // vertices as for kTriangles
         };
         Kind kind;
         int x0, y0, x1, y1;  // the box the call may touch, in target pixels (top-left origin)
@@ -89,6 +93,7 @@ private:
         bool clear;    // every pixel's alpha is 0
         bool uniform;  // every pixel is texel
         unsigned char texel[4];  // straight RGBA
+        std::vector<uint32_t> argb;  // its pixels read back for summing, empty until needed
     };
     struct FastDraw;
 
@@ -121,6 +126,12 @@ private:
     // SDL's triangles, as many per call as SDL keeps the blend for.
     void drawTriangleRun(SDL_Texture* tex, int mode, const SDL_Vertex* v, int vertexCount, const int* idx,
                          int count);
+    // Adds the two triangles (six indices) of a quad of one colour into the frame's sum of
+    // additive quads; false when the quad has to be drawn otherwise.
+    bool sumQuad(Texture& texture, const SDL_Vertex* v, const int* tri);
+    void sumTriangle(const Texture& texture, const SDL_Vertex* a, const SDL_Vertex* b, const SDL_Vertex* c);
+    // Adds the sum into the frame in one copy and empties it.
+    void flushSum(SDL_Texture* source);
     // The record of a call just made while tracing, or null.
     SDLCall* trace(SDLCall::Kind kind, float x0, float y0, float x1, float y1, bool blended = true);
     // One log line per kind of bad draw, not one per frame.
@@ -161,6 +172,12 @@ private:
     };
     std::vector<Stretched> m_stretched;
     unsigned int m_frameNumber;
+    // Additive quads turned at any angle cost SDL's per-pixel triangle blitter several times a
+    // copy; added up here (saturating, so in any order) they reach the frame in one copy.
+    std::vector<uint32_t> m_sum;  // frame-sized, opaque black where nothing was added
+    SDL_Texture* m_sumTexture;
+    int m_sumBox[4];              // x0, y0, x1, y1 of what was added; empty when x1 <= x0
+    std::vector<float> m_sumTrace;
 };
 
 NS_CC_END

@@ -319,7 +319,30 @@ TEST(CCSDLRendererTest, FastPathsDrawWhatTheTrianglesDraw)
          [](CCRenderBackend* r, CCRenderHandle, CCRenderHandle, CCRenderHandle f) {
              turnedQuad(r, f, 30, 20, 45, ccc4(255, 200, 100, 200), kAdd);
          },
-         SDLCall::kTriangles, true},
+         SDLCall::kSummed, true},
+        {"additive quads turned, overlapping to saturation, in one draw under a scissor box",
+         [](CCRenderBackend* r, CCRenderHandle, CCRenderHandle, CCRenderHandle f) {
+             // Particles as a particle system gives them: many quads, one colour each.
+             std::vector<CCRenderVertex> v;
+             std::vector<unsigned short> idx;
+             for (int i = 0; i < 24; ++i) {
+                 float a = (float)(i * 37 % 360) * 3.14159265f / 180, cs = cosf(a), sn = sinf(a);
+                 float cx = 20.3f + (float)(i % 6) * 4.7f, cy = 14.6f + (float)(i / 6) * 5.1f;
+                 ccColor4B c = ccc4((GLubyte)(255 - i * 5), (GLubyte)(120 + i * 4), (GLubyte)(40 + i * 7),
+                                    (GLubyte)(90 + i * 6));
+                 const float corners[8] = {-7, -7, 7, -7, -7, 7, 7, 7};
+                 const unsigned short base = (unsigned short)v.size();
+                 for (int k = 0; k < 4; ++k)
+                     v.push_back({cx + corners[k * 2] * cs - corners[k * 2 + 1] * sn,
+                                  cy + corners[k * 2] * sn + corners[k * 2 + 1] * cs, kWholeTexture[k * 2],
+                                  kWholeTexture[k * 2 + 1], c});
+                 for (unsigned short k : {0, 1, 2, 2, 1, 3}) idx.push_back((unsigned short)(base + k));
+             }
+             r->setScissor(true, CCPixelRect{6, 4, 44, 34});
+             r->drawTriangles(f, v.data(), (int)v.size(), idx.data(), (int)idx.size(), kAdd);
+             r->setScissor(false, CCPixelRect{0, 0, 0, 0});
+         },
+         SDLCall::kSummed, true},
         {"additive quad into a render texture",
          [&](CCRenderBackend* r, CCRenderHandle, CCRenderHandle, CCRenderHandle f) {
              CCRenderHandle target = r->createTarget(32, 32);
@@ -410,6 +433,35 @@ TEST(CCSDLRendererTest, TwoTintsOfOneTextureInOneFrame)
     expectPixel(f, 43, 13, 0, 0, 157);
     expectPixel(f, 8, 32, 157, 157, 157);  // untinted after the tints
     expectPixel(f, 24, 32, 79, 79, 79);    // half as opaque
+}
+
+// Additive quads summed apart from SDL reach the frame in their place among the other draws, and
+// a texture changed since its last summed draw is summed with its new texels.
+TEST(CCSDLRendererTest, SummedQuadsKeepTheirPlaceAndFollowTextureUpdates)
+{
+    std::vector<SDLCall> calls;
+    Frame f = drawOnce([&](CCRenderBackend* r) {
+        std::vector<unsigned char> red(4 * 4 * 4), green(4 * 4 * 4);
+        for (int i = 0; i < 16; ++i) {
+            red[i * 4] = 255, red[i * 4 + 3] = 255;
+            green[i * 4 + 1] = 255, green[i * 4 + 3] = 255;
+        }
+        CCRenderHandle tex = r->createTexture(4, 4, red.data());
+        quad(r, 0, 0, 0, 64, 48, ccc4(0, 0, 40, 255), kAlpha);
+        sdlRenderer()->setCallTrace(&calls);
+        turnedQuad(r, tex, 14, 24, 30, ccc4(255, 255, 255, 255), kAdd);
+        quad(r, 0, 4, 20, 8, 8, ccc4(0, 0, 255, 255), kAlpha);  // over the left of it, drawn after
+        r->updateTexture(tex, 0, 0, 4, 4, green.data());
+        turnedQuad(r, tex, 46, 24, 30, ccc4(255, 255, 255, 128), kAdd);
+        sdlRenderer()->setCallTrace(NULL);
+        r->destroyTexture(tex);
+    });
+    expectPixel(f, 8, 24, 0, 0, 255);     // the later quad covers the sum
+    expectPixel(f, 17, 24, 255, 0, 40);   // red added to the ground
+    expectPixel(f, 46, 24, 0, 128, 40);   // the new texels, at half strength
+    int summed = 0;
+    for (const SDLCall& c : calls) summed += c.kind == SDLCall::kSummed;
+    EXPECT_EQ(summed, 2);
 }
 
 // Degenerate and damaged quads draw nothing, reach SDL with nothing and log once per kind.
