@@ -263,6 +263,23 @@ TEST_F(UIList, GridKeepsAFadedCellFadedWhenACellIsAdded)
     EXPECT_FLOAT_EQ(list->getItemByIndex(1)->getPositionX(), list->getItemByIndex(0)->getPositionX() + 110);
 }
 
+// Cells an owner has brought forward are still laid out in list order when more cells come.
+TEST_F(UIList, GridPlacesCellsInListOrderWhateverTheirDrawingOrder)
+{
+    CUINode_List* list = makeList({"UIListType=InMatrix", "ItemDist=5", "MatrixItemDist=10"}, 335, 300);
+    ASSERT_NE(list, nullptr);
+    CUIListLayer* layer = list->getListLayer();
+    for (int i = 0; i < 2; ++i) list->addListItemWithUIFile("Cell.uii");
+    layer->reorderChild(list->getItemByIndex(0), 5);
+    layer->sortAllChildren();
+    for (int i = 2; i < 5; ++i) list->addListItemWithUIFile("Cell.uii");
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FLOAT_EQ(list->getItemByIndex(i)->getPositionX(), 10 + 110 * (i % 3)) << i;
+        EXPECT_FLOAT_EQ(list->getItemByIndex(i)->getPositionY(), 300 - 45 * (i / 3 + 1)) << i;
+    }
+    EXPECT_EQ(layer->getContentHeight(), 2 * 45);
+}
+
 TEST_F(UIList, GridOfZeroWidthItemsTakesOnePerRow)
 {
     CUINode_List* list = makeList({"UIListType=InMatrix", "ItemDist=0", "MatrixItemDist=0"});

@@ -33,7 +33,8 @@ CUIInterface::CUIInterface()
       m_nExclusiveLevel(0),
       m_bFreeAllResOnExit(false),
       m_bUINodeInited(false),
-      m_pUINodeDict(new CCDictionary())
+      m_pUINodeDict(new CCDictionary()),
+      m_pFirstRoot(nullptr)
 {
 }
 
@@ -117,6 +118,7 @@ CUINode* CUIInterface::getUINodeByTag(int nTag)
 void CUIInterface::addUINode(CUINode* pNode, int nParentTag)
 {
     if (!pNode) return;
+    m_pFirstRoot = nullptr;
     pNode->setParentTag(nParentTag);
     pNode->setUIInterface(this);
     pNode->setAnchorPoint(ccp(0, 0));
@@ -135,6 +137,7 @@ void CUIInterface::addUINode(CUINode* pNode, int nParentTag)
 void CUIInterface::registerUINode(CUINode* pNode)
 {
     if (!pNode) return;
+    m_pFirstRoot = nullptr;
     _AddUINodeName(pNode);
     m_pUINodeDict->setObject(pNode, (intptr_t)pNode->getTag());
 }
@@ -142,6 +145,7 @@ void CUIInterface::registerUINode(CUINode* pNode)
 void CUIInterface::unregisterUINode(CUINode* pNode)
 {
     if (!pNode) return;
+    m_pFirstRoot = nullptr;
     _RemoveUINodeName(pNode);
     m_pUINodeDict->removeObjectForKey((intptr_t)pNode->getTag());
 }
@@ -175,8 +179,8 @@ void CUIInterface::setForbidTouch(bool bForbid)
 CCSize CUIInterface::getContentSize()
 {
     if (m_vecRootTag.empty()) return CCSizeZero;
-    CUINode* pFirst = getUINodeByTag(m_vecRootTag.front());
-    return pFirst ? pFirst->getContentSize() : CCSizeZero;
+    if (!m_pFirstRoot) m_pFirstRoot = getUINodeByTag(m_vecRootTag.front());
+    return m_pFirstRoot ? m_pFirstRoot->getContentSize() : CCSizeZero;
 }
 
 int CUIInterface::rectContainsPoint(const CCPoint& point)
@@ -274,7 +278,13 @@ void CUIInterface::setOpacity(GLubyte opacity)
 {
     CCNodeRGBA::setOpacity(opacity);
     GLubyte resulting = getOpacity();
-    forEachUINode([resulting](CUINode* pNode) { pNode->setOpacity(resulting); });
+    // Every widget of the page is in the loop; a widget's own hook may still reach another page.
+    const bool bOuter = CUINode::s_bPageSetsOpacity;
+    forEachUINode([resulting](CUINode* pNode) {
+        CUINode::s_bPageSetsOpacity = true;
+        pNode->setOpacity(resulting);
+    });
+    CUINode::s_bPageSetsOpacity = bOuter;
 }
 
 void CUIInterface::setColor(const ccColor3B& color)

@@ -86,6 +86,9 @@ private:
     cocos2d::CCDictionary* m_pUINodeDict;
     std::map<std::string, int> m_mapName;
     std::vector<int> m_vecRootTag;
+    // The widget under the first root tag, looked up again after any widget comes or goes:
+    // lists ask every item for its size on each relayout.
+    CUINode* m_pFirstRoot;
 };
 
 }  // namespace KelvoUI

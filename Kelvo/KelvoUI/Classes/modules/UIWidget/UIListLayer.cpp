@@ -158,7 +158,22 @@ void CUIListLayer::updateAllItemsPos()
     m_fContentHeight = 0;
     m_fContentWidth = 0;
     m_nMaxRowWidth = 0;
-    for (int nTag : std::vector<int>(m_vecItemTag)) placeItem(dynamic_cast<CUIInterface*>(getChildByTag(nTag)), false);
+    const std::vector<int> tags(m_vecItemTag);
+    // A grid is laid out again after every item it takes: the children usually hold the items in
+    // list order, which spares a search by tag for each.
+    CCArray* pChildren = getChildren();
+    const bool bInOrder = pChildren && pChildren->count() == tags.size() &&
+                          std::equal(tags.begin(), tags.end(), pChildren->data->arr, [](int nTag, CCObject* pChild) {
+                              return static_cast<CCNode*>(pChild)->getTag() == nTag;
+                          });
+    if (bInOrder) {
+        std::vector<CUIInterface*> items;
+        items.reserve(tags.size());
+        for (unsigned int i = 0; i < tags.size(); ++i) items.push_back(dynamic_cast<CUIInterface*>(pChildren->data->arr[i]));
+        for (CUIInterface* pPage : items) placeItem(pPage, false);
+    } else {
+        for (int nTag : tags) placeItem(dynamic_cast<CUIInterface*>(getChildByTag(nTag)), false);
+    }
     rearrangeItemsAccordingDockType();
 }
 
@@ -169,6 +184,7 @@ void CUIListLayer::rearrangeItemsAccordingDockType()
     float fShift = m_eItemDockType == E_UIItemDock_Center ? fFree * 0.5f
                    : m_eItemDockType == E_UIItemDock_Right ? fFree
                                                            : 0.0f;
+    if (fShift == 0.0f) return;
     for (int nTag : m_vecItemTag) {
         if (CCNode* pItem = getChildByTag(nTag)) pItem->setPositionX(pItem->getPositionX() + fShift);
     }

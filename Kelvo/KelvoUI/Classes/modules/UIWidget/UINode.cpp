@@ -101,9 +101,12 @@ void CUINode::onExit()
     CUIInterfaceManager::shared()->unregisterUINodeByTag(getTag());
 }
 
+bool CUINode::s_bPageSetsOpacity = false;
+
 void CUINode::setOpacity(GLubyte opacity)
 {
     CCNodeRGBA::setOpacity(opacity);
+    if (s_bPageSetsOpacity) return;
     GLubyte resulting = getOpacity();
     for (int nTag : std::vector<int>(m_vecChildTag)) {
         if (CUINode* pChild = getChildUINode(nTag)) pChild->setOpacity(resulting);

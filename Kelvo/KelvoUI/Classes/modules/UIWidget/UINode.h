@@ -100,6 +100,9 @@ public:
     int getDockType() const { return m_eDockType; }
     const cocos2d::CCRect& getAbsoluteRect() const { return m_rectAbsolute; }
     const cocos2d::CCRect& getRelativeRect() const { return m_rectRelative; }
+    // True while a page hands one opacity to each of its widgets itself: a widget then need not
+    // pass it on to its children, who get the same value from the page.
+    static bool s_bPageSetsOpacity;
 
 #ifdef TARNELS_TEST_HOOKS
     // Lets a test count widget tags from a known start.
