@@ -210,6 +210,8 @@ bool isShown(CUIWindow* pWindow, const char* szName)
     return true;
 }
 
+inline namespace items {
+
 KelvoUI::CUIInterface* item(CUIWindow* pWindow, const char* szList, int nIndex)
 {
     auto* pList = pWindow ? dynamic_cast<KelvoUI::CUINode_List*>(pWindow->getUINodeByName(szList)) : nullptr;
@@ -248,6 +250,8 @@ void pressItem(KelvoUI::CUIInterface* pItem, const char* szName)
 {
     tapButton(pItem ? pItem->getUINodeByName(szName) : nullptr, szName);
 }
+
+}  // namespace items
 
 std::string stdoutOf(const std::function<void()>& fn)
 {

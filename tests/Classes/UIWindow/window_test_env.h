@@ -100,6 +100,9 @@ std::string textOf(CUIWindow* pWindow, const char* szName);
 // Visible, with every ancestor visible.
 bool isShown(CUIWindow* pWindow, const char* szName);
 
+// A list's items and their widgets, in a namespace of their own so that a test's namespace
+// can take them in with one using-directive.
+inline namespace items {
 // A list's items and their widgets. item fails the test when the window's list has no item
 // nIndex; the item probes answer "<none>" or false for a widget the item lacks.
 KelvoUI::CUIInterface* item(CUIWindow* pWindow, const char* szList, int nIndex);
@@ -111,6 +114,7 @@ bool itemShown(KelvoUI::CUIInterface* pItem, const char* szName);
 bool itemEnabled(KelvoUI::CUIInterface* pItem, const char* szName);
 // Fires an item's sprite button as a completed tap does.
 void pressItem(KelvoUI::CUIInterface* pItem, const char* szName);
+}  // namespace items
 
 // Rows of a definition table (its schema name) from a JSON array, replacing the table's rows.
 void definitions(const char* szTable, const std::string& strRows);

@@ -178,18 +178,6 @@ void InstanceEnv::setNow(const char* szLocalTime)
     cocos2d::CCTime::useVirtualClock(seconds);
 }
 
-std::string imageOf(KelvoUI::CUIInterface* pLayout, const char* szName)
-{
-    auto* pTexture = pLayout ? dynamic_cast<KelvoUI::CUINode_Texture*>(pLayout->getUINodeByName(szName)) : nullptr;
-    return pTexture ? pTexture->getImageName() : "<none>";
-}
-
-bool visibleIn(KelvoUI::CUIInterface* pLayout, const char* szName)
-{
-    KelvoUI::CUINode* pNode = pLayout ? pLayout->getUINodeByName(szName) : nullptr;
-    return pNode && pNode->isVisible();
-}
-
 std::string textIn(KelvoUI::CUIInterface* pLayout, const char* szName)
 {
     auto* pText = pLayout ? dynamic_cast<KelvoUI::CUINode_Text*>(pLayout->getUINodeByName(szName)) : nullptr;

@@ -57,9 +57,10 @@ private:
     std::string m_strZone;
 };
 
-// Widget probes on a layout of a chapter, building or box.
-std::string imageOf(KelvoUI::CUIInterface* pLayout, const char* szName);
-bool visibleIn(KelvoUI::CUIInterface* pLayout, const char* szName);
+// Widget probes on a layout of a chapter, building or box (with wndtest::itemImage and
+// wndtest::itemShown).
+using wndtest::itemImage;
+using wndtest::itemShown;
 std::string textIn(KelvoUI::CUIInterface* pLayout, const char* szName);
 // The bitmap-font label of a building: "text|font", "" without one.
 std::string labelOf(KelvoUI::CUIInterface* pBuild);

@@ -147,12 +147,12 @@ protected:
     static std::string buildImage(CGuiInstance* pWindow, int nMap, int nScene)
     {
         CInsMap* pMap = chapter(pWindow, nMap);
-        return pMap ? imageOf(pMap->getInsScenes().at(nScene)->getUIBuild(), "Textrue_InsBuild") : "<no chapter>";
+        return pMap ? itemImage(pMap->getInsScenes().at(nScene)->getUIBuild(), "Textrue_InsBuild") : "<no chapter>";
     }
     static std::string boxImage(CGuiInstance* pWindow, int nMap, int nScene)
     {
         CInsMap* pMap = chapter(pWindow, nMap);
-        return pMap ? imageOf(pMap->getInsAwards().at(nScene)->getUIAward(), "Textrue_InsAwardBox") : "<no chapter>";
+        return pMap ? itemImage(pMap->getInsAwards().at(nScene)->getUIAward(), "Textrue_InsAwardBox") : "<no chapter>";
     }
     // A node-form prompt stands at the centre of its anchor.
     static void expectAnchoredAt(CGuiInstance* pWindow, const char* szAnchor, const windowkit::Prompt& prompt)

@@ -113,24 +113,24 @@ TEST_F(InsMapTest, BuildingsAreGreyUntilTheFirstRefreshThenFollowStatusAndData)
     ASSERT_NE(nullptr, pMap);
     EXPECT_FALSE(pMap->isRefreshed());
     for (int nScene : {11, 12, 13}) {
-        EXPECT_EQ("InsSceneBuild_GRAY.png", imageOf(build(pMap, nScene), "Textrue_InsBuild")) << nScene;
+        EXPECT_EQ("InsSceneBuild_GRAY.png", itemImage(build(pMap, nScene), "Textrue_InsBuild")) << nScene;
     }
     EXPECT_EQ("1-1|number_InsSceneGRAY.fnt", labelOf(build(pMap, 11)));
 
     pMap->RefreshElems(false);
     EXPECT_TRUE(pMap->isRefreshed());
-    EXPECT_EQ("InsSceneBuild_BRT.png", imageOf(build(pMap, 11), "Textrue_InsBuild"));
+    EXPECT_EQ("InsSceneBuild_BRT.png", itemImage(build(pMap, 11), "Textrue_InsBuild"));
     EXPECT_EQ("1-1|number_InsSceneBRT.fnt", labelOf(build(pMap, 11)));
-    EXPECT_EQ("InsSceneBuild_GRAY.png", imageOf(build(pMap, 12), "Textrue_InsBuild"));
+    EXPECT_EQ("InsSceneBuild_GRAY.png", itemImage(build(pMap, 12), "Textrue_InsBuild"));
     EXPECT_EQ("1-2|number_InsSceneGRAY.fnt", labelOf(build(pMap, 12)));
 
     // Passed with its data missing: still grey, without stars or avatar.
     InstanceEnv::passScene(12, 3);
     InstanceEnv::passScene(11, 3);
     pMap->RefreshElems(true);
-    EXPECT_EQ("InsSceneBuild_GRAY.png", imageOf(build(pMap, 13), "Textrue_InsBuild"));
+    EXPECT_EQ("InsSceneBuild_GRAY.png", itemImage(build(pMap, 13), "Textrue_InsBuild"));
     EXPECT_EQ(nullptr, scene(pMap, 13)->getUIGuide());
-    EXPECT_FALSE(visibleIn(build(pMap, 13), "Textrue_Star1"));
+    EXPECT_FALSE(itemShown(build(pMap, 13), "Textrue_Star1"));
     // Buildings sit at their scene's place and record it for the hit test.
     const cocos2d::CCRect rect = scene(pMap, 12)->getRect();
     EXPECT_EQ("170,300,120,100", rectText(rect));
@@ -171,10 +171,10 @@ TEST_F(InsMapTest, StarsAreThoseOfTheFirstStageOnly)
         ASSERT_NE(nullptr, pMap);
         pMap->RefreshElems(false);
         KelvoUI::CUIInterface* pBuild = build(pMap, 12);
-        EXPECT_EQ(c.star1, visibleIn(pBuild, "Textrue_Star1"));
-        EXPECT_EQ(c.star2, visibleIn(pBuild, "Textrue_Star2"));
-        EXPECT_EQ(c.star3, visibleIn(pBuild, "Textrue_Star3"));
-        if (c.star1) { EXPECT_EQ("InsStarReach.png", imageOf(pBuild, "Textrue_Star1")); }
+        EXPECT_EQ(c.star1, itemShown(pBuild, "Textrue_Star1"));
+        EXPECT_EQ(c.star2, itemShown(pBuild, "Textrue_Star2"));
+        EXPECT_EQ(c.star3, itemShown(pBuild, "Textrue_Star3"));
+        if (c.star1) { EXPECT_EQ("InsStarReach.png", itemImage(pBuild, "Textrue_Star1")); }
     }
 }
 
@@ -191,7 +191,7 @@ TEST_F(InsMapTest, TheAvatarMarksOnlyTheFrontierAndMovesOnAForcedRefresh)
     EXPECT_FLOAT_EQ(110, pGuide->getPositionX());
     EXPECT_FLOAT_EQ(120, pGuide->getPositionY());
     EXPECT_EQ(pMap->getSceneContainer(), pGuide->getParent());
-    EXPECT_EQ("InsUserHead.png", imageOf(pGuide, "Textrue_UserHead"));
+    EXPECT_EQ("InsUserHead.png", itemImage(pGuide, "Textrue_UserHead"));
 
     // A later win reaches the chapter only through a forced refresh.
     InstanceEnv::passScene(11, 2);
@@ -201,7 +201,7 @@ TEST_F(InsMapTest, TheAvatarMarksOnlyTheFrontierAndMovesOnAForcedRefresh)
     EXPECT_EQ(nullptr, scene(pMap, 11)->getUIGuide());
     ASSERT_NE(nullptr, scene(pMap, 12)->getUIGuide());
     EXPECT_FLOAT_EQ(60 + 170 + 10, scene(pMap, 12)->getUIGuide()->getPositionX());
-    EXPECT_EQ("InsSceneBuild_BRT.png", imageOf(build(pMap, 11), "Textrue_InsBuild"));
+    EXPECT_EQ("InsSceneBuild_BRT.png", itemImage(build(pMap, 11), "Textrue_InsBuild"));
 }
 
 TEST_F(InsMapTest, BoxImagesFollowTheServerRecordsAndThePickups)
@@ -234,10 +234,10 @@ TEST_F(InsMapTest, BoxImagesFollowTheServerRecordsAndThePickups)
         CInsMap* pMap = chapter(1, 1);
         ASSERT_NE(nullptr, pMap);
         // Every box starts locked until the first refresh.
-        EXPECT_EQ("InsRewardBoxLock.png", imageOf(boxUI(pMap, 11), "Textrue_InsAwardBox"));
+        EXPECT_EQ("InsRewardBoxLock.png", itemImage(boxUI(pMap, 11), "Textrue_InsAwardBox"));
         pMap->RefreshElems(false);
-        EXPECT_EQ(c.image, imageOf(boxUI(pMap, 11), "Textrue_InsAwardBox"));
-        EXPECT_FALSE(visibleIn(boxUI(pMap, 11), "Textrue_InsAwardStars"));
+        EXPECT_EQ(c.image, itemImage(boxUI(pMap, 11), "Textrue_InsAwardBox"));
+        EXPECT_FALSE(itemShown(boxUI(pMap, 11), "Textrue_InsAwardStars"));
     }
     // A scene without awards has no box; one with three has one, placed by its first award.
     m_maps.clear();
@@ -267,17 +267,17 @@ TEST_F(InsMapTest, OnlyTheNearestBoxStillWorkedTowardsShowsItsStarCount)
         return bFound;
     };
     EXPECT_TRUE(pass());
-    EXPECT_FALSE(visibleIn(boxUI(pFirst, 11), "Text_StarsNum"));
-    EXPECT_TRUE(visibleIn(boxUI(pFirst, 12), "Text_StarsNum"));
-    EXPECT_TRUE(visibleIn(boxUI(pFirst, 12), "Textrue_InsAwardStars"));
+    EXPECT_FALSE(itemShown(boxUI(pFirst, 11), "Text_StarsNum"));
+    EXPECT_TRUE(itemShown(boxUI(pFirst, 12), "Text_StarsNum"));
+    EXPECT_TRUE(itemShown(boxUI(pFirst, 12), "Textrue_InsAwardStars"));
     EXPECT_EQ("3/6", textIn(boxUI(pFirst, 12), "Text_StarsNum"));
-    EXPECT_FALSE(visibleIn(boxUI(pSecond, 21), "Text_StarsNum"));
+    EXPECT_FALSE(itemShown(boxUI(pSecond, 21), "Text_StarsNum"));
 
     // B becomes claimable: C is next.
     InstanceEnv::passScene(12, 3);
     EXPECT_TRUE(pass());
-    EXPECT_FALSE(visibleIn(boxUI(pFirst, 12), "Text_StarsNum"));
-    EXPECT_TRUE(visibleIn(boxUI(pSecond, 21), "Text_StarsNum"));
+    EXPECT_FALSE(itemShown(boxUI(pFirst, 12), "Text_StarsNum"));
+    EXPECT_TRUE(itemShown(boxUI(pSecond, 21), "Text_StarsNum"));
     EXPECT_EQ("6/9", textIn(boxUI(pSecond, 21), "Text_StarsNum"));
 
     // A damaged player record's world map 2^31-1: the star total is that of the real maps.

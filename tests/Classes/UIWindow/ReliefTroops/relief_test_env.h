@@ -19,12 +19,7 @@ class CUIInterface;
 namespace relieftest {
 
 // The list-item probes of the window-test environment.
-using wndtest::item;
-using wndtest::itemEnabled;
-using wndtest::itemImage;
-using wndtest::itemShown;
-using wndtest::itemText;
-using wndtest::pressItem;
+using namespace wndtest::items;
 
 class ReliefTest : public ::testing::Test
 {

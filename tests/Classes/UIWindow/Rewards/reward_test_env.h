@@ -14,12 +14,7 @@ class CUIInterface;
 namespace rewardtest {
 
 // The list-item probes of the window-test environment.
-using wndtest::item;
-using wndtest::itemEnabled;
-using wndtest::itemImage;
-using wndtest::itemShown;
-using wndtest::itemText;
-using wndtest::pressItem;
+using namespace wndtest::items;
 
 // A driver with the sample player, a hero (1101, skill 7) and its piece, an exp card and a
 // skill, so every goods kind of the rewards has its look.
