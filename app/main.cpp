@@ -88,8 +88,6 @@ bool s_screenshotTaken = false;
 // --fight-stage was given (a stage or a gold-coin level).
 bool s_fightRequested = false;
 
-// Test tooling: starts the stage once its scene data is here (asked of the server once when it
-// is not stored yet), in the order the stage windows use.
 // A fresh device's login guide waits on the hub that the fight jumps past, and its overlay would
 // take the autoplay's touches: while the tooling drives a fight, from the login on, no guide runs.
 void leaveGuideForFight()
@@ -98,6 +96,8 @@ void leaveGuideForFight()
     if (pGuide->isGuideRunning()) pGuide->exitGuide();
 }
 
+// Test tooling: starts the stage once its scene data is here (asked of the server once when it
+// is not stored yet), in the order the stage windows use.
 void startRequestedCoinLevel()
 {
     if (s_coinDiff < 0 || !CUIWindowManager::shared()->isUIWndOnStack(E_UIWND_MainScene_V2)) return;
