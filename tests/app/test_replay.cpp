@@ -220,14 +220,11 @@ TEST(ReadmeExamples, RunInOrderInOneFolderEndWithEveryRecordSynced)
     const std::string work = base + "_work";
     std::string outputs;
     std::system(("rm -rf \"" + data + "\" \"" + work + "\" && mkdir -p \"" + data + "\" \"" + work + "\"").c_str());
-    // Each run paces its frames as a window does: a headless run steps the frames it waits for
-    // replies back to back, so on a loaded machine a slow login would use up a run's frames
-    // before its fight began.
     for (const std::string& options : examples) {
         const std::string log = base + ".log";
         const std::string run = "cd \"" + work + "\" && unset TARNELS_SEED; TARNELS_WRITABLE_PATH=\"" + data +
                                 "/\" TARNELS_DEVICE_ID=TARNELS-DEV-0001 \"" + TARNELS_EXE + "\" --headless --server " +
-                                server + " " + options + " --realtime >\"" + log + "\" 2>&1";
+                                server + " " + options + " >\"" + log + "\" 2>&1";
         const int status = std::system(run.c_str());
         const std::string output = readAll(log);
         std::remove(log.c_str());
