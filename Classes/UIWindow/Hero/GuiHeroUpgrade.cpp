@@ -365,7 +365,8 @@ void CGuiHeroUpgrade::fillQueuedRow(void* pData)
     }
     CCLog("List_ExpCard Index = %d", nRow);
     if (pButton)
-        pButton->setEvent(this, E_SpriteButtonEvent_Activate, callfuncI_selector(CGuiHeroUpgrade::onRow), kRowTag + nRow);
+        pButton->setEvent(this, E_SpriteButtonEvent_Activate, callfuncI_selector(CGuiHeroUpgrade::onRow),
+                          kRowTag + nRow);
     CUINode* pName = pItem->getUINodeByName("Text_Card_Name");
     // A level cap reached meanwhile forgot the rows: the row is drawn but not remembered.
     if (nRow < static_cast<int>(m_vecRowButton.size())) m_vecRowButton[nRow] = pButton;

@@ -166,7 +166,8 @@ void CGuiStore::fillQueuedOffer(void* pData)
         setUITexture(pItem->getUINodeByName("Textrue_currency"), "gem_log.png");
     setUIText(pItem->getUINodeByName("Text_currency_number"), pOffer->Price);
     if (pBuy)
-        pBuy->setEvent(this, E_SpriteButtonEvent_Activate, callfuncI_selector(CGuiStore::onBtnClick_ButtonItemSelect), nIndex);
+        pBuy->setEvent(this, E_SpriteButtonEvent_Activate, callfuncI_selector(CGuiStore::onBtnClick_ButtonItemSelect),
+                       nIndex);
 }
 
 void CGuiStore::waitForUpdateStoreGoods()
