@@ -3,8 +3,9 @@
 //   through the levels gained), beside the floor of one frame of the same window standing idle;
 // - one preview recomputation after a list tap (a card placed, the target level, bars and gold
 //   text redrawn), beside the same idle frame;
-// - opening the window with 100 stacks of experience cards, beside the floor of building its page
-//   and 100 list item pages from their layouts alone;
+// - opening the window with 100 stacks of experience cards (the rows in view built, the rest
+//   queued), beside the floor of building its page and 100 list item pages from their layouts
+//   alone; the frames that follow, each building one queued row, as shares of the budget;
 // - opening the hero college (window 19) with 300 hero cards, every row built in the one frame,
 //   beside the floor of its page and 300 row pages built from their layouts alone.
 // Every repetition starts from the same state: the hero and the stacks are stored anew (outside
@@ -13,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -167,13 +169,21 @@ void BM_HeroUpgradeOpen(benchmark::State& state)
 {
     UpgradeBench bench;
     CGuiHeroUpgrade* pFirst = bench.open(kManyStacks);
+    const int nOpened = pFirst ? windowkit::WindowDriver::listItems(pFirst, "List_ExpCard") : 0;
+    // The rows past the view follow, one per frame; the first frame after the opening, which
+    // also draws the window anew, is timed on its own in the loop below.
+    std::vector<double> filling;
+    if (pFirst) bench.d.step(1);
+    for (int f = 0; pFirst && f < 4 * kManyStacks && windowkit::WindowDriver::listItems(pFirst, "List_ExpCard") < kManyStacks;
+         ++f)
+        filling.push_back(timeMs([&] { bench.d.step(1); }));
     const int nItems = pFirst ? windowkit::WindowDriver::listItems(pFirst, "List_ExpCard") : 0;
     if (nItems != kManyStacks) {
-        state.SkipWithError("window 21 did not open with the whole list");
+        state.SkipWithError("window 21 did not build the whole list");
         return;
     }
     bench.close();
-    std::vector<double> open, pages;
+    std::vector<double> open, first, pages;
     for (auto _ : state) {
         CGuiHeroUpgrade* pWindow = nullptr;
         if (!bench.prepare(kManyStacks)) {
@@ -185,6 +195,7 @@ void BM_HeroUpgradeOpen(benchmark::State& state)
             state.SkipWithError("window 21 did not open");
             return;
         }
+        first.push_back(timeMs([&] { bench.d.step(1); }));
         bench.close();
         // The floor: the same layouts built, nothing bound or filled.
         std::vector<KelvoUI::CUIInterface*> made;
@@ -198,6 +209,11 @@ void BM_HeroUpgradeOpen(benchmark::State& state)
     }
     const double openMs = medianMs(open), pagesMs = medianMs(pages);
     state.counters["list_items"] = nItems;
+    state.counters["items_at_open"] = nOpened;
+    state.counters["first_frame_budget_share"] = medianMs(first) / kBudgetMs;
+    state.counters["fill_frames"] = (double)filling.size();
+    state.counters["fill_worst_budget_share"] = filling.empty() ? 0 : *std::max_element(filling.begin(), filling.end()) / kBudgetMs;
+    state.counters["fill_median_budget_share"] = filling.empty() ? 0 : medianMs(filling) / kBudgetMs;
     state.counters["open_budget_share"] = openMs / kBudgetMs;
     state.counters["pages_budget_share"] = pagesMs / kBudgetMs;
     state.counters["ratio_to_pages"] = pagesMs > 0 ? openMs / pagesMs : 0;

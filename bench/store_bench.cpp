@@ -1,11 +1,13 @@
 // Window 72 (the store) against the 16.7 ms frame budget, headless on the window-test kit with the
 // recording renderer: opening it with a valid list of 24 offers held locally (the grid rebuilt
-// with each offer's description and frame, and the count-down started), beside the floor of
-// building the window's page and 24 item pages from their layouts alone. No request is sent: the
-// list is valid, and every repetition opens the same list.
+// with each offer's description and frame for the offers in view, the rest queued, and the
+// count-down started), beside the floor of building the window's page and 24 item pages from
+// their layouts alone; the frames that follow, each building one queued offer, as shares of the
+// budget. No request is sent: the list is valid, and every repetition opens the same list.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -69,14 +71,21 @@ void BM_StoreOpen(benchmark::State& state)
         CShopData::shared()->parseJson_ShopData(shopReply().c_str());
     }
     CGuiStore* pFirst = d.push<CGuiStore>(E_UIWND_Store);
+    const int nOpened = pFirst ? windowkit::WindowDriver::listItems(pFirst, "List_Store") : 0;
+    // The offers past the view follow, one per frame; the first frame after the opening, which
+    // also draws the window anew, is timed on its own in the loop below.
+    std::vector<double> filling;
+    if (pFirst) d.step(1);
+    for (int f = 0; pFirst && f < 4 * kOffers && windowkit::WindowDriver::listItems(pFirst, "List_Store") < kOffers; ++f)
+        filling.push_back(timeMs([&] { d.step(1); }));
     const int nItems = pFirst ? windowkit::WindowDriver::listItems(pFirst, "List_Store") : 0;
     if (nItems != kOffers || !d.methods().empty()) {
-        state.SkipWithError("the store did not open with the whole held list");
+        state.SkipWithError("the store did not build the whole held list");
         return;
     }
     d.manager()->popUIWnd(E_UIWND_Store);
     d.step(1);
-    std::vector<double> open, pages;
+    std::vector<double> open, first, pages;
     for (auto _ : state) {
         CGuiStore* pWindow = nullptr;
         open.push_back(timeMs([&] { pWindow = d.push<CGuiStore>(E_UIWND_Store); }));
@@ -84,6 +93,7 @@ void BM_StoreOpen(benchmark::State& state)
             state.SkipWithError("the store did not open");
             return;
         }
+        first.push_back(timeMs([&] { d.step(1); }));
         d.manager()->popUIWnd(E_UIWND_Store);
         d.step(1);
         // The floor: the same layouts built, nothing bound or filled.
@@ -97,6 +107,11 @@ void BM_StoreOpen(benchmark::State& state)
     }
     const double openMs = medianMs(open), pagesMs = medianMs(pages);
     state.counters["list_items"] = nItems;
+    state.counters["items_at_open"] = nOpened;
+    state.counters["first_frame_budget_share"] = medianMs(first) / kBudgetMs;
+    state.counters["fill_frames"] = (double)filling.size();
+    state.counters["fill_worst_budget_share"] = filling.empty() ? 0 : *std::max_element(filling.begin(), filling.end()) / kBudgetMs;
+    state.counters["fill_median_budget_share"] = filling.empty() ? 0 : medianMs(filling) / kBudgetMs;
     state.counters["open_budget_share"] = openMs / kBudgetMs;
     state.counters["pages_budget_share"] = pagesMs / kBudgetMs;
     state.counters["ratio_to_pages"] = pagesMs > 0 ? openMs / pagesMs : 0;

@@ -327,43 +327,65 @@ void CGuiHeroUpgrade::showExpCardItemUI()
     m_vecRowText.clear();
     auto* pList = findUINode<CUINode_List>("List_ExpCard");
     if (!pList) return;
+    // The list drops its queue with its items, so no queued item still points at a dropped row.
     pList->removeAllItems();
+    m_queuedRows.clear();
     const std::vector<_SC_UserExpCard>& vecWork = data()->m_vecWorkExpCard;
     setUIVisible("Textrue_ListPrompt", vecWork.empty());
     if (vecWork.empty()) {
         setUITexture("Textrue_ListPrompt", ns_GuiHeroUpgrade::szExpCardZero);
         return;
     }
+    // Rows past the list's view are queued and built as the list is drawn: a long list opens
+    // with the rows in view only.
+    m_vecRowButton.assign(vecWork.size(), nullptr);
+    m_vecRowText.assign(vecWork.size(), nullptr);
     for (std::size_t i = 0; i < vecWork.size(); ++i) {
-        CUIInterface* pItem = nullptr;
-        if (pList->addListItemWithUIFile(kItemFile) > 0 && pList->getListLayer())
-            pItem = pList->getItemByIndex(pList->getListLayer()->getItemCount() - 1);
-        if (!pItem) {
-            CCLog("CGuiHeroUpgrade::showExpCardItemUI: %s does not load !!!", kItemFile);
-            m_vecRowButton.push_back(nullptr);
-            m_vecRowText.push_back(nullptr);
-            continue;
-        }
-        CCLog("List_ExpCard Index = %d", static_cast<int>(i));
-        auto* pButton = dynamic_cast<CUINode_SpriteButton*>(pItem->getUINodeByName("Button_Select"));
-        if (pButton)
-            pButton->setEvent(this, E_SpriteButtonEvent_Activate, callfuncI_selector(CGuiHeroUpgrade::onRow),
-                              kRowTag + static_cast<int>(i));
-        m_vecRowButton.push_back(pButton);
-        m_vecRowText.push_back(pItem->getUINodeByName("Text_Card_Name"));
-        refreshRow(static_cast<int>(i));
-        setUITexture(pItem->getUINodeByName("Textrue_Card"), vecWork[i].SmallIcon);
-        setUITexture(pItem->getUINodeByName("Textrue_Frame"), orEmpty(CTNConstData::getCardFrame_Skill()));
-        setUIText(pItem->getUINodeByName("Text_ExpNum"), vecWork[i].BaseExperience);
+        m_queuedRows.push_back(static_cast<int>(i));
+        pList->addListItemWithUIFile_ToQueue(kItemFile, this, callfuncP_selector(CGuiHeroUpgrade::fillQueuedRow),
+                                             &m_queuedRows.back());
     }
+}
+
+void CGuiHeroUpgrade::fillQueuedRow(void* pData)
+{
+    auto* pList = findUINode<CUINode_List>("List_ExpCard");
+    // The list calls right after adding the row's item.
+    CUIListLayer* pLayer = pList ? pList->getListLayer() : nullptr;
+    CUIInterface* pItem = pData && pLayer ? pList->getItemByIndex(pLayer->getItemCount() - 1) : nullptr;
+    if (!pItem) return;
+    const int nRow = *static_cast<const int*>(pData);
+    const std::vector<_SC_UserExpCard>& vecWork = data()->m_vecWorkExpCard;
+    auto* pButton = dynamic_cast<CUINode_SpriteButton*>(pItem->getUINodeByName("Button_Select"));
+    // The working list was rebuilt after the row was queued and is shorter now (a level-up
+    // reply); the list is rebuilt in turn, until then the row offers nothing.
+    if (nRow >= static_cast<int>(vecWork.size())) {
+        setEnabled(pButton, false);
+        return;
+    }
+    CCLog("List_ExpCard Index = %d", nRow);
+    if (pButton)
+        pButton->setEvent(this, E_SpriteButtonEvent_Activate, callfuncI_selector(CGuiHeroUpgrade::onRow),
+                          kRowTag + nRow);
+    CUINode* pName = pItem->getUINodeByName("Text_Card_Name");
+    // A level cap reached meanwhile forgot the rows: the row is drawn but not remembered.
+    if (nRow < static_cast<int>(m_vecRowButton.size())) m_vecRowButton[nRow] = pButton;
+    if (nRow < static_cast<int>(m_vecRowText.size())) m_vecRowText[nRow] = pName;
+    const _SC_UserExpCard& card = vecWork[nRow];
+    setEnabled(pButton, card.Amount > 0);
+    setUIText(pName, countText(str("ExpCard_Count"), card.ExpCardName, card.Amount));
+    setUITexture(pItem->getUINodeByName("Textrue_Card"), card.SmallIcon);
+    setUITexture(pItem->getUINodeByName("Textrue_Frame"), orEmpty(CTNConstData::getCardFrame_Skill()));
+    setUIText(pItem->getUINodeByName("Text_ExpNum"), card.BaseExperience);
 }
 
 void CGuiHeroUpgrade::refreshRow(int nRow)
 {
     const std::vector<_SC_UserExpCard>& vecWork = data()->m_vecWorkExpCard;
     if (nRow < 0 || nRow >= static_cast<int>(vecWork.size())) return;
+    // A row not built yet shows the amount when it is built.
     if (nRow < static_cast<int>(m_vecRowButton.size())) setEnabled(m_vecRowButton[nRow], vecWork[nRow].Amount > 0);
-    if (nRow < static_cast<int>(m_vecRowText.size()))
+    if (nRow < static_cast<int>(m_vecRowText.size()) && m_vecRowText[nRow])
         setUIText(m_vecRowText[nRow], countText(str("ExpCard_Count"), vecWork[nRow].ExpCardName, vecWork[nRow].Amount));
 }
 

@@ -1,6 +1,7 @@
 #ifndef __GUI_HERO_UPGRADE_H__
 #define __GUI_HERO_UPGRADE_H__
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ private:
     void handleExpCardPosEmpty(int nLevel);
     void setBlink(KelvoUI::CUINode* pNode, bool bBlink);
     void refreshRow(int nRow);
+    // Fills a row once the list builds it (at once, or when it scrolls into view).
+    void fillQueuedRow(void* pData);
     void prompt(const std::string& strText);
     void rebuildLists();
 
@@ -67,8 +70,12 @@ private:
     bool m_bLevelCap = false;
     bool m_bPending = false;
     bool m_bStart = false;
+    // The widgets of the built rows by row; null for a row not built yet, which reads the
+    // working list when it is built.
     std::vector<KelvoUI::CUINode*> m_vecRowButton;
     std::vector<KelvoUI::CUINode*> m_vecRowText;
+    // The row numbers the list's queued items point at, one per row of the current list.
+    std::deque<int> m_queuedRows;
     cocos2d::CCPoint m_ptBomb;
     cocos2d::CCPoint m_ptFood[6];
 

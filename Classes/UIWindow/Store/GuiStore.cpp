@@ -121,37 +121,53 @@ void CGuiStore::GetStoreItemAndInit()
 
     auto* pList = findUINode<CUINode_List>("List_Store");
     if (!pList) return;
+    // The grid drops its queue with its items, so no queued item still points at a dropped index.
     pList->removeAllItems();
+    m_queuedOffers.clear();
     if (pList->getListLayer()) pList->getListLayer()->setListType(E_UIListType_InMatrix);
 
+    // Offers past the grid's view are queued and built as the grid is drawn: the store opens
+    // with the offers in view only.
     for (std::size_t i = 0; i < pShop->m_vecTNShoppingStore.size(); ++i) {
-        const SC_TNShoppingStore* pOffer = pShop->m_vecTNShoppingStore[i];
-        std::unique_ptr<StoreItemMessage> pMessage(getDisplayAttachItemMessage(pOffer->GoodsType, pOffer->GoodsID));
-        CUIInterface* pItem = nullptr;
-        if (pList->addListItemWithUIFile(kItemFile) > 0 && pList->getListLayer())
-            pItem = pList->getItemByIndex(pList->getListLayer()->getItemCount() - 1);
-        if (!pItem) {
-            CCLog("CGuiStore::GetStoreItemAndInit: %s does not load !!!", kItemFile);
-            continue;
-        }
-        setUITexture(pItem->getUINodeByName("Texture_Icon"), pMessage->strIcon);
-        setUITexture(pItem->getUINodeByName("Textrue_Mask"), pOffer->IsBuy ? "Sell_Mask.png" : "");
-        setUITexture(pItem->getUINodeByName("Textrue_frame"), GetIconFrameNameStr(pOffer->GoodsType, pOffer->GoodsLevel));
-        setUIVisible(pItem->getUINodeByName("Textrue_fragment"), pMessage->bFragment);
-        const std::string strName =
-            pOffer->Amount < 2
-                ? pMessage->strName
-                : formatted("%s X%d", {pMessage->strName, pOffer->Amount}, kNameBuffer);
-        setUIText(pItem->getUINodeByName("Text_Item_Name"), strName);
-        if (pOffer->PriceType == 1)
-            setUITexture(pItem->getUINodeByName("Textrue_currency"), "gold.png");
-        else if (pOffer->PriceType == 2)
-            setUITexture(pItem->getUINodeByName("Textrue_currency"), "gem_log.png");
-        setUIText(pItem->getUINodeByName("Text_currency_number"), pOffer->Price);
-        if (auto* pBuy = dynamic_cast<CUINode_SpriteButton*>(pItem->getUINodeByName("Button_Buy")))
-            pBuy->setEvent(this, E_SpriteButtonEvent_Activate, callfuncI_selector(CGuiStore::onBtnClick_ButtonItemSelect),
-                           static_cast<int>(i));
+        m_queuedOffers.push_back(static_cast<int>(i));
+        pList->addListItemWithUIFile_ToQueue(kItemFile, this, callfuncP_selector(CGuiStore::fillQueuedOffer),
+                                             &m_queuedOffers.back());
     }
+}
+
+void CGuiStore::fillQueuedOffer(void* pData)
+{
+    auto* pList = findUINode<CUINode_List>("List_Store");
+    // The grid calls right after adding the offer's item.
+    CUIListLayer* pLayer = pList ? pList->getListLayer() : nullptr;
+    CUIInterface* pItem = pData && pLayer ? pList->getItemByIndex(pLayer->getItemCount() - 1) : nullptr;
+    if (!pItem) return;
+    const int nIndex = *static_cast<const int*>(pData);
+    const std::vector<SC_TNShoppingStore*>& vecOffers = CShopData::shared()->m_vecTNShoppingStore;
+    auto* pBuy = dynamic_cast<CUINode_SpriteButton*>(pItem->getUINodeByName("Button_Buy"));
+    // The held list was replaced by a shorter one since the item was queued; the grid is rebuilt
+    // with it, until then the item offers nothing.
+    if (nIndex >= static_cast<int>(vecOffers.size()) || !vecOffers[nIndex]) {
+        if (pBuy) pBuy->setEnable(false);
+        return;
+    }
+    const SC_TNShoppingStore* pOffer = vecOffers[nIndex];
+    std::unique_ptr<StoreItemMessage> pMessage(getDisplayAttachItemMessage(pOffer->GoodsType, pOffer->GoodsID));
+    setUITexture(pItem->getUINodeByName("Texture_Icon"), pMessage->strIcon);
+    setUITexture(pItem->getUINodeByName("Textrue_Mask"), pOffer->IsBuy ? "Sell_Mask.png" : "");
+    setUITexture(pItem->getUINodeByName("Textrue_frame"), GetIconFrameNameStr(pOffer->GoodsType, pOffer->GoodsLevel));
+    setUIVisible(pItem->getUINodeByName("Textrue_fragment"), pMessage->bFragment);
+    const std::string strName =
+        pOffer->Amount < 2 ? pMessage->strName : formatted("%s X%d", {pMessage->strName, pOffer->Amount}, kNameBuffer);
+    setUIText(pItem->getUINodeByName("Text_Item_Name"), strName);
+    if (pOffer->PriceType == 1)
+        setUITexture(pItem->getUINodeByName("Textrue_currency"), "gold.png");
+    else if (pOffer->PriceType == 2)
+        setUITexture(pItem->getUINodeByName("Textrue_currency"), "gem_log.png");
+    setUIText(pItem->getUINodeByName("Text_currency_number"), pOffer->Price);
+    if (pBuy)
+        pBuy->setEvent(this, E_SpriteButtonEvent_Activate, callfuncI_selector(CGuiStore::onBtnClick_ButtonItemSelect),
+                       nIndex);
 }
 
 void CGuiStore::waitForUpdateStoreGoods()

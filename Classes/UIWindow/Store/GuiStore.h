@@ -1,6 +1,7 @@
 #ifndef __GUI_STORE_H__
 #define __GUI_STORE_H__
 
+#include <deque>
 #include <string>
 
 #include "UIWindow/Common/UINode_Count_Down.h"
@@ -55,11 +56,16 @@ public:
 
 private:
     void dropCountDown();
+    // Fills an offer's item once the grid builds it (at once, or when it scrolls into view),
+    // from the held list as it stands then.
+    void fillQueuedOffer(void* pData);
 
     KelvoUI::CUINode* m_pButtonRefresh = nullptr;
     KelvoUI::CUINode* m_pTextCountDown = nullptr;
     CUINode_Count_Down* m_pCountDown = nullptr;  // retained, a child of the count-down text
     int m_nEndTime = 0;
+    // The offer indices the grid's queued items point at, one per item of the current grid.
+    std::deque<int> m_queuedOffers;
 };
 
 #endif

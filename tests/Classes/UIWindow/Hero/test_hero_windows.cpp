@@ -11,6 +11,7 @@
 #include "hero_test_env.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "modules/UIWidget/UIInterface.h"
+#include "modules/UIWidget/UIListLayer.h"
 #include "modules/UIWidget/UINode_List.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
 #include "modules/UIWidget/UINode_Text.h"
@@ -220,6 +221,48 @@ TEST_F(HeroWindowTest, AutoAddWithEveryStackUsedUpPlacesNothing)
     EXPECT_EQ(d.text(w, "Text_Exp_Amount2"), "5");
 }
 
+// A list longer than its view opens with the rows in view and builds the rest as frames pass; a
+// row changed before it is built shows the working list as it stands then, and answers taps.
+TEST_F(HeroWindowTest, ALongListBuildsItsRowsAsFramesPass)
+{
+    const int kRows = 12;
+    std::string strStacks = "[";
+    for (int i = 0; i < kRows - 1; ++i)
+        strStacks += R"({"TNUserExpCardsID":"t)" + std::to_string(i) + R"(","ExpCardNum":1,"Amount":1},)";
+    // The most experience sorts last.
+    strStacks += R"({"TNUserExpCardsID":"big","ExpCardNum":2,"Amount":3}])";
+    gold(100000);
+    hero(250, 3, 2, strStacks, 20);
+    CGuiHeroUpgrade* w = d.push<CGuiHeroUpgrade>(E_UIWND_HeroUpgrade);
+    ASSERT_TRUE(w);
+    const int nOpened = d.listItems(w, "List_ExpCard");
+    EXPECT_GT(nOpened, 0);
+    EXPECT_LT(nOpened, kRows);
+    // The auto-add takes the large cards first, into the first slot; the list is rebuilt.
+    d.fire(w, "Button_Auto_Add");
+    ASSERT_EQ("big", data()->m_stUpgradeData.Slots[0].TNUserExpCardsID);
+    ASSERT_EQ(3, data()->m_stUpgradeData.Slots[0].Count);
+    ASSERT_LT(d.listItems(w, "List_ExpCard"), kRows);
+    // One large card taken back through its slot before its row is built.
+    d.fire(w, "Button_ExpCard1");
+    ASSERT_EQ(1, data()->m_vecWorkExpCard[kRows - 1].Amount);
+    for (int f = 0; f < 4 * kRows && d.listItems(w, "List_ExpCard") < kRows; ++f) d.step(1);
+    ASSERT_EQ(kRows, d.listItems(w, "List_ExpCard"));
+    for (int i = 0; i < kRows; ++i) {
+        SCOPED_TRACE(i);
+        const _SC_UserExpCard& card = data()->m_vecWorkExpCard[i];
+        CUIInterface* pRow = wndtest::item(w, "List_ExpCard", i);
+        EXPECT_EQ(card.ExpCardName + " x" + std::to_string(card.Amount), wndtest::itemText(pRow, "Text_Card_Name"));
+        EXPECT_EQ(card.Amount > 0, wndtest::itemEnabled(pRow, "Button_Select"));
+    }
+    EXPECT_EQ("Large x1", wndtest::itemText(wndtest::item(w, "List_ExpCard", kRows - 1), "Text_Card_Name"));
+    // The row built frames after the opening places its card and shows the new amount.
+    tapRow(w, kRows - 1);
+    EXPECT_EQ(3, data()->m_stUpgradeData.Slots[0].Count);
+    EXPECT_EQ("Large x0", wndtest::itemText(wndtest::item(w, "List_ExpCard", kRows - 1), "Text_Card_Name"));
+    EXPECT_FALSE(wndtest::itemEnabled(wndtest::item(w, "List_ExpCard", kRows - 1), "Button_Select"));
+}
+
 TEST_F(HeroWindowTest, ReturnedCardsListSizeAndConfirm)
 {
     CGuiHeroUpgrade* pUpgrade = open(250, 3, kStacks, 20);
@@ -247,10 +290,9 @@ TEST_F(HeroWindowTest, ReturnedCardsListSizeAndConfirm)
     EXPECT_EQ(d.eventsTo(E_UIWND_HeroUpgrade), (std::vector<int>{1, 1, 1}));
 }
 
-TEST(HeroWindowPicture, LevelUpWindowDrawsAHeroAndTwoSlots)
+// Window 21 opened in pixel mode over hero "h1" at level 3 with the stacks; null when it did not open.
+CGuiHeroUpgrade* openPictured(windowkit::WindowDriver& d, const std::string& strStacks)
 {
-    CGUIHeroUpgradeData::purgeShared();
-    windowkit::WindowDriver d(cocos2d::testkit::Harness::kPixels);
     d.player("\"Level\":10,\"GameCurrency\":100000");
     d.definitions("HeroDefinition", R"([{"HeroDefinitionID":101,"HeroNum":1,"HeroName":"Aria","Porperty":2,"MinStars":1,
         "MaxStars":5,"MinLevel":1,"MaxLevel":30,"LevelStepExp":100,"LargeIcon":"bigcard_frame_class2.png"}])");
@@ -259,14 +301,22 @@ TEST(HeroWindowPicture, LevelUpWindowDrawsAHeroAndTwoSlots)
       {"ExpCardDefinitionID":1,"ExpCardName":"Small","BaseExperience":100,"SmallIcon":"Porperty1.png"},
       {"ExpCardDefinitionID":2,"ExpCardName":"Large","BaseExperience":1000,"SmallIcon":"Porperty2.png"}])");
     d.userRecords(std::string(R"({"TNUserHeroCards":[{"TNUserHeroCardsID":"h1","HeroDefinitionID":101,"Porperty":2,"Stars":3,
-        "CardLevel":3,"TotalExp":250}],"TNUserExpCards":)") + kStacks + "}");
+        "CardLevel":3,"TotalExp":250}],"TNUserExpCards":)") + strStacks + "}");
     CGUIHeroUpgradeData* pData = CGUIHeroUpgradeData::shared();
-    ASSERT_TRUE(pData->setHeroData("h1"));
+    if (!pData->setHeroData("h1")) return nullptr;
     pData->m_nTargetLevel = 20;
     pData->fillDataToVec_UserExpCard();
     pData->sort_vec_UserExpCard_ByExperience();
-    CGuiHeroUpgrade* w = d.push<CGuiHeroUpgrade>(E_UIWND_HeroUpgrade);
+    return d.push<CGuiHeroUpgrade>(E_UIWND_HeroUpgrade);
+}
+
+TEST(HeroWindowPicture, LevelUpWindowDrawsAHeroAndTwoSlots)
+{
+    CGUIHeroUpgradeData::purgeShared();
+    windowkit::WindowDriver d(cocos2d::testkit::Harness::kPixels);
+    CGuiHeroUpgrade* w = openPictured(d, kStacks);
     ASSERT_TRUE(w);
+    CGUIHeroUpgradeData* pData = CGUIHeroUpgradeData::shared();
     d.step(1);
     d.fire(w, "Button_Auto_Add");
     d.step(2);
@@ -274,6 +324,34 @@ TEST(HeroWindowPicture, LevelUpWindowDrawsAHeroAndTwoSlots)
     const std::string strPath = d.userFolder() + "/hero_upgrade.png";
     ASSERT_TRUE(d.screenshot(strPath));
     EXPECT_TRUE(d.looksDrawn());
+    CGUIHeroUpgradeData::purgeShared();
+}
+
+// A long list's first frame shows the rows in view filled, though the rows past it are still queued.
+TEST(HeroWindowPicture, ALongListShowsTheRowsInViewOnItsFirstFrame)
+{
+    CGUIHeroUpgradeData::purgeShared();
+    windowkit::WindowDriver d(cocos2d::testkit::Harness::kPixels);
+    std::string strStacks;
+    for (int i = 0; i < 40; ++i)
+        strStacks += std::string(i ? "," : "[") + R"({"TNUserExpCardsID":"p)" + std::to_string(i) + R"(","ExpCardNum":)" +
+                     std::to_string(1 + i / 20) + R"(,"Amount":)" + std::to_string(1 + i % 4) + "}";
+    CGuiHeroUpgrade* w = openPictured(d, strStacks + "]");
+    ASSERT_TRUE(w);
+    d.step(1);
+    ASSERT_TRUE(d.keepScreenshot("hero_upgrade_long.png"));
+    EXPECT_TRUE(d.looksDrawn());
+    auto* pList = w->getUINodeAs<CUINode_List>("List_ExpCard");
+    ASSERT_TRUE(pList && pList->getListLayer());
+    const int nBuilt = d.listItems(w, "List_ExpCard");
+    EXPECT_LT(nBuilt, 40);
+    // The built rows reach past the bottom of the view.
+    EXPECT_GE(pList->getListLayer()->getContentHeight(), pList->getListLayer()->getViewSize().height);
+    const std::vector<_SC_UserExpCard>& vecWork = CGUIHeroUpgradeData::shared()->m_vecWorkExpCard;
+    for (int i = 0; i < nBuilt; ++i)
+        EXPECT_EQ(vecWork[i].ExpCardName + " x" + std::to_string(vecWork[i].Amount),
+                  wndtest::itemText(wndtest::item(w, "List_ExpCard", i), "Text_Card_Name"))
+            << i;
     CGUIHeroUpgradeData::purgeShared();
 }
 

@@ -9,6 +9,8 @@
 
 #include "UIWindow/BuyGold/GuiBuyGold.h"
 #include "UIWindow/Store/GuiStore.h"
+#include "modules/UIWidget/UIListLayer.h"
+#include "modules/UIWidget/UINode_List.h"
 #include "store_test_env.h"
 
 using namespace storetest;
@@ -48,4 +50,30 @@ TEST(StoreScreens, TheStoreItsWindowsAndTheGoldPurchaseDraw)
         ASSERT_TRUE(d.keepScreenshot(c.file)) << c.file;
         EXPECT_TRUE(d.looksDrawn()) << c.file;
     }
+}
+
+// A long grid's first frame shows the offers in view filled, though the offers past it are still
+// queued.
+TEST(StoreScreens, ALongGridShowsTheOffersInViewOnItsFirstFrame)
+{
+    WindowDriver d(cocos2d::testkit::Harness::kPixels);
+    d.player();
+    d.definitions("GoodsDefinition", R"([{"GoodsID":101,"GoodsName":"Stamina Potion","GoodsIcon":"register_gold.png"}])");
+    std::vector<std::string> offers;
+    for (int i = 0; i < 24; ++i)
+        offers.push_back(offer(("o" + std::to_string(i)).c_str(), 11, 101, 1, 1 + i % 3, 10 * (i + 1), 1 + i % 2, i % 5 == 0));
+    holdShopList(shopReply(kNow - 10, kNow + 3725, offers));
+    CGuiStore* w = d.push<CGuiStore>(E_UIWND_Store);
+    ASSERT_NE(nullptr, w);
+    d.step(1);
+    ASSERT_TRUE(d.keepScreenshot("store_long.png"));
+    EXPECT_TRUE(d.looksDrawn());
+    auto* pList = w->getUINodeAs<KelvoUI::CUINode_List>("List_Store");
+    ASSERT_TRUE(pList && pList->getListLayer());
+    const int nBuilt = d.listItems(w, "List_Store");
+    EXPECT_LT(nBuilt, 24);
+    // The built offers reach past the bottom of the view.
+    EXPECT_GE(pList->getListLayer()->getContentHeight(), pList->getListLayer()->getViewSize().height);
+    for (int i = 0; i < nBuilt; ++i)
+        EXPECT_EQ(std::to_string(10 * (i + 1)), wndtest::itemText(wndtest::item(w, "List_Store", i), "Text_currency_number")) << i;
 }

@@ -11,6 +11,7 @@
 #include "Game/TNConstData.h"
 #include "UIWindow/Store/GUIStoreData.h"
 #include "UIWindow/Store/GuiStore.h"
+#include "UIWindow/Store/GuiStoreBuy.h"
 #include "UIWindow/Store/GuiStoreRefreshSure.h"
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UINode_List.h"
@@ -342,4 +343,58 @@ TEST_F(StoreWindowTest, TheRefreshReplyReaderKeepsWhatTheReplyLeavesOut)
         const std::string stored = rows(13);
         EXPECT_EQ(c.rows, stored == "<fail>" ? "" : stored) << c.name;
     }
+}
+
+// A grid longer than its view opens with the offers in view and builds the rest as frames pass;
+// each item shows its offer as the held list stands when the item is built, and answers taps.
+TEST_F(StoreWindowTest, ALongGridBuildsItsItemsAsFramesPass)
+{
+    const int kOffers = 24;
+    std::vector<std::string> offers;
+    for (int i = 0; i < kOffers; ++i)
+        offers.push_back(offer(("o" + std::to_string(i)).c_str(), 11, 101, 1, 1, 10 + i, 1 + i % 2, false));
+    holdList(shopReply(kNow - 10, kNow + 3600, offers));
+    CGuiStore* w = d.push<CGuiStore>(E_UIWND_Store);
+    ASSERT_NE(nullptr, w);
+    const int nOpened = d.listItems(w, "List_Store");
+    EXPECT_GT(nOpened, 0);
+    ASSERT_LT(nOpened, kOffers - 1);
+    // Bought (as a buy reply leaves the held list) before its item is built: the item shows it sold.
+    CShopData::shared()->m_vecTNShoppingStore[kOffers - 1]->IsBuy = 1;
+    for (int f = 0; f < 4 * kOffers && d.listItems(w, "List_Store") < kOffers; ++f) d.step(1);
+    ASSERT_EQ(kOffers, d.listItems(w, "List_Store"));
+    for (int i = 0; i < kOffers; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(std::to_string(10 + i), itemText(w, i, "Text_currency_number"));
+        EXPECT_EQ(i % 2 ? "gem_log.png" : "gold.png", itemImage(w, i, "Textrue_currency"));
+        EXPECT_EQ(i == kOffers - 1 ? "Sell_Mask.png" : "", itemImage(w, i, "Textrue_Mask"));
+    }
+    // An item built frames after the opening opens the buy window with its own offer.
+    wndtest::pressItem(item(w, kOffers - 2), "Button_Buy");
+    d.step(2);
+    ASSERT_TRUE(d.isOpen(E_UIWND_StoreBuy));
+    auto* pBuy = dynamic_cast<CGuiStoreBuy*>(d.held(E_UIWND_StoreBuy));
+    ASSERT_NE(nullptr, pBuy);
+    EXPECT_EQ(kOffers - 2, pBuy->getOfferIndex());
+}
+
+// Items still queued when the held list is replaced by a shorter one read the new list: those
+// past its end offer nothing until the grid is rebuilt.
+TEST_F(StoreWindowTest, QueuedItemsPastAShorterHeldListOfferNothing)
+{
+    std::vector<std::string> offers;
+    for (int i = 0; i < 24; ++i) offers.push_back(offer(("o" + std::to_string(i)).c_str(), 11, 101, 1, 1, 10 + i, 1, false));
+    holdList(shopReply(kNow - 10, kNow + 3600, offers));
+    CGuiStore* w = d.push<CGuiStore>(E_UIWND_Store);
+    ASSERT_NE(nullptr, w);
+    const int nOpened = d.listItems(w, "List_Store");
+    ASSERT_GT(nOpened, 4);
+    holdList(shopReply(kNow - 10, kNow + 3600, sampleOffers()));
+    for (int f = 0; f < 100 && d.listItems(w, "List_Store") < 24; ++f) d.step(1);
+    ASSERT_EQ(24, d.listItems(w, "List_Store"));
+    EXPECT_EQ("10", itemText(w, 0, "Text_currency_number"));
+    EXPECT_FALSE(wndtest::itemEnabled(item(w, 23), "Button_Buy"));
+    EXPECT_EQ("", itemImage(w, 23, "Textrue_Mask"));
+    w->onInit(nullptr);
+    EXPECT_EQ(4, d.listItems(w, "List_Store"));
 }
