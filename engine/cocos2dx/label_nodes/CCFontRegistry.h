@@ -67,7 +67,8 @@ private:
     bool m_fontconfigStarted;
     bool m_fontconfigReady;
     CCFontFace m_default;
-    std::map<std::string, CCFontFace> m_faces;  // by name: the built-in map, mapping files, resolved names
+    // By name: the built-in map, mapping files, resolved names; found by C string without a copy.
+    std::map<std::string, CCFontFace, std::less<>> m_faces;
     // Font files mapped into memory, by file; they outlive the fonts made from them.
     struct MappedFile;
     struct MappedFileCloser

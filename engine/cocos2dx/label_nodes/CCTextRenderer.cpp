@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_ttf.h>
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -148,6 +149,17 @@ public:
         out = it->second;
         return true;
     }
+    // Measuring wants the sizes only: copying the lines would cost more than the look-up.
+    bool findSize(const std::string& key, bool& empty, int& textWidth, int& textHeight)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::unordered_map<std::string, Layout>::const_iterator it = m_layouts.find(key);
+        if (it == m_layouts.end()) return false;
+        empty = it->second.lines.empty();
+        textWidth = it->second.textWidth;
+        textHeight = it->second.textHeight;
+        return true;
+    }
     void store(const std::string& key, const Layout& layout)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -169,11 +181,22 @@ LayoutCache& layoutCache()
 std::string layoutKey(const char* text, int boxWidth, const char* fontName, int pixelSize)
 {
     const CCFontFace& face = CCFontRegistry::shared()->faceForName(fontName);
-    std::string key = face.file;
+    char numbers[48];  // room for a long and two ints with their commas
+    char* const last = numbers + sizeof(numbers);
+    char* end = std::to_chars(numbers, last, face.index).ptr;
+    *end++ = ',';
+    end = std::to_chars(end, last, pixelSize).ptr;
+    *end++ = ',';
+    end = std::to_chars(end, last, boxWidth).ptr;
+    const size_t nNumbers = end - numbers;
+    const size_t textLength = strlen(text);
+    std::string key;
+    key.reserve(face.file.size() + nNumbers + textLength + 2);
+    key += face.file;
     key += '\0';
-    key += std::to_string(face.index) + ',' + std::to_string(pixelSize) + ',' + std::to_string(boxWidth);
+    key.append(numbers, nNumbers);
     key += '\0';
-    key += text;
+    key.append(text, textLength);
     return key;
 }
 
@@ -195,11 +218,16 @@ bool layOut(const char* who, const char* text, int boxWidth, const char* fontNam
     return true;
 }
 
+void imageSize(bool empty, int textWidth, int textHeight, int boxWidth, int boxHeight, int& width, int& height)
+{
+    width = std::min(boxWidth > 0 ? boxWidth : textWidth, (int)CCTextRenderer::kMaxSide);
+    height = std::min(boxHeight > 0 ? boxHeight : textHeight, (int)CCTextRenderer::kMaxSide);
+    if (empty || width <= 0 || height <= 0) width = height = 0;
+}
+
 void imageSize(const Layout& layout, int boxWidth, int boxHeight, int& width, int& height)
 {
-    width = std::min(boxWidth > 0 ? boxWidth : layout.textWidth, (int)CCTextRenderer::kMaxSide);
-    height = std::min(boxHeight > 0 ? boxHeight : layout.textHeight, (int)CCTextRenderer::kMaxSide);
-    if (layout.lines.empty() || width <= 0 || height <= 0) width = height = 0;
+    imageSize(layout.lines.empty(), layout.textWidth, layout.textHeight, boxWidth, boxHeight, width, height);
 }
 
 // Free space before the text: none for the near side, all of it for the far side, half
@@ -265,6 +293,15 @@ bool CCTextRenderer::measure(const char* text, int boxWidth, int boxHeight, cons
                              int& width, int& height)
 {
     width = height = 0;
+    if (text && *text && pixelSize > 0 && pixelSize <= kMaxPixelSize) {
+        const std::string key = layoutKey(text, boxWidth, fontName, pixelSize);
+        bool empty = true;
+        int textWidth = 0, textHeight = 0;
+        if (layoutCache().findSize(key, empty, textWidth, textHeight)) {
+            imageSize(empty, textWidth, textHeight, boxWidth, boxHeight, width, height);
+            return true;
+        }
+    }
     Layout layout;
     TTF_Font* font = NULL;
     if (!layOut("CCTextRenderer::measure", text, boxWidth, fontName, pixelSize, layout, font, false)) return false;

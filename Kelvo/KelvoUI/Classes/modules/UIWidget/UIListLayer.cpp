@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include "base_inc/KVConfig.h"
 #include "director/CCDirector.h"
 #include "modules/UIWidget/UIClipVisit.h"
@@ -196,7 +197,7 @@ void CUIListLayer::addUIFileToQueue(const char* szFile, CCObject* pTarget, SEL_C
     const char* szName = szFile ? szFile : "";
     if (m_bOverflow) {
         CC_SAFE_RETAIN(pTarget);
-        if (!m_pLastQueuedFile || *m_pLastQueuedFile != szName)
+        if (!m_pLastQueuedFile || strcmp(m_pLastQueuedFile->c_str(), szName) != 0)
             m_pLastQueuedFile = std::make_shared<const std::string>(szName);
         m_queue.push_back({m_pLastQueuedFile, pTarget, pfnCallback, pUserData});
         return;
@@ -206,9 +207,12 @@ void CUIListLayer::addUIFileToQueue(const char* szFile, CCObject* pTarget, SEL_C
 
 void CUIListLayer::addItemInQueue()
 {
-    if (m_queue.empty()) return;
-    SC_QueuedItem item = m_queue.front();
-    m_queue.pop_front();
+    if (m_nQueueHead >= m_queue.size()) return;
+    SC_QueuedItem item = std::move(m_queue[m_nQueueHead++]);
+    if (m_nQueueHead == m_queue.size()) {
+        m_queue.clear();
+        m_nQueueHead = 0;
+    }
     if (item.pTarget && item.pFile && !item.pFile->empty() && item.pfnCallback && item.pUserData)
         buildAndCall(item.pFile->c_str(), item.pTarget, item.pfnCallback, item.pUserData);
     CC_SAFE_RELEASE(item.pTarget);
@@ -226,10 +230,17 @@ void CUIListLayer::buildAndCall(const char* szFile, CCObject* pTarget, SEL_CallF
 void CUIListLayer::dropQueue()
 {
     // Released after the queue is empty: a target's destructor may come back to this list.
-    std::deque<SC_QueuedItem> dropped;
+    std::vector<SC_QueuedItem> dropped;
     dropped.swap(m_queue);
+    const size_t nHead = m_nQueueHead;
+    m_nQueueHead = 0;
     m_pLastQueuedFile.reset();
-    for (SC_QueuedItem& item : dropped) CC_SAFE_RELEASE(item.pTarget);
+    for (size_t i = nHead; i < dropped.size(); ++i) CC_SAFE_RELEASE(dropped[i].pTarget);
+    // The room goes back unless a release queued items meanwhile.
+    if (m_queue.empty()) {
+        dropped.clear();
+        m_queue.swap(dropped);
+    }
 }
 
 CUIInterface* CUIListLayer::getItemByIndex(int nIndex)

@@ -82,7 +82,7 @@ public:
     float getMoveDirection() const { return m_fMoveDirection; }
     int getSelectedTag() const { return m_nSelectedTag; }
     int getItemCount() const { return (int)m_vecItemTag.size(); }
-    int getQueueLength() const { return (int)m_queue.size(); }
+    int getQueueLength() const { return (int)(m_queue.size() - m_nQueueHead); }
     // The bounds of the layer's position along each axis.
     float getMinX() const;
     float getMaxX() const { return 0; }
@@ -131,7 +131,10 @@ private:
     std::vector<int> m_vecItemTag;
     int m_nMaxRowWidth;
     bool m_bOverflow;
-    std::deque<SC_QueuedItem> m_queue;
+    // Items from m_nQueueHead on wait; the vector keeps its room from one fill to the next, as a
+    // tab refilled with hundreds of items would otherwise allocate again each time.
+    std::vector<SC_QueuedItem> m_queue;
+    size_t m_nQueueHead = 0;
     std::shared_ptr<const std::string> m_pLastQueuedFile;
 };
 

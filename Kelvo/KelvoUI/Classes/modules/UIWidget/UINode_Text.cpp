@@ -130,14 +130,14 @@ void CUINode_Text::initNode()
     if (m_pTextField && m_pBaseData && m_pBaseData->getUINodeType() == getUINodeType()) {
         CUINodeData_Text* pData = static_cast<CUINodeData_Text*>(m_pBaseData);
         // Records hold font names in GBK; a display name becomes the name the renderer knows.
-        std::string font = pData->m_strFont;
+        const std::string* pFont = &pData->m_strFont;
         for (const auto& row : ns_UINode_Text::getMapSCFont()) {
-            if (row.second.strMbcsName == font) {
-                font = row.second.strSysFontName;
+            if (row.second.strMbcsName == pData->m_strFont) {
+                pFont = &row.second.strSysFontName;
                 break;
             }
         }
-        m_pTextField->initWithString(pData->m_strText.c_str(), font.c_str(), pData->m_fFontSize, CCSizeZero,
+        m_pTextField->initWithString(pData->m_strText.c_str(), pFont->c_str(), pData->m_fFontSize, CCSizeZero,
                                      kCCTextAlignmentLeft, kCCVerticalTextAlignmentTop);
         m_pTextField->setAnchorPoint(ccp(0, 0));
         m_pTextField->setPosition(CCPointZero);
