@@ -308,6 +308,7 @@ TEST_F(FightStateTest, AnActivityLevelReportsNoStage)
     ASSERT_TRUE(pWon);
     EXPECT_EQ(3, pWon->getInstanceType());
     EXPECT_EQ(1, pWon->getStageKind());
+    d.step(2);  // the window writes the record on its next frame
     SC_ActInsSync_FightRecord record;
     ASSERT_TRUE(latestActRecord(record));
     EXPECT_EQ(1, record.Winer);
@@ -368,6 +369,7 @@ TEST_F(FightStateTest, WonBattleAndItsStars)
         ASSERT_TRUE(pWon);
         EXPECT_EQ(1, pWon->getInstanceType());
         EXPECT_EQ(1, pWon->getStageKind());
+        d.step(2);  // the window writes the record on its next frame
         SC_InstanceSync_FightRecord record;
         ASSERT_TRUE(latestInstanceRecord(record));
         EXPECT_EQ(1, record.Winer);
