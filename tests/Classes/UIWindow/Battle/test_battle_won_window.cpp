@@ -38,6 +38,13 @@ class WonWindow : public ResultWindowTest
 {
 protected:
     WonWindow() { cardDefinitions(d()); }
+    // The rest of the entry's frame, then the window's next frame's logic alone, in which it
+    // settles its accounts: no reply to its sync can land and take the record before it is read.
+    void settle()
+    {
+        d().step(1);
+        d().manager()->update(1.0f / 60);
+    }
     CGuiSettleAccount* open()
     {
         d().push(E_UIWND_SettleAccounts);
@@ -92,8 +99,7 @@ TEST_F(WonWindow, AWonStageCompletesItsRecord)
         ASSERT_TRUE(pWindow);
         std::vector<SC_InstanceSync_AwardData> awards = {award(4, 16, 1), award(2, 1, 3)};
         pWindow->setParamNeeded_Instance(120, 30, 2, 1, 1, kScene, r.stage, awards);
-        // The entry's frame, then the window's next, which settles the accounts.
-        d().step(2);
+        settle();
 
         SC_InstanceSync_FightRecord record;
         ASSERT_TRUE(latestInstanceRecord(record));
@@ -136,10 +142,10 @@ TEST_F(WonWindow, TheAccountsFollowTheEntryAndAreNeverLost)
         SC_InstanceSync_FightRecord record;
         ASSERT_TRUE(latestInstanceRecord(record));
         EXPECT_EQ(2, record.Winer) << "nothing written in the entry's frame";
-        if (way == kNextFrame) d().step(2);
+        if (way == kNextFrame) settle();
         if (way == kClosed) {
             d().manager()->popUIWnd(E_UIWND_SettleAccounts);
-            d().step(1);
+            d().step(1);  // it goes at the frame's end, after that frame's replies
             EXPECT_FALSE(d().isOpen(E_UIWND_SettleAccounts));
         }
         if (way == kForward) d().tap(pWindow, "Button_Forward");
@@ -164,7 +170,7 @@ TEST_F(WonWindow, AWonActivityMergesItsCards)
     pWindow->setParamNeeded_ActIns(120, 30, 3, 3, 1, awards);
     EXPECT_EQ("30", WindowDriver::text(pWindow, "Text_Exp_Reward"));
     EXPECT_EQ("120", WindowDriver::text(pWindow, "Text_Gold_Reward"));
-    d().step(2);
+    settle();
     SC_ActInsSync_FightRecord record;
     ASSERT_TRUE(latestActRecord(record));
     EXPECT_EQ(1, record.Winer);
@@ -276,7 +282,7 @@ TEST_F(WonWindow, AwardCards)
         EXPECT_EQ(c.piece, WindowDriver::shown(pWindow, slot("Textrue_Award%d_Piece", n).c_str()));
         if (c.piece) { EXPECT_EQ("pieceicon.png", WindowDriver::image(pWindow, slot("Textrue_Award%d_Piece", n).c_str())); }
     }
-    d().step(2);
+    settle();
     SC_InstanceSync_FightRecord record;
     ASSERT_TRUE(latestInstanceRecord(record));
     EXPECT_EQ(8u, record.AwardData.size()) << "the record keeps all eight";
