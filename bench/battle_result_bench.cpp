@@ -1,17 +1,20 @@
-// The frame in which a won battle ends, as a share of the 16.7 ms frame budget: window 40 pushed
-// cold (factory, page built from its layout, registration, player card), fetched and given its
-// entry (texts, light and stars, seven award cards, hint, the stage looked up, the pass counted
-// into the user-data SQLite file, the battle record rewritten through deflate and RC4, the
-// events, the sync try), then one window-manager update. The floor, measured alternately in the
-// same loop, is the unavoidable part of that work done directly: the same page built alone, the
-// same record completion and the same pass count. Two records are pending, so the sync try
-// counts them and posts nothing.
-// Then a frame while the window stays open, drawn by the SDL software renderer at 1136x640, as a
-// share of the budget beside its floor measured alternately: the SDL calls of that frame made
-// directly with plain SDL.
+// The frames in which a won battle ends, as shares of the 16.7 ms frame budget. The opening
+// frame: window 40 pushed cold (factory, page built from its layout, registration, player card),
+// fetched and given its entry (texts, light and stars, seven award cards, hint), then the rest
+// of that frame (updates, drawing recorded without pixels). The next frame settles the entry's accounts (the stage looked up, the
+// pass counted into the user-data SQLite file, the battle record rewritten through deflate and
+// RC4, the events, the sync try). The floor, measured alternately in the same loop, is the
+// unavoidable part of both frames' work done directly: the same page built alone, the same record
+// completion and the same pass count. Two records are pending, so the sync try counts them and
+// posts nothing.
+// Then the frames a player sees, drawn by the SDL software renderer at 1136x640, as shares of the
+// budget beside their floor measured alternately: the SDL calls of a frame of the open window
+// made directly with plain SDL. The first three frames after the entry (the page's first drawing,
+// the big copies kept one per frame), their worst given; and a frame while the window stays open.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -180,7 +183,7 @@ void BM_WonBattleFrame(benchmark::State& state)
     pManager->popUIWnd(E_UIWND_SettleAccounts);
     bench.h.step(1);
 
-    std::vector<double> won, floor;
+    std::vector<double> won, next, floor;
     bool bOk = true;
     for (auto _ : state) {
         bOk = bench.resetRecords() && bOk;
@@ -188,8 +191,9 @@ void BM_WonBattleFrame(benchmark::State& state)
             pManager->pushUIWnd(E_UIWND_SettleAccounts, nullptr);
             auto* pWindow = dynamic_cast<CGuiSettleAccount*>(pManager->FetchUIWnd(E_UIWND_SettleAccounts, true));
             if (pWindow) pWindow->setParamNeeded_Instance(120, 30, 3, 1, 1, 901, 1, awards);
-            pManager->update(1.0f / 60);
+            bench.h.step(1);
         }));
+        next.push_back(timeMs([&] { bench.h.step(1); }));
         pManager->popUIWnd(E_UIWND_SettleAccounts);
         bench.h.step(1);
 
@@ -205,10 +209,72 @@ void BM_WonBattleFrame(benchmark::State& state)
     }
     if (!bOk) state.SkipWithError("a record or progress write failed");
     if (!pManager->getUIWndStack().empty()) state.SkipWithError("window 40 did not close between frames");
-    const double wonMs = medianMs(won), floorMs = medianMs(floor);
+    const double wonMs = medianMs(won), nextMs = medianMs(next), floorMs = medianMs(floor);
     state.counters["won_frame_budget_share"] = wonMs / kBudgetMs;
+    state.counters["next_frame_budget_share"] = nextMs / kBudgetMs;
     state.counters["floor_budget_share"] = floorMs / kBudgetMs;
-    state.counters["ratio_to_floor"] = floorMs > 0 ? wonMs / floorMs : 0;
+    state.counters["both_frames_to_floor"] = floorMs > 0 ? (wonMs + nextMs) / floorMs : 0;
+}
+
+// The SDL calls of one frame of the open window, past its entry.
+std::vector<CCSDLRenderer::SDLCall> traceOpenWindow(WonFrameBench& bench)
+{
+    CCSDLRenderer* pRenderer = CCSDLPlatform::shared()->renderer();
+    std::vector<CCSDLRenderer::SDLCall> calls;
+    pRenderer->setCallTrace(&calls);
+    bench.h.step(1);
+    pRenderer->setCallTrace(nullptr);
+    return calls;
+}
+
+void BM_WonWindowFirstFrames(benchmark::State& state)
+{
+    WonFrameBench bench(testkit::Harness::kPixels);
+    if (!bench.m_bReady) {
+        state.SkipWithError("the player, the storage or the scene did not set up");
+        return;
+    }
+    CUIWindowManager* pManager = CUIWindowManager::shared();
+    std::vector<SC_InstanceSync_AwardData> awards = sevenAwards();
+    auto open = [&] {
+        pManager->pushUIWnd(E_UIWND_SettleAccounts, nullptr);
+        auto* pWindow = dynamic_cast<CGuiSettleAccount*>(pManager->FetchUIWnd(E_UIWND_SettleAccounts, true));
+        if (pWindow) pWindow->setParamNeeded_Instance(120, 30, 3, 1, 1, 901, 1, awards);
+        return pWindow != nullptr;
+    };
+    // Once for the layout, the images and the progress row, as a player's first win loads them.
+    if (!bench.resetRecords() || !open()) {
+        state.SkipWithError("window 40 did not open");
+        return;
+    }
+    bench.h.step(120);
+    std::vector<CCSDLRenderer::SDLCall> calls = traceOpenWindow(bench);
+    pManager->popUIWnd(E_UIWND_SettleAccounts);
+    bench.h.step(2);
+    SDL_Renderer* sdl = CCSDLPlatform::shared()->renderer()->sdlRenderer();
+    std::vector<double> worst, first, floor;
+    bool bOk = true;
+    for (auto _ : state) {
+        bOk = bench.resetRecords() && bOk;
+        double frames[3] = {0, 0, 0};
+        frames[0] = timeMs([&] {
+            bOk = open() && bOk;
+            bench.h.step(1);
+        });
+        frames[1] = timeMs([&] { bench.h.step(1); });
+        frames[2] = timeMs([&] { bench.h.step(1); });
+        first.push_back(frames[0]);
+        worst.push_back(*std::max_element(frames, frames + 3));
+        pManager->popUIWnd(E_UIWND_SettleAccounts);
+        bench.h.step(2);
+        floor.push_back(timeMs([&] { benchutil::drawFloor(sdl, calls); }));
+    }
+    if (!bOk) state.SkipWithError("window 40 did not open or a record was not reset");
+    const double worstMs = medianMs(worst), firstMs = medianMs(first), floorMs = medianMs(floor);
+    state.counters["worst_of_three_budget_share"] = worstMs / kBudgetMs;
+    state.counters["first_frame_budget_share"] = firstMs / kBudgetMs;
+    state.counters["floor_budget_share"] = floorMs / kBudgetMs;
+    state.counters["worst_vs_floor"] = floorMs > 0 ? worstMs / floorMs : 0;
 }
 
 void BM_WonWindowOpenFrame(benchmark::State& state)
@@ -230,10 +296,7 @@ void BM_WonWindowOpenFrame(benchmark::State& state)
     // Past its entry: the window as a player looks at it.
     bench.h.step(120);
     CCSDLRenderer* pRenderer = CCSDLPlatform::shared()->renderer();
-    std::vector<CCSDLRenderer::SDLCall> calls;
-    pRenderer->setCallTrace(&calls);
-    bench.h.step(1);
-    pRenderer->setCallTrace(nullptr);
+    std::vector<CCSDLRenderer::SDLCall> calls = traceOpenWindow(bench);
     std::vector<double> ours, floor;
     for (auto _ : state) {
         ours.push_back(timeMs([&] { bench.h.step(1); }));
@@ -251,5 +314,6 @@ void BM_WonWindowOpenFrame(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_WonBattleFrame)->Iterations(60);
+BENCHMARK(BM_WonWindowFirstFrames)->Iterations(30)->Repetitions(3);
 BENCHMARK(BM_WonWindowOpenFrame)->Iterations(120)->Repetitions(3);
 BENCHMARK_MAIN();

@@ -115,7 +115,11 @@ CCSDLRenderer::CCSDLRenderer(SDL_Renderer* renderer)
       m_trace(NULL),
       m_frameNumber(0),
       m_sumTexture(NULL),
-      m_sumBox{0, 0, 0, 0}
+      m_sumBox{0, 0, 0, 0},
+      m_keepWhole(NULL),
+      m_keepWholeW(0),
+      m_keepWholeH(0),
+      m_keptThisFrame(0)
 {
 }
 
@@ -129,6 +133,7 @@ CCSDLRenderer::~CCSDLRenderer()
     if (m_scratch) SDL_DestroyTexture(m_scratch);
     if (m_scratchCopy) SDL_DestroyTexture(m_scratchCopy);
     if (m_sumTexture) SDL_DestroyTexture(m_sumTexture);
+    if (m_keepWhole) SDL_DestroyTexture(m_keepWhole);
 }
 
 void CCSDLRenderer::setPresenter(Presenter presenter, void* context)
@@ -870,6 +875,9 @@ SDL_Texture* CCSDLRenderer::stretched(CCRenderHandle handle, const Texture& info
     // Small copies stretch cheaply; render targets change without an upload.
     const int kLeastPixels = 128 * 128;
     const size_t kMostKept = 16;
+    // A window that opens with several big copies keeps them one frame after another (drawn the
+    // direct way meanwhile), so its second frame does not pay for them all.
+    const int kMostKeptPerFrame = 1;
     if (info.target || (long long)fd.box.w * fd.box.h < kLeastPixels) return NULL;
     bool turned = fd.kind == FastDraw::kCopyEx;
     int w = fd.box.w, h = fd.box.h;
@@ -896,7 +904,7 @@ SDL_Texture* CCSDLRenderer::stretched(CCRenderHandle handle, const Texture& info
             continue;
         bool steady = s.lastFrame + 1 >= m_frameNumber;
         s.lastFrame = m_frameNumber;
-        if (s.tex || !steady) return s.tex;
+        if (s.tex || !steady || m_keptThisFrame >= kMostKeptPerFrame) return s.tex;
         return keep(s, info, fd, at);
     }
     Stretched s = {handle, {fd.src.x, fd.src.y, fd.src.w, fd.src.h}, w, h, {dst[0], dst[1], dst[2], dst[3]},
@@ -905,20 +913,25 @@ SDL_Texture* CCSDLRenderer::stretched(CCRenderHandle handle, const Texture& info
     bool backdrop = turned && 2LL * w * h >= (long long)currentWidth() * currentHeight();
     if (m_stretched.size() >= kMostKept) return NULL;
     m_stretched.push_back(s);
-    return backdrop ? keep(m_stretched.back(), info, fd, at) : NULL;
+    return backdrop && m_keptThisFrame < kMostKeptPerFrame ? keep(m_stretched.back(), info, fd, at) : NULL;
 }
 
 SDL_Texture* CCSDLRenderer::keep(Stretched& s, const Texture& info, const FastDraw& fd, const SDL_Rect* at)
 {
     bool turned = fd.kind == FastDraw::kCopyEx;
+    ++m_keptThisFrame;
     // SDL's own stretch without blending: the texels its blending stretch would pick.
     s.tex = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, s.w, s.h);
     if (!s.tex) return NULL;
-    // A turned copy is drawn where it goes, without blending, into a clear target of the
-    // current one's size, and its box taken from there.
-    SDL_Texture* whole = turned ? SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET,
-                                                    currentWidth(), currentHeight())
-                                : NULL;
+    // A turned copy is drawn where it goes, without blending, into a target of the current
+    // one's size cleared where it is taken from, and its box taken from there. That target is
+    // kept between keeps: a fresh one costs more than the copy itself.
+    if (turned && (!m_keepWhole || m_keepWholeW != currentWidth() || m_keepWholeH != currentHeight())) {
+        if (m_keepWhole) SDL_DestroyTexture(m_keepWhole);
+        m_keepWholeW = currentWidth(), m_keepWholeH = currentHeight();
+        m_keepWhole = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, m_keepWholeW, m_keepWholeH);
+    }
+    SDL_Texture* whole = turned ? m_keepWhole : NULL;
     SDL_RenderFlush(m_renderer);
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(info.tex, &mode);
@@ -935,7 +948,7 @@ SDL_Texture* CCSDLRenderer::keep(Stretched& s, const Texture& info, const FastDr
         SDL_RenderSetClipRect(m_renderer, NULL);
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
-        ok = ok && SDL_RenderClear(m_renderer) == 0;
+        ok = ok && SDL_RenderFillRect(m_renderer, at) == 0;
         ok = ok && SDL_RenderCopyExF(m_renderer, info.tex, &fd.src, &fd.dst, fd.angle, NULL,
                                      (SDL_RendererFlip)fd.flip) == 0;
         SDL_RenderFlush(m_renderer);
@@ -950,7 +963,6 @@ SDL_Texture* CCSDLRenderer::keep(Stretched& s, const Texture& info, const FastDr
         ok = SDL_RenderCopy(m_renderer, info.tex, &fd.src, NULL) == 0;
     }
     SDL_RenderFlush(m_renderer);
-    if (whole) SDL_DestroyTexture(whole);
     SDL_SetTextureBlendMode(info.tex, mode);
     bindTarget(m_target);
     applyClip();
@@ -1269,6 +1281,7 @@ void CCSDLRenderer::beginFrame(int width, int height)
     applyClip();
     // Stretched copies not drawn on the last frame are let go.
     ++m_frameNumber;
+    m_keptThisFrame = 0;
     for (size_t i = 0; i < m_stretched.size();) {
         if (m_stretched[i].lastFrame + 1 >= m_frameNumber) {
             ++i;

@@ -178,6 +178,9 @@ private:
     SDL_Texture* m_sumTexture;
     int m_sumBox[4];              // x0, y0, x1, y1 of what was added; empty when x1 <= x0
     std::vector<float> m_sumTrace;
+    SDL_Texture* m_keepWhole;  // where turned copies are drawn to be kept, of the target's size
+    int m_keepWholeW, m_keepWholeH;
+    int m_keptThisFrame;
 };
 
 NS_CC_END

@@ -16,6 +16,7 @@
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
 #include "base/CCConsole.h"
+#include "director/CCDirector.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
 #include "modules/UIWidget/UINode_Text.h"
 #include "modules/UIWidget/UINode_Texture.h"
@@ -72,6 +73,7 @@ void dropAnimation(spine::SkeletonAnimation*& pAnim)
 
 CGuiSettleAccount::~CGuiSettleAccount()
 {
+    settleAccounts();
     dropAnimation(m_pLightAnimation);
     for (auto& pEffect : m_pStarEffect) dropAnimation(pEffect);
 }
@@ -103,6 +105,7 @@ void CGuiSettleAccount::onEvent(int nEvent, cc_params*)
 
 void CGuiSettleAccount::update(float)
 {
+    if (m_fnAccountsDue && CCDirector::sharedDirector()->getTotalFrames() != m_uEntryFrame) settleAccounts();
     CInstanceSyncData* pSync = CInstanceSyncData::shared();
     const int nFlag = pSync->getLevelUpgradeFlag();
     if (nFlag == -1 || nFlag == 0) return;
@@ -127,19 +130,23 @@ void CGuiSettleAccount::setParamNeeded_Instance(int nGold, int nExp, int nStars,
     for (int i = 0; i < c_nAwardSlots; ++i) setAwardData(i);
     ns_BattleResult::setTips(this);
 
-    int nStaminaOwed = 0;
-    if (const SC_TNInstance* pStage = CInstanceData::shared()->getSCTNInstance(nSceneID, nInstanceNum)) {
-        CUserData::shared()->passAnInstance(pStage->TNInstanceID.c_str(), nStars);
-        CGuiInstanceHelper::requestInstanceDataOfPreload();
-        nStaminaOwed = pStage->StaminaNeeded - pStage->InitialStamina;
-    }
-    if (!CInstanceSyncData::shared()->saveRecordAfterBattle_Instance(1, nGold, nStars, nStaminaOwed, vecAwards)) {
-        CCLog("CGuiSettleAccount::setParamNeeded_Instance: the instance battle record was not completed");
-    }
-    postEvent(E_UIWND_Instance, 3);
-    postEvent(E_UIWND_InstanceStage, 0);
-    postEvent(E_UIWND_MainScene_V2, 1);
-    CInstanceSyncData::shared()->trySynRecord(m_nInstanceType, m_nStageKind, eSyncMoment_AfterBattle);
+    settleAccounts();
+    m_uEntryFrame = CCDirector::sharedDirector()->getTotalFrames();
+    m_fnAccountsDue = [this, nGold, nStars, nSceneID, nInstanceNum, vecAwards]() mutable {
+        int nStaminaOwed = 0;
+        if (const SC_TNInstance* pStage = CInstanceData::shared()->getSCTNInstance(nSceneID, nInstanceNum)) {
+            CUserData::shared()->passAnInstance(pStage->TNInstanceID.c_str(), nStars);
+            CGuiInstanceHelper::requestInstanceDataOfPreload();
+            nStaminaOwed = pStage->StaminaNeeded - pStage->InitialStamina;
+        }
+        if (!CInstanceSyncData::shared()->saveRecordAfterBattle_Instance(1, nGold, nStars, nStaminaOwed, vecAwards)) {
+            CCLog("CGuiSettleAccount::setParamNeeded_Instance: the instance battle record was not completed");
+        }
+        postEvent(E_UIWND_Instance, 3);
+        postEvent(E_UIWND_InstanceStage, 0);
+        postEvent(E_UIWND_MainScene_V2, 1);
+        CInstanceSyncData::shared()->trySynRecord(m_nInstanceType, m_nStageKind, eSyncMoment_AfterBattle);
+    };
 }
 
 void CGuiSettleAccount::setParamNeeded_ActIns(int nGold, int nExp, int nStars, int nInstanceType, int nStageKind,
@@ -153,19 +160,27 @@ void CGuiSettleAccount::setParamNeeded_ActIns(int nGold, int nExp, int nStars, i
     setLabel("Text_Exp_Reward", std::to_string(nExp));
     startLight();
     setStars();
-    CUserData::shared()->passAnActInstance(nStageKind);
-    if (!CInstanceSyncData::shared()->saveRecordAfterBattle_ActIns(1, nGold, vecAwards)) {
-        CCLog("CGuiSettleAccount::setParamNeeded_ActIns: the activity battle record was not completed");
-    }
-    postEvent(E_UIWND_Instance_ActIns, 0);
     mergerAwardData_InsAct();
     for (int i = 0; i < c_nAwardSlots; ++i) setAwardData(i);
-    CInstanceSyncData::shared()->trySynRecord(m_nInstanceType, m_nStageKind, eSyncMoment_AfterBattle);
+
+    settleAccounts();
+    m_uEntryFrame = CCDirector::sharedDirector()->getTotalFrames();
+    // The record keeps every award as given, before the cards merge them.
+    m_fnAccountsDue = [this, nGold, nStageKind, vecAwards]() mutable {
+        CUserData::shared()->passAnActInstance(nStageKind);
+        if (!CInstanceSyncData::shared()->saveRecordAfterBattle_ActIns(1, nGold, vecAwards)) {
+            CCLog("CGuiSettleAccount::setParamNeeded_ActIns: the activity battle record was not completed");
+        }
+        postEvent(E_UIWND_Instance_ActIns, 0);
+        CInstanceSyncData::shared()->trySynRecord(m_nInstanceType, m_nStageKind, eSyncMoment_AfterBattle);
+    };
 }
 
 void CGuiSettleAccount::onBtnForward()
 {
     playSoundEffect(SEI_BtnCommon01);
+    // The record is complete before the leaving sync reads it.
+    settleAccounts();
     CInstanceSyncData::shared()->trySynRecord(m_nInstanceType, m_nStageKind, eSyncMoment_LeaveResult);
     popUIWnd(E_UIWND_InstanceStage);
     CGameStateManager::shared()->changeToGameState(eGameState_Run);
@@ -258,6 +273,14 @@ void CGuiSettleAccount::mergerAwardData_InsAct()
         if (!bKept) vecMerged.push_back(award);
     }
     m_vecAwardData.swap(vecMerged);
+}
+
+void CGuiSettleAccount::settleAccounts()
+{
+    if (!m_fnAccountsDue) return;
+    std::function<void()> fn;
+    fn.swap(m_fnAccountsDue);
+    fn();
 }
 
 void CGuiSettleAccount::setLabel(const char* szName, const std::string& strText)

@@ -1,6 +1,7 @@
 #ifndef __GUI_SETTLE_ACCOUNTS_H__
 #define __GUI_SETTLE_ACCOUNTS_H__
 
+#include <functional>
 #include <vector>
 
 #include "DataPool/InstanceSyncData/InstanceSyncDataStructure.h"
@@ -17,13 +18,16 @@ class SkeletonAnimation;
 // it without parameters and calls one entry once: the window shows the outcome, completes the
 // battle record written at the battle's start, counts the stage or activity as played, tells
 // the instance and hub windows to refresh and tries a sync. Without an entry call it shows only
-// the player card and writes nothing.
+// the player card and writes nothing. The entry shows the outcome at once; the record, the count,
+// the events and the sync follow on the window's next frame (or when it leaves or goes first), so
+// the frame that builds the page does not write too.
 class CGuiSettleAccount : public CUIWindow
 {
 public:
     ~CGuiSettleAccount() override;
 
-    // Opens window 13 once the sync reports a level-up.
+    // Settles an entry's accounts on the frame after it; opens window 13 once the sync reports a
+    // level-up.
     void update(float dt) override;
     E_UIWindowId getUIWndId() override { return E_UIWND_SettleAccounts; }
     int onRegister() override;
@@ -61,6 +65,8 @@ private:
     // Awards of one activity award id become one card with the summed amount, in the place of
     // the first.
     void mergerAwardData_InsAct();
+    // Runs the entry's writes, events and sync try if they are still due.
+    void settleAccounts();
     void setLabel(const char* szName, const std::string& strText);
 
     // Retained while the window lives: the page that shows them may go first.
@@ -73,6 +79,8 @@ private:
     int m_nStageKind = -1;
     int m_nStarFanAngle = 40;
     std::vector<SC_InstanceSync_AwardData> m_vecAwardData;
+    std::function<void()> m_fnAccountsDue;
+    unsigned int m_uEntryFrame = 0;
 };
 
 #endif

@@ -308,6 +308,10 @@ TEST_F(FightStateTest, AnActivityLevelReportsNoStage)
     ASSERT_TRUE(pWon);
     EXPECT_EQ(3, pWon->getInstanceType());
     EXPECT_EQ(1, pWon->getStageKind());
+    // The window writes the record in its next frame's logic: that logic alone, before a reply to
+    // its sync could land and take the record.
+    d.step(1);
+    d.manager()->update(1.0f / 60);
     SC_ActInsSync_FightRecord record;
     ASSERT_TRUE(latestActRecord(record));
     EXPECT_EQ(1, record.Winer);
@@ -368,6 +372,8 @@ TEST_F(FightStateTest, WonBattleAndItsStars)
         ASSERT_TRUE(pWon);
         EXPECT_EQ(1, pWon->getInstanceType());
         EXPECT_EQ(1, pWon->getStageKind());
+        d.step(1);
+        d.manager()->update(1.0f / 60);  // the window's next frame's logic, as above
         SC_InstanceSync_FightRecord record;
         ASSERT_TRUE(latestInstanceRecord(record));
         EXPECT_EQ(1, record.Winer);

@@ -38,6 +38,13 @@ class WonWindow : public ResultWindowTest
 {
 protected:
     WonWindow() { cardDefinitions(d()); }
+    // The rest of the entry's frame, then the window's next frame's logic alone, in which it
+    // settles its accounts: no reply to its sync can land and take the record before it is read.
+    void settle()
+    {
+        d().step(1);
+        d().manager()->update(1.0f / 60);
+    }
     CGuiSettleAccount* open()
     {
         d().push(E_UIWND_SettleAccounts);
@@ -92,6 +99,7 @@ TEST_F(WonWindow, AWonStageCompletesItsRecord)
         ASSERT_TRUE(pWindow);
         std::vector<SC_InstanceSync_AwardData> awards = {award(4, 16, 1), award(2, 1, 3)};
         pWindow->setParamNeeded_Instance(120, 30, 2, 1, 1, kScene, r.stage, awards);
+        settle();
 
         SC_InstanceSync_FightRecord record;
         ASSERT_TRUE(latestInstanceRecord(record));
@@ -106,10 +114,47 @@ TEST_F(WonWindow, AWonStageCompletesItsRecord)
         EXPECT_EQ("+30", WindowDriver::text(pWindow, "Text_Exp_Reward"));
         EXPECT_EQ("+120", WindowDriver::text(pWindow, "Text_Gold_Reward"));
         EXPECT_EQ("Lv.12", WindowDriver::text(pWindow, "Text_Level"));
-        d().step(1);
         // The hub answers its event 1 by refreshing the instance map's stamina (event 0 to 24).
         EXPECT_EQ((std::vector<std::string>{"24:3", "26:0", "17:1", "24:0"}), events());
         ASSERT_TRUE(d().pump());
+        EXPECT_EQ(nSyncs + 1, syncRequests());
+    }
+}
+
+// The entry's frame only shows the outcome: the record and the pass count follow on the window's
+// next frame, and are written all the same when the window closes or the player leaves first
+// (before the leaving sync reads the record).
+TEST_F(WonWindow, TheAccountsFollowTheEntryAndAreNeverLost)
+{
+    enum Way { kNextFrame, kClosed, kForward };
+    for (Way way : {kNextFrame, kClosed, kForward}) {
+        SCOPED_TRACE(way);
+        d().manager()->clearAllUIWnd();
+        d().step(1);
+        for (const std::string& id : pool()->getSetFileIDs(false)) pool()->removeRecord(id.c_str());
+        d().player("\"Level\":12,\"PhysicalPower\":50");
+        const int nSyncs = syncRequests();
+        enterStage("90101");
+        CGuiSettleAccount* pWindow = open();
+        ASSERT_TRUE(pWindow);
+        std::vector<SC_InstanceSync_AwardData> awards = {award(4, 16, 1)};
+        pWindow->setParamNeeded_Instance(120, 30, 2, 1, 1, kScene, 1, awards);
+        SC_InstanceSync_FightRecord record;
+        ASSERT_TRUE(latestInstanceRecord(record));
+        EXPECT_EQ(2, record.Winer) << "nothing written in the entry's frame";
+        if (way == kNextFrame) settle();
+        if (way == kClosed) {
+            d().manager()->popUIWnd(E_UIWND_SettleAccounts);
+            d().step(1);  // it goes at the frame's end, after that frame's replies
+            EXPECT_FALSE(d().isOpen(E_UIWND_SettleAccounts));
+        }
+        if (way == kForward) d().tap(pWindow, "Button_Forward");
+        ASSERT_TRUE(latestInstanceRecord(record));
+        EXPECT_EQ(1, record.Winer);
+        EXPECT_EQ(120, record.ObtainGolden);
+        EXPECT_EQ(46, stamina());
+        ASSERT_TRUE(d().pump());
+        // One stage record pending: the sync after the battle sends it.
         EXPECT_EQ(nSyncs + 1, syncRequests());
     }
 }
@@ -125,6 +170,7 @@ TEST_F(WonWindow, AWonActivityMergesItsCards)
     pWindow->setParamNeeded_ActIns(120, 30, 3, 3, 1, awards);
     EXPECT_EQ("30", WindowDriver::text(pWindow, "Text_Exp_Reward"));
     EXPECT_EQ("120", WindowDriver::text(pWindow, "Text_Gold_Reward"));
+    settle();
     SC_ActInsSync_FightRecord record;
     ASSERT_TRUE(latestActRecord(record));
     EXPECT_EQ(1, record.Winer);
@@ -142,7 +188,6 @@ TEST_F(WonWindow, AWonActivityMergesItsCards)
     EXPECT_EQ("littlecard_frame_skill.png", WindowDriver::image(pWindow, "Textrue_Award1_Frame"));
     EXPECT_EQ("littlecard_frame_exp.png", WindowDriver::image(pWindow, "Textrue_Award2_Frame"));
     EXPECT_FALSE(WindowDriver::shown(pWindow, "Textrue_Award3_Bg"));
-    d().step(1);
     EXPECT_EQ((std::vector<std::string>{"25:0"}), events());
     ASSERT_TRUE(d().pump());
     EXPECT_EQ(1, syncRequests());
@@ -237,6 +282,7 @@ TEST_F(WonWindow, AwardCards)
         EXPECT_EQ(c.piece, WindowDriver::shown(pWindow, slot("Textrue_Award%d_Piece", n).c_str()));
         if (c.piece) { EXPECT_EQ("pieceicon.png", WindowDriver::image(pWindow, slot("Textrue_Award%d_Piece", n).c_str())); }
     }
+    settle();
     SC_InstanceSync_FightRecord record;
     ASSERT_TRUE(latestInstanceRecord(record));
     EXPECT_EQ(8u, record.AwardData.size()) << "the record keeps all eight";
@@ -331,6 +377,7 @@ TEST_F(WonWindow, SyncReplies)
     EXPECT_FALSE(WindowDriver::shown(pWindow, "Text_Invalid"));
     std::vector<SC_InstanceSync_AwardData> none;
     pWindow->setParamNeeded_Instance(10, 5, 1, 1, 1, kScene, 1, none);
+    d().step(2);  // the sync is tried on the window's next frame
     ASSERT_TRUE(d().pump());
     EXPECT_TRUE(WindowDriver::shown(pWindow, "Text_Invalid"));
     EXPECT_FALSE(d().isOpen(E_UIWND_UserLevelUp));
@@ -341,6 +388,7 @@ TEST_F(WonWindow, SyncReplies)
     enterStage("90101");
     pWindow = open();
     pWindow->setParamNeeded_Instance(10, 5, 1, 1, 1, kScene, 1, none);
+    d().step(2);
     ASSERT_TRUE(d().pump(300));
     EXPECT_FALSE(WindowDriver::shown(pWindow, "Text_Invalid"));
     EXPECT_TRUE(d().isOpen(E_UIWND_UserLevelUp));
@@ -404,6 +452,7 @@ TEST_F(WonWindow, MissingEntryRecordOrStage)
     pWindow = open();
     std::vector<SC_InstanceSync_AwardData> awards = {award(4, 16, 2)};
     pWindow->setParamNeeded_Instance(10, 5, 3, 1, 1, kScene, 8, awards);
+    d().step(2);
     EXPECT_EQ(1, d().logLines("CGuiSettleAccount::setParamNeeded_Instance: the instance battle record"));
     EXPECT_EQ("+10", WindowDriver::text(pWindow, "Text_Gold_Reward"));
     EXPECT_TRUE(WindowDriver::shown(pWindow, "Textrue_Award1_Bg"));
