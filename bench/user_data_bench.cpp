@@ -230,6 +230,8 @@ public:
         // The baseline's own connection to the same file.
         m_ok = m_ok && sqlite3_open(KelvoDB::CKVDBConfig::getDBFile(KelvoDB::LDBT_UserData).c_str(), &m_db) == SQLITE_OK;
         m_ok = m_ok && CUserData::shared()->parseJsonData((void*)player().reply.c_str()) == 1;
+        // The store's own durability: its write-ahead log, synced at checkpoints only.
+        m_ok = m_ok && sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", NULL, NULL, NULL) == SQLITE_OK;
     }
     ~Setup()
     {

@@ -4,6 +4,7 @@
 
 #include "base/CCConsole.h"
 #include "DataPool/LocalAccount/LocalAccountSql.h"
+#include "sqlite/KVSqliteTransaction.h"
 
 using namespace KelvoDB;
 
@@ -30,6 +31,9 @@ void CLocalAccount::clearMapSCRecAccount()
 bool CLocalAccount::saveRecAccount(const SC_RecAccount& rec)
 {
     if (rec.m_strTNUserID.empty() || rec.m_strLoginTime.empty()) return false;
+    // The table's making and the row go to disk in one flush.
+    CKVSqliteTransaction transaction(LDBT_LocalAccount);
+    if (!transaction.isOpen()) return false;
     if (!m_bLoaded) {
         m_mapSCRecAccount.clear();
         m_bLoaded = CLocalAccountSql::loadTable(TblLocalAccount_Account, m_mapSCRecAccount);
@@ -42,11 +46,11 @@ bool CLocalAccount::saveRecAccount(const SC_RecAccount& rec)
     if (it == m_mapSCRecAccount.end()) {
         auto inserted = m_mapSCRecAccount.emplace(rec.m_strTNUserID, rec);
         if (!inserted.second) return false;
-        if (CLocalAccountSql::insertRec(TblLocalAccount_Account, &rec)) return true;
+        if (CLocalAccountSql::insertRec(TblLocalAccount_Account, &rec) && transaction.commit()) return true;
         m_mapSCRecAccount.erase(inserted.first);
         return false;
     }
-    if (!CLocalAccountSql::updateRec(TblLocalAccount_Account, &rec)) return false;
+    if (!CLocalAccountSql::updateRec(TblLocalAccount_Account, &rec) || !transaction.commit()) return false;
     SC_RecAccount& entry = it->second;
     entry.m_strUserNetKey = rec.m_strUserNetKey;
     entry.m_strAccountName = rec.m_strAccountName;

@@ -238,35 +238,21 @@ int CUserData::parseJsonData(void* pReply)
         if (parseJsonData_fromInterface(pEngine, member->value, (E_TypeOfUserData)nSection) != 1) return 0;
     }
 
-    // Tables are made before the rows' transaction: a CREATE rolled back with it would leave the
-    // manager believing in a table the file does not have. They are made in one transaction of
-    // their own, one flush to disk instead of one per table; when that fails the connection is
-    // closed, so the manager forgets what it registered and asks the file again.
-    bool bTablesMade = true;
+    // One transaction for the tables and the rows: one flush to disk per reply. A table made
+    // here and rolled back is forgotten by the manager with the rest.
+    KelvoDB::CKVSqliteTransaction transaction(LDBT_UserData);
+    if (!transaction.isOpen()) return 0;
     bool bAllThere = true;
     for (int nTbl = 0; bAllThere && nTbl < kTblCount; ++nTbl) {
         std::vector<KelvoDB::SC_FieldNT>* pFields = CUserDataTbl::getVecSCFieldNT((E_TblUserData)nTbl);
         bAllThere = pFields && CKVSqliteMgr::shared()->isTblExist(LDBT_UserData, nTbl, *pFields);
     }
-    if (!bAllThere) {
-        KelvoDB::CKVSqliteTransaction creation(LDBT_UserData);
-        for (int nTbl = 0; bTablesMade && nTbl < kTblCount; ++nTbl) {
-            if (!CUserDataSql::createTblIfNotExist((E_TblUserData)nTbl)) {
-                cocos2d::CCLog("CUserData::parseJsonData: table %d cannot be made; nothing written", nTbl);
-                bTablesMade = false;
-            }
-        }
-        if (bTablesMade && creation.isOpen() && !creation.commit()) {
-            cocos2d::CCLog("CUserData::parseJsonData: the tables were not committed; nothing written");
-            bTablesMade = false;
+    for (int nTbl = 0; !bAllThere && nTbl < kTblCount; ++nTbl) {
+        if (!CUserDataSql::createTblIfNotExist((E_TblUserData)nTbl)) {
+            cocos2d::CCLog("CUserData::parseJsonData: table %d cannot be made; nothing written", nTbl);
+            return 0;
         }
     }
-    if (!bTablesMade) {
-        CKVSqliteMgr::shared()->closeAllDB();
-        return 0;
-    }
-    KelvoDB::CKVSqliteTransaction transaction(LDBT_UserData);
-    if (!transaction.isOpen()) return 0;
     for (int nTbl = 0; nTbl < kTblCount; ++nTbl) {
         // The local tables hold battles not yet synchronised, which the reply does not carry.
         if (nTbl == KelvoDB::TblUserData_TMP_TNInstanceRecord || nTbl == KelvoDB::TblUserData_TMP_TNActInstanceRecord)

@@ -1,5 +1,6 @@
 #include "UIWindow/Login/DataLoader.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <rapidjson/document.h>
@@ -11,12 +12,64 @@
 #include "Network/NetDefine.h"
 #include "UIWindow/Login/GuiLogin.h"
 #include "UIWindow/UIWindow.h"
+#include "UIWindow/UIWindowDB.h"
 #include "UIWindow/UIWindowManager.h"
 #include "base/CCConsole.h"
+#include "base/CCDictionary.h"
+#include "director/CCDirector.h"
+#include "director/CCScheduler.h"
+#include "modules/UIWidget/UIDataManager.h"
+#include "modules/UIWidget/UIInterfaceData.h"
+#include "modules/UIWidget/UINodeData.h"
+#include "platform/CCFileUtils.h"
+#include "platform/KVResManager.h"
+
+namespace {
+
+// A few milliseconds of decoding per frame, in frames that mostly wait on the server.
+const size_t kTownImagesPerFrame = 6;
+
+// The images the town's layout names, each once, in the layout's order.
+std::vector<std::string> townImages()
+{
+    std::vector<std::string> images;
+    const S_TableUI* pRow = CUIWindowDB::shared()->getUIWndDB(E_UIWND_MainScene_V2);
+    const char* szFile = pRow ? CUIWindowDB::shared()->getXmlFile(pRow) : nullptr;
+    if (!szFile || !*szFile) return images;
+    // The path the page manager asks for, so the town's page reuses this parse.
+    std::string path = cocos2d::CCFileUtils::sharedFileUtils()->fullPathForFilename(szFile);
+    KelvoUI::CUIInterfaceData* pData = KelvoUI::CUIDataManager::shared()->getUIInterfaceData(path.c_str());
+    if (!pData) return images;
+    cocos2d::CCDictionary* pNodes = pData->m_pNodeDataDict;
+    cocos2d::CCDictElement* pElement = nullptr;
+    CCDICT_FOREACH(pNodes, pElement)
+    {
+        cocos2d::CCObject* pObject = pElement->getObject();
+        std::vector<const std::string*> named;
+        if (auto* pTexture = dynamic_cast<KelvoUI::CUINodeData_Texture*>(pObject)) {
+            named = {&pTexture->m_strImage};
+        } else if (auto* pButton = dynamic_cast<KelvoUI::CUINodeData_SpriteButton*>(pObject)) {
+            named = {&pButton->m_strNormalImage, &pButton->m_strSelectImage, &pButton->m_strDisableImage};
+        } else if (auto* pAction = dynamic_cast<KelvoUI::CUINodeData_ActionBtn*>(pObject)) {
+            named = {&pAction->m_strImage};
+        }
+        for (const std::string* pImage : named) {
+            if (!pImage->empty() && std::find(images.begin(), images.end(), *pImage) == images.end())
+                images.push_back(*pImage);
+        }
+    }
+    return images;
+}
+
+}  // namespace
 
 namespace ns_GuiLogin {
 
-CDataLoader::CDataLoader() : m_eDT(eDT_END), m_pCB(nullptr), m_wnd(nullptr), m_bLocalDefinitionLoaded(false) {}
+CDataLoader::CDataLoader()
+    : m_eDT(eDT_END), m_pCB(nullptr), m_wnd(nullptr), m_bLocalDefinitionLoaded(false), m_nTownImage(0),
+      m_bPreloading(false)
+{
+}
 
 CDataLoader::~CDataLoader()
 {
@@ -50,8 +103,36 @@ bool CDataLoader::startLoading(SEL_LoadedCallback pfnComplete, CUIWindow* pWnd)
     pWnd->retain();
     CC_SAFE_RELEASE(m_wnd);
     m_wnd = pWnd;
+    startTownPreload();
     load();
     return true;
+}
+
+void CDataLoader::startTownPreload()
+{
+    m_vecTownImages = townImages();
+    m_nTownImage = 0;
+    if (m_bPreloading || m_vecTownImages.empty()) return;
+    m_bPreloading = true;
+    cocos2d::CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
+        schedule_selector(CDataLoader::preloadTownImages), this, 0, false);
+}
+
+void CDataLoader::preloadTownImages(float)
+{
+    for (size_t n = 0; n < kTownImagesPerFrame && m_nTownImage < m_vecTownImages.size(); ++n)
+        cocos2d::CKVResManager::shared()->getSpriteFrameByFile(m_vecTownImages[m_nTownImage++].c_str());
+    if (m_nTownImage >= m_vecTownImages.size()) stopTownPreload();
+}
+
+void CDataLoader::stopTownPreload()
+{
+    m_vecTownImages.clear();
+    m_nTownImage = 0;
+    if (!m_bPreloading) return;
+    m_bPreloading = false;
+    cocos2d::CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
+        schedule_selector(CDataLoader::preloadTownImages), this);
 }
 
 void CDataLoader::load()
@@ -78,6 +159,8 @@ void CDataLoader::load()
             }
             break;
         case eDT_END: {
+            // What is left the town loads itself.
+            stopTownPreload();
             CUIWindow* pWnd = m_wnd;
             SEL_LoadedCallback pfn = m_pCB;
             m_wnd = nullptr;
@@ -184,6 +267,7 @@ void CDataLoader::failStage()
 {
     cocos2d::CCLog("ERROR : CDataLoader stopped at m_eDT = %d, the next login starts afresh !!!", (int)m_eDT);
     CUIWindowManager::shared()->popUIWnd(E_UIWND_Networking);
+    stopTownPreload();
     m_eDT = eDT_END;
     m_pCB = nullptr;
     CUIWindow* pWindow = m_wnd;
@@ -196,6 +280,7 @@ void CDataLoader::failStage()
 #ifdef TARNELS_TEST_HOOKS
 void CDataLoader::resetForTest()
 {
+    stopTownPreload();
     m_eDT = eDT_END;
     m_pCB = nullptr;
     m_bLocalDefinitionLoaded = false;

@@ -1,6 +1,8 @@
 #ifndef __LOGIN_DATA_LOADER_H__
 #define __LOGIN_DATA_LOADER_H__
 
+#include <string>
+#include <vector>
 #include "base/CCObject.h"
 
 class CUIWindow;
@@ -55,11 +57,19 @@ private:
     // A failed stage: logs, closes the waiting window and goes back to idle, so that the
     // player's next login starts afresh instead of being refused for the rest of the run.
     void failStage();
+    // The town's layout images, decoded a few a frame while the waiting window shows, so the
+    // town's first frame finds them in the caches.
+    void startTownPreload();
+    void preloadTownImages(float dt);
+    void stopTownPreload();
 
     E_DataType m_eDT;
     SEL_LoadedCallback m_pCB;
     CUIWindow* m_wnd;  // retained while a load runs
     bool m_bLocalDefinitionLoaded;
+    std::vector<std::string> m_vecTownImages;
+    size_t m_nTownImage;
+    bool m_bPreloading;
 };
 
 }  // namespace ns_GuiLogin

@@ -132,3 +132,31 @@ TEST_F(SqliteTransactionTest, NoDatabaseMeansNoTransaction)
     EXPECT_FALSE(t.commit());
     EXPECT_TRUE(logged("CKVSqliteTransaction::CKVSqliteTransaction: no transaction on database type 11"));
 }
+
+TEST_F(SqliteTransactionTest, TableMadeInARolledBackScopeIsMadeAgainLater)
+{
+    std::vector<SC_FieldNT> fields;
+    const SC_FieldNTConfig columns[] = {{true, "TNUserSymbolID", FieldType_Text}, {false, "Amount", FieldType_Integer}};
+    ASSERT_TRUE(LoadSCFieldNTConfig(fields, columns, 2));
+    const std::string insertSymbol = "INSERT INTO TBL_TNUserSymbol VALUES('s',1);";
+    {
+        CKVSqliteTransaction t(LDBT_UserData);
+        ASSERT_TRUE(mgr->createTbl(LDBT_UserData, TblUserData_TNUserSymbol, fields));
+        ASSERT_TRUE(mgr->sql_exec(LDBT_UserData, insertSymbol.c_str(), NULL, NULL, NULL));
+    }
+    // Gone with the rollback, and not believed in: the next declaration makes it again.
+    EXPECT_FALSE(mgr->isTblExist(LDBT_UserData, TblUserData_TNUserSymbol, fields));
+    EXPECT_FALSE(mgr->sql_exec(LDBT_UserData, insertSymbol.c_str(), NULL, NULL, NULL));
+    ASSERT_TRUE(mgr->createTbl(LDBT_UserData, TblUserData_TNUserSymbol, fields));
+    EXPECT_TRUE(mgr->sql_exec(LDBT_UserData, insertSymbol.c_str(), NULL, NULL, NULL));
+    // A table made before the scope is still known from the file.
+    std::vector<SC_FieldNT> storage;
+    const SC_FieldNTConfig storageColumns[] = {{true, "TNStorageID", FieldType_Text},
+                                               {false, "GoodsType", FieldType_Integer},
+                                               {false, "GoodsID", FieldType_Integer},
+                                               {false, "Amount", FieldType_Integer}};
+    ASSERT_TRUE(LoadSCFieldNTConfig(storage, storageColumns, 4));
+    EXPECT_TRUE(mgr->isTblExist(LDBT_UserData, TblUserData_TNStorage, storage));
+    EXPECT_TRUE(insert("a"));
+    EXPECT_EQ("a;", ids());
+}

@@ -76,7 +76,7 @@ std::string quickCheckProblem(sqlite3* handle)
     return problem;
 }
 
-// Moves a damaged store, and its journal, aside under a name that says so, next to it; an
+// Moves a damaged store, and its journal or log, aside under a name that says so, next to it; an
 // earlier damaged copy is kept. The name, or empty when the file could not be moved.
 std::string moveDamagedAside(const std::string& file)
 {
@@ -84,8 +84,10 @@ std::string moveDamagedAside(const std::string& file)
         std::string aside = file + ".damaged" + (n > 1 ? "." + std::to_string(n) : std::string());
         if (access(aside.c_str(), F_OK) == 0) continue;
         if (std::rename(file.c_str(), aside.c_str()) != 0) return std::string();
-        std::string journal = file + "-journal";
-        if (access(journal.c_str(), F_OK) == 0) std::rename(journal.c_str(), (aside + "-journal").c_str());
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+            std::string side = file + suffix;
+            if (access(side.c_str(), F_OK) == 0) std::rename(side.c_str(), (aside + suffix).c_str());
+        }
         return aside;
     }
     return std::string();
@@ -101,6 +103,23 @@ sqlite3* openStore(const std::string& file)
     // The handle exists even when opening failed, and only closing frees it.
     sqlite3_close(handle);
     return NULL;
+}
+
+// A write-ahead log synced only at checkpoints: a commit no longer waits for the disk on the
+// frame that made it, and a crash of the program still loses nothing committed. A new, empty
+// file is switched without syncing, as it has nothing to lose. A store that refuses keeps its
+// rollback journal.
+void useWriteAheadLog(sqlite3* handle, const std::string& file)
+{
+    sqlite3_stmt* statement = NULL;
+    bool bEmpty = sqlite3_prepare_v2(handle, "PRAGMA page_count", -1, &statement, NULL) == SQLITE_OK &&
+                  sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int(statement, 0) == 0;
+    sqlite3_finalize(statement);
+    const char* sql = bEmpty ? "PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                             : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
+    if (sqlite3_exec(handle, sql, NULL, NULL, NULL) != SQLITE_OK)
+        cocos2d::CCLog("CKVSqliteMgr::_getSCSqliteDB: \"%s\" keeps its rollback journal: %s", file.c_str(),
+                       sqlite3_errmsg(handle));
 }
 
 // The table's name when (type, table) is valid and named, else empty.
@@ -318,6 +337,7 @@ SC_SqliteDB* CKVSqliteMgr::_getSCSqliteDB(E_LocalDBType eType)
         handle = openStore(file);
         if (!handle) return NULL;
     }
+    useWriteAheadLog(handle, file);
     std::unique_ptr<SC_SqliteDB> db(new SC_SqliteDB(eType, handle));
     SC_SqliteDB* result = db.get();
     m_mapSqliteDB[eType] = std::move(db);
@@ -333,6 +353,12 @@ void CKVSqliteMgr::_erase_mapSqliteDB(E_LocalDBType eType)
 void CKVSqliteMgr::_clear_mapSqliteDB()
 {
     m_mapSqliteDB.clear();
+}
+
+void CKVSqliteMgr::forgetTables(E_LocalDBType eType)
+{
+    auto it = m_mapSqliteDB.find(eType);
+    if (it != m_mapSqliteDB.end()) it->second->_map_clear();
 }
 
 bool CKVSqliteMgr::closeAllDB()

@@ -104,6 +104,9 @@ public:
     bool getAllTblNameFromDB(std::vector<std::string>* pNames, E_LocalDBType eType);
     // True while a transaction is open on the type's connection (false when none is open).
     bool isInTransaction(E_LocalDBType eType);
+    // After a rollback: a table registered inside it may be gone from the file, so the type's
+    // registrations are dropped and asked of the file again on next use.
+    void forgetTables(E_LocalDBType eType);
     bool closeAllDB();
 
 #ifdef TARNELS_TEST_HOOKS

@@ -33,6 +33,7 @@ bool CKVSqliteTransaction::commit()
     bool ok = mgr->sql_exec(m_eType, "COMMIT;", NULL, NULL, NULL);
     // A COMMIT that fails (a busy or full disk) can leave the transaction open.
     if (!ok && mgr->isInTransaction(m_eType)) mgr->sql_exec(m_eType, "ROLLBACK;", NULL, NULL, NULL);
+    if (!ok) mgr->forgetTables(m_eType);
     m_bOpen = false;
     return ok;
 }
@@ -45,6 +46,8 @@ void CKVSqliteTransaction::rollback()
     CKVSqliteMgr* mgr = CKVSqliteMgr::shared();
     // SQLite may already have rolled back on its own (after some errors); ROLLBACK would then fail.
     if (mgr->isInTransaction(m_eType)) mgr->sql_exec(m_eType, "ROLLBACK;", NULL, NULL, NULL);
+    // A CREATE rolled back with the rest leaves no table behind.
+    mgr->forgetTables(m_eType);
 }
 
 }  // namespace KelvoDB

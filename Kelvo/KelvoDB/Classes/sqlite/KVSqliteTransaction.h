@@ -9,8 +9,8 @@ namespace KelvoDB {
 // BEGIN when made, COMMIT by commit(), ROLLBACK when it goes without a commit. Made while a
 // transaction is already open, it joins that one and leaves BEGIN, COMMIT and ROLLBACK to the
 // outer scope, whose caller sees the inner failure and gives up the whole.
-// Create tables before the scope: a rolled-back CREATE would leave a table registered that the
-// file does not have.
+// Tables may be created inside the scope: a rollback drops the manager's registrations of the
+// type, so a rolled-back CREATE is not taken for a table the file has.
 class CKVSqliteTransaction
 {
 public:

@@ -181,8 +181,11 @@ TEST_F(LocalAccountTest, EmptyTableLoadsAndTheFirstSaveInserts)
     EXPECT_TRUE(save(rec));
     CKVSqliteMgr::traceForTest(NULL);
     EXPECT_TRUE(CLocalAccount::shared()->isLoaded());
-    ASSERT_FALSE(statements.empty());
-    EXPECT_EQ(0u, statements.back().find("INSERT INTO TBL_Account"));
+    // The load and the insert in one transaction.
+    ASSERT_GE(statements.size(), 3u);
+    EXPECT_EQ("BEGIN;", statements.front());
+    EXPECT_EQ(0u, statements[statements.size() - 2].find("INSERT INTO TBL_Account"));
+    EXPECT_EQ("COMMIT;", statements.back());
     EXPECT_EQ((std::vector<Row>{rowOf(rec)}), rows());
 }
 

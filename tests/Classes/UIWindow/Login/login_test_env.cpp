@@ -51,7 +51,9 @@ std::vector<std::string> accountRows(const std::string& strRoot)
     listFiles(strRoot, "", files);
     std::string dbPath;
     for (const std::string& f : files) {
-        if (f.find("DB_LocalAccount") != std::string::npos) dbPath = strRoot + f;
+        // The store itself, not its write-ahead log or shared-memory file beside it.
+        const std::string name = "DB_LocalAccount";
+        if (f.size() >= name.size() && f.compare(f.size() - name.size(), name.size(), name) == 0) dbPath = strRoot + f;
     }
     if (dbPath.empty()) return rows;
     sqlite3* db = nullptr;

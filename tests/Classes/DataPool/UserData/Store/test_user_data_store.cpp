@@ -104,21 +104,21 @@ TEST_F(UserDataStoreTest, FullSyncFillsEverySectionInOneTransactionAndReloadsOff
     ASSERT_EQ(5u, store()->m_mapUserCardTeam["301"]->vecCardTeamMember.size());
     EXPECT_EQ("Tide Charm, `worn`", store()->m_mapTNUserEquipment["203"]->EquipName);
 
-    // The missing tables are made in one transaction of their own, then every clear and insert
-    // sits between one BEGIN and one COMMIT; the local tables are not cleared.
-    ASSERT_EQ(2, countTraced("BEGIN"));
-    ASSERT_EQ(2, countTraced("COMMIT"));
+    // The missing tables, every clear and every insert sit between one BEGIN and one COMMIT;
+    // the local tables are not cleared.
+    ASSERT_EQ(1, countTraced("BEGIN"));
+    ASSERT_EQ(1, countTraced("COMMIT"));
     EXPECT_EQ(0, countTraced("ROLLBACK"));
-    size_t begin = 0, commit = 0, firstCommit = 0;
+    EXPECT_GT(countTraced("CREATE"), 0);
+    size_t begin = 0, commit = 0;
     for (size_t i = 0; i < trace.size(); ++i) {
         if (trace[i] == "BEGIN;") begin = i;
         if (trace[i] == "COMMIT;") commit = i;
-        if (trace[i] == "COMMIT;" && !firstCommit) firstCommit = i;
     }
     for (size_t i = 0; i < trace.size(); ++i) {
-        bool bWrite = trace[i].rfind("DELETE", 0) == 0 || trace[i].rfind("INSERT", 0) == 0;
+        bool bWrite = trace[i].rfind("DELETE", 0) == 0 || trace[i].rfind("INSERT", 0) == 0 ||
+                      trace[i].rfind("CREATE", 0) == 0;
         if (bWrite) { EXPECT_TRUE(i > begin && i < commit) << trace[i]; }
-        if (trace[i].rfind("CREATE", 0) == 0) { EXPECT_LT(i, firstCommit) << trace[i]; }
     }
     EXPECT_EQ(23, countTraced("DELETE FROM"));
     EXPECT_EQ(0, countTraced("DELETE FROM TBL_TMP_"));
