@@ -351,8 +351,7 @@ void CGuiHeroUpgrade::fillQueuedRow(void* pData)
 {
     auto* pList = findUINode<CUINode_List>("List_ExpCard");
     // The list calls right after adding the row's item.
-    CUIListLayer* pLayer = pList ? pList->getListLayer() : nullptr;
-    CUIInterface* pItem = pData && pLayer ? pList->getItemByIndex(pLayer->getItemCount() - 1) : nullptr;
+    CUIInterface* pItem = pData && pList ? pList->getLastItem() : nullptr;
     if (!pItem) return;
     const int nRow = *static_cast<const int*>(pData);
     const std::vector<_SC_UserExpCard>& vecWork = data()->m_vecWorkExpCard;

@@ -684,8 +684,7 @@ void CGuiInstanceTeam::fillQueuedHeroItem(void* pData)
     const SC_QueuedHero* pQueued = static_cast<const SC_QueuedHero*>(pData);
     auto* pList = getUINodeAs<KelvoUI::CUINode_List>("UIList_HeroSelection_List");
     // The list calls right after adding the item.
-    KelvoUI::CUIListLayer* pLayer = pList ? pList->getListLayer() : nullptr;
-    KelvoUI::CUIInterface* pItem = pQueued && pLayer ? pList->getItemByIndex(pLayer->getItemCount() - 1) : nullptr;
+    KelvoUI::CUIInterface* pItem = pQueued && pList ? pList->getLastItem() : nullptr;
     if (!pItem) return;
     const cocos2d::SEL_CallFuncI pfn = callfuncI_selector(CGuiInstanceTeam::handleUISpriteButton_HeroSelection_HeroSelected);
     CGuiHeroTeamModel* pModel = CGuiHeroTeamModel::shared();

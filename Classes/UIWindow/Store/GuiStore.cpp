@@ -139,8 +139,7 @@ void CGuiStore::fillQueuedOffer(void* pData)
 {
     auto* pList = findUINode<CUINode_List>("List_Store");
     // The grid calls right after adding the offer's item.
-    CUIListLayer* pLayer = pList ? pList->getListLayer() : nullptr;
-    CUIInterface* pItem = pData && pLayer ? pList->getItemByIndex(pLayer->getItemCount() - 1) : nullptr;
+    CUIInterface* pItem = pData && pList ? pList->getLastItem() : nullptr;
     if (!pItem) return;
     const int nIndex = *static_cast<const int*>(pData);
     const std::vector<SC_TNShoppingStore*>& vecOffers = CShopData::shared()->m_vecTNShoppingStore;

@@ -253,8 +253,7 @@ void CGuiHeroSelection::fillQueuedEntry(void* pData)
     const SC_QueuedEntry* pQueued = static_cast<const SC_QueuedEntry*>(pData);
     auto* pList = getUINodeAs<KelvoUI::CUINode_List>("UIList_HeroSelection_List");
     // The list calls right after adding the entry.
-    KelvoUI::CUIListLayer* pLayer = pList ? pList->getListLayer() : nullptr;
-    KelvoUI::CUIInterface* pItem = pQueued && pLayer ? pList->getItemByIndex(pLayer->getItemCount() - 1) : nullptr;
+    KelvoUI::CUIInterface* pItem = pQueued && pList ? pList->getLastItem() : nullptr;
     if (!pItem) return;
     for (const HeroTeamMemberItem& hero : CGuiHeroTeamModel::shared()->getHeroList()) {
         if (hero.TNUserHeroCardsID != pQueued->strID) continue;

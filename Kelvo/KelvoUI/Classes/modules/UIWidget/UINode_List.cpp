@@ -164,6 +164,11 @@ CUIInterface* CUINode_List::getItemByIndex(int nIndex)
     return m_pListLayer ? m_pListLayer->getItemByIndex(nIndex) : NULL;
 }
 
+CUIInterface* CUINode_List::getLastItem()
+{
+    return m_pListLayer ? m_pListLayer->getItemByIndex(m_pListLayer->getItemCount() - 1) : NULL;
+}
+
 void CUINode_List::removeAllItems()
 {
     if (!m_pListLayer) return;

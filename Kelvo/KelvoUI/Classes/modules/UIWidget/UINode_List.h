@@ -44,6 +44,8 @@ public:
     void addListItemWithUIFile_ToQueue(const char* szFile, cocos2d::CCObject* pTarget,
                                        cocos2d::SEL_CallFuncP pfnCallback, void* pUserData);
     CUIInterface* getItemByIndex(int nIndex);
+    // The item added last: a queued item's callback finds its own item there. NULL when none.
+    CUIInterface* getLastItem();
     void removeAllItems();
 
     CUIListLayer* getListLayer() const { return m_pListLayer; }
