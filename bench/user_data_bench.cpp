@@ -38,9 +38,15 @@ namespace {
 
 typedef std::chrono::steady_clock Clock;
 
-// One row as the baseline binds it: each column's value, texts and numbers alike as text
-// with SQLite's column affinity doing the rest, as our INSERT literals do.
-typedef std::vector<std::string> Row;
+// One cell as the baseline binds it: a whole number as an integer, anything else as its text
+// (reals as the two-decimal text the store keeps), with SQLite's column affinity doing the rest.
+struct Cell
+{
+    std::string text;
+    bool bInteger;
+    long long nInteger;
+};
+typedef std::vector<Cell> Row;
 
 // The key field, writable (the schema helper hands it out read-only).
 template <typename V>
@@ -85,7 +91,7 @@ std::string element(V& record, int i, Row& row)
             value = field;
             json += (json.empty() ? "{" : ",") + jsonText(name) + ":" + jsonText(value);
         }
-        row.push_back(value);
+        row.push_back(Cell{value, std::is_same<T, int>::value, std::is_same<T, int>::value ? std::stoll(value) : 0});
     });
     return json + "}";
 }
@@ -195,8 +201,13 @@ bool plainInsert(sqlite3* db, const std::vector<int>& tables, const std::vector<
         ok = ok && sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, NULL) == SQLITE_OK;
         for (const Row& row : rows[t]) {
             if (!ok) break;
-            for (size_t c = 0; c < row.size(); ++c)
-                sqlite3_bind_text(stmt, (int)c + 1, row[c].data(), (int)row[c].size(), SQLITE_STATIC);
+            for (size_t c = 0; c < row.size(); ++c) {
+                if (row[c].bInteger) {
+                    sqlite3_bind_int64(stmt, (int)c + 1, row[c].nInteger);
+                } else {
+                    sqlite3_bind_text(stmt, (int)c + 1, row[c].text.data(), (int)row[c].text.size(), SQLITE_STATIC);
+                }
+            }
             ok = sqlite3_step(stmt) == SQLITE_DONE;
             sqlite3_reset(stmt);
         }

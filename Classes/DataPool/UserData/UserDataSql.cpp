@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -155,21 +156,86 @@ std::string CUserDataSql::getSql_InsertRec(E_TblUserData eTbl, const void* pReco
     return CKVSqliteMgr::shared()->getInsertSql(LDBT_UserData, eTbl, values.c_str());
 }
 
+namespace {
+
+// The user store's row statements on its connection: a plain and a replacing INSERT per table.
+int insertSlot(E_TblUserData eTbl, bool bReplace)
+{
+    return (int)eTbl * 2 + (bReplace ? 1 : 0);
+}
+
+// A record's columns as values for a kept statement, in column order: texts point into the
+// record, whole numbers go as numbers (every int column is INTEGER, which would turn their text
+// back into the same number), reals as the two-decimal text their literal stores.
+class CValueBinder
+{
+public:
+    static const int kMaxColumns = 64;
+
+    void operator()(const char*, const std::string& field, E_UserColumnKind eKind)
+    {
+        if (eKind == UserColumn_Key && field.empty()) m_bKeyMissing = true;
+        if (KelvoDB::SC_BoundValue* pValue = next()) *pValue = {field.data(), (int)field.size(), 0};
+    }
+    void operator()(const char*, int field, E_UserColumnKind)
+    {
+        if (KelvoDB::SC_BoundValue* pValue = next()) *pValue = {nullptr, 0, field};
+    }
+    void operator()(const char*, float field, E_UserColumnKind)
+    {
+        if (KelvoDB::SC_BoundValue* pValue = next()) {
+            char* szText = m_texts[m_nCount - 1];
+            int nSize = snprintf(szText, sizeof(m_texts[0]), "%0.2f", field);
+            *pValue = {szText, nSize > 0 && nSize < (int)sizeof(m_texts[0]) ? nSize : 0, 0};
+        }
+    }
+    // False for an empty key or more columns than the binder holds.
+    bool usable() const { return !m_bKeyMissing && m_nCount <= kMaxColumns; }
+    int count() const { return m_nCount; }
+    const KelvoDB::SC_BoundValue* values() const { return m_values; }
+
+private:
+    KelvoDB::SC_BoundValue* next()
+    {
+        return m_nCount++ < kMaxColumns ? &m_values[m_nCount - 1] : nullptr;
+    }
+
+    KelvoDB::SC_BoundValue m_values[kMaxColumns];
+    // Wide enough for any float with two decimals ("-3.40...e38" spelled out is 42 bytes).
+    char m_texts[kMaxColumns][48];
+    int m_nCount = 0;
+    bool m_bKeyMissing = false;
+};
+
+}  // namespace
+
 bool CUserDataSql::writeRecPrepared(E_TblUserData eTbl, const void* pRecord, bool bReplace)
 {
     if (!isTable(eTbl) || !pRecord) return false;
-    std::vector<std::string> texts;
-    if (!CUserDataTbl::getValueTexts(eTbl, pRecord, texts)) {
+    CValueBinder binder;
+    switch ((int)eTbl) {
+#define USERDATA_TABLE(Num, Name, Record, Road) \
+    case Num:                                   \
+        visitUserColumns(*static_cast<const Record*>(pRecord), binder); \
+        break;
+#include "DataPool/UserData/UserDataSchema.def"
+    }
+    if (!binder.usable()) {
         cocos2d::CCLog("CUserDataSql::writeRecPrepared: no row for a record of table %d (empty key?)", (int)eTbl);
         return false;
     }
-    std::string name = KelvoDB::CKVDBConfig::getTblName(LDBT_UserData, eTbl);
-    if (name.empty() || texts.empty()) return false;
-    std::string sql = bReplace ? "INSERT OR REPLACE INTO " : "INSERT INTO ";
-    sql += name + " VALUES(?";
-    for (size_t i = 1; i < texts.size(); ++i) sql += ",?";
-    sql += ")";
-    return CKVSqliteMgr::shared()->exec_prepared(LDBT_UserData, sql, texts);
+    CKVSqliteMgr* mgr = CKVSqliteMgr::shared();
+    const int nSlot = insertSlot(eTbl, bReplace);
+    if (!mgr->hasKeptStatement(LDBT_UserData, nSlot)) {
+        std::string name = KelvoDB::CKVDBConfig::getTblName(LDBT_UserData, eTbl);
+        if (name.empty() || binder.count() == 0) return false;
+        std::string sql = bReplace ? "INSERT OR REPLACE INTO " : "INSERT INTO ";
+        sql += name + " VALUES(?";
+        for (int i = 1; i < binder.count(); ++i) sql += ",?";
+        sql += ")";
+        if (!mgr->keepStatement(LDBT_UserData, nSlot, sql)) return false;
+    }
+    return mgr->exec_kept(LDBT_UserData, nSlot, binder.values(), binder.count());
 }
 
 namespace {

@@ -161,28 +161,25 @@ bool readRecord(KVJsonEngine* pEngine, const rapidjson::Value& value, V* pRecord
 class CLiteralWriter
 {
 public:
-    // bQuoted: SQL literals; otherwise the bare texts those literals store.
-    CLiteralWriter(std::vector<std::string>& literals, bool bQuoted) : m_literals(literals), m_bQuoted(bQuoted) {}
+    explicit CLiteralWriter(std::vector<std::string>& literals) : m_literals(literals) {}
 
     void operator()(const char*, const std::string& field, E_UserColumnKind eKind)
     {
         if (eKind == UserColumn_Key && field.empty()) m_bKeyMissing = true;
-        m_literals.push_back(m_bQuoted ? KelvoDB::FieldValueStrWithSingleQuote(field.c_str()) : field);
+        m_literals.push_back(KelvoDB::FieldValueStrWithSingleQuote(field.c_str()));
     }
-    void operator()(const char*, int field, E_UserColumnKind) { add(KelvoDB::FieldValueStrWithSingleQuote(field)); }
-    void operator()(const char*, float field, E_UserColumnKind) { add(KelvoDB::FieldValueStrWithSingleQuote(field)); }
+    void operator()(const char*, int field, E_UserColumnKind)
+    {
+        m_literals.push_back(KelvoDB::FieldValueStrWithSingleQuote(field));
+    }
+    void operator()(const char*, float field, E_UserColumnKind)
+    {
+        m_literals.push_back(KelvoDB::FieldValueStrWithSingleQuote(field));
+    }
     bool keyMissing() const { return m_bKeyMissing; }
 
 private:
-    // A number's literal holds no quote but its two ends.
-    void add(std::string literal)
-    {
-        if (!m_bQuoted && literal.size() >= 2) literal = literal.substr(1, literal.size() - 2);
-        m_literals.push_back(std::move(literal));
-    }
-
     std::vector<std::string>& m_literals;
-    bool m_bQuoted;
     bool m_bKeyMissing = false;
 };
 
@@ -270,11 +267,11 @@ std::vector<KelvoDB::SC_FieldNT>* CUserDataTbl::getVecSCFieldNT(E_TblUserData eT
 
 namespace {
 
-bool writeValues(E_TblUserData eTbl, const void* pRecord, std::vector<std::string>& literals, bool bQuoted)
+bool writeValues(E_TblUserData eTbl, const void* pRecord, std::vector<std::string>& literals)
 {
     literals.clear();
     if ((unsigned)eTbl >= kTblCount || !pRecord) return false;
-    CLiteralWriter writer(literals, bQuoted);
+    CLiteralWriter writer(literals);
     switch ((int)eTbl) {
 #define USERDATA_TABLE(Num, Name, Record, Road)                   \
     case Num:                                                       \
@@ -293,12 +290,7 @@ bool writeValues(E_TblUserData eTbl, const void* pRecord, std::vector<std::strin
 
 bool CUserDataTbl::getValuesSql(E_TblUserData eTbl, const void* pRecord, std::vector<std::string>& literals)
 {
-    return writeValues(eTbl, pRecord, literals, true);
-}
-
-bool CUserDataTbl::getValueTexts(E_TblUserData eTbl, const void* pRecord, std::vector<std::string>& texts)
-{
-    return writeValues(eTbl, pRecord, texts, false);
+    return writeValues(eTbl, pRecord, literals);
 }
 
 std::string CUserDataTbl::getValuesSql(E_TblUserData eTbl, const void* pRecord)

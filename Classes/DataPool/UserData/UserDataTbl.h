@@ -57,9 +57,6 @@ public:
     // The same literals one per column, for builders that pair them with columns; false and
     // an empty list where the joined form is "".
     static bool getValuesSql(KelvoDB::E_TblUserData eTbl, const void* pRecord, std::vector<std::string>& literals);
-    // The same values unquoted, one per column, for binding to a prepared statement: each is
-    // the text its literal stores.
-    static bool getValueTexts(KelvoDB::E_TblUserData eTbl, const void* pRecord, std::vector<std::string>& texts);
 
     // Table rows (a JSON array text of objects) into records filed under their keys. False for
     // a null or empty text, a table above 24, a text that is not an array, an element the

@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 #include <sqlite3.h>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -529,6 +530,41 @@ TEST_F(SqliteMgrTest, PreparedWritesBindTextsAndOutliveTheirConnection)
     };
     EXPECT_EQ(1, logged("[FAILED SQL]:(SELECT TBL_Missing)"));
     EXPECT_EQ(0, logged("secret"));
+}
+
+// Statements kept under a slot bind by index: texts as they are, integers stored as integers
+// (the same as the text an INTEGER column turns into one); a slot without a statement, a wrong
+// number of values or a taken key fail, and the slots go with their connection.
+TEST_F(SqliteMgrTest, KeptStatementsBindByIndexAndGoWithTheirConnection)
+{
+    login();
+    ASSERT_TRUE(declare(LDBT_UserData, TblUserData_TNCardTeam, cardTeamColumns()));
+    const std::string insert = "INSERT INTO TBL_TNCardTeam VALUES(?,?,?,?,?,?,?)";
+    auto text = [](const char* sz) { return KelvoDB::SC_BoundValue{sz, (int)strlen(sz), 0}; };
+    auto number = [](long long n) { return KelvoDB::SC_BoundValue{nullptr, 0, n}; };
+    const KelvoDB::SC_BoundValue row[] = {text("12"), number(3), number(1), number(0), number(1500), text("it's, \"x\""),
+                                          number(0)};
+    EXPECT_FALSE(mgr->hasKeptStatement(LDBT_UserData, 4));
+    EXPECT_FALSE(mgr->exec_kept(LDBT_UserData, 4, row, 7));
+    ASSERT_TRUE(mgr->keepStatement(LDBT_UserData, 4, insert));
+    EXPECT_TRUE(mgr->hasKeptStatement(LDBT_UserData, 4));
+    CKVSqliteMgr::traceForTest(&trace);
+    EXPECT_TRUE(mgr->exec_kept(LDBT_UserData, 4, row, 7));
+    EXPECT_EQ(1, countStatements(insert));
+    // Stored as the text-bound write stores them: an integer key text stays text, numbers are integers.
+    EXPECT_EQ("[{\"k\":\"text\",\"p\":\"integer\",\"e\":\"text\"}]",
+              query(LDBT_UserData, "SELECT typeof(TNCardTeamID) AS k, typeof(TeamPower) AS p, typeof(TeamEquipmentID) AS e "
+                                   "FROM TBL_TNCardTeam"));
+    EXPECT_EQ("[{\"TeamEquipmentID\":\"it's, \\\"x\\\"\"}]", query(LDBT_UserData, "SELECT TeamEquipmentID FROM TBL_TNCardTeam"));
+    EXPECT_FALSE(mgr->exec_kept(LDBT_UserData, 4, row, 7));  // the key is taken
+    EXPECT_FALSE(mgr->exec_kept(LDBT_UserData, 4, row, 2));  // too few values
+    EXPECT_FALSE(mgr->keepStatement(LDBT_UserData, 5, "INSERT INTO TBL_Missing VALUES(?)"));
+    EXPECT_FALSE(mgr->keepStatement(LDBT_UserData, -1, insert));
+    EXPECT_FALSE(mgr->keepStatement(LDBT_UserData, 100000, insert));
+
+    ASSERT_TRUE(mgr->closeAllDB());
+    EXPECT_FALSE(mgr->hasKeptStatement(LDBT_UserData, 4));
+    EXPECT_FALSE(mgr->exec_kept(LDBT_UserData, 4, row, 7));
 }
 
 namespace {

@@ -425,6 +425,71 @@ bool CKVSqliteMgr::exec_prepared(E_LocalDBType eType, const std::string& sql, co
     return rc == SQLITE_DONE;
 }
 
+namespace {
+// Slots are small numbers a store gives its row statements; anything larger is a mistake.
+const int kMaxSlots = 256;
+}  // namespace
+
+bool CKVSqliteMgr::hasKeptStatement(E_LocalDBType eType, int nSlot)
+{
+    if (!isDBType(eType) || nSlot < 0 || nSlot >= kMaxSlots) return false;
+    SC_SqliteDB* db = _getSCSqliteDB(eType);
+    return db && (size_t)nSlot < db->vecSlotStatements.size() && db->vecSlotStatements[nSlot];
+}
+
+bool CKVSqliteMgr::keepStatement(E_LocalDBType eType, int nSlot, const std::string& sql)
+{
+    if (!isDBType(eType) || nSlot < 0 || nSlot >= kMaxSlots || sql.empty()) return false;
+    SC_SqliteDB* db = _getSCSqliteDB(eType);
+    if (!db || !db->pHandle) return false;
+    sqlite3_stmt* statement = NULL;
+    if (sqlite3_prepare_v2(db->pHandle, sql.c_str(), (int)sql.size(), &statement, NULL) != SQLITE_OK || !statement) {
+        cocos2d::CCLog("CKVSqliteMgr::keepStatement: [FAILED SQL]:(%s)  [Error MSG]:(%s)", describeStatement(sql.c_str()).c_str(),
+                       describeError(db->pHandle, sqlite3_errmsg(db->pHandle)).c_str());
+        sqlite3_finalize(statement);
+        return false;
+    }
+    if ((size_t)nSlot >= db->vecSlotStatements.size()) db->vecSlotStatements.resize(nSlot + 1, NULL);
+    sqlite3_finalize(db->vecSlotStatements[nSlot]);
+    db->vecSlotStatements[nSlot] = statement;
+    return true;
+}
+
+bool CKVSqliteMgr::exec_kept(E_LocalDBType eType, int nSlot, const SC_BoundValue* values, int nCount)
+{
+    if (!isDBType(eType) || nSlot < 0 || nCount < 0 || (nCount > 0 && !values)) return false;
+    SC_SqliteDB* db = _getSCSqliteDB(eType);
+    if (!db || !db->pHandle || (size_t)nSlot >= db->vecSlotStatements.size()) return false;
+    sqlite3_stmt* statement = db->vecSlotStatements[nSlot];
+    if (!statement) return false;
+#ifdef TARNELS_TEST_HOOKS
+    if (s_pTraceSink) s_pTraceSink->push_back(sqlite3_sql(statement));
+#endif
+    if (sqlite3_bind_parameter_count(statement) != nCount) {
+        cocos2d::CCLog("CKVSqliteMgr::exec_kept: %d values for the %d parameters of (%s)", nCount,
+                       sqlite3_bind_parameter_count(statement), describeStatement(sqlite3_sql(statement)).c_str());
+        return false;
+    }
+    bool ok = true;
+    for (int i = 0; ok && i < nCount; ++i) {
+        const SC_BoundValue& value = values[i];
+        ok = (value.pText ? sqlite3_bind_text(statement, i + 1, value.pText, value.nSize, SQLITE_STATIC)
+                          : sqlite3_bind_int64(statement, i + 1, value.nInteger)) == SQLITE_OK;
+    }
+    int rc = ok ? sqlite3_step(statement) : SQLITE_MISUSE;
+    while (rc == SQLITE_ROW) rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) {
+        cocos2d::CCLog("CKVSqliteMgr::exec_kept: [FAILED SQL]:(%s)  [Error MSG]:(%s)",
+                       describeStatement(sqlite3_sql(statement)).c_str(),
+                       describeError(db->pHandle, sqlite3_errmsg(db->pHandle)).c_str());
+    }
+    // Reset at once: a kept statement must not hold the table open for the next writer. The
+    // bound texts are the caller's and are not read again.
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return rc == SQLITE_DONE;
+}
+
 int CKVSqliteRow::count() const
 {
     return sqlite3_column_count(m_pStatement);

@@ -44,6 +44,15 @@ struct SC_FieldNV
     std::string strValue;
 };
 
+// One value for a kept statement's parameter: a text of nSize bytes at pText, which must stay
+// alive until the statement has run, or, with pText null, the integer.
+struct SC_BoundValue
+{
+    const char* pText;
+    int nSize;
+    long long nInteger;
+};
+
 // The rows of one query, in arrival order, cells in the order SQLite reports the columns.
 struct SC_JsonRecord
 {
@@ -98,6 +107,14 @@ public:
     // handing each row to onRow; onRow answering false stops the query, which then fails.
     bool query_prepared(E_LocalDBType eType, const std::string& sql, const std::vector<std::string>& texts,
                         const std::function<bool(const CKVSqliteRow&)>& onRow);
+    // A statement kept under a slot number its store picks (small, one per statement the store
+    // runs row after row), so a row binds its values by index without a statement text being
+    // built or looked up. keepStatement prepares it once per connection; false when it fails.
+    bool hasKeptStatement(E_LocalDBType eType, int nSlot);
+    bool keepStatement(E_LocalDBType eType, int nSlot, const std::string& sql);
+    // Runs the slot's statement with the values bound to its parameters in order; false for a
+    // slot without a statement or a count that is not its parameters'.
+    bool exec_kept(E_LocalDBType eType, int nSlot, const SC_BoundValue* values, int nCount);
     // Row callback for queries; its argument is a SC_JsonRecord*.
     static int callback_JsonRecord(void* pRecord, int count, char** values, char** names);
 

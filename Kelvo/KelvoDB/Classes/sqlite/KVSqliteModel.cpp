@@ -66,6 +66,8 @@ SC_SqliteDB::~SC_SqliteDB()
     eType = (E_LocalDBType)-1;
     for (auto& statement : mapStatements) sqlite3_finalize(statement.second);
     mapStatements.clear();
+    for (sqlite3_stmt* statement : vecSlotStatements) sqlite3_finalize(statement);
+    vecSlotStatements.clear();
     if (pHandle) sqlite3_close(pHandle);
     pHandle = NULL;
     _map_clear();

@@ -87,6 +87,8 @@ struct SC_SqliteDB
     std::map<int, SC_SqliteTbl*> mapTbls;
     // Prepared statements kept for reuse, by their text; finalized before the connection closes.
     std::map<std::string, sqlite3_stmt*> mapStatements;
+    // Statements kept under their store's slot numbers (null: none yet); finalized with the others.
+    std::vector<sqlite3_stmt*> vecSlotStatements;
 
     void _map_clear();
 };
