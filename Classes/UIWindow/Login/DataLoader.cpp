@@ -11,6 +11,7 @@
 #include "Network/HttpEngine.h"
 #include "Network/NetDefine.h"
 #include "UIWindow/Login/GuiLogin.h"
+#include "UIWindow/MainScene/GuiMainScene_V2.h"
 #include "UIWindow/UIWindow.h"
 #include "UIWindow/UIWindowDB.h"
 #include "UIWindow/UIWindowManager.h"
@@ -23,13 +24,15 @@
 #include "modules/UIWidget/UINodeData.h"
 #include "platform/CCFileUtils.h"
 #include "platform/KVResManager.h"
+#include "spine/SkeletonAnimation.h"
 
 namespace {
 
 // A few milliseconds of decoding per frame, in frames that mostly wait on the server.
 const size_t kTownImagesPerFrame = 6;
 
-// The images the town's layout names, each once, in the layout's order.
+// The images the town's layout names, each once, in the layout's order, then those it sets in
+// code.
 std::vector<std::string> townImages()
 {
     std::vector<std::string> images;
@@ -57,6 +60,9 @@ std::vector<std::string> townImages()
             if (!pImage->empty() && std::find(images.begin(), images.end(), *pImage) == images.end())
                 images.push_back(*pImage);
         }
+    }
+    for (const std::string& image : CGuiMainScene_V2::imagesSetInCode()) {
+        if (std::find(images.begin(), images.end(), image) == images.end()) images.push_back(image);
     }
     return images;
 }
@@ -110,7 +116,11 @@ bool CDataLoader::startLoading(SEL_LoadedCallback pfnComplete, CUIWindow* pWnd)
 
 void CDataLoader::startTownPreload()
 {
-    m_vecTownImages = townImages();
+    m_vecTownImages.clear();
+    for (const std::string& image : townImages()) m_vecTownImages.push_back({image, std::string()});
+    // The figures' skeletons read ahead into the shared figure cache the town's figures use.
+    std::vector<std::string> skeletons = CGuiMainScene_V2::skeletonsOnOpen();
+    for (size_t i = 0; i + 1 < skeletons.size(); i += 2) m_vecTownImages.push_back({skeletons[i], skeletons[i + 1]});
     m_nTownImage = 0;
     if (m_bPreloading || m_vecTownImages.empty()) return;
     m_bPreloading = true;
@@ -120,8 +130,17 @@ void CDataLoader::startTownPreload()
 
 void CDataLoader::preloadTownImages(float)
 {
-    for (size_t n = 0; n < kTownImagesPerFrame && m_nTownImage < m_vecTownImages.size(); ++n)
-        cocos2d::CKVResManager::shared()->getSpriteFrameByFile(m_vecTownImages[m_nTownImage++].c_str());
+    for (size_t n = 0; n < kTownImagesPerFrame && m_nTownImage < m_vecTownImages.size(); ++n) {
+        const SC_TownPreload& item = m_vecTownImages[m_nTownImage++];
+        if (item.strAtlas.empty()) {
+            cocos2d::CKVResManager::shared()->getSpriteFrameByFile(item.strFile.c_str());
+            continue;
+        }
+        // A skeleton reads and decodes its pages at once: it takes the rest of the frame's share.
+        // The figure made here only fills the cache and goes with the frame's autorelease pool.
+        spine::SkeletonAnimation::createWithFile(item.strFile.c_str(), item.strAtlas.c_str(), 1.0f);
+        break;
+    }
     if (m_nTownImage >= m_vecTownImages.size()) stopTownPreload();
 }
 

@@ -57,8 +57,8 @@ private:
     // A failed stage: logs, closes the waiting window and goes back to idle, so that the
     // player's next login starts afresh instead of being refused for the rest of the run.
     void failStage();
-    // The town's layout images, decoded a few a frame while the waiting window shows, so the
-    // town's first frame finds them in the caches.
+    // The town's layout images, the images it sets in code and its island figures, decoded a few
+    // a frame while the waiting window shows, so the town's first frame finds them in the caches.
     void startTownPreload();
     void preloadTownImages(float dt);
     void stopTownPreload();
@@ -67,7 +67,13 @@ private:
     SEL_LoadedCallback m_pCB;
     CUIWindow* m_wnd;  // retained while a load runs
     bool m_bLocalDefinitionLoaded;
-    std::vector<std::string> m_vecTownImages;
+    // An image, or a skeleton (json and atlas) when the second name is given.
+    struct SC_TownPreload
+    {
+        std::string strFile;
+        std::string strAtlas;
+    };
+    std::vector<SC_TownPreload> m_vecTownImages;
     size_t m_nTownImage;
     bool m_bPreloading;
 };

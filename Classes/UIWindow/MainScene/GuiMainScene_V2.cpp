@@ -686,6 +686,20 @@ const char* const c_szRightIslandSelected = "mainscene_v2_rightIsland_selected.p
 
 }  // namespace
 
+// The island figures made by initAni.
+const char* const c_arrIslandSkeletons[] = {"scene0007.json", "scene0007.atlas", "scene0044.json",
+                                            "scene0044.atlas", "scene0063.json", "scene0063.atlas"};
+
+std::vector<std::string> CGuiMainScene_V2::imagesSetInCode()
+{
+    return {c_szStoreDisabled, c_szLeftIsland, c_szLeftIslandSelected, c_szRightIsland, c_szRightIslandSelected};
+}
+
+std::vector<std::string> CGuiMainScene_V2::skeletonsOnOpen()
+{
+    return std::vector<std::string>(std::begin(c_arrIslandSkeletons), std::end(c_arrIslandSkeletons));
+}
+
 void CGuiMainScene_V2::initScene()
 {
     bindButton("Button_Ad_Click", callfunc_selector(CGuiMainScene_V2::onBtn_Ad_Click));
@@ -716,13 +730,13 @@ void CGuiMainScene_V2::initAni()
     if (!pLeft || !pRight) return;
     m_nLeftPhase = 1;
     m_nRightPhase = 6;
-    m_pLeftAni->create(pLeft, "scene0007.json", "scene0007.atlas", 1.0f);
+    m_pLeftAni->create(pLeft, c_arrIslandSkeletons[0], c_arrIslandSkeletons[1], 1.0f);
     if (m_pLeftAni->m_pSkeleton) m_pLeftAni->m_pSkeleton->setScaleX(-1.0f);
     m_pLeftAni->setAni(0, "idle", true);
-    m_pRightAni->create(pRight, "scene0044.json", "scene0044.atlas", 1.0f);
+    m_pRightAni->create(pRight, c_arrIslandSkeletons[2], c_arrIslandSkeletons[3], 1.0f);
     if (m_pRightAni->m_pSkeleton) m_pRightAni->m_pSkeleton->setScaleX(-1.0f);
     m_pRightAni->setAni(0, "idle1", true);
-    m_pHeroAni->create(pLeft, "scene0063.json", "scene0063.atlas", 1.0f);
+    m_pHeroAni->create(pLeft, c_arrIslandSkeletons[4], c_arrIslandSkeletons[5], 1.0f);
     if (m_pHeroAni->m_pSkeleton) m_pHeroAni->m_pSkeleton->setVisible(false);
     m_bWaitDrop1 = false;
     m_bWaitDrop2 = false;

@@ -28,6 +28,11 @@ struct spTrackEntry;
 class CGuiMainScene_V2 : public CUIWindow
 {
 public:
+    // What the town sets up in code when it opens, beside its layout: the images it may set and
+    // its island figures' skeleton files (json, atlas in turn), for the login to load ahead.
+    static std::vector<std::string> imagesSetInCode();
+    static std::vector<std::string> skeletonsOnOpen();
+
     // One island figure and the animations queued on it, with the one playing now. Busy while a
     // non-final entry still plays.
     class MyAni
