@@ -479,9 +479,9 @@ bool CKVSqliteMgr::exec_kept(E_LocalDBType eType, int nSlot, const SC_BoundValue
     int rc = ok ? sqlite3_step(statement) : SQLITE_MISUSE;
     while (rc == SQLITE_ROW) rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE) {
-        cocos2d::CCLog("CKVSqliteMgr::exec_kept: [FAILED SQL]:(%s)  [Error MSG]:(%s)",
-                       describeStatement(sqlite3_sql(statement)).c_str(),
-                       describeError(db->pHandle, sqlite3_errmsg(db->pHandle)).c_str());
+        // The text holds parameters, never values, and is logged whole as exec_prepared does.
+        cocos2d::CCLog("CKVSqliteMgr::exec_kept: [FAILED SQL]:(%s)  [Error MSG]:(%s)", sqlite3_sql(statement),
+                       sqlite3_errmsg(db->pHandle));
     }
     // Reset at once: a kept statement must not hold the table open for the next writer. The
     // bound texts are the caller's and are not read again.

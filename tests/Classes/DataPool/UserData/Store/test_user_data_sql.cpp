@@ -426,3 +426,40 @@ TEST_F(UserDataSqlTest, DirectReadGivesTheRecordsOfTheRowText)
     EXPECT_EQ(1, heroes.records["h1"]->Used);
     EXPECT_EQ(SC_TNUserHeroCards().HeroFlag, heroes.records["h2"]->HeroFlag);
 }
+
+// The batch writers' bound row is the row the literal INSERT stores, cell by cell and type by
+// type (whole numbers as integers, reals with their two decimals, texts as texts), so files
+// written either way read the same; a row under a taken key is refused, or replaced on request.
+TEST_F(UserDataSqlTest, BoundRowsStoreWhatTheLiteralInsertStores)
+{
+    auto cells = [](E_TblUserData t) {
+        std::string sql;
+        for (const SC_FieldNT& field : *CUserDataTbl::getVecSCFieldNT(t))
+            sql += (sql.empty() ? "SELECT " : " || ',' || ") + ("typeof(" + field.strName + ") || ':' || quote(" + field.strName + ")");
+        sql += " AS row FROM " + CKVDBConfig::getTblName(LDBT_UserData, t);
+        KelvoDB::SC_JsonRecord rows;
+        EXPECT_TRUE(CKVSqliteMgr::shared()->sql_exec(LDBT_UserData, sql.c_str(), CKVSqliteMgr::callback_JsonRecord, &rows, NULL));
+        std::string text;
+        for (const auto& row : rows.vecRows) text += row.empty() ? "" : row[0].strValue + "\n";
+        return text;
+    };
+    forEachUserRecord([&](auto tag) {
+        using V = typename decltype(tag)::type;
+        const E_TblUserData t = SC_UserRecordOf<V>::eTbl;
+        SCOPED_TRACE(t);
+        V record;
+        fillDistinct(record, t + 7);
+        ASSERT_TRUE(CUserDataSql::createTblIfNotExist(t));
+        ASSERT_TRUE(CUserDataSql::clearTable(t, ""));
+        ASSERT_TRUE(CKVSqliteMgr::shared()->sql_exec(LDBT_UserData, CUserDataSql::getSql_InsertRec(t, &record).c_str(),
+                                                    NULL, NULL, NULL));
+        const std::string literal = cells(t);
+        ASSERT_NE("", literal);
+        ASSERT_TRUE(CUserDataSql::clearTable(t, ""));
+        ASSERT_TRUE(CUserDataSql::writeRecPrepared(t, &record, false));
+        EXPECT_EQ(literal, cells(t));
+        EXPECT_FALSE(CUserDataSql::writeRecPrepared(t, &record, false));
+        EXPECT_TRUE(CUserDataSql::writeRecPrepared(t, &record, true));
+        EXPECT_EQ(literal, cells(t));
+    });
+}
