@@ -307,7 +307,8 @@ std::string slotName(int k)
 
 // Adds the holder to the running scene, runs the spin's actions on its nodes (the dial first,
 // then the ten gift images) from the same steps as the dial does, and times the frame measured.
-double floorFrame(DialStage& stage, cocos2d::CCNode* pHolder, const std::vector<cocos2d::CCNode*>& nodes)
+double floorFrame(DialStage& stage, cocos2d::CCNode* pHolder, const std::vector<cocos2d::CCNode*>& nodes,
+                  size_t& nQuads)
 {
     using namespace cocos2d;
     for (CCNode* pNode : nodes) {
@@ -332,6 +333,7 @@ double floorFrame(DialStage& stage, cocos2d::CCNode* pHolder, const std::vector<
         stage.h.step(1);
     }
     const double ms = timeMsOfStep(stage.h);
+    nQuads = stage.h.drawList().size();
     pHolder->removeFromParentAndCleanup(true);
     pEnd->release();
     stage.h.step(1);
@@ -350,6 +352,7 @@ void BM_DialFrameMidSpin(benchmark::State& state)
     std::vector<double> ours, floor, pageFloor;
     std::string file;
     int nFlying = 0;
+    size_t nOursQuads = 0, nFloorQuads = 0, nPageQuads = 0;
     for (auto _ : state) {
         // Ours: the window opened afresh, a ten-draw (the guide's canned reply, so no network),
         // stepped to the middle of the flights.
@@ -370,6 +373,7 @@ void BM_DialFrameMidSpin(benchmark::State& state)
             nFlying += pImage && pImage->numberOfRunningActions() > 0 ? 1 : 0;
         }
         ours.push_back(timeMsOfStep(stage.h));
+        nOursQuads = stage.h.drawList().size();
         pManager->popUIWnd(E_UIWND_Lottery);
         stage.h.step(1);
 
@@ -378,12 +382,12 @@ void BM_DialFrameMidSpin(benchmark::State& state)
         std::vector<CCNode*> nodes{CCSprite::create("lottery_dial.png")};
         for (int k = 0; k < 10; ++k) nodes.push_back(CCSprite::create("littlecard0001.png"));
         for (CCNode* pNode : nodes) pBare->addChild(pNode);
-        floor.push_back(floorFrame(stage, pBare, nodes));
+        floor.push_back(floorFrame(stage, pBare, nodes, nFloorQuads));
 
         KelvoUI::CUIInterface* pPage = KelvoUI::CUIInterface::createUIInterface(file.c_str(), false);
         nodes = {pPage->getUINodeByName("UITexture_Lottery_Dial")};
         for (int k = 0; k < 10; ++k) nodes.push_back(pPage->getUINodeByName(slotName(k).c_str()));
-        pageFloor.push_back(floorFrame(stage, pPage, nodes));
+        pageFloor.push_back(floorFrame(stage, pPage, nodes, nPageQuads));
         pPage->release();
         state.SetIterationTime((ours.back() + floor.back() + pageFloor.back()) / 1000.0);
     }
@@ -391,6 +395,10 @@ void BM_DialFrameMidSpin(benchmark::State& state)
     const double oursMs = benchutil::medianMs(ours);
     const double floorMs = benchutil::medianMs(floor);
     state.counters["flying"] = nFlying;
+    // Draw calls of the frame measured: what the frame costs is mostly one quad after another.
+    state.counters["ours_quads"] = static_cast<double>(nOursQuads);
+    state.counters["floor_quads"] = static_cast<double>(nFloorQuads);
+    state.counters["page_quads"] = static_cast<double>(nPageQuads);
     state.counters["ours_ms"] = oursMs;
     state.counters["floor_ms"] = floorMs;
     const double pageMs = benchutil::medianMs(pageFloor);

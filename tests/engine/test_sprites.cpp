@@ -5,6 +5,7 @@
 
 #include "cocos2d.h"
 #include "engine_test_util.h"
+#include "platform/CCGLTextureContent.h"
 #include "testkit/CCTempDir.h"
 #include "testkit/CCTestHarness.h"
 
@@ -281,6 +282,68 @@ TEST(CCSpriteDrawingTest, TransformChainTintBlendOrderAndVisibility)
     EXPECT_EQ(s.h.drawList()[2].color.a, 100);
     EXPECT_EQ(s.h.drawList()[0].color.a, 50);  // 128 x 100 / 255
     CC_UNUSED_PARAM(back);
+}
+
+// Touch areas are fully transparent images: they are skipped only while drawing them could not
+// change a pixel, and drawn again once their texture gets visible pixels.
+TEST(CCSpriteDrawingTest, AClearTextureIsSkippedOnlyWhileItCannotChangeAPixel)
+{
+    AtlasScene s;
+    auto textureOf = [](unsigned char r, unsigned char a) {
+        std::vector<unsigned char> rgba(4 * 4 * 4, 0);
+        for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = r, rgba[i + 3] = a;
+        CCTexture2D* t = new CCTexture2D();
+        EXPECT_TRUE(t->initWithData(rgba.data(), kCCTexture2DPixelFormat_RGBA8888, 4, 4, CCSizeMake(4, 4)));
+        t->autorelease();
+        return t;
+    };
+    CCTexture2D* clear = textureOf(0, 0);
+    CCTexture2D* colourAtZeroAlpha = textureOf(200, 0);  // adds colour under a (ONE, ONE) blend
+    CCTexture2D* faint = textureOf(0, 1);
+    CCTexture2D* cleared = textureOf(0, 0);
+    CCTexture2D* empty = new CCTexture2D();  // contents undefined: uploaded without pixels
+    ASSERT_TRUE(empty->initWithData(NULL, kCCTexture2DPixelFormat_RGBA8888, 4, 4, CCSizeMake(4, 4)));
+    empty->autorelease();
+    EXPECT_TRUE(ccGLTextureIsClear(clear->getName()));
+    EXPECT_FALSE(ccGLTextureIsClear(colourAtZeroAlpha->getName()));
+    EXPECT_FALSE(ccGLTextureIsClear(empty->getName()));
+
+    const ccBlendFunc normal = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+    const ccBlendFunc add = {GL_ONE, GL_ONE};
+    const ccBlendFunc replace = {GL_ONE, GL_ZERO};  // erases what lies below
+    struct Case
+    {
+        CCTexture2D* texture;
+        ccBlendFunc blend;
+        bool drawn;
+    } cases[] = {
+        {clear, normal, false}, {clear, add, false},  {clear, replace, true},
+        {colourAtZeroAlpha, add, true}, {faint, normal, true}, {empty, normal, true},
+        {cleared, normal, false},
+    };
+    CCNode* holder = CCNode::create();
+    s.scene->addChild(holder);
+    for (const Case& c : cases) {
+        CCSprite* sp = CCSprite::createWithTexture(c.texture);
+        sp->setBlendFunc(c.blend);
+        holder->addChild(sp);
+    }
+    s.h.step(1);
+    std::vector<CCRenderHandle> drawn;
+    for (const CCDrawRecord& r : s.h.drawList()) drawn.push_back(r.texture);
+    std::vector<CCRenderHandle> expected;
+    for (const Case& c : cases)
+        if (c.drawn) expected.push_back(c.texture->getRenderHandle());
+    EXPECT_EQ(drawn, expected);
+
+    // Visible pixels written into the clear one: it draws from the next frame on.
+    std::vector<unsigned char> red(4 * 4 * 4, 255);
+    ccGLBindTexture2D(cleared->getName());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE, red.data());
+    EXPECT_FALSE(ccGLTextureIsClear(cleared->getName()));
+    s.h.step(1);
+    ASSERT_FALSE(s.h.drawList().empty());
+    EXPECT_EQ(s.h.drawList().back().texture, cleared->getRenderHandle());
 }
 
 TEST(CCSpriteDrawingTest, ScissorBoxesAndTargetsAreRecordedPerDraw)

@@ -1,5 +1,7 @@
 #include "platform/CCGL.h"
+#include "platform/CCGLTextureContent.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 #include "base/CCConsole.h"
@@ -17,11 +19,14 @@ struct TextureName
     CCRenderHandle handle;
     unsigned int serial;  // of the renderer that made the handle
     int width, height;
+    bool clear = false;  // every pixel (0, 0, 0, 0) since the last whole upload
 };
 
 struct GLState
 {
     std::unordered_map<GLuint, TextureName> names;
+    // Names whose texture may be clear: a short list asked before the map on every sprite draw.
+    std::vector<GLuint> clearNames;
     GLuint nextName = 1;
     GLuint bound = 0;
     GLint unpackAlignment = 4;
@@ -195,6 +200,18 @@ void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei widt
     }
     releaseHandle(it->second);
     it->second = TextureName{handle, backend->serial(), width, height};
+    if (pixels) {
+        bool clear = true;
+        for (unsigned char c : rgba) {
+            if (c) {
+                clear = false;
+                break;
+            }
+        }
+        it->second.clear = clear;
+        if (clear && std::find(s.clearNames.begin(), s.clearNames.end(), s.bound) == s.clearNames.end())
+            s.clearNames.push_back(s.bound);
+    }
 }
 
 void glTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width, GLsizei height,
@@ -215,6 +232,7 @@ void glTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, G
     }
     std::vector<unsigned char> rgba;
     toRGBA((const unsigned char*)pixels, width, height, format, type, s.unpackAlignment, rgba);
+    t.clear = false;
     CCRenderBackend::current()->updateTexture(t.handle, xoffset, yoffset, width, height, rgba.data());
 }
 
@@ -325,6 +343,18 @@ unsigned int ccGLTextureHandle(GLuint textureId)
     auto it = s.names.find(textureId);
     if (it == s.names.end() || !isCurrent(it->second)) return 0;
     return it->second.handle;
+}
+
+bool ccGLTextureIsClear(GLuint textureId)
+{
+    if (textureId == 0) return false;
+    GLState& s = state();
+    auto listed = std::find(s.clearNames.begin(), s.clearNames.end(), textureId);
+    if (listed == s.clearNames.end()) return false;
+    auto it = s.names.find(textureId);
+    if (it != s.names.end() && isCurrent(it->second) && it->second.clear) return true;
+    s.clearNames.erase(listed);  // replaced, changed or deleted since
+    return false;
 }
 
 GLuint ccGLAdoptTexture(unsigned int handle, int width, int height)

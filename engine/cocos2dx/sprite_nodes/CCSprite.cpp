@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/CCArray.h"
+#include "platform/CCGLTextureContent.h"
 #include "render/CCDrawing.h"
 #include "shaders/CCShaderCache.h"
 #include "sprite_nodes/CCAnimation.h"
@@ -240,6 +241,10 @@ void CCSprite::draw()
 {
     unsigned int handle = m_pobTexture ? m_pobTexture->getRenderHandle() : 0;
     if (!handle) return;
+    // A fully transparent image (a touch area) changes no pixel under these blends.
+    if ((m_sBlendFunc.dst == GL_ONE_MINUS_SRC_ALPHA || m_sBlendFunc.dst == GL_ONE) &&
+        ccGLTextureIsClear(m_pobTexture->getName()))
+        return;
     ccDrawQuad(handle, m_sQuad, m_sBlendFunc);
 }
 
