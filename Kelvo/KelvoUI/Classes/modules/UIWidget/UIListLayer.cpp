@@ -98,8 +98,17 @@ int CUIListLayer::addItem(CUIInterface* pPage)
     pPage->setContentSize(pPage->getContentSize());
     addChild(pPage, 0);
     m_vecItemTag.push_back(nTag);
+    const int nRowWidthBefore = m_nMaxRowWidth;
     updateItemPos(pPage);
-    if (m_eListType == E_UIListType_InMatrix) updateAllItemsPos();
+    if (m_eListType != E_UIListType_InMatrix || !m_bVerticalScroll) return nTag;
+    // A new cell that leaves the widest row as it was leaves the docking shift as it was too:
+    // the other cells would be put back where they are, so only the new one takes the shift.
+    if (m_vecItemTag.size() > 1 && m_nMaxRowWidth == nRowWidthBefore) {
+        const float fShift = dockShift();
+        if (fShift != 0.0f) pPage->setPositionX(pPage->getPositionX() + fShift);
+    } else {
+        updateAllItemsPos();
+    }
     return nTag;
 }
 
@@ -178,13 +187,16 @@ void CUIListLayer::updateAllItemsPos()
     rearrangeItemsAccordingDockType();
 }
 
+float CUIListLayer::dockShift() const
+{
+    float fFree = m_sizeView.width - m_fSideBarWidth - m_nMaxRowWidth;
+    return m_eItemDockType == E_UIItemDock_Center ? fFree * 0.5f : m_eItemDockType == E_UIItemDock_Right ? fFree : 0.0f;
+}
+
 void CUIListLayer::rearrangeItemsAccordingDockType()
 {
     if (m_eListType != E_UIListType_InMatrix || !m_bVerticalScroll) return;
-    float fFree = m_sizeView.width - m_fSideBarWidth - m_nMaxRowWidth;
-    float fShift = m_eItemDockType == E_UIItemDock_Center ? fFree * 0.5f
-                   : m_eItemDockType == E_UIItemDock_Right ? fFree
-                                                           : 0.0f;
+    const float fShift = dockShift();
     if (fShift == 0.0f) return;
     for (int nTag : m_vecItemTag) {
         if (CCNode* pItem = getChildByTag(nTag)) pItem->setPositionX(pItem->getPositionX() + fShift);

@@ -92,6 +92,8 @@ public:
 private:
     // Positions one item; bShow also makes it fully opaque (its first placement).
     void placeItem(CUIInterface* pPage, bool bShow);
+    // How far a grid's cells move right for the docking type, given the widest row.
+    float dockShift() const;
     struct SC_QueuedItem
     {
         // Shared by the run of items queued with the same file: a long list queues hundreds.
