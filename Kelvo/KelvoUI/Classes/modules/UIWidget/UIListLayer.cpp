@@ -209,9 +209,9 @@ void CUIListLayer::addUIFileToQueue(const char* szFile, CCObject* pTarget, SEL_C
     const char* szName = szFile ? szFile : "";
     if (m_bOverflow) {
         CC_SAFE_RETAIN(pTarget);
-        if (!m_pLastQueuedFile || strcmp(m_pLastQueuedFile->c_str(), szName) != 0)
-            m_pLastQueuedFile = std::make_shared<const std::string>(szName);
-        m_queue.push_back({m_pLastQueuedFile, pTarget, pfnCallback, pUserData});
+        if (m_vecQueueFiles.empty() || strcmp(m_vecQueueFiles.back().c_str(), szName) != 0)
+            m_vecQueueFiles.emplace_back(szName);
+        m_queue.push_back({m_vecQueueFiles.size() - 1, pTarget, pfnCallback, pUserData});
         return;
     }
     buildAndCall(szName, pTarget, pfnCallback, pUserData);
@@ -220,13 +220,16 @@ void CUIListLayer::addUIFileToQueue(const char* szFile, CCObject* pTarget, SEL_C
 void CUIListLayer::addItemInQueue()
 {
     if (m_nQueueHead >= m_queue.size()) return;
-    SC_QueuedItem item = std::move(m_queue[m_nQueueHead++]);
+    const SC_QueuedItem item = m_queue[m_nQueueHead++];
+    // A copy: the callback may queue more items, which can move the names.
+    const std::string strFile = m_vecQueueFiles[item.nFile];
     if (m_nQueueHead == m_queue.size()) {
         m_queue.clear();
+        m_vecQueueFiles.clear();
         m_nQueueHead = 0;
     }
-    if (item.pTarget && item.pFile && !item.pFile->empty() && item.pfnCallback && item.pUserData)
-        buildAndCall(item.pFile->c_str(), item.pTarget, item.pfnCallback, item.pUserData);
+    if (item.pTarget && !strFile.empty() && item.pfnCallback && item.pUserData)
+        buildAndCall(strFile.c_str(), item.pTarget, item.pfnCallback, item.pUserData);
     CC_SAFE_RELEASE(item.pTarget);
 }
 
@@ -246,7 +249,7 @@ void CUIListLayer::dropQueue()
     dropped.swap(m_queue);
     const size_t nHead = m_nQueueHead;
     m_nQueueHead = 0;
-    m_pLastQueuedFile.reset();
+    m_vecQueueFiles.clear();
     for (size_t i = nHead; i < dropped.size(); ++i) CC_SAFE_RELEASE(dropped[i].pTarget);
     // The room goes back unless a release queued items meanwhile.
     if (m_queue.empty()) {

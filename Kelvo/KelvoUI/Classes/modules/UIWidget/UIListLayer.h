@@ -96,8 +96,8 @@ private:
     float dockShift() const;
     struct SC_QueuedItem
     {
-        // Shared by the run of items queued with the same file: a long list queues hundreds.
-        std::shared_ptr<const std::string> pFile;
+        // Index into m_vecQueueFiles: a run of items queued with the same file shares one name.
+        size_t nFile;
         cocos2d::CCObject* pTarget;  // retained while queued
         cocos2d::SEL_CallFuncP pfnCallback;
         void* pUserData;
@@ -137,7 +137,8 @@ private:
     // tab refilled with hundreds of items would otherwise allocate again each time.
     std::vector<SC_QueuedItem> m_queue;
     size_t m_nQueueHead = 0;
-    std::shared_ptr<const std::string> m_pLastQueuedFile;
+    // The file names of the queue's runs of items, in queue order; emptied with the queue.
+    std::vector<std::string> m_vecQueueFiles;
 };
 
 }  // namespace KelvoUI
