@@ -10,6 +10,7 @@
 #include "UIWindow/Storage/GuiStorage.h"
 #include "UIWindow/UIWindowManager.h"
 #include "WindowDriver.h"
+#include "gallery_shot.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UINode_List.h"
@@ -418,10 +419,31 @@ TEST(StorageScreenshot, PropsTabIsDrawn)
                                    {"TNStorageID":"a4","GoodsType":11,"GoodsID":31,"Amount":5},
                                    {"TNStorageID":"a5","GoodsType":13,"GoodsID":32,"Amount":3},
                                    {"TNStorageID":"a6","GoodsType":22,"GoodsID":22,"Amount":12}]})");
-    ASSERT_NE(nullptr, d.push(E_UIWND_Storage));
+    CUIWindow* w = d.push(E_UIWND_Storage);
+    ASSERT_NE(nullptr, w);
     d.step(2);
     ASSERT_TRUE(d.keepScreenshot("storage.png"));
     EXPECT_TRUE(d.looksDrawn());
+
+    // Refilled from the pool of pages the first fill gave back, the tab draws as it did: reused
+    // pages show their new records, text pictures kept across the reset included.
+    d.fire(w, "Button_Label_ExpCard");
+    d.step(2);
+    d.fire(w, "Button_Label_Props");
+    d.step(2);
+    ASSERT_TRUE(d.keepScreenshot("storage_refilled.png"));
+    gallery::Picture first, again;
+    ASSERT_TRUE(gallery::readPng(d.userFolder() + "/storage.png", first));
+    ASSERT_TRUE(gallery::readPng(d.userFolder() + "/storage_refilled.png", again));
+    ASSERT_EQ(first.rgba.size(), again.rgba.size());
+    size_t nDiffer = 0;
+    for (size_t i = 0; i < first.rgba.size(); i += 4)
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(first.rgba[i + c] - again.rgba[i + c]) > 12) {
+                ++nDiffer;
+                break;
+            }
+    EXPECT_LE(nDiffer, first.rgba.size() / 4 / 500);
 }
 
 }  // namespace

@@ -98,8 +98,17 @@ int CUIListLayer::addItem(CUIInterface* pPage)
     pPage->setContentSize(pPage->getContentSize());
     addChild(pPage, 0);
     m_vecItemTag.push_back(nTag);
+    const int nRowWidthBefore = m_nMaxRowWidth;
     updateItemPos(pPage);
-    if (m_eListType == E_UIListType_InMatrix) updateAllItemsPos();
+    if (m_eListType != E_UIListType_InMatrix || !m_bVerticalScroll) return nTag;
+    // A new cell that leaves the widest row as it was leaves the docking shift as it was too:
+    // the other cells would be put back where they are, so only the new one takes the shift.
+    if (m_vecItemTag.size() > 1 && m_nMaxRowWidth == nRowWidthBefore) {
+        const float fShift = dockShift();
+        if (fShift != 0.0f) pPage->setPositionX(pPage->getPositionX() + fShift);
+    } else {
+        updateAllItemsPos();
+    }
     return nTag;
 }
 
@@ -178,13 +187,16 @@ void CUIListLayer::updateAllItemsPos()
     rearrangeItemsAccordingDockType();
 }
 
+float CUIListLayer::dockShift() const
+{
+    float fFree = m_sizeView.width - m_fSideBarWidth - m_nMaxRowWidth;
+    return m_eItemDockType == E_UIItemDock_Center ? fFree * 0.5f : m_eItemDockType == E_UIItemDock_Right ? fFree : 0.0f;
+}
+
 void CUIListLayer::rearrangeItemsAccordingDockType()
 {
     if (m_eListType != E_UIListType_InMatrix || !m_bVerticalScroll) return;
-    float fFree = m_sizeView.width - m_fSideBarWidth - m_nMaxRowWidth;
-    float fShift = m_eItemDockType == E_UIItemDock_Center ? fFree * 0.5f
-                   : m_eItemDockType == E_UIItemDock_Right ? fFree
-                                                           : 0.0f;
+    const float fShift = dockShift();
     if (fShift == 0.0f) return;
     for (int nTag : m_vecItemTag) {
         if (CCNode* pItem = getChildByTag(nTag)) pItem->setPositionX(pItem->getPositionX() + fShift);
@@ -197,9 +209,9 @@ void CUIListLayer::addUIFileToQueue(const char* szFile, CCObject* pTarget, SEL_C
     const char* szName = szFile ? szFile : "";
     if (m_bOverflow) {
         CC_SAFE_RETAIN(pTarget);
-        if (!m_pLastQueuedFile || strcmp(m_pLastQueuedFile->c_str(), szName) != 0)
-            m_pLastQueuedFile = std::make_shared<const std::string>(szName);
-        m_queue.push_back({m_pLastQueuedFile, pTarget, pfnCallback, pUserData});
+        if (m_vecQueueFiles.empty() || strcmp(m_vecQueueFiles.back().c_str(), szName) != 0)
+            m_vecQueueFiles.emplace_back(szName);
+        m_queue.push_back({m_vecQueueFiles.size() - 1, pTarget, pfnCallback, pUserData});
         return;
     }
     buildAndCall(szName, pTarget, pfnCallback, pUserData);
@@ -208,13 +220,16 @@ void CUIListLayer::addUIFileToQueue(const char* szFile, CCObject* pTarget, SEL_C
 void CUIListLayer::addItemInQueue()
 {
     if (m_nQueueHead >= m_queue.size()) return;
-    SC_QueuedItem item = std::move(m_queue[m_nQueueHead++]);
+    const SC_QueuedItem item = m_queue[m_nQueueHead++];
+    // A copy: the callback may queue more items, which can move the names.
+    const std::string strFile = m_vecQueueFiles[item.nFile];
     if (m_nQueueHead == m_queue.size()) {
         m_queue.clear();
+        m_vecQueueFiles.clear();
         m_nQueueHead = 0;
     }
-    if (item.pTarget && item.pFile && !item.pFile->empty() && item.pfnCallback && item.pUserData)
-        buildAndCall(item.pFile->c_str(), item.pTarget, item.pfnCallback, item.pUserData);
+    if (item.pTarget && !strFile.empty() && item.pfnCallback && item.pUserData)
+        buildAndCall(strFile.c_str(), item.pTarget, item.pfnCallback, item.pUserData);
     CC_SAFE_RELEASE(item.pTarget);
 }
 
@@ -234,7 +249,7 @@ void CUIListLayer::dropQueue()
     dropped.swap(m_queue);
     const size_t nHead = m_nQueueHead;
     m_nQueueHead = 0;
-    m_pLastQueuedFile.reset();
+    m_vecQueueFiles.clear();
     for (size_t i = nHead; i < dropped.size(); ++i) CC_SAFE_RELEASE(dropped[i].pTarget);
     // The room goes back unless a release queued items meanwhile.
     if (m_queue.empty()) {

@@ -92,10 +92,12 @@ public:
 private:
     // Positions one item; bShow also makes it fully opaque (its first placement).
     void placeItem(CUIInterface* pPage, bool bShow);
+    // How far a grid's cells move right for the docking type, given the widest row.
+    float dockShift() const;
     struct SC_QueuedItem
     {
-        // Shared by the run of items queued with the same file: a long list queues hundreds.
-        std::shared_ptr<const std::string> pFile;
+        // Index into m_vecQueueFiles: a run of items queued with the same file shares one name.
+        size_t nFile;
         cocos2d::CCObject* pTarget;  // retained while queued
         cocos2d::SEL_CallFuncP pfnCallback;
         void* pUserData;
@@ -135,7 +137,8 @@ private:
     // tab refilled with hundreds of items would otherwise allocate again each time.
     std::vector<SC_QueuedItem> m_queue;
     size_t m_nQueueHead = 0;
-    std::shared_ptr<const std::string> m_pLastQueuedFile;
+    // The file names of the queue's runs of items, in queue order; emptied with the queue.
+    std::vector<std::string> m_vecQueueFiles;
 };
 
 }  // namespace KelvoUI

@@ -137,8 +137,15 @@ void CUINode_Text::initNode()
                 break;
             }
         }
-        m_pTextField->initWithString(pData->m_strText.c_str(), pFont->c_str(), pData->m_fFontSize, CCSizeZero,
-                                     kCCTextAlignmentLeft, kCCVerticalTextAlignmentTop);
+        // A pooled list page reset from its layout finds the field already in the layout's face:
+        // setting its text alone keeps a picture whose text comes back the same.
+        const bool bSameFace = isInited() && m_pTextField->getFontSize() == pData->m_fFontSize &&
+                               *pFont == m_pTextField->getFontName() && m_pTextField->getDimensions().equals(CCSizeZero) &&
+                               m_pTextField->getHorizontalAlignment() == kCCTextAlignmentLeft &&
+                               m_pTextField->getVerticalAlignment() == kCCVerticalTextAlignmentTop;
+        if (!bSameFace)
+            m_pTextField->initWithString(pData->m_strText.c_str(), pFont->c_str(), pData->m_fFontSize, CCSizeZero,
+                                         kCCTextAlignmentLeft, kCCVerticalTextAlignmentTop);
         m_pTextField->setAnchorPoint(ccp(0, 0));
         m_pTextField->setPosition(CCPointZero);
         // A width of 1 or less means none, and a rim excludes the shadow.
