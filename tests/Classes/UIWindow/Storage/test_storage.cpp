@@ -271,7 +271,9 @@ TEST_F(StorageTest, EachKindOfCardShowsItsRecordAndOpensItsWindow)
         ASSERT_TRUE(pItem);
         EXPECT_EQ(image(pItem, "Textrue_Icon"), c.icon);
         EXPECT_EQ(shown(pItem, "Textrue_Icon_Mask"), c.mask != nullptr);
-        if (c.mask) EXPECT_EQ(image(pItem, "Textrue_Icon_Mask"), c.mask);
+        if (c.mask) {
+            EXPECT_EQ(image(pItem, "Textrue_Icon_Mask"), c.mask);
+        }
         EXPECT_EQ(image(pItem, "Textrue_Icon_Frame"), c.frame);
         if (c.names.size() == 1) {
             EXPECT_EQ(text(pItem, "Text_Card_Name"), c.names[0]);
