@@ -225,6 +225,10 @@ TEST_F(HeroShow, ConfirmPostsTheOpenersEventAndAfterAComposeOffersTheGuide)
         {"after a compose while a guide runs: no second guide", {kThird, 47, 2}, true, {2}, false},
         {"from the lottery: its event, no guide", {kThird, 36, 1}, false, {}, false},
     };
+    // A running guide reports its steps; the progress record it gets back is the compose guide's,
+    // so the login guide of a later case stays untaken.
+    d.serverFixture("updateUserNewTasks", R"({"code":1,"errMsg":"","info":{"TNNewUserTasksRec":
+      {"NewUserTaskRecID":"nut-4","Type":4,"UserGuideStep":0,"Status":2,"FinishTime":"2026-01-01 08:00:00"}}})");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CGuideHelper::purgeShared();
@@ -253,6 +257,8 @@ TEST_F(HeroShow, ConfirmPostsTheOpenersEventAndAfterAComposeOffersTheGuide)
         EXPECT_EQ(c.bGuide, pGuide && pGuide->UserGuideDefinitionID == 4);
         EXPECT_EQ(c.bGuide || c.bRunning, CGuideHelper::shared()->isGuideRunning());
         if (CGuideHelper::shared()->isGuideRunning()) CGuideHelper::shared()->exitGuide();
+        // Each case's replies land within it, whatever the worker's pace.
+        EXPECT_TRUE(d.pump());
     }
 }
 
