@@ -44,8 +44,9 @@ std::string storageRecords()
     return R"({"TNStorage":[)" + rows + "]}";
 }
 
-// The floor: the tab's walk alone, into card records the window would hand to its list.
-std::size_t floorWalk(std::vector<std::unique_ptr<SC_CardData>>& cards)
+// The floor: the tab's walk alone, into card records the window would hand to its list. Kept
+// out of line so that a profiler can count it apart from the frames around it.
+__attribute__((noinline)) std::size_t floorWalk(std::vector<std::unique_ptr<SC_CardData>>& cards)
 {
     cards.clear();
     const std::map<std::string, SC_TNStorage*>& store = CUserData::shared()->m_mapTNStorage;

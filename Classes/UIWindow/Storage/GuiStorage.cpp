@@ -111,13 +111,22 @@ void CGuiStorage::beginFill()
         pList->m_nListType = E_UIListType_InMatrix;
         pList->updateUISize();
     }
-    // The list has dropped its queue, so no callback still holds a card of the last fill.
+    // The list has dropped its queue and its pages, so no callback still holds a card of the
+    // last fill: the cards wait for the next one.
+    for (std::unique_ptr<SC_CardData>& pCard : m_vecCardData) m_vecSpareCards.push_back(std::move(pCard));
     m_vecCardData.clear();
+    m_strNumberWord = str("Number");
 }
 
 void CGuiStorage::queueCard(const std::string& strKey, const SC_Group& group, int nGoodsType, int nGoodsID)
 {
-    auto pCard = std::make_unique<SC_CardData>();
+    std::unique_ptr<SC_CardData> pCard;
+    if (m_vecSpareCards.empty()) {
+        pCard = std::make_unique<SC_CardData>();
+    } else {
+        pCard = std::move(m_vecSpareCards.back());
+        m_vecSpareCards.pop_back();
+    }
     pCard->nPosition = static_cast<int>(m_vecCardData.size());
     pCard->strKey = strKey;
     pCard->nGoodsType = nGoodsType;
@@ -205,7 +214,8 @@ void CGuiStorage::initPieceLabel()
 
 CUIInterface* CGuiStorage::itemOf(const SC_CardData* pCard)
 {
-    auto* pList = getUINodeAs<CUINode_List>("List_Storage");
+    // Cards exist only once a fill has found the list.
+    CUINode_List* pList = m_pFillList ? m_pFillList : getUINodeAs<CUINode_List>("List_Storage");
     return pCard && pList ? pList->getItemByIndex(pCard->nPosition) : nullptr;
 }
 
@@ -218,7 +228,7 @@ void CGuiStorage::fillCard(CUIInterface* pItem, const SC_CardData* pCard, const 
     if (szMask) setUITexture(pMask, szMask);
     // A frame the table has not got leaves the layout's picture.
     if (szFrame) setUITexture(pItem->getUINodeByName("Textrue_Icon_Frame"), szFrame);
-    setUIText(pItem->getUINodeByName("Text_NumName"), str("Number"));
+    setUIText(pItem->getUINodeByName("Text_NumName"), m_strNumberWord);
     setUIText(pItem->getUINodeByName("Text_Num"), nAmount);
     if (auto* pButton = dynamic_cast<CUINode_SpriteButton*>(pItem->getUINodeByName("Button_Item_Card")))
         pButton->setEvent(this, E_SpriteButtonEvent_Activate, pfnClick, const_cast<SC_CardData*>(pCard));

@@ -117,6 +117,11 @@ private:
 
     E_StorageType m_eType = ST_None;
     std::vector<std::unique_ptr<SC_CardData>> m_vecCardData;
+    // The cards of earlier fills, taken again by the next fill: a tab of hundreds of records
+    // would otherwise allocate each card anew every time it is shown.
+    std::vector<std::unique_ptr<SC_CardData>> m_vecSpareCards;
+    // The "Number" word every card shows, looked up once per fill.
+    std::string m_strNumberWord;
     // The list of the fill running now, looked up once per fill rather than once per card.
     KelvoUI::CUINode_List* m_pFillList = nullptr;
 };

@@ -178,7 +178,8 @@ LayoutCache& layoutCache()
     return cache;
 }
 
-std::string layoutKey(const char* text, int boxWidth, const char* fontName, int pixelSize)
+// Written into the caller's string, whose room a kept buffer brings from one text to the next.
+void layoutKey(std::string& key, const char* text, int boxWidth, const char* fontName, int pixelSize)
 {
     const CCFontFace& face = CCFontRegistry::shared()->faceForName(fontName);
     char numbers[48];  // room for a long and two ints with their commas
@@ -190,14 +191,20 @@ std::string layoutKey(const char* text, int boxWidth, const char* fontName, int 
     end = std::to_chars(end, last, boxWidth).ptr;
     const size_t nNumbers = end - numbers;
     const size_t textLength = strlen(text);
-    std::string key;
+    key.clear();
     key.reserve(face.file.size() + nNumbers + textLength + 2);
     key += face.file;
     key += '\0';
     key.append(numbers, nNumbers);
     key += '\0';
     key.append(text, textLength);
-    return key;
+}
+
+// The key buffer of measuring, which labels do on every change of text.
+std::string& measureKeyBuffer()
+{
+    static thread_local std::string s_key;
+    return s_key;
 }
 
 // The font comes back only when wantFont is set (drawing needs it, measuring does not).
@@ -207,7 +214,8 @@ bool layOut(const char* who, const char* text, int boxWidth, const char* fontNam
     font = NULL;
     if (!text || !*text || pixelSize <= 0 || pixelSize > CCTextRenderer::kMaxPixelSize)
         return layOutUncached(who, text, boxWidth, fontName, pixelSize, out, font);
-    const std::string key = layoutKey(text, boxWidth, fontName, pixelSize);
+    std::string key;
+    layoutKey(key, text, boxWidth, fontName, pixelSize);
     if (layoutCache().find(key, out)) {
         if (!wantFont) return true;
         font = openFont(who, fontName, pixelSize);
@@ -294,7 +302,8 @@ bool CCTextRenderer::measure(const char* text, int boxWidth, int boxHeight, cons
 {
     width = height = 0;
     if (text && *text && pixelSize > 0 && pixelSize <= kMaxPixelSize) {
-        const std::string key = layoutKey(text, boxWidth, fontName, pixelSize);
+        std::string& key = measureKeyBuffer();
+        layoutKey(key, text, boxWidth, fontName, pixelSize);
         bool empty = true;
         int textWidth = 0, textHeight = 0;
         if (layoutCache().findSize(key, empty, textWidth, textHeight)) {

@@ -52,18 +52,27 @@ CUIInterface::~CUIInterface()
 template <class Fn>
 void CUIInterface::forEachUINode(Fn fn)
 {
-    // A snapshot with references: a widget's hook may add or remove widgets.
-    std::vector<CUINode*> nodes;
-    nodes.reserve(m_pUINodeDict->count());
+    // A snapshot with references: a widget's hook may add or remove widgets. Item pages have a
+    // handful of widgets, which fit on the stack.
+    const unsigned int nCount = m_pUINodeDict->count();
+    CUINode* local[32];
+    std::vector<CUINode*> heap;
+    CUINode** nodes = local;
+    if (nCount > sizeof(local) / sizeof(local[0])) {
+        heap.resize(nCount);
+        nodes = heap.data();
+    }
+    unsigned int n = 0;
     CCDictElement* pElement = nullptr;
     CCDICT_FOREACH(m_pUINodeDict, pElement)
     {
+        if (n == nCount) break;
         CUINode* pNode = static_cast<CUINode*>(pElement->getObject());
         pNode->retain();
-        nodes.push_back(pNode);
+        nodes[n++] = pNode;
     }
-    for (CUINode* pNode : nodes) fn(pNode);
-    for (CUINode* pNode : nodes) pNode->release();
+    for (unsigned int i = 0; i < n; ++i) fn(nodes[i]);
+    for (unsigned int i = 0; i < n; ++i) nodes[i]->release();
 }
 
 CUIInterface* CUIInterface::createUIInterface(const char* szFileName, bool bAutorelease)
@@ -104,7 +113,11 @@ void CUIInterface::_InitUINodeWithData(CUIInterfaceData* pData, int nDataTag, in
 CUINode* CUIInterface::getUINodeByName(const char* szName)
 {
     if (!szName || !*szName) return nullptr;
-    auto it = m_mapName.find(szName);
+    // The name goes into a kept buffer: most widget names are too long for a string's own room,
+    // and windows look widgets up by name for every item they fill.
+    static thread_local std::string s_strName;
+    s_strName.assign(szName);
+    auto it = m_mapName.find(s_strName);
     if (it != m_mapName.end() && it->second != -1) return getUINodeByTag(it->second);
     CCLog("UINode(%s) is not exist in File(%s)!", szName, m_strFilePath.c_str());
     return nullptr;
