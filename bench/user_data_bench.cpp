@@ -238,8 +238,11 @@ public:
     {
         m_dir.useAsWritablePath();
         m_ok = kvdbtest::initBasicAsShell() && kvdbtest::initUserAsShell("10001", "5C2E8A1F7B3D49E6A0F4C7B2E9D1A3F8");
-        // The baseline's own connection to the same file.
-        m_ok = m_ok && sqlite3_open(KelvoDB::CKVDBConfig::getDBFile(KelvoDB::LDBT_UserData).c_str(), &m_db) == SQLITE_OK;
+        // The baseline's own connection to the same file, opened as the store opens its own
+        // (without SQLite's per-call lock: both are used on one thread).
+        m_ok = m_ok && sqlite3_open_v2(KelvoDB::CKVDBConfig::getDBFile(KelvoDB::LDBT_UserData).c_str(), &m_db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                       NULL) == SQLITE_OK;
         m_ok = m_ok && CUserData::shared()->parseJsonData((void*)player().reply.c_str()) == 1;
         // The store's own durability: its write-ahead log, synced at checkpoints only.
         m_ok = m_ok && sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", NULL, NULL, NULL) == SQLITE_OK;

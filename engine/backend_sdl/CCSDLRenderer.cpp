@@ -119,7 +119,10 @@ CCSDLRenderer::CCSDLRenderer(SDL_Renderer* renderer)
       m_keepWhole(NULL),
       m_keepWholeW(0),
       m_keepWholeH(0),
-      m_keptThisFrame(0)
+      m_keptThisFrame(0),
+      m_addTarget(0),
+      m_addW(0),
+      m_addBox{0, 0, 0, 0}
 {
 }
 
@@ -206,6 +209,7 @@ void CCSDLRenderer::destroyTexture(CCRenderHandle texture)
     auto it = m_textures.find(texture);
     if (it == m_textures.end()) return;
     if (m_target == texture) setTarget(0);
+    if (m_addTarget == texture) dropAdds();
     dropStretched(texture);
     SDL_DestroyTexture(it->second.tex);
     m_textures.erase(it);
@@ -287,6 +291,7 @@ void CCSDLRenderer::applyClip()
 
 void CCSDLRenderer::clear(const ccColor4F& color)
 {
+    flushAdds();
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a));
     SDL_RenderClear(m_renderer);
@@ -460,13 +465,17 @@ void CCSDLRenderer::drawTriangles(CCRenderHandle texture, const CCRenderVertex* 
     if (count == 0 || maxX <= 0 || maxY <= 0 || minX >= (float)width || minY >= (float)height) return;
     if (maxX - minX < 1e-3f || maxY - minY < 1e-3f) return;
 
+    // Additive draws into a target wait as a sum until anything else is drawn (or the target is
+    // drawn from).
+    const bool addsIntoTarget = mode == SDL_BLENDMODE_ADD && m_target != 0;
+    if (m_addTarget && !(addsIntoTarget && m_target == m_addTarget && texture != m_addTarget)) flushAdds();
     SDL_BlendMode current;
     if (SDL_GetTextureBlendMode(tex, &current) == 0 && current != mode) {
         // SDL reads a texture's blend mode when its queued draws run, not when they are queued.
         SDL_RenderFlush(m_renderer);
         SDL_SetTextureBlendMode(tex, mode);
     }
-    if (mode == SDL_BLENDMODE_ADD && m_target != 0) {
+    if (addsIntoTarget) {
         addIntoTarget(tex, solid, out, vertexCount, idx, blend.src == GL_SRC_ALPHA);
         return;
     }
@@ -870,7 +879,8 @@ void CCSDLRenderer::dropStretched(CCRenderHandle handle)
     }
 }
 
-SDL_Texture* CCSDLRenderer::stretched(CCRenderHandle handle, const Texture& info, const FastDraw& fd, SDL_Rect* at)
+SDL_Texture* CCSDLRenderer::stretched(CCRenderHandle handle, const Texture& info, const FastDraw& fd, SDL_Rect* at,
+                                      SDL_Rect* from)
 {
     // Small copies stretch cheaply; render targets change without an upload.
     const int kLeastPixels = 128 * 128;
@@ -904,34 +914,51 @@ SDL_Texture* CCSDLRenderer::stretched(CCRenderHandle handle, const Texture& info
             continue;
         bool steady = s.lastFrame + 1 >= m_frameNumber;
         s.lastFrame = m_frameNumber;
+        if (from) *from = s.from;
         if (s.tex || !steady || m_keptThisFrame >= kMostKeptPerFrame) return s.tex;
-        return keep(s, info, fd, at);
+        SDL_Texture* kept = keep(s, info, fd, at);
+        if (from) *from = s.from;
+        return kept;
     }
     Stretched s = {handle, {fd.src.x, fd.src.y, fd.src.w, fd.src.h}, w, h, {dst[0], dst[1], dst[2], dst[3]},
-                   angle, flip, NULL, m_frameNumber};
+                   angle, flip, NULL, {0, 0, w, h}, m_frameNumber};
     // A turned copy over most of the target is a backdrop: it is kept from its first frame on.
     bool backdrop = turned && 2LL * w * h >= (long long)currentWidth() * currentHeight();
     if (m_stretched.size() >= kMostKept) return NULL;
     m_stretched.push_back(s);
-    return backdrop && m_keptThisFrame < kMostKeptPerFrame ? keep(m_stretched.back(), info, fd, at) : NULL;
+    if (!backdrop || m_keptThisFrame >= kMostKeptPerFrame) return NULL;
+    SDL_Texture* kept = keep(m_stretched.back(), info, fd, at);
+    if (from) *from = m_stretched.back().from;
+    return kept;
 }
 
 SDL_Texture* CCSDLRenderer::keep(Stretched& s, const Texture& info, const FastDraw& fd, const SDL_Rect* at)
 {
     bool turned = fd.kind == FastDraw::kCopyEx;
     ++m_keptThisFrame;
-    // SDL's own stretch without blending: the texels its blending stretch would pick.
-    s.tex = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, s.w, s.h);
-    if (!s.tex) return NULL;
+    // A turned copy over at least half the target (a backdrop) keeps the whole target it is
+    // drawn into and is copied from its box there: a second surface of that size and the copy
+    // into it would cost as much again as the turned copy itself.
+    const bool adopt = turned && 2LL * s.w * s.h >= (long long)currentWidth() * currentHeight();
+    s.from = SDL_Rect{0, 0, s.w, s.h};
+    if (adopt) {
+        s.tex = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, currentWidth(), currentHeight());
+        if (!s.tex) return NULL;
+        s.from = *at;
+    } else {
+        // SDL's own stretch without blending: the texels its blending stretch would pick.
+        s.tex = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, s.w, s.h);
+        if (!s.tex) return NULL;
+    }
     // A turned copy is drawn where it goes, without blending, into a target of the current
     // one's size cleared where it is taken from, and its box taken from there. That target is
     // kept between keeps: a fresh one costs more than the copy itself.
-    if (turned && (!m_keepWhole || m_keepWholeW != currentWidth() || m_keepWholeH != currentHeight())) {
+    if (turned && !adopt && (!m_keepWhole || m_keepWholeW != currentWidth() || m_keepWholeH != currentHeight())) {
         if (m_keepWhole) SDL_DestroyTexture(m_keepWhole);
         m_keepWholeW = currentWidth(), m_keepWholeH = currentHeight();
         m_keepWhole = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, m_keepWholeW, m_keepWholeH);
     }
-    SDL_Texture* whole = turned ? m_keepWhole : NULL;
+    SDL_Texture* whole = adopt ? s.tex : turned ? m_keepWhole : NULL;
     SDL_RenderFlush(m_renderer);
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(info.tex, &mode);
@@ -952,7 +979,7 @@ SDL_Texture* CCSDLRenderer::keep(Stretched& s, const Texture& info, const FastDr
         ok = ok && SDL_RenderCopyExF(m_renderer, info.tex, &fd.src, &fd.dst, fd.angle, NULL,
                                      (SDL_RendererFlip)fd.flip) == 0;
         SDL_RenderFlush(m_renderer);
-        if (ok) {
+        if (ok && !adopt) {
             SDL_SetTextureBlendMode(whole, SDL_BLENDMODE_NONE);
             SDL_SetRenderTarget(m_renderer, s.tex);
             ok = SDL_RenderCopy(m_renderer, whole, at, NULL) == 0;
@@ -993,17 +1020,17 @@ void CCSDLRenderer::drawFast(SDL_Texture* tex, int mode, const FastDraw& fd, CCR
         }
     }
     // A turned copy of one texture drawn in the same place frame after frame: the pixels it left.
-    SDL_Rect at;
+    SDL_Rect at, from;
     if (fd.kind == FastDraw::kCopyEx && info && mode == SDL_BLENDMODE_BLEND &&
         sameColor(c, SDL_Color{255, 255, 255, 255})) {
-        if (SDL_Texture* ready = stretched(handle, *info, fd, &at)) {
+        if (SDL_Texture* ready = stretched(handle, *info, fd, &at, &from)) {
             SDL_SetTextureBlendMode(ready, SDL_BLENDMODE_BLEND);
-            SDL_RenderCopy(m_renderer, ready, NULL, &at);
+            SDL_RenderCopy(m_renderer, ready, &from, &at);
             if (SDLCall* call = trace(SDLCall::kCopy, (float)at.x, (float)at.y, (float)(at.x + at.w),
                                       (float)(at.y + at.h))) {
                 call->texture = ready;
                 call->blendMode = SDL_BLENDMODE_BLEND;
-                call->src[2] = at.w, call->src[3] = at.h;
+                call->src[0] = from.x, call->src[1] = from.y, call->src[2] = from.w, call->src[3] = from.h;
                 call->dst[0] = (float)at.x, call->dst[1] = (float)at.y;
                 call->dst[2] = (float)at.w, call->dst[3] = (float)at.h;
             }
@@ -1106,6 +1133,26 @@ void CCSDLRenderer::drawTriangleRun(SDL_Texture* tex, int mode, const SDL_Vertex
     }
 }
 
+bool CCSDLRenderer::ensureScratch(int w, int h)
+{
+    if (m_scratch && m_scratchW >= w && m_scratchH >= h) return true;
+    if (m_scratch) SDL_DestroyTexture(m_scratch);
+    if (m_scratchCopy) SDL_DestroyTexture(m_scratchCopy);
+    m_scratchW = std::max(w, m_scratchW), m_scratchH = std::max(h, m_scratchH);
+    m_scratch = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, m_scratchW, m_scratchH);
+    m_scratchCopy = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, m_scratchW, m_scratchH);
+    if (!m_scratch || !m_scratchCopy) {
+        CCLog("CCSDLRenderer::drawTriangles: no scratch target: %s", SDL_GetError());
+        if (m_scratch) SDL_DestroyTexture(m_scratch);
+        if (m_scratchCopy) SDL_DestroyTexture(m_scratchCopy);
+        m_scratch = m_scratchCopy = NULL;
+        m_scratchW = m_scratchH = 0;
+        return false;
+    }
+    SDL_SetTextureBlendMode(m_scratchCopy, SDL_BLENDMODE_NONE);
+    return true;
+}
+
 void CCSDLRenderer::addIntoTarget(SDL_Texture* tex, bool solid, SDL_Vertex* v, int vertexCount,
                                   const std::vector<int>& idx, bool alphaWeighted)
 {
@@ -1128,18 +1175,7 @@ void CCSDLRenderer::addIntoTarget(SDL_Texture* tex, bool solid, SDL_Vertex* v, i
     int w = x1 - x0, h = y1 - y0;
     if (w <= 0 || h <= 0) return;
     trace(SDLCall::kCpuAdd, (float)x0, (float)y0, (float)x1, (float)y1);
-    if (!m_scratch || m_scratchW < w || m_scratchH < h) {
-        if (m_scratch) SDL_DestroyTexture(m_scratch);
-        if (m_scratchCopy) SDL_DestroyTexture(m_scratchCopy);
-        m_scratchW = std::max(w, m_scratchW), m_scratchH = std::max(h, m_scratchH);
-        m_scratch = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, m_scratchW, m_scratchH);
-        m_scratchCopy = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, m_scratchW, m_scratchH);
-        if (!m_scratch || !m_scratchCopy) {
-            CCLog("CCSDLRenderer::drawTriangles: no scratch target: %s", SDL_GetError());
-            return;
-        }
-        SDL_SetTextureBlendMode(m_scratchCopy, SDL_BLENDMODE_NONE);
-    }
+    if (!ensureScratch(w, h)) return;
 
     // The triangles alone, blended into a transparent scratch: premultiplied colour and coverage.
     SDL_Rect box = {0, 0, w, h};
@@ -1160,24 +1196,75 @@ void CCSDLRenderer::addIntoTarget(SDL_Texture* tex, bool solid, SDL_Vertex* v, i
     SDL_RenderFlush(m_renderer);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_ADD);
 
-    std::vector<unsigned char> add((size_t)w * h * 4), dst((size_t)w * h * 4);
-    SDL_Rect region = {x0, y0, w, h};
-    bool ok = SDL_RenderReadPixels(m_renderer, &box, SDL_PIXELFORMAT_RGBA32, add.data(), w * 4) == 0;
+    m_addRead.resize((size_t)w * h * 4);
+    bool ok = SDL_RenderReadPixels(m_renderer, &box, SDL_PIXELFORMAT_RGBA32, m_addRead.data(), w * 4) == 0;
     SDL_SetRenderTarget(m_renderer, target.tex);
-    ok = ok && SDL_RenderReadPixels(m_renderer, &region, SDL_PIXELFORMAT_RGBA32, dst.data(), w * 4) == 0;
-    if (ok) {
-        // As GL's blend factors apply to alpha as well: (SRC_ALPHA, ONE) adds alpha squared.
-        for (size_t i = 0; i < dst.size(); i += 4) {
-            for (int c = 0; c < 3; ++c) dst[i + c] = (unsigned char)std::min(255, dst[i + c] + add[i + c]);
-            int a = alphaWeighted ? (add[i + 3] * add[i + 3] + 127) / 255 : add[i + 3];
-            dst[i + 3] = (unsigned char)std::min(255, dst[i + 3] + a);
+    applyClip();
+    if (!ok) {
+        CCLog("CCSDLRenderer::drawTriangles: %s", SDL_GetError());
+        return;
+    }
+    // Saturating sums of what is added commute, so the draws into one target in a row are summed
+    // here and reach it in one read and one copy (a label's rim is twelve of them).
+    if (m_addTarget != m_target) flushAdds();
+    if (!m_addTarget) {
+        m_addTarget = m_target;
+        m_addW = target.w;
+        size_t size = (size_t)target.w * target.h * 4;
+        if (m_addSum.size() != size) m_addSum.assign(size, 0);
+        m_addBox[0] = x0, m_addBox[1] = y0, m_addBox[2] = x1, m_addBox[3] = y1;
+    } else {
+        m_addBox[0] = std::min(m_addBox[0], x0), m_addBox[1] = std::min(m_addBox[1], y0);
+        m_addBox[2] = std::max(m_addBox[2], x1), m_addBox[3] = std::max(m_addBox[3], y1);
+    }
+    // As GL's blend factors apply to alpha as well: (SRC_ALPHA, ONE) adds alpha squared.
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* add = &m_addRead[(size_t)y * w * 4];
+        unsigned char* sum = &m_addSum[((size_t)(y0 + y) * m_addW + x0) * 4];
+        for (int x = 0; x < w * 4; x += 4) {
+            for (int c = 0; c < 3; ++c) sum[x + c] = (unsigned char)std::min(255, sum[x + c] + add[x + c]);
+            int a = alphaWeighted ? (add[x + 3] * add[x + 3] + 127) / 255 : add[x + 3];
+            sum[x + 3] = (unsigned char)std::min(255, sum[x + 3] + a);
         }
-        SDL_UpdateTexture(m_scratchCopy, &box, dst.data(), w * 4);
+    }
+}
+
+void CCSDLRenderer::dropAdds()
+{
+    if (!m_addTarget) return;
+    m_addTarget = 0;
+    for (int y = m_addBox[1]; y < m_addBox[3]; ++y)
+        memset(&m_addSum[((size_t)y * m_addW + m_addBox[0]) * 4], 0, (size_t)(m_addBox[2] - m_addBox[0]) * 4);
+}
+
+void CCSDLRenderer::flushAdds()
+{
+    if (!m_addTarget) return;
+    auto it = m_textures.find(m_addTarget);
+    int x0 = m_addBox[0], y0 = m_addBox[1], w = m_addBox[2] - m_addBox[0], h = m_addBox[3] - m_addBox[1];
+    if (it == m_textures.end() || !ensureScratch(w, h)) {
+        dropAdds();
+        return;
+    }
+    SDL_Rect box = {0, 0, w, h}, region = {x0, y0, w, h};
+    m_addRead.resize((size_t)w * h * 4);
+    SDL_RenderFlush(m_renderer);
+    SDL_SetRenderTarget(m_renderer, it->second.tex);
+    SDL_RenderSetClipRect(m_renderer, NULL);
+    if (SDL_RenderReadPixels(m_renderer, &region, SDL_PIXELFORMAT_RGBA32, m_addRead.data(), w * 4) == 0) {
+        for (int y = 0; y < h; ++y) {
+            unsigned char* dst = &m_addRead[(size_t)y * w * 4];
+            const unsigned char* sum = &m_addSum[((size_t)(y0 + y) * m_addW + x0) * 4];
+            for (int i = 0; i < w * 4; ++i) dst[i] = (unsigned char)std::min(255, dst[i] + sum[i]);
+        }
+        SDL_UpdateTexture(m_scratchCopy, &box, m_addRead.data(), w * 4);
         SDL_RenderCopy(m_renderer, m_scratchCopy, &box, &region);
         SDL_RenderFlush(m_renderer);
     } else {
         CCLog("CCSDLRenderer::drawTriangles: %s", SDL_GetError());
     }
+    dropAdds();
+    bindTarget(m_target);
     applyClip();
 }
 
@@ -1248,6 +1335,7 @@ bool CCSDLRenderer::drawTurnedQuad(SDL_Texture* tex, const SDL_Vertex* v, int ve
 
 bool CCSDLRenderer::readPixels(CCRenderHandle target, const CCPixelRect& rect, std::vector<unsigned char>& out)
 {
+    flushAdds();
     CCRenderHandle previous = m_target;
     if (!bindTarget(target)) return false;
     int height = target == 0 ? m_frameH : m_textures[target].h;
@@ -1265,6 +1353,7 @@ bool CCSDLRenderer::readPixels(CCRenderHandle target, const CCPixelRect& rect, s
 
 void CCSDLRenderer::beginFrame(int width, int height)
 {
+    flushAdds();
     if (width <= 0 || height <= 0) return;
     if (!m_frame || width != m_frameW || height != m_frameH) {
         if (m_frame) SDL_DestroyTexture(m_frame);
@@ -1295,6 +1384,7 @@ void CCSDLRenderer::beginFrame(int width, int height)
 
 void CCSDLRenderer::endFrame()
 {
+    flushAdds();
     if (m_presenter && m_frame) m_presenter(m_renderer, m_frame, m_presenterContext);
 }
 

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
+#include <SDL2/SDL_rect.h>
 #include "render/CCRenderBackend.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
-struct SDL_Rect;
 
 NS_CC_BEGIN
 
@@ -107,6 +107,13 @@ private:
     // in GL (SDL's additive mode keeps it, and a target is shown by its alpha).
     void addIntoTarget(SDL_Texture* tex, bool solid, SDL_Vertex* v, int vertexCount, const std::vector<int>& idx,
                        bool alphaWeighted);
+    // Such draws into one target in a row are summed on the CPU and added to it in one read and
+    // one copy when anything else is drawn, the target is drawn from, cleared or read, or the
+    // frame begins or ends; dropAdds forgets the sum.
+    void flushAdds();
+    void dropAdds();
+    // The scratch target and its copy of at least w x h pixels; false when SDL cannot make them.
+    bool ensureScratch(int w, int h);
     // The cheapest SDL call that gives the picture of two triangles (six indices) forming one
     // quad; false when the quad has to go through the triangles.
     bool planQuad(const Texture* texture, int mode, const SDL_Vertex* v, const int* tri, FastDraw& out) const;
@@ -117,7 +124,9 @@ private:
     // blitters cost several times a plain copy. A turned copy (kCopyEx) is kept as the pixels it
     // left in the box `at` of the target, to be copied there (from its first frame when it covers
     // most of the target); SDL turns and stretches a fresh copy of the texture on every such call.
-    SDL_Texture* stretched(CCRenderHandle handle, const Texture& info, const FastDraw& fd, SDL_Rect* at = NULL);
+    // `from` gets the box of the kept texture to copy from.
+    SDL_Texture* stretched(CCRenderHandle handle, const Texture& info, const FastDraw& fd, SDL_Rect* at = NULL,
+                           SDL_Rect* from = NULL);
     struct Stretched;
     // Draws the copy the entry keeps into a texture of its own; null when SDL fails.
     SDL_Texture* keep(Stretched& s, const Texture& info, const FastDraw& fd, const SDL_Rect* at);
@@ -168,6 +177,8 @@ private:
         double angle;
         int flip;
         SDL_Texture* tex;  // null until drawn on two frames running
+        SDL_Rect from;     // the box of tex that is copied: all of it, or a backdrop's box in the
+                           // whole target it was drawn into
         unsigned int lastFrame;
     };
     std::vector<Stretched> m_stretched;
@@ -181,6 +192,13 @@ private:
     SDL_Texture* m_keepWhole;  // where turned copies are drawn to be kept, of the target's size
     int m_keepWholeW, m_keepWholeH;
     int m_keptThisFrame;
+    // The additive sum waiting for m_addTarget (0: none): RGBA per pixel of the target's size,
+    // zero outside m_addBox (x0, y0, x1, y1).
+    CCRenderHandle m_addTarget;
+    int m_addW;
+    int m_addBox[4];
+    std::vector<unsigned char> m_addSum;
+    std::vector<unsigned char> m_addRead;
 };
 
 NS_CC_END

@@ -722,3 +722,52 @@ TEST(CCSDLRendererTest, SteadyStretchedBackdropIsStretchedOnce)
         if (tex) CCRenderBackend::current()->destroyTexture(tex);
     }
 }
+
+// Additive draws into a render target wait as one sum until something else touches the target:
+// a run of them (a label's rim), then a normal draw and more adds, leaves exactly the pixels it
+// leaves when the target is read after every draw (each add then reaches the target alone), also
+// when the adds saturate, and a target drawn from while adds wait shows them.
+TEST(CCSDLRendererTest, AddsIntoATargetInARowLeaveWhatEachAloneLeaves)
+{
+    std::vector<unsigned char> results[2];
+    for (int eachAlone = 0; eachAlone < 2; ++eachAlone) {
+        Frame f = drawOnce([&](CCRenderBackend* r) {
+            CCRenderHandle pattern = patternTexture(r, 160);
+            CCRenderHandle flat = patternTexture(r, 255, true);
+            CCRenderHandle target = r->createTarget(40, 30);
+            ASSERT_NE(target, 0u);
+            std::vector<unsigned char> scratch;
+            const CCPixelRect whole = {0, 0, 40, 30};
+            auto settle = [&] {
+                if (eachAlone) r->readPixels(target, whole, scratch);
+            };
+            r->setTarget(target);
+            r->clear(ccc4f(0, 0, 0, 0));
+            for (int i = 0; i < 12; ++i) {
+                float a = 0.5236f * i;
+                texturedQuad(r, pattern, 8 + 3 * cosf(a), 6 + 3 * sinf(a), 20, 14, ccc4(255, 180, 60, 255), kAdd);
+                settle();
+            }
+            texturedQuad(r, flat, 2, 2, 10, 10, ccc4(255, 255, 255, 255), kAlpha);
+            settle();
+            for (int i = 0; i < 6; ++i) {
+                texturedQuad(r, flat, 4.5f + i, 3.25f, 16, 12, ccc4(200, 200, 255, 200), {GL_ONE, GL_ONE});
+                settle();
+            }
+            r->setTarget(0);
+            // Drawn from before anything else touches it: the waiting adds are in.
+            texturedQuad(r, target, 0, 0, 40, 30, ccc4(255, 255, 255, 255), kAlpha);
+            r->setTarget(target);
+            texturedQuad(r, pattern, 20, 10, 16, 16, ccc4(255, 255, 255, 255), kAdd);
+            r->setTarget(0);
+            texturedQuad(r, target, 20, 14, 40, 30, ccc4(255, 255, 255, 255), kAlpha);
+            EXPECT_TRUE(r->readPixels(target, whole, results[eachAlone]));
+            r->destroyTexture(target);
+            r->destroyTexture(pattern);
+            r->destroyTexture(flat);
+        });
+        results[eachAlone].insert(results[eachAlone].end(), f.rgba.begin(), f.rgba.end());
+    }
+    ASSERT_FALSE(results[0].empty());
+    EXPECT_EQ(results[0], results[1]);
+}

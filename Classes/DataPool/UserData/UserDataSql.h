@@ -78,9 +78,8 @@ private:
     {
         std::unique_ptr<V> record(static_cast<V*>(pRecord));
         std::map<K, V*>& mapRecords = *static_cast<std::map<K, V*>*>(pMap);
-        const std::string& key = userRecordKey(*record);
-        if (mapRecords.find(key) != mapRecords.end()) return false;
-        mapRecords.insert(std::make_pair(K(key), record.get()));
+        // One search of the map: a taken key leaves the map as it was.
+        if (!mapRecords.emplace(K(userRecordKey(*record)), record.get()).second) return false;
         record.release();
         return true;
     }

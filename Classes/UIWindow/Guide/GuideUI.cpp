@@ -51,6 +51,11 @@ CGuideUI::~CGuideUI()
     }
 }
 
+const char* CGuideUI::layoutFile()
+{
+    return CDeviceConfig::isRatio16x9() ? "GuideMain_16_9.uii" : "GuideMain.uii";
+}
+
 bool CGuideUI::onEnter()
 {
     CUIWindowManager* pManager = CUIWindowManager::shared();
@@ -61,7 +66,7 @@ bool CGuideUI::onEnter()
         return false;
     }
     if (!m_pPage) {
-        const char* szFile = CDeviceConfig::isRatio16x9() ? "GuideMain_16_9.uii" : "GuideMain.uii";
+        const char* szFile = layoutFile();
         m_pPage = KelvoUI::CUIInterface::createUIInterface(szFile, false);
         if (!m_pPage) {
             cocos2d::CCLog("CGuideUI::onEnter: %s does not load", szFile);

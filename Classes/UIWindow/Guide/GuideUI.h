@@ -44,6 +44,8 @@ public:
     void setCanTouchMoveInPenetrateRect(bool bCan);
     bool canTouchMoveInPenetrateRect() const;
 
+    // The overlay's layout file for the device's screen ratio.
+    static const char* layoutFile();
     // The overlay's layout; null until onEnter.
     KelvoUI::CUIInterface* getPage() const { return m_pPage; }
 

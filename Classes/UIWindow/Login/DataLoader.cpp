@@ -10,6 +10,7 @@
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Network/HttpEngine.h"
 #include "Network/NetDefine.h"
+#include "UIWindow/Guide/GuideUI.h"
 #include "UIWindow/Login/GuiLogin.h"
 #include "UIWindow/MainScene/GuiMainScene_V2.h"
 #include "UIWindow/UIWindow.h"
@@ -31,18 +32,14 @@ namespace {
 // A few milliseconds of decoding per frame, in frames that mostly wait on the server.
 const size_t kTownImagesPerFrame = 6;
 
-// The images the town's layout names, each once, in the layout's order, then those it sets in
-// code.
-std::vector<std::string> townImages()
+// The images a layout file names, each once, in the layout's order, appended to those given.
+void addLayoutImages(const char* szFile, std::vector<std::string>& images)
 {
-    std::vector<std::string> images;
-    const S_TableUI* pRow = CUIWindowDB::shared()->getUIWndDB(E_UIWND_MainScene_V2);
-    const char* szFile = pRow ? CUIWindowDB::shared()->getXmlFile(pRow) : nullptr;
-    if (!szFile || !*szFile) return images;
-    // The path the page manager asks for, so the town's page reuses this parse.
+    if (!szFile || !*szFile) return;
+    // The path the page manager asks for, so the page reuses this parse.
     std::string path = cocos2d::CCFileUtils::sharedFileUtils()->fullPathForFilename(szFile);
     KelvoUI::CUIInterfaceData* pData = KelvoUI::CUIDataManager::shared()->getUIInterfaceData(path.c_str());
-    if (!pData) return images;
+    if (!pData) return;
     cocos2d::CCDictionary* pNodes = pData->m_pNodeDataDict;
     cocos2d::CCDictElement* pElement = nullptr;
     CCDICT_FOREACH(pNodes, pElement)
@@ -61,9 +58,20 @@ std::vector<std::string> townImages()
                 images.push_back(*pImage);
         }
     }
+}
+
+// The images the town's layout names, then those it sets in code, then those of the guide's
+// overlay, which a first login shows over the town's first frame (it is no window, so it has no
+// row of its own).
+std::vector<std::string> townImages()
+{
+    std::vector<std::string> images;
+    const S_TableUI* pRow = CUIWindowDB::shared()->getUIWndDB(E_UIWND_MainScene_V2);
+    addLayoutImages(pRow ? CUIWindowDB::shared()->getXmlFile(pRow) : nullptr, images);
     for (const std::string& image : CGuiMainScene_V2::imagesSetInCode()) {
         if (std::find(images.begin(), images.end(), image) == images.end()) images.push_back(image);
     }
+    addLayoutImages(CGuideUI::layoutFile(), images);
     return images;
 }
 

@@ -57,8 +57,9 @@ private:
     // A failed stage: logs, closes the waiting window and goes back to idle, so that the
     // player's next login starts afresh instead of being refused for the rest of the run.
     void failStage();
-    // The town's layout images, the images it sets in code and its island figures, decoded a few
-    // a frame while the waiting window shows, so the town's first frame finds them in the caches.
+    // The town's layout images, the images it sets in code, the guide overlay's images and the
+    // town's island figures, decoded a few a frame while the waiting window shows, so the town's
+    // first frame finds them in the caches.
     void startTownPreload();
     void preloadTownImages(float dt);
     void stopTownPreload();

@@ -93,11 +93,14 @@ std::string moveDamagedAside(const std::string& file)
     return std::string();
 }
 
-// Opens the file; null with a log line when SQLite cannot.
+// Opens the file; null with a log line when SQLite cannot. The stores are only used on the main
+// thread, so a connection goes without SQLite's own lock, which it would otherwise take and free
+// around every call (two for each cell a read takes).
 sqlite3* openStore(const std::string& file)
 {
     sqlite3* handle = NULL;
-    if (sqlite3_open(file.c_str(), &handle) == SQLITE_OK) return handle;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(file.c_str(), &handle, flags, NULL) == SQLITE_OK) return handle;
     cocos2d::CCLog("CKVSqliteMgr::_getSCSqliteDB: open sqlite DB \"%s\" failed: %s", file.c_str(),
                    handle ? sqlite3_errmsg(handle) : "out of memory");
     // The handle exists even when opening failed, and only closing frees it.
