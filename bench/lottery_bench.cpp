@@ -196,6 +196,21 @@ double timeMsOfStep(cocos2d::testkit::Harness& h)
     return benchutil::timeMs([&] { h.step(1); });
 }
 
+// The frames measured, each in a function of its own so that a profiler can collect one of them
+// alone (valgrind --tool=callgrind --toggle-collect='*measuredOursFrame*').
+// The counters keep the two bodies apart, so that the linker does not fold them into one.
+int g_nOursFrames = 0, g_nFloorFrames = 0;
+__attribute__((noinline)) double measuredOursFrame(cocos2d::testkit::Harness& h)
+{
+    ++g_nOursFrames;
+    return timeMsOfStep(h);
+}
+__attribute__((noinline)) double measuredFloorFrame(cocos2d::testkit::Harness& h)
+{
+    ++g_nFloorFrames;
+    return timeMsOfStep(h);
+}
+
 void runTenDraw(benchmark::State& state, bool bOneTransaction)
 {
     cocos2d::testkit::TempDir dir;
@@ -332,7 +347,7 @@ double floorFrame(DialStage& stage, cocos2d::CCNode* pHolder, const std::vector<
         }
         stage.h.step(1);
     }
-    const double ms = timeMsOfStep(stage.h);
+    const double ms = measuredFloorFrame(stage.h);
     nQuads = stage.h.drawList().size();
     pHolder->removeFromParentAndCleanup(true);
     pEnd->release();
@@ -372,7 +387,7 @@ void BM_DialFrameMidSpin(benchmark::State& state)
             CCNode* pImage = pDial->getUINodeByName(slotName(k).c_str());
             nFlying += pImage && pImage->numberOfRunningActions() > 0 ? 1 : 0;
         }
-        ours.push_back(timeMsOfStep(stage.h));
+        ours.push_back(measuredOursFrame(stage.h));
         nOursQuads = stage.h.drawList().size();
         pManager->popUIWnd(E_UIWND_Lottery);
         stage.h.step(1);

@@ -21,6 +21,7 @@
 #include "base/CCConsole.h"
 #include "base/CCString.h"
 #include "modules/UIWidget/UIExecuteFunction.h"
+#include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UINode.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
 
@@ -124,6 +125,17 @@ void CGuiLottery::onInit(cc_params*)
         bindButton(slotName("UISpriteButton_Lottery_Pointer_Gift%d", t).c_str(),
                    callfuncI_selector(CGuiLottery::handle_UISpriteButton_Gifts), t);
     setUIVisible("UISpriteButton_Lottery_Mask", false);
+
+    // What moves in a spin is the dial (with its icons), the pointer's image and the flying
+    // gifts; the rest of the page is drawn from pictures kept while it stays as it is.
+    for (const char* szName : {"UITexture_Lottery_Dial", "UITexture_Lottery_Pointer_Gift"}) {
+        if (CCNode* pNode = getUINodeByName(szName)) pNode->setDrawnLive(true);
+    }
+    for (int k = 0; k < kSlotCount; ++k) {
+        if (CCNode* pImage = getUINodeByName(slotName("Textrue_Lottery%d", k).c_str())) pImage->setDrawnLive(true);
+    }
+    if (KelvoUI::CUIInterface* pPage = getUIInterface()) pPage->setCachesStaticChildren(true);
+    if (pContainer) pContainer->setCachesStaticChildren(true);
 }
 
 const int32_t* CGuiLottery::kindBlock() const

@@ -142,6 +142,7 @@ void CCLabelTTF::textChanged()
         }
     }
     m_bPictureWaiting = true;
+    markDrawDirty();
     float scale = CC_CONTENT_SCALE_FACTOR();
     setTextureRect(CCRectMake(0, 0, width / scale, height / scale));
 }
@@ -201,6 +202,7 @@ void CCLabelTTF::enableShadow(float size, ccColor3B color, E_ShadowType type, fl
     m_eShadowType = type;
     m_fShadowAngle = (float)((double)angle + 180.0);
     if (!m_string.empty()) m_bShadowWaiting = true;
+    markDrawDirty();
 }
 
 void CCLabelTTF::updateShadow()

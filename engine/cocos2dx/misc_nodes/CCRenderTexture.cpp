@@ -23,6 +23,7 @@ CCRenderTexture::CCRenderTexture()
 CCRenderTexture::~CCRenderTexture()
 {
     if (m_bBegun) end();
+    if (m_pSprite) m_pSprite->setDrawOwner(NULL);
     CC_SAFE_RELEASE(m_pSprite);
     CC_SAFE_RELEASE(m_pTexture);
 }
@@ -83,8 +84,11 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
 void CCRenderTexture::setSprite(CCSprite* sprite)
 {
     CC_SAFE_RETAIN(sprite);
+    if (m_pSprite) m_pSprite->setDrawOwner(NULL);
     CC_SAFE_RELEASE(m_pSprite);
     m_pSprite = sprite;
+    if (m_pSprite) m_pSprite->setDrawOwner(this);
+    markDrawDirty();
 }
 
 void CCRenderTexture::begin()

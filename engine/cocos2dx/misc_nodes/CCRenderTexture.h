@@ -41,7 +41,11 @@ public:
     const ccColor4F& getClearColor() const { return m_sClearColor; }
     void setClearColor(const ccColor4F& clearColor) { m_sClearColor = clearColor; }
     bool isAutoDraw() const { return m_bAutoDraw; }
-    void setAutoDraw(bool bAutoDraw) { m_bAutoDraw = bAutoDraw; }
+    void setAutoDraw(bool bAutoDraw)
+    {
+        m_bAutoDraw = bAutoDraw;
+        markDrawDirty();
+    }
 
 protected:
     void copyToTexture();

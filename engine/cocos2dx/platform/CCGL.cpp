@@ -6,6 +6,7 @@
 #include <vector>
 #include "base/CCConsole.h"
 #include "platform/CCEGLView.h"
+#include "render/CCDrawCache.h"
 #include "render/CCRenderBackend.h"
 
 using cocos2d::CCLog;
@@ -149,6 +150,7 @@ void glDeleteTextures(GLsizei n, const GLuint* textures)
     for (GLsizei i = 0; i < n; ++i) {
         auto it = s.names.find(textures[i]);
         if (it == s.names.end()) continue;
+        cocos2d::ccDrawContentChanged();
         releaseHandle(it->second);
         s.names.erase(it);
         if (s.bound == textures[i]) s.bound = 0;
@@ -198,6 +200,7 @@ void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei widt
         setError(GL_INVALID_VALUE, "glTexImage2D", "the renderer refused the texture");
         return;
     }
+    cocos2d::ccDrawContentChanged();
     releaseHandle(it->second);
     it->second = TextureName{handle, backend->serial(), width, height};
     if (pixels) {
@@ -233,6 +236,7 @@ void glTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, G
     std::vector<unsigned char> rgba;
     toRGBA((const unsigned char*)pixels, width, height, format, type, s.unpackAlignment, rgba);
     t.clear = false;
+    cocos2d::ccDrawContentChanged();
     CCRenderBackend::current()->updateTexture(t.handle, xoffset, yoffset, width, height, rgba.data());
 }
 
@@ -362,6 +366,7 @@ GLuint ccGLAdoptTexture(unsigned int handle, int width, int height)
     if (!handle) return 0;
     GLState& s = state();
     GLuint name = s.nextName++;
+    cocos2d::ccDrawContentChanged();
     s.names[name] = TextureName{handle, CCRenderBackend::current()->serial(), width, height};
     return name;
 }

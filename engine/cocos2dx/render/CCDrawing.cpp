@@ -1,6 +1,10 @@
 #include "render/CCDrawing.h"
 
+#include <algorithm>
 #include <vector>
+#include "director/CCDirector.h"
+#include "platform/CCEGLView.h"
+#include "render/CCDrawCache.h"
 #include "render/CCMatrixStack.h"
 
 NS_CC_BEGIN
@@ -28,6 +32,19 @@ void ccDrawTriangles(CCRenderHandle texture, const CCRenderVertex* vertices, int
         out[i] = v;
         out[i].x = v.x * m[0] + v.y * m[4] + m[12];
         out[i].y = v.x * m[1] + v.y * m[5] + m[13];
+    }
+    if (CCDrawObserver* observer = ccDrawObserver()) {
+        ++observer->draws;
+        for (int i = 0; i < vertexCount; ++i) {
+            observer->minX = std::min(observer->minX, out[i].x);
+            observer->maxX = std::max(observer->maxX, out[i].x);
+            observer->minY = std::min(observer->minY, out[i].y);
+            observer->maxY = std::max(observer->maxY, out[i].y);
+        }
+        if (blend.dst != GL_ONE_MINUS_SRC_ALPHA || (blend.src != GL_SRC_ALPHA && blend.src != GL_ONE))
+            observer->otherBlend = true;
+        CCEGLView* view = CCDirector::sharedDirector()->getOpenGLView();
+        if (view && view->isScissorEnabled()) observer->scissored = true;
     }
     CCRenderBackend::current()->drawTriangles(texture, out, vertexCount, indices, indexCount, blend);
 }

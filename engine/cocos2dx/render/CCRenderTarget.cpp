@@ -2,6 +2,7 @@
 
 #include <vector>
 #include "base/CCConsole.h"
+#include "render/CCDrawCache.h"
 
 NS_CC_BEGIN
 
@@ -46,6 +47,8 @@ CCRenderHandle CCRenderTarget::handle() const
 
 void CCRenderTarget::push(CCRenderHandle target, int width, int height)
 {
+    // Whatever is drawn into a target may be a texture some kept picture shows.
+    if (target) ccDrawContentChanged();
     targetStack().push_back(Bound{target, width, height});
     CCRenderBackend::current()->setTarget(target);
 }

@@ -46,7 +46,10 @@ CCNode::CCNode()
       m_bIgnoreAnchorPointForPosition(false),
       m_bReorderChildDirty(false),
       m_uOrderOfArrival(0),
-      m_pShaderProgram(NULL)
+      m_pShaderProgram(NULL),
+      m_pDrawCache(NULL),
+      m_pDrawOwner(NULL),
+      m_bDrawnLive(false)
 {
     CCDirector* director = CCDirector::sharedDirector();
     m_pActionManager = director->getActionManager();
@@ -57,6 +60,7 @@ CCNode::CCNode()
 
 CCNode::~CCNode()
 {
+    setCachesStaticChildren(false);
     CC_SAFE_RELEASE(m_pActionManager);
     CC_SAFE_RELEASE(m_pScheduler);
     CC_SAFE_RELEASE(m_pUserObject);
@@ -108,26 +112,26 @@ void CCNode::setZOrder(int z)
 void CCNode::setScaleX(float s)
 {
     m_fScaleX = s;
-    m_bTransformDirty = m_bInverseDirty = true;
+    transformChanged();
 }
 
 void CCNode::setScaleY(float s)
 {
     m_fScaleY = s;
-    m_bTransformDirty = m_bInverseDirty = true;
+    transformChanged();
 }
 
 void CCNode::setScale(float scale)
 {
     m_fScaleX = m_fScaleY = scale;
-    m_bTransformDirty = m_bInverseDirty = true;
+    transformChanged();
 }
 
 void CCNode::setScale(float fScaleX, float fScaleY)
 {
     m_fScaleX = fScaleX;
     m_fScaleY = fScaleY;
-    m_bTransformDirty = m_bInverseDirty = true;
+    transformChanged();
 }
 
 float CCNode::getScale()
@@ -139,7 +143,7 @@ float CCNode::getScale()
 void CCNode::setPosition(const CCPoint& newPosition)
 {
     m_obPosition = newPosition;
-    m_bTransformDirty = m_bInverseDirty = true;
+    transformChanged();
 }
 
 void CCNode::setPosition(float x, float y) { setPosition(ccp(x, y)); }
@@ -156,13 +160,13 @@ void CCNode::setPositionY(float y) { setPosition(ccp(m_obPosition.x, y)); }
 void CCNode::setSkewX(float s)
 {
     m_fSkewX = s;
-    m_bTransformDirty = m_bInverseDirty = true;
+    transformChanged();
 }
 
 void CCNode::setSkewY(float s)
 {
     m_fSkewY = s;
-    m_bTransformDirty = m_bInverseDirty = true;
+    transformChanged();
 }
 
 void CCNode::setAnchorPoint(const CCPoint& point)
@@ -171,7 +175,7 @@ void CCNode::setAnchorPoint(const CCPoint& point)
         m_obAnchorPoint = point;
         m_obAnchorPointInPoints =
             ccp(m_obContentSize.width * m_obAnchorPoint.x, m_obContentSize.height * m_obAnchorPoint.y);
-        m_bTransformDirty = m_bInverseDirty = true;
+        transformChanged();
     }
 }
 
@@ -181,14 +185,14 @@ void CCNode::setContentSize(const CCSize& size)
         m_obContentSize = size;
         m_obAnchorPointInPoints =
             ccp(m_obContentSize.width * m_obAnchorPoint.x, m_obContentSize.height * m_obAnchorPoint.y);
-        m_bTransformDirty = m_bInverseDirty = true;
+        transformChanged();
     }
 }
 
 void CCNode::setRotation(float r)
 {
     m_fRotationX = m_fRotationY = r;
-    m_bTransformDirty = m_bInverseDirty = true;
+    transformChanged();
 }
 
 float CCNode::getRotation()
@@ -200,20 +204,20 @@ float CCNode::getRotation()
 void CCNode::setRotationX(float r)
 {
     m_fRotationX = r;
-    m_bTransformDirty = m_bInverseDirty = true;
+    transformChanged();
 }
 
 void CCNode::setRotationY(float r)
 {
     m_fRotationY = r;
-    m_bTransformDirty = m_bInverseDirty = true;
+    transformChanged();
 }
 
 void CCNode::ignoreAnchorPointForPosition(bool newValue)
 {
     if (newValue != m_bIgnoreAnchorPointForPosition) {
         m_bIgnoreAnchorPointForPosition = newValue;
-        m_bTransformDirty = m_bInverseDirty = true;
+        transformChanged();
     }
 }
 
@@ -254,6 +258,7 @@ void CCNode::addChild(CCNode* child, int zOrder, int tag)
     insertChild(child, zOrder);
     child->m_nTag = tag;
     child->setParent(this);
+    childrenChanged();
     child->setOrderOfArrival(s_globalOrderOfArrival++);
     if (m_bRunning) {
         child->onEnter();
@@ -327,6 +332,7 @@ void CCNode::removeAllChildrenWithCleanup(bool cleanup)
         pNode->setParent(NULL);
     }
     m_pChildren->removeAllObjects();
+    childrenChanged();
 }
 
 void CCNode::detachChild(CCNode* child, bool doCleanup)
@@ -339,6 +345,7 @@ void CCNode::detachChild(CCNode* child, bool doCleanup)
     if (doCleanup) child->cleanup();
     child->setParent(NULL);
     m_pChildren->removeObject(child);
+    childrenChanged();
     child->release();
 }
 
@@ -358,6 +365,7 @@ void CCNode::reorderChild(CCNode* child, int zOrder)
     m_bReorderChildDirty = true;
     child->setOrderOfArrival(s_globalOrderOfArrival++);
     child->_setZOrder(zOrder);
+    childrenChanged();
 }
 
 void CCNode::sortAllChildren()
@@ -467,7 +475,10 @@ void CCNode::visit()
     kmGLPushMatrix();
     this->transform();
 
-    if (m_pChildren && m_pChildren->count() > 0) {
+    if (m_pDrawCache && m_pChildren && m_pChildren->count() > 0) {
+        sortAllChildren();
+        visitChildrenCached(false);
+    } else if (m_pChildren && m_pChildren->count() > 0) {
         sortAllChildren();
         ccArray* arrayData = m_pChildren->data;
         unsigned int i = 0;
@@ -676,6 +687,7 @@ void CCNode::setAdditionalTransform(const CCAffineTransform& additionalTransform
 {
     m_sAdditionalTransform = additionalTransform;
     m_bTransformDirty = true;
+    markDrawDirty();
     m_bAdditionalTransformDirty = true;
 }
 
@@ -807,12 +819,14 @@ GLubyte CCNodeRGBA::getDisplayedOpacity() { return _displayedOpacity; }
 void CCNodeRGBA::setOpacity(GLubyte opacity)
 {
     _displayedOpacity = _realOpacity = opacity;
+    markDrawDirty();
     if (_cascadeOpacityEnabled) updateDisplayedOpacity(ccParentCascadeOpacity(m_pParent));
 }
 
 void CCNodeRGBA::updateDisplayedOpacity(GLubyte parentOpacity)
 {
     _displayedOpacity = (GLubyte)(_realOpacity * parentOpacity / 255.0);
+    markDrawDirty();
     if (_cascadeOpacityEnabled) ccCascadeOpacityToChildren(m_pChildren, _displayedOpacity);
 }
 
@@ -824,12 +838,14 @@ const ccColor3B& CCNodeRGBA::getDisplayedColor() { return _displayedColor; }
 void CCNodeRGBA::setColor(const ccColor3B& color)
 {
     _displayedColor = _realColor = color;
+    markDrawDirty();
     if (_cascadeColorEnabled) updateDisplayedColor(ccParentCascadeColor(m_pParent));
 }
 
 void CCNodeRGBA::updateDisplayedColor(const ccColor3B& parentColor)
 {
     _displayedColor = ccMultiplyColor(_realColor, parentColor);
+    markDrawDirty();
     if (_cascadeColorEnabled) ccCascadeColorToChildren(m_pChildren, _displayedColor);
 }
 

@@ -5,7 +5,11 @@
 #include "base/CCArray.h"
 #include "base/ccTypes.h"
 
+#include <typeinfo>
+
 NS_CC_BEGIN
+
+struct CCNodeDrawCache;
 
 class CCAction;
 class CCActionManager;
@@ -43,7 +47,11 @@ public:
     virtual void setZOrder(int zOrder);
     virtual void _setZOrder(int z) { m_nZOrder = z; }
     virtual int getZOrder() { return m_nZOrder; }
-    virtual void setVertexZ(float vertexZ) { m_fVertexZ = vertexZ; }
+    virtual void setVertexZ(float vertexZ)
+    {
+        m_fVertexZ = vertexZ;
+        markDrawDirty();
+    }
     virtual float getVertexZ() { return m_fVertexZ; }
     virtual int getTag() const { return m_nTag; }
     virtual void setTag(int nTag) { m_nTag = nTag; }
@@ -79,7 +87,11 @@ public:
     virtual const CCPoint& getAnchorPointInPoints() { return m_obAnchorPointInPoints; }
     virtual void setContentSize(const CCSize& contentSize);
     virtual const CCSize& getContentSize() const { return m_obContentSize; }
-    virtual void setVisible(bool visible) { m_bVisible = visible; }
+    virtual void setVisible(bool visible)
+    {
+        if (m_bVisible != visible) markDrawDirty();
+        m_bVisible = visible;
+    }
     virtual bool isVisible() { return m_bVisible; }
     virtual void setRotation(float fRotation);
     virtual float getRotation();
@@ -168,11 +180,47 @@ public:
 
     virtual void updateTransform();
 
+    // Drawing from kept pictures. A node that caches its static children draws each run of
+    // consecutive children (in draw order) from one picture made in an earlier frame, when
+    // every node under them is of a class whose drawn state is tracked (see below) and none is
+    // drawn live. Anything that changes what a node under it draws (geometry, visibility,
+    // colour, opacity, texture, frame or text, children added, removed or reordered, texture
+    // content anywhere) drops the pictures: that frame and the next are drawn straight, and
+    // the pictures are made again once a frame has passed without change.
+    void setCachesStaticChildren(bool bCaches);
+    bool cachesStaticChildren() const { return m_pDrawCache != NULL; }
+    // A node drawn live (one that moves or changes every frame) is always drawn straight and
+    // splits its parent's runs; its changes drop no picture.
+    void setDrawnLive(bool bLive);
+    bool isDrawnLive() const { return m_bDrawnLive; }
+    // Tells the caching ancestors that what this node draws changed. Every setter that changes
+    // a node's drawing calls it; a class with drawn state of its own calls it from its setters
+    // and registers itself as tracked.
+    void markDrawDirty()
+    {
+        if (s_nDrawCachingNodes) propagateDrawDirty();
+    }
+    static void registerDrawTrackedClass(const std::type_info& type);
+    static bool isDrawTrackedClass(const std::type_info& type);
+    // A node drawn by another that is not its parent (a render texture's sprite) tells that one.
+    void setDrawOwner(CCNode* pOwner);
+    // How many pictures the node draws its children from now (for tests and benchmarks).
+    unsigned int drawCachePictureCount() const;
+
     // The program the node would draw with; drawing does not depend on it here.
     virtual CCGLProgram* getShaderProgram() { return m_pShaderProgram; }
     virtual void setShaderProgram(CCGLProgram* pShaderProgram);
 
 protected:
+    void transformChanged()
+    {
+        m_bTransformDirty = m_bInverseDirty = true;
+        markDrawDirty();
+    }
+    void childrenChanged();
+    // The children and the node's own draw in draw order, with the pictures where the node
+    // caches its static children. bAskZOrder reads each child's order through getZOrder.
+    void visitChildrenAndDraw(bool bAskZOrder);
     void childrenAlloc();
     void insertChild(CCNode* child, int z);
     void detachChild(CCNode* child, bool doCleanup);
@@ -209,6 +257,14 @@ protected:
     bool m_bReorderChildDirty;
     unsigned int m_uOrderOfArrival;
     CCGLProgram* m_pShaderProgram;
+
+private:
+    void propagateDrawDirty();
+    void visitChildrenCached(bool bAskZOrder);
+    CCNodeDrawCache* m_pDrawCache;
+    CCNode* m_pDrawOwner;  // not counted
+    bool m_bDrawnLive;
+    static int s_nDrawCachingNodes;
 };
 
 // Colour and opacity, optionally cascading to children that take them.

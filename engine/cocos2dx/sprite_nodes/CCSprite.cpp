@@ -17,6 +17,10 @@ NS_CC_BEGIN
 
 namespace {
 
+// A sprite's drawing is its texture, quad, colour and blending, each changed through a setter
+// that marks it.
+const bool s_bTracked = (CCNode::registerDrawTrackedClass(typeid(CCSprite)), true);
+
 template <class Init>
 CCSprite* makeSprite(Init init)
 {
@@ -160,6 +164,7 @@ void CCSprite::setTexture(CCTexture2D* texture)
     CC_SAFE_RETAIN(texture);
     CC_SAFE_RELEASE(m_pobTexture);
     m_pobTexture = texture;
+    markDrawDirty();
     updateBlendFunc();
 }
 
@@ -167,6 +172,7 @@ CCTexture2D* CCSprite::getTexture() { return m_pobTexture; }
 
 void CCSprite::updateBlendFunc()
 {
+    markDrawDirty();
     // Straight-alpha textures blend by source alpha; premultiplied ones by one.
     if (!m_pobTexture || !m_pobTexture->hasPremultipliedAlpha()) {
         m_sBlendFunc.src = GL_SRC_ALPHA;
@@ -184,6 +190,7 @@ void CCSprite::setTextureRect(const CCRect& rect) { setTextureRect(rect, false, 
 void CCSprite::setTextureRect(const CCRect& rect, bool rotated, const CCSize& untrimmedSize)
 {
     m_bRectRotated = rotated;
+    markDrawDirty();
     setContentSize(untrimmedSize);
     setVertexRect(rect);
     setTextureCoords(rect);
@@ -202,11 +209,16 @@ void CCSprite::setTextureRect(const CCRect& rect, bool rotated, const CCSize& un
     m_sQuad.tr.vertices = vertex3(x2, y2, 0);
 }
 
-void CCSprite::setVertexRect(const CCRect& rect) { m_obRect = rect; }
+void CCSprite::setVertexRect(const CCRect& rect)
+{
+    m_obRect = rect;
+    markDrawDirty();
+}
 
 void CCSprite::setTextureCoords(CCRect rect)
 {
     rect = CC_RECT_POINTS_TO_PIXELS(rect);
+    markDrawDirty();
     if (!m_pobTexture || m_pobTexture->getPixelsWide() == 0 || m_pobTexture->getPixelsHigh() == 0) return;
     float atlasWidth = (float)m_pobTexture->getPixelsWide();
     float atlasHeight = (float)m_pobTexture->getPixelsHigh();
@@ -271,6 +283,7 @@ void CCSprite::updateColor()
         color4.b = (GLubyte)(color4.b * _displayedOpacity / 255.0f);
     }
     m_sQuad.bl.colors = m_sQuad.br.colors = m_sQuad.tl.colors = m_sQuad.tr.colors = color4;
+    markDrawDirty();
 }
 
 void CCSprite::setOpacity(GLubyte opacity)

@@ -43,7 +43,11 @@ public:
     // CCTextureProtocol
     virtual void setTexture(CCTexture2D* texture);
     virtual CCTexture2D* getTexture();
-    virtual void setBlendFunc(ccBlendFunc blendFunc) { m_sBlendFunc = blendFunc; }
+    virtual void setBlendFunc(ccBlendFunc blendFunc)
+    {
+        m_sBlendFunc = blendFunc;
+        markDrawDirty();
+    }
     virtual ccBlendFunc getBlendFunc() { return m_sBlendFunc; }
 
     // CCRGBAProtocol

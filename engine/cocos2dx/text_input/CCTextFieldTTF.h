@@ -70,7 +70,11 @@ public:
     // Characters of the input text (bytes that are not UTF-8 continuation bytes).
     CC_SYNTHESIZE_READONLY(int, m_nCharCount, CharCount);
     virtual const ccColor3B& getColorSpaceHolder() { return m_ColorSpaceHolder; }
-    virtual void setColorSpaceHolder(const ccColor3B& color) { m_ColorSpaceHolder = color; }
+    virtual void setColorSpaceHolder(const ccColor3B& color)
+    {
+        m_ColorSpaceHolder = color;
+        markDrawDirty();
+    }
 
     // The input text; the label shows it (masked for secure entry) or the placeholder.
     virtual void setString(const char* text);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,8 @@
 #include "UIWindow/cc_params.h"
 #include "lottery_replies.h"
 #include "lottery_test_env.h"
+#include "director/CCDirector.h"
+#include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UINode.h"
 #include "network/HttpClient.h"
 #include "scene/CCNode.h"
@@ -601,6 +605,28 @@ TEST(LotteryWindowPixels, TheDialMidSpinAndTheEntryWindowDraw)
         d.step(2);
         ASSERT_TRUE(d.screenshot(d.userFolder() + c.file));
         EXPECT_TRUE(d.looksDrawn());
+        if (c.eId == E_UIWND_Lottery) {
+            // Mid-spin, the page's static parts come from kept pictures: held still, the frame
+            // drawn from them is the frame drawn straight, within a step of rounding.
+            cocos2d::CCDirector::sharedDirector()->pause();
+            d.step(2);
+            std::vector<unsigned char> kept, straight;
+            int nWidth = 0, nHeight = 0;
+            ASSERT_TRUE(d.harness().readFrame(kept, nWidth, nHeight));
+            cocos2d::CCNode* pPage = w->getUIInterface();
+            cocos2d::CCNode* pSlots = w->getUINodeByName("Custom_Continuation_Container");
+            ASSERT_TRUE(pPage && pSlots);
+            EXPECT_GT(pPage->drawCachePictureCount() + pSlots->drawCachePictureCount(), 0u);
+            pPage->setCachesStaticChildren(false);
+            pSlots->setCachesStaticChildren(false);
+            d.step(1);
+            ASSERT_TRUE(d.harness().readFrame(straight, nWidth, nHeight));
+            ASSERT_EQ(kept.size(), straight.size());
+            int nWorst = 0;
+            for (size_t i = 0; i < kept.size(); ++i) nWorst = std::max(nWorst, std::abs(kept[i] - straight[i]));
+            EXPECT_LE(nWorst, 2);
+            cocos2d::CCDirector::sharedDirector()->resume();
+        }
         d.manager()->popUIWnd(c.eId);
         d.step(2);
     }

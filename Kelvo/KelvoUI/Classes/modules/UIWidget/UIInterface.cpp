@@ -269,17 +269,9 @@ void CUIInterface::visit()
     kmGLPushMatrix();
     transform();
     CCArray* pChildren = getChildren();
-    unsigned int i = 0;
     if (pChildren && pChildren->count() > 0) {
         sortAllChildren();
-        unsigned int nCount = pChildren->count();
-        for (; i < nCount; ++i) {
-            CCNode* pChild = static_cast<CCNode*>(pChildren->objectAtIndex(i));
-            if (pChild->getZOrder() >= 0) break;
-            pChild->visit();
-        }
-        draw();
-        for (; i < nCount; ++i) static_cast<CCNode*>(pChildren->objectAtIndex(i))->visit();
+        visitChildrenAndDraw(true);
     } else {
         draw();
     }

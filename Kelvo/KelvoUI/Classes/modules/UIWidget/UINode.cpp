@@ -1,6 +1,8 @@
 #include "modules/UIWidget/UINode.h"
 
 #include "modules/UIWidget/UIInterface.h"
+#include "modules/UIWidget/UILabelTTF.h"
+#include "modules/UIWidget/UITextFieldTTF.h"
 #include "modules/UIWidget/UIInterfaceManager.h"
 #include "modules/UIWidget/UINodeData.h"
 #include "modules/UIWidget/UINode_ActionBtn.h"
@@ -21,6 +23,18 @@ USING_NS_CC;
 namespace KelvoUI {
 
 namespace {
+
+// The kinds that draw only through engine nodes whose setters mark their drawing: a node that
+// caches its static children may keep a picture of them.
+const bool s_bDrawTracked = [] {
+    CCNode::registerDrawTrackedClass(typeid(CUINode_Texture));
+    CCNode::registerDrawTrackedClass(typeid(CUINode_Text));
+    CCNode::registerDrawTrackedClass(typeid(CUINode_SpriteButton));
+    CCNode::registerDrawTrackedClass(typeid(CUINode_Custom));
+    CCNode::registerDrawTrackedClass(typeid(CUITextFieldTTF));
+    CCNode::registerDrawTrackedClass(typeid(CUILabelTTF));
+    return true;
+}();
 
 typedef CUINode* (*KindCreator)();
 

@@ -50,6 +50,9 @@ CCMenu* CUINode_SpriteButton::getMenu() const
 void CUINode_SpriteButton::createNode()
 {
     if (m_pMenuItem) return;
+    // The item shows one of its images as the engine's item does.
+    static const bool s_bItemTracked = (CCNode::registerDrawTrackedClass(typeid(CMenuItem)), true);
+    (void)s_bItemTracked;
     m_pMenuItem = new CMenuItem(this);
     m_pMenuItem->initWithNormalSprite(NULL, NULL, NULL, NULL, NULL);
     CCMenu* pMenu = CCMenu::create();

@@ -1,0 +1,79 @@
+#ifndef __CC_DRAW_CACHE_H__
+#define __CC_DRAW_CACHE_H__
+
+#include <vector>
+#include "render/CCMatrixStack.h"
+#include "render/CCRenderTarget.h"
+
+NS_CC_BEGIN
+
+// Counts every change of texture content the engine makes (uploads, deletions, drawing into a
+// target): a picture kept from earlier drawing is good only while the count has not moved.
+unsigned int ccDrawContentGeneration();
+void ccDrawContentChanged();
+
+// Sees every draw that goes through ccDrawTriangles while it is installed: the union of the
+// drawn vertices (target pixels) and whether any draw blends other than normally (a picture of
+// such draws would not compose the same over what lies under it).
+struct CCDrawObserver
+{
+    float minX, minY, maxX, maxY;
+    int draws = 0;
+    bool otherBlend = false;
+    bool scissored = false;
+};
+void ccSetDrawObserver(CCDrawObserver* observer);
+CCDrawObserver* ccDrawObserver();
+
+// One picture of some drawing: made by drawing into a target of the frame's size, kept as a
+// texture of the drawn rectangle with straight alpha (as the drawing blends into the target
+// premultiplied), and drawn again as one quad while the matrices and the texture content
+// generation are those it was made under. A renderer that keeps no pixels draws the target.
+class CCDrawPicture
+{
+public:
+    CCDrawPicture() = default;
+    ~CCDrawPicture() { release(); }
+    CCDrawPicture(const CCDrawPicture&) = delete;
+    CCDrawPicture& operator=(const CCDrawPicture&) = delete;
+
+    // Draws what `draw` draws into the picture. False when it cannot be kept (inside another
+    // target, other blends, scissoring inside); the drawing then reached no pixel of the frame
+    // and the caller draws it again straight.
+    template <class Draw>
+    bool make(Draw draw)
+    {
+        if (!begin()) return false;
+        draw();
+        return end();
+    }
+    // Whether the picture may stand in for the drawing under the current matrices.
+    bool usable() const;
+    // Draws the picture (nothing when the drawing drew nothing).
+    void draw() const;
+    void release();
+    bool made() const { return m_bMade; }
+
+private:
+    bool begin();
+    bool end();
+
+    CCRenderTarget m_target;
+    CCRenderHandle m_texture = 0;  // the straight copy; 0 when the renderer has no pixels
+    unsigned int m_textureSerial = 0;
+    int m_width = 0, m_height = 0;
+    CCPixelRect m_rect = {0, 0, 0, 0};  // what the drawing covered, in frame pixels
+    kmMat4 m_projection, m_modelview;
+    unsigned int m_generation = 0;
+    bool m_bMade = false;
+    bool m_bEmpty = false;
+    // Kept between begin and end.
+    CCDrawObserver m_observer;
+    CCDrawObserver* m_pPreviousObserver = nullptr;
+    bool m_bScissorWasOn = false;
+    CCRect m_scissor;
+};
+
+NS_CC_END
+
+#endif

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cocos2d.h"
+#include "engine_test_util.h"
+#include "testkit/CCTestHarness.h"
+
+USING_NS_CC;
+
+namespace {
+
+CCTexture2D* makeTexture(int w, int h, ccColor4B c)
+{
+    std::vector<unsigned char> px((size_t)w * h * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = c.r;
+        px[i + 1] = c.g;
+        px[i + 2] = c.b;
+        px[i + 3] = c.a;
+    }
+    CCTexture2D* t = new CCTexture2D();
+    t->initWithData(px.data(), kCCTexture2DPixelFormat_RGBA8888, w, h, CCSizeMake((float)w, (float)h));
+    t->autorelease();
+    return t;
+}
+
+// A panel that caches its static children: a and b (one run), a live sprite, then c (a run of
+// its own), over an opaque ground drawn by the scene.
+struct Panel
+{
+    testkit::Harness h;
+    CCNode* panel;
+    CCSprite *a, *b, *live, *c;
+
+    explicit Panel(testkit::Harness::Drawing drawing = testkit::Harness::kRecorded) : h(1, 160, 120, drawing)
+    {
+        CCScene* scene = CCScene::create();
+        CCDirector::sharedDirector()->runWithScene(scene);
+        CCSprite* ground = CCSprite::createWithTexture(makeTexture(4, 4, ccc4(30, 60, 90, 255)));
+        ground->setAnchorPoint(CCPointZero);
+        ground->setScale(40);
+        scene->addChild(ground);
+        panel = CCNode::create();
+        panel->setPosition(ccp(10, 5));
+        scene->addChild(panel);
+        a = add(ccc4(250, 20, 20, 160), ccp(30, 30));
+        b = add(ccc4(20, 250, 20, 100), ccp(45, 40));
+        live = add(ccc4(240, 240, 240, 255), ccp(80, 60));
+        live->setDrawnLive(true);
+        c = add(ccc4(20, 20, 250, 200), ccp(100, 40));
+        panel->setCachesStaticChildren(true);
+        h.step(3);  // changed, quiet (pictures made), drawn from pictures
+    }
+    CCSprite* add(ccColor4B color, CCPoint at)
+    {
+        CCSprite* s = CCSprite::createWithTexture(makeTexture(20, 16, color));
+        s->setPosition(at);
+        panel->addChild(s);
+        return s;
+    }
+    unsigned int handleOf(CCSprite* s) { return s->getTexture()->getRenderHandle(); }
+};
+
+struct Draw
+{
+    unsigned int texture, target;
+    float x, y, w, h;
+    int r, g, b, a;
+    bool operator==(const Draw& o) const
+    {
+        return texture == o.texture && target == o.target && x == o.x && y == o.y && w == o.w && h == o.h &&
+               r == o.r && g == o.g && b == o.b && a == o.a;
+    }
+};
+
+// The frame's draws into the frame itself, in order.
+std::vector<Draw> frameDraws(testkit::Harness& h)
+{
+    std::vector<Draw> out;
+    for (const CCDrawRecord& d : h.drawList()) {
+        if (d.target != 0) continue;
+        out.push_back(Draw{d.texture, d.target, d.bounds.origin.x, d.bounds.origin.y, d.bounds.size.width,
+                           d.bounds.size.height, d.color.r, d.color.g, d.color.b, d.color.a});
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(CCDrawCacheTest, RunsAroundALiveChildAreDrawnFromOnePictureEach)
+{
+    Panel p;
+    EXPECT_EQ(p.panel->drawCachePictureCount(), 2u);
+    std::vector<Draw> draws = frameDraws(p.h);
+    // The ground, the picture of a and b, the live sprite, the picture of c: z-order kept.
+    ASSERT_EQ(draws.size(), 4u);
+    EXPECT_NE(draws[1].texture, p.handleOf(p.a));
+    EXPECT_NE(draws[1].texture, p.handleOf(p.b));
+    EXPECT_EQ(draws[2].texture, p.handleOf(p.live));
+    EXPECT_NE(draws[3].texture, p.handleOf(p.c));
+    // The live sprite moving every frame keeps the pictures.
+    p.live->runAction(CCMoveBy::create(1.0f, ccp(30, 0)));
+    p.h.step(5);
+    EXPECT_EQ(frameDraws(p.h).size(), 4u);
+    EXPECT_EQ(p.panel->drawCachePictureCount(), 2u);
+}
+
+// Whatever changes what a node under the panel draws shows in the very next frame: that frame
+// draws what the same tree draws with no pictures at all. Then the pictures come back.
+TEST(CCDrawCacheTest, AChangeShowsInTheNextFrame)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Panel&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"position", [](Panel& p) { p.a->setPosition(ccp(33, 31)); }},
+        {"rotation", [](Panel& p) { p.b->setRotation(30); }},
+        {"scale", [](Panel& p) { p.c->setScale(1.5f); }},
+        {"hidden", [](Panel& p) { p.a->setVisible(false); }},
+        {"opacity", [](Panel& p) { p.b->setOpacity(90); }},
+        {"colour", [](Panel& p) { p.c->setColor(ccc3(10, 200, 30)); }},
+        {"texture", [](Panel& p) { p.a->setTexture(makeTexture(20, 16, ccc4(1, 2, 3, 255))); }},
+        {"texture rect", [](Panel& p) { p.b->setTextureRect(CCRectMake(0, 0, 8, 8)); }},
+        {"flip", [](Panel& p) { p.c->setFlipX(true); }},
+        {"texture content",
+         [](Panel& p) {
+             std::vector<unsigned char> px(20 * 16 * 4, 77);
+             p.a->getTexture()->initWithData(px.data(), kCCTexture2DPixelFormat_RGBA8888, 20, 16, CCSizeMake(20, 16));
+         }},
+        {"child added", [](Panel& p) { p.a->addChild(CCSprite::createWithTexture(makeTexture(4, 4, ccc4(9, 9, 9, 255)))); }},
+        {"child removed", [](Panel& p) { p.c->removeFromParent(); }},
+        {"reordered", [](Panel& p) { p.panel->reorderChild(p.c, -1); }},
+        {"live no more", [](Panel& p) { p.live->setDrawnLive(false); p.live->setPosition(ccp(81, 60)); }},
+        {"action", [](Panel& p) { p.b->runAction(CCMoveBy::create(0.5f, ccp(20, 10))); }},
+        {"panel moved", [](Panel& p) { p.panel->setPosition(ccp(12, 7)); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Panel p;
+        ASSERT_EQ(p.panel->drawCachePictureCount(), 2u);
+        k.change(p);
+        p.h.step(1);
+        std::vector<Draw> cached = frameDraws(p.h);
+        p.panel->setCachesStaticChildren(false);
+        if (std::string(k.name) == "action") p.b->stopAllActions();
+        p.h.step(1);
+        if (std::string(k.name) != "action") EXPECT_EQ(cached, frameDraws(p.h));
+        // Left alone, the panel is drawn from pictures again after one quiet frame.
+        p.panel->setCachesStaticChildren(true);
+        p.h.step(3);
+        EXPECT_GT(p.panel->drawCachePictureCount(), 0u);
+    }
+}
+
+TEST(CCDrawCacheTest, AnActionInsideARunDrawsStraightUntilItEnds)
+{
+    Panel p;
+    p.a->runAction(CCMoveBy::create(0.5f, ccp(20, 10)));
+    for (int i = 0; i < 20; ++i) {
+        p.h.step(1);
+        bool aStraight = false;
+        for (const Draw& d : frameDraws(p.h)) aStraight = aStraight || d.texture == p.handleOf(p.a);
+        EXPECT_TRUE(aStraight) << "frame " << i;
+    }
+    p.h.step(20);
+    EXPECT_EQ(p.panel->drawCachePictureCount(), 2u);
+    EXPECT_EQ(p.a->getPosition().x, 50);
+}
+
+// In pixels the pictures compose as the straight drawing does (overlapping translucent images
+// over an opaque ground), within the rounding of one premultiplied step.
+TEST(CCDrawCacheTest, PicturesDrawTheSamePixels)
+{
+    Panel p(testkit::Harness::kPixels);
+    ASSERT_EQ(p.panel->drawCachePictureCount(), 2u);
+    enginetest::Frame cached = enginetest::grab(p.h);
+    p.panel->setCachesStaticChildren(false);
+    p.h.step(1);
+    enginetest::Frame straight = enginetest::grab(p.h);
+    ASSERT_EQ(cached.rgba.size(), straight.rgba.size());
+    ASSERT_FALSE(cached.rgba.empty());
+    int worst = 0;
+    for (size_t i = 0; i < cached.rgba.size(); ++i) worst = std::max(worst, std::abs(cached.rgba[i] - straight.rgba[i]));
+    EXPECT_LE(worst, 2);
+    // A change shows in the pixels of the next frame too.
+    p.panel->setCachesStaticChildren(true);
+    p.h.step(3);
+    p.b->setColor(ccc3(0, 0, 0));
+    p.h.step(1);
+    enginetest::Frame changed = enginetest::grab(p.h);
+    const unsigned char* px = changed.at(10 + 45, 5 + 40);
+    const unsigned char* before = cached.at(10 + 45, 5 + 40);
+    EXPECT_LT(px[1] + 20, before[1]);
+}
+
+// A run with a blend that does not compose from a picture (additive) stays drawn straight.
+TEST(CCDrawCacheTest, OtherBlendsAreNotKept)
+{
+    Panel p(testkit::Harness::kPixels);
+    ccBlendFunc add = {GL_SRC_ALPHA, GL_ONE};
+    p.c->setBlendFunc(add);
+    p.h.step(4);
+    EXPECT_EQ(p.panel->drawCachePictureCount(), 1u);
+    enginetest::Frame cached = enginetest::grab(p.h);
+    p.panel->setCachesStaticChildren(false);
+    p.h.step(1);
+    enginetest::Frame straight = enginetest::grab(p.h);
+    int worst = 0;
+    for (size_t i = 0; i < cached.rgba.size(); ++i) worst = std::max(worst, std::abs(cached.rgba[i] - straight.rgba[i]));
+    EXPECT_LE(worst, 2);
+}
