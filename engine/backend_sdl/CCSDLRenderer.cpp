@@ -122,7 +122,9 @@ CCSDLRenderer::CCSDLRenderer(SDL_Renderer* renderer)
       m_keptThisFrame(0),
       m_addTarget(0),
       m_addW(0),
-      m_addBox{0, 0, 0, 0}
+      m_addBox{0, 0, 0, 0},
+      m_cover{false, 0, {0, 0, 0, 0}, {0, 0, 0, 0}, 0, false},
+      m_coversRefused(false)
 {
 }
 
@@ -464,6 +466,13 @@ void CCSDLRenderer::drawTriangles(CCRenderHandle texture, const CCRenderVertex* 
     // Nothing of it on the target, or no area at all.
     if (count == 0 || maxX <= 0 || maxY <= 0 || minX >= (float)width || minY >= (float)height) return;
     if (maxX - minX < 1e-3f || maxY - minY < 1e-3f) return;
+    if (m_cover.pending && m_target == 0 && underCover(texture, mode, minX, minY, maxX, maxY)) return;
+    // Ends with this call.
+    struct CoverDrawn
+    {
+        bool& flag;
+        ~CoverDrawn() { flag = false; }
+    } coverDrawn{m_cover.drawing};
 
     // Additive draws into a target wait as a sum until anything else is drawn (or the target is
     // drawn from).
@@ -868,6 +877,22 @@ bool CCSDLRenderer::insideClip(const SDL_Rect& box) const
 
 void CCSDLRenderer::dropStretched(CCRenderHandle handle)
 {
+    for (size_t i = 0; i < m_insets.size();) {
+        if (m_insets[i].handle != handle) {
+            ++i;
+            continue;
+        }
+        m_insets[i] = m_insets.back();
+        m_insets.pop_back();
+    }
+    if (m_cover.pending && m_cover.handle == handle) {
+        // Its pixels change before it is drawn: what was left out under it may show.
+        if (m_cover.skipped > 0) {
+            m_coversRefused = true;
+            CCLog("CCSDLRenderer::coverFrame: a cover's texture changed after draws were left out under it");
+        }
+        m_cover.pending = false;
+    }
     for (size_t i = 0; i < m_stretched.size();) {
         if (m_stretched[i].handle != handle) {
             ++i;
@@ -1007,6 +1032,7 @@ void CCSDLRenderer::drawFast(SDL_Texture* tex, int mode, const FastDraw& fd, CCR
         (fd.src.w != fd.box.w || fd.src.h != fd.box.h) && insideClip(fd.box)) {
         if (SDL_Texture* ready = stretched(handle, *info, fd)) {
             SDL_SetTextureBlendMode(ready, fd.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            if (copyAroundCover(ready, NULL, fd.box, !fd.opaque)) return;
             SDL_RenderCopy(m_renderer, ready, NULL, &fd.box);
             if (SDLCall* call = trace(SDLCall::kCopy, (float)fd.box.x, (float)fd.box.y, (float)(fd.box.x + fd.box.w),
                                       (float)(fd.box.y + fd.box.h), !fd.opaque)) {
@@ -1025,6 +1051,8 @@ void CCSDLRenderer::drawFast(SDL_Texture* tex, int mode, const FastDraw& fd, CCR
         sameColor(c, SDL_Color{255, 255, 255, 255})) {
         if (SDL_Texture* ready = stretched(handle, *info, fd, &at, &from)) {
             SDL_SetTextureBlendMode(ready, SDL_BLENDMODE_BLEND);
+            // Parts around a cover are taken 1:1 from the kept box.
+            if (from.w == at.w && from.h == at.h && copyAroundCover(ready, &from, at, true)) return;
             SDL_RenderCopy(m_renderer, ready, &from, &at);
             if (SDLCall* call = trace(SDLCall::kCopy, (float)at.x, (float)at.y, (float)(at.x + at.w),
                                       (float)(at.y + at.h))) {
@@ -1042,6 +1070,7 @@ void CCSDLRenderer::drawFast(SDL_Texture* tex, int mode, const FastDraw& fd, CCR
         case FastDraw::kFill:
             SDL_SetRenderDrawBlendMode(m_renderer, fd.opaque ? SDL_BLENDMODE_NONE : (SDL_BlendMode)mode);
             SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+            if (copyAroundCover(NULL, NULL, fd.box, !fd.opaque)) return;
             SDL_RenderFillRect(m_renderer, &fd.box);
             if (SDLCall* call = trace(SDLCall::kFillRect, (float)fd.box.x, (float)fd.box.y,
                                       (float)(fd.box.x + fd.box.w), (float)(fd.box.y + fd.box.h), !fd.opaque)) {
@@ -1069,7 +1098,10 @@ void CCSDLRenderer::drawFast(SDL_Texture* tex, int mode, const FastDraw& fd, CCR
         SDL_SetTextureAlphaMod(tex, c.a);
     }
     SDLCall* call = NULL;
-    if (fd.kind == FastDraw::kCopy) {
+    if (fd.kind == FastDraw::kCopy && fd.src.w == fd.box.w && fd.src.h == fd.box.h &&
+        copyAroundCover(tex, &fd.src, fd.box, !fd.opaque)) {
+        // Drawn in parts around the cover.
+    } else if (fd.kind == FastDraw::kCopy) {
         SDL_RenderCopy(m_renderer, tex, &fd.src, &fd.box);
         call = trace(SDLCall::kCopy, (float)fd.box.x, (float)fd.box.y, (float)(fd.box.x + fd.box.w),
                      (float)(fd.box.y + fd.box.h), !fd.opaque);
@@ -1351,9 +1383,208 @@ bool CCSDLRenderer::readPixels(CCRenderHandle target, const CCPixelRect& rect, s
     return ok;
 }
 
+void CCSDLRenderer::coverFrame(CCRenderHandle texture, const CCRenderVertex* quad)
+{
+    if (m_cover.pending || m_coversRefused || !m_fastPaths || m_target != 0 || !quad || m_frameW <= 0) return;
+    auto it = m_textures.find(texture);
+    if (it == m_textures.end() || it->second.target || it->second.clear) return;
+    const Texture& info = it->second;
+    // bl, br, tl, tr as drawn; top-left origin.
+    float x[4], y[4];
+    for (int i = 0; i < 4; ++i) {
+        if (quad[i].color.a != 255 || !std::isfinite(quad[i].x) || !std::isfinite(quad[i].y)) return;
+        x[i] = quad[i].x, y[i] = (float)m_frameH - quad[i].y;
+    }
+    const float kSame = 0.01f;
+    if (std::fabs(x[0] - x[2]) > kSame || std::fabs(x[1] - x[3]) > kSame || std::fabs(y[0] - y[1]) > kSame ||
+        std::fabs(y[2] - y[3]) > kSame)
+        return;  // not a screen-aligned box
+    float x0 = std::min(x[0], x[1]), x1 = std::max(x[0], x[1]);
+    float y0 = std::min(y[0], y[2]), y1 = std::max(y[0], y[2]);
+    if (x1 - x0 < 1 || y1 - y0 < 1) return;
+    // The texels it shows, and whether they lie turned (u running down the quad's sides).
+    float u0 = 1, u1 = 0, v0 = 1, v1 = 0;
+    for (int i = 0; i < 4; ++i) {
+        float u = std::max(0.0f, std::min(1.0f, quad[i].u)), v = std::max(0.0f, std::min(1.0f, quad[i].v));
+        u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v), v1 = std::max(v1, v);
+    }
+    bool turned = std::fabs(quad[0].u - quad[2].u) > 1e-6f;
+    SDL_Rect region = {(int)std::floor(u0 * info.w + 0.5f), (int)std::floor(v0 * info.h + 0.5f), 0, 0};
+    region.w = (int)std::floor(u1 * info.w + 0.5f) - region.x;
+    region.h = (int)std::floor(v1 * info.h + 0.5f) - region.y;
+    if (region.w <= 0 || region.h <= 0) return;
+    int inset = opaqueInset(texture, info, region);
+    if (inset < 0) return;
+    // Pixels per texel across and down; SDL's nearest texel may fall a pixel either way.
+    float sx = (x1 - x0) / (turned ? region.h : region.w), sy = (y1 - y0) / (turned ? region.w : region.h);
+    int mx = (int)std::ceil(inset * sx) + 1, my = (int)std::ceil(inset * sy) + 1;
+    int hidden[4] = {(int)std::ceil(x0) + mx, (int)std::ceil(y0) + my, (int)std::floor(x1) - mx,
+                     (int)std::floor(y1) - my};
+    hidden[0] = std::max(hidden[0], 0), hidden[1] = std::max(hidden[1], 0);
+    hidden[2] = std::min(hidden[2], m_frameW), hidden[3] = std::min(hidden[3], m_frameH);
+    if (hidden[2] <= hidden[0] || hidden[3] <= hidden[1]) return;
+    m_cover.pending = true;
+    m_cover.handle = texture;
+    m_cover.quad[0] = x0, m_cover.quad[1] = y0, m_cover.quad[2] = x1, m_cover.quad[3] = y1;
+    for (int i = 0; i < 4; ++i) m_cover.hidden[i] = hidden[i];
+    m_cover.skipped = 0;
+}
+
+int CCSDLRenderer::opaqueInset(CCRenderHandle handle, const Texture& info, const SDL_Rect& region)
+{
+    for (const OpaqueInset& o : m_insets)
+        if (o.handle == handle && o.region[0] == region.x && o.region[1] == region.y && o.region[2] == region.w &&
+            o.region[3] == region.h)
+            return o.inset;
+    const size_t kMostInsets = 16;
+    if (m_insets.size() >= kMostInsets) m_insets.erase(m_insets.begin());
+    int inset = -1;
+    if (info.opaque) {
+        inset = 0;
+    } else {
+        // The region's pixels, read back through a target: SDL keeps no copy we may read.
+        std::vector<uint32_t> pixels((size_t)region.w * region.h);
+        SDL_Texture* copy = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, region.w, region.h);
+        bool ok = copy != NULL;
+        if (ok) {
+            SDL_RenderFlush(m_renderer);
+            SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+            Uint8 r = 255, g = 255, b = 255, a = 255;
+            SDL_GetTextureBlendMode(info.tex, &mode);
+            SDL_GetTextureColorMod(info.tex, &r, &g, &b);
+            SDL_GetTextureAlphaMod(info.tex, &a);
+            SDL_SetTextureBlendMode(info.tex, SDL_BLENDMODE_NONE);
+            SDL_SetTextureColorMod(info.tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(info.tex, 255);
+            SDL_SetRenderTarget(m_renderer, copy);
+            SDL_RenderSetClipRect(m_renderer, NULL);
+            ok = SDL_RenderCopy(m_renderer, info.tex, &region, NULL) == 0 &&
+                 SDL_RenderReadPixels(m_renderer, NULL, kPixelFormat, pixels.data(), region.w * 4) == 0;
+            SDL_SetTextureBlendMode(info.tex, mode);
+            SDL_SetTextureColorMod(info.tex, r, g, b);
+            SDL_SetTextureAlphaMod(info.tex, a);
+            bindTarget(m_target);
+            applyClip();
+            SDL_DestroyTexture(copy);
+        }
+        if (ok) {
+            // Each texel that is not opaque needs the inset to pass it: its distance to the
+            // nearest side, plus one.
+            inset = 0;
+            for (int ty = 0; ty < region.h; ++ty) {
+                const uint32_t* row = &pixels[(size_t)ty * region.w];
+                for (int tx = 0; tx < region.w; ++tx) {
+                    if ((row[tx] >> 24) == 0xff) continue;
+                    int d = std::min(std::min(tx, region.w - 1 - tx), std::min(ty, region.h - 1 - ty)) + 1;
+                    inset = std::max(inset, d);
+                }
+            }
+            if (2 * inset >= std::min(region.w, region.h)) inset = -1;
+        }
+    }
+    m_insets.push_back(OpaqueInset{handle, {region.x, region.y, region.w, region.h}, inset});
+    return inset;
+}
+
+bool CCSDLRenderer::underCover(CCRenderHandle texture, int mode, float minX, float minY, float maxX, float maxY)
+{
+    const float kSlack = 1.0f;
+    if (texture == m_cover.handle && std::fabs(minX - m_cover.quad[0]) <= kSlack &&
+        std::fabs(minY - m_cover.quad[1]) <= kSlack && std::fabs(maxX - m_cover.quad[2]) <= kSlack &&
+        std::fabs(maxY - m_cover.quad[3]) <= kSlack) {
+        // The cover itself: drawn as said, it hides what was left out.
+        m_cover.pending = false;
+        m_cover.drawing = true;
+        SDL_Rect hidden = {m_cover.hidden[0], m_cover.hidden[1], m_cover.hidden[2] - m_cover.hidden[0],
+                           m_cover.hidden[3] - m_cover.hidden[1]};
+        if (mode != SDL_BLENDMODE_BLEND || !insideClip(hidden)) {
+            m_cover.drawing = false;
+            if (m_cover.skipped > 0) {
+                m_coversRefused = true;
+                CCLog("CCSDLRenderer::coverFrame: a cover was drawn clipped or not blended over; no more covers");
+            }
+        }
+        return false;
+    }
+    if (minX < (float)m_cover.hidden[0] || minY < (float)m_cover.hidden[1] || maxX > (float)m_cover.hidden[2] ||
+        maxY > (float)m_cover.hidden[3])
+        return false;
+    ++m_cover.skipped;
+    return true;
+}
+
+bool CCSDLRenderer::copyAroundCover(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& box, bool blended)
+{
+    bool own = m_cover.drawing && tex && blended;
+    if (!(m_cover.pending || own) || m_target != 0) return false;
+    const int* h = m_cover.hidden;
+    int bx1 = box.x + box.w, by1 = box.y + box.h;
+    int ix0 = std::max(box.x, h[0]), iy0 = std::max(box.y, h[1]), ix1 = std::min(bx1, h[2]), iy1 = std::min(by1, h[3]);
+    // Worth it only when the cover hides a good part of the copy.
+    if (ix1 <= ix0 || iy1 <= iy0 || 4LL * (ix1 - ix0) * (iy1 - iy0) < (long long)box.w * box.h) return false;
+    int sx = src ? src->x : 0, sy = src ? src->y : 0;
+    if (own) {
+        // Only the cover's own copy, in the place it was declared.
+        if (std::fabs(box.x - m_cover.quad[0]) > 1 || std::fabs(box.y - m_cover.quad[1]) > 1 ||
+            std::fabs(box.x + box.w - m_cover.quad[2]) > 1 || std::fabs(box.y + box.h - m_cover.quad[3]) > 1)
+            return false;
+        SDL_Rect inner = {ix0, iy0, ix1 - ix0, iy1 - iy0};
+        SDL_Rect from = {sx + ix0 - box.x, sy + iy0 - box.y, inner.w, inner.h};
+        SDL_RenderFlush(m_renderer);
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(tex, &mode);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(m_renderer, tex, &from, &inner);
+        SDL_RenderFlush(m_renderer);
+        SDL_SetTextureBlendMode(tex, mode);
+        if (SDLCall* call = trace(SDLCall::kCopy, (float)inner.x, (float)inner.y, (float)(inner.x + inner.w),
+                                  (float)(inner.y + inner.h), false)) {
+            call->texture = tex;
+            call->blendMode = SDL_BLENDMODE_NONE;
+            call->src[0] = from.x, call->src[1] = from.y, call->src[2] = from.w, call->src[3] = from.h;
+            call->dst[0] = (float)inner.x, call->dst[1] = (float)inner.y;
+            call->dst[2] = (float)inner.w, call->dst[3] = (float)inner.h;
+        }
+    }
+    // Above, below, then left and right of the hidden part.
+    SDL_Rect parts[4] = {{box.x, box.y, box.w, iy0 - box.y},
+                         {box.x, iy1, box.w, by1 - iy1},
+                         {box.x, iy0, ix0 - box.x, iy1 - iy0},
+                         {ix1, iy0, bx1 - ix1, iy1 - iy0}};
+    for (const SDL_Rect& part : parts) {
+        if (part.w <= 0 || part.h <= 0) continue;
+        SDL_Rect from = {sx + part.x - box.x, sy + part.y - box.y, part.w, part.h};
+        if (!tex) {
+            SDL_RenderFillRect(m_renderer, &part);
+            if (SDLCall* call = trace(SDLCall::kFillRect, (float)part.x, (float)part.y, (float)(part.x + part.w),
+                                      (float)(part.y + part.h), blended)) {
+                SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+                SDL_GetRenderDrawBlendMode(m_renderer, &mode);
+                call->blendMode = mode;
+                SDL_GetRenderDrawColor(m_renderer, &call->r, &call->g, &call->b, &call->a);
+                call->dst[0] = (float)part.x, call->dst[1] = (float)part.y;
+                call->dst[2] = (float)part.w, call->dst[3] = (float)part.h;
+            }
+            continue;
+        }
+        SDL_RenderCopy(m_renderer, tex, &from, &part);
+        if (SDLCall* call = trace(SDLCall::kCopy, (float)part.x, (float)part.y, (float)(part.x + part.w),
+                                  (float)(part.y + part.h), blended)) {
+            call->texture = tex;
+            call->blendMode = blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+            call->src[0] = from.x, call->src[1] = from.y, call->src[2] = from.w, call->src[3] = from.h;
+            call->dst[0] = (float)part.x, call->dst[1] = (float)part.y;
+            call->dst[2] = (float)part.w, call->dst[3] = (float)part.h;
+        }
+    }
+    if (!own) ++m_cover.skipped;
+    return true;
+}
+
 void CCSDLRenderer::beginFrame(int width, int height)
 {
     flushAdds();
+    m_cover.pending = false;
     if (width <= 0 || height <= 0) return;
     if (!m_frame || width != m_frameW || height != m_frameH) {
         if (m_frame) SDL_DestroyTexture(m_frame);
@@ -1385,6 +1616,12 @@ void CCSDLRenderer::beginFrame(int width, int height)
 void CCSDLRenderer::endFrame()
 {
     flushAdds();
+    if (m_cover.pending && m_cover.skipped > 0) {
+        // Draws were left out under a cover that never came.
+        m_coversRefused = true;
+        CCLog("CCSDLRenderer::coverFrame: a cover was not drawn in its frame; no more covers");
+    }
+    m_cover.pending = false;
     if (m_presenter && m_frame) m_presenter(m_renderer, m_frame, m_presenterContext);
 }
 

@@ -38,6 +38,7 @@ public:
     void drawTriangles(CCRenderHandle texture, const CCRenderVertex* vertices, int vertexCount,
                        const unsigned short* indices, int indexCount, const ccBlendFunc& blend) override;
     bool readPixels(CCRenderHandle target, const CCPixelRect& rect, std::vector<unsigned char>& out) override;
+    void coverFrame(CCRenderHandle texture, const CCRenderVertex* quad) override;
     void beginFrame(int width, int height) override;
     void endFrame() override;
 
@@ -146,6 +147,17 @@ private:
     // One log line per kind of bad draw, not one per frame.
     void warnOnce(unsigned int kind, const char* what);
     void applyClip();
+    // How many texels in from each side of a region of a texture every texel is opaque, read
+    // back once per region; -1 when no such inset exists.
+    int opaqueInset(CCRenderHandle handle, const Texture& info, const SDL_Rect& region);
+    // Whether a draw into the frame with this box goes under the pending cover, which it ends
+    // when it is the cover's own quad.
+    bool underCover(CCRenderHandle texture, int mode, float minX, float minY, float maxX, float maxY);
+    // A copy of src (null: the whole texture; a fill with the draw colour when tex is null) of
+    // the box's size into the box, made of the parts of the box outside the pending cover; false
+    // when it has to be drawn whole. The cover's own copy also draws its hidden part, without
+    // blending: the texels there are opaque.
+    bool copyAroundCover(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& box, bool blended);
     int currentHeight() const;
     int currentWidth() const;
 
@@ -199,6 +211,26 @@ private:
     int m_addBox[4];
     std::vector<unsigned char> m_addSum;
     std::vector<unsigned char> m_addRead;
+    // A quad declared to be drawn opaque later in this frame: `hidden` is the box its opaque
+    // pixels cover (top-left origin, x0 y0 x1 y1), `quad` the box of the quad itself.
+    struct Cover
+    {
+        bool pending;
+        CCRenderHandle handle;
+        float quad[4];
+        int hidden[4];
+        int skipped;  // draws left out under it so far
+        bool drawing;  // its own quad is being drawn
+    };
+    Cover m_cover;
+    bool m_coversRefused;  // a cover was not drawn as declared
+    struct OpaqueInset
+    {
+        CCRenderHandle handle;
+        int region[4];
+        int inset;
+    };
+    std::vector<OpaqueInset> m_insets;
 };
 
 NS_CC_END

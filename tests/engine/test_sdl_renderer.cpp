@@ -771,3 +771,121 @@ TEST(CCSDLRendererTest, AddsIntoATargetInARowLeaveWhatEachAloneLeaves)
     ASSERT_FALSE(results[0].empty());
     EXPECT_EQ(results[0], results[1]);
 }
+
+namespace {
+
+// A 16x12 panel whose corners are clear, like a rounded window frame: opaque from one texel in.
+CCRenderHandle roundedPanel(CCRenderBackend* r)
+{
+    std::vector<unsigned char> px(16 * 12 * 4);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x) {
+            unsigned char* p = &px[(y * 16 + x) * 4];
+            p[0] = (unsigned char)(40 + x * 9), p[1] = (unsigned char)(60 + y * 11), p[2] = 90, p[3] = 255;
+            bool corner = (x == 0 || x == 15) && (y == 0 || y == 11);
+            if (corner) p[3] = 0;
+            if ((x == 1 || x == 14) && (y == 0 || y == 11)) p[3] = 120;
+        }
+    return r->createTexture(16, 12, px.data());
+}
+
+}  // namespace
+
+// A cover declared for a panel drawn later in the frame leaves out the draws wholly under the
+// panel's opaque texels and draws everything else (across its edge, under its clear corners,
+// into a target, after it), in parts where a copy goes partly under it: the same pixels, to the
+// level, as without the cover. A cover that does not come logs once and is not taken again.
+TEST(CCSDLRendererTest, CoverLeavesOutOnlyWhatItHides)
+{
+    struct Run
+    {
+        Frame frame;
+        std::vector<SDLCall> calls;
+    };
+    auto draw = [](bool cover) {
+        Run run;
+        run.frame = drawOnce([&](CCRenderBackend* r) {
+            std::vector<unsigned char> ground(64 * 48 * 4);
+            for (size_t i = 0; i < ground.size(); i += 4)
+                ground[i] = (unsigned char)(i / 4 % 64 * 3), ground[i + 1] = (unsigned char)(i / 256 * 5),
+                ground[i + 2] = 30, ground[i + 3] = 255;
+            CCRenderHandle groundTex = r->createTexture(64, 48, ground.data());
+            std::vector<unsigned char> white(4 * 4 * 4, 255);
+            CCRenderHandle whiteTex = r->createTexture(4, 4, white.data());
+            CCRenderHandle panel = roundedPanel(r);
+            CCRenderHandle target = r->createTarget(8, 8);
+            sdlRenderer()->setCallTrace(&run.calls);
+            // The panel goes 3x stretched at (8, 6): opaque from (8 + 3 + 1, 6 + 3 + 1) in.
+            const float xy[8] = {8, 6, 56, 6, 8, 42, 56, 42};
+            const ccColor4B opaque[4] = {ccc4(255, 255, 255, 255), ccc4(255, 255, 255, 255),
+                                         ccc4(255, 255, 255, 255), ccc4(255, 255, 255, 255)};
+            if (cover) {
+                CCRenderVertex q[4];
+                for (int i = 0; i < 4; ++i)
+                    q[i] = {xy[i * 2], xy[i * 2 + 1], kWholeTexture[i * 2], kWholeTexture[i * 2 + 1], opaque[i]};
+                r->coverFrame(panel, q);
+            }
+            texturedQuad(r, groundTex, 0, 0, 64, 48, ccc4(255, 255, 255, 255), kAlpha);           // 0: in parts
+            texturedQuad(r, whiteTex, 20, 16, 10, 10, ccc4(200, 0, 0, 255), kAlpha);              // 1: hidden
+            quad(r, 0, 30, 20, 8, 8, ccc4(0, 0, 200, 128), kAdd);                                 // 2: hidden
+            texturedQuad(r, whiteTex, 50, 20, 10, 8, ccc4(0, 200, 0, 255), kAlpha);               // 3: across
+            texturedQuad(r, whiteTex, 8, 6, 3, 3, ccc4(250, 250, 0, 255), kAlpha);                // 4: corner
+            r->setTarget(target);
+            texturedQuad(r, whiteTex, 0, 0, 8, 8, ccc4(0, 250, 250, 255), kAlpha);                // 5: target
+            r->setTarget(0);
+            texturedQuad(r, target, 24, 20, 8, 8, ccc4(255, 255, 255, 255), kAlpha);              // 6: hidden
+            quadAt(r, panel, xy, kWholeTexture, opaque, kAlpha);                                  // the panel
+            texturedQuad(r, whiteTex, 22, 18, 6, 6, ccc4(0, 0, 0, 255), kAlpha);                  // after it
+            sdlRenderer()->setCallTrace(NULL);
+            for (CCRenderHandle h : {groundTex, whiteTex, panel, target}) r->destroyTexture(h);
+        });
+        return run;
+    };
+    Run plain = draw(false), covered = draw(true);
+    ASSERT_EQ(plain.frame.rgba.size(), covered.frame.rgba.size());
+    int differing = 0;
+    for (size_t i = 0; i < plain.frame.rgba.size(); ++i) differing += plain.frame.rgba[i] != covered.frame.rgba[i];
+    EXPECT_EQ(differing, 0);
+    // The cover hides 12..52 x 10..38 (top-left origin): no call reaches into it but the panel's.
+    auto inside = [](const SDLCall& c) { return c.x0 >= 12 && c.x1 <= 52 && c.y0 >= 10 && c.y1 <= 38; };
+    auto after = [](const SDLCall& c) { return c.x0 == 22 && c.y0 == 24 && c.x1 == 28 && c.y1 == 30; };
+    int hiddenCalls = 0, groundParts = 0;
+    for (const SDLCall& c : covered.calls) {
+        hiddenCalls += inside(c) && !after(c);
+        groundParts += c.kind == SDLCall::kCopy && (c.x0 == 0 || c.x1 == 64) && c.x1 - c.x0 < 64 + 1;
+    }
+    EXPECT_EQ(hiddenCalls, 0);
+    EXPECT_GE(groundParts, 4) << "the ground was not copied in parts around the cover";
+    // Without a cover nothing is left out.
+    int plainHidden = 0;
+    for (const SDLCall& c : plain.calls) plainHidden += inside(c);
+    EXPECT_GE(plainHidden, 3);
+
+    // Declared and never drawn: the frame is wrong once, said once, and no cover is taken again.
+    testkit::Harness harness(1, 64, 48, testkit::Harness::kPixels);
+    CCScene* scene = CCScene::create();
+    RawDraw* node = new RawDraw();
+    int frames = 0;
+    std::vector<SDLCall> calls;
+    CCRenderHandle panel = 0;
+    node->fn = [&](CCRenderBackend* r) {
+        if (!panel) panel = roundedPanel(r);
+        const ccColor4B c = ccc4(255, 255, 255, 255);
+        CCRenderVertex q[4] = {{8, 6, 0, 1, c}, {56, 6, 1, 1, c}, {8, 42, 0, 0, c}, {56, 42, 1, 0, c}};
+        r->coverFrame(panel, q);
+        calls.clear();
+        sdlRenderer()->setCallTrace(&calls);
+        quad(r, 0, 20, 16, 10, 10, ccc4(200, 0, 0, 255), kAlpha);
+        sdlRenderer()->setCallTrace(NULL);
+        ++frames;
+    };
+    scene->addChild(node);
+    node->release();
+    CCDirector::sharedDirector()->runWithScene(scene);
+    harness.step(3);
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(calls.size(), 1u) << "covers are still taken after one was not drawn";
+    int lines = 0;
+    for (const std::string& line : harness.logLines()) lines += line.find("CCSDLRenderer::coverFrame") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}

@@ -12,6 +12,7 @@
 #include "UIWindow/Battle/GuiBattleAwardCard.h"
 #include "UIWindow/Battle/GuiBattleResultTips.h"
 #include "UIWindow/Instance/GuiInstanceHelper.h"
+#include "UIWindow/UIOpaqueCover.h"
 #include "UIWindow/cc_params.h"
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
@@ -74,6 +75,10 @@ void dropAnimation(spine::SkeletonAnimation*& pAnim)
 CGuiSettleAccount::~CGuiSettleAccount()
 {
     settleAccounts();
+    if (m_pCover) {
+        m_pCover->detach();
+        m_pCover->release();
+    }
     dropAnimation(m_pLightAnimation);
     for (auto& pEffect : m_pStarEffect) dropAnimation(pEffect);
 }
@@ -105,6 +110,10 @@ void CGuiSettleAccount::onEvent(int nEvent, cc_params*)
 
 void CGuiSettleAccount::update(float)
 {
+    if (!m_pCover) {
+        if (auto* pFrame = getUINodeAs<CUINode_Texture>("Textrue_Wnd_Frame"))
+            m_pCover = CUIOpaqueCover::attach(pFrame->getSprite());
+    }
     if (m_fnAccountsDue && CCDirector::sharedDirector()->getTotalFrames() != m_uEntryFrame) settleAccounts();
     CInstanceSyncData* pSync = CInstanceSyncData::shared();
     const int nFlag = pSync->getLevelUpgradeFlag();

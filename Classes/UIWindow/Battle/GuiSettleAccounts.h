@@ -13,6 +13,7 @@ class CCNode;
 namespace spine {
 class SkeletonAnimation;
 }
+class CUIOpaqueCover;
 
 // Window 40: the settlement after a won fight or zombie-defence battle. The battle state pushes
 // it without parameters and calls one entry once: the window shows the outcome, completes the
@@ -81,6 +82,8 @@ private:
     std::vector<SC_InstanceSync_AwardData> m_vecAwardData;
     std::function<void()> m_fnAccountsDue;
     unsigned int m_uEntryFrame = 0;
+    // Lets the renderer leave out the fight wholly under the window's opaque panel.
+    CUIOpaqueCover* m_pCover = nullptr;
 };
 
 #endif

@@ -49,9 +49,10 @@ void ccDrawTriangles(CCRenderHandle texture, const CCRenderVertex* vertices, int
     CCRenderBackend::current()->drawTriangles(texture, out, vertexCount, indices, indexCount, blend);
 }
 
-void ccDrawQuad(CCRenderHandle texture, const ccV3F_C4B_T2F_Quad& q, const ccBlendFunc& blend)
+namespace {
+
+void quadVertices(const ccV3F_C4B_T2F_Quad& q, CCRenderVertex v[4])
 {
-    CCRenderVertex v[4];
     const ccV3F_C4B_T2F* corners[4] = {&q.bl, &q.br, &q.tl, &q.tr};
     for (int i = 0; i < 4; ++i) {
         v[i].x = corners[i]->vertices.x;
@@ -60,8 +61,34 @@ void ccDrawQuad(CCRenderHandle texture, const ccV3F_C4B_T2F_Quad& q, const ccBle
         v[i].v = corners[i]->texCoords.v;
         v[i].color = corners[i]->colors;
     }
+}
+
+}  // namespace
+
+void ccDrawQuad(CCRenderHandle texture, const ccV3F_C4B_T2F_Quad& q, const ccBlendFunc& blend)
+{
+    CCRenderVertex v[4];
+    quadVertices(q, v);
     static const unsigned short kIndices[6] = {0, 1, 2, 2, 1, 3};
     ccDrawTriangles(texture, v, 4, kIndices, 6, blend);
+}
+
+void ccCoverQuad(CCRenderHandle texture, const ccV3F_C4B_T2F_Quad& q)
+{
+    CCRenderVertex v[4];
+    quadVertices(q, v);
+    // Placed as ccDrawTriangles places them.
+    kmMat4 projection, modelview, mvp;
+    kmGLGetMatrix(KM_GL_PROJECTION, &projection);
+    kmGLGetMatrix(KM_GL_MODELVIEW, &modelview);
+    kmMat4Multiply(&mvp, &projection, &modelview);
+    const float* m = mvp.mat;
+    for (int i = 0; i < 4; ++i) {
+        const float x = v[i].x, y = v[i].y;
+        v[i].x = x * m[0] + y * m[4] + m[12];
+        v[i].y = x * m[1] + y * m[5] + m[13];
+    }
+    CCRenderBackend::current()->coverFrame(texture, v);
 }
 
 void ccDrawSolidRect(const CCRect& rect, const ccColor4B& color, const ccBlendFunc& blend)

@@ -13,6 +13,10 @@ void ccDrawTriangles(CCRenderHandle texture, const CCRenderVertex* vertices, int
 // A quad in node space (bl, br, tl, tr order of ccV3F_C4B_T2F_Quad's tl/bl/tr/br fields).
 void ccDrawQuad(CCRenderHandle texture, const ccV3F_C4B_T2F_Quad& quad, const ccBlendFunc& blend);
 
+// Tells the backend that this quad (node space, as for ccDrawQuad) of the texture will be drawn
+// later in the frame over what is drawn before it (see CCRenderBackend::coverFrame).
+void ccCoverQuad(CCRenderHandle texture, const ccV3F_C4B_T2F_Quad& quad);
+
 // A solid rectangle in node space.
 void ccDrawSolidRect(const CCRect& rect, const ccColor4B& color, const ccBlendFunc& blend);
 

@@ -49,6 +49,13 @@ public:
                                const unsigned short* indices, int indexCount, const ccBlendFunc& blend) = 0;
     // Reads a rectangle of a target (0 = the frame) as RGBA rows, top row first.
     virtual bool readPixels(CCRenderHandle target, const CCPixelRect& rect, std::vector<unsigned char>& out) = 0;
+    // Says that the quad (four vertices as drawTriangles takes them, in the frame's pixels) of the
+    // texture will be drawn into the frame later in this frame, blended over what lies under it
+    // with full alpha: draws into the frame before it that lie wholly under its opaque pixels
+    // change nothing the player sees and may be skipped. It lasts until that quad is drawn or the
+    // frame ends. The caller answers for the quad being drawn as said; a renderer that finds it
+    // was not logs once and takes no more covers. Renderers that cannot skip ignore it.
+    virtual void coverFrame(CCRenderHandle texture, const CCRenderVertex* quad) { (void)texture, (void)quad; }
     // Frame boundaries: the frame's size in pixels, then presentation.
     virtual void beginFrame(int width, int height) = 0;
     virtual void endFrame() = 0;

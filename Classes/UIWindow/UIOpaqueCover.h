@@ -1,0 +1,28 @@
+#ifndef __UI_OPAQUE_COVER_H__
+#define __UI_OPAQUE_COVER_H__
+
+#include "scene/CCNode.h"
+
+namespace cocos2d {
+class CCSprite;
+}
+
+// Tells the renderer, at the start of each frame's drawing, where a window's opaque panel will
+// cover the scene under it, so what lies wholly beneath it (the fight under the won window) is
+// not drawn only to be hidden. It sits first among the scene's children; it declares nothing
+// while the panel is hidden, faded, turned or drawn otherwise than as a plain blended sprite.
+class CUIOpaqueCover : public cocos2d::CCNode
+{
+public:
+    // Placed under the top of the panel's tree (the scene); null when the panel is in none.
+    static CUIOpaqueCover* attach(cocos2d::CCSprite* pPanel);
+    ~CUIOpaqueCover() override;
+    // Taken off the scene and let go of the panel.
+    void detach();
+    void draw() override;
+
+private:
+    cocos2d::CCSprite* m_pPanel = nullptr;
+};
+
+#endif
