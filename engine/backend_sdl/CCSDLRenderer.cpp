@@ -512,6 +512,36 @@ void CCSDLRenderer::drawTriangles(CCRenderHandle texture, const CCRenderVertex* 
     if (summable) flushSum(tex);
 }
 
+// A texture's texels (all of it, or `region` of it, w x h), read back through a target of their
+// size: SDL keeps no copy we may read. The texture's blend and tints and the frame's target and
+// clip are as they were afterwards.
+bool CCSDLRenderer::readTexels(SDL_Texture* tex, const SDL_Rect* region, int w, int h, std::vector<uint32_t>& pixels)
+{
+    SDL_Texture* copy = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!copy) return false;
+    SDL_RenderFlush(m_renderer);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureBlendMode(tex, &mode);
+    SDL_GetTextureColorMod(tex, &r, &g, &b);
+    SDL_GetTextureAlphaMod(tex, &a);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_SetRenderTarget(m_renderer, copy);
+    SDL_RenderSetClipRect(m_renderer, NULL);
+    pixels.resize((size_t)w * h);
+    bool ok = SDL_RenderCopy(m_renderer, tex, region, NULL) == 0 &&
+              SDL_RenderReadPixels(m_renderer, NULL, kPixelFormat, pixels.data(), w * 4) == 0;
+    SDL_SetTextureBlendMode(tex, mode);
+    SDL_SetTextureColorMod(tex, r, g, b);
+    SDL_SetTextureAlphaMod(tex, a);
+    bindTarget(m_target);
+    applyClip();
+    SDL_DestroyTexture(copy);
+    return ok;
+}
+
 bool CCSDLRenderer::sumQuad(Texture& texture, const SDL_Vertex* v, const int* tri)
 {
     const SDL_Color& c = v[tri[0]].color;
@@ -521,30 +551,9 @@ bool CCSDLRenderer::sumQuad(Texture& texture, const SDL_Vertex* v, const int* tr
     const int kMostSummedTexels = 512 * 512;
     if (m_frameW <= 0 || m_frameH <= 0 || texture.w * texture.h > kMostSummedTexels) return false;
     if (texture.argb.empty()) {
-        // The texture's pixels, read back once through a target: SDL keeps no copy we may read.
-        SDL_Texture* copy = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, texture.w, texture.h);
-        if (!copy) return false;
-        SDL_RenderFlush(m_renderer);
-        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-        Uint8 r = 255, g = 255, b = 255, a = 255;
-        SDL_GetTextureBlendMode(texture.tex, &mode);
-        SDL_GetTextureColorMod(texture.tex, &r, &g, &b);
-        SDL_GetTextureAlphaMod(texture.tex, &a);
-        SDL_SetTextureBlendMode(texture.tex, SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(texture.tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture.tex, 255);
-        SDL_SetRenderTarget(m_renderer, copy);
-        SDL_RenderSetClipRect(m_renderer, NULL);
-        std::vector<uint32_t> pixels((size_t)texture.w * texture.h);
-        bool ok = SDL_RenderCopy(m_renderer, texture.tex, NULL, NULL) == 0 &&
-                  SDL_RenderReadPixels(m_renderer, NULL, kPixelFormat, pixels.data(), texture.w * 4) == 0;
-        SDL_SetTextureBlendMode(texture.tex, mode);
-        SDL_SetTextureColorMod(texture.tex, r, g, b);
-        SDL_SetTextureAlphaMod(texture.tex, a);
-        bindTarget(m_target);
-        applyClip();
-        SDL_DestroyTexture(copy);
-        if (!ok) return false;
+        // The texture's pixels, read back once.
+        std::vector<uint32_t> pixels;
+        if (!readTexels(texture.tex, NULL, texture.w, texture.h, pixels)) return false;
         texture.argb.swap(pixels);
     }
     if (m_sum.size() != (size_t)m_frameW * m_frameH) {
@@ -1442,31 +1451,9 @@ int CCSDLRenderer::opaqueInset(CCRenderHandle handle, const Texture& info, const
     if (info.opaque) {
         inset = 0;
     } else {
-        // The region's pixels, read back through a target: SDL keeps no copy we may read.
-        std::vector<uint32_t> pixels((size_t)region.w * region.h);
-        SDL_Texture* copy = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, region.w, region.h);
-        bool ok = copy != NULL;
-        if (ok) {
-            SDL_RenderFlush(m_renderer);
-            SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-            Uint8 r = 255, g = 255, b = 255, a = 255;
-            SDL_GetTextureBlendMode(info.tex, &mode);
-            SDL_GetTextureColorMod(info.tex, &r, &g, &b);
-            SDL_GetTextureAlphaMod(info.tex, &a);
-            SDL_SetTextureBlendMode(info.tex, SDL_BLENDMODE_NONE);
-            SDL_SetTextureColorMod(info.tex, 255, 255, 255);
-            SDL_SetTextureAlphaMod(info.tex, 255);
-            SDL_SetRenderTarget(m_renderer, copy);
-            SDL_RenderSetClipRect(m_renderer, NULL);
-            ok = SDL_RenderCopy(m_renderer, info.tex, &region, NULL) == 0 &&
-                 SDL_RenderReadPixels(m_renderer, NULL, kPixelFormat, pixels.data(), region.w * 4) == 0;
-            SDL_SetTextureBlendMode(info.tex, mode);
-            SDL_SetTextureColorMod(info.tex, r, g, b);
-            SDL_SetTextureAlphaMod(info.tex, a);
-            bindTarget(m_target);
-            applyClip();
-            SDL_DestroyTexture(copy);
-        }
+        // The region's pixels, read back once per region.
+        std::vector<uint32_t> pixels;
+        bool ok = readTexels(info.tex, &region, region.w, region.h, pixels);
         if (ok) {
             // Each texel that is not opaque needs the inset to pass it: its distance to the
             // nearest side, plus one.

@@ -99,6 +99,7 @@ private:
     struct FastDraw;
 
     bool bindTarget(CCRenderHandle target);
+    bool readTexels(SDL_Texture* tex, const SDL_Rect* region, int w, int h, std::vector<uint32_t>& pixels);
     // Updates what is known of a texture's pixels after an upload of a part (or the whole).
     static void describePixels(Texture& t, const unsigned char* rgba, size_t pixels, bool whole);
     // Draws a screen-aligned quad whose texture is turned by 90 degrees (an atlas frame stored

@@ -154,18 +154,7 @@ void CCRenderTexture::copyToTexture()
     std::vector<unsigned char> pixels;
     // The null renderer has no pixels to give; the texture then stays as it was.
     if (!target || !CCRenderBackend::current()->readPixels(target, all, pixels)) return;
-    // Drawing blends into the target as into a premultiplied picture; textures are straight.
-    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
-        unsigned a = pixels[i + 3];
-        if (a == 0) {
-            pixels[i] = pixels[i + 1] = pixels[i + 2] = 0;
-        } else if (a < 255) {
-            for (int c = 0; c < 3; ++c) {
-                unsigned v = (pixels[i + c] * 255u + a / 2) / a;
-                pixels[i + c] = (unsigned char)(v > 255 ? 255 : v);
-            }
-        }
-    }
+    CCRenderTarget::straighten(pixels);
     ccGLBindTexture2D(m_pTexture->getName());
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_nPixelsWide, m_nPixelsHigh, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
 }

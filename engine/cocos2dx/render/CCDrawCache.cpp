@@ -82,18 +82,7 @@ bool CCDrawPicture::end()
     if (!m_bEmpty) {
         std::vector<unsigned char> pixels;
         if (backend->readPixels(m_target.handle(), m_rect, pixels)) {
-            // Drawing blends into the target as into a premultiplied picture; textures are straight.
-            for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
-                unsigned a = pixels[i + 3];
-                if (a == 0) {
-                    pixels[i] = pixels[i + 1] = pixels[i + 2] = 0;
-                } else if (a < 255) {
-                    for (int c = 0; c < 3; ++c) {
-                        unsigned v = (pixels[i + c] * 255u + a / 2) / a;
-                        pixels[i + c] = (unsigned char)(v > 255 ? 255 : v);
-                    }
-                }
-            }
+            CCRenderTarget::straighten(pixels);
             m_texture = backend->createTexture(m_rect.w, m_rect.h, pixels.data());
             if (!m_texture) return false;
             m_textureSerial = backend->serial();

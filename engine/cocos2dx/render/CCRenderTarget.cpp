@@ -79,4 +79,19 @@ bool CCRenderTarget::currentSize(int& width, int& height)
     return true;
 }
 
+void CCRenderTarget::straighten(std::vector<unsigned char>& rgba)
+{
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        unsigned a = rgba[i + 3];
+        if (a == 0) {
+            rgba[i] = rgba[i + 1] = rgba[i + 2] = 0;
+        } else if (a < 255) {
+            for (int c = 0; c < 3; ++c) {
+                unsigned v = (rgba[i + c] * 255u + a / 2) / a;
+                rgba[i + c] = (unsigned char)(v > 255 ? 255 : v);
+            }
+        }
+    }
+}
+
 NS_CC_END

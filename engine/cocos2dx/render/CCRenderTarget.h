@@ -1,6 +1,7 @@
 #ifndef __CC_RENDER_TARGET_H__
 #define __CC_RENDER_TARGET_H__
 
+#include <vector>
 #include "render/CCRenderBackend.h"
 
 NS_CC_BEGIN
@@ -31,6 +32,9 @@ public:
     static CCRenderHandle current();
     // The current target's size in pixels; false for the frame, whose size the view knows.
     static bool currentSize(int& width, int& height);
+    // Pixels read back from a target, RGBA, made straight: drawing blends into a target as into
+    // a premultiplied picture, while textures are straight.
+    static void straighten(std::vector<unsigned char>& rgba);
 
 private:
     CCRenderHandle m_handle;
