@@ -9,15 +9,30 @@
 
 NS_CC_BEGIN
 
-void ccDrawTriangles(CCRenderHandle texture, const CCRenderVertex* vertices, int vertexCount,
-                     const unsigned short* indices, int indexCount, const ccBlendFunc& blend)
+namespace {
+
+// Vertices placed by the current projection and model view, as the renderer takes them.
+void placeVertices(const CCRenderVertex* in, CCRenderVertex* out, int count)
 {
-    if (!vertices || vertexCount <= 0) return;
     kmMat4 projection, modelview, mvp;
     kmGLGetMatrix(KM_GL_PROJECTION, &projection);
     kmGLGetMatrix(KM_GL_MODELVIEW, &modelview);
     kmMat4Multiply(&mvp, &projection, &modelview);
+    const float* m = mvp.mat;
+    for (int i = 0; i < count; ++i) {
+        const CCRenderVertex& v = in[i];
+        out[i] = v;
+        out[i].x = v.x * m[0] + v.y * m[4] + m[12];
+        out[i].y = v.x * m[1] + v.y * m[5] + m[13];
+    }
+}
 
+}  // namespace
+
+void ccDrawTriangles(CCRenderHandle texture, const CCRenderVertex* vertices, int vertexCount,
+                     const unsigned short* indices, int indexCount, const ccBlendFunc& blend)
+{
+    if (!vertices || vertexCount <= 0) return;
     // Small fixed buffer for quads; larger meshes use the heap.
     CCRenderVertex local[8];
     std::vector<CCRenderVertex> heap;
@@ -26,13 +41,7 @@ void ccDrawTriangles(CCRenderHandle texture, const CCRenderVertex* vertices, int
         heap.resize(vertexCount);
         out = heap.data();
     }
-    const float* m = mvp.mat;
-    for (int i = 0; i < vertexCount; ++i) {
-        const CCRenderVertex& v = vertices[i];
-        out[i] = v;
-        out[i].x = v.x * m[0] + v.y * m[4] + m[12];
-        out[i].y = v.x * m[1] + v.y * m[5] + m[13];
-    }
+    placeVertices(vertices, out, vertexCount);
     if (CCDrawObserver* observer = ccDrawObserver()) {
         ++observer->draws;
         for (int i = 0; i < vertexCount; ++i) {
@@ -78,17 +87,9 @@ void ccCoverQuad(CCRenderHandle texture, const ccV3F_C4B_T2F_Quad& q)
     CCRenderVertex v[4];
     quadVertices(q, v);
     // Placed as ccDrawTriangles places them.
-    kmMat4 projection, modelview, mvp;
-    kmGLGetMatrix(KM_GL_PROJECTION, &projection);
-    kmGLGetMatrix(KM_GL_MODELVIEW, &modelview);
-    kmMat4Multiply(&mvp, &projection, &modelview);
-    const float* m = mvp.mat;
-    for (int i = 0; i < 4; ++i) {
-        const float x = v[i].x, y = v[i].y;
-        v[i].x = x * m[0] + y * m[4] + m[12];
-        v[i].y = x * m[1] + y * m[5] + m[13];
-    }
-    CCRenderBackend::current()->coverFrame(texture, v);
+    CCRenderVertex placed[4];
+    placeVertices(v, placed, 4);
+    CCRenderBackend::current()->coverFrame(texture, placed);
 }
 
 void ccDrawSolidRect(const CCRect& rect, const ccColor4B& color, const ccBlendFunc& blend)
