@@ -1,10 +1,8 @@
 #include "DataPool/CacheData/CacheData.h"
 
-#include <cstdlib>
 #include <memory>
 
 #include "base_inc/KVDBDefine.h"
-#include "base_inc/KVMethod.h"
 #include "xml/KVXmlMgr.h"
 
 using namespace KelvoDB;
@@ -26,23 +24,12 @@ const SC_CacheKeyConfig ArrSC_CacheKeyConfig[9] = {
 bool LoadCachekeyConfig(std::map<E_CacheKey, std::string>& mapKeyword, const SC_CacheKeyConfig* pConfig,
                         unsigned int nCount)
 {
-    mapKeyword.clear();
-    for (unsigned int i = 0; i < nCount; ++i) {
-        if (!pConfig || !mapKeyword.emplace(pConfig[i].eKey, pConfig[i].szKeyword ? pConfig[i].szKeyword : "").second) {
-            mapKeyword.clear();
-            return false;
-        }
-    }
-    return true;
+    return LoadKeywordTable(mapKeyword, pConfig, nCount);
 }
 
 const char* GetCacheKeyword(E_CacheKey eKey)
 {
-    static std::map<E_CacheKey, std::string> s_mapKeyword;
-    static bool s_bLoaded = false;
-    if (!s_bLoaded) s_bLoaded = LoadCachekeyConfig(s_mapKeyword, ArrSC_CacheKeyConfig, 9);
-    auto it = s_mapKeyword.find(eKey);
-    return it == s_mapKeyword.end() ? NULL : it->second.c_str();
+    return FindKeyword(eKey, ArrSC_CacheKeyConfig);
 }
 
 }  // namespace ns_CacheData
@@ -62,18 +49,6 @@ bool isStoredKey(E_CacheKey eKey)
 }
 
 }  // namespace
-
-CCacheData::SC_Value::SC_Value() : nValue(0), fValue(0.0f) {}
-
-CCacheData::SC_Value::SC_Value(int n)
-    : nValue(n), fValue((float)n), strValue(KelvoHelper::CKVMethod::IntToStr(n))
-{
-}
-
-CCacheData::SC_Value::SC_Value(const char* szValue)
-    : nValue(szValue ? atoi(szValue) : 0), fValue(szValue ? (float)atof(szValue) : 0.0f), strValue(szValue ? szValue : "")
-{
-}
 
 CCacheData* CCacheData::shared()
 {
@@ -100,11 +75,7 @@ void CCacheData::loadCacheData()
 
 bool CCacheData::getCached(E_CacheKey eKey, int* pValue)
 {
-    if (!isCacheKey(eKey) || !pValue) return false;
-    auto it = m_mapValue.find(eKey);
-    if (it == m_mapValue.end()) return false;
-    *pValue = it->second.nValue;
-    return true;
+    return isCacheKey(eKey) && findValue(eKey, pValue);
 }
 
 bool CCacheData::setCached(E_CacheKey eKey, int nValue)
@@ -127,12 +98,7 @@ bool CCacheData::setCached(E_CacheKey eKey, const char* szValue)
 
 bool CCacheData::setCached(E_CacheKey eKey, const SC_Value& value)
 {
-    auto it = m_mapValue.find(eKey);
-    if (it != m_mapValue.end()) {
-        it->second = value;
-        return true;
-    }
-    return m_mapValue.emplace(eKey, value).second;
+    return putValue(eKey, value);
 }
 
 void CCacheData::saveFile(E_CacheKey eKey, const SC_Value& value, E_ValueType eType)

@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include "DataPool/KeyedValues.h"
+
 // The player's cache keys. Keys 1 to 4 live in memory only; 5 is not a key and every operation
 // refuses it; 6 to 14 are kept in the user's store under their keywords.
 enum E_CacheKey : int
@@ -25,28 +27,9 @@ enum E_CacheKey : int
 
 // The player's small key-value cache, written at once to the per-user store "TBL_CacheData" and
 // loaded by the login loader. Purging drops the memory only; each user keeps his own store.
-class CCacheData
+class CCacheData : public CKeyedValues<E_CacheKey>
 {
 public:
-    // One value in the three forms the store and the callers use, always set together.
-    struct SC_Value
-    {
-        SC_Value();
-        explicit SC_Value(int nValue);           // n, n as float, its decimal text
-        explicit SC_Value(const char* szValue);  // atoi, atof, the text itself (null: "")
-
-        int nValue;
-        float fValue;
-        std::string strValue;
-    };
-
-    enum E_ValueType : int
-    {
-        eValueType_Int = 0,
-        eValueType_Float = 1,
-        eValueType_String = 2,
-    };
-
     static CCacheData* shared();
     static void purgeShared();
 
@@ -67,8 +50,6 @@ public:
 
 private:
     CCacheData() {}
-
-    std::map<E_CacheKey, SC_Value> m_mapValue;
 };
 
 namespace ns_CacheData {

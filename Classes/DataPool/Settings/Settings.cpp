@@ -1,10 +1,8 @@
 #include "DataPool/Settings/Settings.h"
 
-#include <cstdlib>
 #include <memory>
 
 #include "base_inc/KVDBDefine.h"
-#include "base_inc/KVMethod.h"
 #include "xml/KVXmlMgr.h"
 
 using namespace KelvoDB;
@@ -19,23 +17,12 @@ const SC_SettingsKeyConfig ArrSC_SettingsKeyConfig[2] = {
 bool LoadSettingskeyConfig(std::map<E_SettingsKey, std::string>& mapKeyword, const SC_SettingsKeyConfig* pConfig,
                            unsigned int nCount)
 {
-    mapKeyword.clear();
-    for (unsigned int i = 0; i < nCount; ++i) {
-        if (!pConfig || !mapKeyword.emplace(pConfig[i].eKey, pConfig[i].szKeyword ? pConfig[i].szKeyword : "").second) {
-            mapKeyword.clear();
-            return false;
-        }
-    }
-    return true;
+    return LoadKeywordTable(mapKeyword, pConfig, nCount);
 }
 
 const char* GetSettingsKeyword(E_SettingsKey eKey)
 {
-    static std::map<E_SettingsKey, std::string> s_mapKeyword;
-    static bool s_bLoaded = false;
-    if (!s_bLoaded) s_bLoaded = LoadSettingskeyConfig(s_mapKeyword, ArrSC_SettingsKeyConfig, 2);
-    auto it = s_mapKeyword.find(eKey);
-    return it == s_mapKeyword.end() ? NULL : it->second.c_str();
+    return FindKeyword(eKey, ArrSC_SettingsKeyConfig);
 }
 
 }  // namespace ns_Settings
@@ -50,18 +37,6 @@ bool isSettingsKey(E_SettingsKey eKey)
 }
 
 }  // namespace
-
-CSettings::SC_Value::SC_Value() : nValue(0), fValue(0.0f) {}
-
-CSettings::SC_Value::SC_Value(int n)
-    : nValue(n), fValue((float)n), strValue(KelvoHelper::CKVMethod::IntToStr(n))
-{
-}
-
-CSettings::SC_Value::SC_Value(const char* szValue)
-    : nValue(szValue ? atoi(szValue) : 0), fValue(szValue ? (float)atof(szValue) : 0.0f), strValue(szValue ? szValue : "")
-{
-}
 
 CSettings* CSettings::shared()
 {
@@ -88,11 +63,7 @@ bool CSettings::loadSettings()
 
 bool CSettings::getCached(E_SettingsKey eKey, int* pValue)
 {
-    if (!isSettingsKey(eKey) || !pValue) return false;
-    auto it = m_mapValue.find(eKey);
-    if (it == m_mapValue.end()) return false;
-    *pValue = it->second.nValue;
-    return true;
+    return isSettingsKey(eKey) && findValue(eKey, pValue);
 }
 
 bool CSettings::setCached(E_SettingsKey eKey, int nValue)
@@ -106,12 +77,7 @@ bool CSettings::setCached(E_SettingsKey eKey, int nValue)
 
 bool CSettings::setCached(E_SettingsKey eKey, const SC_Value& value)
 {
-    auto it = m_mapValue.find(eKey);
-    if (it != m_mapValue.end()) {
-        it->second = value;
-        return true;
-    }
-    return m_mapValue.emplace(eKey, value).second;
+    return putValue(eKey, value);
 }
 
 void CSettings::saveFile(E_SettingsKey eKey, const SC_Value& value, E_ValueType eType)

@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include "DataPool/KeyedValues.h"
+
 // The device's two settings; they belong to the device, not to a user.
 enum E_SettingsKey : int
 {
@@ -13,28 +15,9 @@ enum E_SettingsKey : int
 
 // The device settings, written at once to the device-wide store "TBL_Settings" and read back
 // when the login state begins. Purging drops the memory only; the store outlives every user.
-class CSettings
+class CSettings : public CKeyedValues<E_SettingsKey>
 {
 public:
-    // One value in the three forms the store and the callers use, always set together.
-    struct SC_Value
-    {
-        SC_Value();
-        explicit SC_Value(int nValue);           // n, n as float, its decimal text
-        explicit SC_Value(const char* szValue);  // atoi, atof, the text itself (null: "")
-
-        int nValue;
-        float fValue;
-        std::string strValue;
-    };
-
-    enum E_ValueType : int
-    {
-        eValueType_Int = 0,
-        eValueType_Float = 1,
-        eValueType_String = 2,
-    };
-
     static CSettings* shared();
     static void purgeShared();
 
@@ -53,8 +36,6 @@ public:
 
 private:
     CSettings() {}
-
-    std::map<E_SettingsKey, SC_Value> m_mapValue;
 };
 
 namespace ns_Settings {
