@@ -1,5 +1,7 @@
 #include "label_nodes/CCFontRegistry.h"
 
+#include <string_view>
+
 #include <SDL2/SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 #include <fcntl.h>
@@ -152,7 +154,8 @@ bool CCFontRegistry::lookUpFamily(const std::string& family, CCFontFace& face)
 const CCFontFace& CCFontRegistry::faceForName(const char* fontName)
 {
     if (!fontName || !*fontName) return m_default;
-    auto it = m_faces.find(fontName);
+    // Measured once, not at every step of the search.
+    auto it = m_faces.find(std::string_view(fontName));
     if (it != m_faces.end()) return it->second;
     CCFontFace face;
     if (!lookUpFamily(fontName, face)) {

@@ -256,14 +256,13 @@ std::string CCFileUtils::fullPathForFilename(const char* pszFileName)
 
 std::string CCFileUtils::getFileNameWithoutPath(const std::string& strPath)
 {
-    size_t slash = strPath.find_last_of('/');
-    size_t backslash = strPath.find_last_of('\\');
-    size_t cut = std::string::npos;
-    if (slash != std::string::npos && backslash != std::string::npos)
-        cut = slash > backslash ? slash : backslash;
-    else
-        cut = slash != std::string::npos ? slash : backslash;
-    return cut == std::string::npos ? strPath : strPath.substr(cut + 1);
+    // One walk back to the last separator of either kind: widgets ask for bare names each time
+    // they show an image.
+    const char* const begin = strPath.data();
+    const char* const end = begin + strPath.size();
+    const char* name = end;
+    while (name != begin && name[-1] != '/' && name[-1] != '\\') --name;
+    return std::string(name, end);
 }
 
 std::string CCFileUtils::getFileNameWithoutPathAndSuffix(const std::string& strPath)

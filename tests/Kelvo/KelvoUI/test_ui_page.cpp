@@ -325,6 +325,64 @@ TEST_F(UIPage, APageInTheRunningScene)
     page->release();
 }
 
+// The registry of widgets in the running scene, through many pages entering and leaving in a
+// mixed order: more widgets than its first room, and removals from the middle of its runs.
+TEST_F(UIPage, LiveWidgetsThroughManyEntriesAndExits)
+{
+    write("Many.uii", layout(node("UICustom", "Root", props(rect(0, 0, 100, 100)),
+                                  node("UITexture", "A", {}) + node("UIText", "B", {}) +
+                                      node("UICustom", "C", {}, node("UISpriteButton", "D", {})))));
+    const int kPages = 60;
+    std::vector<CUIInterface*> pages;
+    std::vector<bool> shown(kPages, false);
+    for (int i = 0; i < kPages; ++i) {
+        CUIInterface* page = CUIInterface::createUIInterface("Many.uii", false);
+        ASSERT_NE(page, nullptr);
+        pages.push_back(page);
+    }
+    CUIInterfaceManager* manager = CUIInterfaceManager::shared();
+    auto expectRegistry = [&](int step) {
+        for (int i = 0; i < kPages; ++i) {
+            for (CUINode* widget : widgets(pages[i]))
+                ASSERT_EQ(manager->getRegisterUINodeByTag(widget->getTag()), shown[i] ? widget : nullptr)
+                    << "step " << step << " page " << i << " " << widget->getName();
+        }
+    };
+    unsigned int seed = 12345;
+    for (int step = 0; step < 400; ++step) {
+        seed = seed * 1103515245u + 12345u;
+        const int i = (seed >> 8) % kPages;
+        if (shown[i])
+            pages[i]->removeFromParent();
+        else
+            scene->addChild(pages[i]);
+        shown[i] = !shown[i];
+        if (step % 20 == 0) expectRegistry(step);
+    }
+    expectRegistry(400);
+
+    // A tag already taken keeps the widget that took it; leaving frees the tag, whoever has it.
+    int shownPage = 0;
+    while (!shown[shownPage]) ++shownPage;
+    int hiddenPage = 0;
+    while (shown[hiddenPage]) ++hiddenPage;
+    CUINode* first = widgets(pages[shownPage]).front();
+    CUINode* namesake = widgets(pages[hiddenPage]).front();
+    const int nOwnTag = namesake->getTag();
+    namesake->setTag(first->getTag());
+    scene->addChild(pages[hiddenPage]);
+    EXPECT_EQ(manager->getRegisterUINodeByTag(first->getTag()), first);
+    pages[shownPage]->removeFromParent();
+    EXPECT_EQ(manager->getRegisterUINodeByTag(first->getTag()), nullptr);
+    pages[hiddenPage]->removeFromParent();
+    namesake->setTag(nOwnTag);
+
+    for (CUIInterface* page : pages) {
+        page->removeFromParent();
+        page->release();
+    }
+}
+
 TEST_F(UIPage, UndefinedInfiniteNegativeAndHugeSizesLoadAndSettle)
 {
     uitest::useOwnWidgets();

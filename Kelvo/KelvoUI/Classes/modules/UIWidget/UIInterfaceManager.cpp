@@ -1,5 +1,8 @@
 #include "modules/UIWidget/UIInterfaceManager.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "base/CCArray.h"
 #include "base/CCDictionary.h"
 #include "modules/UIWidget/UIDataManager.h"
@@ -11,6 +14,96 @@
 USING_NS_CC;
 
 namespace KelvoUI {
+
+// Every widget enters and leaves the running scene through here, so the table takes no heap
+// room per widget: an open-addressed array of tags and widgets, grown by doubling, where a
+// removal moves the later entries of its run back instead of leaving a marker.
+class CUIInterfaceManager::CLiveUINodes
+{
+public:
+    ~CLiveUINodes()
+    {
+        // Released after the table is empty: a widget's destructor may come back here.
+        std::vector<CUINode*> nodes;
+        for (const Slot& slot : m_vecSlot)
+            if (slot.pNode) nodes.push_back(slot.pNode);
+        m_vecSlot.clear();
+        m_nCount = 0;
+        for (CUINode* pNode : nodes) pNode->release();
+    }
+
+    CUINode* find(int nTag) const
+    {
+        if (m_nCount == 0) return nullptr;
+        for (size_t i = home(nTag);; i = next(i)) {
+            const Slot& slot = m_vecSlot[i];
+            if (!slot.pNode) return nullptr;
+            if (slot.nTag == nTag) return slot.pNode;
+        }
+    }
+
+    // False when the tag is taken already.
+    bool insert(int nTag, CUINode* pNode)
+    {
+        if ((m_nCount + 1) * 4 > m_vecSlot.size() * 3) grow();
+        size_t i = home(nTag);
+        for (; m_vecSlot[i].pNode; i = next(i))
+            if (m_vecSlot[i].nTag == nTag) return false;
+        m_vecSlot[i] = {nTag, pNode};
+        ++m_nCount;
+        pNode->retain();
+        return true;
+    }
+
+    void erase(int nTag)
+    {
+        if (m_nCount == 0) return;
+        size_t i = home(nTag);
+        for (; m_vecSlot[i].pNode; i = next(i)) {
+            if (m_vecSlot[i].nTag != nTag) continue;
+            CUINode* pNode = m_vecSlot[i].pNode;
+            // Later entries of the run whose home is not between the hole and them move back.
+            size_t hole = i;
+            for (size_t j = next(i); m_vecSlot[j].pNode; j = next(j)) {
+                const size_t h = home(m_vecSlot[j].nTag);
+                const bool bStays = hole <= j ? (hole < h && h <= j) : (hole < h || h <= j);
+                if (bStays) continue;
+                m_vecSlot[hole] = m_vecSlot[j];
+                hole = j;
+            }
+            m_vecSlot[hole] = Slot();
+            --m_nCount;
+            // The table is whole again before the widget may go.
+            pNode->release();
+            return;
+        }
+    }
+
+private:
+    struct Slot
+    {
+        int nTag = 0;
+        CUINode* pNode = nullptr;
+    };
+
+    size_t home(int nTag) const { return (static_cast<uint32_t>(nTag) * 2654435769u) & (m_vecSlot.size() - 1); }
+    size_t next(size_t i) const { return (i + 1) & (m_vecSlot.size() - 1); }
+
+    void grow()
+    {
+        std::vector<Slot> old(m_vecSlot.empty() ? 64 : m_vecSlot.size() * 2);
+        old.swap(m_vecSlot);
+        for (const Slot& slot : old) {
+            if (!slot.pNode) continue;
+            size_t i = home(slot.nTag);
+            while (m_vecSlot[i].pNode) i = next(i);
+            m_vecSlot[i] = slot;
+        }
+    }
+
+    std::vector<Slot> m_vecSlot;
+    size_t m_nCount = 0;
+};
 
 CUIInterfaceManager* CUIInterfaceManager::s_pInstance = nullptr;
 
@@ -28,14 +121,14 @@ void CUIInterfaceManager::purgeShared()
 }
 
 CUIInterfaceManager::CUIInterfaceManager()
-    : m_pUIInterfaceDict(new CCDictionary()), m_pLiveUINodeDict(new CCDictionary())
+    : m_pUIInterfaceDict(new CCDictionary()), m_pLiveUINodes(new CLiveUINodes())
 {
 }
 
 CUIInterfaceManager::~CUIInterfaceManager()
 {
     m_pUIInterfaceDict->release();
-    m_pLiveUINodeDict->release();
+    delete m_pLiveUINodes;
     for (auto& entry : m_mapMenuChildPool) entry.second->release();
 }
 
@@ -70,16 +163,13 @@ void CUIInterfaceManager::removeAllUIInterface() { m_pUIInterfaceDict->removeAll
 
 void CUIInterfaceManager::registerUINode(CUINode* pNode)
 {
-    if (!pNode || m_pLiveUINodeDict->objectForKey((intptr_t)pNode->getTag())) return;
-    m_pLiveUINodeDict->setObject(pNode, (intptr_t)pNode->getTag());
+    // A tag already taken keeps the widget that took it.
+    if (pNode) m_pLiveUINodes->insert(pNode->getTag(), pNode);
 }
 
-void CUIInterfaceManager::unregisterUINodeByTag(int nTag) { m_pLiveUINodeDict->removeObjectForKey((intptr_t)nTag); }
+void CUIInterfaceManager::unregisterUINodeByTag(int nTag) { m_pLiveUINodes->erase(nTag); }
 
-CUINode* CUIInterfaceManager::getRegisterUINodeByTag(int nTag)
-{
-    return static_cast<CUINode*>(m_pLiveUINodeDict->objectForKey((intptr_t)nTag));
-}
+CUINode* CUIInterfaceManager::getRegisterUINodeByTag(int nTag) { return m_pLiveUINodes->find(nTag); }
 
 CUIInterface* CUIInterfaceManager::createMenuChildNode(const char* szFileName)
 {

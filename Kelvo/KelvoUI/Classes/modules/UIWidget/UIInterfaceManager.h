@@ -44,8 +44,11 @@ private:
 
     std::string pageKey(const char* szFileName);
 
+    // The widgets in the running scene by tag, each retained while it is there.
+    class CLiveUINodes;
+
     cocos2d::CCDictionary* m_pUIInterfaceDict;
-    cocos2d::CCDictionary* m_pLiveUINodeDict;
+    CLiveUINodes* m_pLiveUINodes;
     std::map<std::string, cocos2d::CCArray*> m_mapMenuChildPool;
 
     static CUIInterfaceManager* s_pInstance;

@@ -34,7 +34,7 @@ private:
     CUINode_SpriteButton* m_pOwner;  // not counted: the button owns the item
 };
 
-CUINode_SpriteButton::CUINode_SpriteButton() : m_pMenuItem(NULL), m_bDeferred{false, false, false} {}
+CUINode_SpriteButton::CUINode_SpriteButton() : m_pMenuItem(NULL), m_bDeferred{false, false, false}, m_bResFreed(false) {}
 
 CUINode_SpriteButton::~CUINode_SpriteButton()
 {
@@ -65,6 +65,7 @@ void CUINode_SpriteButton::createNode()
 void CUINode_SpriteButton::initNode()
 {
     if (!m_pMenuItem) return;
+    m_bResFreed = false;
     if (CUINodeData_SpriteButton* pData = dynamic_cast<CUINodeData_SpriteButton*>(m_pBaseData)) {
         setNormalImage(pData->m_strNormalImage.c_str());
         // Most buttons are never pressed or disabled while a page is shown: those two images
@@ -198,9 +199,14 @@ void CUINode_SpriteButton::freeRes()
         m_bDeferred[i] = false;
         m_strDeferred[i].clear();
     }
+    m_bResFreed = true;
 }
 
-void CUINode_SpriteButton::recreateRes() { initNode(); }
+void CUINode_SpriteButton::recreateRes()
+{
+    // Loading from the layout again would do what the reset did.
+    if (m_bResFreed) initNode();
+}
 
 void CUINode_SpriteButton::updateUIExclusiveLevel()
 {

@@ -89,6 +89,9 @@ private:
     std::string m_strDisableImage;
     bool m_bDeferred[3];
     std::string m_strDeferred[3];
+    // Freed and not loaded from the layout since: a pooled page reset before it enters has
+    // loaded its buttons already.
+    bool m_bResFreed;
 };
 
 }  // namespace KelvoUI
