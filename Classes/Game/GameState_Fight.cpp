@@ -28,6 +28,7 @@
 #include "director/CCDirector.h"
 #include "modules/UIWidget/UINode_Text.h"
 #include "modules/UIWidget/UINode_Texture.h"
+#include "render/CCRenderBackend.h"
 #include "sprite_nodes/CCSprite.h"
 
 USING_NS_CC;
@@ -272,6 +273,9 @@ void CGameState_Fight::update(float dt)
         break;
     case FSS_LostShowing:
     case FSS_WonShowing:
+        // The result window opens after the showing: what its big copies take on its first
+        // frames is made now, a part a frame.
+        CCRenderBackend::current()->prepareKeeps();
         if (waited(kEndingTime)) changeSubState(s == FSS_LostShowing ? FSS_Lost : FSS_Won);
         break;
     default:

@@ -139,6 +139,7 @@ CCSDLRenderer::~CCSDLRenderer()
     if (m_scratchCopy) SDL_DestroyTexture(m_scratchCopy);
     if (m_sumTexture) SDL_DestroyTexture(m_sumTexture);
     if (m_keepWhole) SDL_DestroyTexture(m_keepWhole);
+    for (SDL_Texture* tex : m_spareTargets) SDL_DestroyTexture(tex);
 }
 
 void CCSDLRenderer::setPresenter(Presenter presenter, void* context)
@@ -907,9 +908,70 @@ void CCSDLRenderer::dropStretched(CCRenderHandle handle)
             ++i;
             continue;
         }
-        if (m_stretched[i].tex) SDL_DestroyTexture(m_stretched[i].tex);
+        if (m_stretched[i].tex) spareTarget(m_stretched[i].tex);
         m_stretched[i] = m_stretched.back();
         m_stretched.pop_back();
+    }
+}
+
+bool CCSDLRenderer::prepareKeeps()
+{
+    if (m_frameW <= 0 || m_frameH <= 0) return false;
+    if (!m_keepWhole || m_keepWholeW < m_frameW || m_keepWholeH < m_frameH) {
+        spareTarget(m_keepWhole);
+        m_keepWhole = takeTarget(m_frameW, m_frameH);
+        m_keepWholeW = m_keepWholeH = 0;
+        if (m_keepWhole) SDL_QueryTexture(m_keepWhole, NULL, NULL, &m_keepWholeW, &m_keepWholeH);
+        return m_keepWhole != NULL;
+    }
+    for (SDL_Texture* tex : m_spareTargets) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, NULL, NULL, &tw, &th);
+        if (tw >= m_frameW && th >= m_frameH) return false;
+    }
+    SDL_Texture* tex = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, m_frameW, m_frameH);
+    if (!tex) return false;
+    spareTarget(tex);
+    return false;
+}
+
+SDL_Texture* CCSDLRenderer::takeTarget(int w, int h)
+{
+    size_t best = m_spareTargets.size();
+    long long bestPixels = 0;
+    for (size_t i = 0; i < m_spareTargets.size(); ++i) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(m_spareTargets[i], NULL, NULL, &tw, &th);
+        long long pixels = (long long)tw * th;
+        // A spare of more than twice the pixels asked for is left for a bigger copy.
+        if (tw < w || th < h || pixels > 2LL * w * h) continue;
+        if (best == m_spareTargets.size() || pixels < bestPixels) best = i, bestPixels = pixels;
+    }
+    if (best == m_spareTargets.size())
+        return SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* tex = m_spareTargets[best];
+    m_spareTargets.erase(m_spareTargets.begin() + best);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return tex;
+}
+
+void CCSDLRenderer::spareTarget(SDL_Texture* tex)
+{
+    if (!tex) return;
+    m_spareTargets.push_back(tex);
+    const long long most = 2LL * std::max(m_frameW, 1) * std::max(m_frameH, 1);
+    long long total = 0;
+    for (size_t i = m_spareTargets.size(); i-- > 0;) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(m_spareTargets[i], NULL, NULL, &tw, &th);
+        total += (long long)tw * th;
+        if (total <= most) continue;
+        // This one and all older ones do not fit.
+        for (size_t k = 0; k <= i; ++k) SDL_DestroyTexture(m_spareTargets[k]);
+        m_spareTargets.erase(m_spareTargets.begin(), m_spareTargets.begin() + i + 1);
+        break;
     }
 }
 
@@ -976,21 +1038,22 @@ SDL_Texture* CCSDLRenderer::keep(Stretched& s, const Texture& info, const FastDr
     const bool adopt = turned && 2LL * s.w * s.h >= (long long)currentWidth() * currentHeight();
     s.from = SDL_Rect{0, 0, s.w, s.h};
     if (adopt) {
-        s.tex = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, currentWidth(), currentHeight());
+        s.tex = takeTarget(currentWidth(), currentHeight());
         if (!s.tex) return NULL;
         s.from = *at;
     } else {
         // SDL's own stretch without blending: the texels its blending stretch would pick.
-        s.tex = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, s.w, s.h);
+        s.tex = takeTarget(s.w, s.h);
         if (!s.tex) return NULL;
     }
     // A turned copy is drawn where it goes, without blending, into a target of the current
     // one's size cleared where it is taken from, and its box taken from there. That target is
     // kept between keeps: a fresh one costs more than the copy itself.
-    if (turned && !adopt && (!m_keepWhole || m_keepWholeW != currentWidth() || m_keepWholeH != currentHeight())) {
-        if (m_keepWhole) SDL_DestroyTexture(m_keepWhole);
-        m_keepWholeW = currentWidth(), m_keepWholeH = currentHeight();
-        m_keepWhole = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, m_keepWholeW, m_keepWholeH);
+    if (turned && !adopt && (!m_keepWhole || m_keepWholeW < currentWidth() || m_keepWholeH < currentHeight())) {
+        spareTarget(m_keepWhole);
+        m_keepWhole = takeTarget(currentWidth(), currentHeight());
+        m_keepWholeW = m_keepWholeH = 0;
+        if (m_keepWhole) SDL_QueryTexture(m_keepWhole, NULL, NULL, &m_keepWholeW, &m_keepWholeH);
     }
     SDL_Texture* whole = adopt ? s.tex : turned ? m_keepWhole : NULL;
     SDL_RenderFlush(m_renderer);
@@ -1016,12 +1079,12 @@ SDL_Texture* CCSDLRenderer::keep(Stretched& s, const Texture& info, const FastDr
         if (ok && !adopt) {
             SDL_SetTextureBlendMode(whole, SDL_BLENDMODE_NONE);
             SDL_SetRenderTarget(m_renderer, s.tex);
-            ok = SDL_RenderCopy(m_renderer, whole, at, NULL) == 0;
+            ok = SDL_RenderCopy(m_renderer, whole, at, &s.from) == 0;
         }
     } else {
         SDL_SetRenderTarget(m_renderer, s.tex);
         SDL_RenderSetClipRect(m_renderer, NULL);
-        ok = SDL_RenderCopy(m_renderer, info.tex, &fd.src, NULL) == 0;
+        ok = SDL_RenderCopy(m_renderer, info.tex, &fd.src, &s.from) == 0;
     }
     SDL_RenderFlush(m_renderer);
     SDL_SetTextureBlendMode(info.tex, mode);
@@ -1039,10 +1102,12 @@ void CCSDLRenderer::drawFast(SDL_Texture* tex, int mode, const FastDraw& fd, CCR
     const SDL_Color& c = fd.color;
     if (fd.kind == FastDraw::kCopy && info && mode == SDL_BLENDMODE_BLEND && sameColor(c, SDL_Color{255, 255, 255, 255}) &&
         (fd.src.w != fd.box.w || fd.src.h != fd.box.h) && insideClip(fd.box)) {
-        if (SDL_Texture* ready = stretched(handle, *info, fd)) {
+        SDL_Rect from;
+        if (SDL_Texture* ready = stretched(handle, *info, fd, NULL, &from)) {
+            // The kept texture may be bigger than the copy: its box is taken.
             SDL_SetTextureBlendMode(ready, fd.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            if (copyAroundCover(ready, NULL, fd.box, !fd.opaque)) return;
-            SDL_RenderCopy(m_renderer, ready, NULL, &fd.box);
+            if (copyAroundCover(ready, &from, fd.box, !fd.opaque)) return;
+            SDL_RenderCopy(m_renderer, ready, &from, &fd.box);
             if (SDLCall* call = trace(SDLCall::kCopy, (float)fd.box.x, (float)fd.box.y, (float)(fd.box.x + fd.box.w),
                                       (float)(fd.box.y + fd.box.h), !fd.opaque)) {
                 call->texture = ready;
@@ -1594,7 +1659,7 @@ void CCSDLRenderer::beginFrame(int width, int height)
             ++i;
             continue;
         }
-        if (m_stretched[i].tex) SDL_DestroyTexture(m_stretched[i].tex);
+        if (m_stretched[i].tex) spareTarget(m_stretched[i].tex);
         m_stretched[i] = m_stretched.back();
         m_stretched.pop_back();
     }

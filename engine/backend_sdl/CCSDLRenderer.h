@@ -39,6 +39,8 @@ public:
                        const unsigned short* indices, int indexCount, const ccBlendFunc& blend) override;
     bool readPixels(CCRenderHandle target, const CCPixelRect& rect, std::vector<unsigned char>& out) override;
     void coverFrame(CCRenderHandle texture, const CCRenderVertex* quad) override;
+    // The target turned copies are kept through, then one spare target, both of the frame's size.
+    bool prepareKeeps() override;
     void beginFrame(int width, int height) override;
     void endFrame() override;
 
@@ -133,6 +135,12 @@ private:
     // Draws the copy the entry keeps into a texture of its own; null when SDL fails.
     SDL_Texture* keep(Stretched& s, const Texture& info, const FastDraw& fd, const SDL_Rect* at);
     void dropStretched(CCRenderHandle handle);
+    // Render targets for kept copies come from the spare ones let go before when one is big
+    // enough and not much bigger, else fresh: a fresh target of the frame's size costs several
+    // milliseconds of zeroed pages, more than the copy drawn into it. Spares beyond twice the
+    // frame's pixels are destroyed, the oldest first.
+    SDL_Texture* takeTarget(int w, int h);
+    void spareTarget(SDL_Texture* tex);
     bool insideClip(const SDL_Rect& box) const;
     // SDL's triangles, as many per call as SDL keeps the blend for.
     void drawTriangleRun(SDL_Texture* tex, int mode, const SDL_Vertex* v, int vertexCount, const int* idx,
@@ -202,7 +210,8 @@ private:
     SDL_Texture* m_sumTexture;
     int m_sumBox[4];              // x0, y0, x1, y1 of what was added; empty when x1 <= x0
     std::vector<float> m_sumTrace;
-    SDL_Texture* m_keepWhole;  // where turned copies are drawn to be kept, of the target's size
+    SDL_Texture* m_keepWhole;  // where turned copies are drawn to be kept, at least the target's size
+    std::vector<SDL_Texture*> m_spareTargets;  // oldest first
     int m_keepWholeW, m_keepWholeH;
     int m_keptThisFrame;
     // The additive sum waiting for m_addTarget (0: none): RGBA per pixel of the target's size,

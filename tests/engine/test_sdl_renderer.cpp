@@ -723,6 +723,91 @@ TEST(CCSDLRendererTest, SteadyStretchedBackdropIsStretchedOnce)
     }
 }
 
+// Kept copies take the targets of copies let go before, and targets made ahead by prepareKeeps,
+// when those are big enough: a copy kept in a bigger target that still holds another picture
+// shows what the same copy kept in a fresh target shows. Each case draws picture A kept for two
+// frames, then nothing of it (it is let go), then picture B at another size and place.
+TEST(CCSDLRendererTest, KeptCopiesInSpareTargetsShowTheSamePicture)
+{
+    struct Case
+    {
+        const char* name;
+        bool turned;    // B runs a quarter turn round on the screen
+        bool prepare;   // prepareKeeps runs until done before the first frame's draws
+    };
+    const Case cases[] = {
+        {"stretched copy in the spare of another", false, false},
+        {"stretched copy in a prepared target", false, true},
+        {"turned copy in the spare of another", true, false},
+        {"turned copy through a prepared target", true, true},
+    };
+    const float kTurned[8] = {1, 1, 1, 0, 0, 1, 0, 0};
+    const int frameW = 256, frameH = 192, kFrames = 7, kFirstB = 4;
+    std::vector<unsigned char> pxA(40 * 30 * 4), pxB(48 * 40 * 4);
+    for (size_t i = 0; i < pxA.size(); ++i) pxA[i] = (unsigned char)((i * 31 + i / 4 * 11) % 256 | 0x40);
+    for (size_t i = 0; i < pxB.size(); ++i) pxB[i] = (unsigned char)((i * 53 + i / 4 * 7) % 256);
+    // Picture B alone, from a fresh renderer: its kept copy's frames against its first frame.
+    auto runB = [&](const Case& c, bool withA) {
+        testkit::Harness harness(1, (float)frameW, (float)frameH, testkit::Harness::kPixels);
+        CCScene* scene = CCScene::create();
+        RawDraw* node = new RawDraw();
+        CCRenderHandle texA = 0, texB = 0;
+        int frame = 0;
+        std::vector<std::vector<SDLCall>> calls(kFrames);
+        node->fn = [&](CCRenderBackend* r) {
+            if (!texA) texA = r->createTexture(40, 30, pxA.data());
+            if (!texB) texB = r->createTexture(48, 40, pxB.data());
+            if (frame == 0 && c.prepare) {
+                int parts = 0;
+                while (r->prepareKeeps()) ++parts;
+                EXPECT_GE(parts, 1);
+                EXPECT_FALSE(r->prepareKeeps()) << "nothing more once done";
+            }
+            gentleGround(r, frameW, frameH);
+            if (withA && frame < 2) texturedQuad(r, texA, 4, 6, 240, 176, ccc4(255, 255, 255, 255), kAlpha, kWholeTexture);
+            if (frame >= kFirstB) {
+                sdlRenderer()->setCallTrace(&calls[frame]);
+                texturedQuad(r, texB, 30, 14, 190, 150, ccc4(255, 255, 255, 255), kAlpha,
+                             c.turned ? kTurned : kWholeTexture);
+                sdlRenderer()->setCallTrace(NULL);
+            }
+        };
+        scene->addChild(node);
+        node->release();
+        CCDirector::sharedDirector()->runWithScene(scene);
+        std::vector<Frame> frames;
+        for (frame = 0; frame < kFrames; ++frame) {
+            harness.step(1);
+            frames.push_back(grab(harness));
+            if (frame >= kFirstB + 1) {
+                // Kept from B's second frame on: a copy at its own size.
+                EXPECT_EQ(calls[frame].size(), 1u) << "frame " << frame;
+                if (calls[frame].size() == 1) {
+                    const SDLCall& call = calls[frame][0];
+                    EXPECT_TRUE(call.src[2] == (int)call.dst[2] && call.src[3] == (int)call.dst[3]) << "frame " << frame;
+                }
+            }
+        }
+        CCRenderBackend::current()->destroyTexture(texA);
+        CCRenderBackend::current()->destroyTexture(texB);
+        return frames;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Frame> fresh = runB(c, false), reused = runB(c, true);
+        for (int frame = kFirstB; frame < kFrames; ++frame) {
+            int far = 0;
+            for (size_t i = 0; i < reused[frame].rgba.size(); ++i)
+                far += std::abs(reused[frame].rgba[i] - fresh[frame].rgba[i]) > 0;
+            EXPECT_EQ(far, 0) << "frame " << frame << ": the same copy kept elsewhere";
+            far = 0;
+            for (size_t i = 0; i < reused[frame].rgba.size(); ++i)
+                far += std::abs(reused[frame].rgba[i] - fresh[kFirstB].rgba[i]) > (c.turned ? 0 : 2);
+            EXPECT_EQ(far, 0) << "frame " << frame << ": against B's first, drawn directly";
+        }
+    }
+}
+
 // Additive draws into a render target wait as one sum until something else touches the target:
 // a run of them (a label's rim), then a normal draw and more adds, leaves exactly the pixels it
 // leaves when the target is read after every draw (each add then reaches the target alone), also

@@ -56,6 +56,11 @@ public:
     // frame ends. The caller answers for the quad being drawn as said; a renderer that finds it
     // was not logs once and takes no more covers. Renderers that cannot skip ignore it.
     virtual void coverFrame(CCRenderHandle texture, const CCRenderVertex* quad) { (void)texture, (void)quad; }
+    // Makes ready one part of what drawing a screen's big still copies the cheap way takes on
+    // its first frames (memory of the frame's size), so that a screen about to open does not pay
+    // for it then. Called once a frame while waiting, it does at most one such part per call;
+    // false once nothing more is to be made. Renderers without such costs return false.
+    virtual bool prepareKeeps() { return false; }
     // Frame boundaries: the frame's size in pixels, then presentation.
     virtual void beginFrame(int width, int height) = 0;
     virtual void endFrame() = 0;
