@@ -24,6 +24,8 @@
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UINode.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
+#include "modules/UIWidget/UINode_Texture.h"
+#include "sprite_nodes/CCSprite.h"
 
 using namespace cocos2d;
 using KelvoUI::CUINode;
@@ -425,7 +427,15 @@ void CGuiLottery::onSpinStopped()
 void CGuiLottery::showPointerSector(int nSector)
 {
     if (nSector < 0 || nSector > 5) return;
-    setUITexture("UITexture_Lottery_Pointer_Gift", gifAngleArray[nSector].strIcon);
+    const std::string& strIcon = gifAngleArray[nSector].strIcon;
+    CUINode* pNode = getUINodeByName("UITexture_Lottery_Pointer_Gift");
+    // Every step of a spin asks; most steps the sector under the pointer is the one it shows.
+    KelvoUI::CUINode_Texture* pPointer = dynamic_cast<KelvoUI::CUINode_Texture*>(pNode);
+    if (pPointer && strIcon == m_strPointerIcon && !strIcon.empty() && pPointer->getImageName() == strIcon &&
+        pPointer->getSprite() && pPointer->getSprite()->getTexture())
+        return;
+    setUITexture(pNode, strIcon);
+    m_strPointerIcon = strIcon;
 }
 
 // ---- fly-outs
