@@ -136,6 +136,8 @@ void CGuiLottery::onInit(cc_params*)
     for (int k = 0; k < kSlotCount; ++k) {
         if (CCNode* pImage = getUINodeByName(slotName("Textrue_Lottery%d", k).c_str())) pImage->setDrawnLive(true);
     }
+    // The dial's six touch areas draw nothing; they turn with it and are not visited.
+    if (CCNode* pDial = getUINodeByName("UITexture_Lottery_Dial")) pDial->setSkipsEmptyChildren(true);
     if (KelvoUI::CUIInterface* pPage = getUIInterface()) pPage->setCachesStaticChildren(true);
     if (pContainer) pContainer->setCachesStaticChildren(true);
 }
