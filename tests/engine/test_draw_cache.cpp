@@ -215,3 +215,108 @@ TEST(CCDrawCacheTest, OtherBlendsAreNotKept)
     for (size_t i = 0; i < cached.rgba.size(); ++i) worst = std::max(worst, std::abs(cached.rgba[i] - straight.rgba[i]));
     EXPECT_LE(worst, 2);
 }
+
+namespace {
+
+// A sprite that counts its visits; tracked as sprites are.
+struct CountedSprite : CCSprite
+{
+    int visits = 0;
+    static CountedSprite* create(CCTexture2D* texture)
+    {
+        static const bool s_bTracked = (CCNode::registerDrawTrackedClass(typeid(CountedSprite)), true);
+        (void)s_bTracked;
+        CountedSprite* s = new CountedSprite();
+        s->initWithTexture(texture);
+        s->autorelease();
+        return s;
+    }
+    void visit() override
+    {
+        ++visits;
+        CCSprite::visit();
+    }
+};
+
+// A wheel turning every frame with an image, a clear touch area and a hidden badge on it.
+struct Wheel
+{
+    testkit::Harness h;
+    CCNode* wheel;
+    CountedSprite *image, *area, *badge;
+
+    Wheel() : h(1, 160, 120, testkit::Harness::kRecorded)
+    {
+        CCScene* scene = CCScene::create();
+        CCDirector::sharedDirector()->runWithScene(scene);
+        wheel = CCNode::create();
+        wheel->setPosition(ccp(80, 60));
+        scene->addChild(wheel);
+        image = add(ccc4(200, 100, 50, 255), ccp(10, 0));
+        area = add(ccc4(0, 0, 0, 0), ccp(-20, 5));
+        badge = add(ccc4(20, 20, 250, 200), ccp(0, -20));
+        badge->setVisible(false);
+        wheel->setDrawnLive(true);
+        wheel->setSkipsEmptyChildren(true);
+        wheel->runAction(CCRepeatForever::create(CCRotateBy::create(1.0f, 90)));
+        h.step(3);  // changed, quiet (the empty ones found), skipping
+    }
+    CountedSprite* add(ccColor4B color, CCPoint at)
+    {
+        CountedSprite* s = CountedSprite::create(makeTexture(12, 10, color));
+        s->setPosition(at);
+        wheel->addChild(s);
+        return s;
+    }
+};
+
+}  // namespace
+
+// A turning node does not visit the children that draw nothing; reading their transforms still
+// gives where they are; any change under it shows in the very next frame, drawn as the same tree
+// without the skipping draws it.
+TEST(CCDrawCacheTest, ATurningNodeSkipsItsEmptyChildrenUntilTheyChange)
+{
+    {
+        Wheel w;
+        const int areaVisits = w.area->visits, badgeVisits = w.badge->visits, imageVisits = w.image->visits;
+        w.h.step(4);
+        EXPECT_EQ(w.area->visits, areaVisits);
+        EXPECT_EQ(w.badge->visits, badgeVisits);
+        EXPECT_EQ(w.image->visits, imageVisits + 4);
+        EXPECT_EQ(frameDraws(w.h).size(), 1u);
+        EXPECT_EQ(w.wheel->drawCachePictureCount(), 0u);
+        const CCPoint at = w.area->convertToWorldSpace(CCPointZero);
+        const CCAffineTransform t = CCAffineTransformConcat(w.area->nodeToParentTransform(), w.wheel->nodeToWorldTransform());
+        EXPECT_FLOAT_EQ(at.x, t.tx);
+        EXPECT_FLOAT_EQ(at.y, t.ty);
+    }
+    struct Case
+    {
+        const char* name;
+        std::function<void(Wheel&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"shown", [](Wheel& w) { w.badge->setVisible(true); }},
+        {"texture", [](Wheel& w) { w.area->setTexture(makeTexture(12, 10, ccc4(9, 200, 9, 255))); }},
+        {"texture content",
+         [](Wheel& w) {
+             std::vector<unsigned char> px(12 * 10 * 4, 90);
+             w.area->getTexture()->initWithData(px.data(), kCCTexture2DPixelFormat_RGBA8888, 12, 10, CCSizeMake(12, 10));
+         }},
+        {"child added", [](Wheel& w) { w.area->addChild(CCSprite::createWithTexture(makeTexture(4, 4, ccc4(9, 9, 9, 255)))); }},
+        {"moved", [](Wheel& w) { w.badge->setVisible(true), w.h.step(2), w.badge->setPosition(ccp(5, 5)); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Wheel w;
+        k.change(w);
+        w.wheel->stopAllActions();
+        w.h.step(1);
+        std::vector<Draw> skipping = frameDraws(w.h);
+        EXPECT_EQ(skipping.size(), 2u);
+        w.wheel->setSkipsEmptyChildren(false);
+        w.h.step(1);
+        EXPECT_EQ(skipping, frameDraws(w.h));
+    }
+}

@@ -24,6 +24,8 @@
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UINode.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
+#include "modules/UIWidget/UINode_Texture.h"
+#include "sprite_nodes/CCSprite.h"
 
 using namespace cocos2d;
 using KelvoUI::CUINode;
@@ -134,6 +136,8 @@ void CGuiLottery::onInit(cc_params*)
     for (int k = 0; k < kSlotCount; ++k) {
         if (CCNode* pImage = getUINodeByName(slotName("Textrue_Lottery%d", k).c_str())) pImage->setDrawnLive(true);
     }
+    // The dial's six touch areas draw nothing; they turn with it and are not visited.
+    if (CCNode* pDial = getUINodeByName("UITexture_Lottery_Dial")) pDial->setSkipsEmptyChildren(true);
     if (KelvoUI::CUIInterface* pPage = getUIInterface()) pPage->setCachesStaticChildren(true);
     if (pContainer) pContainer->setCachesStaticChildren(true);
 }
@@ -425,7 +429,15 @@ void CGuiLottery::onSpinStopped()
 void CGuiLottery::showPointerSector(int nSector)
 {
     if (nSector < 0 || nSector > 5) return;
-    setUITexture("UITexture_Lottery_Pointer_Gift", gifAngleArray[nSector].strIcon);
+    const std::string& strIcon = gifAngleArray[nSector].strIcon;
+    CUINode* pNode = getUINodeByName("UITexture_Lottery_Pointer_Gift");
+    // Every step of a spin asks; most steps the sector under the pointer is the one it shows.
+    KelvoUI::CUINode_Texture* pPointer = dynamic_cast<KelvoUI::CUINode_Texture*>(pNode);
+    if (pPointer && strIcon == m_strPointerIcon && !strIcon.empty() && pPointer->getImageName() == strIcon &&
+        pPointer->getSprite() && pPointer->getSprite()->getTexture())
+        return;
+    setUITexture(pNode, strIcon);
+    m_strPointerIcon = strIcon;
 }
 
 // ---- fly-outs

@@ -93,6 +93,8 @@ private:
     void pauseOrResumeSlots(bool bPause, int nCount);
 
     int m_nDialType = 0;
+    // The icon showPointerSector last put on the pointer.
+    std::string m_strPointerIcon;
     int m_nOwnCurrency = 0;
     int m_nFreeTimes = 0;
     int m_nTotalFreeTimes = 0;

@@ -1,6 +1,9 @@
 #include "UIWindow/Lottery/LotteryDial.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 
 #include "DataPool/UserData/UserData.h"
@@ -33,6 +36,27 @@ s_Gift_Info g_Gift_Infos[10] = {
 namespace {
 
 const int kDialActionTag = 0x4C44;  // the spin's action on the dial node
+
+// Appends the value as printf's "%f" writes it (six decimals, correctly rounded).
+char* appendFixed(char* p, char* pEnd, double fValue)
+{
+    return std::to_chars(p, pEnd, fValue, std::chars_format::fixed, 6).ptr;
+}
+
+// The line of every step of a spin, "time = %f,m_rotation_angle = %f", written without the
+// formatting of printf's floating conversions, which costs more than the rest of the step.
+void logStep(float t, float fAngle)
+{
+    static const char kTime[] = "time = ", kAngle[] = ",m_rotation_angle = ";
+    char szLine[160];
+    char* const pEnd = szLine + sizeof(szLine) - 1;
+    char* p = std::copy(kTime, kTime + sizeof(kTime) - 1, szLine);
+    p = appendFixed(p, pEnd, t);
+    if (pEnd - p > (std::ptrdiff_t)sizeof(kAngle)) p = std::copy(kAngle, kAngle + sizeof(kAngle) - 1, p);
+    p = appendFixed(p, pEnd, fAngle);
+    *p = '\0';
+    CCLog("%s", szLine);
+}
 
 }  // namespace
 
@@ -235,7 +259,7 @@ void CLotteryDial::makeSurePonterGift(float t)
 {
     ++m_nStepCounter;
     m_fCurrentAngle = t * m_fTotalAngle;
-    CCLog("time = %f,m_rotation_angle = %f", t, m_fCurrentAngle);
+    logStep(t, m_fCurrentAngle);
     int nSector = getIndexFromGifAngleArray(std::fmod(m_fCurrentAngle, 360.0f));
     if (m_pDial) m_pDial->setRotation(m_fCurrentAngle);
     if (nSector == -1) return;

@@ -14,11 +14,20 @@ namespace {
 // Vertices placed by the current projection and model view, as the renderer takes them.
 void placeVertices(const CCRenderVertex* in, CCRenderVertex* out, int count)
 {
-    kmMat4 projection, modelview, mvp;
+    kmMat4 projection, modelview;
     kmGLGetMatrix(KM_GL_PROJECTION, &projection);
     kmGLGetMatrix(KM_GL_MODELVIEW, &modelview);
-    kmMat4Multiply(&mvp, &projection, &modelview);
-    const float* m = mvp.mat;
+    // Only the entries of projection x model view that place x and y, each summed as
+    // kmMat4Multiply sums it.
+    const float* p = projection.mat;
+    const float* mv = modelview.mat;
+    float m[16];
+    for (int col : {0, 1, 3}) {
+        for (int row = 0; row < 2; ++row) {
+            m[col * 4 + row] = p[0 * 4 + row] * mv[col * 4 + 0] + p[1 * 4 + row] * mv[col * 4 + 1] +
+                               p[2 * 4 + row] * mv[col * 4 + 2] + p[3 * 4 + row] * mv[col * 4 + 3];
+        }
+    }
     for (int i = 0; i < count; ++i) {
         const CCRenderVertex& v = in[i];
         out[i] = v;

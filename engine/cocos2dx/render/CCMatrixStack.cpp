@@ -145,6 +145,18 @@ void kmGLLoadIdentity() { kmMat4Identity(&s_current->top); }
 void kmGLLoadMatrix(const kmMat4* pIn) { s_current->top = *pIn; }
 void kmGLMultMatrix(const kmMat4* pIn) { kmMat4Multiply(&s_current->top, &s_current->top, pIn); }
 
+void kmGLMultAffine(float a, float b, float c, float d, float tx, float ty, float z)
+{
+    // Columns of the right side: (a, b, 0, 0), (c, d, 0, 0), (0, 0, 1, 0), (tx, ty, z, 1).
+    float* m = s_current->top.mat;
+    for (int row = 0; row < 4; ++row) {
+        const float x = m[row], y = m[4 + row], zc = m[8 + row], w = m[12 + row];
+        m[row] = x * a + y * b;
+        m[4 + row] = x * c + y * d;
+        m[12 + row] = x * tx + y * ty + zc * z + w;
+    }
+}
+
 void kmGLTranslatef(float x, float y, float z)
 {
     kmMat4 t;

@@ -36,6 +36,9 @@ void kmGLPopMatrix();
 void kmGLLoadIdentity();
 void kmGLLoadMatrix(const kmMat4* pIn);
 void kmGLMultMatrix(const kmMat4* pIn);
+// Multiplies the current matrix by a node's 2D affine transform lifted to 4x4 (z the node's
+// depth): what kmGLMultMatrix does with that matrix, without the products by its fixed zeros.
+void kmGLMultAffine(float a, float b, float c, float d, float tx, float ty, float z);
 void kmGLTranslatef(float x, float y, float z);
 void kmGLRotatef(float angle, float x, float y, float z);
 void kmGLScalef(float x, float y, float z);

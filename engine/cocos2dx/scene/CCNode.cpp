@@ -513,11 +513,8 @@ void CCNode::transformAncestors()
 
 void CCNode::transform()
 {
-    kmMat4 transfrom4x4;
-    CCAffineTransform tmpAffine = this->nodeToParentTransform();
-    CGAffineToGL(&tmpAffine, transfrom4x4.mat);
-    transfrom4x4.mat[14] = m_fVertexZ;
-    kmGLMultMatrix(&transfrom4x4);
+    const CCAffineTransform t = this->nodeToParentTransform();
+    kmGLMultAffine(t.a, t.b, t.c, t.d, t.tx, t.ty, m_fVertexZ);
 }
 
 CCRect CCNode::boundingBox()

@@ -188,7 +188,13 @@ public:
     // content anywhere) drops the pictures: that frame and the next are drawn straight, and
     // the pictures are made again once a frame has passed without change.
     void setCachesStaticChildren(bool bCaches);
-    bool cachesStaticChildren() const { return m_pDrawCache != NULL; }
+    bool cachesStaticChildren() const;
+    // Skipping the children that draw nothing: a node that skips them (as every node that
+    // caches its static children does) does not visit a child whose subtree, all of tracked
+    // classes and none drawn live, drew nothing in the last frame, until a change under the node
+    // (as above) shows it again. For a node that moves every frame, whose pictures would never
+    // last: the transforms skipped are computed when read, as always.
+    void setSkipsEmptyChildren(bool bSkips);
     // A node drawn live (one that moves or changes every frame) is always drawn straight and
     // splits its parent's runs; its changes drop no picture.
     void setDrawnLive(bool bLive);
@@ -261,6 +267,7 @@ protected:
 private:
     void propagateDrawDirty();
     void visitChildrenCached(bool bAskZOrder);
+    void visitChildSkippingEmpty(unsigned int nIndex, bool bLearn);
     CCNodeDrawCache* m_pDrawCache;
     CCNode* m_pDrawOwner;  // not counted
     bool m_bDrawnLive;

@@ -1,5 +1,7 @@
 // Drawing a node's static children from kept pictures (CCNode::setCachesStaticChildren).
 
+#include <algorithm>
+#include <cfloat>
 #include <cstring>
 #include <memory>
 #include <typeindex>
@@ -45,6 +47,8 @@ struct CCNodeDrawRun
 
 struct CCNodeDrawCache
 {
+    // False for a node that only skips its empty children.
+    bool pictures = true;
     bool dirty = true;
     bool built = false;
     unsigned int generation = 0;
@@ -52,6 +56,9 @@ struct CCNodeDrawCache
     // The child array's length when the runs were found; a change of children marks dirty too.
     unsigned int childCount = 0;
     std::vector<std::unique_ptr<CCNodeDrawRun>> runs;
+    // Per child of the sorted array, whether it is a static subtree that drew nothing; known
+    // (as long as the array) from a frame that began and ended without a change.
+    std::vector<unsigned char> emptyChildren;
 };
 
 int CCNode::s_nDrawCachingNodes = 0;
@@ -65,14 +72,29 @@ bool CCNode::isDrawTrackedClass(const std::type_info& type)
 
 void CCNode::setCachesStaticChildren(bool bCaches)
 {
-    if (bCaches == (m_pDrawCache != NULL)) return;
     if (bCaches) {
-        m_pDrawCache = new CCNodeDrawCache();
-        ++s_nDrawCachingNodes;
-    } else {
+        if (!m_pDrawCache) {
+            m_pDrawCache = new CCNodeDrawCache();
+            ++s_nDrawCachingNodes;
+        }
+        m_pDrawCache->pictures = true;
+    } else if (m_pDrawCache) {
         delete m_pDrawCache;
         m_pDrawCache = NULL;
         --s_nDrawCachingNodes;
+    }
+}
+
+bool CCNode::cachesStaticChildren() const { return m_pDrawCache != NULL && m_pDrawCache->pictures; }
+
+void CCNode::setSkipsEmptyChildren(bool bSkips)
+{
+    if (bSkips && !m_pDrawCache) {
+        m_pDrawCache = new CCNodeDrawCache();
+        m_pDrawCache->pictures = false;
+        ++s_nDrawCachingNodes;
+    } else if (!bSkips && m_pDrawCache && !m_pDrawCache->pictures) {
+        setCachesStaticChildren(false);
     }
 }
 
@@ -161,9 +183,14 @@ void CCNode::visitChildrenCached(bool bAskZOrder)
     kmMat4 projection, modelview;
     kmGLGetMatrix(KM_GL_PROJECTION, &projection);
     kmGLGetMatrix(KM_GL_MODELVIEW, &modelview);
-    const bool changed = c->dirty || c->generation != ccDrawContentGeneration() ||
-                         c->childCount != count || !sameMatrix(projection, c->projection) ||
-                         !sameMatrix(modelview, c->modelview);
+    const unsigned int generation = ccDrawContentGeneration();
+    const bool contentChanged = c->dirty || c->generation != generation || c->childCount != count;
+    const bool changed = contentChanged || !sameMatrix(projection, c->projection) || !sameMatrix(modelview, c->modelview);
+    // What the children draw is what it was at the end of the last frame: the empty ones found
+    // then are empty still; otherwise they are found in this frame when it changes nothing.
+    if (contentChanged) c->emptyChildren.clear();
+    const bool bLearn = !contentChanged && c->emptyChildren.size() != count;
+    if (bLearn) c->emptyChildren.assign(count, 0);
     unsigned int drawIndex = 0;
     while (drawIndex < count) {
         CCNode* pNode = (CCNode*)arrayData->arr[drawIndex];
@@ -173,7 +200,7 @@ void CCNode::visitChildrenCached(bool bAskZOrder)
     if (changed && c->built) {
         c->runs.clear();
         c->built = false;
-    } else if (!changed && !c->built) {
+    } else if (!changed && !c->built && c->pictures) {
         // Quiet for a whole frame: find the runs, whose pictures are made as they are drawn.
         unsigned int i = 0;
         while (i < count) {
@@ -200,7 +227,7 @@ void CCNode::visitChildrenCached(bool bAskZOrder)
         if (i >= count || i >= arrayData->num) break;
         CCNodeDrawRun* run = nextRun < c->runs.size() && c->runs[nextRun]->first == i ? c->runs[nextRun].get() : NULL;
         if (!run) {
-            ((CCNode*)arrayData->arr[i])->visit();
+            visitChildSkippingEmpty(i, bLearn);
             ++i;
             continue;
         }
@@ -230,12 +257,44 @@ void CCNode::visitChildrenCached(bool bAskZOrder)
         i = run->last;
     }
 
+    // Emptiness seen in a frame that changed something is not known.
+    if (c->dirty || ccDrawContentGeneration() != generation || arrayData->num != count) c->emptyChildren.clear();
     // What the children changed while they were drawn is what they draw from now on.
     c->dirty = false;
     c->generation = ccDrawContentGeneration();
     c->childCount = count;
     c->projection = projection;
     c->modelview = modelview;
+}
+
+void CCNode::visitChildSkippingEmpty(unsigned int nIndex, bool bLearn)
+{
+    CCNodeDrawCache* c = m_pDrawCache;
+    CCNode* pChild = (CCNode*)m_pChildren->data->arr[nIndex];
+    const bool bKnown = !bLearn && c->emptyChildren.size() == m_pChildren->data->num;
+    if (bKnown && c->emptyChildren[nIndex]) return;
+    if (!bLearn || !isStaticSubtree(pChild)) {
+        pChild->visit();
+        return;
+    }
+    // Counts the child's draws, handing them on to any observer already watching.
+    CCDrawObserver* pOuter = ccDrawObserver();
+    CCDrawObserver observer;
+    observer.minX = observer.minY = FLT_MAX;
+    observer.maxX = observer.maxY = -FLT_MAX;
+    ccSetDrawObserver(&observer);
+    pChild->visit();
+    ccSetDrawObserver(pOuter);
+    if (pOuter) {
+        pOuter->draws += observer.draws;
+        pOuter->minX = std::min(pOuter->minX, observer.minX);
+        pOuter->minY = std::min(pOuter->minY, observer.minY);
+        pOuter->maxX = std::max(pOuter->maxX, observer.maxX);
+        pOuter->maxY = std::max(pOuter->maxY, observer.maxY);
+        pOuter->otherBlend = pOuter->otherBlend || observer.otherBlend;
+        pOuter->scissored = pOuter->scissored || observer.scissored;
+    }
+    if (nIndex < c->emptyChildren.size()) c->emptyChildren[nIndex] = observer.draws == 0 ? 1 : 0;
 }
 
 NS_CC_END
