@@ -132,6 +132,10 @@ private:
     struct Stretched;
     // Draws the copy the entry keeps into a texture of its own; null when SDL fails.
     SDL_Texture* keep(Stretched& s, const Texture& info, const FastDraw& fd, const SDL_Rect* at);
+    // Makes the kept pixels of a turned copy in one pass over the box `at`, as SDL's turned copy
+    // leaves them on clear pixels; false (nothing made) where SDL's placement is not the one
+    // known here, which then draws it.
+    bool keepTurned(Stretched& s, const Texture& info, const FastDraw& fd, const SDL_Rect& at);
     void dropStretched(CCRenderHandle handle);
     bool insideClip(const SDL_Rect& box) const;
     // SDL's triangles, as many per call as SDL keeps the blend for.
