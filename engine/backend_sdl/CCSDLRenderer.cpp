@@ -955,7 +955,7 @@ SDL_Texture* CCSDLRenderer::stretched(CCRenderHandle handle, const Texture& info
         return kept;
     }
     Stretched s = {handle, {fd.src.x, fd.src.y, fd.src.w, fd.src.h}, w, h, {dst[0], dst[1], dst[2], dst[3]},
-                   angle, flip, NULL, {0, 0, w, h}, m_frameNumber};
+                   angle, flip, NULL, {0, 0, w, h}, m_frameNumber, false};
     // A turned copy over most of the target is a backdrop: it is kept from its first frame on.
     bool backdrop = turned && 2LL * w * h >= (long long)currentWidth() * currentHeight();
     if (m_stretched.size() >= kMostKept) return NULL;
@@ -1114,6 +1114,9 @@ bool CCSDLRenderer::keepTurned(Stretched& s, const Texture& info, const FastDraw
     }
     SDL_UnlockTexture(s.tex);
     s.from = SDL_Rect{0, 0, at.w, at.h};
+    // An opaque picture over all of its box (a backdrop reaching past the target's sides) blends
+    // as it copies.
+    s.opaque = info.opaque && x0 == at.x && x1 == at.x + at.w && y0 == at.y && y1 == at.y + at.h;
     return true;
 }
 
@@ -1142,14 +1145,17 @@ void CCSDLRenderer::drawFast(SDL_Texture* tex, int mode, const FastDraw& fd, CCR
     if (fd.kind == FastDraw::kCopyEx && info && mode == SDL_BLENDMODE_BLEND &&
         sameColor(c, SDL_Color{255, 255, 255, 255})) {
         if (SDL_Texture* ready = stretched(handle, *info, fd, &at, &from)) {
-            SDL_SetTextureBlendMode(ready, SDL_BLENDMODE_BLEND);
+            bool opaque = false;
+            for (const Stretched& k : m_stretched)
+                if (k.tex == ready) opaque = k.opaque;
+            SDL_SetTextureBlendMode(ready, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             // Parts around a cover are taken 1:1 from the kept box.
-            if (from.w == at.w && from.h == at.h && copyAroundCover(ready, &from, at, true)) return;
+            if (from.w == at.w && from.h == at.h && copyAroundCover(ready, &from, at, !opaque)) return;
             SDL_RenderCopy(m_renderer, ready, &from, &at);
             if (SDLCall* call = trace(SDLCall::kCopy, (float)at.x, (float)at.y, (float)(at.x + at.w),
-                                      (float)(at.y + at.h))) {
+                                      (float)(at.y + at.h), !opaque)) {
                 call->texture = ready;
-                call->blendMode = SDL_BLENDMODE_BLEND;
+                call->blendMode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
                 call->src[0] = from.x, call->src[1] = from.y, call->src[2] = from.w, call->src[3] = from.h;
                 call->dst[0] = (float)at.x, call->dst[1] = (float)at.y;
                 call->dst[2] = (float)at.w, call->dst[3] = (float)at.h;

@@ -197,6 +197,7 @@ private:
         SDL_Rect from;     // the box of tex that is copied: all of it, or a backdrop's box in the
                            // whole target it was drawn into
         unsigned int lastFrame;
+        bool opaque;       // every pixel of the box is opaque: copied without blending
     };
     std::vector<Stretched> m_stretched;
     unsigned int m_frameNumber;

@@ -798,6 +798,44 @@ TEST(CCSDLRendererTest, TurnedPicturesKeptShowWhatSDLsTurnedCopyDrew)
                 }
                 if (tex) CCRenderBackend::current()->destroyTexture(tex);
             }
+    // A picture turned over the whole frame (the logo) is kept from its first frame; opaque, it
+    // is copied without blending, which leaves the same pixels.
+    for (bool opaque : {false, true}) {
+        SCOPED_TRACE(opaque ? "opaque backdrop" : "backdrop");
+        const int frameW = 160, frameH = 120;
+        testkit::Harness harness(1, (float)frameW, (float)frameH, testkit::Harness::kPixels);
+        CCScene* scene = CCScene::create();
+        RawDraw* node = new RawDraw();
+        CCRenderHandle tex = 0;
+        std::vector<unsigned char> px(30 * 40 * 4);
+        for (size_t i = 0; i < px.size(); ++i) px[i] = (unsigned char)((i * 53 + i / 4 * 7) % 256);
+        if (opaque)
+            for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+        int frame = 0;
+        std::vector<std::vector<SDLCall>> calls(3);
+        const float kQuarter[8] = {1, 1, 1, 0, 0, 1, 0, 0};
+        node->fn = [&](CCRenderBackend* r) {
+            if (!tex) tex = r->createTexture(30, 40, px.data());
+            gentleGround(r, frameW, frameH);
+            sdlRenderer()->setCallTrace(&calls[frame]);
+            texturedQuad(r, tex, 0, 0, (float)frameW, (float)frameH, ccc4(255, 255, 255, 255), kAlpha, kQuarter);
+            sdlRenderer()->setCallTrace(NULL);
+        };
+        scene->addChild(node);
+        node->release();
+        CCDirector::sharedDirector()->runWithScene(scene);
+        Frame first;
+        for (frame = 0; frame < 3; ++frame) {
+            harness.step(1);
+            Frame f = grab(harness);
+            if (frame == 0) first = f;
+            ASSERT_EQ(calls[frame].size(), 1u) << "frame " << frame;
+            EXPECT_EQ(calls[frame][0].kind, SDLCall::kCopy) << "frame " << frame;
+            EXPECT_EQ(calls[frame][0].blended, !opaque) << "frame " << frame;
+            EXPECT_TRUE(f.rgba == first.rgba) << "frame " << frame;
+        }
+        if (tex) CCRenderBackend::current()->destroyTexture(tex);
+    }
 }
 
 // Additive draws into a render target wait as one sum until something else touches the target:
