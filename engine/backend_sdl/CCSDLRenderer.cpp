@@ -1017,7 +1017,7 @@ SDL_Texture* CCSDLRenderer::stretched(CCRenderHandle handle, const Texture& info
         return kept;
     }
     Stretched s = {handle, {fd.src.x, fd.src.y, fd.src.w, fd.src.h}, w, h, {dst[0], dst[1], dst[2], dst[3]},
-                   angle, flip, NULL, {0, 0, w, h}, m_frameNumber};
+                   angle, flip, NULL, {0, 0, w, h}, m_frameNumber, false};
     // A turned copy over most of the target is a backdrop: it is kept from its first frame on.
     bool backdrop = turned && 2LL * w * h >= (long long)currentWidth() * currentHeight();
     if (m_stretched.size() >= kMostKept) return NULL;
@@ -1037,6 +1037,7 @@ SDL_Texture* CCSDLRenderer::keep(Stretched& s, const Texture& info, const FastDr
     // into it would cost as much again as the turned copy itself.
     const bool adopt = turned && 2LL * s.w * s.h >= (long long)currentWidth() * currentHeight();
     s.from = SDL_Rect{0, 0, s.w, s.h};
+    if (turned && at && keepTurned(s, info, fd, *at)) return s.tex;
     if (adopt) {
         s.tex = takeTarget(currentWidth(), currentHeight());
         if (!s.tex) return NULL;
@@ -1097,6 +1098,91 @@ SDL_Texture* CCSDLRenderer::keep(Stretched& s, const Texture& info, const FastDr
     return s.tex;
 }
 
+bool CCSDLRenderer::keepTurned(Stretched& s, const Texture& info, const FastDraw& fd, const SDL_Rect& at)
+{
+    // SDL's software renderer stretches the region by nearest texels into a surface of the box
+    // before turning (16.16 steps from half a step in), flips and turns that by whole quarters,
+    // and blits it with its top-left corner at the box's (truncated) corner plus half the
+    // difference of the sides. That half is whole only when the sides are both even or both
+    // odd, and truncation is flooring only from zero up; other boxes stay with SDL.
+    const int dw = (int)fd.dst.w, dh = (int)fd.dst.h;
+    if (dw <= 0 || dh <= 0 || (dw - dh) % 2 != 0 || fd.src.w <= 0 || fd.src.h <= 0) return false;
+    if ((fd.dst.x < 0 && fd.dst.x != std::floor(fd.dst.x)) || (fd.dst.y < 0 && fd.dst.y != std::floor(fd.dst.y)))
+        return false;
+    const int quarter = (int)(fd.angle / 90.0);
+    if (quarter * 90.0 != fd.angle || quarter < 0 || quarter > 3) return false;
+    if ((long long)fd.src.w << 16 > 0x7fffffffLL || (long long)fd.src.h << 16 > 0x7fffffffLL) return false;
+    // The region's texels: an opaque texture was blended onto clear pixels and any other copied
+    // without blending, so either way the kept pixels are the texels themselves.
+    std::vector<uint32_t> texels;
+    if (!readTexels(info.tex, &fd.src, fd.src.w, fd.src.h, texels)) return false;
+    // The texel column of each column of the stretched box, and row of each row, flips applied.
+    const uint32_t incX = ((uint32_t)fd.src.w << 16) / (uint32_t)dw, incY = ((uint32_t)fd.src.h << 16) / (uint32_t)dh;
+    std::vector<int> column(dw), row(dh);
+    for (int i = 0; i < dw; ++i) {
+        uint32_t f = (uint32_t)((fd.flip & SDL_FLIP_HORIZONTAL) ? dw - 1 - i : i);
+        column[i] = std::min(fd.src.w - 1, (int)((incX / 2 + f * incX) >> 16));
+    }
+    for (int i = 0; i < dh; ++i) {
+        uint32_t f = (uint32_t)((fd.flip & SDL_FLIP_VERTICAL) ? dh - 1 - i : i);
+        row[i] = std::min(fd.src.h - 1, (int)((incY / 2 + f * incY) >> 16));
+    }
+    const int rw = (quarter & 1) ? dh : dw, rh = (quarter & 1) ? dw : dh;
+    const int ox = (int)fd.dst.x + (dw - rw) / 2, oy = (int)fd.dst.y + (dh - rh) / 2;
+    const int x0 = std::max(at.x, ox), x1 = std::max(x0, std::min(at.x + at.w, ox + rw));
+    const int y0 = std::max(at.y, oy), y1 = std::max(y0, std::min(at.y + at.h, oy + rh));
+    const int tw = fd.src.w;
+    // Turned clockwise, the turned picture's (rx, ry) shows the stretched box's (fx, fy): per
+    // column of the target, the part of the texel's index that depends on the column alone.
+    std::vector<int> across((size_t)std::max(0, x1 - x0));
+    for (int x = x0; x < x1; ++x) {
+        const int rx = x - ox;
+        int& a = across[x - x0];
+        switch (quarter) {
+            case 0: a = column[rx]; break;
+            case 1: a = row[dh - 1 - rx] * tw; break;
+            case 2: a = column[dw - 1 - rx]; break;
+            default: a = row[rx] * tw; break;
+        }
+    }
+    s.tex = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_STREAMING, at.w, at.h);
+    if (!s.tex) return false;
+    void* locked = NULL;
+    int pitch = 0;
+    if (SDL_LockTexture(s.tex, NULL, &locked, &pitch) != 0) {
+        SDL_DestroyTexture(s.tex);
+        s.tex = NULL;
+        return false;
+    }
+    // Clear where the turned copy does not reach.
+    for (int y = at.y; y < at.y + at.h; ++y) {
+        uint32_t* out = (uint32_t*)((unsigned char*)locked + (size_t)(y - at.y) * pitch);
+        if (y < y0 || y >= y1 || x1 <= x0) {
+            memset(out, 0, (size_t)at.w * 4);
+            continue;
+        }
+        memset(out, 0, (size_t)(x0 - at.x) * 4);
+        memset(out + (x1 - at.x), 0, (size_t)(at.x + at.w - x1) * 4);
+        out += x0 - at.x;
+        const int ry = y - oy;
+        // The part that depends on the row alone.
+        const uint32_t* base = texels.data();
+        switch (quarter) {
+            case 0: base += (size_t)row[ry] * tw; break;
+            case 1: base += column[ry]; break;
+            case 2: base += (size_t)row[dh - 1 - ry] * tw; break;
+            default: base += column[dw - 1 - ry]; break;
+        }
+        for (int i = 0, n = x1 - x0; i < n; ++i) out[i] = base[across[i]];
+    }
+    SDL_UnlockTexture(s.tex);
+    s.from = SDL_Rect{0, 0, at.w, at.h};
+    // An opaque picture over all of its box (a backdrop reaching past the target's sides) blends
+    // as it copies.
+    s.opaque = info.opaque && x0 == at.x && x1 == at.x + at.w && y0 == at.y && y1 == at.y + at.h;
+    return true;
+}
+
 void CCSDLRenderer::drawFast(SDL_Texture* tex, int mode, const FastDraw& fd, CCRenderHandle handle, const Texture* info)
 {
     const SDL_Color& c = fd.color;
@@ -1124,14 +1210,17 @@ void CCSDLRenderer::drawFast(SDL_Texture* tex, int mode, const FastDraw& fd, CCR
     if (fd.kind == FastDraw::kCopyEx && info && mode == SDL_BLENDMODE_BLEND &&
         sameColor(c, SDL_Color{255, 255, 255, 255})) {
         if (SDL_Texture* ready = stretched(handle, *info, fd, &at, &from)) {
-            SDL_SetTextureBlendMode(ready, SDL_BLENDMODE_BLEND);
+            bool opaque = false;
+            for (const Stretched& k : m_stretched)
+                if (k.tex == ready) opaque = k.opaque;
+            SDL_SetTextureBlendMode(ready, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             // Parts around a cover are taken 1:1 from the kept box.
-            if (from.w == at.w && from.h == at.h && copyAroundCover(ready, &from, at, true)) return;
+            if (from.w == at.w && from.h == at.h && copyAroundCover(ready, &from, at, !opaque)) return;
             SDL_RenderCopy(m_renderer, ready, &from, &at);
             if (SDLCall* call = trace(SDLCall::kCopy, (float)at.x, (float)at.y, (float)(at.x + at.w),
-                                      (float)(at.y + at.h))) {
+                                      (float)(at.y + at.h), !opaque)) {
                 call->texture = ready;
-                call->blendMode = SDL_BLENDMODE_BLEND;
+                call->blendMode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
                 call->src[0] = from.x, call->src[1] = from.y, call->src[2] = from.w, call->src[3] = from.h;
                 call->dst[0] = (float)at.x, call->dst[1] = (float)at.y;
                 call->dst[2] = (float)at.w, call->dst[3] = (float)at.h;

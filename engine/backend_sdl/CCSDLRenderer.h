@@ -134,6 +134,10 @@ private:
     struct Stretched;
     // Draws the copy the entry keeps into a texture of its own; null when SDL fails.
     SDL_Texture* keep(Stretched& s, const Texture& info, const FastDraw& fd, const SDL_Rect* at);
+    // Makes the kept pixels of a turned copy in one pass over the box `at`, as SDL's turned copy
+    // leaves them on clear pixels; false (nothing made) where SDL's placement is not the one
+    // known here, which then draws it.
+    bool keepTurned(Stretched& s, const Texture& info, const FastDraw& fd, const SDL_Rect& at);
     void dropStretched(CCRenderHandle handle);
     // Render targets for kept copies come from the spare ones let go before when one is big
     // enough and not much bigger, else fresh: a fresh target of the frame's size costs several
@@ -201,6 +205,7 @@ private:
         SDL_Rect from;     // the box of tex that is copied: all of it, or a backdrop's box in the
                            // whole target it was drawn into
         unsigned int lastFrame;
+        bool opaque;       // every pixel of the box is opaque: copied without blending
     };
     std::vector<Stretched> m_stretched;
     unsigned int m_frameNumber;

@@ -808,6 +808,120 @@ TEST(CCSDLRendererTest, KeptCopiesInSpareTargetsShowTheSamePicture)
     }
 }
 
+// A turned or mirrored picture kept from its second frame is made here, not by SDL's turned
+// copy, wherever SDL's placement is known (box sides both even or both odd, corners not left of
+// or above the frame at a fraction): every later frame shows exactly what SDL's own turned copy
+// drew on the first, for each turn and mirror, stretched by whole and broken factors, opaque or
+// not, at whole and fractional places and partly off the frame; other boxes stay with SDL.
+TEST(CCSDLRendererTest, TurnedPicturesKeptShowWhatSDLsTurnedCopyDrew)
+{
+    struct Mapping
+    {
+        const char* name;
+        float uv[8];
+    };
+    const Mapping mappings[] = {
+        {"quarter turn", {1, 1, 1, 0, 0, 1, 0, 0}},
+        {"three quarters", {0, 0, 0, 1, 1, 0, 1, 1}},
+        {"quarter turn mirrored", {1, 0, 1, 1, 0, 0, 0, 1}},
+        {"three quarters mirrored", {0, 1, 0, 0, 1, 1, 1, 0}},
+        {"mirrored across", {1, 1, 0, 1, 1, 0, 0, 0}},
+        {"mirrored down", {0, 0, 1, 0, 0, 1, 1, 1}},
+        {"half turn", {1, 0, 0, 0, 1, 1, 0, 1}},
+    };
+    struct Place
+    {
+        const char* name;
+        float x, y, w, h;  // GL coordinates, y up
+    };
+    const Place places[] = {
+        {"even sides", 20, 12, 200, 160},
+        {"odd sides at fractions", 21.5f, 13.25f, 151, 121},
+        {"sides of both kinds", 20, 12, 150, 121},
+        {"partly off the left and top", -30, 130, 180, 140},
+        {"off the left and top at fractions", -30.5f, 130.5f, 180, 140},
+    };
+    for (bool opaque : {false, true})
+        for (const Mapping& m : mappings)
+            for (const Place& p : places) {
+                SCOPED_TRACE(std::string(m.name) + ", " + p.name + (opaque ? ", opaque" : ""));
+                const int frameW = 320, frameH = 240;
+                testkit::Harness harness(1, (float)frameW, (float)frameH, testkit::Harness::kPixels);
+                CCScene* scene = CCScene::create();
+                RawDraw* node = new RawDraw();
+                CCRenderHandle tex = 0;
+                std::vector<unsigned char> px(48 * 40 * 4);
+                for (size_t i = 0; i < px.size(); ++i) px[i] = (unsigned char)((i * 53 + i / 4 * 7) % 256);
+                if (opaque)
+                    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+                int frame = 0;
+                std::vector<std::vector<SDLCall>> calls(3);
+                node->fn = [&](CCRenderBackend* r) {
+                    if (!tex) tex = r->createTexture(48, 40, px.data());
+                    gentleGround(r, frameW, frameH);
+                    sdlRenderer()->setCallTrace(&calls[frame]);
+                    texturedQuad(r, tex, p.x, p.y, p.w, p.h, ccc4(255, 255, 255, 255), kAlpha, m.uv);
+                    sdlRenderer()->setCallTrace(NULL);
+                };
+                scene->addChild(node);
+                node->release();
+                CCDirector::sharedDirector()->runWithScene(scene);
+                Frame first;
+                for (frame = 0; frame < 3; ++frame) {
+                    harness.step(1);
+                    Frame f = grab(harness);
+                    ASSERT_EQ(calls[frame].size(), 1u) << "frame " << frame;
+                    if (frame == 0) {
+                        first = f;
+                        EXPECT_EQ(calls[0][0].kind, SDLCall::kCopyEx);
+                        continue;
+                    }
+                    EXPECT_EQ(calls[frame][0].kind, SDLCall::kCopy) << "frame " << frame;
+                    int differ = 0;
+                    for (size_t i = 0; i < f.rgba.size(); ++i) differ += f.rgba[i] != first.rgba[i];
+                    EXPECT_EQ(differ, 0) << "frame " << frame;
+                }
+                if (tex) CCRenderBackend::current()->destroyTexture(tex);
+            }
+    // A picture turned over the whole frame (the logo) is kept from its first frame; opaque, it
+    // is copied without blending, which leaves the same pixels.
+    for (bool opaque : {false, true}) {
+        SCOPED_TRACE(opaque ? "opaque backdrop" : "backdrop");
+        const int frameW = 160, frameH = 120;
+        testkit::Harness harness(1, (float)frameW, (float)frameH, testkit::Harness::kPixels);
+        CCScene* scene = CCScene::create();
+        RawDraw* node = new RawDraw();
+        CCRenderHandle tex = 0;
+        std::vector<unsigned char> px(30 * 40 * 4);
+        for (size_t i = 0; i < px.size(); ++i) px[i] = (unsigned char)((i * 53 + i / 4 * 7) % 256);
+        if (opaque)
+            for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+        int frame = 0;
+        std::vector<std::vector<SDLCall>> calls(3);
+        const float kQuarter[8] = {1, 1, 1, 0, 0, 1, 0, 0};
+        node->fn = [&](CCRenderBackend* r) {
+            if (!tex) tex = r->createTexture(30, 40, px.data());
+            gentleGround(r, frameW, frameH);
+            sdlRenderer()->setCallTrace(&calls[frame]);
+            texturedQuad(r, tex, 0, 0, (float)frameW, (float)frameH, ccc4(255, 255, 255, 255), kAlpha, kQuarter);
+            sdlRenderer()->setCallTrace(NULL);
+        };
+        scene->addChild(node);
+        node->release();
+        CCDirector::sharedDirector()->runWithScene(scene);
+        Frame first;
+        for (frame = 0; frame < 3; ++frame) {
+            harness.step(1);
+            Frame f = grab(harness);
+            if (frame == 0) first = f;
+            ASSERT_EQ(calls[frame].size(), 1u) << "frame " << frame;
+            EXPECT_EQ(calls[frame][0].kind, SDLCall::kCopy) << "frame " << frame;
+            EXPECT_EQ(calls[frame][0].blended, !opaque) << "frame " << frame;
+            EXPECT_TRUE(f.rgba == first.rgba) << "frame " << frame;
+        }
+        if (tex) CCRenderBackend::current()->destroyTexture(tex);
+    }
+}
 // Additive draws into a render target wait as one sum until something else touches the target:
 // a run of them (a label's rim), then a normal draw and more adds, leaves exactly the pixels it
 // leaves when the target is read after every draw (each add then reaches the target alone), also
