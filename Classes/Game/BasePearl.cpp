@@ -73,6 +73,10 @@ BasePearl::BasePearl()
 
 BasePearl::~BasePearl()
 {
+    // The node's actions (an effect's timed removal, a move) hold it and its children through
+    // the action manager: stopped here, or a pearl that dies while they run would keep them for
+    // good.
+    m_pPearlNode->cleanup();
     m_pColorSprite->release();
     m_pPlusSprite->release();
     m_pPearlNode->release();

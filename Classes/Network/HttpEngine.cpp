@@ -77,7 +77,16 @@ CHttpEngine::CHttpEngine()
     pClient->setTimeoutForRead(CTarnelsConfig::getHttpTimeout());
 }
 
-CHttpEngine::~CHttpEngine() = default;
+// A request the client dropped unanswered (the client shut down with it queued or on its way
+// back) releases its engine here: it is no longer in flight.
+CHttpEngine::~CHttpEngine() { leaveFlight(); }
+
+void CHttpEngine::leaveFlight()
+{
+    if (!m_bInFlight) return;
+    m_bInFlight = false;
+    if (s_nRequestsInFlight > 0) --s_nRequestsInFlight;
+}
 
 int CHttpEngine::getRequestsInFlight()
 {
@@ -175,6 +184,7 @@ bool CHttpEngine::send(const std::string& strUrl, const std::string& strBody, SE
     CCHttpClient::getInstance()->send(pRequest);
     pRequest->release();
     ++s_nRequestsInFlight;
+    pEngine->m_bInFlight = true;
 
     if (bShowWaiting) {
         cc_params params;
@@ -186,7 +196,7 @@ bool CHttpEngine::send(const std::string& strUrl, const std::string& strBody, SE
 
 void CHttpEngine::onResponse(CCHttpClient*, CCHttpResponse* pResponse)
 {
-    if (s_nRequestsInFlight > 0) --s_nRequestsInFlight;
+    leaveFlight();
     CTarnelsDelegate::shared()->setHttpResponseArrived(true);
     if (m_bShowWaiting) CUIWindowManager::shared()->popUIWnd(E_UIWND_Networking);
 

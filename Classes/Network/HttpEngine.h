@@ -54,7 +54,8 @@ public:
     static std::shared_ptr<void> workerResult();
     // The endpoint's URL; empty for an unknown one.
     static std::string getUrl(E_Url eUrl);
-    // Requests posted whose response has not been handled yet (tests pump frames until 0).
+    // Requests posted whose response has not been handled yet (tests pump frames until 0); a
+    // request the HTTP client drops unanswered at its shutdown stops counting then.
     static int getRequestsInFlight();
 
     // The HTTP client's response callback.
@@ -77,6 +78,8 @@ private:
                      cocos2d::CCObject* pTarget, const char* szWaitingText, bool bShowWaiting, ReplyReader reader);
     void deliver(cocos2d::extension::CCHttpResponse* pResponse, cocos2d::CCObject* pTarget);
     void deliverMadeUpReply(const char* szReply, cocos2d::CCObject* pTarget);
+    // Stops counting this request as in flight; once only.
+    void leaveFlight();
 
     // Held weakly when the target enrols a liveness token (windows, data pools): a target gone
     // before its reply counts as no target.
@@ -84,6 +87,7 @@ private:
     SEL_HttpEngineCallback m_pfnCallback = nullptr;
     bool m_bShowWaiting = false;
     std::string m_strWaitingText;
+    bool m_bInFlight = false;
 };
 
 // Tears down every per-feature data singleton at logout and at shutdown, in a fixed order,

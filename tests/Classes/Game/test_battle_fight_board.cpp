@@ -451,6 +451,48 @@ TEST_F(FightBoardTest, SwitchingPearls)
 }
 
 // The board's colour operations, as the skills call them.
+// A board that goes while its pearls' effects still play (their removal is two seconds off)
+// lets them go with it, whether its pearls hang on a panel node or not: nothing keeps the
+// effects, or the pearl nodes, through their actions.
+TEST_F(FightBoardTest, ABoardGoneMidEffectKeepsNothing)
+{
+    for (bool bOnPanel : {false, true}) {
+        SCOPED_TRACE(bOnPanel ? "on a panel node" : "without a panel node");
+        CCNode* pPanelNode = CCNode::create();
+        m_pScene->addChild(pPanelNode);
+        auto* pBoard = new FightLevelPearlPanel();
+        if (bOnPanel) pBoard->setPanelNode(pPanelNode);
+        for (int i = 0; i < 30; ++i) pBoard->getPearl(i)->changeColor(i % 6 + 1);
+        EXPECT_TRUE(pBoard->changePearlColor(2, 5));
+        // Pearl 0 (not recoloured, so without an effect of its own) falls into its cell.
+        pBoard->getPearl(0)->drop(0, 900);
+        m_harness.step(1);
+        std::vector<CCNode*> held = {pBoard->getPearl(0)->getPearlNode()};
+        EXPECT_EQ(1u, held[0]->numberOfRunningActions()) << "its fall";
+        for (int i = 0; i < 30; ++i) {
+            CCObject* pChild = nullptr;
+            CCARRAY_FOREACH(pBoard->getPearl(i)->getPearlNode()->getChildren(), pChild)
+            {
+                if (!dynamic_cast<spine::SkeletonAnimation*>(pChild)) continue;
+                EXPECT_EQ(1u, static_cast<CCNode*>(pChild)->numberOfRunningActions()) << "its timed removal";
+                held.push_back(static_cast<CCNode*>(pChild));
+            }
+        }
+        ASSERT_EQ(6u, held.size()) << "a pearl node, and effect 7 on each of the five changed pearls";
+        for (CCNode* pNode : held) pNode->retain();
+        if (bOnPanel) pBoard->setPanelNode(nullptr);  // as the fight detaches its board
+        delete pBoard;
+        m_harness.step(1);
+        for (CCNode* pNode : held) {
+            EXPECT_EQ(0u, pNode->numberOfRunningActions());
+            EXPECT_EQ(1u, pNode->retainCount()) << "only this test holds it";
+            pNode->release();
+        }
+        EXPECT_EQ(0u, pPanelNode->getChildrenCount());
+        pPanelNode->removeFromParent();
+    }
+}
+
 TEST_F(FightBoardTest, ColourOperations)
 {
     paint("123456123456123456123456000000");

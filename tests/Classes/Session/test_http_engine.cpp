@@ -265,6 +265,30 @@ TEST_F(HttpEngineTest, RepliesComeOnePerFrameInSendOrderAndA901Overtakes)
     EXPECT_EQ(entries[2].method, "updateLastLoginTime");
 }
 
+// The count of requests in flight follows what the client still holds: requests it drops
+// unanswered when it shuts down (queued, or on the wire) stop counting, so nothing waits for
+// them, and the next client's requests count from nothing.
+TEST_F(HttpEngineTest, RequestsTheClientDropsAtShutdownLeaveTheFlight)
+{
+    ReplyOwner* pOwner = owner();
+    // The first is held on the wire by the server, the second waits in the queue behind it.
+    ASSERT_TRUE(GameServer::shared().setSwitch("getUserModelStatusInfo", "delay", 2, 2000));
+    ASSERT_TRUE(send(pOwner, false));
+    ASSERT_TRUE(send(pOwner, false));
+    EXPECT_EQ(CHttpEngine::getRequestsInFlight(), 2);
+    cocos2d::extension::CCHttpClient::destroyInstance();
+    env.step(1);  // the frame's pool lets the dropped requests go
+    EXPECT_EQ(CHttpEngine::getRequestsInFlight(), 0);
+    EXPECT_TRUE(pOwner->replies.empty());
+
+    GameServer::shared().clearSwitches();
+    ASSERT_TRUE(send(pOwner, false));
+    EXPECT_EQ(CHttpEngine::getRequestsInFlight(), 1);
+    ASSERT_TRUE(runUntil([&] { return pOwner->replies.size() == 1; }));
+    EXPECT_EQ(CHttpEngine::getRequestsInFlight(), 0);
+    EXPECT_EQ(codeOf(pOwner->replies[0]), 1);
+}
+
 TEST_F(HttpEngineTest, AWindowClosedBeforeItsReplyIsNotCalledButItsWaitingWindowCloses)
 {
     // A window with nothing of its own, whose calls are recorded.
