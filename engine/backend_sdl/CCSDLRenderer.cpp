@@ -960,6 +960,12 @@ SDL_Texture* CCSDLRenderer::takeTarget(int w, int h)
 void CCSDLRenderer::spareTarget(SDL_Texture* tex)
 {
     if (!tex) return;
+    // Turned copies made here are streamed textures, which cannot be drawn into.
+    int access = 0;
+    if (SDL_QueryTexture(tex, NULL, &access, NULL, NULL) != 0 || access != SDL_TEXTUREACCESS_TARGET) {
+        SDL_DestroyTexture(tex);
+        return;
+    }
     m_spareTargets.push_back(tex);
     const long long most = 2LL * std::max(m_frameW, 1) * std::max(m_frameH, 1);
     long long total = 0;

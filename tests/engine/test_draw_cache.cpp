@@ -150,7 +150,9 @@ TEST(CCDrawCacheTest, AChangeShowsInTheNextFrame)
         p.panel->setCachesStaticChildren(false);
         if (std::string(k.name) == "action") p.b->stopAllActions();
         p.h.step(1);
-        if (std::string(k.name) != "action") EXPECT_EQ(cached, frameDraws(p.h));
+        if (std::string(k.name) != "action") {
+            EXPECT_EQ(cached, frameDraws(p.h));
+        }
         // Left alone, the panel is drawn from pictures again after one quiet frame.
         p.panel->setCachesStaticChildren(true);
         p.h.step(3);

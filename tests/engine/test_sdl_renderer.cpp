@@ -734,12 +734,14 @@ TEST(CCSDLRendererTest, KeptCopiesInSpareTargetsShowTheSamePicture)
         const char* name;
         bool turned;    // B runs a quarter turn round on the screen
         bool prepare;   // prepareKeeps runs until done before the first frame's draws
+        bool aTurned;   // A, let go before B, is a turned copy (kept in a texture not drawn into)
     };
     const Case cases[] = {
-        {"stretched copy in the spare of another", false, false},
-        {"stretched copy in a prepared target", false, true},
-        {"turned copy in the spare of another", true, false},
-        {"turned copy through a prepared target", true, true},
+        {"stretched copy in the spare of another", false, false, false},
+        {"stretched copy in a prepared target", false, true, false},
+        {"turned copy in the spare of another", true, false, false},
+        {"turned copy through a prepared target", true, true, false},
+        {"stretched copy after a turned one let go", false, false, true},
     };
     const float kTurned[8] = {1, 1, 1, 0, 0, 1, 0, 0};
     const int frameW = 256, frameH = 192, kFrames = 7, kFirstB = 4;
@@ -764,7 +766,8 @@ TEST(CCSDLRendererTest, KeptCopiesInSpareTargetsShowTheSamePicture)
                 EXPECT_FALSE(r->prepareKeeps()) << "nothing more once done";
             }
             gentleGround(r, frameW, frameH);
-            if (withA && frame < 2) texturedQuad(r, texA, 4, 6, 240, 176, ccc4(255, 255, 255, 255), kAlpha, kWholeTexture);
+            if (withA && frame < 2)
+                texturedQuad(r, texA, 4, 6, 240, 176, ccc4(255, 255, 255, 255), kAlpha, c.aTurned ? kTurned : kWholeTexture);
             if (frame >= kFirstB) {
                 sdlRenderer()->setCallTrace(&calls[frame]);
                 texturedQuad(r, texB, 30, 14, 190, 150, ccc4(255, 255, 255, 255), kAlpha,
