@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "cocos2d.h"
+#include "label_nodes/CCFontRegistry.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "label_nodes/CCTextRenderer.h"
 #include "platform/CCImage.h"
@@ -112,6 +115,64 @@ TEST(CCLabelTTFTest, RebuildsTheTextureOncePerChangeAndReportsTheRenderedSize)
     label->setFontSize(30);  // nothing to draw: no rebuild
     EXPECT_EQ(counter.created, before);
     CCEGLView::sharedOpenGLView()->setRenderBackend(&h.renderer());
+}
+
+// A label keeps the measure of the text it replaced, for a pooled list page that goes back to its
+// layout's text and is filled again: whatever changed in between, the size is always the one the
+// renderer gives the current text with the current font, size, box and scale.
+TEST(CCLabelTTFTest, GoingBackToAnEarlierTextSizesItAsTheRendererDoesNow)
+{
+    testkit::Harness h;
+    const std::string latin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    const bool bSecondFont = access(latin.c_str(), R_OK) == 0;
+    CCFontRegistry::shared()->setMapping("LabelSwapped", CCFontRegistry::kDefaultFontFile);
+    CCLabelTTF* label = CCLabelTTF::create("Item name", "LabelSwapped", 20);
+    ASSERT_TRUE(label);
+    auto expected = [&] {
+        float scale = CC_CONTENT_SCALE_FACTOR();
+        CCSize box = label->getDimensions();
+        int w = 0, hgt = 0;
+        EXPECT_TRUE(CCTextRenderer::measure(label->getString(), (int)(box.width * scale), (int)(box.height * scale),
+                                            label->getFontName(), (int)(label->getFontSize() * scale), w, hgt));
+        return CCSizeMake(w / scale, hgt / scale);
+    };
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"fill", [&] { label->setString("Honey Cake"); }},
+        {"back to the layout's text", [&] { label->setString("Item name"); }},
+        {"fill again", [&] { label->setString("Honey Cake"); }},
+        {"another fill", [&] { label->setString("Plum Wine of the long summer"); }},
+        {"font size", [&] { label->setFontSize(26); }},
+        {"earlier text at the new size", [&] { label->setString("Item name"); }},
+        {"box", [&] { label->setDimensions(CCSizeMake(60, 0)); }},
+        {"earlier text in the box", [&] { label->setString("Plum Wine of the long summer"); }},
+        {"no box", [&] { label->setDimensions(CCSizeZero); }},
+        {"content scale", [&] { CCDirector::sharedDirector()->setContentScaleFactor(2.0f); label->setString("Item name"); }},
+        {"earlier text at that scale", [&] { label->setString("Plum Wine of the long summer"); }},
+        {"font name", [&] { label->setFontName("SimHei"); label->setString("Item name"); }},
+        {"earlier text in that font", [&] { label->setString("Plum Wine of the long summer"); }},
+        {"empty", [&] { label->setString(""); }},
+        {"earlier text after empty", [&] { label->setString("Plum Wine of the long summer"); }},
+        {"same face again", [&] { label->setFontName("LabelSwapped"); label->setString("Item name"); }},
+        {"the name maps to another font",
+         [&] {
+             if (bSecondFont) CCFontRegistry::shared()->setMapping("LabelSwapped", latin);
+             label->setString("Plum Wine of the long summer");
+         }},
+        {"earlier text in the other font", [&] { label->setString("Item name"); }},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        EXPECT_TRUE(label->getContentSize().equals(expected()))
+            << s.what << ": " << label->getContentSize().width << "x" << label->getContentSize().height;
+        ASSERT_TRUE(label->getTexture()) << s.what;
+        EXPECT_EQ(label->getTexture()->getPixelsWide(),
+                  (unsigned int)(label->getContentSize().width * CC_CONTENT_SCALE_FACTOR()))
+            << s.what;
+    }
 }
 
 TEST(CCLabelTTFTest, RendersAtTheContentScaleAndKeepsItsSizeInPoints)

@@ -1,5 +1,6 @@
 #include "label_nodes/CCFontRegistry.h"
 
+#include <atomic>
 #include <string_view>
 
 #include <SDL2/SDL_ttf.h>
@@ -59,10 +60,17 @@ CCFontRegistry* CCFontRegistry::shared()
     return s_registry;
 }
 
+namespace {
+std::atomic<unsigned> s_generation{0};
+}  // namespace
+
+unsigned CCFontRegistry::generation() { return s_generation.load(std::memory_order_relaxed); }
+
 void CCFontRegistry::purgeShared()
 {
     delete s_registry;
     s_registry = NULL;
+    ++s_generation;
 }
 
 CCFontRegistry::CCFontRegistry() : m_ttfReady(false), m_fontconfigStarted(false), m_fontconfigReady(false)
@@ -184,6 +192,7 @@ void CCFontRegistry::setMapping(const std::string& fontName, const std::string& 
     CCFontFace face;
     face.file = file;
     m_faces[fontName] = face;
+    ++s_generation;
 }
 
 bool CCFontRegistry::loadMappingFile(const char* path)

@@ -30,6 +30,9 @@ public:
 
     static CCFontRegistry* shared();
     static void purgeShared();
+    // Changes whenever a font name may come to mean another face (a new mapping, a new
+    // registry): a measure kept from before is stale then.
+    static unsigned generation();
 
     // The face for a font name; an empty or null name is the default font.
     const CCFontFace& faceForName(const char* fontName);

@@ -1,7 +1,9 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "label_nodes/CCTextRenderer.h"
+#include "label_nodes/CCFontRegistry.h"
 
 #include <cstdio>
+#include <utility>
 #include "base/CCConsole.h"
 #include <cmath>
 #include "base/ccMacros.h"
@@ -21,7 +23,11 @@ CCLabelTTF::CCLabelTTF()
       m_shadowColor(ccWHITE),
       m_pShadowTexture(NULL),
       m_bPictureWaiting(false),
-      m_bShadowWaiting(false)
+      m_bShadowWaiting(false),
+      m_nMeasureBoxWidth(0),
+      m_nMeasureBoxHeight(0),
+      m_nMeasurePixelSize(0),
+      m_uMeasureFontGeneration(0)
 {
 }
 
@@ -83,8 +89,17 @@ bool CCLabelTTF::initWithString(const char* string, const char* fontName, float 
 void CCLabelTTF::setString(const char* label)
 {
     if (!label) label = "";
-    if (m_string != label || (!m_pobTexture && !m_bPictureWaiting)) {
-        m_string = label;
+    const bool bChanged = m_string != label;
+    if (bChanged || (!m_pobTexture && !m_bPictureWaiting)) {
+        if (bChanged) {
+            // The replaced string and its measure are kept: the label may go back to it.
+            m_sReplaced.swap(m_string);
+            std::swap(m_measure, m_measureReplaced);
+            if (m_string != label) {
+                m_string = label;
+                m_measure = SC_Measure();
+            }
+        }
         textChanged();
     }
 }
@@ -127,19 +142,44 @@ void CCLabelTTF::setFontName(const char* fontName)
     if (!m_string.empty()) textChanged();
 }
 
+bool CCLabelTTF::measureString(int& width, int& height)
+{
+    width = height = 0;
+    if (m_string.empty()) return true;
+    float scale = CC_CONTENT_SCALE_FACTOR();
+    const int boxWidth = (int)(m_tDimensions.width * scale), boxHeight = (int)(m_tDimensions.height * scale);
+    const int pixelSize = (int)(m_fFontSize * scale);
+    const unsigned generation = CCFontRegistry::generation();
+    if (boxWidth != m_nMeasureBoxWidth || boxHeight != m_nMeasureBoxHeight || pixelSize != m_nMeasurePixelSize ||
+        generation != m_uMeasureFontGeneration || m_sFontName != m_sMeasureFont) {
+        // Measures taken with other arguments say nothing of these.
+        m_measure = SC_Measure();
+        m_measureReplaced = SC_Measure();
+        m_nMeasureBoxWidth = boxWidth;
+        m_nMeasureBoxHeight = boxHeight;
+        m_nMeasurePixelSize = pixelSize;
+        m_uMeasureFontGeneration = generation;
+        m_sMeasureFont = m_sFontName;
+    }
+    if (!m_measure.bValid) {
+        if (!CCTextRenderer::measure(m_string.c_str(), boxWidth, boxHeight, m_sFontName.c_str(), pixelSize,
+                                     m_measure.nWidth, m_measure.nHeight))
+            return false;
+        m_measure.bValid = true;
+    }
+    width = m_measure.nWidth;
+    height = m_measure.nHeight;
+    return true;
+}
+
 void CCLabelTTF::textChanged()
 {
     int width = 0, height = 0;
-    if (!m_string.empty()) {
-        float scale = CC_CONTENT_SCALE_FACTOR();
-        // The renderer's own measure, with the same rounding as the rendering; a text it cannot
-        // lay out (no font) shows nothing, as a failed rendering does.
-        if (!CCTextRenderer::measure(m_string.c_str(), (int)(m_tDimensions.width * scale),
-                                     (int)(m_tDimensions.height * scale), m_sFontName.c_str(),
-                                     (int)(m_fFontSize * scale), width, height)) {
-            updateTexture();
-            return;
-        }
+    // The renderer's own measure, with the same rounding as the rendering; a text it cannot lay
+    // out (no font) shows nothing, as a failed rendering does.
+    if (!measureString(width, height)) {
+        updateTexture();
+        return;
     }
     m_bPictureWaiting = true;
     markDrawDirty();

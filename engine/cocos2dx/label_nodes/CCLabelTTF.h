@@ -92,6 +92,11 @@ protected:
     bool updateTexture();
     // Measures the text, sizes the label for it and leaves the rendering to the next draw.
     void textChanged();
+    // The pixel size the renderer gives the string: kept for the string and for the one it
+    // replaced, so a label that goes back and forth between two texts (a pooled list page reset
+    // to its layout's text, then filled) measures each of them once. False when it cannot be
+    // laid out.
+    bool measureString(int& width, int& height);
     void renderIfChanged();
 
     CCSize m_tDimensions;
@@ -108,6 +113,22 @@ protected:
     CCRenderTexture* m_pShadowTexture;  // the child last added as the decoration; the children own it
     bool m_bPictureWaiting;  // the text changed since the last rendering
     bool m_bShadowWaiting;   // the decoration changed since the last rendering
+
+    // The measures kept by measureString, valid for the arguments they were taken with.
+    struct SC_Measure
+    {
+        bool bValid = false;
+        int nWidth = 0;
+        int nHeight = 0;
+    };
+    SC_Measure m_measure;          // of m_string
+    std::string m_sReplaced;       // the string m_string replaced
+    SC_Measure m_measureReplaced;  // of m_sReplaced
+    std::string m_sMeasureFont;
+    int m_nMeasureBoxWidth;
+    int m_nMeasureBoxHeight;
+    int m_nMeasurePixelSize;
+    unsigned m_uMeasureFontGeneration;
 };
 
 NS_CC_END
