@@ -158,10 +158,9 @@ void CUINode_Text::initNode()
             m_bReadOnly = pData->m_bReadOnly;
             updateTouch();
         }
-        if (pData->m_eTextDockType >= E_UITextDock_Center && pData->m_eTextDockType <= E_UITextDock_Bottom) {
+        // Setting a dock type in range places the text.
+        if (pData->m_eTextDockType >= E_UITextDock_Center && pData->m_eTextDockType <= E_UITextDock_Bottom)
             m_pTextField->setUITextDockType((E_UITextDockType)pData->m_eTextDockType);
-            m_pTextField->updateTextPosition();
-        }
         m_pTextField->setString(pData->m_strText.c_str());
         updateUISize();
     }
