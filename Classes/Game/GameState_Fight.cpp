@@ -28,7 +28,9 @@
 #include "director/CCDirector.h"
 #include "modules/UIWidget/UINode_Text.h"
 #include "modules/UIWidget/UINode_Texture.h"
+#include "platform/KVResManager.h"
 #include "render/CCRenderBackend.h"
+#include "spine/SkeletonAnimation.h"
 #include "sprite_nodes/CCSprite.h"
 
 USING_NS_CC;
@@ -174,6 +176,7 @@ void CGameState_Fight::clearBattleDisplay()
 
 void CGameState_Fight::onExit()
 {
+    stopWonWarmUp();
     clearBattleDisplay();
     for (GameRoleTeam* pTeam : {m_teamLeft, m_teamRight}) {
         for (int i = 0; i < GameRoleTeam::kSlotCount; ++i) pTeam->getGameRole(i)->clear();
@@ -276,6 +279,7 @@ void CGameState_Fight::update(float dt)
         // The result window opens after the showing: what its big copies take on its first
         // frames is made now, a part a frame.
         CCRenderBackend::current()->prepareKeeps();
+        if (s == FSS_WonShowing) warmWonWindow();
         if (waited(kEndingTime)) changeSubState(s == FSS_LostShowing ? FSS_Lost : FSS_Won);
         break;
     default:
@@ -390,11 +394,13 @@ void CGameState_Fight::onEnterSubState(int nSubState)
         m_fSubStateTime = 0;
         showWinners(nSubState == FSS_LostShowing ? m_teamRight : m_teamLeft);
         showWidget("Textrue_Mask", true);
+        if (nSubState == FSS_WonShowing) startWonWarmUp();
         break;
     case FSS_Lost:
         onBattleLost();
         break;
     case FSS_Won:
+        stopWonWarmUp();
         onBattleWon();
         break;
     case FSS_PlayerActionsEnd:
@@ -501,6 +507,38 @@ void CGameState_Fight::onBattleWon()
         pWindow->setParamNeeded_Instance(m_nAwardGold, m_nAwardExp, nStars, m_nInstanceType, kStageKindFight,
                                          m_nSceneID, m_nStageID, m_vecAwardData);
     }
+}
+
+void CGameState_Fight::startWonWarmUp()
+{
+    m_vecWonWarmUps.clear();
+    m_nWonWarmUp = 0;
+    for (std::string& image : CGuiSettleAccount::imagesOnOpen()) m_vecWonWarmUps.emplace_back(std::move(image), "");
+    const std::vector<std::string> skeletons = CGuiSettleAccount::skeletonsOnOpen();
+    for (size_t i = 0; i + 1 < skeletons.size(); i += 2) m_vecWonWarmUps.emplace_back(skeletons[i], skeletons[i + 1]);
+}
+
+void CGameState_Fight::warmWonWindow()
+{
+    if (m_nWonWarmUp >= m_vecWonWarmUps.size()) return;
+    // One a frame: the showing's frames draw the whole fight, and a decode on top of that must
+    // stay small. The showing lasts far more frames than the window has files.
+    const auto& item = m_vecWonWarmUps[m_nWonWarmUp++];
+    if (item.second.empty()) {
+        CKVResManager::shared()->getSpriteFrameByFile(item.first.c_str());
+    } else {
+        // The figure made here only fills the shared figure cache and goes with the frame's
+        // autorelease pool.
+        spine::SkeletonAnimation::createWithFile(item.first.c_str(), item.second.c_str(), 1.0f);
+    }
+    if (m_nWonWarmUp >= m_vecWonWarmUps.size()) stopWonWarmUp();
+}
+
+void CGameState_Fight::stopWonWarmUp()
+{
+    m_vecWonWarmUps.clear();
+    m_vecWonWarmUps.shrink_to_fit();
+    m_nWonWarmUp = 0;
 }
 
 // ---------------------------------------------------------------------------------------------

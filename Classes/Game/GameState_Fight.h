@@ -4,6 +4,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 #include "Game/FightLevelPearl.h"
 #include "Game/FightLevel_Data.h"
@@ -182,6 +183,8 @@ public:
     const std::vector<int>& getAIPath() const { return m_vecAIPath; }
     cocos2d::CCSprite* getHandSprite() const { return m_pHandSprite; }
     void clearSubStateTrace() { m_vecSubStateTrace.clear(); }
+    // The won window's files still to be loaded ahead during the win showing.
+    size_t getWonWarmUpsPending() const { return m_vecWonWarmUps.size() - m_nWonWarmUp; }
     // Test tooling (the client's fight trace): sees each sub-state as it is entered, before its
     // entry action; an empty function removes it.
     void setSubStateObserver(std::function<void(int)> observer) { m_subStateObserver = std::move(observer); }
@@ -235,6 +238,11 @@ private:
     void playAwardDrop(float x0, float y0);
     // Missiles, pop numbers and queued events go; shared by onExit and the destructor.
     void clearBattleDisplay();
+    // The won window's images and skeletons, loaded one a frame while the win shows, into the
+    // caches its opening reads; the list goes when the showing ends or the fight is left.
+    void startWonWarmUp();
+    void warmWonWindow();
+    void stopWonWarmUp();
 
     FightLevelPearlPanel* m_pPanel;  // owned
     CUIWindow* m_pUI;                // window 38; not owned
@@ -264,6 +272,9 @@ private:
     std::set<std::string> m_setMissingWidgets;
     std::vector<int> m_vecSubStateTrace;
     std::function<void(int)> m_subStateObserver;
+    // An image, or a skeleton (json and atlas) when the second name is given.
+    std::vector<std::pair<std::string, std::string>> m_vecWonWarmUps;
+    size_t m_nWonWarmUp = 0;
 #ifdef TARNELS_TEST_HOOKS
     std::function<void(const stGameEvent&)> m_eventObserver;
 #endif

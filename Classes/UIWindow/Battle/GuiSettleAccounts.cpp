@@ -1,5 +1,6 @@
 #include "UIWindow/Battle/GuiSettleAccounts.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "UIWindow/Battle/GuiBattleAwardCard.h"
 #include "UIWindow/Battle/GuiBattleResultTips.h"
 #include "UIWindow/Instance/GuiInstanceHelper.h"
+#include "UIWindow/Login/DataLoader.h"
 #include "UIWindow/UIOpaqueCover.h"
 #include "UIWindow/cc_params.h"
 #include "actions/CCActionInstant.h"
@@ -29,6 +31,10 @@ using namespace KelvoUI;
 namespace {
 
 const int c_nAwardSlots = 7;
+// The skeletons' base names: the turning light behind the stars and a star's lighting.
+const char* const c_szLight = "zhuanguang_win";
+const char* const c_szStarEffect = "eff_star";
+const char* const c_szStarInactive = "StarM_Inactive.png";
 
 std::string slotName(const char* szFormat, int n)
 {
@@ -71,6 +77,30 @@ void dropAnimation(spine::SkeletonAnimation*& pAnim)
 }
 
 }  // namespace
+
+std::vector<std::string> CGuiSettleAccount::imagesOnOpen()
+{
+    std::vector<std::string> images;
+    ns_GuiLogin::addWindowImages(E_UIWND_SettleAccounts, images);
+    std::vector<std::string> inCode = {c_szStarInactive};
+    if (const SC_UserInfo* pUser = CUserInfo::shared()->m_pUserInfo.get()) {
+        if (!pUser->m_strUserPhoto.empty()) inCode.push_back(pUser->m_strUserPhoto);
+    }
+    for (const std::string& image : inCode) {
+        if (std::find(images.begin(), images.end(), image) == images.end()) images.push_back(image);
+    }
+    return images;
+}
+
+std::vector<std::string> CGuiSettleAccount::skeletonsOnOpen()
+{
+    std::vector<std::string> files;
+    for (const char* szBase : {c_szLight, c_szStarEffect}) {
+        files.push_back(std::string(szBase) + ".json");
+        files.push_back(std::string(szBase) + ".atlas");
+    }
+    return files;
+}
 
 CGuiSettleAccount::~CGuiSettleAccount()
 {
@@ -217,7 +247,7 @@ void CGuiSettleAccount::setStarAnimation(void* pIndex)
     const int i = indexOf(pIndex);
     if (i < 0 || i > 2) return;
     dropAnimation(m_pStarEffect[i]);
-    m_pStarEffect[i] = playOn(getUINodeByName(slotName("Textrue_Star_%d", i + 1).c_str()), "eff_star", false);
+    m_pStarEffect[i] = playOn(getUINodeByName(slotName("Textrue_Star_%d", i + 1).c_str()), c_szStarEffect, false);
 }
 
 void CGuiSettleAccount::onStarDue(CCNode*, void* pIndex) { setStarAnimation(pIndex); }
@@ -225,7 +255,7 @@ void CGuiSettleAccount::onStarDue(CCNode*, void* pIndex) { setStarAnimation(pInd
 void CGuiSettleAccount::startLight()
 {
     dropAnimation(m_pLightAnimation);
-    m_pLightAnimation = playOn(getUINodeByName("Textrue_StarBG"), "zhuanguang_win", true);
+    m_pLightAnimation = playOn(getUINodeByName("Textrue_StarBG"), c_szLight, true);
 }
 
 void CGuiSettleAccount::setStars()
@@ -233,7 +263,7 @@ void CGuiSettleAccount::setStars()
     for (int i = 0; i < 3; ++i) {
         auto* pStar = getUINodeAs<CUINode_Texture>(slotName("Textrue_Star_%d", i + 1).c_str());
         if (!pStar) continue;
-        pStar->setTexture("StarM_Inactive.png");
+        pStar->setTexture(c_szStarInactive);
         if (i == 0) pStar->setRotation((float)(360 - m_nStarFanAngle));
         if (i == 2) pStar->setRotation((float)m_nStarFanAngle);
         if (i >= m_nStars) continue;

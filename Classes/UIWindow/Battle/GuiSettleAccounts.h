@@ -2,6 +2,7 @@
 #define __GUI_SETTLE_ACCOUNTS_H__
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "DataPool/InstanceSyncData/InstanceSyncDataStructure.h"
@@ -25,6 +26,12 @@ class CUIOpaqueCover;
 class CGuiSettleAccount : public CUIWindow
 {
 public:
+    // What the window decodes when it opens, beside what its entry sets: the images its layout
+    // names and those it sets in code, and its skeletons' files (json, atlas in turn). The fight
+    // loads them ahead while it shows its win, so the opening frame finds them in the caches.
+    static std::vector<std::string> imagesOnOpen();
+    static std::vector<std::string> skeletonsOnOpen();
+
     ~CGuiSettleAccount() override;
 
     // Settles an entry's accounts on the frame after it; opens window 13 once the sync reports a

@@ -32,7 +32,24 @@ namespace {
 // A few milliseconds of decoding per frame, in frames that mostly wait on the server.
 const size_t kTownImagesPerFrame = 6;
 
-// The images a layout file names, each once, in the layout's order, appended to those given.
+// The images the town's layout names, then those it sets in code, then those of the guide's
+// overlay, which a first login shows over the town's first frame (it is no window, so it has no
+// row of its own).
+std::vector<std::string> townImages()
+{
+    std::vector<std::string> images;
+    ns_GuiLogin::addWindowImages(E_UIWND_MainScene_V2, images);
+    for (const std::string& image : CGuiMainScene_V2::imagesSetInCode()) {
+        if (std::find(images.begin(), images.end(), image) == images.end()) images.push_back(image);
+    }
+    ns_GuiLogin::addLayoutImages(CGuideUI::layoutFile(), images);
+    return images;
+}
+
+}  // namespace
+
+namespace ns_GuiLogin {
+
 void addLayoutImages(const char* szFile, std::vector<std::string>& images)
 {
     if (!szFile || !*szFile) return;
@@ -60,24 +77,11 @@ void addLayoutImages(const char* szFile, std::vector<std::string>& images)
     }
 }
 
-// The images the town's layout names, then those it sets in code, then those of the guide's
-// overlay, which a first login shows over the town's first frame (it is no window, so it has no
-// row of its own).
-std::vector<std::string> townImages()
+void addWindowImages(E_UIWindowId eId, std::vector<std::string>& images)
 {
-    std::vector<std::string> images;
-    const S_TableUI* pRow = CUIWindowDB::shared()->getUIWndDB(E_UIWND_MainScene_V2);
+    const S_TableUI* pRow = CUIWindowDB::shared()->getUIWndDB(eId);
     addLayoutImages(pRow ? CUIWindowDB::shared()->getXmlFile(pRow) : nullptr, images);
-    for (const std::string& image : CGuiMainScene_V2::imagesSetInCode()) {
-        if (std::find(images.begin(), images.end(), image) == images.end()) images.push_back(image);
-    }
-    addLayoutImages(CGuideUI::layoutFile(), images);
-    return images;
 }
-
-}  // namespace
-
-namespace ns_GuiLogin {
 
 CDataLoader::CDataLoader()
     : m_eDT(eDT_END), m_pCB(nullptr), m_wnd(nullptr), m_bLocalDefinitionLoaded(false), m_nTownImage(0),

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <vector>
+#include "UIWindow/UIWindowDefine.h"
 #include "base/CCObject.h"
 
 class CUIWindow;
@@ -18,6 +19,12 @@ enum E_DataType : int
     eDT_UserInfo = 3,
     eDT_END = 4,             // idle
 };
+
+// The images a layout file names, each once, in the layout's order, appended to those given; for
+// the windows and overlays whose images are decoded ahead of their opening.
+void addLayoutImages(const char* szFile, std::vector<std::string>& images);
+// The same for the layout of a window's row.
+void addWindowImages(E_UIWindowId eId, std::vector<std::string>& images);
 
 typedef void (CUIWindow::*SEL_LoadedCallback)();
 #define loaded_selector(_SELECTOR) (ns_GuiLogin::SEL_LoadedCallback)(&_SELECTOR)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "director/CCDirector.h"
 #include "modules/json/KVJsonEngine.h"
 #include "scene/CCNode.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
 
 using windowkit::WindowDriver;
 
@@ -382,6 +384,45 @@ TEST_F(FightStateTest, WonBattleAndItsStars)
         const std::vector<std::string>& calls = CAnalyticsService::shared()->calls();
         ASSERT_FALSE(calls.empty());
         EXPECT_EQ("Mission::onCompleted 4-2", calls.back());
+    }
+}
+
+// The win showing loads the won window's images ahead, one a frame, so that they are all in the
+// caches before the window opens; leaving the fight during the showing drops what is left.
+TEST_F(FightStateTest, TheWinShowingLoadsTheWonWindowAhead)
+{
+    const std::vector<std::string> images = CGuiSettleAccount::imagesOnOpen();
+    ASSERT_GT(images.size(), 5u) << "the window's layout names its images";
+    EXPECT_NE(images.end(), std::find(images.begin(), images.end(), "StarM_Inactive.png"));
+    EXPECT_EQ(4u, CGuiSettleAccount::skeletonsOnOpen().size());
+    for (bool bLeave : {false, true}) {
+        SCOPED_TRACE(bLeave ? "left during the showing" : "showing to its end");
+        d.manager()->clearAllUIWnd();
+        cocos2d::CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
+        ASSERT_TRUE(m_pFight->loadLevel(4, 2));
+        for (int i = 0; i < 5; ++i) right(i)->addSimHP(-100000);
+        m_pFight->changeSubState(5);
+        for (int i = 0; i < 120 && m_pFight->getSubState() != 25; ++i) frames(1.0f / 60);
+        ASSERT_EQ(25, m_pFight->getSubState());
+        EXPECT_EQ(images.size() + 2, m_pFight->getWonWarmUpsPending()) << "the images and the two skeletons";
+        frames(1.0f / 60);
+        EXPECT_EQ(images.size() + 1, m_pFight->getWonWarmUpsPending()) << "one a frame";
+        if (bLeave) {
+            m_pFight->onExit();
+            EXPECT_EQ(0u, m_pFight->getWonWarmUpsPending());
+            continue;
+        }
+        frames(2.0f);
+        ASSERT_EQ(25, m_pFight->getSubState());
+        EXPECT_FALSE(d.isOpen(E_UIWND_SettleAccounts));
+        EXPECT_EQ(0u, m_pFight->getWonWarmUpsPending());
+        for (const std::string& image : images) {
+            EXPECT_TRUE(cocos2d::CCSpriteFrameCache::sharedSpriteFrameCache()->findSpriteFrame(image.c_str()))
+                << image;
+        }
+        frames(1.1f);
+        EXPECT_EQ(26, m_pFight->getSubState());
+        EXPECT_TRUE(d.isOpen(E_UIWND_SettleAccounts));
     }
 }
 
