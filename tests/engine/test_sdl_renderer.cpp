@@ -818,6 +818,42 @@ TEST(CCSDLRendererTest, KeptCopiesInSpareTargetsShowTheSamePicture)
 // not, at whole and fractional places and partly off the frame; other boxes stay with SDL.
 TEST(CCSDLRendererTest, TurnedPicturesKeptShowWhatSDLsTurnedCopyDrew)
 {
+    // Three frames of one picture drawn with the given texture mapping: each frame's pixels and
+    // the SDL calls it made.
+    struct Run
+    {
+        std::vector<Frame> frames;
+        std::vector<std::vector<SDLCall>> calls = std::vector<std::vector<SDLCall>>(3);
+    };
+    auto run = [](int frameW, int frameH, int texW, int texH, bool opaque, float x, float y, float w, float h,
+                  const float* uv) {
+        Run out;
+        testkit::Harness harness(1, (float)frameW, (float)frameH, testkit::Harness::kPixels);
+        CCScene* scene = CCScene::create();
+        RawDraw* node = new RawDraw();
+        CCRenderHandle tex = 0;
+        std::vector<unsigned char> px((size_t)texW * texH * 4);
+        for (size_t i = 0; i < px.size(); ++i) px[i] = (unsigned char)((i * 53 + i / 4 * 7) % 256);
+        if (opaque)
+            for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+        int frame = 0;
+        node->fn = [&](CCRenderBackend* r) {
+            if (!tex) tex = r->createTexture(texW, texH, px.data());
+            gentleGround(r, frameW, frameH);
+            sdlRenderer()->setCallTrace(&out.calls[frame]);
+            texturedQuad(r, tex, x, y, w, h, ccc4(255, 255, 255, 255), kAlpha, uv);
+            sdlRenderer()->setCallTrace(NULL);
+        };
+        scene->addChild(node);
+        node->release();
+        CCDirector::sharedDirector()->runWithScene(scene);
+        for (frame = 0; frame < 3; ++frame) {
+            harness.step(1);
+            out.frames.push_back(grab(harness));
+        }
+        if (tex) CCRenderBackend::current()->destroyTexture(tex);
+        return out;
+    };
     struct Mapping
     {
         const char* name;
@@ -848,83 +884,32 @@ TEST(CCSDLRendererTest, TurnedPicturesKeptShowWhatSDLsTurnedCopyDrew)
         for (const Mapping& m : mappings)
             for (const Place& p : places) {
                 SCOPED_TRACE(std::string(m.name) + ", " + p.name + (opaque ? ", opaque" : ""));
-                const int frameW = 320, frameH = 240;
-                testkit::Harness harness(1, (float)frameW, (float)frameH, testkit::Harness::kPixels);
-                CCScene* scene = CCScene::create();
-                RawDraw* node = new RawDraw();
-                CCRenderHandle tex = 0;
-                std::vector<unsigned char> px(48 * 40 * 4);
-                for (size_t i = 0; i < px.size(); ++i) px[i] = (unsigned char)((i * 53 + i / 4 * 7) % 256);
-                if (opaque)
-                    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
-                int frame = 0;
-                std::vector<std::vector<SDLCall>> calls(3);
-                node->fn = [&](CCRenderBackend* r) {
-                    if (!tex) tex = r->createTexture(48, 40, px.data());
-                    gentleGround(r, frameW, frameH);
-                    sdlRenderer()->setCallTrace(&calls[frame]);
-                    texturedQuad(r, tex, p.x, p.y, p.w, p.h, ccc4(255, 255, 255, 255), kAlpha, m.uv);
-                    sdlRenderer()->setCallTrace(NULL);
-                };
-                scene->addChild(node);
-                node->release();
-                CCDirector::sharedDirector()->runWithScene(scene);
-                Frame first;
-                for (frame = 0; frame < 3; ++frame) {
-                    harness.step(1);
-                    Frame f = grab(harness);
-                    ASSERT_EQ(calls[frame].size(), 1u) << "frame " << frame;
-                    if (frame == 0) {
-                        first = f;
-                        EXPECT_EQ(calls[0][0].kind, SDLCall::kCopyEx);
-                        continue;
-                    }
-                    EXPECT_EQ(calls[frame][0].kind, SDLCall::kCopy) << "frame " << frame;
+                const Run r = run(320, 240, 48, 40, opaque, p.x, p.y, p.w, p.h, m.uv);
+                for (int frame = 0; frame < 3; ++frame) {
+                    ASSERT_EQ(r.calls[frame].size(), 1u) << "frame " << frame;
+                    EXPECT_EQ(r.calls[frame][0].kind, frame == 0 ? SDLCall::kCopyEx : SDLCall::kCopy) << "frame " << frame;
+                    if (frame == 0) continue;
                     int differ = 0;
-                    for (size_t i = 0; i < f.rgba.size(); ++i) differ += f.rgba[i] != first.rgba[i];
+                    for (size_t i = 0; i < r.frames[frame].rgba.size(); ++i)
+                        differ += r.frames[frame].rgba[i] != r.frames[0].rgba[i];
                     EXPECT_EQ(differ, 0) << "frame " << frame;
                 }
-                if (tex) CCRenderBackend::current()->destroyTexture(tex);
             }
     // A picture turned over the whole frame (the logo) is kept from its first frame; opaque, it
     // is copied without blending, which leaves the same pixels.
+    const float kQuarter[8] = {1, 1, 1, 0, 0, 1, 0, 0};
     for (bool opaque : {false, true}) {
         SCOPED_TRACE(opaque ? "opaque backdrop" : "backdrop");
-        const int frameW = 160, frameH = 120;
-        testkit::Harness harness(1, (float)frameW, (float)frameH, testkit::Harness::kPixels);
-        CCScene* scene = CCScene::create();
-        RawDraw* node = new RawDraw();
-        CCRenderHandle tex = 0;
-        std::vector<unsigned char> px(30 * 40 * 4);
-        for (size_t i = 0; i < px.size(); ++i) px[i] = (unsigned char)((i * 53 + i / 4 * 7) % 256);
-        if (opaque)
-            for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
-        int frame = 0;
-        std::vector<std::vector<SDLCall>> calls(3);
-        const float kQuarter[8] = {1, 1, 1, 0, 0, 1, 0, 0};
-        node->fn = [&](CCRenderBackend* r) {
-            if (!tex) tex = r->createTexture(30, 40, px.data());
-            gentleGround(r, frameW, frameH);
-            sdlRenderer()->setCallTrace(&calls[frame]);
-            texturedQuad(r, tex, 0, 0, (float)frameW, (float)frameH, ccc4(255, 255, 255, 255), kAlpha, kQuarter);
-            sdlRenderer()->setCallTrace(NULL);
-        };
-        scene->addChild(node);
-        node->release();
-        CCDirector::sharedDirector()->runWithScene(scene);
-        Frame first;
-        for (frame = 0; frame < 3; ++frame) {
-            harness.step(1);
-            Frame f = grab(harness);
-            if (frame == 0) first = f;
-            ASSERT_EQ(calls[frame].size(), 1u) << "frame " << frame;
-            EXPECT_EQ(calls[frame][0].kind, SDLCall::kCopy) << "frame " << frame;
-            EXPECT_EQ(calls[frame][0].blended, !opaque) << "frame " << frame;
-            EXPECT_TRUE(f.rgba == first.rgba) << "frame " << frame;
+        const Run r = run(160, 120, 30, 40, opaque, 0, 0, 160, 120, kQuarter);
+        for (int frame = 0; frame < 3; ++frame) {
+            ASSERT_EQ(r.calls[frame].size(), 1u) << "frame " << frame;
+            EXPECT_EQ(r.calls[frame][0].kind, SDLCall::kCopy) << "frame " << frame;
+            EXPECT_EQ(r.calls[frame][0].blended, !opaque) << "frame " << frame;
+            EXPECT_TRUE(r.frames[frame].rgba == r.frames[0].rgba) << "frame " << frame;
         }
-        if (tex) CCRenderBackend::current()->destroyTexture(tex);
     }
 }
+
 // Additive draws into a render target wait as one sum until something else touches the target:
 // a run of them (a label's rim), then a normal draw and more adds, leaves exactly the pixels it
 // leaves when the target is read after every draw (each add then reaches the target alone), also
