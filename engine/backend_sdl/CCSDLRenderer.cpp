@@ -917,13 +917,7 @@ void CCSDLRenderer::dropStretched(CCRenderHandle handle)
 bool CCSDLRenderer::prepareKeeps()
 {
     if (m_frameW <= 0 || m_frameH <= 0) return false;
-    if (!m_keepWhole || m_keepWholeW < m_frameW || m_keepWholeH < m_frameH) {
-        spareTarget(m_keepWhole);
-        m_keepWhole = takeTarget(m_frameW, m_frameH);
-        m_keepWholeW = m_keepWholeH = 0;
-        if (m_keepWhole) SDL_QueryTexture(m_keepWhole, NULL, NULL, &m_keepWholeW, &m_keepWholeH);
-        return m_keepWhole != NULL;
-    }
+    if (growKeepWhole(m_frameW, m_frameH)) return m_keepWhole != NULL;
     for (SDL_Texture* tex : m_spareTargets) {
         int tw = 0, th = 0;
         SDL_QueryTexture(tex, NULL, NULL, &tw, &th);
@@ -933,6 +927,16 @@ bool CCSDLRenderer::prepareKeeps()
     if (!tex) return false;
     spareTarget(tex);
     return false;
+}
+
+bool CCSDLRenderer::growKeepWhole(int w, int h)
+{
+    if (m_keepWhole && m_keepWholeW >= w && m_keepWholeH >= h) return false;
+    spareTarget(m_keepWhole);
+    m_keepWhole = takeTarget(w, h);
+    m_keepWholeW = m_keepWholeH = 0;
+    if (m_keepWhole) SDL_QueryTexture(m_keepWhole, NULL, NULL, &m_keepWholeW, &m_keepWholeH);
+    return true;
 }
 
 SDL_Texture* CCSDLRenderer::takeTarget(int w, int h)
@@ -1056,12 +1060,7 @@ SDL_Texture* CCSDLRenderer::keep(Stretched& s, const Texture& info, const FastDr
     // A turned copy is drawn where it goes, without blending, into a target of the current
     // one's size cleared where it is taken from, and its box taken from there. That target is
     // kept between keeps: a fresh one costs more than the copy itself.
-    if (turned && !adopt && (!m_keepWhole || m_keepWholeW < currentWidth() || m_keepWholeH < currentHeight())) {
-        spareTarget(m_keepWhole);
-        m_keepWhole = takeTarget(currentWidth(), currentHeight());
-        m_keepWholeW = m_keepWholeH = 0;
-        if (m_keepWhole) SDL_QueryTexture(m_keepWhole, NULL, NULL, &m_keepWholeW, &m_keepWholeH);
-    }
+    if (turned && !adopt) growKeepWhole(currentWidth(), currentHeight());
     SDL_Texture* whole = adopt ? s.tex : turned ? m_keepWhole : NULL;
     SDL_RenderFlush(m_renderer);
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;

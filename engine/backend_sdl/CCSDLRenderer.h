@@ -144,6 +144,8 @@ private:
     // milliseconds of zeroed pages, more than the copy drawn into it. Spares beyond twice the
     // frame's pixels are destroyed, the oldest first.
     SDL_Texture* takeTarget(int w, int h);
+    // Makes the target turned copies are drawn into at least w by h; false when it was already.
+    bool growKeepWhole(int w, int h);
     void spareTarget(SDL_Texture* tex);
     bool insideClip(const SDL_Rect& box) const;
     // SDL's triangles, as many per call as SDL keeps the blend for.

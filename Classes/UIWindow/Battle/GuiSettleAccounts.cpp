@@ -1,6 +1,5 @@
 #include "UIWindow/Battle/GuiSettleAccounts.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -82,13 +81,8 @@ std::vector<std::string> CGuiSettleAccount::imagesOnOpen()
 {
     std::vector<std::string> images;
     ns_GuiLogin::addWindowImages(E_UIWND_SettleAccounts, images);
-    std::vector<std::string> inCode = {c_szStarInactive};
-    if (const SC_UserInfo* pUser = CUserInfo::shared()->m_pUserInfo.get()) {
-        if (!pUser->m_strUserPhoto.empty()) inCode.push_back(pUser->m_strUserPhoto);
-    }
-    for (const std::string& image : inCode) {
-        if (std::find(images.begin(), images.end(), image) == images.end()) images.push_back(image);
-    }
+    ns_GuiLogin::addImage(c_szStarInactive, images);
+    if (const SC_UserInfo* pUser = CUserInfo::shared()->m_pUserInfo.get()) ns_GuiLogin::addImage(pUser->m_strUserPhoto, images);
     return images;
 }
 

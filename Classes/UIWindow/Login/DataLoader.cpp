@@ -39,9 +39,7 @@ std::vector<std::string> townImages()
 {
     std::vector<std::string> images;
     ns_GuiLogin::addWindowImages(E_UIWND_MainScene_V2, images);
-    for (const std::string& image : CGuiMainScene_V2::imagesSetInCode()) {
-        if (std::find(images.begin(), images.end(), image) == images.end()) images.push_back(image);
-    }
+    for (const std::string& image : CGuiMainScene_V2::imagesSetInCode()) ns_GuiLogin::addImage(image, images);
     ns_GuiLogin::addLayoutImages(CGuideUI::layoutFile(), images);
     return images;
 }
@@ -70,11 +68,13 @@ void addLayoutImages(const char* szFile, std::vector<std::string>& images)
         } else if (auto* pAction = dynamic_cast<KelvoUI::CUINodeData_ActionBtn*>(pObject)) {
             named = {&pAction->m_strImage};
         }
-        for (const std::string* pImage : named) {
-            if (!pImage->empty() && std::find(images.begin(), images.end(), *pImage) == images.end())
-                images.push_back(*pImage);
-        }
+        for (const std::string* pImage : named) addImage(*pImage, images);
     }
+}
+
+void addImage(const std::string& image, std::vector<std::string>& images)
+{
+    if (!image.empty() && std::find(images.begin(), images.end(), image) == images.end()) images.push_back(image);
 }
 
 void addWindowImages(E_UIWindowId eId, std::vector<std::string>& images)

@@ -25,6 +25,8 @@ enum E_DataType : int
 void addLayoutImages(const char* szFile, std::vector<std::string>& images);
 // The same for the layout of a window's row.
 void addWindowImages(E_UIWindowId eId, std::vector<std::string>& images);
+// Appends one image named outside a layout, unless it is empty or listed already.
+void addImage(const std::string& image, std::vector<std::string>& images);
 
 typedef void (CUIWindow::*SEL_LoadedCallback)();
 #define loaded_selector(_SELECTOR) (ns_GuiLogin::SEL_LoadedCallback)(&_SELECTOR)
