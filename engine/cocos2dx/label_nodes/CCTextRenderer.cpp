@@ -184,9 +184,10 @@ void layoutKey(std::string& key, const char* text, int boxWidth, const char* fon
     const CCFontFace& face = CCFontRegistry::shared()->faceForName(fontName);
     char numbers[48];  // room for a long and two ints with their commas
     char* const last = numbers + sizeof(numbers);
-    char* end = std::to_chars(numbers, last, face.index).ptr;
+    // Each number leaves room for the comma after it, even where it would not fit.
+    char* end = std::to_chars(numbers, last - 2, face.index).ptr;
     *end++ = ',';
-    end = std::to_chars(end, last, pixelSize).ptr;
+    end = std::to_chars(end, last - 1, pixelSize).ptr;
     *end++ = ',';
     end = std::to_chars(end, last, boxWidth).ptr;
     const size_t nNumbers = end - numbers;

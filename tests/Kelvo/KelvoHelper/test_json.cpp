@@ -271,7 +271,9 @@ TEST_F(JsonTest, NestingPastTheLimitIsRefusedWithoutRecursingFurther)
         if (c.ok) {
             EXPECT_TRUE(h.logLines().empty());
             // The writer walks the whole tree back to the same text.
-            if (e) EXPECT_EQ(text, e->getJsonNodeString(e->getRootJson()));
+            if (e) {
+                EXPECT_EQ(text, e->getJsonNodeString(e->getRootJson()));
+            }
         } else {
             ASSERT_EQ(1u, h.logLines().size());
             EXPECT_EQ("Cocos2d: GetParseError Nesting deeper than 200 levels.", h.logLines()[0]);

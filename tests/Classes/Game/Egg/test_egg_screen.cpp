@@ -284,7 +284,9 @@ TEST_F(EggScreenTest, TheRoundsEndHandsTheOutcomeToTheResultWindow)
     EXPECT_EQ(std::to_string(nGold), WindowDriver::text(pResult, "Text_Result_Amount_1"));
     const bool bMet = nGold >= 300;
     EXPECT_EQ(bMet, WindowDriver::shown(pResult, "Custom_Win_Container"));
-    if (bMet) EXPECT_EQ(std::to_string(nGold + 50), WindowDriver::text(pResult, "Text_Total_Reward_Num"));
+    if (bMet) {
+        EXPECT_EQ(std::to_string(nGold + 50), WindowDriver::text(pResult, "Text_Total_Reward_Num"));
+    }
 }
 
 // Pause shows the pause layer and stops the director; resume returns to the saved sub-state;

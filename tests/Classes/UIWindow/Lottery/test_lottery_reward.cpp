@@ -98,10 +98,14 @@ TEST_F(LotteryRewardTest, ThreeGiftsFillTheFirstSlotsAndTheRevealFollowsTheFligh
         const Lottery_TNUser_Gift_Info* pGift = pDrawn->at(c.nSlot);
         ASSERT_NE(nullptr, pGift);
         // The sample definitions name icons the resources lack; the chips' default icon is there.
-        if (c.nSlot == 0) EXPECT_EQ(pGift->strIcon, d.image(w, slot("Textrue_Lottery%d", c.nSlot).c_str()));
+        if (c.nSlot == 0) {
+            EXPECT_EQ(pGift->strIcon, d.image(w, slot("Textrue_Lottery%d", c.nSlot).c_str()));
+        }
         EXPECT_FALSE(pGift->strIcon.empty());
         EXPECT_EQ(c.bPiece, d.shown(w, slot("Textrue_Lottery_Fragment%d", c.nSlot).c_str()));
-        if (c.bPiece) EXPECT_EQ(ns_GuiHelper::szPieceIcon, d.image(w, slot("Textrue_Lottery_Fragment%d", c.nSlot).c_str()));
+        if (c.bPiece) {
+            EXPECT_EQ(ns_GuiHelper::szPieceIcon, d.image(w, slot("Textrue_Lottery_Fragment%d", c.nSlot).c_str()));
+        }
         EXPECT_EQ(GetIconFrameNameStr(pGift->nGoodsType, pGift->nStars),
                   d.image(w, slot("Textrue_Lottery_Frame%d", c.nSlot).c_str()));
         EXPECT_EQ(c.szCount, d.text(w, slot("Text_Lottery_Num%d", c.nSlot).c_str()));
@@ -135,7 +139,9 @@ TEST_F(LotteryRewardTest, ThreeGiftsFillTheFirstSlotsAndTheRevealFollowsTheFligh
         SCOPED_TRACE(i);
         EXPECT_TRUE(d.shown(w, slot("Text_Lottery_Num%d", i).c_str()));
         EXPECT_FALSE(d.shown(w, slot("Text_Lottery_Name%d", i).c_str()));
-        if (i >= 3) EXPECT_EQ("", d.text(w, slot("Text_Lottery_Num%d", i).c_str()));
+        if (i >= 3) {
+            EXPECT_EQ("", d.text(w, slot("Text_Lottery_Num%d", i).c_str()));
+        }
     }
     EXPECT_TRUE(d.shown(w, "Text_BuySucess"));
     EXPECT_TRUE(d.shown(w, "UISpriteButton_Sure"));

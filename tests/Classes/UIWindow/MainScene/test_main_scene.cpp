@@ -214,7 +214,7 @@ TEST_F(HubTest, FeatureButtonsOpenTheirWindowsWithTheButtonSound)
     {
         const char* first;
         E_UIWindowId second;
-        const char* closeButton;  // of a built window; stand-ins close on any tap
+        const char* closeButton = nullptr;  // of a built window; stand-ins close on any tap
     };
     const Case cases[] = {
         {"Button_Activity", E_UIWND_FavoriteActivity}, {"Button_SignIn", E_UIWND_Register},

@@ -284,6 +284,8 @@ TEST_F(TeamRequestTest, AReplyThatCannotBeStoredWhollyChangesNothing)
         EXPECT_EQ(pCurrent, CGuiTeamModel::shared()->getCurCardTeam());
         EXPECT_EQ(nMembers, pCurrent->vecCardTeamMember.size());
         EXPECT_EQ(nPower, pCurrent->TeamPower);
-        if (c.bRefuseSave) ASSERT_TRUE(sql("DROP TRIGGER refuse_u; DROP TRIGGER refuse_i;"));
+        if (c.bRefuseSave) {
+            ASSERT_TRUE(sql("DROP TRIGGER refuse_u; DROP TRIGGER refuse_i;"));
+        }
     }
 }
