@@ -157,3 +157,81 @@ TEST(CCNodeTest, MisuseIsLoggedNotFatal)
     a->addChild(NULL);
     EXPECT_TRUE(h.logContains("the child is null"));
 }
+
+namespace {
+
+// A node whose engine bases do not start its object, so a pointer to its node is not a pointer
+// to the whole of it.
+struct Tagged
+{
+    virtual ~Tagged() = default;
+    int tag = 0;
+};
+class ShiftedRGBANode : public Tagged, public CCNodeRGBA
+{
+};
+class ShiftedPlainNode : public Tagged, public CCNode
+{
+};
+
+}  // namespace
+
+// The cascades find the colour protocol of parents and children of every kind, asked in any order
+// and again: what a node gets is what a cast across its classes says.
+TEST(CCNodeTest, CascadesReachExactlyTheNodesWithTheColourProtocol)
+{
+    std::vector<CCNode*> nodes;
+    auto keep = [&nodes](CCNode* n) {
+        n->retain();
+        nodes.push_back(n);
+    };
+    keep(CCNode::create());
+    keep(CCNodeRGBA::create());
+    keep(CCLayer::create());
+    keep(CCLayerRGBA::create());
+    keep(CCLayerColor::create());
+    keep(CCSprite::create());
+    ShiftedRGBANode* shiftedRGBA = new ShiftedRGBANode();
+    shiftedRGBA->init();
+    nodes.push_back(shiftedRGBA);
+    ShiftedPlainNode* shiftedPlain = new ShiftedPlainNode();
+    shiftedPlain->init();
+    nodes.push_back(shiftedPlain);
+    EXPECT_NE(static_cast<void*>(static_cast<CCNode*>(shiftedRGBA)), static_cast<void*>(shiftedRGBA));
+
+    const int orders[][8] = {{0, 1, 2, 3, 4, 5, 6, 7}, {7, 6, 5, 4, 3, 2, 1, 0}, {3, 7, 0, 6, 1, 5, 2, 4}};
+    int round = 0;
+    for (const auto& order : orders) {
+        for (int i : order) {
+            CCNode* node = nodes[i];
+            CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(node);
+            SCOPED_TRACE(std::to_string(i));
+            const GLubyte opacity = static_cast<GLubyte>(40 + 20 * i + round);
+            if (rgba) {
+                rgba->setCascadeOpacityEnabled(true);
+                rgba->setCascadeColorEnabled(true);
+                rgba->setOpacity(opacity);
+                rgba->setColor(ccc3(opacity, 10, 20));
+            }
+            EXPECT_EQ(ccParentCascadeOpacity(node), rgba ? opacity : 255);
+            const ccColor3B color = ccParentCascadeColor(node);
+            EXPECT_EQ(color.r, rgba ? opacity : 255);
+            EXPECT_EQ(color.g, rgba ? 10 : 255);
+        }
+        // Every node a child at once: each one with the protocol takes the cascaded opacity.
+        CCArray* children = CCArray::create();
+        for (int i : order) children->addObject(nodes[i]);
+        for (CCNode* node : nodes)
+            if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(node)) rgba->setOpacity(200);
+        ccCascadeOpacityToChildren(children, 51);
+        ccCascadeColorToChildren(children, ccc3(255, 51, 255));
+        for (CCNode* node : nodes) {
+            if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(node)) {
+                EXPECT_EQ(rgba->getDisplayedOpacity(), 40);  // 200 x 51 / 255
+                EXPECT_EQ(rgba->getDisplayedColor().g, 2);    // 10 x 51 / 255
+            }
+        }
+        ++round;
+    }
+    for (CCNode* node : nodes) node->release();
+}

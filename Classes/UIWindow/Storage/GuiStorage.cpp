@@ -112,13 +112,14 @@ void CGuiStorage::beginFill()
         pList->updateUISize();
     }
     // The list has dropped its queue and its pages, so no callback still holds a card of the
-    // last fill: the cards wait for the next one.
-    for (std::unique_ptr<SC_CardData>& pCard : m_vecCardData) m_vecSpareCards.push_back(std::move(pCard));
+    // last fill: the cards wait for the next one, last on top, so that a tab filled again takes
+    // each card back for the same record and keeps its key.
+    for (auto it = m_vecCardData.rbegin(); it != m_vecCardData.rend(); ++it) m_vecSpareCards.push_back(std::move(*it));
     m_vecCardData.clear();
     m_strNumberWord = str("Number");
 }
 
-void CGuiStorage::queueCard(const std::string& strKey, const SC_Group& group, int nGoodsType, int nGoodsID)
+void CGuiStorage::addCard(const std::string& strKey, int nGoodsType, int nGoodsID)
 {
     std::unique_ptr<SC_CardData> pCard;
     if (m_vecSpareCards.empty()) {
@@ -128,26 +129,53 @@ void CGuiStorage::queueCard(const std::string& strKey, const SC_Group& group, in
         m_vecSpareCards.pop_back();
     }
     pCard->nPosition = static_cast<int>(m_vecCardData.size());
-    pCard->strKey = strKey;
+    if (pCard->strKey != strKey) pCard->strKey = strKey;
     pCard->nGoodsType = nGoodsType;
     pCard->nGoodsID = nGoodsID;
-    SC_CardData* pData = pCard.get();
     m_vecCardData.push_back(std::move(pCard));
-    if (auto* pList = m_pFillList)
-        pList->addListItemWithUIFile_ToQueue(group.szItemFile, this, static_cast<cocos2d::SEL_CallFuncP>(group.pfnFill),
-                                             pData);
+}
+
+void CGuiStorage::queueCards(const SC_Group& group, size_t nFirst)
+{
+    if (!m_pFillList || nFirst >= m_vecCardData.size()) return;
+    // The run is the list's to read while the first cards are built and filled; the room comes
+    // back afterwards.
+    std::vector<void*> run;
+    run.swap(m_vecRunCards);
+    run.clear();
+    for (size_t i = nFirst; i < m_vecCardData.size(); ++i) run.push_back(m_vecCardData[i].get());
+    m_pFillList->addListItemsWithUIFile_ToQueue(group.szItemFile, this, static_cast<cocos2d::SEL_CallFuncP>(group.pfnFill),
+                                                run.data(), run.size());
+    m_vecRunCards.swap(run);
 }
 
 void CGuiStorage::queueStorageGroups(std::initializer_list<SC_Group> groups, bool bGoods)
 {
+    // One walk of the store sorts its records into the tab's groups, each kept in the store's
+    // order; the groups are then queued one after the other.
     const std::map<std::string, SC_TNStorage*>& mapStorage = CUserData::shared()->m_mapTNStorage;
-    for (const SC_Group& group : groups) {
-        for (const auto& entry : mapStorage) {
-            const SC_TNStorage* pRecord = entry.second;
-            if (!pRecord || pRecord->GoodsType != group.nGoodsType) continue;
-            queueCard(entry.first, group, bGoods ? pRecord->GoodsType : -1, bGoods ? pRecord->GoodsID : -1);
-        }
+    const SC_Group* const pGroups = groups.begin();
+    const size_t nGroups = groups.size();
+    // Held here while the fills run, so that a fill reaching back into the window leaves them be.
+    std::vector<std::vector<const std::pair<const std::string, SC_TNStorage*>*>> records;
+    records.swap(m_vecGroupRecords);
+    if (records.size() < nGroups) records.resize(nGroups);
+    for (size_t g = 0; g < nGroups; ++g) records[g].clear();
+    for (const auto& entry : mapStorage) {
+        const SC_TNStorage* pRecord = entry.second;
+        if (!pRecord) continue;
+        for (size_t g = 0; g < nGroups; ++g)
+            if (pRecord->GoodsType == pGroups[g].nGoodsType) records[g].push_back(&entry);
     }
+    for (size_t g = 0; g < nGroups; ++g) {
+        const size_t nFirst = m_vecCardData.size();
+        for (const auto* pEntry : records[g]) {
+            const SC_TNStorage* pRecord = pEntry->second;
+            addCard(pEntry->first, bGoods ? pRecord->GoodsType : -1, bGoods ? pRecord->GoodsID : -1);
+        }
+        queueCards(pGroups[g], nFirst);
+    }
+    m_vecGroupRecords.swap(records);
 }
 
 void CGuiStorage::endFill()
@@ -171,7 +199,8 @@ void CGuiStorage::initExpLabel()
     beginFill();
     const SC_Group group{-1, ns_Storage::szItemOne, &CGuiStorage::initExpItem};
     for (const SC_TNUserExpCards* pStack : CUserData::shared()->getSortedVecSCTNUserExpCards())
-        if (pStack) queueCard(pStack->TNUserExpCardsID, group, -1, -1);
+        if (pStack) addCard(pStack->TNUserExpCardsID, -1, -1);
+    queueCards(group, 0);
     endFill();
 }
 
@@ -180,7 +209,8 @@ void CGuiStorage::initSkillLabel()
     beginFill();
     const SC_Group group{-1, ns_Storage::szItemOne, &CGuiStorage::initSkillItem};
     for (const SC_TNUserSkillCards* pStack : CUserData::shared()->getSortedVecSCTNUserSkillCards())
-        if (pStack) queueCard(pStack->TNUserSkillCardsID, group, -1, -1);
+        if (pStack) addCard(pStack->TNUserSkillCardsID, -1, -1);
+    queueCards(group, 0);
     endFill();
 }
 
@@ -196,7 +226,8 @@ void CGuiStorage::initSymbolLabel()
     beginFill();
     const SC_Group group{-1, ns_Storage::szItemOne, &CGuiStorage::initSymbolItem};
     for (const auto& entry : CUserData::shared()->m_mapTNUserSymbol)
-        if (entry.second) queueCard(entry.first, group, -1, -1);
+        if (entry.second) addCard(entry.first, -1, -1);
+    queueCards(group, 0);
     endFill();
 }
 

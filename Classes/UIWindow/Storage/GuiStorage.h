@@ -7,6 +7,8 @@
 
 #include "UIWindow/UIWindow.h"
 
+struct SC_TNStorage;
+
 namespace KelvoUI {
 class CUIInterface;
 class CUINode_List;
@@ -68,8 +70,10 @@ private:
     void initSymbolLabel();
     void initPieceLabel();
     void beginFill();
-    // Queues one card for the record; bGoods keeps its goods type and id in the card data.
-    void queueCard(const std::string& strKey, const SC_Group& group, int nGoodsType, int nGoodsID);
+    // Adds one card for the record to the fill; the cards from nFirst on are queued together by
+    // queueCards. bGoods keeps a record's goods type and id in its card data.
+    void addCard(const std::string& strKey, int nGoodsType, int nGoodsID);
+    void queueCards(const SC_Group& group, size_t nFirst);
     void queueStorageGroups(std::initializer_list<SC_Group> groups, bool bGoods);
     void endFill();
 
@@ -124,6 +128,10 @@ private:
     std::string m_strNumberWord;
     // The list of the fill running now, looked up once per fill rather than once per card.
     KelvoUI::CUINode_List* m_pFillList = nullptr;
+    // Room kept between fills: the store's records of each group of a tab, and the cards of a
+    // run handed to the list.
+    std::vector<std::vector<const std::pair<const std::string, SC_TNStorage*>*>> m_vecGroupRecords;
+    std::vector<void*> m_vecRunCards;
 };
 
 #endif

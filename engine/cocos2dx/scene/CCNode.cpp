@@ -1,5 +1,8 @@
 #include "scene/CCNode.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 #include "actions/CCAction.h"
@@ -738,15 +741,46 @@ CCPoint CCNode::convertToWindowSpace(const CCPoint& nodePoint)
 
 // Colour and opacity cascading
 
+namespace {
+
+// The colour protocol of an object, or null. A cast across the class graph is slow, most of all
+// when it fails, and the cascades ask it of a parent and of every child each time. Its answer
+// depends only on the object's class and on which base of it the pointer is (no class here
+// inherits virtually), so the answer's offset is kept per class and base in a small table.
+struct SC_RGBAOffset
+{
+    const std::type_info* pType;
+    std::ptrdiff_t nTop;
+    std::ptrdiff_t nDelta;
+    bool bHas;
+};
+
+CCRGBAProtocol* rgbaOf(CCObject* obj)
+{
+    if (!obj) return NULL;
+    char* const self = reinterpret_cast<char*>(obj);
+    const std::type_info* const pType = &typeid(*obj);
+    const std::ptrdiff_t nTop = self - static_cast<char*>(dynamic_cast<void*>(obj));
+    static thread_local SC_RGBAOffset s_table[64] = {};
+    SC_RGBAOffset& slot = s_table[(reinterpret_cast<std::uintptr_t>(pType) / sizeof(void*)) % 64];
+    if (slot.pType == pType && slot.nTop == nTop)
+        return slot.bHas ? reinterpret_cast<CCRGBAProtocol*>(self + slot.nDelta) : NULL;
+    CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(obj);
+    slot = {pType, nTop, rgba ? reinterpret_cast<char*>(rgba) - self : 0, rgba != NULL};
+    return rgba;
+}
+
+}  // namespace
+
 GLubyte ccParentCascadeOpacity(CCNode* parent)
 {
-    CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(parent);
+    CCRGBAProtocol* rgba = rgbaOf(parent);
     return rgba && rgba->isCascadeOpacityEnabled() ? rgba->getDisplayedOpacity() : 255;
 }
 
 ccColor3B ccParentCascadeColor(CCNode* parent)
 {
-    CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(parent);
+    CCRGBAProtocol* rgba = rgbaOf(parent);
     return rgba && rgba->isCascadeColorEnabled() ? rgba->getDisplayedColor() : ccWHITE;
 }
 
@@ -755,7 +789,7 @@ void ccCascadeOpacityToChildren(CCArray* children, GLubyte displayedOpacity)
     CCObject* obj = NULL;
     CCARRAY_FOREACH(children, obj)
     {
-        CCRGBAProtocol* item = dynamic_cast<CCRGBAProtocol*>(obj);
+        CCRGBAProtocol* item = rgbaOf(obj);
         if (item) item->updateDisplayedOpacity(displayedOpacity);
     }
 }
@@ -765,7 +799,7 @@ void ccCascadeColorToChildren(CCArray* children, const ccColor3B& displayedColor
     CCObject* obj = NULL;
     CCARRAY_FOREACH(children, obj)
     {
-        CCRGBAProtocol* item = dynamic_cast<CCRGBAProtocol*>(obj);
+        CCRGBAProtocol* item = rgbaOf(obj);
         if (item) item->updateDisplayedColor(displayedColor);
     }
 }

@@ -549,6 +549,73 @@ TEST_F(UIList, QueuedItemsAreBuiltOnePerFrameAndPagesReturnToThePool)
     for (CUIInterface* item : again) EXPECT_EQ(button(item)->getNormalImageName(), "btn_n.png");
 }
 
+TEST_F(UIList, ARunQueuedAtOnceIsBuiltAsItsItemsQueuedOneByOne)
+{
+    // A window whose fill of one record empties the list (a refresh from inside a fill).
+    struct Emptying : Window
+    {
+        CUINode_List* list = nullptr;
+        int nEmptyAt = -1;
+        void filledOrEmptied(void* pRecord)
+        {
+            filled(pRecord);
+            if (*static_cast<int*>(pRecord) == nEmptyAt) list->removeAllItems();
+        }
+    };
+    // Each case: entries queued one by one first (the run may share their file name or not), the
+    // run's length and the record whose fill empties the list. The same entries queued one by one
+    // must fill, build and hold their target alike at every frame until the queue is empty.
+    struct Case
+    {
+        int nBefore;
+        const char* szBeforeFile;
+        int nRun;
+        int nEmptyAt;
+    };
+    const Case cases[] = {
+        {0, "Item.uii", 0, -1}, {0, "Item.uii", 3, -1}, {0, "Item.uii", 6, -1}, {0, "Item.uii", 12, -1},
+        {2, "Item.uii", 9, -1}, {7, "Item.uii", 5, -1}, {7, "Cell.uii", 5, -1}, {0, "Item.uii", 12, 3},
+        {7, "Item.uii", 5, 8},
+    };
+    std::vector<int> records(32);
+    for (size_t i = 0; i < records.size(); ++i) records[i] = static_cast<int>(i);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nBefore) + " " + c.szBeforeFile + " " + std::to_string(c.nRun) + " " +
+                     std::to_string(c.nEmptyAt));
+        auto frames = [&](bool bRun) {
+            Emptying target;
+            CUINode_List* list = makeList({"UIListType=InColumns", "ItemDist=10"});
+            std::vector<std::string> seen;
+            if (!list) return seen;
+            target.list = list;
+            target.nEmptyAt = c.nEmptyAt;
+            const SEL_CallFuncP fill = callfuncP_selector(Emptying::filledOrEmptied);
+            for (int i = 0; i < c.nBefore; ++i) list->addListItemWithUIFile_ToQueue(c.szBeforeFile, &target, fill, &records[i]);
+            std::vector<void*> run;
+            for (int i = 0; i < c.nRun; ++i) run.push_back(&records[c.nBefore + i]);
+            if (bRun) {
+                list->addListItemsWithUIFile_ToQueue("Item.uii", &target, fill, run.data(), run.size());
+            } else {
+                for (void* pRecord : run) list->addListItemWithUIFile_ToQueue("Item.uii", &target, fill, pRecord);
+            }
+            CUIListLayer* layer = list->getListLayer();
+            for (int frame = 0; frame < 24; ++frame) {
+                std::string files;
+                for (int i = 0; i < layer->getItemCount(); ++i) {
+                    CUIInterface* item = list->getItemByIndex(i);
+                    files += item && item->getUINodeByName("Button") ? "I" : "C";
+                }
+                seen.push_back(target.take() + " | " + files + " queue=" + std::to_string(layer->getQueueLength()) +
+                               " holds=" + std::to_string(target.retainCount()));
+                h.step(1);
+            }
+            scene->removeChild(page, true);
+            return seen;
+        };
+        EXPECT_EQ(frames(true), frames(false));
+    }
+}
+
 TEST_F(UIList, QueuedTargetsAreHeldUntilBuiltOrDropped)
 {
     // A window that closes with entries pending: the list lets go of it when it leaves the stage

@@ -411,6 +411,71 @@ TEST_F(StorageTest, ListBuildsOneQueuedCardEachFrame)
     EXPECT_TRUE(w->getCardData().empty());
 }
 
+TEST_F(StorageTest, ARefilledTabShowsTheStoreAsItIsNow)
+{
+    // The props tab is filled again after each change to the store; its cards take back the
+    // cards of the fill before. Each fill must list what a fresh walk of the store lists (foods,
+    // gold dragons, remould items, gene items, each in key order) and each card show its amount.
+    d.userRecords(R"({"TNStorage":[{"TNStorageID":"s1","GoodsType":13,"GoodsID":32,"Amount":1},
+                                   {"TNStorageID":"s3","GoodsType":22,"GoodsID":22,"Amount":4},
+                                   {"TNStorageID":"s2","GoodsType":22,"GoodsID":21,"Amount":2},
+                                   {"TNStorageID":"s5","GoodsType":21,"GoodsID":3,"Amount":6},
+                                   {"TNStorageID":"s7","GoodsType":11,"GoodsID":31,"Amount":3}]})");
+    struct Change
+    {
+        const char* szKey;
+        int nGoodsType;  // 0: the record is deleted
+        int nGoodsID;
+        int nAmount;
+    };
+    const std::vector<Change> changes[] = {
+        {},                                                  // filled again as it is
+        {{"s4", 22, 21, 9}},                                 // a food whose key sorts in between
+        {{"s3", 0, 0, 0}},                                   // a food gone
+        {{"s2", 13, 32, 5}},                                 // a food turned gene item
+        {{"s0", 11, 31, 8}, {"s9", 21, 9, 1}, {"s5", 0, 0, 0}},  // several at once
+        {{"s1", 0, 0, 0}, {"s2", 0, 0, 0}, {"s4", 0, 0, 0}, {"s7", 0, 0, 0}, {"s0", 0, 0, 0}, {"s9", 0, 0, 0}},
+        {{"s6", 22, 22, 7}},                                 // one card after an empty tab
+    };
+    CGuiStorage* w = open();
+    ASSERT_TRUE(w);
+    int nStep = 0;
+    for (const std::vector<Change>& change : changes) {
+        SCOPED_TRACE(nStep++);
+        for (const Change& c : change) {
+            if (c.nGoodsType == 0) {
+                CUserData::shared()->deleteRecTNStorage(c.szKey);
+                continue;
+            }
+            SC_TNStorage record;
+            record.TNStorageID = c.szKey;
+            record.GoodsType = c.nGoodsType;
+            record.GoodsID = c.nGoodsID;
+            record.Amount = c.nAmount;
+            CUserData::shared()->updateRecTNStorage(&record);
+        }
+        // Every other fill passes through another tab first, as a player switching back would.
+        if (nStep % 2) d.fire(w, "Button_Label_Symbol");
+        w->setStorageType(CGuiStorage::ST_Props, true);
+        std::vector<std::string> wantKeys;
+        std::vector<int> wantAmounts;
+        for (int nType : {22, 21, 11, 13}) {
+            for (const auto& entry : CUserData::shared()->m_mapTNStorage) {
+                if (!entry.second || entry.second->GoodsType != nType) continue;
+                wantKeys.push_back(entry.first);
+                wantAmounts.push_back(entry.second->Amount);
+            }
+        }
+        EXPECT_EQ(keys(w), wantKeys);
+        ASSERT_EQ(d.listItems(w, "List_Storage"), static_cast<int>(wantKeys.size()));
+        for (std::size_t i = 0; i < wantKeys.size(); ++i) {
+            EXPECT_EQ(w->getCardData()[i]->nPosition, static_cast<int>(i));
+            EXPECT_EQ(text(item(w, static_cast<int>(i)), "Text_Num"), std::to_string(wantAmounts[i])) << wantKeys[i];
+        }
+        EXPECT_EQ(d.shown(w, "Text_Word_Empty"), wantKeys.empty());
+    }
+}
+
 TEST(StorageScreenshot, PropsTabIsDrawn)
 {
     WindowDriver d(cocos2d::testkit::Harness::kPixels);

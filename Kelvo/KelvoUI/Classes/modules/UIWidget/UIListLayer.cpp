@@ -217,6 +217,24 @@ void CUIListLayer::addUIFileToQueue(const char* szFile, CCObject* pTarget, SEL_C
     buildAndCall(szName, pTarget, pfnCallback, pUserData);
 }
 
+void CUIListLayer::addUIFileRunToQueue(const char* szFile, CCObject* pTarget, SEL_CallFuncP pfnCallback,
+                                       void* const* ppUserData, size_t nCount)
+{
+    const char* szName = szFile ? szFile : "";
+    size_t i = 0;
+    // Built at once while the view has room; a callback may fill it or empty the list again.
+    for (; i < nCount && !m_bOverflow; ++i) buildAndCall(szName, pTarget, pfnCallback, ppUserData[i]);
+    if (i == nCount) return;
+    if (m_vecQueueFiles.empty() || strcmp(m_vecQueueFiles.back().c_str(), szName) != 0)
+        m_vecQueueFiles.emplace_back(szName);
+    const size_t nFile = m_vecQueueFiles.size() - 1;
+    m_queue.reserve(m_queue.size() + (nCount - i));
+    for (; i < nCount; ++i) {
+        CC_SAFE_RETAIN(pTarget);
+        m_queue.push_back({nFile, pTarget, pfnCallback, ppUserData[i]});
+    }
+}
+
 void CUIListLayer::addItemInQueue()
 {
     if (m_nQueueHead >= m_queue.size()) return;

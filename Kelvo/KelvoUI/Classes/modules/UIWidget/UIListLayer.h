@@ -38,6 +38,10 @@ public:
     // the callback called at once. A waiting entry holds its target until it is built or dropped.
     void addUIFileToQueue(const char* szFile, cocos2d::CCObject* pTarget, cocos2d::SEL_CallFuncP pfnCallback,
                           void* pUserData);
+    // A run of entries of one file, target and callback, one per user data, as addUIFileToQueue
+    // for each in turn; the run's waiting entries share one name and one check of it.
+    void addUIFileRunToQueue(const char* szFile, cocos2d::CCObject* pTarget, cocos2d::SEL_CallFuncP pfnCallback,
+                             void* const* ppUserData, size_t nCount);
     // Builds the front entry; one without target, name, callback or user data is dropped.
     void addItemInQueue();
     CUIInterface* getItemByIndex(int nIndex);

@@ -159,6 +159,12 @@ void CUINode_List::addListItemWithUIFile_ToQueue(const char* szFile, CCObject* p
     if (m_pListLayer) m_pListLayer->addUIFileToQueue(szFile, pTarget, pfnCallback, pUserData);
 }
 
+void CUINode_List::addListItemsWithUIFile_ToQueue(const char* szFile, CCObject* pTarget, SEL_CallFuncP pfnCallback,
+                                                  void* const* ppUserData, size_t nCount)
+{
+    if (m_pListLayer) m_pListLayer->addUIFileRunToQueue(szFile, pTarget, pfnCallback, ppUserData, nCount);
+}
+
 CUIInterface* CUINode_List::getItemByIndex(int nIndex)
 {
     return m_pListLayer ? m_pListLayer->getItemByIndex(nIndex) : NULL;

@@ -43,6 +43,9 @@ public:
     int addListItemWithUIFile(const char* szFile);
     void addListItemWithUIFile_ToQueue(const char* szFile, cocos2d::CCObject* pTarget,
                                        cocos2d::SEL_CallFuncP pfnCallback, void* pUserData);
+    // One queued item per user data, in order, all of one file, target and callback.
+    void addListItemsWithUIFile_ToQueue(const char* szFile, cocos2d::CCObject* pTarget,
+                                        cocos2d::SEL_CallFuncP pfnCallback, void* const* ppUserData, size_t nCount);
     CUIInterface* getItemByIndex(int nIndex);
     // The item added last: a queued item's callback finds its own item there. NULL when none.
     CUIInterface* getLastItem();
