@@ -133,11 +133,15 @@ void CGuiLottery::onInit(cc_params*)
     for (const char* szName : {"UITexture_Lottery_Dial", "UITexture_Lottery_Pointer_Gift"}) {
         if (CCNode* pNode = getUINodeByName(szName)) pNode->setDrawnLive(true);
     }
+    // The dial with its icons, and each gift with its frame, turn and fly as one piece: each is
+    // drawn from one picture turned and moved with it (the dial's clear touch areas in none).
     for (int k = 0; k < kSlotCount; ++k) {
-        if (CCNode* pImage = getUINodeByName(slotName("Textrue_Lottery%d", k).c_str())) pImage->setDrawnLive(true);
+        if (CCNode* pImage = getUINodeByName(slotName("Textrue_Lottery%d", k).c_str())) {
+            pImage->setDrawnLive(true);
+            pImage->setCachesChildrenAsItMoves(true);
+        }
     }
-    // The dial's six touch areas draw nothing; they turn with it and are not visited.
-    if (CCNode* pDial = getUINodeByName("UITexture_Lottery_Dial")) pDial->setSkipsEmptyChildren(true);
+    if (CCNode* pDial = getUINodeByName("UITexture_Lottery_Dial")) pDial->setCachesChildrenAsItMoves(true);
     if (KelvoUI::CUIInterface* pPage = getUIInterface()) pPage->setCachesStaticChildren(true);
     if (pContainer) pContainer->setCachesStaticChildren(true);
 }
