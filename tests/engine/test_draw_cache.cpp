@@ -322,3 +322,192 @@ TEST(CCDrawCacheTest, ATurningNodeSkipsItsEmptyChildrenUntilTheyChange)
         EXPECT_EQ(skipping, frameDraws(w.h));
     }
 }
+
+namespace {
+
+// A wheel that turns and moves every frame, drawn from one picture that turns and moves with it:
+// two overlapping images, a translucent one, a clear touch area and a hidden badge on it, over an
+// opaque ground.
+struct Spinner
+{
+    testkit::Harness h;
+    CCNode* wheel;
+    CCSprite *image, *glass, *area, *badge;
+
+    explicit Spinner(testkit::Harness::Drawing drawing = testkit::Harness::kRecorded, bool bTurning = true)
+        : h(1, 160, 120, drawing)
+    {
+        CCScene* scene = CCScene::create();
+        CCDirector::sharedDirector()->runWithScene(scene);
+        CCSprite* ground = CCSprite::createWithTexture(makeTexture(4, 4, ccc4(30, 60, 90, 255)));
+        ground->setAnchorPoint(CCPointZero);
+        ground->setScale(40);
+        scene->addChild(ground);
+        wheel = CCNode::create();
+        wheel->setPosition(ccp(80, 60));
+        scene->addChild(wheel);
+        image = add(ccc4(200, 100, 50, 255), ccp(10, 0), 24, 20);
+        glass = add(ccc4(20, 250, 20, 120), ccp(18, 6), 14, 12);
+        area = add(ccc4(0, 0, 0, 0), ccp(-20, 5), 12, 10);
+        badge = add(ccc4(20, 20, 250, 200), ccp(0, -20), 12, 10);
+        badge->setVisible(false);
+        wheel->setDrawnLive(true);
+        wheel->setCachesChildrenAsItMoves(true);
+        if (bTurning) {
+            wheel->runAction(CCRepeatForever::create(CCRotateBy::create(1.0f, 90)));
+            wheel->runAction(CCRepeatForever::create(CCMoveBy::create(1.0f, ccp(6, 2))));
+        }
+        h.step(3);  // changed, quiet (the picture made), drawn from the picture
+    }
+    CCSprite* add(ccColor4B color, CCPoint at, int w, int hgt)
+    {
+        CCSprite* s = CCSprite::createWithTexture(makeTexture(w, hgt, color));
+        s->setPosition(at);
+        wheel->addChild(s);
+        return s;
+    }
+    unsigned int handleOf(CCSprite* s) { return s->getTexture()->getRenderHandle(); }
+};
+
+int worstDifference(const enginetest::Frame& a, const enginetest::Frame& b)
+{
+    int worst = 0;
+    for (size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i) worst = std::max(worst, std::abs(a.rgba[i] - b.rgba[i]));
+    return worst;
+}
+
+}  // namespace
+
+// Turning and moving, the wheel is one quad a frame, placed where its drawing is: the quad's box
+// holds the box of the straight drawing in every frame (and is the box of the unturned drawing,
+// grown to whole pixels, turned).
+TEST(CCDrawCacheTest, AMovingNodeIsDrawnFromOnePictureThatTurnsWithIt)
+{
+    Spinner s;
+    EXPECT_EQ(s.wheel->drawCachePictureCount(), 1u);
+    for (int i = 0; i < 6; ++i) {
+        s.h.step(1);
+        std::vector<Draw> draws = frameDraws(s.h);
+        ASSERT_EQ(draws.size(), 2u) << "frame " << i;
+        EXPECT_NE(draws[1].texture, s.handleOf(s.image));
+        EXPECT_EQ(s.wheel->drawCachePictureCount(), 1u);
+        // The same frame drawn straight, still.
+        s.wheel->pauseSchedulerAndActions();
+        s.wheel->setCachesChildrenAsItMoves(false);
+        s.h.step(1);
+        std::vector<Draw> straight = frameDraws(s.h);
+        ASSERT_EQ(straight.size(), 3u);
+        float minX = straight[1].x, minY = straight[1].y;
+        float maxX = straight[1].x + straight[1].w, maxY = straight[1].y + straight[1].h;
+        for (size_t k = 2; k < straight.size(); ++k) {
+            const Draw& d = straight[k];
+            minX = std::min(minX, d.x), minY = std::min(minY, d.y);
+            maxX = std::max(maxX, d.x + d.w), maxY = std::max(maxY, d.y + d.h);
+        }
+        EXPECT_LE(draws[1].x, minX + 0.01f);
+        EXPECT_LE(draws[1].y, minY + 0.01f);
+        EXPECT_GE(draws[1].x + draws[1].w, maxX - 0.01f);
+        EXPECT_GE(draws[1].y + draws[1].h, maxY - 0.01f);
+        EXPECT_GT(draws[1].x, minX - 4);
+        EXPECT_GT(draws[1].y, minY - 4);
+        EXPECT_LT(draws[1].x + draws[1].w, maxX + 4);
+        EXPECT_LT(draws[1].y + draws[1].h, maxY + 4);
+        s.wheel->setCachesChildrenAsItMoves(true);
+        s.wheel->resumeSchedulerAndActions();
+        s.h.step(2);
+    }
+}
+
+// Whatever changes what a node under the wheel draws, and a change of the wheel's own scale,
+// shows in the very next frame: that frame draws what the same tree draws with no picture at
+// all. Left alone, the wheel is drawn from one picture again.
+TEST(CCDrawCacheTest, AChangeUnderAMovingNodeShowsInTheNextFrame)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Spinner&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"position", [](Spinner& s) { s.image->setPosition(ccp(11, 1)); }},
+        {"rotation", [](Spinner& s) { s.glass->setRotation(30); }},
+        {"scale", [](Spinner& s) { s.image->setScale(1.5f); }},
+        {"hidden", [](Spinner& s) { s.glass->setVisible(false); }},
+        {"shown", [](Spinner& s) { s.badge->setVisible(true); }},
+        {"opacity", [](Spinner& s) { s.glass->setOpacity(40); }},
+        {"colour", [](Spinner& s) { s.image->setColor(ccc3(10, 200, 30)); }},
+        {"texture", [](Spinner& s) { s.image->setTexture(makeTexture(24, 20, ccc4(1, 2, 3, 255))); }},
+        {"texture rect", [](Spinner& s) { s.image->setTextureRect(CCRectMake(0, 0, 8, 8)); }},
+        {"texture content",
+         [](Spinner& s) {
+             std::vector<unsigned char> px(24 * 20 * 4, 77);
+             s.image->getTexture()->initWithData(px.data(), kCCTexture2DPixelFormat_RGBA8888, 24, 20, CCSizeMake(24, 20));
+         }},
+        {"child added", [](Spinner& s) { s.wheel->addChild(CCSprite::createWithTexture(makeTexture(4, 4, ccc4(9, 9, 9, 255)))); }},
+        {"child removed", [](Spinner& s) { s.glass->removeFromParent(); }},
+        {"reordered", [](Spinner& s) { s.wheel->reorderChild(s.image, 2); }},
+        {"clear area drawn", [](Spinner& s) { s.area->setTexture(makeTexture(12, 10, ccc4(9, 200, 9, 255))); }},
+        {"wheel scaled", [](Spinner& s) { s.wheel->setScale(1.25f); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Spinner s;
+        ASSERT_EQ(s.wheel->drawCachePictureCount(), 1u);
+        k.change(s);
+        s.wheel->stopAllActions();
+        s.h.step(1);
+        std::vector<Draw> moving = frameDraws(s.h);
+        bool bImageStraight = false;
+        for (const Draw& d : moving) bImageStraight = bImageStraight || d.texture == s.handleOf(s.image);
+        EXPECT_TRUE(bImageStraight);
+        s.wheel->setCachesChildrenAsItMoves(false);
+        s.h.step(1);
+        EXPECT_EQ(moving, frameDraws(s.h));
+        s.wheel->setCachesChildrenAsItMoves(true);
+        s.wheel->runAction(CCRepeatForever::create(CCRotateBy::create(1.0f, 90)));
+        s.h.step(3);
+        EXPECT_EQ(s.wheel->drawCachePictureCount(), 1u);
+        EXPECT_EQ(frameDraws(s.h).size(), 2u);
+    }
+}
+
+// In pixels: unturned, or moved by whole pixels, the picture is the drawing itself; turned, it is
+// the drawing turned, within the resampling of the turned copy at the images' edges.
+TEST(CCDrawCacheTest, AMovingPictureDrawsTheSamePixels)
+{
+    Spinner s(testkit::Harness::kPixels, false);
+    ASSERT_EQ(s.wheel->drawCachePictureCount(), 1u);
+    struct Pose
+    {
+        const char* name;
+        CCPoint at;
+        float angle;
+        int worst;  // the largest channel difference allowed
+        // How many channels may differ by more than 24 levels: turned, the images' edges a pixel
+        // wide (under a hundred channels here).
+        size_t far;
+    };
+    const Pose poses[] = {{"still", ccp(80, 60), 0, 2, 0},
+                          {"moved by whole pixels", ccp(71, 53), 0, 2, 0},
+                          {"turned", ccp(71, 53), 37, 255, 140},
+                          {"turned back", ccp(80, 60), 360, 2, 0}};
+    for (const Pose& pose : poses) {
+        SCOPED_TRACE(pose.name);
+        s.wheel->setPosition(pose.at);
+        s.wheel->setRotation(pose.angle);
+        s.h.step(1);
+        ASSERT_EQ(s.wheel->drawCachePictureCount(), 1u);
+        enginetest::Frame moving = enginetest::grab(s.h);
+        s.wheel->setCachesChildrenAsItMoves(false);
+        s.h.step(1);
+        enginetest::Frame straight = enginetest::grab(s.h);
+        ASSERT_EQ(moving.rgba.size(), straight.rgba.size());
+        ASSERT_FALSE(moving.rgba.empty());
+        EXPECT_LE(worstDifference(moving, straight), pose.worst);
+        size_t nFar = 0;
+        for (size_t i = 0; i < moving.rgba.size(); ++i) nFar += std::abs(moving.rgba[i] - straight.rgba[i]) > 24 ? 1 : 0;
+        EXPECT_LE(nFar, pose.far) << nFar << " channels far";
+        s.wheel->setCachesChildrenAsItMoves(true);
+        s.h.step(2);
+    }
+}

@@ -25,7 +25,10 @@
 #include "modules/UIWidget/UINode.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
 #include "modules/UIWidget/UINode_Texture.h"
+#include "platform/CCFileUtils.h"
+#include "platform/KVResManager.h"
 #include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteFrame.h"
 
 using namespace cocos2d;
 using KelvoUI::CUINode;
@@ -46,6 +49,7 @@ std::string slotName(const char* szPattern, int n)
 
 CGuiLottery::~CGuiLottery()
 {
+    releaseSectorFrames();
     stopDial();
     for (int i = 0; i < kSlotCount; ++i) {
         if (CCNode* pImage = slotImage(i)) pImage->stopActionByTag(kFlightActionTag);
@@ -91,6 +95,7 @@ void CGuiLottery::onInit(cc_params*)
     randomGiftTypeAndGiftName();
     for (int w = 0; w < 6; ++w)
         setUITexture(slotName("UITexture_Lottery_Pointer_Gift%d", w).c_str(), gifAngleArray[(w + 5) % 6].strIcon);
+    keepSectorFrames();
     m_nLastTarget = 0;
     showPointerSector(5);
     if (CCNode* pDial = getUINodeByName("UITexture_Lottery_Dial")) pDial->setRotation(0);
@@ -133,11 +138,15 @@ void CGuiLottery::onInit(cc_params*)
     for (const char* szName : {"UITexture_Lottery_Dial", "UITexture_Lottery_Pointer_Gift"}) {
         if (CCNode* pNode = getUINodeByName(szName)) pNode->setDrawnLive(true);
     }
+    // The dial with its icons, and each gift with its frame, turn and fly as one piece: each is
+    // drawn from one picture turned and moved with it (the dial's clear touch areas in none).
     for (int k = 0; k < kSlotCount; ++k) {
-        if (CCNode* pImage = getUINodeByName(slotName("Textrue_Lottery%d", k).c_str())) pImage->setDrawnLive(true);
+        if (CCNode* pImage = getUINodeByName(slotName("Textrue_Lottery%d", k).c_str())) {
+            pImage->setDrawnLive(true);
+            pImage->setCachesChildrenAsItMoves(true);
+        }
     }
-    // The dial's six touch areas draw nothing; they turn with it and are not visited.
-    if (CCNode* pDial = getUINodeByName("UITexture_Lottery_Dial")) pDial->setSkipsEmptyChildren(true);
+    if (CCNode* pDial = getUINodeByName("UITexture_Lottery_Dial")) pDial->setCachesChildrenAsItMoves(true);
     if (KelvoUI::CUIInterface* pPage = getUIInterface()) pPage->setCachesStaticChildren(true);
     if (pContainer) pContainer->setCachesStaticChildren(true);
 }
@@ -436,8 +445,34 @@ void CGuiLottery::showPointerSector(int nSector)
     if (pPointer && strIcon == m_strPointerIcon && !strIcon.empty() && pPointer->getImageName() == strIcon &&
         pPointer->getSprite() && pPointer->getSprite()->getTexture())
         return;
-    setUITexture(pNode, strIcon);
+    const SectorFrame& kept = m_sectorFrames[nSector];
+    if (pPointer && kept.pFrame && kept.strIcon == strIcon)
+        pPointer->showSpriteFrame(kept.strBareName, kept.pFrame);
+    else
+        setUITexture(pNode, strIcon);
     m_strPointerIcon = strIcon;
+}
+
+void CGuiLottery::keepSectorFrames()
+{
+    releaseSectorFrames();
+    for (int w = 0; w < 6; ++w) {
+        SectorFrame& kept = m_sectorFrames[w];
+        kept.strIcon = gifAngleArray[w].strIcon;
+        if (kept.strIcon.empty()) continue;
+        kept.pFrame = CKVResManager::shared()->getSpriteFrameByFile(kept.strIcon.c_str());
+        if (!kept.pFrame) continue;
+        kept.pFrame->retain();
+        kept.strBareName = CCFileUtils::sharedFileUtils()->getFileNameWithoutPath(kept.strIcon);
+    }
+}
+
+void CGuiLottery::releaseSectorFrames()
+{
+    for (SectorFrame& kept : m_sectorFrames) {
+        if (kept.pFrame) kept.pFrame->release();
+        kept = SectorFrame();
+    }
 }
 
 // ---- fly-outs

@@ -5,6 +5,7 @@
 #include "UIWindow/UIWindow.h"
 
 namespace cocos2d {
+class CCSpriteFrame;
 class CCString;
 }
 class CUINode_Count_Down;
@@ -93,8 +94,20 @@ private:
     void pauseOrResumeSlots(bool bPause, int nCount);
 
     int m_nDialType = 0;
+    // Looks up the frames of the sectors' icons for the pointer.
+    void keepSectorFrames();
+    void releaseSectorFrames();
+
     // The icon showPointerSector last put on the pointer.
     std::string m_strPointerIcon;
+    // Per sector: its icon, the icon's bare name and its frame (retained), looked up once as the
+    // dial is laid out; the pointer shows one of them most steps of a spin.
+    struct SectorFrame
+    {
+        std::string strIcon, strBareName;
+        cocos2d::CCSpriteFrame* pFrame = nullptr;
+    };
+    SectorFrame m_sectorFrames[6];
     int m_nOwnCurrency = 0;
     int m_nFreeTimes = 0;
     int m_nTotalFreeTimes = 0;

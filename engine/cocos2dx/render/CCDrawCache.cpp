@@ -23,6 +23,65 @@ void ccDrawContentChanged() { ++s_generation; }
 void ccSetDrawObserver(CCDrawObserver* observer) { s_observer = observer; }
 CCDrawObserver* ccDrawObserver() { return s_observer; }
 
+namespace {
+// Where the current projection and model view place a vertex in target pixels, summed as the
+// drawing sums them: x' = f[0] x + f[2] y + f[4], y' = f[1] x + f[3] y + f[5].
+void framePlacement(const kmMat4& projection, const kmMat4& modelview, float f[6])
+{
+    const float* p = projection.mat;
+    const float* mv = modelview.mat;
+    auto entry = [p, mv](int col, int row) {
+        return p[0 * 4 + row] * mv[col * 4 + 0] + p[1 * 4 + row] * mv[col * 4 + 1] +
+               p[2 * 4 + row] * mv[col * 4 + 2] + p[3 * 4 + row] * mv[col * 4 + 3];
+    };
+    f[0] = entry(0, 0), f[1] = entry(0, 1);
+    f[2] = entry(1, 0), f[3] = entry(1, 1);
+    f[4] = entry(3, 0), f[5] = entry(3, 1);
+}
+
+// The inverse of a placement; false when it has none.
+bool inversePlacement(const float placed[6], float out[6])
+{
+    const float det = placed[0] * placed[3] - placed[2] * placed[1];
+    if (det == 0) return false;
+    out[0] = placed[3] / det, out[1] = -placed[1] / det, out[2] = -placed[2] / det, out[3] = placed[0] / det;
+    out[4] = -(out[0] * placed[4] + out[2] * placed[5]);
+    out[5] = -(out[1] * placed[4] + out[3] * placed[5]);
+    return true;
+}
+
+// The frame placement of a moving picture now: the node's placement now after the one it was
+// drawn under undone (`undo`, its inverse). False unless that is a turn and a move (the node
+// kept its scale).
+bool movedPlacement(const float undo[6], const float now[6], float out[6])
+{
+    const float i0 = undo[0], i1 = undo[1], i2 = undo[2], i3 = undo[3], i4 = undo[4], i5 = undo[5];
+    out[0] = now[0] * i0 + now[2] * i1;
+    out[1] = now[1] * i0 + now[3] * i1;
+    out[2] = now[0] * i2 + now[2] * i3;
+    out[3] = now[1] * i2 + now[3] * i3;
+    out[4] = now[0] * i4 + now[2] * i5 + now[4];
+    out[5] = now[1] * i4 + now[3] * i5 + now[5];
+    const float kSlack = 1e-3f;
+    if (std::fabs(out[0] * out[0] + out[1] * out[1] - 1) > kSlack ||
+        std::fabs(out[2] * out[2] + out[3] * out[3] - 1) > kSlack ||
+        std::fabs(out[0] * out[2] + out[1] * out[3]) > kSlack || out[0] * out[3] - out[2] * out[1] <= 0)
+        return false;
+    // Unturned, the picture goes where it was drawn, moved by whole pixels when it moved so.
+    const float kNone = 1e-5f;
+    if (std::fabs(out[0] - 1) < kNone && std::fabs(out[3] - 1) < kNone && std::fabs(out[1]) < kNone &&
+        std::fabs(out[2]) < kNone) {
+        out[0] = out[3] = 1;
+        out[1] = out[2] = 0;
+        for (int k = 4; k < 6; ++k) {
+            const float whole = std::round(out[k]);
+            if (std::fabs(out[k] - whole) < 1e-3f) out[k] = whole;
+        }
+    }
+    return true;
+}
+}  // namespace
+
 bool CCDrawPicture::begin()
 {
     // Pictures are made in the frame's own pixels only.
@@ -36,6 +95,31 @@ bool CCDrawPicture::begin()
     m_height = height;
     kmGLGetMatrix(KM_GL_PROJECTION, &m_projection);
     kmGLGetMatrix(KM_GL_MODELVIEW, &m_modelview);
+    if (m_bFollows) {
+        // Placed as the node is now with its turn taken out about its origin: an unturned node
+        // is drawn where it is.
+        float f[6];
+        framePlacement(m_projection, m_modelview, f);
+        float a = f[0], b = f[1], c = f[2], d = f[3];
+        float tx = f[4], ty = f[5];
+        m_bWholePlaced = b != 0 || c != 0 || a <= 0;
+        if (m_bWholePlaced) {
+            // Turned, the node's origin goes on a whole pixel: its images land on the target's
+            // pixels as they are, and the copy turned samples them as the drawing turned does.
+            tx = std::round(tx), ty = std::round(ty);
+        }
+        if (b != 0 || a <= 0) {
+            const float len = std::sqrt(a * a + b * b);
+            if (!(len > 0)) return false;
+            const float cs = a / len, sn = b / len;
+            float c2 = cs * c + sn * d;
+            const float d2 = -sn * c + cs * d;
+            if (std::fabs(c2) < 1e-4f * std::fabs(d2)) c2 = 0;
+            a = len, b = 0, c = c2, d = d2;
+        }
+        const float placed[6] = {a, b, c, d, tx, ty};
+        std::copy(placed, placed + 6, m_placed);
+    }
     // The whole drawing goes into the picture; the frame's scissor box applies when it is drawn.
     m_bScissorWasOn = pView && pView->isScissorEnabled();
     if (m_bScissorWasOn) {
@@ -47,16 +131,62 @@ bool CCDrawPicture::begin()
     m_target.push();
     s_generation = generation;
     CCRenderBackend::current()->clear(ccc4f(0, 0, 0, 0));
+    m_pPreviousObserver = s_observer;
+    startObserving();
+    if (m_bFollows) {
+        kmGLMatrixMode(KM_GL_PROJECTION);
+        kmGLPushMatrix();
+        kmGLLoadIdentity();
+        kmGLMatrixMode(KM_GL_MODELVIEW);
+        kmGLPushMatrix();
+        loadMakingMatrices();
+    }
+    return true;
+}
+
+void CCDrawPicture::startObserving()
+{
     m_observer = CCDrawObserver();
     m_observer.minX = m_observer.minY = FLT_MAX;
     m_observer.maxX = m_observer.maxY = -FLT_MAX;
-    m_pPreviousObserver = s_observer;
     s_observer = &m_observer;
+}
+
+void CCDrawPicture::loadMakingMatrices()
+{
+    // With the projection left out, the model view is the placement in target pixels.
+    kmMat4 m;
+    kmMat4Identity(&m);
+    m.mat[0] = m_placed[0], m.mat[1] = m_placed[1];
+    m.mat[4] = m_placed[2], m.mat[5] = m_placed[3];
+    m.mat[12] = m_placed[4], m.mat[13] = m_placed[5];
+    kmGLLoadMatrix(&m);
+}
+
+bool CCDrawPicture::replace()
+{
+    if (!m_bFollows || m_observer.draws == 0) return false;
+    const CCDrawObserver& o = m_observer;
+    if (o.minX >= 0 && o.minY >= 0 && o.maxX <= m_width && o.maxY <= m_height) return false;
+    // Too large for the target: end() refuses it.
+    if (o.maxX - o.minX > m_width || o.maxY - o.minY > m_height) return false;
+    // Moved by whole pixels to the target's middle, and drawn again.
+    m_placed[4] += std::round((m_width - (o.minX + o.maxX)) / 2);
+    m_placed[5] += std::round((m_height - (o.minY + o.maxY)) / 2);
+    loadMakingMatrices();
+    CCRenderBackend::current()->clear(ccc4f(0, 0, 0, 0));
+    startObserving();
     return true;
 }
 
 bool CCDrawPicture::end()
 {
+    if (m_bFollows) {
+        kmGLPopMatrix();
+        kmGLMatrixMode(KM_GL_PROJECTION);
+        kmGLPopMatrix();
+        kmGLMatrixMode(KM_GL_MODELVIEW);
+    }
     s_observer = m_pPreviousObserver;
     CCRenderTarget::pop();
     CCEGLView* pView = CCDirector::sharedDirector()->getOpenGLView();
@@ -67,6 +197,10 @@ bool CCDrawPicture::end()
     }
     m_bMade = false;
     if (m_observer.otherBlend || m_observer.scissored) return false;
+    // A moving picture keeps all of its drawing: one cut by the target's edges is refused.
+    if (m_bFollows && m_observer.draws != 0 &&
+        (m_observer.minX < 0 || m_observer.minY < 0 || m_observer.maxX > m_width || m_observer.maxY > m_height))
+        return false;
     CCRenderBackend* backend = CCRenderBackend::current();
     if (m_texture && m_textureSerial == backend->serial()) backend->destroyTexture(m_texture);
     m_texture = 0;
@@ -90,6 +224,14 @@ bool CCDrawPicture::end()
             m_target.release();
         }
     }
+    if (m_bFollows) {
+        // Drawn next where the node is now.
+        kmMat4 modelview;
+        kmGLGetMatrix(KM_GL_MODELVIEW, &modelview);
+        float now[6];
+        framePlacement(m_projection, modelview, now);
+        if (!inversePlacement(m_placed, m_undo) || !movedPlacement(m_undo, now, m_now)) return false;
+    }
     m_generation = ccDrawContentGeneration();
     m_bMade = true;
     return true;
@@ -97,13 +239,31 @@ bool CCDrawPicture::end()
 
 bool CCDrawPicture::usable() const
 {
-    if (!m_bMade || m_generation != ccDrawContentGeneration() || CCRenderTarget::current() != 0) return false;
-    CCRenderBackend* backend = CCRenderBackend::current();
-    if (!m_bEmpty && !(m_texture ? m_textureSerial == backend->serial() : m_target.handle() != 0)) return false;
     kmMat4 projection, modelview;
     kmGLGetMatrix(KM_GL_PROJECTION, &projection);
     kmGLGetMatrix(KM_GL_MODELVIEW, &modelview);
-    return sameMatrix(projection, m_projection) && sameMatrix(modelview, m_modelview);
+    return usable(projection, modelview);
+}
+
+bool CCDrawPicture::usable(const kmMat4& projection, const kmMat4& modelview) const
+{
+    if (!m_bMade || m_generation != ccDrawContentGeneration() || CCRenderTarget::current() != 0) return false;
+    CCRenderBackend* backend = CCRenderBackend::current();
+    if (!m_bEmpty && !(m_texture ? m_textureSerial == backend->serial() : m_target.handle() != 0)) return false;
+    if (!sameMatrix(projection, m_projection)) return false;
+    if (m_bFollows) {
+        float now[6];
+        framePlacement(projection, modelview, now);
+        if (!movedPlacement(m_undo, now, m_now)) return false;
+        // A picture made unturned at a fraction of a pixel is made again once the node turns,
+        // and one made turned once the node stands unturned at a fraction: where the node
+        // turns, its origin is on a whole pixel; where it does not, the picture is the drawing.
+        const bool bTurnedNow = now[1] != 0 || now[2] != 0 || now[0] <= 0;
+        if (bTurnedNow == m_bWholePlaced) return true;
+        const float* t = bTurnedNow ? m_placed + 4 : now + 4;
+        return t[0] == std::round(t[0]) && t[1] == std::round(t[1]);
+    }
+    return sameMatrix(modelview, m_modelview);
 }
 
 void CCDrawPicture::draw() const
@@ -126,16 +286,24 @@ void CCDrawPicture::draw() const
         v[2] = {x0, y1, x0 / w, 1 - y1 / h, white};
         v[3] = {x1, y1, x1 / w, 1 - y1 / h, white};
     }
+    if (m_bFollows) {
+        // Placed as usable() found the node now.
+        const float* g = m_now;
+        for (CCRenderVertex& p : v) {
+            const float x = p.x, y = p.y;
+            p.x = g[0] * x + g[2] * y + g[4];
+            p.y = g[1] * x + g[3] * y + g[5];
+        }
+    }
     static const unsigned short kIndices[6] = {0, 1, 2, 2, 1, 3};
     const ccBlendFunc blend = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
-    CCDrawObserver* pObserver = s_observer;
-    if (pObserver) {
+    if (CCDrawObserver* pObserver = s_observer) {
         // A picture drawn inside the making of another counts as its own drawing.
         ++pObserver->draws;
-        pObserver->minX = std::min(pObserver->minX, x0);
-        pObserver->minY = std::min(pObserver->minY, y0);
-        pObserver->maxX = std::max(pObserver->maxX, x1);
-        pObserver->maxY = std::max(pObserver->maxY, y1);
+        for (const CCRenderVertex& p : v) {
+            pObserver->minX = std::min(pObserver->minX, p.x), pObserver->maxX = std::max(pObserver->maxX, p.x);
+            pObserver->minY = std::min(pObserver->minY, p.y), pObserver->maxY = std::max(pObserver->maxY, p.y);
+        }
     }
     CCRenderBackend::current()->drawTriangles(m_texture ? m_texture : m_target.handle(), v, 4, kIndices, 6, blend);
 }

@@ -45,10 +45,19 @@ public:
     {
         if (!begin()) return false;
         draw();
+        // A moving picture drawn off its target is drawn once more, placed to fit it.
+        if (replace()) draw();
         return end();
     }
+    // A picture that follows the node it is made under as that node moves and turns: made with
+    // the node's turn taken out, and drawn as one quad placed as the node is now, while the node
+    // keeps its scale (the turned copy then stands for the drawing turned). Unturned and moved
+    // by whole pixels it is the drawing itself.
+    void setFollowsMoves(bool bFollows) { m_bFollows = bFollows; }
     // Whether the picture may stand in for the drawing under the current matrices.
     bool usable() const;
+    // The same under these matrices (the current ones).
+    bool usable(const kmMat4& projection, const kmMat4& modelview) const;
     // Draws the picture (nothing when the drawing drew nothing).
     void draw() const;
     void release();
@@ -56,7 +65,18 @@ public:
 
 private:
     bool begin();
+    bool replace();
     bool end();
+    void loadMakingMatrices();
+    void startObserving();
+
+    // Moving pictures: where the drawing was placed in the target (frame placement affine
+    // a, b, c, d, tx, ty: x' = a x + c y + tx, y' = b x + d y + ty), and where it goes now.
+    bool m_bFollows = false;
+    bool m_bWholePlaced = false;
+    float m_placed[6] = {1, 0, 0, 1, 0, 0};
+    float m_undo[6] = {1, 0, 0, 1, 0, 0};
+    mutable float m_now[6] = {1, 0, 0, 1, 0, 0};
 
     CCRenderTarget m_target;
     CCRenderHandle m_texture = 0;  // the straight copy; 0 when the renderer has no pixels

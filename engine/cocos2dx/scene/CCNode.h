@@ -189,6 +189,14 @@ public:
     // the pictures are made again once a frame has passed without change.
     void setCachesStaticChildren(bool bCaches);
     bool cachesStaticChildren() const;
+    // Caching the static children of a node that moves and turns as one piece (a wheel with its
+    // labels): as above, but the node's own position and turn (its own transform, and its
+    // parents') keep the pictures, which are made with the node unturned and drawn turned and
+    // moved as the node is now, one quad each. A change of the node's scale, or of the
+    // projection, draws straight until the node keeps its scale for a frame; everything else
+    // drops the pictures as above. Unturned, a picture is the drawing itself.
+    void setCachesChildrenAsItMoves(bool bCaches);
+    bool cachesChildrenAsItMoves() const;
     // Skipping the children that draw nothing: a node that skips them (as every node that
     // caches its static children does) does not visit a child whose subtree, all of tracked
     // classes and none drawn live, drew nothing in the last frame, until a change under the node

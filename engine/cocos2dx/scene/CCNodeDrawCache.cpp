@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <typeindex>
@@ -49,6 +50,11 @@ struct CCNodeDrawCache
 {
     // False for a node that only skips its empty children.
     bool pictures = true;
+    // Pictures that follow the node's own moves and turns (setCachesChildrenAsItMoves).
+    bool follows = false;
+    // The lengths of the node's placed axes in the last frame: pictures that follow are made
+    // only once the node keeps its scale.
+    float axes[2] = {0, 0};
     bool dirty = true;
     bool built = false;
     unsigned int generation = 0;
@@ -78,12 +84,28 @@ void CCNode::setCachesStaticChildren(bool bCaches)
             ++s_nDrawCachingNodes;
         }
         m_pDrawCache->pictures = true;
+        m_pDrawCache->follows = false;
     } else if (m_pDrawCache) {
         delete m_pDrawCache;
         m_pDrawCache = NULL;
         --s_nDrawCachingNodes;
     }
 }
+
+void CCNode::setCachesChildrenAsItMoves(bool bCaches)
+{
+    if (!bCaches) {
+        if (m_pDrawCache && m_pDrawCache->follows) setCachesStaticChildren(false);
+        return;
+    }
+    if (m_pDrawCache && m_pDrawCache->follows) return;
+    // Pictures of the other kind are let go.
+    setCachesStaticChildren(false);
+    setCachesStaticChildren(true);
+    m_pDrawCache->follows = true;
+}
+
+bool CCNode::cachesChildrenAsItMoves() const { return m_pDrawCache != NULL && m_pDrawCache->follows; }
 
 bool CCNode::cachesStaticChildren() const { return m_pDrawCache != NULL && m_pDrawCache->pictures; }
 
@@ -184,8 +206,24 @@ void CCNode::visitChildrenCached(bool bAskZOrder)
     kmGLGetMatrix(KM_GL_PROJECTION, &projection);
     kmGLGetMatrix(KM_GL_MODELVIEW, &modelview);
     const unsigned int generation = ccDrawContentGeneration();
-    const bool contentChanged = c->dirty || c->generation != generation || c->childCount != count;
-    const bool changed = contentChanged || !sameMatrix(projection, c->projection) || !sameMatrix(modelview, c->modelview);
+    bool contentChanged = c->dirty || c->generation != generation || c->childCount != count;
+    bool changed = contentChanged;
+    bool bSettled = true;
+    float axes[2] = {0, 0};
+    if (c->follows) {
+        // The node's own moves and turns keep the pictures; a new projection does not.
+        contentChanged = changed = changed || !sameMatrix(projection, c->projection);
+        const float* p = projection.mat;
+        const float* mv = modelview.mat;
+        for (int k = 0; k < 2; ++k) {
+            const float x = p[0] * mv[k * 4] + p[4] * mv[k * 4 + 1] + p[8] * mv[k * 4 + 2] + p[12] * mv[k * 4 + 3];
+            const float y = p[1] * mv[k * 4] + p[5] * mv[k * 4 + 1] + p[9] * mv[k * 4 + 2] + p[13] * mv[k * 4 + 3];
+            axes[k] = std::sqrt(x * x + y * y);
+            bSettled = bSettled && std::fabs(axes[k] - c->axes[k]) <= 1e-4f * axes[k];
+        }
+    } else {
+        changed = changed || !sameMatrix(projection, c->projection) || !sameMatrix(modelview, c->modelview);
+    }
     // What the children draw is what it was at the end of the last frame: the empty ones found
     // then are empty still; otherwise they are found in this frame when it changes nothing.
     if (contentChanged) c->emptyChildren.clear();
@@ -212,6 +250,7 @@ void CCNode::visitChildrenCached(bool bAskZOrder)
             unsigned int last = i + 1;
             while (last < count && last != drawIndex && isStaticSubtree((CCNode*)arrayData->arr[last])) ++last;
             std::unique_ptr<CCNodeDrawRun> run(new CCNodeDrawRun());
+            run->picture.setFollowsMoves(c->follows);
             run->first = i;
             run->last = last;
             c->runs.push_back(std::move(run));
@@ -236,10 +275,19 @@ void CCNode::visitChildrenCached(bool bAskZOrder)
             for (unsigned int k = run->first; k < run->last && k < arrayData->num; ++k)
                 ((CCNode*)arrayData->arr[k])->visit();
         };
-        if (run->picture.made() && run->picture.usable()) {
+        if (run->picture.made() && run->picture.usable(projection, modelview)) {
             run->picture.draw();
             i = run->last;
             continue;
+        }
+        if (c->follows && (run->picture.made() || !bSettled)) {
+            // The node changed its scale: drawn straight until it keeps one for a frame.
+            run->picture.release();
+            if (!bSettled) {
+                drawStraight();
+                i = run->last;
+                continue;
+            }
         }
         // A picture that went stale without the node seeing a change, or one that could not be
         // made, is tried again once; after that the run is drawn straight until a change.
@@ -265,6 +313,8 @@ void CCNode::visitChildrenCached(bool bAskZOrder)
     c->childCount = count;
     c->projection = projection;
     c->modelview = modelview;
+    c->axes[0] = axes[0];
+    c->axes[1] = axes[1];
 }
 
 void CCNode::visitChildSkippingEmpty(unsigned int nIndex, bool bLearn)

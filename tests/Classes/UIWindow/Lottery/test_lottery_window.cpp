@@ -625,6 +625,29 @@ TEST(LotteryWindowPixels, TheDialMidSpinAndTheEntryWindowDraw)
             int nWorst = 0;
             for (size_t i = 0; i < kept.size(); ++i) nWorst = std::max(nWorst, std::abs(kept[i] - straight[i]));
             EXPECT_LE(nWorst, 2);
+            // The dial and the gifts in flight come from pictures turned with them: drawn
+            // straight, the frame differs only along the edges of the images placed on them (the
+            // icons are sampled twice, into the picture and turned): about 1 pixel in 300 by more
+            // than a few levels (the dial's own image is sampled once and matches).
+            std::vector<cocos2d::CCNode*> moving{w->getUINodeByName("UITexture_Lottery_Dial")};
+            for (int k = 0; k < 10; ++k) moving.push_back(w->getUINodeByName(("Textrue_Lottery" + std::to_string(k)).c_str()));
+            for (cocos2d::CCNode* pNode : moving) {
+                ASSERT_NE(nullptr, pNode);
+                EXPECT_TRUE(pNode->cachesChildrenAsItMoves());
+                pNode->setCachesChildrenAsItMoves(false);
+            }
+            d.step(1);
+            std::vector<unsigned char> allStraight;
+            ASSERT_TRUE(d.harness().readFrame(allStraight, nWidth, nHeight));
+            ASSERT_EQ(allStraight.size(), straight.size());
+            size_t nFar = 0;
+            for (size_t i = 0; i < allStraight.size(); i += 4) {
+                bool bFar = false;
+                for (int c = 0; c < 3; ++c) bFar = bFar || std::abs(allStraight[i + c] - straight[i + c]) > 12;
+                nFar += bFar ? 1 : 0;
+            }
+            EXPECT_LE(nFar, allStraight.size() / 4 / 200) << nFar << " pixels differ";
+            EXPECT_GT(nFar, 0u);
             cocos2d::CCDirector::sharedDirector()->resume();
         }
         d.manager()->popUIWnd(c.eId);

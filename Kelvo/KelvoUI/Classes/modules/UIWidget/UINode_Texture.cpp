@@ -143,6 +143,19 @@ void CUINode_Texture::setTexture(const char* szFile)
     updateUISize();
 }
 
+void CUINode_Texture::showSpriteFrame(const std::string& strBareName, CCSpriteFrame* pFrame)
+{
+    if (!m_pSprite) return;
+    if (!pFrame || strBareName.empty()) {
+        setTexture(strBareName.c_str());
+        return;
+    }
+    m_bResFreed = false;
+    m_strImageName = strBareName;
+    showFrame(m_pSprite, pFrame, m_rectFrame, m_bFrameRotated);
+    updateUISize();
+}
+
 void CUINode_Texture::freeRes()
 {
     clearSprite(m_pSprite);

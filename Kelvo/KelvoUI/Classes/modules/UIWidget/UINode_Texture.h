@@ -46,6 +46,9 @@ public:
     // Null or "" clears the sprite (the image name stays); a file without a frame is loaded
     // by the engine as a texture of its own and leaves the image name as it was.
     void setTexture(const char* szFile);
+    // As setTexture of a file whose frame the caller looked up already (getSpriteFrameByFile)
+    // and keeps: a picture shown again and again is not looked up each time.
+    void showSpriteFrame(const std::string& strBareName, cocos2d::CCSpriteFrame* pFrame);
     void setFlipX(bool bFlipX);
     // Types 0 and 1 redraw at once when they change; 2 and 3 wait for the next setProgress.
     void setProgressType(E_ProgressBarType eType);
