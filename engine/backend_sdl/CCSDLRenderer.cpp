@@ -1030,8 +1030,16 @@ SDL_Texture* CCSDLRenderer::stretched(CCRenderHandle handle, const Texture& info
                    angle, flip, NULL, {0, 0, w, h}, m_frameNumber, false};
     // A turned copy over most of the target is a backdrop: it is kept from its first frame on.
     bool backdrop = turned && 2LL * w * h >= (long long)currentWidth() * currentHeight();
+    // So is the stretched copy of a cover (a window's opaque panel, declared to stay): SDL's
+    // blending stretch of it costs several times the stretch without blending and the copy.
+    const bool cover = !turned && m_cover.drawing && m_target == 0;
     if (m_stretched.size() >= kMostKept) return NULL;
     m_stretched.push_back(s);
+    if (cover) {
+        SDL_Texture* kept = keep(m_stretched.back(), info, fd, at);
+        if (from) *from = m_stretched.back().from;
+        return kept;
+    }
     if (!backdrop || m_keptThisFrame >= kMostKeptPerFrame) return NULL;
     SDL_Texture* kept = keep(m_stretched.back(), info, fd, at);
     if (from) *from = m_stretched.back().from;
