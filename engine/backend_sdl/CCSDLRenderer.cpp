@@ -1430,6 +1430,10 @@ void CCSDLRenderer::addIntoTarget(SDL_Texture* tex, bool solid, SDL_Vertex* v, i
         const unsigned char* add = &m_addRead[(size_t)y * w * 4];
         unsigned char* sum = &m_addSum[((size_t)(y0 + y) * m_addW + x0) * 4];
         for (int x = 0; x < w * 4; x += 4) {
+            // Most of a glyph's box adds nothing.
+            uint32_t texel;
+            memcpy(&texel, &add[x], 4);
+            if (texel == 0) continue;
             for (int c = 0; c < 3; ++c) sum[x + c] = (unsigned char)std::min(255, sum[x + c] + add[x + c]);
             int a = alphaWeighted ? (add[x + 3] * add[x + 3] + 127) / 255 : add[x + 3];
             sum[x + 3] = (unsigned char)std::min(255, sum[x + 3] + a);
