@@ -1030,8 +1030,16 @@ SDL_Texture* CCSDLRenderer::stretched(CCRenderHandle handle, const Texture& info
                    angle, flip, NULL, {0, 0, w, h}, m_frameNumber, false};
     // A turned copy over most of the target is a backdrop: it is kept from its first frame on.
     bool backdrop = turned && 2LL * w * h >= (long long)currentWidth() * currentHeight();
+    // So is the stretched copy of a cover (a window's opaque panel, declared to stay): SDL's
+    // blending stretch of it costs several times the stretch without blending and the copy.
+    const bool cover = !turned && m_cover.drawing && m_target == 0;
     if (m_stretched.size() >= kMostKept) return NULL;
     m_stretched.push_back(s);
+    if (cover) {
+        SDL_Texture* kept = keep(m_stretched.back(), info, fd, at);
+        if (from) *from = m_stretched.back().from;
+        return kept;
+    }
     if (!backdrop || m_keptThisFrame >= kMostKeptPerFrame) return NULL;
     SDL_Texture* kept = keep(m_stretched.back(), info, fd, at);
     if (from) *from = m_stretched.back().from;
@@ -1422,6 +1430,10 @@ void CCSDLRenderer::addIntoTarget(SDL_Texture* tex, bool solid, SDL_Vertex* v, i
         const unsigned char* add = &m_addRead[(size_t)y * w * 4];
         unsigned char* sum = &m_addSum[((size_t)(y0 + y) * m_addW + x0) * 4];
         for (int x = 0; x < w * 4; x += 4) {
+            // Most of a glyph's box adds nothing.
+            uint32_t texel;
+            memcpy(&texel, &add[x], 4);
+            if (texel == 0) continue;
             for (int c = 0; c < 3; ++c) sum[x + c] = (unsigned char)std::min(255, sum[x + c] + add[x + c]);
             int a = alphaWeighted ? (add[x + 3] * add[x + 3] + 127) / 255 : add[x + 3];
             sum[x + 3] = (unsigned char)std::min(255, sum[x + 3] + a);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -977,6 +978,72 @@ CCRenderHandle roundedPanel(CCRenderBackend* r)
 }
 
 }  // namespace
+
+// A cover's panel stretched over a big box is kept from its first frame: that frame already shows
+// what the frames after it show without a cover (where SDL's blending stretch draws the first and
+// the kept stretch the rest), and no frame stretches it while blending.
+TEST(CCSDLRendererTest, StretchedCoverIsKeptFromItsFirstFrame)
+{
+    const int frameW = 256, frameH = 192, kFrames = 3;
+    struct Run
+    {
+        std::vector<Frame> frames;
+        std::vector<std::vector<SDLCall>> calls;
+    };
+    auto draw = [&](bool cover) {
+        Run run;
+        run.calls.resize(kFrames);
+        testkit::Harness harness(1, (float)frameW, (float)frameH, testkit::Harness::kPixels);
+        CCScene* scene = CCScene::create();
+        RawDraw* node = new RawDraw();
+        CCRenderHandle panel = 0;
+        int frame = 0;
+        node->fn = [&](CCRenderBackend* r) {
+            if (!panel) panel = roundedPanel(r);
+            // 15 times the panel's size: 240 x 180 pixels at (8, 6).
+            const float xy[8] = {8, 6, 248, 6, 8, 186, 248, 186};
+            const ccColor4B white[4] = {ccc4(255, 255, 255, 255), ccc4(255, 255, 255, 255),
+                                        ccc4(255, 255, 255, 255), ccc4(255, 255, 255, 255)};
+            if (cover) {
+                CCRenderVertex q[4];
+                for (int i = 0; i < 4; ++i)
+                    q[i] = {xy[i * 2], xy[i * 2 + 1], kWholeTexture[i * 2], kWholeTexture[i * 2 + 1], white[i]};
+                r->coverFrame(panel, q);
+            }
+            gentleGround(r, frameW, frameH);
+            sdlRenderer()->setCallTrace(&run.calls[frame]);
+            quadAt(r, panel, xy, kWholeTexture, white, kAlpha);
+            sdlRenderer()->setCallTrace(NULL);
+        };
+        scene->addChild(node);
+        node->release();
+        CCDirector::sharedDirector()->runWithScene(scene);
+        for (frame = 0; frame < kFrames; ++frame) {
+            harness.step(1);
+            run.frames.push_back(grab(harness));
+        }
+        CCRenderBackend::current()->destroyTexture(panel);
+        return run;
+    };
+    auto stretches = [](const std::vector<SDLCall>& calls) {
+        int n = 0;
+        for (const SDLCall& c : calls) n += c.kind == SDLCall::kCopy && (c.src[2] != (int)c.dst[2] || c.src[3] != (int)c.dst[3]);
+        return n;
+    };
+    const Run plain = draw(false), covered = draw(true);
+    EXPECT_EQ(stretches(plain.calls[0]), 1) << "without a cover the first frame is SDL's blending stretch";
+    ASSERT_GE(plain.frames.size(), 2u);
+    ASSERT_TRUE(plain.frames[0].rgba != plain.frames[1].rgba) << "the case does not tell the two stretches apart";
+    for (int frame = 0; frame < kFrames; ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(stretches(covered.calls[frame]), 0);
+        const std::vector<unsigned char>& expected = plain.frames[std::max(frame, 1)].rgba;
+        ASSERT_EQ(covered.frames[frame].rgba.size(), expected.size());
+        int differing = 0;
+        for (size_t i = 0; i < expected.size(); ++i) differing += covered.frames[frame].rgba[i] != expected[i];
+        EXPECT_EQ(differing, 0);
+    }
+}
 
 // A cover declared for a panel drawn later in the frame leaves out the draws wholly under the
 // panel's opaque texels and draws everything else (across its edge, under its clear corners,
