@@ -35,6 +35,8 @@ void applyKey(std::string& bytes)
 // The raw bytes of a regular file; false when it cannot be opened or read whole.
 bool readRaw(const char* szPath, std::string& bytes)
 {
+    // A file with a commit still queued is read as that commit leaves it.
+    CKVFileCommit::waitForQueue();
     FILE* file = fopen(szPath, "rb");
     if (!file) return false;
     struct stat st;

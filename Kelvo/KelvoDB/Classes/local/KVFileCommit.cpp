@@ -2,11 +2,15 @@
 
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -17,7 +21,8 @@ namespace KelvoDB {
 namespace {
 
 #ifdef TARNELS_TEST_HOOKS
-CKVFileCommit::E_Stage s_eFailAt = CKVFileCommit::Stage_None;
+// Read by the writer thread too.
+std::atomic<CKVFileCommit::E_Stage> s_eFailAt{CKVFileCommit::Stage_None};
 bool failsAt(CKVFileCommit::E_Stage eStage)
 {
     if (s_eFailAt != eStage) return false;
@@ -64,6 +69,118 @@ void removeStaleTemporaries(const std::string& path)
     closedir(dir);
 }
 
+bool commitNow(const std::string& path, const void* data, unsigned long size, std::string* pError);
+
+struct SC_QueuedCommit
+{
+    std::string path;
+    std::string bytes;
+    std::vector<std::shared_ptr<CKVCommitGroup>> groups;
+};
+
+// The one thread that replaces the files of commits made behind, in queue order. Started with
+// the first such commit; at the end of the program it finishes the queue before it goes.
+class CWriter
+{
+public:
+    ~CWriter()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bStop = true;
+        }
+        m_cvWork.notify_all();
+        if (m_thread.joinable()) m_thread.join();
+        // Too late for the log: the failures go to the error stream.
+        for (const std::string& failure : m_failures) fprintf(stderr, "%s\n", failure.c_str());
+    }
+
+    void push(SC_QueuedCommit&& job)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_thread.joinable()) m_thread = std::thread(&CWriter::run, this);
+            m_queue.push_back(std::move(job));
+            ++m_nUnfinished;
+        }
+        m_cvWork.notify_all();
+    }
+
+    void awaitAll()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cvDone.wait(lock, [this]() { return m_nUnfinished == 0; });
+    }
+
+    void awaitGroup(const CKVCommitGroup& group)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cvDone.wait(lock, [&group]() { return group.isDone(); });
+    }
+
+    std::vector<std::string> takeFailures()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<std::string> failures;
+        failures.swap(m_failures);
+        return failures;
+    }
+
+    void hold(bool bHold)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bHold = bHold;
+        }
+        m_cvWork.notify_all();
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_cvWork.wait(lock, [this]() { return m_bStop || (!m_queue.empty() && !m_bHold); });
+            if (m_queue.empty()) return;  // stopping
+            SC_QueuedCommit job = std::move(m_queue.front());
+            m_queue.pop_front();
+            lock.unlock();
+            std::string error;
+            const bool ok = commitNow(job.path, job.bytes.data(), job.bytes.size(), &error);
+            lock.lock();
+            if (!ok) m_failures.push_back(error.empty() ? "CKVFileCommit::commit: " + job.path + " was not replaced" : error);
+            for (const auto& pGroup : job.groups) {
+                if (!ok) {
+                    pGroup->m_bFailed = true;
+                    if (!pGroup->m_strFailureNote.empty() && !pGroup->m_bNoted) m_failures.push_back(pGroup->m_strFailureNote);
+                    pGroup->m_bNoted = true;
+                }
+                --pGroup->m_nPending;
+            }
+            --m_nUnfinished;
+            m_cvDone.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_cvWork;
+    std::condition_variable m_cvDone;
+    std::deque<SC_QueuedCommit> m_queue;
+    std::vector<std::string> m_failures;
+    int m_nUnfinished = 0;
+    bool m_bStop = false;
+    bool m_bHold = false;
+    std::thread m_thread;
+};
+
+CWriter& writer()
+{
+    static CWriter s_writer;
+    return s_writer;
+}
+
+thread_local CKVCommitBehind* t_pBehind = nullptr;
+
 }  // namespace
 
 #ifdef TARNELS_TEST_HOOKS
@@ -71,17 +188,79 @@ void CKVFileCommit::injectFailure(E_Stage eStage)
 {
     s_eFailAt = eStage;
 }
+
+void CKVFileCommit::holdQueue(bool bHold)
+{
+    writer().hold(bHold);
+}
 #endif
+
+CKVCommitBehind::CKVCommitBehind(const std::string& strFailureNote)
+    : m_pGroup(std::make_shared<CKVCommitGroup>()), m_pOuter(t_pBehind)
+{
+    m_pGroup->m_strFailureNote = strFailureNote;
+    t_pBehind = this;
+}
+
+CKVCommitBehind::~CKVCommitBehind()
+{
+    t_pBehind = m_pOuter;
+}
+
+bool CKVCommitGroup::wait()
+{
+    writer().awaitGroup(*this);
+    CKVFileCommit::logQueuedFailures();
+    return !m_bFailed.load();
+}
+
+void CKVFileCommit::awaitQueued()
+{
+    writer().awaitAll();
+    logQueuedFailures();
+}
+
+void CKVFileCommit::waitForQueue()
+{
+    writer().awaitAll();
+}
+
+void CKVFileCommit::logQueuedFailures()
+{
+    for (const std::string& failure : writer().takeFailures()) cocos2d::CCLog("%s", failure.c_str());
+}
 
 bool CKVFileCommit::commit(const std::string& path, const void* data, unsigned long size)
 {
+    if (t_pBehind) {
+        if (path.empty() || (!data && size)) return false;
+        SC_QueuedCommit job;
+        job.path = path;
+        if (size) job.bytes.assign(static_cast<const char*>(data), size);
+        for (CKVCommitBehind* pScope = t_pBehind; pScope; pScope = pScope->m_pOuter) {
+            ++pScope->m_pGroup->m_nQueued;
+            ++pScope->m_pGroup->m_nPending;
+            job.groups.push_back(pScope->m_pGroup);
+        }
+        writer().push(std::move(job));
+        return true;
+    }
+    awaitQueued();
     std::string error;
-    const bool ok = commit(path, data, size, &error);
+    const bool ok = commitNow(path, data, size, &error);
     if (!error.empty()) cocos2d::CCLog("%s", error.c_str());
     return ok;
 }
 
 bool CKVFileCommit::commit(const std::string& path, const void* data, unsigned long size, std::string* pError)
+{
+    waitForQueue();
+    return commitNow(path, data, size, pError);
+}
+
+namespace {
+
+bool commitNow(const std::string& path, const void* data, unsigned long size, std::string* pError)
 {
     if (path.empty() || (!data && size)) return false;
     removeStaleTemporaries(path);
@@ -116,5 +295,7 @@ bool CKVFileCommit::commit(const std::string& path, const void* data, unsigned l
     }
     return true;
 }
+
+}  // namespace
 
 }  // namespace KelvoDB
