@@ -588,6 +588,8 @@ int main(int argc, char** argv)
         s_pTrace = &trace;
     }
     app.setFrameLimit(frames);
+    // Started before the frames: a thread's start is no small part of a frame.
+    KelvoDB::CKVFileCommit::startWriter();
     app.setFrameObserver(onFrame);
     if (s_frameStats.isOpen()) ccSetFrameTimesObserver(onFrameTimes);
     int rc = 0;

@@ -124,7 +124,7 @@ std::set<std::string, SC_RecordFileOrder> CInstanceSyncData::getSetFileIDs(bool 
     std::string folder = folderOfRecords();
     if (folder.empty()) return result;
     // A record whose commit is still queued is listed as the commit leaves the folder.
-    KelvoDB::CKVFileCommit::waitForQueue();
+    KelvoDB::CKVFileCommit::waitForQueue(folder);
     std::set<std::string> names;
     cocos2d::CCFileUtils::sharedFileUtils()->getAllFileNamesInAbsolutePath(names, folder.c_str());
     for (const std::string& name : names) {
@@ -194,7 +194,7 @@ bool CInstanceSyncData::removeRecord(const char* szFileID)
     std::string folder = folderOfRecords();
     if (folder.empty()) return false;
     // Not brought back by a commit of it still queued.
-    KelvoDB::CKVFileCommit::waitForQueue();
+    KelvoDB::CKVFileCommit::waitForQueue(folder + szFileID);
     return cocos2d::CCFileUtils::sharedFileUtils()->removeFile((folder + szFileID).c_str());
 }
 

@@ -286,6 +286,7 @@ TEST_F(FileAccessTest, CommitsBehindLandInOrderBeforeAnyReadOrDirectCommit)
 {
     login();
     ASSERT_TRUE(writeText(LDBT_UserInfo, "TBL_UserInfo", "{\"v\":0}"));
+    ASSERT_TRUE(writeText(LDBT_InstanceData, "unrelated", "{\"u\":1}"));
     const std::string folder = userFolder("100234") + "DIR_UserInfo/";
     const std::string before = readBytes(folder + "TBL_UserInfo");
     std::shared_ptr<CKVCommitGroup> outer, inner;
@@ -306,6 +307,9 @@ TEST_F(FileAccessTest, CommitsBehindLandInOrderBeforeAnyReadOrDirectCommit)
     EXPECT_FALSE(outer->isDone());
     EXPECT_FALSE(inner->isDone());
     EXPECT_EQ(before, readBytes(folder + "TBL_UserInfo")) << "held: nothing replaced yet";
+    // Files with nothing queued read and save at once, the queue still held.
+    EXPECT_EQ(std::string("{\"u\":1}\0", 8), readWithZero(LDBT_InstanceData, "unrelated"));
+    EXPECT_TRUE(writeText(LDBT_InstanceData, "unrelated", "{\"u\":2}"));
     CKVFileCommit::holdQueue(false);
     EXPECT_EQ(std::string("{\"v\":2}\0", 8), readWithZero(LDBT_UserInfo, "TBL_UserInfo"));
     EXPECT_EQ(std::string("{\"w\":3}\0", 8), readWithZero(LDBT_InstanceData, "other"));

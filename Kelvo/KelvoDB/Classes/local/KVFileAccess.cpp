@@ -36,7 +36,7 @@ void applyKey(std::string& bytes)
 bool readRaw(const char* szPath, std::string& bytes)
 {
     // A file with a commit still queued is read as that commit leaves it.
-    CKVFileCommit::waitForQueue();
+    CKVFileCommit::waitForQueue(szPath);
     FILE* file = fopen(szPath, "rb");
     if (!file) return false;
     struct stat st;

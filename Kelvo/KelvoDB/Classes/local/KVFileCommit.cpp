@@ -8,6 +8,7 @@
 #include <deque>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
@@ -95,11 +96,18 @@ public:
         for (const std::string& failure : m_failures) fprintf(stderr, "%s\n", failure.c_str());
     }
 
+    void start()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_thread.joinable()) m_thread = std::thread(&CWriter::run, this);
+    }
+
     void push(SC_QueuedCommit&& job)
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (!m_thread.joinable()) m_thread = std::thread(&CWriter::run, this);
+            ++m_unfinishedPaths[job.path];
             m_queue.push_back(std::move(job));
             ++m_nUnfinished;
         }
@@ -110,6 +118,15 @@ public:
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_cvDone.wait(lock, [this]() { return m_nUnfinished == 0; });
+    }
+
+    void awaitPrefix(const std::string& prefix)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cvDone.wait(lock, [this, &prefix]() {
+            auto it = m_unfinishedPaths.lower_bound(prefix);
+            return it == m_unfinishedPaths.end() || it->first.compare(0, prefix.size(), prefix) != 0;
+        });
     }
 
     void awaitGroup(const CKVCommitGroup& group)
@@ -157,6 +174,8 @@ private:
                 }
                 --pGroup->m_nPending;
             }
+            auto itPath = m_unfinishedPaths.find(job.path);
+            if (itPath != m_unfinishedPaths.end() && --itPath->second == 0) m_unfinishedPaths.erase(itPath);
             --m_nUnfinished;
             m_cvDone.notify_all();
         }
@@ -167,6 +186,8 @@ private:
     std::condition_variable m_cvDone;
     std::deque<SC_QueuedCommit> m_queue;
     std::vector<std::string> m_failures;
+    // The paths of the queued commits and of the one being done, each with its count.
+    std::map<std::string, int> m_unfinishedPaths;
     int m_nUnfinished = 0;
     bool m_bStop = false;
     bool m_bHold = false;
@@ -214,15 +235,23 @@ bool CKVCommitGroup::wait()
     return !m_bFailed.load();
 }
 
+void CKVFileCommit::startWriter()
+{
+    writer().start();
+}
+
 void CKVFileCommit::awaitQueued()
 {
     writer().awaitAll();
     logQueuedFailures();
 }
 
-void CKVFileCommit::waitForQueue()
+void CKVFileCommit::waitForQueue(const std::string& strPathPrefix)
 {
-    writer().awaitAll();
+    if (strPathPrefix.empty())
+        writer().awaitAll();
+    else
+        writer().awaitPrefix(strPathPrefix);
 }
 
 void CKVFileCommit::logQueuedFailures()
@@ -245,7 +274,9 @@ bool CKVFileCommit::commit(const std::string& path, const void* data, unsigned l
         writer().push(std::move(job));
         return true;
     }
-    awaitQueued();
+    // Never replaced afterwards by an older commit of it still queued.
+    waitForQueue(path);
+    logQueuedFailures();
     std::string error;
     const bool ok = commitNow(path, data, size, &error);
     if (!error.empty()) cocos2d::CCLog("%s", error.c_str());
@@ -254,7 +285,7 @@ bool CKVFileCommit::commit(const std::string& path, const void* data, unsigned l
 
 bool CKVFileCommit::commit(const std::string& path, const void* data, unsigned long size, std::string* pError)
 {
-    waitForQueue();
+    waitForQueue(path);
     return commitNow(path, data, size, pError);
 }
 

@@ -16,21 +16,24 @@ class CKVCommitGroup;
 // While a CKVCommitBehind lives on the calling thread, commit() copies the bytes to the queue
 // of one writer thread and answers true at once; the writer replaces the files in queue order
 // and the scope's group tells when they are done and whether all were kept. Every commit made
-// outside such a scope, and every read of a store file, first waits for the queue to empty, so
-// nothing sees or overwrites a file older than one already queued; the program waits for it
-// before it ends too (awaitQueued, and at the latest when the program's statics go).
+// outside such a scope, and every read of a store file, first waits for the queued commits of
+// the same file, so nothing sees or overwrites a file older than one already queued; the program
+// waits for the queue before it ends (awaitQueued, and at the latest when the statics go).
 class CKVFileCommit
 {
 public:
     static bool commit(const std::string& path, const void* data, unsigned long size);
+    // Starts the writer thread ahead of the first commit behind, which otherwise starts it.
+    static void startWriter();
     // Waits until the queued commits are done and logs the failures not yet logged, one line
     // each as commit would. Main thread.
     static void awaitQueued();
     // Logs the failures of queued commits done so far, without waiting. Main thread, once a
     // frame.
     static void logQueuedFailures();
-    // Waits until the queued commits are done, logging nothing; any thread but the writer.
-    static void waitForQueue();
+    // Waits until the queued commits of the paths that start with the prefix (all with an empty
+    // one) are done, logging nothing; any thread but the writer.
+    static void waitForQueue(const std::string& strPathPrefix = std::string());
     // The same without logging, for work off the main thread: a failure's message, as commit
     // would log it, goes to *pError.
     static bool commit(const std::string& path, const void* data, unsigned long size, std::string* pError);
