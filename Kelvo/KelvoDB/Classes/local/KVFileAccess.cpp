@@ -117,6 +117,19 @@ bool CKVFileAccess::readData(const char* szPath, char** data, long* size)
 bool CKVFileAccess::writeData(const char* szPath, char* data, long size, bool bAppend)
 {
     if (!szPath || !szPath[0] || !data || data[0] == 0 || size <= 0) return false;
+    if (!bAppend && CKVFileCommit::isBehind()) {
+        // Packed on the writer thread too, with the key of now.
+        std::string plain(data, (size_t)size);
+        std::string key = currentKey();
+        return CKVFileCommit::commit(szPath, [plain, key](std::string& packed) {
+            std::string text = plain;
+            if (!KelvoHelper::CKVGZip::gzcompress((unsigned char*)&text[0], (unsigned long)text.size(), packed) ||
+                packed.empty())
+                return false;
+            applyKey(packed, key);
+            return true;
+        });
+    }
     std::string packed;
     if (!KelvoHelper::CKVGZip::gzcompress((unsigned char*)data, (unsigned long)size, packed) || packed.empty())
         return false;

@@ -76,6 +76,8 @@ struct SC_QueuedCommit
 {
     std::string path;
     std::string bytes;
+    // When set, makes the bytes on the writer thread.
+    std::function<bool(std::string&)> make;
     std::vector<std::shared_ptr<CKVCommitGroup>> groups;
 };
 
@@ -163,7 +165,12 @@ private:
             m_queue.pop_front();
             lock.unlock();
             std::string error;
-            const bool ok = commitNow(job.path, job.bytes.data(), job.bytes.size(), &error);
+            bool ok = true;
+            if (job.make && !job.make(job.bytes)) {
+                ok = false;
+                error = "CKVFileCommit::commit: the bytes of " + job.path + " could not be made";
+            }
+            if (ok) ok = commitNow(job.path, job.bytes.data(), job.bytes.size(), &error);
             lock.lock();
             if (!ok) m_failures.push_back(error.empty() ? "CKVFileCommit::commit: " + job.path + " was not replaced" : error);
             for (const auto& pGroup : job.groups) {
@@ -201,6 +208,16 @@ CWriter& writer()
 }
 
 thread_local CKVCommitBehind* t_pBehind = nullptr;
+
+void queueBehind(SC_QueuedCommit&& job)
+{
+    for (CKVCommitBehind* pScope = t_pBehind; pScope; pScope = pScope->outer()) {
+        ++pScope->group()->m_nQueued;
+        ++pScope->group()->m_nPending;
+        job.groups.push_back(pScope->group());
+    }
+    writer().push(std::move(job));
+}
 
 }  // namespace
 
@@ -266,12 +283,7 @@ bool CKVFileCommit::commit(const std::string& path, const void* data, unsigned l
         SC_QueuedCommit job;
         job.path = path;
         if (size) job.bytes.assign(static_cast<const char*>(data), size);
-        for (CKVCommitBehind* pScope = t_pBehind; pScope; pScope = pScope->m_pOuter) {
-            ++pScope->m_pGroup->m_nQueued;
-            ++pScope->m_pGroup->m_nPending;
-            job.groups.push_back(pScope->m_pGroup);
-        }
-        writer().push(std::move(job));
+        queueBehind(std::move(job));
         return true;
     }
     // Never replaced afterwards by an older commit of it still queued.
@@ -281,6 +293,25 @@ bool CKVFileCommit::commit(const std::string& path, const void* data, unsigned l
     const bool ok = commitNow(path, data, size, &error);
     if (!error.empty()) cocos2d::CCLog("%s", error.c_str());
     return ok;
+}
+
+bool CKVFileCommit::commit(const std::string& path, std::function<bool(std::string& bytes)> fnMake)
+{
+    if (path.empty() || !fnMake) return false;
+    if (t_pBehind) {
+        SC_QueuedCommit job;
+        job.path = path;
+        job.make = std::move(fnMake);
+        queueBehind(std::move(job));
+        return true;
+    }
+    std::string bytes;
+    return fnMake(bytes) && commit(path, bytes.data(), bytes.size());
+}
+
+bool CKVFileCommit::isBehind()
+{
+    return t_pBehind != nullptr;
 }
 
 bool CKVFileCommit::commit(const std::string& path, const void* data, unsigned long size, std::string* pError)

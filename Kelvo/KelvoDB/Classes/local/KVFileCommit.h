@@ -2,6 +2,7 @@
 #define __KV_FILE_COMMIT_H__
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,11 @@ class CKVFileCommit
 {
 public:
     static bool commit(const std::string& path, const void* data, unsigned long size);
+    // The same with bytes fnMake makes (false: none, the commit fails): on the writer thread
+    // when queued, here otherwise.
+    static bool commit(const std::string& path, std::function<bool(std::string& bytes)> fnMake);
+    // A CKVCommitBehind scope is open on this thread.
+    static bool isBehind();
     // Starts the writer thread ahead of the first commit behind, which otherwise starts it.
     static void startWriter();
     // Waits until the queued commits are done and logs the failures not yet logged, one line
@@ -84,9 +90,9 @@ public:
     CKVCommitBehind(const CKVCommitBehind&) = delete;
     CKVCommitBehind& operator=(const CKVCommitBehind&) = delete;
     const std::shared_ptr<CKVCommitGroup>& group() const { return m_pGroup; }
+    CKVCommitBehind* outer() const { return m_pOuter; }
 
 private:
-    friend class CKVFileCommit;
     std::shared_ptr<CKVCommitGroup> m_pGroup;
     CKVCommitBehind* m_pOuter;
 };
