@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -362,6 +364,27 @@ TEST_F(FileAccessTest, AFailedCommitBehindIsReportedAndKeepsThePreviousFile)
         EXPECT_EQ("TBL_UserInfo\n", listTree(folder));
     }
     EXPECT_EQ(std::string("{\"v\":1}\0", 8), readWithZero(LDBT_UserInfo, "TBL_UserInfo"));
+}
+
+// Clearing a folder waits for its queued saves: none writes its file back afterwards.
+TEST_F(FileAccessTest, AClearedFolderStaysClearedOfSavesQueuedBefore)
+{
+    login();
+    ASSERT_TRUE(writeText(LDBT_UserInfo, "TBL_UserInfo", "{\"v\":1}"));
+    const std::string folder = userFolder("100234") + "DIR_UserInfo/";
+    CKVFileCommit::holdQueue(true);
+    {
+        CKVCommitBehind behind;
+        EXPECT_TRUE(writeText(LDBT_UserInfo, "TBL_UserInfo", "{\"v\":2}"));
+    }
+    std::thread release([]() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        CKVFileCommit::holdQueue(false);
+    });
+    EXPECT_TRUE(CKVDBConfig::clrDBPath(LDBT_UserInfo, false));
+    release.join();
+    CKVFileCommit::waitForQueue();
+    EXPECT_FALSE(exists(folder + "TBL_UserInfo"));
 }
 
 // A commit still queued when the program ends is done before it goes.
