@@ -20,6 +20,7 @@
 #include "Config/TarnelsConfig.h"
 #include "DataPool/InstanceData/InstanceData.h"
 #include "FrameStats.h"
+#include "local/KVFileCommit.h"
 #include "Game/FightAutoPlay.h"
 #include "Game/FightTrace.h"
 #include "GameState/GameStateManager.h"
@@ -587,6 +588,8 @@ int main(int argc, char** argv)
         s_pTrace = &trace;
     }
     app.setFrameLimit(frames);
+    // Started before the frames: a thread's start is no small part of a frame.
+    KelvoDB::CKVFileCommit::startWriter();
     app.setFrameObserver(onFrame);
     if (s_frameStats.isOpen()) ccSetFrameTimesObserver(onFrameTimes);
     int rc = 0;
@@ -615,6 +618,8 @@ int main(int argc, char** argv)
         s_screenshotFailed = true;
     }
     AppController::willTerminate();
+    // The store files handed to the writer thread are on disk before the program ends.
+    KelvoDB::CKVFileCommit::awaitQueued();
     bool frameStatsFailed = false;
     if (s_frameStats.isOpen()) {
         std::string error;

@@ -10,6 +10,7 @@
 #include "UIWindow/UIWindowDB.h"
 #include "UIWindow/UIWindowFactory.h"
 #include "base/CCConsole.h"
+#include "local/KVFileCommit.h"
 #include "director/CCDirector.h"
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UIInterfaceManager.h"
@@ -396,6 +397,8 @@ void CUIWindowManager::unloadMarkedWindows()
 
 void CUIWindowManager::update(float dt)
 {
+    // The failures of store files written behind by the writer thread reach the log.
+    KelvoDB::CKVFileCommit::logQueuedFailures();
     CTarnelsDelegate::shared()->timer(dt);
     if (m_pGuideLayer) {
         CUIInterface* pGuidePage = CGuideUI::shared()->getPage();

@@ -17,6 +17,7 @@
 #include "base/CCConsole.h"
 #include "base_inc/KVDBConfig.h"
 #include "local/KVFileAccess.h"
+#include "local/KVFileCommit.h"
 #include "modules/json/KVJsonEngine.h"
 #include "modules/time/KVTime.h"
 #include "platform/CCFileUtils.h"
@@ -122,6 +123,8 @@ std::set<std::string, SC_RecordFileOrder> CInstanceSyncData::getSetFileIDs(bool 
     std::set<std::string, SC_RecordFileOrder> result;
     std::string folder = folderOfRecords();
     if (folder.empty()) return result;
+    // A record whose commit is still queued is listed as the commit leaves the folder.
+    KelvoDB::CKVFileCommit::waitForQueue(folder);
     std::set<std::string> names;
     cocos2d::CCFileUtils::sharedFileUtils()->getAllFileNamesInAbsolutePath(names, folder.c_str());
     for (const std::string& name : names) {
@@ -190,6 +193,8 @@ bool CInstanceSyncData::removeRecord(const char* szFileID)
     if (!szFileID || !szFileID[0]) return false;
     std::string folder = folderOfRecords();
     if (folder.empty()) return false;
+    // Not brought back by a commit of it still queued.
+    KelvoDB::CKVFileCommit::waitForQueue(folder + szFileID);
     return cocos2d::CCFileUtils::sharedFileUtils()->removeFile((folder + szFileID).c_str());
 }
 

@@ -19,6 +19,7 @@
 #include "UIWindow/UIWindowManager.h"
 #include "UIWindow/cc_params.h"
 #include "base/CCConsole.h"
+#include "local/KVFileCommit.h"
 #include "modules/device/KVDevice.h"
 #include "modules/json/KVJsonEngine.h"
 #include "modules/network/KVNetwork.h"
@@ -248,7 +249,11 @@ void CInstanceSyncData::handleReply(bool bActIns, void* pData)
         cocos2d::CCLog("CInstanceSyncData::handleReply: the reply was not stored, the records wait");
         return;
     }
-    applyHeldProfile();
+    {
+        // The player file's flush goes to the file writer, off the frame the reply lands in.
+        KelvoDB::CKVCommitBehind behind("ERROR : CUserInfo::endBatch() the player record could not be saved !!!");
+        applyHeldProfile();
+    }
 
     const std::map<std::string, SC_InstanceSync_SyncStatus*>& statuses =
         bActIns ? m_mapSyncStatus_ActIns : m_mapSyncStatus_Instance;

@@ -19,6 +19,7 @@
 #include "actions/CCActionInterval.h"
 #include "base/CCConsole.h"
 #include "director/CCDirector.h"
+#include "local/KVFileCommit.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
 #include "modules/UIWidget/UINode_Text.h"
 #include "modules/UIWidget/UINode_Texture.h"
@@ -138,7 +139,8 @@ void CGuiSettleAccount::update(float)
         if (auto* pFrame = getUINodeAs<CUINode_Texture>("Textrue_Wnd_Frame"))
             m_pCover = CUIOpaqueCover::attach(pFrame->getSprite());
     }
-    if (m_fnAccountsDue && CCDirector::sharedDirector()->getTotalFrames() != m_uEntryFrame) settleAccounts();
+    if ((m_fnAccountsDue && CCDirector::sharedDirector()->getTotalFrames() != m_uEntryFrame) || m_fnAfterWrites)
+        settleAccounts(false);
     CInstanceSyncData* pSync = CInstanceSyncData::shared();
     const int nFlag = pSync->getLevelUpgradeFlag();
     if (nFlag == -1 || nFlag == 0) return;
@@ -172,13 +174,17 @@ void CGuiSettleAccount::setParamNeeded_Instance(int nGold, int nExp, int nStars,
             CGuiInstanceHelper::requestInstanceDataOfPreload();
             nStaminaOwed = pStage->StaminaNeeded - pStage->InitialStamina;
         }
-        if (!CInstanceSyncData::shared()->saveRecordAfterBattle_Instance(1, nGold, nStars, nStaminaOwed, vecAwards)) {
-            CCLog("CGuiSettleAccount::setParamNeeded_Instance: the instance battle record was not completed");
-        }
-        postEvent(E_UIWND_Instance, 3);
-        postEvent(E_UIWND_InstanceStage, 0);
-        postEvent(E_UIWND_MainScene_V2, 1);
-        CInstanceSyncData::shared()->trySynRecord(m_nInstanceType, m_nStageKind, eSyncMoment_AfterBattle);
+        const bool bSaved =
+            CInstanceSyncData::shared()->saveRecordAfterBattle_Instance(1, nGold, nStars, nStaminaOwed, vecAwards);
+        return AfterWrites([this, bSaved](bool bWritten) {
+            if (!bSaved || !bWritten) {
+                CCLog("CGuiSettleAccount::setParamNeeded_Instance: the instance battle record was not completed");
+            }
+            postEvent(E_UIWND_Instance, 3);
+            postEvent(E_UIWND_InstanceStage, 0);
+            postEvent(E_UIWND_MainScene_V2, 1);
+            CInstanceSyncData::shared()->trySynRecord(m_nInstanceType, m_nStageKind, eSyncMoment_AfterBattle);
+        });
     };
 }
 
@@ -201,11 +207,14 @@ void CGuiSettleAccount::setParamNeeded_ActIns(int nGold, int nExp, int nStars, i
     // The record keeps every award as given, before the cards merge them.
     m_fnAccountsDue = [this, nGold, nStageKind, vecAwards]() mutable {
         CUserData::shared()->passAnActInstance(nStageKind);
-        if (!CInstanceSyncData::shared()->saveRecordAfterBattle_ActIns(1, nGold, vecAwards)) {
-            CCLog("CGuiSettleAccount::setParamNeeded_ActIns: the activity battle record was not completed");
-        }
-        postEvent(E_UIWND_Instance_ActIns, 0);
-        CInstanceSyncData::shared()->trySynRecord(m_nInstanceType, m_nStageKind, eSyncMoment_AfterBattle);
+        const bool bSaved = CInstanceSyncData::shared()->saveRecordAfterBattle_ActIns(1, nGold, vecAwards);
+        return AfterWrites([this, bSaved](bool bWritten) {
+            if (!bSaved || !bWritten) {
+                CCLog("CGuiSettleAccount::setParamNeeded_ActIns: the activity battle record was not completed");
+            }
+            postEvent(E_UIWND_Instance_ActIns, 0);
+            CInstanceSyncData::shared()->trySynRecord(m_nInstanceType, m_nStageKind, eSyncMoment_AfterBattle);
+        });
     };
 }
 
@@ -308,12 +317,22 @@ void CGuiSettleAccount::mergerAwardData_InsAct()
     m_vecAwardData.swap(vecMerged);
 }
 
-void CGuiSettleAccount::settleAccounts()
+void CGuiSettleAccount::settleAccounts(bool bWait)
 {
-    if (!m_fnAccountsDue) return;
-    std::function<void()> fn;
-    fn.swap(m_fnAccountsDue);
-    fn();
+    if (m_fnAccountsDue) {
+        // The files' flushes go to the writer thread; the store's rows are written here.
+        KelvoDB::CKVCommitBehind behind;
+        std::function<AfterWrites()> fn;
+        fn.swap(m_fnAccountsDue);
+        m_fnAfterWrites = fn();
+        m_pWrites = behind.group();
+    }
+    if (!m_fnAfterWrites || (!bWait && m_pWrites && !m_pWrites->isDone())) return;
+    const bool bWritten = !m_pWrites || m_pWrites->wait();
+    m_pWrites.reset();
+    AfterWrites fn;
+    fn.swap(m_fnAfterWrites);
+    fn(bWritten);
 }
 
 void CGuiSettleAccount::setLabel(const char* szName, const std::string& strText)

@@ -2,6 +2,7 @@
 #define __GUI_SETTLE_ACCOUNTS_H__
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace spine {
 class SkeletonAnimation;
 }
 class CUIOpaqueCover;
+namespace KelvoDB {
+class CKVCommitGroup;
+}
 
 // Window 40: the settlement after a won fight or zombie-defence battle. The battle state pushes
 // it without parameters and calls one entry once: the window shows the outcome, completes the
@@ -22,7 +26,9 @@ class CUIOpaqueCover;
 // the instance and hub windows to refresh and tries a sync. Without an entry call it shows only
 // the player card and writes nothing. The entry shows the outcome at once; the record, the count,
 // the events and the sync follow on the window's next frame (or when it leaves or goes first), so
-// the frame that builds the page does not write too.
+// the frame that builds the page does not write too. That frame writes the store's rows and
+// hands the record and player files to the file writer thread; the events and the sync, which
+// read the record, come on the first frame after the files are kept (at once when leaving).
 class CGuiSettleAccount : public CUIWindow
 {
 public:
@@ -73,8 +79,9 @@ private:
     // Awards of one activity award id become one card with the summed amount, in the place of
     // the first.
     void mergerAwardData_InsAct();
-    // Runs the entry's writes, events and sync try if they are still due.
-    void settleAccounts();
+    // Runs the entry's writes if they are still due, then its events and sync try once the
+    // files are kept: waiting for them when bWait, else only if they are kept already.
+    void settleAccounts(bool bWait = true);
     void setLabel(const char* szName, const std::string& strText);
 
     // Retained while the window lives: the page that shows them may go first.
@@ -87,7 +94,11 @@ private:
     int m_nStageKind = -1;
     int m_nStarFanAngle = 40;
     std::vector<SC_InstanceSync_AwardData> m_vecAwardData;
-    std::function<void()> m_fnAccountsDue;
+    // What follows the entry's writes; given whether the files queued by them were kept.
+    typedef std::function<void(bool bWritten)> AfterWrites;
+    std::function<AfterWrites()> m_fnAccountsDue;
+    AfterWrites m_fnAfterWrites;
+    std::shared_ptr<KelvoDB::CKVCommitGroup> m_pWrites;
     unsigned int m_uEntryFrame = 0;
     // Lets the renderer leave out the fight wholly under the window's opaque panel.
     CUIOpaqueCover* m_pCover = nullptr;

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <chrono>
+#include <memory>
+#include <thread>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -277,6 +280,134 @@ TEST_F(FileAccessTest, TheNextSaveRemovesWhatKilledSavesLeftBeside)
     for (const auto& f : files) EXPECT_EQ(!f.removed, exists(folder + f.name)) << f.name;
     EXPECT_TRUE(exists(folder + "TBL_UserInfo.folder"));
     EXPECT_EQ(std::string("{\"v\":2}\0", 8), readWithZero(LDBT_UserInfo, "TBL_UserInfo"));
+}
+
+// Commits made behind go to the writer thread in order; a read, or a commit made directly, waits
+// for them, so the file is never seen or left older than the last commit asked for.
+TEST_F(FileAccessTest, CommitsBehindLandInOrderBeforeAnyReadOrDirectCommit)
+{
+    login();
+    ASSERT_TRUE(writeText(LDBT_UserInfo, "TBL_UserInfo", "{\"v\":0}"));
+    ASSERT_TRUE(writeText(LDBT_InstanceData, "unrelated", "{\"u\":1}"));
+    const std::string folder = userFolder("100234") + "DIR_UserInfo/";
+    const std::string before = readBytes(folder + "TBL_UserInfo");
+    std::shared_ptr<CKVCommitGroup> outer, inner;
+    CKVFileCommit::holdQueue(true);
+    {
+        CKVCommitBehind behind;
+        EXPECT_TRUE(writeText(LDBT_UserInfo, "TBL_UserInfo", "{\"v\":1}"));
+        {
+            CKVCommitBehind nested;
+            EXPECT_TRUE(writeText(LDBT_UserInfo, "TBL_UserInfo", "{\"v\":2}"));
+            inner = nested.group();
+        }
+        EXPECT_TRUE(writeText(LDBT_InstanceData, "other", "{\"w\":3}"));
+        outer = behind.group();
+    }
+    EXPECT_EQ(3, outer->commitCount());
+    EXPECT_EQ(1, inner->commitCount());
+    EXPECT_FALSE(outer->isDone());
+    EXPECT_FALSE(inner->isDone());
+    EXPECT_EQ(before, readBytes(folder + "TBL_UserInfo")) << "held: nothing replaced yet";
+    // Files with nothing queued read and save at once, the queue still held.
+    EXPECT_EQ(std::string("{\"u\":1}\0", 8), readWithZero(LDBT_InstanceData, "unrelated"));
+    EXPECT_TRUE(writeText(LDBT_InstanceData, "unrelated", "{\"u\":2}"));
+    CKVFileCommit::holdQueue(false);
+    EXPECT_EQ(std::string("{\"v\":2}\0", 8), readWithZero(LDBT_UserInfo, "TBL_UserInfo"));
+    EXPECT_EQ(std::string("{\"w\":3}\0", 8), readWithZero(LDBT_InstanceData, "other"));
+    EXPECT_TRUE(outer->isDone());
+    EXPECT_TRUE(outer->wait());
+    EXPECT_TRUE(inner->wait());
+    EXPECT_EQ("TBL_UserInfo\n", listTree(folder));
+
+    // Queued, then replaced directly: the direct commit is the last.
+    {
+        CKVCommitBehind behind;
+        for (int i = 0; i < 20; ++i) EXPECT_TRUE(writeText(LDBT_UserInfo, "TBL_UserInfo", "{\"v\":" + std::to_string(i) + "}"));
+    }
+    EXPECT_TRUE(writeText(LDBT_UserInfo, "TBL_UserInfo", "{\"v\":99}"));
+    EXPECT_EQ(std::string("{\"v\":99}\0", 9), readWithZero(LDBT_UserInfo, "TBL_UserInfo"));
+    // Outside the scopes nothing is queued: a group of none is done and kept.
+    CKVCommitBehind empty;
+    EXPECT_EQ(0, empty.group()->commitCount());
+    EXPECT_TRUE(empty.group()->wait());
+}
+
+TEST_F(FileAccessTest, AFailedCommitBehindIsReportedAndKeepsThePreviousFile)
+{
+    login();
+    ASSERT_TRUE(writeText(LDBT_UserInfo, "TBL_UserInfo", "{\"v\":1}"));
+    const std::string folder = userFolder("100234") + "DIR_UserInfo/";
+    const std::string before = readBytes(folder + "TBL_UserInfo");
+    const struct
+    {
+        CKVFileCommit::E_Stage stage;
+        const char* logText;
+    } cases[] = {{CKVFileCommit::Stage_Write, "CKVFileCommit::commit: write of "},
+                 {CKVFileCommit::Stage_Flush, "CKVFileCommit::commit: flush of "},
+                 {CKVFileCommit::Stage_Rename, "CKVFileCommit::commit: rename of "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logText);
+        CKVFileCommit::holdQueue(true);
+        std::shared_ptr<CKVCommitGroup> group;
+        {
+            CKVCommitBehind behind;
+            EXPECT_TRUE(writeText(LDBT_UserInfo, "TBL_UserInfo", "{\"v\":2, \"longer\":true}")) << "queued";
+            group = behind.group();
+        }
+        CKVFileCommit::injectFailure(c.stage);
+        CKVFileCommit::holdQueue(false);
+        EXPECT_FALSE(group->wait());
+        CKVFileCommit::injectFailure(CKVFileCommit::Stage_None);
+        EXPECT_TRUE(logged(c.logText + folder + "TBL_UserInfo failed"));
+        EXPECT_EQ(before, readBytes(folder + "TBL_UserInfo"));
+        EXPECT_EQ("TBL_UserInfo\n", listTree(folder));
+    }
+    EXPECT_EQ(std::string("{\"v\":1}\0", 8), readWithZero(LDBT_UserInfo, "TBL_UserInfo"));
+}
+
+// Clearing a folder waits for its queued saves: none writes its file back afterwards.
+TEST_F(FileAccessTest, AClearedFolderStaysClearedOfSavesQueuedBefore)
+{
+    login();
+    ASSERT_TRUE(writeText(LDBT_UserInfo, "TBL_UserInfo", "{\"v\":1}"));
+    const std::string folder = userFolder("100234") + "DIR_UserInfo/";
+    CKVFileCommit::holdQueue(true);
+    {
+        CKVCommitBehind behind;
+        EXPECT_TRUE(writeText(LDBT_UserInfo, "TBL_UserInfo", "{\"v\":2}"));
+    }
+    std::thread release([]() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        CKVFileCommit::holdQueue(false);
+    });
+    EXPECT_TRUE(CKVDBConfig::clrDBPath(LDBT_UserInfo, false));
+    release.join();
+    CKVFileCommit::waitForQueue();
+    EXPECT_FALSE(exists(folder + "TBL_UserInfo"));
+}
+
+// A commit still queued when the program ends is done before it goes.
+TEST_F(FileAccessTest, ACommitQueuedAtTheEndIsDoneBeforeTheProgramGoes)
+{
+    // A fresh program runs the statement: its writer starts there, and ends with it.
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    // Named by the test program's process: the same name in it and in the program it starts.
+    auto pathFor = [](pid_t pid) { return "/tmp/kvdb_queued_at_exit_" + std::to_string(pid); };
+    const std::string path = pathFor(getpid());
+    unlink(path.c_str());
+    EXPECT_EXIT(
+        {
+            CKVFileCommit::holdQueue(true);
+            {
+                CKVCommitBehind behind;
+                if (!CKVFileCommit::commit(pathFor(getppid()), "done", 4)) _exit(3);
+            }
+            exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ("done", readBytes(path));
+    unlink(path.c_str());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include "local/KVFileCommit.h"
 #include "platform/CCFileUtils.h"
 
 namespace KelvoDB {
@@ -304,6 +305,8 @@ bool CKVDBConfig::clrRootPath()
     std::string root = getRootPath();
     appendSeparator(root);
     if (root.empty()) return false;
+    // No queued save writes a file back into the folder once it is cleared.
+    CKVFileCommit::waitForQueue(root);
     return cocos2d::CCFileUtils::sharedFileUtils()->clearDirectory(root.c_str(), true);
 }
 
@@ -314,6 +317,7 @@ bool CKVDBConfig::clrAccountPath(const char* szAccount)
     if (root.empty()) return false;
     std::string path = root + szAccount;
     appendSeparator(path);
+    CKVFileCommit::waitForQueue(path);
     return cocos2d::CCFileUtils::sharedFileUtils()->clearDirectory(path.c_str(), true);
 }
 
@@ -322,6 +326,7 @@ bool CKVDBConfig::clrDBPath(E_LocalDBType eType, bool bRemoveSelf)
     if (eType < 0 || eType >= kTypeCount) return false;
     std::string path = getDBPath(eType);
     if (path.empty()) return false;
+    CKVFileCommit::waitForQueue(path);
     return cocos2d::CCFileUtils::sharedFileUtils()->clearDirectory(path.c_str(), bRemoveSelf);
 }
 

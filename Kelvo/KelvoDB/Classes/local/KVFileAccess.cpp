@@ -35,6 +35,8 @@ void applyKey(std::string& bytes)
 // The raw bytes of a regular file; false when it cannot be opened or read whole.
 bool readRaw(const char* szPath, std::string& bytes)
 {
+    // A file with a commit still queued is read as that commit leaves it.
+    CKVFileCommit::waitForQueue(szPath);
     FILE* file = fopen(szPath, "rb");
     if (!file) return false;
     struct stat st;
@@ -115,6 +117,19 @@ bool CKVFileAccess::readData(const char* szPath, char** data, long* size)
 bool CKVFileAccess::writeData(const char* szPath, char* data, long size, bool bAppend)
 {
     if (!szPath || !szPath[0] || !data || data[0] == 0 || size <= 0) return false;
+    if (!bAppend && CKVFileCommit::isBehind()) {
+        // Packed on the writer thread too, with the key of now.
+        std::string plain(data, (size_t)size);
+        std::string key = currentKey();
+        return CKVFileCommit::commit(szPath, [plain, key](std::string& packed) {
+            std::string text = plain;
+            if (!KelvoHelper::CKVGZip::gzcompress((unsigned char*)&text[0], (unsigned long)text.size(), packed) ||
+                packed.empty())
+                return false;
+            applyKey(packed, key);
+            return true;
+        });
+    }
     std::string packed;
     if (!KelvoHelper::CKVGZip::gzcompress((unsigned char*)data, (unsigned long)size, packed) || packed.empty())
         return false;

@@ -2,11 +2,16 @@
 
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -17,7 +22,8 @@ namespace KelvoDB {
 namespace {
 
 #ifdef TARNELS_TEST_HOOKS
-CKVFileCommit::E_Stage s_eFailAt = CKVFileCommit::Stage_None;
+// Read by the writer thread too.
+std::atomic<CKVFileCommit::E_Stage> s_eFailAt{CKVFileCommit::Stage_None};
 bool failsAt(CKVFileCommit::E_Stage eStage)
 {
     if (s_eFailAt != eStage) return false;
@@ -64,6 +70,155 @@ void removeStaleTemporaries(const std::string& path)
     closedir(dir);
 }
 
+bool commitNow(const std::string& path, const void* data, unsigned long size, std::string* pError);
+
+struct SC_QueuedCommit
+{
+    std::string path;
+    std::string bytes;
+    // When set, makes the bytes on the writer thread.
+    std::function<bool(std::string&)> make;
+    std::vector<std::shared_ptr<CKVCommitGroup>> groups;
+};
+
+// The one thread that replaces the files of commits made behind, in queue order. Started with
+// the first such commit; at the end of the program it finishes the queue before it goes.
+class CWriter
+{
+public:
+    ~CWriter()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bStop = true;
+        }
+        m_cvWork.notify_all();
+        if (m_thread.joinable()) m_thread.join();
+        // Too late for the log: the failures go to the error stream.
+        for (const std::string& failure : m_failures) fprintf(stderr, "%s\n", failure.c_str());
+    }
+
+    void start()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_thread.joinable()) m_thread = std::thread(&CWriter::run, this);
+    }
+
+    void push(SC_QueuedCommit&& job)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_thread.joinable()) m_thread = std::thread(&CWriter::run, this);
+            ++m_unfinishedPaths[job.path];
+            m_queue.push_back(std::move(job));
+            ++m_nUnfinished;
+        }
+        m_cvWork.notify_all();
+    }
+
+    void awaitAll()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cvDone.wait(lock, [this]() { return m_nUnfinished == 0; });
+    }
+
+    void awaitPrefix(const std::string& prefix)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cvDone.wait(lock, [this, &prefix]() {
+            auto it = m_unfinishedPaths.lower_bound(prefix);
+            return it == m_unfinishedPaths.end() || it->first.compare(0, prefix.size(), prefix) != 0;
+        });
+    }
+
+    void awaitGroup(const CKVCommitGroup& group)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cvDone.wait(lock, [&group]() { return group.isDone(); });
+    }
+
+    std::vector<std::string> takeFailures()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<std::string> failures;
+        failures.swap(m_failures);
+        return failures;
+    }
+
+    void hold(bool bHold)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bHold = bHold;
+        }
+        m_cvWork.notify_all();
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_cvWork.wait(lock, [this]() { return m_bStop || (!m_queue.empty() && !m_bHold); });
+            if (m_queue.empty()) return;  // stopping
+            SC_QueuedCommit job = std::move(m_queue.front());
+            m_queue.pop_front();
+            lock.unlock();
+            std::string error;
+            bool ok = true;
+            if (job.make && !job.make(job.bytes)) {
+                ok = false;
+                error = "CKVFileCommit::commit: the bytes of " + job.path + " could not be made";
+            }
+            if (ok) ok = commitNow(job.path, job.bytes.data(), job.bytes.size(), &error);
+            lock.lock();
+            if (!ok) m_failures.push_back(error.empty() ? "CKVFileCommit::commit: " + job.path + " was not replaced" : error);
+            for (const auto& pGroup : job.groups) {
+                if (!ok) {
+                    pGroup->m_bFailed = true;
+                    if (!pGroup->m_strFailureNote.empty() && !pGroup->m_bNoted) m_failures.push_back(pGroup->m_strFailureNote);
+                    pGroup->m_bNoted = true;
+                }
+                --pGroup->m_nPending;
+            }
+            auto itPath = m_unfinishedPaths.find(job.path);
+            if (itPath != m_unfinishedPaths.end() && --itPath->second == 0) m_unfinishedPaths.erase(itPath);
+            --m_nUnfinished;
+            m_cvDone.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_cvWork;
+    std::condition_variable m_cvDone;
+    std::deque<SC_QueuedCommit> m_queue;
+    std::vector<std::string> m_failures;
+    // The paths of the queued commits and of the one being done, each with its count.
+    std::map<std::string, int> m_unfinishedPaths;
+    int m_nUnfinished = 0;
+    bool m_bStop = false;
+    bool m_bHold = false;
+    std::thread m_thread;
+};
+
+CWriter& writer()
+{
+    static CWriter s_writer;
+    return s_writer;
+}
+
+thread_local CKVCommitBehind* t_pBehind = nullptr;
+
+void queueBehind(SC_QueuedCommit&& job)
+{
+    for (CKVCommitBehind* pScope = t_pBehind; pScope; pScope = pScope->outer()) {
+        ++pScope->group()->m_nQueued;
+        ++pScope->group()->m_nPending;
+        job.groups.push_back(pScope->group());
+    }
+    writer().push(std::move(job));
+}
+
 }  // namespace
 
 #ifdef TARNELS_TEST_HOOKS
@@ -71,17 +226,103 @@ void CKVFileCommit::injectFailure(E_Stage eStage)
 {
     s_eFailAt = eStage;
 }
+
+void CKVFileCommit::holdQueue(bool bHold)
+{
+    writer().hold(bHold);
+}
 #endif
+
+CKVCommitBehind::CKVCommitBehind(const std::string& strFailureNote)
+    : m_pGroup(std::make_shared<CKVCommitGroup>()), m_pOuter(t_pBehind)
+{
+    m_pGroup->m_strFailureNote = strFailureNote;
+    t_pBehind = this;
+}
+
+CKVCommitBehind::~CKVCommitBehind()
+{
+    t_pBehind = m_pOuter;
+}
+
+bool CKVCommitGroup::wait()
+{
+    writer().awaitGroup(*this);
+    CKVFileCommit::logQueuedFailures();
+    return !m_bFailed.load();
+}
+
+void CKVFileCommit::startWriter()
+{
+    writer().start();
+}
+
+void CKVFileCommit::awaitQueued()
+{
+    writer().awaitAll();
+    logQueuedFailures();
+}
+
+void CKVFileCommit::waitForQueue(const std::string& strPathPrefix)
+{
+    if (strPathPrefix.empty())
+        writer().awaitAll();
+    else
+        writer().awaitPrefix(strPathPrefix);
+}
+
+void CKVFileCommit::logQueuedFailures()
+{
+    for (const std::string& failure : writer().takeFailures()) cocos2d::CCLog("%s", failure.c_str());
+}
 
 bool CKVFileCommit::commit(const std::string& path, const void* data, unsigned long size)
 {
+    if (t_pBehind) {
+        if (path.empty() || (!data && size)) return false;
+        SC_QueuedCommit job;
+        job.path = path;
+        if (size) job.bytes.assign(static_cast<const char*>(data), size);
+        queueBehind(std::move(job));
+        return true;
+    }
+    // Never replaced afterwards by an older commit of it still queued.
+    waitForQueue(path);
+    logQueuedFailures();
     std::string error;
-    const bool ok = commit(path, data, size, &error);
+    const bool ok = commitNow(path, data, size, &error);
     if (!error.empty()) cocos2d::CCLog("%s", error.c_str());
     return ok;
 }
 
+bool CKVFileCommit::commit(const std::string& path, std::function<bool(std::string& bytes)> fnMake)
+{
+    if (path.empty() || !fnMake) return false;
+    if (t_pBehind) {
+        SC_QueuedCommit job;
+        job.path = path;
+        job.make = std::move(fnMake);
+        queueBehind(std::move(job));
+        return true;
+    }
+    std::string bytes;
+    return fnMake(bytes) && commit(path, bytes.data(), bytes.size());
+}
+
+bool CKVFileCommit::isBehind()
+{
+    return t_pBehind != nullptr;
+}
+
 bool CKVFileCommit::commit(const std::string& path, const void* data, unsigned long size, std::string* pError)
+{
+    waitForQueue(path);
+    return commitNow(path, data, size, pError);
+}
+
+namespace {
+
+bool commitNow(const std::string& path, const void* data, unsigned long size, std::string* pError)
 {
     if (path.empty() || (!data && size)) return false;
     removeStaleTemporaries(path);
@@ -116,5 +357,7 @@ bool CKVFileCommit::commit(const std::string& path, const void* data, unsigned l
     }
     return true;
 }
+
+}  // namespace
 
 }  // namespace KelvoDB

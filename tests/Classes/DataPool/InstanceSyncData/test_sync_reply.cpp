@@ -278,9 +278,15 @@ TEST_F(SyncReply, AFailedSaveAtTheEndKeepsThePreviousRecordFile)
     cocos2d::CCConsoleCapture::clear();
     KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_Rename);
     handle(false, std::string(R"({"SyncStatus":[],"TNUser":)") + kFullTNUser + "}");
+    // The player file is saved behind, on the file writer: its failure is logged once it is done.
+    KelvoDB::CKVFileCommit::awaitQueued();
     KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_None);
     // One save was tried for the fourteen values, and it failed as a whole.
     EXPECT_EQ(1, commitFailures());
+    int nNotes = 0;
+    for (const std::string& line : cocos2d::CCConsoleCapture::logLines())
+        nNotes += line.find("CUserInfo::endBatch() the player record could not be saved") != std::string::npos;
+    EXPECT_EQ(1, nNotes);
     EXPECT_EQ(before, profileFileText());
     EXPECT_EQ(16000, CUserInfo::shared()->m_pUserInfo->m_nGameCurrency);
 }

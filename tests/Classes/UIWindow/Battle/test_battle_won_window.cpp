@@ -8,6 +8,7 @@
 #include "UIWindow/Battle/GuiSettleAccounts.h"
 #include "UIWindow/Common/GuiHelper.h"
 #include "base_inc/KVDBConfig.h"
+#include "local/KVFileCommit.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "modules/UIWidget/UIFloatLayer.h"
 #include "modules/UIWidget/UINode_FloatPad.h"
@@ -39,10 +40,14 @@ class WonWindow : public ResultWindowTest
 protected:
     WonWindow() { cardDefinitions(d()); }
     // The rest of the entry's frame, then the window's next frame's logic alone, in which it
-    // settles its accounts: no reply to its sync can land and take the record before it is read.
+    // settles its accounts, and once its files are kept the logic of one more, in which it tells
+    // the windows and tries the sync: no reply to its sync can land and take the record before
+    // it is read.
     void settle()
     {
         d().step(1);
+        d().manager()->update(1.0f / 60);
+        KelvoDB::CKVFileCommit::awaitQueued();
         d().manager()->update(1.0f / 60);
     }
     CGuiSettleAccount* open()
@@ -155,6 +160,56 @@ TEST_F(WonWindow, TheAccountsFollowTheEntryAndAreNeverLost)
         EXPECT_EQ(46, stamina());
         ASSERT_TRUE(d().pump());
         // One stage record pending: the sync after the battle sends it.
+        EXPECT_EQ(nSyncs + 1, syncRequests());
+    }
+}
+
+// The frame after the entry writes the stage's progress row and hands the record and player
+// files to the file writer; the windows are told and the sync is tried only once the files are
+// kept. Left while they are still queued, the window waits for them before the leaving sync
+// reads the record. Either way the files hold what the direct writes held.
+TEST_F(WonWindow, TheSyncWaitsForTheQueuedFiles)
+{
+    for (bool bLeave : {false, true}) {
+        SCOPED_TRACE(bLeave ? "left" : "stays");
+        d().manager()->clearAllUIWnd();
+        d().step(1);
+        for (const std::string& id : pool()->getSetFileIDs(false)) pool()->removeRecord(id.c_str());
+        clearEvents();
+        d().player("\"Level\":12,\"PhysicalPower\":50");
+        const int nSyncs = syncRequests();
+        enterStage("90101");
+        watchWindows({E_UIWND_Instance, E_UIWND_InstanceStage, E_UIWND_MainScene_V2});
+        CGuiSettleAccount* pWindow = open();
+        ASSERT_TRUE(pWindow);
+        std::vector<SC_InstanceSync_AwardData> awards = {award(4, 16, 1)};
+        pWindow->setParamNeeded_Instance(120, 30, 2, 1, 1, kScene, 1, awards);
+        KelvoDB::CKVFileCommit::holdQueue(true);
+        d().step(1);
+        for (int i = 0; i < 3; ++i) d().manager()->update(1.0f / 60);
+        EXPECT_EQ("1/2", progressRow("90101")) << "the store's row is written at once";
+        EXPECT_EQ(46, stamina());
+        EXPECT_TRUE(events().empty()) << "nothing told while the files are queued";
+        EXPECT_EQ(nSyncs, syncRequests());
+        KelvoDB::CKVFileCommit::holdQueue(false);
+        if (bLeave) {
+            d().tap(pWindow, "Button_Forward");
+        } else {
+            KelvoDB::CKVFileCommit::awaitQueued();
+            d().manager()->update(1.0f / 60);
+            EXPECT_EQ((std::vector<std::string>{"24:3", "26:0", "17:1", "24:0"}), events());
+        }
+        SC_InstanceSync_FightRecord record;
+        ASSERT_TRUE(latestInstanceRecord(record));
+        EXPECT_EQ(1, record.Winer);
+        EXPECT_EQ(120, record.ObtainGolden);
+        EXPECT_EQ(2, record.StarsObtained);
+        ASSERT_EQ(1u, record.AwardData.size());
+        EXPECT_EQ("A4-16", record.AwardData[0].TNInstanceAwardID);
+        // The player file holds the charged stamina.
+        ASSERT_TRUE(CUserInfo::shared()->loadData_UserInfo());
+        EXPECT_EQ(46, stamina());
+        ASSERT_TRUE(d().pump());
         EXPECT_EQ(nSyncs + 1, syncRequests());
     }
 }

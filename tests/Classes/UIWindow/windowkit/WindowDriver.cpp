@@ -25,6 +25,7 @@
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Liveness/Liveness.h"
 #include "Network/HttpEngine.h"
+#include "local/KVFileCommit.h"
 #include "Network/NetLocalPool.h"
 #include "Table/TableManager.h"
 #include "Table/TablePool.h"
@@ -467,6 +468,7 @@ bool WindowDriver::pump(int nMaxFrames)
 {
     for (int i = 0; i < nMaxFrames; ++i) {
         extension::CCHttpClient::getInstance()->waitForWorker(15000);
+        KelvoDB::CKVFileCommit::waitForQueue();
         step(1);
         if (CHttpEngine::getRequestsInFlight() == 0) {
             step(1);

@@ -173,7 +173,7 @@ public:
     // The failure says which of the two it missed, with the counts.
     ::testing::AssertionResult looksDrawn(std::size_t nMinColours = 16);
 
-    // Frames (the HTTP worker finished before each) until no request the program sent is still
+    // Frames (the HTTP worker and the store's file writer finished before each) until no request the program sent is still
     // waiting for its reply, then one more for the queued window commands; false when the cap
     // is reached first.
     bool pump(int nMaxFrames = 300);
