@@ -251,8 +251,9 @@ TEST_F(HeroShow, ConfirmPostsTheOpenersEventAndAfterAComposeOffersTheGuide)
         EXPECT_FALSE(d.isOpen(E_UIWND_CommonHeroShow));
         const std::vector<int> composeEvents = d.eventsTo(E_UIWND_StorageCompose);
         EXPECT_EQ(c.composeEvents, std::vector<int>(composeEvents.begin() + static_cast<long>(nComposeBefore), composeEvents.end()));
-        if (c.params.size() == 3 && c.params[1] == 36)
+        if (c.params.size() == 3 && c.params[1] == 36) {
             EXPECT_EQ(std::vector<int>{1}, d.eventsTo(E_UIWND_LotteryReward));
+        }
         const SC_UserGuideDefinition* pGuide = CGuideHelper::shared()->getCurGuide();
         EXPECT_EQ(c.bGuide, pGuide && pGuide->UserGuideDefinitionID == 4);
         EXPECT_EQ(c.bGuide || c.bRunning, CGuideHelper::shared()->isGuideRunning());

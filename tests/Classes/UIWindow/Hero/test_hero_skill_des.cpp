@@ -48,7 +48,9 @@ TEST_F(SkillDes, TheLevelsEffectFillsTheNotePadAndTheDialogPopsIn)
         CUIWindow* w = d.push(E_UIWND_HeroSkillDes, {c.nSkill, c.nLevel});
         ASSERT_TRUE(w);
         EXPECT_EQ(d.text(w, "Text_Card_Name"), c.name);
-        if (c.name[0]) EXPECT_EQ(d.image(w, "Textrue_Card_Icon"), c.nSkill == 7 ? "skill_7.png" : "skill_2.png");
+        if (c.name[0]) {
+            EXPECT_EQ(d.image(w, "Textrue_Card_Icon"), c.nSkill == 7 ? "skill_7.png" : "skill_2.png");
+        }
         EXPECT_EQ(d.notes(w, "NotePad_Card_Desc"), c.notes);
         if (!c.notes.empty()) {
             auto* pPad = w->getUINodeAs<KelvoUI::CUINode_NotePad>("NotePad_Card_Desc");

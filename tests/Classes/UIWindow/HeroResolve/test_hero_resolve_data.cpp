@@ -170,7 +170,9 @@ TEST_F(HeroResolveTest, TheHeroListModelReportsTheResolvedCardAsEmpty)
     std::string ids[5] = {"h1", "h10"};
     // The view of a team naming the card still answers without reading a freed record.
     for (HeroTeamMemberItem* pItem : CGuiHeroTeamModel::shared()->getHeroTeamMemberArrayWithCurHeroTeam(&team, ids))
-        if (pItem && pItem->TNUserHeroCardsID == "h1") EXPECT_EQ(pItem->getCard(), nullptr);
+        if (pItem && pItem->TNUserHeroCardsID == "h1") {
+            EXPECT_EQ(pItem->getCard(), nullptr);
+        }
     CGuiHeroTeamModel::purgeShared();
 }
 

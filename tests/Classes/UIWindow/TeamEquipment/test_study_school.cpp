@@ -71,7 +71,9 @@ TEST_F(StudySchoolTest, ShowsTheCurrentLevelAndTheNext)
         EXPECT_EQ(d.shown(w, "Textrue_BtnPicI"), c.next);
         EXPECT_EQ(d.shown(w, "Custom_NextTimeLevel"), c.next);
         EXPECT_EQ(d.shown(w, "NotePad_MaxTimeLevel"), c.maxNote);
-        if (c.maxNote) EXPECT_EQ(d.text(w, "NotePad_MaxTimeLevel"), "StudySchool_MaxTimeLevel");
+        if (c.maxNote) {
+            EXPECT_EQ(d.text(w, "NotePad_MaxTimeLevel"), "StudySchool_MaxTimeLevel");
+        }
         EXPECT_EQ(d.text(w, "NotePad_StudyDesI"), "StudySchoolTimerLong");
         EXPECT_EQ(d.text(w, "NotePad_StudyDesII"), "StudySchoolEliminateMorePearl");
         EXPECT_FALSE(d.shown(w, "Custom_StudyItemII"));

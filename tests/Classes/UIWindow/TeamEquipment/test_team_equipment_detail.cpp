@@ -231,13 +231,19 @@ TEST_F(EquipmentDetailTest, UpgradeChecksGoldThenSymbolsAndColoursFollowEachRefr
         EXPECT_FALSE(red(w, "Text_SymbolMember3"));
         d.fire(w, "Button_EquipUpgrade");
         EXPECT_EQ(promptTexts(), c.prompts);
-        if (c.pulsed) EXPECT_TRUE(pulses(w, c.pulsed));
-        if (c.pulsed && std::string(c.pulsed) == "Text_SymbolMember5") EXPECT_FALSE(pulses(w, "Text_SymbolMember2"));
+        if (c.pulsed) {
+            EXPECT_TRUE(pulses(w, c.pulsed));
+        }
+        if (c.pulsed && std::string(c.pulsed) == "Text_SymbolMember5") {
+            EXPECT_FALSE(pulses(w, "Text_SymbolMember2"));
+        }
         ASSERT_TRUE(d.pump());
         EXPECT_EQ(d.requests().size(), nSent + (c.sends ? 1 : 0));
         // The upgrade's gold reaches the hub's label, with its pulse.
         EXPECT_EQ(d.text(pHub, "Text_GameCurrencyValue"), c.sends ? "200" : std::to_string(c.gold));
-        if (c.sends) EXPECT_TRUE(pulses(pHub, "Text_GameCurrencyValue"));
+        if (c.sends) {
+            EXPECT_TRUE(pulses(pHub, "Text_GameCurrencyValue"));
+        }
         close();
         d.manager()->popUIWnd(E_UIWND_MainScene_V2);
         d.step(120);
@@ -352,7 +358,9 @@ TEST_F(EquipmentDetailTest, SkillPanelsFollowTheEquipmentAndItsCardTeam)
         EXPECT_EQ(d.shown(w, "Custom_ItemII"), c.panel == 2);
         EXPECT_EQ(d.shown(w, "Custom_ItemIII"), c.panel == 3);
         EXPECT_EQ(w->getSkillID(), c.skillID);
-        if (c.panel == 1) EXPECT_EQ(d.text(w, "Text_ItemIDes"), "EquipNoneSkill");
+        if (c.panel == 1) {
+            EXPECT_EQ(d.text(w, "Text_ItemIDes"), "EquipNoneSkill");
+        }
         if (c.panel == 2) {
             EXPECT_EQ(d.shown(w, "Button_ItemIIReplace"), c.replace);
             EXPECT_EQ(d.text(w, "Text_ItemIISkillName"), c.skillID == 7 ? "Stone Wall" : "Ember");
@@ -427,8 +435,12 @@ TEST_F(EquipmentDetailTest, GeneBlockCountsGenesOrPiecesAndActsOnThem)
                   c.method ? std::vector<std::string>{std::string(c.method) + " " + c.param} : std::vector<std::string>{});
         EXPECT_EQ(d.logLines("onBtnClick_Button_ItemIII " + std::to_string(c.action)), nPressed + 1);
         EXPECT_EQ(d.logLines("gene show source !"), nSource + (c.action == 1 ? 1 : 0));
-        if (c.countAfter) EXPECT_EQ(d.text(w, "Text_ItemIIISkillNum"), c.countAfter);
-        if (c.action == 2) EXPECT_EQ(promptTexts(), std::vector<std::string>{"ComposeSuccess"});
+        if (c.countAfter) {
+            EXPECT_EQ(d.text(w, "Text_ItemIIISkillNum"), c.countAfter);
+        }
+        if (c.action == 2) {
+            EXPECT_EQ(promptTexts(), std::vector<std::string>{"ComposeSuccess"});
+        }
         if (c.action == 3) {
             // The equipment carries the team's skill now: panel II without the replace button.
             EXPECT_EQ(CUserData::shared()->getSCTNUserEquipment("201")->TeamSkillID, 7);
@@ -581,8 +593,12 @@ TEST_F(SkillReplaceTest, EachSkillShowsItsGeneStateAndItsPressActsOnIt)
         EXPECT_EQ(itemImage(pItem, "Textrue_Card"), "skill_7.png");
         EXPECT_EQ(node(pItem, "Textrue_Prompt")->isVisible(), c.prompt != nullptr);
         EXPECT_EQ(node(pItem, "Textrue_CountBG")->isVisible(), c.prompt == nullptr);
-        if (c.prompt) EXPECT_EQ(itemImage(pItem, "Textrue_Prompt"), c.prompt);
-        if (c.count) EXPECT_EQ(itemText(pItem, "Text_Count"), c.count);
+        if (c.prompt) {
+            EXPECT_EQ(itemImage(pItem, "Textrue_Prompt"), c.prompt);
+        }
+        if (c.count) {
+            EXPECT_EQ(itemText(pItem, "Text_Count"), c.count);
+        }
 
         const std::size_t nSent = d.requests().size();
         const std::size_t nOpened = c.opens ? d.openedWith(c.opens).size() : 0;

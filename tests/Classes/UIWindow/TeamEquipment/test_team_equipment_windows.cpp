@@ -110,7 +110,9 @@ TEST_F(TeamEquipmentTest, PiecePanelCountsThePiecesTowardsTheOneEquipmentGoods)
             d.fire(w, "Button_MagicPieceSource");
             d.step(1);
             EXPECT_EQ(d.isOpen(E_UIWND_GoodSource), c.opensSource);
-            if (c.opensSource) EXPECT_EQ(d.text(d.held(E_UIWND_GoodSource), "Text_Number_Owend"), std::to_string(std::max(c.held, 0)));
+            if (c.opensSource) {
+                EXPECT_EQ(d.text(d.held(E_UIWND_GoodSource), "Text_Number_Owend"), std::to_string(std::max(c.held, 0)));
+            }
             d.manager()->popUIWnd(E_UIWND_GoodSource);
             d.step(1);
             d.fire(w, "Button_Source");

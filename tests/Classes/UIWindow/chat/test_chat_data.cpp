@@ -197,7 +197,9 @@ TEST_F(ChatDataTest, CoolDownCountsWholeSecondsAndEndsAtFifteen)
     while (chat()->m_bCoolDown && nCalls < 100) {
         chat()->updateChat(0.25f);
         ++nCalls;
-        if (nCalls == 57) EXPECT_EQ(chat()->get_Accumulate_Time(), 1) << "in its last second";
+        if (nCalls == 57) {
+            EXPECT_EQ(chat()->get_Accumulate_Time(), 1) << "in its last second";
+        }
     }
     EXPECT_EQ(nCalls, 60);
     EXPECT_EQ(chat()->m_fAccumulateTime, 0.0f);

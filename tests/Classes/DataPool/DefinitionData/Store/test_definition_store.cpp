@@ -520,7 +520,9 @@ TEST_F(DefinitionStoreFlow, DownloadReadOffTheMainThreadEndsAsTheDirectRead)
         int nCode = -1;
         std::string strErrMsg;
         EXPECT_EQ(bExpectedResult, CDefinitionData::getDownloadResult(*download, nCode, strErrMsg));
-        if (bExpectedResult) EXPECT_EQ(nExpectedCode, nCode);
+        if (bExpectedResult) {
+            EXPECT_EQ(nExpectedCode, nCode);
+        }
     }
     // The cases do what they are named for.
     restoreFiles();
