@@ -19,6 +19,7 @@
 #include "Game/PearlGenerate.h"
 #include "GameState/GameStateManager.h"
 #include "PlatformHelper/PlatformHelper.h"
+#include "UIWindow/Battle/GuiBattleAwardCard.h"
 #include "UIWindow/Battle/GuiSettleAccounts.h"
 #include "UIWindow/Battle/GuiSettleAccountsFailed.h"
 #include "UIWindow/Guide/GuideHelper.h"
@@ -513,9 +514,25 @@ void CGameState_Fight::startWonWarmUp()
 {
     m_vecWonWarmUps.clear();
     m_nWonWarmUp = 0;
-    for (std::string& image : CGuiSettleAccount::imagesOnOpen()) m_vecWonWarmUps.emplace_back(std::move(image), "");
+    std::vector<std::string> images = CGuiSettleAccount::imagesOnOpen();
+    // The award cards' images, which the window sets from the awards this fight gathered.
+    for (const SC_InstanceSync_AwardData& award : m_vecAwardData)
+        ns_BattleResult::addAwardCardImages(award.GoodsType, award.GoodsID, images);
+    for (std::string& image : images) {
+        m_vecWonWarmUps.emplace_back([image]() { CKVResManager::shared()->getSpriteFrameByFile(image.c_str()); });
+    }
     const std::vector<std::string> skeletons = CGuiSettleAccount::skeletonsOnOpen();
-    for (size_t i = 0; i + 1 < skeletons.size(); i += 2) m_vecWonWarmUps.emplace_back(skeletons[i], skeletons[i + 1]);
+    for (size_t i = 0; i + 1 < skeletons.size(); i += 2) {
+        // The figure made here only fills the shared figure cache and goes with the frame's
+        // autorelease pool.
+        m_vecWonWarmUps.emplace_back([json = skeletons[i], atlas = skeletons[i + 1]]() {
+            spine::SkeletonAnimation::createWithFile(json.c_str(), atlas.c_str(), 1.0f);
+        });
+    }
+    // After the images, which the texts' widgets do not need but the window's first frame does.
+    for (std::string& name : CGuiSettleAccount::textsOnOpen()) {
+        m_vecWonWarmUps.emplace_back([name]() { CGuiSettleAccount::keepTextOnOpen(name); });
+    }
 }
 
 void CGameState_Fight::warmWonWindow()
@@ -523,14 +540,7 @@ void CGameState_Fight::warmWonWindow()
     if (m_nWonWarmUp >= m_vecWonWarmUps.size()) return;
     // One a frame: the showing's frames draw the whole fight, and a decode on top of that must
     // stay small. The showing lasts far more frames than the window has files.
-    const auto& item = m_vecWonWarmUps[m_nWonWarmUp++];
-    if (item.second.empty()) {
-        CKVResManager::shared()->getSpriteFrameByFile(item.first.c_str());
-    } else {
-        // The figure made here only fills the shared figure cache and goes with the frame's
-        // autorelease pool.
-        spine::SkeletonAnimation::createWithFile(item.first.c_str(), item.second.c_str(), 1.0f);
-    }
+    m_vecWonWarmUps[m_nWonWarmUp++]();
     if (m_nWonWarmUp >= m_vecWonWarmUps.size()) stopWonWarmUp();
 }
 

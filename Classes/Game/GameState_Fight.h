@@ -272,8 +272,8 @@ private:
     std::set<std::string> m_setMissingWidgets;
     std::vector<int> m_vecSubStateTrace;
     std::function<void(int)> m_subStateObserver;
-    // An image, or a skeleton (json and atlas) when the second name is given.
-    std::vector<std::pair<std::string, std::string>> m_vecWonWarmUps;
+    // Each loads or makes one piece of the won window: an image, a skeleton, a text's picture.
+    std::vector<std::function<void()>> m_vecWonWarmUps;
     size_t m_nWonWarmUp = 0;
 #ifdef TARNELS_TEST_HOOKS
     std::function<void(const stGameEvent&)> m_eventObserver;

@@ -6,6 +6,7 @@
 #include "cocos2d.h"
 #include "engine_test_util.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "label_nodes/CCLabelPictures.h"
 #include "misc_nodes/CCRenderTexture.h"
 #include "testkit/CCTestHarness.h"
 
@@ -172,4 +173,83 @@ TEST(LabelDecoration, RimAndShadowLabelsMatchTheStoredPicture)
     scene->addChild(shadow);
     h.step(2);
     enginetest::expectGolden(enginetest::grab(h), "label_rim_shadow", 8);
+}
+
+namespace {
+
+struct LabelStyle
+{
+    const char* text;
+    CCLabelTTF::E_ShadowType type;
+    float size;
+    ccColor3B color;
+    GLubyte opacity;
+};
+
+CCLabelTTF* styledLabel(const LabelStyle& s)
+{
+    CCLabelTTF* label = CCLabelTTF::create(s.text, "SimHei", 26);
+    label->setColor(ccc3(255, 230, 140));
+    label->setOpacity(s.opacity);
+    label->enableShadow(s.size, s.color, s.type, -45);
+    return label;
+}
+
+// The frame with the label drawn alone in a fresh scene, and whether its picture was a kept one.
+enginetest::Frame drawnAlone(testkit::Harness& h, const LabelStyle& s, bool& tookKept)
+{
+    CCScene* scene = CCScene::create();
+    CCDirector::sharedDirector()->replaceScene(scene);
+    scene->addChild(CCLayerColor::create(ccc4(40, 60, 90, 255)));
+    CCLabelTTF* label = styledLabel(s);
+    label->setPosition(ccp(120, 50));
+    scene->addChild(label);
+    const size_t before = keptLabelPictureCount();
+    h.step(2);
+    tookKept = keptLabelPictureCount() < before;
+    return enginetest::grab(h);
+}
+
+}  // namespace
+
+// A label picture kept ahead is taken only by a label that would render exactly those pixels:
+// taken, the frame is the one the label draws for itself; a kept picture of another text or
+// decoration is left alone and the label renders its own.
+TEST(LabelDecoration, AKeptPictureShowsTheSamePixelsAndOnlyForTheSameLabel)
+{
+    testkit::Harness h(1, 240, 100, testkit::Harness::kPixels);
+    CCDirector::sharedDirector()->runWithScene(CCScene::create());
+    const LabelStyle rim = {"\xE6\x88\x98\xE6\x96\x97 Won", CCLabelTTF::eShadowType_Rim, 2, ccc3(70, 40, 0), 255};
+    const LabelStyle shadow = {"Shadow", CCLabelTTF::eShadowType_Shadow, 3, ccc3(0, 0, 0), 255};
+    struct Case
+    {
+        const char* name;
+        LabelStyle shown, kept;
+        bool taken;
+    } cases[] = {
+        {"the same rim", rim, rim, true},
+        {"the same shadow", shadow, shadow, true},
+        {"another text", rim, {"Lost", rim.type, rim.size, rim.color, 255}, false},
+        {"another rim colour", rim, {rim.text, rim.type, rim.size, ccc3(0, 40, 70), 255}, false},
+        {"another rim size", rim, {rim.text, rim.type, 3, rim.color, 255}, false},
+        {"a shadow, not a rim", rim, {rim.text, CCLabelTTF::eShadowType_Shadow, rim.size, rim.color, 255}, false},
+        {"another opacity", rim, {rim.text, rim.type, rim.size, rim.color, 128}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dropKeptLabelPictures();
+        bool took = false;
+        const enginetest::Frame own = drawnAlone(h, c.shown, took);
+        ASSERT_FALSE(took);
+        CCLabelTTF* twin = styledLabel(c.kept);
+        keepLabelPicture(twin);
+        ASSERT_EQ(1u, keptLabelPictureCount());
+        EXPECT_EQ(0, decorationChildren(twin)) << "the kept decoration is given up";
+        const enginetest::Frame again = drawnAlone(h, c.shown, took);
+        EXPECT_EQ(c.taken, took);
+        EXPECT_EQ(c.taken ? 0u : 1u, keptLabelPictureCount());
+        ASSERT_EQ(own.rgba.size(), again.rgba.size());
+        EXPECT_TRUE(own.rgba == again.rgba) << "the same pixels as the label's own rendering";
+    }
+    dropKeptLabelPictures();
 }

@@ -1,5 +1,6 @@
 #include "UIWindow/Battle/GuiBattleAwardCard.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -26,31 +27,11 @@ CUINode* slotNode(CUIInterface* pPage, const char* szFormat, int n)
 
 const E_UIWindowId c_eNoTip = static_cast<E_UIWindowId>(-1);
 
-}  // namespace
-
-void clearAwardCard(CUIInterface* pPage, int n)
+// The card's icon and frame and whether it is a piece, from the goods' definition.
+void cardLook(int nGoodsType, int nGoodsID, const char*& szIcon, const char*& szFrame, bool& bPiece)
 {
-    for (const char* szFormat : {"Textrue_Award%d_Bg", "Textrue_Award%d_Icon", "Textrue_Award%d_Frame",
-                                 "Textrue_Award%d_Piece", "Text_Award%d_Amount"}) {
-        CUIWindow::setUIVisible(slotNode(pPage, szFormat, n), false);
-    }
-}
-
-void showAwardCard(CUIInterface* pPage, int n, int nGoodsType, int nGoodsID, int nAmount)
-{
-    clearAwardCard(pPage, n);
-    CUIWindow::setUIVisible(slotNode(pPage, "Textrue_Award%d_Bg", n), true);
-    if (nAmount >= 2) {
-        CUINode* pAmount = slotNode(pPage, "Text_Award%d_Amount", n);
-        CUIWindow::setUIText(pAmount, nAmount);
-        CUIWindow::setUIVisible(pAmount, true);
-    }
-
     // Each definition is looked up without a fallback: an unknown id leaves the card with its
     // background and amount only.
-    const char* szIcon = nullptr;
-    const char* szFrame = nullptr;
-    bool bPiece = false;
     CDefinitionData* pDefs = CDefinitionData::shared();
     switch (nGoodsType) {
     case GT_HeroPiece:
@@ -89,6 +70,33 @@ void showAwardCard(CUIInterface* pPage, int n, int nGoodsType, int nGoodsID, int
         break;
     default: break;
     }
+}
+
+
+}  // namespace
+
+void clearAwardCard(CUIInterface* pPage, int n)
+{
+    for (const char* szFormat : {"Textrue_Award%d_Bg", "Textrue_Award%d_Icon", "Textrue_Award%d_Frame",
+                                 "Textrue_Award%d_Piece", "Text_Award%d_Amount"}) {
+        CUIWindow::setUIVisible(slotNode(pPage, szFormat, n), false);
+    }
+}
+
+void showAwardCard(CUIInterface* pPage, int n, int nGoodsType, int nGoodsID, int nAmount)
+{
+    clearAwardCard(pPage, n);
+    CUIWindow::setUIVisible(slotNode(pPage, "Textrue_Award%d_Bg", n), true);
+    if (nAmount >= 2) {
+        CUINode* pAmount = slotNode(pPage, "Text_Award%d_Amount", n);
+        CUIWindow::setUIText(pAmount, nAmount);
+        CUIWindow::setUIVisible(pAmount, true);
+    }
+
+    const char* szIcon = nullptr;
+    const char* szFrame = nullptr;
+    bool bPiece = false;
+    cardLook(nGoodsType, nGoodsID, szIcon, szFrame, bPiece);
     if (szIcon && szIcon[0]) {
         CUINode* pIcon = slotNode(pPage, "Textrue_Award%d_Icon", n);
         CUIWindow::setUIVisible(pIcon, true);
@@ -103,6 +111,21 @@ void showAwardCard(CUIInterface* pPage, int n, int nGoodsType, int nGoodsID, int
         CUINode* pPiece = slotNode(pPage, "Textrue_Award%d_Piece", n);
         CUIWindow::setUITexture(pPiece, ns_GuiHelper::szPieceIcon);
         CUIWindow::setUIVisible(pPiece, true);
+    }
+}
+
+void addAwardCardImages(int nGoodsType, int nGoodsID, std::vector<std::string>& images)
+{
+    const char* szIcon = nullptr;
+    const char* szFrame = nullptr;
+    bool bPiece = false;
+    cardLook(nGoodsType, nGoodsID, szIcon, szFrame, bPiece);
+    std::vector<std::string> shown;
+    if (szIcon && szIcon[0]) shown.push_back(szIcon);
+    if (szFrame) shown.push_back(szFrame);
+    if (bPiece) shown.push_back(ns_GuiHelper::szPieceIcon);
+    for (std::string& image : shown) {
+        if (std::find(images.begin(), images.end(), image) == images.end()) images.push_back(std::move(image));
     }
 }
 

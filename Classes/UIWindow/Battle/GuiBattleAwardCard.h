@@ -1,6 +1,8 @@
 #ifndef __GUI_BATTLE_AWARD_CARD_H__
 #define __GUI_BATTLE_AWARD_CARD_H__
 
+#include <string>
+#include <vector>
 #include "UIWindow/UIWindowDefine.h"
 
 class CUIWindow;
@@ -19,6 +21,9 @@ void clearAwardCard(KelvoUI::CUIInterface* pPage, int n);
 // icon, frame and piece mark of its goods type. A goods without a definition, or of a type
 // without a card (gold), keeps its background and amount only.
 void showAwardCard(KelvoUI::CUIInterface* pPage, int n, int nGoodsType, int nGoodsID, int nAmount);
+// The images showAwardCard sets for the goods (icon, frame, piece mark), appended to those given,
+// each once; for loading them ahead of the card.
+void addAwardCardImages(int nGoodsType, int nGoodsID, std::vector<std::string>& images);
 
 // The tip window of a goods type: 5 pieces, 1 experience cards, 7 skills, 4 symbols; none (-1)
 // for the rest.

@@ -97,6 +97,15 @@ std::vector<std::string> CGuiSettleAccount::skeletonsOnOpen()
     return files;
 }
 
+std::vector<std::string> CGuiSettleAccount::textsOnOpen()
+{
+    std::vector<std::string> names;
+    ns_GuiLogin::addWindowDecoratedTexts(E_UIWND_SettleAccounts, names);
+    return names;
+}
+
+void CGuiSettleAccount::keepTextOnOpen(const std::string& name) { ns_GuiLogin::keepWindowText(E_UIWND_SettleAccounts, name); }
+
 CGuiSettleAccount::~CGuiSettleAccount()
 {
     settleAccounts();

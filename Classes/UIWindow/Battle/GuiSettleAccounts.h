@@ -37,6 +37,10 @@ public:
     // loads them ahead while it shows its win, so the opening frame finds them in the caches.
     static std::vector<std::string> imagesOnOpen();
     static std::vector<std::string> skeletonsOnOpen();
+    // The fixed texts with a rim or shadow it shows at once (the title, the button's label): the
+    // fight has each made and kept, one a frame, so the opening frame takes their pictures.
+    static std::vector<std::string> textsOnOpen();
+    static void keepTextOnOpen(const std::string& name);
 
     ~CGuiSettleAccount() override;
 

@@ -20,9 +20,12 @@
 #include "base/CCDictionary.h"
 #include "director/CCDirector.h"
 #include "director/CCScheduler.h"
+#include "label_nodes/CCLabelPictures.h"
 #include "modules/UIWidget/UIDataManager.h"
 #include "modules/UIWidget/UIInterfaceData.h"
 #include "modules/UIWidget/UINodeData.h"
+#include "modules/UIWidget/UINode_Text.h"
+#include "modules/UIWidget/UITextFieldTTF.h"
 #include "platform/CCFileUtils.h"
 #include "platform/KVResManager.h"
 #include "spine/SkeletonAnimation.h"
@@ -81,6 +84,61 @@ void addWindowImages(E_UIWindowId eId, std::vector<std::string>& images)
 {
     const S_TableUI* pRow = CUIWindowDB::shared()->getUIWndDB(eId);
     addLayoutImages(pRow ? CUIWindowDB::shared()->getXmlFile(pRow) : nullptr, images);
+}
+
+namespace {
+
+KelvoUI::CUIInterfaceData* windowLayout(E_UIWindowId eId)
+{
+    const S_TableUI* pRow = CUIWindowDB::shared()->getUIWndDB(eId);
+    const char* szFile = pRow ? CUIWindowDB::shared()->getXmlFile(pRow) : nullptr;
+    if (!szFile || !*szFile) return nullptr;
+    std::string path = cocos2d::CCFileUtils::sharedFileUtils()->fullPathForFilename(szFile);
+    return KelvoUI::CUIDataManager::shared()->getUIInterfaceData(path.c_str());
+}
+
+bool isDecorated(const KelvoUI::CUINodeData_Text& text)
+{
+    // As the text widget reads its record: a width of 1 or less means none.
+    return !text.m_strText.empty() &&
+           ((double)text.m_fRimWidth - 1 > 0.00001 || (double)text.m_fShadowWidth - 1 > 0.00001);
+}
+
+}  // namespace
+
+void addWindowDecoratedTexts(E_UIWindowId eId, std::vector<std::string>& names)
+{
+    KelvoUI::CUIInterfaceData* pData = windowLayout(eId);
+    if (!pData) return;
+    cocos2d::CCDictionary* pNodes = pData->m_pNodeDataDict;
+    cocos2d::CCDictElement* pElement = nullptr;
+    CCDICT_FOREACH(pNodes, pElement)
+    {
+        auto* pText = dynamic_cast<KelvoUI::CUINodeData_Text*>(pElement->getObject());
+        if (pText && pText->m_bVisible && isDecorated(*pText)) addImage(pText->m_strName, names);
+    }
+}
+
+void keepWindowText(E_UIWindowId eId, const std::string& name)
+{
+    KelvoUI::CUIInterfaceData* pData = windowLayout(eId);
+    if (!pData) return;
+    cocos2d::CCDictionary* pNodes = pData->m_pNodeDataDict;
+    cocos2d::CCDictElement* pElement = nullptr;
+    CCDICT_FOREACH(pNodes, pElement)
+    {
+        auto* pText = dynamic_cast<KelvoUI::CUINodeData_Text*>(pElement->getObject());
+        if (!pText || pText->m_strName != name) continue;
+        // A widget of its own, made as the page makes it; it goes with the frame's pool.
+        KelvoUI::CUINode* pNode = KelvoUI::CUINode::createUINode(KelvoUI::E_UINodeType_Text, true);
+        auto* pWidget = dynamic_cast<KelvoUI::CUINode_Text*>(pNode);
+        if (!pWidget) return;
+        pWidget->initBaseData(pText);
+        pWidget->createNode();
+        pWidget->initNode();
+        cocos2d::keepLabelPicture(pWidget->getTextField());
+        return;
+    }
 }
 
 CDataLoader::CDataLoader()

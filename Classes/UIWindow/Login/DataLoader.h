@@ -27,6 +27,12 @@ void addLayoutImages(const char* szFile, std::vector<std::string>& images);
 void addWindowImages(E_UIWindowId eId, std::vector<std::string>& images);
 // Appends one image named outside a layout, unless it is empty or listed already.
 void addImage(const std::string& image, std::vector<std::string>& images);
+// The fixed texts of a window's layout that carry a rim or a shadow, by widget name: their
+// pictures cost the most to make on the window's first frame.
+void addWindowDecoratedTexts(E_UIWindowId eId, std::vector<std::string>& names);
+// Makes a text widget of a window's layout as the window makes it and keeps its picture for the
+// window's first frame (see cocos2d::keepLabelPicture); nothing for a name that is no text there.
+void keepWindowText(E_UIWindowId eId, const std::string& name);
 
 typedef void (CUIWindow::*SEL_LoadedCallback)();
 #define loaded_selector(_SELECTOR) (ns_GuiLogin::SEL_LoadedCallback)(&_SELECTOR)

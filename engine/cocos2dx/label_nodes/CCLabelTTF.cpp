@@ -1,9 +1,11 @@
 #include "label_nodes/CCLabelTTF.h"
+#include "label_nodes/CCLabelPictures.h"
 #include "label_nodes/CCTextRenderer.h"
 #include "label_nodes/CCFontRegistry.h"
 
 #include <cstdio>
 #include <utility>
+#include <vector>
 #include "base/CCConsole.h"
 #include <cmath>
 #include "base/ccMacros.h"
@@ -12,6 +14,154 @@
 #include "textures/CCTexture2D.h"
 
 NS_CC_BEGIN
+
+namespace {
+
+// Everything that decides the pixels of a label's picture and of its decoration.
+struct PictureKey
+{
+    std::string text, font;
+    unsigned fontGeneration = 0;
+    float scale = 0, fontSize = 0, boxW = 0, boxH = 0;
+    int hAlignment = 0, vAlignment = 0;
+    int shadowType = 0;
+    float shadowSize = 0, shadowAngle = 0;
+    // What the decoration's copies are drawn with.
+    ccColor3B copyColor = {0, 0, 0};
+    GLubyte copyOpacity = 0;
+    bool opacityModifyRGB = false, flipX = false, flipY = false, ignoreAnchor = false;
+    float anchorX = 0, anchorY = 0, rotationX = 0, rotationY = 0, skewX = 0, skewY = 0, vertexZ = 0;
+
+    bool operator==(const PictureKey& o) const
+    {
+        return text == o.text && font == o.font && fontGeneration == o.fontGeneration && scale == o.scale &&
+               fontSize == o.fontSize && boxW == o.boxW && boxH == o.boxH && hAlignment == o.hAlignment &&
+               vAlignment == o.vAlignment && shadowType == o.shadowType && shadowSize == o.shadowSize &&
+               shadowAngle == o.shadowAngle && copyColor.r == o.copyColor.r && copyColor.g == o.copyColor.g &&
+               copyColor.b == o.copyColor.b && copyOpacity == o.copyOpacity &&
+               opacityModifyRGB == o.opacityModifyRGB && flipX == o.flipX && flipY == o.flipY &&
+               ignoreAnchor == o.ignoreAnchor && anchorX == o.anchorX && anchorY == o.anchorY &&
+               rotationX == o.rotationX && rotationY == o.rotationY && skewX == o.skewX && skewY == o.skewY &&
+               vertexZ == o.vertexZ;
+    }
+};
+
+struct KeptPicture
+{
+    PictureKey key;
+    CCTexture2D* texture;           // retained
+    CCRenderTexture* decoration;    // retained; null for a label without one
+};
+
+const size_t kMostKeptPictures = 8;
+
+std::vector<KeptPicture>& keptPictures()
+{
+    static std::vector<KeptPicture> s_kept;
+    return s_kept;
+}
+
+void release(KeptPicture& kept)
+{
+    CC_SAFE_RELEASE(kept.texture);
+    CC_SAFE_RELEASE(kept.decoration);
+}
+
+// Qualified calls: a text field's own getString answers its input, not the text shown.
+PictureKey pictureKeyOf(CCLabelTTF* label)
+{
+    PictureKey key;
+    key.text = label->CCLabelTTF::getString();
+    key.font = label->getFontName();
+    key.fontGeneration = CCFontRegistry::generation();
+    key.scale = CC_CONTENT_SCALE_FACTOR();
+    key.fontSize = label->getFontSize() * key.scale;
+    key.boxW = label->getDimensions().width * key.scale;
+    key.boxH = label->getDimensions().height * key.scale;
+    key.hAlignment = label->getHorizontalAlignment();
+    key.vAlignment = label->getVerticalAlignment();
+    const int type = label->getShadowType();
+    if (type != CCLabelTTF::eShadowType_Rim && type != CCLabelTTF::eShadowType_Shadow) return key;
+    // The decoration is drawn with the label's own placement, in its colour as the label's
+    // cascade would show it, at the label's displayed opacity.
+    key.shadowType = type;
+    key.shadowSize = label->getShadowSize();
+    key.shadowAngle = label->getShadowAngle();
+    key.copyColor = label->getShadowColor();
+    if (label->isCascadeColorEnabled()) key.copyColor = ccMultiplyColor(key.copyColor, ccParentCascadeColor(label->getParent()));
+    key.copyOpacity = label->getDisplayedOpacity();
+    key.opacityModifyRGB = label->isOpacityModifyRGB();
+    key.flipX = label->isFlipX();
+    key.flipY = label->isFlipY();
+    key.ignoreAnchor = label->isIgnoreAnchorPointForPosition();
+    key.anchorX = label->getAnchorPoint().x;
+    key.anchorY = label->getAnchorPoint().y;
+    key.rotationX = label->getRotationX();
+    key.rotationY = label->getRotationY();
+    key.skewX = label->getSkewX();
+    key.skewY = label->getSkewY();
+    key.vertexZ = label->getVertexZ();
+    return key;
+}
+
+// The kept picture for the key, handed over to the caller; false when none is kept.
+bool takeKeptPicture(const PictureKey& key, CCTexture2D*& texture, CCRenderTexture*& decoration)
+{
+    std::vector<KeptPicture>& kept = keptPictures();
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (!(kept[i].key == key)) continue;
+        texture = kept[i].texture;
+        decoration = kept[i].decoration;
+        kept.erase(kept.begin() + i);
+        return true;
+    }
+    return false;
+}
+
+// The label's decoration member, reached from outside the class: a label whose picture is kept
+// gives its decoration up, so it can never take it back from the label that is given it.
+struct DecorationOf : CCLabelTTF
+{
+    static CCRenderTexture* CCLabelTTF::*member() { return &DecorationOf::m_pShadowTexture; }
+};
+
+}  // namespace
+
+void keepLabelPicture(CCLabelTTF* label)
+{
+    if (!label) return;
+    // The label's own rendering, so the kept pixels are the ones it would show.
+    CCTexture2D* texture = label->getTexture();
+    CCRenderTexture* decoration = label->getShadowTexture();
+    if (!texture || texture->getContentSize().width <= 0 || texture->getContentSize().height <= 0) return;
+    const int type = label->getShadowType();
+    const bool decorated = type == CCLabelTTF::eShadowType_Rim || type == CCLabelTTF::eShadowType_Shadow;
+    if (decorated && !decoration) return;
+    std::vector<KeptPicture>& kept = keptPictures();
+    PictureKey key = pictureKeyOf(label);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (kept[i].key == key) return;
+    }
+    if (kept.size() >= kMostKeptPictures) {
+        release(kept.front());
+        kept.erase(kept.begin());
+    }
+    texture->retain();
+    if (decorated) {
+        decoration->retain();
+        decoration->removeFromParentAndCleanup(false);
+        label->*DecorationOf::member() = NULL;
+    }
+    kept.push_back(KeptPicture{std::move(key), texture, decorated ? decoration : NULL});
+}
+
+size_t keptLabelPictureCount() { return keptPictures().size(); }
+
+void dropKeptLabelPictures()
+{
+    for (KeptPicture& kept : keptPictures()) release(kept);
+    keptPictures().clear();
+}
 
 CCLabelTTF::CCLabelTTF()
     : m_hAlignment(kCCTextAlignmentCenter),
@@ -217,6 +367,31 @@ void CCLabelTTF::draw()
 bool CCLabelTTF::updateTexture()
 {
     m_bPictureWaiting = false;
+    if (!m_string.empty() && !keptPictures().empty()) {
+        CCTexture2D* kept = NULL;
+        CCRenderTexture* decoration = NULL;
+        if (takeKeptPicture(pictureKeyOf(this), kept, decoration)) {
+            setTexture(kept);
+            kept->release();
+            CCRect rect = CCRectZero;
+            rect.size = m_pobTexture->getContentSize();
+            setTextureRect(rect);
+            m_bShadowWaiting = false;
+            if (m_pShadowTexture) {
+                m_pShadowTexture->removeFromParentAndCleanup(true);
+                m_pShadowTexture = NULL;
+            }
+            if (decoration) {
+                // Placed as updateShadow places its own.
+                decoration->setPosition(ccp(rect.size.width / 2, rect.size.height / 2));
+                decoration->setScale(1.0f);
+                addChild(decoration, -1);
+                decoration->release();
+                m_pShadowTexture = decoration;
+            }
+            return true;
+        }
+    }
     CCTexture2D* texture = new CCTexture2D();
     bool ok = true;
     if (!m_string.empty()) {

@@ -19,6 +19,7 @@
 #include "Game/GuiGameSurrender.h"
 #include "Game/PZMissileManager.h"
 #include "GameState/GameStateManager.h"
+#include "UIWindow/Battle/GuiBattleAwardCard.h"
 #include "UIWindow/Battle/GuiSettleAccounts.h"
 #include "UIWindow/Battle/GuiSettleAccountsFailed.h"
 #include "UIWindow/Guide/GuideHelper.h"
@@ -26,6 +27,9 @@
 #include "local/KVFileAccess.h"
 #include "analytics/AnalyticsService.h"
 #include "director/CCDirector.h"
+#include "label_nodes/CCLabelPictures.h"
+#include "modules/UIWidget/UINode_Text.h"
+#include "modules/UIWidget/UITextFieldTTF.h"
 #include "modules/json/KVJsonEngine.h"
 #include "scene/CCNode.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
@@ -395,6 +399,9 @@ TEST_F(FightStateTest, TheWinShowingLoadsTheWonWindowAhead)
     ASSERT_GT(images.size(), 5u) << "the window's layout names its images";
     EXPECT_NE(images.end(), std::find(images.begin(), images.end(), "StarM_Inactive.png"));
     EXPECT_EQ(4u, CGuiSettleAccount::skeletonsOnOpen().size());
+    const std::vector<std::string> texts = CGuiSettleAccount::textsOnOpen();
+    EXPECT_EQ(2u, texts.size()) << "the title and the button's label have rims";
+    EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), "Text_Title"));
     for (bool bLeave : {false, true}) {
         SCOPED_TRACE(bLeave ? "left during the showing" : "showing to its end");
         d.manager()->clearAllUIWnd();
@@ -404,9 +411,15 @@ TEST_F(FightStateTest, TheWinShowingLoadsTheWonWindowAhead)
         m_pFight->changeSubState(5);
         for (int i = 0; i < 120 && m_pFight->getSubState() != 25; ++i) frames(1.0f / 60);
         ASSERT_EQ(25, m_pFight->getSubState());
-        EXPECT_EQ(images.size() + 2, m_pFight->getWonWarmUpsPending()) << "the images and the two skeletons";
+        cocos2d::dropKeptLabelPictures();
+        // The award cards' images join the window's own.
+        std::vector<std::string> shown = images;
+        for (const SC_InstanceSync_AwardData& award : m_pFight->getAwardData())
+            ns_BattleResult::addAwardCardImages(award.GoodsType, award.GoodsID, shown);
+        EXPECT_EQ(shown.size() + 2 + texts.size(), m_pFight->getWonWarmUpsPending())
+            << "the images, the two skeletons and the texts";
         frames(1.0f / 60);
-        EXPECT_EQ(images.size() + 1, m_pFight->getWonWarmUpsPending()) << "one a frame";
+        EXPECT_EQ(shown.size() + 1 + texts.size(), m_pFight->getWonWarmUpsPending()) << "one a frame";
         if (bLeave) {
             m_pFight->onExit();
             EXPECT_EQ(0u, m_pFight->getWonWarmUpsPending());
@@ -416,13 +429,24 @@ TEST_F(FightStateTest, TheWinShowingLoadsTheWonWindowAhead)
         ASSERT_EQ(25, m_pFight->getSubState());
         EXPECT_FALSE(d.isOpen(E_UIWND_SettleAccounts));
         EXPECT_EQ(0u, m_pFight->getWonWarmUpsPending());
-        for (const std::string& image : images) {
+        for (const std::string& image : shown) {
             EXPECT_TRUE(cocos2d::CCSpriteFrameCache::sharedSpriteFrameCache()->findSpriteFrame(image.c_str()))
                 << image;
         }
+        EXPECT_EQ(texts.size(), cocos2d::keptLabelPictureCount());
         frames(1.1f);
         EXPECT_EQ(26, m_pFight->getSubState());
         EXPECT_TRUE(d.isOpen(E_UIWND_SettleAccounts));
+        // The window's title is the text kept: its first picture is the kept one.
+        auto* pWindow = dynamic_cast<CGuiSettleAccount*>(d.manager()->FetchUIWnd(E_UIWND_SettleAccounts, false));
+        ASSERT_TRUE(pWindow);
+        auto* pTitle = dynamic_cast<KelvoUI::CUINode_Text*>(pWindow->getUINodeByName("Text_Title"));
+        ASSERT_TRUE(pTitle);
+        ASSERT_TRUE(pTitle->getTextField()->isPictureWaiting());
+        pTitle->getTextField()->getTexture();
+        EXPECT_EQ(texts.size() - 1, cocos2d::keptLabelPictureCount()) << "the title took its kept picture";
+        EXPECT_TRUE(pTitle->getTextField()->getShadowTexture());
+        cocos2d::dropKeptLabelPictures();
     }
 }
 
