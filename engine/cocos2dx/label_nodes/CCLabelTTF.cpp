@@ -118,13 +118,6 @@ bool takeKeptPicture(const PictureKey& key, CCTexture2D*& texture, CCRenderTextu
     return false;
 }
 
-// The label's decoration member, reached from outside the class: a label whose picture is kept
-// gives its decoration up, so it can never take it back from the label that is given it.
-struct DecorationOf : CCLabelTTF
-{
-    static CCRenderTexture* CCLabelTTF::*member() { return &DecorationOf::m_pShadowTexture; }
-};
-
 }  // namespace
 
 void keepLabelPicture(CCLabelTTF* label)
@@ -150,7 +143,7 @@ void keepLabelPicture(CCLabelTTF* label)
     if (decorated) {
         decoration->retain();
         decoration->removeFromParentAndCleanup(false);
-        label->*DecorationOf::member() = NULL;
+        label->m_pShadowTexture = NULL;
     }
     kept.push_back(KeptPicture{std::move(key), texture, decorated ? decoration : NULL});
 }

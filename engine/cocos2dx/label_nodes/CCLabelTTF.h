@@ -86,6 +86,10 @@ public:
     // True when the text (or its decoration) has changed since the picture was last rendered.
     bool isPictureWaiting() const { return m_bPictureWaiting || m_bShadowWaiting; }
 
+    // Keeps the label's picture for a later label (CCLabelPictures.h); the label gives up its
+    // decoration, so it can never take it back from the label that is given it.
+    friend void keepLabelPicture(CCLabelTTF* label);
+
 protected:
     // Renders the string into a new texture and shows all of it, then redraws the decoration;
     // the one place a label's picture is made, so the decoration follows every change.
