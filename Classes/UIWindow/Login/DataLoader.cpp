@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <functional>
 #include <string>
 #include <rapidjson/document.h>
 #include "DataPool/CacheData/CacheData.h"
@@ -104,41 +105,44 @@ bool isDecorated(const KelvoUI::CUINodeData_Text& text)
            ((double)text.m_fRimWidth - 1 > 0.00001 || (double)text.m_fShadowWidth - 1 > 0.00001);
 }
 
+// Calls fn with each text record of the window's layout until it answers false.
+void forEachWindowText(E_UIWindowId eId, const std::function<bool(KelvoUI::CUINodeData_Text&)>& fn)
+{
+    KelvoUI::CUIInterfaceData* pData = windowLayout(eId);
+    if (!pData) return;
+    cocos2d::CCDictionary* pNodes = pData->m_pNodeDataDict;
+    cocos2d::CCDictElement* pElement = nullptr;
+    CCDICT_FOREACH(pNodes, pElement)
+    {
+        auto* pText = dynamic_cast<KelvoUI::CUINodeData_Text*>(pElement->getObject());
+        if (pText && !fn(*pText)) return;
+    }
+}
+
 }  // namespace
 
 void addWindowDecoratedTexts(E_UIWindowId eId, std::vector<std::string>& names)
 {
-    KelvoUI::CUIInterfaceData* pData = windowLayout(eId);
-    if (!pData) return;
-    cocos2d::CCDictionary* pNodes = pData->m_pNodeDataDict;
-    cocos2d::CCDictElement* pElement = nullptr;
-    CCDICT_FOREACH(pNodes, pElement)
-    {
-        auto* pText = dynamic_cast<KelvoUI::CUINodeData_Text*>(pElement->getObject());
-        if (pText && pText->m_bVisible && isDecorated(*pText)) addImage(pText->m_strName, names);
-    }
+    forEachWindowText(eId, [&names](KelvoUI::CUINodeData_Text& text) {
+        if (text.m_bVisible && isDecorated(text)) addImage(text.m_strName, names);
+        return true;
+    });
 }
 
 void keepWindowText(E_UIWindowId eId, const std::string& name)
 {
-    KelvoUI::CUIInterfaceData* pData = windowLayout(eId);
-    if (!pData) return;
-    cocos2d::CCDictionary* pNodes = pData->m_pNodeDataDict;
-    cocos2d::CCDictElement* pElement = nullptr;
-    CCDICT_FOREACH(pNodes, pElement)
-    {
-        auto* pText = dynamic_cast<KelvoUI::CUINodeData_Text*>(pElement->getObject());
-        if (!pText || pText->m_strName != name) continue;
+    forEachWindowText(eId, [&name](KelvoUI::CUINodeData_Text& text) {
+        if (text.m_strName != name) return true;
         // A widget of its own, made as the page makes it; it goes with the frame's pool.
         KelvoUI::CUINode* pNode = KelvoUI::CUINode::createUINode(KelvoUI::E_UINodeType_Text, true);
-        auto* pWidget = dynamic_cast<KelvoUI::CUINode_Text*>(pNode);
-        if (!pWidget) return;
-        pWidget->initBaseData(pText);
-        pWidget->createNode();
-        pWidget->initNode();
-        cocos2d::keepLabelPicture(pWidget->getTextField());
-        return;
-    }
+        if (auto* pWidget = dynamic_cast<KelvoUI::CUINode_Text*>(pNode)) {
+            pWidget->initBaseData(&text);
+            pWidget->createNode();
+            pWidget->initNode();
+            cocos2d::keepLabelPicture(pWidget->getTextField());
+        }
+        return false;
+    });
 }
 
 CDataLoader::CDataLoader()
