@@ -188,6 +188,15 @@ void quadAt(CCRenderBackend* r, CCRenderHandle tex, const float xy[8], const flo
 
 const float kWholeTexture[8] = {0, 1, 1, 1, 0, 0, 1, 0};
 
+// Declares the whole texture, opaque white, at xy as the frame's cover (placed as quadAt draws it).
+void coverAt(CCRenderBackend* r, CCRenderHandle tex, const float xy[8])
+{
+    const ccColor4B white = ccc4(255, 255, 255, 255);
+    CCRenderVertex q[4];
+    for (int i = 0; i < 4; ++i) q[i] = {xy[i * 2], xy[i * 2 + 1], kWholeTexture[i * 2], kWholeTexture[i * 2 + 1], white};
+    r->coverFrame(tex, q);
+}
+
 void texturedQuad(CCRenderBackend* r, CCRenderHandle tex, float x, float y, float w, float h, ccColor4B c,
                   const ccBlendFunc& blend, const float* uv = kWholeTexture)
 {
@@ -1004,12 +1013,7 @@ TEST(CCSDLRendererTest, StretchedCoverIsKeptFromItsFirstFrame)
             const float xy[8] = {8, 6, 248, 6, 8, 186, 248, 186};
             const ccColor4B white[4] = {ccc4(255, 255, 255, 255), ccc4(255, 255, 255, 255),
                                         ccc4(255, 255, 255, 255), ccc4(255, 255, 255, 255)};
-            if (cover) {
-                CCRenderVertex q[4];
-                for (int i = 0; i < 4; ++i)
-                    q[i] = {xy[i * 2], xy[i * 2 + 1], kWholeTexture[i * 2], kWholeTexture[i * 2 + 1], white[i]};
-                r->coverFrame(panel, q);
-            }
+            if (cover) coverAt(r, panel, xy);
             gentleGround(r, frameW, frameH);
             sdlRenderer()->setCallTrace(&run.calls[frame]);
             quadAt(r, panel, xy, kWholeTexture, white, kAlpha);
@@ -1073,12 +1077,7 @@ TEST(CCSDLRendererTest, CoverLeavesOutOnlyWhatItHides)
             const float xy[8] = {8, 6, 56, 6, 8, 42, 56, 42};
             const ccColor4B opaque[4] = {ccc4(255, 255, 255, 255), ccc4(255, 255, 255, 255),
                                          ccc4(255, 255, 255, 255), ccc4(255, 255, 255, 255)};
-            if (cover) {
-                CCRenderVertex q[4];
-                for (int i = 0; i < 4; ++i)
-                    q[i] = {xy[i * 2], xy[i * 2 + 1], kWholeTexture[i * 2], kWholeTexture[i * 2 + 1], opaque[i]};
-                r->coverFrame(panel, q);
-            }
+            if (cover) coverAt(r, panel, xy);
             texturedQuad(r, groundTex, 0, 0, 64, 48, ccc4(255, 255, 255, 255), kAlpha);           // 0: in parts
             texturedQuad(r, whiteTex, 20, 16, 10, 10, ccc4(200, 0, 0, 255), kAlpha);              // 1: hidden
             quad(r, 0, 30, 20, 8, 8, ccc4(0, 0, 200, 128), kAdd);                                 // 2: hidden
