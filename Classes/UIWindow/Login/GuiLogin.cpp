@@ -23,6 +23,7 @@
 #include "modules/network/KVNetwork.h"
 #include "modules/time/KVTime.h"
 #include "modules/UIWidget/UINode_Text.h"
+#include "sqlite/KVSqliteMgr.h"
 
 using KelvoHelper::CKVNetwork;
 
@@ -146,6 +147,8 @@ void CGuiLogin::requestInitUser()
         cocos2d::CCLog("ERROR : CGuiLogin::requestInitUser() post data is empty !!!");
     }
     m_fSinceRequest = 0.0f;
+    // The reply saves the account: its store gets ready while the request travels.
+    if (!strBody.empty()) KelvoDB::CKVSqliteMgr::shared()->openAhead(KelvoDB::LDBT_LocalAccount);
     sendRequest(strBody, httpengine_selector(CGuiLogin::responseInitUser));
 }
 
@@ -195,6 +198,8 @@ void CGuiLogin::handleInitUser()
         cocos2d::CCLog("ERROR : CGuiLogin::handleInitUser() bInited_UserRelated Failed !!!");
         return;
     }
+    // The player's data comes after the definitions' reply: its store gets ready meanwhile.
+    KelvoDB::CKVSqliteMgr::shared()->openAhead(KelvoDB::LDBT_UserData);
     if (!ns_GuiLogin::CDataLoader::shared()->startLoading(loaded_selector(CGuiLogin::completeLoaded), this)) {
         cocos2d::CCLog("ERROR : CGuiLogin::handleInitUser() startLoading Failed !!!");
     }

@@ -657,3 +657,74 @@ TEST_F(SqliteMgrTest, AHealthyStorePassesItsCheckUntouched)
     EXPECT_FALSE(logged("damaged"));
     EXPECT_FALSE(exists(CKVDBConfig::getDBFile(LDBT_UserData) + ".damaged"));
 }
+
+// A store opened ahead is ready at its first use with its log already started, so the first
+// commit of the run does not wait for the disk; what opening found is logged at that first use,
+// on the thread that uses it. A store whose path changed in between is not the one used, and
+// one dropped while it opens leaves nothing behind.
+TEST_F(SqliteMgrTest, AStoreOpenedAheadIsReadyLogsAtItsFirstUseAndFollowsItsPath)
+{
+    const std::string insert = "INSERT INTO TBL_TNCardTeam VALUES('1','1','1','1','1','e','0');";
+    auto prepare = [&](const char* user) {
+        login(user);
+        ASSERT_TRUE(declare(LDBT_UserData, TblUserData_TNCardTeam, cardTeamColumns()));
+        ASSERT_TRUE(mgr->sql_exec(LDBT_UserData, insert.c_str(), NULL, NULL, NULL));
+        ASSERT_TRUE(mgr->closeAllDB());
+        CKVSqliteMgr::purgeShared();
+        mgr = CKVSqliteMgr::shared();
+    };
+    const std::string rows = "SELECT TNCardTeamID FROM TBL_TNCardTeam;";
+
+    // Healthy: a read is its first use, and the log already holds the start made ahead.
+    prepare("100234");
+    const std::string file = CKVDBConfig::getDBFile(LDBT_UserData);
+    ASSERT_FALSE(exists(file + "-wal")) << "closing folds the log back in";
+    cocos2d::CCConsoleCapture::clear();
+    mgr->openAhead(LDBT_UserData);
+    mgr->openAhead(LDBT_UserData);  // asked twice, opened once
+    EXPECT_EQ("[{\"TNCardTeamID\":\"1\"}]", query(LDBT_UserData, rows));
+    EXPECT_FALSE(readBytes(file + "-wal").empty()) << "a read alone writes nothing to the log";
+    EXPECT_FALSE(logged("CKVSqliteMgr"));
+    EXPECT_TRUE(mgr->sql_exec(LDBT_UserData, "DELETE FROM TBL_TNCardTeam;", NULL, NULL, NULL));
+    ASSERT_TRUE(mgr->closeAllDB());
+
+    // Damaged: moved aside on the worker, said once, at the first use.
+    CKVSqliteMgr::purgeShared();
+    mgr = CKVSqliteMgr::shared();
+    ASSERT_TRUE(overwrite(file, 0, 4096));
+    cocos2d::CCConsoleCapture::clear();
+    mgr->openAhead(LDBT_UserData);
+    EXPECT_FALSE(mgr->isTblExist(LDBT_UserData, TblUserData_TNCardTeam, cardTeamColumns()));
+    EXPECT_EQ(1, countLogged("was damaged"));
+    EXPECT_TRUE(exists(file + ".damaged"));
+    ASSERT_TRUE(mgr->closeAllDB());
+    std::remove((file + ".damaged").c_str());
+
+    // Opened ahead for player A, first used after player B logged in: B's store is the one used.
+    CKVSqliteMgr::purgeShared();
+    CKVDBConfig::clearUserRelated();
+    prepare("B");
+    const std::string fileB = CKVDBConfig::getDBFile(LDBT_UserData);
+    CKVDBConfig::clearUserRelated();
+    login("A");
+    const std::string fileA = CKVDBConfig::getDBFile(LDBT_UserData);
+    mgr->openAhead(LDBT_UserData);
+    CKVDBConfig::clearUserRelated();
+    login("B");
+    EXPECT_EQ("[{\"TNCardTeamID\":\"1\"}]", query(LDBT_UserData, rows)) << fileB;
+    ASSERT_TRUE(mgr->closeAllDB());
+    EXPECT_NE(fileA, fileB);
+
+    // Dropped while it opens, by closing and by the manager going: nothing stays open.
+    for (int i = 0; i < 2; ++i) {
+        mgr->openAhead(LDBT_UserData);
+        mgr->openAhead(LDBT_LocalAccount);
+        if (i == 0) {
+            ASSERT_TRUE(mgr->closeAllDB());
+        } else {
+            CKVSqliteMgr::purgeShared();
+            mgr = CKVSqliteMgr::shared();
+        }
+        EXPECT_FALSE(exists(fileB + "-wal")) << "closed: the log folded back in";
+    }
+}

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdarg>
 #include <cstring>
 #include <iterator>
 #include <strings.h>
 #include <cstdio>
+#include <future>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 #include <sqlite3.h>
 #include <rapidjson/document.h>
@@ -93,16 +96,28 @@ std::string moveDamagedAside(const std::string& file)
     return std::string();
 }
 
+void note(std::vector<std::string>& lines, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void note(std::vector<std::string>& lines, const char* format, ...)
+{
+    char line[2048];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(line, sizeof(line), format, args);
+    va_end(args);
+    lines.push_back(line);
+}
+
 // Opens the file; null with a log line when SQLite cannot. The stores are only used on the main
 // thread, so a connection goes without SQLite's own lock, which it would otherwise take and free
-// around every call (two for each cell a read takes).
-sqlite3* openStore(const std::string& file)
+// around every call (two for each cell a read takes). A connection opened ahead on a worker is
+// handed over whole and never used there again.
+sqlite3* openStore(const std::string& file, std::vector<std::string>& lines)
 {
     sqlite3* handle = NULL;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file.c_str(), &handle, flags, NULL) == SQLITE_OK) return handle;
-    cocos2d::CCLog("CKVSqliteMgr::_getSCSqliteDB: open sqlite DB \"%s\" failed: %s", file.c_str(),
-                   handle ? sqlite3_errmsg(handle) : "out of memory");
+    note(lines, "CKVSqliteMgr::_getSCSqliteDB: open sqlite DB \"%s\" failed: %s", file.c_str(),
+         handle ? sqlite3_errmsg(handle) : "out of memory");
     // The handle exists even when opening failed, and only closing frees it.
     sqlite3_close(handle);
     return NULL;
@@ -112,7 +127,7 @@ sqlite3* openStore(const std::string& file)
 // frame that made it, and a crash of the program still loses nothing committed. A new, empty
 // file is switched without syncing, as it has nothing to lose. A store that refuses keeps its
 // rollback journal.
-void useWriteAheadLog(sqlite3* handle, const std::string& file)
+void useWriteAheadLog(sqlite3* handle, const std::string& file, std::vector<std::string>& lines)
 {
     sqlite3_stmt* statement = NULL;
     bool bEmpty = sqlite3_prepare_v2(handle, "PRAGMA page_count", -1, &statement, NULL) == SQLITE_OK &&
@@ -121,8 +136,58 @@ void useWriteAheadLog(sqlite3* handle, const std::string& file)
     const char* sql = bEmpty ? "PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
                              : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
     if (sqlite3_exec(handle, sql, NULL, NULL, NULL) != SQLITE_OK)
-        cocos2d::CCLog("CKVSqliteMgr::_getSCSqliteDB: \"%s\" keeps its rollback journal: %s", file.c_str(),
-                       sqlite3_errmsg(handle));
+        note(lines, "CKVSqliteMgr::_getSCSqliteDB: \"%s\" keeps its rollback journal: %s", file.c_str(),
+             sqlite3_errmsg(handle));
+}
+
+// The log's first commit creates it and syncs its header and its folder: the one commit of a
+// run that waits for the disk. Rewriting the header's user version with its own value makes
+// that commit here, changing nothing the stores read. A store that refuses is left as it is;
+// its first real commit then syncs as before.
+void startWriteAheadLog(sqlite3* handle)
+{
+    sqlite3_stmt* statement = NULL;
+    int nVersion = 0;
+    if (sqlite3_prepare_v2(handle, "PRAGMA user_version", -1, &statement, NULL) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        nVersion = sqlite3_column_int(statement, 0);
+    } else {
+        sqlite3_finalize(statement);
+        return;
+    }
+    sqlite3_finalize(statement);
+    sqlite3_exec(handle, ("PRAGMA user_version=" + std::to_string(nVersion)).c_str(), NULL, NULL, NULL);
+}
+
+// Opens the store at the file, checks it, moves a damaged one aside for a fresh one and turns
+// on the write-ahead log; with bStartLog also makes the log's first, syncing commit.
+SC_OpenedStore openCheckedStore(const std::string& file, bool bStartLog)
+{
+    SC_OpenedStore opened;
+    std::vector<std::string>& lines = opened.vecLines;
+    sqlite3* handle = openStore(file, lines);
+    if (!handle) return opened;
+    std::string problem = quickCheckProblem(handle);
+    if (!problem.empty()) {
+        // A damaged store would fail every later start the same way: it is kept for inspection
+        // and replaced by an empty one, which the owner's tables and the server's sync refill.
+        sqlite3_close(handle);
+        handle = NULL;
+        std::string aside = moveDamagedAside(file);
+        if (aside.empty()) {
+            note(lines, "CKVSqliteMgr::_getSCSqliteDB: the store \"%s\" is damaged (%s) and cannot be moved aside",
+                 file.c_str(), problem.c_str());
+            return opened;
+        }
+        note(lines, "CKVSqliteMgr::_getSCSqliteDB: the store \"%s\" was damaged (%s); kept as \"%s\", starting "
+             "it afresh", file.c_str(), problem.c_str(), aside.c_str());
+        handle = openStore(file, lines);
+        if (!handle) return opened;
+    }
+    useWriteAheadLog(handle, file, lines);
+    if (bStartLog) startWriteAheadLog(handle);
+    opened.pHandle = handle;
+    return opened;
 }
 
 // The table's name when (type, table) is valid and named, else empty.
@@ -314,34 +379,61 @@ CKVSqliteMgr::~CKVSqliteMgr()
     _clear_mapSqliteDB();
 }
 
+void CKVSqliteMgr::openAhead(E_LocalDBType eType)
+{
+    if (!isDBType(eType) || m_mapSqliteDB.count(eType) || m_mapOpening.count(eType)) return;
+    std::string file = CKVDBConfig::getDBFile(eType);
+    if (file.empty()) return;
+    try {
+        std::future<SC_OpenedStore> result =
+            std::async(std::launch::async, [file]() { return openCheckedStore(file, true); });
+        SC_Opening& opening = m_mapOpening[eType];
+        opening.strFile = file;
+        opening.result = std::move(result);
+    } catch (const std::system_error&) {
+        // No thread to spare: the first use opens the store itself.
+    }
+}
+
+SC_OpenedStore CKVSqliteMgr::takeOpening(E_LocalDBType eType, std::string& file)
+{
+    auto it = m_mapOpening.find(eType);
+    if (it == m_mapOpening.end()) return SC_OpenedStore();
+    SC_OpenedStore opened = it->second.result.get();
+    file = it->second.strFile;
+    m_mapOpening.erase(it);
+    return opened;
+}
+
+void CKVSqliteMgr::dropOpening(E_LocalDBType eType)
+{
+    std::string file;
+    SC_OpenedStore opened = takeOpening(eType, file);
+    for (const std::string& line : opened.vecLines) cocos2d::CCLog("%s", line.c_str());
+    sqlite3_close(opened.pHandle);
+}
+
 SC_SqliteDB* CKVSqliteMgr::_getSCSqliteDB(E_LocalDBType eType)
 {
     if (!isDBType(eType)) return NULL;
     auto it = m_mapSqliteDB.find(eType);
     if (it != m_mapSqliteDB.end()) return it->second.get();
     std::string file = CKVDBConfig::getDBFile(eType);
-    if (file.empty()) return NULL;
-    sqlite3* handle = openStore(file);
-    if (!handle) return NULL;
-    std::string problem = quickCheckProblem(handle);
-    if (!problem.empty()) {
-        // A damaged store would fail every later start the same way: it is kept for inspection
-        // and replaced by an empty one, which the owner's tables and the server's sync refill.
-        sqlite3_close(handle);
-        handle = NULL;
-        std::string aside = moveDamagedAside(file);
-        if (aside.empty()) {
-            cocos2d::CCLog("CKVSqliteMgr::_getSCSqliteDB: the store \"%s\" is damaged (%s) and cannot be moved aside",
-                           file.c_str(), problem.c_str());
-            return NULL;
-        }
-        cocos2d::CCLog("CKVSqliteMgr::_getSCSqliteDB: the store \"%s\" was damaged (%s); kept as \"%s\", starting "
-                       "it afresh", file.c_str(), problem.c_str(), aside.c_str());
-        handle = openStore(file);
-        if (!handle) return NULL;
+    std::string aheadFile;
+    SC_OpenedStore opened = takeOpening(eType, aheadFile);
+    if (opened.pHandle && aheadFile != file) {
+        // Opened for a layout that has changed since: not this store.
+        sqlite3_close(opened.pHandle);
+        opened.pHandle = NULL;
     }
-    useWriteAheadLog(handle, file);
-    std::unique_ptr<SC_SqliteDB> db(new SC_SqliteDB(eType, handle));
+    for (const std::string& line : opened.vecLines) cocos2d::CCLog("%s", line.c_str());
+    if (!opened.pHandle) {
+        if (file.empty()) return NULL;
+        opened = openCheckedStore(file, false);
+        for (const std::string& line : opened.vecLines) cocos2d::CCLog("%s", line.c_str());
+        if (!opened.pHandle) return NULL;
+    }
+    std::unique_ptr<SC_SqliteDB> db(new SC_SqliteDB(eType, opened.pHandle));
     SC_SqliteDB* result = db.get();
     m_mapSqliteDB[eType] = std::move(db);
     return result;
@@ -350,11 +442,13 @@ SC_SqliteDB* CKVSqliteMgr::_getSCSqliteDB(E_LocalDBType eType)
 void CKVSqliteMgr::_erase_mapSqliteDB(E_LocalDBType eType)
 {
     if (!isDBType(eType)) return;
+    dropOpening(eType);
     m_mapSqliteDB.erase(eType);
 }
 
 void CKVSqliteMgr::_clear_mapSqliteDB()
 {
+    while (!m_mapOpening.empty()) dropOpening(m_mapOpening.begin()->first);
     m_mapSqliteDB.clear();
 }
 

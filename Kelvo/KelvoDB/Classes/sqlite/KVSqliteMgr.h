@@ -2,12 +2,14 @@
 #define __KV_SQLITE_MGR_H__
 
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 #include "sqlite/KVSqliteModel.h"
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 namespace KelvoDB {
@@ -62,10 +64,19 @@ struct SC_JsonRecord
     bool getJsonRecord(std::string& text);
 };
 
+// What opening a store left: the connection (null when there is none) and the lines to log.
+// Opening may run on a worker, which must not log, so the lines wait for the thread that takes
+// the connection.
+struct SC_OpenedStore
+{
+    sqlite3* pHandle = nullptr;
+    std::vector<std::string> vecLines;
+};
+
 // The one owner of the client's SQLite connections: at most one per store type, opened on first
-// use at the layout's path and kept until closeAllDB. Owners declare a table (isTblExist, then
-// createTbl), build a statement with a builder, run it with sql_exec and, for a query, collect
-// rows with callback_JsonRecord. Builders answer the empty text on failure, and sql_exec refuses
+// use (or ahead, see openAhead) at the layout's path and kept until closeAllDB. Owners declare a
+// table (isTblExist, then createTbl), build a statement with a builder, run it with sql_exec and,
+// for a query, collect rows with callback_JsonRecord. Builders answer the empty text on failure, and sql_exec refuses
 // an empty statement, so a failed build never counts as a success.
 class CKVSqliteMgr
 {
@@ -125,6 +136,11 @@ public:
     // registrations are dropped and asked of the file again on next use.
     void forgetTables(E_LocalDBType eType);
     bool closeAllDB();
+    // Opens the type's store on a worker now, so its first use finds it ready: the open, the
+    // integrity check and the log's first commit, which waits for the disk, stay off the frames.
+    // The first use takes the connection, waiting for the worker if it is not done; a store
+    // whose path changed in between is opened afresh. Nothing for a type already open.
+    void openAhead(E_LocalDBType eType);
 
 #ifdef TARNELS_TEST_HOOKS
     // Every statement that reaches a database is appended to the sink (null stops it).
@@ -138,8 +154,18 @@ private:
     void _erase_mapSqliteDB(E_LocalDBType eType);
     void _clear_mapSqliteDB();
     bool hasTblName(E_LocalDBType eType, const std::string& name, bool& bExists);
+    // The type's connection opened ahead, with the file it was opened at; none when not asked.
+    SC_OpenedStore takeOpening(E_LocalDBType eType, std::string& file);
+    // Closes the type's connection opened ahead, waiting for it.
+    void dropOpening(E_LocalDBType eType);
 
+    struct SC_Opening
+    {
+        std::string strFile;
+        std::future<SC_OpenedStore> result;
+    };
     std::map<E_LocalDBType, std::unique_ptr<SC_SqliteDB>> m_mapSqliteDB;
+    std::map<E_LocalDBType, SC_Opening> m_mapOpening;
 };
 
 }  // namespace KelvoDB
