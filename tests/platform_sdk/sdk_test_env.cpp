@@ -1,5 +1,6 @@
 #include "sdk_test_env.h"
 
+#include "local/KVFileCommit.h"
 #include "Config/TarnelsConfig.h"
 #include "cocos2d.h"
 #include "network/HttpClient.h"
@@ -38,6 +39,7 @@ void SdkEnv::settleHttp(int nFrames)
 {
     for (int i = 0; i < nFrames; ++i) {
         cocos2d::extension::CCHttpClient::getInstance()->waitForWorker(10000);
+        KelvoDB::CKVFileCommit::settleQueueUnlessHeld();
         m_harness.step(1);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "local/KVFileCommit.h"
 #include "AppController.h"
 #include "Audio/AudioManager.h"
 #include "CDRecordingAudioBackend.h"
@@ -176,6 +177,7 @@ void LaunchEnv::settleHttp(int nFrames)
 {
     for (int i = 0; i < nFrames; ++i) {
         cocos2d::extension::CCHttpClient::getInstance()->waitForWorker(10000);
+        KelvoDB::CKVFileCommit::settleQueueUnlessHeld();
         m_harness.step(1);
     }
 }

@@ -7,6 +7,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "local/KVFileCommit.h"
 #include "Config/TarnelsConfig.h"
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
@@ -82,6 +83,7 @@ bool SessionTest::runUntil(const std::function<bool()>& done, int maxFrames)
     for (int i = 0; i < maxFrames; ++i) {
         if (done()) return true;
         cocos2d::extension::CCHttpClient::getInstance()->waitForWorker(15000);
+        KelvoDB::CKVFileCommit::settleQueueUnlessHeld();
         env.step(1);
     }
     return done();
@@ -91,6 +93,7 @@ void SessionTest::settle(int frames)
 {
     for (int i = 0; i < frames; ++i) {
         cocos2d::extension::CCHttpClient::getInstance()->waitForWorker(15000);
+        KelvoDB::CKVFileCommit::settleQueueUnlessHeld();
         env.step(1);
     }
 }

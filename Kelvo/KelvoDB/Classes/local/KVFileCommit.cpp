@@ -145,6 +145,12 @@ public:
         return failures;
     }
 
+    bool isHeld()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_bHold;
+    }
+
     void hold(bool bHold)
     {
         {
@@ -230,6 +236,16 @@ void CKVFileCommit::injectFailure(E_Stage eStage)
 void CKVFileCommit::holdQueue(bool bHold)
 {
     writer().hold(bHold);
+}
+
+bool CKVFileCommit::isQueueHeld()
+{
+    return writer().isHeld();
+}
+
+void CKVFileCommit::settleQueueUnlessHeld()
+{
+    if (!isQueueHeld()) waitForQueue();
 }
 #endif
 

@@ -47,6 +47,9 @@ public:
 #ifdef TARNELS_TEST_HOOKS
     // The writer thread holds each queued commit until released (false: runs them at once).
     static void holdQueue(bool bHold);
+    static bool isQueueHeld();
+    // What a paced frame leaves the writer: its queue done, unless the test holds it.
+    static void settleQueueUnlessHeld();
     enum E_Stage
     {
         Stage_None,

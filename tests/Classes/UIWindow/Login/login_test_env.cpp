@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "local/KVFileCommit.h"
 #include "Config/TarnelsConfig.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "GameState/GameState_Login.h"
@@ -122,6 +123,7 @@ void LoginTest::start(const std::string* pRoot)
 void LoginTest::frame()
 {
     cocos2d::extension::CCHttpClient::getInstance()->waitForWorker(15000);
+    KelvoDB::CKVFileCommit::settleQueueUnlessHeld();
     m_pEnv->step(1);
 }
 
