@@ -17,6 +17,7 @@
 #include "analytics/Analytics.h"
 #include "base/CCConsole.h"
 #include "director/CCDirector.h"
+#include "local/KVFileCommit.h"
 #include "modules/device/KVDevice.h"
 #include "modules/json/KVJsonEngine.h"
 #include "modules/time/KVTime.h"
@@ -179,8 +180,13 @@ int CTarnelsDelegate::updatePhysicalPower()
         return 0;
     }
     const int nPower = pRecord->m_nPhysicalPower + (int)n;
-    pUserInfo->setPhysicalPower(nPower);
-    pUserInfo->setPhyReRemainingTime(strNew);
+    {
+        // One save of the player file for both fields, flushed by the file writer off the frame.
+        KelvoDB::CKVCommitBehind behind("ERROR : CUserInfo::endBatch() the player record could not be saved !!!");
+        CUserInfoBatch batch;
+        pUserInfo->setPhysicalPower(nPower);
+        pUserInfo->setPhyReRemainingTime(strNew);
+    }
     CUIWindowManager::shared()->postEvent(E_UIWND_MainScene_V2, c_nStaminaEvent);
     return 1;
 }
@@ -191,6 +197,8 @@ void CTarnelsDelegate::updateLastLoginTime()
     std::string strTime = std::move(m_strPendingLastLoginTime);
     m_strPendingLastLoginTime.clear();
     CUserInfo* pUserInfo = CUserInfo::shared();
+    // The player file's flush goes to the file writer, off the frame.
+    KelvoDB::CKVCommitBehind behind;
     if (pUserInfo->m_pUserInfo) pUserInfo->setLastLoginTime(strTime);
 }
 

@@ -22,6 +22,7 @@
 #include "director/CCDirector.h"
 #include "director/CCScheduler.h"
 #include "label_nodes/CCLabelPictures.h"
+#include "local/KVFileCommit.h"
 #include "modules/UIWidget/UIDataManager.h"
 #include "modules/UIWidget/UIInterfaceData.h"
 #include "modules/UIWidget/UINodeData.h"
@@ -341,13 +342,38 @@ void CDataLoader::response(void* pReply)
     case eDT_UserData:
         bParsed = CUserData::shared()->parseJsonData(pReply) == 1;
         break;
-    case eDT_UserInfo:
+    case eDT_UserInfo: {
+        // The player file's flush goes to the file writer, off the frame the reply lands in.
+        KelvoDB::CKVCommitBehind behind;
         bParsed = CUserInfo::shared()->handleResponse_UserInfo(szReply);
+        m_pSaving = behind.group();
         break;
+    }
     default:
         break;
     }
     if (!bParsed) {
+        m_pSaving.reset();
+        cocos2d::CCLog("ERROR : CDataLoader::response() bParseSucceed = false, m_eDT = %d !!!", (int)m_eDT);
+        failStage();
+        return;
+    }
+    finishStage(0.0f);
+}
+
+void CDataLoader::finishStage(float)
+{
+    auto* pScheduler = cocos2d::CCDirector::sharedDirector()->getScheduler();
+    if (m_pSaving && !m_pSaving->isDone()) {
+        if (!m_bWaitingForSaves) pScheduler->scheduleSelector(schedule_selector(CDataLoader::finishStage), this, 0, false);
+        m_bWaitingForSaves = true;
+        return;
+    }
+    stopWaitingForSaves();
+    std::shared_ptr<KelvoDB::CKVCommitGroup> saving = std::move(m_pSaving);
+    m_pSaving.reset();
+    // A stage whose file was not kept fails as its reply would have.
+    if (saving && !saving->wait()) {
         cocos2d::CCLog("ERROR : CDataLoader::response() bParseSucceed = false, m_eDT = %d !!!", (int)m_eDT);
         failStage();
         return;
@@ -356,11 +382,20 @@ void CDataLoader::response(void* pReply)
     load();
 }
 
+void CDataLoader::stopWaitingForSaves()
+{
+    if (!m_bWaitingForSaves) return;
+    m_bWaitingForSaves = false;
+    cocos2d::CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(schedule_selector(CDataLoader::finishStage),
+                                                                              this);
+}
+
 void CDataLoader::failStage()
 {
     cocos2d::CCLog("ERROR : CDataLoader stopped at m_eDT = %d, the next login starts afresh !!!", (int)m_eDT);
     CUIWindowManager::shared()->popUIWnd(E_UIWND_Networking);
     stopTownPreload();
+    stopWaitingForSaves();
     m_eDT = eDT_END;
     m_pCB = nullptr;
     CUIWindow* pWindow = m_wnd;
@@ -374,6 +409,8 @@ void CDataLoader::failStage()
 void CDataLoader::resetForTest()
 {
     stopTownPreload();
+    stopWaitingForSaves();
+    m_pSaving.reset();
     m_eDT = eDT_END;
     m_pCB = nullptr;
     m_bLocalDefinitionLoaded = false;

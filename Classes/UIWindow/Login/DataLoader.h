@@ -1,12 +1,16 @@
 #ifndef __LOGIN_DATA_LOADER_H__
 #define __LOGIN_DATA_LOADER_H__
 
+#include <memory>
 #include <string>
 #include <vector>
 #include "UIWindow/UIWindowDefine.h"
 #include "base/CCObject.h"
 
 class CUIWindow;
+namespace KelvoDB {
+class CKVCommitGroup;
+}
 
 namespace ns_GuiLogin {
 
@@ -78,6 +82,10 @@ private:
     void startTownPreload();
     void preloadTownImages(float dt);
     void stopTownPreload();
+    // The current stage's reply is taken in: on to the next stage once the files it saved behind
+    // are kept, checked each frame until then; a file not kept fails the stage.
+    void finishStage(float dt);
+    void stopWaitingForSaves();
 
     E_DataType m_eDT;
     SEL_LoadedCallback m_pCB;
@@ -92,6 +100,8 @@ private:
     std::vector<SC_TownPreload> m_vecTownImages;
     size_t m_nTownImage;
     bool m_bPreloading;
+    std::shared_ptr<KelvoDB::CKVCommitGroup> m_pSaving;
+    bool m_bWaitingForSaves = false;
 };
 
 }  // namespace ns_GuiLogin

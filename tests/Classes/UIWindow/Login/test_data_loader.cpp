@@ -11,6 +11,7 @@
 #include "UIWindow/Login/GuiLogin.h"
 #include "UIWindow/UIWindowManager.h"
 #include "base_inc/KVDBConfig.h"
+#include "local/KVFileCommit.h"
 #include "login_test_env.h"
 #include "testkit/CCTempDir.h"
 
@@ -138,6 +139,43 @@ TEST_F(DataLoader, AStartWhileALoadWaitsIsRefusedAndTheLoadGoesOn)
     EXPECT_EQ(requestsOf("getDefinitionDataInfo"), 1);
 }
 
+// The player record's file is flushed off the frame its reply lands in; the load ends, and the
+// town opens, only once the file is kept.
+TEST_F(DataLoader, ThePlayerRecordStageEndsOnceItsFileIsKept)
+{
+    start();
+    ASSERT_FALSE(HasFatalFailure());
+    postOwnLogin();
+    for (int i = 0; i < 300 && loader()->getStage() != ns_GuiLogin::eDT_UserInfo; ++i) frame();
+    ASSERT_EQ(loader()->getStage(), ns_GuiLogin::eDT_UserInfo);
+    KelvoDB::CKVFileCommit::holdQueue(true);
+    // Released however the test ends: a held writer would stall every later test.
+    struct Release
+    {
+        ~Release() { KelvoDB::CKVFileCommit::holdQueue(false); }
+    } release;
+    ASSERT_TRUE(runUntil([this]() { return requestsOf("getUserInfo") == 1; }, 300));
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_EQ(loader()->getStage(), ns_GuiLogin::eDT_UserInfo);
+    EXPECT_TRUE(onStack(E_UIWND_Networking));
+    EXPECT_FALSE(onStack(E_UIWND_MainScene_V2));
+    KelvoDB::CKVFileCommit::holdQueue(false);
+    // The test's frames do not wait for the disk as a paced frame does: each waits for the writer.
+    ASSERT_TRUE(runUntil(
+        []() {
+            KelvoDB::CKVFileCommit::waitForQueue();
+            return onStack(E_UIWND_MainScene_V2);
+        },
+        600))
+        << console();
+    EXPECT_EQ(loader()->getStage(), ns_GuiLogin::eDT_END);
+    CUserInfo* pInfo = CUserInfo::shared();
+    const std::string strName = pInfo->m_pUserInfo ? pInfo->m_pUserInfo->m_strUserName : std::string();
+    pInfo->m_pUserInfo.reset();
+    ASSERT_TRUE(pInfo->loadData_UserInfo()) << "the file is there";
+    EXPECT_EQ(pInfo->m_pUserInfo->m_strUserName, strName);
+}
+
 // A player record that parses but cannot be written counts as a failed stage.
 TEST_F(DataLoader, APlayerRecordThatCannotBeWrittenStopsTheLoadAtThePlayerRecordStage)
 {
@@ -154,7 +192,11 @@ TEST_F(DataLoader, APlayerRecordThatCannotBeWrittenStopsTheLoadAtThePlayerRecord
     ASSERT_EQ(system(("mkdir -p '" + strFile + "'").c_str()), 0) << strFile;
     cocos2d::CCConsoleCapture::clear();
     ASSERT_TRUE(runUntil([this]() { return requestsOf("getUserInfo") == 1; }, 300));
-    for (int i = 0; i < 6; ++i) frame();
+    for (int i = 0; i < 6; ++i) {
+        // The file goes to the writer: each frame waits for it, as a paced frame has the time to.
+        KelvoDB::CKVFileCommit::waitForQueue();
+        frame();
+    }
     EXPECT_NE(console().find("ERROR : CDataLoader::response() bParseSucceed = false, m_eDT = 3 !!!"), std::string::npos)
         << console();
     EXPECT_FALSE(onStack(E_UIWND_MainScene_V2));
