@@ -1,5 +1,6 @@
 #include "DataPool/InstanceData/InstanceData.h"
 
+#include <cstdio>
 #include <memory>
 #include <rapidjson/document.h>
 
@@ -13,6 +14,7 @@
 #include "base/CCConsole.h"
 #include "base_inc/KVDBConfig.h"
 #include "local/KVFileAccess.h"
+#include "local/KVFileCommit.h"
 #include "modules/json/KVJsonEngine.h"
 #include "platform/CCFileUtils.h"
 
@@ -198,10 +200,13 @@ bool CInstanceData::parseMultiJsonData(void* pReply)
     for (rapidjson::SizeType i = 0; i < scenes.Size(); ++i) {
         const int nTNInstanceSceneID = parseInstanceItemToMap(pEngine, scenes[i]);
         if (nTNInstanceSceneID == -1) continue;
-        // The scene stays in the pool; without its file it is asked for again next run.
-        if (!saveInstanceItemToFile(nTNInstanceSceneID, scenes[i])) {
-            CCLog("CInstanceData::parseMultiJsonData: the file of scene %d was not written", nTNInstanceSceneID);
-        }
+        // The scene stays in the pool; without its file it is asked for again next run. The file's
+        // flush goes to the file writer, off the frame the reply lands in.
+        char szNote[96];
+        snprintf(szNote, sizeof szNote, "CInstanceData::parseMultiJsonData: the file of scene %d was not written",
+                 nTNInstanceSceneID);
+        KelvoDB::CKVCommitBehind behind(szNote);
+        if (!saveInstanceItemToFile(nTNInstanceSceneID, scenes[i])) CCLog("%s", szNote);
     }
     return true;
 }
@@ -213,6 +218,8 @@ bool CInstanceData::isInstanceItemFileExist(int nTNInstanceSceneID)
     const std::string strPath = CKVDBConfig::getDBPath(LDBT_InstanceData);
     // Without a registered user the bare name would be looked for among the resources.
     if (strName.empty() || strPath.empty()) return false;
+    // A file still queued for the file writer is there once it is written.
+    KelvoDB::CKVFileCommit::waitForQueue(strPath + strName);
     return cocos2d::CCFileUtils::sharedFileUtils()->isFileExist(strPath + strName);
 }
 

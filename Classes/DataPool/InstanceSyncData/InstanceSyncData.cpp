@@ -373,13 +373,18 @@ bool CInstanceSyncData::saveRecordBeforeBattle_Instance(const char* szTNInstance
     record.Winer = 2;
     CUserInfo* pUserInfo = CUserInfo::shared();
     if (pUserInfo->m_pUserInfo) {
-        // Stamina and friends' help change together: one save of the player record.
+        // Stamina and friends' help change together: one save of the player record, flushed by
+        // the file writer off the frame the battle starts in.
+        KelvoDB::CKVCommitBehind behind("ERROR : CUserInfo::endBatch() the player record could not be saved !!!");
         CUserInfoBatch batch;
         pUserInfo->setPhysicalPower(pUserInfo->m_pUserInfo->m_nPhysicalPower - nStaminaCost);
         doFriendBookkeeping(nHeroFlag);
     }
     std::string strFileID = createNewFileID(false);
     if (strFileID.empty()) return false;
+    // The record's flush goes to the file writer too; the listing of records waits for it.
+    KelvoDB::CKVCommitBehind behind("CInstanceSyncData::saveRecordBeforeBattle_Instance: the battle record " +
+                                    strFileID + " was not written");
     return saveRecord_Instance(&record, strFileID.c_str());
 }
 

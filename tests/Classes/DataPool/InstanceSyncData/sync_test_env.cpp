@@ -15,6 +15,7 @@
 #include "base/CCConsole.h"
 #include "base_inc/KVDBConfig.h"
 #include "local/KVFileAccess.h"
+#include "local/KVFileCommit.h"
 #include "network/HttpClient.h"
 #include "platform/CCFileUtils.h"
 #include "sqlite/KVSqliteMgr.h"
@@ -48,6 +49,8 @@ std::string SyncPoolTest::folder() { return KelvoDB::CKVDBConfig::getDBPath(Kelv
 
 std::vector<std::string> SyncPoolTest::files()
 {
+    // What the file writer still has queued for the folder is part of it.
+    KelvoDB::CKVFileCommit::waitForQueue(folder());
     std::set<std::string> names;
     cocos2d::CCFileUtils::sharedFileUtils()->getAllFileNamesInAbsolutePath(names, folder().c_str());
     return std::vector<std::string>(names.begin(), names.end());

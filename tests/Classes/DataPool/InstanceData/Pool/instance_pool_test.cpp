@@ -21,6 +21,7 @@
 #include "base/CCConsole.h"
 #include "base_inc/KVDBConfig.h"
 #include "local/KVFileAccess.h"
+#include "local/KVFileCommit.h"
 #include "modules/json/KVJsonEngine.h"
 #include "sqlite/KVSqliteMgr.h"
 
@@ -106,12 +107,15 @@ std::string InstancePoolTest::folder()
 
 bool InstancePoolTest::fileExists(const std::string& name)
 {
+    KelvoDB::CKVFileCommit::waitForQueue(folder() + name);
     struct stat st;
     return stat((folder() + name).c_str(), &st) == 0;
 }
 
 std::vector<std::string> InstancePoolTest::folderFiles()
 {
+    // What the file writer still has queued for the folder is part of it.
+    KelvoDB::CKVFileCommit::waitForQueue(folder());
     std::vector<std::string> names;
     DIR* pDir = opendir(folder().c_str());
     if (!pDir) return names;

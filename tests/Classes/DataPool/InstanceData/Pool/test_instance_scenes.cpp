@@ -3,8 +3,10 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "instance_pool_test.h"
@@ -12,7 +14,9 @@
 #include "DataPool/InstanceData/InstanceData.h"
 #include "Network/NetLocalPool.h"
 #include "base_inc/KVDBConfig.h"
+#include "base/CCConsole.h"
 #include "local/KVFileAccess.h"
+#include "local/KVFileCommit.h"
 #include "modules/json/KVJsonEngine.h"
 
 using namespace instpooltest;
@@ -204,6 +208,29 @@ TEST_F(InstanceScenes, ABatchWritesEveryGoodSceneAndSkipsTheBadOnes)
     EXPECT_EQ("1", stageNumbers(201));
     EXPECT_EQ("<none>", stageNumbers(320));
     EXPECT_EQ(compact("{\"info\":" + fixtureScene(201) + "}"), compact(fileText(sceneFile(201))));
+}
+
+// A batch's files are flushed off the frame its reply lands in: a scene whose file is still
+// queued already counts as stored, and a file that could not be written says so once.
+TEST_F(InstanceScenes, ABatchsFilesAreWrittenBehindAndCountOnceQueued)
+{
+    KelvoDB::CKVFileCommit::holdQueue(true);
+    ASSERT_TRUE(parseMulti(reply(R"({"InstanceData":[)" + fixtureScene(101) + "]}")));
+    std::thread release([]() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        KelvoDB::CKVFileCommit::holdQueue(false);
+    });
+    EXPECT_TRUE(pool()->isInstanceItemFileExist(101));
+    release.join();
+
+    cocos2d::CCConsoleCapture::clear();
+    KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_Rename);
+    ASSERT_TRUE(parseMulti(reply(R"({"InstanceData":[)" + fixtureScene(201) + "]}")));
+    KelvoDB::CKVFileCommit::awaitQueued();
+    KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_None);
+    EXPECT_TRUE(logged("CInstanceData::parseMultiJsonData: the file of scene 201 was not written"));
+    EXPECT_EQ("1", stageNumbers(201)) << "kept in the pool";
+    EXPECT_EQ((std::vector<std::string>{sceneFile(101)}), folderFiles());
 }
 
 TEST_F(InstanceScenes, ScenesAreReadLazilyFromTheirFiles)
