@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "base_inc/KVDBDefine.h"
+#include "local/KVFileCommit.h"
 #include "xml/KVXmlMgr.h"
 
 using namespace KelvoDB;
@@ -85,6 +86,8 @@ void CSettings::saveFile(E_SettingsKey eKey, const SC_Value& value, E_ValueType 
     if (!isSettingsKey(eKey)) return;
     const char* keyword = ns_Settings::GetSettingsKeyword(eKey);
     if (!keyword || !keyword[0]) return;
+    // The file's flush goes to the file writer, off the frame; a failure is logged when known.
+    KelvoDB::CKVCommitBehind behind;
     switch (eType) {
         case eValueType_Int: CKVXmlMgr::setIntegerForKey(LDBT_Settings, TblSettings_Settings, keyword, value.nValue); break;
         case eValueType_Float: CKVXmlMgr::setFloatForKey(LDBT_Settings, TblSettings_Settings, keyword, value.fValue); break;

@@ -12,6 +12,7 @@
 
 #include "base/CCConsole.h"
 #include "base_inc/KVDBConfig.h"
+#include "local/KVFileCommit.h"
 #include "sqlite/KVSqliteMgr.h"
 #include "DataPool/CacheData/CacheData.h"
 #include "DataPool/LocalAccount/LocalAccount.h"
@@ -111,6 +112,8 @@ std::string listTree(const std::string& folder)
 
 std::string xmlEntry(const std::string& file, const char* key)
 {
+    // A save still with the file writer is part of the file.
+    KelvoDB::CKVFileCommit::waitForQueue(file);
     tinyxml2::XMLDocument document;
     if (document.LoadFile(file.c_str()) != tinyxml2::XML_SUCCESS) return "<none>";
     tinyxml2::XMLElement* root = document.RootElement();

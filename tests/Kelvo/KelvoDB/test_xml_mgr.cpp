@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "base/CCConsole.h"
 #include "kvdb_test_shell.h"
@@ -158,6 +161,30 @@ TEST_F(XmlMgrTest, FailedCommitKeepsTheStoredValue)
     CKVXmlMgr::setStringForKey(LDBT_CacheData, 0, "Key", "v");
     CKVFileCommit::injectFailure(CKVFileCommit::Stage_None);
     EXPECT_EQ("", listTree(userFolder("55") + "DIR_CacheData/"));
+}
+
+// A set made behind reaches the file writer as one save, even for a new store, and a read that
+// follows waits for it instead of reading what was there before.
+TEST_F(XmlMgrTest, ASetMadeBehindIsOneSaveAndReadBackOnceWritten)
+{
+    CKVFileCommit::holdQueue(true);
+    std::shared_ptr<CKVCommitGroup> group;
+    {
+        CKVCommitBehind behind;
+        CKVXmlMgr::setStringForKey(LDBT_Settings, 0, "Music", "1");
+        group = behind.group();
+    }
+    EXPECT_EQ(1, group->commitCount());
+    EXPECT_FALSE(exists(settingsFile())) << "held";
+    std::thread release([]() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        CKVFileCommit::holdQueue(false);
+    });
+    EXPECT_EQ("1", get("Music"));
+    release.join();
+    EXPECT_TRUE(group->wait());
+    EXPECT_EQ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xmlRoot>\n    <Music>1</Music>\n</xmlRoot>\n",
+              readBytes(settingsFile()));
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ bool getXMLNodeForKey(const char* szPath, const char* szKey, std::unique_ptr<XML
                       XMLElement*& root, XMLElement*& element)
 {
     if (!szPath || !szPath[0] || !szKey || !szKey[0]) return false;
+    // A save still queued for the file writer is read once it is written.
+    CKVFileCommit::waitForQueue(szPath);
     if (!isReadableFile(szPath)) return false;
     root = NULL;
     element = NULL;
@@ -63,13 +65,22 @@ bool saveDocument(XMLDocument& document, const char* szPath)
     return CKVFileCommit::commit(szPath, printer.CStr(), size);
 }
 
+// Sets the key's text and saves the store once. A store that does not read (missing, or no XML
+// with a root) starts afresh from the bare root createXMLFileIfNotExist would write, so a new
+// store costs one save rather than two.
 void setValueForKey(const char* szPath, const char* szKey, const char* szValue)
 {
     if (!szPath || !szPath[0] || !szKey || !szKey[0] || !szValue) return;
     std::unique_ptr<XMLDocument> document;
     XMLElement* root = NULL;
     XMLElement* element = NULL;
-    if (!getXMLNodeForKey(szPath, szKey, document, root, element)) return;
+    if (!getXMLNodeForKey(szPath, szKey, document, root, element)) {
+        document.reset(new XMLDocument(true, tinyxml2::PRESERVE_WHITESPACE));
+        document->InsertEndChild(document->NewDeclaration());
+        root = document->NewElement(cs_RootName);
+        document->InsertEndChild(root);
+        element = NULL;
+    }
     if (!element) {
         element = document->NewElement(szKey);
         root->InsertEndChild(element);
@@ -101,7 +112,7 @@ void setText(E_LocalDBType eType, int nTable, const char* szKey, const std::stri
     }
     std::string path = CKVXmlMgr::getFile(eType, nTable);
     if (path.empty()) return;
-    if (CKVXmlMgr::createXMLFileIfNotExist(path.c_str())) setValueForKey(path.c_str(), szKey, text.c_str());
+    setValueForKey(path.c_str(), szKey, text.c_str());
 }
 
 }  // namespace ns_KVXmlMgr
