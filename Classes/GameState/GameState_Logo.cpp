@@ -68,6 +68,8 @@ void CGameState_Logo::update(float dt)
         }
         if (!pManager->isResLoaded()) {
             pManager->initGameRes();
+            // The login saves the account: its store gets ready while the logo shows.
+            KelvoDB::CKVSqliteMgr::shared()->openAhead(KelvoDB::LDBT_LocalAccount);
             return;
         }
         if (!bRenderFlagAtStart) pManager->changeToGameState(eGameState_Login);
