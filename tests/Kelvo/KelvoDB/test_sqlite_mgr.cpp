@@ -702,6 +702,7 @@ TEST_F(SqliteMgrTest, AStoreOpenedAheadIsReadyLogsAtItsFirstUseAndFollowsItsPath
 
     // Opened ahead for player A, first used after player B logged in: B's store is the one used.
     CKVSqliteMgr::purgeShared();
+    mgr = CKVSqliteMgr::shared();
     CKVDBConfig::clearUserRelated();
     prepare("B");
     const std::string fileB = CKVDBConfig::getDBFile(LDBT_UserData);
