@@ -45,19 +45,38 @@ void CUIOpaqueCover::draw()
     for (; pNode && pNode != getParent(); pNode = pNode->getParent())
         if (!pNode->isVisible()) return;
     if (!pNode) return;
-    CCTexture2D* pTexture = m_pPanel->getTexture();
-    const unsigned int handle = pTexture ? pTexture->getRenderHandle() : 0;
-    if (!handle || ccGLTextureIsClear(pTexture->getName())) return;
-    const ccBlendFunc blend = m_pPanel->getBlendFunc();
-    if ((blend.src != GL_SRC_ALPHA && blend.src != GL_ONE) || blend.dst != GL_ONE_MINUS_SRC_ALPHA) return;
     // The panel's quad in this node's space (the scene's, as this node stands at its origin).
+    unsigned int handle = 0;
+    ccV3F_C4B_T2F_Quad quad;
     const CCAffineTransform toHere =
         CCAffineTransformConcat(m_pPanel->nodeToWorldTransform(), getParent()->worldToNodeTransform());
-    ccV3F_C4B_T2F_Quad quad = m_pPanel->getQuad();
+    if (coverQuad(m_pPanel, toHere, handle, quad)) ccCoverQuad(handle, quad);
+}
+
+void CUIOpaqueCover::prepare(CCSprite* pPanel, CCNode* pParent)
+{
+    if (!pPanel || !pParent || !pPanel->isVisible()) return;
+    // The panel's place in its page, then the page's under the parent, in the scene's space.
+    unsigned int handle = 0;
+    ccV3F_C4B_T2F_Quad quad;
+    const CCAffineTransform toScene =
+        CCAffineTransformConcat(pPanel->nodeToWorldTransform(), pParent->nodeToWorldTransform());
+    if (coverQuad(pPanel, toScene, handle, quad)) ccPrepareCoverQuad(handle, quad);
+}
+
+bool CUIOpaqueCover::coverQuad(CCSprite* pPanel, const CCAffineTransform& toScene, unsigned int& handle,
+                               ccV3F_C4B_T2F_Quad& quad)
+{
+    CCTexture2D* pTexture = pPanel->getTexture();
+    handle = pTexture ? pTexture->getRenderHandle() : 0;
+    if (!handle || ccGLTextureIsClear(pTexture->getName())) return false;
+    const ccBlendFunc blend = pPanel->getBlendFunc();
+    if ((blend.src != GL_SRC_ALPHA && blend.src != GL_ONE) || blend.dst != GL_ONE_MINUS_SRC_ALPHA) return false;
+    quad = pPanel->getQuad();
     for (ccV3F_C4B_T2F* corner : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
-        const CCPoint p = CCPointApplyAffineTransform(ccp(corner->vertices.x, corner->vertices.y), toHere);
+        const CCPoint p = CCPointApplyAffineTransform(ccp(corner->vertices.x, corner->vertices.y), toScene);
         corner->vertices.x = p.x;
         corner->vertices.y = p.y;
     }
-    ccCoverQuad(handle, quad);
+    return true;
 }

@@ -1,6 +1,8 @@
 #ifndef __UI_OPAQUE_COVER_H__
 #define __UI_OPAQUE_COVER_H__
 
+#include "base/CCAffineTransform.h"
+#include "base/ccTypes.h"
 #include "scene/CCNode.h"
 
 namespace cocos2d {
@@ -20,8 +22,14 @@ public:
     // Taken off the scene and let go of the panel.
     void detach();
     void draw() override;
+    // For a page not shown yet, which will hang under pParent in the running scene: the renderer
+    // makes ahead what it takes on the first frame the panel covers the scene.
+    static void prepare(cocos2d::CCSprite* pPanel, cocos2d::CCNode* pParent);
 
 private:
+    // The panel's quad under the transform toScene, when it may be declared a cover.
+    static bool coverQuad(cocos2d::CCSprite* pPanel, const cocos2d::CCAffineTransform& toScene, unsigned int& handle,
+                          cocos2d::ccV3F_C4B_T2F_Quad& quad);
     cocos2d::CCSprite* m_pPanel = nullptr;
 };
 

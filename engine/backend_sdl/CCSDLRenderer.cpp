@@ -26,6 +26,11 @@ bool uploadRGBA(SDL_Texture* tex, const SDL_Rect* region, int w, int h, const un
 // Pixels from the origin beyond which a draw is refused: SDL's fixed-point triangle and blit
 // maths would overflow long before a legitimate quad gets there.
 const float kHugeCoordinate = 1 << 20;
+// Stretched copies kept: small ones stretch cheaply, and only so many are kept at once.
+const int kLeastKeptPixels = 128 * 128;
+const size_t kMostKept = 16;
+// How many frames a copy made ahead for a cover waits to be drawn before it is let go.
+const unsigned int kPreparedFrames = 600;
 
 enum
 {
@@ -988,13 +993,11 @@ void CCSDLRenderer::spareTarget(SDL_Texture* tex)
 SDL_Texture* CCSDLRenderer::stretched(CCRenderHandle handle, const Texture& info, const FastDraw& fd, SDL_Rect* at,
                                       SDL_Rect* from)
 {
-    // Small copies stretch cheaply; render targets change without an upload.
-    const int kLeastPixels = 128 * 128;
-    const size_t kMostKept = 16;
+    // Render targets change without an upload.
     // A window that opens with several big copies keeps them one frame after another (drawn the
     // direct way meanwhile), so its second frame does not pay for them all.
     const int kMostKeptPerFrame = 1;
-    if (info.target || (long long)fd.box.w * fd.box.h < kLeastPixels) return NULL;
+    if (info.target || (long long)fd.box.w * fd.box.h < kLeastKeptPixels) return NULL;
     bool turned = fd.kind == FastDraw::kCopyEx;
     int w = fd.box.w, h = fd.box.h;
     float dst[4] = {0, 0, 0, 0};
@@ -1020,6 +1023,7 @@ SDL_Texture* CCSDLRenderer::stretched(CCRenderHandle handle, const Texture& info
             continue;
         bool steady = s.lastFrame + 1 >= m_frameNumber;
         s.lastFrame = m_frameNumber;
+        s.prepared = false;
         if (from) *from = s.from;
         if (s.tex || !steady || m_keptThisFrame >= kMostKeptPerFrame) return s.tex;
         SDL_Texture* kept = keep(s, info, fd, at);
@@ -1027,7 +1031,7 @@ SDL_Texture* CCSDLRenderer::stretched(CCRenderHandle handle, const Texture& info
         return kept;
     }
     Stretched s = {handle, {fd.src.x, fd.src.y, fd.src.w, fd.src.h}, w, h, {dst[0], dst[1], dst[2], dst[3]},
-                   angle, flip, NULL, {0, 0, w, h}, m_frameNumber, false};
+                   angle, flip, NULL, {0, 0, w, h}, m_frameNumber, false, false};
     // A turned copy over most of the target is a backdrop: it is kept from its first frame on.
     bool backdrop = turned && 2LL * w * h >= (long long)currentWidth() * currentHeight();
     // So is the stretched copy of a cover (a window's opaque panel, declared to stay): SDL's
@@ -1563,36 +1567,101 @@ bool CCSDLRenderer::readPixels(CCRenderHandle target, const CCPixelRect& rect, s
     return ok;
 }
 
-void CCSDLRenderer::coverFrame(CCRenderHandle texture, const CCRenderVertex* quad)
+bool CCSDLRenderer::coverBox(const Texture& info, const CCRenderVertex* quad, float box[4], SDL_Rect& region,
+                            bool& turned) const
 {
-    if (m_cover.pending || m_coversRefused || !m_fastPaths || m_target != 0 || !quad || m_frameW <= 0) return;
-    auto it = m_textures.find(texture);
-    if (it == m_textures.end() || it->second.target || it->second.clear) return;
-    const Texture& info = it->second;
     // bl, br, tl, tr as drawn; top-left origin.
     float x[4], y[4];
     for (int i = 0; i < 4; ++i) {
-        if (quad[i].color.a != 255 || !std::isfinite(quad[i].x) || !std::isfinite(quad[i].y)) return;
+        if (quad[i].color.a != 255 || !std::isfinite(quad[i].x) || !std::isfinite(quad[i].y)) return false;
         x[i] = quad[i].x, y[i] = (float)m_frameH - quad[i].y;
     }
     const float kSame = 0.01f;
     if (std::fabs(x[0] - x[2]) > kSame || std::fabs(x[1] - x[3]) > kSame || std::fabs(y[0] - y[1]) > kSame ||
         std::fabs(y[2] - y[3]) > kSame)
-        return;  // not a screen-aligned box
-    float x0 = std::min(x[0], x[1]), x1 = std::max(x[0], x[1]);
-    float y0 = std::min(y[0], y[2]), y1 = std::max(y[0], y[2]);
-    if (x1 - x0 < 1 || y1 - y0 < 1) return;
+        return false;  // not a screen-aligned box
+    box[0] = std::min(x[0], x[1]), box[2] = std::max(x[0], x[1]);
+    box[1] = std::min(y[0], y[2]), box[3] = std::max(y[0], y[2]);
+    if (box[2] - box[0] < 1 || box[3] - box[1] < 1) return false;
     // The texels it shows, and whether they lie turned (u running down the quad's sides).
     float u0 = 1, u1 = 0, v0 = 1, v1 = 0;
     for (int i = 0; i < 4; ++i) {
         float u = std::max(0.0f, std::min(1.0f, quad[i].u)), v = std::max(0.0f, std::min(1.0f, quad[i].v));
         u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v), v1 = std::max(v1, v);
     }
-    bool turned = std::fabs(quad[0].u - quad[2].u) > 1e-6f;
-    SDL_Rect region = {(int)std::floor(u0 * info.w + 0.5f), (int)std::floor(v0 * info.h + 0.5f), 0, 0};
+    turned = std::fabs(quad[0].u - quad[2].u) > 1e-6f;
+    region = SDL_Rect{(int)std::floor(u0 * info.w + 0.5f), (int)std::floor(v0 * info.h + 0.5f), 0, 0};
     region.w = (int)std::floor(u1 * info.w + 0.5f) - region.x;
     region.h = (int)std::floor(v1 * info.h + 0.5f) - region.y;
-    if (region.w <= 0 || region.h <= 0) return;
+    return region.w > 0 && region.h > 0;
+}
+
+void CCSDLRenderer::prepareCover(CCRenderHandle texture, const CCRenderVertex* quad)
+{
+    if (m_coversRefused || !m_fastPaths || !quad || m_frameW <= 0 || m_frameH <= 0) return;
+    auto it = m_textures.find(texture);
+    if (it == m_textures.end() || it->second.target || it->second.clear) return;
+    const Texture& info = it->second;
+    float box[4];
+    SDL_Rect region;
+    bool turned = false;
+    if (!coverBox(info, quad, box, region, turned) || opaqueInset(texture, info, region) < 0) return;
+    // The copy its drawing into the frame will take: its two triangles as drawTriangles places
+    // them, through the same plan.
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        if (std::fabs(quad[i].x) > kHugeCoordinate || std::fabs(quad[i].y) > kHugeCoordinate) return;
+        v[i].position.x = quad[i].x;
+        v[i].position.y = (float)m_frameH - quad[i].y;
+        v[i].color = SDL_Color{quad[i].color.r, quad[i].color.g, quad[i].color.b, quad[i].color.a};
+        v[i].tex_coord.x = std::max(0.0f, std::min(1.0f, quad[i].u));
+        v[i].tex_coord.y = std::max(0.0f, std::min(1.0f, quad[i].v));
+    }
+    static const int kQuad[6] = {0, 1, 2, 2, 1, 3};
+    FastDraw fd;
+    if (!planQuad(&info, SDL_BLENDMODE_BLEND, v, kQuad, fd) || fd.kind != FastDraw::kCopy ||
+        !sameColor(fd.color, SDL_Color{255, 255, 255, 255}) || (fd.src.w == fd.box.w && fd.src.h == fd.box.h) ||
+        (long long)fd.box.w * fd.box.h < kLeastKeptPixels)
+        return;
+    // Only the newest copy made ahead waits; the same copy kept lately waits again from now.
+    const float kNone[4] = {0, 0, 0, 0};
+    bool kept = false;
+    for (size_t i = 0; i < m_stretched.size();) {
+        Stretched& s = m_stretched[i];
+        const bool same = s.handle == texture && s.w == fd.box.w && s.h == fd.box.h && s.src[0] == fd.src.x &&
+                          s.src[1] == fd.src.y && s.src[2] == fd.src.w && s.src[3] == fd.src.h &&
+                          memcmp(s.dst, kNone, sizeof(kNone)) == 0 && s.angle == 0 && s.flip == SDL_FLIP_NONE;
+        if (same && s.tex) {
+            s.lastFrame = std::max(s.lastFrame, m_frameNumber);
+            s.prepared = kept = true;
+        }
+        if ((same && s.tex) || (!same && !s.prepared)) {
+            ++i;
+            continue;
+        }
+        if (s.tex) spareTarget(s.tex);
+        m_stretched[i] = m_stretched.back();
+        m_stretched.pop_back();
+    }
+    if (kept) return;
+    if (m_stretched.size() >= kMostKept) return;
+    Stretched s = {texture, {fd.src.x, fd.src.y, fd.src.w, fd.src.h}, fd.box.w, fd.box.h, {0, 0, 0, 0}, 0,
+                   SDL_FLIP_NONE, NULL, {0, 0, fd.box.w, fd.box.h}, m_frameNumber, false, true};
+    m_stretched.push_back(s);
+    if (!keep(m_stretched.back(), info, fd, NULL)) m_stretched.pop_back();
+}
+
+void CCSDLRenderer::coverFrame(CCRenderHandle texture, const CCRenderVertex* quad)
+{
+    if (m_cover.pending || m_coversRefused || !m_fastPaths || m_target != 0 || !quad || m_frameW <= 0) return;
+    auto it = m_textures.find(texture);
+    if (it == m_textures.end() || it->second.target || it->second.clear) return;
+    const Texture& info = it->second;
+    float box[4];
+    SDL_Rect region;
+    bool turned = false;
+    if (!coverBox(info, quad, box, region, turned)) return;
+    const float x0 = box[0], y0 = box[1], x1 = box[2], y1 = box[3];
     int inset = opaqueInset(texture, info, region);
     if (inset < 0) return;
     // Pixels per texel across and down; SDL's nearest texel may fall a pixel either way.
@@ -1757,11 +1826,13 @@ void CCSDLRenderer::beginFrame(int width, int height)
     m_target = 0;
     SDL_SetRenderTarget(m_renderer, m_frame);
     applyClip();
-    // Stretched copies not drawn on the last frame are let go.
+    // Stretched copies not drawn on the last frame are let go, and those made ahead once they
+    // waited long enough.
     ++m_frameNumber;
     m_keptThisFrame = 0;
     for (size_t i = 0; i < m_stretched.size();) {
-        if (m_stretched[i].lastFrame + 1 >= m_frameNumber) {
+        const Stretched& s = m_stretched[i];
+        if (s.lastFrame + 1 >= m_frameNumber || (s.prepared && m_frameNumber - s.lastFrame <= kPreparedFrames)) {
             ++i;
             continue;
         }

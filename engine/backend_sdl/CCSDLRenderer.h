@@ -41,6 +41,9 @@ public:
     void coverFrame(CCRenderHandle texture, const CCRenderVertex* quad) override;
     // The target turned copies are kept through, then one spare target, both of the frame's size.
     bool prepareKeeps() override;
+    // The stretched copy of the cover's texels, kept as its first drawing as a cover would keep
+    // it, and the cover's opaque inset.
+    void prepareCover(CCRenderHandle texture, const CCRenderVertex* quad) override;
     void beginFrame(int width, int height) override;
     void endFrame() override;
 
@@ -165,6 +168,11 @@ private:
     // How many texels in from each side of a region of a texture every texel is opaque, read
     // back once per region; -1 when no such inset exists.
     int opaqueInset(CCRenderHandle handle, const Texture& info, const SDL_Rect& region);
+    // A cover quad's box in the frame (x0, y0, x1, y1, top-left origin), the region of texels
+    // it shows and whether they lie turned; false when the quad is not a screen-aligned box of
+    // whole opacity.
+    bool coverBox(const Texture& info, const CCRenderVertex* quad, float box[4], SDL_Rect& region,
+                  bool& turned) const;
     // Whether a draw into the frame with this box goes under the pending cover, which it ends
     // when it is the cover's own quad.
     bool underCover(CCRenderHandle texture, int mode, float minX, float minY, float maxX, float maxY);
@@ -208,6 +216,8 @@ private:
                            // whole target it was drawn into
         unsigned int lastFrame;
         bool opaque;       // every pixel of the box is opaque: copied without blending
+        bool prepared;     // made ahead for a cover and not drawn since: outlives the frames
+                           // it is not drawn in, for a while
     };
     std::vector<Stretched> m_stretched;
     unsigned int m_frameNumber;

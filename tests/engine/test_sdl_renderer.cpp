@@ -1049,6 +1049,96 @@ TEST(CCSDLRendererTest, StretchedCoverIsKeptFromItsFirstFrame)
     }
 }
 
+// A cover's stretched panel made ahead, before its screen draws it, waits undrawn for it: the
+// screen's first frame takes the kept stretch, the pixels a covered first frame shows, even
+// without a cover. Only the newest such panel waits, and only so many frames; one let go is
+// stretched again by SDL when it comes.
+TEST(CCSDLRendererTest, CoverMadeAheadWaitsForItsScreen)
+{
+    const int frameW = 256, frameH = 192;
+    // 15 times the panel's size at (8, 6), or 14 times at (16, 12).
+    const float big[8] = {8, 6, 248, 6, 8, 186, 248, 186};
+    const float other[8] = {16, 12, 240, 12, 16, 180, 240, 180};
+    enum Step
+    {
+        kWait,
+        kPrepareBig,
+        kPrepareOther,
+        kDraw,
+    };
+    struct Run
+    {
+        std::vector<int> stretches;  // per drawing of the panel: SDL's stretches of it
+        std::vector<std::vector<unsigned char>> frames;
+    };
+    auto run = [&](const std::vector<std::pair<Step, int>>& steps) {
+        Run out;
+        testkit::Harness harness(1, (float)frameW, (float)frameH, testkit::Harness::kPixels);
+        CCScene* scene = CCScene::create();
+        RawDraw* node = new RawDraw();
+        CCRenderHandle panel = 0;
+        Step step = kWait;
+        std::vector<SDLCall> calls;
+        node->fn = [&](CCRenderBackend* r) {
+            if (!panel) panel = roundedPanel(r);
+            const ccColor4B white = ccc4(255, 255, 255, 255);
+            if (step == kPrepareBig || step == kPrepareOther) {
+                CCRenderVertex q[4];
+                const float* xy = step == kPrepareBig ? big : other;
+                for (int i = 0; i < 4; ++i)
+                    q[i] = {xy[i * 2], xy[i * 2 + 1], kWholeTexture[i * 2], kWholeTexture[i * 2 + 1], white};
+                r->prepareCover(panel, q);
+            }
+            gentleGround(r, frameW, frameH);
+            if (step != kDraw) return;
+            const ccColor4B c[4] = {white, white, white, white};
+            calls.clear();
+            sdlRenderer()->setCallTrace(&calls);
+            quadAt(r, panel, big, kWholeTexture, c, kAlpha);
+            sdlRenderer()->setCallTrace(NULL);
+            int n = 0;
+            for (const SDLCall& call : calls)
+                n += call.kind == SDLCall::kCopy && (call.src[2] != (int)call.dst[2] || call.src[3] != (int)call.dst[3]);
+            out.stretches.push_back(n);
+        };
+        scene->addChild(node);
+        node->release();
+        CCDirector::sharedDirector()->runWithScene(scene);
+        for (const auto& s : steps) {
+            step = s.first;
+            harness.step(s.second);
+            if (step == kDraw) out.frames.push_back(grab(harness).rgba);
+        }
+        CCRenderBackend::current()->destroyTexture(panel);
+        return out;
+    };
+    // Drawn twice in a row without anything made ahead: SDL's blending stretch, then the kept one.
+    const Run plain = run({{kWait, 1}, {kDraw, 1}, {kDraw, 1}});
+    ASSERT_EQ(plain.stretches, (std::vector<int>{1, 0}));
+    ASSERT_TRUE(plain.frames[0] != plain.frames[1]) << "the case does not tell the two stretches apart";
+    const unsigned int kWaited = 600;
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<Step, int>> steps;
+        int stretches;  // of the panel's first drawing
+    };
+    const Case cases[] = {
+        {"made ahead, drawn next frame", {{kWait, 1}, {kPrepareBig, 1}, {kDraw, 1}}, 0},
+        {"made ahead, drawn after a long wait", {{kWait, 1}, {kPrepareBig, 1}, {kWait, (int)kWaited - 1}, {kDraw, 1}}, 0},
+        {"made ahead, waited too long", {{kWait, 1}, {kPrepareBig, 1}, {kWait, (int)kWaited + 1}, {kDraw, 1}}, 1},
+        {"made ahead, then another", {{kWait, 1}, {kPrepareBig, 1}, {kPrepareOther, 1}, {kDraw, 1}}, 1},
+        {"another, then made ahead", {{kWait, 1}, {kPrepareOther, 1}, {kPrepareBig, 1}, {kDraw, 1}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Run r = run(c.steps);
+        ASSERT_EQ(r.stretches.size(), 1u);
+        EXPECT_EQ(r.stretches[0], c.stretches);
+        EXPECT_TRUE(r.frames[0] == plain.frames[c.stretches ? 0 : 1]);
+    }
+}
+
 // A cover declared for a panel drawn later in the frame leaves out the draws wholly under the
 // panel's opaque texels and draws everything else (across its edge, under its clear corners,
 // into a target, after it), in parts where a copy goes partly under it: the same pixels, to the

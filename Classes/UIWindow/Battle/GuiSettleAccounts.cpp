@@ -13,13 +13,17 @@
 #include "UIWindow/Battle/GuiBattleResultTips.h"
 #include "UIWindow/Instance/GuiInstanceHelper.h"
 #include "UIWindow/Login/DataLoader.h"
+#include "UIWindow/UILayer.h"
 #include "UIWindow/UIOpaqueCover.h"
+#include "UIWindow/UIWindowDB.h"
+#include "UIWindow/UIWindowManager.h"
 #include "UIWindow/cc_params.h"
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
 #include "base/CCConsole.h"
 #include "director/CCDirector.h"
 #include "local/KVFileCommit.h"
+#include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
 #include "modules/UIWidget/UINode_Text.h"
 #include "modules/UIWidget/UINode_Texture.h"
@@ -105,6 +109,22 @@ std::vector<std::string> CGuiSettleAccount::textsOnOpen()
 }
 
 void CGuiSettleAccount::keepTextOnOpen(const std::string& name) { ns_GuiLogin::keepWindowText(E_UIWND_SettleAccounts, name); }
+
+void CGuiSettleAccount::prepareCoverOnOpen()
+{
+    CUILayer* pRoot = CUIWindowManager::shared()->getUIRootLayer();
+    const S_TableUI* pRow = CUIWindowDB::shared()->getUIWndDB(E_UIWND_SettleAccounts);
+    const char* szFile = pRow ? CUIWindowDB::shared()->getXmlFile(pRow) : nullptr;
+    if (!pRoot || !szFile || !*szFile) return;
+    // It goes with the frame's pool; the window builds its own page when it opens. Widgets take
+    // their images as the page enters the scene, which this one never does: the panel's is set
+    // here.
+    CUIInterface* pPage = CUIInterface::createUIInterface(szFile, true);
+    auto* pFrame = pPage ? dynamic_cast<CUINode_Texture*>(pPage->getUINodeByName("Textrue_Wnd_Frame")) : nullptr;
+    if (!pFrame) return;
+    if (!pFrame->isInited()) pFrame->initNode();
+    CUIOpaqueCover::prepare(pFrame->getSprite(), pRoot);
+}
 
 CGuiSettleAccount::~CGuiSettleAccount()
 {

@@ -101,6 +101,15 @@ void ccCoverQuad(CCRenderHandle texture, const ccV3F_C4B_T2F_Quad& q)
     CCRenderBackend::current()->coverFrame(texture, placed);
 }
 
+void ccPrepareCoverQuad(CCRenderHandle texture, const ccV3F_C4B_T2F_Quad& q)
+{
+    CCRenderVertex v[4];
+    quadVertices(q, v);
+    CCRenderVertex placed[4];
+    placeVertices(v, placed, 4);
+    CCRenderBackend::current()->prepareCover(texture, placed);
+}
+
 void ccDrawSolidRect(const CCRect& rect, const ccColor4B& color, const ccBlendFunc& blend)
 {
     CCRenderVertex v[4] = {

@@ -17,6 +17,10 @@ void ccDrawQuad(CCRenderHandle texture, const ccV3F_C4B_T2F_Quad& quad, const cc
 // later in the frame over what is drawn before it (see CCRenderBackend::coverFrame).
 void ccCoverQuad(CCRenderHandle texture, const ccV3F_C4B_T2F_Quad& quad);
 
+// Tells the backend that this quad (node space, as for ccCoverQuad) will soon be drawn as a cover
+// (see CCRenderBackend::prepareCover).
+void ccPrepareCoverQuad(CCRenderHandle texture, const ccV3F_C4B_T2F_Quad& quad);
+
 // A solid rectangle in node space.
 void ccDrawSolidRect(const CCRect& rect, const ccColor4B& color, const ccBlendFunc& blend);
 

@@ -61,6 +61,11 @@ public:
     // for it then. Called once a frame while waiting, it does at most one such part per call;
     // false once nothing more is to be made. Renderers without such costs return false.
     virtual bool prepareKeeps() { return false; }
+    // Makes ahead what a cover's quad (placed as for coverFrame) takes on the first frame it is
+    // drawn as a cover, for a screen about to open with it: what is made waits, undrawn, for a
+    // bounded number of frames, and only the newest such quad waits. Renderers without such costs
+    // ignore it.
+    virtual void prepareCover(CCRenderHandle texture, const CCRenderVertex* quad) { (void)texture, (void)quad; }
     // Frame boundaries: the frame's size in pixels, then presentation.
     virtual void beginFrame(int width, int height) = 0;
     virtual void endFrame() = 0;

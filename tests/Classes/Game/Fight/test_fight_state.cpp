@@ -416,10 +416,10 @@ TEST_F(FightStateTest, TheWinShowingLoadsTheWonWindowAhead)
         std::vector<std::string> shown = images;
         for (const SC_InstanceSync_AwardData& award : m_pFight->getAwardData())
             ns_BattleResult::addAwardCardImages(award.GoodsType, award.GoodsID, shown);
-        EXPECT_EQ(shown.size() + 2 + texts.size(), m_pFight->getWonWarmUpsPending())
-            << "the images, the two skeletons and the texts";
+        EXPECT_EQ(shown.size() + 2 + texts.size() + 1, m_pFight->getWonWarmUpsPending())
+            << "the images, the two skeletons, the texts and the panel";
         frames(1.0f / 60);
-        EXPECT_EQ(shown.size() + 1 + texts.size(), m_pFight->getWonWarmUpsPending()) << "one a frame";
+        EXPECT_EQ(shown.size() + 1 + texts.size() + 1, m_pFight->getWonWarmUpsPending()) << "one a frame";
         if (bLeave) {
             m_pFight->onExit();
             EXPECT_EQ(0u, m_pFight->getWonWarmUpsPending());
