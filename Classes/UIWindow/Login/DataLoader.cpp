@@ -29,6 +29,7 @@
 #include "modules/UIWidget/UINode_Text.h"
 #include "modules/UIWidget/UITextFieldTTF.h"
 #include "platform/CCFileUtils.h"
+#include "render/CCRenderBackend.h"
 #include "platform/KVResManager.h"
 #include "spine/SkeletonAnimation.h"
 
@@ -36,6 +37,8 @@ namespace {
 
 // A few milliseconds of decoding per frame, in frames that mostly wait on the server.
 const size_t kTownImagesPerFrame = 6;
+// Beside them, a few of the town's text pictures, a millisecond or two each.
+const size_t kTownTextsPerFrame = 3;
 
 // The images the town's layout names, then those it sets in code, then those of the guide's
 // overlay, which a first login shows over the town's first frame (it is no window, so it has no
@@ -197,7 +200,9 @@ void CDataLoader::startTownPreload()
     std::vector<std::string> skeletons = CGuiMainScene_V2::skeletonsOnOpen();
     for (size_t i = 0; i + 1 < skeletons.size(); i += 2) m_vecTownImages.push_back({skeletons[i], skeletons[i + 1]});
     m_nTownImage = 0;
-    if (m_bPreloading || m_vecTownImages.empty()) return;
+    m_vecTownTexts = CGuiMainScene_V2::textsOnOpen();
+    m_nTownText = 0;
+    if (m_bPreloading || (m_vecTownImages.empty() && m_vecTownTexts.empty())) return;
     m_bPreloading = true;
     cocos2d::CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
         schedule_selector(CDataLoader::preloadTownImages), this, 0, false);
@@ -205,6 +210,11 @@ void CDataLoader::startTownPreload()
 
 void CDataLoader::preloadTownImages(float)
 {
+    // The town's big still copies are drawn the cheap way from its first frames on.
+    cocos2d::CCRenderBackend::current()->prepareKeeps();
+    // Texts first: their widgets need no image, and they cost the town's first frame the most.
+    for (size_t n = 0; n < kTownTextsPerFrame && m_nTownText < m_vecTownTexts.size(); ++n)
+        CGuiMainScene_V2::keepTextOnOpen(m_vecTownTexts[m_nTownText++]);
     for (size_t n = 0; n < kTownImagesPerFrame && m_nTownImage < m_vecTownImages.size(); ++n) {
         const SC_TownPreload& item = m_vecTownImages[m_nTownImage++];
         if (item.strAtlas.empty()) {
@@ -216,13 +226,15 @@ void CDataLoader::preloadTownImages(float)
         spine::SkeletonAnimation::createWithFile(item.strFile.c_str(), item.strAtlas.c_str(), 1.0f);
         break;
     }
-    if (m_nTownImage >= m_vecTownImages.size()) stopTownPreload();
+    if (m_nTownImage >= m_vecTownImages.size() && m_nTownText >= m_vecTownTexts.size()) stopTownPreload();
 }
 
 void CDataLoader::stopTownPreload()
 {
     m_vecTownImages.clear();
     m_nTownImage = 0;
+    m_vecTownTexts.clear();
+    m_nTownText = 0;
     if (!m_bPreloading) return;
     m_bPreloading = false;
     cocos2d::CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
@@ -395,6 +407,8 @@ void CDataLoader::failStage()
     cocos2d::CCLog("ERROR : CDataLoader stopped at m_eDT = %d, the next login starts afresh !!!", (int)m_eDT);
     CUIWindowManager::shared()->popUIWnd(E_UIWND_Networking);
     stopTownPreload();
+    // The town's text pictures kept so far are for a town that does not open now.
+    cocos2d::dropKeptLabelPictures();
     stopWaitingForSaves();
     m_eDT = eDT_END;
     m_pCB = nullptr;

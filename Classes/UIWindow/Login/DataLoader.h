@@ -77,8 +77,9 @@ private:
     // player's next login starts afresh instead of being refused for the rest of the run.
     void failStage();
     // The town's layout images, the images it sets in code, the guide overlay's images and the
-    // town's island figures, decoded a few a frame while the waiting window shows, so the town's
-    // first frame finds them in the caches.
+    // town's figures, decoded a few a frame while the waiting window shows, and beside them the
+    // pictures of the town's rimmed texts and the renderer's copies, so the town's first frames
+    // find them made.
     void startTownPreload();
     void preloadTownImages(float dt);
     void stopTownPreload();
@@ -99,6 +100,9 @@ private:
     };
     std::vector<SC_TownPreload> m_vecTownImages;
     size_t m_nTownImage;
+    // The town's texts whose pictures are kept for its first frame, by widget name.
+    std::vector<std::string> m_vecTownTexts;
+    size_t m_nTownText = 0;
     bool m_bPreloading;
     std::shared_ptr<KelvoDB::CKVCommitGroup> m_pSaving;
     bool m_bWaitingForSaves = false;

@@ -17,6 +17,7 @@
 #include "UIWindow/Instance/GuiInstanceHelper.h"
 #include "UIWindow/Lottery/GuiLotteryEntryData.h"
 #include "UIWindow/Lottery/LotteryCahedateAcess.h"
+#include "UIWindow/Login/DataLoader.h"
 #include "UIWindow/MainScene/MainSceneRules.h"
 #include "UIWindow/UIWindowManager.h"
 #include "UIWindow/Register/GUIRegisterData.h"
@@ -698,6 +699,18 @@ std::vector<std::string> CGuiMainScene_V2::imagesSetInCode()
 std::vector<std::string> CGuiMainScene_V2::skeletonsOnOpen()
 {
     return std::vector<std::string>(std::begin(c_arrIslandSkeletons), std::end(c_arrIslandSkeletons));
+}
+
+std::vector<std::string> CGuiMainScene_V2::textsOnOpen()
+{
+    std::vector<std::string> names;
+    ns_GuiLogin::addWindowDecoratedTexts(E_UIWND_MainScene_V2, names);
+    return names;
+}
+
+void CGuiMainScene_V2::keepTextOnOpen(const std::string& name)
+{
+    ns_GuiLogin::keepWindowText(E_UIWND_MainScene_V2, name);
 }
 
 void CGuiMainScene_V2::initScene()

@@ -32,6 +32,10 @@ public:
     // its island figures' skeleton files (json, atlas in turn), for the login to load ahead.
     static std::vector<std::string> imagesSetInCode();
     static std::vector<std::string> skeletonsOnOpen();
+    // Its fixed texts with a rim or shadow, by widget name, and the making of one of them ahead,
+    // its picture kept for the town's first frame.
+    static std::vector<std::string> textsOnOpen();
+    static void keepTextOnOpen(const std::string& name);
 
     // One island figure and the animations queued on it, with the one playing now. Busy while a
     // non-final entry still plays.

@@ -53,7 +53,7 @@ struct KeptPicture
     CCRenderTexture* decoration;    // retained; null for a label without one
 };
 
-const size_t kMostKeptPictures = 8;
+const size_t kMostKeptPictures = 24;
 
 std::vector<KeptPicture>& keptPictures()
 {

@@ -1,5 +1,6 @@
 // The staged loader: a later start served from the local copies, failed stages, a refused start
 // and a player record that cannot be written.
+#include <algorithm>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -9,8 +10,12 @@
 #include "GameState/GameStateManager.h"
 #include "UIWindow/Login/DataLoader.h"
 #include "UIWindow/Login/GuiLogin.h"
+#include "UIWindow/MainScene/GuiMainScene_V2.h"
 #include "UIWindow/UIWindowManager.h"
 #include "base_inc/KVDBConfig.h"
+#include "label_nodes/CCLabelPictures.h"
+#include "modules/UIWidget/UINode_Text.h"
+#include "modules/UIWidget/UITextFieldTTF.h"
 #include "local/KVFileCommit.h"
 #include "login_test_env.h"
 #include "testkit/CCTempDir.h"
@@ -110,6 +115,7 @@ TEST_F(DataLoader, ARefusedStageStopsTheLoadAndTheNextLoginStartsAfresh)
     EXPECT_EQ(requestsOf("getUserInfo"), 0);
     EXPECT_EQ(env().state(), eGameState_Login);
     EXPECT_EQ(loader()->getStage(), ns_GuiLogin::eDT_END);
+    EXPECT_EQ(0u, cocos2d::keptLabelPictureCount()) << "nothing is kept for a town that does not open";
 
     const int nInit = requestsOf("initializeUserByDeviceID");
     postOwnLogin();
@@ -174,6 +180,51 @@ TEST_F(DataLoader, ThePlayerRecordStageEndsOnceItsFileIsKept)
     pInfo->m_pUserInfo.reset();
     ASSERT_TRUE(pInfo->loadData_UserInfo()) << "the file is there";
     EXPECT_EQ(pInfo->m_pUserInfo->m_strUserName, strName);
+}
+
+// While the waiting window shows, the town's rimmed texts are made a few a frame and their
+// pictures kept; the town's labels then take those pictures instead of rendering their own.
+TEST_F(DataLoader, TheWaitingWindowMakesTheTownsTextPicturesAhead)
+{
+    start();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<std::string> texts = CGuiMainScene_V2::textsOnOpen();
+    ASSERT_GT(texts.size(), 10u) << "the town's buttons carry rimmed labels";
+    EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), "Button_Activity_Label"));
+    cocos2d::dropKeptLabelPictures();
+    postOwnLogin();
+    for (int i = 0; i < 300 && loader()->getStage() != ns_GuiLogin::eDT_UserInfo; ++i) frame();
+    ASSERT_EQ(loader()->getStage(), ns_GuiLogin::eDT_UserInfo);
+    // The waiting window stays while the player record's file is held.
+    KelvoDB::CKVFileCommit::holdQueue(true);
+    struct Release
+    {
+        ~Release() { KelvoDB::CKVFileCommit::holdQueue(false); }
+    } release;
+    ASSERT_TRUE(runUntil([this]() { return requestsOf("getUserInfo") == 1; }, 300));
+    for (int i = 0; i < 10; ++i) frame();
+    ASSERT_TRUE(onStack(E_UIWND_Networking));
+    ASSERT_FALSE(onStack(E_UIWND_MainScene_V2));
+    EXPECT_EQ(texts.size(), cocos2d::keptLabelPictureCount());
+    KelvoDB::CKVFileCommit::holdQueue(false);
+    ASSERT_TRUE(runUntil(
+        []() {
+            KelvoDB::CKVFileCommit::waitForQueue();
+            return onStack(E_UIWND_MainScene_V2);
+        },
+        600))
+        << console();
+    CUIWindow* pTown = CUIWindowManager::shared()->FetchUIWnd(E_UIWND_MainScene_V2, false);
+    ASSERT_NE(pTown, nullptr);
+    // Each label whose picture is still due takes its kept one: none is left over.
+    for (const std::string& name : texts) {
+        auto* pText = dynamic_cast<KelvoUI::CUINode_Text*>(pTown->getUINodeByName(name.c_str()));
+        ASSERT_NE(pText, nullptr) << name;
+        KelvoUI::CUITextFieldTTF* pField = pText->getTextField();
+        if (pField->isPictureWaiting()) pField->getTexture();
+        EXPECT_TRUE(pField->getShadowTexture()) << name;
+    }
+    EXPECT_EQ(0u, cocos2d::keptLabelPictureCount());
 }
 
 // A player record that parses but cannot be written counts as a failed stage.
