@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 #include "base/CCConsole.h"
+#include "director/CCDirector.h"
 #include <cmath>
 #include "base/ccMacros.h"
 #include "misc_nodes/CCRenderTexture.h"
@@ -123,6 +124,13 @@ bool takeKeptPicture(const PictureKey& key, CCTexture2D*& texture, CCRenderTextu
 void keepLabelPicture(CCLabelTTF* label)
 {
     if (!label) return;
+    // Pictures are a cache: they go with the others when the director purges its caches, at the
+    // latest when it ends.
+    static bool s_bPurgeHooked = false;
+    if (!s_bPurgeHooked) {
+        s_bPurgeHooked = true;
+        CCDirector::addPurgeCachesHook(&dropKeptLabelPictures);
+    }
     // The label's own rendering, so the kept pixels are the ones it would show.
     CCTexture2D* texture = label->getTexture();
     CCRenderTexture* decoration = label->getShadowTexture();
