@@ -81,6 +81,14 @@ void quadVertices(const ccV3F_C4B_T2F_Quad& q, CCRenderVertex v[4])
     }
 }
 
+// The quad's corners placed as ccDrawTriangles places them.
+void placeQuad(const ccV3F_C4B_T2F_Quad& q, CCRenderVertex placed[4])
+{
+    CCRenderVertex v[4];
+    quadVertices(q, v);
+    placeVertices(v, placed, 4);
+}
+
 }  // namespace
 
 void ccDrawQuad(CCRenderHandle texture, const ccV3F_C4B_T2F_Quad& q, const ccBlendFunc& blend)
@@ -93,20 +101,15 @@ void ccDrawQuad(CCRenderHandle texture, const ccV3F_C4B_T2F_Quad& q, const ccBle
 
 void ccCoverQuad(CCRenderHandle texture, const ccV3F_C4B_T2F_Quad& q)
 {
-    CCRenderVertex v[4];
-    quadVertices(q, v);
-    // Placed as ccDrawTriangles places them.
     CCRenderVertex placed[4];
-    placeVertices(v, placed, 4);
+    placeQuad(q, placed);
     CCRenderBackend::current()->coverFrame(texture, placed);
 }
 
 void ccPrepareCoverQuad(CCRenderHandle texture, const ccV3F_C4B_T2F_Quad& q)
 {
-    CCRenderVertex v[4];
-    quadVertices(q, v);
     CCRenderVertex placed[4];
-    placeVertices(v, placed, 4);
+    placeQuad(q, placed);
     CCRenderBackend::current()->prepareCover(texture, placed);
 }
 

@@ -55,6 +55,34 @@ protected:
         postOwnLogin();
         ASSERT_TRUE(runUntil([]() { return onStack(E_UIWND_MainScene_V2); }, 600)) << console();
     }
+    // The own-account login run until the player record is asked for, with the file writer held
+    // from the stage on, so the stage and the waiting window stay; then ten frames more.
+    void loginUntilThePlayerRecordIsHeld()
+    {
+        postOwnLogin();
+        for (int i = 0; i < 300 && loader()->getStage() != ns_GuiLogin::eDT_UserInfo; ++i) frame();
+        ASSERT_EQ(loader()->getStage(), ns_GuiLogin::eDT_UserInfo);
+        KelvoDB::CKVFileCommit::holdQueue(true);
+        ASSERT_TRUE(runUntil([this]() { return requestsOf("getUserInfo") == 1; }, 300));
+        for (int i = 0; i < 10; ++i) frame();
+        ASSERT_TRUE(onStack(E_UIWND_Networking));
+        ASSERT_FALSE(onStack(E_UIWND_MainScene_V2));
+    }
+    // Lets the writer go; the test's frames do not wait for the disk as a paced frame does, so
+    // each waits for the writer until the town opens.
+    void releaseUntilTheTownOpens()
+    {
+        KelvoDB::CKVFileCommit::holdQueue(false);
+        ASSERT_TRUE(runUntil(
+            []() {
+                KelvoDB::CKVFileCommit::waitForQueue();
+                return onStack(E_UIWND_MainScene_V2);
+            },
+            600))
+            << console();
+    }
+    // A held writer would stall every later test, however this one ends.
+    void TearDown() override { KelvoDB::CKVFileCommit::holdQueue(false); }
 };
 
 // A second start on the same storage root: only the definition update is asked, with the
@@ -151,29 +179,11 @@ TEST_F(DataLoader, ThePlayerRecordStageEndsOnceItsFileIsKept)
 {
     start();
     ASSERT_FALSE(HasFatalFailure());
-    postOwnLogin();
-    for (int i = 0; i < 300 && loader()->getStage() != ns_GuiLogin::eDT_UserInfo; ++i) frame();
-    ASSERT_EQ(loader()->getStage(), ns_GuiLogin::eDT_UserInfo);
-    KelvoDB::CKVFileCommit::holdQueue(true);
-    // Released however the test ends: a held writer would stall every later test.
-    struct Release
-    {
-        ~Release() { KelvoDB::CKVFileCommit::holdQueue(false); }
-    } release;
-    ASSERT_TRUE(runUntil([this]() { return requestsOf("getUserInfo") == 1; }, 300));
-    for (int i = 0; i < 10; ++i) frame();
+    loginUntilThePlayerRecordIsHeld();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(loader()->getStage(), ns_GuiLogin::eDT_UserInfo);
-    EXPECT_TRUE(onStack(E_UIWND_Networking));
-    EXPECT_FALSE(onStack(E_UIWND_MainScene_V2));
-    KelvoDB::CKVFileCommit::holdQueue(false);
-    // The test's frames do not wait for the disk as a paced frame does: each waits for the writer.
-    ASSERT_TRUE(runUntil(
-        []() {
-            KelvoDB::CKVFileCommit::waitForQueue();
-            return onStack(E_UIWND_MainScene_V2);
-        },
-        600))
-        << console();
+    releaseUntilTheTownOpens();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(loader()->getStage(), ns_GuiLogin::eDT_END);
     CUserInfo* pInfo = CUserInfo::shared();
     const std::string strName = pInfo->m_pUserInfo ? pInfo->m_pUserInfo->m_strUserName : std::string();
@@ -192,28 +202,12 @@ TEST_F(DataLoader, TheWaitingWindowMakesTheTownsTextPicturesAhead)
     ASSERT_GT(texts.size(), 10u) << "the town's buttons carry rimmed labels";
     EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), "Button_Activity_Label"));
     cocos2d::dropKeptLabelPictures();
-    postOwnLogin();
-    for (int i = 0; i < 300 && loader()->getStage() != ns_GuiLogin::eDT_UserInfo; ++i) frame();
-    ASSERT_EQ(loader()->getStage(), ns_GuiLogin::eDT_UserInfo);
     // The waiting window stays while the player record's file is held.
-    KelvoDB::CKVFileCommit::holdQueue(true);
-    struct Release
-    {
-        ~Release() { KelvoDB::CKVFileCommit::holdQueue(false); }
-    } release;
-    ASSERT_TRUE(runUntil([this]() { return requestsOf("getUserInfo") == 1; }, 300));
-    for (int i = 0; i < 10; ++i) frame();
-    ASSERT_TRUE(onStack(E_UIWND_Networking));
-    ASSERT_FALSE(onStack(E_UIWND_MainScene_V2));
+    loginUntilThePlayerRecordIsHeld();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(texts.size(), cocos2d::keptLabelPictureCount());
-    KelvoDB::CKVFileCommit::holdQueue(false);
-    ASSERT_TRUE(runUntil(
-        []() {
-            KelvoDB::CKVFileCommit::waitForQueue();
-            return onStack(E_UIWND_MainScene_V2);
-        },
-        600))
-        << console();
+    releaseUntilTheTownOpens();
+    ASSERT_FALSE(HasFatalFailure());
     CUIWindow* pTown = CUIWindowManager::shared()->FetchUIWnd(E_UIWND_MainScene_V2, false);
     ASSERT_NE(pTown, nullptr);
     // Each label whose picture is still due takes its kept one: none is left over.
