@@ -29,8 +29,8 @@
 #include "modules/UIWidget/UINode_Text.h"
 #include "modules/UIWidget/UITextFieldTTF.h"
 #include "platform/CCFileUtils.h"
-#include "render/CCRenderBackend.h"
 #include "platform/KVResManager.h"
+#include "render/CCRenderBackend.h"
 #include "spine/SkeletonAnimation.h"
 
 namespace {
@@ -375,15 +375,16 @@ void CDataLoader::response(void* pReply)
 
 void CDataLoader::finishStage(float)
 {
-    auto* pScheduler = cocos2d::CCDirector::sharedDirector()->getScheduler();
     if (m_pSaving && !m_pSaving->isDone()) {
-        if (!m_bWaitingForSaves) pScheduler->scheduleSelector(schedule_selector(CDataLoader::finishStage), this, 0, false);
+        if (!m_bWaitingForSaves) {
+            cocos2d::CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
+                schedule_selector(CDataLoader::finishStage), this, 0, false);
+        }
         m_bWaitingForSaves = true;
         return;
     }
     stopWaitingForSaves();
     std::shared_ptr<KelvoDB::CKVCommitGroup> saving = std::move(m_pSaving);
-    m_pSaving.reset();
     // A stage whose file was not kept fails as its reply would have.
     if (saving && !saving->wait()) {
         cocos2d::CCLog("ERROR : CDataLoader::response() bParseSucceed = false, m_eDT = %d !!!", (int)m_eDT);
@@ -398,8 +399,8 @@ void CDataLoader::stopWaitingForSaves()
 {
     if (!m_bWaitingForSaves) return;
     m_bWaitingForSaves = false;
-    cocos2d::CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(schedule_selector(CDataLoader::finishStage),
-                                                                              this);
+    cocos2d::CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
+        schedule_selector(CDataLoader::finishStage), this);
 }
 
 void CDataLoader::failStage()
