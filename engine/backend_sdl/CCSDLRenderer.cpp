@@ -1567,6 +1567,13 @@ bool CCSDLRenderer::readPixels(CCRenderHandle target, const CCPixelRect& rect, s
     return ok;
 }
 
+const CCSDLRenderer::Texture* CCSDLRenderer::coverTexture(CCRenderHandle texture) const
+{
+    auto it = m_textures.find(texture);
+    if (it == m_textures.end() || it->second.target || it->second.clear) return NULL;
+    return &it->second;
+}
+
 bool CCSDLRenderer::coverBox(const Texture& info, const CCRenderVertex* quad, float box[4], SDL_Rect& region,
                             bool& turned) const
 {
@@ -1599,9 +1606,9 @@ bool CCSDLRenderer::coverBox(const Texture& info, const CCRenderVertex* quad, fl
 void CCSDLRenderer::prepareCover(CCRenderHandle texture, const CCRenderVertex* quad)
 {
     if (m_coversRefused || !m_fastPaths || !quad || m_frameW <= 0 || m_frameH <= 0) return;
-    auto it = m_textures.find(texture);
-    if (it == m_textures.end() || it->second.target || it->second.clear) return;
-    const Texture& info = it->second;
+    const Texture* pInfo = coverTexture(texture);
+    if (!pInfo) return;
+    const Texture& info = *pInfo;
     float box[4];
     SDL_Rect region;
     bool turned = false;
@@ -1654,9 +1661,9 @@ void CCSDLRenderer::prepareCover(CCRenderHandle texture, const CCRenderVertex* q
 void CCSDLRenderer::coverFrame(CCRenderHandle texture, const CCRenderVertex* quad)
 {
     if (m_cover.pending || m_coversRefused || !m_fastPaths || m_target != 0 || !quad || m_frameW <= 0) return;
-    auto it = m_textures.find(texture);
-    if (it == m_textures.end() || it->second.target || it->second.clear) return;
-    const Texture& info = it->second;
+    const Texture* pInfo = coverTexture(texture);
+    if (!pInfo) return;
+    const Texture& info = *pInfo;
     float box[4];
     SDL_Rect region;
     bool turned = false;

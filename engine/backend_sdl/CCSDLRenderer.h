@@ -168,6 +168,8 @@ private:
     // How many texels in from each side of a region of a texture every texel is opaque, read
     // back once per region; -1 when no such inset exists.
     int opaqueInset(CCRenderHandle handle, const Texture& info, const SDL_Rect& region);
+    // The texture a cover may show: a known one with content, not a target.
+    const Texture* coverTexture(CCRenderHandle texture) const;
     // A cover quad's box in the frame (x0, y0, x1, y1, top-left origin), the region of texels
     // it shows and whether they lie turned; false when the quad is not a screen-aligned box of
     // whole opacity.
