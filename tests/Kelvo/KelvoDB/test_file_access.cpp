@@ -15,6 +15,7 @@
 #include "kvdb_test_shell.h"
 #include "local/KVFileAccess.h"
 #include "local/KVFileCommit.h"
+#include "platform/CCBackgroundWork.h"
 #include "rc4/KVRC4.h"
 
 using namespace KelvoDB;
@@ -292,6 +293,7 @@ TEST_F(FileAccessTest, CommitsBehindLandInOrderBeforeAnyReadOrDirectCommit)
     const std::string folder = userFolder("100234") + "DIR_UserInfo/";
     const std::string before = readBytes(folder + "TBL_UserInfo");
     std::shared_ptr<CKVCommitGroup> outer, inner;
+    const int nWorkBefore = cocos2d::ccBackgroundWork::inFlight();
     CKVFileCommit::holdQueue(true);
     {
         CKVCommitBehind behind;
@@ -308,6 +310,8 @@ TEST_F(FileAccessTest, CommitsBehindLandInOrderBeforeAnyReadOrDirectCommit)
     EXPECT_EQ(1, inner->commitCount());
     EXPECT_FALSE(outer->isDone());
     EXPECT_FALSE(inner->isDone());
+    // Frames run back to back give queued commits a frame's time, as they give a request.
+    EXPECT_EQ(nWorkBefore + 3, cocos2d::ccBackgroundWork::inFlight());
     EXPECT_EQ(before, readBytes(folder + "TBL_UserInfo")) << "held: nothing replaced yet";
     // Files with nothing queued read and save at once, the queue still held.
     EXPECT_EQ(std::string("{\"u\":1}\0", 8), readWithZero(LDBT_InstanceData, "unrelated"));
@@ -316,6 +320,7 @@ TEST_F(FileAccessTest, CommitsBehindLandInOrderBeforeAnyReadOrDirectCommit)
     EXPECT_EQ(std::string("{\"v\":2}\0", 8), readWithZero(LDBT_UserInfo, "TBL_UserInfo"));
     EXPECT_EQ(std::string("{\"w\":3}\0", 8), readWithZero(LDBT_InstanceData, "other"));
     EXPECT_TRUE(outer->isDone());
+    EXPECT_EQ(nWorkBefore, cocos2d::ccBackgroundWork::inFlight());
     EXPECT_TRUE(outer->wait());
     EXPECT_TRUE(inner->wait());
     EXPECT_EQ("TBL_UserInfo\n", listTree(folder));

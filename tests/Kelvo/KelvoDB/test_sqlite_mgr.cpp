@@ -9,6 +9,7 @@
 
 #include "base/CCConsole.h"
 #include "base_inc/KVDBConfig.h"
+#include "platform/CCBackgroundWork.h"
 #include "kvdb_test_shell.h"
 #include "sqlite/KVSqliteMgr.h"
 
@@ -680,9 +681,12 @@ TEST_F(SqliteMgrTest, AStoreOpenedAheadIsReadyLogsAtItsFirstUseAndFollowsItsPath
     const std::string file = CKVDBConfig::getDBFile(LDBT_UserData);
     ASSERT_FALSE(exists(file + "-wal")) << "closing folds the log back in";
     cocos2d::CCConsoleCapture::clear();
+    const int nWorkBefore = cocos2d::ccBackgroundWork::inFlight();
     mgr->openAhead(LDBT_UserData);
     mgr->openAhead(LDBT_UserData);  // asked twice, opened once
+    EXPECT_GE(nWorkBefore + 1, cocos2d::ccBackgroundWork::inFlight());
     EXPECT_EQ("[{\"TNCardTeamID\":\"1\"}]", query(LDBT_UserData, rows));
+    EXPECT_EQ(nWorkBefore, cocos2d::ccBackgroundWork::inFlight()) << "the opening counts as background work until done";
     EXPECT_FALSE(readBytes(file + "-wal").empty()) << "a read alone writes nothing to the log";
     EXPECT_FALSE(logged("CKVSqliteMgr"));
     EXPECT_TRUE(mgr->sql_exec(LDBT_UserData, "DELETE FROM TBL_TNCardTeam;", NULL, NULL, NULL));
@@ -727,5 +731,6 @@ TEST_F(SqliteMgrTest, AStoreOpenedAheadIsReadyLogsAtItsFirstUseAndFollowsItsPath
             mgr = CKVSqliteMgr::shared();
         }
         EXPECT_FALSE(exists(fileB + "-wal")) << "closed: the log folded back in";
+        EXPECT_EQ(nWorkBefore, cocos2d::ccBackgroundWork::inFlight()) << "a dropped opening is no work left in flight";
     }
 }

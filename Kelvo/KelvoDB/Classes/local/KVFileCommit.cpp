@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/CCConsole.h"
+#include "platform/CCBackgroundWork.h"
 
 namespace KelvoDB {
 
@@ -79,6 +80,9 @@ struct SC_QueuedCommit
     // When set, makes the bytes on the writer thread.
     std::function<bool(std::string&)> make;
     std::vector<std::shared_ptr<CKVCommitGroup>> groups;
+    // In flight from its queueing until its file is done, so that frames run back to back give
+    // the writer a frame's time, as a paced frame would.
+    cocos2d::ccBackgroundWork work;
 };
 
 // The one thread that replaces the files of commits made behind, in queue order. Started with
@@ -110,6 +114,7 @@ public:
             std::lock_guard<std::mutex> lock(m_mutex);
             if (!m_thread.joinable()) m_thread = std::thread(&CWriter::run, this);
             ++m_unfinishedPaths[job.path];
+            job.work = cocos2d::ccBackgroundWork::start();
             m_queue.push_back(std::move(job));
             ++m_nUnfinished;
         }
@@ -191,6 +196,7 @@ private:
             if (itPath != m_unfinishedPaths.end() && --itPath->second == 0) m_unfinishedPaths.erase(itPath);
             --m_nUnfinished;
             m_cvDone.notify_all();
+            job.work.finish();
         }
     }
 

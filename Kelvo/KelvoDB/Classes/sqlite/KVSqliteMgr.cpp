@@ -16,6 +16,7 @@
 
 #include "base/CCAutoreleasePool.h"
 #include "base/CCConsole.h"
+#include "platform/CCBackgroundWork.h"
 #include "base_inc/KVDBConfig.h"
 #include "modules/json/KVJsonEngine.h"
 
@@ -385,8 +386,13 @@ void CKVSqliteMgr::openAhead(E_LocalDBType eType)
     std::string file = CKVDBConfig::getDBFile(eType);
     if (file.empty()) return;
     try {
-        std::future<SC_OpenedStore> result =
-            std::async(std::launch::async, [file]() { return openCheckedStore(file, true); });
+        // In flight until opened, so that frames run back to back give the worker a frame's time.
+        cocos2d::ccBackgroundWork work = cocos2d::ccBackgroundWork::start();
+        std::future<SC_OpenedStore> result = std::async(std::launch::async, [file, work = std::move(work)]() mutable {
+            SC_OpenedStore opened = openCheckedStore(file, true);
+            work.finish();
+            return opened;
+        });
         SC_Opening& opening = m_mapOpening[eType];
         opening.strFile = file;
         opening.result = std::move(result);
