@@ -533,8 +533,9 @@ void CGameState_Fight::startWonWarmUp()
     for (std::string& name : CGuiSettleAccount::textsOnOpen()) {
         m_vecWonWarmUps.emplace_back([name]() { CGuiSettleAccount::keepTextOnOpen(name); });
     }
-    // Last, with the panel's image loaded: what is made waits for the window only so long.
-    m_vecWonWarmUps.emplace_back([]() { CGuiSettleAccount::prepareCoverOnOpen(); });
+    // Last, with the panel's image loaded: what is made waits for the window only so long. The
+    // hints are measured with it.
+    m_vecWonWarmUps.emplace_back([]() { CGuiSettleAccount::prepareOnOpen(); });
 }
 
 void CGameState_Fight::warmWonWindow()

@@ -189,6 +189,8 @@ public:
     // The message of a random tip for the level (one of those with UserLevel <= level); null
     // for none. The text belongs to the record.
     const char* getRandomMessageInGUTips(int nUserLevel) const;
+    // The messages it draws from, in table order.
+    std::vector<const char*> getMessagesInGUTips(int nUserLevel) const;
 
     // The tables, in table order; m_mmDepositDefinition alone is keyed by text. Windows walk some
     // of them directly; pointers into them stay valid until the table is read again or the store

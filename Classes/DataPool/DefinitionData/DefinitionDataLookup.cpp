@@ -471,14 +471,20 @@ bool CDefinitionData::getMapUserGuideStepDefinition(int nType, std::map<int, SC_
     return true;
 }
 
+std::vector<const char*> CDefinitionData::getMessagesInGUTips(int nUserLevel) const
+{
+    std::vector<const char*> messages;
+    for (const auto& entry : m_mmGUTips) {
+        if (entry.second->UserLevel <= nUserLevel) messages.push_back(entry.second->Message.c_str());
+    }
+    return messages;
+}
+
 const char* CDefinitionData::getRandomMessageInGUTips(int nUserLevel) const
 {
-    std::vector<const SC_GUTips*> tips;
-    for (const auto& entry : m_mmGUTips) {
-        if (entry.second->UserLevel <= nUserLevel) tips.push_back(entry.second);
-    }
-    if (tips.empty()) return nullptr;
-    int nIndex = CTNMathMethod::randomInt(0, (int)tips.size() - 1);
-    if (nIndex < 0 || nIndex >= (int)tips.size()) return nullptr;
-    return tips[nIndex]->Message.c_str();
+    const std::vector<const char*> messages = getMessagesInGUTips(nUserLevel);
+    if (messages.empty()) return nullptr;
+    int nIndex = CTNMathMethod::randomInt(0, (int)messages.size() - 1);
+    if (nIndex < 0 || nIndex >= (int)messages.size()) return nullptr;
+    return messages[nIndex];
 }

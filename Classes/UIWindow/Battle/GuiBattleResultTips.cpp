@@ -3,6 +3,8 @@
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "UIWindow/UIWindow.h"
+#include "modules/UIWidget/UIFloatLayer.h"
+#include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UINode_FloatPad.h"
 
 namespace ns_BattleResult {
@@ -20,6 +22,17 @@ void setTips(CUIWindow* pWindow)
         return;
     }
     if (KelvoUI::CUINode* pBg = pWindow->getUINodeByName("Textrue_TipsBg")) pBg->setVisible(false);
+}
+
+void measureTips(KelvoUI::CUIInterface* pPage)
+{
+    const SC_UserInfo* pUser = CUserInfo::shared()->m_pUserInfo.get();
+    auto* pPad = pPage ? dynamic_cast<KelvoUI::CUINode_FloatPad*>(pPage->getUINodeByName("FloatPad_TipsContent")) : nullptr;
+    if (!pUser || !pPad) return;
+    if (!pPad->isInited()) pPad->initNode();
+    KelvoUI::UIFloatLayer* pLayer = pPad->getFloatLayer();
+    if (!pLayer) return;
+    for (const char* szTip : CDefinitionData::shared()->getMessagesInGUTips(pUser->m_nLevel)) pLayer->measureAhead(szTip);
 }
 
 }  // namespace ns_BattleResult

@@ -110,7 +110,7 @@ std::vector<std::string> CGuiSettleAccount::textsOnOpen()
 
 void CGuiSettleAccount::keepTextOnOpen(const std::string& name) { ns_GuiLogin::keepWindowText(E_UIWND_SettleAccounts, name); }
 
-void CGuiSettleAccount::prepareCoverOnOpen()
+void CGuiSettleAccount::prepareOnOpen()
 {
     CUILayer* pRoot = CUIWindowManager::shared()->getUIRootLayer();
     const S_TableUI* pRow = CUIWindowDB::shared()->getUIWndDB(E_UIWND_SettleAccounts);
@@ -120,7 +120,9 @@ void CGuiSettleAccount::prepareCoverOnOpen()
     // their images as the page enters the scene, which this one never does: the panel's is set
     // here.
     CUIInterface* pPage = CUIInterface::createUIInterface(szFile, true);
-    auto* pFrame = pPage ? dynamic_cast<CUINode_Texture*>(pPage->getUINodeByName("Textrue_Wnd_Frame")) : nullptr;
+    if (!pPage) return;
+    ns_BattleResult::measureTips(pPage);
+    auto* pFrame = dynamic_cast<CUINode_Texture*>(pPage->getUINodeByName("Textrue_Wnd_Frame"));
     if (!pFrame) return;
     if (!pFrame->isInited()) pFrame->initNode();
     CUIOpaqueCover::prepare(pFrame->getSprite(), pRoot);

@@ -41,9 +41,10 @@ public:
     // fight has each made and kept, one a frame, so the opening frame takes their pictures.
     static std::vector<std::string> textsOnOpen();
     static void keepTextOnOpen(const std::string& name);
-    // Has the renderer make ahead what the window's panel takes on the first frame it covers the
-    // scene, from a page of its own placed as the window's will be (the fight calls it last).
-    static void prepareCoverOnOpen();
+    // From a page of its own placed as the window's will be (the fight calls it last): has the
+    // renderer make ahead what the window's panel takes on the first frame it covers the scene,
+    // and measures the hints the window may show.
+    static void prepareOnOpen();
 
     ~CGuiSettleAccount() override;
 

@@ -10,6 +10,7 @@
 
 #include "DataPool/InstanceData/InstanceData.h"
 #include "DataPool/InstanceSyncData/InstanceSyncData.h"
+#include "DataPool/UserInfo/UserInfo.h"
 #include "Game/FightLevelConfig.h"
 #include "Game/FightLevelPearl.h"
 #include "Game/FightLevelPearlPanel.h"
@@ -28,9 +29,12 @@
 #include "analytics/AnalyticsService.h"
 #include "director/CCDirector.h"
 #include "label_nodes/CCLabelPictures.h"
+#include "modules/UIWidget/UIFloatLayer.h"
+#include "modules/UIWidget/UINode_FloatPad.h"
 #include "modules/UIWidget/UINode_Text.h"
 #include "modules/UIWidget/UITextFieldTTF.h"
 #include "modules/json/KVJsonEngine.h"
+#include "modules/string/CCMultiStringParser.h"
 #include "scene/CCNode.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 
@@ -402,6 +406,11 @@ TEST_F(FightStateTest, TheWinShowingLoadsTheWonWindowAhead)
     const std::vector<std::string> texts = CGuiSettleAccount::textsOnOpen();
     EXPECT_EQ(2u, texts.size()) << "the title and the button's label have rims";
     EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), "Text_Title"));
+    // A player of level 12, and the hints the window draws one from.
+    d.definitions("GUTips", R"([{"GUTipsID":1,"UserLevel":1,"Message":"Drag a pearl to line up three."},
+        {"GUTipsID":2,"UserLevel":12,"Message":"Longer combos raise your attack."}])");
+    CUserInfo::shared()->m_pUserInfo.reset(new SC_UserInfo);
+    CUserInfo::shared()->m_pUserInfo->m_nLevel = 12;
     for (bool bLeave : {false, true}) {
         SCOPED_TRACE(bLeave ? "left during the showing" : "showing to its end");
         d.manager()->clearAllUIWnd();
@@ -412,6 +421,7 @@ TEST_F(FightStateTest, TheWinShowingLoadsTheWonWindowAhead)
         for (int i = 0; i < 120 && m_pFight->getSubState() != 25; ++i) frames(1.0f / 60);
         ASSERT_EQ(25, m_pFight->getSubState());
         cocos2d::dropKeptLabelPictures();
+        KelvoHelper::CCMultiStringParser::sharedParser()->resetGlyphCacheForTest();
         // The award cards' images join the window's own.
         std::vector<std::string> shown = images;
         for (const SC_InstanceSync_AwardData& award : m_pFight->getAwardData())
@@ -434,9 +444,16 @@ TEST_F(FightStateTest, TheWinShowingLoadsTheWonWindowAhead)
                 << image;
         }
         EXPECT_EQ(texts.size(), cocos2d::keptLabelPictureCount());
+        const size_t nMeasured = KelvoHelper::CCMultiStringParser::sharedParser()->glyphCacheSizeForTest();
         frames(1.1f);
         EXPECT_EQ(26, m_pFight->getSubState());
         EXPECT_TRUE(d.isOpen(E_UIWND_SettleAccounts));
+        // The hint it drew was measured with the others the player's level may draw.
+        auto* pTips = dynamic_cast<KelvoUI::CUINode_FloatPad*>(
+            d.manager()->FetchUIWnd(E_UIWND_SettleAccounts, false)->getUINodeByName("FloatPad_TipsContent"));
+        ASSERT_TRUE(pTips && pTips->getFloatLayer());
+        EXPECT_FALSE(pTips->getFloatLayer()->getNoteText().empty());
+        EXPECT_EQ(nMeasured, KelvoHelper::CCMultiStringParser::sharedParser()->glyphCacheSizeForTest());
         // The window's title is the text kept: its first picture is the kept one.
         auto* pWindow = dynamic_cast<CGuiSettleAccount*>(d.manager()->FetchUIWnd(E_UIWND_SettleAccounts, false));
         ASSERT_TRUE(pWindow);

@@ -126,6 +126,16 @@ void UIFloatLayer::addNewNote(const char* szText)
     resetAnoterLabel(EnumLabelTurn_First, true);
 }
 
+void UIFloatLayer::measureAhead(const char* szText)
+{
+    if (!szText || !*szText) return;
+    prepareParser();
+    CCMultiStringParser* pParser = CCMultiStringParser::sharedParser();
+    float s = contentScale();
+    pParser->parseString(szText, m_strFontName.c_str(), m_fFontSize * s, kLineWidth * s, true);
+    pParser->cutMultiString();
+}
+
 void UIFloatLayer::clearAllNotes()
 {
     for (CUILabelTTF* pLabel : m_pLabel) {

@@ -58,6 +58,9 @@ public:
     void addNewNote(const char* szText);
     // Stops and hides both labels; the note itself stays.
     void clearAllNotes();
+    // Measures the characters of a note's first line into the shared parser, which keeps each
+    // character's size: the note added on a later frame finds them measured. Shows nothing.
+    void measureAhead(const char* szText);
     void setFontName(const char* szFontName);
     const std::string& getFontName() const { return m_strFontName; }
     void setRepeat(bool bRepeat) { m_bRepeat = bRepeat; }
