@@ -684,9 +684,9 @@ TEST_F(SqliteMgrTest, AStoreOpenedAheadIsReadyLogsAtItsFirstUseAndFollowsItsPath
     const int nWorkBefore = cocos2d::ccBackgroundWork::inFlight();
     mgr->openAhead(LDBT_UserData);
     mgr->openAhead(LDBT_UserData);  // asked twice, opened once
-    EXPECT_GE(nWorkBefore + 1, cocos2d::ccBackgroundWork::inFlight());
+    EXPECT_GE(nWorkBefore + 1, cocos2d::ccBackgroundWork::inFlight()) << "one opening in flight at most";
     EXPECT_EQ("[{\"TNCardTeamID\":\"1\"}]", query(LDBT_UserData, rows));
-    EXPECT_EQ(nWorkBefore, cocos2d::ccBackgroundWork::inFlight()) << "the opening counts as background work until done";
+    EXPECT_EQ(nWorkBefore, cocos2d::ccBackgroundWork::inFlight()) << "the opening's work ends by the store's first use";
     EXPECT_FALSE(readBytes(file + "-wal").empty()) << "a read alone writes nothing to the log";
     EXPECT_FALSE(logged("CKVSqliteMgr"));
     EXPECT_TRUE(mgr->sql_exec(LDBT_UserData, "DELETE FROM TBL_TNCardTeam;", NULL, NULL, NULL));

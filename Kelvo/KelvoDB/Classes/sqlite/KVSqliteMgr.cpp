@@ -16,9 +16,9 @@
 
 #include "base/CCAutoreleasePool.h"
 #include "base/CCConsole.h"
-#include "platform/CCBackgroundWork.h"
 #include "base_inc/KVDBConfig.h"
 #include "modules/json/KVJsonEngine.h"
+#include "platform/CCBackgroundWork.h"
 
 namespace KelvoDB {
 
