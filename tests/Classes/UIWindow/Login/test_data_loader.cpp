@@ -68,18 +68,12 @@ protected:
         ASSERT_TRUE(onStack(E_UIWND_Networking));
         ASSERT_FALSE(onStack(E_UIWND_MainScene_V2));
     }
-    // Lets the writer go; the test's frames do not wait for the disk as a paced frame does, so
-    // each waits for the writer until the town opens.
+    // Lets the writer go; each of the environment's frames then waits for it, as a paced frame
+    // would, until the town opens.
     void releaseUntilTheTownOpens()
     {
         KelvoDB::CKVFileCommit::holdQueue(false);
-        ASSERT_TRUE(runUntil(
-            []() {
-                KelvoDB::CKVFileCommit::waitForQueue();
-                return onStack(E_UIWND_MainScene_V2);
-            },
-            600))
-            << console();
+        ASSERT_TRUE(runUntil([]() { return onStack(E_UIWND_MainScene_V2); }, 600)) << console();
     }
     // A held writer would stall every later test, however this one ends.
     void TearDown() override { KelvoDB::CKVFileCommit::holdQueue(false); }
