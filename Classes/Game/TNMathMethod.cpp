@@ -84,6 +84,29 @@ int CTNMathMethod::randomInt(int low, int high)
     return (int)(low + r % span);
 }
 
+bool CTNMathMethod::peekRandomInt(int low, int high, int& value)
+{
+    if (high < low) return false;
+#ifdef TARNELS_TEST_HOOKS
+    if (!s_fedDraws.empty()) {
+        value = s_fedDraws.front();
+        return true;
+    }
+#endif
+    if (s_randomState == 0) return false;
+    // srand and rand on a state of our own, of the size of the C generator's: the shared one
+    // stays where it is for those who draw from it directly.
+    char state[128];
+    struct random_data data;
+    memset(&data, 0, sizeof(data));
+    if (initstate_r((unsigned)s_randomState, state, sizeof(state), &data) != 0) return false;
+    int32_t r = 0;
+    if (random_r(&data, &r) != 0) return false;
+    int64_t span = (int64_t)high - low + 1;
+    value = (int)(low + r % span);
+    return true;
+}
+
 int CTNMathMethod::getWhichWeek()
 {
     struct tm now;

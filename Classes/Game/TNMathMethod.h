@@ -23,6 +23,10 @@ public:
     // (CKVRandomSeed: the clock's, or the run's fixed one).
     // high below low gives low without drawing.
     static int randomInt(int low, int high);
+    // The value the next randomInt(low, high) gives when no other draw comes first, touching no
+    // state of either generator; false when that cannot be told (no draw made yet, or high
+    // below low).
+    static bool peekRandomInt(int low, int high, int& value);
 
     // Week of the current month, 1 to 6, weeks running Sunday to Saturday.
     static int getWhichWeek();

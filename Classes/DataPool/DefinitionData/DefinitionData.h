@@ -191,6 +191,9 @@ public:
     const char* getRandomMessageInGUTips(int nUserLevel) const;
     // The messages it draws from, in table order.
     std::vector<const char*> getMessagesInGUTips(int nUserLevel) const;
+    // The message the next getRandomMessageInGUTips call gives when no other draw comes first
+    // (CTNMathMethod::peekRandomInt), drawing nothing; null when that cannot be told.
+    const char* peekRandomMessageInGUTips(int nUserLevel) const;
 
     // The tables, in table order; m_mmDepositDefinition alone is keyed by text. Windows walk some
     // of them directly; pointers into them stay valid until the table is read again or the store

@@ -488,3 +488,12 @@ const char* CDefinitionData::getRandomMessageInGUTips(int nUserLevel) const
     if (nIndex < 0 || nIndex >= (int)messages.size()) return nullptr;
     return messages[nIndex];
 }
+
+const char* CDefinitionData::peekRandomMessageInGUTips(int nUserLevel) const
+{
+    const std::vector<const char*> messages = getMessagesInGUTips(nUserLevel);
+    int nIndex = -1;
+    if (messages.empty() || !CTNMathMethod::peekRandomInt(0, (int)messages.size() - 1, nIndex)) return nullptr;
+    if (nIndex < 0 || nIndex >= (int)messages.size()) return nullptr;
+    return messages[nIndex];
+}

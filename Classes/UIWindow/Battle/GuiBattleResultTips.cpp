@@ -1,5 +1,7 @@
 #include "UIWindow/Battle/GuiBattleResultTips.h"
 
+#include <cstring>
+
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "UIWindow/UIWindow.h"
@@ -24,7 +26,7 @@ void setTips(CUIWindow* pWindow)
     if (KelvoUI::CUINode* pBg = pWindow->getUINodeByName("Textrue_TipsBg")) pBg->setVisible(false);
 }
 
-void measureTips(KelvoUI::CUIInterface* pPage)
+void prepareTips(KelvoUI::CUIInterface* pPage)
 {
     const SC_UserInfo* pUser = CUserInfo::shared()->m_pUserInfo.get();
     auto* pPad = pPage ? dynamic_cast<KelvoUI::CUINode_FloatPad*>(pPage->getUINodeByName("FloatPad_TipsContent")) : nullptr;
@@ -32,7 +34,14 @@ void measureTips(KelvoUI::CUIInterface* pPage)
     if (!pPad->isInited()) pPad->initNode();
     KelvoUI::UIFloatLayer* pLayer = pPad->getFloatLayer();
     if (!pLayer) return;
-    for (const char* szTip : CDefinitionData::shared()->getMessagesInGUTips(pUser->m_nLevel)) pLayer->measureAhead(szTip);
+    // The hint the window will draw, unless another draw comes first, is made ahead; the others
+    // are measured.
+    const char* szNext = CDefinitionData::shared()->peekRandomMessageInGUTips(pUser->m_nLevel);
+    for (const char* szTip : CDefinitionData::shared()->getMessagesInGUTips(pUser->m_nLevel)) {
+        if (szNext && strcmp(szTip, szNext) == 0) continue;
+        pLayer->measureAhead(szTip);
+    }
+    if (szNext && szNext[0]) pLayer->prepareNoteAhead(szNext);
 }
 
 }  // namespace ns_BattleResult

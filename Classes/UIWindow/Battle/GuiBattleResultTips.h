@@ -10,10 +10,10 @@ namespace ns_BattleResult {
 // A random hint for the player's level into the window's "FloatPad_TipsContent"; without a
 // player record or a qualifying hint, "Textrue_TipsBg" is hidden instead.
 void setTips(CUIWindow* pWindow);
-// Measures every hint setTips may draw for the player's level with the font of the page's
-// "FloatPad_TipsContent", so that the window opening on a later frame finds the characters of
-// its hint measured. Draws nothing at random.
-void measureTips(KelvoUI::CUIInterface* pPage);
+// For a window opening on a later frame, with the font of the page's "FloatPad_TipsContent":
+// makes ahead the first line of the hint setTips will draw for the player's level if no other
+// draw comes first, and measures the other hints it may draw. Draws nothing at random.
+void prepareTips(KelvoUI::CUIInterface* pPage);
 }  // namespace ns_BattleResult
 
 #endif

@@ -121,7 +121,7 @@ void CGuiSettleAccount::prepareOnOpen()
     // here.
     CUIInterface* pPage = CUIInterface::createUIInterface(szFile, true);
     if (!pPage) return;
-    ns_BattleResult::measureTips(pPage);
+    ns_BattleResult::prepareTips(pPage);
     auto* pFrame = dynamic_cast<CUINode_Texture*>(pPage->getUINodeByName("Textrue_Wnd_Frame"));
     if (!pFrame) return;
     if (!pFrame->isInited()) pFrame->initNode();

@@ -43,7 +43,7 @@ public:
     static void keepTextOnOpen(const std::string& name);
     // From a page of its own placed as the window's will be (the fight calls it last): has the
     // renderer make ahead what the window's panel takes on the first frame it covers the scene,
-    // and measures the hints the window may show.
+    // and readies the hints the window may show.
     static void prepareOnOpen();
 
     ~CGuiSettleAccount() override;

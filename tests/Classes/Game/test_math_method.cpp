@@ -283,3 +283,32 @@ TEST_F(MathMethodTest, MultiplyLabel)
     s_multiply = std::string(300, 'a') + "%d";
     EXPECT_EQ(CTNMathMethod::getNumXMultiple(30, 2), std::string(251, 'a'));
 }
+
+TEST_F(MathMethodTest, APeekTellsTheNextDrawAndDisturbsNeitherGenerator)
+{
+    int value = -1;
+    EXPECT_FALSE(CTNMathMethod::peekRandomInt(0, 9, value)) << "nothing drawn yet";
+    EXPECT_FALSE(CTNMathMethod::peekRandomInt(5, 4, value));
+    // Several states and ranges, the widest included.
+    const struct
+    {
+        int state, low, high;
+    } cases[] = {{1, 0, 9}, {777, 1, 100}, {2147483647, -5, -3}, {123456, -2147483647 - 1, 2147483647}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        CTNMathMethod::setRandomState(c.state);
+        // The C generator's own sequence, which others draw from directly, goes on unmoved.
+        srand(99);
+        const int firstOwn = rand();
+        srand(99);
+        ASSERT_TRUE(CTNMathMethod::peekRandomInt(c.low, c.high, value));
+        EXPECT_EQ(firstOwn, rand());
+        EXPECT_EQ(c.state, CTNMathMethod::getRandomState());
+        EXPECT_EQ(value, CTNMathMethod::randomInt(c.low, c.high));
+    }
+    // A fed draw is the next one.
+    CTNMathMethod::feedRandomDraws({4});
+    ASSERT_TRUE(CTNMathMethod::peekRandomInt(0, 9, value));
+    EXPECT_EQ(4, value);
+    EXPECT_EQ(4, CTNMathMethod::randomInt(0, 9));
+}

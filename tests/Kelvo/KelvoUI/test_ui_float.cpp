@@ -421,3 +421,62 @@ TEST_F(UIFloat, AFittingFirstLineWithMoreToFollowGoesOn)
     }
     EXPECT_TRUE(secondShown);
 }
+
+// Its own pixel harness: the kept line must show the very pixels the layer renders.
+TEST(UIFloatAhead, AFirstLineMadeAheadIsTakenOnceByALayerLikeTheOneThatMadeIt)
+{
+    testkit::Harness h(1, 400, 300, testkit::Harness::kPixels);
+    uitest::useOwnWidgets();
+    CCScene* scene = CCScene::create();
+    CCDirector::sharedDirector()->runWithScene(scene);
+    h.step(1);
+    auto strip = [](float fontSize) {
+        UIFloatLayer* pLayer = UIFloatLayer::create(CCSizeMake(300, 30));
+        pLayer->setFontName("Arial");
+        pLayer->setFontSize(fontSize);
+        pLayer->setPosition(ccp(50, 200));
+        pLayer->setFloatSpeed(50);
+        return pLayer;
+    };
+    const auto as = [](int n) { return std::string((size_t)n, 'A'); };
+    // Two lines, the first in green: the kept line carries the rest and the colour it ends in.
+    const std::string note = "#c00FF00" + as(8) + "\n" + as(5);
+    // Rendered by the layer itself, as a reference.
+    UIFloatLayer* layer = strip(20);
+    scene->addChild(layer);
+    layer->addNewNote(note.c_str());
+    h.step(30);
+    std::vector<unsigned char> rendered, taken;
+    int w = 0, hgt = 0;
+    ASSERT_TRUE(h.readFrame(rendered, w, hgt));
+    int lit = 0;
+    for (size_t i = 0; i + 3 < rendered.size(); i += 4) lit += rendered[i + 1] > 150;
+    EXPECT_GT(lit, 100) << "the line is in the frame";
+    const std::string rest = layer->getFloatText();
+    const int colour = layer->getCurrentTextColor();
+    EXPECT_EQ(as(5), rest);
+    EXPECT_EQ(0x00FF00, colour);
+    layer->removeFromParent();
+
+    // Made ahead by a layer of another size too: that one is not taken.
+    strip(24)->prepareNoteAhead(note.c_str());
+    strip(20)->prepareNoteAhead(note.c_str());
+    strip(20)->prepareNoteAhead(note.c_str());  // already kept
+    EXPECT_EQ(2u, UIFloatLayer::keptNoteCount());
+    layer = strip(20);
+    scene->addChild(layer);
+    layer->addNewNote(note.c_str());
+    EXPECT_EQ(1u, UIFloatLayer::keptNoteCount()) << "the line of the same size was taken";
+    EXPECT_EQ(rest, layer->getFloatText());
+    EXPECT_EQ(colour, layer->getCurrentTextColor());
+    h.step(30);
+    ASSERT_TRUE(h.readFrame(taken, w, hgt));
+    EXPECT_TRUE(rendered == taken) << "the kept line shows the pixels the layer renders";
+    // Once taken, the same note renders again.
+    layer->clearAllNotes();
+    layer->addNewNote(note.c_str());
+    EXPECT_EQ(1u, UIFloatLayer::keptNoteCount());
+    UIFloatLayer::dropKeptNotes();
+    EXPECT_EQ(0u, UIFloatLayer::keptNoteCount());
+    CUIInterfaceManager::purgeShared();
+}

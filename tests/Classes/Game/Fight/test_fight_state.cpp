@@ -421,6 +421,7 @@ TEST_F(FightStateTest, TheWinShowingLoadsTheWonWindowAhead)
         for (int i = 0; i < 120 && m_pFight->getSubState() != 25; ++i) frames(1.0f / 60);
         ASSERT_EQ(25, m_pFight->getSubState());
         cocos2d::dropKeptLabelPictures();
+        KelvoUI::UIFloatLayer::dropKeptNotes();
         KelvoHelper::CCMultiStringParser::sharedParser()->resetGlyphCacheForTest();
         // The award cards' images join the window's own.
         std::vector<std::string> shown = images;
@@ -444,6 +445,7 @@ TEST_F(FightStateTest, TheWinShowingLoadsTheWonWindowAhead)
                 << image;
         }
         EXPECT_EQ(texts.size(), cocos2d::keptLabelPictureCount());
+        EXPECT_EQ(1u, KelvoUI::UIFloatLayer::keptNoteCount()) << "the hint the window will draw, made ahead";
         const size_t nMeasured = KelvoHelper::CCMultiStringParser::sharedParser()->glyphCacheSizeForTest();
         frames(1.1f);
         EXPECT_EQ(26, m_pFight->getSubState());
@@ -453,6 +455,7 @@ TEST_F(FightStateTest, TheWinShowingLoadsTheWonWindowAhead)
             d.manager()->FetchUIWnd(E_UIWND_SettleAccounts, false)->getUINodeByName("FloatPad_TipsContent"));
         ASSERT_TRUE(pTips && pTips->getFloatLayer());
         EXPECT_FALSE(pTips->getFloatLayer()->getNoteText().empty());
+        EXPECT_EQ(0u, KelvoUI::UIFloatLayer::keptNoteCount()) << "its first line was the one made ahead";
         EXPECT_EQ(nMeasured, KelvoHelper::CCMultiStringParser::sharedParser()->glyphCacheSizeForTest());
         // The window's title is the text kept: its first picture is the kept one.
         auto* pWindow = dynamic_cast<CGuiSettleAccount*>(d.manager()->FetchUIWnd(E_UIWND_SettleAccounts, false));

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <vector>
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
 #include "base/CCConsole.h"
 #include "director/CCDirector.h"
 #include "modules/UIWidget/UIClipVisit.h"
 #include "modules/UIWidget/UILabelTTF.h"
+#include "modules/UIWidget/UITexture2D.h"
 #include "modules/string/CCMultiStringParser.h"
 #include "render/CCMatrixStack.h"
 
@@ -37,6 +40,21 @@ float travelTime(float distance, float speed)
 {
     float t = distance / speed;
     return std::isfinite(t) && t > 0 ? t : 0.0f;
+}
+// A line cut ahead: its picture and what the parser left after it.
+struct KeptLine
+{
+    std::string key;
+    CCTexture2D* texture;
+    std::string rest;
+    int textColor, shadowColor, lineColor;
+};
+const size_t kMostKeptLines = 4;
+
+std::vector<KeptLine>& keptLines()
+{
+    static std::vector<KeptLine> s_kept;
+    return s_kept;
 }
 }  // namespace
 
@@ -136,6 +154,62 @@ void UIFloatLayer::measureAhead(const char* szText)
     pParser->cutMultiString();
 }
 
+void UIFloatLayer::prepareNoteAhead(const char* szText)
+{
+    if (!szText || !*szText) return;
+    // Kept lines are a cache: they go with the others when the director purges its caches, at
+    // the latest when it ends.
+    static bool s_bPurgeHooked = false;
+    if (!s_bPurgeHooked) {
+        s_bPurgeHooked = true;
+        CCDirector::addPurgeCachesHook(&UIFloatLayer::dropKeptNotes);
+    }
+    std::string key = lineKey(szText, kWhite);
+    std::vector<KeptLine>& kept = keptLines();
+    for (const KeptLine& line : kept)
+        if (line.key == key) return;
+    // As addNewNote and the first turn cut it.
+    CCMultiStringParser* pParser = CCMultiStringParser::sharedParser();
+    prepareParser();
+    pParser->setCurrentTextColor(kWhite);
+    pParser->setCurrentShadowColor(m_nCurrentShadowColor);
+    pParser->setCurrentLineColor(m_nCurrentLineColor);
+    float s = contentScale();
+    pParser->parseString(szText, m_strFontName.c_str(), m_fFontSize * s, kLineWidth * s, true);
+    if (!pParser->cutMultiString()) return;
+    CUITexture2D* pTexture = new CUITexture2D();
+    if (!pParser->getLineData() ||
+        !pTexture->initWithMultiData(pParser->getLineData(), pParser->m_uLineDataWidth, pParser->m_uLineHeight)) {
+        pTexture->release();
+        return;
+    }
+    if (kept.size() >= kMostKeptLines) {
+        kept.front().texture->release();
+        kept.erase(kept.begin());
+    }
+    kept.push_back(KeptLine{std::move(key), pTexture, pParser->m_strPendingText, pParser->getCurrentTextColor(),
+                            pParser->getCurrentShadowColor(), pParser->getCurrentLineColor()});
+}
+
+size_t UIFloatLayer::keptNoteCount() { return keptLines().size(); }
+
+void UIFloatLayer::dropKeptNotes()
+{
+    for (KeptLine& line : keptLines()) line.texture->release();
+    keptLines().clear();
+}
+
+std::string UIFloatLayer::lineKey(const std::string& strText, int nTextColor) const
+{
+    char settings[256];
+    snprintf(settings, sizeof(settings), "%a %a %a %a %a|%02x%02x%02x %02x%02x%02x %02x%02x%02x|%x %x %x|",
+             m_fFontSize, contentScale(), kLineWidth, m_fRealLineWidth, m_fDefaultLineWidth, m_colorDefaultText.r,
+             m_colorDefaultText.g, m_colorDefaultText.b, m_colorDefaultShadow.r, m_colorDefaultShadow.g,
+             m_colorDefaultShadow.b, m_colorDefaultLine.r, m_colorDefaultLine.g, m_colorDefaultLine.b,
+             (unsigned)nTextColor, (unsigned)m_nCurrentShadowColor, (unsigned)m_nCurrentLineColor);
+    return settings + m_strFontName + '|' + strText;
+}
+
 void UIFloatLayer::clearAllNotes()
 {
     for (CUILabelTTF* pLabel : m_pLabel) {
@@ -156,6 +230,33 @@ bool UIFloatLayer::resetAnoterLabel(EnumLabelTurn eTurn, bool bFirst)
         eTurn = EnumLabelTurn_First;
         bFirst = true;
     }
+    CUILabelTTF* pLabel = NULL;
+    CUILabelTTF* pOther = NULL;
+    if (eTurn == EnumLabelTurn_First) {
+        pLabel = m_pLabel[0];
+        pOther = m_pLabel[1];
+    } else if (eTurn == EnumLabelTurn_Second) {
+        pLabel = m_pLabel[1];
+        pOther = m_pLabel[0];
+    }
+    // A line cut ahead from the same text, in the same colours and settings.
+    std::vector<KeptLine>& kept = keptLines();
+    if (!kept.empty() && pLabel && pOther) {
+        const std::string key = lineKey(m_strFloatText, m_nCurrentTextColor);
+        for (size_t i = 0; i < kept.size(); ++i) {
+            if (kept[i].key != key) continue;
+            KeptLine line = kept[i];
+            kept.erase(kept.begin() + i);
+            m_strFloatText = line.rest;
+            m_nCurrentTextColor = line.textColor;
+            m_nCurrentShadowColor = line.shadowColor;
+            m_nCurrentLineColor = line.lineColor;
+            pLabel->initWithPicture(line.texture);
+            line.texture->release();
+            addNewLabel(pLabel, pOther, bFirst);
+            return true;
+        }
+    }
     // Parsed afresh from the rest kept here: what the shared parser holds may belong to
     // another user by now.
     CCMultiStringParser* pParser = CCMultiStringParser::sharedParser();
@@ -170,16 +271,6 @@ bool UIFloatLayer::resetAnoterLabel(EnumLabelTurn eTurn, bool bFirst)
     m_nCurrentTextColor = pParser->getCurrentTextColor();
     m_nCurrentShadowColor = pParser->getCurrentShadowColor();
     m_nCurrentLineColor = pParser->getCurrentLineColor();
-
-    CUILabelTTF* pLabel = NULL;
-    CUILabelTTF* pOther = NULL;
-    if (eTurn == EnumLabelTurn_First) {
-        pLabel = m_pLabel[0];
-        pOther = m_pLabel[1];
-    } else if (eTurn == EnumLabelTurn_Second) {
-        pLabel = m_pLabel[1];
-        pOther = m_pLabel[0];
-    }
     if (pLabel && pOther) {
         pLabel->initWithMultiData(pParser->getLineData(), pParser->m_uLineDataWidth, pParser->m_uLineHeight);
         addNewLabel(pLabel, pOther, bFirst);

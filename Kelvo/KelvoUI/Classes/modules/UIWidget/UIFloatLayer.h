@@ -1,6 +1,7 @@
 #ifndef __KELVO_UI_FLOAT_LAYER_H__
 #define __KELVO_UI_FLOAT_LAYER_H__
 
+#include <cstddef>
 #include <string>
 #include "scene/CCLayer.h"
 
@@ -61,6 +62,13 @@ public:
     // Measures the characters of a note's first line into the shared parser, which keeps each
     // character's size: the note added on a later frame finds them measured. Shows nothing.
     void measureAhead(const char* szText);
+    // Makes the first line of a note ahead, as addNewNote would on this layer, and keeps its
+    // picture: a layer like this one (font, size, widths, colours) that adds the same note later
+    // shows the kept picture instead of rendering the line on that frame. A kept line is taken
+    // once; the oldest go beyond a few, and all go with the director's caches.
+    void prepareNoteAhead(const char* szText);
+    static size_t keptNoteCount();
+    static void dropKeptNotes();
     void setFontName(const char* szFontName);
     const std::string& getFontName() const { return m_strFontName; }
     void setRepeat(bool bRepeat) { m_bRepeat = bRepeat; }
@@ -81,6 +89,8 @@ protected:
 
 private:
     void prepareParser();
+    // What a line cut from the text takes from this layer, with the text colour it starts in.
+    std::string lineKey(const std::string& strText, int nTextColor) const;
     void runScriptFunction(const std::string& strFunction);
 
     std::string m_strNoteText;

@@ -33,6 +33,14 @@ bool CUILabelTTF::initWithMultiData(unsigned char* pData, unsigned int width, un
     return ok;
 }
 
+bool CUILabelTTF::initWithPicture(CCTexture2D* pTexture)
+{
+    if (!pTexture || !CCSprite::init()) return false;
+    setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
+    showPicture(pTexture);
+    return true;
+}
+
 bool CUILabelTTF::initWithMultiString(const char* text, const char* fontName, float fontSize, float width)
 {
     CC_UNUSED_PARAM(width);
@@ -54,15 +62,20 @@ bool CUILabelTTF::updateTexture()
         ok = pTexture->initWithString(m_string.c_str(), box, m_hAlignment, m_vAlignment, m_sFontName.c_str(),
                                       m_fFontSize * scale, 0, getColor());
     }
-    setTexture(pTexture);
+    showPicture(pTexture);
     pTexture->release();
+    return ok;
+}
+
+void CUILabelTTF::showPicture(CCTexture2D* pTexture)
+{
+    setTexture(pTexture);
     CCRect rect = CCRectZero;
     rect.size = pTexture->getContentSize();
     setTextureRect(rect);
     // This is the picture now: a text set before (the placeholder) must not be rendered over it.
     m_bPictureWaiting = false;
     m_bShadowWaiting = false;
-    return ok;
 }
 
 }  // namespace KelvoUI

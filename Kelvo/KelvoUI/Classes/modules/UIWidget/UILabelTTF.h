@@ -18,12 +18,16 @@ public:
 
     // width x height RGBA pixels, top row first; the size is in pixels.
     bool initWithMultiData(unsigned char* pData, unsigned int width, unsigned int height);
+    // The same with a line's picture made before (from the same pixels).
+    bool initWithPicture(cocos2d::CCTexture2D* pTexture);
     // A plain one-line label of the text, left and top aligned; the width is not used.
     bool initWithMultiString(const char* text, const char* fontName, float fontSize, float width);
 
 protected:
     // Builds the texture from the stored pixels, or without them from the string.
     bool updateTexture();
+    // Shows all of the texture as the label's picture.
+    void showPicture(cocos2d::CCTexture2D* pTexture);
 
     unsigned char* m_pMultiData;  // only while the texture is built; the parser owns it
     unsigned int m_uMultiWidth;
