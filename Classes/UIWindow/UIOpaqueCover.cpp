@@ -64,6 +64,24 @@ void CUIOpaqueCover::prepare(CCSprite* pPanel, CCNode* pParent)
     if (coverQuad(pPanel, toScene, handle, quad)) ccPrepareCoverQuad(handle, quad);
 }
 
+void CUIOpaqueCover::prepareCopy(CCSprite* pSprite, CCNode* pParent)
+{
+    if (!pSprite || !pParent || !pSprite->isVisible()) return;
+    CCTexture2D* pTexture = pSprite->getTexture();
+    const ccBlendFunc blend = pSprite->getBlendFunc();
+    if (!pTexture || !pTexture->getRenderHandle()) return;
+    if ((blend.src != GL_SRC_ALPHA && blend.src != GL_ONE) || blend.dst != GL_ONE_MINUS_SRC_ALPHA) return;
+    const CCAffineTransform toScene =
+        CCAffineTransformConcat(pSprite->nodeToWorldTransform(), pParent->nodeToWorldTransform());
+    ccV3F_C4B_T2F_Quad quad = pSprite->getQuad();
+    for (ccV3F_C4B_T2F* corner : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
+        const CCPoint p = CCPointApplyAffineTransform(ccp(corner->vertices.x, corner->vertices.y), toScene);
+        corner->vertices.x = p.x;
+        corner->vertices.y = p.y;
+    }
+    ccPrepareCopyQuad(pTexture->getRenderHandle(), quad);
+}
+
 bool CUIOpaqueCover::coverQuad(CCSprite* pPanel, const CCAffineTransform& toScene, unsigned int& handle,
                                ccV3F_C4B_T2F_Quad& quad)
 {

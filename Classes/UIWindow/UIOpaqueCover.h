@@ -25,6 +25,9 @@ public:
     // For a page not shown yet, which will hang under pParent in the running scene: the renderer
     // makes ahead what it takes on the first frame the panel covers the scene.
     static void prepare(cocos2d::CCSprite* pPanel, cocos2d::CCNode* pParent);
+    // The same for another sprite of such a page that the renderer will draw stretched or turned
+    // in one place frame after frame; after prepare, which lets go of other copies made ahead.
+    static void prepareCopy(cocos2d::CCSprite* pSprite, cocos2d::CCNode* pParent);
 
 private:
     // The panel's quad under the transform toScene, when it may be declared a cover.

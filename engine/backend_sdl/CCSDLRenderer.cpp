@@ -990,14 +990,11 @@ void CCSDLRenderer::spareTarget(SDL_Texture* tex)
     }
 }
 
-SDL_Texture* CCSDLRenderer::stretched(CCRenderHandle handle, const Texture& info, const FastDraw& fd, SDL_Rect* at,
-                                      SDL_Rect* from)
+bool CCSDLRenderer::stretchKey(CCRenderHandle handle, const Texture& info, const FastDraw& fd, Stretched& key,
+                               SDL_Rect& at)
 {
     // Render targets change without an upload.
-    // A window that opens with several big copies keeps them one frame after another (drawn the
-    // direct way meanwhile), so its second frame does not pay for them all.
-    const int kMostKeptPerFrame = 1;
-    if (info.target || (long long)fd.box.w * fd.box.h < kLeastKeptPixels) return NULL;
+    if (info.target || (long long)fd.box.w * fd.box.h < kLeastKeptPixels) return false;
     bool turned = fd.kind == FastDraw::kCopyEx;
     int w = fd.box.w, h = fd.box.h;
     float dst[4] = {0, 0, 0, 0};
@@ -1009,17 +1006,32 @@ SDL_Texture* CCSDLRenderer::stretched(CCRenderHandle handle, const Texture& info
         int x0 = std::max(0, fd.box.x - kMargin), y0 = std::max(0, fd.box.y - kMargin);
         int x1 = std::min(currentWidth(), fd.box.x + fd.box.w + kMargin);
         int y1 = std::min(currentHeight(), fd.box.y + fd.box.h + kMargin);
-        if (x1 <= x0 || y1 <= y0) return NULL;
-        *at = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
-        w = at->w, h = at->h;
+        if (x1 <= x0 || y1 <= y0) return false;
+        at = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+        w = at.w, h = at.h;
         dst[0] = fd.dst.x, dst[1] = fd.dst.y, dst[2] = fd.dst.w, dst[3] = fd.dst.h;
     }
-    double angle = turned ? fd.angle : 0;
-    int flip = turned ? fd.flip : SDL_FLIP_NONE;
+    key = Stretched{handle, {fd.src.x, fd.src.y, fd.src.w, fd.src.h}, w, h, {dst[0], dst[1], dst[2], dst[3]},
+                    turned ? fd.angle : 0, turned ? fd.flip : (int)SDL_FLIP_NONE, NULL, {0, 0, w, h}, m_frameNumber,
+                    false, false};
+    return true;
+}
+
+SDL_Texture* CCSDLRenderer::stretched(CCRenderHandle handle, const Texture& info, const FastDraw& fd, SDL_Rect* at,
+                                      SDL_Rect* from)
+{
+    // A window that opens with several big copies keeps them one frame after another (drawn the
+    // direct way meanwhile), so its second frame does not pay for them all.
+    const int kMostKeptPerFrame = 1;
+    Stretched key;
+    SDL_Rect box = {0, 0, 0, 0};
+    if (!stretchKey(handle, info, fd, key, box)) return NULL;
+    bool turned = fd.kind == FastDraw::kCopyEx;
+    if (turned) *at = box;
+    const int w = key.w, h = key.h;
     for (Stretched& s : m_stretched) {
-        if (s.handle != handle || s.w != w || s.h != h || s.src[0] != fd.src.x || s.src[1] != fd.src.y ||
-            s.src[2] != fd.src.w || s.src[3] != fd.src.h || memcmp(s.dst, dst, sizeof(dst)) != 0 || s.angle != angle ||
-            s.flip != flip)
+        if (s.handle != handle || s.w != w || s.h != h || memcmp(s.src, key.src, sizeof(key.src)) != 0 ||
+            memcmp(s.dst, key.dst, sizeof(key.dst)) != 0 || s.angle != key.angle || s.flip != key.flip)
             continue;
         bool steady = s.lastFrame + 1 >= m_frameNumber;
         s.lastFrame = m_frameNumber;
@@ -1030,15 +1042,13 @@ SDL_Texture* CCSDLRenderer::stretched(CCRenderHandle handle, const Texture& info
         if (from) *from = s.from;
         return kept;
     }
-    Stretched s = {handle, {fd.src.x, fd.src.y, fd.src.w, fd.src.h}, w, h, {dst[0], dst[1], dst[2], dst[3]},
-                   angle, flip, NULL, {0, 0, w, h}, m_frameNumber, false, false};
     // A turned copy over most of the target is a backdrop: it is kept from its first frame on.
     bool backdrop = turned && 2LL * w * h >= (long long)currentWidth() * currentHeight();
     // So is the stretched copy of a cover (a window's opaque panel, declared to stay): SDL's
     // blending stretch of it costs several times the stretch without blending and the copy.
     const bool cover = !turned && m_cover.drawing && m_target == 0;
     if (m_stretched.size() >= kMostKept) return NULL;
-    m_stretched.push_back(s);
+    m_stretched.push_back(key);
     if (cover) {
         SDL_Texture* kept = keep(m_stretched.back(), info, fd, at);
         if (from) *from = m_stretched.back().from;
@@ -1613,20 +1623,8 @@ void CCSDLRenderer::prepareCover(CCRenderHandle texture, const CCRenderVertex* q
     SDL_Rect region;
     bool turned = false;
     if (!coverBox(info, quad, box, region, turned) || opaqueInset(texture, info, region) < 0) return;
-    // The copy its drawing into the frame will take: its two triangles as drawTriangles places
-    // them, through the same plan.
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) {
-        if (std::fabs(quad[i].x) > kHugeCoordinate || std::fabs(quad[i].y) > kHugeCoordinate) return;
-        v[i].position.x = quad[i].x;
-        v[i].position.y = (float)m_frameH - quad[i].y;
-        v[i].color = SDL_Color{quad[i].color.r, quad[i].color.g, quad[i].color.b, quad[i].color.a};
-        v[i].tex_coord.x = std::max(0.0f, std::min(1.0f, quad[i].u));
-        v[i].tex_coord.y = std::max(0.0f, std::min(1.0f, quad[i].v));
-    }
-    static const int kQuad[6] = {0, 1, 2, 2, 1, 3};
     FastDraw fd;
-    if (!planQuad(&info, SDL_BLENDMODE_BLEND, v, kQuad, fd) || fd.kind != FastDraw::kCopy ||
+    if (!planPrepared(info, quad, fd) || fd.kind != FastDraw::kCopy ||
         !sameColor(fd.color, SDL_Color{255, 255, 255, 255}) || (fd.src.w == fd.box.w && fd.src.h == fd.box.h) ||
         (long long)fd.box.w * fd.box.h < kLeastKeptPixels)
         return;
@@ -1656,6 +1654,56 @@ void CCSDLRenderer::prepareCover(CCRenderHandle texture, const CCRenderVertex* q
                    SDL_FLIP_NONE, NULL, {0, 0, fd.box.w, fd.box.h}, m_frameNumber, false, true};
     m_stretched.push_back(s);
     if (!keep(m_stretched.back(), info, fd, NULL)) m_stretched.pop_back();
+}
+
+bool CCSDLRenderer::planPrepared(const Texture& info, const CCRenderVertex* quad, FastDraw& fd)
+{
+    // The copy its drawing into the frame will take: its two triangles as drawTriangles places
+    // them, through the same plan.
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        if (std::fabs(quad[i].x) > kHugeCoordinate || std::fabs(quad[i].y) > kHugeCoordinate) return false;
+        v[i].position.x = quad[i].x;
+        v[i].position.y = (float)m_frameH - quad[i].y;
+        v[i].color = SDL_Color{quad[i].color.r, quad[i].color.g, quad[i].color.b, quad[i].color.a};
+        v[i].tex_coord.x = std::max(0.0f, std::min(1.0f, quad[i].u));
+        v[i].tex_coord.y = std::max(0.0f, std::min(1.0f, quad[i].v));
+    }
+    static const int kQuad[6] = {0, 1, 2, 2, 1, 3};
+    return planQuad(&info, SDL_BLENDMODE_BLEND, v, kQuad, fd);
+}
+
+void CCSDLRenderer::prepareCopy(CCRenderHandle texture, const CCRenderVertex* quad)
+{
+    if (!m_fastPaths || !quad || m_target != 0 || m_frameW <= 0 || m_frameH <= 0) return;
+    auto it = m_textures.find(texture);
+    if (it == m_textures.end()) return;
+    const Texture& info = it->second;
+    FastDraw fd;
+    if (!planPrepared(info, quad, fd) || !sameColor(fd.color, SDL_Color{255, 255, 255, 255})) return;
+    // Only the copies drawFast keeps: a stretched copy, or any turned one.
+    if (!(fd.kind == FastDraw::kCopy && (fd.src.w != fd.box.w || fd.src.h != fd.box.h)) &&
+        fd.kind != FastDraw::kCopyEx)
+        return;
+    Stretched key;
+    SDL_Rect at = {0, 0, 0, 0};
+    if (!stretchKey(texture, info, fd, key, at)) return;
+    const int kMostPrepared = 4;
+    int prepared = 0;
+    for (Stretched& s : m_stretched) {
+        if (s.handle == texture && s.w == key.w && s.h == key.h && memcmp(s.src, key.src, sizeof(key.src)) == 0 &&
+            memcmp(s.dst, key.dst, sizeof(key.dst)) == 0 && s.angle == key.angle && s.flip == key.flip) {
+            // Kept already, or to be kept by its drawing: it waits from now.
+            s.lastFrame = std::max(s.lastFrame, m_frameNumber);
+            if (s.tex) s.prepared = true;
+            return;
+        }
+        prepared += s.prepared ? 1 : 0;
+    }
+    if (prepared >= kMostPrepared || m_stretched.size() >= kMostKept) return;
+    key.prepared = true;
+    m_stretched.push_back(key);
+    if (!keep(m_stretched.back(), info, fd, fd.kind == FastDraw::kCopyEx ? &at : NULL)) m_stretched.pop_back();
 }
 
 void CCSDLRenderer::coverFrame(CCRenderHandle texture, const CCRenderVertex* quad)

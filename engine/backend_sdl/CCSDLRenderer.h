@@ -44,6 +44,8 @@ public:
     // The stretched copy of the cover's texels, kept as its first drawing as a cover would keep
     // it, and the cover's opaque inset.
     void prepareCover(CCRenderHandle texture, const CCRenderVertex* quad) override;
+    // A stretched or turned copy big enough to be kept, kept now as its drawing would keep it.
+    void prepareCopy(CCRenderHandle texture, const CCRenderVertex* quad) override;
     void beginFrame(int width, int height) override;
     void endFrame() override;
 
@@ -102,8 +104,16 @@ private:
         std::vector<uint32_t> argb;  // its pixels read back for summing, empty until needed
     };
     struct FastDraw;
+    struct Stretched;
 
     bool bindTarget(CCRenderHandle target);
+    // A quad's four corners as drawTriangles places them into the frame, and the fast draw it
+    // plans for them blended normally; false when it plans none or is off the scale.
+    bool planPrepared(const Texture& info, const CCRenderVertex* quad, FastDraw& fd);
+    // What a kept copy of the draw is looked up by (Stretched without its texture and frames),
+    // and for a turned copy the box of the target it keeps; false when it would not be kept.
+    bool stretchKey(CCRenderHandle handle, const Texture& info, const FastDraw& fd, Stretched& key,
+                    SDL_Rect& at);
     bool readTexels(SDL_Texture* tex, const SDL_Rect* region, int w, int h, std::vector<uint32_t>& pixels);
     // Updates what is known of a texture's pixels after an upload of a part (or the whole).
     static void describePixels(Texture& t, const unsigned char* rgba, size_t pixels, bool whole);

@@ -1232,3 +1232,91 @@ TEST(CCSDLRendererTest, CoverLeavesOutOnlyWhatItHides)
     for (const std::string& line : harness.logLines()) lines += line.find("CCSDLRenderer::coverFrame") != std::string::npos;
     EXPECT_EQ(lines, 1);
 }
+
+// Still copies a screen about to open will draw stretched or turned, made ahead: its first frame
+// copies the kept pictures (no stretch or turned copy by SDL) and shows what its steady frames
+// show. Beyond four made ahead, the rest are drawn the direct way first.
+TEST(CCSDLRendererTest, StillCopiesMadeAheadWaitForTheirScreen)
+{
+    const int frameW = 320, frameH = 240;
+    const float kTurned[8] = {1, 1, 1, 0, 0, 1, 0, 0};
+    const float stretchedXY[8] = {10, 10, 170, 10, 10, 130, 170, 130};   // 160 x 120
+    const float turnedXY[8] = {180, 20, 310, 20, 180, 220, 310, 220};    // 130 x 200
+    struct Run
+    {
+        std::vector<int> direct;  // per drawn frame: SDL's stretches and turned copies
+        std::vector<std::vector<unsigned char>> frames;
+    };
+    // Draws nothing for a frame, makes `others` other stretches and then the two ahead when
+    // `ahead`, then draws the two for `frames` frames.
+    auto run = [&](bool ahead, int others, int frames) {
+        Run out;
+        testkit::Harness harness(1, (float)frameW, (float)frameH, testkit::Harness::kPixels);
+        CCScene* scene = CCScene::create();
+        RawDraw* node = new RawDraw();
+        CCRenderHandle panel = 0, tex = 0;
+        int frame = 0;
+        std::vector<SDLCall> calls;
+        const ccColor4B white = ccc4(255, 255, 255, 255);
+        const ccColor4B c[4] = {white, white, white, white};
+        auto quad = [&](const float xy[8], const float uv[8], CCRenderVertex q[4]) {
+            for (int i = 0; i < 4; ++i) q[i] = {xy[i * 2], xy[i * 2 + 1], uv[i * 2], uv[i * 2 + 1], white};
+        };
+        node->fn = [&](CCRenderBackend* r) {
+            if (!panel) {
+                panel = roundedPanel(r);
+                std::vector<unsigned char> px(48 * 40 * 4);
+                for (size_t i = 0; i < px.size(); ++i) px[i] = (unsigned char)((i * 53 + i / 4 * 7) % 256);
+                tex = r->createTexture(48, 40, px.data());
+            }
+            gentleGround(r, frameW, frameH);
+            if (frame++ == 0) {
+                CCRenderVertex q[4];
+                for (int i = 0; i < others; ++i) {
+                    // Kept stretches go by size, not place.
+                    const float xy[8] = {0, 0, (float)i + 200, 0, 0, 150, (float)i + 200, 150};
+                    quad(xy, kWholeTexture, q);
+                    r->prepareCopy(panel, q);
+                }
+                if (ahead) {
+                    quad(stretchedXY, kWholeTexture, q);
+                    r->prepareCopy(panel, q);
+                    quad(turnedXY, kTurned, q);
+                    r->prepareCopy(tex, q);
+                }
+                return;
+            }
+            calls.clear();
+            sdlRenderer()->setCallTrace(&calls);
+            quadAt(r, panel, stretchedXY, kWholeTexture, c, kAlpha);
+            quadAt(r, tex, turnedXY, kTurned, c, kAlpha);
+            sdlRenderer()->setCallTrace(NULL);
+            int n = 0;
+            for (const SDLCall& call : calls)
+                n += call.kind == SDLCall::kCopyEx ||
+                     (call.kind == SDLCall::kCopy && (call.src[2] != (int)call.dst[2] || call.src[3] != (int)call.dst[3]));
+            out.direct.push_back(n);
+        };
+        scene->addChild(node);
+        node->release();
+        CCDirector::sharedDirector()->runWithScene(scene);
+        harness.step(1);
+        for (int i = 0; i < frames; ++i) {
+            harness.step(1);
+            out.frames.push_back(grab(harness).rgba);
+        }
+        CCRenderBackend::current()->destroyTexture(panel);
+        CCRenderBackend::current()->destroyTexture(tex);
+        return out;
+    };
+    // Drawn the direct way first, each copy kept from its second frame on, one a frame.
+    const Run plain = run(false, 0, 4);
+    ASSERT_EQ(plain.direct, (std::vector<int>{2, 1, 0, 0}));
+    ASSERT_TRUE(plain.frames[0] != plain.frames[3]) << "the case does not tell the two ways apart";
+    const Run ahead = run(true, 0, 1);
+    EXPECT_EQ(ahead.direct, std::vector<int>{0});
+    EXPECT_TRUE(ahead.frames[0] == plain.frames[3]) << "the first frame shows the steady picture";
+    const Run crowded = run(true, 4, 1);
+    EXPECT_EQ(crowded.direct, std::vector<int>{2}) << "four others made ahead wait already";
+    EXPECT_TRUE(crowded.frames[0] == plain.frames[0]);
+}

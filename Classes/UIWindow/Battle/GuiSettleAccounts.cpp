@@ -117,8 +117,8 @@ void CGuiSettleAccount::prepareOnOpen()
     const char* szFile = pRow ? CUIWindowDB::shared()->getXmlFile(pRow) : nullptr;
     if (!pRoot || !szFile || !*szFile) return;
     // It goes with the frame's pool; the window builds its own page when it opens. Widgets take
-    // their images as the page enters the scene, which this one never does: the panel's is set
-    // here.
+    // their images as the page enters the scene, which this one never does: those used here are
+    // set here.
     CUIInterface* pPage = CUIInterface::createUIInterface(szFile, true);
     if (!pPage) return;
     ns_BattleResult::prepareTips(pPage);
@@ -126,6 +126,14 @@ void CGuiSettleAccount::prepareOnOpen()
     if (!pFrame) return;
     if (!pFrame->isInited()) pFrame->initNode();
     CUIOpaqueCover::prepare(pFrame->getSprite(), pRoot);
+    // The banner and the hint's bar stand stretched (the bar turned) in one place from the
+    // window's first frame: their copies are made ahead too.
+    for (const char* szName : {"Textrue_StarBG", "Textrue_TipsBg"}) {
+        auto* pImage = dynamic_cast<CUINode_Texture*>(pPage->getUINodeByName(szName));
+        if (!pImage) continue;
+        if (!pImage->isInited()) pImage->initNode();
+        CUIOpaqueCover::prepareCopy(pImage->getSprite(), pRoot);
+    }
 }
 
 CGuiSettleAccount::~CGuiSettleAccount()

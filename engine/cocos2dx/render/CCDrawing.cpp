@@ -113,6 +113,13 @@ void ccPrepareCoverQuad(CCRenderHandle texture, const ccV3F_C4B_T2F_Quad& q)
     CCRenderBackend::current()->prepareCover(texture, placed);
 }
 
+void ccPrepareCopyQuad(CCRenderHandle texture, const ccV3F_C4B_T2F_Quad& q)
+{
+    CCRenderVertex placed[4];
+    placeQuad(q, placed);
+    CCRenderBackend::current()->prepareCopy(texture, placed);
+}
+
 void ccDrawSolidRect(const CCRect& rect, const ccColor4B& color, const ccBlendFunc& blend)
 {
     CCRenderVertex v[4] = {

@@ -21,6 +21,10 @@ void ccCoverQuad(CCRenderHandle texture, const ccV3F_C4B_T2F_Quad& quad);
 // (see CCRenderBackend::prepareCover).
 void ccPrepareCoverQuad(CCRenderHandle texture, const ccV3F_C4B_T2F_Quad& quad);
 
+// Tells the backend that this quad (node space, as for ccDrawQuad, blended normally) will soon be
+// drawn in the same place frame after frame (see CCRenderBackend::prepareCopy).
+void ccPrepareCopyQuad(CCRenderHandle texture, const ccV3F_C4B_T2F_Quad& quad);
+
 // A solid rectangle in node space.
 void ccDrawSolidRect(const CCRect& rect, const ccColor4B& color, const ccBlendFunc& blend);
 

@@ -66,6 +66,10 @@ public:
     // bounded number of frames, and only the newest such quad waits. Renderers without such costs
     // ignore it.
     virtual void prepareCover(CCRenderHandle texture, const CCRenderVertex* quad) { (void)texture, (void)quad; }
+    // The same for a still quad (placed as for drawTriangles, blended normally) that a screen
+    // about to open draws stretched or turned frame after frame: a few such quads wait, each for
+    // a bounded number of frames, besides the cover. Renderers without such costs ignore it.
+    virtual void prepareCopy(CCRenderHandle texture, const CCRenderVertex* quad) { (void)texture, (void)quad; }
     // Frame boundaries: the frame's size in pixels, then presentation.
     virtual void beginFrame(int width, int height) = 0;
     virtual void endFrame() = 0;
