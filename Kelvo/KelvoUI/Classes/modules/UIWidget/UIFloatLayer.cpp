@@ -169,14 +169,8 @@ void UIFloatLayer::prepareNoteAhead(const char* szText)
     for (const KeptLine& line : kept)
         if (line.key == key) return;
     // As addNewNote and the first turn cut it.
+    if (!cutLine(szText, kWhite)) return;
     CCMultiStringParser* pParser = CCMultiStringParser::sharedParser();
-    prepareParser();
-    pParser->setCurrentTextColor(kWhite);
-    pParser->setCurrentShadowColor(m_nCurrentShadowColor);
-    pParser->setCurrentLineColor(m_nCurrentLineColor);
-    float s = contentScale();
-    pParser->parseString(szText, m_strFontName.c_str(), m_fFontSize * s, kLineWidth * s, true);
-    if (!pParser->cutMultiString()) return;
     CUITexture2D* pTexture = new CUITexture2D();
     if (!pParser->getLineData() ||
         !pTexture->initWithMultiData(pParser->getLineData(), pParser->m_uLineDataWidth, pParser->m_uLineHeight)) {
@@ -197,6 +191,18 @@ void UIFloatLayer::dropKeptNotes()
 {
     for (KeptLine& line : keptLines()) line.texture->release();
     keptLines().clear();
+}
+
+bool UIFloatLayer::cutLine(const std::string& strText, int nTextColor)
+{
+    CCMultiStringParser* pParser = CCMultiStringParser::sharedParser();
+    prepareParser();
+    pParser->setCurrentTextColor(nTextColor);
+    pParser->setCurrentShadowColor(m_nCurrentShadowColor);
+    pParser->setCurrentLineColor(m_nCurrentLineColor);
+    float s = contentScale();
+    pParser->parseString(strText, m_strFontName.c_str(), m_fFontSize * s, kLineWidth * s, true);
+    return pParser->cutMultiString();
 }
 
 std::string UIFloatLayer::lineKey(const std::string& strText, int nTextColor) const
@@ -259,14 +265,8 @@ bool UIFloatLayer::resetAnoterLabel(EnumLabelTurn eTurn, bool bFirst)
     }
     // Parsed afresh from the rest kept here: what the shared parser holds may belong to
     // another user by now.
+    if (!cutLine(m_strFloatText, m_nCurrentTextColor)) return false;
     CCMultiStringParser* pParser = CCMultiStringParser::sharedParser();
-    prepareParser();
-    pParser->setCurrentTextColor(m_nCurrentTextColor);
-    pParser->setCurrentShadowColor(m_nCurrentShadowColor);
-    pParser->setCurrentLineColor(m_nCurrentLineColor);
-    float s = contentScale();
-    pParser->parseString(m_strFloatText, m_strFontName.c_str(), m_fFontSize * s, kLineWidth * s, true);
-    if (!pParser->cutMultiString()) return false;
     m_strFloatText = pParser->m_strPendingText;
     m_nCurrentTextColor = pParser->getCurrentTextColor();
     m_nCurrentShadowColor = pParser->getCurrentShadowColor();

@@ -89,6 +89,9 @@ protected:
 
 private:
     void prepareParser();
+    // Cuts the first line of the text into the shared parser with this layer's font and
+    // colours, the text starting in the colour given; false when no line is cut.
+    bool cutLine(const std::string& strText, int nTextColor);
     // What a line cut from the text takes from this layer, with the text colour it starts in.
     std::string lineKey(const std::string& strText, int nTextColor) const;
     void runScriptFunction(const std::string& strFunction);
