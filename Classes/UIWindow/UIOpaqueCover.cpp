@@ -67,30 +67,28 @@ void CUIOpaqueCover::prepare(CCSprite* pPanel, CCNode* pParent)
 void CUIOpaqueCover::prepareCopy(CCSprite* pSprite, CCNode* pParent)
 {
     if (!pSprite || !pParent || !pSprite->isVisible()) return;
-    CCTexture2D* pTexture = pSprite->getTexture();
-    const ccBlendFunc blend = pSprite->getBlendFunc();
-    if (!pTexture || !pTexture->getRenderHandle()) return;
-    if ((blend.src != GL_SRC_ALPHA && blend.src != GL_ONE) || blend.dst != GL_ONE_MINUS_SRC_ALPHA) return;
+    unsigned int handle = 0;
+    ccV3F_C4B_T2F_Quad quad;
     const CCAffineTransform toScene =
         CCAffineTransformConcat(pSprite->nodeToWorldTransform(), pParent->nodeToWorldTransform());
-    ccV3F_C4B_T2F_Quad quad = pSprite->getQuad();
-    for (ccV3F_C4B_T2F* corner : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
-        const CCPoint p = CCPointApplyAffineTransform(ccp(corner->vertices.x, corner->vertices.y), toScene);
-        corner->vertices.x = p.x;
-        corner->vertices.y = p.y;
-    }
-    ccPrepareCopyQuad(pTexture->getRenderHandle(), quad);
+    if (placedQuad(pSprite, toScene, handle, quad)) ccPrepareCopyQuad(handle, quad);
 }
 
 bool CUIOpaqueCover::coverQuad(CCSprite* pPanel, const CCAffineTransform& toScene, unsigned int& handle,
                                ccV3F_C4B_T2F_Quad& quad)
 {
-    CCTexture2D* pTexture = pPanel->getTexture();
+    return placedQuad(pPanel, toScene, handle, quad) && !ccGLTextureIsClear(pPanel->getTexture()->getName());
+}
+
+bool CUIOpaqueCover::placedQuad(CCSprite* pSprite, const CCAffineTransform& toScene, unsigned int& handle,
+                                ccV3F_C4B_T2F_Quad& quad)
+{
+    CCTexture2D* pTexture = pSprite->getTexture();
     handle = pTexture ? pTexture->getRenderHandle() : 0;
-    if (!handle || ccGLTextureIsClear(pTexture->getName())) return false;
-    const ccBlendFunc blend = pPanel->getBlendFunc();
+    if (!handle) return false;
+    const ccBlendFunc blend = pSprite->getBlendFunc();
     if ((blend.src != GL_SRC_ALPHA && blend.src != GL_ONE) || blend.dst != GL_ONE_MINUS_SRC_ALPHA) return false;
-    quad = pPanel->getQuad();
+    quad = pSprite->getQuad();
     for (ccV3F_C4B_T2F* corner : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
         const CCPoint p = CCPointApplyAffineTransform(ccp(corner->vertices.x, corner->vertices.y), toScene);
         corner->vertices.x = p.x;

@@ -33,6 +33,9 @@ private:
     // The panel's quad under the transform toScene, when it may be declared a cover.
     static bool coverQuad(cocos2d::CCSprite* pPanel, const cocos2d::CCAffineTransform& toScene, unsigned int& handle,
                           cocos2d::ccV3F_C4B_T2F_Quad& quad);
+    // A sprite's quad under the transform, when it has a texture and blends normally.
+    static bool placedQuad(cocos2d::CCSprite* pSprite, const cocos2d::CCAffineTransform& toScene,
+                           unsigned int& handle, cocos2d::ccV3F_C4B_T2F_Quad& quad);
     cocos2d::CCSprite* m_pPanel = nullptr;
 };
 

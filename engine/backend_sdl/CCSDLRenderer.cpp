@@ -1017,6 +1017,12 @@ bool CCSDLRenderer::stretchKey(CCRenderHandle handle, const Texture& info, const
     return true;
 }
 
+bool CCSDLRenderer::sameCopy(const Stretched& a, const Stretched& b)
+{
+    return a.handle == b.handle && a.w == b.w && a.h == b.h && memcmp(a.src, b.src, sizeof(a.src)) == 0 &&
+           memcmp(a.dst, b.dst, sizeof(a.dst)) == 0 && a.angle == b.angle && a.flip == b.flip;
+}
+
 SDL_Texture* CCSDLRenderer::stretched(CCRenderHandle handle, const Texture& info, const FastDraw& fd, SDL_Rect* at,
                                       SDL_Rect* from)
 {
@@ -1028,11 +1034,8 @@ SDL_Texture* CCSDLRenderer::stretched(CCRenderHandle handle, const Texture& info
     if (!stretchKey(handle, info, fd, key, box)) return NULL;
     bool turned = fd.kind == FastDraw::kCopyEx;
     if (turned) *at = box;
-    const int w = key.w, h = key.h;
     for (Stretched& s : m_stretched) {
-        if (s.handle != handle || s.w != w || s.h != h || memcmp(s.src, key.src, sizeof(key.src)) != 0 ||
-            memcmp(s.dst, key.dst, sizeof(key.dst)) != 0 || s.angle != key.angle || s.flip != key.flip)
-            continue;
+        if (!sameCopy(s, key)) continue;
         bool steady = s.lastFrame + 1 >= m_frameNumber;
         s.lastFrame = m_frameNumber;
         s.prepared = false;
@@ -1043,7 +1046,7 @@ SDL_Texture* CCSDLRenderer::stretched(CCRenderHandle handle, const Texture& info
         return kept;
     }
     // A turned copy over most of the target is a backdrop: it is kept from its first frame on.
-    bool backdrop = turned && 2LL * w * h >= (long long)currentWidth() * currentHeight();
+    bool backdrop = turned && 2LL * key.w * key.h >= (long long)currentWidth() * currentHeight();
     // So is the stretched copy of a cover (a window's opaque panel, declared to stay): SDL's
     // blending stretch of it costs several times the stretch without blending and the copy.
     const bool cover = !turned && m_cover.drawing && m_target == 0;
@@ -1624,18 +1627,17 @@ void CCSDLRenderer::prepareCover(CCRenderHandle texture, const CCRenderVertex* q
     bool turned = false;
     if (!coverBox(info, quad, box, region, turned) || opaqueInset(texture, info, region) < 0) return;
     FastDraw fd;
+    Stretched key;
+    SDL_Rect at = {0, 0, 0, 0};
     if (!planPrepared(info, quad, fd) || fd.kind != FastDraw::kCopy ||
         !sameColor(fd.color, SDL_Color{255, 255, 255, 255}) || (fd.src.w == fd.box.w && fd.src.h == fd.box.h) ||
-        (long long)fd.box.w * fd.box.h < kLeastKeptPixels)
+        !stretchKey(texture, info, fd, key, at))
         return;
     // Only the newest copy made ahead waits; the same copy kept lately waits again from now.
-    const float kNone[4] = {0, 0, 0, 0};
     bool kept = false;
     for (size_t i = 0; i < m_stretched.size();) {
         Stretched& s = m_stretched[i];
-        const bool same = s.handle == texture && s.w == fd.box.w && s.h == fd.box.h && s.src[0] == fd.src.x &&
-                          s.src[1] == fd.src.y && s.src[2] == fd.src.w && s.src[3] == fd.src.h &&
-                          memcmp(s.dst, kNone, sizeof(kNone)) == 0 && s.angle == 0 && s.flip == SDL_FLIP_NONE;
+        const bool same = sameCopy(s, key);
         if (same && s.tex) {
             s.lastFrame = std::max(s.lastFrame, m_frameNumber);
             s.prepared = kept = true;
@@ -1650,9 +1652,8 @@ void CCSDLRenderer::prepareCover(CCRenderHandle texture, const CCRenderVertex* q
     }
     if (kept) return;
     if (m_stretched.size() >= kMostKept) return;
-    Stretched s = {texture, {fd.src.x, fd.src.y, fd.src.w, fd.src.h}, fd.box.w, fd.box.h, {0, 0, 0, 0}, 0,
-                   SDL_FLIP_NONE, NULL, {0, 0, fd.box.w, fd.box.h}, m_frameNumber, false, true};
-    m_stretched.push_back(s);
+    key.prepared = true;
+    m_stretched.push_back(key);
     if (!keep(m_stretched.back(), info, fd, NULL)) m_stretched.pop_back();
 }
 
@@ -1691,8 +1692,7 @@ void CCSDLRenderer::prepareCopy(CCRenderHandle texture, const CCRenderVertex* qu
     const int kMostPrepared = 4;
     int prepared = 0;
     for (Stretched& s : m_stretched) {
-        if (s.handle == texture && s.w == key.w && s.h == key.h && memcmp(s.src, key.src, sizeof(key.src)) == 0 &&
-            memcmp(s.dst, key.dst, sizeof(key.dst)) == 0 && s.angle == key.angle && s.flip == key.flip) {
+        if (sameCopy(s, key)) {
             // Kept already, or to be kept by its drawing: it waits from now.
             s.lastFrame = std::max(s.lastFrame, m_frameNumber);
             if (s.tex) s.prepared = true;

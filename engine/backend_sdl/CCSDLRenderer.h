@@ -114,6 +114,8 @@ private:
     // and for a turned copy the box of the target it keeps; false when it would not be kept.
     bool stretchKey(CCRenderHandle handle, const Texture& info, const FastDraw& fd, Stretched& key,
                     SDL_Rect& at);
+    // Whether two kept copies are of the same draw (their keys match).
+    static bool sameCopy(const Stretched& a, const Stretched& b);
     bool readTexels(SDL_Texture* tex, const SDL_Rect* region, int w, int h, std::vector<uint32_t>& pixels);
     // Updates what is known of a texture's pixels after an upload of a part (or the whole).
     static void describePixels(Texture& t, const unsigned char* rgba, size_t pixels, bool whole);
