@@ -193,9 +193,8 @@ bool CInstanceSyncData::removeRecord(const char* szFileID)
     if (!szFileID || !szFileID[0]) return false;
     std::string folder = folderOfRecords();
     if (folder.empty()) return false;
-    // Not brought back by a commit of it still queued.
-    KelvoDB::CKVFileCommit::waitForQueue(folder + szFileID);
-    return cocos2d::CCFileUtils::sharedFileUtils()->removeFile((folder + szFileID).c_str());
+    // After the commits of it still queued; on the file writer when behind.
+    return KelvoDB::CKVFileCommit::remove(folder + szFileID);
 }
 
 int CInstanceSyncData::getRecordNum(bool bActIns) { return (int)getSetFileIDs(bActIns).size(); }

@@ -71,6 +71,7 @@ public:
     std::string createNewFileID(bool bActIns);
     // The family's last file in record order; "1_0001" / "3_0001" (absent) when it has none.
     std::string getLastestFileID(bool bActIns);
+    // On the file writer inside a CKVCommitBehind scope, after the commits of it still queued.
     bool removeRecord(const char* szFileID);
 
     // ---- Synchronisation ----------------------------------------------------------------

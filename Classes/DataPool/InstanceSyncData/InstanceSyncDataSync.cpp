@@ -258,10 +258,15 @@ void CInstanceSyncData::handleReply(bool bActIns, void* pData)
     const std::map<std::string, SC_InstanceSync_SyncStatus*>& statuses =
         bActIns ? m_mapSyncStatus_ActIns : m_mapSyncStatus_Instance;
     std::set<std::string, SC_RecordFileOrder> pending = getSetFileIDs(bActIns);
-    for (const auto& entry : statuses) {
-        // Only files of this family that exist are removed: an id naming anything else (another
-        // folder, a file that is no record) is not the client's to delete on the server's word.
-        if (pending.count(entry.first)) removeRecord(entry.first.c_str());
+    {
+        // The answered records go on the file writer: a removal can wait on the disk, and the
+        // next listing or read of them waits for it instead of this frame.
+        KelvoDB::CKVCommitBehind behind("CInstanceSyncData::handleReply: an answered record could not be removed");
+        for (const auto& entry : statuses) {
+            // Only files of this family that exist are removed: an id naming anything else (another
+            // folder, a file that is no record) is not the client's to delete on the server's word.
+            if (pending.count(entry.first)) removeRecord(entry.first.c_str());
+        }
     }
 
     if (!bActIns) {

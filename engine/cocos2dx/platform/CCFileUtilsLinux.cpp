@@ -90,7 +90,9 @@ std::string CCFileUtilsLinux::getWritablePath()
         }
     }
     if (path.back() != '/') path += '/';
-    createDirectory(path.c_str());  // logs when it cannot
+    // Asked for on every store path: one look when the folder is there, the chain made otherwise.
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) createDirectory(path.c_str());  // logs when it cannot
     return path;
 }
 

@@ -371,6 +371,69 @@ TEST_F(FileAccessTest, AFailedCommitBehindIsReportedAndKeepsThePreviousFile)
     EXPECT_EQ(std::string("{\"v\":1}\0", 8), readWithZero(LDBT_UserInfo, "TBL_UserInfo"));
 }
 
+// A removal takes its place in the queue: after the commits queued before it, before those after
+// it, and a read of the file waits for it. Outside a scope it waits for the queue and is done at once.
+TEST_F(FileAccessTest, ARemovalLandsInQueueOrderWithTheCommits)
+{
+    login();
+    const std::string folder = userFolder("100234") + "DIR_UserInfo/";
+    const std::string path = folder + "TBL_UserInfo";
+    ASSERT_TRUE(writeText(LDBT_UserInfo, "TBL_UserInfo", "{\"v\":1}"));
+    const std::string before = readBytes(path);
+    const int nWorkBefore = cocos2d::ccBackgroundWork::inFlight();
+    std::shared_ptr<CKVCommitGroup> group;
+    CKVFileCommit::holdQueue(true);
+    {
+        CKVCommitBehind behind;
+        EXPECT_TRUE(writeText(LDBT_UserInfo, "TBL_UserInfo", "{\"v\":2}"));
+        EXPECT_TRUE(CKVFileCommit::remove(path)) << "queued";
+        group = behind.group();
+    }
+    EXPECT_EQ(2, group->commitCount());
+    EXPECT_EQ(nWorkBefore + 2, cocos2d::ccBackgroundWork::inFlight());
+    EXPECT_EQ(before, readBytes(path)) << "held: still there";
+    CKVFileCommit::holdQueue(false);
+    EXPECT_EQ("<fail>", readWithZero(LDBT_UserInfo, "TBL_UserInfo"));
+    EXPECT_TRUE(group->wait());
+    EXPECT_EQ("", listTree(folder));
+
+    // Removed, then saved again: the save is the last.
+    {
+        CKVCommitBehind behind;
+        ASSERT_TRUE(writeText(LDBT_UserInfo, "TBL_UserInfo", "{\"v\":3}"));
+        EXPECT_TRUE(CKVFileCommit::remove(path));
+        EXPECT_TRUE(writeText(LDBT_UserInfo, "TBL_UserInfo", "{\"v\":4}"));
+    }
+    EXPECT_EQ(std::string("{\"v\":4}\0", 8), readWithZero(LDBT_UserInfo, "TBL_UserInfo"));
+
+    // Outside a scope: a save still queued lands first and does not bring the file back.
+    CKVFileCommit::holdQueue(true);
+    {
+        CKVCommitBehind behind;
+        EXPECT_TRUE(writeText(LDBT_UserInfo, "TBL_UserInfo", "{\"v\":5}"));
+    }
+    std::thread release([]() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        CKVFileCommit::holdQueue(false);
+    });
+    EXPECT_TRUE(CKVFileCommit::remove(path));
+    release.join();
+    CKVFileCommit::waitForQueue();
+    EXPECT_FALSE(exists(path));
+
+    // A file that is not there: false at once, or the group's failure when queued.
+    EXPECT_FALSE(CKVFileCommit::remove(path));
+    EXPECT_TRUE(logged("CKVFileCommit::remove: " + path + " could not be removed: No such file or directory"));
+    {
+        CKVCommitBehind behind("the removal failed");
+        EXPECT_TRUE(CKVFileCommit::remove(path));
+        group = behind.group();
+    }
+    EXPECT_FALSE(group->wait());
+    EXPECT_TRUE(logged("the removal failed"));
+    EXPECT_FALSE(CKVFileCommit::remove(""));
+}
+
 // Clearing a folder waits for its queued saves: none writes its file back afterwards.
 TEST_F(FileAccessTest, AClearedFolderStaysClearedOfSavesQueuedBefore)
 {

@@ -72,10 +72,13 @@ void removeStaleTemporaries(const std::string& path)
 }
 
 bool commitNow(const std::string& path, const void* data, unsigned long size, std::string* pError);
+bool removeNow(const std::string& path, std::string* pError);
 
 struct SC_QueuedCommit
 {
     std::string path;
+    // Removes the file instead of replacing it.
+    bool remove = false;
     std::string bytes;
     // When set, makes the bytes on the writer thread.
     std::function<bool(std::string&)> make;
@@ -181,7 +184,9 @@ private:
                 ok = false;
                 error = "CKVFileCommit::commit: the bytes of " + job.path + " could not be made";
             }
-            if (ok) ok = commitNow(job.path, job.bytes.data(), job.bytes.size(), &error);
+            if (ok)
+                ok = job.remove ? removeNow(job.path, &error)
+                                : commitNow(job.path, job.bytes.data(), job.bytes.size(), &error);
             lock.lock();
             if (!ok) m_failures.push_back(error.empty() ? "CKVFileCommit::commit: " + job.path + " was not replaced" : error);
             for (const auto& pGroup : job.groups) {
@@ -331,6 +336,25 @@ bool CKVFileCommit::commit(const std::string& path, std::function<bool(std::stri
     return fnMake(bytes) && commit(path, bytes.data(), bytes.size());
 }
 
+bool CKVFileCommit::remove(const std::string& path)
+{
+    if (path.empty()) return false;
+    if (t_pBehind) {
+        SC_QueuedCommit job;
+        job.path = path;
+        job.remove = true;
+        queueBehind(std::move(job));
+        return true;
+    }
+    // Not brought back afterwards by a commit of it still queued.
+    waitForQueue(path);
+    logQueuedFailures();
+    std::string error;
+    const bool ok = removeNow(path, &error);
+    if (!error.empty()) cocos2d::CCLog("%s", error.c_str());
+    return ok;
+}
+
 bool CKVFileCommit::isBehind()
 {
     return t_pBehind != nullptr;
@@ -343,6 +367,13 @@ bool CKVFileCommit::commit(const std::string& path, const void* data, unsigned l
 }
 
 namespace {
+
+bool removeNow(const std::string& path, std::string* pError)
+{
+    if (unlink(path.c_str()) == 0) return true;
+    if (pError) *pError = "CKVFileCommit::remove: " + path + " could not be removed: " + strerror(errno);
+    return false;
+}
 
 bool commitNow(const std::string& path, const void* data, unsigned long size, std::string* pError)
 {

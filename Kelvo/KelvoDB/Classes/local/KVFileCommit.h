@@ -43,6 +43,11 @@ public:
     // The same without logging, for work off the main thread: a failure's message, as commit
     // would log it, goes to *pError.
     static bool commit(const std::string& path, const void* data, unsigned long size, std::string* pError);
+    // Removes a store file, in queue order with its commits: behind a CKVCommitBehind scope the
+    // writer thread removes it (a removal can wait on the disk) and this answers true at once;
+    // otherwise the file's queued commits land first and it is removed here. A file that cannot
+    // be removed, missing ones included, is a failure logged as commit's are.
+    static bool remove(const std::string& path);
 
 #ifdef TARNELS_TEST_HOOKS
     // The writer thread holds each queued commit until released (false: runs them at once).

@@ -2,6 +2,7 @@
 // (read back from SQLite) and the player record (read back from its file).
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -150,6 +151,31 @@ TEST_F(SyncReply, EachSectionDecidesWhetherTheReplyIsApplied)
     }
     // The skipped element left the two good ones: the second repeats the first's key and is dropped too.
     EXPECT_EQ(1u, pool()->getMapTNAchievementRec().size());
+}
+
+// The reply's frame leaves the answered records to the file writer (a removal can wait on the
+// disk); the next listing waits for them, and a removal that fails is logged.
+TEST_F(SyncReply, AnsweredRecordsAreRemovedByTheFileWriter)
+{
+    writeInstanceRecord("1_0001", 1);
+    writeInstanceRecord("1_0002", 0);
+    writeInstanceRecord("1_0003", 0);
+    KelvoDB::CKVFileCommit::holdQueue(true);
+    handle(false, "{\"SyncStatus\":[" + status("1_0001") + "]}");
+    EXPECT_EQ(0, ::access((folder() + "1_0001").c_str(), F_OK)) << "still on disk while the writer is held";
+    KelvoDB::CKVFileCommit::holdQueue(false);
+    EXPECT_EQ((std::vector<std::string>{"1_0002", "1_0003"}), files());
+
+    // Gone before the writer came to it: the record is not there to send again, and the line says so.
+    KelvoDB::CKVFileCommit::holdQueue(true);
+    handle(false, "{\"SyncStatus\":[" + status("1_0002") + "]}");
+    ASSERT_EQ(0, ::remove((folder() + "1_0002").c_str()));
+    KelvoDB::CKVFileCommit::holdQueue(false);
+    KelvoDB::CKVFileCommit::awaitQueued();
+    EXPECT_TRUE(logged("CKVFileCommit::remove: " + folder() + "1_0002 could not be removed"));
+    EXPECT_TRUE(logged("CInstanceSyncData::handleReply: an answered record could not be removed"));
+    EXPECT_EQ((std::vector<std::string>{"1_0003"}), files());
+    EXPECT_FALSE(pool()->isBusy());
 }
 
 TEST_F(SyncReply, TheSummaryKeepsEveryResultAndItsGoodsInOrder)
