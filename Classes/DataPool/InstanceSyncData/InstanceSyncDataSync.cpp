@@ -137,10 +137,11 @@ namespace {
 
 // The "info" objects of the family's readable files, appended to the array in record order.
 // The files' engines stay in the caller's local pool until the parameter is written.
-void appendRecordInfos(CInstanceSyncData* pPool, bool bActIns, KVJsonEngine* pEngine, rapidjson::Value& array,
+void appendRecordInfos(CInstanceSyncData* pPool, const std::set<std::string, SC_RecordFileOrder>& names,
+                       KVJsonEngine* pEngine, rapidjson::Value& array,
                        bool (CInstanceSyncData::*pfnRead)(const std::string&, std::string&))
 {
-    for (const std::string& name : pPool->getSetFileIDs(bActIns)) {
+    for (const std::string& name : names) {
         std::string strText;
         if (!(pPool->*pfnRead)(name, strText)) continue;
         KVJsonEngine* pFile = KVJsonEngine::create(strText.c_str());
@@ -159,7 +160,9 @@ void appendRecordInfos(CInstanceSyncData* pPool, bool bActIns, KVJsonEngine* pEn
 std::string buildSyncPostData(CInstanceSyncData* pPool, bool bActIns, const char* szArrayKey, const char* szMethod,
                               bool (CInstanceSyncData::*pfnRead)(const std::string&, std::string&))
 {
-    if (pPool->getSetFileIDs(bActIns).empty()) return std::string();
+    // Listed once: each listing reads every record to see that it is readable.
+    const std::set<std::string, SC_RecordFileOrder> names = pPool->getSetFileIDs(bActIns);
+    if (names.empty()) return std::string();
     CNetLocalPool pool;
     KVJsonEngine* engine = KVJsonEngine::create();
     if (!engine) return std::string();
@@ -167,7 +170,7 @@ std::string buildSyncPostData(CInstanceSyncData* pPool, bool bActIns, const char
     std::unique_ptr<rapidjson::Value> records = KVJsonEngine::createEmptyArray();
     const std::string strUserID = CUserInfo::shared()->m_strTNUserID;
     const std::string strDeviceID = KelvoHelper::CKVDevice::getDeviceID();
-    appendRecordInfos(pPool, bActIns, engine, *records, pfnRead);
+    appendRecordInfos(pPool, names, engine, *records, pfnRead);
     engine->addMember("TNUserID", strUserID.c_str(), *param);
     if (!bActIns) engine->addMember("SyncFlag", 2, *param);
     engine->addMember("DeviceID", strDeviceID.c_str(), *param);

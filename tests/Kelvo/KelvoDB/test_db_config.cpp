@@ -225,6 +225,16 @@ TEST_F(DBConfigTest, ClearingRemovesExactlyWhatItNames)
 
     EXPECT_TRUE(CKVDBConfig::clrRootPath());
     EXPECT_EQ("", listTree(m_dir.path()));
+    // A path asked for again finds its folders gone and makes them again, as the first time.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(userFolder("A") + "DIR_UserData/", CKVDBConfig::getDBPath(LDBT_UserData));
+        EXPECT_EQ(root() + "DIR_Settings/", CKVDBConfig::getDBPath(LDBT_Settings));
+    }
+    EXPECT_EQ("TarnelsRoot/\n"
+              "TarnelsRoot/A/\n"
+              "TarnelsRoot/A/DIR_UserData/\n"
+              "TarnelsRoot/DIR_Settings/\n",
+              listTree(m_dir.path()));
 }
 
 }  // namespace

@@ -257,7 +257,22 @@ std::string CKVDBConfig::getDBPath(E_LocalDBType eType)
     if (eType < 0 || eType >= kTypeCount) return std::string();
     auto it = m_mapLocalDBTypeConfig.find(eType);
     if (it == m_mapLocalDBTypeConfig.end() || !isNamed(it->second.szDir)) return std::string();
-    std::string base = isRootScope(eType) ? getRootPath() : getUserPath();
+    const bool bRoot = isRootScope(eType);
+    if (bRoot ? checkBasic() : isInitedUserRelated() && !m_strTNUserID.empty()) {
+        // Asked for on every store access: a folder already there costs one look, not a mkdir per
+        // level. The same text the levels below make.
+        std::string path = cocos2d::CCFileUtils::sharedFileUtils()->getWritablePath() + m_strTarnelsRootDirectoryName;
+        appendSeparator(path);
+        if (!bRoot) {
+            path += m_strTNUserID;
+            appendSeparator(path);
+        }
+        path += it->second.szDir;
+        appendSeparator(path);
+        struct stat st;
+        if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return path;
+    }
+    std::string base = bRoot ? getRootPath() : getUserPath();
     if (base.empty()) return std::string();
     std::string path = base + it->second.szDir;
     appendSeparator(path);
