@@ -258,7 +258,7 @@ std::string CKVDBConfig::getDBPath(E_LocalDBType eType)
     auto it = m_mapLocalDBTypeConfig.find(eType);
     if (it == m_mapLocalDBTypeConfig.end() || !isNamed(it->second.szDir)) return std::string();
     const bool bRoot = isRootScope(eType);
-    if (bRoot ? checkBasic() : isInitedUserRelated() && !m_strTNUserID.empty()) {
+    if (bRoot ? checkBasic() : (isInitedUserRelated() && !m_strTNUserID.empty())) {
         // Asked for on every store access: a folder already there costs one look, not a mkdir per
         // level. The same text the levels below make.
         std::string path = cocos2d::CCFileUtils::sharedFileUtils()->getWritablePath() + m_strTarnelsRootDirectoryName;
