@@ -78,6 +78,20 @@ protected:
         ASSERT_TRUE(initUserAsShell("100234", kUserKey));
     }
     static constexpr const char* kUserKey = "9f2c41d7aa30e85b";
+    // Queues a save of the player file with the queue held, and lets the queue go 50 ms later
+    // from another thread: what the caller does next has to wait for the save.
+    static std::thread queueSaveReleasedLater(const std::string& text)
+    {
+        CKVFileCommit::holdQueue(true);
+        {
+            CKVCommitBehind behind;
+            EXPECT_TRUE(writeText(LDBT_UserInfo, "TBL_UserInfo", text));
+        }
+        return std::thread([]() {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            CKVFileCommit::holdQueue(false);
+        });
+    }
 };
 
 TEST(RC4Test, PublishedVectorsAndInverse)
@@ -407,15 +421,7 @@ TEST_F(FileAccessTest, ARemovalLandsInQueueOrderWithTheCommits)
     EXPECT_EQ(std::string("{\"v\":4}\0", 8), readWithZero(LDBT_UserInfo, "TBL_UserInfo"));
 
     // Outside a scope: a save still queued lands first and does not bring the file back.
-    CKVFileCommit::holdQueue(true);
-    {
-        CKVCommitBehind behind;
-        EXPECT_TRUE(writeText(LDBT_UserInfo, "TBL_UserInfo", "{\"v\":5}"));
-    }
-    std::thread release([]() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        CKVFileCommit::holdQueue(false);
-    });
+    std::thread release = queueSaveReleasedLater("{\"v\":5}");
     EXPECT_TRUE(CKVFileCommit::remove(path));
     release.join();
     CKVFileCommit::waitForQueue();
@@ -440,15 +446,7 @@ TEST_F(FileAccessTest, AClearedFolderStaysClearedOfSavesQueuedBefore)
     login();
     ASSERT_TRUE(writeText(LDBT_UserInfo, "TBL_UserInfo", "{\"v\":1}"));
     const std::string folder = userFolder("100234") + "DIR_UserInfo/";
-    CKVFileCommit::holdQueue(true);
-    {
-        CKVCommitBehind behind;
-        EXPECT_TRUE(writeText(LDBT_UserInfo, "TBL_UserInfo", "{\"v\":2}"));
-    }
-    std::thread release([]() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        CKVFileCommit::holdQueue(false);
-    });
+    std::thread release = queueSaveReleasedLater("{\"v\":2}");
     EXPECT_TRUE(CKVDBConfig::clrDBPath(LDBT_UserInfo, false));
     release.join();
     CKVFileCommit::waitForQueue();
