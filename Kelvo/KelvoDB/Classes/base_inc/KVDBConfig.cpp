@@ -30,6 +30,14 @@ void appendSeparator(std::string& path)
     if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
 }
 
+// A folder's text below its parent's, ending in a separator.
+std::string folderText(const std::string& parent, const std::string& name)
+{
+    std::string path = parent + name;
+    appendSeparator(path);
+    return path;
+}
+
 // Only the last level is made; its parent exists by construction. Private data: owner only.
 std::string createFolder(const std::string& path)
 {
@@ -232,9 +240,8 @@ void CKVDBConfig::clearAllForTests()
 std::string CKVDBConfig::getRootPath()
 {
     if (!checkBasic()) return std::string();
-    std::string path = cocos2d::CCFileUtils::sharedFileUtils()->getWritablePath() + m_strTarnelsRootDirectoryName;
-    appendSeparator(path);
-    return createFolder(path);
+    const std::string writable = cocos2d::CCFileUtils::sharedFileUtils()->getWritablePath();
+    return createFolder(folderText(writable, m_strTarnelsRootDirectoryName));
 }
 
 std::string CKVDBConfig::getUserPath()
@@ -242,9 +249,7 @@ std::string CKVDBConfig::getUserPath()
     if (!isInitedUserRelated()) return std::string();
     std::string root = getRootPath();
     if (root.empty() || m_strTNUserID.empty()) return std::string();
-    std::string path = root + m_strTNUserID;
-    appendSeparator(path);
-    return createFolder(path);
+    return createFolder(folderText(root, m_strTNUserID));
 }
 
 std::string CKVDBConfig::getEncryptionKey()
@@ -261,22 +266,16 @@ std::string CKVDBConfig::getDBPath(E_LocalDBType eType)
     if (bRoot ? checkBasic() : (isInitedUserRelated() && !m_strTNUserID.empty())) {
         // Asked for on every store access: a folder already there costs one look, not a mkdir per
         // level. The same text the levels below make.
-        std::string path = cocos2d::CCFileUtils::sharedFileUtils()->getWritablePath() + m_strTarnelsRootDirectoryName;
-        appendSeparator(path);
-        if (!bRoot) {
-            path += m_strTNUserID;
-            appendSeparator(path);
-        }
-        path += it->second.szDir;
-        appendSeparator(path);
+        const std::string writable = cocos2d::CCFileUtils::sharedFileUtils()->getWritablePath();
+        std::string path = folderText(writable, m_strTarnelsRootDirectoryName);
+        if (!bRoot) path = folderText(path, m_strTNUserID);
+        path = folderText(path, it->second.szDir);
         struct stat st;
         if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return path;
     }
     std::string base = bRoot ? getRootPath() : getUserPath();
     if (base.empty()) return std::string();
-    std::string path = base + it->second.szDir;
-    appendSeparator(path);
-    return createFolder(path);
+    return createFolder(folderText(base, it->second.szDir));
 }
 
 std::string CKVDBConfig::getDBFile(E_LocalDBType eType)
