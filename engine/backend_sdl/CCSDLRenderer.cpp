@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 NS_CC_BEGIN
 
@@ -97,6 +100,54 @@ bool alignedCorner(const SDL_Vertex* v, const std::vector<int>& idx, int count)
     }
     return false;
 }
+// A colour blended over ARGB8888 pixels the way SDL's blended fill does it, with its floors:
+// every channel, alpha included, becomes channel * keep / 255 plus the colour's own share
+// (`add`, already weighted by the colour's alpha: keep is 255 minus that alpha).
+void blendOver(uint32_t* pixels, size_t count, unsigned int keep, uint32_t add)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time in 16-bit lanes; (t + 1 + (t >> 8)) >> 8 is t / 255 for every
+    // product of two bytes.
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i kept = _mm_set1_epi16((short)keep), added = _mm_set1_epi32((int)add);
+    for (; i + 4 <= count; i += 4) {
+        __m128i px = _mm_loadu_si128((const __m128i*)(pixels + i));
+        __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(px, zero), kept);
+        __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(px, zero), kept);
+        lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lo, one), _mm_srli_epi16(lo, 8)), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(hi, one), _mm_srli_epi16(hi, 8)), 8);
+        // No channel passes 255: channel * keep / 255 + c * a / 255 <= keep + a.
+        _mm_storeu_si128((__m128i*)(pixels + i), _mm_add_epi8(_mm_packus_epi16(lo, hi), added));
+    }
+#endif
+    for (; i < count; ++i) {
+        uint32_t d = pixels[i], out = 0;
+        for (int shift = 0; shift < 32; shift += 8) out |= (((d >> shift) & 0xffu) * keep / 255) << shift;
+        pixels[i] = out + add;
+    }
+}
+
+// Opaque pixels added over ARGB8888 ones as SDL's additive copy adds them: each colour channel
+// summed and held at 255, the alpha below kept.
+void addOver(uint32_t* pixels, const uint32_t* added, size_t count)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i colour = _mm_set1_epi32(0x00ffffff);
+    for (; i + 4 <= count; i += 4) {
+        __m128i px = _mm_loadu_si128((const __m128i*)(pixels + i));
+        __m128i more = _mm_and_si128(_mm_loadu_si128((const __m128i*)(added + i)), colour);
+        _mm_storeu_si128((__m128i*)(pixels + i), _mm_adds_epu8(px, more));
+    }
+#endif
+    for (; i < count; ++i) {
+        uint32_t d = pixels[i], out = d & 0xff000000u;
+        for (int shift = 0; shift < 24; shift += 8)
+            out |= std::min(255u, ((d >> shift) & 0xffu) + ((added[i] >> shift) & 0xffu)) << shift;
+        pixels[i] = out;
+    }
+}
 }  // namespace
 
 CCSDLRenderer::CCSDLRenderer(SDL_Renderer* renderer)
@@ -129,7 +180,9 @@ CCSDLRenderer::CCSDLRenderer(SDL_Renderer* renderer)
       m_addW(0),
       m_addBox{0, 0, 0, 0},
       m_cover{false, 0, {0, 0, 0, 0}, {0, 0, 0, 0}, 0, false},
-      m_coversRefused(false)
+      m_coversRefused(false),
+      m_ownBlendsOn(true),
+      m_ownBlends(-1)
 {
 }
 
@@ -708,6 +761,22 @@ void CCSDLRenderer::flushSum(SDL_Texture* source)
         if (m_sumTexture) SDL_SetTextureBlendMode(m_sumTexture, SDL_BLENDMODE_ADD);
     }
     const uint32_t* first = &m_sum[(size_t)box.y * m_frameW + box.x];
+    SDL_Texture* target = NULL;
+    SDL_Rect area;
+    if (reachedArea(box, target, area)) {
+        // Added here to the target's pixels read back: SDL's additive copy costs several times it.
+        bool done = area.w <= 0;
+        if (!done && readArea(area)) {
+            for (int row = 0; row < area.h; ++row)
+                addOver(&m_areaPixels[(size_t)row * area.w], &m_sum[(size_t)(area.y + row) * m_frameW + area.x], area.w);
+            done = SDL_UpdateTexture(target, &area, m_areaPixels.data(), area.w * 4) == 0;
+        }
+        if (done) {
+            for (int row = box.y; row < box.y + box.h; ++row)
+                std::fill_n(&m_sum[(size_t)row * m_frameW + box.x], box.w, 0xff000000u);
+            return;
+        }
+    }
     if (m_sumTexture && SDL_UpdateTexture(m_sumTexture, &box, first, m_frameW * 4) == 0) {
         // Opaque black adds nothing: the copy adds the sums as they stand.
         SDL_RenderCopy(m_renderer, m_sumTexture, &box, &box);
@@ -888,6 +957,119 @@ bool CCSDLRenderer::insideClip(const SDL_Rect& box) const
     SDL_Rect clip;
     SDL_RenderGetClipRect(m_renderer, &clip);
     return box.x >= clip.x && box.y >= clip.y && box.x + box.w <= clip.x + clip.w && box.y + box.h <= clip.y + clip.h;
+}
+
+void CCSDLRenderer::fillRect(const SDL_Rect& box)
+{
+    if (!blendFill(box)) SDL_RenderFillRect(m_renderer, &box);
+}
+
+bool CCSDLRenderer::blendFill(const SDL_Rect& box)
+{
+    if (!m_fastPaths) return false;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(m_renderer, &mode);
+    SDL_Texture* target = NULL;
+    SDL_Rect area;
+    if (mode != SDL_BLENDMODE_BLEND || !reachedArea(box, target, area)) return false;
+    if (area.w <= 0) return true;
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRenderDrawColor(m_renderer, &r, &g, &b, &a);
+    if (!readArea(area)) return false;
+    blendOver(m_areaPixels.data(), (size_t)area.w * area.h, 255u - a, blendShare(r, g, b, a));
+    return SDL_UpdateTexture(target, &area, m_areaPixels.data(), area.w * 4) == 0;
+}
+
+bool CCSDLRenderer::reachedArea(const SDL_Rect& box, SDL_Texture*& target, SDL_Rect& area)
+{
+    // Below this many pixels SDL's own blending costs less than reading them back and writing them.
+    const long long kLeastRewritten = 64 * 64;
+    if (!m_ownBlendsOn || m_ownBlends == 0) return false;
+    target = SDL_GetRenderTarget(m_renderer);
+    Uint32 format = 0;
+    int tw = 0, th = 0;
+    if (!target || SDL_QueryTexture(target, &format, NULL, &tw, &th) != 0 || format != kPixelFormat) return false;
+    SDL_Rect bounds = {0, 0, tw, th}, clip = bounds, inBounds;
+    if (SDL_RenderIsClipEnabled(m_renderer)) SDL_RenderGetClipRect(m_renderer, &clip);
+    if (!SDL_IntersectRect(&box, &bounds, &inBounds) || !SDL_IntersectRect(&inBounds, &clip, &area)) {
+        // SDL leaves a width or a height of an empty intersection as it fell.
+        area = {0, 0, 0, 0};
+        return true;
+    }
+    if ((long long)area.w * area.h < kLeastRewritten) return false;
+    if (m_ownBlends < 0) {
+        m_ownBlends = ownBlendsMatchSDL() ? 1 : 0;
+        if (!m_ownBlends) {
+            CCLog("CCSDLRenderer: SDL's blended fill or added copy gives other pixels here; SDL draws them all");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CCSDLRenderer::readArea(const SDL_Rect& area)
+{
+    // Grown only: the buffer is written in full before it is read.
+    if (m_areaPixels.size() < (size_t)area.w * area.h) m_areaPixels.resize((size_t)area.w * area.h);
+    // Reading flushes what SDL queued for the target, so what is written back lands in its turn.
+    return SDL_RenderReadPixels(m_renderer, &area, kPixelFormat, m_areaPixels.data(), area.w * 4) == 0;
+}
+
+uint32_t CCSDLRenderer::blendShare(Uint8 r, Uint8 g, Uint8 b, Uint8 a)
+{
+    return (uint32_t)a << 24 | (uint32_t)(r * a / 255) << 16 | (uint32_t)(g * a / 255) << 8 | (uint32_t)(b * a / 255);
+}
+
+bool CCSDLRenderer::ownBlendsMatchSDL()
+{
+    // A small target of varied pixels: SDL fills each row with another colour and alpha, then
+    // adds a copy of varied opaque pixels over it all; the same is done here to the same pixels.
+    const int kW = 64;
+    const Uint8 kColors[][4] = {{0, 0, 0, 1},       {0, 0, 0, 128},     {0, 0, 0, 180},    {255, 255, 255, 77},
+                                {10, 200, 30, 150}, {255, 0, 128, 254}, {99, 1, 250, 255}, {7, 77, 177, 0}};
+    const int kH = (int)(sizeof(kColors) / sizeof(kColors[0]));
+    std::vector<uint32_t> ours((size_t)kW * kH), added((size_t)kW * kH), sdl((size_t)kW * kH);
+    uint32_t seed = 0x9e3779b9u;
+    for (size_t i = 0; i < ours.size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        ours[i] = seed;
+        seed = seed * 1664525u + 1013904223u;
+        added[i] = 0xff000000u | (seed >> 8);
+    }
+    ours[0] = 0, ours[1] = 0xffffffffu, added[0] = added[1] = 0xffffffffu;
+    SDL_Texture* tex = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, kW, kH);
+    SDL_Texture* copy = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_STREAMING, kW, kH);
+    bool ok = tex && copy;
+    SDL_RenderFlush(m_renderer);
+    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    Uint8 dr = 0, dg = 0, db = 0, da = 0;
+    SDL_GetRenderDrawBlendMode(m_renderer, &mode);
+    SDL_GetRenderDrawColor(m_renderer, &dr, &dg, &db, &da);
+    ok = ok && SDL_UpdateTexture(tex, NULL, ours.data(), kW * 4) == 0 && SDL_SetRenderTarget(m_renderer, tex) == 0 &&
+         SDL_UpdateTexture(copy, NULL, added.data(), kW * 4) == 0 &&
+         SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_ADD) == 0 &&
+         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND) == 0;
+    for (int y = 0; ok && y < kH; ++y) {
+        SDL_Rect row = {0, y, kW, 1};
+        ok = SDL_SetRenderDrawColor(m_renderer, kColors[y][0], kColors[y][1], kColors[y][2], kColors[y][3]) == 0 &&
+             SDL_RenderFillRect(m_renderer, &row) == 0;
+        blendOver(&ours[(size_t)y * kW], kW, 255u - kColors[y][3],
+                  blendShare(kColors[y][0], kColors[y][1], kColors[y][2], kColors[y][3]));
+    }
+    addOver(ours.data(), added.data(), ours.size());
+    ok = ok && SDL_RenderCopy(m_renderer, copy, NULL, NULL) == 0 &&
+         SDL_RenderReadPixels(m_renderer, NULL, kPixelFormat, sdl.data(), kW * 4) == 0 && sdl == ours;
+    // The round trip the draws make: written back and read again.
+    ok = ok && SDL_UpdateTexture(tex, NULL, added.data(), kW * 4) == 0 &&
+         SDL_RenderReadPixels(m_renderer, NULL, kPixelFormat, sdl.data(), kW * 4) == 0 && sdl == added;
+    SDL_SetRenderTarget(m_renderer, previous);
+    SDL_SetRenderDrawBlendMode(m_renderer, mode);
+    SDL_SetRenderDrawColor(m_renderer, dr, dg, db, da);
+    applyClip();
+    if (copy) SDL_DestroyTexture(copy);
+    if (tex) SDL_DestroyTexture(tex);
+    return ok;
 }
 
 void CCSDLRenderer::dropStretched(CCRenderHandle handle)
@@ -1264,7 +1446,7 @@ void CCSDLRenderer::drawFast(SDL_Texture* tex, int mode, const FastDraw& fd, CCR
             SDL_SetRenderDrawBlendMode(m_renderer, fd.opaque ? SDL_BLENDMODE_NONE : (SDL_BlendMode)mode);
             SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
             if (copyAroundCover(NULL, NULL, fd.box, !fd.opaque)) return;
-            SDL_RenderFillRect(m_renderer, &fd.box);
+            fillRect(fd.box);
             if (SDLCall* call = trace(SDLCall::kFillRect, (float)fd.box.x, (float)fd.box.y,
                                       (float)(fd.box.x + fd.box.w), (float)(fd.box.y + fd.box.h), !fd.opaque)) {
                 call->blendMode = fd.opaque ? SDL_BLENDMODE_NONE : mode;
@@ -1837,7 +2019,7 @@ bool CCSDLRenderer::copyAroundCover(SDL_Texture* tex, const SDL_Rect* src, const
         if (part.w <= 0 || part.h <= 0) continue;
         SDL_Rect from = {sx + part.x - box.x, sy + part.y - box.y, part.w, part.h};
         if (!tex) {
-            SDL_RenderFillRect(m_renderer, &part);
+            fillRect(part);
             if (SDLCall* call = trace(SDLCall::kFillRect, (float)part.x, (float)part.y, (float)(part.x + part.w),
                                       (float)(part.y + part.h), blended)) {
                 SDL_BlendMode mode = SDL_BLENDMODE_NONE;

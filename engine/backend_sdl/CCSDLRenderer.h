@@ -90,6 +90,11 @@ public:
     void setCallTrace(std::vector<SDLCall>* trace) { m_trace = trace; }
     // Off: every draw goes through SDL's triangles as before the fast paths (for comparisons).
     void setFastPaths(bool enabled) { m_fastPaths = enabled; }
+    // Off: big blended fills and sums of additive quads go through SDL's own blenders (for
+    // comparisons). On, they are blended here once a check on the first of them finds SDL's pixels.
+    void setOwnBlends(bool enabled) { m_ownBlendsOn = enabled; }
+    // Whether that check was made and passed.
+    bool ownBlendsMatch() const { return m_ownBlends == 1; }
 
 private:
     struct Texture
@@ -163,6 +168,21 @@ private:
     bool growKeepWhole(int w, int h);
     void spareTarget(SDL_Texture* tex);
     bool insideClip(const SDL_Rect& box) const;
+    // SDL_RenderFillRect with the draw colour and blend mode set. A big blended fill of the
+    // target, like a big sum of additive quads, is read back, blended here and written again,
+    // with SDL's pixels: SDL's blenders work a pixel at a time, several times slower.
+    void fillRect(const SDL_Rect& box);
+    bool blendFill(const SDL_Rect& box);
+    // The part of the box a draw into the current target reaches, within the target and its clip
+    // box (empty: nothing to draw), and the target; false when it is drawn by SDL: the target is
+    // not a texture of ours, the part is small, or blending here does not give SDL's pixels.
+    bool reachedArea(const SDL_Rect& box, SDL_Texture*& target, SDL_Rect& area);
+    // The area's pixels of the current target into m_areaPixels.
+    bool readArea(const SDL_Rect& area);
+    // The colour's share of a blended pixel, as SDL weighs it: ARGB8888 of each channel * a / 255.
+    static uint32_t blendShare(Uint8 r, Uint8 g, Uint8 b, Uint8 a);
+    // Whether blending here gives SDL's pixels, checked once on a small target of its own.
+    bool ownBlendsMatchSDL();
     // SDL's triangles, as many per call as SDL keeps the blend for.
     void drawTriangleRun(SDL_Texture* tex, int mode, const SDL_Vertex* v, int vertexCount, const int* idx,
                          int count);
@@ -272,6 +292,9 @@ private:
         int inset;
     };
     std::vector<OpaqueInset> m_insets;
+    bool m_ownBlendsOn;
+    int m_ownBlends;  // -1 until checked, then 1 when blending here matches SDL, 0 when not
+    std::vector<uint32_t> m_areaPixels;
 };
 
 NS_CC_END

@@ -474,6 +474,108 @@ TEST(CCSDLRendererTest, SummedQuadsKeepTheirPlaceAndFollowTextureUpdates)
     EXPECT_EQ(summed, 2);
 }
 
+// Big blended fills and big sums of additive quads are blended by the renderer itself, on pixels
+// read back from SDL: the picture is SDL's own to the byte, clipped or not, partly off the frame
+// or in a render target of translucent pixels, and the calls traced are the same.
+TEST(CCSDLRendererTest, BigBlendsHereGiveSDLsOwnPixels)
+{
+    const int kW = 160, kH = 120;
+    // A ground that changes everywhere, alpha included, drawn without blending.
+    auto ground = [](CCRenderBackend* r, int w, int h) {
+        std::vector<unsigned char> px((size_t)w * h * 4);
+        for (size_t i = 0; i < px.size(); ++i) px[i] = (unsigned char)((i * 2654435761u) >> 13);
+        CCRenderHandle tex = r->createTexture(w, h, px.data());
+        texturedQuad(r, tex, 0, 0, (float)w, (float)h, ccc4(255, 255, 255, 255), {GL_ONE, GL_ZERO});
+        r->destroyTexture(tex);
+    };
+    // Three big quads of a translucent pattern turned about the frame's middle, added.
+    auto rays = [](CCRenderBackend* r) {
+        CCRenderHandle tex = patternTexture(r, 170);
+        for (int i = 0; i < 3; ++i) {
+            float a = 0.4f + 0.9f * i, cs = cosf(a), sn = sinf(a);
+            const float corners[8] = {-60, -35, 60, -35, -60, 35, 60, 35};
+            float xy[8];
+            for (int k = 0; k < 4; ++k) {
+                xy[k * 2] = 80 + corners[k * 2] * cs - corners[k * 2 + 1] * sn;
+                xy[k * 2 + 1] = 60 + corners[k * 2] * sn + corners[k * 2 + 1] * cs;
+            }
+            const ccColor4B c = i == 1 ? ccc4(255, 200, 120, 200) : ccc4(255, 255, 255, 255);
+            const ccColor4B cols[4] = {c, c, c, c};
+            quadAt(r, tex, xy, kWholeTexture, cols, kAdd);
+        }
+        r->destroyTexture(tex);
+    };
+    const CCPixelRect clip = {30, 20, 90, 70};
+    struct Case
+    {
+        const char* name;
+        std::function<void(CCRenderBackend*)> draw;
+    };
+    const Case cases[] = {
+        {"translucent fill", [](CCRenderBackend* r) { quad(r, 0, 10.5f, 8, 130, 90, ccc4(250, 20, 90, 120), kAlpha); }},
+        {"fill partly off the frame, clipped",
+         [&](CCRenderBackend* r) {
+             r->setScissor(true, clip);
+             quad(r, 0, -40, -30, 150, 110, ccc4(0, 0, 0, 140), kAlpha);
+             r->setScissor(false, clip);
+         }},
+        {"fill outside its clip box",
+         [](CCRenderBackend* r) {
+             const CCPixelRect corner = {0, 0, 20, 20};
+             r->setScissor(true, corner);
+             quad(r, 0, 40, 30, 110, 80, ccc4(200, 200, 0, 100), kAlpha);
+             r->setScissor(false, corner);
+         }},
+        {"fill in a target of translucent pixels",
+         [&](CCRenderBackend* r) {
+             CCRenderHandle target = r->createTarget(120, 90);
+             r->setTarget(target);
+             ground(r, 120, 90);
+             quad(r, 0, 5, 5, 110, 80, ccc4(30, 60, 240, 77), kAlpha);
+             r->setTarget(0);
+             texturedQuad(r, target, 20, 15, 120, 90, ccc4(255, 255, 255, 255), kAlpha);
+             r->destroyTexture(target);
+         }},
+        {"additive quads summed", rays},
+        {"additive quads summed, clipped",
+         [&](CCRenderBackend* r) {
+             r->setScissor(true, clip);
+             rays(r);
+             quad(r, 0, 0, 0, 8, 8, ccc4(0, 0, 255, 255), kAlpha);  // the sum is added before it
+             r->setScissor(false, clip);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frame frames[2];
+        std::vector<SDLCall> calls[2];
+        for (int here = 0; here < 2; ++here) {
+            frames[here] = drawOnce(
+                [&](CCRenderBackend* r) {
+                    sdlRenderer()->setOwnBlends(here == 1);
+                    ground(r, kW, kH);
+                    sdlRenderer()->setCallTrace(&calls[here]);
+                    c.draw(r);
+                    sdlRenderer()->setCallTrace(NULL);
+                    // Whatever waits is drawn before the frame is read.
+                    quad(r, 0, 0, 0, 1, 1, ccc4(0, 0, 0, 255), kAlpha);
+                    if (here) {
+                        EXPECT_TRUE(sdlRenderer()->ownBlendsMatch());
+                    }
+                },
+                kW, kH);
+        }
+        ASSERT_EQ(frames[0].rgba.size(), frames[1].rgba.size());
+        EXPECT_TRUE(frames[0].rgba == frames[1].rgba);
+        ASSERT_EQ(calls[0].size(), calls[1].size());
+        for (size_t i = 0; i < calls[0].size(); ++i) {
+            EXPECT_EQ(calls[0][i].kind, calls[1][i].kind);
+            EXPECT_EQ(calls[0][i].x0, calls[1][i].x0);
+            EXPECT_EQ(calls[0][i].y1, calls[1][i].y1);
+        }
+    }
+}
+
 // Degenerate and damaged quads draw nothing, reach SDL with nothing and log once per kind.
 TEST(CCSDLRendererTest, DegenerateQuadsDrawNothingAndLogOncePerKind)
 {
