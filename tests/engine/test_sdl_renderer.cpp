@@ -510,22 +510,26 @@ TEST(CCSDLRendererTest, BigBlendsHereGiveSDLsOwnPixels)
     {
         const char* name;
         std::function<void(CCRenderBackend*)> draw;
+        bool blendsHere;  // false: nothing reaches the target
     };
     const Case cases[] = {
-        {"translucent fill", [](CCRenderBackend* r) { quad(r, 0, 10.5f, 8, 130, 90, ccc4(250, 20, 90, 120), kAlpha); }},
+        {"translucent fill", [](CCRenderBackend* r) { quad(r, 0, 10.5f, 8, 130, 90, ccc4(250, 20, 90, 120), kAlpha); },
+         true},
         {"fill partly off the frame, clipped",
          [&](CCRenderBackend* r) {
              r->setScissor(true, clip);
              quad(r, 0, -40, -30, 150, 110, ccc4(0, 0, 0, 140), kAlpha);
              r->setScissor(false, clip);
-         }},
+         },
+         true},
         {"fill outside its clip box",
          [](CCRenderBackend* r) {
              const CCPixelRect corner = {0, 0, 20, 20};
              r->setScissor(true, corner);
              quad(r, 0, 40, 30, 110, 80, ccc4(200, 200, 0, 100), kAlpha);
              r->setScissor(false, corner);
-         }},
+         },
+         false},
         {"fill in a target of translucent pixels",
          [&](CCRenderBackend* r) {
              CCRenderHandle target = r->createTarget(120, 90);
@@ -535,15 +539,17 @@ TEST(CCSDLRendererTest, BigBlendsHereGiveSDLsOwnPixels)
              r->setTarget(0);
              texturedQuad(r, target, 20, 15, 120, 90, ccc4(255, 255, 255, 255), kAlpha);
              r->destroyTexture(target);
-         }},
-        {"additive quads summed", rays},
+         },
+         true},
+        {"additive quads summed", rays, true},
         {"additive quads summed, clipped",
          [&](CCRenderBackend* r) {
              r->setScissor(true, clip);
              rays(r);
              quad(r, 0, 0, 0, 8, 8, ccc4(0, 0, 255, 255), kAlpha);  // the sum is added before it
              r->setScissor(false, clip);
-         }},
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -560,7 +566,7 @@ TEST(CCSDLRendererTest, BigBlendsHereGiveSDLsOwnPixels)
                     // Whatever waits is drawn before the frame is read.
                     quad(r, 0, 0, 0, 1, 1, ccc4(0, 0, 0, 255), kAlpha);
                     if (here) {
-                        EXPECT_TRUE(sdlRenderer()->ownBlendsMatch());
+                        EXPECT_EQ(sdlRenderer()->ownBlendsMatch(), c.blendsHere);
                     }
                 },
                 kW, kH);
