@@ -463,15 +463,24 @@ TEST(CCSDLRendererTest, SummedQuadsKeepTheirPlaceAndFollowTextureUpdates)
         quad(r, 0, 4, 20, 8, 8, ccc4(0, 0, 255, 255), kAlpha);  // over the left of it, drawn after
         r->updateTexture(tex, 0, 0, 4, 4, green.data());
         turnedQuad(r, tex, 46, 24, 30, ccc4(255, 255, 255, 128), kAdd);
+        turnedQuad(r, tex, 46, 8, 30, ccc4(255, 255, 255, 255), kAdd);
+        // Texels of their own alpha drawn white add their colour weighed by it.
+        std::vector<unsigned char> amber(4 * 4 * 4);
+        for (int i = 0; i < 16; ++i) amber[i * 4] = 200, amber[i * 4 + 1] = 100, amber[i * 4 + 2] = 40, amber[i * 4 + 3] = 128;
+        CCRenderHandle translucent = r->createTexture(4, 4, amber.data());
+        turnedQuad(r, translucent, 31, 8, 30, ccc4(255, 255, 255, 255), kAdd);
         sdlRenderer()->setCallTrace(NULL);
         r->destroyTexture(tex);
+        r->destroyTexture(translucent);
     });
     expectPixel(f, 8, 24, 0, 0, 255);     // the later quad covers the sum
     expectPixel(f, 17, 24, 255, 0, 40);   // red added to the ground
     expectPixel(f, 46, 24, 0, 128, 40);   // the new texels, at half strength
+    expectPixel(f, 46, 8, 0, 255, 40);    // and at full strength
+    expectPixel(f, 31, 8, 100, 50, 60);   // 200, 100, 40 at 128 of 255, over the ground
     int summed = 0;
     for (const SDLCall& c : calls) summed += c.kind == SDLCall::kSummed;
-    EXPECT_EQ(summed, 2);
+    EXPECT_EQ(summed, 4);
 }
 
 // Big blended fills and big sums of additive quads are blended by the renderer itself, on pixels
