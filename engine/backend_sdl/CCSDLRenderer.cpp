@@ -739,6 +739,26 @@ void CCSDLRenderer::sumTriangle(const Texture& texture, const SDL_Vertex* a, con
     }
 }
 
+template <class Change>
+int CCSDLRenderer::rewriteArea(SDL_Texture* target, const SDL_Rect& area, Change change)
+{
+    // A band of rows at a time, through a buffer that stays in the cache: one buffer for the
+    // whole frame would cost more in fresh pages than the blending.
+    const int kBandPixels = 16384;
+    const int rowsPerBand = std::max(1, std::min(area.h, kBandPixels / std::max(1, area.w)));
+    if (m_areaPixels.size() < (size_t)rowsPerBand * area.w) m_areaPixels.resize((size_t)rowsPerBand * area.w);
+    int done = 0;
+    while (done < area.h) {
+        SDL_Rect band = {area.x, area.y + done, area.w, std::min(rowsPerBand, area.h - done)};
+        // Reading flushes what SDL queued for the target, so the band written back lands in its turn.
+        if (SDL_RenderReadPixels(m_renderer, &band, kPixelFormat, m_areaPixels.data(), band.w * 4) != 0) break;
+        change(m_areaPixels.data(), done, band.h);
+        if (SDL_UpdateTexture(target, &band, m_areaPixels.data(), band.w * 4) != 0) break;
+        done += band.h;
+    }
+    return done;
+}
+
 void CCSDLRenderer::flushSum(SDL_Texture* source)
 {
     if (m_trace && !m_sumTrace.empty()) {
@@ -753,35 +773,32 @@ void CCSDLRenderer::flushSum(SDL_Texture* source)
     if (m_sumBox[2] <= m_sumBox[0]) return;
     SDL_Rect box = {m_sumBox[0], m_sumBox[1], m_sumBox[2] - m_sumBox[0], m_sumBox[3] - m_sumBox[1]};
     m_sumBox[0] = m_sumBox[1] = m_sumBox[2] = m_sumBox[3] = 0;
-    int w = 0, h = 0;
-    if (m_sumTexture) SDL_QueryTexture(m_sumTexture, NULL, NULL, &w, &h);
-    if (!m_sumTexture || w != m_frameW || h != m_frameH) {
-        if (m_sumTexture) SDL_DestroyTexture(m_sumTexture);
-        m_sumTexture = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_STREAMING, m_frameW, m_frameH);
-        if (m_sumTexture) SDL_SetTextureBlendMode(m_sumTexture, SDL_BLENDMODE_ADD);
-    }
-    const uint32_t* first = &m_sum[(size_t)box.y * m_frameW + box.x];
     SDL_Texture* target = NULL;
-    SDL_Rect area;
+    SDL_Rect area, rest = box;  // rest: what SDL adds
     if (reachedArea(box, target, area)) {
         // Added here to the target's pixels read back: SDL's additive copy costs several times it.
-        bool done = area.w <= 0;
-        if (!done && readArea(area)) {
-            for (int row = 0; row < area.h; ++row)
-                addOver(&m_areaPixels[(size_t)row * area.w], &m_sum[(size_t)(area.y + row) * m_frameW + area.x], area.w);
-            done = SDL_UpdateTexture(target, &area, m_areaPixels.data(), area.w * 4) == 0;
-        }
-        if (done) {
-            for (int row = box.y; row < box.y + box.h; ++row)
-                std::fill_n(&m_sum[(size_t)row * m_frameW + box.x], box.w, 0xff000000u);
-            return;
-        }
+        int done = rewriteArea(target, area, [&](uint32_t* pixels, int row, int rows) {
+            for (int r = 0; r < rows; ++r)
+                addOver(pixels + (size_t)r * area.w, &m_sum[(size_t)(area.y + row + r) * m_frameW + area.x], area.w);
+        });
+        rest = {area.x, area.y + done, area.w, area.h - done};
     }
-    if (m_sumTexture && SDL_UpdateTexture(m_sumTexture, &box, first, m_frameW * 4) == 0) {
-        // Opaque black adds nothing: the copy adds the sums as they stand.
-        SDL_RenderCopy(m_renderer, m_sumTexture, &box, &box);
-    } else {
-        CCLog("CCSDLRenderer::drawTriangles: additive sum not drawn: %s", SDL_GetError());
+    if (rest.w > 0 && rest.h > 0) {
+        int w = 0, h = 0;
+        if (m_sumTexture) SDL_QueryTexture(m_sumTexture, NULL, NULL, &w, &h);
+        if (!m_sumTexture || w != m_frameW || h != m_frameH) {
+            if (m_sumTexture) SDL_DestroyTexture(m_sumTexture);
+            m_sumTexture =
+                SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_STREAMING, m_frameW, m_frameH);
+            if (m_sumTexture) SDL_SetTextureBlendMode(m_sumTexture, SDL_BLENDMODE_ADD);
+        }
+        const uint32_t* first = &m_sum[(size_t)rest.y * m_frameW + rest.x];
+        if (m_sumTexture && SDL_UpdateTexture(m_sumTexture, &rest, first, m_frameW * 4) == 0) {
+            // Opaque black adds nothing: the copy adds the sums as they stand.
+            SDL_RenderCopy(m_renderer, m_sumTexture, &rest, &rest);
+        } else {
+            CCLog("CCSDLRenderer::drawTriangles: additive sum not drawn: %s", SDL_GetError());
+        }
     }
     for (int row = box.y; row < box.y + box.h; ++row)
         std::fill_n(&m_sum[(size_t)row * m_frameW + box.x], box.w, 0xff000000u);
@@ -972,12 +989,18 @@ bool CCSDLRenderer::blendFill(const SDL_Rect& box)
     SDL_Texture* target = NULL;
     SDL_Rect area;
     if (mode != SDL_BLENDMODE_BLEND || !reachedArea(box, target, area)) return false;
-    if (area.w <= 0) return true;
     Uint8 r = 0, g = 0, b = 0, a = 0;
     SDL_GetRenderDrawColor(m_renderer, &r, &g, &b, &a);
-    if (!readArea(area)) return false;
-    blendOver(m_areaPixels.data(), (size_t)area.w * area.h, 255u - a, blendShare(r, g, b, a));
-    return SDL_UpdateTexture(target, &area, m_areaPixels.data(), area.w * 4) == 0;
+    const uint32_t share = blendShare(r, g, b, a);
+    int done = rewriteArea(target, area, [&](uint32_t* pixels, int, int rows) {
+        blendOver(pixels, (size_t)rows * area.w, 255u - a, share);
+    });
+    if (done < area.h) {
+        // SDL fills what could not be read back or written.
+        SDL_Rect rest = {area.x, area.y + done, area.w, area.h - done};
+        SDL_RenderFillRect(m_renderer, &rest);
+    }
+    return true;
 }
 
 bool CCSDLRenderer::reachedArea(const SDL_Rect& box, SDL_Texture*& target, SDL_Rect& area)
@@ -1005,14 +1028,6 @@ bool CCSDLRenderer::reachedArea(const SDL_Rect& box, SDL_Texture*& target, SDL_R
         }
     }
     return true;
-}
-
-bool CCSDLRenderer::readArea(const SDL_Rect& area)
-{
-    // Grown only: the buffer is written in full before it is read.
-    if (m_areaPixels.size() < (size_t)area.w * area.h) m_areaPixels.resize((size_t)area.w * area.h);
-    // Reading flushes what SDL queued for the target, so what is written back lands in its turn.
-    return SDL_RenderReadPixels(m_renderer, &area, kPixelFormat, m_areaPixels.data(), area.w * 4) == 0;
 }
 
 uint32_t CCSDLRenderer::blendShare(Uint8 r, Uint8 g, Uint8 b, Uint8 a)

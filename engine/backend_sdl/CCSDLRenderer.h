@@ -177,8 +177,11 @@ private:
     // box (empty: nothing to draw), and the target; false when it is drawn by SDL: the target is
     // not a texture of ours, the part is small, or blending here does not give SDL's pixels.
     bool reachedArea(const SDL_Rect& box, SDL_Texture*& target, SDL_Rect& area);
-    // The area's pixels of the current target into m_areaPixels.
-    bool readArea(const SDL_Rect& area);
+    // Reads the area of the target back a band of rows at a time, lets `change(pixels, first row
+    // of the band within the area, rows)` change them and writes them again; the rows done, all
+    // of them unless SDL failed a read or a write (the rest are then untouched).
+    template <class Change>
+    int rewriteArea(SDL_Texture* target, const SDL_Rect& area, Change change);
     // The colour's share of a blended pixel, as SDL weighs it: ARGB8888 of each channel * a / 255.
     static uint32_t blendShare(Uint8 r, Uint8 g, Uint8 b, Uint8 a);
     // Whether blending here gives SDL's pixels, checked once on a small target of its own.

@@ -524,6 +524,8 @@ TEST(CCSDLRendererTest, BigBlendsHereGiveSDLsOwnPixels)
     const Case cases[] = {
         {"translucent fill", [](CCRenderBackend* r) { quad(r, 0, 10.5f, 8, 130, 90, ccc4(250, 20, 90, 120), kAlpha); },
          true},
+        {"fill of the whole frame, in bands of rows",
+         [](CCRenderBackend* r) { quad(r, 0, 0, 0, 160, 120, ccc4(40, 40, 40, 200), kAlpha); }, true},
         {"fill partly off the frame, clipped",
          [&](CCRenderBackend* r) {
              r->setScissor(true, clip);
