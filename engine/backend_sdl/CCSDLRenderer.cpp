@@ -128,6 +128,12 @@ void blendOver(uint32_t* pixels, size_t count, unsigned int keep, uint32_t add)
     }
 }
 
+// The colour's share of a blended pixel, as SDL weighs it: ARGB8888 of each channel * a / 255.
+uint32_t blendShare(Uint8 r, Uint8 g, Uint8 b, Uint8 a)
+{
+    return (uint32_t)a << 24 | (uint32_t)(r * a / 255) << 16 | (uint32_t)(g * a / 255) << 8 | (uint32_t)(b * a / 255);
+}
+
 // Opaque pixels added over ARGB8888 ones as SDL's additive copy adds them: each colour channel
 // summed and held at 255, the alpha below kept.
 void addOver(uint32_t* pixels, const uint32_t* added, size_t count)
@@ -1028,11 +1034,6 @@ bool CCSDLRenderer::reachedArea(const SDL_Rect& box, SDL_Texture*& target, SDL_R
         }
     }
     return true;
-}
-
-uint32_t CCSDLRenderer::blendShare(Uint8 r, Uint8 g, Uint8 b, Uint8 a)
-{
-    return (uint32_t)a << 24 | (uint32_t)(r * a / 255) << 16 | (uint32_t)(g * a / 255) << 8 | (uint32_t)(b * a / 255);
 }
 
 bool CCSDLRenderer::ownBlendsMatchSDL()

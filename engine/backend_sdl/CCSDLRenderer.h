@@ -182,8 +182,6 @@ private:
     // of them unless SDL failed a read or a write (the rest are then untouched).
     template <class Change>
     int rewriteArea(SDL_Texture* target, const SDL_Rect& area, Change change);
-    // The colour's share of a blended pixel, as SDL weighs it: ARGB8888 of each channel * a / 255.
-    static uint32_t blendShare(Uint8 r, Uint8 g, Uint8 b, Uint8 a);
     // Whether blending here gives SDL's pixels, checked once on a small target of its own.
     bool ownBlendsMatchSDL();
     // SDL's triangles, as many per call as SDL keeps the blend for.
