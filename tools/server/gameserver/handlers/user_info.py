@@ -37,6 +37,8 @@ def get_user_info(call):
     reply = call.fixture_reply()
     if reply.get('code') != 1:
         return reply  # a fixture may script a refusal
+    if reply.pop('AsItStands', False):
+        return reply  # a fixture may script a damaged profile
     asked = call.param.get('TNUserID') if isinstance(call.param, dict) else None
     if call.user is None or str(asked) != call.user_id:
         return error_reply('getUserInfo: "TNUserID" must be the signed-in user, got %r' % (asked,))
