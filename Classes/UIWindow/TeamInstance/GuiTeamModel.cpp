@@ -195,6 +195,12 @@ int CGuiTeamModel::applyConfirmedTeam(const st_TeamInstance_HeroTeam* pTeam, boo
     updated.TeamEquipmentID = pTeam->TeamEquipmentID;
     updated.vecCardTeamMember = CGuiTeamJsonData::shared()->getST_UserCardTeam()->SelfTeam.vecCardTeamMember;
 
+    // The store keeps no team without a key: such a reply is refused before anything changes.
+    if (bSave && updated.TNCardTeamID.empty()) {
+        if (pWrite) pWrite->refuse("the confirmed team has no key");
+        cocos2d::CCLog("CGuiTeamModel::applyConfirmedTeam: team %d has no key, nothing of it changed", pTeam->TeamNum);
+        return 0;
+    }
     // The old members' marks, the new ones' and the team: all of them or none, in the caller's
     // unit when it has one.
     std::unique_ptr<CUserDataReplyWrite> pOwn;
