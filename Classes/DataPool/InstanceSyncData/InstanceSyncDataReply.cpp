@@ -117,7 +117,7 @@ bool readInt(const rapidjson::Value& user, const char* szKey, int& field, unsign
     auto it = user.FindMember(szKey);
     if (it == user.MemberEnd()) return true;
     if (!it->value.IsInt64() || !ns_UserInfo::isInRange(szKey, it->value.GetInt64())) {
-        cocos2d::CCLog("CInstanceSyncData: \"TNUser\".\"%s\" is no value the player record can hold", szKey);
+        cocos2d::CCLog("ERROR : CInstanceSyncData: \"TNUser\".\"%s\" is no value the player record can hold", szKey);
         return false;
     }
     field = static_cast<int>(it->value.GetInt64());
@@ -130,7 +130,7 @@ bool readText(const rapidjson::Value& user, const char* szKey, std::string& fiel
     auto it = user.FindMember(szKey);
     if (it == user.MemberEnd()) return true;
     if (!it->value.IsString()) {
-        cocos2d::CCLog("CInstanceSyncData: \"TNUser\".\"%s\" is not a text", szKey);
+        cocos2d::CCLog("ERROR : CInstanceSyncData: \"TNUser\".\"%s\" is not a text", szKey);
         return false;
     }
     field.assign(it->value.GetString(), it->value.GetStringLength());

@@ -1,5 +1,6 @@
 """getUserInfo: the signed-in player's profile, all 29 members in the client's order."""
 from ..registry import error_reply, handler
+from ..session import FixtureError
 
 # (key, default) in the order of the client's record; the default's type is the member's type.
 PROFILE_FIELDS = (
@@ -30,6 +31,22 @@ def full_profile(defaults, user):
             value = '' if value is None else str(value)
         profile[key] = value
     return profile
+
+
+def served_profile(call):
+    """The user's whole profile as getUserInfo answers it (the user's own values over the
+    getUserInfo fixture's, so a new account has that fixture's level, stamina and gold), for the
+    other replies that carry the profile."""
+    try:
+        content = call.fixture('getUserInfo')
+    except FixtureError:
+        content = {}
+    defaults = {}
+    for reply in content if isinstance(content, list) else [content]:
+        if (isinstance(reply, dict) and reply.get('code') == 1 and isinstance(reply.get('info'), dict)
+                and not reply.get('AsItStands')):
+            defaults = reply['info']
+    return full_profile(defaults, call.user)
 
 
 @handler('getUserInfo')
