@@ -146,8 +146,11 @@ bool CUserInfo::handleResponse_UserInfo(const char* reply)
     std::unique_ptr<SC_UserInfo> before(m_pUserInfo ? new SC_UserInfo(*m_pUserInfo) : nullptr);
     if (!parseJsonData_UserInfo(reply)) return false;
     if (saveData_UserInfo()) return true;
-    // The file keeps the old profile: so does memory.
-    m_pUserInfo = std::move(before);
+    // The file keeps the old profile: so does memory, in the same record readers hold.
+    if (before)
+        *m_pUserInfo = *before;
+    else
+        m_pUserInfo.reset();
     cocos2d::CCLog("ERROR : CUserInfo::handleResponse_UserInfo() the profile could not be saved, the old one is kept !!!");
     return false;
 }

@@ -443,6 +443,7 @@ TEST_F(UserInfoTest, AFailedSaveKeepsWhatTheFileKeeps)
 {
     ASSERT_TRUE(info()->handleResponse_UserInfo(profileText().c_str()));
     const std::string kept = plainFile();
+    const SC_UserInfo* pHeld = info()->m_pUserInfo.get();  // as windows hold it
     KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_Rename);
     EXPECT_FALSE(info()->setGameCurrency(1));
     EXPECT_FALSE(info()->setUserName("Bo"));
@@ -452,4 +453,5 @@ TEST_F(UserInfoTest, AFailedSaveKeepsWhatTheFileKeeps)
     EXPECT_EQ(300, info()->m_pUserInfo->m_nGameCurrency);
     EXPECT_EQ("Ann", info()->m_pUserInfo->m_strUserName);
     EXPECT_EQ(9, info()->m_pUserInfo->m_nLevel);
+    EXPECT_EQ(pHeld, info()->m_pUserInfo.get()) << "the record readers hold is the one put back";
 }
