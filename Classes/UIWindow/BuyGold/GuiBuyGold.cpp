@@ -8,6 +8,7 @@
 #include "UIWindow/BuyGold/GuiBuyGoldData.h"
 #include "UIWindow/Common/GuiAction.h"
 #include "UIWindow/Common/GuiUIHandlePrompt.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/UIWindowManager.h"
 #include "UIWindow/cc_params.h"
 #include "base/CCConsole.h"
@@ -131,5 +132,5 @@ void CGuiBuyGold::handleBuyGoldResponseData(void* pData)
         addListItem();
         return;
     }
-    showPrompt(pData_->getErrorMsg(), getUINodeByName("Custom_RootNode"));
+    showPrompt(ns_ReplyFailure::text(pData_->getErrorMsg()), getUINodeByName("Custom_RootNode"));
 }

@@ -9,6 +9,7 @@
 #include "UIWindow/Friend/GUIFriendData.h"
 #include "UIWindow/MainScene/GuiMainScene_V2.h"
 #include "UIWindow/TarnelsDelegate.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/UIWindowManager.h"
 #include "base/CCConsole.h"
 #include "modules/UIWidget/UIInterface.h"
@@ -265,7 +266,7 @@ void CGuiFriend::handleWorshipFriendData(void* pData)
 {
     CGUIFriendData* pFriends = CGUIFriendData::shared();
     if (pFriends->parseFriendWorshipJsonData(pData) != 1) {
-        prompt(pFriends->getLastMessage());
+        prompt(ns_ReplyFailure::text(pFriends->getLastMessage()));
         return;
     }
     const SC_TNPriceDefinition* pPrice = CDefinitionData::shared()->getSCTNPriceDefinitionByType(17, 1);

@@ -96,8 +96,7 @@ int CGuiHeroResolveData::parseHeroResolveJsonData(const char* szReply)
         stack.ExpCardNum = KVJsonEngine::getIntValue_json(exps[i], "ExpCardNum", 0);
         stack.Amount = KVJsonEngine::getIntValue_json(exps[i], "Amount", 0);
         m_vecExpNewCard.push_back({stack.TNUserExpCardsID, stack.ExpCardNum, KVJsonEngine::getIntValue_json(exps[i], "NewAmount", 0)});
-        write.remember(pUserData->m_mapTNUserExpCards, stack.TNUserExpCardsID);
-        write.note(pUserData->updateRecTNUserExpCards(&stack) == 1 || stack.TNUserExpCardsID.empty());
+        write.change(pUserData->m_mapTNUserExpCards, stack.TNUserExpCardsID, [&] { return pUserData->updateRecTNUserExpCards(&stack); });
     }
     const rapidjson::Value& storage = KVJsonEngine::getSubDictionary_json(info, "TNStorage");
     for (rapidjson::SizeType i = 0; storage.IsArray() && i < storage.Size(); ++i) {
@@ -109,8 +108,7 @@ int CGuiHeroResolveData::parseHeroResolveJsonData(const char* szReply)
         goods.Amount = KVJsonEngine::getIntValue_json(storage[i], "Amount", 0);
         m_vecHeroChip.push_back(
             {goods.TNStorageID, goods.GoodsType, goods.GoodsID, KVJsonEngine::getIntValue_json(storage[i], "NewAmount", 0)});
-        write.remember(pUserData->m_mapTNStorage, goods.TNStorageID);
-        write.note(pUserData->updateRecTNStorage(&goods) == 1 || goods.TNStorageID.empty());
+        write.change(pUserData->m_mapTNStorage, goods.TNStorageID, [&] { return pUserData->updateRecTNStorage(&goods); });
     }
     const rapidjson::Value& skills = KVJsonEngine::getSubDictionary_json(info, "TNUserSkillCards");
     for (rapidjson::SizeType i = 0; skills.IsArray() && i < skills.Size(); ++i) {
@@ -121,15 +119,13 @@ int CGuiHeroResolveData::parseHeroResolveJsonData(const char* szReply)
         stack.Amount = KVJsonEngine::getIntValue_json(skills[i], "Amount", 0);
         m_vecNewSkillCards.push_back(
             {stack.TNUserSkillCardsID, stack.SkillDefinitionID, KVJsonEngine::getIntValue_json(skills[i], "NewAmount", 0)});
-        write.remember(pUserData->m_mapTNUserSkillCards, stack.TNUserSkillCardsID);
-        write.note(pUserData->updateRecTNUserSkillCards(&stack) == 1 || stack.TNUserSkillCardsID.empty());
+        write.change(pUserData->m_mapTNUserSkillCards, stack.TNUserSkillCardsID, [&] { return pUserData->updateRecTNUserSkillCards(&stack); });
     }
     m_strDeleteHero = textOf(info, "DeleteHero");
     // Only the card this resolve named goes; a reply naming any other card deletes nothing.
     if (!m_strDeleteHero.empty() && m_strDeleteHero == m_strTNUserHeroCardsID &&
         pUserData->getSCTNUserHeroCards(m_strDeleteHero.c_str())) {
-        write.remember(pUserData->m_mapTNUserHeroCards, m_strDeleteHero);
-        write.note(pUserData->deleteRecTNUserHeroCards(m_strDeleteHero.c_str()) == 1);
+        write.change(pUserData->m_mapTNUserHeroCards, m_strDeleteHero, [&] { return pUserData->deleteRecTNUserHeroCards(m_strDeleteHero.c_str()); });
     }
     if (write.finish()) return 1;
     // Nothing of the reply was kept: the lists must not show gains the store lacks.

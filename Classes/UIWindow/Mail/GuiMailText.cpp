@@ -83,7 +83,12 @@ void CGuiMailText::getAttachCallback(void* pReply)
 {
     const char* szReply = static_cast<const char*>(pReply);
     if (!szReply || !szReply[0]) return;
-    if (CGUIMailData::shared()->parseServerReturnGetMailAttachData(pReply) != 1) return;
+    CGUIMailData* pData = CGUIMailData::shared();
+    if (pData->parseServerReturnGetMailAttachData(pReply) != 1) {
+        // The mail keeps its attachments when they were not kept: the player is told.
+        if (!pData->getErrorMsg().empty()) showPrompt(pData->getErrorMsg());
+        return;
+    }
     postEvent(E_UIWND_MainScene_V2, 6);
     cc_params params;
     params.push_back(m_strMailId);

@@ -19,6 +19,7 @@
 #include "UIWindow/Lottery/LotteryCahedateAcess.h"
 #include "UIWindow/Login/DataLoader.h"
 #include "UIWindow/MainScene/MainSceneRules.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/UIWindowManager.h"
 #include "UIWindow/Register/GUIRegisterData.h"
 #include "UIWindow/ServerOpenGift/GUIServerOpenGiftData.h"
@@ -645,7 +646,7 @@ void CGuiMainScene_V2::handleGetPowerResponseData(void* pReply)
 {
     CGUIBuyPowerData* pData = CGUIBuyPowerData::shared();
     if (pData->parseGainPowerJsonData(pReply) != 1) {
-        showPickupPrompt(pData->getErrorMsg());
+        showPickupPrompt(ns_ReplyFailure::text(pData->getErrorMsg()));
         return;
     }
     if (const SC_UserInfo* pRecord = playerRecord()) showStamina(pRecord->m_nPhysicalPower, true);
@@ -667,7 +668,7 @@ void CGuiMainScene_V2::handleGetDiamondResponseData(void* pReply)
 {
     CGuiBuyDiamondData* pData = CGuiBuyDiamondData::shared();
     if (pData->parseMonthCardDiamondData(pReply) != 1) {
-        showPickupPrompt(pData->getErrorMsg());
+        showPickupPrompt(ns_ReplyFailure::text(pData->getErrorMsg()));
         return;
     }
     if (const SC_UserInfo* pRecord = playerRecord()) setAntsCurrency(pRecord->m_nAntsCurrency);

@@ -196,7 +196,10 @@ void CGuiRegister::onBtnRegisterSelected(int nIndex)
 void CGuiRegister::PostRegisterDataResponse(void* pReply)
 {
     CGUIRegisterData* pData = CGUIRegisterData::shared();
-    if (pData->parseServerReturnRegisterData(pReply) != 1) return;
+    if (pData->parseServerReturnRegisterData(pReply) != 1) {
+        if (!pData->getErrorMsg().empty()) showPrompt(pData->getErrorMsg());
+        return;
+    }
     pushUIWnd(E_UIWND_ActivityBonusGetSure);
     const std::vector<SC_LoginBonusDefinition*> rows = monthRows(m_nMonth);
     const int nDay = m_nSelectedDay;

@@ -8,6 +8,7 @@
 #include "Network/HttpEngine.h"
 #include "UIWindow/Common/GuiHelper.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipmentData.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/cc_params.h"
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UIListLayer.h"
@@ -172,7 +173,7 @@ void CGuiTeamEquipSkillReplace::handlePieceCompoundResponseData(void* pReply)
 {
     CGuiTeamEquipmentData* pData = CGuiTeamEquipmentData::shared();
     if (pData->parsePieceCompound(pReply) != 1) {
-        showPrompt(pData->getErrorMsg(), getUINodeByName("Custom_RootNode"));
+        showPrompt(ns_ReplyFailure::text(pData->getErrorMsg()), getUINodeByName("Custom_RootNode"));
         return;
     }
     initList();

@@ -6,6 +6,7 @@
 #include "Game/TNConstData.h"
 #include "Table/TablePool.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipmentData.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/cc_params.h"
 #include "base/CCConsole.h"
 #include "modules/UIWidget/UIInterface.h"
@@ -184,7 +185,7 @@ void CGuiTeamEquipment::handlePieceCompoundResponseData(void* pReply)
     CUINode* pRoot = getUINodeByName("UICustom_Root");
     CGuiTeamEquipmentData* pData = CGuiTeamEquipmentData::shared();
     if (!pData->parsePieceCompound(pReply)) {
-        showPrompt(pData->getErrorMsg(), pRoot);
+        showPrompt(ns_ReplyFailure::text(pData->getErrorMsg()), pRoot);
         return;
     }
     setUIVisible("Text_Prompt", false);

@@ -11,6 +11,7 @@
 #include "UIWindow/Common/GuiHelper.h"
 #include "UIWindow/MainScene/GuiMainScene_V2.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipmentData.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/UIWindowManager.h"
 #include "UIWindow/cc_params.h"
 #include "base/CCConsole.h"
@@ -398,7 +399,7 @@ void CGuiTeamEquipmentDetail::onBtnClick_Button_ItemIII()
 bool CGuiTeamEquipmentDetail::replyAccepted(int nParsed)
 {
     if (nParsed == 1) return true;
-    showPrompt(CGuiTeamEquipmentData::shared()->getErrorMsg(), getUINodeByName("Custom_RootNode"));
+    showPrompt(ns_ReplyFailure::text(CGuiTeamEquipmentData::shared()->getErrorMsg()), getUINodeByName("Custom_RootNode"));
     return false;
 }
 

@@ -4,6 +4,7 @@
 
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "DataPool/UserData/UserData.h"
+#include "DataPool/UserData/UserDataReplyWrite.h"
 #include "Game/TNConstData.h"
 #include "Network/HttpEngine.h"
 #include "Table/TablePool.h"
@@ -11,6 +12,7 @@
 #include "UIWindow/TeamInstance/GuiHeroTeamModel.h"
 #include "UIWindow/TeamInstance/GuiTeamJsonData.h"
 #include "UIWindow/TeamInstance/GuiTeamModel.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/cc_params.h"
 #include "base/CCConsole.h"
 #include "modules/UIWidget/UIInterface.h"
@@ -421,8 +423,14 @@ void CGuiHeroSelection::handleResponseDataForUpdateTeam(void* pData)
     m_sentTeam.TeamPower = selfTeam.TeamPower;
     m_sentTeam.TeamEquipmentID = selfTeam.TeamEquipmentID;
     for (const SC_TNCardTeamMember& row : rows) m_sentTeam.Members[row.Position - 1].TNUserHeroCardsID = row.TNUserHeroCardsID;
-    if (!CGuiTeamModel::shared()->doAddNewSC_TNCardTeam(&m_sentTeam)) {
+    CUserDataReplyWrite write({KelvoDB::TblUserData_TNUserHeroCards, KelvoDB::TblUserData_TNCardTeam,
+                               KelvoDB::TblUserData_TNCardTeamMember, KelvoDB::TblUserData_TNAchievementRec},
+                              "CGuiHeroSelection::handleResponseDataForUpdateTeam");
+    pJson->storeAchievement(write);
+    CGuiTeamModel::shared()->doAddNewSC_TNCardTeam(&m_sentTeam, &write);
+    if (!write.finish()) {
         CCLog("CGuiHeroSelection::handleResponseDataForUpdateTeam: team %d was not stored", m_sentTeam.TeamNum);
+        showPrompt(ns_ReplyFailure::text());
         return;
     }
     for (st_TeamInstance_HeroTeamMember& member : m_sentTeam.Members) member.SavedTNUserHeroCardsID = member.TNUserHeroCardsID;

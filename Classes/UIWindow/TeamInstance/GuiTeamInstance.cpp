@@ -6,13 +6,14 @@
 
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "DataPool/UserData/UserData.h"
-#include "DataPool/UserData/UserDataSql.h"
+#include "DataPool/UserData/UserDataReplyWrite.h"
 #include "DataPool/UserData/UserDataTbl.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Game/TNConstData.h"
 #include "Network/HttpEngine.h"
 #include "Network/NetLocalPool.h"
 #include "Network/NetMethod.h"
+#include "UIWindow/Common/GuiRewardRecords.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipmentData.h"
 #include "UIWindow/TeamEquipment/GuiUserEquipmentStorageModel.h"
 #include "UIWindow/TeamInstance/GuiHeroTeamModel.h"
@@ -20,6 +21,7 @@
 #include "UIWindow/TeamInstance/GuiTeamComboModel.h"
 #include "UIWindow/TeamInstance/GuiTeamJsonData.h"
 #include "UIWindow/TeamInstance/GuiTeamLockPrompt.h"
+#include "UIWindow/UIReply.h"
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
 #include "base/CCConsole.h"
@@ -29,7 +31,6 @@
 #include "modules/UIWidget/UINode_List.h"
 #include "modules/UIWidget/UINode_NotePad.h"
 #include "modules/json/KVJsonEngine.h"
-#include "sqlite/KVSqliteTransaction.h"
 
 using namespace ns_TeamInstance;
 using cocos2d::CCLog;
@@ -535,25 +536,17 @@ bool CGuiTeamInstance::applyUnloadReply(const char* szReply)
             }
         }
     }
-    const SC_TNUserEquipment* pStoredEquip = pEquip ? pStore->getSCTNUserEquipment(strKey.c_str()) : nullptr;
-    const std::unique_ptr<SC_TNUserEquipment> equipBefore(pStoredEquip ? new SC_TNUserEquipment(*pStoredEquip) : nullptr);
-
-    for (KelvoDB::E_TblUserData eTbl : {KelvoDB::TblUserData_TNUserEquipment, KelvoDB::TblUserData_TNUserHeroCards,
-                                        KelvoDB::TblUserData_TNCardTeam, KelvoDB::TblUserData_TNCardTeamMember})
-        CUserDataSql::createTblIfNotExist(eTbl);
-    bool bStored = false;
-    {
-        // The equipment, the team, its members and their used marks: all of them or none.
-        KelvoDB::CKVSqliteTransaction transaction(KelvoDB::LDBT_UserData);
-        bStored = transaction.isOpen();
-        bStored = bStored && (!pEquip || pStore->updateRecTNUserEquipment(pEquip.get()) == 1);
-        bStored = bStored && pModel->doAddNewSC_TNCardTeam(&team) == 1;
-        bStored = bStored && transaction.commit();
-        if (!bStored) transaction.rollback();
-    }
-    if (!bStored) {
-        if (SC_TNUserEquipment* pNow = equipBefore ? pStore->getSCTNUserEquipment(strKey.c_str()) : nullptr) *pNow = *equipBefore;
+    // The equipment, the achievement, the team, its members and their used marks: one unit.
+    CUserDataReplyWrite write({KelvoDB::TblUserData_TNUserEquipment, KelvoDB::TblUserData_TNUserHeroCards,
+                               KelvoDB::TblUserData_TNCardTeam, KelvoDB::TblUserData_TNCardTeamMember,
+                               KelvoDB::TblUserData_TNAchievementRec},
+                              "CGuiTeamInstance::applyUnloadReply");
+    if (pEquip) ns_RewardRecords::saveRecord(write, *pEquip);
+    pJson->storeAchievement(write);
+    pModel->doAddNewSC_TNCardTeam(&team, &write);
+    if (!write.finish()) {
         CCLog("CGuiTeamInstance::applyUnloadReply: team %s was not stored, nothing of it changed", team.TNCardTeamID.c_str());
+        showPrompt(ns_ReplyFailure::text());
         return false;
     }
     return true;
