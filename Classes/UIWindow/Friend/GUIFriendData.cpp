@@ -66,13 +66,13 @@ const rapidjson::Value& member(const rapidjson::Value& object, const char* szNam
     return it == object.MemberEnd() ? KVJsonEngine::getNullValue() : it->value;
 }
 
-std::string text(const rapidjson::Value& object, const char* szName)
+std::string friendText(const rapidjson::Value& object, const char* szName)
 {
     const rapidjson::Value& value = member(object, szName);
     return value.IsString() ? std::string(value.GetString(), value.GetStringLength()) : std::string();
 }
 
-int number(const rapidjson::Value& object, const char* szName)
+int friendNumber(const rapidjson::Value& object, const char* szName)
 {
     const rapidjson::Value& value = member(object, szName);
     return value.IsInt() ? value.GetInt() : 0;
@@ -90,13 +90,13 @@ std::string numberOrText(const rapidjson::Value& object, const char* szName)
 SC_TNFriends readFriend(const rapidjson::Value& element)
 {
     SC_TNFriends friendRec;
-    friendRec.TNFriendsID = text(element, "TNFriendsID");
-    friendRec.TNUserID = text(element, "TNUserID");
-    friendRec.UserID = number(element, "UserID");
-    friendRec.GuildName = text(element, "GuildName");
-    friendRec.Level = number(element, "Level");
-    friendRec.UserName = text(element, "UserName");
-    friendRec.UserPhoto = text(element, "UserPhoto");
+    friendRec.TNFriendsID = friendText(element, "TNFriendsID");
+    friendRec.TNUserID = friendText(element, "TNUserID");
+    friendRec.UserID = friendNumber(element, "UserID");
+    friendRec.GuildName = friendText(element, "GuildName");
+    friendRec.Level = friendNumber(element, "Level");
+    friendRec.UserName = friendText(element, "UserName");
+    friendRec.UserPhoto = friendText(element, "UserPhoto");
     return friendRec;
 }
 
@@ -115,21 +115,21 @@ void storeFriends(const rapidjson::Value& info, const char* szName)
 
 // One reply's rows go in together: the tables first (a CREATE is not rolled back), then a
 // transaction that commits when the scope ends.
-class CReplyWrite
+class CFriendReplyWrite
 {
 public:
-    explicit CReplyWrite(std::initializer_list<KelvoDB::E_TblUserData> tables)
+    explicit CFriendReplyWrite(std::initializer_list<KelvoDB::E_TblUserData> tables)
     {
         for (KelvoDB::E_TblUserData eTbl : tables) CUserDataSql::createTblIfNotExist(eTbl);
         m_pTransaction.reset(new KelvoDB::CKVSqliteTransaction(KelvoDB::LDBT_UserData));
     }
-    ~CReplyWrite()
+    ~CFriendReplyWrite()
     {
         if (m_pTransaction->isOpen() && !m_pTransaction->commit())
             cocos2d::CCLog("CGUIFriendData: the reply's rows could not be committed !!!");
     }
-    CReplyWrite(const CReplyWrite&) = delete;
-    CReplyWrite& operator=(const CReplyWrite&) = delete;
+    CFriendReplyWrite(const CFriendReplyWrite&) = delete;
+    CFriendReplyWrite& operator=(const CFriendReplyWrite&) = delete;
 
 private:
     std::unique_ptr<KelvoDB::CKVSqliteTransaction> m_pTransaction;
@@ -266,7 +266,7 @@ int CGUIFriendData::parseGetIncreaseFrinds(void* pReply)
         return 0;
     }
     const rapidjson::Value& info = CNetMethod::getJsonValue_info(pEngine);
-    CReplyWrite write({KelvoDB::TblUserData_TNFriends});
+    CFriendReplyWrite write({KelvoDB::TblUserData_TNFriends});
     storeFriends(info, "TNFriends");
     return 1;
 }
@@ -282,12 +282,12 @@ int CGUIFriendData::parseFriendRequestJsonData(void* pReply)
     for (const rapidjson::Value& element : requests.GetArray()) {
         if (!element.IsObject()) continue;
         std::unique_ptr<SC_FriendRequest> pRequest(new SC_FriendRequest());
-        pRequest->TNFriendRequestID = text(element, "TNFriendRequestID");
-        pRequest->Applicant = text(element, "Applicant");
-        pRequest->RequestDate = text(element, "RequestDate");
-        pRequest->UserName = text(element, "UserName");
-        pRequest->UserPhoto = text(element, "UserPhoto");
-        pRequest->Level = number(element, "Level");
+        pRequest->TNFriendRequestID = friendText(element, "TNFriendRequestID");
+        pRequest->Applicant = friendText(element, "Applicant");
+        pRequest->RequestDate = friendText(element, "RequestDate");
+        pRequest->UserName = friendText(element, "UserName");
+        pRequest->UserPhoto = friendText(element, "UserPhoto");
+        pRequest->Level = friendNumber(element, "Level");
         const std::string strKey = pRequest->TNFriendRequestID;
         m_mapFriendRequest.emplace(strKey, std::move(pRequest));  // the first of equal ids stays
     }
@@ -305,12 +305,12 @@ int CGUIFriendData::parseRecommendFriendJsonData(void* pReply)
     for (const rapidjson::Value& element : players.GetArray()) {
         if (!element.IsObject()) continue;
         std::unique_ptr<SC_RecommendFriend> pPlayer(new SC_RecommendFriend());
-        pPlayer->TNUserID = text(element, "TNUserID");
+        pPlayer->TNUserID = friendText(element, "TNUserID");
         pPlayer->UserID = numberOrText(element, "UserID");
-        pPlayer->GuildName = text(element, "GuildName");
-        pPlayer->UserName = text(element, "UserName");
-        pPlayer->Level = number(element, "Level");
-        pPlayer->UserPhoto = text(element, "UserPhoto");
+        pPlayer->GuildName = friendText(element, "GuildName");
+        pPlayer->UserName = friendText(element, "UserName");
+        pPlayer->Level = friendNumber(element, "Level");
+        pPlayer->UserPhoto = friendText(element, "UserPhoto");
         const std::string strKey = pPlayer->TNUserID;
         m_mapRecommendFriend.emplace(strKey, std::move(pPlayer));
     }
@@ -337,12 +337,12 @@ int CGUIFriendData::parseFindFriendJsonData(void* pReply)
     if (!found.IsArray() || found.Empty() || !found[0].IsObject()) return 1;
     const rapidjson::Value& element = found[0];
     if (!m_pFoundFriend) m_pFoundFriend.reset(new SC_FriendInfo());
-    m_pFoundFriend->TNUserID = text(element, "TNUserID");
-    m_pFoundFriend->UserName = text(element, "UserName");
-    m_pFoundFriend->UserPhoto = text(element, "UserPhoto");
-    m_pFoundFriend->Level = number(element, "Level");
-    m_pFoundFriend->UserID = number(element, "UserID");
-    m_pFoundFriend->GuildName = text(element, "GuildName");
+    m_pFoundFriend->TNUserID = friendText(element, "TNUserID");
+    m_pFoundFriend->UserName = friendText(element, "UserName");
+    m_pFoundFriend->UserPhoto = friendText(element, "UserPhoto");
+    m_pFoundFriend->Level = friendNumber(element, "Level");
+    m_pFoundFriend->UserID = friendNumber(element, "UserID");
+    m_pFoundFriend->GuildName = friendText(element, "GuildName");
     return 1;
 }
 
@@ -378,7 +378,7 @@ int CGUIFriendData::parseFriendHandleJsonData(void* pReply)
     const rapidjson::Value& info = CNetMethod::getJsonValue_info(pEngine);
     if (!info.IsObject()) return 1;
     CUserData* pStore = CUserData::shared();
-    CReplyWrite write({KelvoDB::TblUserData_TNFriends, KelvoDB::TblUserData_TNFriendCard});
+    CFriendReplyWrite write({KelvoDB::TblUserData_TNFriends, KelvoDB::TblUserData_TNFriendCard});
     storeFriends(info, "TNFriends");
     // Only texts name a friend or a card; anything else cannot be a key.
     const rapidjson::Value& deletedFriends = member(info, "DeleteTNFriends");
@@ -421,18 +421,18 @@ int CGUIFriendData::parseFriendWorshipJsonData(void* pReply)
     CUserData* pStore = CUserData::shared();
     int nDailyEvents = 0;
     {
-        CReplyWrite write({KelvoDB::TblUserData_TNDailyRewardRec, KelvoDB::TblUserData_TNWorshipRec});
+        CFriendReplyWrite write({KelvoDB::TblUserData_TNDailyRewardRec, KelvoDB::TblUserData_TNWorshipRec});
         const rapidjson::Value& daily = member(info, "TNDailyRewardRec");
         if (daily.IsArray()) {
             for (const rapidjson::Value& element : daily.GetArray()) {
                 if (!element.IsObject()) continue;
                 SC_TNDailyRewardRec rec;
-                rec.TNDailyRewardRecID = text(element, "TNDailyRewardRecID");
-                rec.DailyActivityDefinitionID = number(element, "DailyActivityDefinitionID");
-                rec.ActivityType = number(element, "ActivityType");
-                rec.ActivityAmount = number(element, "ActivityAmount");
-                rec.ActivityTime = text(element, "ActivityTime");
-                rec.PickupTime = text(element, "PickupTime");
+                rec.TNDailyRewardRecID = friendText(element, "TNDailyRewardRecID");
+                rec.DailyActivityDefinitionID = friendNumber(element, "DailyActivityDefinitionID");
+                rec.ActivityType = friendNumber(element, "ActivityType");
+                rec.ActivityAmount = friendNumber(element, "ActivityAmount");
+                rec.ActivityTime = friendText(element, "ActivityTime");
+                rec.PickupTime = friendText(element, "PickupTime");
                 pStore->updateRecTNDailyRewardRec(&rec);
                 ++nDailyEvents;
             }
@@ -442,12 +442,12 @@ int CGUIFriendData::parseFriendWorshipJsonData(void* pReply)
             for (const rapidjson::Value& element : worships.GetArray()) {
                 if (!element.IsObject()) continue;
                 SC_TNWorshipRec rec;
-                rec.TNWorshipRecID = text(element, "TNWorshipRecID");
-                rec.WorshipType = number(element, "WorshipType");
-                rec.WorshipUserID = text(element, "WorshipUserID");
-                rec.WorshippedUserID = text(element, "WorshipedUserID");
-                rec.WorshipTime = text(element, "WorshipTime");
-                rec.PickupRewardTime = text(element, "PickupRewardTime");
+                rec.TNWorshipRecID = friendText(element, "TNWorshipRecID");
+                rec.WorshipType = friendNumber(element, "WorshipType");
+                rec.WorshipUserID = friendText(element, "WorshipUserID");
+                rec.WorshippedUserID = friendText(element, "WorshipedUserID");
+                rec.WorshipTime = friendText(element, "WorshipTime");
+                rec.PickupRewardTime = friendText(element, "PickupRewardTime");
                 pStore->updateRecTNWorshipRec(&rec);
             }
         }

@@ -22,7 +22,7 @@ using namespace KelvoDB;
 
 namespace {
 
-std::string signedBody(const char* szMethod, KVJsonEngine* pEngine, const rapidjson::Value& param)
+std::string heroSignedBody(const char* szMethod, KVJsonEngine* pEngine, const rapidjson::Value& param)
 {
     SC_HttpPostDataStructure data(szMethod, pEngine->getJsonNodeString(param), "doService");
     return CNetMethod::getHttpPostData(data);
@@ -30,7 +30,7 @@ std::string signedBody(const char* szMethod, KVJsonEngine* pEngine, const rapidj
 
 // The envelope common to the three replies: the engine and "info" for code 1; otherwise false,
 // with the errMsg of a refusal other than code 0 taken as the error text.
-bool readEnvelope(const char* szReply, KVJsonEngine*& pEngine, const rapidjson::Value*& pInfo, std::string& strErrorMsg)
+bool readHeroEnvelope(const char* szReply, KVJsonEngine*& pEngine, const rapidjson::Value*& pInfo, std::string& strErrorMsg)
 {
     if (!szReply || !szReply[0]) return false;
     pEngine = KVJsonEngine::create(szReply);
@@ -52,7 +52,7 @@ bool readEnvelope(const char* szReply, KVJsonEngine*& pEngine, const rapidjson::
 }
 
 // The currencies the object carries; one missing keeps the player's value. One save.
-void storeCurrencies(const rapidjson::Value& holder)
+void storeHeroCurrencies(const rapidjson::Value& holder)
 {
     if (!holder.IsObject()) return;
     CUserInfoBatch batch;
@@ -64,7 +64,7 @@ void storeCurrencies(const rapidjson::Value& holder)
     batch.commit();
 }
 
-void storeAchievement(const rapidjson::Value& rec, bool& bWritten)
+void storeHeroAchievement(const rapidjson::Value& rec, bool& bWritten)
 {
     SC_TNAchievementRec record;
     record.TNAchievementRecID = KVJsonEngine::getStringValue_json(rec, "TNAchievementRecID", "");
@@ -79,16 +79,16 @@ void storeAchievementArray(const rapidjson::Value& info, bool& bWritten)
     const rapidjson::Value& list = KVJsonEngine::getSubDictionary_json(info, "TNAchievementRec");
     if (!list.IsArray()) return;
     for (rapidjson::SizeType i = 0; i < list.Size(); ++i)
-        if (list[i].IsObject()) storeAchievement(list[i], bWritten);
+        if (list[i].IsObject()) storeHeroAchievement(list[i], bWritten);
 }
 
 // One reply's rows are written together; the tables are made first, as a CREATE must not be
 // rolled back. A failed write gives up every row of the reply; records without a key are
 // never written and are no failure.
-class CReplyWrite
+class CHeroReplyWrite
 {
 public:
-    CReplyWrite()
+    CHeroReplyWrite()
     {
         for (E_TblUserData eTbl : {TblUserData_TNUserHeroCards, TblUserData_TNUserExpCards, TblUserData_TNUserSkillCards,
                                    TblUserData_TNStorage, TblUserData_TNDailyRewardRec, TblUserData_TNAchievementRec,
@@ -137,7 +137,7 @@ std::string CGUIHeroUpgradeData::getHeroUpPostData()
         pEngine->pushBackInArray(*card, *cards);
     }
     pEngine->addMember("ExpCardsData", *cards, *param);
-    return signedBody("upgradeHeroCard", pEngine, *param);
+    return heroSignedBody("upgradeHeroCard", pEngine, *param);
 }
 
 namespace {
@@ -150,7 +150,7 @@ std::string heroOnlyBody(const char* szMethod, const std::string& strHeroKey)
     std::unique_ptr<rapidjson::Value> param = KVJsonEngine::createEmptyObject();
     pEngine->addMember("TNUserID", CUserInfo::shared()->m_strTNUserID.c_str(), *param);
     if (!strHeroKey.empty()) pEngine->addMember("TNUserHeroCardsID", strHeroKey.c_str(), *param);
-    return signedBody(szMethod, pEngine, *param);
+    return heroSignedBody(szMethod, pEngine, *param);
 }
 
 }  // namespace
@@ -197,13 +197,13 @@ bool CGUIHeroUpgradeData::parseHeroUpJsonData(const char* szReply)
     CNetLocalPool pool;
     KVJsonEngine* pEngine = nullptr;
     const rapidjson::Value* pInfo = nullptr;
-    if (!readEnvelope(szReply, pEngine, pInfo, m_strErrorMsg)) return false;
+    if (!readHeroEnvelope(szReply, pEngine, pInfo, m_strErrorMsg)) return false;
     const rapidjson::Value& info = *pInfo;
     if (!info.IsObject()) return true;
-    storeCurrencies(info);
+    storeHeroCurrencies(info);
 
     CUserData* pUserData = CUserData::shared();
-    CReplyWrite write;
+    CHeroReplyWrite write;
     std::string strCurKey;
     bool bRead = true;
     const rapidjson::Value& hero = KVJsonEngine::getSubDictionary_json(info, "TNUserHeroCards");
@@ -259,13 +259,13 @@ bool CGUIHeroUpgradeData::parseSkillUpJsonData(const char* szReply)
     CNetLocalPool pool;
     KVJsonEngine* pEngine = nullptr;
     const rapidjson::Value* pInfo = nullptr;
-    if (!readEnvelope(szReply, pEngine, pInfo, m_strErrorMsg)) return false;
+    if (!readHeroEnvelope(szReply, pEngine, pInfo, m_strErrorMsg)) return false;
     const rapidjson::Value& info = *pInfo;
     if (!info.IsObject()) return true;
-    storeCurrencies(KVJsonEngine::getSubDictionary_json(info, "TNUser"));
+    storeHeroCurrencies(KVJsonEngine::getSubDictionary_json(info, "TNUser"));
 
     CUserData* pUserData = CUserData::shared();
-    CReplyWrite write;
+    CHeroReplyWrite write;
     std::string strCurKey;
     bool bRead = true;
     const rapidjson::Value& goods = KVJsonEngine::getSubDictionary_json(info, "Goods");
@@ -299,13 +299,13 @@ bool CGUIHeroUpgradeData::parseEvoJsonData(const char* szReply)
     CNetLocalPool pool;
     KVJsonEngine* pEngine = nullptr;
     const rapidjson::Value* pInfo = nullptr;
-    if (!readEnvelope(szReply, pEngine, pInfo, m_strErrorMsg)) return false;
+    if (!readHeroEnvelope(szReply, pEngine, pInfo, m_strErrorMsg)) return false;
     const rapidjson::Value& info = *pInfo;
     if (!info.IsObject()) return true;
-    storeCurrencies(KVJsonEngine::getSubDictionary_json(info, "TNUser"));
+    storeHeroCurrencies(KVJsonEngine::getSubDictionary_json(info, "TNUser"));
 
     CUserData* pUserData = CUserData::shared();
-    CReplyWrite write;
+    CHeroReplyWrite write;
     std::string strCurKey;
     bool bRead = true;
     const rapidjson::Value& goods = KVJsonEngine::getSubDictionary_json(info, "Goods");
@@ -326,7 +326,7 @@ bool CGUIHeroUpgradeData::parseEvoJsonData(const char* szReply)
         const rapidjson::Value& deleted = KVJsonEngine::getSubDictionary_json(info, "DeleteGoods");
         if (deleted.IsString() && deleted.GetStringLength() > 0) pUserData->deleteRecTNStorage(deleted.GetString());
         const rapidjson::Value& rec = KVJsonEngine::getSubDictionary_json(info, "TNAchievementRec");
-        if (rec.IsObject()) storeAchievement(rec, write.m_bWritten);
+        if (rec.IsObject()) storeHeroAchievement(rec, write.m_bWritten);
     }
     bool bSaved = write.finish("parseEvoJsonData");
     if (!strCurKey.empty()) takeHero(strCurKey);

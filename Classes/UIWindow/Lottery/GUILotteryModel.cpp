@@ -29,7 +29,7 @@ float floatOf(const rapidjson::Value& object, const char* szName)
 }
 
 // A text member as sent, whole; empty when absent.
-std::string textOf(const rapidjson::Value& object, const char* szName)
+std::string lotteryTextOf(const rapidjson::Value& object, const char* szName)
 {
     return KVJsonEngine::getStringValue_json(object, szName, "");
 }
@@ -78,7 +78,7 @@ void readList(const rapidjson::Value& parent, const char* szName, std::vector<It
     }
 }
 
-bool isGuideDraw() { return CGuiLotteryEntryData::shared()->m_bGuideLottery; }
+bool isModelGuideDraw() { return CGuiLotteryEntryData::shared()->m_bGuideLottery; }
 
 long nowSeconds()
 {
@@ -175,7 +175,7 @@ int CGUILotteryModel::praseJsonString(const char* szJson, std::string& strError)
     }
 
     // The guide's canned reply is not the server's state: its draw is shown, nothing is kept.
-    const bool bWrite = !isGuideDraw();
+    const bool bWrite = !isModelGuideDraw();
     processGoods(goods);
     processViewGoods(viewGoods);
     processLotteryRecord(record, bWrite);
@@ -192,7 +192,7 @@ void CGUILotteryModel::processGoods(const rapidjson::Value& goods)
 {
     s_Lottery& lottery = *m_pLottery;
     readList(goods, "TNUserHeroCards", lottery.vecTNUserHeroCard, [](const rapidjson::Value& v, s_Lottery_TNUserHeroCard_Item& i) {
-        i.TNUserHeroCardsID = textOf(v, "TNUserHeroCardsID");
+        i.TNUserHeroCardsID = lotteryTextOf(v, "TNUserHeroCardsID");
         i.Porperty = intOf(v, "Porperty");
         i.HeroDefinitionID = intOf(v, "HeroDefinitionID");
         i.Stars = intOf(v, "Stars");
@@ -208,31 +208,31 @@ void CGUILotteryModel::processGoods(const rapidjson::Value& goods)
         i.Used = intOf(v, "Used");
     });
     readList(goods, "TNStorage", lottery.vecTNStorage, [](const rapidjson::Value& v, s_Lottery_TNStorage_Item& i) {
-        i.TNStorageID = textOf(v, "TNStorageID");
+        i.TNStorageID = lotteryTextOf(v, "TNStorageID");
         i.GoodsType = intOf(v, "GoodsType");
         i.GoodsID = intOf(v, "GoodsID");
         i.Amount = intOf(v, "Amount");
         i.NewAmount = intOf(v, "NewAmount");
     });
     readList(goods, "TNUserExpCards", lottery.vecTNUserExpCard, [](const rapidjson::Value& v, s_Lottery_TNUserExpCard_Item& i) {
-        i.TNUserExpCardsID = textOf(v, "TNUserExpCardsID");
+        i.TNUserExpCardsID = lotteryTextOf(v, "TNUserExpCardsID");
         i.ExpCardNum = intOf(v, "ExpCardNum");
         i.Amount = intOf(v, "Amount");
     });
     readList(goods, "TNUserSkillCards", lottery.vecTNUserSkillCard,
              [](const rapidjson::Value& v, s_Lottery_TNUserSkillCard_Item& i) {
-                 i.TNUserSkillCardsID = textOf(v, "TNUserSkillCardsID");
+                 i.TNUserSkillCardsID = lotteryTextOf(v, "TNUserSkillCardsID");
                  i.SkillDefinitionID = intOf(v, "SkillDefinitionID");
                  i.Amount = intOf(v, "Amount");
                  i.NewAmount = intOf(v, "NewAmount");
              });
     readList(goods, "TNUserEquipment", lottery.vecTNUserEquipment,
              [](const rapidjson::Value& v, s_Lottery_TNUserEquipment_Item& i) {
-                 i.TNUserEquipmentID = textOf(v, "TNUserEquipmentID");
+                 i.TNUserEquipmentID = lotteryTextOf(v, "TNUserEquipmentID");
                  i.GoodsID = intOf(v, "GoodsID");
                  i.EquipLevel = intOf(v, "EquipLevel");
                  i.UsageFlag = intOf(v, "UsageFlag");
-                 i.strEquipName = textOf(v, "strEquipName");
+                 i.strEquipName = lotteryTextOf(v, "strEquipName");
                  i.TotalCredit = intOf(v, "TotalCredit");
                  i.TeamSkillID = intOf(v, "TeamSkillID");
                  i.HP = floatOf(v, "HP");
@@ -243,7 +243,7 @@ void CGUILotteryModel::processGoods(const rapidjson::Value& goods)
                  i.EquipFlag = 0;
              });
     readList(goods, "TNUserSymbol", lottery.vecTNUserSymbol, [](const rapidjson::Value& v, s_Lottery_TNUserSymbol_Item& i) {
-        i.TNUserSymbolID = textOf(v, "TNUserSymbolID");
+        i.TNUserSymbolID = lotteryTextOf(v, "TNUserSymbolID");
         i.SymbolDefinitionID = intOf(v, "SymbolDefinitionID");
         i.Amount = intOf(v, "Amount");
         i.NewAmount = intOf(v, "NewAmount");
@@ -259,7 +259,7 @@ void CGUILotteryModel::processViewGoods(const rapidjson::Value& viewGoods)
         if (!v.IsObject()) continue;
         s_Lottery_ViewGood_Item i;
         i.GoodsID = intOf(v, "GoodsID");
-        i.GoodsName = textOf(v, "GoodsName");
+        i.GoodsName = lotteryTextOf(v, "GoodsName");
         i.GoodsType = intOf(v, "GoodsType");
         i.GoodsLevel = intOf(v, "GoodsLevel");
         i.StarsLevel = intOf(v, "StarsLevel");
@@ -321,7 +321,7 @@ void CGUILotteryModel::processBuyGoods(const rapidjson::Value& buyGoods)
         const rapidjson::Value& v = cards[i];
         if (!v.IsObject()) continue;
         std::unique_ptr<SC_TNUserExpCards> pCard(new SC_TNUserExpCards());
-        pCard->TNUserExpCardsID = textOf(v, "TNUserExpCardsID");
+        pCard->TNUserExpCardsID = lotteryTextOf(v, "TNUserExpCardsID");
         pCard->ExpCardNum = intOf(v, "ExpCardNum");
         pCard->Amount = intOf(v, "Amount");
         m_pBuyExpCards = std::move(pCard);
@@ -332,7 +332,7 @@ void CGUILotteryModel::processTNAchievementRec(const rapidjson::Value& achieveme
 {
     if (!achievement.IsObject()) return;
     SC_TNAchievementRec rec;
-    rec.TNAchievementRecID = textOf(achievement, "TNAchievementRecID");
+    rec.TNAchievementRecID = lotteryTextOf(achievement, "TNAchievementRecID");
     rec.AchievementType = intOf(achievement, "AchievementType");
     rec.PickupStage = intOf(achievement, "PickupStage");
     rec.AchievementStage = intOf(achievement, "AchievementStage");

@@ -16,7 +16,7 @@ using KelvoHelper::KVJsonEngine;
 namespace {
 
 template <typename F>
-void eachObject(const rapidjson::Value& owner, const char* szKey, F&& visit)
+void eachReliefObject(const rapidjson::Value& owner, const char* szKey, F&& visit)
 {
     if (!owner.IsObject()) return;
     const rapidjson::Value& list = KVJsonEngine::getSubDictionary_json(owner, szKey);
@@ -24,12 +24,12 @@ void eachObject(const rapidjson::Value& owner, const char* szKey, F&& visit)
         if (list[i].IsObject()) visit(list[i]);
 }
 
-int intOf(const rapidjson::Value& v, const char* szKey)
+int reliefIntOf(const rapidjson::Value& v, const char* szKey)
 {
     return KVJsonEngine::getIntValue_json(v, szKey, 0);
 }
 
-std::string textOf(const rapidjson::Value& v, const char* szKey)
+std::string reliefTextOf(const rapidjson::Value& v, const char* szKey)
 {
     return KVJsonEngine::getStringValue_json(v, szKey, "");
 }
@@ -37,16 +37,16 @@ std::string textOf(const rapidjson::Value& v, const char* szKey)
 // The card's numbers shared by offered heroes and team members.
 void readHeroNumbers(const rapidjson::Value& v, ReliefTroopHeroData& row)
 {
-    row.CardID = textOf(v, "TNUserHeroCardsID");
-    row.HeroDefinitionID = intOf(v, "HeroDefinitionID");
-    row.HP = intOf(v, "HP");
-    row.AttackPower = intOf(v, "AttackPower");
-    row.RestoreHP = intOf(v, "RestoreHP");
-    row.DefensePower = intOf(v, "DefensePower");
-    row.Stars = intOf(v, "Stars");
-    row.CardLevel = intOf(v, "CardLevel");
-    row.SkillDefinitionID = intOf(v, "SkillDefinitionID");
-    row.SkillLevel = intOf(v, "SkillLevel");
+    row.CardID = reliefTextOf(v, "TNUserHeroCardsID");
+    row.HeroDefinitionID = reliefIntOf(v, "HeroDefinitionID");
+    row.HP = reliefIntOf(v, "HP");
+    row.AttackPower = reliefIntOf(v, "AttackPower");
+    row.RestoreHP = reliefIntOf(v, "RestoreHP");
+    row.DefensePower = reliefIntOf(v, "DefensePower");
+    row.Stars = reliefIntOf(v, "Stars");
+    row.CardLevel = reliefIntOf(v, "CardLevel");
+    row.SkillDefinitionID = reliefIntOf(v, "SkillDefinitionID");
+    row.SkillLevel = reliefIntOf(v, "SkillLevel");
 }
 
 void takeMessage(const CUIReply& reply, std::string& strMessage)
@@ -73,7 +73,7 @@ bool ns_ReliefTroopReply::readFriendHeroes(const char* szReply, std::vector<Reli
     CUIReply reply(szReply);
     if (!reply.check("getFriendHeroCardAndTeamInfo") || !reply.getInfo().IsObject()) return false;
     rows.clear();
-    eachObject(reply.getInfo(), "TNUserHeroCards", [&](const rapidjson::Value& card) {
+    eachReliefObject(reply.getInfo(), "TNUserHeroCards", [&](const rapidjson::Value& card) {
         ReliefTroopHeroData row;
         readHeroNumbers(card, row);
         if (const SC_SkillDefinition* pSkill = CDefinitionData::shared()->getSCSkillDefinitionByID(row.SkillDefinitionID))
@@ -90,32 +90,32 @@ bool ns_ReliefTroopReply::readFriendTeams(const char* szReply, std::vector<Relie
     if (!reply.check("getFriendHeroCardAndTeamInfo")) return false;
     teams.clear();
     if (!reply.getInfo().IsObject()) return false;
-    eachObject(reply.getInfo(), "UserCardTeam", [&](const rapidjson::Value& t) {
+    eachReliefObject(reply.getInfo(), "UserCardTeam", [&](const rapidjson::Value& t) {
         ReliefTroopData team;
-        team.TNCardTeamID = textOf(t, "TNCardTeamID");
-        team.TeamPower = intOf(t, "TeamPower");
-        team.TeamNum = intOf(t, "TeamNum");
-        team.Usage = intOf(t, "Usage");
-        team.TeamSkillID = intOf(t, "TeamSkillID");
-        team.TeamEquipmentID = textOf(t, "TeamEquipmentID");
-        team.EquLevel = intOf(t, "EquLevel");
-        team.EquipName = textOf(t, "EquipName");
-        team.TotalCredit = intOf(t, "TotalCredit");
+        team.TNCardTeamID = reliefTextOf(t, "TNCardTeamID");
+        team.TeamPower = reliefIntOf(t, "TeamPower");
+        team.TeamNum = reliefIntOf(t, "TeamNum");
+        team.Usage = reliefIntOf(t, "Usage");
+        team.TeamSkillID = reliefIntOf(t, "TeamSkillID");
+        team.TeamEquipmentID = reliefTextOf(t, "TeamEquipmentID");
+        team.EquLevel = reliefIntOf(t, "EquLevel");
+        team.EquipName = reliefTextOf(t, "EquipName");
+        team.TotalCredit = reliefIntOf(t, "TotalCredit");
         team.HP = KVJsonEngine::getFloatValue_json(t, "HP", 0.0f);
         team.Attack = KVJsonEngine::getFloatValue_json(t, "Attack", 0.0f);
         team.Defense = KVJsonEngine::getFloatValue_json(t, "Defense", 0.0f);
         team.Restore = KVJsonEngine::getFloatValue_json(t, "Restore", 0.0f);
         team.Skill = KVJsonEngine::getFloatValue_json(t, "Skill", 0.0f);
-        team.EquipSkillID = intOf(t, "EquipSkillID");
-        team.EquipGoodsID = intOf(t, "EquipGoodsID");
-        eachObject(t, "CardTeamMember", [&](const rapidjson::Value& m) {
-            const int nPosition = intOf(m, "Position");
+        team.EquipSkillID = reliefIntOf(t, "EquipSkillID");
+        team.EquipGoodsID = reliefIntOf(t, "EquipGoodsID");
+        eachReliefObject(t, "CardTeamMember", [&](const rapidjson::Value& m) {
+            const int nPosition = reliefIntOf(m, "Position");
             if (nPosition < 1 || nPosition > ReliefTroopData::kSlots) return;
             ReliefTroopHeroData& slot = team.slots[nPosition - 1];
             slot = ReliefTroopHeroData();
             readHeroNumbers(m, slot);
             slot.Position = nPosition;
-            slot.HeroPower = intOf(m, "HeroPower");
+            slot.HeroPower = reliefIntOf(m, "HeroPower");
             slot.setValid(true);
         });
         teams.push_back(team);
@@ -131,24 +131,24 @@ bool ns_ReliefTroopReply::storeBorrowedHeroes(const char* szReply, std::string& 
     if (!reply.check("addTNFriendCard") || !reply.getInfo().IsObject()) return false;
     CUserData* pUserData = CUserData::shared();
     CUserDataReplyWrite write({KelvoDB::TblUserData_TNFriendCard}, "ns_ReliefTroopReply::storeBorrowedHeroes");
-    eachObject(reply.getInfo(), "TNFriendCard", [&](const rapidjson::Value& c) {
+    eachReliefObject(reply.getInfo(), "TNFriendCard", [&](const rapidjson::Value& c) {
         SC_TNFriendCard card;
-        card.TNFriendCardID = textOf(c, "TNFriendCardID");
-        card.TNUserHeroCardsID = textOf(c, "TNUserHeroCardsID");
-        card.FriendID = textOf(c, "FriendID");
-        card.FriendName = textOf(c, "FriendName");
-        card.Usage = intOf(c, "Usage");
-        card.Level = intOf(c, "Level");
-        card.HeroDefinitionID = intOf(c, "HeroDefinitionID");
-        card.HP = intOf(c, "HP");
-        card.AttackPower = intOf(c, "AttackPower");
-        card.RestoreHP = intOf(c, "RestoreHP");
-        card.DefensePower = intOf(c, "DefensePower");
-        card.HeroPower = intOf(c, "HeroPower");
-        card.Stars = intOf(c, "Stars");
-        card.CardLevel = intOf(c, "CardLevel");
-        card.SkillDefinitionID = intOf(c, "SkillDefinitionID");
-        card.SkillLevel = intOf(c, "SkillLevel");
+        card.TNFriendCardID = reliefTextOf(c, "TNFriendCardID");
+        card.TNUserHeroCardsID = reliefTextOf(c, "TNUserHeroCardsID");
+        card.FriendID = reliefTextOf(c, "FriendID");
+        card.FriendName = reliefTextOf(c, "FriendName");
+        card.Usage = reliefIntOf(c, "Usage");
+        card.Level = reliefIntOf(c, "Level");
+        card.HeroDefinitionID = reliefIntOf(c, "HeroDefinitionID");
+        card.HP = reliefIntOf(c, "HP");
+        card.AttackPower = reliefIntOf(c, "AttackPower");
+        card.RestoreHP = reliefIntOf(c, "RestoreHP");
+        card.DefensePower = reliefIntOf(c, "DefensePower");
+        card.HeroPower = reliefIntOf(c, "HeroPower");
+        card.Stars = reliefIntOf(c, "Stars");
+        card.CardLevel = reliefIntOf(c, "CardLevel");
+        card.SkillDefinitionID = reliefIntOf(c, "SkillDefinitionID");
+        card.SkillLevel = reliefIntOf(c, "SkillLevel");
         write.remember(pUserData->m_mapTNFriendCard, card.TNFriendCardID);
         write.note(pUserData->updateRecTNFriendCard(&card) == 1 || card.TNFriendCardID.empty());
     });
@@ -178,7 +178,7 @@ bool ns_ReliefTroopReply::storeBorrowedTeam(const char* szReply, std::string& st
             write.note(pUserData->updateRecFriendCardTeam(&team) == 1 || team.TNCardTeamID.empty());
         }
     }
-    eachObject(info, "TNFriendHeroCards", [&](const rapidjson::Value& c) {
+    eachReliefObject(info, "TNFriendHeroCards", [&](const rapidjson::Value& c) {
         SC_TNUserHeroCards card;
         if (!CUserDataTbl::parseJsonValue(pEngine, c, &card)) return;
         write.remember(pUserData->m_mapTNFriendHeroCards, card.TNUserHeroCardsID);

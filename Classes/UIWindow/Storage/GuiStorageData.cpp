@@ -45,21 +45,21 @@ CGuiStorageData::~CGuiStorageData() = default;
 
 namespace {
 
-struct SC_BodyMember
+struct SC_StorageBodyMember
 {
     const char* szName;
     const std::string* pText;  // a text member, or
     int nValue;                // an int member when pText is null
 };
 
-std::string body(const char* szMethod, std::initializer_list<SC_BodyMember> members)
+std::string storageBody(const char* szMethod, std::initializer_list<SC_StorageBodyMember> members)
 {
     CNetLocalPool pool;
     KVJsonEngine* pEngine = KVJsonEngine::create();
     if (!pEngine) return std::string();
     std::unique_ptr<rapidjson::Value> param = KVJsonEngine::createEmptyObject();
     pEngine->addMember("TNUserID", CUserInfo::shared()->m_strTNUserID.c_str(), *param);
-    for (const SC_BodyMember& member : members) {
+    for (const SC_StorageBodyMember& member : members) {
         if (member.pText)
             pEngine->addMember(member.szName, member.pText->c_str(), *param);
         else
@@ -73,24 +73,24 @@ std::string body(const char* szMethod, std::initializer_list<SC_BodyMember> memb
 
 std::string CGuiStorageData::getComposeHeroPostData(const std::string& strTNStorageID)
 {
-    return body("pieceMergeHeroCard", {{"TNStorageID", &strTNStorageID, 0}});
+    return storageBody("pieceMergeHeroCard", {{"TNStorageID", &strTNStorageID, 0}});
 }
 
 std::string CGuiStorageData::getComposeGoodsPostData(const std::string& strTNStorageID)
 {
-    return body("pieceMergeGoods", {{"TNStorageID", &strTNStorageID, 0}});
+    return storageBody("pieceMergeGoods", {{"TNStorageID", &strTNStorageID, 0}});
 }
 
 std::string CGuiStorageData::getResetHeroSkillPostData(const std::string& strTNUserHeroCardsID,
                                                        const std::string& strTNStorageID)
 {
-    return body("resetHeroSkill", {{"TNUserHeroCardsID", &strTNUserHeroCardsID, 0}, {"TNStorageID", &strTNStorageID, 0}});
+    return storageBody("resetHeroSkill", {{"TNUserHeroCardsID", &strTNUserHeroCardsID, 0}, {"TNStorageID", &strTNStorageID, 0}});
 }
 
 std::string CGuiStorageData::getSellGoodsPostData(const std::string& strPrimaryID, int nGoodsType, int nAmount)
 {
     if (strPrimaryID.empty()) return std::string();
-    return body("sellGoods",
+    return storageBody("sellGoods",
                 {{"PrimaryID", &strPrimaryID, 0}, {"GoodsType", nullptr, nGoodsType}, {"Amount", nullptr, nAmount}});
 }
 
@@ -106,7 +106,7 @@ void promptAtCentre(const char* szText)
 
 // The reply's engine and "info" for code 1. Any other integer code shows the server's errMsg
 // when it has one; a reply without an integer code shows nothing.
-bool readEnvelope(const char* szReply, KVJsonEngine*& pEngine, const rapidjson::Value*& pInfo, const char* szWho)
+bool readStorageEnvelope(const char* szReply, KVJsonEngine*& pEngine, const rapidjson::Value*& pInfo, const char* szWho)
 {
     if (!szReply || !szReply[0]) return false;
     pEngine = KVJsonEngine::create(szReply);
@@ -198,12 +198,12 @@ private:
 // Every reply reader: the envelope, then for an "info" object the player values and the rows
 // in one write, then the event to the window (none for -1). A reply without "info" succeeds and changes nothing.
 template <class Fn>
-int readReply(const char* szReply, const char* szWho, int nNotify, Fn store)
+int readStorageReply(const char* szReply, const char* szWho, int nNotify, Fn store)
 {
     CNetLocalPool pool;
     KVJsonEngine* pEngine = nullptr;
     const rapidjson::Value* pInfo = nullptr;
-    if (!readEnvelope(szReply, pEngine, pInfo, szWho)) return 0;
+    if (!readStorageEnvelope(szReply, pEngine, pInfo, szWho)) return 0;
     if (!pInfo->IsObject()) return 1;
     storeUser(*pInfo);
     CStorageWrite write(pEngine, szWho);
@@ -217,7 +217,7 @@ int readReply(const char* szReply, const char* szWho, int nNotify, Fn store)
 
 int CGuiStorageData::parseComposeHeroData(const char* szReply)
 {
-    return readReply(szReply, "parseComposeHeroData", E_UIWND_StorageCompose,
+    return readStorageReply(szReply, "parseComposeHeroData", E_UIWND_StorageCompose,
                      [](const rapidjson::Value& info, CStorageWrite& write) {
                          const rapidjson::Value& goods = KVJsonEngine::getSubDictionary_json(info, "Goods");
                          write.eachOf(goods, "TNStorage", &CStorageWrite::storage);
@@ -229,7 +229,7 @@ int CGuiStorageData::parseComposeHeroData(const char* szReply)
 
 int CGuiStorageData::parseComposeGoodsData(const char* szReply)
 {
-    return readReply(szReply, "parseComposeGoodsData", E_UIWND_StorageCompose,
+    return readStorageReply(szReply, "parseComposeGoodsData", E_UIWND_StorageCompose,
                      [](const rapidjson::Value& info, CStorageWrite& write) {
                          const rapidjson::Value& goods = KVJsonEngine::getSubDictionary_json(info, "Goods");
                          write.eachOf(goods, "TNStorage", &CStorageWrite::storage);
@@ -248,7 +248,7 @@ int CGuiStorageData::parseResetHeroSkillJsonData(const char* szReply)
         if (pCode && pCode->IsInt() && pCode->GetInt() == 1)
             promptAtCentre(CTablePool::shared()->getStrByKeyword("ResetSkillSuccess").c_str());
     }
-    return readReply(szReply, "parseResetHeroSkillJsonData", E_UIWND_StorageResetHeroSkillConfirm,
+    return readStorageReply(szReply, "parseResetHeroSkillJsonData", E_UIWND_StorageResetHeroSkillConfirm,
                      [](const rapidjson::Value& info, CStorageWrite& write) {
                          write.storage(KVJsonEngine::getSubDictionary_json(info, "TNStorage"));
                          write.heroCard(KVJsonEngine::getSubDictionary_json(info, "TNUserHeroCards"));
@@ -258,7 +258,7 @@ int CGuiStorageData::parseResetHeroSkillJsonData(const char* szReply)
 
 int CGuiStorageData::parseSellGoodsJsonData(const char* szReply)
 {
-    return readReply(szReply, "parseSellGoodsJsonData", -1,
+    return readStorageReply(szReply, "parseSellGoodsJsonData", -1,
                      [](const rapidjson::Value& info, CStorageWrite& write) {
                          write.storage(KVJsonEngine::getSubDictionary_json(info, "TNStorage"));
                          write.deleteStorage(KVJsonEngine::getSubDictionary_json(info, "DeleteGoods"));
