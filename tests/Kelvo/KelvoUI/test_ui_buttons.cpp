@@ -14,17 +14,11 @@
 
 USING_NS_CC;
 using namespace KelvoUI;
+using uitest::at;
 using uitest::layout;
 using uitest::node;
 
 namespace {
-
-std::vector<std::string> at(float x, float y, float w, float h, std::vector<std::string> more = {})
-{
-    more.push_back("AbsolutePos=x:" + std::to_string(x) + " y:" + std::to_string(y));
-    more.push_back("AbsoluteSize=w:" + std::to_string(w) + " h:" + std::to_string(h));
-    return more;
-}
 
 // Stands for a window: writes the callbacks of its buttons into its log.
 class ButtonWindow : public CCObject
