@@ -24,7 +24,6 @@ using KelvoHelper::KVJsonEngine;
 namespace {
 
 constexpr int kSectionCount = 25;
-constexpr int kTblCount = 25;
 
 CUserData* s_pSharedUserData = nullptr;
 
@@ -314,17 +313,17 @@ bool CUserData::writeFullSync()
     KelvoDB::CKVSqliteTransaction transaction(LDBT_UserData);
     if (!transaction.isOpen()) return false;
     bool bAllThere = true;
-    for (int nTbl = 0; bAllThere && nTbl < kTblCount; ++nTbl) {
+    for (int nTbl = 0; bAllThere && nTbl < kUserTblCount; ++nTbl) {
         std::vector<KelvoDB::SC_FieldNT>* pFields = CUserDataTbl::getVecSCFieldNT((E_TblUserData)nTbl);
         bAllThere = pFields && CKVSqliteMgr::shared()->isTblExist(LDBT_UserData, nTbl, *pFields);
     }
-    for (int nTbl = 0; !bAllThere && nTbl < kTblCount; ++nTbl) {
+    for (int nTbl = 0; !bAllThere && nTbl < kUserTblCount; ++nTbl) {
         if (!CUserDataSql::createTblIfNotExist((E_TblUserData)nTbl)) {
             cocos2d::CCLog("CUserData::parseJsonData: table %d cannot be made; nothing written", nTbl);
             return false;
         }
     }
-    for (int nTbl = 0; nTbl < kTblCount; ++nTbl) {
+    for (int nTbl = 0; nTbl < kUserTblCount; ++nTbl) {
         // The local tables hold battles not yet synchronised, which the reply does not carry.
         if (nTbl == KelvoDB::TblUserData_TMP_TNInstanceRecord || nTbl == KelvoDB::TblUserData_TMP_TNActInstanceRecord)
             continue;
@@ -438,7 +437,7 @@ bool CUserData::loadDBData(bool bForce)
     // file once instead of on every statement. Nothing is created in it: a missing table ends
     // the load.
     KelvoDB::CKVSqliteTransaction transaction(LDBT_UserData);
-    for (int nTbl = 0; nTbl < kTblCount; ++nTbl) {
+    for (int nTbl = 0; nTbl < kUserTblCount; ++nTbl) {
         std::vector<KelvoDB::SC_FieldNT>* pFields = CUserDataTbl::getVecSCFieldNT((E_TblUserData)nTbl);
         if (!pFields || !mgr->isTblExist(LDBT_UserData, nTbl, *pFields)) return false;
     }

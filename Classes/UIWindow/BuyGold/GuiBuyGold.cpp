@@ -20,7 +20,7 @@
 using namespace KelvoUI;
 
 namespace {
-const char* const kItemFile = "BuyGoldListItem.uii";
+const char* const kBuyGoldItemFile = "BuyGoldListItem.uii";
 const std::size_t kCountBuffer = 128;
 }  // namespace
 
@@ -80,7 +80,7 @@ int CGuiBuyGold::addListItem()
 {
     auto* pList = findUINode<CUINode_List>("List_Des");
     if (!pList) return 0;
-    pList->addListItemWithUIFile(kItemFile);
+    pList->addListItemWithUIFile(kBuyGoldItemFile);
     CUIInterface* pItem = pList->getItemByIndex(m_nListCount);
     if (!pItem) return 0;
     setUIText(pItem->getUINodeByName("Text_DiamondNum"), m_nPrice);

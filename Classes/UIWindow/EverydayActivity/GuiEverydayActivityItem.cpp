@@ -23,7 +23,7 @@
 using namespace KelvoUI;
 
 namespace {
-const std::size_t kNumBuffer = 64;
+const std::size_t kItemNumBuffer = 64;
 
 void pushWorldMap(int nInstanceType)
 {
@@ -80,11 +80,11 @@ void CGuiEverydayActivityItem::initControlsFromUIInterface(const DailyActivityIt
                          std::to_string(CGUIActivityRewardData::countOf(item)) + "/" + std::to_string(pDef->FinishTimes));
     CUIWindow::setUIText(m_pDescription, pDef->Description);
     CUIWindow::setUIText(m_pReward, CUIWindow::str("Reward"));
-    CUIWindow::setUIText(m_pExpNum, pTable->formatStrByKeyword("GoodsNum", {pDef->RewardExp}, kNumBuffer));
+    CUIWindow::setUIText(m_pExpNum, pTable->formatStrByKeyword("GoodsNum", {pDef->RewardExp}, kItemNumBuffer));
     SC_GoodsInfo goods;
     CGuiHelper::getSCGoodsInfo(pDef->RewardGoodsType, pDef->RewardGoodsID, &goods);
     CUIWindow::setUITexture(m_pGoods, goods.strIcon);
-    CUIWindow::setUIText(m_pGoodsNum, pTable->formatStrByKeyword("GoodsNum", {pDef->RewardAmount}, kNumBuffer));
+    CUIWindow::setUIText(m_pGoodsNum, pTable->formatStrByKeyword("GoodsNum", {pDef->RewardAmount}, kItemNumBuffer));
     CUIWindow::setUIVisible(m_pComplete, bFinished);
     CUIWindow::setUITexture(m_pGetOrGo, bFinished ? "Get.png" : "go.png");
 }

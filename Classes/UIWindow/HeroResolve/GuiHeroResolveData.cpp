@@ -59,7 +59,7 @@ std::string CGuiHeroResolveData::getHeroResolvePostData(const std::string& strTN
 namespace {
 
 // A text member; a number or any other kind reads as empty, like an absent one.
-std::string textOf(const rapidjson::Value& element, const char* szName)
+std::string resolveTextOf(const rapidjson::Value& element, const char* szName)
 {
     return KVJsonEngine::getCharValue_json(element, szName, "");
 }
@@ -92,7 +92,7 @@ int CGuiHeroResolveData::parseHeroResolveJsonData(const char* szReply)
     for (rapidjson::SizeType i = 0; exps.IsArray() && i < exps.Size(); ++i) {
         if (!exps[i].IsObject()) continue;
         SC_TNUserExpCards stack;
-        stack.TNUserExpCardsID = textOf(exps[i], "TNUserExpCardsID");
+        stack.TNUserExpCardsID = resolveTextOf(exps[i], "TNUserExpCardsID");
         stack.ExpCardNum = KVJsonEngine::getIntValue_json(exps[i], "ExpCardNum", 0);
         stack.Amount = KVJsonEngine::getIntValue_json(exps[i], "Amount", 0);
         m_vecExpNewCard.push_back({stack.TNUserExpCardsID, stack.ExpCardNum, KVJsonEngine::getIntValue_json(exps[i], "NewAmount", 0)});
@@ -102,7 +102,7 @@ int CGuiHeroResolveData::parseHeroResolveJsonData(const char* szReply)
     for (rapidjson::SizeType i = 0; storage.IsArray() && i < storage.Size(); ++i) {
         if (!storage[i].IsObject()) continue;
         SC_TNStorage goods;
-        goods.TNStorageID = textOf(storage[i], "TNStorageID");
+        goods.TNStorageID = resolveTextOf(storage[i], "TNStorageID");
         goods.GoodsType = KVJsonEngine::getIntValue_json(storage[i], "GoodsType", 0);
         goods.GoodsID = KVJsonEngine::getIntValue_json(storage[i], "GoodsID", 0);
         goods.Amount = KVJsonEngine::getIntValue_json(storage[i], "Amount", 0);
@@ -114,14 +114,14 @@ int CGuiHeroResolveData::parseHeroResolveJsonData(const char* szReply)
     for (rapidjson::SizeType i = 0; skills.IsArray() && i < skills.Size(); ++i) {
         if (!skills[i].IsObject()) continue;
         SC_TNUserSkillCards stack;
-        stack.TNUserSkillCardsID = textOf(skills[i], "TNUserSkillCardsID");
+        stack.TNUserSkillCardsID = resolveTextOf(skills[i], "TNUserSkillCardsID");
         stack.SkillDefinitionID = KVJsonEngine::getIntValue_json(skills[i], "SkillDefinitionID", 0);
         stack.Amount = KVJsonEngine::getIntValue_json(skills[i], "Amount", 0);
         m_vecNewSkillCards.push_back(
             {stack.TNUserSkillCardsID, stack.SkillDefinitionID, KVJsonEngine::getIntValue_json(skills[i], "NewAmount", 0)});
         write.change(pUserData->m_mapTNUserSkillCards, stack.TNUserSkillCardsID, [&] { return pUserData->updateRecTNUserSkillCards(&stack); });
     }
-    m_strDeleteHero = textOf(info, "DeleteHero");
+    m_strDeleteHero = resolveTextOf(info, "DeleteHero");
     // Only the card this resolve named goes; a reply naming any other card deletes nothing.
     if (!m_strDeleteHero.empty() && m_strDeleteHero == m_strTNUserHeroCardsID &&
         pUserData->getSCTNUserHeroCards(m_strDeleteHero.c_str())) {

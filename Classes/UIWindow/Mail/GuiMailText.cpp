@@ -16,7 +16,7 @@ using namespace KelvoUI;
 
 namespace {
 const char* const szMailAttachItem_UII = "MailAttachItem.uii";
-const std::size_t kNumBuffer = 64;
+const std::size_t kMailNumBuffer = 64;
 }  // namespace
 
 int CGuiMailText::onRegister()
@@ -59,7 +59,7 @@ void CGuiMailText::onInit(cc_params* pParams)
         setUIVisible(pItem->getUINodeByName("Textrue_Fragment"), goods.bPiece);
         setUITexture(pItem->getUINodeByName("Textrue_Frame"), goods.strFrame);
         setUIText(pItem->getUINodeByName("Text_Num"),
-                  CTablePool::shared()->formatStrByKeyword("GoodsNum", {reward.Amount}, kNumBuffer));
+                  CTablePool::shared()->formatStrByKeyword("GoodsNum", {reward.Amount}, kMailNumBuffer));
     }
 }
 

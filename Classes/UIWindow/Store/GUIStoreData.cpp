@@ -22,7 +22,7 @@ using KelvoHelper::KVJsonEngine;
 namespace {
 CGUIStoreData* s_pStoreData = nullptr;
 
-const std::string& userId()
+const std::string& storeUserId()
 {
     return CUserInfo::shared()->m_strTNUserID;
 }
@@ -49,13 +49,13 @@ CGUIStoreData::~CGUIStoreData() = default;
 std::string CGUIStoreData::getStorePostData(std::string strTNShoppingStoreID)
 {
     cocos2d::CCLog("CGUIStoreData::getStorePostData");
-    return ns_UIRequest::getPostData("buyGoods", {{"TNUserID", userId()}, {"TNShoppingStoreID", strTNShoppingStoreID}});
+    return ns_UIRequest::getPostData("buyGoods", {{"TNUserID", storeUserId()}, {"TNShoppingStoreID", strTNShoppingStoreID}});
 }
 
 std::string CGUIStoreData::getRefreshStorePostData()
 {
     cocos2d::CCLog("CGUIStoreData::getRefreshStorePostData");
-    return ns_UIRequest::getPostData("refreshShop", {{"TNUserID", userId()}});
+    return ns_UIRequest::getPostData("refreshShop", {{"TNUserID", storeUserId()}});
 }
 
 int CGUIStoreData::parseJsonData(void* pReply)

@@ -23,7 +23,7 @@ const char* const szTextureCompound[2] = {"Text_ReadyCompound.png", "Text_PieceN
 }  // namespace ns_TeamEquipSkillReplace
 
 namespace {
-const char* const kItemFile = "TeamEquipSkillReplaceItem.uii";
+const char* const kSkillReplaceItemFile = "TeamEquipSkillReplaceItem.uii";
 // Skills of this category are the ones a team equipment carries.
 const int kTeamSkillCategory = 2;
 
@@ -88,8 +88,8 @@ void CGuiTeamEquipSkillReplace::initList()
         // A skill no gene carries cannot be put on an equipment; the others still can.
         const SC_GoodsDefinition* pGene = pSkill ? pDefs->getSCGoodsDefinitionByEffect(pSkill->SkillDefinitionID) : nullptr;
         if (!pGene) continue;
-        if (pList->addListItemWithUIFile(kItemFile) <= 0) {
-            cocos2d::CCLog("CGuiTeamEquipSkillReplace::initList: %s does not load !!!", kItemFile);
+        if (pList->addListItemWithUIFile(kSkillReplaceItemFile) <= 0) {
+            cocos2d::CCLog("CGuiTeamEquipSkillReplace::initList: %s does not load !!!", kSkillReplaceItemFile);
             return;
         }
         CUIInterface* pItem = pList->getItemByIndex(pList->getListLayer()->getItemCount() - 1);

@@ -21,6 +21,7 @@
 #include "sdk/GameSdk.h"
 
 using launchtest::LaunchEnv;
+using launchtest::noPurge;
 
 namespace {
 std::vector<std::string>& steps()
@@ -29,8 +30,6 @@ std::vector<std::string>& steps()
     return s_steps;
 }
 std::string s_loginUser;
-
-void noPurge() {}
 
 bool exists(const std::string& path)
 {
