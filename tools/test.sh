@@ -26,7 +26,10 @@ if [ "$MODE" = sanitize ]; then
   CONFIG=(-DCMAKE_BUILD_TYPE=Debug -DTARNELS_SANITIZE=ON)
 else
   BUILD_DIR=${TARNELS_OPTIMISED_BUILD_DIR:-build-test-optimised}
-  CONFIG=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNELS_SANITIZE=OFF)
+  # Line tables are debug information enough for a test run's backtraces: a quarter less to
+  # compile than full -g.
+  CONFIG=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNELS_SANITIZE=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 fi
 
 # Unity batches compile a test build in a third of the time; position-dependent programs start
