@@ -819,5 +819,20 @@ class ServerTest(unittest.TestCase):
         bound = call('userAccountBinding', '{"TNUserID":"10001","UserAccount":"O\'Neil","Password":"pw"}')
         self.assertEqual(bound['info'], {'UserAccount': "O'Neil"})
 
+    def test_worship_gives_the_gold_of_its_price_row(self):
+        user, key = '10001', '5C2E8A1F7B3D49E6A0F4C7B2E9D1A3F8'
+
+        def call(method, param):
+            return self.post(single(param, user=user, key=key, method=method))
+
+        with open(os.path.join(DATA, 'definitions', 'TNPriceDefinition.json'), encoding='utf-8') as f:
+            rows = json.load(f)['TNPriceDefinition']
+        effects = [r['Effect'] for r in rows if r['UIType'] == 17 and r['PurchaseTimes'] == 1]
+        self.assertEqual(effects, [1000], 'the client names the worship gold from this row')
+        before = call('getUserInfo', '{"TNUserID":"10001"}')['info']['GameCurrency']
+        reply = call('FriendWorship', '{"TNUserID":"10001","Flag":1,"FriendID":"10002"}')
+        self.assertEqual(reply['code'], 1, reply)
+        self.assertEqual(reply['info']['GameCurrency'], before + effects[0])
+
 if __name__ == '__main__':
     unittest.main()
