@@ -834,5 +834,24 @@ class ServerTest(unittest.TestCase):
         self.assertEqual(reply['code'], 1, reply)
         self.assertEqual(reply['info']['GameCurrency'], before + effects[0])
 
+    def test_guide_progress_names_the_guide_of_its_step(self):
+        user, key = '10001', '5C2E8A1F7B3D49E6A0F4C7B2E9D1A3F8'
+
+        def record(step, status):
+            reply = self.post(single('{"TNUserID":"10001","UserGuideStepDefinitionID":%d,"Status":%d}'
+                                     % (step, status), user=user, key=key, method='updateUserNewTasks'))
+            self.assertEqual(reply['code'], 1, reply)
+            return reply['info'].get('TNNewUserTasksRec')
+
+        with open(os.path.join(DATA, 'definitions', 'UserGuideStepDefinition.json'), encoding='utf-8') as f:
+            steps = {r['UserGuideStepDefinitionID']: r['Type'] for r in json.load(f)['UserGuideStepDefinition']}
+        self.assertGreater(len(set(steps.values())), 1, 'the sample has steps of more than one guide')
+        for step, guide in sorted(steps.items()):
+            for status in (2, 1):
+                rec = record(step, status)
+                self.assertEqual((rec['NewUserTaskRecID'], rec['Type'], rec['UserGuideStep'], rec['Status']),
+                                 ('nut-%d' % guide, guide, step, status), step)
+        self.assertIsNone(record(0, 1), 'a guide without a start step names no guide')
+
 if __name__ == '__main__':
     unittest.main()
