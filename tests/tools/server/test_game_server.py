@@ -853,5 +853,28 @@ class ServerTest(unittest.TestCase):
                                  ('nut-%d' % guide, guide, step, status), step)
         self.assertIsNone(record(0, 1), 'a guide without a start step names no guide')
 
+    def test_sample_chapters_hold_scenes_of_each_type_with_their_stages(self):
+        def rows(name):
+            with open(os.path.join(DATA, 'definitions', name + '.json'), encoding='utf-8') as f:
+                return json.load(f)[name]
+
+        maps = [r['TNWorldMapID'] for r in rows('TNWorldMap')]
+        scenes = rows('TNInstanceScene')
+        with open(os.path.join(DATA, 'instanceScenes.json'), encoding='utf-8') as f:
+            stages = json.load(f)['scenes']
+        # The world map strings the chapters of the table together, per instance type; a chapter
+        # without scenes of that type breaks the strip and is logged as a gap.
+        for kind in (1, 2):
+            for chapter in maps:
+                held = [s['TNInstanceSceneID'] for s in scenes
+                        if s['InstanceType'] == kind and s['TNWorldMapID'] == chapter]
+                self.assertTrue(held, 'chapter %d has no scene of type %d' % (chapter, kind))
+                for scene in held:
+                    self.assertIn(str(scene), stages, 'scene %d has no stage data' % scene)
+        with open(os.path.join(DATA, 'users.json'), encoding='utf-8') as f:
+            profile = next(u for u in json.load(f) if u['TNUserID'] == '10001')['UserInfo']
+        for key in ('GeneralTNWorldMapID', 'EssenceTNWorldMapID'):
+            self.assertIn(profile.get(key), maps, 'the sample player\'s %s' % key)
+
 if __name__ == '__main__':
     unittest.main()
