@@ -55,8 +55,14 @@ using benchutil::medianMs;
 using benchutil::timeMs;
 
 const char* const kPlayer =
-    "{\"info\":{\"UserName\":\"Aldric\",\"UserPhoto\":\"playerhead_1.png\",\"Level\":12,\"PhysicalPower\":50,"
-    "\"TotalPhysicalPower\":72}}";
+    "{\"info\":{\"UserName\":\"Aldric\",\"UserAccount\":\"aldric\","
+    "\"UserPhoto\":\"playerhead_1.png\",\"UserID\":10001,\"Level\":12,\"VIPLevel\":1,"
+    "\"CurrentLevelExp\":340,\"UpgradeNeedExp\":1200,\"AntsCurrency\":85,\"GameCurrency\":15400,"
+    "\"SkillResetTimes\":0,\"MaxSkillResetTimes\":3,\"PhysicalPower\":50,\"TotalPhysicalPower\":72,"
+    "\"PhyReEveryNeedTime\":360,\"PhyReRemainingTime\":\"\",\"FriendsTeamLastUsed\":\"\","
+    "\"FriendsHeroUsage\":0,\"FriendsHeroLastUsed\":\"\",\"LastViewEmailTime\":\"\",\"AILevel\":1,"
+    "\"MoveDuration\":4,\"LastSyncTime\":\"\",\"GeneralTNWorldMapID\":1,\"EssenceTNWorldMapID\":1,"
+    "\"StaminaPickupTime\":\"\",\"CumulateRMB\":0,\"LastLoginTime\":\"\",\"CreateTime\":\"\"}}";
 const char* const kScene =
     "{\"attackBoss\":[{\"TNInstance\":{\"TNInstanceID\":\"90101\",\"TNInstanceSceneID\":901,\"InstanceNum\":1,"
     "\"InitialStamina\":2,\"StaminaNeeded\":6},\"TNInstanceAward\":[],\"TNAttackBoss\":{},\"TNBossTeamMember\":[]}],"

@@ -1,11 +1,11 @@
 // A ten-draw as the dial handles it in the frame that starts the spin, as a share of the 16.7 ms
-// frame budget: the "userLottery" reply read by the reply model (which also writes the free-draw
-// cache and the player record) and its ten items appended as gifts, each saved to the user
-// store's SQLite file. The floor does the least the same work needs, in the same iteration:
-// rapidjson parses the same text and one prepared INSERT OR REPLACE per table writes the same
-// ten rows to a database of its own, each row its own transaction as ours are.
-// BM_TenDrawOneTransaction is the same with the ten saves (ours) and the ten rows (the floor)
-// each in one transaction, as the dial can run them.
+// frame budget: the "userLottery" reply read by the reply model, which writes the free-draw cache
+// and stores the draw's ten items with the player record as one unit (one transaction), and its
+// ten items appended as gifts. The floor does the least the same work needs, in the same
+// iteration: rapidjson parses the same text and one prepared INSERT OR REPLACE per table writes
+// the same ten rows to a database of its own in one transaction.
+// BM_TenDrawParseAndSave appends the gifts through the lottery manager, BM_TenDrawOneTransaction
+// lays them through the dial, as window 35 does.
 // "ratio" is ours over the floor; "frame_fraction" our median over the frame budget.
 //
 // BM_DialFrameMidSpin: one frame of window 35 while all ten gifts of a ten-draw are in flight
@@ -69,7 +69,14 @@ void loadWorld()
 {
     CUserInfo::shared()->setAccountInfo(kUserId, kUserKey);
     CUserInfo::shared()->parseJsonData_UserInfo(
-        "{\"info\":{\"UserName\":\"Aldric\",\"UserID\":10001,\"AntsCurrency\":85,\"GameCurrency\":15400}}");
+        "{\"info\":{\"UserName\":\"Aldric\",\"UserAccount\":\"aldric\","
+        "\"UserPhoto\":\"playerhead_1.png\",\"UserID\":10001,\"Level\":12,\"VIPLevel\":1,"
+        "\"CurrentLevelExp\":340,\"UpgradeNeedExp\":1200,\"AntsCurrency\":85,\"GameCurrency\":15400,"
+        "\"SkillResetTimes\":0,\"MaxSkillResetTimes\":3,\"PhysicalPower\":42,\"TotalPhysicalPower\":72,"
+        "\"PhyReEveryNeedTime\":360,\"PhyReRemainingTime\":\"\",\"FriendsTeamLastUsed\":\"\","
+        "\"FriendsHeroUsage\":0,\"FriendsHeroLastUsed\":\"\",\"LastViewEmailTime\":\"\",\"AILevel\":1,"
+        "\"MoveDuration\":4,\"LastSyncTime\":\"\",\"GeneralTNWorldMapID\":1,\"EssenceTNWorldMapID\":1,"
+        "\"StaminaPickupTime\":\"\",\"CumulateRMB\":0,\"LastLoginTime\":\"\",\"CreateTime\":\"\"}}");
     CDefinitionData* d = CDefinitionData::shared();
     d->parseJson_HeroDefinition(R"({"HeroDefinition":[{"HeroDefinitionID":101,"HeroNum":1,"HeroName":"Aria",
       "SmallIcon":"hero101.png"},{"HeroDefinitionID":102,"HeroNum":2,"HeroName":"Brann","SmallIcon":""}]})");
@@ -81,8 +88,8 @@ void loadWorld()
     d->parseJson_SubGoodsDefinition(R"({"SubGoodsDefinition":[{"SubGoodsDefinitionID":4,"SubGoodsName":"Dragon"}]})");
 }
 
-// Ours: what the dial does with a ten-draw reply. The number of gifts appended. In one
-// transaction it is the dial's own lay-out of the gifts, which opens it.
+// Ours: what the dial does with a ten-draw reply. The number of gifts appended; the dial's own
+// lay-out of the gifts when asked.
 int oursTenDraw(const std::string& reply, bool bOneTransaction)
 {
     std::string error;
@@ -224,12 +231,12 @@ void runTenDraw(benchmark::State& state, bool bOneTransaction)
     if (!floorDb.open(dir.path() + "/floor.db")) state.SkipWithError("the floor's database did not open");
     // The first draw creates the tables and rows; every measured one replaces the same rows.
     oursTenDraw(reply, bOneTransaction);
-    floorDb.tenDraw(reply, bOneTransaction);
+    floorDb.tenDraw(reply, true);
     std::vector<double> ours, floor;
     for (auto _ : state) {
         int nOurs = 0, nFloor = 0;
         ours.push_back(benchutil::timeMs([&] { nOurs = oursTenDraw(reply, bOneTransaction); }));
-        floor.push_back(benchutil::timeMs([&] { nFloor = floorDb.tenDraw(reply, bOneTransaction); }));
+        floor.push_back(benchutil::timeMs([&] { nFloor = floorDb.tenDraw(reply, true); }));
         if (nOurs != 10 || nFloor != 10) state.SkipWithError("a draw did not give ten items");
         state.SetIterationTime((ours.back() + floor.back()) / 1000.0);
     }

@@ -119,8 +119,14 @@ void openHub(benchmark::State& state, bool bWarm)
 {
     WindowBench bench;
     const char* szPlayer =
-        "{\"info\":{\"UserName\":\"Aldric\",\"UserPhoto\":\"playerhead_1.png\",\"Level\":14,\"VIPLevel\":12,"
-        "\"AntsCurrency\":56,\"GameCurrency\":1234,\"PhysicalPower\":40,\"TotalPhysicalPower\":60}}";
+        "{\"info\":{\"UserName\":\"Aldric\",\"UserAccount\":\"aldric\","
+        "\"UserPhoto\":\"playerhead_1.png\",\"UserID\":10001,\"Level\":14,\"VIPLevel\":12,"
+        "\"CurrentLevelExp\":340,\"UpgradeNeedExp\":1200,\"AntsCurrency\":56,\"GameCurrency\":1234,"
+        "\"SkillResetTimes\":0,\"MaxSkillResetTimes\":3,\"PhysicalPower\":40,\"TotalPhysicalPower\":60,"
+        "\"PhyReEveryNeedTime\":360,\"PhyReRemainingTime\":\"\",\"FriendsTeamLastUsed\":\"\","
+        "\"FriendsHeroUsage\":0,\"FriendsHeroLastUsed\":\"\",\"LastViewEmailTime\":\"\",\"AILevel\":1,"
+        "\"MoveDuration\":4,\"LastSyncTime\":\"\",\"GeneralTNWorldMapID\":1,\"EssenceTNWorldMapID\":1,"
+        "\"StaminaPickupTime\":\"\",\"CumulateRMB\":0,\"LastLoginTime\":\"\",\"CreateTime\":\"\"}}";
     if (!CUserInfo::shared()->parseJsonData_UserInfo(szPlayer)) state.SkipWithError("no player record");
     CUIWindowManager* pManager = CUIWindowManager::shared();
     pManager->pushUIWnd(E_UIWND_MainScene_V2);

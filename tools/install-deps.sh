@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build g++ clang pkg-config python3 git
+  cmake ninja-build g++ clang lld pkg-config python3 git
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libssl-dev libsqlite3-dev rapidjson-dev libtinyxml2-dev libxml2-dev
   libcurl4-openssl-dev libwebp-dev liblzma-dev liblzo2-dev

@@ -12,7 +12,7 @@ tools/install-deps.sh
 
 BUILD_DIR=${TARNELS_BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNELS_TESTS=OFF -DTARNELS_BENCH=OFF >/dev/null
-cmake --build "$BUILD_DIR" -j "$(nproc)" --target tarnels
+cmake --build "$BUILD_DIR" -j "${TARNELS_JOBS:-$(nproc)}" --target tarnels
 
 # The stand-in game server on loopback with the sample data, for as long as the client runs.
 # Its standard input is a pipe only this script holds open: when the script ends in any way,

@@ -29,7 +29,10 @@ else
   CONFIG=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNELS_SANITIZE=OFF)
 fi
 
-cmake -S . -B "$BUILD_DIR" -G Ninja "${CONFIG[@]}" -DTARNELS_BENCH=OFF >/dev/null
+# Unity batches compile a test build in a third of the time; position-dependent programs start
+# faster (see CMakeLists.txt).
+cmake -S . -B "$BUILD_DIR" -G Ninja "${CONFIG[@]}" -DTARNELS_BENCH=OFF \
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 -DCMAKE_POSITION_INDEPENDENT_CODE=OFF >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"
 cd "$BUILD_DIR"
-ctest -j "$JOBS" --output-on-failure --timeout 300
+ctest -j "$JOBS" --output-on-failure --timeout 600

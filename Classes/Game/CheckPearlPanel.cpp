@@ -8,18 +8,18 @@
 
 namespace {
 
-const int kColumns = PZLevelConfig::Columns;
-const int kCells = PZLevelConfig::CellCount;
+const int kPanelColumns = PZLevelConfig::Columns;
+const int kPanelCells = PZLevelConfig::CellCount;
 
 }  // namespace
 
-CCheckPearlPanel::CCheckPearlPanel() : m_pPanel(nullptr), m_vecVisited(kCells, 0), m_vecColorCount(6, 0) {}
+CCheckPearlPanel::CCheckPearlPanel() : m_pPanel(nullptr), m_vecVisited(kPanelCells, 0), m_vecColorCount(6, 0) {}
 
 bool CCheckPearlPanel::canDragEfficiently()
 {
     if (!m_pPanel) return false;
-    m_vecVisited.assign(kCells, 0);
-    for (int nCell = 0; nCell < kCells; ++nCell) {
+    m_vecVisited.assign(kPanelCells, 0);
+    for (int nCell = 0; nCell < kPanelCells; ++nCell) {
         m_vecRegion.clear();
         m_vecColorCount.assign(6, 0);
         checkPearl(nCell);
@@ -30,26 +30,26 @@ bool CCheckPearlPanel::canDragEfficiently()
 
 void CCheckPearlPanel::checkPearl(int nCell)
 {
-    if (nCell < 0 || nCell >= kCells || m_vecVisited[nCell]) return;
+    if (nCell < 0 || nCell >= kPanelCells || m_vecVisited[nCell]) return;
     m_vecVisited[nCell] = 1;
     PZPearl* pPearl = m_pPanel ? m_pPanel->getPearl(nCell) : nullptr;
     if (!pPearl || pPearl->getState() != 0 || pPearl->getHP() < pPearl->getMAXHP()) return;
     const int nColor = pPearl->getColor();
     if (nColor >= 1 && nColor <= 6) ++m_vecColorCount[nColor - 1];
     m_vecRegion.push_back(nCell);
-    const int nColumn = nCell % kColumns;
+    const int nColumn = nCell % kPanelColumns;
     if (nColumn > 0) {
         checkPearl(nCell - 1);
-        checkPearl(nCell - 1 - kColumns);
-        checkPearl(nCell - 1 + kColumns);
+        checkPearl(nCell - 1 - kPanelColumns);
+        checkPearl(nCell - 1 + kPanelColumns);
     }
-    if (nColumn < kColumns - 1) {
+    if (nColumn < kPanelColumns - 1) {
         checkPearl(nCell + 1);
-        checkPearl(nCell + 1 - kColumns);
-        checkPearl(nCell + 1 + kColumns);
+        checkPearl(nCell + 1 - kPanelColumns);
+        checkPearl(nCell + 1 + kPanelColumns);
     }
-    checkPearl(nCell - kColumns);
-    checkPearl(nCell + kColumns);
+    checkPearl(nCell - kPanelColumns);
+    checkPearl(nCell + kPanelColumns);
 }
 
 bool CCheckPearlPanel::isConjointPearlEffective() const
@@ -60,9 +60,9 @@ bool CCheckPearlPanel::isConjointPearlEffective() const
         return std::find(m_vecRegion.begin(), m_vecRegion.end(), nCell) != m_vecRegion.end();
     };
     for (int nCell : m_vecRegion) {
-        const int nColumn = nCell % kColumns;
-        if (nColumn > 0 && nColumn < kColumns - 1 && inRegion(nCell - 1) && inRegion(nCell + 1)) return true;
-        if (inRegion(nCell - kColumns) && inRegion(nCell + kColumns)) return true;
+        const int nColumn = nCell % kPanelColumns;
+        if (nColumn > 0 && nColumn < kPanelColumns - 1 && inRegion(nCell - 1) && inRegion(nCell + 1)) return true;
+        if (inRegion(nCell - kPanelColumns) && inRegion(nCell + kPanelColumns)) return true;
     }
     return false;
 }

@@ -30,9 +30,9 @@ USING_NS_CC;
 
 namespace {
 
-const int kColumns = FightLevelConfig::Columns;
-const int kRows = FightLevelConfig::Rows;
-const int kCells = FightLevelConfig::CellCount;
+const int kAutoPlayColumns = FightLevelConfig::Columns;
+const int kAutoPlayRows = FightLevelConfig::Rows;
+const int kAutoPlayCells = FightLevelConfig::CellCount;
 enum
 {
     kBegin,
@@ -42,12 +42,12 @@ enum
 
 bool hasLine(const int* c)
 {
-    for (int r = 0; r < kRows; ++r) {
-        for (int col = 0; col < kColumns; ++col) {
-            const int i = col + r * kColumns;
+    for (int r = 0; r < kAutoPlayRows; ++r) {
+        for (int col = 0; col < kAutoPlayColumns; ++col) {
+            const int i = col + r * kAutoPlayColumns;
             if (c[i] <= 0) continue;
-            if (col + 2 < kColumns && c[i] == c[i + 1] && c[i] == c[i + 2]) return true;
-            if (r + 2 < kRows && c[i] == c[i + kColumns] && c[i] == c[i + 2 * kColumns]) return true;
+            if (col + 2 < kAutoPlayColumns && c[i] == c[i + 1] && c[i] == c[i + 2]) return true;
+            if (r + 2 < kAutoPlayRows && c[i] == c[i + kAutoPlayColumns] && c[i] == c[i + 2 * kAutoPlayColumns]) return true;
         }
     }
     return false;
@@ -69,19 +69,19 @@ std::vector<int> CFightAutoPlay::choosePath(const int* pCells, int nAILevel, boo
         pEngine->KelvoSetAILevelAndColorPriority(nAILevel, 0);
         pEngine->KelvoOutPutAllMovePathToFormCombo(path);
         bool bValid = path.size() >= 2;
-        for (int nCell : path) bValid = bValid && nCell >= 0 && nCell < kCells;
+        for (int nCell : path) bValid = bValid && nCell >= 0 && nCell < kAutoPlayCells;
         if (bValid) return path;
     }
 
     const int steps[4][2] = {{1, 0}, {0, 1}, {1, 1}, {-1, 1}};
-    for (int i = 0; i < kCells; ++i) {
+    for (int i = 0; i < kAutoPlayCells; ++i) {
         for (const auto& s : steps) {
-            const int col = i % kColumns + s[0];
-            const int row = i / kColumns + s[1];
-            if (col < 0 || col >= kColumns || row >= kRows) continue;
-            const int j = col + row * kColumns;
-            int cells[kCells];
-            for (int k = 0; k < kCells; ++k) cells[k] = pCells[k];
+            const int col = i % kAutoPlayColumns + s[0];
+            const int row = i / kAutoPlayColumns + s[1];
+            if (col < 0 || col >= kAutoPlayColumns || row >= kAutoPlayRows) continue;
+            const int j = col + row * kAutoPlayColumns;
+            int cells[kAutoPlayCells];
+            for (int k = 0; k < kAutoPlayCells; ++k) cells[k] = pCells[k];
             std::swap(cells[i], cells[j]);
             if (hasLine(cells)) return {i, j};
         }
@@ -171,8 +171,8 @@ void CFightAutoPlay::touch(int nPhase, int nCell)
     CGameState_Fight* pFight = CGameState_Fight::shared();
     CCNode* pPanel = pFight->getPanel()->getPanelNode();
     if (!pPanel) return;
-    const CCPoint centre((float)((nCell % kColumns) * FightLevelConfig::CellSize + FightLevelConfig::CellSize / 2),
-                         (float)((kRows - 1 - nCell / kColumns) * FightLevelConfig::CellSize +
+    const CCPoint centre((float)((nCell % kAutoPlayColumns) * FightLevelConfig::CellSize + FightLevelConfig::CellSize / 2),
+                         (float)((kAutoPlayRows - 1 - nCell / kAutoPlayColumns) * FightLevelConfig::CellSize +
                                  FightLevelConfig::CellSize / 2));
     touchView(nPhase, pPanel->convertToWorldSpace(centre));
 }
@@ -265,8 +265,8 @@ void CFightAutoPlay::update(float dt)
         m_vecPath = m_script.front();
         m_script.pop_front();
     } else {
-        int cells[kCells];
-        for (int i = 0; i < kCells; ++i) cells[i] = pFight->getPanel()->getPearl(i)->getColor();
+        int cells[kAutoPlayCells];
+        for (int i = 0; i < kAutoPlayCells; ++i) cells[i] = pFight->getPanel()->getPearl(i)->getColor();
         m_vecPath = choosePath(cells, 5, m_bUseBoardAI);
     }
     if (m_vecPath.empty()) return;

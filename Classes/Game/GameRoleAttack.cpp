@@ -21,7 +21,7 @@ USING_NS_CC;
 namespace {
 
 // Missiles fly this many points per second.
-const float kMissileSpeed = 1600.0f;
+const float kRoleMissileSpeed = 1600.0f;
 // Successive attack waves start this far apart.
 const float kWaveGap = 0.3f;
 const float kPerishDashMove = 0.6f;
@@ -255,7 +255,7 @@ int GameRole::launchOneMissileToRole(GameRole* pTarget, int nValue, float fDelay
     pTarget->addSimHP(nHit);
     long long nTotal = nHit;
 
-    const float fFlight = fDistance / kMissileSpeed;
+    const float fFlight = fDistance / kRoleMissileSpeed;
     const float fArrival = fDelay + m_fShootDelay + fFlight;
     stGameEvent event;
     makeEvent_LaunchMissileToRole(&event, fDelay + m_fShootDelay, fFlight, nBullet, m_nSide, m_nSlot,

@@ -18,8 +18,8 @@ USING_NS_CC;
 
 namespace {
 
-const float kMissileSpeed = 1600.0f;
-const float kWaveGap = 0.3f;
+const float kZombieMissileSpeed = 1600.0f;
+const float kZombieWaveGap = 0.3f;
 // The figure's feet are this far below the role's position.
 const float kFeet = 56.0f;
 const int kMeleeZOrder = 4;
@@ -57,7 +57,7 @@ bool GameRole::attackZombies(float& fDelay)
             pState->findAOETargetZombie(this, targets);
             for (CZombie* pZombie : targets) launchOneMissileToZombie(pZombie, (int)d.AreaAttackValue, fDelay);
             if (!targets.empty()) {
-                fDelay += kWaveGap;
+                fDelay += kZombieWaveGap;
                 bLaunched = true;
             }
         }
@@ -69,7 +69,7 @@ bool GameRole::attackZombies(float& fDelay)
                 pState->findAOETargetZombie(this, targets);
                 for (CZombie* pZombie : targets) launchOneMissileToZombie(pZombie, (int)d.SingleAttackValue, fDelay);
                 if (!targets.empty()) {
-                    fDelay += kWaveGap;
+                    fDelay += kZombieWaveGap;
                     bLaunched = true;
                 }
                 continue;
@@ -80,7 +80,7 @@ bool GameRole::attackZombies(float& fDelay)
                 m_bMelee = true;
             } else {
                 launchOneMissileToZombie(targets[0], (int)d.SingleAttackValue, fDelay);
-                fDelay += kWaveGap;
+                fDelay += kZombieWaveGap;
             }
             bLaunched = true;
         }
@@ -159,7 +159,7 @@ int GameRole::launchOneMissileToZombie(CZombie* pTarget, int nValue, float fDela
     const int nHit = pTarget->calRealDamage(&info, &nFlags);
     pTarget->addSimHP(nHit);
 
-    const float fFlight = fDistance / kMissileSpeed;
+    const float fFlight = fDistance / kZombieMissileSpeed;
     const float fArrival = fDelay + m_fShootDelay + fFlight;
     stGameEvent event;
     makeEvent_LaunchMissileToZombie(&event, fDelay + m_fShootDelay, fFlight, m_roleData.BulletDefinitionID, m_nSlot,
@@ -268,7 +268,7 @@ int GameRole::launchMultiMissile(int nCount)
     for (int i = 0; i < nCount; ++i) {
         CZombie* pTarget = pState->findSingleTargetZombie_Ver3(this, onBoard);
         if (!pTarget) continue;
-        launchOneMissileToZombie(pTarget, (int)m_roleData.AttackPower, kWaveGap * nLaunched);
+        launchOneMissileToZombie(pTarget, (int)m_roleData.AttackPower, kZombieWaveGap * nLaunched);
         ++nLaunched;
     }
     if (nLaunched > 0) changeState(GRS_Shooting);
@@ -362,7 +362,7 @@ int GameRole::launchPenetrateMissile(float fRatio, float fGrowth)
         pZombie->addSimHP(nHit);
         makeEvent_LaunchPenetrate(&event, m_fShootDelay, m_roleData.BulletDefinitionID, m_nSlot);
         queueEvent(event);
-        makeEvent_ZombieUnderAttack(&event, fDistance / kMissileSpeed + m_fShootDelay, pZombie->getID(),
+        makeEvent_ZombieUnderAttack(&event, fDistance / kZombieMissileSpeed + m_fShootDelay, pZombie->getID(),
                                     m_roleData.BulletDefinitionID, nHit, nFlags);
         queueEvent(event);
     }

@@ -24,7 +24,7 @@ USING_NS_CC;
 namespace {
 CGameState_Egg* s_pEgg = nullptr;
 const float kDefaultMaxDragTime = 5.0f;
-const int kMinMoveDuration = 6;
+const int kEggMinMoveDuration = 6;
 const int kStageKindEgg = 2;
 }  // namespace
 
@@ -130,7 +130,7 @@ void CGameState_Egg::initLevel()
 
     m_fMaxDragTime = kDefaultMaxDragTime;
     CUserInfo* pUser = CUserInfo::shared();
-    if (pUser && pUser->m_pUserInfo && pUser->m_pUserInfo->m_nMoveDuration >= kMinMoveDuration) {
+    if (pUser && pUser->m_pUserInfo && pUser->m_pUserInfo->m_nMoveDuration >= kEggMinMoveDuration) {
         m_fMaxDragTime = (float)pUser->m_pUserInfo->m_nMoveDuration;
     }
     updateObjectInfoUI();

@@ -39,7 +39,7 @@ const float kBlastFrameDelay = 0.06f;
 const float kBeamScaleX = 2.0f;
 const float kBeamScaleY = 10.0f;
 
-std::string numbered(const char* szFormat, int n)
+std::string eggNumbered(const char* szFormat, int n)
 {
     char szName[64];
     snprintf(szName, sizeof(szName), szFormat, n);
@@ -154,7 +154,7 @@ void CGameState_Egg::addBlastAnimation()
     CCAnimation* pAnimation = CCAnimation::create();
     pAnimation->setDelayPerUnit(kBlastFrameDelay);
     for (int i = 1; i <= kBlastFrames; ++i) {
-        CCSpriteFrame* pFrame = CKVResManager::shared()->getSpriteFrameByFile(numbered("0157_%d.png", i).c_str());
+        CCSpriteFrame* pFrame = CKVResManager::shared()->getSpriteFrameByFile(eggNumbered("0157_%d.png", i).c_str());
         if (pFrame) pAnimation->addSpriteFrame(pFrame);
         else CCLog("CGameState_Egg::addBlastAnimation: frame \"0157_%d.png\" is missing, skipped", i);
     }

@@ -32,33 +32,33 @@ USING_NS_CC;
 
 namespace {
 
-const int kCell = PZLevelConfig::CellSize;
-const int kColumns = PZLevelConfig::Columns;
-const int kRows = PZLevelConfig::Rows;
-const int kCells = PZLevelConfig::CellCount;
+const int kPZCell = PZLevelConfig::CellSize;
+const int kPZColumns = PZLevelConfig::Columns;
+const int kPZRows = PZLevelConfig::Rows;
+const int kPZCells = PZLevelConfig::CellCount;
 // About 55.4 points around a cell's centre: a drag enters a neighbouring cell only this close.
-const float kReachSquared = 3069.4736f;
+const float kPZReachSquared = 3069.4736f;
 // Points this far off the board's left or bottom edge still count as the edge cell.
-const int kOffBoard = -107;
-const int kDragBeginRaise = 36;
+const int kPZOffBoard = -107;
+const int kPZDragBeginRaise = 36;
 const int kDragMoveRaise = 27;
-const int kDragOpacity = 200;
-const int kHeartColor = 6;
-const float kEnergySpeed = 800.0f;
-const float kEnergyScale = 0.2f;
+const int kPZDragOpacity = 200;
+const int kPZHeartColor = 6;
+const float kPZEnergySpeed = 800.0f;
+const float kPZEnergyScale = 0.2f;
 const int kFireDamageFlags = 512;
-const int kStageKindZombie = 3;
+const int kZombieStageKind = 3;
 
-int cellColumn(int nCell) { return nCell % kColumns; }
-int cellLine(int nCell) { return nCell / kColumns; }
-bool isCell(int nCell) { return nCell >= 0 && nCell < kCells; }
+int pzCellColumn(int nCell) { return nCell % kPZColumns; }
+int cellLine(int nCell) { return nCell / kPZColumns; }
+bool isPZCell(int nCell) { return nCell >= 0 && nCell < kPZCells; }
 
 int cellAtPoint(int x, int y)
 {
-    const int nColumn = std::min(kColumns - 1, x / kCell < 0 || x < kOffBoard ? 0 : x / kCell);
-    const int nRowFromBottom = y / kCell < 0 || y < kOffBoard ? 0 : y / kCell;
-    if (nRowFromBottom > kRows - 1) return nColumn;
-    return nColumn + kColumns * (kRows - 1 - nRowFromBottom);
+    const int nColumn = std::min(kPZColumns - 1, x / kPZCell < 0 || x < kPZOffBoard ? 0 : x / kPZCell);
+    const int nRowFromBottom = y / kPZCell < 0 || y < kPZOffBoard ? 0 : y / kPZCell;
+    if (nRowFromBottom > kPZRows - 1) return nColumn;
+    return nColumn + kPZColumns * (kPZRows - 1 - nRowFromBottom);
 }
 
 }  // namespace
@@ -115,11 +115,11 @@ void CGameState_PlantZombie_Ver2::dragBeganAt(float x, float y)
     pPearl->getPearlData(&data);
     m_pDragPearl->setPearlData(&data);
     m_pDragPearl->updateTexture(false);
-    m_pDragPearl->setOpacity(kDragOpacity);
+    m_pDragPearl->setOpacity(kPZDragOpacity);
     m_pDragPearl->setVisible(true);
     pPearl->setOnDrag(true);
     if (PearlGrid* pGrid = m_pPearlPanel->getGrid(nCell)) {
-        m_pDragPearl->setPos((float)pGrid->x, (float)(pGrid->y + kDragBeginRaise));
+        m_pDragPearl->setPos((float)pGrid->x, (float)(pGrid->y + kPZDragBeginRaise));
     }
     m_nDragCell = nCell;
     m_vecDragRoute.assign(1, nCell);
@@ -133,13 +133,13 @@ void CGameState_PlantZombie_Ver2::dragMovedTo(float x, float y)
     if (m_nSubState == PZS_Pause || !m_bDragging) return;
     if (!(std::fabs(x) < 1.0e6f && std::fabs(y) < 1.0e6f)) return;
     const int nCell = cellAtPoint((int)x, (int)y);
-    m_pDragPearl->setPos((float)(int)(x - kCell / 2), (float)(int)(y - kDragMoveRaise));
+    m_pDragPearl->setPos((float)(int)(x - kPZCell / 2), (float)(int)(y - kDragMoveRaise));
     if (m_nDragCell == -1 || m_nDragCell == nCell || !isMoveValid(m_nDragCell, nCell)) return;
-    const int nX = std::min(kColumns * kCell, std::max(0, (int)x));
-    const int nY = std::min(kRows * kCell, std::max(0, (int)y));
-    const float dx = (float)(nX - (cellColumn(nCell) * kCell + kCell / 2));
-    const float dy = (float)(nY - ((kRows - 1 - cellLine(nCell)) * kCell + kCell / 2));
-    if (dx * dx + dy * dy > kReachSquared) return;
+    const int nX = std::min(kPZColumns * kPZCell, std::max(0, (int)x));
+    const int nY = std::min(kPZRows * kPZCell, std::max(0, (int)y));
+    const float dx = (float)(nX - (pzCellColumn(nCell) * kPZCell + kPZCell / 2));
+    const float dy = (float)(nY - ((kPZRows - 1 - cellLine(nCell)) * kPZCell + kPZCell / 2));
+    if (dx * dx + dy * dy > kPZReachSquared) return;
     if (m_nGuideMode == 1) {
         const size_t n = m_vecDragRoute.size();
         if (n >= m_vecGuideMoveSeq.size() || m_vecGuideMoveSeq[n] != nCell) {
@@ -159,13 +159,13 @@ void CGameState_PlantZombie_Ver2::dragMovedTo(float x, float y)
 
 bool CGameState_PlantZombie_Ver2::isMoveValid(int nFrom, int nTo)
 {
-    if (!isCell(nFrom) || !isCell(nTo)) return false;
+    if (!isPZCell(nFrom) || !isPZCell(nTo)) return false;
     PZLevelPearlPanelGrid* pGrid = m_pPearlPanel->getGrid(nTo);
     if (!pGrid || pGrid->hasBlock()) return false;
     PZPearl* pFrom = m_pPearlPanel->getPearl(nFrom);
     PZPearl* pTo = m_pPearlPanel->getPearl(nTo);
     if (!pFrom || !pTo || !pFrom->isCanSwitch() || !pTo->isCanSwitch()) return false;
-    return std::abs(cellColumn(nFrom) - cellColumn(nTo)) <= 1 && std::abs(cellLine(nFrom) - cellLine(nTo)) <= 1;
+    return std::abs(pzCellColumn(nFrom) - pzCellColumn(nTo)) <= 1 && std::abs(cellLine(nFrom) - cellLine(nTo)) <= 1;
 }
 
 void CGameState_PlantZombie_Ver2::hideDragTime()
@@ -221,7 +221,7 @@ void CGameState_PlantZombie_Ver2::resumeRoute()
 void CGameState_PlantZombie_Ver2::testEliminate()
 {
     std::fill(m_nEnergy, m_nEnergy + 6, 0);
-    for (int i = 0; i < kCells; ++i) {
+    for (int i = 0; i < kPZCells; ++i) {
         PZPearl* pPearl = m_pPearlPanel->getPearl(i);
         m_pPearlGenerate->setPearlData(i, pPearl && pPearl->isCanEliminate() ? pPearl->getColor() : 0);
     }
@@ -266,13 +266,13 @@ void CGameState_PlantZombie_Ver2::testEliminate()
 
 void CGameState_PlantZombie_Ver2::dealWithAbsorbEnergy(const PearlComboInfo* pCombo)
 {
-    if (!pCombo || !m_pEffectLayer || pCombo->nColor == kHeartColor) return;
+    if (!pCombo || !m_pEffectLayer || pCombo->nColor == kPZHeartColor) return;
     char szEnergy[32];
     snprintf(szEnergy, sizeof(szEnergy), "energy_%d.png", pCombo->nColor);
     for (int nCell : pCombo->vecPearlIdx) {
         PZLevelPearlPanelGrid* pGrid = m_pPearlPanel->getGrid(nCell);
         if (!pGrid) continue;
-        CCPoint centre((float)(pGrid->x + kCell / 2), (float)(pGrid->y + kCell / 2));
+        CCPoint centre((float)(pGrid->x + kPZCell / 2), (float)(pGrid->y + kPZCell / 2));
         if (m_pBoardNode) centre = m_pEffectLayer->convertToNodeSpace(m_pBoardNode->convertToWorldSpace(centre));
         for (int i = 0; i < GameRoleTeam::kSlotCount; ++i) {
             GameRole* pHero = m_teamLeft->getGameRole(i);
@@ -282,9 +282,9 @@ void CGameState_PlantZombie_Ver2::dealWithAbsorbEnergy(const PearlComboInfo* pCo
             m_pEffectLayer->addChild(pSprite);
             pSprite->setPosition(centre);
             pSprite->setAnchorPoint(ccp(0.5f, 0.5f));
-            pSprite->setScale(kEnergyScale);
+            pSprite->setScale(kPZEnergyScale);
             const CCPoint target((float)pHero->getPosX(), (float)pHero->getPosY());
-            const float fTime = ccpDistance(centre, target) / kEnergySpeed;
+            const float fTime = ccpDistance(centre, target) / kPZEnergySpeed;
             pSprite->runAction(CCSequence::create(CCMoveTo::create(fTime, target), CCRemoveSelf::create(true), NULL));
         }
     }
@@ -292,10 +292,10 @@ void CGameState_PlantZombie_Ver2::dealWithAbsorbEnergy(const PearlComboInfo* pCo
 
 int CGameState_PlantZombie_Ver2::recoverPearlHP_AllPearl_Ver2()
 {
-    const int nHeal = m_nEnergy[kHeartColor - 1];
+    const int nHeal = m_nEnergy[kPZHeartColor - 1];
     if (nHeal < 1) return 0;
     int nHealed = 0;
-    for (int i = 0; i < kCells; ++i) {
+    for (int i = 0; i < kPZCells; ++i) {
         PZPearl* pPearl = m_pPearlPanel->getPearl(i);
         if (pPearl && pPearl->getHP() < pPearl->getMAXHP()) {
             pPearl->addHP(nHeal, 0);
@@ -312,7 +312,7 @@ int CGameState_PlantZombie_Ver2::recoverPearlHP_AllPearl_Ver2()
 int CGameState_PlantZombie_Ver2::beginPearlDrop()
 {
     std::vector<PZPearl*> spare;
-    for (int i = 0; i < kCells; ++i) {
+    for (int i = 0; i < kPZCells; ++i) {
         PZPearl* pPearl = m_pPearlPanel->getPearl(i);
         if (pPearl && pPearl->getState() == 9) spare.push_back(pPearl);
     }
@@ -321,9 +321,9 @@ int CGameState_PlantZombie_Ver2::beginPearlDrop()
         PZPearl* pPearl = m_pPearlPanel->getPearlByGrid(nColumn, nLine);
         return !pPearl || pPearl->getState() == 9;
     };
-    for (int nColumn = 0; nColumn < kColumns; ++nColumn) {
-        int h = kRows;
-        for (int nLine = kRows - 1; nLine >= 0; --nLine) {
+    for (int nColumn = 0; nColumn < kPZColumns; ++nColumn) {
+        int h = kPZRows;
+        for (int nLine = kPZRows - 1; nLine >= 0; --nLine) {
             if (!isEmpty(nColumn, nLine)) continue;
             PZLevelPearlPanelGrid* pTarget = m_pPearlPanel->getGrid(nColumn, nLine);
             PZLevelPearlPanelGrid* pFound = nullptr;
@@ -352,7 +352,7 @@ int CGameState_PlantZombie_Ver2::beginPearlDrop()
             const PZPearlData data = generatePearlData(nColumn);
             pNew->setPearlData(&data);
             pNew->setPearlGrid(pTarget);
-            pNew->drop((float)pTarget->x, (float)(h * kCell));
+            pNew->drop((float)pTarget->x, (float)(h * kPZCell));
             ++h;
         }
     }
@@ -371,8 +371,8 @@ PZPearlData CGameState_PlantZombie_Ver2::generatePearlData(int nColumn)
     if (m_vecPearlScreen.size() > 1) {
         for (size_t s = 1; s < m_vecPearlScreen.size() && data.nColor == -1; ++s) {
             std::vector<int>& screen = m_vecPearlScreen[s];
-            for (int nLine = kRows - 1; nLine >= 0; --nLine) {
-                const size_t nCell = (size_t)(nColumn + kColumns * nLine);
+            for (int nLine = kPZRows - 1; nLine >= 0; --nLine) {
+                const size_t nCell = (size_t)(nColumn + kPZColumns * nLine);
                 if (nCell >= screen.size() || screen[nCell] == -1) continue;
                 data.nColor = screen[nCell];
                 screen[nCell] = -1;
@@ -395,7 +395,7 @@ void CGameState_PlantZombie_Ver2::offerSurrender()
 {
     cc_params params;
     params.push_back(m_nInstanceType);
-    params.push_back(kStageKindZombie);
+    params.push_back(kZombieStageKind);
     params.push_back(m_nLoadedSceneID);
     params.push_back(m_nLoadedInstanceNum);
     CUIWindowManager::shared()->pushUIWnd(E_UIWND_GameSurrender, &params);
@@ -469,9 +469,9 @@ void CGameState_PlantZombie_Ver2::onPearlDied(PZPearl* pPearl)
 
 void CGameState_PlantZombie_Ver2::fireBurnPearlLine(int nLine, int nDamage, int nDecayPercent)
 {
-    if (nLine < 0 || nLine >= kRows) return;
+    if (nLine < 0 || nLine >= kPZRows) return;
     double m = 1.0;
-    for (int nColumn = kColumns - 1; nColumn >= 0; --nColumn) {
+    for (int nColumn = kPZColumns - 1; nColumn >= 0; --nColumn) {
         PZLevelPearlPanelGrid* pGrid = m_pPearlPanel->getGrid(nColumn, nLine);
         pGrid->burnPearl();
         if (PZPearl* pPearl = pGrid->getPearl()) pPearl->receiveDamage(-(int)(nDamage * m), kFireDamageFlags);
@@ -481,15 +481,15 @@ void CGameState_PlantZombie_Ver2::fireBurnPearlLine(int nLine, int nDamage, int 
 
 void CGameState_PlantZombie_Ver2::blowPearlLine(int nPower, int nLine)
 {
-    if (nLine < 0 || nLine >= kRows) return;
-    for (int nColumn = kColumns - 1; nColumn >= 0; --nColumn) m_pPearlPanel->getGrid(nColumn, nLine)->blowPearl(nPower);
+    if (nLine < 0 || nLine >= kPZRows) return;
+    for (int nColumn = kPZColumns - 1; nColumn >= 0; --nColumn) m_pPearlPanel->getGrid(nColumn, nLine)->blowPearl(nPower);
 }
 
 int CGameState_PlantZombie_Ver2::findPearsListCanBlow(std::vector<PZLevelPearlPanelGrid*>& vecOut)
 {
     vecOut.clear();
-    for (int nColumn = 0; nColumn < kColumns; ++nColumn) {
-        for (int nLine = 0; nLine < kRows; ++nLine) {
+    for (int nColumn = 0; nColumn < kPZColumns; ++nColumn) {
+        for (int nLine = 0; nLine < kPZRows; ++nLine) {
             PZLevelPearlPanelGrid* pGrid = m_pPearlPanel->getGrid(nColumn, nLine);
             PZPearl* pPearl = pGrid->getPearl();
             if (pPearl && !pPearl->isBlowUp() && pPearl->getHP() > 0) vecOut.push_back(pGrid);
@@ -514,11 +514,11 @@ void CGameState_PlantZombie_Ver2::blowRandomPearls(int nCount, int nPower)
 
 int CGameState_PlantZombie_Ver2::findRoadBlockGenerateIdxInLine(int nLine)
 {
-    if (nLine < 0 || nLine >= kRows) return -1;
-    for (int nColumn = 0; nColumn < kColumns; ++nColumn) {
+    if (nLine < 0 || nLine >= kPZRows) return -1;
+    for (int nColumn = 0; nColumn < kPZColumns; ++nColumn) {
         if (m_pPearlPanel->getGrid(nColumn, nLine)->hasBlock()) return -1;
     }
-    int nBest = kColumns - 1;
+    int nBest = kPZColumns - 1;
     for (CZombie* pZombie : m_vecZombies) {
         if (isLivingZombie(pZombie) && pZombie->getGridLine() == nLine && pZombie->getGridX() < nBest) {
             nBest = pZombie->getGridX();
@@ -532,15 +532,15 @@ PZLevelPearlPanelGrid* CGameState_PlantZombie_Ver2::findGenerateRoadblock(GameRo
     if (!pHero) return nullptr;
     const int nOwnLine = pHero->getSlot();
     const int nOwn = findRoadBlockGenerateIdxInLine(nOwnLine);
-    if (nOwn != -1) return m_pPearlPanel->getGrid(nOwnLine * kColumns + nOwn);
-    int lines[kRows] = {0, 1, 2, 3, 4};
-    for (int i = kRows - 1; i >= 0; --i) {
+    if (nOwn != -1) return m_pPearlPanel->getGrid(nOwnLine * kPZColumns + nOwn);
+    int lines[kPZRows] = {0, 1, 2, 3, 4};
+    for (int i = kPZRows - 1; i >= 0; --i) {
         const int k = CBattleRandom::draw() % (i + 1);
         const int nLine = lines[k];
         lines[k] = lines[i];
         if (nLine == nOwnLine) continue;
         const int nColumn = findRoadBlockGenerateIdxInLine(nLine);
-        if (nColumn != -1) return m_pPearlPanel->getGrid(nLine * kColumns + nColumn);
+        if (nColumn != -1) return m_pPearlPanel->getGrid(nLine * kPZColumns + nColumn);
     }
     return nullptr;
 }

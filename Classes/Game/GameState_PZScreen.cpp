@@ -39,12 +39,12 @@ using namespace KelvoUI;
 
 namespace {
 
-const int kStarCount = 7;
+const int kPZStarCount = 7;
 const float kHoldForCard = 200.0f;  // ms
 const int kCardOffsetX = 60;
 const int kCardOffsetY = -75;
-const int kDamageTextX = 67;
-const int kDamageTextY = 46;
+const int kPZDamageTextX = 67;
+const int kPZDamageTextY = 46;
 const int kZombieCardGap = 27;
 const int kGuideSpawnX = 971;
 const int kGuideTopY = 540;
@@ -52,7 +52,7 @@ const int kGuideWaves = 3;
 const float kDoorHeadX = 80.0f;
 const float kTwoCells = 216.0f;
 
-std::string numbered(const char* szFormat, int n)
+std::string pzNumbered(const char* szFormat, int n)
 {
     char szName[64];
     snprintf(szName, sizeof(szName), szFormat, n);
@@ -114,7 +114,7 @@ bool CGameState_PlantZombie_Ver2::initUI()
     showWidget("Custom_monster", false);
 
     for (int k = 1; k <= GameRoleTeam::kSlotCount; ++k) {
-        if (auto* pButton = dynamic_cast<CUINode_SpriteButton*>(requireWidget(numbered("Button_Role%d", k).c_str()))) {
+        if (auto* pButton = dynamic_cast<CUINode_SpriteButton*>(requireWidget(pzNumbered("Button_Role%d", k).c_str()))) {
             pButton->setVisible(true);
             void* pSlot = reinterpret_cast<void*>(static_cast<intptr_t>(k - 1));
             pButton->setEvent(this, E_SpriteButtonEvent_Selected,
@@ -125,15 +125,15 @@ bool CGameState_PlantZombie_Ver2::initUI()
     }
     for (int k = 1; k <= GameRoleTeam::kSlotCount; ++k) {
         GameRole* pHero = m_teamLeft->getGameRole(k - 1);
-        CCNode* pEntity = requireWidget(numbered("Node_Role_%d", k).c_str());
+        CCNode* pEntity = requireWidget(pzNumbered("Node_Role_%d", k).c_str());
         pHero->setEntityNode(pEntity);
         if (pEntity) pHero->setInitPos((int)pEntity->getPositionX(), (int)pEntity->getPositionY());
         pHero->resetPos();
-        pHero->setPropertyTex(dynamic_cast<CUINode_Texture*>(requireWidget(numbered("Textrue_icon%d", k).c_str())));
+        pHero->setPropertyTex(dynamic_cast<CUINode_Texture*>(requireWidget(pzNumbered("Textrue_icon%d", k).c_str())));
         pHero->setSceneNode(m_pEffectLayer);
         pHero->setComboInfo(&m_levelData.m_comboInfo);
         pHero->setFaceDir(2);
-        pHero->setDamageTextOffset(kDamageTextX, kDamageTextY);
+        pHero->setDamageTextOffset(kPZDamageTextX, kPZDamageTextY);
         pHero->setValid(1);
     }
     showWidget("Node_Info", false);
@@ -263,9 +263,9 @@ void CGameState_PlantZombie_Ver2::updatePopInfo(GameRole* pHero)
     if (!pHero) return;
     const GameRoleData& data = pHero->getRoleData();
     const int nElement = data.Porperty;
-    setWidgetTexture("Textrue_PopWinP", nElement >= 1 && nElement <= 5 ? numbered("Porperty%d.png", nElement).c_str() : "");
+    setWidgetTexture("Textrue_PopWinP", nElement >= 1 && nElement <= 5 ? pzNumbered("Porperty%d.png", nElement).c_str() : "");
     setWidgetText("Text_PopWin_Name", data.HeroName.c_str());
-    setWidgetText("Text_PopWin_Level", numbered("Lv%d", data.CardLevel).c_str());
+    setWidgetText("Text_PopWin_Level", pzNumbered("Lv%d", data.CardLevel).c_str());
     setStarPictures(data.Stars);
     std::string skill;
     if (const SC_SkillDefinition* pSkill = CDefinitionData::shared()->getSCSkillDefinitionByID(data.SkillDefinitionID)) {
@@ -283,15 +283,15 @@ void CGameState_PlantZombie_Ver2::updatePopInfo(GameRole* pHero)
 
 void CGameState_PlantZombie_Ver2::setStarPictures(int nStars)
 {
-    for (int k = 1; k <= kStarCount; ++k) {
-        setWidgetTexture(numbered("Textrue_Star_%d", k).c_str(), k <= nStars ? "star_active.png" : "star_inactive.png");
+    for (int k = 1; k <= kPZStarCount; ++k) {
+        setWidgetTexture(pzNumbered("Textrue_Star_%d", k).c_str(), k <= nStars ? "star_active.png" : "star_inactive.png");
     }
 }
 
 void CGameState_PlantZombie_Ver2::setStarPicturesOfZombie(int nStars)
 {
-    for (int k = 1; k <= kStarCount; ++k) {
-        setWidgetTexture(numbered("Textrue_Star_%d_Zombie", k).c_str(),
+    for (int k = 1; k <= kPZStarCount; ++k) {
+        setWidgetTexture(pzNumbered("Textrue_Star_%d_Zombie", k).c_str(),
                          k <= nStars ? "star_active.png" : "star_inactive.png");
     }
 }
@@ -326,10 +326,10 @@ void CGameState_PlantZombie_Ver2::updatePopInfoOfZombie(CZombie* pZombie)
     if (!pZombie) return;
     const int nElement = pZombie->getProperty();
     if (nElement >= 1 && nElement <= 5) {
-        setWidgetTexture("Textrue_PopWinP_Zombie", numbered("Porperty%d.png", nElement).c_str());
+        setWidgetTexture("Textrue_PopWinP_Zombie", pzNumbered("Porperty%d.png", nElement).c_str());
     }
     setWidgetText("Text_PopWin_Name_Zombie", pZombie->getName().c_str());
-    setWidgetText("Text_PopWin_Level_Zombie", numbered("Lv%d", pZombie->getLevel()).c_str());
+    setWidgetText("Text_PopWin_Level_Zombie", pzNumbered("Lv%d", pZombie->getLevel()).c_str());
     setStarPicturesOfZombie(pZombie->getStar());
     setWidgetText("Text_atk_Zombie", std::to_string(pZombie->getAttackDamage()).c_str());
     setWidgetText("Text_def_Zombie", std::to_string(pZombie->getDefence()).c_str());
@@ -370,8 +370,8 @@ std::string CGameState_PlantZombie_Ver2::getBeRestrainedPropertyName(int nElemen
 
 std::string CGameState_PlantZombie_Ver2::getNumTextName(int nDigit, int nKind)
 {
-    if (nKind == 2) return numbered("combo%d.png", nDigit);
-    if (nKind == 1) return numbered("combonum%d.png", nDigit);
+    if (nKind == 2) return pzNumbered("combo%d.png", nDigit);
+    if (nKind == 1) return pzNumbered("combonum%d.png", nDigit);
     return std::string();
 }
 

@@ -25,17 +25,17 @@ USING_NS_CC;
 
 namespace {
 
-const float kShootPointBase = 56.0f;
-const int kGoldDropEffect = 16;
+const float kPZShootPointBase = 56.0f;
+const int kPZGoldDropEffect = 16;
 const float kPenetrateReach = 2048.0f;
 const float kPenetrateTime = 2.0f;
 const float kFrozenTime = 9.0f;
 const float kTeamDelayTime = 5.0f;
 // The award drop: icons spread over at most this width, one cell apart when they fit.
-const float kDropWidth = 624.0f;
-const float kDropStep = 108.0f;
+const float kPZDropWidth = 624.0f;
+const float kPZDropStep = 108.0f;
 const float kDropLeftEdge = 160.0f;
-const float kDropScale = 0.6f;
+const float kPZDropScale = 0.6f;
 
 }  // namespace
 
@@ -136,7 +136,7 @@ float CGameState_PlantZombie_Ver2::calRoleDistance(int nSlot, int nZombieID)
     CZombie* pZombie = zombieAt(nZombieID);
     if (!pHero || !pZombie) return -1.0f;
     const float x0 = (float)(pHero->getPosX() + pHero->getRoleData().ShootPointX);
-    const float y0 = (float)(pHero->getPosY() + pHero->getRoleData().ShootPointY) - kShootPointBase;
+    const float y0 = (float)(pHero->getPosY() + pHero->getRoleData().ShootPointY) - kPZShootPointBase;
     const float x1 = pZombie->getX() + pZombie->getDisplayOffsetX();
     const float y1 = pZombie->getY() + pZombie->getDisplayOffsetY();
     return std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
@@ -209,7 +209,7 @@ void CGameState_PlantZombie_Ver2::onOneZombieDied(CZombie* pZombie, float x, flo
         char szText[16];
         snprintf(szText, sizeof(szText), "%d", m_nFetchGold);
         setWidgetText("Text_Gold", szText);
-        pZombie->playEffect(kGoldDropEffect);
+        pZombie->playEffect(kPZGoldDropEffect);
     }
     if (m_nInstanceType == 3) {
         SC_InstanceSync_AwardData award;
@@ -234,10 +234,10 @@ void CGameState_PlantZombie_Ver2::dropItem(float x, float y, int bLastOnly)
     long long nTotal = 0;
     for (size_t i = nFirst; i < m_vecAwardData.size(); ++i) nTotal += std::max(0, m_vecAwardData[i].AwardAmount);
     if (nTotal <= 0) return;
-    const float g = nTotal * kDropStep > kDropWidth ? kDropWidth / (float)nTotal : kDropStep;
+    const float g = nTotal * kPZDropStep > kPZDropWidth ? kPZDropWidth / (float)nTotal : kPZDropStep;
     float h = x + 20.0f;
     if (h - nTotal * g < kDropLeftEdge) h = nTotal * g + kDropLeftEdge;
-    const float l = y < kDropStep ? y : y - PZLevelConfig::HalfPearlHeight;
+    const float l = y < kPZDropStep ? y : y - PZLevelConfig::HalfPearlHeight;
     int k = 0;
     for (size_t i = nFirst; i < m_vecAwardData.size(); ++i) {
         const SC_InstanceSync_AwardData& award = m_vecAwardData[i];
@@ -258,10 +258,10 @@ void CGameState_PlantZombie_Ver2::dropItem(float x, float y, int bLastOnly)
             const float fWait = 1.0f + 0.12f * k;
             ++k;
             pItem->setPosition(ccp(x, y));
-            pItem->setScale(kDropScale);
+            pItem->setScale(kPZDropScale);
             ccBezierConfig bezier;
-            bezier.controlPoint_1 = ccp(x, l + kDropStep);
-            bezier.controlPoint_2 = ccp(h, l + kDropStep);
+            bezier.controlPoint_1 = ccp(x, l + kPZDropStep);
+            bezier.controlPoint_2 = ccp(h, l + kPZDropStep);
             bezier.endPosition = ccp(h, l);
             pItem->runAction(CCSequence::create(
                 CCBezierTo::create(0.3f, bezier), CCDelayTime::create(fWait), CCMoveTo::create(0.3f, target),
@@ -299,7 +299,7 @@ void CGameState_PlantZombie_Ver2::handleGameEvent(stGameEvent* pEvent)
         GameMissile* pMissile = PZMissileManager::sharedManager()->createMissile(m_pEffectLayer, pEvent->nParam1);
         if (!pMissile) return;
         pMissile->fly((float)(pHero->getPosX() + pHero->getRoleData().ShootPointX),
-                      (float)(pHero->getPosY() + pHero->getRoleData().ShootPointY) - kShootPointBase,
+                      (float)(pHero->getPosY() + pHero->getRoleData().ShootPointY) - kPZShootPointBase,
                       pZombie->getX() + pZombie->getDisplayOffsetX(), pZombie->getY() + pZombie->getDisplayOffsetY(),
                       pEvent->fParam);
         break;
@@ -310,7 +310,7 @@ void CGameState_PlantZombie_Ver2::handleGameEvent(stGameEvent* pEvent)
         GameMissile* pMissile = PZMissileManager::sharedManager()->createMissile(m_pEffectLayer, pEvent->nParam1);
         if (!pMissile) return;
         const float x = (float)(pHero->getPosX() + pHero->getRoleData().ShootPointX);
-        const float y = (float)(pHero->getPosY() + pHero->getRoleData().ShootPointY) - kShootPointBase;
+        const float y = (float)(pHero->getPosY() + pHero->getRoleData().ShootPointY) - kPZShootPointBase;
         pMissile->fly(x, y, x + kPenetrateReach, y, kPenetrateTime);
         break;
     }

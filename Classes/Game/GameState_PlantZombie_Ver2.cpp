@@ -37,16 +37,16 @@ USING_NS_CC;
 namespace {
 
 CGameState_PlantZombie_Ver2* s_pPlantZombie = nullptr;
-const float kDefaultDragLimit = 5.0f;
+const float kPZDefaultDragLimit = 5.0f;
 // A player record's drag time counts only from this many seconds.
-const int kMinMoveDuration = 6;
-const float kEndingTime = 3.0f;
+const int kPZMinMoveDuration = 6;
+const float kPZEndingTime = 3.0f;
 // Off the board, where an unused zombie waits.
-const float kParkX = 2048.0f;
+const float kPZParkX = 2048.0f;
 // The stage kind the result windows and the record sync know the zombie defence by.
 const int kStageKindZombie = 3;
 
-const char* frameTexture(int nProperty)
+const char* pzFrameTexture(int nProperty)
 {
     static const char* const kFrames[5] = {"role_frame_water.png", "role_frame_fire.png", "role_frame_wood.png",
                                            "role_frame_light.png", "role_frame_dark.png"};
@@ -65,7 +65,7 @@ int batchTotal(const PZLevelMonsterBatchData& batch)
 CGameState_PlantZombie_Ver2::CGameState_PlantZombie_Ver2()
     : m_pUI(nullptr), m_pEffectLayer(nullptr), m_pBoardNode(nullptr), m_pDragPearl(nullptr), m_curRound(0),
       m_RoundOfAllZombieDied(0), m_zombieReachGridX(100), m_gunsightTargetID(-1), m_fBattleTime(0), m_fDragTime(0),
-      m_fDragTimeLimit(kDefaultDragLimit), m_bDragging(false), m_nDragCell(-1), m_bJustCreated(false),
+      m_fDragTimeLimit(kPZDefaultDragLimit), m_bDragging(false), m_nDragCell(-1), m_bJustCreated(false),
       m_bExposure(false), m_bHeroesAttacking(false), m_bSurrenderOffered(false), m_bScreenMissing(false),
       m_nLastDeadX(0), m_nLastDeadY(0), m_nPearlDefence(0), m_nPearlEnergy(0), m_fPopInfoDelay(0),
       m_nTouchedSlot(0), m_pRoundAnim(nullptr), m_fTimeZombieReduceDamage{0, 0, 0, 0, 0}, m_fTimePearlDodge(0),
@@ -258,7 +258,7 @@ bool CGameState_PlantZombie_Ver2::initLevel()
         }
         char szName[32];
         snprintf(szName, sizeof(szName), "Textrue_Frame%d", nSlot);
-        if (const char* szTexture = frameTexture(pHero->getRoleData().Porperty)) setWidgetTexture(szName, szTexture);
+        if (const char* szTexture = pzFrameTexture(pHero->getRoleData().Porperty)) setWidgetTexture(szName, szTexture);
     }
     // Always by five: an empty slot weakens the whole board.
     m_nPearlMaxHP = (int)(nHPSum / GameRoleTeam::kSlotCount);
@@ -297,16 +297,16 @@ bool CGameState_PlantZombie_Ver2::initLevel()
     }
 
     m_fBattleTime = 0;
-    m_fDragTimeLimit = kDefaultDragLimit;
+    m_fDragTimeLimit = kPZDefaultDragLimit;
     CUserInfo* pUser = CUserInfo::shared();
-    if (pUser && pUser->m_pUserInfo && pUser->m_pUserInfo->m_nMoveDuration >= kMinMoveDuration) {
+    if (pUser && pUser->m_pUserInfo && pUser->m_pUserInfo->m_nMoveDuration >= kPZMinMoveDuration) {
         m_fDragTimeLimit = (float)pUser->m_pUserInfo->m_nMoveDuration;
     }
     m_bDragging = false;
     for (int i = 0; i < GameRoleTeam::kSlotCount; ++i) m_teamLeft->getGameRole(i)->setSide(0);
 
     for (CZombie* pZombie : m_vecZombies) {
-        pZombie->setPosition(kParkX, pZombie->getY());
+        pZombie->setPosition(kPZParkX, pZombie->getY());
         pZombie->setUnused(true);
     }
 
@@ -430,7 +430,7 @@ void CGameState_PlantZombie_Ver2::update(float dt)
         case PZS_Lose:
         case PZS_Win:
             m_fSubStateTime += dt;
-            if (m_fSubStateTime >= kEndingTime) changeSubState(m_nSubState == PZS_Lose ? PZS_LoseResult : PZS_WinResult);
+            if (m_fSubStateTime >= kPZEndingTime) changeSubState(m_nSubState == PZS_Lose ? PZS_LoseResult : PZS_WinResult);
             break;
         default:
             break;

@@ -16,7 +16,7 @@ USING_NS_CC;
 
 namespace {
 
-const int kCellSize = PZLevelConfig::CellSize;
+const int kPanelCellSize = PZLevelConfig::CellSize;
 const float kHalf = PZLevelConfig::HalfPearlWidth;
 // A blown-away pearl comes back from this far above its cell.
 const float kFallHeight = 600.0f;
@@ -43,8 +43,8 @@ PZLevelPearlPanelGrid::PZLevelPearlPanelGrid(PZLevelPearlPanel* pBoard, int nCol
 {
     column = nColumn;
     row = nRow;
-    x = nColumn * kCellSize;
-    y = (PZLevelConfig::Rows - 1 - nRow) * kCellSize;
+    x = nColumn * kPanelCellSize;
+    y = (PZLevelConfig::Rows - 1 - nRow) * kPanelCellSize;
     displayColumn = nColumn;
     displayRow = PZLevelConfig::Rows - 1 - nRow;
     m_pOwnPearl->setPearlGrid(this);
@@ -131,7 +131,7 @@ void PZLevelPearlPanelGrid::bringPearlBack()
 {
     PZPearl* pPearl = getPearl();
     if (!pPearl || pPearl->getState() != 12) return;
-    pPearl->setPos((float)x, (float)(kCellSize * displayRow) + kFallHeight);
+    pPearl->setPos((float)x, (float)(kPanelCellSize * displayRow) + kFallHeight);
     pPearl->changeState(11);
 }
 
@@ -272,8 +272,8 @@ PZLevelPearlPanelGrid* PZLevelPearlPanel::getGridByPos(float x, float y) const
 {
     // Points far off the board (or not numbers) would not fit the int conversion.
     if (!(x > -1.0e6f && x < 1.0e6f && y > -1.0e6f && y < 1.0e6f)) return nullptr;
-    const int nColumn = (int)(x / kCellSize);
-    const int d = (int)(y / kCellSize);
+    const int nColumn = (int)(x / kPanelCellSize);
+    const int d = (int)(y / kPanelCellSize);
     if (nColumn < 0 || nColumn >= PZLevelConfig::Columns || d < 0 || d >= PZLevelConfig::Rows) return nullptr;
     return getGrid(nColumn, PZLevelConfig::Rows - 1 - d);
 }

@@ -18,7 +18,7 @@ USING_NS_CC;
 
 namespace {
 
-const int kCellSize = PZLevelConfig::CellSize;
+const int kPearlCellSize = PZLevelConfig::CellSize;
 const float kBlowSpeed = 1500.0f;  // px/s up while blown away and down while falling back
 const float kBlowUpTime = 0.5f;
 const float kFallBackTime = 0.4f;
@@ -38,7 +38,7 @@ int clampHP(long long nHP, int nMax)
 PZPearl::PZPearl(CGameState_PlantZombie_Ver2* pState)
     : m_pAnimBlock{}, m_nDamageLevel(0), m_fUnderAttackTime(0), m_pState(pState)
 {
-    setSize(kCellSize, kCellSize);
+    setSize(kPearlCellSize, kPearlCellSize);
 }
 
 PZPearl::~PZPearl() { removeAnimBlocks(); }
@@ -89,7 +89,7 @@ void PZPearl::update(float dt)
     case 11:
         m_fStateTime += dt;
         if (m_fStateTime >= kFallBackTime) {
-            if (m_pGrid) m_pPearlNode->setPositionY((float)(kCellSize * m_pGrid->displayRow));
+            if (m_pGrid) m_pPearlNode->setPositionY((float)(kPearlCellSize * m_pGrid->displayRow));
             changeState(0);
         } else {
             m_pPearlNode->setPositionY(m_pPearlNode->getPositionY() - kBlowSpeed * dt);

@@ -9,7 +9,7 @@ USING_NS_CC;
 
 namespace {
 
-const int64_t kMaxCells = 65536;
+const int64_t kMaxShapeCells = 65536;
 
 // One shape as offsets from the top-left corner of its bounding box.
 struct Shape
@@ -68,7 +68,7 @@ void searchShape(const Shape& shape, int width, int height, std::vector<int>& ma
 void CPearlShapeTest::setSize(int width, int height)
 {
     if (width <= 0 || height <= 0) return;
-    if ((int64_t)width * height > kMaxCells) {
+    if ((int64_t)width * height > kMaxShapeCells) {
         CCLog("CPearlShapeTest::setSize: %d x %d is too large a board", width, height);
         return;
     }

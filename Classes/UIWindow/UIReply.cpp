@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include "Network/NetMethod.h"
+#include "Table/TablePool.h"
 #include "base/CCConsole.h"
 #include "modules/json/KVJsonEngine.h"
 
@@ -45,4 +46,9 @@ const rapidjson::Value& CUIReply::getInfo() const
 {
     if (!m_pEngine) return KVJsonEngine::getNullValue();
     return CNetMethod::getJsonValue_info(m_pEngine);
+}
+
+std::string ns_ReplyFailure::text(const std::string& strMessage)
+{
+    return strMessage.empty() ? CTablePool::shared()->getStrByKeyword("OperateFailed") : strMessage;
 }

@@ -2,6 +2,7 @@
 #define __UI_REPLY_H__
 
 #include <rapidjson/fwd.h>
+#include <string>
 
 namespace KelvoHelper {
 class KVJsonEngine;
@@ -36,5 +37,12 @@ private:
     bool m_bHasCode = false;
     int m_nCode = 0;
 };
+
+// What a window tells the player of a reply that failed: the server's message, or the common
+// "OperateFailed" text when there is none (a refusal without a message, a malformed reply, or
+// changes that could not be saved), so no failure shows an empty prompt.
+namespace ns_ReplyFailure {
+std::string text(const std::string& strMessage = std::string());
+}
 
 #endif

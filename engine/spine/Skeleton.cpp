@@ -4,10 +4,6 @@
 
 namespace spine {
 
-namespace {
-const float kDegToRad = 3.14159265358979323846f / 180.0f;
-}
-
 spSkeleton::spSkeleton(std::shared_ptr<const spSkeletonData> data) : m_data(std::move(data))
 {
     bones.resize(m_data->bones.size());

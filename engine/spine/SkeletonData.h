@@ -8,6 +8,9 @@
 
 namespace spine {
 
+// Rotations are kept in degrees, as the skeleton files give them.
+const float kDegToRad = 3.14159265358979323846f / 180.0f;
+
 class spAnimation;
 
 struct spColor

@@ -19,7 +19,6 @@ const size_t kMaxBones = 1000;
 const size_t kMaxSlots = 1000;
 const float kMaxKeyTime = 3600;
 const double kMaxMagnitude = 1e6;
-const float kDegToRad = 3.14159265358979323846f / 180.0f;
 
 void warn(const char* what, const std::string& detail)
 {

@@ -10,6 +10,9 @@
 #include <fstream>
 
 #include "backend_sdl/CCSDLPlatform.h"
+#include "base/CCArray.h"
+#include "base/CCDictionary.h"
+#include "base/CCString.h"
 #include "testkit/CCTestHarness.h"
 
 namespace enginetest {
@@ -37,9 +40,36 @@ std::vector<unsigned char> makePicture(int w, int h, const std::function<void(in
     return px;
 }
 
+bool sameTree(cocos2d::CCObject* a, cocos2d::CCObject* b)
+{
+    using namespace cocos2d;
+    if (CCDictionary* da = dynamic_cast<CCDictionary*>(a)) {
+        CCDictionary* db = dynamic_cast<CCDictionary*>(b);
+        if (!db || da->count() != db->count()) return false;
+        CCDictElement* ea = da->firstElement();
+        CCDictElement* eb = db->firstElement();
+        for (; ea && eb; ea = ea->nextElement(), eb = eb->nextElement()) {
+            if (std::string(ea->getStrKey()) != eb->getStrKey() || !sameTree(ea->getObject(), eb->getObject()))
+                return false;
+        }
+        return true;
+    }
+    if (CCArray* aa = dynamic_cast<CCArray*>(a)) {
+        CCArray* ab = dynamic_cast<CCArray*>(b);
+        if (!ab || aa->count() != ab->count()) return false;
+        for (unsigned int i = 0; i < aa->count(); ++i) {
+            if (!sameTree(aa->objectAtIndex(i), ab->objectAtIndex(i))) return false;
+        }
+        return true;
+    }
+    CCString* sa = dynamic_cast<CCString*>(a);
+    CCString* sb = dynamic_cast<CCString*>(b);
+    return sa && sb && sa->m_sString == sb->m_sString;
+}
+
 namespace {
 
-std::vector<unsigned char> readAll(const std::string& path)
+std::vector<unsigned char> readBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -51,7 +81,7 @@ std::vector<unsigned char> encodePNG(const std::vector<unsigned char>& rgba, int
 {
     std::string path = makeTempDir("encode") + "/picture.png";
     EXPECT_TRUE(cocos2d::ccSavePNG(path.c_str(), rgba, w, h));
-    return readAll(path);
+    return readBytes(path);
 }
 
 std::vector<unsigned char> encodeJPEG(const std::vector<unsigned char>& rgba, int w, int h)
@@ -61,7 +91,7 @@ std::vector<unsigned char> encodeJPEG(const std::vector<unsigned char>& rgba, in
     EXPECT_NE(s, nullptr);
     EXPECT_EQ(IMG_SaveJPG(s, path.c_str(), 95), 0);
     SDL_FreeSurface(s);
-    return readAll(path);
+    return readBytes(path);
 }
 
 std::vector<unsigned char> encodeWebP(const std::vector<unsigned char>& rgba, int w, int h)

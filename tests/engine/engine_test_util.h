@@ -45,6 +45,9 @@ void writeFile(const std::string& path, const std::string& text);
 // with TARNELS_UPDATE_GOLDEN set it writes the golden picture instead.
 void expectGolden(const Frame& f, const std::string& name, int tolerance = 3);
 
+// Deep equality of what a plist can hold once read: dictionaries (in order), arrays and strings.
+bool sameTree(cocos2d::CCObject* a, cocos2d::CCObject* b);
+
 }  // namespace enginetest
 
 namespace enginetest {

@@ -10,12 +10,12 @@ USING_NS_CC;
 
 namespace {
 
-class Recorder : public CCLayerColor
+class StepRecorder : public CCLayerColor
 {
 public:
-    static Recorder* create()
+    static StepRecorder* create()
     {
-        Recorder* r = new Recorder();
+        StepRecorder* r = new StepRecorder();
         r->initWithColor(ccc4(200, 100, 50, 128), 100, 60);
         r->autorelease();
         return r;
@@ -80,7 +80,7 @@ TEST(CCDirectorTest, PauseStopsUpdatesAndActionsButFramesAndDrawingGoOn)
 {
     testkit::Harness h;
     CCScene* scene = CCScene::create();
-    Recorder* rec = Recorder::create();
+    StepRecorder* rec = StepRecorder::create();
     scene->addChild(rec);
     CCDirector* director = CCDirector::sharedDirector();
     director->runWithScene(scene);
@@ -110,7 +110,7 @@ TEST(CCDirectorTest, LayerColorDrawsThroughTheRenderer)
 {
     testkit::Harness h;
     CCScene* scene = CCScene::create();
-    Recorder* rec = Recorder::create();
+    StepRecorder* rec = StepRecorder::create();
     rec->setPosition(30, 40);
     scene->addChild(rec);
     CCDirector::sharedDirector()->runWithScene(scene);
@@ -134,7 +134,7 @@ TEST(CCDirectorTest, DesignResolutionMapsPointsToFramePixels)
     CCEGLView::sharedOpenGLView()->setDesignResolutionSize(1136, 640, kResolutionShowAll);
     EXPECT_FLOAT_EQ(CCDirector::sharedDirector()->getWinSize().width, 1136);
     CCScene* scene = CCScene::create();
-    Recorder* rec = Recorder::create();
+    StepRecorder* rec = StepRecorder::create();
     rec->setPosition(10, 20);
     scene->addChild(rec);
     CCDirector::sharedDirector()->runWithScene(scene);

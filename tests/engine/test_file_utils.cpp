@@ -21,7 +21,7 @@ bool exists(const std::string& path)
     return stat(path.c_str(), &st) == 0;
 }
 
-std::string readAll(const std::string& name)
+std::string readText(const std::string& name)
 {
     unsigned long size = 0;
     unsigned char* data = CCFileUtils::sharedFileUtils()->getFileData(name.c_str(), "rb", &size);
@@ -71,7 +71,7 @@ TEST(CCFileUtilsTest, LookupOrderAbsoluteThenCacheThenSearchPathsByResolution)
     EXPECT_EQ(fu->fullPathForFilename("img.png"), dir.file("a/hd/img.png"));
     fu->purgeCachedEntries();
     EXPECT_EQ(fu->fullPathForFilename("img.png"), dir.file("a/img.png"));
-    EXPECT_EQ(readAll("img.png"), "a-sd");
+    EXPECT_EQ(readText("img.png"), "a-sd");
     ASSERT_EQ(unlink(dir.file("a/img.png").c_str()), 0);
     fu->setSearchPaths(fu->getSearchPaths());  // also empties the cache
     EXPECT_EQ(fu->fullPathForFilename("img.png"), dir.file("b/hd/img.png"));
@@ -137,8 +137,8 @@ TEST(CCFileUtilsTest, AMissingResourceLogsItsNameOnce)
         const char* line;
         std::function<bool()> fails;
     } cases[] = {
-        {"Get data from file(gone.png) failed!", [] { return readAll("gone.png") == "<null>"; }},
-        {"Get data from file(gone.atlas) failed!", [] { return readAll("gone.atlas") == "<null>"; }},
+        {"Get data from file(gone.png) failed!", [] { return readText("gone.png") == "<null>"; }},
+        {"Get data from file(gone.atlas) failed!", [] { return readText("gone.atlas") == "<null>"; }},
         {"Frame 'gone.png' not found", [frames] { return frames->spriteFrameByName("gone.png") == nullptr; }},
     };
     auto count = [&h](const std::string& line) {
@@ -158,7 +158,7 @@ TEST(CCFileUtilsTest, AMissingResourceLogsItsNameOnce)
     // Nothing else stopped: a present file still reads.
     testkit::TempDir dir;
     ASSERT_TRUE(dir.write("here.txt", "here"));
-    EXPECT_EQ(readAll(dir.file("here.txt")), "here");
+    EXPECT_EQ(readText(dir.file("here.txt")), "here");
 }
 
 TEST(CCFileUtilsTest, WritablePathHonoursTheOverrideAndTheDataFolder)

@@ -14,7 +14,7 @@ USING_NS_CC;
 
 namespace {
 
-class Recorder : public CCIMEDelegate
+class ImeRecorder : public CCIMEDelegate
 {
 public:
     bool allowAttach = true;
@@ -47,7 +47,7 @@ TEST(IMEDispatcher, OneDelegateAtATimeAndOnlyWithConsent)
     Refuser refuser;
     EXPECT_FALSE(refuser.attachWithIME());  // the protocol's defaults refuse
 
-    Recorder a, b;
+    ImeRecorder a, b;
     type("lost");
     EXPECT_TRUE(a.text.empty());
     ASSERT_TRUE(a.attachWithIME());
@@ -83,14 +83,14 @@ TEST(IMEDispatcher, ForgetsADelegateThatGoesAwayAndCleansInput)
 {
     CCIMEDispatcher* d = CCIMEDispatcher::sharedDispatcher();
     {
-        Recorder gone;
+        ImeRecorder gone;
         ASSERT_TRUE(gone.attachWithIME());
     }
     EXPECT_FALSE(d->hasAttachedDelegate());
     type("nobody listens");  // must not reach the destroyed delegate
     d->dispatchDeleteBackward();
 
-    Recorder r;
+    ImeRecorder r;
     ASSERT_TRUE(r.attachWithIME());
     d->dispatchInsertText("ab\0cd", 5);  // cut at the zero byte
     d->dispatchInsertText("\xE4\xB8", 2);  // half a character
@@ -103,7 +103,7 @@ TEST(IMEKeyboard, TheViewOpensAndClosesThePlatformTextInput)
 {
     testkit::Harness h;
     CCEGLView* view = CCEGLView::sharedOpenGLView();
-    Recorder r;
+    ImeRecorder r;
     ASSERT_TRUE(r.attachWithIME());
     EXPECT_FALSE(h.typeText("a"));  // the keyboard is closed: nothing arrives
     EXPECT_TRUE(r.text.empty());
@@ -126,7 +126,7 @@ TEST(IMEKeyboard, SDLTextInputRunsOnlyWhileTheKeyboardIsOpen)
     CCEGLView* view = CCEGLView::sharedOpenGLView();
     EXPECT_FALSE(SDL_IsTextInputActive());
 
-    Recorder r;
+    ImeRecorder r;
     ASSERT_TRUE(r.attachWithIME());
     view->setIMEKeyboardState(true);
     EXPECT_TRUE(SDL_IsTextInputActive());

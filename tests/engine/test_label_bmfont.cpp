@@ -14,7 +14,7 @@ USING_NS_CC;
 
 namespace {
 
-const std::string kFont = std::string(TARNELS_ENGINE_TEST_DIR) + "/data/digits.fnt";
+const std::string kDigitsFont = std::string(TARNELS_ENGINE_TEST_DIR) + "/data/digits.fnt";
 
 CCSprite* glyph(CCLabelBMFont* label, int index) { return dynamic_cast<CCSprite*>(label->getChildByTag(index)); }
 
@@ -23,9 +23,9 @@ CCSprite* glyph(CCLabelBMFont* label, int index) { return dynamic_cast<CCSprite*
 TEST(CCLabelBMFontTest, ReadsTheFixture)
 {
     testkit::Harness h;
-    CCBMFontConfiguration* config = FNTConfigLoadFile(kFont.c_str());
+    CCBMFontConfiguration* config = FNTConfigLoadFile(kDigitsFont.c_str());
     ASSERT_TRUE(config);
-    EXPECT_EQ(FNTConfigLoadFile(kFont.c_str()), config);  // shared per file
+    EXPECT_EQ(FNTConfigLoadFile(kDigitsFont.c_str()), config);  // shared per file
     EXPECT_EQ(config->glyphCount(), 10u);
     EXPECT_EQ(config->getCommonHeight(), 14);
     ASSERT_EQ(config->getPageFiles().size(), 2u);
@@ -44,7 +44,7 @@ TEST(CCLabelBMFontTest, ReadsTheFixture)
 TEST(CCLabelBMFontTest, LaysDigitsOutWithAdvancesAndKerning)
 {
     testkit::Harness h;
-    CCLabelBMFont* label = CCLabelBMFont::create("1174", kFont.c_str());
+    CCLabelBMFont* label = CCLabelBMFont::create("1174", kDigitsFont.c_str());
     ASSERT_TRUE(label);
     // Pen (pixels): '1' at 0 (advance 5); '1' kerned -2 → 3 (advance 5); '7' at 8 (advance 11);
     // '4' kerned -1 → 18. A glyph's centre is pen + xoffset + width / 2, and line height 14
@@ -81,7 +81,7 @@ TEST(CCLabelBMFontTest, ColourOpacityScaleAndActionsReachEveryCharacter)
     testkit::Harness h;
     CCScene* scene = CCScene::create();
     CCDirector::sharedDirector()->runWithScene(scene);
-    CCLabelBMFont* label = CCLabelBMFont::create("12", kFont.c_str());
+    CCLabelBMFont* label = CCLabelBMFont::create("12", kDigitsFont.c_str());
     ASSERT_TRUE(label);
     scene->addChild(label);
     label->setColor(ccc3(255, 0, 0));
@@ -103,7 +103,7 @@ TEST(CCLabelBMFontTest, ColourOpacityScaleAndActionsReachEveryCharacter)
 TEST(CCLabelBMFontTest, MissingCharactersAndDamagedFontFiles)
 {
     testkit::Harness h;
-    CCLabelBMFont* label = CCLabelBMFont::create("1x2\xFF", kFont.c_str());
+    CCLabelBMFont* label = CCLabelBMFont::create("1x2\xFF", kDigitsFont.c_str());
     ASSERT_TRUE(label);
     EXPECT_TRUE(glyph(label, 0) && glyph(label, 2));
     EXPECT_EQ(std::count_if(h.logLines().begin(), h.logLines().end(),
@@ -112,7 +112,7 @@ TEST(CCLabelBMFontTest, MissingCharactersAndDamagedFontFiles)
 
     EXPECT_FALSE(CCLabelBMFont::create("1", "no_such_font.fnt"));
     EXPECT_FALSE(label->setFntFile("no_such_font.fnt"));
-    EXPECT_STREQ(label->getFntFile(), kFont.c_str());  // unchanged
+    EXPECT_STREQ(label->getFntFile(), kDigitsFont.c_str());  // unchanged
 
     const char* page = "page id=0 file=\"digits_0.png\"\n";
     const char* common = "common lineHeight=14 base=11 scaleW=80 scaleH=16 pages=1\n";

@@ -9,10 +9,10 @@ USING_NS_CC;
 namespace {
 
 // Writes every callback it receives into its log.
-class Recorder : public CCObject
+class CallbackRecorder : public CCObject
 {
 public:
-    explicit Recorder(const std::string& name) : m_name(name) {}
+    explicit CallbackRecorder(const std::string& name) : m_name(name) {}
     void plain() { note("plain"); }
     void pointer(void* p) { note(std::string("ptr:") + static_cast<const char*>(p)); }
     void integer(int n) { note("int:" + std::to_string(n)); }
@@ -28,7 +28,7 @@ private:
     std::string m_name;
 };
 
-std::string both(const Recorder& a, const Recorder& b) { return a.log + "|" + b.log; }
+std::string both(const CallbackRecorder& a, const CallbackRecorder& b) { return a.log + "|" + b.log; }
 
 // Each event runs the first form set for it (plain, then pointer, then integer) on the one
 // target last given; the engine's listener replaces only the activate callback.
@@ -38,57 +38,57 @@ TEST(CCMenuItemTargetsTest, CallbacksAndTheirPrecedence)
     struct Case
     {
         const char* name;
-        void (*setup)(CCMenuItem*, Recorder*, Recorder*);
+        void (*setup)(CCMenuItem*, CallbackRecorder*, CallbackRecorder*);
         const char* expected;  // after selected, unselected, activate: "<a log>|<b log>"
     } cases[] = {
         {"plain stays first after a pointer callback",
-         [](CCMenuItem* item, Recorder* a, Recorder*) {
-             item->setTarget_onActivate(a, callfunc_selector(Recorder::plain));
-             item->setTarget_onActivate(a, callfuncP_selector(Recorder::pointer), kArg);
+         [](CCMenuItem* item, CallbackRecorder* a, CallbackRecorder*) {
+             item->setTarget_onActivate(a, callfunc_selector(CallbackRecorder::plain));
+             item->setTarget_onActivate(a, callfuncP_selector(CallbackRecorder::pointer), kArg);
          },
          "a.plain|"},
         {"pointer before integer",
-         [](CCMenuItem* item, Recorder* a, Recorder*) {
-             item->setTarget_onActivate(a, callfuncI_selector(Recorder::integer), 42);
-             item->setTarget_onActivate(a, callfuncP_selector(Recorder::pointer), kArg);
+         [](CCMenuItem* item, CallbackRecorder* a, CallbackRecorder*) {
+             item->setTarget_onActivate(a, callfuncI_selector(CallbackRecorder::integer), 42);
+             item->setTarget_onActivate(a, callfuncP_selector(CallbackRecorder::pointer), kArg);
          },
          "a.ptr:x|"},
         {"integer alone, with its argument",
-         [](CCMenuItem* item, Recorder* a, Recorder*) {
-             item->setTarget_onUnselected(a, callfuncI_selector(Recorder::integer), 42);
+         [](CCMenuItem* item, CallbackRecorder* a, CallbackRecorder*) {
+             item->setTarget_onUnselected(a, callfuncI_selector(CallbackRecorder::integer), 42);
          },
          "a.int:42|"},
         {"a new target given with selected takes all three events",
-         [](CCMenuItem* item, Recorder* a, Recorder* b) {
-             item->setTarget_onActivate(a, callfunc_selector(Recorder::plain));
-             item->setTarget_onUnselected(a, callfuncI_selector(Recorder::integer), 2);
-             item->setTarget_onSelected(b, callfuncI_selector(Recorder::integer), 1);
+         [](CCMenuItem* item, CallbackRecorder* a, CallbackRecorder* b) {
+             item->setTarget_onActivate(a, callfunc_selector(CallbackRecorder::plain));
+             item->setTarget_onUnselected(a, callfuncI_selector(CallbackRecorder::integer), 2);
+             item->setTarget_onSelected(b, callfuncI_selector(CallbackRecorder::integer), 1);
          },
          "|b.int:1 b.int:2 b.plain"},
         {"the engine's listener replaces only activate",
-         [](CCMenuItem* item, Recorder* a, Recorder*) {
-             item->setTarget_onSelected(a, callfuncI_selector(Recorder::integer), 1);
-             item->setTarget_onUnselected(a, callfuncI_selector(Recorder::integer), 2);
-             item->setTarget_onActivate(a, callfunc_selector(Recorder::plain));
-             item->setTarget(a, menu_selector(Recorder::listener));
+         [](CCMenuItem* item, CallbackRecorder* a, CallbackRecorder*) {
+             item->setTarget_onSelected(a, callfuncI_selector(CallbackRecorder::integer), 1);
+             item->setTarget_onUnselected(a, callfuncI_selector(CallbackRecorder::integer), 2);
+             item->setTarget_onActivate(a, callfunc_selector(CallbackRecorder::plain));
+             item->setTarget(a, menu_selector(CallbackRecorder::listener));
          },
          "a.int:1 a.int:2 a.listener|"},
         {"a disabled item calls nothing",
-         [](CCMenuItem* item, Recorder* a, Recorder*) {
-             item->setTarget_onSelected(a, callfunc_selector(Recorder::plain));
-             item->setTarget_onActivate(a, callfunc_selector(Recorder::plain));
+         [](CCMenuItem* item, CallbackRecorder* a, CallbackRecorder*) {
+             item->setTarget_onSelected(a, callfunc_selector(CallbackRecorder::plain));
+             item->setTarget_onActivate(a, callfunc_selector(CallbackRecorder::plain));
              item->setEnabled(false);
          },
          "|"},
         {"no target, no call",
-         [](CCMenuItem* item, Recorder* a, Recorder*) {
-             item->setTarget_onActivate(a, callfunc_selector(Recorder::plain));
-             item->setTarget_onSelected(NULL, callfunc_selector(Recorder::plain));
+         [](CCMenuItem* item, CallbackRecorder* a, CallbackRecorder*) {
+             item->setTarget_onActivate(a, callfunc_selector(CallbackRecorder::plain));
+             item->setTarget_onSelected(NULL, callfunc_selector(CallbackRecorder::plain));
          },
          "|"},
     };
     for (const Case& c : cases) {
-        Recorder a("a"), b("b");
+        CallbackRecorder a("a"), b("b");
         CCMenuItem* item = CCMenuItem::create();
         c.setup(item, &a, &b);
         item->selected();

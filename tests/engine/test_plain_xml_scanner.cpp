@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "cocos2d.h"
+#include "engine_test_util.h"
 #include "platform/CCDictMaker.h"
 #include "platform/CCPlainXmlScanner.h"
 #include "testkit/CCTestHarness.h"
 
 USING_NS_CC;
+using enginetest::sameTree;
 
 namespace {
 
@@ -233,33 +235,6 @@ TEST(CCPlainXmlScanner, EveryNearMissOfAPlistIsReadAlikeOrLeftToTheParser)
 }
 
 namespace {
-
-// Deep equality of what a plist can hold once read: dictionaries (in order), arrays and strings.
-bool sameTree(CCObject* a, CCObject* b)
-{
-    if (CCDictionary* da = dynamic_cast<CCDictionary*>(a)) {
-        CCDictionary* db = dynamic_cast<CCDictionary*>(b);
-        if (!db || da->count() != db->count()) return false;
-        CCDictElement* ea = da->firstElement();
-        CCDictElement* eb = db->firstElement();
-        for (; ea && eb; ea = ea->nextElement(), eb = eb->nextElement()) {
-            if (std::string(ea->getStrKey()) != eb->getStrKey() || !sameTree(ea->getObject(), eb->getObject()))
-                return false;
-        }
-        return true;
-    }
-    if (CCArray* aa = dynamic_cast<CCArray*>(a)) {
-        CCArray* ab = dynamic_cast<CCArray*>(b);
-        if (!ab || aa->count() != ab->count()) return false;
-        for (unsigned int i = 0; i < aa->count(); ++i) {
-            if (!sameTree(aa->objectAtIndex(i), ab->objectAtIndex(i))) return false;
-        }
-        return true;
-    }
-    CCString* sa = dynamic_cast<CCString*>(a);
-    CCString* sb = dynamic_cast<CCString*>(b);
-    return sa && sb && sa->m_sString == sb->m_sString;
-}
 
 // The same document for the full parser only: a processing instruction in front of the root,
 // which the parser passes over without an event and the scanner leaves to it.

@@ -4,41 +4,16 @@
 #include <vector>
 
 #include "cocos2d.h"
+#include "engine_test_util.h"
 #include "platform/CCDictMaker.h"
 #include "platform/CCPlistWriter.h"
 #include "testkit/CCTempDir.h"
 #include "testkit/CCTestHarness.h"
 
 USING_NS_CC;
+using enginetest::sameTree;
 
 namespace {
-
-// Deep equality of what a plist can hold once read: dictionaries, arrays and strings.
-bool sameTree(CCObject* a, CCObject* b)
-{
-    if (CCDictionary* da = dynamic_cast<CCDictionary*>(a)) {
-        CCDictionary* db = dynamic_cast<CCDictionary*>(b);
-        if (!db || da->count() != db->count()) return false;
-        CCDictElement* ea = da->firstElement();
-        CCDictElement* eb = db->firstElement();
-        for (; ea && eb; ea = ea->nextElement(), eb = eb->nextElement()) {
-            if (std::string(ea->getStrKey()) != eb->getStrKey() || !sameTree(ea->getObject(), eb->getObject()))
-                return false;
-        }
-        return true;
-    }
-    if (CCArray* aa = dynamic_cast<CCArray*>(a)) {
-        CCArray* ab = dynamic_cast<CCArray*>(b);
-        if (!ab || aa->count() != ab->count()) return false;
-        for (unsigned int i = 0; i < aa->count(); ++i) {
-            if (!sameTree(aa->objectAtIndex(i), ab->objectAtIndex(i))) return false;
-        }
-        return true;
-    }
-    CCString* sa = dynamic_cast<CCString*>(a);
-    CCString* sb = dynamic_cast<CCString*>(b);
-    return sa && sb && sa->m_sString == sb->m_sString;
-}
 
 std::string text(CCDictionary* d, const char* key)
 {
@@ -236,7 +211,7 @@ TEST(CCPlistTest, ArraysReadFromTheFileSystem)
 namespace {
 
 // Records every event as text.
-class Trace : public CCSAXDelegator
+class PlistTrace : public CCSAXDelegator
 {
 public:
     void startElement(void* ctx, const char* name, const char** atts) override
@@ -260,7 +235,7 @@ TEST(CCSAXParserTest, EventsAttributesAndFailures)
     CCSAXParser parser;
     EXPECT_TRUE(parser.init("UTF-8"));
     EXPECT_FALSE(parser.init("ISO-8859-1"));
-    Trace trace;
+    PlistTrace trace;
     parser.setDelegator(&trace);
 
     const char* doc = "<UIWindow PlatformSize=\"w:960 h:640\"><UINode Type=\"a&amp;b\" Name='n'/>t</UIWindow>";

@@ -13,10 +13,10 @@ namespace {
 
 // Writes "<name>.<phase>" for each call it gets; standard phases are capitalised with the
 // number of touches in the set.
-class Recorder : public CCObject, public CCTouchDelegate
+class TouchRecorder : public CCObject, public CCTouchDelegate
 {
 public:
-    Recorder(const std::string& name, bool claims, std::string* log) : m_name(name), m_claims(claims), m_log(log) {}
+    TouchRecorder(const std::string& name, bool claims, std::string* log) : m_name(name), m_claims(claims), m_log(log) {}
 
     bool ccTouchBegan(CCTouch*, CCEvent*) override
     {
@@ -36,8 +36,8 @@ public:
     void ccTouchesEnded(CCSet* s, CCEvent*) override { note("Ended" + std::to_string(s->count())); }
     void ccTouchesCancelled(CCSet* s, CCEvent*) override { note("Cancelled" + std::to_string(s->count())); }
 
-    std::function<void(Recorder*)> onBegan;
-    std::function<void(Recorder*)> onMoved;
+    std::function<void(TouchRecorder*)> onBegan;
+    std::function<void(TouchRecorder*)> onMoved;
 
 private:
     void note(const std::string& what)
@@ -148,9 +148,9 @@ TEST(CCTouchDispatcherTest, ExclusiveLevelsAndPenetrateRectangles)
         SCOPED_TRACE(c.title);
         testkit::Harness h;
         std::string log;
-        std::vector<Recorder*> recorders;
+        std::vector<TouchRecorder*> recorders;
         for (const DelegateSpec& d : c.delegates) {
-            Recorder* r = new Recorder(d.name, d.claims, &log);
+            TouchRecorder* r = new TouchRecorder(d.name, d.claims, &log);
             r->m_nExclusiveLevel = d.level;
             r->m_penetrateRect = d.penetrate;
             r->m_bMoveInPenetrateRect = d.moveInPenetrate;
@@ -171,7 +171,7 @@ TEST(CCTouchDispatcherTest, ExclusiveLevelsAndPenetrateRectangles)
         }
         EXPECT_EQ(log, c.expected);
         EXPECT_EQ(dispatcher()->getExclusiveLevel(), dispatcher()->m_nExclusiveLevel);
-        for (Recorder* r : recorders) {
+        for (TouchRecorder* r : recorders) {
             EXPECT_EQ(r->getExclusiveLevel(), r->m_nExclusiveLevel);
             EXPECT_TRUE(r->getPenetrateRect().equals(r->m_penetrateRect));
             EXPECT_EQ(r->canTouchMoveInPenetrateRect(), r->m_bMoveInPenetrateRect);
@@ -184,11 +184,11 @@ TEST(CCTouchDispatcherTest, OrderSwallowingAndChangesDuringADispatch)
 {
     testkit::Harness h;
     std::string log;
-    Recorder* a = new Recorder("A", false, &log);
-    Recorder* b = new Recorder("B", false, &log);
-    Recorder* c = new Recorder("C", false, &log);
-    Recorder* e = new Recorder("E", true, &log);
-    Recorder* s = new Recorder("S", false, &log);
+    TouchRecorder* a = new TouchRecorder("A", false, &log);
+    TouchRecorder* b = new TouchRecorder("B", false, &log);
+    TouchRecorder* c = new TouchRecorder("C", false, &log);
+    TouchRecorder* e = new TouchRecorder("E", true, &log);
+    TouchRecorder* s = new TouchRecorder("S", false, &log);
     dispatcher()->addTargetedDelegate(a, 0, false);
     dispatcher()->addTargetedDelegate(b, 0, true);
     dispatcher()->addTargetedDelegate(c, -5, false);
@@ -199,7 +199,7 @@ TEST(CCTouchDispatcherTest, OrderSwallowingAndChangesDuringADispatch)
 
     // During its began, B removes itself and registers E ahead of everyone: neither change
     // touches this dispatch.
-    b->onBegan = [&](Recorder* self) {
+    b->onBegan = [&](TouchRecorder* self) {
         dispatcher()->removeDelegate(self);
         dispatcher()->addTargetedDelegate(e, -10, true);
     };
@@ -217,7 +217,7 @@ TEST(CCTouchDispatcherTest, OrderSwallowingAndChangesDuringADispatch)
 
     // E leaves during its own move while it holds the touch: the end goes nowhere, no cancel.
     log.clear();
-    e->onMoved = [&](Recorder* self) { dispatcher()->removeDelegate(self); };
+    e->onMoved = [&](TouchRecorder* self) { dispatcher()->removeDelegate(self); };
     h.touchMoved(12, 12);
     h.touchEnded(12, 12);
     EXPECT_EQ(log, "E.moved S.Moved1 S.Ended1");
@@ -225,7 +225,7 @@ TEST(CCTouchDispatcherTest, OrderSwallowingAndChangesDuringADispatch)
 
     // Priority changes during a dispatch also wait for its end.
     log.clear();
-    c->onBegan = [&](Recorder*) { dispatcher()->setPriority(10, c); };
+    c->onBegan = [&](TouchRecorder*) { dispatcher()->setPriority(10, c); };
     h.touchBegan(10, 10);
     h.touchEnded(10, 10);
     EXPECT_EQ(log, "C.began A.began S.Began1 S.Ended1");
@@ -234,7 +234,7 @@ TEST(CCTouchDispatcherTest, OrderSwallowingAndChangesDuringADispatch)
     h.touchBegan(10, 10);
     EXPECT_EQ(log, "A.began C.began S.Began1");
 
-    for (Recorder* r : {a, b, c, e, s}) r->release();
+    for (TouchRecorder* r : {a, b, c, e, s}) r->release();
 }
 
 TEST(CCTouchDispatcherTest, ADestroyedDelegateDropsItsTouchesWithoutCallbacks)
@@ -258,7 +258,7 @@ TEST(CCTouchDispatcherTest, ADestroyedDelegateDropsItsTouchesWithoutCallbacks)
     };
     std::unique_ptr<Plain> plain(new Plain());
     plain->log = &log;
-    Recorder* after = new Recorder("R", true, &log);
+    TouchRecorder* after = new TouchRecorder("R", true, &log);
     dispatcher()->addTargetedDelegate(after, 0, false);
     dispatcher()->addTargetedDelegate(plain.get(), -1, false);
     h.touchBegan(10, 10);

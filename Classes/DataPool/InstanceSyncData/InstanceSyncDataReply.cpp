@@ -108,20 +108,34 @@ bool readViewGoods(const rapidjson::Value& info, ShowInfo*& pShow, ReadOwnKeys r
 
 // A profile member is taken only as a value of its own type; otherwise its bit stays clear and
 // the apply step leaves the player record's field alone.
-void readInt(const rapidjson::Value& user, const char* szKey, int& field, unsigned int& present, int nBit)
+// A player member of "TNUser": a missing one is left out; one of the wrong type, or a number
+// the player record cannot hold (a level below 1, a negative purse or stamina), makes the whole
+// profile part unacceptable, with one line (the readers stop at the first), so the reply is not
+// applied and its records wait to be sent again.
+bool readInt(const rapidjson::Value& user, const char* szKey, int& field, unsigned int& present, int nBit)
 {
-    const rapidjson::Value& v = KVJsonEngine::getSubDictionary_json(user, szKey);
-    if (!v.IsInt()) return;
-    field = v.GetInt();
+    auto it = user.FindMember(szKey);
+    if (it == user.MemberEnd()) return true;
+    if (!it->value.IsInt64() || !ns_UserInfo::isInRange(szKey, it->value.GetInt64())) {
+        cocos2d::CCLog("ERROR : CInstanceSyncData: \"TNUser\".\"%s\" is no value the player record can hold", szKey);
+        return false;
+    }
+    field = static_cast<int>(it->value.GetInt64());
     present |= 1u << nBit;
+    return true;
 }
 
-void readText(const rapidjson::Value& user, const char* szKey, std::string& field, unsigned int& present, int nBit)
+bool readText(const rapidjson::Value& user, const char* szKey, std::string& field, unsigned int& present, int nBit)
 {
-    const rapidjson::Value& v = KVJsonEngine::getSubDictionary_json(user, szKey);
-    if (!v.IsString()) return;
-    field.assign(v.GetString(), v.GetStringLength());
+    auto it = user.FindMember(szKey);
+    if (it == user.MemberEnd()) return true;
+    if (!it->value.IsString()) {
+        cocos2d::CCLog("ERROR : CInstanceSyncData: \"TNUser\".\"%s\" is not a text", szKey);
+        return false;
+    }
+    field.assign(it->value.GetString(), it->value.GetStringLength());
     present |= 1u << nBit;
+    return true;
 }
 
 bool has(unsigned int present, int nBit) { return (present >> nBit) & 1u; }
@@ -276,22 +290,22 @@ bool CInstanceSyncData::parseJson_TNUser_Instance(KVJsonEngine*, const rapidjson
     m_pTNUser_Instance = new SC_InstanceSync_TNUser();
     SC_InstanceSync_TNUser& r = *m_pTNUser_Instance;
     unsigned int& p = r.PresentFields;
-    readInt(user, "AntsCurrency", r.AntsCurrency, p, 0);
-    readInt(user, "GameCurrency", r.GameCurrency, p, 1);
-    readInt(user, "Level", r.Level, p, 2);
-    readInt(user, "CurrentLevelExp", r.CurrentLevelExp, p, 3);
-    readInt(user, "UpgradeNeedExp", r.UpgradeNeedExp, p, 4);
-    readInt(user, "PhysicalPower", r.PhysicalPower, p, 5);
-    readInt(user, "TotalPhysicalPower", r.TotalPhysicalPower, p, 6);
-    readText(user, "PhyReRemainingTime", r.PhyReRemainingTime, p, 7);
-    readText(user, "FriendsTeamLastUsed", r.FriendsTeamLastUsed, p, 8);
-    readInt(user, "FriendsHeroUsage", r.FriendsHeroUsage, p, 9);
-    readText(user, "FriendsHeroLastUsed", r.FriendsHeroLastUsed, p, 10);
-    readText(user, "LastSyncTime", r.LastSyncTime, p, 11);
-    readInt(user, "GeneralTNWorldMapID", r.GeneralTNWorldMapID, p, 12);
-    readInt(user, "EssenceTNWorldMapID", r.EssenceTNWorldMapID, p, 13);
+    bool bRead = readInt(user, "AntsCurrency", r.AntsCurrency, p, 0);
+    bRead = bRead && readInt(user, "GameCurrency", r.GameCurrency, p, 1);
+    bRead = bRead && readInt(user, "Level", r.Level, p, 2);
+    bRead = bRead && readInt(user, "CurrentLevelExp", r.CurrentLevelExp, p, 3);
+    bRead = bRead && readInt(user, "UpgradeNeedExp", r.UpgradeNeedExp, p, 4);
+    bRead = bRead && readInt(user, "PhysicalPower", r.PhysicalPower, p, 5);
+    bRead = bRead && readInt(user, "TotalPhysicalPower", r.TotalPhysicalPower, p, 6);
+    bRead = bRead && readText(user, "PhyReRemainingTime", r.PhyReRemainingTime, p, 7);
+    bRead = bRead && readText(user, "FriendsTeamLastUsed", r.FriendsTeamLastUsed, p, 8);
+    bRead = bRead && readInt(user, "FriendsHeroUsage", r.FriendsHeroUsage, p, 9);
+    bRead = bRead && readText(user, "FriendsHeroLastUsed", r.FriendsHeroLastUsed, p, 10);
+    bRead = bRead && readText(user, "LastSyncTime", r.LastSyncTime, p, 11);
+    bRead = bRead && readInt(user, "GeneralTNWorldMapID", r.GeneralTNWorldMapID, p, 12);
+    bRead = bRead && readInt(user, "EssenceTNWorldMapID", r.EssenceTNWorldMapID, p, 13);
     m_nLevelUpgradeFlag = KVJsonEngine::getIntValue_json(user, "LevelUpgradeFlag", 0);
-    return true;
+    return bRead;
 }
 
 bool CInstanceSyncData::parseJson_TNUser_ActIns(KVJsonEngine*, const rapidjson::Value& info)
@@ -300,11 +314,11 @@ bool CInstanceSyncData::parseJson_TNUser_ActIns(KVJsonEngine*, const rapidjson::
     if (!user.IsObject()) return false;
     m_pTNUser_ActIns = new SC_ActInsSync_TNUser();
     SC_ActInsSync_TNUser& r = *m_pTNUser_ActIns;
-    readInt(user, "GameCurrency", r.GameCurrency, r.PresentFields, 0);
-    readText(user, "FriendsTeamLastUsed", r.FriendsTeamLastUsed, r.PresentFields, 1);
-    readInt(user, "FriendsHeroUsage", r.FriendsHeroUsage, r.PresentFields, 2);
-    readText(user, "FriendsHeroLastUsed", r.FriendsHeroLastUsed, r.PresentFields, 3);
-    return true;
+    bool bRead = readInt(user, "GameCurrency", r.GameCurrency, r.PresentFields, 0);
+    bRead = bRead && readText(user, "FriendsTeamLastUsed", r.FriendsTeamLastUsed, r.PresentFields, 1);
+    bRead = bRead && readInt(user, "FriendsHeroUsage", r.FriendsHeroUsage, r.PresentFields, 2);
+    bRead = bRead && readText(user, "FriendsHeroLastUsed", r.FriendsHeroLastUsed, r.PresentFields, 3);
+    return bRead;
 }
 
 void CInstanceSyncData::createHeldTables()

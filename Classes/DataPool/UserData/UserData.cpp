@@ -24,7 +24,6 @@ using KelvoHelper::KVJsonEngine;
 namespace {
 
 constexpr int kSectionCount = 25;
-constexpr int kTblCount = 25;
 
 CUserData* s_pSharedUserData = nullptr;
 
@@ -107,6 +106,34 @@ void appendMemberInserts(const SC_TNCardTeam& team, std::string& sql)
     for (const SC_TNCardTeamMember& member : team.vecCardTeamMember)
         sql += CUserDataSql::getSql_InsertRec(KelvoDB::TblUserData_TNCardTeamMember, &member);
 }
+
+// The 25 sections' maps of a full sync, read before any of the store's changes; they free what
+// they hold.
+struct SC_SectionMaps
+{
+#define USERDATA_SECTION(Num, JsonKey, Record, Flag) std::map<std::string, Record*> m_map##JsonKey;
+#include "DataPool/UserData/UserDataSchema.def"
+
+    template <typename F>
+    void visit(int nSection, F&& fn)
+    {
+        switch (nSection) {
+#define USERDATA_SECTION(Num, JsonKey, Record, Flag) \
+    case Num:                                        \
+        fn(m_map##JsonKey);                          \
+        return;
+#include "DataPool/UserData/UserDataSchema.def"
+        }
+    }
+    ~SC_SectionMaps()
+    {
+        for (int nSection = 0; nSection < kSectionCount; ++nSection)
+            visit(nSection, [](auto& map) {
+                for (auto& entry : map) delete entry.second;
+                map.clear();
+            });
+    }
+};
 
 }  // namespace
 
@@ -229,41 +256,84 @@ int CUserData::parseJsonData(void* pReply)
         return 0;
     }
     rapidjson::Value::ConstMemberIterator info = root.FindMember("info");
-    if (info == root.MemberEnd() || !info->value.IsObject()) return 1;
+    if (info == root.MemberEnd() || !info->value.IsObject()) {
+        // An empty store would restart the guide and hide every card the player owns.
+        cocos2d::CCLog("CUserData::parseJsonData: the reply has no \"info\" object; the records stay as they were");
+        return 0;
+    }
 
+    // The whole record set or nothing: every section must be there (an empty one as an array or
+    // null) and read whole into a map of its own before any record of the store changes.
+    SC_SectionMaps fresh;
+    bool bTaken[kSectionCount] = {};
     for (int nSection = 0; nSection < kSectionCount; ++nSection) {
-        rapidjson::Value::ConstMemberIterator member =
-            info->value.FindMember(CUserDataTbl::getKeyInJson((E_TypeOfUserData)nSection));
-        if (member == info->value.MemberEnd() || member->value.IsNull()) continue;
-        if (parseJsonData_fromInterface(pEngine, member->value, (E_TypeOfUserData)nSection) != 1) return 0;
-    }
-
-    // One transaction for the tables and the rows: one flush to disk per reply. A table made
-    // here and rolled back is forgotten by the manager with the rest.
-    KelvoDB::CKVSqliteTransaction transaction(LDBT_UserData);
-    if (!transaction.isOpen()) return 0;
-    bool bAllThere = true;
-    for (int nTbl = 0; bAllThere && nTbl < kTblCount; ++nTbl) {
-        std::vector<KelvoDB::SC_FieldNT>* pFields = CUserDataTbl::getVecSCFieldNT((E_TblUserData)nTbl);
-        bAllThere = pFields && CKVSqliteMgr::shared()->isTblExist(LDBT_UserData, nTbl, *pFields);
-    }
-    for (int nTbl = 0; !bAllThere && nTbl < kTblCount; ++nTbl) {
-        if (!CUserDataSql::createTblIfNotExist((E_TblUserData)nTbl)) {
-            cocos2d::CCLog("CUserData::parseJsonData: table %d cannot be made; nothing written", nTbl);
+        const char* szKey = CUserDataTbl::getKeyInJson((E_TypeOfUserData)nSection);
+        rapidjson::Value::ConstMemberIterator member = info->value.FindMember(szKey);
+        const char* szProblem = member == info->value.MemberEnd()                        ? "is missing"
+                                : !member->value.IsNull() && !member->value.IsArray() ? "is not an array"
+                                                                                      : nullptr;
+        bool bRead = true;
+        if (!szProblem && member->value.IsArray()) {
+            fresh.visit(nSection, [&](auto& map) {
+                bRead = CUserDataTbl::parseJson_fromInterface(pEngine, member->value, (E_TypeOfUserData)nSection, map);
+            });
+            bTaken[nSection] = bRead;
+            if (!bRead) szProblem = "has a bad or repeated record";
+        }
+        if (szProblem) {
+            cocos2d::CCLog("CUserData::parseJsonData: section \"%s\" %s; the reply is refused, the records stay as they "
+                           "were",
+                           szKey, szProblem);
             return 0;
         }
     }
-    for (int nTbl = 0; nTbl < kTblCount; ++nTbl) {
+    // A null section keeps its records, which are written again below.
+    auto swapTaken = [&]() {
+        for (int nSection = 0; nSection < kSectionCount; ++nSection) {
+            if (!bTaken[nSection]) continue;
+            visitSectionMap(nSection, [&](auto& map) {
+                fresh.visit(nSection, [&](auto& other) {
+                    if constexpr (std::is_same<decltype(&map), decltype(&other)>::value) map.swap(other);
+                });
+            });
+        }
+    };
+    swapTaken();
+    if (writeFullSync()) return 1;
+    // The database kept the old rows: memory takes the old records back.
+    swapTaken();
+    cocos2d::CCLog("CUserData::parseJsonData: the records could not be written; the old ones are kept");
+    return 0;
+}
+
+bool CUserData::writeFullSync()
+{
+    // One transaction for the tables and the rows: one flush to disk per reply. A table made
+    // here and rolled back is forgotten by the manager with the rest.
+    KelvoDB::CKVSqliteTransaction transaction(LDBT_UserData);
+    if (!transaction.isOpen()) return false;
+    bool bAllThere = true;
+    for (int nTbl = 0; bAllThere && nTbl < kUserTblCount; ++nTbl) {
+        std::vector<KelvoDB::SC_FieldNT>* pFields = CUserDataTbl::getVecSCFieldNT((E_TblUserData)nTbl);
+        bAllThere = pFields && CKVSqliteMgr::shared()->isTblExist(LDBT_UserData, nTbl, *pFields);
+    }
+    for (int nTbl = 0; !bAllThere && nTbl < kUserTblCount; ++nTbl) {
+        if (!CUserDataSql::createTblIfNotExist((E_TblUserData)nTbl)) {
+            cocos2d::CCLog("CUserData::parseJsonData: table %d cannot be made; nothing written", nTbl);
+            return false;
+        }
+    }
+    for (int nTbl = 0; nTbl < kUserTblCount; ++nTbl) {
         // The local tables hold battles not yet synchronised, which the reply does not carry.
         if (nTbl == KelvoDB::TblUserData_TMP_TNInstanceRecord || nTbl == KelvoDB::TblUserData_TMP_TNActInstanceRecord)
             continue;
-        if (!CUserDataSql::clearTable((E_TblUserData)nTbl, "")) return 0;
+        if (!CUserDataSql::clearTable((E_TblUserData)nTbl, "")) return false;
     }
     // Plain inserts: a key the reply repeats across sections fails the sync, as before.
     for (int nSection = 0; nSection < kSectionCount; ++nSection) {
-        if (!writeSectionPrepared((E_TypeOfUserData)nSection, false)) return 0;
+        if (!writeSectionPrepared((E_TypeOfUserData)nSection, false)) return false;
     }
-    return transaction.commit() ? 1 : 0;
+    return transaction.commit();
 }
 
 int CUserData::parseJsonData_fromInterface(KVJsonEngine* pEngine, const rapidjson::Value& value, E_TypeOfUserData eType)
@@ -367,7 +437,7 @@ bool CUserData::loadDBData(bool bForce)
     // file once instead of on every statement. Nothing is created in it: a missing table ends
     // the load.
     KelvoDB::CKVSqliteTransaction transaction(LDBT_UserData);
-    for (int nTbl = 0; nTbl < kTblCount; ++nTbl) {
+    for (int nTbl = 0; nTbl < kUserTblCount; ++nTbl) {
         std::vector<KelvoDB::SC_FieldNT>* pFields = CUserDataTbl::getVecSCFieldNT((E_TblUserData)nTbl);
         if (!pFields || !mgr->isTblExist(LDBT_UserData, nTbl, *pFields)) return false;
     }

@@ -26,11 +26,12 @@ public:
 
     // The signed "getUserDataInfo" request for the player of the player record.
     std::string getPostData();
-    // The full sync: replaces the sections the reply carries and rewrites the server tables in
-    // one transaction (tables 7 and 9 hold unsynchronised local progress and are kept). 1 on
-    // success; 0 for a text that does not parse, a code that is not 1 (logged when it is an
-    // int), a section that is not an array (earlier sections stay replaced in memory, nothing
-    // is written) or a failed write (every table keeps its rows).
+    // The full sync: the reply's 25 sections replace the store's maps and the server tables are
+    // rewritten in one transaction (tables 7 and 9 hold unsynchronised local progress and are
+    // kept; a null section keeps its records). 1 on success; 0, with every record and row as it
+    // was, for a text that does not parse, a code that is not 1 (logged when it is an int), or,
+    // each with one line, a reply without an "info" object, a section missing, not an array or
+    // with a bad record, or a failed write.
     int parseJsonData(void* pReply);
     // Replaces one section's map from a server array. 0 for a null engine, a value that is not
     // an array or a section above 24. An array with a bad element or a repeated key keeps the
@@ -262,6 +263,8 @@ private:
     // Calls visit(map) with the section's map; false above 24.
     template <typename F>
     bool visitSectionMap(int nSection, F&& visit);
+    // The full sync's writes in one transaction; false when any failed (nothing kept).
+    bool writeFullSync();
     // Parses into a fresh map and swaps it in only when the whole array read; the previous
     // records go to pPrevious (freed when null). False when the array was unreadable.
     template <typename M>

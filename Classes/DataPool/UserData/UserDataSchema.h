@@ -10,6 +10,9 @@
 // Compile-time views of UserDataSchema.def for code that works on any user record: the table
 // of a record type, its key and own/friend flag fields, and a visitor over its columns.
 
+// The user tables, one per KelvoDB::E_TblUserData value.
+constexpr int kUserTblCount = 25;
+
 enum E_UserColumnKind : int
 {
     UserColumn_Key,

@@ -24,11 +24,9 @@ using KelvoDB::SC_FieldNV;
 
 namespace {
 
-constexpr int kTblCount = 25;
-
 bool isTable(E_TblUserData eTbl)
 {
-    return (unsigned)eTbl < (unsigned)kTblCount;
+    return (unsigned)eTbl < (unsigned)kUserTblCount;
 }
 
 // The record's key, its first field; the record must be of the table's type.

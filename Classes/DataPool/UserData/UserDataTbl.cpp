@@ -11,8 +11,6 @@ using KelvoHelper::KVJsonEngine;
 
 namespace {
 
-constexpr int kTblCount = 25;
-
 constexpr bool columnIsKey(E_UserColumnKind eKind)
 {
     return eKind == UserColumn_Key || eKind == UserColumn_KeyAny;
@@ -69,11 +67,11 @@ const SC_TblColumns kTblColumns[] = {
      sizeof(ns_UserDataTbl::ArrSC_FieldNTConfig_##Name) / sizeof(ns_UserDataTbl::ArrSC_FieldNTConfig_##Name[0])},
 #include "DataPool/UserData/UserDataSchema.def"
 };
-static_assert(sizeof(kTblColumns) / sizeof(kTblColumns[0]) == kTblCount, "one descriptor array per table");
+static_assert(sizeof(kTblColumns) / sizeof(kTblColumns[0]) == kUserTblCount, "one descriptor array per table");
 
 // Built lazily; a failed build leaves its flag clear so the next call tries again.
-std::vector<KelvoDB::SC_FieldNT> s_vecFields[kTblCount];
-bool s_bFieldsBuilt[kTblCount] = {};
+std::vector<KelvoDB::SC_FieldNT> s_vecFields[kUserTblCount];
+bool s_bFieldsBuilt[kUserTblCount] = {};
 
 // Per section: the table of its record type, and the own/friend flag its records get (-1: none).
 struct SC_SectionOf
@@ -86,7 +84,7 @@ const SC_SectionOf kSections[] = {
 #define USERDATA_SECTION(Num, JsonKey, Record, Flag) {SC_UserRecordOf<Record>::eTbl, Flag},
 #include "DataPool/UserData/UserDataSchema.def"
 };
-static_assert(sizeof(kSections) / sizeof(kSections[0]) == kTblCount, "25 sections");
+static_assert(sizeof(kSections) / sizeof(kSections[0]) == kUserTblCount, "25 sections");
 
 // Fills each column from the member of its name with the lenient getter of its field's type.
 class CColumnReader
@@ -237,17 +235,17 @@ const SC_RecordOps kRecordOps[] = {
 
 const char* CUserDataTbl::getKeyInDB(E_TblUserData eTbl)
 {
-    return (unsigned)eTbl < kTblCount ? ns_UserDataTbl::Arr_KeyInDB[eTbl] : "";
+    return (unsigned)eTbl < kUserTblCount ? ns_UserDataTbl::Arr_KeyInDB[eTbl] : "";
 }
 
 const char* CUserDataTbl::getKeyInJson(E_TypeOfUserData eType)
 {
-    return (unsigned)eType < kTblCount ? ns_UserDataTbl::Arr_KeyInJson[eType] : nullptr;
+    return (unsigned)eType < kUserTblCount ? ns_UserDataTbl::Arr_KeyInJson[eType] : nullptr;
 }
 
 std::vector<KelvoDB::SC_FieldNT>* CUserDataTbl::getVecSCFieldNT(E_TblUserData eTbl)
 {
-    if ((unsigned)eTbl >= kTblCount) return nullptr;
+    if ((unsigned)eTbl >= kUserTblCount) return nullptr;
     if (!s_bFieldsBuilt[eTbl]) {
         s_bFieldsBuilt[eTbl] =
             KelvoDB::LoadSCFieldNTConfig(s_vecFields[eTbl], kTblColumns[eTbl].pConfig, kTblColumns[eTbl].nCount);
@@ -270,7 +268,7 @@ namespace {
 bool writeValues(E_TblUserData eTbl, const void* pRecord, std::vector<std::string>& literals)
 {
     literals.clear();
-    if ((unsigned)eTbl >= kTblCount || !pRecord) return false;
+    if ((unsigned)eTbl >= kUserTblCount || !pRecord) return false;
     CLiteralWriter writer(literals);
     switch ((int)eTbl) {
 #define USERDATA_TABLE(Num, Name, Record, Road)                   \
@@ -307,7 +305,7 @@ std::string CUserDataTbl::getValuesSql(E_TblUserData eTbl, const void* pRecord)
 
 bool CUserDataTbl::loadFromTable(const char* szJson, E_TblUserData eTbl, const SC_RecordMapRef& target)
 {
-    if (!szJson || !szJson[0] || (unsigned)eTbl >= kTblCount) return false;
+    if (!szJson || !szJson[0] || (unsigned)eTbl >= kUserTblCount) return false;
     // Autoreleased: the document lives until the pool drains, after the records copied from it.
     KVJsonEngine* pEngine = KVJsonEngine::create(szJson);
     if (!pEngine) return false;
@@ -319,7 +317,7 @@ bool CUserDataTbl::loadFromTable(const char* szJson, E_TblUserData eTbl, const S
 bool CUserDataTbl::loadFromInterface(KVJsonEngine* pEngine, const rapidjson::Value& array, E_TypeOfUserData eType,
                                      const SC_RecordMapRef& target)
 {
-    if (!pEngine || !array.IsArray() || (unsigned)eType >= kTblCount) return false;
+    if (!pEngine || !array.IsArray() || (unsigned)eType >= kUserTblCount) return false;
     return loadElements(pEngine, array, -1, eType, target);
 }
 

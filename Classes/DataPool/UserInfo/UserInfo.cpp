@@ -1,5 +1,7 @@
 #include "DataPool/UserInfo/UserInfo.h"
 
+#include <climits>
+#include <cstring>
 #include <initializer_list>
 #include <utility>
 #include <rapidjson/document.h>
@@ -63,6 +65,19 @@ bool setOnce(bool& isSet, std::initializer_list<Slot> slots, const char* message
 const char* const ns_UserInfo::ArrField_UserInfo[ns_UserInfo::c_nFieldCount] = {
     SC_USERINFO_FIELDS(SC_USERINFO_KEY, SC_USERINFO_KEY)};
 #undef SC_USERINFO_KEY
+
+bool ns_UserInfo::isInRange(const char* szKey, long long llValue)
+{
+    if (llValue < INT_MIN || llValue > INT_MAX) return false;
+    if (!szKey) return true;
+    // A player below level 1, or owing money, stamina or experience, is a damaged number.
+    static const char* const kNotNegative[] = {"AntsCurrency",  "GameCurrency",       "PhysicalPower",
+                                               "TotalPhysicalPower", "CurrentLevelExp", "UpgradeNeedExp"};
+    if (std::strcmp(szKey, "Level") == 0) return llValue >= 1;
+    for (const char* szName : kNotNegative)
+        if (std::strcmp(szKey, szName) == 0) return llValue >= 0;
+    return true;
+}
 
 CUserInfo* CUserInfo::shared()
 {
@@ -128,7 +143,16 @@ std::string CUserInfo::getPostData_UserInfo()
 bool CUserInfo::handleResponse_UserInfo(const char* reply)
 {
     if (!reply || !reply[0]) return false;
-    return parseJsonData_UserInfo(reply) && saveData_UserInfo();
+    std::unique_ptr<SC_UserInfo> before(m_pUserInfo ? new SC_UserInfo(*m_pUserInfo) : nullptr);
+    if (!parseJsonData_UserInfo(reply)) return false;
+    if (saveData_UserInfo()) return true;
+    // The file keeps the old profile: so does memory, in the same record readers hold.
+    if (before)
+        *m_pUserInfo = *before;
+    else
+        m_pUserInfo.reset();
+    cocos2d::CCLog("ERROR : CUserInfo::handleResponse_UserInfo() the profile could not be saved, the old one is kept !!!");
+    return false;
 }
 
 bool CUserInfo::parseJsonData_UserInfo(const char* text)
@@ -143,8 +167,15 @@ bool CUserInfo::parseJsonData_UserInfo(const char* text)
         cocos2d::CCLog("ERROR : CUserInfo::parseJsonData_UserInfo() \"info\" is not an object, the record is kept !!!");
         return false;
     }
-    if (!m_pUserInfo) m_pUserInfo.reset(new SC_UserInfo());
-    return parseJsonValue_UserInfo(engine, info);
+    bool bCreated = false;
+    if (!m_pUserInfo) {
+        m_pUserInfo.reset(new SC_UserInfo());
+        bCreated = true;
+    }
+    if (parseJsonValue_UserInfo(engine, info)) return true;
+    // A profile that never was stays absent: readers take a present one as the server's.
+    if (bCreated) m_pUserInfo.reset();
+    return false;
 }
 
 bool CUserInfo::parseJsonValue_UserInfo(KVJsonEngine* /*engine*/, const rapidjson::Value& object)
@@ -154,12 +185,32 @@ bool CUserInfo::parseJsonValue_UserInfo(KVJsonEngine* /*engine*/, const rapidjso
         cocos2d::CCLog("ERROR : CUserInfo::parseJsonValue_UserInfo() the value is not an object !!!");
         return false;
     }
+    // The whole profile is checked before any field changes: a level of 0 or an empty purse
+    // saved from a damaged reply would be taken for the server's word at every later start.
+    for (const FieldRef& f : kFields) {
+        auto it = object.FindMember(f.key);
+        const char* szProblem = nullptr;
+        if (it == object.MemberEnd())
+            szProblem = "is missing";
+        else if (f.text && !it->value.IsString())
+            szProblem = "is not a text";
+        else if (!f.text && !it->value.IsInt64())
+            szProblem = "is not a whole number";
+        else if (!f.text && !ns_UserInfo::isInRange(f.key, it->value.GetInt64()))
+            szProblem = "is out of range";
+        if (szProblem) {
+            cocos2d::CCLog("ERROR : CUserInfo::parseJsonValue_UserInfo() \"%s\" %s, the profile is kept !!!", f.key,
+                           szProblem);
+            return false;
+        }
+    }
     SC_UserInfo& record = *m_pUserInfo;
     for (const FieldRef& f : kFields) {
+        const rapidjson::Value& value = object[f.key];
         if (f.text)
-            record.*f.text = KVJsonEngine::getStringValue_json(object, f.key, "");
+            record.*f.text = std::string(value.GetString(), value.GetStringLength());
         else
-            record.*f.number = KVJsonEngine::getIntValue_json(object, f.key, 0);
+            record.*f.number = static_cast<int>(value.GetInt64());
     }
     return true;
 }
@@ -206,30 +257,54 @@ bool CUserInfo::saveOrDefer()
     return saveData_UserInfo();
 }
 
-void CUserInfo::beginBatch() { ++m_nBatchDepth; }
+void CUserInfo::beginBatch()
+{
+    if (m_nBatchDepth++ == 0) m_pBatchBefore.reset(m_pUserInfo ? new SC_UserInfo(*m_pUserInfo) : nullptr);
+}
 
 bool CUserInfo::endBatch()
 {
     if (m_nBatchDepth <= 0) return true;
-    if (--m_nBatchDepth > 0 || !m_bBatchDirty) return true;
+    if (--m_nBatchDepth > 0) return true;
+    std::unique_ptr<SC_UserInfo> before = std::move(m_pBatchBefore);
+    if (!m_bBatchDirty) return true;
     m_bBatchDirty = false;
     bool saved = saveData_UserInfo();
-    if (!saved) cocos2d::CCLog("ERROR : CUserInfo::endBatch() the player record could not be saved !!!");
+    if (!saved) {
+        // The file keeps what the batch found: so does memory.
+        if (before && m_pUserInfo) *m_pUserInfo = *before;
+        cocos2d::CCLog("ERROR : CUserInfo::endBatch() the player record could not be saved !!!");
+    }
     return saved;
+}
+
+void CUserInfo::cancelBatch()
+{
+    if (m_nBatchDepth <= 0) return;
+    if (--m_nBatchDepth > 0) return;
+    std::unique_ptr<SC_UserInfo> before = std::move(m_pBatchBefore);
+    if (m_bBatchDirty && before && m_pUserInfo) *m_pUserInfo = *before;
+    m_bBatchDirty = false;
 }
 
 bool CUserInfo::setNumber(int SC_UserInfo::*field, int value)
 {
     if (!m_pUserInfo) return false;
+    const int old = (*m_pUserInfo).*field;
     (*m_pUserInfo).*field = value;
-    return saveOrDefer();
+    if (saveOrDefer()) return true;
+    (*m_pUserInfo).*field = old;
+    return false;
 }
 
 bool CUserInfo::setText(std::string SC_UserInfo::*field, const std::string& value, bool refuseEmpty)
 {
     if (!m_pUserInfo || (refuseEmpty && value.empty())) return false;
+    std::string old = std::move((*m_pUserInfo).*field);
     (*m_pUserInfo).*field = value;
-    return saveOrDefer();
+    if (saveOrDefer()) return true;
+    (*m_pUserInfo).*field = std::move(old);
+    return false;
 }
 
 CUserInfoBatch::CUserInfoBatch() : m_pUserInfo(CUserInfo::shared()), m_bOpen(true)

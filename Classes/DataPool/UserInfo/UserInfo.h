@@ -73,11 +73,15 @@ namespace ns_UserInfo {
 const int c_nFieldCount = 29;
 // The n-th JSON key names the n-th field of SC_UserInfo.
 extern const char* const ArrField_UserInfo[c_nFieldCount];
+// Whether the number is one the field of that key can hold: a level is at least 1; currencies,
+// stamina and experience are not negative. A key without a range takes any int.
+bool isInRange(const char* szKey, long long llValue);
 }  // namespace ns_UserInfo
 
 // The signed-in player: how they logged in, the channel-store identity, the game user id and
 // network key every request is signed with, and the profile, kept in the player-record data
-// file. Every profile setter saves the file at once; with no profile they do nothing and answer
+// file. Every profile setter saves the file at once, and a failed save leaves the field as it
+// was, so memory never holds a value the file lacks; with no profile they do nothing and answer
 // false. Identity and account are set once per life of the singleton (purged at logout).
 class CUserInfo : public cocos2d::CCObject
 {
@@ -94,12 +98,16 @@ public:
 
     // The signed body of the "getUserInfo" request for this user.
     std::string getPostData_UserInfo();
-    // Parses the reply's "info" and saves; the save's result. The caller has checked "code".
+    // Parses the reply's "info" and saves; the save's result. The caller has checked "code". A
+    // failed save puts the profile back as it was.
     bool handleResponse_UserInfo(const char* reply);
     // Fills the profile from the text's "info" object, creating it on first use. A text that
-    // does not parse or whose "info" is no object keeps the profile as it was and answers false.
+    // does not parse, or whose "info" is not a whole profile (parseJsonValue_UserInfo), keeps
+    // the profile as it was and answers false.
     bool parseJsonData_UserInfo(const char* text);
-    // Every member in order; an absent one reads as 0 or "" (the server owns the profile).
+    // Every member in order. The object must carry all 29, texts as texts and numbers as ints
+    // within their ranges (ns_UserInfo::isInRange); otherwise the profile is kept whole, one line
+    // names the first bad member, and the answer is false.
     bool parseJsonValue_UserInfo(KelvoHelper::KVJsonEngine* engine, const rapidjson::Value& object);
     bool loadData_UserInfo();
     bool saveData_UserInfo();
@@ -126,9 +134,12 @@ public:
     bool setLastLoginTime(const std::string& value);  // refuses ""
 
     // Inside a batch (see CUserInfoBatch) the profile setters change the record in memory and
-    // answer true; the outermost batch's end saves the file once.
+    // answer true; the outermost batch's end saves the file once, and when that save fails puts
+    // the record back as the batch found it. cancelBatch ends a batch without saving; the
+    // outermost one puts the record back.
     void beginBatch();
     bool endBatch();
+    void cancelBatch();
     bool isInBatch() const { return m_nBatchDepth > 0; }
 
     E_AccSource m_eAccSource;
@@ -151,6 +162,8 @@ private:
     bool m_bAccountInfoSet;
     int m_nBatchDepth = 0;
     bool m_bBatchDirty = false;
+    // The record as the outermost batch found it, put back when its save fails.
+    std::unique_ptr<SC_UserInfo> m_pBatchBefore;
     // Replies sent for the record are not delivered once it is purged.
     CLiveToken m_liveToken;
 };

@@ -78,13 +78,14 @@ int CGuiAchievementData::parseAchievementDataData(void* pReply)
     if (!info.IsObject()) return 1;
     KVJsonEngine* pEngine = reply.getEngine();
 
-    CGuiRewardRecords::applyPurse(KVJsonEngine::getSubDictionary_json(info, "TNUser"));
     CGuiRewardRecords records("CGuiAchievementData::parseAchievementDataData",
                               {TblUserData_TNAchievementRec, TblUserData_TNStorage, TblUserData_TNUserExpCards,
                                TblUserData_TNUserHeroCards, TblUserData_TNUserSkillCards, TblUserData_TNUserEquipment,
                                TblUserData_TNUserSymbol});
+    records.applyPurse(KVJsonEngine::getSubDictionary_json(info, "TNUser"));
     const rapidjson::Value& rec = KVJsonEngine::getSubDictionary_json(info, "TNAchievementRec");
     if (rec.IsObject()) {
+        records.write().rememberValue(m_strLastRecordKey);
         m_strLastRecordKey = KVJsonEngine::getStringValue_json(rec, "TNAchievementRecID");
         records.saveObject(pEngine, info, "TNAchievementRec", TblUserData_TNAchievementRec);
     }
@@ -94,6 +95,7 @@ int CGuiAchievementData::parseAchievementDataData(void* pReply)
     records.saveArray(pEngine, info, "TNUserSkillCards", TblUserData_TNUserSkillCards);
     records.saveArray(pEngine, info, "TNUserEquipment", TblUserData_TNUserEquipment);
     records.saveArray(pEngine, info, "TNUserSymbol", TblUserData_TNUserSymbol);
-    records.commit();
-    return 1;
+    if (records.commit()) return 1;
+    m_strErrorMsg = ns_ReplyFailure::text();
+    return 0;
 }

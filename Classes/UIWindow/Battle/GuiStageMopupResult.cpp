@@ -17,17 +17,17 @@ using namespace KelvoUI;
 
 namespace {
 
-const int c_nAwardSlots = 5;
+const int c_nMopupAwardSlots = 5;
 
-std::string slotName(const char* szFormat, int n)
+std::string mopupSlotName(const char* szFormat, int n)
 {
     char szName[64];
     snprintf(szName, sizeof szName, szFormat, n);
     return szName;
 }
 
-void* indexArg(int i) { return reinterpret_cast<void*>(static_cast<intptr_t>(i)); }
-int indexOf(void* p) { return static_cast<int>(reinterpret_cast<intptr_t>(p)); }
+void* mopupIndexArg(int i) { return reinterpret_cast<void*>(static_cast<intptr_t>(i)); }
+int mopupIndexOf(void* p) { return static_cast<int>(reinterpret_cast<intptr_t>(p)); }
 
 }  // namespace
 
@@ -52,7 +52,7 @@ void CGuiStageMopupResult::setParamNeeded_Instance(int nGold, int nExp, int nSta
     m_vecAwardData = vecAwards;
     setUIText("Text_Exp_Reward", "+" + std::to_string(nExp));
     setUIText("Text_Gold_Reward", "+" + std::to_string(nGold));
-    for (int i = 0; i < c_nAwardSlots; ++i) setAwardData(i);
+    for (int i = 0; i < c_nMopupAwardSlots; ++i) setAwardData(i);
 
     const SC_TNInstance* pStage = CInstanceData::shared()->getSCTNInstance(nSceneID, nInstanceNum);
     if (!pStage) {
@@ -91,29 +91,29 @@ void CGuiStageMopupResult::onBtnClose()
 
 void CGuiStageMopupResult::onBtnAwardSelected(void* pIndex)
 {
-    const int i = indexOf(pIndex);
+    const int i = mopupIndexOf(pIndex);
     if (i < 0 || i >= (int)m_vecAwardData.size()) return;
     const SC_InstanceSync_AwardData& award = m_vecAwardData[i];
-    ns_BattleResult::openAwardTip(this, getUINodeByName(slotName("Button_Award%d", i + 1).c_str()), award.GoodsType,
+    ns_BattleResult::openAwardTip(this, getUINodeByName(mopupSlotName("Button_Award%d", i + 1).c_str()), award.GoodsType,
                                   award.GoodsID);
 }
 
 void CGuiStageMopupResult::onBtnAwardUnSelected(void* pIndex)
 {
-    const int i = indexOf(pIndex);
+    const int i = mopupIndexOf(pIndex);
     if (i < 0 || i >= (int)m_vecAwardData.size()) return;
     ns_BattleResult::closeAwardTip(this, m_vecAwardData[i].GoodsType);
 }
 
 void CGuiStageMopupResult::setAwardData(int i)
 {
-    if (i < 0 || i >= c_nAwardSlots) return;
+    if (i < 0 || i >= c_nMopupAwardSlots) return;
     const int n = i + 1;
-    if (auto* pButton = getUINodeAs<CUINode_SpriteButton>(slotName("Button_Award%d", n).c_str())) {
+    if (auto* pButton = getUINodeAs<CUINode_SpriteButton>(mopupSlotName("Button_Award%d", n).c_str())) {
         pButton->setEvent(this, E_SpriteButtonEvent_Selected,
-                          callfuncP_selector(CGuiStageMopupResult::onBtnAwardSelected), indexArg(i));
+                          callfuncP_selector(CGuiStageMopupResult::onBtnAwardSelected), mopupIndexArg(i));
         pButton->setEvent(this, E_SpriteButtonEvent_Unselected,
-                          callfuncP_selector(CGuiStageMopupResult::onBtnAwardUnSelected), indexArg(i));
+                          callfuncP_selector(CGuiStageMopupResult::onBtnAwardUnSelected), mopupIndexArg(i));
     }
     if (i >= (int)m_vecAwardData.size()) {
         ns_BattleResult::clearAwardCard(getUIInterface(), n);

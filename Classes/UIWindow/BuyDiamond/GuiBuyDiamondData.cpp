@@ -11,6 +11,8 @@
 #include "Network/NetLocalPool.h"
 #include "Network/NetMethod.h"
 #include "UIWindow/BuyPower/PickupReply.h"
+#include "UIWindow/Common/GuiRewardRecords.h"
+#include "UIWindow/UIReply.h"
 #include "modules/json/KVJsonEngine.h"
 
 using KelvoHelper::KVJsonEngine;
@@ -47,13 +49,11 @@ int CGuiBuyDiamondData::parseMonthCardDiamondData(void* pReply)
     const rapidjson::Value* pInfo = nullptr;
     if (!ns_PickupReply::readEnvelope(static_cast<const char*>(pReply), pEngine, pInfo, m_strErrorMsg)) return 0;
     if (!pInfo->IsObject()) return 1;
-    SC_UserInfo* pRecord = CUserInfo::shared()->m_pUserInfo.get();
-    if (pRecord) {
-        ns_PickupReply::takeInt(*pInfo, "AntsCurrency", pRecord->m_nAntsCurrency);
-        ns_PickupReply::takeInt(*pInfo, "GameCurrency", pRecord->m_nGameCurrency);
-        CUserInfo::shared()->saveData_UserInfo();
+    CUserDataReplyWrite write({KelvoDB::TblUserData_Monthcard_log}, "CGuiBuyDiamondData::parseMonthCardDiamondData");
+    if (CUserInfo::shared()->m_pUserInfo) {
+        write.playerInt(*pInfo, "AntsCurrency", &CUserInfo::setAntsCurrency);
+        write.playerInt(*pInfo, "GameCurrency", &CUserInfo::setGameCurrency);
     }
-    m_nNewCurrency = KVJsonEngine::getIntValue_json(*pInfo, "NewCurrency", 0);
     const rapidjson::Value& log = KVJsonEngine::getSubDictionary_json(*pInfo, "Monthcard_log");
     if (log.IsObject()) {
         SC_Monthcard_log record;
@@ -62,8 +62,13 @@ int CGuiBuyDiamondData::parseMonthCardDiamondData(void* pReply)
         record.LastPickupTime2 = KVJsonEngine::getStringValue_json(log, "LastPickupTime2");
         record.MonthCardExpiredTime = KVJsonEngine::getStringValue_json(log, "MonthCardExpiredTime");
         record.LastPickupTime1 = KVJsonEngine::getStringValue_json(log, "LastPickupTime1");
-        CUserData::shared()->updateRecMonthcard_log(&record);
+        ns_RewardRecords::saveRecord(write, record);
     }
+    if (!write.finish()) {
+        m_strErrorMsg = ns_ReplyFailure::text();
+        return 0;
+    }
+    m_nNewCurrency = KVJsonEngine::getIntValue_json(*pInfo, "NewCurrency", 0);
     return 1;
 }
 

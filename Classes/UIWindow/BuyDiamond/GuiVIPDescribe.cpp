@@ -15,10 +15,10 @@
 using namespace KelvoUI;
 
 namespace {
-const char* const kItemFile = "VipDescribeItem.uii";
+const char* const kVipItemFile = "VipDescribeItem.uii";
 const int kFirstPage = 1;
 const int kLastPage = 15;
-const std::size_t kRechargeBuffer = 500;
+const std::size_t kVipRechargeBuffer = 500;
 const std::size_t kRatioBuffer = 128;
 }  // namespace
 
@@ -63,7 +63,7 @@ void CGuiVIPDescribe::onInitUI()
         if (bComputed) {
             const long long llMissing = static_cast<long long>(nNeeded) - nAccumulated;
             setUIText("Text_BuyMore", CTablePool::shared()->formatStrByKeyword(
-                                          "RechargeRMB", {llMissing < 1 ? 0LL : llMissing}, kRechargeBuffer));
+                                          "RechargeRMB", {llMissing < 1 ? 0LL : llMissing}, kVipRechargeBuffer));
         }
     }
     if (bComputed) {
@@ -93,7 +93,7 @@ void CGuiVIPDescribe::showVipDescribe(int nLevel)
     pList->removeAllItems();
     for (const SC_VIPBenefitDefinition* pBenefit : CDefinitionData::shared()->getSCVIPBenefitDefinition(nLevel)) {
         CUIInterface* pItem = nullptr;
-        if (pList->addListItemWithUIFile(kItemFile) > 0 && pList->getListLayer())
+        if (pList->addListItemWithUIFile(kVipItemFile) > 0 && pList->getListLayer())
             pItem = pList->getItemByIndex(pList->getListLayer()->getItemCount() - 1);
         if (!pItem) continue;
         setUIText(pItem->getUINodeByName("Text_Des"), pBenefit->BenefitDescription);

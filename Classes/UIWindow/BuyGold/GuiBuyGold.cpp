@@ -8,6 +8,7 @@
 #include "UIWindow/BuyGold/GuiBuyGoldData.h"
 #include "UIWindow/Common/GuiAction.h"
 #include "UIWindow/Common/GuiUIHandlePrompt.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/UIWindowManager.h"
 #include "UIWindow/cc_params.h"
 #include "base/CCConsole.h"
@@ -19,7 +20,7 @@
 using namespace KelvoUI;
 
 namespace {
-const char* const kItemFile = "BuyGoldListItem.uii";
+const char* const kBuyGoldItemFile = "BuyGoldListItem.uii";
 const std::size_t kCountBuffer = 128;
 }  // namespace
 
@@ -79,7 +80,7 @@ int CGuiBuyGold::addListItem()
 {
     auto* pList = findUINode<CUINode_List>("List_Des");
     if (!pList) return 0;
-    pList->addListItemWithUIFile(kItemFile);
+    pList->addListItemWithUIFile(kBuyGoldItemFile);
     CUIInterface* pItem = pList->getItemByIndex(m_nListCount);
     if (!pItem) return 0;
     setUIText(pItem->getUINodeByName("Text_DiamondNum"), m_nPrice);
@@ -131,5 +132,5 @@ void CGuiBuyGold::handleBuyGoldResponseData(void* pData)
         addListItem();
         return;
     }
-    showPrompt(pData_->getErrorMsg(), getUINodeByName("Custom_RootNode"));
+    showPrompt(ns_ReplyFailure::text(pData_->getErrorMsg()), getUINodeByName("Custom_RootNode"));
 }

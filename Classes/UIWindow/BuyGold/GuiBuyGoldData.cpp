@@ -3,17 +3,15 @@
 #include <rapidjson/document.h>
 
 #include "DataPool/UserData/UserData.h"
-#include "DataPool/UserData/UserDataSql.h"
-#include "DataPool/UserData/UserDataTbl.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Liveness/PurgeRegistry.h"
 #include "Network/NetLocalPool.h"
+#include "UIWindow/Common/GuiRewardRecords.h"
 #include "UIWindow/UIReply.h"
 #include "UIWindow/UIRequest.h"
 #include "UIWindow/UIWindowManager.h"
 #include "base/CCConsole.h"
 #include "modules/json/KVJsonEngine.h"
-#include "sqlite/KVSqliteTransaction.h"
 
 using KelvoHelper::KVJsonEngine;
 
@@ -44,9 +42,13 @@ std::string CGuiBuyGoldData::getBuyGoldPostData(int num)
 
 int CGuiBuyGoldData::parseServerReturnGetBuyGoldData(void* pReply)
 {
+    using namespace ns_RewardRecords;
     CNetLocalPool pool;
     CUIReply reply(pReply);
-    if (!reply.hasCode()) return 0;
+    if (!reply.hasCode()) {
+        m_strErrorMsg = ns_ReplyFailure::text();
+        return 0;
+    }
     if (reply.getCode() != 1) {
         const rapidjson::Value& errMsg = KVJsonEngine::getSubDictionary_json(reply.getEngine()->getRootJson(), "errMsg");
         if (errMsg.IsString()) m_strErrorMsg = errMsg.GetString();
@@ -54,46 +56,25 @@ int CGuiBuyGoldData::parseServerReturnGetBuyGoldData(void* pReply)
         return 0;
     }
     const rapidjson::Value& info = reply.getInfo();
-    if (!info.IsObject()) return 1;
-
-    // A currency the reply leaves out, or sends as anything but a number, stays as it is.
-    {
-        CUserInfoBatch batch;
-        const rapidjson::Value& ants = KVJsonEngine::getSubDictionary_json(info, "AntsCurrency");
-        const rapidjson::Value& game = KVJsonEngine::getSubDictionary_json(info, "GameCurrency");
-        if (ants.IsInt()) CUserInfo::shared()->setAntsCurrency(ants.GetInt());
-        if (game.IsInt()) CUserInfo::shared()->setGameCurrency(game.GetInt());
+    if (!info.IsObject()) {
+        // The server charged and sent nothing to keep: not a purchase the player can see.
+        cocos2d::CCLog("CGuiBuyGoldData::parseServerReturnGetBuyGoldData: the reply has no \"info\" object");
+        m_strErrorMsg = ns_ReplyFailure::text();
+        return 0;
     }
 
-    CUserData* pUser = CUserData::shared();
-    CUserDataSql::createTblIfNotExist(KelvoDB::TblUserData_TNUserOperationRec);
-    CUserDataSql::createTblIfNotExist(KelvoDB::TblUserData_TNDailyRewardRec);
-    KelvoDB::CKVSqliteTransaction transaction(KelvoDB::LDBT_UserData);
-    bool bWritten = true;
-    int nRewards = 0;
-    const rapidjson::Value& recs = KVJsonEngine::getSubDictionary_json(info, "TNUserOperationRec");
-    if (recs.IsArray()) {
-        for (rapidjson::SizeType i = 0; i < recs.Size(); ++i) {
-            SC_TNUserOperationRec rec;
-            if (!recs[i].IsObject() || !CUserDataTbl::parseJsonValue(reply.getEngine(), recs[i], &rec)) continue;
-            if (rec.TNUserOperationRecID.empty()) continue;
-            if (pUser->updateRecTNUserOperationRec(&rec) != 1) bWritten = false;
-        }
-    }
-    const rapidjson::Value& rewards = KVJsonEngine::getSubDictionary_json(info, "TNDailyRewardRec");
-    if (rewards.IsArray()) {
-        for (rapidjson::SizeType i = 0; i < rewards.Size(); ++i) {
-            SC_TNDailyRewardRec rec;
-            if (!rewards[i].IsObject() || !CUserDataTbl::parseJsonValue(reply.getEngine(), rewards[i], &rec)) continue;
-            if (rec.TNDailyRewardRecID.empty()) continue;
-            if (pUser->updateRecTNDailyRewardRec(&rec) != 1) bWritten = false;
-            ++nRewards;
-        }
-    }
-    if (transaction.isOpen() && !(bWritten && transaction.commit())) {
-        transaction.rollback();
-        cocos2d::CCLog("CGuiBuyGoldData::parseServerReturnGetBuyGoldData: the reply's records could not be saved");
-    }
-    for (int i = 0; i < nRewards; ++i) CUIWindowManager::shared()->postEvent(E_UIWND_EverydayActivity, 0);
-    return 1;
+    KVJsonEngine* pEngine = reply.getEngine();
+    CUserDataReplyWrite write({KelvoDB::TblUserData_TNUserOperationRec, KelvoDB::TblUserData_TNDailyRewardRec},
+                              "CGuiBuyGoldData::parseServerReturnGetBuyGoldData");
+    // A currency the reply leaves out stays as it is; one that is no count refuses the reply.
+    write.playerInt(info, "AntsCurrency", &CUserInfo::setAntsCurrency);
+    write.playerInt(info, "GameCurrency", &CUserInfo::setGameCurrency);
+    saveArrayByStore<SC_TNUserOperationRec>(write, pEngine, info, "TNUserOperationRec");
+    const int nRewards = saveArrayByStore<SC_TNDailyRewardRec>(write, pEngine, info, "TNDailyRewardRec");
+    write.onSuccess([nRewards] {
+        for (int i = 0; i < nRewards; ++i) CUIWindowManager::shared()->postEvent(E_UIWND_EverydayActivity, 0);
+    });
+    if (write.finish()) return 1;
+    m_strErrorMsg = ns_ReplyFailure::text();
+    return 0;
 }

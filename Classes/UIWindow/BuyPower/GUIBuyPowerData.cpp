@@ -3,17 +3,16 @@
 #include <rapidjson/document.h>
 
 #include "DataPool/UserData/UserData.h"
-#include "DataPool/UserData/UserDataSql.h"
-#include "DataPool/UserData/UserDataTbl.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Liveness/PurgeRegistry.h"
 #include "Network/NetLocalPool.h"
 #include "Network/NetMethod.h"
 #include "UIWindow/BuyPower/PickupReply.h"
+#include "UIWindow/Common/GuiRewardRecords.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/UIRequest.h"
 #include "base/CCConsole.h"
 #include "modules/json/KVJsonEngine.h"
-#include "sqlite/KVSqliteTransaction.h"
 
 using KelvoHelper::KVJsonEngine;
 
@@ -49,34 +48,19 @@ int CGUIBuyPowerData::parseBuyPowerJsonData(void* pReply)
     const rapidjson::Value* pInfo = nullptr;
     if (!ns_PickupReply::readEnvelope(static_cast<const char*>(pReply), pEngine, pInfo, m_strErrorMsg)) return 0;
     if (!pInfo->IsObject()) return 1;
-    if (CUserInfo::shared()->m_pUserInfo) {
-        // A member the reply leaves out, or sends as anything but a number, keeps its field.
-        CUserInfoBatch batch;
-        const rapidjson::Value& ants = KVJsonEngine::getSubDictionary_json(*pInfo, "AntsCurrency");
-        const rapidjson::Value& power = KVJsonEngine::getSubDictionary_json(*pInfo, "PhysicalPower");
-        const rapidjson::Value& game = KVJsonEngine::getSubDictionary_json(*pInfo, "GameCurrency");
-        if (ants.IsInt()) CUserInfo::shared()->setAntsCurrency(ants.GetInt());
-        if (power.IsInt()) CUserInfo::shared()->setPhysicalPower(power.GetInt());
-        if (game.IsInt()) CUserInfo::shared()->setGameCurrency(game.GetInt());
-    }
-    const rapidjson::Value& recs = KVJsonEngine::getSubDictionary_json(*pInfo, "TNUserOperationRec");
-    if (!recs.IsArray() || recs.Empty()) return 1;
-    // The purchase is applied by now: a damaged element is passed over rather than reported as
-    // a failure, which would invite the player to buy a second time.
-    CUserDataSql::createTblIfNotExist(KelvoDB::TblUserData_TNUserOperationRec);
-    KelvoDB::CKVSqliteTransaction transaction(KelvoDB::LDBT_UserData);
-    bool bWritten = true;
-    for (rapidjson::SizeType i = 0; i < recs.Size(); ++i) {
-        SC_TNUserOperationRec rec;
-        if (!recs[i].IsObject() || !CUserDataTbl::parseJsonValue(pEngine, recs[i], &rec)) continue;
-        if (rec.TNUserOperationRecID.empty()) continue;
-        if (CUserData::shared()->updateRecTNUserOperationRec(&rec) != 1) bWritten = false;
-    }
-    if (transaction.isOpen() && !(bWritten && transaction.commit())) {
-        transaction.rollback();
-        cocos2d::CCLog("CGUIBuyPowerData::parseBuyPowerJsonData: the operation records could not be saved");
-    }
-    return 1;
+    CUserDataReplyWrite write({KelvoDB::TblUserData_TNUserOperationRec}, "CGUIBuyPowerData::parseBuyPowerJsonData");
+    // A member the reply leaves out keeps its field; one that is no count refuses the reply.
+    write.playerInt(*pInfo, "AntsCurrency", &CUserInfo::setAntsCurrency);
+    write.playerInt(*pInfo, "PhysicalPower", &CUserInfo::setPhysicalPower);
+    write.playerInt(*pInfo, "GameCurrency", &CUserInfo::setGameCurrency);
+    // A damaged element is passed over rather than failing the purchase the server has made.
+    ns_RewardRecords::saveArray<SC_TNUserOperationRec>(write, *pInfo, "TNUserOperationRec",
+                                                       [pEngine](const rapidjson::Value& v, SC_TNUserOperationRec* p) {
+                                                           return ns_RewardRecords::readByStore(pEngine, v, p);
+                                                       });
+    if (write.finish()) return 1;
+    m_strErrorMsg = ns_ReplyFailure::text();
+    return 0;
 }
 
 std::string CGUIBuyPowerData::getGainDailyPowerPostData()
@@ -91,12 +75,12 @@ int CGUIBuyPowerData::parseGainPowerJsonData(void* pReply)
     KVJsonEngine* pEngine = nullptr;
     const rapidjson::Value* pInfo = nullptr;
     if (!ns_PickupReply::readEnvelope(static_cast<const char*>(pReply), pEngine, pInfo, m_strErrorMsg)) return 0;
-    SC_UserInfo* pRecord = CUserInfo::shared()->m_pUserInfo.get();
-    if (pRecord && pInfo->IsObject()) {
-        ns_PickupReply::takeInt(*pInfo, "PhysicalPower", pRecord->m_nPhysicalPower);
-        pRecord->m_strStaminaPickupTime = KVJsonEngine::getStringValue_json(*pInfo, "StaminaPickupTime");
-        // One save for the whole reply.
-        CUserInfo::shared()->saveData_UserInfo();
-    }
-    return 1;
+    if (!CUserInfo::shared()->m_pUserInfo || !pInfo->IsObject()) return 1;
+    // No rows: the unit keeps the two fields and their one save together.
+    CUserDataReplyWrite write({}, "CGUIBuyPowerData::parseGainPowerJsonData");
+    write.playerInt(*pInfo, "PhysicalPower", &CUserInfo::setPhysicalPower);
+    write.playerValue(KVJsonEngine::getStringValue_json(*pInfo, "StaminaPickupTime"), &CUserInfo::setStaminaPickupTime);
+    if (write.finish()) return 1;
+    m_strErrorMsg = ns_ReplyFailure::text();
+    return 0;
 }

@@ -9,6 +9,7 @@
 #include "UIWindow/BuyPower/GUIBuyPowerData.h"
 #include "UIWindow/Common/GuiAction.h"
 #include "UIWindow/Common/GuiUIHandlePrompt.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/UIWindowManager.h"
 #include "UIWindow/cc_params.h"
 #include "modules/UIWidget/UINode.h"
@@ -116,5 +117,5 @@ void CGuiBuyPower::buyPowerCallback(void* pData)
         popUIWnd(getUIWndId());
         return;
     }
-    showPrompt(pBuy->getErrorMsg(), getUINodeByName("Custom_Root"));
+    showPrompt(ns_ReplyFailure::text(pBuy->getErrorMsg()), getUINodeByName("Custom_Root"));
 }

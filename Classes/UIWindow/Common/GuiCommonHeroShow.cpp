@@ -37,7 +37,7 @@ const float kRoleDelay = 1.72f;
 const float kBannerFade = 1.0f;
 const float kBubbleInterval = 0.45f;
 
-void dropAnimation(spine::SkeletonAnimation*& pAnim)
+void dropHeroShowAnimation(spine::SkeletonAnimation*& pAnim)
 {
     if (!pAnim) return;
     pAnim->removeFromParentAndCleanup(true);
@@ -65,9 +65,9 @@ CGuiCommonHeroShow::~CGuiCommonHeroShow()
 
 void CGuiCommonHeroShow::clear()
 {
-    for (spine::SkeletonAnimation*& pAnim : m_arrRoleAnim) dropAnimation(pAnim);
-    for (spine::SkeletonAnimation*& pAnim : m_arrBubble) dropAnimation(pAnim);
-    dropAnimation(m_pGetHero);
+    for (spine::SkeletonAnimation*& pAnim : m_arrRoleAnim) dropHeroShowAnimation(pAnim);
+    for (spine::SkeletonAnimation*& pAnim : m_arrBubble) dropHeroShowAnimation(pAnim);
+    dropHeroShowAnimation(m_pGetHero);
 }
 
 CUINode* CGuiCommonHeroShow::roleNode(const char* szPattern, int nRole)
@@ -102,7 +102,7 @@ int CGuiCommonHeroShow::onRegister()
 
 void CGuiCommonHeroShow::loadHeroInfoPrelude()
 {
-    dropAnimation(m_pGetHero);
+    dropHeroShowAnimation(m_pGetHero);
     m_pGetHero = createAnimation("gethero");
     if (!m_pGetHero || !m_pRoot) return;
     m_pRoot->addChild(m_pGetHero, -1);
@@ -166,7 +166,7 @@ void CGuiCommonHeroShow::endEffect()
 
 void CGuiCommonHeroShow::removeGetHero()
 {
-    dropAnimation(m_pGetHero);
+    dropHeroShowAnimation(m_pGetHero);
 }
 
 void CGuiCommonHeroShow::onInitUIForGuideUIHeroInfo()
@@ -254,7 +254,7 @@ void CGuiCommonHeroShow::createRoleAnimation(int nHero, int nRole)
         pLight->setActionLoop(true);
         pLight->playAction(false);
     }
-    dropAnimation(m_arrRoleAnim[nRole]);
+    dropHeroShowAnimation(m_arrRoleAnim[nRole]);
     spine::SkeletonAnimation* pAnim = createAnimation(pDef->HeroAnimation);
     if (!pAnim) return;
     m_arrRoleAnim[nRole] = pAnim;
@@ -289,7 +289,7 @@ void CGuiCommonHeroShow::update(float dt)
 void CGuiCommonHeroShow::createBubbleAnimation(int nIndex)
 {
     if (nIndex < 0 || nIndex >= kBubbleCount) return;
-    dropAnimation(m_arrBubble[nIndex]);
+    dropHeroShowAnimation(m_arrBubble[nIndex]);
     spine::SkeletonAnimation* pBubble = createAnimation("circle");
     if (!pBubble) return;
     m_arrBubble[nIndex] = pBubble;

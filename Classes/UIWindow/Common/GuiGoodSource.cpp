@@ -23,7 +23,7 @@ using namespace KelvoUI;
 
 namespace {
 
-const char* const kItemFile = "GoodSourceItem.uii";
+const char* const kGoodSourceItemFile = "GoodSourceItem.uii";
 
 template <class T>
 T* nodeIn(CUIInterface* pPage, const char* szName)
@@ -129,10 +129,10 @@ void CGuiGoodSource::onInitListGoodSource()
         if (!pScene) continue;
         // The list answers the new item's tag; the item is the last one.
         CUIInterface* pItem = nullptr;
-        if (pList->addListItemWithUIFile(kItemFile) > 0 && pList->getListLayer())
+        if (pList->addListItemWithUIFile(kGoodSourceItemFile) > 0 && pList->getListLayer())
             pItem = pList->getItemByIndex(pList->getListLayer()->getItemCount() - 1);
         if (!pItem) {
-            CCLog("CGuiGoodSource::onInitListGoodSource() %s does not load !!!", kItemFile);
+            CCLog("CGuiGoodSource::onInitListGoodSource() %s does not load !!!", kGoodSourceItemFile);
             continue;
         }
         if (auto* p = nodeIn<CUINode_Text>(pItem, "Text_Chapter_Des")) p->setText(pSource->Description.c_str());

@@ -2,26 +2,23 @@
 #define __GUI_REWARD_RECORD_WRITER_H__
 
 #include <initializer_list>
-#include <memory>
 #include <rapidjson/fwd.h>
 
+#include "DataPool/UserData/UserDataReplyWrite.h"
 #include "base_inc/KVDBDefine.h"
 
 namespace KelvoHelper {
 class KVJsonEngine;
 }
-namespace KelvoDB {
-class CKVSqliteTransaction;
-}
 
-// The records a reward reply hands out, written as one unit: the sections' tables are made
-// first, then every row goes in one transaction, committed (or rolled back) once.
+// The records and the purse a reward reply hands out, written as one unit (CUserDataReplyWrite):
+// the sections' tables are made first, every row goes in one transaction and the purse with the
+// rows; nothing of the reply stays when any of it fails.
 class CGuiRewardRecords
 {
 public:
     // szOwner names the caller in the log line of a failed save.
     CGuiRewardRecords(const char* szOwner, std::initializer_list<KelvoDB::E_TblUserData> tables);
-    ~CGuiRewardRecords();
     CGuiRewardRecords(const CGuiRewardRecords&) = delete;
     CGuiRewardRecords& operator=(const CGuiRewardRecords&) = delete;
 
@@ -33,20 +30,18 @@ public:
     // The same for one object member.
     void saveObject(KelvoHelper::KVJsonEngine* pEngine, const rapidjson::Value& info, const char* szMember,
                     KelvoDB::E_TblUserData eTbl);
-    // Ends the transaction: true when every row was kept.
-    bool commit();
-
-    // "AntsCurrency" and "GameCurrency" of the object, each only when present and a number, with
-    // one save of the player record; anything but an object changes nothing.
-    static void applyPurse(const rapidjson::Value& user);
+    // "AntsCurrency" and "GameCurrency" of the object, each only when present; one that is no
+    // count refuses the reply. Anything but an object changes nothing.
+    void applyPurse(const rapidjson::Value& user);
+    // Ends the unit: true when everything was kept.
+    bool commit() { return m_write.finish(); }
+    CUserDataReplyWrite& write() { return m_write; }
 
 private:
-    bool saveElement(KelvoHelper::KVJsonEngine* pEngine, const rapidjson::Value& element, KelvoDB::E_TblUserData eTbl);
+    void saveElement(KelvoHelper::KVJsonEngine* pEngine, const rapidjson::Value& element, KelvoDB::E_TblUserData eTbl);
 
     const char* m_szOwner;
-    std::unique_ptr<KelvoDB::CKVSqliteTransaction> m_pTransaction;
-    bool m_bWritten = true;
-    bool m_bDone = false;
+    CUserDataReplyWrite m_write;
 };
 
 #endif

@@ -2,18 +2,63 @@
 #define __GUI_REWARD_RECORDS_H__
 
 #include <initializer_list>
+#include <map>
 #include <rapidjson/document.h>
+#include <string>
 
 #include "DataPool/UserData/UserData.h"
-#include "DataPool/UserData/UserDataSql.h"
+#include "DataPool/UserData/UserDataReplyWrite.h"
+#include "DataPool/UserData/UserDataSchema.h"
 #include "DataPool/UserData/UserDataTbl.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "modules/json/KVJsonEngine.h"
 
-// The goods records a reward reply carries, read element by element into the user data store.
-// A record is saved only when its element read and it has a key, so a damaged element never
-// reaches the tables half-filled; the caller wraps a reply's writes in one transaction.
+// The records a reply hands out, read element by element and changed in the reply's one
+// CUserDataReplyWrite through the store's own setters. A record is changed only when its element
+// read and it has a key, so a damaged element never reaches the tables half-filled; a failed
+// change makes the whole reply fail when the caller finishes the write.
 namespace ns_RewardRecords {
+
+// The store's own map and setter of each record type a reply carries (own cards, equipment and
+// teams, not a friend's).
+#define REWARD_RECORDS_OWN(Record, Map, Setter)                                                        \
+    inline std::map<std::string, Record*>& ownMap(const Record*) { return CUserData::shared()->Map; } \
+    inline int ownSave(Record* p) { return CUserData::shared()->Setter(p); }
+REWARD_RECORDS_OWN(SC_TNUserHeroCards, m_mapTNUserHeroCards, updateRecTNUserHeroCards)
+REWARD_RECORDS_OWN(SC_TNUserEquipment, m_mapTNUserEquipment, updateRecTNUserEquipment)
+REWARD_RECORDS_OWN(SC_TNUserExpCards, m_mapTNUserExpCards, updateRecTNUserExpCards)
+REWARD_RECORDS_OWN(SC_TNUserSkillCards, m_mapTNUserSkillCards, updateRecTNUserSkillCards)
+REWARD_RECORDS_OWN(SC_TNCardTeam, m_mapUserCardTeam, updateRecUserCardTeam)
+REWARD_RECORDS_OWN(SC_TNStorage, m_mapTNStorage, updateRecTNStorage)
+REWARD_RECORDS_OWN(SC_TNUserSymbol, m_mapTNUserSymbol, updateRecTNUserSymbol)
+REWARD_RECORDS_OWN(SC_TNAchievementRec, m_mapTNAchievementRec, updateRecTNAchievementRec)
+REWARD_RECORDS_OWN(SC_TNDailyRewardRec, m_mapTNDailyRewardRec, updateRecTNDailyRewardRec)
+REWARD_RECORDS_OWN(SC_TNUserOperationRec, m_mapTNUserOperationRec, updateRecTNUserOperationRec)
+REWARD_RECORDS_OWN(SC_TNUserLoginBonus, m_mapTNUserLoginBonus, updateRecTNUserLoginBonus)
+REWARD_RECORDS_OWN(SC_TN7DayGiftPickupRec, m_mapTN7DayGiftPickupRec, updateRecTN7DayGiftPickupRec)
+REWARD_RECORDS_OWN(SC_UserPickupGiftRec, m_mapUserPickupGiftRec, updateRecUserPickupGiftRec)
+REWARD_RECORDS_OWN(SC_TNFriends, m_mapTNFriends, updateRecTNFriends)
+REWARD_RECORDS_OWN(SC_TNFriendCard, m_mapTNFriendCard, updateRecTNFriendCard)
+REWARD_RECORDS_OWN(SC_TNWorshipRec, m_mapTNWorshipRec, updateRecTNWorshipRec)
+REWARD_RECORDS_OWN(SC_Monthcard_log, m_mapMonthcard_log, updateRecMonthcard_log)
+#undef REWARD_RECORDS_OWN
+
+// The record stored through its setter in the write; a record without a key is left out.
+template <typename R>
+bool saveRecord(CUserDataReplyWrite& write, R& record)
+{
+    return write.change(ownMap(&record), userRecordKey(record), [&record] { return ownSave(&record); });
+}
+
+// The key's record deleted through the store's deleter in the write; a key the store does not
+// hold is already gone.
+template <typename V>
+bool deleteHeld(CUserDataReplyWrite& write, std::map<std::string, V*>& map, const std::string& strKey,
+                int (CUserData::*pfnDelete)(const char*))
+{
+    if (strKey.empty() || map.find(strKey) == map.end()) return true;
+    return write.change(map, strKey, [&strKey, pfnDelete] { return (CUserData::shared()->*pfnDelete)(strKey.c_str()); });
+}
 
 // The store's own reader for the record.
 template <typename R>
@@ -22,28 +67,39 @@ bool readByStore(KelvoHelper::KVJsonEngine* pEngine, const rapidjson::Value& val
     return value.IsObject() && CUserDataTbl::parseJsonValue(pEngine, value, pRecord);
 }
 
-// Reads one record with read(value, &record) and saves it with save(&record) when the read
-// succeeded and the key is not empty; false only when a save failed.
-template <typename R, typename Read, typename Save>
-bool saveOne(const rapidjson::Value& value, Read read, Save save)
+// Reads one record with read(value, &record) and saves it when the read succeeded; false only
+// when the save failed.
+template <typename R, typename Read>
+bool saveOne(CUserDataReplyWrite& write, const rapidjson::Value& value, Read read)
 {
     R record;
     if (!value.IsObject() || !read(value, &record)) return true;
-    if (CUserDataTbl::getValuesSql(SC_UserRecordOf<R>::eTbl, &record).empty()) return true;
-    return save(&record) == 1;
+    return saveRecord(write, record);
 }
 
 // The same for every element of the array member szSection of info (missing or not an array:
-// nothing); false when a save failed.
-template <typename R, typename Read, typename Save>
-bool saveArray(const rapidjson::Value& info, const char* szSection, Read read, Save save)
+// nothing); the count of records read.
+template <typename R, typename Read>
+int saveArray(CUserDataReplyWrite& write, const rapidjson::Value& info, const char* szSection, Read read)
 {
     const rapidjson::Value& list = KelvoHelper::KVJsonEngine::getSubDictionary_json(info, szSection);
-    if (!list.IsArray()) return true;
-    bool bSaved = true;
-    for (rapidjson::SizeType i = 0; i < list.Size(); ++i)
-        if (!saveOne<R>(list[i], read, save)) bSaved = false;
-    return bSaved;
+    int nRead = 0;
+    for (rapidjson::SizeType i = 0; list.IsArray() && i < list.Size(); ++i) {
+        R record;
+        if (!list[i].IsObject() || !read(list[i], &record)) continue;
+        ++nRead;
+        saveRecord(write, record);
+    }
+    return nRead;
+}
+
+// saveArray with the store's own reader.
+template <typename R>
+int saveArrayByStore(CUserDataReplyWrite& write, KelvoHelper::KVJsonEngine* pEngine, const rapidjson::Value& info,
+                     const char* szSection)
+{
+    return saveArray<R>(write, info, szSection,
+                        [pEngine](const rapidjson::Value& v, R* p) { return readByStore(pEngine, v, p); });
 }
 
 // The member as an int when it is one (the int stays as it was otherwise).
@@ -55,80 +111,86 @@ inline bool readInt(const rapidjson::Value& object, const char* szName, int* pOu
     return true;
 }
 
-inline void createTables(std::initializer_list<KelvoDB::E_TblUserData> tables)
+// The player's currencies of the object, gold first; a missing one keeps its value, one that is
+// no whole number or is negative refuses the reply.
+inline void applyCurrencies(CUserDataReplyWrite& write, const rapidjson::Value& object)
 {
-    for (KelvoDB::E_TblUserData eTbl : tables) CUserDataSql::createTblIfNotExist(eTbl);
+    write.playerInt(object, "GameCurrency", &CUserInfo::setGameCurrency);
+    write.playerInt(object, "AntsCurrency", &CUserInfo::setAntsCurrency);
 }
 
-// The player's currencies of the object through the player record's setters, gold first, each
-// only when its member is a number; the caller holds the CUserInfoBatch.
-inline void applyCurrencies(const rapidjson::Value& object)
+// The sections several reward replies share, each read as the store reads it.
+inline void saveStorage(CUserDataReplyWrite& write, const rapidjson::Value& info)
 {
-    int nValue = 0;
-    if (readInt(object, "GameCurrency", &nValue)) CUserInfo::shared()->setGameCurrency(nValue);
-    if (readInt(object, "AntsCurrency", &nValue)) CUserInfo::shared()->setAntsCurrency(nValue);
-}
-
-// The sections several reward replies share, each read as the store reads it; false when a save
-// failed. The caller has made the tables and holds the transaction.
-inline bool saveStorage(const rapidjson::Value& info)
-{
-    return saveArray<SC_TNStorage>(
-        info, "TNStorage",
-        [](const rapidjson::Value& v, SC_TNStorage* p) {
-            p->TNStorageID = KelvoHelper::KVJsonEngine::getStringValue_json(v, "TNStorageID");
-            p->GoodsType = KelvoHelper::KVJsonEngine::getIntValue_json(v, "GoodsType");
-            p->GoodsID = KelvoHelper::KVJsonEngine::getIntValue_json(v, "GoodsID");
-            p->Amount = KelvoHelper::KVJsonEngine::getIntValue_json(v, "Amount");
-            return true;
-        },
-        [](SC_TNStorage* p) { return CUserData::shared()->updateRecTNStorage(p); });
+    saveArray<SC_TNStorage>(write, info, "TNStorage", [](const rapidjson::Value& v, SC_TNStorage* p) {
+        p->TNStorageID = KelvoHelper::KVJsonEngine::getStringValue_json(v, "TNStorageID");
+        p->GoodsType = KelvoHelper::KVJsonEngine::getIntValue_json(v, "GoodsType");
+        p->GoodsID = KelvoHelper::KVJsonEngine::getIntValue_json(v, "GoodsID");
+        p->Amount = KelvoHelper::KVJsonEngine::getIntValue_json(v, "Amount");
+        return true;
+    });
 }
 
 // Hero cards, exp cards and equipment through the store's own readers: a record the reader
 // refuses would be stored half-filled, so it is skipped.
-inline bool saveCardsAndEquipment(KelvoHelper::KVJsonEngine* pEngine, const rapidjson::Value& info)
+inline void saveCardsAndEquipment(CUserDataReplyWrite& write, KelvoHelper::KVJsonEngine* pEngine,
+                                  const rapidjson::Value& info)
 {
-    auto byStore = [pEngine](const rapidjson::Value& v, auto* p) { return readByStore(pEngine, v, p); };
-    CUserData* pUser = CUserData::shared();
-    bool bSaved = saveArray<SC_TNUserHeroCards>(info, "TNUserHeroCards", byStore, [pUser](SC_TNUserHeroCards* p) {
-        return pUser->updateRecTNUserHeroCards(p);
-    });
-    bSaved &= saveArray<SC_TNUserExpCards>(info, "TNUserExpCards", byStore,
-                                           [pUser](SC_TNUserExpCards* p) { return pUser->updateRecTNUserExpCards(p); });
-    bSaved &= saveArray<SC_TNUserEquipment>(info, "TNUserEquipment", byStore, [pUser](SC_TNUserEquipment* p) {
-        return pUser->updateRecTNUserEquipment(p);
-    });
-    return bSaved;
+    saveArrayByStore<SC_TNUserHeroCards>(write, pEngine, info, "TNUserHeroCards");
+    saveArrayByStore<SC_TNUserExpCards>(write, pEngine, info, "TNUserExpCards");
+    saveArrayByStore<SC_TNUserEquipment>(write, pEngine, info, "TNUserEquipment");
 }
 
 // Skill card stacks, with the id and skill members named as the reply names them.
-inline bool saveSkillCards(const rapidjson::Value& info, const char* szIdMember, const char* szSkillMember)
+inline void saveSkillCards(CUserDataReplyWrite& write, const rapidjson::Value& info, const char* szIdMember,
+                           const char* szSkillMember)
 {
-    return saveArray<SC_TNUserSkillCards>(
-        info, "TNUserSkillCards",
-        [szIdMember, szSkillMember](const rapidjson::Value& v, SC_TNUserSkillCards* p) {
+    saveArray<SC_TNUserSkillCards>(
+        write, info, "TNUserSkillCards", [szIdMember, szSkillMember](const rapidjson::Value& v, SC_TNUserSkillCards* p) {
             p->TNUserSkillCardsID = KelvoHelper::KVJsonEngine::getStringValue_json(v, szIdMember);
             p->SkillDefinitionID = KelvoHelper::KVJsonEngine::getIntValue_json(v, szSkillMember);
             p->Amount = KelvoHelper::KVJsonEngine::getIntValue_json(v, "Amount");
             return true;
-        },
-        [](SC_TNUserSkillCards* p) { return CUserData::shared()->updateRecTNUserSkillCards(p); });
+        });
+}
+
+// An achievement record read member by member.
+inline bool readAchievementRec(const rapidjson::Value& v, SC_TNAchievementRec* p)
+{
+    p->TNAchievementRecID = KelvoHelper::KVJsonEngine::getStringValue_json(v, "TNAchievementRecID");
+    p->AchievementType = KelvoHelper::KVJsonEngine::getIntValue_json(v, "AchievementType");
+    p->PickupStage = KelvoHelper::KVJsonEngine::getIntValue_json(v, "PickupStage");
+    p->AchievementStage = KelvoHelper::KVJsonEngine::getIntValue_json(v, "AchievementStage");
+    return true;
 }
 
 // The reply's one achievement record.
-inline bool saveAchievementRec(const rapidjson::Value& info)
+inline void saveAchievementRec(CUserDataReplyWrite& write, const rapidjson::Value& info)
 {
-    return saveOne<SC_TNAchievementRec>(
-        KelvoHelper::KVJsonEngine::getSubDictionary_json(info, "TNAchievementRec"),
-        [](const rapidjson::Value& v, SC_TNAchievementRec* p) {
-            p->TNAchievementRecID = KelvoHelper::KVJsonEngine::getStringValue_json(v, "TNAchievementRecID");
-            p->AchievementType = KelvoHelper::KVJsonEngine::getIntValue_json(v, "AchievementType");
-            p->PickupStage = KelvoHelper::KVJsonEngine::getIntValue_json(v, "PickupStage");
-            p->AchievementStage = KelvoHelper::KVJsonEngine::getIntValue_json(v, "AchievementStage");
-            return true;
-        },
-        [](SC_TNAchievementRec* p) { return CUserData::shared()->updateRecTNAchievementRec(p); });
+    saveOne<SC_TNAchievementRec>(write, KelvoHelper::KVJsonEngine::getSubDictionary_json(info, "TNAchievementRec"),
+                                 readAchievementRec);
+}
+
+// An operation record read member by member.
+inline bool readOperationRec(const rapidjson::Value& v, SC_TNUserOperationRec* p)
+{
+    p->TNUserOperationRecID = KelvoHelper::KVJsonEngine::getStringValue_json(v, "TNUserOperationRecID");
+    p->OperationType = KelvoHelper::KVJsonEngine::getIntValue_json(v, "OperationType");
+    p->OperationTime = KelvoHelper::KVJsonEngine::getStringValue_json(v, "OperationTime");
+    p->Amount = KelvoHelper::KVJsonEngine::getIntValue_json(v, "Amount");
+    return true;
+}
+
+// A daily-reward record read member by member.
+inline bool readDailyRewardRec(const rapidjson::Value& v, SC_TNDailyRewardRec* p)
+{
+    p->TNDailyRewardRecID = KelvoHelper::KVJsonEngine::getStringValue_json(v, "TNDailyRewardRecID");
+    p->DailyActivityDefinitionID = KelvoHelper::KVJsonEngine::getIntValue_json(v, "DailyActivityDefinitionID");
+    p->ActivityType = KelvoHelper::KVJsonEngine::getIntValue_json(v, "ActivityType");
+    p->ActivityAmount = KelvoHelper::KVJsonEngine::getIntValue_json(v, "ActivityAmount");
+    p->ActivityTime = KelvoHelper::KVJsonEngine::getStringValue_json(v, "ActivityTime");
+    p->PickupTime = KelvoHelper::KVJsonEngine::getStringValue_json(v, "PickupTime");
+    return true;
 }
 
 }  // namespace ns_RewardRecords

@@ -9,7 +9,6 @@
 #include "UIWindow/UIReply.h"
 #include "UIWindow/UIRequest.h"
 #include "base/CCConsole.h"
-#include "sqlite/KVSqliteTransaction.h"
 
 using KelvoHelper::KVJsonEngine;
 using namespace KelvoDB;
@@ -102,42 +101,34 @@ int CGUIActivityRewardData::parseServerReturnActivityRewardData(const char* szRe
     if (!info.IsObject()) return 1;
 
     KVJsonEngine* pEngine = reply.getEngine();
-    CUserData* pUser = CUserData::shared();
-    auto byStore = [pEngine](const rapidjson::Value& v, auto* p) { return readByStore(pEngine, v, p); };
-    createTables({TblUserData_TNStorage, TblUserData_TNUserHeroCards, TblUserData_TNUserExpCards,
-                  TblUserData_TNUserSkillCards, TblUserData_TNUserEquipment, TblUserData_TNDailyRewardRec,
-                  TblUserData_TNAchievementRec});
-    CKVSqliteTransaction transaction(LDBT_UserData);
-    bool bSaved = true;
-    bSaved &= saveStorage(info);
-    bSaved &= saveCardsAndEquipment(pEngine, info);
+    CUserDataReplyWrite write({TblUserData_TNStorage, TblUserData_TNUserHeroCards, TblUserData_TNUserExpCards,
+                               TblUserData_TNUserSkillCards, TblUserData_TNUserEquipment, TblUserData_TNDailyRewardRec,
+                               TblUserData_TNAchievementRec},
+                              "CGUIActivityRewardData::parseServerReturnActivityRewardData");
+    saveStorage(write, info);
+    saveCardsAndEquipment(write, pEngine, info);
     // This reply alone names the skill card members this way.
-    bSaved &= saveSkillCards(info, "strTNUserSkillCardsID", "nSkillDefinitionID");
+    saveSkillCards(write, info, "strTNUserSkillCardsID", "nSkillDefinitionID");
 
     const rapidjson::Value& user = KVJsonEngine::getSubDictionary_json(info, "TNUser");
     if (user.IsObject()) {
         // A member the reply leaves out keeps its value: a missing level or stamina is not 0.
-        CUserInfoBatch batch;
-        CUserInfo* pInfo = CUserInfo::shared();
-        applyCurrencies(user);
-        int nValue = 0;
-        if (readInt(user, "Level", &nValue)) pInfo->setLevel(nValue);
-        if (readInt(user, "CurrentLevelExp", &nValue)) pInfo->setCurrentLevelExp(nValue);
-        if (readInt(user, "UpgradeNeedExp", &nValue)) pInfo->setUpgradeNeedExp(nValue);
-        if (readInt(user, "PhysicalPower", &nValue)) pInfo->setPhysicalPower(nValue);
-        if (readInt(user, "TotalPhysicalPower", &nValue)) pInfo->setTotalPhysicalPower(nValue);
-        const rapidjson::Value& remaining = KVJsonEngine::getSubDictionary_json(user, "PhyReRemainingTime");
-        if (remaining.IsString()) pInfo->setPhyReRemainingTime(remaining.GetString());
-        if (readInt(user, "EssenceTNWorldMapID", &nValue)) pInfo->setEssenceTNWorldMapID(nValue);
-        if (readInt(user, "GeneralTNWorldMapID", &nValue)) pInfo->setGeneralTNWorldMapID(nValue);
+        applyCurrencies(write, user);
+        write.playerInt(user, "Level", &CUserInfo::setLevel);
+        write.playerInt(user, "CurrentLevelExp", &CUserInfo::setCurrentLevelExp);
+        write.playerInt(user, "UpgradeNeedExp", &CUserInfo::setUpgradeNeedExp);
+        write.playerInt(user, "PhysicalPower", &CUserInfo::setPhysicalPower);
+        write.playerInt(user, "TotalPhysicalPower", &CUserInfo::setTotalPhysicalPower);
+        write.playerText(user, "PhyReRemainingTime", &CUserInfo::setPhyReRemainingTime);
+        write.playerInt(user, "EssenceTNWorldMapID", &CUserInfo::setEssenceTNWorldMapID);
+        write.playerInt(user, "GeneralTNWorldMapID", &CUserInfo::setGeneralTNWorldMapID);
+        write.rememberValue(m_nLevelUpgradeFlag);
         m_nLevelUpgradeFlag = KVJsonEngine::getIntValue_json(user, "LevelUpgradeFlag");
     }
-    bSaved &= saveOne<SC_TNDailyRewardRec>(KVJsonEngine::getSubDictionary_json(info, "TNDailyRewardRec"), byStore,
-                                           [pUser](SC_TNDailyRewardRec* p) { return pUser->updateRecTNDailyRewardRec(p); });
-    bSaved &= saveAchievementRec(info);
-    if (transaction.isOpen() && !(bSaved && transaction.commit())) {
-        transaction.rollback();
-        cocos2d::CCLog("CGUIActivityRewardData::parseServerReturnActivityRewardData: the reply's records could not be saved");
-    }
-    return 1;
+    saveOne<SC_TNDailyRewardRec>(write, KVJsonEngine::getSubDictionary_json(info, "TNDailyRewardRec"),
+                                 [pEngine](const rapidjson::Value& v, SC_TNDailyRewardRec* p) { return readByStore(pEngine, v, p); });
+    saveAchievementRec(write, info);
+    if (write.finish()) return 1;
+    m_strErrMsg = ns_ReplyFailure::text();
+    return 0;
 }

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "Config/DeviceConfig.h"
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "DataPool/UserData/UserData.h"
 #include "Table/TablePool.h"
+#include "UIWindow/Common/GuiAction.h"
 #include "UIWindow/Common/GuiHelper.h"
 #include "UIWindow/EverydayActivity/GuiActivityBonusGetSure.h"
 #include "UIWindow/EverydayActivity/GuiEverydayActivity.h"
@@ -21,7 +23,7 @@
 using namespace KelvoUI;
 
 namespace {
-const std::size_t kNumBuffer = 64;
+const std::size_t kItemNumBuffer = 64;
 
 void pushWorldMap(int nInstanceType)
 {
@@ -78,11 +80,11 @@ void CGuiEverydayActivityItem::initControlsFromUIInterface(const DailyActivityIt
                          std::to_string(CGUIActivityRewardData::countOf(item)) + "/" + std::to_string(pDef->FinishTimes));
     CUIWindow::setUIText(m_pDescription, pDef->Description);
     CUIWindow::setUIText(m_pReward, CUIWindow::str("Reward"));
-    CUIWindow::setUIText(m_pExpNum, pTable->formatStrByKeyword("GoodsNum", {pDef->RewardExp}, kNumBuffer));
+    CUIWindow::setUIText(m_pExpNum, pTable->formatStrByKeyword("GoodsNum", {pDef->RewardExp}, kItemNumBuffer));
     SC_GoodsInfo goods;
     CGuiHelper::getSCGoodsInfo(pDef->RewardGoodsType, pDef->RewardGoodsID, &goods);
     CUIWindow::setUITexture(m_pGoods, goods.strIcon);
-    CUIWindow::setUIText(m_pGoodsNum, pTable->formatStrByKeyword("GoodsNum", {pDef->RewardAmount}, kNumBuffer));
+    CUIWindow::setUIText(m_pGoodsNum, pTable->formatStrByKeyword("GoodsNum", {pDef->RewardAmount}, kItemNumBuffer));
     CUIWindow::setUIVisible(m_pComplete, bFinished);
     CUIWindow::setUITexture(m_pGetOrGo, bFinished ? "Get.png" : "go.png");
 }
@@ -164,8 +166,16 @@ void CGuiEverydayActivityItem::callback_onEverydayActivityFinishedToGetReward(co
     }
     CGUIActivityRewardData* pData = CGUIActivityRewardData::shared();
     CUIWindowManager* pManager = CUIWindowManager::shared();
-    if (pData->parseServerReturnActivityRewardData(szReply) == 1) pManager->postEvent(E_UIWND_MainScene_V2, 6);
+    const bool bKept = pData->parseServerReturnActivityRewardData(szReply) == 1;
+    if (bKept) pManager->postEvent(E_UIWND_MainScene_V2, 6);
     if (nCode != 1) return;
+    if (!bKept) {
+        // Accepted by the server but not kept here: no reward window, the player is told.
+        const cocos2d::CCSize size = CDeviceConfig::getUISize();
+        CGuiAction::showPrompt(ns_ReplyFailure::text(pData->getErrMsg()).c_str(), size.width / 2, size.height / 2,
+                               CUIWindow::kPromptFontSize, CUIWindow::kPromptFadeTime);
+        return;
+    }
     const int nCurrent = pData->getCurrentItem();
     if (auto* pList = dynamic_cast<CGuiEverydayActivity*>(pManager->FetchUIWnd(E_UIWND_EverydayActivity, true)))
         pList->onInitEverydayActivity();

@@ -26,11 +26,11 @@ const char* const c_szLeftItem = "FavoriteActivity_Left_List_Item.uii";
 const char* const c_szFirstItem = "FavoriteActivity_Right_List_First_Item.uii";
 const char* const c_szTimeItem = "FavoriteActivity_Right_List_Item_Time.uii";
 const char* const c_szStepItem = "FavoriteActivity_Right_List_Item.uii";
-const int c_nSlots = 4;
+const int c_nFavoriteSlots = 4;
 // Year, month, day and hour of a date-time text end at character 13.
 const std::size_t c_nHourEnd = 13;
 
-CUIInterface* appendItem(CUINode_List* pList, const char* szFile)
+CUIInterface* appendFavoriteItem(CUINode_List* pList, const char* szFile)
 {
     if (!pList || pList->addListItemWithUIFile(szFile) <= 0 || !pList->getListLayer()) {
         cocos2d::CCLog("CGuiFavoriteActivity: %s does not load !!!", szFile);
@@ -44,7 +44,7 @@ bool withinSpan(const std::string& strTime, const std::string& strStart, const s
     return CKVTime::compareTimeRange(strTime, strStart, strEnd, KelvoHelper::E_TimeFormat_DateTime) == 0;
 }
 
-std::string slotName(const char* szName, int n)
+std::string favoriteSlotName(const char* szName, int n)
 {
     return szName + std::to_string(n);
 }
@@ -119,7 +119,7 @@ void CGuiFavoriteActivity::show_Left_List()
             showRightItemUI(*pEvent);
             m_bFirstBuild = true;
         }
-        CUIInterface* pRow = appendItem(pList, c_szLeftItem);
+        CUIInterface* pRow = appendFavoriteItem(pList, c_szLeftItem);
         if (!pRow) return;
         const int nId = pEvent->GiftDefinitionID;
         if (auto* pButton = dynamic_cast<CUINode_SpriteButton*>(pRow->getUINodeByName("Button_ItemClick"))) {
@@ -182,7 +182,7 @@ void CGuiFavoriteActivity::showRightItemUI(const SC_GiftDefinition& event)
 
 void CGuiFavoriteActivity::show_Right_FirstItem(const SC_GiftDefinition& event)
 {
-    CUIInterface* pRow = appendItem(findUINode<CUINode_List>("List_Right_Detail"), c_szFirstItem);
+    CUIInterface* pRow = appendFavoriteItem(findUINode<CUINode_List>("List_Right_Detail"), c_szFirstItem);
     if (!pRow) return;
     if (auto* pNote = dynamic_cast<CUINode_NotePad*>(pRow->getUINodeByName("NotePad_DetailDes"))) {
         pNote->clearAllNotes();
@@ -193,7 +193,7 @@ void CGuiFavoriteActivity::show_Right_FirstItem(const SC_GiftDefinition& event)
 
 void CGuiFavoriteActivity::show_Right_SecondItem(const SC_GiftDefinition& event)
 {
-    CUIInterface* pRow = appendItem(findUINode<CUINode_List>("List_Right_Detail"), c_szTimeItem);
+    CUIInterface* pRow = appendFavoriteItem(findUINode<CUINode_List>("List_Right_Detail"), c_szTimeItem);
     if (!pRow) return;
     setUIText(pRow->getUINodeByName("Text_AcitivityTimeDes"), str("AcitivityTimeDes"));
     auto cut = [](const std::string& s, std::size_t nAt, std::size_t nLen) { return s.substr(nAt, nLen); };
@@ -223,7 +223,7 @@ void CGuiFavoriteActivity::add_Right_Item(const std::vector<const SC_GiftAwardDe
     CC_UNUSED_PARAM(nIndex);
     const SC_GiftDefinition* pDef = CDefinitionData::shared()->getSCGiftDefinitionByGiftType(nGiftType);
     if (!pDef || step.empty()) return;
-    CUIInterface* pRow = appendItem(findUINode<CUINode_List>("List_Right_Detail"), c_szStepItem);
+    CUIInterface* pRow = appendFavoriteItem(findUINode<CUINode_List>("List_Right_Detail"), c_szStepItem);
     if (!pRow) return;
     const int nStep = step.front()->AwardStep;
     const auto& recs = CUserData::shared()->m_mapUserPickupGiftRec;
@@ -242,22 +242,22 @@ void CGuiFavoriteActivity::add_Right_Item(const std::vector<const SC_GiftAwardDe
         setUIVisible(pSchedule, true);
     }
 
-    for (int n = 1; n <= c_nSlots; ++n) {
+    for (int n = 1; n <= c_nFavoriteSlots; ++n) {
         if (n > static_cast<int>(step.size())) {
-            setUIVisible(pRow->getUINodeByName(slotName("Textrue_BG", n).c_str()), false);
+            setUIVisible(pRow->getUINodeByName(favoriteSlotName("Textrue_BG", n).c_str()), false);
             continue;
         }
-        setUIVisible(pRow->getUINodeByName(slotName("Textrue_BG", n).c_str()), true);
+        setUIVisible(pRow->getUINodeByName(favoriteSlotName("Textrue_BG", n).c_str()), true);
         const SC_GiftAwardDefinition& award = *step[n - 1];
         SC_GoodsInfo goods;
         const bool bKnown = CGuiHelper::getSCGoodsInfo(award.GoodsType, award.GoodsID, &goods);
         if (bKnown) {
-            setUITexture(pRow->getUINodeByName(slotName("Textrue_Card", n).c_str()), goods.strIcon);
-            setUITexture(pRow->getUINodeByName(slotName("Textrue_Frame", n).c_str()), goods.strFrame);
+            setUITexture(pRow->getUINodeByName(favoriteSlotName("Textrue_Card", n).c_str()), goods.strIcon);
+            setUITexture(pRow->getUINodeByName(favoriteSlotName("Textrue_Frame", n).c_str()), goods.strFrame);
         }
-        setUIVisible(pRow->getUINodeByName(slotName("Textrue_Piece", n).c_str()), bKnown && goods.bPiece);
-        setUIText(pRow->getUINodeByName(slotName("Text_Amount", n).c_str()), award.Amount);
-        if (auto* pCard = dynamic_cast<CUINode_SpriteButton*>(pRow->getUINodeByName(slotName("Button_Card", n).c_str()))) {
+        setUIVisible(pRow->getUINodeByName(favoriteSlotName("Textrue_Piece", n).c_str()), bKnown && goods.bPiece);
+        setUIText(pRow->getUINodeByName(favoriteSlotName("Text_Amount", n).c_str()), award.Amount);
+        if (auto* pCard = dynamic_cast<CUINode_SpriteButton*>(pRow->getUINodeByName(favoriteSlotName("Button_Card", n).c_str()))) {
             pCard->setEvent(this, E_SpriteButtonEvent_Selected, callfuncI_selector(CGuiFavoriteActivity::_Show_ItemDes),
                             award.GiftAwardDefinitionID);
             pCard->setEvent(this, E_SpriteButtonEvent_Unselected,

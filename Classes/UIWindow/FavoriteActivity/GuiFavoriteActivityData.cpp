@@ -55,11 +55,11 @@ int CGuiFavoriteActivityData::parseServerReturnFavoriteActivityData(void* pReply
     const rapidjson::Value& info = reply.getInfo();
     if (!info.IsObject()) return 1;
     KVJsonEngine* pEngine = reply.getEngine();
-    CGuiRewardRecords::applyPurse(KVJsonEngine::getSubDictionary_json(info, "TNUser"));
     CGuiRewardRecords records("CGuiFavoriteActivityData::parseServerReturnFavoriteActivityData",
                               {TblUserData_UserPickupGiftRec, TblUserData_TNUserHeroCards, TblUserData_TNStorage,
                                TblUserData_TNUserExpCards, TblUserData_TNUserSkillCards, TblUserData_TNUserEquipment,
                                TblUserData_TNUserSymbol});
+    records.applyPurse(KVJsonEngine::getSubDictionary_json(info, "TNUser"));
     records.saveArray(pEngine, info, "UserPickupGiftRec", TblUserData_UserPickupGiftRec);
     records.saveArray(pEngine, info, "TNUserHeroCards", TblUserData_TNUserHeroCards);
     records.saveArray(pEngine, info, "TNStorage", TblUserData_TNStorage);
@@ -67,6 +67,7 @@ int CGuiFavoriteActivityData::parseServerReturnFavoriteActivityData(void* pReply
     records.saveArray(pEngine, info, "TNUserSkillCards", TblUserData_TNUserSkillCards);
     records.saveArray(pEngine, info, "TNUserEquipment", TblUserData_TNUserEquipment);
     records.saveArray(pEngine, info, "TNUserSymbol", TblUserData_TNUserSymbol);
-    records.commit();
-    return 1;
+    if (records.commit()) return 1;
+    m_strErrorMsg = ns_ReplyFailure::text();
+    return 0;
 }

@@ -3,17 +3,18 @@
 #include <rapidjson/document.h>
 
 #include "DataPool/UserData/UserData.h"
-#include "DataPool/UserData/UserDataSql.h"
+#include "DataPool/UserData/UserDataReplyWrite.h"
 #include "DataPool/UserData/UserDataTbl.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Liveness/PurgeRegistry.h"
 #include "Network/NetLocalPool.h"
 #include "Network/NetMethod.h"
+#include "UIWindow/Common/GuiRewardRecords.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/UIWindowDefine.h"
 #include "UIWindow/UIWindowManager.h"
 #include "base/CCConsole.h"
 #include "base_inc/KVMethod.h"
-#include "sqlite/KVSqliteTransaction.h"
 #include "modules/json/KVJsonEngine.h"
 
 using KelvoHelper::KVJsonEngine;
@@ -100,40 +101,32 @@ SC_TNFriends readFriend(const rapidjson::Value& element)
     return friendRec;
 }
 
-// Every object element of info[szName] as a friend record in the store.
-void storeFriends(const rapidjson::Value& info, const char* szName)
+// Every object element of info[szName] as a friend record in the reply's unit.
+void storeFriends(CUserDataReplyWrite& write, const rapidjson::Value& info, const char* szName)
 {
     const rapidjson::Value& friends = member(info, szName);
     if (!friends.IsArray()) return;
     for (const rapidjson::Value& element : friends.GetArray()) {
         if (!element.IsObject()) continue;
         SC_TNFriends friendRec = readFriend(element);
-        if (!CUserData::shared()->updateRecTNFriends(&friendRec))
+        if (!ns_RewardRecords::saveRecord(write, friendRec))
             cocos2d::CCLog("CGUIFriendData: friend %s was not stored !!!", friendRec.TNUserID.c_str());
     }
 }
 
-// One reply's rows go in together: the tables first (a CREATE is not rolled back), then a
-// transaction that commits when the scope ends.
-class CReplyWrite
+// Every record of the friend's user id goes with one statement; each is remembered first.
+void deleteFriend(CUserDataReplyWrite& write, const std::string& strUserID)
 {
-public:
-    explicit CReplyWrite(std::initializer_list<KelvoDB::E_TblUserData> tables)
-    {
-        for (KelvoDB::E_TblUserData eTbl : tables) CUserDataSql::createTblIfNotExist(eTbl);
-        m_pTransaction.reset(new KelvoDB::CKVSqliteTransaction(KelvoDB::LDBT_UserData));
+    CUserData* pStore = CUserData::shared();
+    bool bHeld = false;
+    for (const auto& entry : pStore->m_mapTNFriends) {
+        if (!entry.second || entry.second->TNUserID != strUserID) continue;
+        write.remember(pStore->m_mapTNFriends, entry.first);
+        bHeld = true;
     }
-    ~CReplyWrite()
-    {
-        if (m_pTransaction->isOpen() && !m_pTransaction->commit())
-            cocos2d::CCLog("CGUIFriendData: the reply's rows could not be committed !!!");
-    }
-    CReplyWrite(const CReplyWrite&) = delete;
-    CReplyWrite& operator=(const CReplyWrite&) = delete;
+    if (bHeld && write.canWrite()) write.note(pStore->deleteRecTNFriends(strUserID.c_str()));
+}
 
-private:
-    std::unique_ptr<KelvoDB::CKVSqliteTransaction> m_pTransaction;
-};
 }  // namespace
 
 CGUIFriendData* CGUIFriendData::shared()
@@ -266,9 +259,9 @@ int CGUIFriendData::parseGetIncreaseFrinds(void* pReply)
         return 0;
     }
     const rapidjson::Value& info = CNetMethod::getJsonValue_info(pEngine);
-    CReplyWrite write({KelvoDB::TblUserData_TNFriends});
-    storeFriends(info, "TNFriends");
-    return 1;
+    CUserDataReplyWrite write({KelvoDB::TblUserData_TNFriends}, "CGUIFriendData::parseGetIncreaseFrinds");
+    storeFriends(write, info, "TNFriends");
+    return finishReply(write);
 }
 
 int CGUIFriendData::parseFriendRequestJsonData(void* pReply)
@@ -378,28 +371,24 @@ int CGUIFriendData::parseFriendHandleJsonData(void* pReply)
     const rapidjson::Value& info = CNetMethod::getJsonValue_info(pEngine);
     if (!info.IsObject()) return 1;
     CUserData* pStore = CUserData::shared();
-    CReplyWrite write({KelvoDB::TblUserData_TNFriends, KelvoDB::TblUserData_TNFriendCard});
-    storeFriends(info, "TNFriends");
+    CUserDataReplyWrite write({KelvoDB::TblUserData_TNFriends, KelvoDB::TblUserData_TNFriendCard},
+                              "CGUIFriendData::parseFriendHandleJsonData");
+    storeFriends(write, info, "TNFriends");
     // Only texts name a friend or a card; anything else cannot be a key.
     const rapidjson::Value& deletedFriends = member(info, "DeleteTNFriends");
     if (deletedFriends.IsArray()) {
         for (const rapidjson::Value& id : deletedFriends.GetArray())
-            if (id.IsString()) pStore->deleteRecTNFriends(id.GetString());
+            if (id.IsString()) deleteFriend(write, id.GetString());
     }
     const rapidjson::Value& deletedCards = member(info, "DeleteTNFriendCard");
     if (deletedCards.IsArray()) {
         for (const rapidjson::Value& id : deletedCards.GetArray())
-            if (id.IsString()) pStore->deleteRecTNFriendCard(id.GetString());
+            if (id.IsString())
+                ns_RewardRecords::deleteHeld(write, pStore->m_mapTNFriendCard, id.GetString(),
+                                             &CUserData::deleteRecTNFriendCard);
     }
-    const rapidjson::Value& cards = member(info, "TNFriendCard");
-    if (cards.IsArray()) {
-        for (const rapidjson::Value& element : cards.GetArray()) {
-            if (!element.IsObject()) continue;
-            SC_TNFriendCard card;
-            if (CUserDataTbl::parseJsonValue(pEngine, element, &card)) pStore->updateRecTNFriendCard(&card);
-        }
-    }
-    return 1;
+    ns_RewardRecords::saveArrayByStore<SC_TNFriendCard>(write, pEngine, info, "TNFriendCard");
+    return finishReply(write);
 }
 
 int CGUIFriendData::parseFriendWorshipJsonData(void* pReply)
@@ -409,53 +398,54 @@ int CGUIFriendData::parseFriendWorshipJsonData(void* pReply)
     if (!acceptedReply(pReply, pEngine, m_strLastMessage)) return 0;
     const rapidjson::Value& info = CNetMethod::getJsonValue_info(pEngine);
     if (!info.IsObject()) return 1;
-    CUserInfo* pUserInfo = CUserInfo::shared();
-    {
-        // Only what the reply carries changes; a missing currency must not empty the purse.
-        CUserInfoBatch batch;
-        if (member(info, "AntsCurrency").IsInt()) pUserInfo->setAntsCurrency(info["AntsCurrency"].GetInt());
-        if (member(info, "GameCurrency").IsInt()) pUserInfo->setGameCurrency(info["GameCurrency"].GetInt());
-        if (member(info, "PhysicalPower").IsInt()) pUserInfo->setPhysicalPower(info["PhysicalPower"].GetInt());
-        if (!batch.commit()) cocos2d::CCLog("CGUIFriendData::parseFriendWorshipJsonData: the player record was not saved !!!");
-    }
-    CUserData* pStore = CUserData::shared();
+    CUserDataReplyWrite write({KelvoDB::TblUserData_TNDailyRewardRec, KelvoDB::TblUserData_TNWorshipRec},
+                              "CGUIFriendData::parseFriendWorshipJsonData");
+    // Only what the reply carries changes; a missing currency must not empty the purse.
+    write.playerInt(info, "AntsCurrency", &CUserInfo::setAntsCurrency);
+    write.playerInt(info, "GameCurrency", &CUserInfo::setGameCurrency);
+    write.playerInt(info, "PhysicalPower", &CUserInfo::setPhysicalPower);
     int nDailyEvents = 0;
-    {
-        CReplyWrite write({KelvoDB::TblUserData_TNDailyRewardRec, KelvoDB::TblUserData_TNWorshipRec});
-        const rapidjson::Value& daily = member(info, "TNDailyRewardRec");
-        if (daily.IsArray()) {
-            for (const rapidjson::Value& element : daily.GetArray()) {
-                if (!element.IsObject()) continue;
-                SC_TNDailyRewardRec rec;
-                rec.TNDailyRewardRecID = text(element, "TNDailyRewardRecID");
-                rec.DailyActivityDefinitionID = number(element, "DailyActivityDefinitionID");
-                rec.ActivityType = number(element, "ActivityType");
-                rec.ActivityAmount = number(element, "ActivityAmount");
-                rec.ActivityTime = text(element, "ActivityTime");
-                rec.PickupTime = text(element, "PickupTime");
-                pStore->updateRecTNDailyRewardRec(&rec);
-                ++nDailyEvents;
-            }
+    const rapidjson::Value& daily = member(info, "TNDailyRewardRec");
+    if (daily.IsArray()) {
+        for (const rapidjson::Value& element : daily.GetArray()) {
+            if (!element.IsObject()) continue;
+            SC_TNDailyRewardRec rec;
+            rec.TNDailyRewardRecID = text(element, "TNDailyRewardRecID");
+            rec.DailyActivityDefinitionID = number(element, "DailyActivityDefinitionID");
+            rec.ActivityType = number(element, "ActivityType");
+            rec.ActivityAmount = number(element, "ActivityAmount");
+            rec.ActivityTime = text(element, "ActivityTime");
+            rec.PickupTime = text(element, "PickupTime");
+            ns_RewardRecords::saveRecord(write, rec);
+            ++nDailyEvents;
         }
-        const rapidjson::Value& worships = member(info, "TNWorshipRec");
-        if (worships.IsArray()) {
-            for (const rapidjson::Value& element : worships.GetArray()) {
-                if (!element.IsObject()) continue;
-                SC_TNWorshipRec rec;
-                rec.TNWorshipRecID = text(element, "TNWorshipRecID");
-                rec.WorshipType = number(element, "WorshipType");
-                rec.WorshipUserID = text(element, "WorshipUserID");
-                rec.WorshippedUserID = text(element, "WorshipedUserID");
-                rec.WorshipTime = text(element, "WorshipTime");
-                rec.PickupRewardTime = text(element, "PickupRewardTime");
-                pStore->updateRecTNWorshipRec(&rec);
-            }
+    }
+    const rapidjson::Value& worships = member(info, "TNWorshipRec");
+    if (worships.IsArray()) {
+        for (const rapidjson::Value& element : worships.GetArray()) {
+            if (!element.IsObject()) continue;
+            SC_TNWorshipRec rec;
+            rec.TNWorshipRecID = text(element, "TNWorshipRecID");
+            rec.WorshipType = number(element, "WorshipType");
+            rec.WorshipUserID = text(element, "WorshipUserID");
+            rec.WorshippedUserID = text(element, "WorshipedUserID");
+            rec.WorshipTime = text(element, "WorshipTime");
+            rec.PickupRewardTime = text(element, "PickupRewardTime");
+            ns_RewardRecords::saveRecord(write, rec);
         }
     }
     // The daily activity window hears of each record once the rows are committed.
-    for (int i = 0; i < nDailyEvents; ++i)
-        CUIWindowManager::shared()->postEvent(E_UIWND_EverydayActivity, 0);
-    return 1;
+    write.onSuccess([nDailyEvents] {
+        for (int i = 0; i < nDailyEvents; ++i) CUIWindowManager::shared()->postEvent(E_UIWND_EverydayActivity, 0);
+    });
+    return finishReply(write);
+}
+
+int CGUIFriendData::finishReply(CUserDataReplyWrite& write)
+{
+    if (write.finish()) return 1;
+    m_strLastMessage = ns_ReplyFailure::text();
+    return 0;
 }
 
 SC_FriendRequest* CGUIFriendData::getFriendRequestInfoByszFriendRequestID(const char* szRequestID)

@@ -55,6 +55,8 @@ enum E_FriendHandleFlag : int
 // The friend feature's requests and replies. Friends, friend cards, worship and daily-reward
 // records go to the user data store (one transaction per reply); the pending requests, the
 // recommendations, the found player and the server's last message are kept here, in memory only.
+class CUserDataReplyWrite;
+
 class CGUIFriendData : public cocos2d::CCObject
 {
 public:
@@ -75,7 +77,9 @@ public:
     // "getRecommendFriend", each with {"TNUserID"}; empty without a player record.
     std::string getMultiPostData();
 
-    // Reply parsers: 1 on success, 0 otherwise (see the cpp for what each applies).
+    // Reply parsers: 1 on success, 0 otherwise (see the cpp for what each applies). A reply's
+    // records and purse are one unit: one that could not be kept answers 0, memory and disk as
+    // before, with the common failure text as the last message.
     int parseMultiJsonData(void* pReply);
     int parseGetIncreaseFrinds(void* pReply);
     int parseFriendRequestJsonData(void* pReply);
@@ -111,6 +115,8 @@ private:
     }
     // The signed body of one method, empty without a player record; empties the last message.
     std::string buildRequest(const char* szMethod, std::initializer_list<SC_UIRequestParam> params);
+    // Ends a reply's unit: 1 when kept, else 0 with the common failure text as the last message.
+    int finishReply(CUserDataReplyWrite& write);
 
     std::string m_strLastMessage;
     std::unique_ptr<SC_FriendInfo> m_pFoundFriend;

@@ -9,6 +9,7 @@
 #include "UIWindow/Friend/GUIFriendData.h"
 #include "UIWindow/MainScene/GuiMainScene_V2.h"
 #include "UIWindow/TarnelsDelegate.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/UIWindowManager.h"
 #include "base/CCConsole.h"
 #include "modules/UIWidget/UIInterface.h"
@@ -29,7 +30,7 @@ const int nWorshipType = 17;
 
 namespace {
 // The last item of the list after one was appended from the layout; null when it did not load.
-CUIInterface* appendItem(CUINode_List* pList, const char* szFile)
+CUIInterface* appendFriendItem(CUINode_List* pList, const char* szFile)
 {
     if (!pList || pList->addListItemWithUIFile(szFile) <= 0 || !pList->getListLayer()) {
         cocos2d::CCLog("CGuiFriend: %s does not load !!!", szFile);
@@ -110,7 +111,7 @@ void CGuiFriend::showFriendList()
     const SC_UserInfo* pPlayer = CUserInfo::shared()->m_pUserInfo.get();
     const int nOwnLevel = pPlayer ? pPlayer->m_nLevel : 0;
     for (const SC_TNFriends* pFriend : friends) {
-        CUIInterface* pItem = appendItem(pList, ns_Friend::szFriendItem_UII);
+        CUIInterface* pItem = appendFriendItem(pList, ns_Friend::szFriendItem_UII);
         if (!pItem) break;
         const int nIndex = static_cast<int>(m_vecFriendIds.size());
         m_vecFriendIds.push_back(pFriend->TNUserID);
@@ -159,7 +160,7 @@ void CGuiFriend::showRecommendFriend()
     m_vecRecommendIds.clear();
     for (const auto& entry : CGUIFriendData::shared()->getRecommendFriends()) {
         const SC_RecommendFriend& player = *entry.second;
-        CUIInterface* pItem = appendItem(pList, ns_Friend::szRecommendItem_UII);
+        CUIInterface* pItem = appendFriendItem(pList, ns_Friend::szRecommendItem_UII);
         if (!pItem) break;
         const int nIndex = static_cast<int>(m_vecRecommendIds.size());
         m_vecRecommendIds.push_back(player.TNUserID);
@@ -265,7 +266,7 @@ void CGuiFriend::handleWorshipFriendData(void* pData)
 {
     CGUIFriendData* pFriends = CGUIFriendData::shared();
     if (pFriends->parseFriendWorshipJsonData(pData) != 1) {
-        prompt(pFriends->getLastMessage());
+        prompt(ns_ReplyFailure::text(pFriends->getLastMessage()));
         return;
     }
     const SC_TNPriceDefinition* pPrice = CDefinitionData::shared()->getSCTNPriceDefinitionByType(17, 1);

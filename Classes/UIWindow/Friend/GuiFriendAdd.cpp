@@ -12,7 +12,7 @@
 using namespace KelvoUI;
 
 namespace {
-const char* const c_szItemFile = "FriendsAddItem.uii";
+const char* const c_szFriendAddItemFile = "FriendsAddItem.uii";
 }
 
 int CGuiFriendAdd::onRegister()
@@ -38,10 +38,10 @@ void CGuiFriendAdd::onInitUI()
     for (const auto& entry : CGUIFriendData::shared()->getFriendRequests()) {
         const SC_FriendRequest& request = *entry.second;
         CUIInterface* pItem = nullptr;
-        if (pList->addListItemWithUIFile(c_szItemFile) > 0 && pList->getListLayer())
+        if (pList->addListItemWithUIFile(c_szFriendAddItemFile) > 0 && pList->getListLayer())
             pItem = pList->getItemByIndex(pList->getListLayer()->getItemCount() - 1);
         if (!pItem) {
-            cocos2d::CCLog("CGuiFriendAdd::onInitUI: %s does not load !!!", c_szItemFile);
+            cocos2d::CCLog("CGuiFriendAdd::onInitUI: %s does not load !!!", c_szFriendAddItemFile);
             return;
         }
         const int nIndex = static_cast<int>(m_vecRequestIds.size());

@@ -8,6 +8,7 @@
 
 struct SC_TNUserHeroCards;
 struct SC_HeroDefinition;
+class CUserDataReplyWrite;
 
 // One experience-card stack as the level-up window lists it.
 struct _SC_UserExpCard
@@ -118,8 +119,9 @@ public:
     std::string getHeroUpPostData();
     std::string getSkillUpPostData();
     std::string getEvoPostData();
-    // True when the server accepted and the reply was stored; on a refusal m_strErrorMsg holds
-    // the server's errMsg (empty when it sent none).
+    // True when the server accepted and the reply was stored as one unit (its rows and purse);
+    // on a refusal m_strErrorMsg holds the server's errMsg (empty when it sent none), and when
+    // the unit was refused or not kept the common failure text, with memory and disk as before.
     bool parseHeroUpJsonData(const char* szReply);
     bool parseSkillUpJsonData(const char* szReply);
     bool parseEvoJsonData(const char* szReply);
@@ -138,6 +140,8 @@ private:
     CGUIHeroUpgradeData() = default;
     // Makes the card of the key and the definition of its hero current, each once found.
     bool takeHero(const std::string& strKey);
+    // Ends a reply's unit: the hero named current on success, the failure text otherwise.
+    bool finishReply(CUserDataReplyWrite& write, const std::string& strCurKey);
 
     std::string m_strCurHeroKey;
     int m_nCurHeroDefinitionID = 0;

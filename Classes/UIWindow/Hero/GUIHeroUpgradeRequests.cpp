@@ -1,21 +1,23 @@
 // The three hero requests of CGUIHeroUpgradeData and the storing of their replies.
 #include <memory>
+#include <string>
 #include <rapidjson/document.h>
 
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "DataPool/UserData/UserData.h"
-#include "DataPool/UserData/UserDataSql.h"
+#include "DataPool/UserData/UserDataReplyWrite.h"
 #include "DataPool/UserData/UserDataTbl.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Network/NetDefine.h"
 #include "Network/NetLocalPool.h"
 #include "Network/NetMethod.h"
+#include "UIWindow/Common/GuiRewardRecords.h"
 #include "UIWindow/Hero/GUIHeroUpgradeData.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/UIWindowDefine.h"
 #include "UIWindow/UIWindowManager.h"
 #include "base/CCConsole.h"
 #include "modules/json/KVJsonEngine.h"
-#include "sqlite/KVSqliteTransaction.h"
 
 using KelvoHelper::KVJsonEngine;
 using namespace KelvoDB;
@@ -51,64 +53,30 @@ bool readEnvelope(const char* szReply, KVJsonEngine*& pEngine, const rapidjson::
     return true;
 }
 
-// The currencies the object carries; one missing keeps the player's value. One save.
-void storeCurrencies(const rapidjson::Value& holder)
-{
-    if (!holder.IsObject()) return;
-    CUserInfoBatch batch;
-    CUserInfo* pUserInfo = CUserInfo::shared();
-    const rapidjson::Value& ants = KVJsonEngine::getSubDictionary_json(holder, "AntsCurrency");
-    if (ants.IsInt()) pUserInfo->setAntsCurrency(ants.GetInt());
-    const rapidjson::Value& gold = KVJsonEngine::getSubDictionary_json(holder, "GameCurrency");
-    if (gold.IsInt()) pUserInfo->setGameCurrency(gold.GetInt());
-    batch.commit();
-}
-
-void storeAchievement(const rapidjson::Value& rec, bool& bWritten)
-{
-    SC_TNAchievementRec record;
-    record.TNAchievementRecID = KVJsonEngine::getStringValue_json(rec, "TNAchievementRecID", "");
-    record.AchievementType = KVJsonEngine::getIntValue_json(rec, "AchievementType", 0);
-    record.AchievementStage = KVJsonEngine::getIntValue_json(rec, "AchievementStage", 0);
-    record.PickupStage = KVJsonEngine::getIntValue_json(rec, "PickupStage", 0);
-    bWritten = (CUserData::shared()->updateRecTNAchievementRec(&record) == 1 || record.TNAchievementRecID.empty()) && bWritten;
-}
-
-void storeAchievementArray(const rapidjson::Value& info, bool& bWritten)
-{
-    const rapidjson::Value& list = KVJsonEngine::getSubDictionary_json(info, "TNAchievementRec");
-    if (!list.IsArray()) return;
-    for (rapidjson::SizeType i = 0; i < list.Size(); ++i)
-        if (list[i].IsObject()) storeAchievement(list[i], bWritten);
-}
-
-// One reply's rows are written together; the tables are made first, as a CREATE must not be
-// rolled back. A failed write gives up every row of the reply; records without a key are
-// never written and are no failure.
-class CReplyWrite
+// The reply's rows and player fields as one unit; the tables it may write are made first.
+class CHeroReplyWrite : public CUserDataReplyWrite
 {
 public:
-    CReplyWrite()
+    explicit CHeroReplyWrite(const char* szWho)
+        : CUserDataReplyWrite({TblUserData_TNUserHeroCards, TblUserData_TNUserExpCards, TblUserData_TNUserSkillCards,
+                               TblUserData_TNStorage, TblUserData_TNDailyRewardRec, TblUserData_TNAchievementRec,
+                               TblUserData_TNCardTeam, TblUserData_TNCardTeamMember},
+                              szWho)
     {
-        for (E_TblUserData eTbl : {TblUserData_TNUserHeroCards, TblUserData_TNUserExpCards, TblUserData_TNUserSkillCards,
-                                   TblUserData_TNStorage, TblUserData_TNDailyRewardRec, TblUserData_TNAchievementRec,
-                                   TblUserData_TNCardTeam})
-            CUserDataSql::createTblIfNotExist(eTbl);
-        m_pTransaction.reset(new CKVSqliteTransaction(LDBT_UserData));
     }
-    // Keeps the rows unless a write failed; false then.
-    bool finish(const char* szWho)
-    {
-        if (m_bWritten && (!m_pTransaction->isOpen() || m_pTransaction->commit())) return true;
-        m_pTransaction->rollback();
-        cocos2d::CCLog("CGUIHeroUpgradeData::%s: the reply's records could not be saved", szWho);
-        return false;
-    }
-    bool m_bWritten = true;
-
-private:
-    std::unique_ptr<CKVSqliteTransaction> m_pTransaction;
 };
+
+// The currencies the object carries; one missing keeps the player's value.
+void storeCurrencies(CUserDataReplyWrite& write, const rapidjson::Value& holder)
+{
+    write.playerInt(holder, "AntsCurrency", &CUserInfo::setAntsCurrency);
+    write.playerInt(holder, "GameCurrency", &CUserInfo::setGameCurrency);
+}
+
+void storeAchievementArray(CUserDataReplyWrite& write, const rapidjson::Value& info)
+{
+    ns_RewardRecords::saveArray<SC_TNAchievementRec>(write, info, "TNAchievementRec", ns_RewardRecords::readAchievementRec);
+}
 
 }  // namespace
 
@@ -171,164 +139,159 @@ std::string CGUIHeroUpgradeData::getEvoPostData()
 
 namespace {
 
-// Reads and stores one hero card and makes it current; false when it does not read.
-bool storeHeroCard(KVJsonEngine* pEngine, const rapidjson::Value& value, bool& bWritten, std::string& strCurKey)
+// Reads and stores one hero card and names it to be made current; a card that does not read
+// refuses the reply.
+void storeHeroCard(CUserDataReplyWrite& write, KVJsonEngine* pEngine, const rapidjson::Value& value, std::string& strCurKey)
 {
     SC_TNUserHeroCards card;
-    if (!CUserDataTbl::parseJsonValue(pEngine, value, &card)) return false;
-    bWritten = (CUserData::shared()->updateRecTNUserHeroCards(&card) == 1 || card.TNUserHeroCardsID.empty()) && bWritten;
+    if (!CUserDataTbl::parseJsonValue(pEngine, value, &card)) {
+        write.refuse("a hero card does not read");
+        return;
+    }
+    ns_RewardRecords::saveRecord(write, card);
     if (!card.TNUserHeroCardsID.empty()) strCurKey = card.TNUserHeroCardsID;
-    return true;
 }
 
-void storeExpStack(const rapidjson::Value& element, bool& bWritten)
+bool readExpStack(const rapidjson::Value& element, SC_TNUserExpCards* p)
 {
-    SC_TNUserExpCards stack;
-    stack.TNUserExpCardsID = KVJsonEngine::getStringValue_json(element, "TNUserExpCardsID", "");
-    stack.ExpCardNum = KVJsonEngine::getIntValue_json(element, "ExpCardNum", 0);
-    stack.Amount = KVJsonEngine::getIntValue_json(element, "Amount", 0);
-    bWritten = (CUserData::shared()->updateRecTNUserExpCards(&stack) == 1 || stack.TNUserExpCardsID.empty()) && bWritten;
+    p->TNUserExpCardsID = KVJsonEngine::getStringValue_json(element, "TNUserExpCardsID", "");
+    p->ExpCardNum = KVJsonEngine::getIntValue_json(element, "ExpCardNum", 0);
+    p->Amount = KVJsonEngine::getIntValue_json(element, "Amount", 0);
+    return true;
 }
 
 }  // namespace
 
+bool CGUIHeroUpgradeData::finishReply(CUserDataReplyWrite& write, const std::string& strCurKey)
+{
+    if (!write.finish()) {
+        // Memory and disk are as before the request: the windows show why nothing changed.
+        m_strErrorMsg = ns_ReplyFailure::text();
+        return false;
+    }
+    if (!strCurKey.empty()) takeHero(strCurKey);
+    return true;
+}
+
 bool CGUIHeroUpgradeData::parseHeroUpJsonData(const char* szReply)
 {
+    using namespace ns_RewardRecords;
     CNetLocalPool pool;
     KVJsonEngine* pEngine = nullptr;
     const rapidjson::Value* pInfo = nullptr;
     if (!readEnvelope(szReply, pEngine, pInfo, m_strErrorMsg)) return false;
     const rapidjson::Value& info = *pInfo;
     if (!info.IsObject()) return true;
-    storeCurrencies(info);
 
     CUserData* pUserData = CUserData::shared();
-    CReplyWrite write;
+    CHeroReplyWrite write("CGUIHeroUpgradeData::parseHeroUpJsonData");
+    storeCurrencies(write, info);
     std::string strCurKey;
-    bool bRead = true;
     const rapidjson::Value& hero = KVJsonEngine::getSubDictionary_json(info, "TNUserHeroCards");
-    if (hero.IsObject()) bRead = storeHeroCard(pEngine, hero, write.m_bWritten, strCurKey);
-    if (bRead) {
-        const rapidjson::Value& stacks = KVJsonEngine::getSubDictionary_json(info, "TNUserExpCards");
-        if (stacks.IsArray())
-            for (rapidjson::SizeType i = 0; i < stacks.Size(); ++i) storeExpStack(stacks[i], write.m_bWritten);
-        const rapidjson::Value& returned = KVJsonEngine::getSubDictionary_json(info, "ReturnExpCards");
-        if (returned.IsArray()) {
-            m_vecReturnExpCard.clear();
-            for (rapidjson::SizeType i = 0; i < returned.Size(); ++i) {
-                storeExpStack(returned[i], write.m_bWritten);
-                m_vecReturnExpCard.push_back({KVJsonEngine::getIntValue_json(returned[i], "ExpCardNum", 0),
-                                              KVJsonEngine::getIntValue_json(returned[i], "NewAmount", 0)});
-            }
-        }
-        const rapidjson::Value& deleted = KVJsonEngine::getSubDictionary_json(info, "DeleteGoods");
-        if (deleted.IsArray())
-            for (rapidjson::SizeType i = 0; i < deleted.Size(); ++i)
-                if (deleted[i].IsString()) pUserData->deleteRecTNUserExpCards(deleted[i].GetString());
-        const rapidjson::Value& daily = KVJsonEngine::getSubDictionary_json(info, "TNDailyRewardRec");
-        if (daily.IsArray()) {
-            for (rapidjson::SizeType i = 0; i < daily.Size(); ++i) {
-                SC_TNDailyRewardRec rec;
-                rec.TNDailyRewardRecID = KVJsonEngine::getStringValue_json(daily[i], "TNDailyRewardRecID", "");
-                rec.DailyActivityDefinitionID = KVJsonEngine::getIntValue_json(daily[i], "DailyActivityDefinitionID", 0);
-                rec.ActivityType = KVJsonEngine::getIntValue_json(daily[i], "ActivityType", 0);
-                rec.ActivityAmount = KVJsonEngine::getIntValue_json(daily[i], "ActivityAmount", 0);
-                rec.ActivityTime = KVJsonEngine::getStringValue_json(daily[i], "ActivityTime", "");
-                rec.PickupTime = KVJsonEngine::getStringValue_json(daily[i], "PickupTime", "");
-                write.m_bWritten = (pUserData->updateRecTNDailyRewardRec(&rec) == 1 || rec.TNDailyRewardRecID.empty()) && write.m_bWritten;
-                CUIWindowManager::shared()->postEvent(E_UIWND_EverydayActivity, 0);
-            }
-        }
-        storeAchievementArray(info, write.m_bWritten);
-        const rapidjson::Value& team = KVJsonEngine::getSubDictionary_json(info, "CardTeam");
-        if (team.IsObject()) {
-            std::string strTeam = KVJsonEngine::getStringValue_json(team, "TNCardTeamID", "");
-            // A team this player does not hold has no power to keep.
-            if (!strTeam.empty() && pUserData->getSCUserCardTeam(strTeam.c_str()))
-                write.m_bWritten = pUserData->updateTeamPower(strTeam.c_str(), KVJsonEngine::getIntValue_json(team, "TeamPower", 0)) == 1 &&
-                                   write.m_bWritten;
+    if (hero.IsObject()) storeHeroCard(write, pEngine, hero, strCurKey);
+    saveArray<SC_TNUserExpCards>(write, info, "TNUserExpCards", readExpStack);
+    const rapidjson::Value& returned = KVJsonEngine::getSubDictionary_json(info, "ReturnExpCards");
+    if (returned.IsArray()) {
+        write.rememberValue(m_vecReturnExpCard);
+        m_vecReturnExpCard.clear();
+        for (rapidjson::SizeType i = 0; i < returned.Size(); ++i) {
+            saveOne<SC_TNUserExpCards>(write, returned[i], readExpStack);
+            m_vecReturnExpCard.push_back({KVJsonEngine::getIntValue_json(returned[i], "ExpCardNum", 0),
+                                          KVJsonEngine::getIntValue_json(returned[i], "NewAmount", 0)});
         }
     }
-    bool bSaved = write.finish("parseHeroUpJsonData");
-    if (!strCurKey.empty()) takeHero(strCurKey);
-    return bRead && bSaved;
+    const rapidjson::Value& deleted = KVJsonEngine::getSubDictionary_json(info, "DeleteGoods");
+    for (rapidjson::SizeType i = 0; deleted.IsArray() && i < deleted.Size(); ++i)
+        if (deleted[i].IsString())
+            deleteHeld(write, pUserData->m_mapTNUserExpCards, deleted[i].GetString(), &CUserData::deleteRecTNUserExpCards);
+    const rapidjson::Value& daily = KVJsonEngine::getSubDictionary_json(info, "TNDailyRewardRec");
+    int nDaily = 0;
+    for (rapidjson::SizeType i = 0; daily.IsArray() && i < daily.Size(); ++i) {
+        SC_TNDailyRewardRec rec;
+        readDailyRewardRec(daily[i], &rec);
+        saveRecord(write, rec);
+        ++nDaily;
+    }
+    storeAchievementArray(write, info);
+    const rapidjson::Value& team = KVJsonEngine::getSubDictionary_json(info, "CardTeam");
+    if (team.IsObject()) {
+        const std::string strTeam = KVJsonEngine::getStringValue_json(team, "TNCardTeamID", "");
+        const int nPower = KVJsonEngine::getIntValue_json(team, "TeamPower", 0);
+        // A team this player does not hold has no power to keep.
+        if (!strTeam.empty() && pUserData->getSCUserCardTeam(strTeam.c_str()))
+            write.change(pUserData->m_mapUserCardTeam, strTeam,
+                         [&] { return pUserData->updateTeamPower(strTeam.c_str(), nPower); });
+    }
+    write.onSuccess([nDaily] {
+        for (int i = 0; i < nDaily; ++i) CUIWindowManager::shared()->postEvent(E_UIWND_EverydayActivity, 0);
+    });
+    return finishReply(write, strCurKey);
 }
 
 bool CGUIHeroUpgradeData::parseSkillUpJsonData(const char* szReply)
 {
+    using namespace ns_RewardRecords;
     CNetLocalPool pool;
     KVJsonEngine* pEngine = nullptr;
     const rapidjson::Value* pInfo = nullptr;
     if (!readEnvelope(szReply, pEngine, pInfo, m_strErrorMsg)) return false;
     const rapidjson::Value& info = *pInfo;
     if (!info.IsObject()) return true;
-    storeCurrencies(KVJsonEngine::getSubDictionary_json(info, "TNUser"));
 
     CUserData* pUserData = CUserData::shared();
-    CReplyWrite write;
+    CHeroReplyWrite write("CGUIHeroUpgradeData::parseSkillUpJsonData");
+    storeCurrencies(write, KVJsonEngine::getSubDictionary_json(info, "TNUser"));
     std::string strCurKey;
-    bool bRead = true;
     const rapidjson::Value& goods = KVJsonEngine::getSubDictionary_json(info, "Goods");
-    const rapidjson::Value& heroes = goods.IsObject() ? KVJsonEngine::getSubDictionary_json(goods, "TNUserHeroCards")
-                                                      : KVJsonEngine::getNullValue();
-    if (heroes.IsArray())
-        for (rapidjson::SizeType i = 0; i < heroes.Size() && bRead; ++i)
-            if (heroes[i].IsObject()) bRead = storeHeroCard(pEngine, heroes[i], write.m_bWritten, strCurKey);
-    const rapidjson::Value& skills = goods.IsObject() ? KVJsonEngine::getSubDictionary_json(goods, "TNUserSkillCards")
-                                                      : KVJsonEngine::getNullValue();
-    if (bRead && skills.IsArray()) {
-        for (rapidjson::SizeType i = 0; i < skills.Size() && bRead; ++i) {
-            if (!skills[i].IsObject()) continue;
-            SC_TNUserSkillCards card;
-            bRead = CUserDataTbl::parseJsonValue(pEngine, skills[i], &card);
-            if (bRead) write.m_bWritten = pUserData->updateRecTNUserSkillCards(&card) == 1 && write.m_bWritten;
-        }
+    const rapidjson::Value& heroes = KVJsonEngine::getSubDictionary_json(goods, "TNUserHeroCards");
+    for (rapidjson::SizeType i = 0; heroes.IsArray() && i < heroes.Size(); ++i)
+        if (heroes[i].IsObject()) storeHeroCard(write, pEngine, heroes[i], strCurKey);
+    const rapidjson::Value& skills = KVJsonEngine::getSubDictionary_json(goods, "TNUserSkillCards");
+    for (rapidjson::SizeType i = 0; skills.IsArray() && i < skills.Size(); ++i) {
+        if (!skills[i].IsObject()) continue;
+        SC_TNUserSkillCards card;
+        if (!CUserDataTbl::parseJsonValue(pEngine, skills[i], &card))
+            write.refuse("a skill card does not read");
+        else
+            saveRecord(write, card);
     }
-    if (bRead) {
-        const rapidjson::Value& deleted = KVJsonEngine::getSubDictionary_json(info, "DeleteGoods");
-        if (deleted.IsString() && deleted.GetStringLength() > 0) pUserData->deleteRecTNUserSkillCards(deleted.GetString());
-        storeAchievementArray(info, write.m_bWritten);
-    }
-    bool bSaved = write.finish("parseSkillUpJsonData");
-    if (!strCurKey.empty()) takeHero(strCurKey);
-    return bRead && bSaved;
+    const rapidjson::Value& deleted = KVJsonEngine::getSubDictionary_json(info, "DeleteGoods");
+    if (deleted.IsString())
+        deleteHeld(write, pUserData->m_mapTNUserSkillCards, deleted.GetString(), &CUserData::deleteRecTNUserSkillCards);
+    storeAchievementArray(write, info);
+    return finishReply(write, strCurKey);
 }
 
 bool CGUIHeroUpgradeData::parseEvoJsonData(const char* szReply)
 {
+    using namespace ns_RewardRecords;
     CNetLocalPool pool;
     KVJsonEngine* pEngine = nullptr;
     const rapidjson::Value* pInfo = nullptr;
     if (!readEnvelope(szReply, pEngine, pInfo, m_strErrorMsg)) return false;
     const rapidjson::Value& info = *pInfo;
     if (!info.IsObject()) return true;
-    storeCurrencies(KVJsonEngine::getSubDictionary_json(info, "TNUser"));
 
     CUserData* pUserData = CUserData::shared();
-    CReplyWrite write;
+    CHeroReplyWrite write("CGUIHeroUpgradeData::parseEvoJsonData");
+    storeCurrencies(write, KVJsonEngine::getSubDictionary_json(info, "TNUser"));
     std::string strCurKey;
-    bool bRead = true;
     const rapidjson::Value& goods = KVJsonEngine::getSubDictionary_json(info, "Goods");
-    if (goods.IsObject()) {
-        const rapidjson::Value& hero = KVJsonEngine::getSubDictionary_json(goods, "TNUserHeroCards");
-        if (hero.IsObject()) bRead = storeHeroCard(pEngine, hero, write.m_bWritten, strCurKey);
-        const rapidjson::Value& storage = KVJsonEngine::getSubDictionary_json(goods, "TNStorage");
-        if (bRead && storage.IsArray()) {
-            for (rapidjson::SizeType i = 0; i < storage.Size() && bRead; ++i) {
-                if (!storage[i].IsObject()) continue;
-                SC_TNStorage record;
-                bRead = CUserDataTbl::parseJsonValue(pEngine, storage[i], &record);
-                if (bRead) write.m_bWritten = pUserData->updateRecTNStorage(&record) == 1 && write.m_bWritten;
-            }
-        }
+    const rapidjson::Value& hero = KVJsonEngine::getSubDictionary_json(goods, "TNUserHeroCards");
+    if (hero.IsObject()) storeHeroCard(write, pEngine, hero, strCurKey);
+    const rapidjson::Value& storage = KVJsonEngine::getSubDictionary_json(goods, "TNStorage");
+    for (rapidjson::SizeType i = 0; storage.IsArray() && i < storage.Size(); ++i) {
+        if (!storage[i].IsObject()) continue;
+        SC_TNStorage record;
+        if (!CUserDataTbl::parseJsonValue(pEngine, storage[i], &record))
+            write.refuse("a storage record does not read");
+        else
+            saveRecord(write, record);
     }
-    if (bRead) {
-        const rapidjson::Value& deleted = KVJsonEngine::getSubDictionary_json(info, "DeleteGoods");
-        if (deleted.IsString() && deleted.GetStringLength() > 0) pUserData->deleteRecTNStorage(deleted.GetString());
-        const rapidjson::Value& rec = KVJsonEngine::getSubDictionary_json(info, "TNAchievementRec");
-        if (rec.IsObject()) storeAchievement(rec, write.m_bWritten);
-    }
-    bool bSaved = write.finish("parseEvoJsonData");
-    if (!strCurKey.empty()) takeHero(strCurKey);
-    return bRead && bSaved;
+    const rapidjson::Value& deleted = KVJsonEngine::getSubDictionary_json(info, "DeleteGoods");
+    if (deleted.IsString())
+        deleteHeld(write, pUserData->m_mapTNStorage, deleted.GetString(), &CUserData::deleteRecTNStorage);
+    saveOne<SC_TNAchievementRec>(write, KVJsonEngine::getSubDictionary_json(info, "TNAchievementRec"),
+                                 readAchievementRec);
+    return finishReply(write, strCurKey);
 }

@@ -24,7 +24,7 @@ const char* const szHeroStatePng = "hero_status.png";
 
 namespace {
 
-const char* const kItemFile = "HeroCollegeItem.uii";
+const char* const kCollegeItemFile = "HeroCollegeItem.uii";
 const int kStarImages = 7;
 // Up to this player level a hero that can level up lights its row's dot.
 const int kLevelUpDotMaxLevel = 10;
@@ -44,12 +44,12 @@ std::string numbered(const char* szPattern, int n)
     return szName;
 }
 
-std::string orEmpty(const char* szText)
+std::string collegeOrEmpty(const char* szText)
 {
     return szText ? szText : "";
 }
 
-int playerLevel()
+int collegePlayerLevel()
 {
     const SC_UserInfo* pRecord = CUserInfo::shared()->m_pUserInfo.get();
     return pRecord ? pRecord->m_nLevel : 0;
@@ -114,7 +114,7 @@ void CGuiHeroCollege::showLableState(int nTab)
 CUIInterface* CGuiHeroCollege::appendRow(int nPosition)
 {
     auto* pList = findUINode<CUINode_List>("UIList_list");
-    if (!pList || pList->addListItemWithUIFile(kItemFile) <= 0 || !pList->getListLayer()) return nullptr;
+    if (!pList || pList->addListItemWithUIFile(kCollegeItemFile) <= 0 || !pList->getListLayer()) return nullptr;
     CUIInterface* pRow = pList->getItemByIndex(pList->getListLayer()->getItemCount() - 1);
     if (auto* pButton = dynamic_cast<CUINode_SpriteButton*>(rowNode(pRow, "Button_Select")))
         pButton->setEvent(this, E_SpriteButtonEvent_Activate, callfuncI_selector(CGuiHeroCollege::onBtnClick_Button_Select),
@@ -126,7 +126,7 @@ void CGuiHeroCollege::fillRedDot(CUIInterface* pRow, const SC_TNUserHeroCards* p
 {
     const SC_HeroDefinition* pDef = CDefinitionData::shared()->getSCHeroDefinitionByID(pCard->HeroDefinitionID);
     const CGUIHeroUpgradeData* pData = CGUIHeroUpgradeData::shared();
-    const bool bCanUp = pData->isHaveExpCard() && playerLevel() <= kLevelUpDotMaxLevel && pData->isHeroCanUp(pCard, pDef);
+    const bool bCanUp = pData->isHaveExpCard() && collegePlayerLevel() <= kLevelUpDotMaxLevel && pData->isHeroCanUp(pCard, pDef);
     const bool bCanEvo = pData->isHeroCanEvo(pCard, pDef);
     setUIVisible(rowNode(pRow, "Textrue_RedNode"), bCanUp || bCanEvo);
 }
@@ -147,12 +147,12 @@ void CGuiHeroCollege::showAllHero()
                       CTablePool::shared()->formatStrByKeyword("CardNameAndLv", {pDef->HeroName, pCard->CardLevel}));
         }
         setUITexture(rowNode(pRow, "Textrue_Frame"),
-                     orEmpty(CTNConstData::getCardFrame_SmallHero(static_cast<E_StarLevel>(pCard->Stars))));
+                     collegeOrEmpty(CTNConstData::getCardFrame_SmallHero(static_cast<E_StarLevel>(pCard->Stars))));
         for (int k = 1; k <= kStarImages; ++k)
             setUITexture(rowNode(pRow, numbered("Textrue_Item_Star%d", k).c_str()),
                          k <= pCard->Stars ? "star_active.png" : "star_inactive.png");
         setUITexture(rowNode(pRow, "Textrue_Property"),
-                     orEmpty(CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pCard->Porperty))));
+                     collegeOrEmpty(CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pCard->Porperty))));
         CUINode* pStatus = rowNode(pRow, "Textrue_Status");
         setUIVisible(pStatus, pCard->Used == 1);
         if (pCard->Used == 1) setUITexture(pStatus, n_HeroCollege::szHeroStatePng);
@@ -180,12 +180,12 @@ void CGuiHeroCollege::showHeroByHeroType(int nTab)
         setUIText(rowNode(pRow, "Text_Card_Name"),
                   CTablePool::shared()->formatStrByKeyword("CardNameAndLv", {pDef->HeroName, pCard->CardLevel}));
         setUITexture(rowNode(pRow, "Textrue_Frame"),
-                     orEmpty(CTNConstData::getCardFrame_SmallHero(static_cast<E_StarLevel>(pCard->Stars))));
+                     collegeOrEmpty(CTNConstData::getCardFrame_SmallHero(static_cast<E_StarLevel>(pCard->Stars))));
         for (int k = 1; k <= pDef->MaxStars && k <= kStarImages; ++k)
             setUITexture(rowNode(pRow, numbered("Textrue_Item_Star%d", k).c_str()),
                          k <= pCard->Stars ? "star_active.png" : "star_inactive.png");
         setUITexture(rowNode(pRow, "Textrue_Property"),
-                     orEmpty(CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pCard->Porperty))));
+                     collegeOrEmpty(CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pCard->Porperty))));
         setUITexture(rowNode(pRow, "Textrue_Status"), pCard->Used == 1 ? n_HeroCollege::szHeroStatePng : "");
         if (const SC_SkillDefinition* pSkill = CDefinitionData::shared()->getSCSkillDefinitionByID(pCard->SkillDefinitionID)) {
             setUITexture(rowNode(pRow, "Textrue_SkillPic"), pSkill->SkillIcon);

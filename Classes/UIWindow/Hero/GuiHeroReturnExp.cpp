@@ -14,7 +14,7 @@
 using namespace KelvoUI;
 
 namespace {
-const char* const kItemFile = "HeroReturnExpCardItem.uii";
+const char* const kReturnExpItemFile = "HeroReturnExpCardItem.uii";
 }
 
 int CGuiHeroReturnExp::onRegister()
@@ -47,10 +47,10 @@ void CGuiHeroReturnExp::onInitUI()
         pList->setAbsoluteSize(cocos2d::CCSize(m_sizeList.width, m_sizeList.height / 2));
     for (const SC_ReturnExpCardData& returned : vecReturned) {
         CUIInterface* pItem = nullptr;
-        if (pList->addListItemWithUIFile(kItemFile) > 0 && pList->getListLayer())
+        if (pList->addListItemWithUIFile(kReturnExpItemFile) > 0 && pList->getListLayer())
             pItem = pList->getItemByIndex(pList->getListLayer()->getItemCount() - 1);
         if (!pItem) {
-            cocos2d::CCLog("CGuiHeroReturnExp::onInitUI: %s does not load !!!", kItemFile);
+            cocos2d::CCLog("CGuiHeroReturnExp::onInitUI: %s does not load !!!", kReturnExpItemFile);
             continue;
         }
         const SC_ExpCardDefinition* pDef = CDefinitionData::shared()->getSCExpCardDefinitionByID(returned.ExpCardNum);

@@ -24,7 +24,7 @@ using namespace KelvoUI;
 
 namespace {
 
-const int kStarImages = 7;
+const int kSelectedStarImages = 7;
 const int kMembers = 5;
 const int kGoodsHeroPiece = 2;
 const int kGoodsSkillCard = 4;
@@ -37,24 +37,24 @@ const float kStarFlightTime = 0.5f;
 const float kStarRise = 30.0f;
 const ccColor3B kSkillTextColor = {80, 61, 46};
 
-CGUIHeroUpgradeData* data()
+CGUIHeroUpgradeData* selectedData()
 {
     return CGUIHeroUpgradeData::shared();
 }
 
-int playerGold()
+int selectedPlayerGold()
 {
     const SC_UserInfo* pRecord = CUserInfo::shared()->m_pUserInfo.get();
     return pRecord ? pRecord->m_nGameCurrency : 0;
 }
 
-int playerLevel()
+int selectedPlayerLevel()
 {
     const SC_UserInfo* pRecord = CUserInfo::shared()->m_pUserInfo.get();
     return pRecord ? pRecord->m_nLevel : 0;
 }
 
-std::string numbered(const char* szPattern, int n)
+std::string selectedNumbered(const char* szPattern, int n)
 {
     char szName[64];
     std::snprintf(szName, sizeof(szName), szPattern, n);
@@ -66,7 +66,7 @@ std::string ratio(int nOwned, int nNeeded)
     return std::to_string(nOwned) + "/" + std::to_string(nNeeded);
 }
 
-std::string orEmpty(const char* szText)
+std::string selectedOrEmpty(const char* szText)
 {
     return szText ? szText : "";
 }
@@ -107,7 +107,7 @@ int CGuiHeroSelected::onRegister()
 void CGuiHeroSelected::onInit(cc_params* pParams)
 {
     if (pParams && pParams->size() >= 1 && checkParams(pParams, "s"))
-        data()->setHeroData(pParams->get_param(1)->getString());
+        selectedData()->setHeroData(pParams->get_param(1)->getString());
     onInitUI();
 }
 
@@ -121,8 +121,8 @@ void CGuiHeroSelected::onEvent(int nEvent, cc_params* pParams)
 
 void CGuiHeroSelected::onInitUI()
 {
-    const SC_TNUserHeroCards* pCard = data()->getCurHeroCard();
-    const SC_HeroDefinition* pDef = data()->getCurHeroDefinition();
+    const SC_TNUserHeroCards* pCard = selectedData()->getCurHeroCard();
+    const SC_HeroDefinition* pDef = selectedData()->getCurHeroDefinition();
     if (!pCard || !pDef) return;
     m_nHeroNum = pDef->HeroNum;
     handleHeroInfo();
@@ -138,20 +138,20 @@ void CGuiHeroSelected::onInitUI()
 
 void CGuiHeroSelected::handleHeroInfo()
 {
-    const SC_TNUserHeroCards* pCard = data()->getCurHeroCard();
-    const SC_HeroDefinition* pDef = data()->getCurHeroDefinition();
+    const SC_TNUserHeroCards* pCard = selectedData()->getCurHeroCard();
+    const SC_HeroDefinition* pDef = selectedData()->getCurHeroDefinition();
     if (!pCard || !pDef) return;
     heroComboItemUI(pDef->HeroNum, pCard->SkillDefinitionID, pCard->Stars);
     setUIText("Text_Card_Name", pDef->HeroName);
-    for (int i = 1; i <= kStarImages; ++i) {
+    for (int i = 1; i <= kSelectedStarImages; ++i) {
         const char* szStar = i <= pCard->Stars ? "star_active.png" : i <= pDef->MaxStars ? "star_inactive.png" : "";
-        setUITexture(numbered("Textrue_Star%d", i).c_str(), szStar);
+        setUITexture(selectedNumbered("Textrue_Star%d", i).c_str(), szStar);
     }
     setUIVisible("Textrue_Star_Show", false);
-    setUITexture("Textrue_Property", orEmpty(CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pCard->Porperty))));
+    setUITexture("Textrue_Property", selectedOrEmpty(CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pCard->Porperty))));
     setUIText("Text_Card_Level", "Lv." + std::to_string(pCard->CardLevel));
     setUITexture("Textrue_Card", pDef->LargeIcon);
-    setUITexture("Textrue_Frame", orEmpty(CTNConstData::getCardFrame_LargeHero(static_cast<E_StarLevel>(pCard->Stars))));
+    setUITexture("Textrue_Frame", selectedOrEmpty(CTNConstData::getCardFrame_LargeHero(static_cast<E_StarLevel>(pCard->Stars))));
     setUITexture("Texture_CardInfo", CGUIHeroUpgradeData::getHero_Banner_Pic_ByStarLv(pCard->Stars));
     setUIText("Text_HPNum", pCard->HP);
     setUIText("Text_AttackNum", pCard->AttackPower);
@@ -172,20 +172,20 @@ void CGuiHeroSelected::heroComboItemUI(int nHeroNum, int nSkillId, int nStars)
     for (int k = 1; k <= kMembers; ++k) {
         const SC_HeroDefinition* pMember = CDefinitionData::shared()->getSCHeroDefinitionRecord(anMember[k - 1], nStars);
         if (!pMember) continue;
-        setUITexture(numbered("Textrue_Card%d", k).c_str(), pMember->SmallIcon);
-        setUITexture(numbered("Textrue_Property%d", k).c_str(),
-                     orEmpty(CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pMember->Porperty))));
+        setUITexture(selectedNumbered("Textrue_Card%d", k).c_str(), pMember->SmallIcon);
+        setUITexture(selectedNumbered("Textrue_Property%d", k).c_str(),
+                     selectedOrEmpty(CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pMember->Porperty))));
     }
 }
 
 void CGuiHeroSelected::handleHeroUpgrade()
 {
-    const SC_TNUserHeroCards* pCard = data()->getCurHeroCard();
-    const SC_HeroDefinition* pDef = data()->getCurHeroDefinition();
-    const SC_LevelDefinition* pLevel = CDefinitionData::shared()->getSCLevelDefinitionByLevel(playerLevel());
+    const SC_TNUserHeroCards* pCard = selectedData()->getCurHeroCard();
+    const SC_HeroDefinition* pDef = selectedData()->getCurHeroDefinition();
+    const SC_LevelDefinition* pLevel = CDefinitionData::shared()->getSCLevelDefinitionByLevel(selectedPlayerLevel());
     if (!pCard || !pDef || !pLevel) return;
     const int nTarget = std::min(pDef->MaxLevel, pLevel->MaxLevel);
-    data()->m_nTargetLevel = nTarget;
+    selectedData()->m_nTargetLevel = nTarget;
     const int L = pCard->CardLevel;
     if (L >= nTarget) {
         setUIText("Text_UpRatio", std::string());
@@ -198,15 +198,15 @@ void CGuiHeroSelected::handleHeroUpgrade()
             setBar(getUINodeByName("Textrue_UpExp"), std::min(1.0f, static_cast<float>(nCurrent) / nNeed));
         }
     }
-    const bool bHaveCards = data()->fillDataToVec_UserExpCard();
-    if (bHaveCards) data()->sort_vec_UserExpCard_ByExperience();
+    const bool bHaveCards = selectedData()->fillDataToVec_UserExpCard();
+    if (bHaveCards) selectedData()->sort_vec_UserExpCard_ByExperience();
     m_nUpgradeReady = L >= nTarget ? E_HeroUpgradeReady_LevelCap : bHaveCards ? E_HeroUpgradeReady_Ready : E_HeroUpgradeReady_NoExpCard;
 }
 
 void CGuiHeroSelected::handleHeroEvo()
 {
-    const SC_TNUserHeroCards* pCard = data()->getCurHeroCard();
-    const SC_HeroDefinition* pDef = data()->getCurHeroDefinition();
+    const SC_TNUserHeroCards* pCard = selectedData()->getCurHeroCard();
+    const SC_HeroDefinition* pDef = selectedData()->getCurHeroDefinition();
     if (!pCard || !pDef) return;
     const int nNextStar = std::min(pCard->Stars + 1, pDef->MaxStars);
     const SC_UpgradationDefinition* pRow =
@@ -238,13 +238,13 @@ void CGuiHeroSelected::handleHeroEvo()
     else if (pCard->Stars >= pDef->MaxStars)
         m_nEvoState = E_HeroEvo_MaxStar;
     else
-        m_nEvoState = m_nEvoCost <= playerGold() ? E_HeroEvo_Ready : E_HeroEvo_GoldNotEnough;
+        m_nEvoState = m_nEvoCost <= selectedPlayerGold() ? E_HeroEvo_Ready : E_HeroEvo_GoldNotEnough;
 }
 
 void CGuiHeroSelected::handleHeroSkill()
 {
-    const SC_TNUserHeroCards* pCard = data()->getCurHeroCard();
-    const SC_HeroDefinition* pDef = data()->getCurHeroDefinition();
+    const SC_TNUserHeroCards* pCard = selectedData()->getCurHeroCard();
+    const SC_HeroDefinition* pDef = selectedData()->getCurHeroDefinition();
     const SC_SkillDefinition* pSkill =
         pCard ? CDefinitionData::shared()->getSCSkillDefinitionByID(pCard->SkillDefinitionID) : nullptr;
     if (!pCard || !pDef || !pSkill) return;
@@ -257,7 +257,7 @@ void CGuiHeroSelected::handleHeroSkill()
         setUIText("Text_CoolingNum", pEffect->ReleaseFrequency);
     }
     setUITexture("Textrue_SkillIcon", pSkill->SkillIcon);
-    setUITexture("Textrue_SkillFrame", orEmpty(CTNConstData::getCardFrame_Skill()));
+    setUITexture("Textrue_SkillFrame", selectedOrEmpty(CTNConstData::getCardFrame_Skill()));
     setUIText("Text_SkillLevel", "Lv." + std::to_string(pCard->SkillLevel));
     setUIText("Text_SkillName", pSkill->SkillName);
     if (auto* pPad = findUINode<CUINode_NotePad>("NotePad_SkillDes")) {
@@ -356,7 +356,7 @@ void CGuiHeroSelected::onBtnClick_Button_Resolve()
 {
     CCLog("onClickBtn_HeroResolve");
     playSoundEffect(SEI_BtnCommon01);
-    const SC_TNUserHeroCards* pCard = data()->getCurHeroCard();
+    const SC_TNUserHeroCards* pCard = selectedData()->getCurHeroCard();
     if (!pCard) return;
     if (pCard->Used == 1) {
         prompt("HeroUsed");
@@ -414,40 +414,40 @@ void CGuiHeroSelected::onBtnClick_Button_Show_DetailDes()
 
 void CGuiHeroSelected::onBtnClick_Button_Left()
 {
-    if (data()->last_Hero_Info()) onInitUI();
+    if (selectedData()->last_Hero_Info()) onInitUI();
 }
 
 void CGuiHeroSelected::onBtnClick_Button_Right()
 {
-    if (data()->nextVec_Hero_Info()) onInitUI();
+    if (selectedData()->nextVec_Hero_Info()) onInitUI();
 }
 
 // ---- requests
 
 void CGuiHeroSelected::sendEvoRequest()
 {
-    sendRequest(data()->getEvoPostData(), httpengine_selector(CGuiHeroSelected::handleHeroEvoData));
+    sendRequest(selectedData()->getEvoPostData(), httpengine_selector(CGuiHeroSelected::handleHeroEvoData));
 }
 
 void CGuiHeroSelected::sendSkillUpRequest()
 {
-    sendRequest(data()->getSkillUpPostData(), httpengine_selector(CGuiHeroSelected::handleSkillUpData));
+    sendRequest(selectedData()->getSkillUpPostData(), httpengine_selector(CGuiHeroSelected::handleSkillUpData));
 }
 
 void CGuiHeroSelected::handleHeroEvoData(void* pData)
 {
-    if (data()->parseEvoJsonData(static_cast<const char*>(pData))) {
+    if (selectedData()->parseEvoJsonData(static_cast<const char*>(pData))) {
         m_nEvoAnimState = 1;
         return;
     }
     m_nEvoAnimState = 0;
-    promptText(data()->m_strErrorMsg);
+    promptText(selectedData()->m_strErrorMsg);
 }
 
 void CGuiHeroSelected::handleSkillUpData(void* pData)
 {
-    if (!data()->parseSkillUpJsonData(static_cast<const char*>(pData))) {
-        promptText(data()->m_strErrorMsg);
+    if (!selectedData()->parseSkillUpJsonData(static_cast<const char*>(pData))) {
+        promptText(selectedData()->m_strErrorMsg);
         return;
     }
     for (int nEvent : {1, 2, 3}) postEvent(E_UIWND_MainScene_V2, nEvent);
@@ -522,10 +522,10 @@ void CGuiHeroSelected::showEvoAnimation()
 
 void CGuiHeroSelected::showNext_Star()
 {
-    const SC_TNUserHeroCards* pCard = data()->getCurHeroCard();
+    const SC_TNUserHeroCards* pCard = selectedData()->getCurHeroCard();
     CUINode* pStar = getUINodeByName("Textrue_Star_Show");
     CUINode* pFrom = getUINodeByName("Textrue_Star4");
-    CUINode* pTo = pCard ? getUINodeByName(numbered("Textrue_Star%d", pCard->Stars).c_str()) : nullptr;
+    CUINode* pTo = pCard ? getUINodeByName(selectedNumbered("Textrue_Star%d", pCard->Stars).c_str()) : nullptr;
     if (!pCard || !pStar || !pFrom || !pTo) return;
     const bool bFar = pCard->Stars > 3;
     m_stFlight.from = ccp(pFrom->getPositionX(), pFrom->getPositionY() + kStarRise);

@@ -30,25 +30,25 @@ const char* const szExpCardZero = "expCardZero.png";
 
 namespace {
 
-const char* const kItemFile = "HeroExpCardItem.uii";
+const char* const kUpgradeItemFile = "HeroExpCardItem.uii";
 const int kRowTag = 100;
 const float kFlightTime = 0.2f;
 const float kBarDelay = 0.3f;
 const float kBarSegment = 0.2f;
 const int kBlinkTag = 0x4255;
 
-CGUIHeroUpgradeData* data()
+CGUIHeroUpgradeData* upgradeData()
 {
     return CGUIHeroUpgradeData::shared();
 }
 
-int playerGold()
+int upgradePlayerGold()
 {
     const SC_UserInfo* pRecord = CUserInfo::shared()->m_pUserInfo.get();
     return pRecord ? pRecord->m_nGameCurrency : 0;
 }
 
-std::string slotName(const char* szPattern, int nSlot)
+std::string upgradeSlotName(const char* szPattern, int nSlot)
 {
     char szName[64];
     snprintf(szName, sizeof(szName), szPattern, nSlot + 1);
@@ -57,7 +57,7 @@ std::string slotName(const char* szPattern, int nSlot)
 
 // The "ExpCard_Count" text with the name and amount put in; the table's text is never used as
 // a printf format.
-std::string countText(const std::string& strFormat, const std::string& strName, int nAmount)
+std::string upgradeCountText(const std::string& strFormat, const std::string& strName, int nAmount)
 {
     std::string text = strFormat;
     std::string::size_type at = text.find("%s");
@@ -68,7 +68,7 @@ std::string countText(const std::string& strFormat, const std::string& strName, 
 }
 
 // The constant tables answer null for a value out of their range.
-std::string orEmpty(const char* szText)
+std::string upgradeOrEmpty(const char* szText)
 {
     return szText ? szText : "";
 }
@@ -99,14 +99,14 @@ int CGuiHeroUpgrade::onRegister()
     // The flights start where the layout puts the particles and end on the hero card.
     if (CUINode* pBomb = getUINodeByName("Effect_bomb")) m_ptBomb = pBomb->getPosition();
     for (int i = 0; i < 6; ++i)
-        if (CUINode* pFood = getUINodeByName(slotName("Effect_food%d", i).c_str())) m_ptFood[i] = pFood->getPosition();
+        if (CUINode* pFood = getUINodeByName(upgradeSlotName("Effect_food%d", i).c_str())) m_ptFood[i] = pFood->getPosition();
     return 1;
 }
 
 void CGuiHeroUpgrade::onInit(cc_params* pParams)
 {
     CC_UNUSED_PARAM(pParams);
-    data()->m_nUpgradeState = E_HeroUpgrade_Opened;
+    upgradeData()->m_nUpgradeState = E_HeroUpgrade_Opened;
     showDefaultUI();
     onInitUI();
     showExpCardItemUI();
@@ -158,30 +158,30 @@ void CGuiHeroUpgrade::showDefaultUI()
 
 void CGuiHeroUpgrade::hideHighLights()
 {
-    for (int i = 0; i < 6; ++i) setUIVisible(slotName("Textrue_HighLight%d", i).c_str(), false);
+    for (int i = 0; i < 6; ++i) setUIVisible(upgradeSlotName("Textrue_HighLight%d", i).c_str(), false);
 }
 
 void CGuiHeroUpgrade::onInitUI()
 {
-    const SC_TNUserHeroCards* pCard = data()->getCurHeroCard();
-    const SC_HeroDefinition* pDef = data()->getCurHeroDefinition();
+    const SC_TNUserHeroCards* pCard = upgradeData()->getCurHeroCard();
+    const SC_HeroDefinition* pDef = upgradeData()->getCurHeroDefinition();
     if (!pCard || !pDef) return;
     m_strHeroKey = pCard->TNUserHeroCardsID;
     m_nOldLevel = pCard->CardLevel;
     setUIText("Text_Hero_Name", pDef->HeroName);
-    setUITexture("Textrue_Hero_Frame", orEmpty(CTNConstData::getCardFrame_LargeHero(static_cast<E_StarLevel>(pCard->Stars))));
+    setUITexture("Textrue_Hero_Frame", upgradeOrEmpty(CTNConstData::getCardFrame_LargeHero(static_cast<E_StarLevel>(pCard->Stars))));
     setUITexture("Textrue_Hero_Card", pDef->LargeIcon);
-    setUITexture("Textrue_Hero_Attribute", orEmpty(CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pCard->Porperty))));
+    setUITexture("Textrue_Hero_Attribute", upgradeOrEmpty(CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pCard->Porperty))));
     setUITexture("Textrue_AttributeBG", CGUIHeroUpgradeData::getHero_Banner_Pic_ByStarLv(pCard->Stars));
     for (int k = 1; k <= 7; ++k)
-        setUITexture(slotName("Textrue_Star%d", k - 1).c_str(), pCard->Stars >= k ? "star_active.png" : "star_inactive.png");
+        setUITexture(upgradeSlotName("Textrue_Star%d", k - 1).c_str(), pCard->Stars >= k ? "star_active.png" : "star_inactive.png");
     handleHeroExpUpgrade();
 }
 
 void CGuiHeroUpgrade::handleHeroExpUpgrade()
 {
-    const SC_TNUserHeroCards* pCard = data()->getCurHeroCard();
-    const SC_HeroDefinition* pDef = data()->getCurHeroDefinition();
+    const SC_TNUserHeroCards* pCard = upgradeData()->getCurHeroCard();
+    const SC_HeroDefinition* pDef = upgradeData()->getCurHeroDefinition();
     if (!pCard || !pDef) return;
     m_nMinLevel = pDef->MinLevel;
     m_nMaxLevel = pDef->MaxLevel;
@@ -193,12 +193,12 @@ void CGuiHeroUpgrade::handleHeroExpUpgrade()
         m_fCurFraction = std::min(1.0f, static_cast<float>(nCurrent) / need(L));
         setFraction(getUINodeByName("Textrue_Level_CurExp"), m_fCurFraction);
     }
-    if (data()->getFillExpCardPosCount() == 0) {
+    if (upgradeData()->getFillExpCardPosCount() == 0) {
         handleExpCardPosEmpty(L);
         return;
     }
     setEnabled(getUINodeByName("Button_Start_Upgrade"), true);
-    const SC_Hero_Upgrade_Data& selection = data()->m_stUpgradeData;
+    const SC_Hero_Upgrade_Data& selection = upgradeData()->m_stUpgradeData;
     int x = nCurrent + selection.TotalExp;
     int nReached = L;
     // A step of 0 would never end the walk; such a hero gains no level.
@@ -214,10 +214,10 @@ void CGuiHeroUpgrade::handleHeroExpUpgrade()
     const int r = nReached - 1;
     int nPreviewLevel = L;
     CUINode* pUpBar = getUINodeByName("Textrue_Level_UpExp");
-    if (r > data()->m_nTargetLevel) {
+    if (r > upgradeData()->m_nTargetLevel) {
         m_fPreviewFraction = 1.0f;
         setFraction(pUpBar, 1.0f);
-        nPreviewLevel = data()->m_nTargetLevel;
+        nPreviewLevel = upgradeData()->m_nTargetLevel;
     } else if (r != L) {
         if (need(r) != 0) m_fPreviewFraction = static_cast<float>(x + need(r)) / need(r);
         setFraction(pUpBar, 1.0f);
@@ -233,11 +233,11 @@ void CGuiHeroUpgrade::handleHeroExpUpgrade()
     setUIText("Text_Hero_Lv_upgrade", "Lv.");
     setUIText("Text_Hero_Level_upgrade", nPreviewLevel);
     setUIText("Text_Gain_ExpNum", selection.TotalExp);
-    setUIText("Text_MaxNeedExpNum", std::min(data()->m_nNeedExp, selection.TotalExp));
-    setUIText("Text_Cost_GoldNum", std::min(data()->m_nNeedExp, selection.GoldCost));
+    setUIText("Text_MaxNeedExpNum", std::min(upgradeData()->m_nNeedExp, selection.TotalExp));
+    setUIText("Text_Cost_GoldNum", std::min(upgradeData()->m_nNeedExp, selection.GoldCost));
     CUINode* pGold = getUINodeByName("Text_Cost_GoldNum");
     if (pGold) {
-        const bool bShort = playerGold() < selection.GoldCost;
+        const bool bShort = upgradePlayerGold() < selection.GoldCost;
         pGold->setColor(bShort ? ccRED : ccc3(255, 200, 51));
         setBlink(pGold, bShort);
     }
@@ -261,29 +261,29 @@ void CGuiHeroUpgrade::setBlink(CUINode* pNode, bool bBlink)
 
 void CGuiHeroUpgrade::drawSlot(int nSlot, bool bFilled)
 {
-    const _SC_UpgradeExpCard& slot = data()->m_stUpgradeData.Slots[nSlot];
-    setEnabled(getUINodeByName(slotName("Button_ExpCard%d", nSlot).c_str()), bFilled);
+    const _SC_UpgradeExpCard& slot = upgradeData()->m_stUpgradeData.Slots[nSlot];
+    setEnabled(getUINodeByName(upgradeSlotName("Button_ExpCard%d", nSlot).c_str()), bFilled);
     if (bFilled) {
-        setUITexture(slotName("Textrue_Frame%d", nSlot).c_str(), orEmpty(CTNConstData::getCardFrame_Skill()));
-        setUITexture(slotName("Textrue_Card%d", nSlot).c_str(), slot.SmallIcon);
-        setUIVisible(slotName("Textrue_Add%d", nSlot).c_str(), false);
-        setUIVisible(slotName("Textrue_AmountBG%d", nSlot).c_str(), true);
-        setUIVisible(slotName("Text_Exp_Amount%d", nSlot).c_str(), true);
-        setUIText(slotName("Text_Exp_Amount%d", nSlot).c_str(), slot.Count);
+        setUITexture(upgradeSlotName("Textrue_Frame%d", nSlot).c_str(), upgradeOrEmpty(CTNConstData::getCardFrame_Skill()));
+        setUITexture(upgradeSlotName("Textrue_Card%d", nSlot).c_str(), slot.SmallIcon);
+        setUIVisible(upgradeSlotName("Textrue_Add%d", nSlot).c_str(), false);
+        setUIVisible(upgradeSlotName("Textrue_AmountBG%d", nSlot).c_str(), true);
+        setUIVisible(upgradeSlotName("Text_Exp_Amount%d", nSlot).c_str(), true);
+        setUIText(upgradeSlotName("Text_Exp_Amount%d", nSlot).c_str(), slot.Count);
     } else {
-        setUITexture(slotName("Textrue_CardBase%d", nSlot).c_str(), ns_GuiHeroUpgrade::szBaseTexture);
-        setUITexture(slotName("Textrue_Frame%d", nSlot).c_str(), "");
-        setUITexture(slotName("Textrue_Card%d", nSlot).c_str(), "");
-        setUIVisible(slotName("Textrue_Add%d", nSlot).c_str(), true);
-        setUITexture(slotName("Textrue_Add%d", nSlot).c_str(), ns_GuiHeroUpgrade::szAddTexture);
-        setUIVisible(slotName("Textrue_AmountBG%d", nSlot).c_str(), false);
-        setUIVisible(slotName("Text_Exp_Amount%d", nSlot).c_str(), false);
+        setUITexture(upgradeSlotName("Textrue_CardBase%d", nSlot).c_str(), ns_GuiHeroUpgrade::szBaseTexture);
+        setUITexture(upgradeSlotName("Textrue_Frame%d", nSlot).c_str(), "");
+        setUITexture(upgradeSlotName("Textrue_Card%d", nSlot).c_str(), "");
+        setUIVisible(upgradeSlotName("Textrue_Add%d", nSlot).c_str(), true);
+        setUITexture(upgradeSlotName("Textrue_Add%d", nSlot).c_str(), ns_GuiHeroUpgrade::szAddTexture);
+        setUIVisible(upgradeSlotName("Textrue_AmountBG%d", nSlot).c_str(), false);
+        setUIVisible(upgradeSlotName("Text_Exp_Amount%d", nSlot).c_str(), false);
     }
 }
 
 void CGuiHeroUpgrade::FillExpCardPos()
 {
-    for (int i = 0; i < 6; ++i) drawSlot(i, data()->m_stUpgradeData.Slots[i].Count >= 1);
+    for (int i = 0; i < 6; ++i) drawSlot(i, upgradeData()->m_stUpgradeData.Slots[i].Count >= 1);
 }
 
 void CGuiHeroUpgrade::handleExpCardPosEmpty(int nLevel)
@@ -296,8 +296,8 @@ void CGuiHeroUpgrade::handleExpCardPosEmpty(int nLevel)
     setUIText("Text_Hero_Level", nLevel);
     setUIText("Text_Hero_Lv_upgrade", "");
     setUIText("Text_Hero_Level_upgrade", "");
-    const SC_TNUserHeroCards* pCard = data()->getCurHeroCard();
-    m_nNeedExp = CGUIHeroUpgradeData::getHeroLevelTotalExp(data()->m_nTargetLevel, 0, 0, m_nLevelStepExp) -
+    const SC_TNUserHeroCards* pCard = upgradeData()->getCurHeroCard();
+    m_nNeedExp = CGUIHeroUpgradeData::getHeroLevelTotalExp(upgradeData()->m_nTargetLevel, 0, 0, m_nLevelStepExp) -
                  (pCard ? pCard->TotalExp : 0);
     if (m_nNeedExp < 1) {
         m_bLevelCap = true;
@@ -310,7 +310,7 @@ void CGuiHeroUpgrade::handleExpCardPosEmpty(int nLevel)
         m_vecRowButton.clear();
         m_vecRowText.clear();
     }
-    data()->m_nNeedExp = m_nNeedExp;
+    upgradeData()->m_nNeedExp = m_nNeedExp;
     setUIText("Text_MaxNeedExpNum", 0);
     setUIText("Text_Gain_ExpNum", 0);
     setUIText("Text_Cost_GoldNum", 0);
@@ -318,7 +318,7 @@ void CGuiHeroUpgrade::handleExpCardPosEmpty(int nLevel)
     setBlink(getUINodeByName("Textrue_Level_CurExp"), false);
     setBlink(getUINodeByName("Textrue_Level_UpExp"), false);
     setFraction(getUINodeByName("Textrue_Level_UpExp"), 0.0f);
-    data()->m_nUpgradeState = E_HeroUpgrade_NoCardPlaced;
+    upgradeData()->m_nUpgradeState = E_HeroUpgrade_NoCardPlaced;
 }
 
 void CGuiHeroUpgrade::showExpCardItemUI()
@@ -330,7 +330,7 @@ void CGuiHeroUpgrade::showExpCardItemUI()
     // The list drops its queue with its items, so no queued item still points at a dropped row.
     pList->removeAllItems();
     m_queuedRows.clear();
-    const std::vector<_SC_UserExpCard>& vecWork = data()->m_vecWorkExpCard;
+    const std::vector<_SC_UserExpCard>& vecWork = upgradeData()->m_vecWorkExpCard;
     setUIVisible("Textrue_ListPrompt", vecWork.empty());
     if (vecWork.empty()) {
         setUITexture("Textrue_ListPrompt", ns_GuiHeroUpgrade::szExpCardZero);
@@ -342,7 +342,7 @@ void CGuiHeroUpgrade::showExpCardItemUI()
     m_vecRowText.assign(vecWork.size(), nullptr);
     for (std::size_t i = 0; i < vecWork.size(); ++i) {
         m_queuedRows.push_back(static_cast<int>(i));
-        pList->addListItemWithUIFile_ToQueue(kItemFile, this, callfuncP_selector(CGuiHeroUpgrade::fillQueuedRow),
+        pList->addListItemWithUIFile_ToQueue(kUpgradeItemFile, this, callfuncP_selector(CGuiHeroUpgrade::fillQueuedRow),
                                              &m_queuedRows.back());
     }
 }
@@ -354,7 +354,7 @@ void CGuiHeroUpgrade::fillQueuedRow(void* pData)
     CUIInterface* pItem = pData && pList ? pList->getLastItem() : nullptr;
     if (!pItem) return;
     const int nRow = *static_cast<const int*>(pData);
-    const std::vector<_SC_UserExpCard>& vecWork = data()->m_vecWorkExpCard;
+    const std::vector<_SC_UserExpCard>& vecWork = upgradeData()->m_vecWorkExpCard;
     auto* pButton = dynamic_cast<CUINode_SpriteButton*>(pItem->getUINodeByName("Button_Select"));
     // The working list was rebuilt after the row was queued and is shorter now (a level-up
     // reply); the list is rebuilt in turn, until then the row offers nothing.
@@ -372,20 +372,20 @@ void CGuiHeroUpgrade::fillQueuedRow(void* pData)
     if (nRow < static_cast<int>(m_vecRowText.size())) m_vecRowText[nRow] = pName;
     const _SC_UserExpCard& card = vecWork[nRow];
     setEnabled(pButton, card.Amount > 0);
-    setUIText(pName, countText(str("ExpCard_Count"), card.ExpCardName, card.Amount));
+    setUIText(pName, upgradeCountText(str("ExpCard_Count"), card.ExpCardName, card.Amount));
     setUITexture(pItem->getUINodeByName("Textrue_Card"), card.SmallIcon);
-    setUITexture(pItem->getUINodeByName("Textrue_Frame"), orEmpty(CTNConstData::getCardFrame_Skill()));
+    setUITexture(pItem->getUINodeByName("Textrue_Frame"), upgradeOrEmpty(CTNConstData::getCardFrame_Skill()));
     setUIText(pItem->getUINodeByName("Text_ExpNum"), card.BaseExperience);
 }
 
 void CGuiHeroUpgrade::refreshRow(int nRow)
 {
-    const std::vector<_SC_UserExpCard>& vecWork = data()->m_vecWorkExpCard;
+    const std::vector<_SC_UserExpCard>& vecWork = upgradeData()->m_vecWorkExpCard;
     if (nRow < 0 || nRow >= static_cast<int>(vecWork.size())) return;
     // A row not built yet shows the amount when it is built.
     if (nRow < static_cast<int>(m_vecRowButton.size())) setEnabled(m_vecRowButton[nRow], vecWork[nRow].Amount > 0);
     if (nRow < static_cast<int>(m_vecRowText.size()) && m_vecRowText[nRow])
-        setUIText(m_vecRowText[nRow], countText(str("ExpCard_Count"), vecWork[nRow].ExpCardName, vecWork[nRow].Amount));
+        setUIText(m_vecRowText[nRow], upgradeCountText(str("ExpCard_Count"), vecWork[nRow].ExpCardName, vecWork[nRow].Amount));
 }
 
 void CGuiHeroUpgrade::prompt(const std::string& strText)
@@ -396,8 +396,8 @@ void CGuiHeroUpgrade::prompt(const std::string& strText)
 
 void CGuiHeroUpgrade::rebuildLists()
 {
-    data()->fillDataToVec_UserExpCard();
-    data()->sort_vec_UserExpCard_ByExperience();
+    upgradeData()->fillDataToVec_UserExpCard();
+    upgradeData()->sort_vec_UserExpCard_ByExperience();
 }
 
 // ---- taps
@@ -413,16 +413,16 @@ void CGuiHeroUpgrade::onRow(int nTag)
         return;
     }
     const int nRow = nTag - kRowTag;
-    std::vector<_SC_UserExpCard>& vecWork = data()->m_vecWorkExpCard;
+    std::vector<_SC_UserExpCard>& vecWork = upgradeData()->m_vecWorkExpCard;
     if (nRow < 0 || nRow >= static_cast<int>(vecWork.size()) || vecWork[nRow].Amount < 1) return;
     _SC_UserExpCard& card = vecWork[nRow];
-    SC_Hero_Upgrade_Data& selection = data()->m_stUpgradeData;
-    int nSlot = data()->getExpPosIndex(card.TNUserExpCardsID);
+    SC_Hero_Upgrade_Data& selection = upgradeData()->m_stUpgradeData;
+    int nSlot = upgradeData()->getExpPosIndex(card.TNUserExpCardsID);
     const bool bNewSlot = nSlot < 0;
-    if (bNewSlot) nSlot = data()->getEmptyPosIndex();
+    if (bNewSlot) nSlot = upgradeData()->getEmptyPosIndex();
     if (nSlot < 0) {
         playSoundEffect(SEI_BtnInstance);
-        for (int i = 0; i < 6; ++i) setUIVisible(slotName("Textrue_HighLight%d", i).c_str(), true);
+        for (int i = 0; i < 6; ++i) setUIVisible(upgradeSlotName("Textrue_HighLight%d", i).c_str(), true);
         if (CUINode* pBG = getUINodeByName("Custom_Upgrade_BG"))
             pBG->runAction(CCSequence::createWithTwoActions(CCDelayTime::create(0.4f),
                                                             CCCallFunc::create(this, callfunc_selector(CGuiHeroUpgrade::hideHighLights))));
@@ -446,11 +446,11 @@ void CGuiHeroUpgrade::onSlot(int nButton)
     const int nSlot = nButton - 1;
     if (nSlot < 0 || nSlot >= 6) return;
     playSoundEffect(SEI_BtnInstance);
-    SC_Hero_Upgrade_Data& selection = data()->m_stUpgradeData;
+    SC_Hero_Upgrade_Data& selection = upgradeData()->m_stUpgradeData;
     _SC_UpgradeExpCard& slot = selection.Slots[nSlot];
     if (slot.Count < 1) return;
     --slot.Count;
-    std::vector<_SC_UserExpCard>& vecWork = data()->m_vecWorkExpCard;
+    std::vector<_SC_UserExpCard>& vecWork = upgradeData()->m_vecWorkExpCard;
     for (std::size_t i = 0; i < vecWork.size(); ++i) {
         if (vecWork[i].TNUserExpCardsID != slot.TNUserExpCardsID) continue;
         ++vecWork[i].Amount;
@@ -464,15 +464,15 @@ void CGuiHeroUpgrade::onSlot(int nButton)
 void CGuiHeroUpgrade::onAutoAdd()
 {
     playSoundEffect(SEI_BtnCommon01);
-    if (data()->m_vecWorkExpCard.empty()) {
+    if (upgradeData()->m_vecWorkExpCard.empty()) {
         // Stacks that are all used up leave the owned list empty although the rebuild succeeds.
-        if (!data()->fillDataToVec_UserExpCard() || data()->m_vecUserExpCard.empty()) {
+        if (!upgradeData()->fillDataToVec_UserExpCard() || upgradeData()->m_vecUserExpCard.empty()) {
             prompt(str("ExpCardNumZero"));
             return;
         }
-        data()->sort_vec_UserExpCard_ByExperience();
+        upgradeData()->sort_vec_UserExpCard_ByExperience();
     }
-    switch (data()->Sift_ExpCard_ToFill_DataVector()) {
+    switch (upgradeData()->Sift_ExpCard_ToFill_DataVector()) {
     case E_AutoAdd_HeroLvLimit: prompt(str("HeroLvLimitPrompt")); break;
     case E_AutoAdd_NoSuitableCard: prompt(str("NoSuitableExpCard")); break;
     case E_AutoAdd_GoldNotEnough: prompt(str("GoldNotEnough")); break;
@@ -485,7 +485,7 @@ void CGuiHeroUpgrade::onAutoAdd()
 void CGuiHeroUpgrade::onStart()
 {
     playSoundEffect(SEI_BtnCommon01);
-    CGUIHeroUpgradeData* pData = data();
+    CGUIHeroUpgradeData* pData = upgradeData();
     pData->m_nUpgradeState = E_HeroUpgrade_Started;
     const SC_TNUserHeroCards* pCard = pData->getCurHeroCard();
     if (!pCard || !pData->getCurHeroDefinition()) {
@@ -497,7 +497,7 @@ void CGuiHeroUpgrade::onStart()
         pData->m_nUpgradeState = E_HeroUpgrade_Refused;
         return;
     }
-    if (pData->m_stUpgradeData.GoldCost > playerGold()) {
+    if (pData->m_stUpgradeData.GoldCost > upgradePlayerGold()) {
         prompt(str("GoldNotEnough"));
         pData->m_nUpgradeState = E_HeroUpgrade_Refused;
         return;
@@ -516,30 +516,30 @@ void CGuiHeroUpgrade::onStart()
 void CGuiHeroUpgrade::onClose()
 {
     playSoundEffect(SEI_BtnCommon01);
-    data()->m_nUpgradeState = E_HeroUpgrade_Closed;
+    upgradeData()->m_nUpgradeState = E_HeroUpgrade_Closed;
     rebuildLists();
-    data()->clearTmpHeroUpgradeData();
+    upgradeData()->clearTmpHeroUpgradeData();
     postEvent(E_UIWND_HeroSelected, 1);
     popUIWnd(getUIWndId());
 }
 
 void CGuiHeroUpgrade::onLeft()
 {
-    switchedHero(data()->last_Hero_Info());
+    switchedHero(upgradeData()->last_Hero_Info());
 }
 
 void CGuiHeroUpgrade::onRight()
 {
-    switchedHero(data()->nextVec_Hero_Info());
+    switchedHero(upgradeData()->nextVec_Hero_Info());
 }
 
 void CGuiHeroUpgrade::switchedHero(bool bFound)
 {
     if (!bFound) return;
-    data()->m_nUpgradeState = E_HeroUpgrade_Opened;
+    upgradeData()->m_nUpgradeState = E_HeroUpgrade_Opened;
     showDefaultUI();
     onInitUI();
-    data()->clear();
+    upgradeData()->clear();
     rebuildLists();
     showExpCardItemUI();
 }
@@ -548,7 +548,7 @@ void CGuiHeroUpgrade::switchedHero(bool bFound)
 
 void CGuiHeroUpgrade::handleUpgradeResponseData(void* pData)
 {
-    CGUIHeroUpgradeData* pUpgrade = data();
+    CGUIHeroUpgradeData* pUpgrade = upgradeData();
     if (pUpgrade->parseHeroUpJsonData(static_cast<const char*>(pData))) {
         const bool bFound = pUpgrade->setHeroData(m_strHeroKey.c_str());
         rebuildLists();
@@ -564,7 +564,7 @@ void CGuiHeroUpgrade::handleUpgradeResponseData(void* pData)
 void CGuiHeroUpgrade::start()
 {
     for (int nEvent : {7, 1, 2, 3}) postEvent(E_UIWND_MainScene_V2, nEvent);
-    for (int i = 0; i < 6; ++i) setEnabled(getUINodeByName(slotName("Button_ExpCard%d", i).c_str()), false);
+    for (int i = 0; i < 6; ++i) setEnabled(getUINodeByName(upgradeSlotName("Button_ExpCard%d", i).c_str()), false);
     for (const char* szName : {"Button_Start_Upgrade", "Button_Auto_Add", "Button_Close", "Button_Left", "Button_Right"})
         setEnabled(getUINodeByName(szName), false);
     setBlink(getUINodeByName("Textrue_Level_CurExp"), false);
@@ -573,8 +573,8 @@ void CGuiHeroUpgrade::start()
 
     for (int i = 0; i < 6; ++i) {
         drawSlot(i, false);
-        if (!m_bPending || data()->m_stUpgradeData.Slots[i].Count < 1) continue;
-        auto* pFood = dynamic_cast<CUINode_Effect*>(getUINodeByName(slotName("Effect_food%d", i).c_str()));
+        if (!m_bPending || upgradeData()->m_stUpgradeData.Slots[i].Count < 1) continue;
+        auto* pFood = dynamic_cast<CUINode_Effect*>(getUINodeByName(upgradeSlotName("Effect_food%d", i).c_str()));
         if (!pFood) continue;
         pFood->stopAllActions();
         pFood->setPosition(m_ptFood[i]);
@@ -585,10 +585,10 @@ void CGuiHeroUpgrade::start()
         pBG->runAction(CCSequence::createWithTwoActions(CCDelayTime::create(kFlightTime),
                                                         CCCallFunc::create(this, callfunc_selector(CGuiHeroUpgrade::pulseHero))));
 
-    const SC_TNUserHeroCards* pCard = data()->getCurHeroCard();
+    const SC_TNUserHeroCards* pCard = upgradeData()->getCurHeroCard();
     const int nNewLevel = pCard ? pCard->CardLevel : m_nOldLevel;
     int n = nNewLevel - m_nOldLevel;
-    if (nNewLevel < data()->m_nTargetLevel) ++n;
+    if (nNewLevel < upgradeData()->m_nTargetLevel) ++n;
     float d = 0.0f;
     m_vecBarRun.clear();
     m_fBarClock = 0.0f;
@@ -602,11 +602,11 @@ void CGuiHeroUpgrade::start()
             d = kBarDelay + kBarSegment * n;
         }
     }
-    if (!data()->m_vecReturnExpCard.empty())
+    if (!upgradeData()->m_vecReturnExpCard.empty())
         pushUIWnd(E_UIWND_HeroReturnExp);
     else
         showExpCardItemUI();
-    data()->clearTmpHeroUpgradeData();
+    upgradeData()->clearTmpHeroUpgradeData();
     m_fEndClock = d;
     m_nOldLevel = nNewLevel;
 }
@@ -630,7 +630,7 @@ void CGuiHeroUpgrade::end_Upgrade_State()
     m_fEndClock = -1.0f;
     if (CUINode* pBG = getUINodeByName("Custom_Upgrade_BG")) pBG->stopAllActions();
     std::vector<std::string> names = {"Effect_bomb"};
-    for (int i = 0; i < 6; ++i) names.push_back(slotName("Effect_food%d", i));
+    for (int i = 0; i < 6; ++i) names.push_back(upgradeSlotName("Effect_food%d", i));
     for (const std::string& name : names) {
         auto* pEffect = dynamic_cast<CUINode_Effect*>(getUINodeByName(name.c_str()));
         if (!pEffect) continue;

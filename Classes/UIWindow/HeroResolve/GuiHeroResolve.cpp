@@ -16,7 +16,7 @@ using namespace KelvoUI;
 
 namespace {
 
-const char* const kItemFile = "HeroResolveItem.uii";
+const char* const kResolveItemFile = "HeroResolveItem.uii";
 const int kStarWidgets = 7;
 
 }  // namespace
@@ -57,7 +57,7 @@ void CGuiHeroResolve::initHeroList()
         // A hero in use cannot be resolved.
         if (!pCard || pCard->Used == 1) continue;
         cocos2d::CCLog("HeroResolve index = %d", static_cast<int>(i));
-        if (pList->addListItemWithUIFile(kItemFile) <= 0 || !pList->getListLayer()) break;
+        if (pList->addListItemWithUIFile(kResolveItemFile) <= 0 || !pList->getListLayer()) break;
         CUIInterface* pItem = pList->getItemByIndex(pList->getListLayer()->getItemCount() - 1);
         if (!pItem) break;
         const int nRow = static_cast<int>(m_vecRowKeys.size());

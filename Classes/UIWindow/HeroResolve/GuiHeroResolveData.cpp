@@ -59,7 +59,7 @@ std::string CGuiHeroResolveData::getHeroResolvePostData(const std::string& strTN
 namespace {
 
 // A text member; a number or any other kind reads as empty, like an absent one.
-std::string textOf(const rapidjson::Value& element, const char* szName)
+std::string resolveTextOf(const rapidjson::Value& element, const char* szName)
 {
     return KVJsonEngine::getCharValue_json(element, szName, "");
 }
@@ -92,44 +92,40 @@ int CGuiHeroResolveData::parseHeroResolveJsonData(const char* szReply)
     for (rapidjson::SizeType i = 0; exps.IsArray() && i < exps.Size(); ++i) {
         if (!exps[i].IsObject()) continue;
         SC_TNUserExpCards stack;
-        stack.TNUserExpCardsID = textOf(exps[i], "TNUserExpCardsID");
+        stack.TNUserExpCardsID = resolveTextOf(exps[i], "TNUserExpCardsID");
         stack.ExpCardNum = KVJsonEngine::getIntValue_json(exps[i], "ExpCardNum", 0);
         stack.Amount = KVJsonEngine::getIntValue_json(exps[i], "Amount", 0);
         m_vecExpNewCard.push_back({stack.TNUserExpCardsID, stack.ExpCardNum, KVJsonEngine::getIntValue_json(exps[i], "NewAmount", 0)});
-        write.remember(pUserData->m_mapTNUserExpCards, stack.TNUserExpCardsID);
-        write.note(pUserData->updateRecTNUserExpCards(&stack) == 1 || stack.TNUserExpCardsID.empty());
+        write.change(pUserData->m_mapTNUserExpCards, stack.TNUserExpCardsID, [&] { return pUserData->updateRecTNUserExpCards(&stack); });
     }
     const rapidjson::Value& storage = KVJsonEngine::getSubDictionary_json(info, "TNStorage");
     for (rapidjson::SizeType i = 0; storage.IsArray() && i < storage.Size(); ++i) {
         if (!storage[i].IsObject()) continue;
         SC_TNStorage goods;
-        goods.TNStorageID = textOf(storage[i], "TNStorageID");
+        goods.TNStorageID = resolveTextOf(storage[i], "TNStorageID");
         goods.GoodsType = KVJsonEngine::getIntValue_json(storage[i], "GoodsType", 0);
         goods.GoodsID = KVJsonEngine::getIntValue_json(storage[i], "GoodsID", 0);
         goods.Amount = KVJsonEngine::getIntValue_json(storage[i], "Amount", 0);
         m_vecHeroChip.push_back(
             {goods.TNStorageID, goods.GoodsType, goods.GoodsID, KVJsonEngine::getIntValue_json(storage[i], "NewAmount", 0)});
-        write.remember(pUserData->m_mapTNStorage, goods.TNStorageID);
-        write.note(pUserData->updateRecTNStorage(&goods) == 1 || goods.TNStorageID.empty());
+        write.change(pUserData->m_mapTNStorage, goods.TNStorageID, [&] { return pUserData->updateRecTNStorage(&goods); });
     }
     const rapidjson::Value& skills = KVJsonEngine::getSubDictionary_json(info, "TNUserSkillCards");
     for (rapidjson::SizeType i = 0; skills.IsArray() && i < skills.Size(); ++i) {
         if (!skills[i].IsObject()) continue;
         SC_TNUserSkillCards stack;
-        stack.TNUserSkillCardsID = textOf(skills[i], "TNUserSkillCardsID");
+        stack.TNUserSkillCardsID = resolveTextOf(skills[i], "TNUserSkillCardsID");
         stack.SkillDefinitionID = KVJsonEngine::getIntValue_json(skills[i], "SkillDefinitionID", 0);
         stack.Amount = KVJsonEngine::getIntValue_json(skills[i], "Amount", 0);
         m_vecNewSkillCards.push_back(
             {stack.TNUserSkillCardsID, stack.SkillDefinitionID, KVJsonEngine::getIntValue_json(skills[i], "NewAmount", 0)});
-        write.remember(pUserData->m_mapTNUserSkillCards, stack.TNUserSkillCardsID);
-        write.note(pUserData->updateRecTNUserSkillCards(&stack) == 1 || stack.TNUserSkillCardsID.empty());
+        write.change(pUserData->m_mapTNUserSkillCards, stack.TNUserSkillCardsID, [&] { return pUserData->updateRecTNUserSkillCards(&stack); });
     }
-    m_strDeleteHero = textOf(info, "DeleteHero");
+    m_strDeleteHero = resolveTextOf(info, "DeleteHero");
     // Only the card this resolve named goes; a reply naming any other card deletes nothing.
     if (!m_strDeleteHero.empty() && m_strDeleteHero == m_strTNUserHeroCardsID &&
         pUserData->getSCTNUserHeroCards(m_strDeleteHero.c_str())) {
-        write.remember(pUserData->m_mapTNUserHeroCards, m_strDeleteHero);
-        write.note(pUserData->deleteRecTNUserHeroCards(m_strDeleteHero.c_str()) == 1);
+        write.change(pUserData->m_mapTNUserHeroCards, m_strDeleteHero, [&] { return pUserData->deleteRecTNUserHeroCards(m_strDeleteHero.c_str()); });
     }
     if (write.finish()) return 1;
     // Nothing of the reply was kept: the lists must not show gains the store lacks.

@@ -18,15 +18,15 @@ using namespace KelvoUI;
 
 namespace {
 
-const char* const kItemFile = "HeroResolveStartItem.uii";
-const int kStarWidgets = 7;
+const char* const kResolveStartItemFile = "HeroResolveStartItem.uii";
+const int kStartStarWidgets = 7;
 // Hero pieces and experience by star (type 1) and skill cards by skill level (type 2).
 const int kUpgradationStars = 1;
-const int kUpgradationSkill = 2;
+const int kStartUpgradationSkill = 2;
 // The preview counts one type-1 row per star number.
 const std::size_t kStarRows = 7;
 
-std::string orEmpty(const char* sz) { return sz ? sz : ""; }
+std::string resolveStartOrEmpty(const char* sz) { return sz ? sz : ""; }
 
 std::string times(int n) { return "X " + std::to_string(n); }
 
@@ -34,15 +34,15 @@ std::string times(int n) { return "X " + std::to_string(n); }
 
 CUIInterface* CGuiHeroResolveStart::addResolveRow(CUINode_List* pList, E_RowFrame eFrame, const std::string& strPieceIcon)
 {
-    if (!pList || pList->addListItemWithUIFile(kItemFile) <= 0 || !pList->getListLayer()) return nullptr;
+    if (!pList || pList->addListItemWithUIFile(kResolveStartItemFile) <= 0 || !pList->getListLayer()) return nullptr;
     CUIInterface* pItem = pList->getItemByIndex(pList->getListLayer()->getItemCount() - 1);
     if (!pItem) return nullptr;
     setUIVisible(pItem->getUINodeByName("Textrue_Piece_Frame"), eFrame == RowFrame_Piece);
     setUIVisible(pItem->getUINodeByName("Textrue_Skill_Frame"), eFrame == RowFrame_Skill);
     setUIVisible(pItem->getUINodeByName("Textrue_Exp_Frame"), eFrame == RowFrame_Exp);
     if (eFrame == RowFrame_Piece) setUITexture(pItem->getUINodeByName("Textrue_Piece_Frame"), strPieceIcon);
-    if (eFrame == RowFrame_Skill) setUITexture(pItem->getUINodeByName("Textrue_Skill_Frame"), orEmpty(CTNConstData::getCardFrame_Skill()));
-    if (eFrame == RowFrame_Exp) setUITexture(pItem->getUINodeByName("Textrue_Exp_Frame"), orEmpty(CTNConstData::getCardFrame_Exp()));
+    if (eFrame == RowFrame_Skill) setUITexture(pItem->getUINodeByName("Textrue_Skill_Frame"), resolveStartOrEmpty(CTNConstData::getCardFrame_Skill()));
+    if (eFrame == RowFrame_Exp) setUITexture(pItem->getUINodeByName("Textrue_Exp_Frame"), resolveStartOrEmpty(CTNConstData::getCardFrame_Exp()));
     return pItem;
 }
 
@@ -78,14 +78,14 @@ void CGuiHeroResolveStart::fill()
     const SC_SkillDefinition* pSkill = pHero ? pDefs->getSCSkillDefinitionByID(pCard->SkillDefinitionID) : nullptr;
     if (!pSkill) return;
     setUITexture("Textrue_HeroCard", pHero->SmallIcon);
-    setUITexture("Textrue_HeroCardFrame", orEmpty(CTNConstData::getCardFrame_SmallHero(static_cast<E_StarLevel>(pCard->Stars))));
+    setUITexture("Textrue_HeroCardFrame", resolveStartOrEmpty(CTNConstData::getCardFrame_SmallHero(static_cast<E_StarLevel>(pCard->Stars))));
     setUIText("Text_Card_Name", pHero->HeroName);
-    for (int k = 1; k <= kStarWidgets; ++k) {
+    for (int k = 1; k <= kStartStarWidgets; ++k) {
         char szName[32];
         std::snprintf(szName, sizeof(szName), "Textrue_Star%d", k);
         setUITexture(szName, k <= pCard->Stars ? "star_active.png" : "star_inactive.png");
     }
-    setUITexture("Textrue_Property", orEmpty(CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pCard->Porperty))));
+    setUITexture("Textrue_Property", resolveStartOrEmpty(CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pCard->Porperty))));
     setUIText("Text_Card_Level", pCard->CardLevel);
     setUIText("Text_HPNum", pCard->HP);
     setUIText("Text_AttackNum", pCard->AttackPower);
@@ -114,7 +114,7 @@ void CGuiHeroResolveStart::fill()
             setUIText(pItem->getUINodeByName("Text_Num"), times(nPieces));
         }
     }
-    const SC_UpgradationDefinition* pSkillRow = pDefs->getSCUpgradationDefinitionRecord(kUpgradationSkill, pCard->SkillLevel);
+    const SC_UpgradationDefinition* pSkillRow = pDefs->getSCUpgradationDefinitionRecord(kStartUpgradationSkill, pCard->SkillLevel);
     if (!pSkillRow) return;
     if (pSkillRow->TotalNum >= 1) {
         if (CUIInterface* pItem = addResolveRow(pList, RowFrame_Skill)) {

@@ -12,7 +12,7 @@ namespace {
 
 const int kHeroPieces = 2;
 
-std::string times(int n) { return "X " + std::to_string(n); }
+std::string sucTimes(int n) { return "X " + std::to_string(n); }
 
 }  // namespace
 
@@ -46,12 +46,12 @@ void CGuiHeroResolveSuc::onInit(cc_params* pParams)
             setUITexture(pItem->getUINodeByName("Textrue_Card"), pHero->SmallIcon);
             setUIText(pItem->getUINodeByName("Text_HeroName"), pHero->HeroName);
         }
-        setUIText(pItem->getUINodeByName("Text_Num"), times(chip.NewAmount));
+        setUIText(pItem->getUINodeByName("Text_Num"), sucTimes(chip.NewAmount));
     }
     for (const SC_NewSkillCards& cards : pResolve->m_vecNewSkillCards) {
         CUIInterface* pItem = CGuiHeroResolveStart::addResolveRow(pList, CGuiHeroResolveStart::RowFrame_Skill);
         if (!pItem) return;
-        setUIText(pItem->getUINodeByName("Text_Num"), times(cards.NewAmount));
+        setUIText(pItem->getUINodeByName("Text_Num"), sucTimes(cards.NewAmount));
         if (const SC_SkillDefinition* pSkill = pDefs->getSCSkillDefinitionByID(cards.SkillDefinitionID)) {
             setUITexture(pItem->getUINodeByName("Textrue_Card"), pSkill->SkillIcon);
             setUIText(pItem->getUINodeByName("Text_HeroName"), pSkill->SkillName);
@@ -66,7 +66,7 @@ void CGuiHeroResolveSuc::onInit(cc_params* pParams)
         if (!pExp) continue;
         setUITexture(pItem->getUINodeByName("Textrue_Card"), pExp->SmallIcon);
         setUIText(pItem->getUINodeByName("Text_HeroName"), pExp->ExpCardName);
-        setUIText(pItem->getUINodeByName("Text_Num"), times(cards.NewAmount));
+        setUIText(pItem->getUINodeByName("Text_Num"), sucTimes(cards.NewAmount));
     }
 }
 

@@ -34,7 +34,7 @@ const int kBenefitSuccessRate = 21;
 const int kSkillCategoryCard = 1;
 const cocos2d::ccColor3B kNoteColour = {147, 11, 0};
 
-CGuiHeroSkillReplaceData* data() { return CGuiHeroSkillReplaceData::shared(); }
+CGuiHeroSkillReplaceData* replaceData() { return CGuiHeroSkillReplaceData::shared(); }
 
 // The last item of the list after adding one from the file; null when it did not load.
 CUIInterface* addItem(CUINode_List* pList, const char* szFile)
@@ -78,7 +78,7 @@ void CGuiHeroSkillReplace::onEvent(int nEvent, cc_params* pParams)
 
 void CGuiHeroSkillReplace::onInitUI()
 {
-    CGuiHeroSkillReplaceData* pData = data();
+    CGuiHeroSkillReplaceData* pData = replaceData();
     const SC_UserInfo* pUser = CUserInfo::shared()->m_pUserInfo.get();
     CDefinitionData* pDefs = CDefinitionData::shared();
     const int nUsed = CUserData::shared()->getTNUserOperationRecAmount(kOperationType);
@@ -105,7 +105,7 @@ void CGuiHeroSkillReplace::onInitUI()
 
 void CGuiHeroSkillReplace::showCount()
 {
-    CGuiHeroSkillReplaceData* pData = data();
+    CGuiHeroSkillReplaceData* pData = replaceData();
     CUINode* pCount = findUINode("Text_RemainderNum");
     if (!pCount) return;
     if (pData->m_nDailyLimit == -1) {
@@ -276,7 +276,7 @@ void CGuiHeroSkillReplace::onBtnClick_Button_StartReplace()
         prompt("SelectTargetReplaceSkill");
         return;
     }
-    if (data()->m_nRemaining < 1) {
+    if (replaceData()->m_nRemaining < 1) {
         playSoundEffect(SEI_BtnCommon02);
         prompt("SkillCardReplaceCountZero");
         if (CUINode* pCount = getUINodeByName("Text_RemainderNum")) CGuiAction::runScaleAction(pCount);
@@ -292,13 +292,13 @@ void CGuiHeroSkillReplace::onBtnClick_Button_StartReplace()
         return;
     }
     playSoundEffect(SEI_BtnCommon01);
-    sendRequest(data()->getHeroSkillReplacePostData(m_strSentKey, m_nTargetSkill),
+    sendRequest(replaceData()->getHeroSkillReplacePostData(m_strSentKey, m_nTargetSkill),
                 httpengine_selector(CGuiHeroSkillReplace::skillReplaceResult));
 }
 
 void CGuiHeroSkillReplace::skillReplaceResult(void* pData)
 {
-    CGuiHeroSkillReplaceData* pReplace = data();
+    CGuiHeroSkillReplaceData* pReplace = replaceData();
     auto* pStart = findUINode<CUINode_SpriteButton>("Button_StartReplace");
     if (pReplace->parseHeroResolveJsonData(static_cast<const char*>(pData)) != 1) {
         if (!pReplace->m_strErrorMsg.empty()) showPrompt(pReplace->m_strErrorMsg, getUINodeByName("UICustom_Root"));
@@ -332,7 +332,7 @@ void CGuiHeroSkillReplace::updateUIState()
 
 void CGuiHeroSkillReplace::updateRemaindeNumAndCost()
 {
-    CGuiHeroSkillReplaceData* pData = data();
+    CGuiHeroSkillReplaceData* pData = replaceData();
     if (pData->m_nRemaining != -1) --pData->m_nRemaining;
     showCount();
     if (pData->m_nRemaining <= 0) {

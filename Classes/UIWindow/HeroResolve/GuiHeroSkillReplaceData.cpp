@@ -75,8 +75,7 @@ int CGuiHeroSkillReplaceData::parseHeroResolveJsonData(const char* szReply)
                               "CGuiHeroSkillReplaceData::parseHeroResolveJsonData");
     const char* szDeleted = KVJsonEngine::getCharValue_json(info, "DeleteGoods", "");
     if (szDeleted[0] && pUserData->getSCTNUserSkillCards(szDeleted)) {
-        write.remember(pUserData->m_mapTNUserSkillCards, szDeleted);
-        write.note(pUserData->deleteRecTNUserSkillCards(szDeleted) == 1);
+        write.change(pUserData->m_mapTNUserSkillCards, szDeleted, [&] { return pUserData->deleteRecTNUserSkillCards(szDeleted); });
     }
     const rapidjson::Value& stacks = KVJsonEngine::getSubDictionary_json(info, "TNUserSkillCards");
     for (rapidjson::SizeType i = 0; stacks.IsArray() && i < stacks.Size(); ++i) {
@@ -85,8 +84,7 @@ int CGuiHeroSkillReplaceData::parseHeroResolveJsonData(const char* szReply)
         stack.TNUserSkillCardsID = KVJsonEngine::getCharValue_json(stacks[i], "TNUserSkillCardsID", "");
         stack.SkillDefinitionID = KVJsonEngine::getIntValue_json(stacks[i], "SkillDefinitionID", 0);
         stack.Amount = KVJsonEngine::getIntValue_json(stacks[i], "Amount", 0);
-        write.remember(pUserData->m_mapTNUserSkillCards, stack.TNUserSkillCardsID);
-        write.note(pUserData->updateRecTNUserSkillCards(&stack) == 1 || stack.TNUserSkillCardsID.empty());
+        write.change(pUserData->m_mapTNUserSkillCards, stack.TNUserSkillCardsID, [&] { return pUserData->updateRecTNUserSkillCards(&stack); });
     }
     const rapidjson::Value& op = KVJsonEngine::getSubDictionary_json(info, "TNUserOperationRec");
     if (op.IsObject()) {
@@ -95,19 +93,17 @@ int CGuiHeroSkillReplaceData::parseHeroResolveJsonData(const char* szReply)
         rec.OperationType = KVJsonEngine::getIntValue_json(op, "OperationType", 0);
         rec.OperationTime = KVJsonEngine::getCharValue_json(op, "OperationTime", "");
         rec.Amount = KVJsonEngine::getIntValue_json(op, "Amount", 0);
-        write.remember(pUserData->m_mapTNUserOperationRec, rec.TNUserOperationRecID);
-        write.note(pUserData->updateRecTNUserOperationRec(&rec) == 1 || rec.TNUserOperationRecID.empty());
+        write.change(pUserData->m_mapTNUserOperationRec, rec.TNUserOperationRecID, [&] { return pUserData->updateRecTNUserOperationRec(&rec); });
     }
-    if (!write.finish()) return 0;
-
     // A currency the reply leaves out keeps the player's value; -1 means "unchanged" as well.
-    CUserInfoBatch batch;
-    CUserInfo* pUserInfo = CUserInfo::shared();
     const rapidjson::Value& ants = KVJsonEngine::getSubDictionary_json(info, "AntsCurrency");
-    if (ants.IsInt() && ants.GetInt() != -1) pUserInfo->setAntsCurrency(ants.GetInt());
+    if (!(ants.IsInt() && ants.GetInt() == -1)) write.playerInt(info, "AntsCurrency", &CUserInfo::setAntsCurrency);
     const rapidjson::Value& gold = KVJsonEngine::getSubDictionary_json(info, "GameCurrency");
-    if (gold.IsInt() && gold.GetInt() != -1) pUserInfo->setGameCurrency(gold.GetInt());
-    batch.commit();
+    if (!(gold.IsInt() && gold.GetInt() == -1)) write.playerInt(info, "GameCurrency", &CUserInfo::setGameCurrency);
+    if (!write.finish()) {
+        m_strErrorMsg = ns_ReplyFailure::text();
+        return 0;
+    }
 
     const rapidjson::Value& flag = KVJsonEngine::getSubDictionary_json(info, "Flag");
     m_bSuccess = flag.IsBool() && flag.GetBool();

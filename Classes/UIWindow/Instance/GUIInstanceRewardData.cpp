@@ -89,59 +89,43 @@ bool CGUIInstanceRewardData::parseServerReturnInstanceRewardData(const char* szR
         goods.GoodsType = KVJsonEngine::getIntValue_json(element, "GoodsType", 0);
         goods.GoodsID = KVJsonEngine::getIntValue_json(element, "GoodsID", 0);
         goods.Amount = KVJsonEngine::getIntValue_json(element, "Amount", 0);
-        write.remember(pUserData->m_mapTNStorage, goods.TNStorageID);
-        write.note(pUserData->updateRecTNStorage(&goods) == 1 || goods.TNStorageID.empty());
+        write.change(pUserData->m_mapTNStorage, goods.TNStorageID, [&] { return pUserData->updateRecTNStorage(&goods); });
     });
     eachObject(info, "TNUserHeroCards", [&](const rapidjson::Value& element) {
         SC_TNUserHeroCards card;
         if (!CUserDataTbl::parseJsonValue(pEngine, element, &card)) return;
-        write.remember(pUserData->m_mapTNUserHeroCards, card.TNUserHeroCardsID);
-        write.note(pUserData->updateRecTNUserHeroCards(&card) == 1 || card.TNUserHeroCardsID.empty());
+        write.change(pUserData->m_mapTNUserHeroCards, card.TNUserHeroCardsID, [&] { return pUserData->updateRecTNUserHeroCards(&card); });
     });
     eachObject(info, "TNUserExpCards", [&](const rapidjson::Value& element) {
         SC_TNUserExpCards stack;
         if (!CUserDataTbl::parseJsonValue(pEngine, element, &stack)) return;
-        write.remember(pUserData->m_mapTNUserExpCards, stack.TNUserExpCardsID);
-        write.note(pUserData->updateRecTNUserExpCards(&stack) == 1 || stack.TNUserExpCardsID.empty());
+        write.change(pUserData->m_mapTNUserExpCards, stack.TNUserExpCardsID, [&] { return pUserData->updateRecTNUserExpCards(&stack); });
     });
     eachObject(info, "TNUserSkillCards", [&](const rapidjson::Value& element) {
         SC_TNUserSkillCards stack;
         stack.TNUserSkillCardsID = KVJsonEngine::getCharValue_json(element, "TNUserSkillCardsID", "");
         stack.SkillDefinitionID = KVJsonEngine::getIntValue_json(element, "SkillDefinitionID", 0);
         stack.Amount = KVJsonEngine::getIntValue_json(element, "Amount", 0);
-        write.remember(pUserData->m_mapTNUserSkillCards, stack.TNUserSkillCardsID);
-        write.note(pUserData->updateRecTNUserSkillCards(&stack) == 1 || stack.TNUserSkillCardsID.empty());
+        write.change(pUserData->m_mapTNUserSkillCards, stack.TNUserSkillCardsID, [&] { return pUserData->updateRecTNUserSkillCards(&stack); });
     });
     eachObject(info, "TNUserEquipment", [&](const rapidjson::Value& element) {
         SC_TNUserEquipment equipment;
         if (!CUserDataTbl::parseJsonValue(pEngine, element, &equipment)) return;
-        write.remember(pUserData->m_mapTNUserEquipment, equipment.TNUserEquipmentID);
-        write.note(pUserData->updateRecTNUserEquipment(&equipment) == 1 || equipment.TNUserEquipmentID.empty());
+        write.change(pUserData->m_mapTNUserEquipment, equipment.TNUserEquipmentID, [&] { return pUserData->updateRecTNUserEquipment(&equipment); });
     });
     eachObject(info, "TNUserSymbol", [&](const rapidjson::Value& element) {
         SC_TNUserSymbol symbol;
         if (!CUserDataTbl::parseJsonValue(pEngine, element, &symbol)) return;
-        write.remember(pUserData->m_mapTNUserSymbol, symbol.TNUserSymbolID);
-        write.note(pUserData->updateRecTNUserSymbol(&symbol) == 1 || symbol.TNUserSymbolID.empty());
+        write.change(pUserData->m_mapTNUserSymbol, symbol.TNUserSymbolID, [&] { return pUserData->updateRecTNUserSymbol(&symbol); });
     });
     eachObject(info, "TNStarAwardPickup", [&](const rapidjson::Value& element) {
         SC_TNStarAwardPickup pickup;
         if (!CUserDataTbl::parseJsonValue(pEngine, element, &pickup)) return;
-        write.remember(pUserData->m_mapTNStarAwardPickup, pickup.TNStarAwardPickupID);
-        write.note(pUserData->updateRecTNStarAwardPickup(&pickup) == 1 || pickup.TNStarAwardPickupID.empty());
+        write.change(pUserData->m_mapTNStarAwardPickup, pickup.TNStarAwardPickupID, [&] { return pUserData->updateRecTNStarAwardPickup(&pickup); });
     });
-    if (!write.finish()) return false;
-
     // A currency the reply leaves out keeps the player's value.
     const rapidjson::Value& user = KVJsonEngine::getSubDictionary_json(info, "TNUser");
-    if (user.IsObject()) {
-        CUserInfoBatch batch;
-        CUserInfo* pUserInfo = CUserInfo::shared();
-        const rapidjson::Value& ants = KVJsonEngine::getSubDictionary_json(user, "AntsCurrency");
-        if (ants.IsInt()) pUserInfo->setAntsCurrency(ants.GetInt());
-        const rapidjson::Value& gold = KVJsonEngine::getSubDictionary_json(user, "GameCurrency");
-        if (gold.IsInt()) pUserInfo->setGameCurrency(gold.GetInt());
-        batch.commit();
-    }
-    return true;
+    write.playerInt(user, "AntsCurrency", &CUserInfo::setAntsCurrency);
+    write.playerInt(user, "GameCurrency", &CUserInfo::setGameCurrency);
+    return write.finish();
 }

@@ -18,10 +18,10 @@ namespace {
 
 const int kGoals = 3;
 // The limit and award texts were formatted into buffers of this size.
-const std::size_t kTextBuffer = 128;
+const std::size_t kCoinTextBuffer = 128;
 
 // The goal's bead picture by BeadType 1 to 6 (water, fire, wood, light, dark, heart); null otherwise.
-const char* beadImage(int nGoal, int nBeadType)
+const char* coinBeadImage(int nGoal, int nBeadType)
 {
     static const char* const c_szPearls[] = {"pearl_water.png", "pearl_fire.png", "pearl_wood.png",
                                              "pearl_light.png", "pearl_dark.png", "pearl_heart.png"};
@@ -67,7 +67,7 @@ void CGuiInsActAtkCoin::setInfo()
         if (i != coin.GoalType) continue;
         setUIVisible(pGoal, true);
         setUIText(getUINodeByName(slotName("Text_GoalAmount_%d", i).c_str()), coin.GoalAmount);
-        if (const char* szBead = beadImage(i, coin.BeadType)) {
+        if (const char* szBead = coinBeadImage(i, coin.BeadType)) {
             setUITexture(getUINodeByName(slotName("Textrue_BeadType_%d", i).c_str()), szBead);
         }
     }
@@ -76,13 +76,13 @@ void CGuiInsActAtkCoin::setInfo()
         const SLimitLayout& limit = c_limits[coin.LimitType - 1];
         CUINode* pLimit = getUINodeByName("Text_Limit");
         CUINode* pText5 = getUINodeByName("Text_5");
-        setUIText(pLimit, pTables->formatStrByKeyword(limit.szKeyword, {coin.LimitAmount}, kTextBuffer));
+        setUIText(pLimit, pTables->formatStrByKeyword(limit.szKeyword, {coin.LimitAmount}, kCoinTextBuffer));
         if (pLimit) pLimit->setPositionX(limit.fLimitX);
         if (pText5) pText5->setPositionX(limit.fText5X);
     }
     CUINode* pAward = getUINodeByName("Text_Award");
     if (CInstanceData::shared()->isInsActDropX2()) {
-        setUIText(pAward, pTables->formatStrByKeyword("Multiply", {coin.GoalAward, 2}, kTextBuffer));
+        setUIText(pAward, pTables->formatStrByKeyword("Multiply", {coin.GoalAward, 2}, kCoinTextBuffer));
     } else {
         setUIText(pAward, coin.GoalAward);
     }

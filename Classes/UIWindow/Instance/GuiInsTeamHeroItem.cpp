@@ -15,7 +15,7 @@ using namespace KelvoUI;
 
 namespace {
 template <class T>
-T* nodeIn(CUIInterface* pItem, const char* szName)
+T* nodeInItem(CUIInterface* pItem, const char* szName)
 {
     return dynamic_cast<T*>(pItem->getUINodeByName(szName));
 }
@@ -27,18 +27,18 @@ void fill(CUIInterface* pItem, const Card* pCard, bool bRelief, bool bSelected, 
 {
     CUINode* pRelief = pItem->getUINodeByName("Textrue_Relief");
     const SC_HeroDefinition* pHero = CDefinitionData::shared()->getSCHeroDefinitionByID(pCard->HeroDefinitionID);
-    if (auto* p = nodeIn<CUINode_Texture>(pItem, "Textrue_HeroFrame"))
+    if (auto* p = nodeInItem<CUINode_Texture>(pItem, "Textrue_HeroFrame"))
         p->setTexture(CTNConstData::getCardFrame_SmallHero((E_StarLevel)pCard->Stars));
     if (pHero) {
-        if (auto* p = nodeIn<CUINode_Texture>(pItem, "Textrue_HeroCard")) p->setTexture(pHero->SmallIcon.c_str());
-        if (auto* p = nodeIn<CUINode_Texture>(pItem, "Textrue_HeroProperty"))
+        if (auto* p = nodeInItem<CUINode_Texture>(pItem, "Textrue_HeroCard")) p->setTexture(pHero->SmallIcon.c_str());
+        if (auto* p = nodeInItem<CUINode_Texture>(pItem, "Textrue_HeroProperty"))
             p->setTexture(CTNConstData::getBeadPropertyIcon((E_BeadType)pHero->Porperty));
     }
-    if (auto* p = nodeIn<CUINode_Text>(pItem, "Text_HeroLv")) p->setText(std::to_string(pCard->CardLevel).c_str());
-    if (auto* p = nodeIn<CUINode_Texture>(pItem, "Textrue_HeroStar"))
+    if (auto* p = nodeInItem<CUINode_Text>(pItem, "Text_HeroLv")) p->setText(std::to_string(pCard->CardLevel).c_str());
+    if (auto* p = nodeInItem<CUINode_Texture>(pItem, "Textrue_HeroStar"))
         p->setTexture(("Star" + std::to_string(pCard->Stars) + ".png").c_str());
     if (bRelief && pRelief) pRelief->setVisible(true);
-    if (auto* p = nodeIn<CUINode_SpriteButton>(pItem, "Button_Selection")) {
+    if (auto* p = nodeInItem<CUINode_SpriteButton>(pItem, "Button_Selection")) {
         if (p->getMenuItem()) p->getMenuItem()->setTag(nTag);
         p->setEvent(pTarget, E_SpriteButtonEvent_Activate, pfnHandler, nTag);
     }

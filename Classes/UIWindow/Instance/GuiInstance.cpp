@@ -850,7 +850,7 @@ void CGuiInstance::handleGetPowerResponseData(void* pReply)
         if (m_nPendingPowerAmount != 0)
             showPanelPrompt(CTablePool::shared()->formatStrByKeyword("getDailyPower", {m_nPendingPowerAmount}, kPromptBuffer));
     } else {
-        showPanelPrompt(CGUIBuyPowerData::shared()->getErrorMsg());
+        showPanelPrompt(ns_ReplyFailure::text(CGUIBuyPowerData::shared()->getErrorMsg()));
     }
     m_nPendingPowerAmount = 0;
 }
@@ -870,6 +870,6 @@ void CGuiInstance::handleGetDiamondResponseData(void* pReply)
         showDiamonds(true);
         showPanelPrompt(CTablePool::shared()->formatStrByKeyword("getMonthCardDiamond", {pData->getNewCurrency()}, kPromptBuffer));
     } else {
-        showPanelPrompt(pData->getErrorMsg());
+        showPanelPrompt(ns_ReplyFailure::text(pData->getErrorMsg()));
     }
 }

@@ -41,7 +41,7 @@ using namespace ns_GuiInstanceTeam;
 using cocos2d::CCLog;
 
 namespace {
-const char* const kItemFile = "InstanceTeam_Item.uii";
+const char* const kTeamItemFile = "InstanceTeam_Item.uii";
 struct FilterArt
 {
     const char* szButton;
@@ -70,10 +70,10 @@ int CGuiInstanceTeam::onRegister()
     bindButton("UIButton_Replace_Other", callfunc_selector(CGuiInstanceTeam::onClickBtn_Relief_Refresh));
     setUIVisible(getUINodeByName("UIButton_Replace_Other"), false);
     setUIVisible(getUINodeByName("UITextrue_Lock_team_Bg"), false);
-    bindButtons("UISpriteButton_BookMark%d", 1, c_nBookMarks, callfuncI_selector(CGuiInstanceTeam::onBookMark));
+    bindButtons("UISpriteButton_BookMark%d", 1, ns_GuiInstanceTeam::c_nBookMarks, callfuncI_selector(CGuiInstanceTeam::onBookMark));
     bindButton("UISpriteButton_BookMark_Lock", callfunc_selector(CGuiInstanceTeam::handle_UISpriteButton_BookMark_Lock_Or_Add));
     for (int f = 0; f < 6; ++f) bindButton(kFilters[f].szButton, callfuncI_selector(CGuiInstanceTeam::onClickBtn_Filter), f);
-    bindButtons("Button_Member%d", 1, c_nSlots, callfuncI_selector(CGuiInstanceTeam::onClickBtn_Member));
+    bindButtons("Button_Member%d", 1, ns_GuiInstanceTeam::c_nSlots, callfuncI_selector(CGuiInstanceTeam::onClickBtn_Member));
     if (auto* pDrag = getUINodeAs<KelvoUI::CUINode_ActionBtn>("UIActionBtn_HeroDisplay_Drag"))
         pDrag->setCallFunction(this, callfunc_selector(CGuiInstanceTeam::onBtnDragBegan), nullptr,
                                callfunc_selector(CGuiInstanceTeam::onBtnDragEnded), callfunc_selector(CGuiInstanceTeam::onBtnClicked));
@@ -121,7 +121,7 @@ void CGuiInstanceTeam::initBookMarkWithTeamBeginIndex(int nBegin)
 {
     CGuiTeamModel::purgeShared();
     const int n = CGuiTeamModel::shared()->getCardTeamNumCount();
-    for (int i = 0; i < c_nBookMarks; ++i) {
+    for (int i = 0; i < ns_GuiInstanceTeam::c_nBookMarks; ++i) {
         const std::string suffix = std::to_string(i + 1);
         if (KelvoUI::CUINode* pMark = getUINodeByName(("UISpriteButton_BookMark" + suffix).c_str()))
             pMark->setVisible(nBegin + i < n);
@@ -132,7 +132,7 @@ void CGuiInstanceTeam::initBookMarkWithTeamBeginIndex(int nBegin)
     }
     KelvoUI::CUINode* pLock = getUINodeByName("UISpriteButton_BookMark_Lock");
     KelvoUI::CUINode* pLockBg = getUINodeByName("UITexture_SelectedBookMark_Lock");
-    if (n > c_nBookMarks - 1) {
+    if (n > ns_GuiInstanceTeam::c_nBookMarks - 1) {
         if (pLock) pLock->setVisible(false);
         if (pLockBg) pLockBg->setVisible(false);
     } else {
@@ -160,7 +160,7 @@ void CGuiInstanceTeam::handleUISpriteButton_BookMark_Array(int k)
 {
     playSoundEffect(SEI_BtnCommon01);
     CGuiHeroTeamModel::purgeShared();
-    if (k < 0 || k >= c_nBookMarks) return;
+    if (k < 0 || k >= ns_GuiInstanceTeam::c_nBookMarks) return;
     m_nCurrentBookMark = k;
     if (KelvoUI::CUINode_Texture* pBg = getUINodeAs<KelvoUI::CUINode_Texture>("UITexture_SelectedBookMark_Lock"))
         pBg->setTexture("Lable_Vertical_Normal.png");
@@ -197,7 +197,7 @@ void CGuiInstanceTeam::onClickBtn_Close()
 
 void CGuiInstanceTeam::changeBookMarkForTeamNumIndex(int k)
 {
-    for (int s = 0; s < c_nSlots; ++s) {
+    for (int s = 0; s < ns_GuiInstanceTeam::c_nSlots; ++s) {
         m_strSlotIds[s].clear();
         m_bFriendMarkers[s] = false;
     }
@@ -222,7 +222,7 @@ void CGuiInstanceTeam::changeBookMarkForTeamNumIndex(int k)
     }
     m_workingTeam.cloneData(m_pCardTeamCopy.get());
     if (k >= 0 && k < (int)numbers.size()) m_nSelectedTeamIndex = k;
-    for (int s = 0; s < c_nSlots; ++s) m_strSlotIds[s] = m_pCardTeamCopy->Members[s].SavedTNUserHeroCardsID;
+    for (int s = 0; s < ns_GuiInstanceTeam::c_nSlots; ++s) m_strSlotIds[s] = m_pCardTeamCopy->Members[s].SavedTNUserHeroCardsID;
     // The label and power are worked out once the ids are in, so they match the stored line-up.
     _SetMembersRelated();
     processHeroSelectionList();
@@ -231,7 +231,7 @@ void CGuiInstanceTeam::changeBookMarkForTeamNumIndex(int k)
 void CGuiInstanceTeam::enableFight()
 {
     bool bAny = false;
-    for (int s = 0; s < c_nSlots; ++s) bAny = bAny || !m_strSlotIds[s].empty();
+    for (int s = 0; s < ns_GuiInstanceTeam::c_nSlots; ++s) bAny = bAny || !m_strSlotIds[s].empty();
     if (KelvoUI::CUINode* pFight = getUINodeByName("UIButton_Fight")) pFight->setEnable(bAny);
 }
 
@@ -242,9 +242,9 @@ bool CGuiInstanceTeam::selectMember(const std::string& strKey, bool bRelief)
                 : !CUserData::shared()->getSCTNUserHeroCards(strKey.c_str()))
         return false;
     if (bRelief && _GetUsedFriendFlag()) return false;
-    for (int s = 0; s < c_nSlots; ++s)
+    for (int s = 0; s < ns_GuiInstanceTeam::c_nSlots; ++s)
         if (m_strSlotIds[s] == strKey && m_bFriendMarkers[s] == bRelief) return false;
-    for (int s = 0; s < c_nSlots; ++s) {
+    for (int s = 0; s < ns_GuiInstanceTeam::c_nSlots; ++s) {
         if (!m_strSlotIds[s].empty()) continue;
         m_strSlotIds[s] = strKey;
         m_bFriendMarkers[s] = bRelief;
@@ -276,11 +276,11 @@ void CGuiInstanceTeam::unSelectMemberWithStrTNUserHeroCardsID(ETeamInstance_Memb
 void CGuiInstanceTeam::_CalculateTeamSkillAndTeamPowerNew(int& nSkill, int& nSkillLevel, int& nPower) const
 {
     nSkill = nSkillLevel = nPower = 0;
-    int heroNum[c_nSlots], skill[c_nSlots];
+    int heroNum[ns_GuiInstanceTeam::c_nSlots], skill[ns_GuiInstanceTeam::c_nSlots];
     int nCollected = 0, nMinLevel = INT_MAX;
     CUserData* pUser = CUserData::shared();
     CDefinitionData* pDef = CDefinitionData::shared();
-    for (int s = 0; s < c_nSlots; ++s) {
+    for (int s = 0; s < ns_GuiInstanceTeam::c_nSlots; ++s) {
         if (m_strSlotIds[s].empty()) continue;
         int nHeroID = 0, nSkillID = 0, nLevel = 0, nHeroPower = 0;
         if (m_bFriendMarkers[s]) {
@@ -302,17 +302,17 @@ void CGuiInstanceTeam::_CalculateTeamSkillAndTeamPowerNew(int& nSkill, int& nSki
         nPower += nHeroPower;
         ++nCollected;
     }
-    if (nCollected != c_nSlots) return;
+    if (nCollected != ns_GuiInstanceTeam::c_nSlots) return;
     for (const SC_TeamCombDefinition* pComb : pDef->getSCTeamCombDefinition(heroNum[0], skill[0])) {
         if (!pComb) continue;
-        const int places[c_nSlots][2] = {{pComb->TeamMember1, pComb->Member1Skill}, {pComb->TeamMember2, pComb->Member2Skill},
+        const int places[ns_GuiInstanceTeam::c_nSlots][2] = {{pComb->TeamMember1, pComb->Member1Skill}, {pComb->TeamMember2, pComb->Member2Skill},
                                          {pComb->TeamMember3, pComb->Member3Skill}, {pComb->TeamMember4, pComb->Member4Skill},
                                          {pComb->TeamMember5, pComb->Member5Skill}};
-        bool taken[c_nSlots] = {};
+        bool taken[ns_GuiInstanceTeam::c_nSlots] = {};
         bool bAll = true;
-        for (int h = 0; h < c_nSlots && bAll; ++h) {
+        for (int h = 0; h < ns_GuiInstanceTeam::c_nSlots && bAll; ++h) {
             bool bFound = false;
-            for (int p = 0; p < c_nSlots && !bFound; ++p) {
+            for (int p = 0; p < ns_GuiInstanceTeam::c_nSlots && !bFound; ++p) {
                 if (taken[p] || places[p][0] != heroNum[h] || places[p][1] != skill[h]) continue;
                 taken[p] = bFound = true;
             }
@@ -341,7 +341,7 @@ void CGuiInstanceTeam::_SetTeamSkillAndPower()
 bool CGuiInstanceTeam::checkTeamModified() const
 {
     if (!m_pCardTeamCopy) return false;
-    for (int s = 0; s < c_nSlots; ++s)
+    for (int s = 0; s < ns_GuiInstanceTeam::c_nSlots; ++s)
         if (m_strSlotIds[s] != m_pCardTeamCopy->Members[s].SavedTNUserHeroCardsID) return true;
     return false;
 }
@@ -350,7 +350,7 @@ void CGuiInstanceTeam::UpdateTeamMember()
 {
     CCLog("UpdateTeamMember");
     if (_GetUsedFriendFlag() || !checkTeamModified()) return;
-    for (int s = 0; s < c_nSlots; ++s) m_workingTeam.Members[s].TNUserHeroCardsID = m_strSlotIds[s];
+    for (int s = 0; s < ns_GuiInstanceTeam::c_nSlots; ++s) m_workingTeam.Members[s].TNUserHeroCardsID = m_strSlotIds[s];
     // The reply goes to the request singleton, which outlives this window; the battle does not
     // wait for it.
     CGuiTeamJsonData* pData = CGuiTeamJsonData::shared();
@@ -393,7 +393,7 @@ SC_TNUserHeroCards* CGuiInstanceTeam::_GetUserHeroCards(const SC_TNCardTeam* pTe
 
 int CGuiInstanceTeam::_GetUsedFriendFlag() const
 {
-    for (int s = 0; s < c_nSlots; ++s)
+    for (int s = 0; s < ns_GuiInstanceTeam::c_nSlots; ++s)
         if (m_bFriendMarkers[s] && !m_strSlotIds[s].empty()) return 1;
     return 0;
 }
@@ -446,7 +446,7 @@ int CGuiInstanceTeam::_SetCombatTeamDataForNew(SC_CombatTeam* pTeam)
         pTeam->TeamSkillBonus = (float)pEquip->Skill;
     }
     _CalculateTeamSkillAndTeamPowerNew(pTeam->TeamSkillDefinitionID, pTeam->TeamSkillLevel, pTeam->TeamPower);
-    for (int s = 0; s < c_nSlots; ++s) {
+    for (int s = 0; s < ns_GuiInstanceTeam::c_nSlots; ++s) {
         if (m_strSlotIds[s].empty()) continue;
         SC_CombatTeamMember member;
         member.Position = s + 1;
@@ -654,7 +654,7 @@ void CGuiInstanceTeam::processHeroSelectionList()
     // with the items in view only.
     auto queue = [this, pList](bool bRelief, const std::string& strID, int nTag) {
         m_queuedHeroes.push_back(SC_QueuedHero{bRelief, strID, nTag});
-        pList->addListItemWithUIFile_ToQueue(kItemFile, this, callfuncP_selector(CGuiInstanceTeam::fillQueuedHeroItem),
+        pList->addListItemWithUIFile_ToQueue(kTeamItemFile, this, callfuncP_selector(CGuiInstanceTeam::fillQueuedHeroItem),
                                              &m_queuedHeroes.back());
     };
     int nTag = 0;
@@ -669,7 +669,7 @@ void CGuiInstanceTeam::processHeroSelectionList()
     }
     pModel->getFriendHeroTeamMemberArrayWithCurHeroTeam(pTeam, m_strSlotIds, m_nFilter == 0 ? m_bFriendMarkers : nullptr);
     // The friend view forgets its marks when the model is rebuilt; the relief slot sets them again.
-    for (int s = 0; s < c_nSlots; ++s)
+    for (int s = 0; s < ns_GuiInstanceTeam::c_nSlots; ++s)
         if (m_bFriendMarkers[s] && !m_strSlotIds[s].empty())
             pModel->setTeamFriendMemberFlags(m_strSlotIds[s], eTeamInstance_TeamMemberFlags_In);
     for (FriendHeroMemberItem* pHero : pModel->getFriendHeroTeamMemberArrayWithCurHeroTeam(pTeam, m_strSlotIds, nullptr)) {
@@ -744,7 +744,7 @@ void CGuiInstanceTeam::handleUISpriteButton_HeroSelection_HeroSelected(int nTag)
     if (!bIn) {
         selectMember(strKey, m_bReliefMode);
     } else {
-        for (int s = 0; s < c_nSlots; ++s) {
+        for (int s = 0; s < ns_GuiInstanceTeam::c_nSlots; ++s) {
             if (m_strSlotIds[s] != strKey || m_bFriendMarkers[s] != m_bReliefMode) continue;
             unSelectMemberWithStrTNUserHeroCardsID(s);
             break;
@@ -777,19 +777,19 @@ void CGuiInstanceTeam::drawSlotPicture(int s, int nHeroID, int nStars, int nLeve
 
 void CGuiInstanceTeam::processTNUserHeroCard(int s, const SC_TNUserHeroCards* pCard)
 {
-    if (s < 0 || s >= c_nSlots || !pCard) return;
+    if (s < 0 || s >= ns_GuiInstanceTeam::c_nSlots || !pCard) return;
     drawSlotPicture(s, pCard->HeroDefinitionID, pCard->Stars, pCard->CardLevel, false);
 }
 
 void CGuiInstanceTeam::processTNUserFriendHeroCard(int s, const SC_TNFriendCard* pCard)
 {
-    if (s < 0 || s >= c_nSlots || !pCard) return;
+    if (s < 0 || s >= ns_GuiInstanceTeam::c_nSlots || !pCard) return;
     drawSlotPicture(s, pCard->HeroDefinitionID, pCard->Stars, pCard->CardLevel, true);
 }
 
 void CGuiInstanceTeam::resetControlWithTeamInstance_Member(int s)
 {
-    if (s < 0 || s >= c_nSlots) return;
+    if (s < 0 || s >= ns_GuiInstanceTeam::c_nSlots) return;
     const std::string n = std::to_string(s + 1);
     for (const char* szPart : {"Frame", "Card", "Property", "Star", "FriendIcon", "LvBG"})
         if (auto* p = getUINodeAs<KelvoUI::CUINode_Texture>(("Textrue_Member" + n + szPart).c_str())) p->setTexture("");
@@ -811,7 +811,7 @@ void CGuiInstanceTeam::_SetMembersRelated()
     _SetTeamSkillAndPower();
     const SC_TNCardTeam* pTeam = _GetCardTeamSelected();
     bool bAny = false;
-    for (int s = 0; s < c_nSlots; ++s) {
+    for (int s = 0; s < ns_GuiInstanceTeam::c_nSlots; ++s) {
         const std::string n = std::to_string(s + 1);
         SC_TNUserHeroCards* pCard = pTeam && pTeam->CardTeamFlag == 0 ? _GetUserHeroCards(pTeam, s + 1) : nullptr;
         const SC_HeroDefinition* pHero = pCard ? CDefinitionData::shared()->getSCHeroDefinitionByID(pCard->HeroDefinitionID) : nullptr;
@@ -838,7 +838,7 @@ int CGuiInstanceTeam::checkStartMember(const cocos2d::CCPoint& ptWorld)
 {
     KelvoUI::CUINode* pArea = getUINodeByName("Custom_Members");
     if (!pArea) return -1;
-    for (int s = 0; s < c_nSlots; ++s) {
+    for (int s = 0; s < ns_GuiInstanceTeam::c_nSlots; ++s) {
         KelvoUI::CUINode* pSlot = getUINodeByName(("Button_Member" + std::to_string(s + 1)).c_str());
         if (!pSlot || !pSlot->getParent()) continue;
         if (pSlot->boundingBox().containsPoint(pSlot->getParent()->convertToNodeSpace(ptWorld))) return s;
@@ -891,7 +891,7 @@ void CGuiInstanceTeam::onBtnDragEnded()
 
 void CGuiInstanceTeam::swapDataFromMemberBeforeToMemberAfter()
 {
-    if (m_nDragStart < 0 || m_nDragStart >= c_nSlots || m_strSlotIds[m_nDragStart].empty()) return;
+    if (m_nDragStart < 0 || m_nDragStart >= ns_GuiInstanceTeam::c_nSlots || m_strSlotIds[m_nDragStart].empty()) return;
     clearDragWidgets();
     if (m_nDragEnd < 0 || m_nDragEnd == m_nDragStart) {
         drawSlot(m_nDragStart);

@@ -8,7 +8,6 @@
 #include "DataPool/UserData/UserData.h"
 #include "Liveness/PurgeRegistry.h"
 #include "UIWindow/Common/GuiHelper.h"
-#include "UIWindow/Lottery/GuiLotteryEntryData.h"
 #include "UIWindow/Lottery/GuiLotteryIconConfig.h"
 #include "UIWindow/Lottery/GuiLottery.h"
 #include "UIWindow/UIWindow.h"
@@ -56,15 +55,6 @@ E_DetailKind detailKindOf(int nGoodsType)
 }
 
 CDefinitionData* definitions() { return CDefinitionData::shared(); }
-
-bool isGuideDraw() { return CGuiLotteryEntryData::shared()->m_bGuideLottery; }
-
-int saveHeroCard(void* p) { return CUserData::shared()->updateRecTNUserHeroCards(static_cast<SC_TNUserHeroCards*>(p)); }
-int saveStorage(void* p) { return CUserData::shared()->updateRecTNStorage(static_cast<SC_TNStorage*>(p)); }
-int saveExpCard(void* p) { return CUserData::shared()->updateRecTNUserExpCards(static_cast<SC_TNUserExpCards*>(p)); }
-int saveSkillCard(void* p) { return CUserData::shared()->updateRecTNUserSkillCards(static_cast<SC_TNUserSkillCards*>(p)); }
-int saveEquipment(void* p) { return CUserData::shared()->updateRecTNUserEquipment(static_cast<SC_TNUserEquipment*>(p)); }
-int saveSymbol(void* p) { return CUserData::shared()->updateRecTNUserSymbol(static_cast<SC_TNUserSymbol*>(p)); }
 
 }  // namespace
 
@@ -193,11 +183,10 @@ std::string CGUILotteryManager::getLotteryTNUserIconName(int nGoodsType, int nID
     return std::string();
 }
 
-void CGUILotteryManager::finishGift(Lottery_TNUser_Gift_Info& gift, bool bDefaultIcon, int (*pfnSave)(void*))
+void CGUILotteryManager::finishGift(Lottery_TNUser_Gift_Info& gift, bool bDefaultIcon)
 {
     if (bDefaultIcon && gift.strIcon.empty())
         gift.strIcon = giftTypeToDefautGiftIconName(EGoodsTypeToLocalELotteryBelongingType(gift.nGoodsType));
-    if (!isGuideDraw() && gift.pDetail) pfnSave(gift.pDetail);
     m_dialData.appendGift(gift);
 }
 
@@ -210,28 +199,14 @@ void CGUILotteryManager::saveLotteryTNUserDataForTNUserHeroCard(const s_Lottery_
     gift.nLevel = pItem->CardLevel;
     gift.nStars = pItem->Stars;
     gift.creatTNUserGiftDetail();
-    SC_TNUserHeroCards* pCard = static_cast<SC_TNUserHeroCards*>(gift.pDetail);
-    pCard->TNUserHeroCardsID = pItem->TNUserHeroCardsID;
-    pCard->Porperty = pItem->Porperty;
-    pCard->HeroDefinitionID = pItem->HeroDefinitionID;
-    pCard->Stars = pItem->Stars;
-    pCard->CardLevel = pItem->CardLevel;
-    pCard->TotalExp = pItem->totalExp;
-    pCard->HP = pItem->HP;
-    pCard->AttackPower = pItem->AttackPower;
-    pCard->RestoreHP = pItem->RestoreHP;
-    pCard->DefensePower = pItem->DefensePower;
-    pCard->SkillDefinitionID = pItem->SkillDefinitionID;
-    pCard->SkillLevel = pItem->SkillLevel;
-    pCard->HeroPower = pItem->HeroPower;
-    pCard->Used = pItem->Used;
+    *static_cast<SC_TNUserHeroCards*>(gift.pDetail) = ns_LotteryRecords::recordOf(*pItem);
     if (const SC_HeroDefinition* pHero = definitions()->getSCHeroDefinitionByID(pItem->HeroDefinitionID)) {
         gift.pDefinition = pHero;
         gift.strName = pHero->HeroName;
         gift.strIcon = pHero->SmallIcon;
         gift.nAmount = 1;
     }
-    finishGift(gift, true, &saveHeroCard);
+    finishGift(gift, true);
 }
 
 void CGUILotteryManager::saveLotteryTNUserDataForTNStorage(const s_Lottery_TNStorage_Item* pItem)
@@ -242,12 +217,7 @@ void CGUILotteryManager::saveLotteryTNUserDataForTNStorage(const s_Lottery_TNSto
     gift.nID = pItem->GoodsID;
     gift.nAmount = pItem->NewAmount;
     gift.creatTNUserGiftDetail();
-    if (SC_TNStorage* pStorage = static_cast<SC_TNStorage*>(gift.pDetail)) {
-        pStorage->TNStorageID = pItem->TNStorageID;
-        pStorage->GoodsType = pItem->GoodsType;
-        pStorage->GoodsID = pItem->GoodsID;
-        pStorage->Amount = pItem->Amount;
-    }
+    if (SC_TNStorage* pStorage = static_cast<SC_TNStorage*>(gift.pDetail)) *pStorage = ns_LotteryRecords::recordOf(*pItem);
     bool bDefaultIcon = false;
     if (pItem->GoodsType == 21 || pItem->GoodsType == 22) {
         if (const SC_SubGoodsDefinition* pSub = definitions()->getSCSubGoodsDefinition(pItem->GoodsID)) {
@@ -269,7 +239,7 @@ void CGUILotteryManager::saveLotteryTNUserDataForTNStorage(const s_Lottery_TNSto
             gift.strIcon = info.strIcon;
         }
     }
-    finishGift(gift, bDefaultIcon, &saveStorage);
+    finishGift(gift, bDefaultIcon);
 }
 
 void CGUILotteryManager::saveLotteryTNUserDataForTNUserExpCard(const s_Lottery_TNUserExpCard_Item* pItem)
@@ -280,16 +250,13 @@ void CGUILotteryManager::saveLotteryTNUserDataForTNUserExpCard(const s_Lottery_T
     gift.nID = pItem->ExpCardNum;
     gift.nAmount = 1;
     gift.creatTNUserGiftDetail();
-    SC_TNUserExpCards* pCard = static_cast<SC_TNUserExpCards*>(gift.pDetail);
-    pCard->TNUserExpCardsID = pItem->TNUserExpCardsID;
-    pCard->ExpCardNum = pItem->ExpCardNum;
-    pCard->Amount = pItem->Amount;
+    *static_cast<SC_TNUserExpCards*>(gift.pDetail) = ns_LotteryRecords::recordOf(*pItem);
     if (const SC_ExpCardDefinition* pDef = definitions()->getSCExpCardDefinitionByID(pItem->ExpCardNum)) {
         gift.pDefinition = pDef;
         gift.strName = pDef->ExpCardName;
         gift.strIcon = pDef->SmallIcon;
     }
-    finishGift(gift, true, &saveExpCard);
+    finishGift(gift, true);
 }
 
 void CGUILotteryManager::saveLotteryTNUserDataForTNUserSkillCard(const s_Lottery_TNUserSkillCard_Item* pItem)
@@ -299,17 +266,14 @@ void CGUILotteryManager::saveLotteryTNUserDataForTNUserSkillCard(const s_Lottery
     gift.nGoodsType = 4;
     gift.nID = pItem->SkillDefinitionID;
     gift.creatTNUserGiftDetail();
-    SC_TNUserSkillCards* pCard = static_cast<SC_TNUserSkillCards*>(gift.pDetail);
-    pCard->TNUserSkillCardsID = pItem->TNUserSkillCardsID;
-    pCard->SkillDefinitionID = pItem->SkillDefinitionID;
-    pCard->Amount = pItem->Amount;
+    *static_cast<SC_TNUserSkillCards*>(gift.pDetail) = ns_LotteryRecords::recordOf(*pItem);
     if (const SC_SkillDefinition* pDef = definitions()->getSCSkillDefinitionByID(pItem->SkillDefinitionID)) {
         gift.pDefinition = pDef;
         gift.strName = pDef->SkillName;
         gift.strIcon = pDef->SkillIcon;
         gift.nAmount = 1;
     }
-    finishGift(gift, true, &saveSkillCard);
+    finishGift(gift, true);
 }
 
 void CGUILotteryManager::saveLotteryTNUserDataForTNUserEquipment(const s_Lottery_TNUserEquipment_Item* pItem)
@@ -320,27 +284,14 @@ void CGUILotteryManager::saveLotteryTNUserDataForTNUserEquipment(const s_Lottery
     gift.nID = pItem->GoodsID;
     gift.nLevel = pItem->EquipLevel;
     gift.creatTNUserGiftDetail();
-    SC_TNUserEquipment* pEquip = static_cast<SC_TNUserEquipment*>(gift.pDetail);
-    pEquip->TNUserEquipmentID = pItem->TNUserEquipmentID;
-    pEquip->GoodsID = pItem->GoodsID;
-    pEquip->EquipLevel = pItem->EquipLevel;
-    pEquip->UsageFlag = pItem->UsageFlag;
-    pEquip->EquipName = pItem->strEquipName;
-    pEquip->TotalCredit = pItem->TotalCredit;
-    pEquip->TeamSkillID = pItem->TeamSkillID;
-    pEquip->HP = pItem->HP;
-    pEquip->Attack = pItem->Attack;
-    pEquip->Defense = pItem->Defense;
-    pEquip->Restore = pItem->Restore;
-    pEquip->Skill = pItem->Skill;
-    pEquip->EquipFlag = 0;
+    *static_cast<SC_TNUserEquipment*>(gift.pDetail) = ns_LotteryRecords::recordOf(*pItem);
     if (const SC_GoodsDefinition* pDef = definitions()->getSCGoodsDefinitionByID(pItem->GoodsID)) {
         gift.pDefinition = pDef;
         gift.strName = pDef->GoodsName;
         gift.strIcon = pDef->GoodsIcon;
         gift.nAmount = 1;
     }
-    finishGift(gift, true, &saveEquipment);
+    finishGift(gift, true);
 }
 
 void CGUILotteryManager::saveLotteryTNUserDataForTNUserSymbol(const s_Lottery_TNUserSymbol_Item* pItem)
@@ -351,17 +302,14 @@ void CGUILotteryManager::saveLotteryTNUserDataForTNUserSymbol(const s_Lottery_TN
     gift.nID = pItem->SymbolDefinitionID;
     gift.nLevel = 0;
     gift.creatTNUserGiftDetail();
-    SC_TNUserSymbol* pSymbol = static_cast<SC_TNUserSymbol*>(gift.pDetail);
-    pSymbol->TNUserSymbolID = pItem->TNUserSymbolID;
-    pSymbol->SymbolDefinitionID = pItem->SymbolDefinitionID;
-    pSymbol->Amount = pItem->Amount;
+    *static_cast<SC_TNUserSymbol*>(gift.pDetail) = ns_LotteryRecords::recordOf(*pItem);
     if (const SC_SymbolDefinition* pDef = definitions()->getSCSymbolDefinition(pItem->SymbolDefinitionID)) {
         gift.pDefinition = pDef;
         gift.strName = pDef->SymbolName;
         gift.strIcon = pDef->SymbolIcon;
         gift.nAmount = 1;
     }
-    finishGift(gift, true, &saveSymbol);
+    finishGift(gift, true);
 }
 
 void CGUILotteryManager::addWindow(CUIWindow* pWindow)

@@ -51,8 +51,8 @@ private:
     std::list<Lottery_TNUser_Gift_Info> m_listGift;
 };
 
-// Turns the items of a draw into the drawn gifts, saves each drawn item in the user store
-// (except the guide's draws), and walks the lottery windows (entry 34, dial 35, reward 36).
+// Turns the items of a draw into the drawn gifts the dial lays, and walks the lottery windows
+// (entry 34, dial 35, reward 36).
 class CGUILotteryManager
 {
 public:
@@ -97,7 +97,8 @@ public:
     void setLotteryTenTimesType(bool bTenTimes) { m_bTenTimes = bTenTimes; }
     bool getLotteryTenTimesType() const { return m_bTenTimes; }
 
-    // Append one drawn item as a gift and, outside the guide, save its record. Null does nothing.
+    // Append one drawn item as a gift. The item's record was stored with its reply (see
+    // CGUILotteryModel); nothing is written here. Null does nothing.
     void saveLotteryTNUserDataForTNUserHeroCard(const s_Lottery_TNUserHeroCard_Item* pItem);
     void saveLotteryTNUserDataForTNStorage(const s_Lottery_TNStorage_Item* pItem);
     void saveLotteryTNUserDataForTNUserExpCard(const s_Lottery_TNUserExpCard_Item* pItem);
@@ -116,9 +117,8 @@ private:
     // Closes lottery windows from the top down to the id, then asks it to repeat a draw.
     void popWindows(CUIWindow* pWindow, EExecuteAction eRepeat, int nId);
     void addWindow(CUIWindow* pWindow);
-    // The gift's default icon when it has none of its own, then the save (unless the guide
-    // runs) and the append.
-    void finishGift(Lottery_TNUser_Gift_Info& gift, bool bDefaultIcon, int (*pfnSave)(void*));
+    // The gift's default icon when it has none of its own, then the append.
+    void finishGift(Lottery_TNUser_Gift_Info& gift, bool bDefaultIcon);
 
     CGUILotteryTNUserDialData m_dialData;
     std::vector<CUIWindow*> m_vecWindows;

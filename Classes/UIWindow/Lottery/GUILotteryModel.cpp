@@ -6,12 +6,15 @@
 #include <rapidjson/document.h>
 
 #include "DataPool/UserData/UserData.h"
+#include "DataPool/UserData/UserDataReplyWrite.h"
 #include "DataPool/UserData/UserDataTbl.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Liveness/PurgeRegistry.h"
 #include "Network/NetLocalPool.h"
+#include "UIWindow/Common/GuiRewardRecords.h"
 #include "UIWindow/Lottery/GuiLotteryEntryData.h"
 #include "UIWindow/Lottery/LotteryCahedateAcess.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/UIWindowManager.h"
 #include "base/CCConsole.h"
 #include "modules/json/KVJsonEngine.h"
@@ -132,8 +135,9 @@ int CGUILotteryModel::praseJsonString(const char* szJson, std::string& strError)
     pEngine->retain();
     if (m_pJsonEngine) m_pJsonEngine->release();
     m_pJsonEngine = pEngine;
+    std::unique_ptr<s_Lottery> pLastDraw = std::move(m_pLottery);
+    std::unique_ptr<SC_TNUserExpCards> pLastBought = std::move(m_pBuyExpCards);
     m_pLottery.reset(new s_Lottery());
-    m_pBuyExpCards.reset();
 
     const rapidjson::Value& root = pEngine->getRootJson();
     if (!root.IsObject()) {
@@ -179,13 +183,27 @@ int CGUILotteryModel::praseJsonString(const char* szJson, std::string& strError)
     processGoods(goods);
     processViewGoods(viewGoods);
     processLotteryRecord(record, bWrite);
-    processTNUser(user, bWrite);
-    if (bWrite) {
-        processTNDailyRewardRec(KVJsonEngine::getSubDictionary_json(info, "TNDailyRewardRec"));
-        processBuyGoods(buyGoods);
-        processTNAchievementRec(KVJsonEngine::getSubDictionary_json(info, "TNAchievementRec"));
+    if (!bWrite) {
+        processTNUser(user, nullptr);
+        return 1;
     }
-    return 1;
+    processBuyGoods(buyGoods);
+    CUserDataReplyWrite write({KelvoDB::TblUserData_TNUserHeroCards, KelvoDB::TblUserData_TNStorage,
+                               KelvoDB::TblUserData_TNUserExpCards, KelvoDB::TblUserData_TNUserSkillCards,
+                               KelvoDB::TblUserData_TNUserEquipment, KelvoDB::TblUserData_TNUserSymbol,
+                               KelvoDB::TblUserData_TNDailyRewardRec, KelvoDB::TblUserData_TNAchievementRec},
+                              "CGUILotteryModel::praseJsonString");
+    storeDrawnItems(write);
+    processTNUser(user, &write);
+    processTNDailyRewardRec(KVJsonEngine::getSubDictionary_json(info, "TNDailyRewardRec"), write);
+    processTNAchievementRec(KVJsonEngine::getSubDictionary_json(info, "TNAchievementRec"), write);
+    if (write.finish()) return 1;
+    // Nothing of the draw was kept: the one before it is the last draw again. The free-draw
+    // cache keeps what the server counted, as the server has made the draw.
+    m_pLottery = std::move(pLastDraw);
+    m_pBuyExpCards = std::move(pLastBought);
+    strError = ns_ReplyFailure::text();
+    return -4;
 }
 
 void CGUILotteryModel::processGoods(const rapidjson::Value& goods)
@@ -285,7 +303,7 @@ void CGUILotteryModel::processLotteryRecord(const rapidjson::Value& record, bool
                                   intOf(diamond, "RemainingTime"));
 }
 
-void CGUILotteryModel::processTNUser(const rapidjson::Value& user, bool bWrite)
+void CGUILotteryModel::processTNUser(const rapidjson::Value& user, CUserDataReplyWrite* pWrite)
 {
     CUserInfo* pInfo = CUserInfo::shared();
     // What the player has now stands for a value the reply does not carry.
@@ -295,22 +313,24 @@ void CGUILotteryModel::processTNUser(const rapidjson::Value& user, bool bWrite)
     }
     bool bAnts = numericOf(user, "AntsCurrency", &m_pLottery->AntsCurrency);
     bool bGame = numericOf(user, "GameCurrency", &m_pLottery->GameCurrency);
-    if (!bWrite || !pInfo->m_pUserInfo || (!bAnts && !bGame)) return;
-    // One save of the player record for the reply.
-    if (bAnts) pInfo->m_pUserInfo->m_nAntsCurrency = m_pLottery->AntsCurrency;
-    if (bGame) pInfo->m_pUserInfo->m_nGameCurrency = m_pLottery->GameCurrency;
-    pInfo->saveData_UserInfo();
+    if (!pWrite || !pInfo->m_pUserInfo) return;
+    // Saved with the draw's rows; a purse below nothing refuses the reply.
+    if (bAnts) pWrite->playerValue("AntsCurrency", m_pLottery->AntsCurrency, &CUserInfo::setAntsCurrency);
+    if (bGame) pWrite->playerValue("GameCurrency", m_pLottery->GameCurrency, &CUserInfo::setGameCurrency);
 }
 
-void CGUILotteryModel::processTNDailyRewardRec(const rapidjson::Value& rewards)
+void CGUILotteryModel::processTNDailyRewardRec(const rapidjson::Value& rewards, CUserDataReplyWrite& write)
 {
     if (!rewards.IsArray()) return;
+    int nSaved = 0;
     for (rapidjson::SizeType i = 0; i < rewards.Size(); ++i) {
         SC_TNDailyRewardRec rec;
         if (!CUserDataTbl::parseJsonValue(m_pJsonEngine, rewards[i], &rec)) continue;
-        if (CUserData::shared()->updateRecTNDailyRewardRec(&rec) == 1)
-            CUIWindowManager::shared()->postEvent(E_UIWND_EverydayActivity, 0);
+        if (ns_RewardRecords::saveRecord(write, rec) && !rec.TNDailyRewardRecID.empty()) ++nSaved;
     }
+    write.onSuccess([nSaved] {
+        for (int i = 0; i < nSaved; ++i) CUIWindowManager::shared()->postEvent(E_UIWND_EverydayActivity, 0);
+    });
 }
 
 void CGUILotteryModel::processBuyGoods(const rapidjson::Value& buyGoods)
@@ -328,13 +348,111 @@ void CGUILotteryModel::processBuyGoods(const rapidjson::Value& buyGoods)
     }
 }
 
-void CGUILotteryModel::processTNAchievementRec(const rapidjson::Value& achievement)
+void CGUILotteryModel::processTNAchievementRec(const rapidjson::Value& achievement, CUserDataReplyWrite& write)
 {
-    if (!achievement.IsObject()) return;
-    SC_TNAchievementRec rec;
-    rec.TNAchievementRecID = textOf(achievement, "TNAchievementRecID");
-    rec.AchievementType = intOf(achievement, "AchievementType");
-    rec.PickupStage = intOf(achievement, "PickupStage");
-    rec.AchievementStage = intOf(achievement, "AchievementStage");
-    CUserData::shared()->updateRecTNAchievementRec(&rec);
+    ns_RewardRecords::saveOne<SC_TNAchievementRec>(write, achievement, ns_RewardRecords::readAchievementRec);
 }
+
+void CGUILotteryModel::storeDrawnItems(CUserDataReplyWrite& write)
+{
+    // The dial's order, each list in turn, with no more than its slots: what it lays is what is
+    // kept. The bought stack comes after the exp cards, when the dial gets that far.
+    const s_Lottery& lottery = *m_pLottery;
+    int nLaid = 0;
+    auto lay = [&](const auto& list) {
+        for (const auto& item : list) {
+            if (nLaid >= kDialSlots) return false;
+            auto record = ns_LotteryRecords::recordOf(item);
+            ns_RewardRecords::saveRecord(write, record);
+            ++nLaid;
+        }
+        return true;
+    };
+    if (!lay(lottery.vecTNUserHeroCard) || !lay(lottery.vecTNStorage) || !lay(lottery.vecTNUserExpCard)) return;
+    if (m_pBuyExpCards) {
+        SC_TNUserExpCards bought = *m_pBuyExpCards;
+        ns_RewardRecords::saveRecord(write, bought);
+    }
+    if (!lay(lottery.vecTNUserSkillCard) || !lay(lottery.vecTNUserEquipment)) return;
+    lay(lottery.vecTNUserSymbol);
+}
+
+namespace ns_LotteryRecords {
+
+SC_TNUserHeroCards recordOf(const s_Lottery_TNUserHeroCard_Item& item)
+{
+    SC_TNUserHeroCards card;
+    card.TNUserHeroCardsID = item.TNUserHeroCardsID;
+    card.Porperty = item.Porperty;
+    card.HeroDefinitionID = item.HeroDefinitionID;
+    card.Stars = item.Stars;
+    card.CardLevel = item.CardLevel;
+    card.TotalExp = item.totalExp;
+    card.HP = item.HP;
+    card.AttackPower = item.AttackPower;
+    card.RestoreHP = item.RestoreHP;
+    card.DefensePower = item.DefensePower;
+    card.SkillDefinitionID = item.SkillDefinitionID;
+    card.SkillLevel = item.SkillLevel;
+    card.HeroPower = item.HeroPower;
+    card.Used = item.Used;
+    return card;
+}
+
+SC_TNStorage recordOf(const s_Lottery_TNStorage_Item& item)
+{
+    SC_TNStorage storage;
+    storage.TNStorageID = item.TNStorageID;
+    storage.GoodsType = item.GoodsType;
+    storage.GoodsID = item.GoodsID;
+    storage.Amount = item.Amount;
+    return storage;
+}
+
+SC_TNUserExpCards recordOf(const s_Lottery_TNUserExpCard_Item& item)
+{
+    SC_TNUserExpCards card;
+    card.TNUserExpCardsID = item.TNUserExpCardsID;
+    card.ExpCardNum = item.ExpCardNum;
+    card.Amount = item.Amount;
+    return card;
+}
+
+SC_TNUserSkillCards recordOf(const s_Lottery_TNUserSkillCard_Item& item)
+{
+    SC_TNUserSkillCards card;
+    card.TNUserSkillCardsID = item.TNUserSkillCardsID;
+    card.SkillDefinitionID = item.SkillDefinitionID;
+    card.Amount = item.Amount;
+    return card;
+}
+
+SC_TNUserEquipment recordOf(const s_Lottery_TNUserEquipment_Item& item)
+{
+    SC_TNUserEquipment equipment;
+    equipment.TNUserEquipmentID = item.TNUserEquipmentID;
+    equipment.GoodsID = item.GoodsID;
+    equipment.EquipLevel = item.EquipLevel;
+    equipment.UsageFlag = item.UsageFlag;
+    equipment.EquipName = item.strEquipName;
+    equipment.TotalCredit = item.TotalCredit;
+    equipment.TeamSkillID = item.TeamSkillID;
+    equipment.HP = item.HP;
+    equipment.Attack = item.Attack;
+    equipment.Defense = item.Defense;
+    equipment.Restore = item.Restore;
+    equipment.Skill = item.Skill;
+    equipment.EquipFlag = 0;
+    return equipment;
+}
+
+SC_TNUserSymbol recordOf(const s_Lottery_TNUserSymbol_Item& item)
+{
+    SC_TNUserSymbol symbol;
+    symbol.TNUserSymbolID = item.TNUserSymbolID;
+    symbol.SymbolDefinitionID = item.SymbolDefinitionID;
+    symbol.Amount = item.Amount;
+    return symbol;
+}
+
+}  // namespace ns_LotteryRecords

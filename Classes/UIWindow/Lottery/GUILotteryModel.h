@@ -11,6 +11,7 @@
 namespace KelvoHelper {
 class KVJsonEngine;
 }
+class CUserDataReplyWrite;
 
 // The drawn items of one "userLottery" reply, by kind. Ids and names are kept whole (a key cut
 // short would save a record under a key the server does not know). Numbers the reply lacks
@@ -113,10 +114,23 @@ struct s_Lottery
     int GameCurrency = 0;  // gold after the draw
 };
 
+// The user record of a drawn item, as the store keeps it (drawn hero cards and equipment are the
+// player's own).
+namespace ns_LotteryRecords {
+SC_TNUserHeroCards recordOf(const s_Lottery_TNUserHeroCard_Item& item);
+SC_TNStorage recordOf(const s_Lottery_TNStorage_Item& item);
+SC_TNUserExpCards recordOf(const s_Lottery_TNUserExpCard_Item& item);
+SC_TNUserSkillCards recordOf(const s_Lottery_TNUserSkillCard_Item& item);
+SC_TNUserEquipment recordOf(const s_Lottery_TNUserEquipment_Item& item);
+SC_TNUserSymbol recordOf(const s_Lottery_TNUserSymbol_Item& item);
+}  // namespace ns_LotteryRecords
+
 // Reads "userLottery" replies (the server's, or the guide's canned one) into a draw result.
-// Outside the guide it also writes what the reply changed: the free-draw cache, the player's
-// currencies, daily rewards and the achievement record; the drawn items are saved by the
-// lottery manager as the dial shows them.
+// Outside the guide it also writes what the reply changed, as one unit (CUserDataReplyWrite):
+// the drawn items the dial will lay (in its order, at most its ten slots, the bought exp-card
+// stack after the exp cards), the player's currencies, the daily rewards and the achievement
+// record. The free-draw cache is written too. A unit that is not kept keeps the last draw and
+// answers failure.
 class CGUILotteryModel
 {
 public:
@@ -126,9 +140,13 @@ public:
 
     // 1 for a complete reply; the code of a refused reply (its "errMsg" in strError); -1 for no
     // text, -2 for a text that does not parse, 0 for an object without an integer "code" (the
-    // last draw is kept), -3 for a reply missing a section (named in strError). A failure after
-    // the structure checks began keeps what was read before it.
+    // last draw is kept), -3 for a reply missing a section (named in strError), -4 for a reply
+    // whose records and purse could not be kept (the common failure text in strError; memory,
+    // disk and the last draw as before). A failure after the structure checks began keeps what
+    // was read before it.
     int praseJsonString(const char* szJson, std::string& strError);
+    // The most gifts one draw lays on the dial.
+    static const int kDialSlots = 10;
     // The latest draw result; null before the first parse.
     s_Lottery* getLottery() { return m_pLottery.get(); }
     // The exp-card stack the latest reply bought; null when it bought none.
@@ -140,10 +158,12 @@ private:
     void processGoods(const rapidjson::Value& goods);
     void processViewGoods(const rapidjson::Value& viewGoods);
     void processLotteryRecord(const rapidjson::Value& record, bool bWrite);
-    void processTNUser(const rapidjson::Value& user, bool bWrite);
-    void processTNDailyRewardRec(const rapidjson::Value& rewards);
+    void processTNUser(const rapidjson::Value& user, CUserDataReplyWrite* pWrite);
+    void processTNDailyRewardRec(const rapidjson::Value& rewards, CUserDataReplyWrite& write);
     void processBuyGoods(const rapidjson::Value& buyGoods);
-    void processTNAchievementRec(const rapidjson::Value& achievement);
+    void processTNAchievementRec(const rapidjson::Value& achievement, CUserDataReplyWrite& write);
+    // The drawn items the dial lays, written in the unit.
+    void storeDrawnItems(CUserDataReplyWrite& write);
 
     std::unique_ptr<s_Lottery> m_pLottery;
     // The latest reply's document, kept (retained) until the next parse or the purge.

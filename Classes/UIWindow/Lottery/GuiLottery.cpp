@@ -38,7 +38,7 @@ namespace {
 const int kFlightActionTag = 0x4C46;  // a slot image's fly-out
 const float kFlightSeconds = 0.8f;
 
-std::string slotName(const char* szPattern, int n)
+std::string lotterySlotName(const char* szPattern, int n)
 {
     char szName[64];
     snprintf(szName, sizeof(szName), szPattern, n);
@@ -94,7 +94,7 @@ void CGuiLottery::onInit(cc_params*)
     resetTenGifts();
     randomGiftTypeAndGiftName();
     for (int w = 0; w < 6; ++w)
-        setUITexture(slotName("UITexture_Lottery_Pointer_Gift%d", w).c_str(), gifAngleArray[(w + 5) % 6].strIcon);
+        setUITexture(lotterySlotName("UITexture_Lottery_Pointer_Gift%d", w).c_str(), gifAngleArray[(w + 5) % 6].strIcon);
     keepSectorFrames();
     m_nLastTarget = 0;
     showPointerSector(5);
@@ -129,7 +129,7 @@ void CGuiLottery::onInit(cc_params*)
     if (pPointer && pContainer)
         setPointerPoint(pContainer->convertToNodeSpace(pPointer->convertToWorldSpace(CCPointZero)));
     for (int t = 0; t < 6; ++t)
-        bindButton(slotName("UISpriteButton_Lottery_Pointer_Gift%d", t).c_str(),
+        bindButton(lotterySlotName("UISpriteButton_Lottery_Pointer_Gift%d", t).c_str(),
                    callfuncI_selector(CGuiLottery::handle_UISpriteButton_Gifts), t);
     setUIVisible("UISpriteButton_Lottery_Mask", false);
 
@@ -141,7 +141,7 @@ void CGuiLottery::onInit(cc_params*)
     // The dial with its icons, and each gift with its frame, turn and fly as one piece: each is
     // drawn from one picture turned and moved with it (the dial's clear touch areas in none).
     for (int k = 0; k < kSlotCount; ++k) {
-        if (CCNode* pImage = getUINodeByName(slotName("Textrue_Lottery%d", k).c_str())) {
+        if (CCNode* pImage = getUINodeByName(lotterySlotName("Textrue_Lottery%d", k).c_str())) {
             pImage->setDrawnLive(true);
             pImage->setCachesChildrenAsItMoves(true);
         }
@@ -479,28 +479,28 @@ void CGuiLottery::releaseSectorFrames()
 
 CCNode* CGuiLottery::slotImage(int nSlot)
 {
-    return getUINodeByName(slotName("Textrue_Lottery%d", nSlot).c_str());
+    return getUINodeByName(lotterySlotName("Textrue_Lottery%d", nSlot).c_str());
 }
 
 void CGuiLottery::actionGiftWithIndexForMoreTime(int nSlot)
 {
     if (nSlot < 0 || nSlot >= kSlotCount) return;
-    CUINode* pImage = getUINodeByName(slotName("Textrue_Lottery%d", nSlot).c_str());
+    CUINode* pImage = getUINodeByName(lotterySlotName("Textrue_Lottery%d", nSlot).c_str());
     if (!pImage) return;
     CCLog("actionGiftWithIndex-%d,controlname=%s", nSlot, pImage->getName().c_str());
     const s_Gift_Info& gift = g_Gift_Infos[nSlot];
     const CCPoint ptRest = pImage->getPosition();
-    CCNode* pSlot = getUINodeByName(slotName("UICustom_Lottery%d", nSlot).c_str());
+    CCNode* pSlot = getUINodeByName(lotterySlotName("UICustom_Lottery%d", nSlot).c_str());
     const CCPoint ptSlot = pSlot ? pSlot->getPosition() : ptRest;
     setUITexture(pImage, gift.strIcon);
     pImage->setPosition(getPointerPoint());
     pImage->setRotation(0);
-    CUINode* pFragment = getUINodeByName(slotName("Textrue_Lottery_Fragment%d", nSlot).c_str());
+    CUINode* pFragment = getUINodeByName(lotterySlotName("Textrue_Lottery_Fragment%d", nSlot).c_str());
     const int t = gift.nGoodsType;
     const bool bPiece = t == 2 || t == 12 || t == 14 || t == 16;
     setUITexture(pFragment, bPiece ? ns_GuiHelper::szPieceIcon : "");
     setUIVisible(pFragment, bPiece);
-    setUITexture(getUINodeByName(slotName("Textrue_Lottery_Frame%d", nSlot).c_str()),
+    setUITexture(getUINodeByName(lotterySlotName("Textrue_Lottery_Frame%d", nSlot).c_str()),
                  GetIconFrameNameStr(gift.nGoodsType, gift.nStars));
 
     ccBezierConfig bezier;
@@ -557,11 +557,11 @@ void CGuiLottery::resetTenGifts()
 {
     for (const char* szName : {"UITexture_Lottery_Mask", "UISpriteButton_Sure", "Text_BuySucess"}) setUIVisible(szName, false);
     for (int i = 0; i < kSlotCount; ++i) {
-        CUINode* pImage = getUINodeByName(slotName("Textrue_Lottery%d", i).c_str());
+        CUINode* pImage = getUINodeByName(lotterySlotName("Textrue_Lottery%d", i).c_str());
         setUITexture(pImage, "");
-        setUITexture(getUINodeByName(slotName("Textrue_Lottery_Frame%d", i).c_str()), "");
-        setUITexture(getUINodeByName(slotName("Textrue_Lottery_Fragment%d", i).c_str()), "");
-        CCNode* pAnchor = getUINodeByName(slotName("UICustom_LotteryAnchor%d", i).c_str());
+        setUITexture(getUINodeByName(lotterySlotName("Textrue_Lottery_Frame%d", i).c_str()), "");
+        setUITexture(getUINodeByName(lotterySlotName("Textrue_Lottery_Fragment%d", i).c_str()), "");
+        CCNode* pAnchor = getUINodeByName(lotterySlotName("UICustom_LotteryAnchor%d", i).c_str());
         if (pImage && pAnchor) pImage->setPosition(pAnchor->getPosition());
     }
 }

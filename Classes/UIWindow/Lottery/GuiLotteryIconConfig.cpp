@@ -5,7 +5,7 @@
 
 namespace {
 
-std::string textOf(const char* sz) { return sz ? std::string(sz) : std::string(); }
+std::string iconTextOf(const char* sz) { return sz ? std::string(sz) : std::string(); }
 
 }  // namespace
 
@@ -54,24 +54,24 @@ std::string GetIconFrameNameStr(int nGoodsType, int nStars)
     switch (nGoodsType) {
     case 1:
         if (nStars < SL_Star0 || nStars > SL_Star7) return std::string();
-        return textOf(CTNConstData::getCardFrame_SmallHero(static_cast<E_StarLevel>(nStars)));
+        return iconTextOf(CTNConstData::getCardFrame_SmallHero(static_cast<E_StarLevel>(nStars)));
     case 21:
         // Sub-goods carry their definition id as stars; the getter decides what it has.
-        return textOf(CTNConstData::getCardFrame_SmallHero(static_cast<E_StarLevel>(nStars)));
+        return iconTextOf(CTNConstData::getCardFrame_SmallHero(static_cast<E_StarLevel>(nStars)));
     case 2:
-        return textOf(CTNConstData::getCardFrame_SmallHero(SL_Star1));
+        return iconTextOf(CTNConstData::getCardFrame_SmallHero(SL_Star1));
     case 3:
-        return textOf(CTNConstData::getCardFrame_Exp());
+        return iconTextOf(CTNConstData::getCardFrame_Exp());
     case 4:
-        return textOf(CTNConstData::getCardFrame_Skill());
+        return iconTextOf(CTNConstData::getCardFrame_Skill());
     case 11:
     case 13:
     case 22:
-        return textOf(CTNConstData::getCardFrame_Goods());
+        return iconTextOf(CTNConstData::getCardFrame_Goods());
     case 12:
     case 14:
     case 16:
-        return textOf(CTNConstData::getCardFrame_Piece());
+        return iconTextOf(CTNConstData::getCardFrame_Piece());
     case 15:
         return "littlecard_frame_equip.png";
     case 18:

@@ -20,10 +20,10 @@ using KelvoUI::CUINode;
 
 namespace {
 
-const float kFlightSeconds = 0.5f;
+const float kRewardFlightSeconds = 0.5f;
 const float kRevealDelay = 0.5f;
 
-std::string slotName(const char* szPattern, int n)
+std::string rewardSlotName(const char* szPattern, int n)
 {
     char szName[64];
     snprintf(szName, sizeof(szName), szPattern, n);
@@ -37,7 +37,7 @@ CGuiLotteryReward::~CGuiLotteryReward()
     // The reveal and the flights call back into this window.
     if (CCNode* pContainer = getUINodeByName("Custom_Continuation_Container")) pContainer->stopAllActions();
     for (int i = 0; i < kSlotCount; ++i)
-        if (CCNode* pIcon = getUINodeByName(slotName("Textrue_Lottery%d", i).c_str())) pIcon->stopAllActions();
+        if (CCNode* pIcon = getUINodeByName(rewardSlotName("Textrue_Lottery%d", i).c_str())) pIcon->stopAllActions();
 }
 
 int CGuiLotteryReward::onRegister()
@@ -66,9 +66,9 @@ void CGuiLotteryReward::onInit(cc_params*)
                 callfuncI_selector(CGuiLotteryReward::onGiftTouchUp));
 
     for (int i = 0; i < m_nGiftCount && i < kSlotCount; ++i) {
-        CCNode* pIcon = getUINodeByName(slotName("Textrue_Lottery%d", i).c_str());
-        CCNode* pSlot = getUINodeByName(slotName("UICustom_Lottery%d", i).c_str());
-        if (pIcon && pSlot) pIcon->runAction(CCMoveTo::create(kFlightSeconds, pSlot->getPosition()));
+        CCNode* pIcon = getUINodeByName(rewardSlotName("Textrue_Lottery%d", i).c_str());
+        CCNode* pSlot = getUINodeByName(rewardSlotName("UICustom_Lottery%d", i).c_str());
+        if (pIcon && pSlot) pIcon->runAction(CCMoveTo::create(kRewardFlightSeconds, pSlot->getPosition()));
     }
     if (pContainer)
         pContainer->runAction(CCSequence::createWithTwoActions(
@@ -81,21 +81,21 @@ void CGuiLotteryReward::initTNUserRewardGifts()
     CGUILotteryTNUserDialData* pDrawn = CGUILotteryManager::shareLotteryManager()->getLotteryTNUserDialData();
     m_nGiftCount = pDrawn->size();
     for (int i = 0; i < m_nGiftCount && i < kSlotCount; ++i) {
-        CUINode* pIcon = getUINodeByName(slotName("Textrue_Lottery%d", i).c_str());
+        CUINode* pIcon = getUINodeByName(rewardSlotName("Textrue_Lottery%d", i).c_str());
         const Lottery_TNUser_Gift_Info* pGift = pDrawn->at(i);
         if (!pIcon || !pGift) continue;
         setUITexture(pIcon, pGift->strIcon);
         const int t = pGift->nGoodsType;
         const bool bPiece = t == 2 || t == 12 || t == 14 || t == 16;
-        CUINode* pFragment = getUINodeByName(slotName("Textrue_Lottery_Fragment%d", i).c_str());
+        CUINode* pFragment = getUINodeByName(rewardSlotName("Textrue_Lottery_Fragment%d", i).c_str());
         setUITexture(pFragment, bPiece ? ns_GuiHelper::szPieceIcon : "");
         setUIVisible(pFragment, bPiece);
-        setUITexture(getUINodeByName(slotName("Textrue_Lottery_Frame%d", i).c_str()),
+        setUITexture(getUINodeByName(rewardSlotName("Textrue_Lottery_Frame%d", i).c_str()),
                      GetIconFrameNameStr(pGift->nGoodsType, pGift->nStars));
-        CUINode* pNum = getUINodeByName(slotName("Text_Lottery_Num%d", i).c_str());
+        CUINode* pNum = getUINodeByName(rewardSlotName("Text_Lottery_Num%d", i).c_str());
         setUIText(pNum, pGift->nAmount >= 2 ? std::to_string(pGift->nAmount) : std::string());
         setUIVisible(pNum, false);
-        CUINode* pName = getUINodeByName(slotName("Text_Lottery_Name%d", i).c_str());
+        CUINode* pName = getUINodeByName(rewardSlotName("Text_Lottery_Name%d", i).c_str());
         setUIText(pName, pGift->strName);
         setUIVisible(pName, false);
     }
@@ -104,8 +104,8 @@ void CGuiLotteryReward::initTNUserRewardGifts()
 void CGuiLotteryReward::setNameAndNumVisible()
 {
     for (int i = 0; i < kSlotCount; ++i) {
-        setUIVisible(getUINodeByName(slotName("Text_Lottery_Num%d", i).c_str()), true);
-        setUIVisible(getUINodeByName(slotName("Text_Lottery_Name%d", i).c_str()), false);
+        setUIVisible(getUINodeByName(rewardSlotName("Text_Lottery_Num%d", i).c_str()), true);
+        setUIVisible(getUINodeByName(rewardSlotName("Text_Lottery_Name%d", i).c_str()), false);
     }
     setUIVisible("Text_BuySucess", true);
     setUIVisible("UISpriteButton_Sure", true);
@@ -116,19 +116,19 @@ void CGuiLotteryReward::resetTenGifts()
     setUIVisible("Text_BuySucess", false);
     setUIVisible("UISpriteButton_Sure", false);
     for (int i = 0; i < kSlotCount; ++i) {
-        CUINode* pIcon = getUINodeByName(slotName("Textrue_Lottery%d", i).c_str());
-        CCNode* pAnchor = getUINodeByName(slotName("UICustom_LotteryAnchor%d", i).c_str());
+        CUINode* pIcon = getUINodeByName(rewardSlotName("Textrue_Lottery%d", i).c_str());
+        CCNode* pAnchor = getUINodeByName(rewardSlotName("UICustom_LotteryAnchor%d", i).c_str());
         if (pIcon && pAnchor) pIcon->setPosition(pAnchor->getPosition());
         setUITexture(pIcon, "");
-        setUIVisible(getUINodeByName(slotName("Textrue_Lottery_Fragment%d", i).c_str()), false);
-        setUITexture(getUINodeByName(slotName("Textrue_Lottery_Frame%d", i).c_str()), "");
+        setUIVisible(getUINodeByName(rewardSlotName("Textrue_Lottery_Fragment%d", i).c_str()), false);
+        setUITexture(getUINodeByName(rewardSlotName("Textrue_Lottery_Frame%d", i).c_str()), "");
         for (const char* szPattern : {"Text_Lottery_Num%d", "Text_Lottery_Name%d"}) {
-            CUINode* pText = getUINodeByName(slotName(szPattern, i).c_str());
+            CUINode* pText = getUINodeByName(rewardSlotName(szPattern, i).c_str());
             setUIText(pText, "");
             setUIVisible(pText, false);
         }
         if (auto* pSkeleton = dynamic_cast<KelvoUI::CUINode_Skeleton*>(
-                getUINodeByName(slotName("UISkeleton_Lottery%d", i).c_str())))
+                getUINodeByName(rewardSlotName("UISkeleton_Lottery%d", i).c_str())))
             pSkeleton->setActionLoop(false);
     }
 }

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "DataPool/UserData/UserData.h"
-#include "DataPool/UserData/UserDataSql.h"
 #include "UIWindow/Common/GuiHelper.h"
 #include "UIWindow/Lottery/GUILotteryManager.h"
 #include "UIWindow/Lottery/GUILotteryModel.h"
@@ -16,7 +15,6 @@
 #include "actions/CCActionEase.h"
 #include "base/CCConsole.h"
 #include "scene/CCNode.h"
-#include "sqlite/KVSqliteTransaction.h"
 
 using namespace cocos2d;
 
@@ -114,28 +112,18 @@ void CLotteryDial::layGift(int nKind)
 
 void CLotteryDial::modifyGiftInfosForGoods(const s_Lottery* pLottery, const SC_TNUserExpCards* pBuyExpCards)
 {
+    (void)pBuyExpCards;
     resetGiftInfos();
     m_nSlotCount = 0;
     if (!pLottery) return;
     onDrawSeconds(*pLottery);
     CGUILotteryManager* pManager = CGUILotteryManager::shareLotteryManager();
     pManager->resetTNUserData();
-    // The gifts of one reply are saved in one transaction: one synced commit instead of one per
-    // row. The guide's canned draw saves nothing.
-    std::unique_ptr<KelvoDB::CKVSqliteTransaction> pTransaction;
-    if (!CGuiLotteryEntryData::shared()->m_bGuideLottery) {
-        for (KelvoDB::E_TblUserData eTbl :
-             {KelvoDB::TblUserData_TNUserHeroCards, KelvoDB::TblUserData_TNStorage, KelvoDB::TblUserData_TNUserExpCards,
-              KelvoDB::TblUserData_TNUserSkillCards, KelvoDB::TblUserData_TNUserEquipment, KelvoDB::TblUserData_TNUserSymbol})
-            CUserDataSql::createTblIfNotExist(eTbl);
-        pTransaction.reset(new KelvoDB::CKVSqliteTransaction(KelvoDB::LDBT_UserData));
-    }
-    layGoods(*pLottery, pBuyExpCards);
-    if (pTransaction && pTransaction->isOpen() && !pTransaction->commit())
-        CCLog("ERROR : CLotteryDial::modifyGiftInfosForGoods the drawn gifts could not be committed !!!");
+    // The reply stored the drawn items (CGUILotteryModel): the dial only lays them.
+    layGoods(*pLottery);
 }
 
-void CLotteryDial::layGoods(const s_Lottery& lottery, const SC_TNUserExpCards* pBuyExpCards)
+void CLotteryDial::layGoods(const s_Lottery& lottery)
 {
     const s_Lottery* pLottery = &lottery;
     CGUILotteryManager* pManager = CGUILotteryManager::shareLotteryManager();
@@ -156,7 +144,6 @@ void CLotteryDial::layGoods(const s_Lottery& lottery, const SC_TNUserExpCards* p
         pManager->saveLotteryTNUserDataForTNUserExpCard(&item);
         layGift(3);
     }
-    if (pBuyExpCards) CUserData::shared()->updateRecTNUserExpCards(pBuyExpCards);
     for (const auto& item : pLottery->vecTNUserSkillCard) {
         if (full()) return;
         pManager->saveLotteryTNUserDataForTNUserSkillCard(&item);

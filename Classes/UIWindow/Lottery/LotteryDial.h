@@ -61,8 +61,9 @@ public:
     CLotteryDial(const CLotteryDial&) = delete;
     CLotteryDial& operator=(const CLotteryDial&) = delete;
 
-    // Resets the slots and lays the result's gifts (at most ten, through the lottery manager,
-    // which also saves them) onto them; the bought exp card is saved too. Null lays nothing.
+    // Resets the slots and lays the result's gifts (at most ten, through the lottery manager)
+    // onto them. The reply stored the items and the bought exp card when it arrived
+    // (CGUILotteryModel), so nothing is written here. Null lays nothing.
     void modifyGiftInfosForGoods(const s_Lottery* pLottery, const SC_TNUserExpCards* pBuyExpCards);
     // Plans the windows of slots nFrom to nTo and sets the total angle from them.
     void setTenGiftAnglesForMoreTime(int nFrom, int nTo);
@@ -112,7 +113,7 @@ protected:
 
 private:
     void layGift(int nKind);
-    void layGoods(const s_Lottery& lottery, const SC_TNUserExpCards* pBuyExpCards);
+    void layGoods(const s_Lottery& lottery);
     void adjustCurAnglesForMoreTime(int nFrom, int nTo);
 
     CLiveToken m_dialToken;

@@ -8,7 +8,6 @@
 #include "UIWindow/UIReply.h"
 #include "UIWindow/UIRequest.h"
 #include "base/CCConsole.h"
-#include "sqlite/KVSqliteTransaction.h"
 
 using KelvoHelper::KVJsonEngine;
 using namespace KelvoDB;
@@ -49,6 +48,7 @@ std::string CGUIMailData::getDepositDataPostData()
 int CGUIMailData::parseServerReturnGetMailAttachData(void* pReply)
 {
     using namespace ns_RewardRecords;
+    m_strErrorMsg.clear();
     CNetLocalPool pool;
     CUIReply reply(pReply);
     if (!reply.hasCode()) return 0;
@@ -64,34 +64,22 @@ int CGUIMailData::parseServerReturnGetMailAttachData(void* pReply)
     if (!info.IsObject()) return 1;
 
     KVJsonEngine* pEngine = reply.getEngine();
-    CUserData* pUser = CUserData::shared();
-    createTables({TblUserData_TNStorage, TblUserData_TNUserHeroCards, TblUserData_TNUserExpCards,
-                  TblUserData_TNUserSkillCards, TblUserData_TNUserEquipment, TblUserData_TNUserSymbol,
-                  TblUserData_TNAchievementRec});
-    CKVSqliteTransaction transaction(LDBT_UserData);
-    bool bSaved = true;
-    bSaved &= saveStorage(info);
-    bSaved &= saveCardsAndEquipment(pEngine, info);
-    bSaved &= saveSkillCards(info, "TNUserSkillCardsID", "SkillDefinitionID");
-    bSaved &= saveArray<SC_TNUserSymbol>(
-        info, "TNUserSymbol",
-        [](const rapidjson::Value& v, SC_TNUserSymbol* p) {
-            p->TNUserSymbolID = KVJsonEngine::getStringValue_json(v, "TNUserSymbolID");
-            p->SymbolDefinitionID = KVJsonEngine::getIntValue_json(v, "SymbolDefinitionID");
-            p->Amount = KVJsonEngine::getIntValue_json(v, "Amount");
-            return true;
-        },
-        [pUser](SC_TNUserSymbol* p) { return pUser->updateRecTNUserSymbol(p); });
-    bSaved &= saveAchievementRec(info);
-    if (transaction.isOpen() && !(bSaved && transaction.commit())) {
-        transaction.rollback();
-        cocos2d::CCLog("CGUIMailData::parseServerReturnGetMailAttachData: the reply's records could not be saved");
-    }
-
-    const rapidjson::Value& user = KVJsonEngine::getSubDictionary_json(info, "TNUser");
-    if (user.IsObject()) {
-        CUserInfoBatch batch;
-        applyCurrencies(user);
-    }
-    return 1;
+    CUserDataReplyWrite write({TblUserData_TNStorage, TblUserData_TNUserHeroCards, TblUserData_TNUserExpCards,
+                               TblUserData_TNUserSkillCards, TblUserData_TNUserEquipment, TblUserData_TNUserSymbol,
+                               TblUserData_TNAchievementRec},
+                              "CGUIMailData::parseServerReturnGetMailAttachData");
+    saveStorage(write, info);
+    saveCardsAndEquipment(write, pEngine, info);
+    saveSkillCards(write, info, "TNUserSkillCardsID", "SkillDefinitionID");
+    saveArray<SC_TNUserSymbol>(write, info, "TNUserSymbol", [](const rapidjson::Value& v, SC_TNUserSymbol* p) {
+        p->TNUserSymbolID = KVJsonEngine::getStringValue_json(v, "TNUserSymbolID");
+        p->SymbolDefinitionID = KVJsonEngine::getIntValue_json(v, "SymbolDefinitionID");
+        p->Amount = KVJsonEngine::getIntValue_json(v, "Amount");
+        return true;
+    });
+    saveAchievementRec(write, info);
+    applyCurrencies(write, KVJsonEngine::getSubDictionary_json(info, "TNUser"));
+    if (write.finish()) return 1;
+    m_strErrorMsg = ns_ReplyFailure::text();
+    return 0;
 }

@@ -16,7 +16,7 @@ using namespace KelvoUI;
 
 namespace {
 const char* const szMailAttachItem_UII = "MailAttachItem.uii";
-const std::size_t kNumBuffer = 64;
+const std::size_t kMailNumBuffer = 64;
 }  // namespace
 
 int CGuiMailText::onRegister()
@@ -59,7 +59,7 @@ void CGuiMailText::onInit(cc_params* pParams)
         setUIVisible(pItem->getUINodeByName("Textrue_Fragment"), goods.bPiece);
         setUITexture(pItem->getUINodeByName("Textrue_Frame"), goods.strFrame);
         setUIText(pItem->getUINodeByName("Text_Num"),
-                  CTablePool::shared()->formatStrByKeyword("GoodsNum", {reward.Amount}, kNumBuffer));
+                  CTablePool::shared()->formatStrByKeyword("GoodsNum", {reward.Amount}, kMailNumBuffer));
     }
 }
 
@@ -83,7 +83,12 @@ void CGuiMailText::getAttachCallback(void* pReply)
 {
     const char* szReply = static_cast<const char*>(pReply);
     if (!szReply || !szReply[0]) return;
-    if (CGUIMailData::shared()->parseServerReturnGetMailAttachData(pReply) != 1) return;
+    CGUIMailData* pData = CGUIMailData::shared();
+    if (pData->parseServerReturnGetMailAttachData(pReply) != 1) {
+        // The mail keeps its attachments when they were not kept: the player is told.
+        if (!pData->getErrorMsg().empty()) showPrompt(pData->getErrorMsg());
+        return;
+    }
     postEvent(E_UIWND_MainScene_V2, 6);
     cc_params params;
     params.push_back(m_strMailId);

@@ -26,6 +26,7 @@
 #include "UIWindow/ServerOpenGift/GUIServerOpenGiftData.h"
 #include "UIWindow/Store/GUIStoreData.h"
 #include "UIWindow/TarnelsDelegate.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/chat/GuiChatData.h"
 #include "UIWindow/cc_params.h"
 #include "base/CCConsole.h"
@@ -624,7 +625,7 @@ void CGuiMainScene::handleGetPowerResponseData(void* pReply)
 {
     CGUIBuyPowerData* pData = CGUIBuyPowerData::shared();
     if (pData->parseGainPowerJsonData(pReply) != 1) {
-        showPrompt(pData->getErrorMsg(), getUINodeByName("Custom_MainScene"));
+        showPrompt(ns_ReplyFailure::text(pData->getErrorMsg()), getUINodeByName("Custom_MainScene"));
         return;
     }
     showStamina();
@@ -647,7 +648,7 @@ void CGuiMainScene::handleGetDiamondResponseData(void* pReply)
     CGuiBuyDiamondData* pData = CGuiBuyDiamondData::shared();
     CUINode* pAnchor = getUINodeByName(CDeviceConfig::isRatio16x9() ? "Custom_II" : "Custom_I");
     if (pData->parseMonthCardDiamondData(pReply) != 1) {
-        showPrompt(pData->getErrorMsg(), pAnchor);
+        showPrompt(ns_ReplyFailure::text(pData->getErrorMsg()), pAnchor);
         return;
     }
     if (const SC_UserInfo* pRecord = playerRecord()) setAntsCurrency(pRecord->m_nAntsCurrency);

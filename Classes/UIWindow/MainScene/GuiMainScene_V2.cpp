@@ -19,6 +19,7 @@
 #include "UIWindow/Lottery/LotteryCahedateAcess.h"
 #include "UIWindow/Login/DataLoader.h"
 #include "UIWindow/MainScene/MainSceneRules.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/UIWindowManager.h"
 #include "UIWindow/Register/GUIRegisterData.h"
 #include "UIWindow/ServerOpenGift/GUIServerOpenGiftData.h"
@@ -51,7 +52,7 @@ const char* const c_szBadges[] = {"Textrue_Activity_Flag", "Textrue_SignIn_Flag"
                                   "Textrue_Gift_Flag", "Textrue_Lottery_Flag", "Textrue_Everyday_Flag",
                                   "Textrue_Achievement_Flag", "Textrue_Friend_Flag"};
 
-SC_UserInfo* playerRecord()
+SC_UserInfo* playerRecordV2()
 {
     return CUserInfo::shared()->m_pUserInfo.get();
 }
@@ -178,7 +179,7 @@ int CGuiMainScene_V2::onRegister()
         pStore->setEvent(this, KelvoUI::E_SpriteButtonEvent_Activate,
                          callfunc_selector(CGuiMainScene_V2::onBtn_Store));
         // Only at registration: the button keeps the look of the level it opened with.
-        const SC_UserInfo* pRecord = playerRecord();
+        const SC_UserInfo* pRecord = playerRecordV2();
         if (pRecord && pRecord->m_nLevel < CTNConstData::getOpenLevel_Shop()) {
             pStore->setNormalImage(c_szStoreDisabled);
             pStore->setSelectImage(c_szStoreDisabled);
@@ -255,7 +256,7 @@ void CGuiMainScene_V2::update(float dt)
 
 void CGuiMainScene_V2::onEvent(int nEvent, cc_params*)
 {
-    const SC_UserInfo* pRecord = playerRecord();
+    const SC_UserInfo* pRecord = playerRecordV2();
     if (!pRecord) return;
     switch (nEvent) {
         case 1:
@@ -286,7 +287,7 @@ void CGuiMainScene_V2::onEvent(int nEvent, cc_params*)
 
 void CGuiMainScene_V2::showPlayerInfo()
 {
-    if (const SC_UserInfo* pRecord = playerRecord()) {
+    if (const SC_UserInfo* pRecord = playerRecordV2()) {
         showStamina(pRecord->m_nPhysicalPower, false);
         setNumberLabel(m_pGameCurrency, pRecord->m_nGameCurrency, false);
         setNumberLabel(m_pAntsCurrency, pRecord->m_nAntsCurrency, false);
@@ -363,7 +364,7 @@ void CGuiMainScene_V2::setNumberLabel(CUINode_Text* pLabel, int nValue, bool bPu
 
 void CGuiMainScene_V2::showStamina(int nCurrent, bool bPulse)
 {
-    const SC_UserInfo* pRecord = playerRecord();
+    const SC_UserInfo* pRecord = playerRecordV2();
     if (!m_pPhysicalPower || !pRecord) return;
     std::string strText;
     KelvoHelper::formatChecked("%d/%d", {nCurrent, pRecord->m_nTotalPhysicalPower}, strText, c_nLabelBuffer);
@@ -426,7 +427,7 @@ void CGuiMainScene_V2::onBtn_Everyday()
 void CGuiMainScene_V2::onBtn_Store()
 {
     playSoundEffect(SEI_BtnCommon01, false);
-    const SC_UserInfo* pRecord = playerRecord();
+    const SC_UserInfo* pRecord = playerRecordV2();
     const int nOpenLevel = CTNConstData::getOpenLevel_Shop();
     if (pRecord && pRecord->m_nLevel < nOpenLevel) {
         const std::string strText =
@@ -645,10 +646,10 @@ void CGuiMainScene_V2::handleGetPowerResponseData(void* pReply)
 {
     CGUIBuyPowerData* pData = CGUIBuyPowerData::shared();
     if (pData->parseGainPowerJsonData(pReply) != 1) {
-        showPickupPrompt(pData->getErrorMsg());
+        showPickupPrompt(ns_ReplyFailure::text(pData->getErrorMsg()));
         return;
     }
-    if (const SC_UserInfo* pRecord = playerRecord()) showStamina(pRecord->m_nPhysicalPower, true);
+    if (const SC_UserInfo* pRecord = playerRecordV2()) showStamina(pRecord->m_nPhysicalPower, true);
     showPickupPrompt(
         CTablePool::shared()->formatStrByKeyword("getDailyPower", {m_nPickupStaminaAmount}, c_nLabelBuffer));
     showPlayerInfo();
@@ -667,10 +668,10 @@ void CGuiMainScene_V2::handleGetDiamondResponseData(void* pReply)
 {
     CGuiBuyDiamondData* pData = CGuiBuyDiamondData::shared();
     if (pData->parseMonthCardDiamondData(pReply) != 1) {
-        showPickupPrompt(pData->getErrorMsg());
+        showPickupPrompt(ns_ReplyFailure::text(pData->getErrorMsg()));
         return;
     }
-    if (const SC_UserInfo* pRecord = playerRecord()) setAntsCurrency(pRecord->m_nAntsCurrency);
+    if (const SC_UserInfo* pRecord = playerRecordV2()) setAntsCurrency(pRecord->m_nAntsCurrency);
     showPickupPrompt(
         CTablePool::shared()->formatStrByKeyword("getMonthCardDiamond", {pData->getNewCurrency()}, c_nLabelBuffer));
     showPlayerInfo();
@@ -732,7 +733,7 @@ void CGuiMainScene_V2::initScene()
     }
     CUINode* pName = getUINodeByName("Textrue_InsAct_Name");
     setUIVisible(pName, false);
-    const SC_UserInfo* pRecord = playerRecord();
+    const SC_UserInfo* pRecord = playerRecordV2();
     if (pRecord && pRecord->m_nLevel >= CTNConstData::getOpenLevel_ActInstance()) setUIVisible(pName, true);
 }
 
@@ -933,7 +934,7 @@ void CGuiMainScene_V2::onBtn_InsAct()
 {
     playSoundEffect(SEI_BtnCommon01, false);
     const int nOpenLevel = CTNConstData::getOpenLevel_ActInstance();
-    const SC_UserInfo* pRecord = playerRecord();
+    const SC_UserInfo* pRecord = playerRecordV2();
     if (!pRecord || pRecord->m_nLevel < nOpenLevel) {
         showPrompt(CTablePool::shared()->formatStrByKeyword("ActInsLimitByLevel", {nOpenLevel}, c_nLabelBuffer));
         return;

@@ -16,7 +16,7 @@
 using namespace KelvoUI;
 
 namespace {
-const char* const c_szItemFile = "SystemPlayerCardItem.uii";
+const char* const c_szPlayerCardItemFile = "SystemPlayerCardItem.uii";
 }  // namespace
 
 int CGuiPlayerCard::onRegister()
@@ -38,8 +38,8 @@ void CGuiPlayerCard::onInit(cc_params* pParams)
     for (const auto& entry : CDefinitionData::shared()->m_mmHeroDefinition) {
         const SC_HeroDefinition* pHero = entry.second;
         if (!pHero || pHero->MinStars != 1 || pHero->LotteryWeight == 0) continue;
-        if (m_pList->addListItemWithUIFile(c_szItemFile) <= 0 || !m_pList->getListLayer()) {
-            cocos2d::CCLog("CGuiPlayerCard::onInit: %s does not load !!!", c_szItemFile);
+        if (m_pList->addListItemWithUIFile(c_szPlayerCardItemFile) <= 0 || !m_pList->getListLayer()) {
+            cocos2d::CCLog("CGuiPlayerCard::onInit: %s does not load !!!", c_szPlayerCardItemFile);
             return;
         }
         const int nIndex = static_cast<int>(m_vecPhotos.size());

@@ -12,7 +12,6 @@
 #include "UIWindow/UIRequest.h"
 #include "base/CCConsole.h"
 #include "modules/time/KVTime.h"
-#include "sqlite/KVSqliteTransaction.h"
 
 using KelvoHelper::KVJsonEngine;
 using namespace KelvoDB;
@@ -59,6 +58,7 @@ int CGUIRegisterData::JudgeRegisterToday()
 int CGUIRegisterData::parseServerReturnRegisterData(void* pReply)
 {
     using namespace ns_RewardRecords;
+    m_strErrorMsg.clear();
     CNetLocalPool pool;
     CUIReply reply(pReply);
     if (!reply.hasCode()) return 0;
@@ -70,20 +70,14 @@ int CGUIRegisterData::parseServerReturnRegisterData(void* pReply)
     if (!info.IsObject()) return 1;
 
     KVJsonEngine* pEngine = reply.getEngine();
-    CUserData* pUser = CUserData::shared();
-    auto byStore = [pEngine](const rapidjson::Value& v, auto* p) { return readByStore(pEngine, v, p); };
-    createTables({TblUserData_TNStorage, TblUserData_TNUserHeroCards, TblUserData_TNUserExpCards,
-                  TblUserData_TNUserSkillCards, TblUserData_TNUserEquipment, TblUserData_TNUserSymbol,
-                  TblUserData_TNDailyRewardRec, TblUserData_TNUserLoginBonus});
-    CKVSqliteTransaction transaction(LDBT_UserData);
-    CUserInfoBatch batch;
-    bool bSaved = true;
+    CUserDataReplyWrite write({TblUserData_TNStorage, TblUserData_TNUserHeroCards, TblUserData_TNUserExpCards,
+                               TblUserData_TNUserSkillCards, TblUserData_TNUserEquipment, TblUserData_TNUserSymbol,
+                               TblUserData_TNDailyRewardRec, TblUserData_TNUserLoginBonus},
+                              "CGUIRegisterData::parseServerReturnRegisterData");
     // Hero cards, exp cards and symbols the reader refuses would be stored half-filled: skipped.
     switch (KVJsonEngine::getIntValue_json(info, "GoodsType")) {
         case 1:
-            bSaved &= saveArray<SC_TNUserHeroCards>(info, "TNUserHeroCards", byStore, [pUser](SC_TNUserHeroCards* p) {
-                return pUser->updateRecTNUserHeroCards(p);
-            });
+            saveArrayByStore<SC_TNUserHeroCards>(write, pEngine, info, "TNUserHeroCards");
             break;
         case 2:
         case 11:
@@ -91,73 +85,47 @@ int CGUIRegisterData::parseServerReturnRegisterData(void* pReply)
         case 13:
         case 14:
         case 16:
-            bSaved &= saveArray<SC_TNStorage>(
-                info, "TNStorage",
-                [](const rapidjson::Value& v, SC_TNStorage* p) {
-                    p->TNStorageID = KVJsonEngine::getStringValue_json(v, "TNStorageID");
-                    p->GoodsType = KVJsonEngine::getIntValue_json(v, "GoodsType");
-                    p->GoodsID = KVJsonEngine::getIntValue_json(v, "GoodsID");
-                    p->Amount = KVJsonEngine::getIntValue_json(v, "Amount");
-                    return true;
-                },
-                [pUser](SC_TNStorage* p) { return pUser->updateRecTNStorage(p); });
+            saveStorage(write, info);
             break;
         case 3:
-            bSaved &= saveArray<SC_TNUserExpCards>(info, "TNUserExpCards", byStore, [pUser](SC_TNUserExpCards* p) {
-                return pUser->updateRecTNUserExpCards(p);
-            });
+            saveArrayByStore<SC_TNUserExpCards>(write, pEngine, info, "TNUserExpCards");
             break;
         case 4:
-            bSaved &= saveArray<SC_TNUserSkillCards>(
-                info, "TNUserSkillCards",
-                [](const rapidjson::Value& v, SC_TNUserSkillCards* p) {
-                    p->TNUserSkillCardsID = KVJsonEngine::getStringValue_json(v, "TNUserSkillCardsID");
-                    p->SkillDefinitionID = KVJsonEngine::getIntValue_json(v, "SkillDefinitionID");
-                    p->Amount = KVJsonEngine::getIntValue_json(v, "Amount");
-                    return true;
-                },
-                [pUser](SC_TNUserSkillCards* p) { return pUser->updateRecTNUserSkillCards(p); });
+            saveSkillCards(write, info, "TNUserSkillCardsID", "SkillDefinitionID");
             break;
         case 6:
         case 7:
         case 9: {
             // A currency the reply leaves out keeps its value rather than turning into 0.
-            int nValue = 0;
-            if (readInt(info, "AntsCurrency", &nValue)) CUserInfo::shared()->setAntsCurrency(nValue);
-            if (readInt(info, "GameCurrency", &nValue)) CUserInfo::shared()->setGameCurrency(nValue);
+            write.playerInt(info, "AntsCurrency", &CUserInfo::setAntsCurrency);
+            write.playerInt(info, "GameCurrency", &CUserInfo::setGameCurrency);
             const rapidjson::Value& user = KVJsonEngine::getSubDictionary_json(info, "TNUser");
-            if (KVJsonEngine::getIntValue_json(info, "GoodsType") == 6 && user.IsObject()) applyCurrencies(user);
+            if (KVJsonEngine::getIntValue_json(info, "GoodsType") == 6 && user.IsObject()) applyCurrencies(write, user);
             break;
         }
         case 15:
-            bSaved &= saveArray<SC_TNUserEquipment>(info, "TNUserEquipment", byStore, [pUser](SC_TNUserEquipment* p) {
-                return pUser->updateRecTNUserEquipment(p);
-            });
+            saveArrayByStore<SC_TNUserEquipment>(write, pEngine, info, "TNUserEquipment");
             break;
         case 18:
-            bSaved &= saveArray<SC_TNUserSymbol>(info, "TNUserSymbol", byStore,
-                                                 [pUser](SC_TNUserSymbol* p) { return pUser->updateRecTNUserSymbol(p); });
+            saveArrayByStore<SC_TNUserSymbol>(write, pEngine, info, "TNUserSymbol");
             break;
         default:
             break;
     }
-    bSaved &= saveArray<SC_TNDailyRewardRec>(info, "TNDailyRewardRec", byStore, [pUser](SC_TNDailyRewardRec* p) {
-        return pUser->updateRecTNDailyRewardRec(p);
-    });
+    saveArrayByStore<SC_TNDailyRewardRec>(write, pEngine, info, "TNDailyRewardRec");
     const rapidjson::Value& bonus = KVJsonEngine::getSubDictionary_json(info, "TNUserLoginBonus");
     if (bonus.IsObject()) {
+        write.rememberValue(m_loginBonus);
         m_loginBonus.TNUserLoginBonusID = KVJsonEngine::getStringValue_json(bonus, "TNUserLoginBonusID");
         m_loginBonus.CurrentYearAndMonth = KVJsonEngine::getStringValue_json(bonus, "CurrentYearAndMonth");
         m_loginBonus.PickupAmount = KVJsonEngine::getIntValue_json(bonus, "PickupAmount");
         m_loginBonus.LastPickupTime = KVJsonEngine::getStringValue_json(bonus, "LastPickupTime");
         if (m_loginBonus.TNUserLoginBonusID.empty())
             cocos2d::CCLog("CGUIRegisterData::parseServerReturnRegisterData: a login bonus without a key is not stored");
-        else if (pUser->updateRecTNUserLoginBonus(&m_loginBonus) != 1)
-            bSaved = false;
+        else
+            saveRecord(write, m_loginBonus);
     }
-    if (transaction.isOpen() && !(bSaved && transaction.commit())) {
-        transaction.rollback();
-        cocos2d::CCLog("CGUIRegisterData::parseServerReturnRegisterData: the reply's records could not be saved");
-    }
-    return 1;
+    if (write.finish()) return 1;
+    m_strErrorMsg = ns_ReplyFailure::text();
+    return 0;
 }

@@ -18,8 +18,11 @@ public:
     // The signed "userLoginBonus" body {"TNUserID"}.
     std::string getRegisterPostData();
     // The sign-in reply (a char* text): the reward section its "GoodsType" names, the daily-reward
-    // records and the login bonus are stored; 1 when applied (code 1), 0 otherwise, logged.
+    // records and the login bonus are stored as one unit with the purse; 1 when applied (code
+    // 1), 0 otherwise, logged. A unit that was not kept leaves the common failure text in the
+    // error message (empty otherwise).
     int parseServerReturnRegisterData(void* pReply);
+    const std::string& getErrorMsg() const { return m_strErrorMsg; }
 
     // 1 when the player can still sign in in the current game day: no login-bonus record of the
     // month, no pickup in it yet, or the last pickup before today's 05:00:00; 0 otherwise.
@@ -32,6 +35,7 @@ public:
 
 private:
     CGUIRegisterData() = default;
+    std::string m_strErrorMsg;
 };
 
 #endif

@@ -30,7 +30,7 @@ bool isPlainAlnum(const std::string& strText)
     return true;
 }
 
-std::string textOf(CUINode_Text* pInput)
+std::string inputTextOf(CUINode_Text* pInput)
 {
     const char* szText = pInput ? pInput->getText() : nullptr;
     return szText ? szText : "";
@@ -93,7 +93,7 @@ void CGuiPlayerRegister::update(float dt)
 void CGuiPlayerRegister::handleUIState(CUINode_Text* pInput, CUINode_Texture* pMark)
 {
     if (!pInput || !pMark) return;
-    const std::string strText = textOf(pInput);
+    const std::string strText = inputTextOf(pInput);
     if (strText.empty()) {
         pMark->setVisible(false);
         return;
@@ -121,9 +121,9 @@ void CGuiPlayerRegister::promptKeyword(const char* szKeyword)
 void CGuiPlayerRegister::onBtn_Button_ConfirmRegister()
 {
     playSoundEffect(SEI_BtnCommon01, false);
-    const std::string strName = textOf(m_pName);
-    const std::string strPassword = textOf(m_pPassword);
-    const std::string strConfirm = textOf(m_pPasswordConfirm);
+    const std::string strName = inputTextOf(m_pName);
+    const std::string strPassword = inputTextOf(m_pPassword);
+    const std::string strConfirm = inputTextOf(m_pPasswordConfirm);
     if (strName.empty()) return promptKeyword("inputUserName");
     if (!isPlainAlnum(strName)) return promptKeyword("UserNameInvalid");
     if (strPassword.empty() || strConfirm.empty()) return promptKeyword("inputUserPassword");

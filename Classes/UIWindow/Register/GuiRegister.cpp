@@ -26,9 +26,9 @@ using KelvoHelper::CKVTime;
 namespace {
 const char* const szRegisterItem_UII = "RegisterItem.uii";
 const std::size_t kDaysBuffer = 300;
-const int kNeverDoubled = 255;
+const int kRegisterNeverDoubled = 255;
 
-std::string vipDigit(int nDigit)
+std::string registerVipDigit(int nDigit)
 {
     return "Register_VIP_" + std::to_string(nDigit) + ".png";
 }
@@ -91,16 +91,16 @@ void CGuiRegister::onInitRegister()
         setUIVisible(pItem->getUINodeByName("Textrue_Mask"), nPos < nTaken);
         setUIVisible(pItem->getUINodeByName("Textrue_RedPoint"), nPos == nTaken && bDue);
         const int nVip = pRow->VIPDouble;
-        setUIVisible(pItem->getUINodeByName("Textrue_VIP_Double"), nVip != kNeverDoubled);
+        setUIVisible(pItem->getUINodeByName("Textrue_VIP_Double"), nVip != kRegisterNeverDoubled);
         if (nVip >= 1 && nVip <= 9) {
             setUIVisible(pItem->getUINodeByName("Custom_One_Num"), true);
-            setUITexture(pItem->getUINodeByName("Textrue_Number"), vipDigit(nVip));
+            setUITexture(pItem->getUINodeByName("Textrue_Number"), registerVipDigit(nVip));
             setUIVisible(pItem->getUINodeByName("Custom_Two_Num"), false);
         } else if (nVip >= 10 && nVip <= 99) {
             setUIVisible(pItem->getUINodeByName("Custom_One_Num"), false);
             setUIVisible(pItem->getUINodeByName("Custom_Two_Num"), true);
-            setUITexture(pItem->getUINodeByName("Textrue_Number1"), vipDigit(nVip / 10));
-            setUITexture(pItem->getUINodeByName("Textrue_Number2"), vipDigit(nVip % 10));
+            setUITexture(pItem->getUINodeByName("Textrue_Number1"), registerVipDigit(nVip / 10));
+            setUITexture(pItem->getUINodeByName("Textrue_Number2"), registerVipDigit(nVip % 10));
         }
         if (auto* pButton = dynamic_cast<CUINode_SpriteButton*>(pItem->getUINodeByName("Button_Select")))
             pButton->setEvent(this, E_SpriteButtonEvent_Activate,
@@ -196,7 +196,10 @@ void CGuiRegister::onBtnRegisterSelected(int nIndex)
 void CGuiRegister::PostRegisterDataResponse(void* pReply)
 {
     CGUIRegisterData* pData = CGUIRegisterData::shared();
-    if (pData->parseServerReturnRegisterData(pReply) != 1) return;
+    if (pData->parseServerReturnRegisterData(pReply) != 1) {
+        if (!pData->getErrorMsg().empty()) showPrompt(pData->getErrorMsg());
+        return;
+    }
     pushUIWnd(E_UIWND_ActivityBonusGetSure);
     const std::vector<SC_LoginBonusDefinition*> rows = monthRows(m_nMonth);
     const int nDay = m_nSelectedDay;

@@ -16,7 +16,7 @@
 using namespace KelvoUI;
 
 namespace {
-const char* const c_szItemFile = "ReliefTroopsItem.uii";
+const char* const c_szReliefItemFile = "ReliefTroopsItem.uii";
 }
 
 int CGuiReliefTroops::onRegister()
@@ -57,10 +57,10 @@ void CGuiReliefTroops::updateHeroList()
     if (!pList) return;
     for (std::size_t i = 0; i < heroes.size(); ++i) {
         CUIInterface* pItem = nullptr;
-        if (pList->addListItemWithUIFile(c_szItemFile) > 0 && pList->getListLayer())
+        if (pList->addListItemWithUIFile(c_szReliefItemFile) > 0 && pList->getListLayer())
             pItem = pList->getItemByIndex(pList->getListLayer()->getItemCount() - 1);
         if (!pItem) {
-            cocos2d::CCLog("CGuiReliefTroops::updateHeroList: %s does not load !!!", c_szItemFile);
+            cocos2d::CCLog("CGuiReliefTroops::updateHeroList: %s does not load !!!", c_szReliefItemFile);
             return;
         }
         CUINode* pMark = pItem->getUINodeByName("Textrue_Select");

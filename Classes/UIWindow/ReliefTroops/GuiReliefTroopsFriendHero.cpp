@@ -22,7 +22,7 @@
 using namespace KelvoUI;
 
 namespace {
-const char* const c_szItemFile = "ReliefTroopsItem.uii";
+const char* const c_szFriendHeroItemFile = "ReliefTroopsItem.uii";
 }
 
 int CGuiReliefTroopsFriendHero::onRegister()
@@ -59,10 +59,10 @@ void CGuiReliefTroopsFriendHero::updateHeroList()
     if (!pList) return;
     for (std::size_t i = 0; i < m_vecHeroes.size(); ++i) {
         CUIInterface* pItem = nullptr;
-        if (pList->addListItemWithUIFile(c_szItemFile) > 0 && pList->getListLayer())
+        if (pList->addListItemWithUIFile(c_szFriendHeroItemFile) > 0 && pList->getListLayer())
             pItem = pList->getItemByIndex(pList->getListLayer()->getItemCount() - 1);
         if (!pItem) {
-            cocos2d::CCLog("CGuiReliefTroopsFriendHero::updateHeroList: %s does not load !!!", c_szItemFile);
+            cocos2d::CCLog("CGuiReliefTroopsFriendHero::updateHeroList: %s does not load !!!", c_szFriendHeroItemFile);
             return;
         }
         CUINode* pMark = pItem->getUINodeByName("Textrue_Select");

@@ -20,7 +20,7 @@
 using namespace KelvoUI;
 
 namespace {
-const char* const c_szItemFile = "ReliefTroopsFriendListItem.uii";
+const char* const c_szFriendListItemFile = "ReliefTroopsFriendListItem.uii";
 }
 
 int CGuiReliefTroopsFriendList::onRegister()
@@ -45,10 +45,10 @@ void CGuiReliefTroopsFriendList::updateFriendList()
     getFriendData();
     for (std::size_t i = 0; i < m_vecFriends.size(); ++i) {
         CUIInterface* pItem = nullptr;
-        if (pList->addListItemWithUIFile(c_szItemFile) > 0 && pList->getListLayer())
+        if (pList->addListItemWithUIFile(c_szFriendListItemFile) > 0 && pList->getListLayer())
             pItem = pList->getItemByIndex(pList->getListLayer()->getItemCount() - 1);
         if (!pItem) {
-            cocos2d::CCLog("CGuiReliefTroopsFriendList::updateFriendList: %s does not load !!!", c_szItemFile);
+            cocos2d::CCLog("CGuiReliefTroopsFriendList::updateFriendList: %s does not load !!!", c_szFriendListItemFile);
             return;
         }
         if (auto* pButton = dynamic_cast<CUINode_SpriteButton*>(pItem->getUINodeByName("Button_Select")))

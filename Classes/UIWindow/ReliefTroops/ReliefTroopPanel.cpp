@@ -23,7 +23,7 @@ namespace {
 const char* const szStarOn = "star_active.png";
 const char* const szStarOff = "star_inactive.png";
 
-std::string slotName(int nSlot, const char* szPart)
+std::string reliefSlotName(int nSlot, const char* szPart)
 {
     return "UITexture_ReliefTroops_Hero" + std::to_string(nSlot) + "_" + szPart;
 }
@@ -33,7 +33,7 @@ std::string slotText(int nSlot, const char* szPart)
     return "UIText_ReliefTroops_Hero" + std::to_string(nSlot) + "_" + szPart;
 }
 
-std::string percent(const char* szFormat, float fValue)
+std::string reliefPercent(const char* szFormat, float fValue)
 {
     char szText[48];
     std::snprintf(szText, sizeof(szText), szFormat, static_cast<double>(fValue));
@@ -46,7 +46,7 @@ std::string propertyIcon(int nPorperty)
     return szIcon ? szIcon : "";
 }
 
-std::string skillName(int nSkillDefinitionID)
+std::string reliefSkillName(int nSkillDefinitionID)
 {
     const SC_SkillDefinition* pSkill = CDefinitionData::shared()->getSCSkillDefinitionByID(nSkillDefinitionID);
     return pSkill ? pSkill->SkillName : std::string();
@@ -75,20 +75,20 @@ void fillHeroItem(CUIInterface* pItem, const ReliefTroopHeroData& row)
     CUIWindow::setUIText(pItem->getUINodeByName("UIText_ReliefTroops_Hero_AttackNum"), row.AttackPower);
     CUIWindow::setUIText(pItem->getUINodeByName("UIText_ReliefTroops_Hero_StrengthNum"),
                          CGUIHeroUpgradeData::getPowerNum(row.HP, row.RestoreHP, row.AttackPower, row.DefensePower));
-    CUIWindow::setUIText(pItem->getUINodeByName("UIText_ReliefTroops_Hero_SkillName"), skillName(row.SkillDefinitionID));
+    CUIWindow::setUIText(pItem->getUINodeByName("UIText_ReliefTroops_Hero_SkillName"), reliefSkillName(row.SkillDefinitionID));
 }
 
 void clearSlot(CUIWindow* pWindow, int nSlot, const char* szLevel)
 {
-    pWindow->setUITexture(slotName(nSlot, "Icon").c_str(), szEmptyCard);
-    pWindow->setUITexture(slotName(nSlot, "Property").c_str(), "");
+    pWindow->setUITexture(reliefSlotName(nSlot, "Icon").c_str(), szEmptyCard);
+    pWindow->setUITexture(reliefSlotName(nSlot, "Property").c_str(), "");
     pWindow->setUIText(slotText(nSlot, "Name").c_str(), "");
     pWindow->setUIText(slotText(nSlot, "Level").c_str(), szLevel);
     pWindow->setUIText(slotText(nSlot, "SkillName").c_str(), "");
     for (const char* szPart : {"LifeNum", "AttackNum", "RecoverNum", "DefenseNum", "StrengthNum"})
         pWindow->setUIText(slotText(nSlot, szPart).c_str(), "0");
     for (int n = 1; n <= kStars; ++n)
-        pWindow->setUITexture(slotName(nSlot, ("Active_Star" + std::to_string(n)).c_str()).c_str(), szStarOff);
+        pWindow->setUITexture(reliefSlotName(nSlot, ("Active_Star" + std::to_string(n)).c_str()).c_str(), szStarOff);
 }
 
 bool fillSlot(CUIWindow* pWindow, int nSlot, int nHeroDefinitionID, int nStars, int nCardLevel, int nHP,
@@ -96,19 +96,19 @@ bool fillSlot(CUIWindow* pWindow, int nSlot, int nHeroDefinitionID, int nStars, 
 {
     const SC_HeroDefinition* pHero = CDefinitionData::shared()->getSCHeroDefinitionByID(nHeroDefinitionID);
     if (!pHero) return false;
-    pWindow->setUITexture(slotName(nSlot, "Property").c_str(), propertyIcon(pHero->Porperty));
+    pWindow->setUITexture(reliefSlotName(nSlot, "Property").c_str(), propertyIcon(pHero->Porperty));
     pWindow->setUIText(slotText(nSlot, "Name").c_str(), pHero->HeroName);
     pWindow->setUIText(slotText(nSlot, "Level").c_str(), nCardLevel);
-    pWindow->setUITexture(slotName(nSlot, "Icon").c_str(), pHero->SmallIcon);
+    pWindow->setUITexture(reliefSlotName(nSlot, "Icon").c_str(), pHero->SmallIcon);
     for (int n = 1; n <= kStars; ++n)
-        pWindow->setUITexture(slotName(nSlot, ("Active_Star" + std::to_string(n)).c_str()).c_str(),
+        pWindow->setUITexture(reliefSlotName(nSlot, ("Active_Star" + std::to_string(n)).c_str()).c_str(),
                               n <= nStars ? szStarOn : szStarOff);
     pWindow->setUIText(slotText(nSlot, "LifeNum").c_str(), nHP);
     pWindow->setUIText(slotText(nSlot, "AttackNum").c_str(), nAttackPower);
     pWindow->setUIText(slotText(nSlot, "RecoverNum").c_str(), nRestoreHP);
     pWindow->setUIText(slotText(nSlot, "DefenseNum").c_str(), nDefensePower);
     pWindow->setUIText(slotText(nSlot, "StrengthNum").c_str(), nStrength);
-    pWindow->setUIText(slotText(nSlot, "SkillName").c_str(), skillName(nSkillDefinitionID));
+    pWindow->setUIText(slotText(nSlot, "SkillName").c_str(), reliefSkillName(nSkillDefinitionID));
     return true;
 }
 
@@ -119,15 +119,15 @@ void fillEquipment(CUIWindow* pWindow, int nLevel, int nSkillID, float fSkill, f
     pWindow->setUITexture("Textrue_frame", szFrame ? szFrame : "");
     if (const SC_SkillDefinition* pSkill = CDefinitionData::shared()->getSCSkillDefinitionByID(nSkillID)) {
         pWindow->setUIText("Text_Weapon_Skill_Name", pSkill->SkillName);
-        pWindow->setUIText("Text_Weapon_Skill_Value", percent("+%.1f%%", fSkill));
+        pWindow->setUIText("Text_Weapon_Skill_Value", reliefPercent("+%.1f%%", fSkill));
     } else {
         pWindow->setUIText("Text_Weapon_Skill_Name", "");
         pWindow->setUIText("Text_Weapon_Skill_Value", "");
     }
-    pWindow->setUIText("Text_Weapon_Attack_Value", percent("+%.f%%", fAttack));
-    pWindow->setUIText("Text_Weapon_Restore_Value", percent("+%.f%%", fRestore));
-    pWindow->setUIText("Text_Weapon_Defense_Value", percent("+%.f%%", fDefense));
-    pWindow->setUIText("Text_Weapon_HP_Value", percent("+%.f%%", fHP));
+    pWindow->setUIText("Text_Weapon_Attack_Value", reliefPercent("+%.f%%", fAttack));
+    pWindow->setUIText("Text_Weapon_Restore_Value", reliefPercent("+%.f%%", fRestore));
+    pWindow->setUIText("Text_Weapon_Defense_Value", reliefPercent("+%.f%%", fDefense));
+    pWindow->setUIText("Text_Weapon_HP_Value", reliefPercent("+%.f%%", fHP));
     pWindow->setUIText("Text_Weapon_Remain_Num", nTotalCredit);
 }
 

@@ -149,8 +149,7 @@ bool ns_ReliefTroopReply::storeBorrowedHeroes(const char* szReply, std::string& 
         card.CardLevel = intOf(c, "CardLevel");
         card.SkillDefinitionID = intOf(c, "SkillDefinitionID");
         card.SkillLevel = intOf(c, "SkillLevel");
-        write.remember(pUserData->m_mapTNFriendCard, card.TNFriendCardID);
-        write.note(pUserData->updateRecTNFriendCard(&card) == 1 || card.TNFriendCardID.empty());
+        write.change(pUserData->m_mapTNFriendCard, card.TNFriendCardID, [&] { return pUserData->updateRecTNFriendCard(&card); });
     });
     return write.finish();
 }
@@ -174,22 +173,19 @@ bool ns_ReliefTroopReply::storeBorrowedTeam(const char* szReply, std::string& st
     if (teams.IsArray() && teams.Size() > 0 && teams[0].IsObject()) {
         SC_TNCardTeam team;
         if (CUserDataTbl::parseJsonValue(pEngine, teams[0], &team)) {
-            write.remember(pUserData->m_mapFriendCardTeam, team.TNCardTeamID);
-            write.note(pUserData->updateRecFriendCardTeam(&team) == 1 || team.TNCardTeamID.empty());
+            write.change(pUserData->m_mapFriendCardTeam, team.TNCardTeamID, [&] { return pUserData->updateRecFriendCardTeam(&team); });
         }
     }
     eachObject(info, "TNFriendHeroCards", [&](const rapidjson::Value& c) {
         SC_TNUserHeroCards card;
         if (!CUserDataTbl::parseJsonValue(pEngine, c, &card)) return;
-        write.remember(pUserData->m_mapTNFriendHeroCards, card.TNUserHeroCardsID);
-        write.note(pUserData->updateRecTNFriendHeroCards(&card) == 1 || card.TNUserHeroCardsID.empty());
+        write.change(pUserData->m_mapTNFriendHeroCards, card.TNUserHeroCardsID, [&] { return pUserData->updateRecTNFriendHeroCards(&card); });
     });
     const rapidjson::Value& equipment = KVJsonEngine::getSubDictionary_json(info, "TNFriendEquipment");
     if (equipment.IsObject()) {
         SC_TNUserEquipment record;
         if (CUserDataTbl::parseJsonValue(pEngine, equipment, &record)) {
-            write.remember(pUserData->m_mapTNFriendEquipment, record.TNUserEquipmentID);
-            write.note(pUserData->updateRecTNFriendEquipment(&record) == 1 || record.TNUserEquipmentID.empty());
+            write.change(pUserData->m_mapTNFriendEquipment, record.TNUserEquipmentID, [&] { return pUserData->updateRecTNFriendEquipment(&record); });
         }
     }
     return write.finish();
@@ -202,8 +198,7 @@ int ns_ReliefTroopReply::deleteFriendCards(const std::vector<std::string>& vecId
     CUserDataReplyWrite write({KelvoDB::TblUserData_TNFriendCard}, "ns_ReliefTroopReply::deleteFriendCards");
     for (const std::string& strId : vecIds) {
         if (!pUserData->getSCTNFriendCard(strId.c_str())) continue;
-        write.remember(pUserData->m_mapTNFriendCard, strId);
-        write.note(pUserData->deleteRecTNFriendCard(strId.c_str()) == 1);
+        write.change(pUserData->m_mapTNFriendCard, strId, [&] { return pUserData->deleteRecTNFriendCard(strId.c_str()); });
         ++nDeleted;
     }
     return write.finish() ? nDeleted : -1;

@@ -117,8 +117,9 @@ int CGUIServerOpenGiftData::parseJsonData(void* pReply)
     records.saveArray(pEngine, info, "TNUserExpCards", TblUserData_TNUserExpCards);
     records.saveArray(pEngine, info, "TNUserSkillCards", TblUserData_TNUserSkillCards);
     records.saveArray(pEngine, info, "TNUserEquipment", TblUserData_TNUserEquipment);
-    CGuiRewardRecords::applyPurse(KVJsonEngine::getSubDictionary_json(info, "TNUser"));
+    records.applyPurse(KVJsonEngine::getSubDictionary_json(info, "TNUser"));
     records.saveObject(pEngine, info, "TN7DayGiftPickupRec", TblUserData_TN7DayGiftPickupRec);
-    records.commit();
-    return 1;
+    if (records.commit()) return 1;
+    m_strErrorMsg = ns_ReplyFailure::text();
+    return 0;
 }

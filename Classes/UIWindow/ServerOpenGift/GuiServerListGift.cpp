@@ -14,9 +14,9 @@
 using namespace KelvoUI;
 
 namespace {
-const char* const c_szRowFile = "ServerGiftListItem.uii";
-const int c_nDays = 7;
-const int c_nSlots = 4;
+const char* const c_szListRowFile = "ServerGiftListItem.uii";
+const int c_nListDays = 7;
+const int c_nListSlots = 4;
 }  // namespace
 
 int CGuiServerListGift::onRegister()
@@ -44,8 +44,8 @@ void CGuiServerListGift::GetServerOpenGiftAndInit()
     if (!pList || !CDefinitionData::shared()->getSCGiftDefinitionByGiftType(6)) return;
 
     CGUIServerOpenGiftData* pGift = CGUIServerOpenGiftData::shared();
-    for (int i = 0; i < c_nDays; ++i) {
-        CUIInterface* pRow = ns_ServerGiftRows::appendRow(pList, c_szRowFile);
+    for (int i = 0; i < c_nListDays; ++i) {
+        CUIInterface* pRow = ns_ServerGiftRows::appendRow(pList, c_szListRowFile);
         if (!pRow) return;
         auto* pButton = dynamic_cast<CUINode_SpriteButton*>(pRow->getUINodeByName("Button_Geted"));
         if (pButton)
@@ -68,7 +68,7 @@ void CGuiServerListGift::GetServerOpenGiftAndInit()
         setUIText(pRow->getUINodeByName("Text_Item_Index"),
                   CTablePool::shared()->formatStrByKeyword("DayofSeven", {i + 1}));
         const std::vector<const SC_GiftAwardDefinition*> awards = ns_ServerGiftRows::awardsOfDay(i + 1);
-        for (int nSlot = 1; nSlot <= c_nSlots; ++nSlot) {
+        for (int nSlot = 1; nSlot <= c_nListSlots; ++nSlot) {
             if (nSlot <= static_cast<int>(awards.size()))
                 ns_ServerGiftRows::fillAward(pRow, *awards[nSlot - 1], std::to_string(nSlot),
                                              std::to_string(awards[nSlot - 1]->Amount));

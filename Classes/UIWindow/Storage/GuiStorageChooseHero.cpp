@@ -15,9 +15,9 @@ using namespace KelvoUI;
 
 namespace {
 
-const char* const kItemFile = "Storage_Card_Hero.uii";
+const char* const kChooseHeroItemFile = "Storage_Card_Hero.uii";
 
-std::string orEmpty(const char* sz) { return sz ? sz : ""; }
+std::string chooseHeroOrEmpty(const char* sz) { return sz ? sz : ""; }
 
 }  // namespace
 
@@ -60,7 +60,7 @@ void CGuiStorageChooseHero::initHeroList()
         pRow->strKey = pCard->TNUserHeroCardsID;
         SC_HeroRow* pData = pRow.get();
         m_vecRows.push_back(std::move(pRow));
-        pList->addListItemWithUIFile_ToQueue(kItemFile, this, callfuncP_selector(CGuiStorageChooseHero::initHeroItem), pData);
+        pList->addListItemWithUIFile_ToQueue(kChooseHeroItemFile, this, callfuncP_selector(CGuiStorageChooseHero::initHeroItem), pData);
     }
 }
 
@@ -75,10 +75,10 @@ void CGuiStorageChooseHero::initHeroItem(void* pData)
     if (!pHero) return;
     setUITexture(pItem->getUINodeByName("Textrue_Icon"), pHero->SmallIcon);
     setUITexture(pItem->getUINodeByName("Textrue_Icon_Frame"),
-                 orEmpty(CTNConstData::getCardFrame_SmallHero(static_cast<E_StarLevel>(pCard->Stars))));
+                 chooseHeroOrEmpty(CTNConstData::getCardFrame_SmallHero(static_cast<E_StarLevel>(pCard->Stars))));
     setUIText(pItem->getUINodeByName("Text_Level"), "Lv." + std::to_string(pCard->CardLevel));
     setUITexture(pItem->getUINodeByName("Textrue_Property"),
-                 orEmpty(CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pCard->Porperty))));
+                 chooseHeroOrEmpty(CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pCard->Porperty))));
     for (int i = 1; i <= pHero->MaxStars; ++i) {
         char szName[32];
         std::snprintf(szName, sizeof(szName), "Textrue_Star_%d", i);

@@ -15,7 +15,7 @@ using cocos2d::CCLog;
 
 namespace {
 
-const int kHeroPieces = 2;
+const int kComposeHeroPieces = 2;
 const int kRemouldPieces = 12;
 const int kGenePieces = 14;
 const int kMagicPieces = 16;
@@ -25,7 +25,7 @@ bool isGoodsPieces(int nGoodsType)
     return nGoodsType == kRemouldPieces || nGoodsType == kGenePieces || nGoodsType == kMagicPieces;
 }
 
-std::string orEmpty(const char* sz) { return sz ? sz : ""; }
+std::string composeOrEmpty(const char* sz) { return sz ? sz : ""; }
 
 }  // namespace
 
@@ -58,7 +58,7 @@ void GuiStorageCompose::fill()
     if (m_nIndex == -1 || m_nGoodsType == -1 || m_nGoodsID == -1 || m_strKey.empty()) return;
     const SC_TNStorage* pRecord = CUserData::shared()->getSCTNStorage(m_strKey.c_str());
     if (!pRecord) return;
-    if (pRecord->GoodsType == kHeroPieces) {
+    if (pRecord->GoodsType == kComposeHeroPieces) {
         setUIVisible("Textrue_Hero_Property", true);
         setUIVisible("Text_Card_Name_Hero", true);
         setUIVisible("Text_Card_Name_Other", false);
@@ -79,7 +79,7 @@ void GuiStorageCompose::fillHeroPieces(int nAmount, int nGoodsID)
 {
     const SC_HeroDefinition* pHero = CDefinitionData::shared()->getSCHeroDefinitionRecord(nGoodsID, 1);
     setUITexture("Textrue_Piece_Icon", pHero->SmallIcon);
-    setUITexture("Textrue_Hero_Property", orEmpty(CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pHero->Porperty))));
+    setUITexture("Textrue_Hero_Property", composeOrEmpty(CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pHero->Porperty))));
     setUIText("Text_Card_Name_Hero", str("Hero") + str("Piece") + str("Dot") + pHero->HeroName);
     setUIText("Text_Card_Num", nAmount);
     m_nNeedPieces = pHero->MergerAmount;
@@ -125,14 +125,14 @@ void GuiStorageCompose::onEvent(int nEvent, cc_params* pParams)
     CC_UNUSED_PARAM(pParams);
     if (nEvent != 1) return;
     const SC_HeroDefinition* pHero =
-        m_nGoodsType == kHeroPieces ? CDefinitionData::shared()->getSCHeroDefinitionRecord(m_nGoodsID, 1) : nullptr;
+        m_nGoodsType == kComposeHeroPieces ? CDefinitionData::shared()->getSCHeroDefinitionRecord(m_nGoodsID, 1) : nullptr;
     if (pHero) {
         cc_params show;
         show.push_back(pHero->HeroDefinitionID);
         show.push_back(static_cast<int>(E_UIWND_StorageCompose));
         show.push_back(2);
         pushUIWnd(E_UIWND_CommonHeroShow, &show);
-    } else if (m_nGoodsType != kHeroPieces) {
+    } else if (m_nGoodsType != kComposeHeroPieces) {
         showPrompt(str("ComposeSuccess"));
     }
     const SC_TNStorage* pRecord = CUserData::shared()->getSCTNStorage(m_strKey.c_str());
@@ -173,7 +173,7 @@ void GuiStorageCompose::onBtnClick_Button_Compose()
     const SC_TNStorage* pRecord = CUserData::shared()->getSCTNStorage(m_strKey.c_str());
     if (!pRecord) return;
     CGuiStorageData* pData = CGuiStorageData::shared();
-    if (pRecord->GoodsType == kHeroPieces)
+    if (pRecord->GoodsType == kComposeHeroPieces)
         sendRequest(pData->getComposeHeroPostData(m_strKey), httpengine_selector(GuiStorageCompose::onComposeReply));
     else if (isGoodsPieces(pRecord->GoodsType))
         sendRequest(pData->getComposeGoodsPostData(m_strKey), httpengine_selector(GuiStorageCompose::onComposeReply));
@@ -182,7 +182,7 @@ void GuiStorageCompose::onBtnClick_Button_Compose()
 void GuiStorageCompose::onComposeReply(void* pData)
 {
     // The parser posts the success event back to this window.
-    if (m_nGoodsType == kHeroPieces)
+    if (m_nGoodsType == kComposeHeroPieces)
         CGuiStorageData::shared()->parseComposeHeroData(static_cast<const char*>(pData));
     else
         CGuiStorageData::shared()->parseComposeGoodsData(static_cast<const char*>(pData));

@@ -14,6 +14,8 @@
 #include "Network/NetMethod.h"
 #include "Table/TablePool.h"
 #include "UIWindow/Common/GuiAction.h"
+#include "UIWindow/Common/GuiRewardRecords.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/UIWindowManager.h"
 #include "base/CCConsole.h"
 #include "modules/json/KVJsonEngine.h"
@@ -123,92 +125,81 @@ bool readEnvelope(const char* szReply, KVJsonEngine*& pEngine, const rapidjson::
     return true;
 }
 
-// The player values "TNUser" carries, each only when present, saved once. A missing member
-// keeps the stored value: a reply that leaves out a currency has not spent it.
-void storeUser(const rapidjson::Value& info)
-{
-    const rapidjson::Value& user = KVJsonEngine::getSubDictionary_json(info, "TNUser");
-    if (!user.IsObject()) return;
-    CUserInfoBatch batch;
-    CUserInfo* pUserInfo = CUserInfo::shared();
-    if (user.HasMember("AntsCurrency")) pUserInfo->setAntsCurrency(KVJsonEngine::getIntValue_json(user, "AntsCurrency", 0));
-    if (user.HasMember("GameCurrency")) pUserInfo->setGameCurrency(KVJsonEngine::getIntValue_json(user, "GameCurrency", 0));
-    if (user.HasMember("PhysicalPowerTime"))
-        pUserInfo->setPhyReRemainingTime(KVJsonEngine::getCharValue_json(user, "PhysicalPowerTime", ""));
-    if (user.HasMember("PhysicalPower"))
-        pUserInfo->setPhysicalPower(KVJsonEngine::getIntValue_json(user, "PhysicalPower", 0));
-    batch.commit();
-}
-
-// The rows of one reply, written in one transaction.
+// The rows and player values of one reply, as one unit.
 class CStorageWrite
 {
 public:
     CStorageWrite(KVJsonEngine* pEngine, const char* szWho)
         : m_pEngine(pEngine),
-          m_write({TblUserData_TNStorage, TblUserData_TNUserHeroCards, TblUserData_TNUserEquipment}, szWho)
+          m_write({TblUserData_TNStorage, TblUserData_TNUserHeroCards, TblUserData_TNUserEquipment},
+                  (std::string("CGuiStorageData::") + szWho).c_str())
     {
     }
-    void storage(const rapidjson::Value& value)
+    // The player values "TNUser" carries, each only when present; a member left out keeps the
+    // stored value (a reply that leaves out a currency has not spent it), and one that is no
+    // count or no text refuses the reply.
+    void user(const rapidjson::Value& info)
     {
-        SC_TNStorage record;
-        if (!value.IsObject() || !CUserDataTbl::parseJsonValue(m_pEngine, value, &record)) return;
-        CUserData* pUserData = CUserData::shared();
-        m_write.remember(pUserData->m_mapTNStorage, record.TNStorageID);
-        m_write.note(pUserData->updateRecTNStorage(&record) == 1 || record.TNStorageID.empty());
+        const rapidjson::Value& user = KVJsonEngine::getSubDictionary_json(info, "TNUser");
+        if (!user.IsObject()) return;
+        m_write.playerInt(user, "AntsCurrency", &CUserInfo::setAntsCurrency);
+        m_write.playerInt(user, "GameCurrency", &CUserInfo::setGameCurrency);
+        m_write.playerText(user, "PhysicalPowerTime", &CUserInfo::setPhyReRemainingTime);
+        m_write.playerInt(user, "PhysicalPower", &CUserInfo::setPhysicalPower);
     }
-    void heroCard(const rapidjson::Value& value)
-    {
-        SC_TNUserHeroCards record;
-        if (!value.IsObject() || !CUserDataTbl::parseJsonValue(m_pEngine, value, &record)) return;
-        CUserData* pUserData = CUserData::shared();
-        m_write.remember(pUserData->m_mapTNUserHeroCards, record.TNUserHeroCardsID);
-        m_write.note(pUserData->updateRecTNUserHeroCards(&record) == 1 || record.TNUserHeroCardsID.empty());
-    }
-    void equipment(const rapidjson::Value& value)
-    {
-        SC_TNUserEquipment record;
-        if (!value.IsObject() || !CUserDataTbl::parseJsonValue(m_pEngine, value, &record)) return;
-        CUserData* pUserData = CUserData::shared();
-        m_write.remember(pUserData->m_mapTNUserEquipment, record.TNUserEquipmentID);
-        m_write.note(pUserData->updateRecTNUserEquipment(&record) == 1 || record.TNUserEquipmentID.empty());
-    }
+    void storage(const rapidjson::Value& value) { byStore<SC_TNStorage>(value); }
+    void heroCard(const rapidjson::Value& value) { byStore<SC_TNUserHeroCards>(value); }
+    void equipment(const rapidjson::Value& value) { byStore<SC_TNUserEquipment>(value); }
     // A key the store does not hold is already gone.
     void deleteStorage(const rapidjson::Value& key)
     {
-        if (!key.IsString() || key.GetStringLength() == 0) return;
-        CUserData* pUserData = CUserData::shared();
-        const std::string strKey(key.GetString(), key.GetStringLength());
-        if (!pUserData->getSCTNStorage(strKey.c_str())) return;
-        m_write.remember(pUserData->m_mapTNStorage, strKey);
-        m_write.note(pUserData->deleteRecTNStorage(strKey.c_str()) == 1);
+        if (!key.IsString()) return;
+        ns_RewardRecords::deleteHeld(m_write, CUserData::shared()->m_mapTNStorage,
+                                     std::string(key.GetString(), key.GetStringLength()), &CUserData::deleteRecTNStorage);
     }
     void eachOf(const rapidjson::Value& holder, const char* szName, void (CStorageWrite::*pfnWrite)(const rapidjson::Value&))
     {
         const rapidjson::Value& items = KVJsonEngine::getSubDictionary_json(holder, szName);
         for (rapidjson::SizeType i = 0; items.IsArray() && i < items.Size(); ++i) (this->*pfnWrite)(items[i]);
     }
-    bool finish() { return m_write.finish(); }
+    CUserDataReplyWrite& unit() { return m_write; }
 
 private:
+    template <typename R>
+    void byStore(const rapidjson::Value& value)
+    {
+        R record;
+        if (!value.IsObject() || !CUserDataTbl::parseJsonValue(m_pEngine, value, &record)) return;
+        ns_RewardRecords::saveRecord(m_write, record);
+    }
+
     KVJsonEngine* m_pEngine;
     CUserDataReplyWrite m_write;
 };
 
 // Every reply reader: the envelope, then for an "info" object the player values and the rows
-// in one write, then the event to the window (none for -1). A reply without "info" succeeds and changes nothing.
+// as one unit, then (when it was kept) the success text, if any, and the event to the window
+// (none for -1). A reply without "info" succeeds and changes nothing; a unit that was not kept
+// shows the common failure text and answers 0.
 template <class Fn>
-int readReply(const char* szReply, const char* szWho, int nNotify, Fn store)
+int readReply(const char* szReply, const char* szWho, int nNotify, const char* szSuccess, Fn store)
 {
     CNetLocalPool pool;
     KVJsonEngine* pEngine = nullptr;
     const rapidjson::Value* pInfo = nullptr;
     if (!readEnvelope(szReply, pEngine, pInfo, szWho)) return 0;
-    if (!pInfo->IsObject()) return 1;
-    storeUser(*pInfo);
+    if (!pInfo->IsObject()) {
+        if (szSuccess) promptAtCentre(CTablePool::shared()->getStrByKeyword(szSuccess).c_str());
+        return 1;
+    }
     CStorageWrite write(pEngine, szWho);
+    write.user(*pInfo);
     store(*pInfo, write);
-    write.finish();
+    if (!write.unit().finish()) {
+        promptAtCentre(ns_ReplyFailure::text().c_str());
+        return 0;
+    }
+    if (szSuccess) promptAtCentre(CTablePool::shared()->getStrByKeyword(szSuccess).c_str());
     if (isValidUIWndId(nNotify)) CUIWindowManager::shared()->postEvent(static_cast<E_UIWindowId>(nNotify), 1);
     return 1;
 }
@@ -217,7 +208,7 @@ int readReply(const char* szReply, const char* szWho, int nNotify, Fn store)
 
 int CGuiStorageData::parseComposeHeroData(const char* szReply)
 {
-    return readReply(szReply, "parseComposeHeroData", E_UIWND_StorageCompose,
+    return readReply(szReply, "parseComposeHeroData", E_UIWND_StorageCompose, nullptr,
                      [](const rapidjson::Value& info, CStorageWrite& write) {
                          const rapidjson::Value& goods = KVJsonEngine::getSubDictionary_json(info, "Goods");
                          write.eachOf(goods, "TNStorage", &CStorageWrite::storage);
@@ -229,7 +220,7 @@ int CGuiStorageData::parseComposeHeroData(const char* szReply)
 
 int CGuiStorageData::parseComposeGoodsData(const char* szReply)
 {
-    return readReply(szReply, "parseComposeGoodsData", E_UIWND_StorageCompose,
+    return readReply(szReply, "parseComposeGoodsData", E_UIWND_StorageCompose, nullptr,
                      [](const rapidjson::Value& info, CStorageWrite& write) {
                          const rapidjson::Value& goods = KVJsonEngine::getSubDictionary_json(info, "Goods");
                          write.eachOf(goods, "TNStorage", &CStorageWrite::storage);
@@ -240,15 +231,9 @@ int CGuiStorageData::parseComposeGoodsData(const char* szReply)
 
 int CGuiStorageData::parseResetHeroSkillJsonData(const char* szReply)
 {
-    {
-        // The success text comes first, also for an accepted reply without "info".
-        CNetLocalPool pool;
-        KVJsonEngine* pEngine = szReply && szReply[0] ? KVJsonEngine::create(szReply) : nullptr;
-        const rapidjson::Value* pCode = pEngine ? &CNetMethod::getJsonValue_code(pEngine) : nullptr;
-        if (pCode && pCode->IsInt() && pCode->GetInt() == 1)
-            promptAtCentre(CTablePool::shared()->getStrByKeyword("ResetSkillSuccess").c_str());
-    }
-    return readReply(szReply, "parseResetHeroSkillJsonData", E_UIWND_StorageResetHeroSkillConfirm,
+    // The success text comes before the window hears of it, also for an accepted reply without
+    // "info"; a reset that was not kept shows the failure text instead.
+    return readReply(szReply, "parseResetHeroSkillJsonData", E_UIWND_StorageResetHeroSkillConfirm, "ResetSkillSuccess",
                      [](const rapidjson::Value& info, CStorageWrite& write) {
                          write.storage(KVJsonEngine::getSubDictionary_json(info, "TNStorage"));
                          write.heroCard(KVJsonEngine::getSubDictionary_json(info, "TNUserHeroCards"));
@@ -258,7 +243,7 @@ int CGuiStorageData::parseResetHeroSkillJsonData(const char* szReply)
 
 int CGuiStorageData::parseSellGoodsJsonData(const char* szReply)
 {
-    return readReply(szReply, "parseSellGoodsJsonData", -1,
+    return readReply(szReply, "parseSellGoodsJsonData", -1, nullptr,
                      [](const rapidjson::Value& info, CStorageWrite& write) {
                          write.storage(KVJsonEngine::getSubDictionary_json(info, "TNStorage"));
                          write.deleteStorage(KVJsonEngine::getSubDictionary_json(info, "DeleteGoods"));

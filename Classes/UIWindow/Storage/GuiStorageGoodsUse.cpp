@@ -15,7 +15,7 @@ namespace {
 
 const int kGoldDragon = 21;
 const int kFood = 22;
-const cocos2d::ccColor3B kNoteColour = {254, 203, 46};
+const cocos2d::ccColor3B kGoodsUseNoteColour = {254, 203, 46};
 
 }  // namespace
 
@@ -58,7 +58,7 @@ bool CGuiStorageGoodsUse::fill()
     setUIText("Text_Prop_Num", pRecord->Amount);
     if (auto* pPad = findUINode<CUINode_NotePad>("NotePad_Des")) {
         pPad->clearAllNotes();
-        pPad->setDefaultTextColor(kNoteColour);
+        pPad->setDefaultTextColor(kGoodsUseNoteColour);
         pPad->addNewNote(pGoods->Description.c_str());
     }
     m_nSubGoodsType = pGoods->SubGoodsType;

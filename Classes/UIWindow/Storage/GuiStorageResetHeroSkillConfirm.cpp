@@ -15,7 +15,7 @@ namespace {
 const int kPriceUIType = 5;
 const int kPricePurchaseTimes = 0;
 
-std::string orEmpty(const char* sz) { return sz ? sz : ""; }
+std::string resetSkillOrEmpty(const char* sz) { return sz ? sz : ""; }
 
 }  // namespace
 
@@ -51,9 +51,9 @@ void GuiStorageResetHeroSkillConfirm::fill()
     const SC_HeroDefinition* pHero = pCard ? pDefs->getSCHeroDefinitionByID(pCard->HeroDefinitionID) : nullptr;
     if (!pHero) return;
     setUITexture("Texture_Hero_Icon", pHero->SmallIcon);
-    setUITexture("Texture_Hero_Icon_Frame", orEmpty(CTNConstData::getCardFrame_SmallHero(static_cast<E_StarLevel>(pCard->Stars))));
+    setUITexture("Texture_Hero_Icon_Frame", resetSkillOrEmpty(CTNConstData::getCardFrame_SmallHero(static_cast<E_StarLevel>(pCard->Stars))));
     setUIText("Text_Hero_Level", "Lv." + std::to_string(pCard->CardLevel));
-    setUITexture("Texture_Hero_Property", orEmpty(CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pCard->Porperty))));
+    setUITexture("Texture_Hero_Property", resetSkillOrEmpty(CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pCard->Porperty))));
     for (int i = 1; i <= pHero->MaxStars; ++i) {
         char szName[32];
         std::snprintf(szName, sizeof(szName), "Texture_Hero_Star_%d", i);

@@ -20,9 +20,13 @@ public:
     // The signed "refreshShop" body {"TNUserID"}.
     std::string getRefreshStorePostData();
     // The "refreshShop" reply (a char* text): the shop list is replaced first when its code is
-    // 1; then the diamonds and the first operation record of "info" are stored. 1 when applied,
-    // 0 for a reply that is not a success.
+    // 1 (the server has charged for it); then the diamonds and the first operation record of
+    // "info" are stored as one unit, and event 3 goes to the hub. 1 when applied, 0 for a reply
+    // that is not a success or whose unit was not kept (the error message then holds the common
+    // failure text).
     int parseJsonData(void* pReply);
+    // The text to show for the last failed refresh; empty for a refusal, which shows nothing.
+    const std::string& getErrorMsg() const { return m_strErrorMsg; }
 
     // 1 when now (the device clock) lies strictly inside the held shop list's validity window.
     int decideToEnterStore();
@@ -33,6 +37,7 @@ public:
 
 private:
     CGUIStoreData() = default;
+    std::string m_strErrorMsg;
 };
 
 #endif

@@ -24,7 +24,7 @@ using namespace cocos2d;
 using namespace KelvoUI;
 
 namespace {
-const char* const kItemFile = "StoreItem.uii";
+const char* const kStoreItemFile = "StoreItem.uii";
 // Buffers of the texts shown: the refresh hour, an item name with its amount, the used-up text.
 const std::size_t kHourBuffer = 40;
 const std::size_t kNameBuffer = 52;
@@ -37,7 +37,7 @@ long long deviceNow()
     return now;
 }
 
-std::string orEmpty(const char* szText)
+std::string storeOrEmpty(const char* szText)
 {
     return szText ? szText : "";
 }
@@ -130,7 +130,7 @@ void CGuiStore::GetStoreItemAndInit()
     // with the offers in view only.
     for (std::size_t i = 0; i < pShop->m_vecTNShoppingStore.size(); ++i) {
         m_queuedOffers.push_back(static_cast<int>(i));
-        pList->addListItemWithUIFile_ToQueue(kItemFile, this, callfuncP_selector(CGuiStore::fillQueuedOffer),
+        pList->addListItemWithUIFile_ToQueue(kStoreItemFile, this, callfuncP_selector(CGuiStore::fillQueuedOffer),
                                              &m_queuedOffers.back());
     }
 }
@@ -299,21 +299,21 @@ std::string CGuiStore::GetIconFrameNameStr(int nGoodsType, int nLevel)
     const bool bStar = nLevel >= 0 && nLevel <= 7;
     switch (nGoodsType) {
         case 1:
-            return bStar ? orEmpty(CTNConstData::getCardFrame_SmallHero(static_cast<E_StarLevel>(nLevel))) : "";
+            return bStar ? storeOrEmpty(CTNConstData::getCardFrame_SmallHero(static_cast<E_StarLevel>(nLevel))) : "";
         case 2:
         case 12:
         case 14:
         case 16:
-            return orEmpty(CTNConstData::getCardFrame_Piece());
+            return storeOrEmpty(CTNConstData::getCardFrame_Piece());
         case 3:
-            return orEmpty(CTNConstData::getCardFrame_Exp());
+            return storeOrEmpty(CTNConstData::getCardFrame_Exp());
         case 4:
-            return orEmpty(CTNConstData::getCardFrame_Skill());
+            return storeOrEmpty(CTNConstData::getCardFrame_Skill());
         case 11:
         case 13:
-            return orEmpty(CTNConstData::getCardFrame_Goods());
+            return storeOrEmpty(CTNConstData::getCardFrame_Goods());
         case 15:
-            return bStar ? orEmpty(CTNConstData::getCardFrame_Equip(static_cast<E_StarLevel>(nLevel))) : "";
+            return bStar ? storeOrEmpty(CTNConstData::getCardFrame_Equip(static_cast<E_StarLevel>(nLevel))) : "";
         case 18:
             return "littlecard_frame_symbol.png";
         default:

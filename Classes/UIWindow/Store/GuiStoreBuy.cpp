@@ -5,12 +5,11 @@
 
 #include "DataPool/ShopData/ShopData.h"
 #include "DataPool/UserData/UserData.h"
-#include "DataPool/UserData/UserDataSql.h"
-#include "DataPool/UserData/UserDataTbl.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Network/HttpEngine.h"
 #include "Network/NetLocalPool.h"
 #include "Table/TablePool.h"
+#include "UIWindow/Common/GuiRewardRecords.h"
 #include "UIWindow/Store/GUIStoreData.h"
 #include "UIWindow/Store/GuiStore.h"
 #include "UIWindow/UIReply.h"
@@ -20,7 +19,6 @@
 #include "modules/UIWidget/UINode.h"
 #include "modules/UIWidget/UINode_NotePad.h"
 #include "modules/json/KVJsonEngine.h"
-#include "sqlite/KVSqliteTransaction.h"
 
 using KelvoHelper::KVJsonEngine;
 using cocos2d::CCLog;
@@ -28,20 +26,6 @@ using namespace KelvoDB;
 
 namespace {
 const std::size_t kTipBuffer = 100;
-
-template <typename R, typename Save>
-void saveSection(KVJsonEngine* pEngine, const rapidjson::Value& info, const char* szSection, Save save, bool& bWritten)
-{
-    const rapidjson::Value& list = KVJsonEngine::getSubDictionary_json(info, szSection);
-    if (!list.IsArray()) return;
-    for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
-        R record;
-        // A record the reader refuses is skipped, and one without a key never reaches the store.
-        if (!list[i].IsObject() || !CUserDataTbl::parseJsonValue(pEngine, list[i], &record)) continue;
-        if (CUserDataTbl::getValuesSql(SC_UserRecordOf<R>::eTbl, &record).empty()) continue;
-        if (!save(&record)) bWritten = false;
-    }
-}
 }  // namespace
 
 int CGuiStoreBuy::onRegister()
@@ -108,16 +92,21 @@ int CGuiStoreBuy::BuyStoreProduceCallback(void* pData)
     CCLog("CGuiStoreBuy::BuyStoreProduceCallback");
     const char* szReply = static_cast<const char*>(pData);
     if (!szReply || !szReply[0]) return 0;
+    m_bNotKept = false;
     if (parseJsonData_StoreBuy(szReply) == 1) {
         postEvent(E_UIWND_MainScene_V2, 6);
         postEvent(E_UIWND_MainScene_V2, 7);
         popUIWnd(getUIWndId());
+    } else if (m_bNotKept) {
+        // The server sold the offer but the goods were not kept: the player has to know.
+        showPrompt(ns_ReplyFailure::text());
     }
     return 1;
 }
 
 int CGuiStoreBuy::parseJsonData_StoreBuy(const char* szReply)
 {
+    using namespace ns_RewardRecords;
     CCLog("CGuiStoreBuy::parseJsonData_StoreBuy");
     CNetLocalPool pool;
     CUIReply reply(szReply);
@@ -126,7 +115,7 @@ int CGuiStoreBuy::parseJsonData_StoreBuy(const char* szReply)
         CCLog("Error storebuy code=(%d), errMsg=(%s)", reply.getCode(), reply.getErrMsg());
         return 0;
     }
-    // The offer kept at opening is the one bought, wherever the list has moved it since.
+    // The server has taken the price: the offer is sold whatever becomes of the goods below.
     CShopData* pShop = CShopData::shared();
     pShop->setPurchasedByID(m_strOfferID.c_str());
     if (!pShop->writeFile_ShopData()) CCLog("CGuiStoreBuy::parseJsonData_StoreBuy: the shop file was not rewritten");
@@ -135,53 +124,26 @@ int CGuiStoreBuy::parseJsonData_StoreBuy(const char* szReply)
     const rapidjson::Value& info = reply.getInfo();
     if (!info.IsObject()) return 1;
     KVJsonEngine* pEngine = reply.getEngine();
-    CUserData* pUser = CUserData::shared();
-    for (E_TblUserData eTbl : {TblUserData_TNStorage, TblUserData_TNUserHeroCards, TblUserData_TNUserExpCards,
+    CUserDataReplyWrite write({TblUserData_TNStorage, TblUserData_TNUserHeroCards, TblUserData_TNUserExpCards,
                                TblUserData_TNUserSkillCards, TblUserData_TNUserEquipment, TblUserData_TNUserSymbol,
-                               TblUserData_TNDailyRewardRec})
-        CUserDataSql::createTblIfNotExist(eTbl);
-    CKVSqliteTransaction transaction(LDBT_UserData);
-    bool bWritten = true;
-    saveSection<SC_TNStorage>(pEngine, info, "TNStorage",
-                              [pUser](SC_TNStorage* p) { return pUser->updateRecTNStorage(p) == 1; }, bWritten);
-    saveSection<SC_TNUserHeroCards>(pEngine, info, "TNUserHeroCards",
-                                    [pUser](SC_TNUserHeroCards* p) { return pUser->updateRecTNUserHeroCards(p) == 1; },
-                                    bWritten);
-    saveSection<SC_TNUserExpCards>(pEngine, info, "TNUserExpCards",
-                                   [pUser](SC_TNUserExpCards* p) { return pUser->updateRecTNUserExpCards(p) == 1; },
-                                   bWritten);
-    saveSection<SC_TNUserSkillCards>(
-        pEngine, info, "TNUserSkillCards",
-        [pUser](SC_TNUserSkillCards* p) { return pUser->updateRecTNUserSkillCards(p) == 1; }, bWritten);
-    saveSection<SC_TNUserEquipment>(pEngine, info, "TNUserEquipment",
-                                    [pUser](SC_TNUserEquipment* p) { return pUser->updateRecTNUserEquipment(p) == 1; },
-                                    bWritten);
-    saveSection<SC_TNUserSymbol>(pEngine, info, "TNUserSymbol",
-                                 [pUser](SC_TNUserSymbol* p) { return pUser->updateRecTNUserSymbol(p) == 1; }, bWritten);
-
-    // A purse member that is missing or not a number leaves that currency as it is.
+                               TblUserData_TNDailyRewardRec},
+                              "CGuiStoreBuy::parseJsonData_StoreBuy");
+    saveArrayByStore<SC_TNStorage>(write, pEngine, info, "TNStorage");
+    saveArrayByStore<SC_TNUserHeroCards>(write, pEngine, info, "TNUserHeroCards");
+    saveArrayByStore<SC_TNUserExpCards>(write, pEngine, info, "TNUserExpCards");
+    saveArrayByStore<SC_TNUserSkillCards>(write, pEngine, info, "TNUserSkillCards");
+    saveArrayByStore<SC_TNUserEquipment>(write, pEngine, info, "TNUserEquipment");
+    saveArrayByStore<SC_TNUserSymbol>(write, pEngine, info, "TNUserSymbol");
     const rapidjson::Value& user = KVJsonEngine::getSubDictionary_json(info, "TNUser");
-    if (user.IsObject()) {
-        CUserInfoBatch batch;
-        const rapidjson::Value& ants = KVJsonEngine::getSubDictionary_json(user, "AntsCurrency");
-        const rapidjson::Value& game = KVJsonEngine::getSubDictionary_json(user, "GameCurrency");
-        if (ants.IsInt()) CUserInfo::shared()->setAntsCurrency(ants.GetInt());
-        if (game.IsInt()) CUserInfo::shared()->setGameCurrency(game.GetInt());
-    }
-
-    int nRewards = 0;
-    saveSection<SC_TNDailyRewardRec>(pEngine, info, "TNDailyRewardRec",
-                                     [pUser, &nRewards](SC_TNDailyRewardRec* p) {
-                                         ++nRewards;
-                                         return pUser->updateRecTNDailyRewardRec(p) == 1;
-                                     },
-                                     bWritten);
-    if (transaction.isOpen() && !(bWritten && transaction.commit())) {
-        transaction.rollback();
-        CCLog("CGuiStoreBuy::parseJsonData_StoreBuy: the reply's records could not be saved");
-    }
-    for (int i = 0; i < nRewards; ++i) postEvent(E_UIWND_EverydayActivity, 0);
-    return 1;
+    write.playerInt(user, "AntsCurrency", &CUserInfo::setAntsCurrency);
+    write.playerInt(user, "GameCurrency", &CUserInfo::setGameCurrency);
+    const int nRewards = saveArrayByStore<SC_TNDailyRewardRec>(write, pEngine, info, "TNDailyRewardRec");
+    write.onSuccess([nRewards] {
+        for (int i = 0; i < nRewards; ++i) CUIWindowManager::shared()->postEvent(E_UIWND_EverydayActivity, 0);
+    });
+    if (write.finish()) return 1;
+    m_bNotKept = true;
+    return 0;
 }
 
 int CGuiStoreBuy::getUserDataGoodsAmount(int nGoodsType, int nGoodsID)

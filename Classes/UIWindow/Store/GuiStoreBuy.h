@@ -18,9 +18,12 @@ public:
 
     void onBtnClick_ButtonClose();
     void onBtnClick_ButtonBuy();
-    // 0 for a null or empty text, otherwise 1.
+    // 0 for a null or empty text, otherwise 1. A purchase whose goods were not kept leaves the
+    // window open with the common failure prompt.
     int BuyStoreProduceCallback(void* pData);
-    // 1 when the purchase succeeded: the offer is marked sold and the reply's records stored.
+    // 1 when the purchase succeeded: the offer is marked sold and the reply's records and purse
+    // stored as one unit. An accepted purchase still marks the offer sold when that unit fails
+    // (the server has charged), but answers 0 with memory and disk as before.
     int parseJsonData_StoreBuy(const char* szReply);
     // The amount of the goods the player owns.
     static int getUserDataGoodsAmount(int nGoodsType, int nGoodsID);
@@ -33,6 +36,8 @@ private:
 
     int m_nOfferIndex = 0;
     std::string m_strOfferID;
+    // The last reply was accepted by the server but its records could not be kept.
+    bool m_bNotKept = false;
 };
 
 #endif

@@ -66,13 +66,16 @@ void CGuiStoreRefreshSure::onBtnClick_ButtonSure()
 void CGuiStoreRefreshSure::StoreRefreshCallback(void* pData)
 {
     cocos2d::CCLog("CGuiStoreRefreshSure::StoreRefreshCallback");
-    if (CGUIStoreData::shared()->parseJsonData(pData) == 1) {
+    CGUIStoreData* pData_ = CGUIStoreData::shared();
+    if (pData_->parseJsonData(pData) == 1) {
         postEvent(E_UIWND_MainScene_V2, 6);
         postEvent(E_UIWND_MainScene_V2, 7);
         popUIWnd(getUIWndId());
         const cocos2d::CCSize size = CDeviceConfig::getUISize();
         CGuiAction::showPrompt(str("RefreshSucess").c_str(), size.width / 2, size.height / 2, kPromptFontSize,
                                kPromptFadeTime);
+    } else if (!pData_->getErrorMsg().empty()) {
+        showPrompt(pData_->getErrorMsg());
     }
     if (CUIWindow* pStore = CUIWindowManager::shared()->FetchUIWnd(E_UIWND_Store, true)) pStore->onInit(nullptr);
 }

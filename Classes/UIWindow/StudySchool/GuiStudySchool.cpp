@@ -28,7 +28,7 @@ namespace {
 const int kMoveDurationResearch = 1;
 // The texts made from "str" formats are bounded by buffers of this size.
 const std::size_t kFormatSize = 128;
-const cocos2d::ccColor3B kNoteColour = {80, 61, 46};
+const cocos2d::ccColor3B kSchoolNoteColour = {80, 61, 46};
 // The item texts are refreshed this long after a successful upgrade.
 const float kRefreshDelay = 0.5f;
 }  // namespace
@@ -56,7 +56,7 @@ void CGuiStudySchool::fillNote(const char* szNotePad, const char* szKeyword)
     auto* pNote = findUINode<CUINode_NotePad>(szNotePad);
     if (!pNote) return;
     pNote->clearAllNotes();
-    pNote->setDefaultTextColor(kNoteColour);
+    pNote->setDefaultTextColor(kSchoolNoteColour);
     pNote->addNewNote(str(szKeyword).c_str());
 }
 

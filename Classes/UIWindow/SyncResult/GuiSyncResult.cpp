@@ -21,11 +21,11 @@ namespace {
 
 const char* const c_szSuccessItem = "SyncResult_Item_Success.uii";
 const char* const c_szFailureItem = "SyncResult_Item_Failure.uii";
-const int c_nAwardSlots = 10;
+const int c_nSyncAwardSlots = 10;
 // The stage number is formatted into a buffer of this size, as the table's texts are sized for.
 const std::size_t c_nStageNoBuffer = 250;
 
-std::string slotName(const char* szFormat, int n)
+std::string syncSlotName(const char* szFormat, int n)
 {
     char szName[64];
     snprintf(szName, sizeof szName, szFormat, n);
@@ -190,20 +190,20 @@ void CGuiSyncResult::setActInsDesc(int nActDiffDefinitionID, int nRow)
 void CGuiSyncResult::setStars(int nStars, int nRow)
 {
     CUIInterface* pItem = rowItem(nRow);
-    for (int k = 1; k <= 3; ++k) setUIVisible(nodeOf(pItem, slotName("Textrue_Star_%d", k).c_str()), nStars >= k);
+    for (int k = 1; k <= 3; ++k) setUIVisible(nodeOf(pItem, syncSlotName("Textrue_Star_%d", k).c_str()), nStars >= k);
 }
 
 void CGuiSyncResult::setAwardGoods(std::vector<SC_InstanceSync_AwardGoods> vecGoods, int nRow)
 {
     CUIInterface* pItem = rowItem(nRow);
     if (!pItem) return;
-    for (int n = 1; n <= c_nAwardSlots; ++n) {
+    for (int n = 1; n <= c_nSyncAwardSlots; ++n) {
         ns_BattleResult::clearAwardCard(pItem, n);
         if (n > (int)vecGoods.size()) continue;
         const SC_InstanceSync_AwardGoods& goods = vecGoods[n - 1];
         m_vecAwardGoodsInfo.emplace_back(new SC_AwardGoods_Info{nRow, n - 1, goods.GoodsID, goods.GoodsType});
         SC_AwardGoods_Info* pInfo = m_vecAwardGoodsInfo.back().get();
-        if (auto* pButton = dynamic_cast<CUINode_SpriteButton*>(nodeOf(pItem, slotName("Button_Award%d", n).c_str()))) {
+        if (auto* pButton = dynamic_cast<CUINode_SpriteButton*>(nodeOf(pItem, syncSlotName("Button_Award%d", n).c_str()))) {
             pButton->setEvent(this, E_SpriteButtonEvent_Selected,
                               callfuncP_selector(CGuiSyncResult::onBtnAwardSelected), pInfo);
             pButton->setEvent(this, E_SpriteButtonEvent_Unselected,
@@ -217,7 +217,7 @@ void CGuiSyncResult::onBtnAwardSelected(void* pInfo)
 {
     const auto* pAward = static_cast<const SC_AwardGoods_Info*>(pInfo);
     if (!pAward) return;
-    CUINode* pButton = nodeOf(rowItem(pAward->nRowIndex), slotName("Button_Award%d", pAward->nSlotIndex + 1).c_str());
+    CUINode* pButton = nodeOf(rowItem(pAward->nRowIndex), syncSlotName("Button_Award%d", pAward->nSlotIndex + 1).c_str());
     ns_BattleResult::openAwardTip(this, pButton, pAward->nGoodsType, pAward->nGoodsID);
 }
 

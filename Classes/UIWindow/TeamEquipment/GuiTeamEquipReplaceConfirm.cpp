@@ -5,6 +5,7 @@
 #include "Table/TablePool.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipSkillReplace.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipmentData.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/cc_params.h"
 
 namespace {
@@ -63,7 +64,7 @@ void CGuiTeamEquipReplaceConfirm::handleEquipSkillReplaceResponseData(void* pRep
 {
     CGuiTeamEquipmentData* pData = CGuiTeamEquipmentData::shared();
     if (pData->parseReplaceMagicSkillData(pReply) != 1) {
-        showPrompt(pData->getErrorMsg(), getUINodeByName("Custom_Root"));
+        showPrompt(ns_ReplyFailure::text(pData->getErrorMsg()), getUINodeByName("Custom_Root"));
         return;
     }
     postEvent(E_UIWND_TeamEquipmentDetail, 1);

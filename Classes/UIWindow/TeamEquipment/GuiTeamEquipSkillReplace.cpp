@@ -8,6 +8,7 @@
 #include "Network/HttpEngine.h"
 #include "UIWindow/Common/GuiHelper.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipmentData.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/cc_params.h"
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UIListLayer.h"
@@ -22,7 +23,7 @@ const char* const szTextureCompound[2] = {"Text_ReadyCompound.png", "Text_PieceN
 }  // namespace ns_TeamEquipSkillReplace
 
 namespace {
-const char* const kItemFile = "TeamEquipSkillReplaceItem.uii";
+const char* const kSkillReplaceItemFile = "TeamEquipSkillReplaceItem.uii";
 // Skills of this category are the ones a team equipment carries.
 const int kTeamSkillCategory = 2;
 
@@ -87,8 +88,8 @@ void CGuiTeamEquipSkillReplace::initList()
         // A skill no gene carries cannot be put on an equipment; the others still can.
         const SC_GoodsDefinition* pGene = pSkill ? pDefs->getSCGoodsDefinitionByEffect(pSkill->SkillDefinitionID) : nullptr;
         if (!pGene) continue;
-        if (pList->addListItemWithUIFile(kItemFile) <= 0) {
-            cocos2d::CCLog("CGuiTeamEquipSkillReplace::initList: %s does not load !!!", kItemFile);
+        if (pList->addListItemWithUIFile(kSkillReplaceItemFile) <= 0) {
+            cocos2d::CCLog("CGuiTeamEquipSkillReplace::initList: %s does not load !!!", kSkillReplaceItemFile);
             return;
         }
         CUIInterface* pItem = pList->getItemByIndex(pList->getListLayer()->getItemCount() - 1);
@@ -172,7 +173,7 @@ void CGuiTeamEquipSkillReplace::handlePieceCompoundResponseData(void* pReply)
 {
     CGuiTeamEquipmentData* pData = CGuiTeamEquipmentData::shared();
     if (pData->parsePieceCompound(pReply) != 1) {
-        showPrompt(pData->getErrorMsg(), getUINodeByName("Custom_RootNode"));
+        showPrompt(ns_ReplyFailure::text(pData->getErrorMsg()), getUINodeByName("Custom_RootNode"));
         return;
     }
     initList();

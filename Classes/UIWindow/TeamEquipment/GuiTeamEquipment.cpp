@@ -6,6 +6,7 @@
 #include "Game/TNConstData.h"
 #include "Table/TablePool.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipmentData.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/cc_params.h"
 #include "base/CCConsole.h"
 #include "modules/UIWidget/UIInterface.h"
@@ -16,7 +17,7 @@
 using namespace KelvoUI;
 
 namespace {
-const char* const kItemFile = "TeamEquipmentItem.uii";
+const char* const kEquipmentItemFile = "TeamEquipmentItem.uii";
 const int kMagicPieceType = 16;
 const int kEquipmentGoodsType = 15;
 // The bonus texts are formatted into buffers of this size.
@@ -69,13 +70,13 @@ void CGuiTeamEquipment::initList()
     for (const auto& entry : mapOwn) {
         if (!entry.second) continue;
         CUIInterface* pRow = nullptr;
-        if (pList->addListItemWithUIFile(kItemFile) > 0 && pList->getListLayer()) {
+        if (pList->addListItemWithUIFile(kEquipmentItemFile) > 0 && pList->getListLayer()) {
             int nIndex = pList->getListLayer()->getItemCount() - 1;
             cocos2d::CCLog("%d", nIndex);
             pRow = pList->getItemByIndex(nIndex);
         }
         if (!pRow) {
-            cocos2d::CCLog("CGuiTeamEquipment::initList: %s does not load !!!", kItemFile);
+            cocos2d::CCLog("CGuiTeamEquipment::initList: %s does not load !!!", kEquipmentItemFile);
             return;
         }
         m_vecRowIDs.push_back(entry.second->TNUserEquipmentID);
@@ -184,7 +185,7 @@ void CGuiTeamEquipment::handlePieceCompoundResponseData(void* pReply)
     CUINode* pRoot = getUINodeByName("UICustom_Root");
     CGuiTeamEquipmentData* pData = CGuiTeamEquipmentData::shared();
     if (!pData->parsePieceCompound(pReply)) {
-        showPrompt(pData->getErrorMsg(), pRoot);
+        showPrompt(ns_ReplyFailure::text(pData->getErrorMsg()), pRoot);
         return;
     }
     setUIVisible("Text_Prompt", false);

@@ -4,16 +4,17 @@
 #include <rapidjson/document.h>
 
 #include "DataPool/UserData/UserData.h"
-#include "DataPool/UserData/UserDataSql.h"
+#include "DataPool/UserData/UserDataReplyWrite.h"
 #include "DataPool/UserData/UserDataTbl.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Liveness/PurgeRegistry.h"
 #include "Network/NetDefine.h"
 #include "Network/NetLocalPool.h"
 #include "Network/NetMethod.h"
+#include "UIWindow/Common/GuiRewardRecords.h"
+#include "UIWindow/UIReply.h"
 #include "base/CCConsole.h"
 #include "modules/json/KVJsonEngine.h"
-#include "sqlite/KVSqliteTransaction.h"
 
 using KelvoHelper::KVJsonEngine;
 using namespace KelvoDB;
@@ -154,70 +155,58 @@ bool readEnvelope(const void* pReply, KVJsonEngine*& pEngine, const rapidjson::V
     return true;
 }
 
-// The currencies the object carries; a missing or non-numeric one keeps the player's value.
-void storeCurrencies(const rapidjson::Value& holder, bool bAnts)
+// The currencies the object carries; a missing one keeps the player's value, one that is no
+// count refuses the reply.
+void storeCurrencies(CUserDataReplyWrite& write, const rapidjson::Value& holder, bool bAnts)
 {
-    if (!holder.IsObject()) return;
-    CUserInfoBatch batch;
-    CUserInfo* pUserInfo = CUserInfo::shared();
-    const rapidjson::Value& gold = KVJsonEngine::getSubDictionary_json(holder, "GameCurrency");
-    if (gold.IsInt()) pUserInfo->setGameCurrency(gold.GetInt());
-    if (bAnts) {
-        const rapidjson::Value& ants = KVJsonEngine::getSubDictionary_json(holder, "AntsCurrency");
-        if (ants.IsInt()) pUserInfo->setAntsCurrency(ants.GetInt());
-    }
-    batch.commit();
+    write.playerInt(holder, "GameCurrency", &CUserInfo::setGameCurrency);
+    if (bAnts) write.playerInt(holder, "AntsCurrency", &CUserInfo::setAntsCurrency);
 }
 
-// One reply's rows are written together; the tables are made first, as a CREATE must not be
-// rolled back. A failed write gives up every row of the reply.
+// One reply's rows and purse as one unit; the tables are made first, as a CREATE must not be
+// rolled back.
 class CReplyWrite
 {
 public:
-    explicit CReplyWrite(KVJsonEngine* pEngine) : m_pEngine(pEngine)
+    CReplyWrite(KVJsonEngine* pEngine, const char* szWho)
+        : m_pEngine(pEngine),
+          m_write({TblUserData_TNUserEquipment, TblUserData_TNStorage, TblUserData_TNUserSymbol}, szWho)
     {
-        for (E_TblUserData eTbl : {TblUserData_TNUserEquipment, TblUserData_TNStorage, TblUserData_TNUserSymbol})
-            CUserDataSql::createTblIfNotExist(eTbl);
-        m_pTransaction.reset(new CKVSqliteTransaction(LDBT_UserData));
     }
-    void equipment(const rapidjson::Value& value)
-    {
-        SC_TNUserEquipment record;
-        if (!value.IsObject() || !CUserDataTbl::parseJsonValue(m_pEngine, value, &record)) return;
-        note(CUserData::shared()->updateRecTNUserEquipment(&record) == 1 || record.TNUserEquipmentID.empty());
-    }
-    void storage(const rapidjson::Value& value)
-    {
-        SC_TNStorage record;
-        if (!value.IsObject() || !CUserDataTbl::parseJsonValue(m_pEngine, value, &record)) return;
-        note(CUserData::shared()->updateRecTNStorage(&record) == 1 || record.TNStorageID.empty());
-    }
-    void symbol(const rapidjson::Value& value)
-    {
-        SC_TNUserSymbol record;
-        if (!value.IsObject() || !CUserDataTbl::parseJsonValue(m_pEngine, value, &record)) return;
-        note(CUserData::shared()->updateRecTNUserSymbol(&record) == 1 || record.TNUserSymbolID.empty());
-    }
-    // "DeleteGoods": one storage key as text; an empty one deletes nothing.
+    void equipment(const rapidjson::Value& value) { byStore<SC_TNUserEquipment>(value); }
+    void storage(const rapidjson::Value& value) { byStore<SC_TNStorage>(value); }
+    void symbol(const rapidjson::Value& value) { byStore<SC_TNUserSymbol>(value); }
+    // "DeleteGoods": one storage key as text; an empty one, or one the store does not hold,
+    // deletes nothing.
     void deleteGoods(const rapidjson::Value& info)
     {
         const rapidjson::Value& key = KVJsonEngine::getSubDictionary_json(info, "DeleteGoods");
-        if (key.IsString() && key.GetStringLength() > 0) CUserData::shared()->deleteRecTNStorage(key.GetString());
+        if (key.IsString())
+            ns_RewardRecords::deleteHeld(m_write, CUserData::shared()->m_mapTNStorage, key.GetString(),
+                                         &CUserData::deleteRecTNStorage);
     }
-    // Keeps the rows unless a write failed.
-    void finish(const char* szWho)
+    void deleteSymbol(const rapidjson::Value& key)
     {
-        if (m_bWritten && (!m_pTransaction->isOpen() || m_pTransaction->commit())) return;
-        m_pTransaction->rollback();
-        cocos2d::CCLog("CGuiTeamEquipmentData::%s: the reply's records could not be saved", szWho);
+        if (!key.IsString() || !key.GetStringLength()) return;
+        CUserData* pUserData = CUserData::shared();
+        const std::string strKey = key.GetString();
+        if (!pUserData->m_mapTNUserSymbol.count(strKey)) return;
+        m_write.change(pUserData->m_mapTNUserSymbol, strKey,
+                       [&] { return pUserData->deleteRecTNUserSymbol(strKey.c_str()) ? 1 : 0; });
     }
+    CUserDataReplyWrite& unit() { return m_write; }
 
 private:
-    void note(bool bWritten) { m_bWritten = m_bWritten && bWritten; }
+    template <typename R>
+    void byStore(const rapidjson::Value& value)
+    {
+        R record;
+        if (!value.IsObject() || !CUserDataTbl::parseJsonValue(m_pEngine, value, &record)) return;
+        ns_RewardRecords::saveRecord(m_write, record);
+    }
 
     KVJsonEngine* m_pEngine;
-    std::unique_ptr<CKVSqliteTransaction> m_pTransaction;
-    bool m_bWritten = true;
+    CUserDataReplyWrite m_write;
 };
 
 // Where a reply keeps its currencies: "info" itself or its "TNUser", with or without diamonds.
@@ -228,8 +217,9 @@ enum E_Currencies
     Currencies_InTNUser,
 };
 
-// Every reply reader: the envelope, the currencies (before the rows' transaction opens), then
-// the reader's rows in one write, for an "info" object.
+// Every reply reader: the envelope, then for an "info" object the currencies and the reader's
+// rows as one unit. 0 for a refusal, and for a unit that was not kept (the common failure text
+// then becomes the error message).
 template <class Fn>
 int readReply(void* pReply, std::string& strErrorMsg, const char* szWho, E_Currencies eCurrencies, Fn store)
 {
@@ -238,12 +228,14 @@ int readReply(void* pReply, std::string& strErrorMsg, const char* szWho, E_Curre
     const rapidjson::Value* pInfo = nullptr;
     if (!readEnvelope(pReply, pEngine, pInfo, strErrorMsg)) return 0;
     if (!pInfo->IsObject()) return 1;
-    if (eCurrencies == Currencies_GoldInInfo) storeCurrencies(*pInfo, false);
-    if (eCurrencies == Currencies_InTNUser) storeCurrencies(KVJsonEngine::getSubDictionary_json(*pInfo, "TNUser"), true);
-    CReplyWrite write(pEngine);
+    CReplyWrite write(pEngine, (std::string("CGuiTeamEquipmentData::") + szWho).c_str());
+    if (eCurrencies == Currencies_GoldInInfo) storeCurrencies(write.unit(), *pInfo, false);
+    if (eCurrencies == Currencies_InTNUser)
+        storeCurrencies(write.unit(), KVJsonEngine::getSubDictionary_json(*pInfo, "TNUser"), true);
     store(*pInfo, write);
-    write.finish(szWho);
-    return 1;
+    if (write.unit().finish()) return 1;
+    strErrorMsg = ns_ReplyFailure::text();
+    return 0;
 }
 
 // The members of an array, each handed to the write.
@@ -262,9 +254,7 @@ int CGuiTeamEquipmentData::parseTeamEquipmentUpgradeData(void* pReply)
     return readReply(pReply, m_strErrorMsg, "parseTeamEquipmentUpgradeData", Currencies_GoldInInfo,
                      [](const rapidjson::Value& info, CReplyWrite& write) {
         write.equipment(KVJsonEngine::getSubDictionary_json(info, "TNUserEquipment"));
-        eachOf(info, "DeleteTNUserSymbol", [](const rapidjson::Value& key) {
-            if (key.IsString()) CUserData::shared()->deleteRecTNUserSymbol(key.GetString());
-        });
+        eachOf(info, "DeleteTNUserSymbol", [&](const rapidjson::Value& key) { write.deleteSymbol(key); });
         eachOf(info, "TNUserSymbol", [&](const rapidjson::Value& symbol) { write.symbol(symbol); });
     });
 }

@@ -11,6 +11,7 @@
 #include "UIWindow/Common/GuiHelper.h"
 #include "UIWindow/MainScene/GuiMainScene_V2.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipmentData.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/UIWindowManager.h"
 #include "UIWindow/cc_params.h"
 #include "base/CCConsole.h"
@@ -29,14 +30,14 @@ const int kPointSkill = 5;
 // The attribute and count texts are formatted into buffers of this size.
 const std::size_t kValueTextSize = 64;
 
-std::string slotName(const char* szPattern, int nSlot)
+std::string detailSlotName(const char* szPattern, int nSlot)
 {
     char szName[64];
     std::snprintf(szName, sizeof(szName), szPattern, nSlot);
     return szName;
 }
 
-int playerGold()
+int detailPlayerGold()
 {
     const SC_UserInfo* pPlayer = CUserInfo::shared()->m_pUserInfo.get();
     return pPlayer ? pPlayer->m_nGameCurrency : 0;
@@ -59,7 +60,7 @@ int CGuiTeamEquipmentDetail::onRegister()
     bindButton("Button_ItemIII", callfunc_selector(CGuiTeamEquipmentDetail::onBtnClick_Button_ItemIII));
     if (CUINode* pCost = findUINode("Text_CostNum")) m_costColour = pCost->getColor();
     for (int i = 0; i < kSymbolSlots; ++i) {
-        CUINode* pMember = findUINode(slotName("Text_SymbolMember%d", i + 1).c_str());
+        CUINode* pMember = findUINode(detailSlotName("Text_SymbolMember%d", i + 1).c_str());
         m_arrSymbolColour[i] = pMember ? pMember->getColor() : cocos2d::ccc3(255, 255, 255);
     }
     return 1;
@@ -122,15 +123,15 @@ void CGuiTeamEquipmentDetail::initSymbol(int nLevel)
     m_nUpgradeCost = pUpgrade->Cost;
     if (CUINode* pCost = getUINodeByName("Text_CostNum")) {
         setUIText(pCost, m_nUpgradeCost);
-        pCost->setColor(m_nUpgradeCost > playerGold() ? cocos2d::ccc3(255, 0, 0) : m_costColour);
+        pCost->setColor(m_nUpgradeCost > detailPlayerGold() ? cocos2d::ccc3(255, 0, 0) : m_costColour);
     }
     for (int i = 0; i < kSymbolSlots; ++i) {
         m_arrSymbolID[i] = arrID[i];
         const SC_TNUserSymbol* pStack = CUserData::shared()->getSCTNUserSymbol(arrID[i]);
         const int nOwned = pStack ? pStack->Amount : 0;
-        CUINode* pMember = getUINodeByName(slotName("Text_SymbolMember%d", i + 1).c_str());
+        CUINode* pMember = getUINodeByName(detailSlotName("Text_SymbolMember%d", i + 1).c_str());
         setUIText(pMember, nOwned);
-        setUIText(getUINodeByName(slotName("Text_SymbolDenominator%d", i + 1).c_str()), "/" + std::to_string(arrAmount[i]));
+        setUIText(getUINodeByName(detailSlotName("Text_SymbolDenominator%d", i + 1).c_str()), "/" + std::to_string(arrAmount[i]));
         const bool bShort = nOwned < arrAmount[i];
         if (bShort) {
             m_bSymbolsSufficient = false;
@@ -138,9 +139,9 @@ void CGuiTeamEquipmentDetail::initSymbol(int nLevel)
         }
         if (pMember) pMember->setColor(bShort ? cocos2d::ccc3(255, 0, 0) : m_arrSymbolColour[i]);
         if (const SC_SymbolDefinition* pSymbol = CDefinitionData::shared()->getSCSymbolDefinition(arrID[i])) {
-            setUITexture(getUINodeByName(slotName("Textrue_SymbolCardBG%d", i + 1).c_str()), "littlecard_empty.png");
-            setUITexture(getUINodeByName(slotName("Textrue_SymbolCard%d", i + 1).c_str()), pSymbol->SymbolIcon);
-            setUITexture(getUINodeByName(slotName("Textrue_SymbolCardFrame%d", i + 1).c_str()), std::string());
+            setUITexture(getUINodeByName(detailSlotName("Textrue_SymbolCardBG%d", i + 1).c_str()), "littlecard_empty.png");
+            setUITexture(getUINodeByName(detailSlotName("Textrue_SymbolCard%d", i + 1).c_str()), pSymbol->SymbolIcon);
+            setUITexture(getUINodeByName(detailSlotName("Textrue_SymbolCardFrame%d", i + 1).c_str()), std::string());
         }
     }
 }
@@ -271,14 +272,14 @@ void CGuiTeamEquipmentDetail::onBtnClick_Button_Close()
 
 void CGuiTeamEquipmentDetail::onBtnClick_Button_EquipUpgrade()
 {
-    if (m_nUpgradeCost > playerGold()) {
+    if (m_nUpgradeCost > detailPlayerGold()) {
         prompt("GoldNotEnough");
         if (CUINode* pCost = getUINodeByName("Text_CostNum")) CGuiAction::runScaleAction(pCost);
         return;
     }
     if (!m_bSymbolsSufficient) {
         prompt("SymbolAmountLittle");
-        if (CUINode* pMember = getUINodeByName(slotName("Text_SymbolMember%d", m_nShortSlot + 1).c_str()))
+        if (CUINode* pMember = getUINodeByName(detailSlotName("Text_SymbolMember%d", m_nShortSlot + 1).c_str()))
             CGuiAction::runScaleAction(pMember);
         return;
     }
@@ -398,14 +399,14 @@ void CGuiTeamEquipmentDetail::onBtnClick_Button_ItemIII()
 bool CGuiTeamEquipmentDetail::replyAccepted(int nParsed)
 {
     if (nParsed == 1) return true;
-    showPrompt(CGuiTeamEquipmentData::shared()->getErrorMsg(), getUINodeByName("Custom_RootNode"));
+    showPrompt(ns_ReplyFailure::text(CGuiTeamEquipmentData::shared()->getErrorMsg()), getUINodeByName("Custom_RootNode"));
     return false;
 }
 
 void CGuiTeamEquipmentDetail::updateHubGold()
 {
     auto* pHub = dynamic_cast<CGuiMainScene_V2*>(CUIWindowManager::shared()->FetchUIWnd(E_UIWND_MainScene_V2, true));
-    if (pHub) pHub->setGameCurrency(playerGold());
+    if (pHub) pHub->setGameCurrency(detailPlayerGold());
 }
 
 void CGuiTeamEquipmentDetail::handleEquipUpgradeResponseData(void* pReply)

@@ -4,6 +4,7 @@
 #include "Network/HttpEngine.h"
 #include "UIWindow/Common/GuiAction.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipmentData.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/cc_params.h"
 
 using namespace KelvoUI;
@@ -67,7 +68,7 @@ void CGuiTeamEquipmentReset::handleEquipPointResetResponseData(void* pReply)
         postEvent(E_UIWND_MainScene_V2, 3);
         postEvent(E_UIWND_TeamEquipmentDetail, 1);
     } else {
-        showPrompt(pData->getErrorMsg(), getUINodeByName("Custom_Root"));
+        showPrompt(ns_ReplyFailure::text(pData->getErrorMsg()), getUINodeByName("Custom_Root"));
     }
     popUIWnd(getUIWndId());
 }

@@ -14,7 +14,7 @@ using namespace cocos2d;
 using namespace KelvoUI;
 
 namespace {
-const char* const kItemFile = "AllTeamComboItem.uii";
+const char* const kAllComboItemFile = "AllTeamComboItem.uii";
 const float kCloseDelay = 0.2f;
 }  // namespace
 
@@ -44,7 +44,7 @@ void CGuiALLTeamCombo::onInit(cc_params* pParams)
     CGuiAllTeamComboItem* pFiller = CGuiAllTeamComboItem::create();
     for (const TeamCombDefinitionItem& item : CGuiTeamComboModel::shared()->getAllTeamComboWithCurMembers()) {
         CUIInterface* pPage = nullptr;
-        if (pList->addListItemWithUIFile(kItemFile) > 0 && pList->getListLayer())
+        if (pList->addListItemWithUIFile(kAllComboItemFile) > 0 && pList->getListLayer())
             pPage = pList->getItemByIndex(pList->getListLayer()->getItemCount() - 1);
         if (pPage && item.definition) pFiller->processTNUserHeroDefinitionForTeamCombDefinition(item.definition, pPage);
     }

@@ -4,6 +4,7 @@
 #include "Network/HttpEngine.h"
 #include "UIWindow/TeamInstance/GuiTeamJsonData.h"
 #include "UIWindow/TeamInstance/GuiTeamModel.h"
+#include "UIWindow/UIReply.h"
 
 namespace {
 // The price table's UI type of a team slot.
@@ -37,7 +38,12 @@ void CGuiBuyTeam::getBuyTeamCallback(void* pData)
 {
     const char* szReply = static_cast<const char*>(pData);
     if (!szReply || !szReply[0]) return;
-    if (!CGuiBuyTeamJsonData::shared()->parseJsonDataBuyTeam(szReply)) return;
+    CGuiBuyTeamJsonData* pData_ = CGuiBuyTeamJsonData::shared();
+    if (!pData_->parseJsonDataBuyTeam(szReply)) {
+        // The slot was not kept (or the server refused it): the window stays and says so.
+        showPrompt(ns_ReplyFailure::text(pData_->m_strErrMsg));
+        return;
+    }
     postEvent(E_UIWND_InstanceTeam, 1);
     postEvent(E_UIWND_MainScene_V2, 6);
     popUIWnd(getUIWndId());

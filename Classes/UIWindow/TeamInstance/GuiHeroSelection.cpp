@@ -4,6 +4,7 @@
 
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "DataPool/UserData/UserData.h"
+#include "DataPool/UserData/UserDataReplyWrite.h"
 #include "Game/TNConstData.h"
 #include "Network/HttpEngine.h"
 #include "Table/TablePool.h"
@@ -11,6 +12,7 @@
 #include "UIWindow/TeamInstance/GuiHeroTeamModel.h"
 #include "UIWindow/TeamInstance/GuiTeamJsonData.h"
 #include "UIWindow/TeamInstance/GuiTeamModel.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/cc_params.h"
 #include "base/CCConsole.h"
 #include "modules/UIWidget/UIInterface.h"
@@ -24,7 +26,7 @@ using namespace ns_HeroSelection;
 using cocos2d::CCLog;
 
 namespace {
-const char* const kItemFile = "HeroSelectionItem.uii";
+const char* const kSelectionItemFile = "HeroSelectionItem.uii";
 const char* const kFilterButtons[c_nFilters] = {"UIButton_Btn_All",   "UIButton_Btn_Water", "UIButton_Btn_Fire",
                                                 "UIButton_Btn_Wood",  "UIButton_Btn_Light", "UIButton_Btn_Dark"};
 // The shown totals, by element: Fire 2, Wood 3, Water 1, Light 4, Dark 5.
@@ -39,17 +41,17 @@ const struct
                {"UIText_Dark_ability", 5}};
 const char* const kDragWidgets[] = {"UITexture_Drag_Frame", "UITexture_Drag_Icon", "UITexture_Drag_Property"};
 
-std::string slotName(const char* szFormat, int nSlot)
+std::string selectionSlotName(const char* szFormat, int nSlot)
 {
     char szName[64];
     snprintf(szName, sizeof(szName), szFormat, nSlot + 1);
     return szName;
 }
 
-std::string levelText(int nLevel) { return CTablePool::shared()->formatStrByKeyword("HeroLevelKey", {nLevel}); }
+std::string heroLevelText(int nLevel) { return CTablePool::shared()->formatStrByKeyword("HeroLevelKey", {nLevel}); }
 
 // The SkillName of the skill, "" for 0 or a skill without a definition.
-std::string skillName(int nSkillID)
+std::string heroSkillName(int nSkillID)
 {
     const SC_SkillDefinition* pSkill = nSkillID ? CDefinitionData::shared()->getSCSkillDefinitionByID(nSkillID) : nullptr;
     return pSkill ? pSkill->SkillName : std::string();
@@ -80,9 +82,9 @@ void CGuiHeroSelection::onInit(cc_params*)
         m_pSavedTeam.reset(new st_TeamInstance_HeroTeam());
         m_pSavedTeam->cloneData(pTeam);
         m_sentTeam.cloneData(m_pSavedTeam.get());
-        for (int s = 0; s < c_nSlots; ++s) m_strSlotIds[s] = m_pSavedTeam->Members[s].SavedTNUserHeroCardsID;
+        for (int s = 0; s < ns_HeroSelection::c_nSlots; ++s) m_strSlotIds[s] = m_pSavedTeam->Members[s].SavedTNUserHeroCardsID;
     }
-    for (int s = 0; s < c_nSlots; ++s) resetControlWithTeamInstance_Member(s);
+    for (int s = 0; s < ns_HeroSelection::c_nSlots; ++s) resetControlWithTeamInstance_Member(s);
     setUIText(getUINodeByName("UIText_TeamSkillName"), "");
     if (m_pSavedTeam) processHeroTeam(m_pSavedTeam.get());
     if (auto* pDrag = getUINodeAs<KelvoUI::CUINode_ActionBtn>("UIActionBtn_HeroDisplay_Drag")) {
@@ -113,12 +115,12 @@ void CGuiHeroSelection::showTotals()
 void CGuiHeroSelection::processHeroTeam(const st_TeamInstance_HeroTeam* pTeam)
 {
     if (!pTeam) return;
-    for (int s = 0; s < c_nSlots; ++s) {
+    for (int s = 0; s < ns_HeroSelection::c_nSlots; ++s) {
         const st_TeamInstance_HeroTeamMember& member = pTeam->Members[s];
         if (!member.SavedTNUserHeroCardsID.empty() && member.Position == s + 1)
             processTNUserHeroCardsID(member.SavedTNUserHeroCardsID, s);
     }
-    setUIText(getUINodeByName("UIText_TeamSkillName"), skillName(pTeam->TeamSkillID));
+    setUIText(getUINodeByName("UIText_TeamSkillName"), heroSkillName(pTeam->TeamSkillID));
     showTotals();
 }
 
@@ -127,8 +129,8 @@ void CGuiHeroSelection::resetControlWithTeamInstance_Member(int nSlot)
     if (!checkValidTeamInstance_Member(nSlot)) return;
     for (const char* szFormat : {"UITexture_HeroMember%d_Frame", "UITexture_HeroMember%d_Icon", "UITexture_HeroMember%d_Property",
                                  "UITextrue_Member%d_Star"})
-        setUITexture(getUINodeByName(slotName(szFormat, nSlot).c_str()), "");
-    setUIText(getUINodeByName(slotName("UIText_HeroMember%d_Level", nSlot).c_str()), "");
+        setUITexture(getUINodeByName(selectionSlotName(szFormat, nSlot).c_str()), "");
+    setUIText(getUINodeByName(selectionSlotName("UIText_HeroMember%d_Level", nSlot).c_str()), "");
     showTotals();
 }
 
@@ -144,15 +146,15 @@ void CGuiHeroSelection::processTNUserHeroCard(const SC_TNUserHeroCards* pCard, i
 {
     if (!pCard || !checkValidTeamInstance_Member(nSlot)) return;
     if (const char* szFrame = CTNConstData::getCardFrame_SmallHero((E_StarLevel)pCard->Stars))
-        setUITexture(getUINodeByName(slotName("UITexture_HeroMember%d_Frame", nSlot).c_str()), szFrame);
+        setUITexture(getUINodeByName(selectionSlotName("UITexture_HeroMember%d_Frame", nSlot).c_str()), szFrame);
     if (const SC_HeroDefinition* pHero = CDefinitionData::shared()->getSCHeroDefinitionByID(pCard->HeroDefinitionID))
-        setUITexture(getUINodeByName(slotName("UITexture_HeroMember%d_Icon", nSlot).c_str()), pHero->SmallIcon);
+        setUITexture(getUINodeByName(selectionSlotName("UITexture_HeroMember%d_Icon", nSlot).c_str()), pHero->SmallIcon);
     if (const char* szIcon = CTNConstData::getBeadPropertyIcon((E_BeadType)pCard->Porperty))
-        setUITexture(getUINodeByName(slotName("UITexture_HeroMember%d_Property", nSlot).c_str()), szIcon);
-    setUIText(getUINodeByName(slotName("UIText_HeroMember%d_Level", nSlot).c_str()), levelText(pCard->CardLevel));
+        setUITexture(getUINodeByName(selectionSlotName("UITexture_HeroMember%d_Property", nSlot).c_str()), szIcon);
+    setUIText(getUINodeByName(selectionSlotName("UIText_HeroMember%d_Level", nSlot).c_str()), heroLevelText(pCard->CardLevel));
     // The star rows go from one to seven stars.
     const int nStars = CGuiHeroSelectionItem::activeStars(pCard->Stars);
-    setUITexture(getUINodeByName(slotName("UITextrue_Member%d_Star", nSlot).c_str()),
+    setUITexture(getUINodeByName(selectionSlotName("UITextrue_Member%d_Star", nSlot).c_str()),
                  nStars ? "Star" + std::to_string(nStars) + ".png" : std::string());
 }
 
@@ -165,7 +167,7 @@ void CGuiHeroSelection::drawSlot(int nSlot)
 void CGuiHeroSelection::UpdateSkillDesForTeamAfterChangeTeamMemberTemp()
 {
     SC_TNCardTeam team;
-    for (int s = 0; s < c_nSlots; ++s) {
+    for (int s = 0; s < ns_HeroSelection::c_nSlots; ++s) {
         if (m_strSlotIds[s].empty()) continue;
         SC_TNCardTeamMember member;
         member.TNUserHeroCardsID = m_strSlotIds[s];
@@ -174,7 +176,7 @@ void CGuiHeroSelection::UpdateSkillDesForTeamAfterChangeTeamMemberTemp()
     }
     team.TeamSkillID = 0;
     CUserData::shared()->calculateSCTNCardTeamValue(&team, true);
-    setUIText(getUINodeByName("UIText_TeamSkillName"), skillName(team.TeamSkillID));
+    setUIText(getUINodeByName("UIText_TeamSkillName"), heroSkillName(team.TeamSkillID));
 }
 
 void CGuiHeroSelection::markListEntry(const std::string& strID, bool bChosen)
@@ -191,8 +193,8 @@ void CGuiHeroSelection::markListEntry(const std::string& strID, bool bChosen)
 void CGuiHeroSelection::selectMemberWithListIndex(int nIndex)
 {
     int nSlot = 0;
-    while (nSlot < c_nSlots && !m_strSlotIds[nSlot].empty()) ++nSlot;
-    if (nSlot == c_nSlots) return;
+    while (nSlot < ns_HeroSelection::c_nSlots && !m_strSlotIds[nSlot].empty()) ++nSlot;
+    if (nSlot == ns_HeroSelection::c_nSlots) return;
     HeroTeamMemberItem* pHero = CGuiHeroTeamModel::shared()->getHeroTeamMemberItemWithIndex(nIndex, m_nFilter);
     if (!pHero || !pHero->getCard() || pHero->MemberFlags == eTeamInstance_TeamMemberFlags_In) return;
     m_strSlotIds[nSlot] = pHero->TNUserHeroCardsID;
@@ -206,7 +208,7 @@ void CGuiHeroSelection::unselectMemberWithListIndex(int nIndex)
     HeroTeamMemberItem* pHero = CGuiHeroTeamModel::shared()->getHeroTeamMemberItemWithIndex(nIndex, m_nFilter);
     if (!pHero || !pHero->getCard() || pHero->MemberFlags != eTeamInstance_TeamMemberFlags_In) return;
     const std::string strID = pHero->TNUserHeroCardsID;
-    for (int s = 0; s < c_nSlots; ++s) {
+    for (int s = 0; s < ns_HeroSelection::c_nSlots; ++s) {
         if (m_strSlotIds[s] != strID) continue;
         unSelectMemberWithStrTNUserHeroCardsID(s);
         return;
@@ -242,7 +244,7 @@ void CGuiHeroSelection::processHeroSelectionAgain_ListByProperty(int nFilter)
         const SC_TNUserHeroCards* pCard = pHero ? pHero->getCard() : nullptr;
         if (!pCard || (nFilter != 0 && pCard->Porperty != nFilter)) continue;
         m_queuedEntries.push_back(SC_QueuedEntry{pHero->TNUserHeroCardsID, nTag});
-        pList->addListItemWithUIFile_ToQueue(kItemFile, this, callfuncP_selector(CGuiHeroSelection::fillQueuedEntry),
+        pList->addListItemWithUIFile_ToQueue(kSelectionItemFile, this, callfuncP_selector(CGuiHeroSelection::fillQueuedEntry),
                                              &m_queuedEntries.back());
         ++nTag;
     }
@@ -307,8 +309,8 @@ int CGuiHeroSelection::checkStartMember(const cocos2d::CCPoint& ptWorld)
     KelvoUI::CUINode* pContainer = getUINodeByName("UICustom_HeroDisplay_Container");
     if (!pContainer) return -1;
     const cocos2d::CCPoint pt = pContainer->convertToNodeSpace(ptWorld);
-    for (int s = 0; s < c_nSlots; ++s) {
-        KelvoUI::CUINode* pBg = getUINodeByName(slotName("UITexture_HeroMember%d_BG", s).c_str());
+    for (int s = 0; s < ns_HeroSelection::c_nSlots; ++s) {
+        KelvoUI::CUINode* pBg = getUINodeByName(selectionSlotName("UITexture_HeroMember%d_BG", s).c_str());
         if (!pBg) continue;
         const cocos2d::CCRect rect(pBg->getPositionX(), pBg->getPositionY(), pBg->getContentSize().width,
                                    pBg->getContentSize().height);
@@ -339,7 +341,7 @@ void CGuiHeroSelection::onBtnDragBegan()
         setUITexture(getUINodeByName("UITexture_Drag_Icon"), pHero->SmallIcon);
     if (const char* szIcon = CTNConstData::getBeadPropertyIcon((E_BeadType)pCard->Porperty))
         setUITexture(getUINodeByName("UITexture_Drag_Property"), szIcon);
-    setUIText(getUINodeByName("UIText_Drag_Level"), levelText(pCard->CardLevel));
+    setUIText(getUINodeByName("UIText_Drag_Level"), heroLevelText(pCard->CardLevel));
 }
 
 void CGuiHeroSelection::onBtnClicked() { m_nTapMark = 2; }
@@ -369,7 +371,7 @@ void CGuiHeroSelection::swapDataFromMemberBeforeToMemberAfter(int nStart, int nE
 bool CGuiHeroSelection::checkTeamModified() const
 {
     if (!m_pSavedTeam) return false;
-    for (int s = 0; s < c_nSlots; ++s)
+    for (int s = 0; s < ns_HeroSelection::c_nSlots; ++s)
         if (m_strSlotIds[s] != m_pSavedTeam->Members[s].SavedTNUserHeroCardsID) return true;
     return false;
 }
@@ -378,7 +380,7 @@ void CGuiHeroSelection::handleUISpriteButton_Close()
 {
     playSoundEffect(SEI_BtnCommon01);
     if (m_pSavedTeam)
-        for (int s = 0; s < c_nSlots; ++s) unSelectMemberWithStrTNUserHeroCardsID(s);
+        for (int s = 0; s < ns_HeroSelection::c_nSlots; ++s) unSelectMemberWithStrTNUserHeroCardsID(s);
     // Closing never needs a saved team: without one the window would have no way out.
     popUIWnd(getUIWndId());
 }
@@ -392,7 +394,7 @@ void CGuiHeroSelection::handleUISpriteButton_UpdateTeamMember()
         popUIWnd(getUIWndId());
         return;
     }
-    for (int s = 0; s < c_nSlots; ++s) {
+    for (int s = 0; s < ns_HeroSelection::c_nSlots; ++s) {
         m_sentTeam.Members[s].TNUserHeroCardsID = m_strSlotIds[s];
         m_sentTeam.Members[s].Position = s + 1;
     }
@@ -421,8 +423,14 @@ void CGuiHeroSelection::handleResponseDataForUpdateTeam(void* pData)
     m_sentTeam.TeamPower = selfTeam.TeamPower;
     m_sentTeam.TeamEquipmentID = selfTeam.TeamEquipmentID;
     for (const SC_TNCardTeamMember& row : rows) m_sentTeam.Members[row.Position - 1].TNUserHeroCardsID = row.TNUserHeroCardsID;
-    if (!CGuiTeamModel::shared()->doAddNewSC_TNCardTeam(&m_sentTeam)) {
+    CUserDataReplyWrite write({KelvoDB::TblUserData_TNUserHeroCards, KelvoDB::TblUserData_TNCardTeam,
+                               KelvoDB::TblUserData_TNCardTeamMember, KelvoDB::TblUserData_TNAchievementRec},
+                              "CGuiHeroSelection::handleResponseDataForUpdateTeam");
+    pJson->storeAchievement(write);
+    CGuiTeamModel::shared()->doAddNewSC_TNCardTeam(&m_sentTeam, &write);
+    if (!write.finish()) {
         CCLog("CGuiHeroSelection::handleResponseDataForUpdateTeam: team %d was not stored", m_sentTeam.TeamNum);
+        showPrompt(ns_ReplyFailure::text());
         return;
     }
     for (st_TeamInstance_HeroTeamMember& member : m_sentTeam.Members) member.SavedTNUserHeroCardsID = member.TNUserHeroCardsID;

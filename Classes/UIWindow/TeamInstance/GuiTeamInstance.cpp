@@ -6,13 +6,14 @@
 
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "DataPool/UserData/UserData.h"
-#include "DataPool/UserData/UserDataSql.h"
+#include "DataPool/UserData/UserDataReplyWrite.h"
 #include "DataPool/UserData/UserDataTbl.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Game/TNConstData.h"
 #include "Network/HttpEngine.h"
 #include "Network/NetLocalPool.h"
 #include "Network/NetMethod.h"
+#include "UIWindow/Common/GuiRewardRecords.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipmentData.h"
 #include "UIWindow/TeamEquipment/GuiUserEquipmentStorageModel.h"
 #include "UIWindow/TeamInstance/GuiHeroTeamModel.h"
@@ -20,6 +21,7 @@
 #include "UIWindow/TeamInstance/GuiTeamComboModel.h"
 #include "UIWindow/TeamInstance/GuiTeamJsonData.h"
 #include "UIWindow/TeamInstance/GuiTeamLockPrompt.h"
+#include "UIWindow/UIReply.h"
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
 #include "base/CCConsole.h"
@@ -29,7 +31,6 @@
 #include "modules/UIWidget/UINode_List.h"
 #include "modules/UIWidget/UINode_NotePad.h"
 #include "modules/json/KVJsonEngine.h"
-#include "sqlite/KVSqliteTransaction.h"
 
 using namespace ns_TeamInstance;
 using cocos2d::CCLog;
@@ -68,13 +69,13 @@ CGuiTeamInstance::~CGuiTeamInstance()
 
 int CGuiTeamInstance::onRegister()
 {
-    bindButtons("UISpriteButton_BookMark%d", 1, c_nBookMarks, callfuncI_selector(CGuiTeamInstance::onBookMark));
+    bindButtons("UISpriteButton_BookMark%d", 1, ns_TeamInstance::c_nBookMarks, callfuncI_selector(CGuiTeamInstance::onBookMark));
     bindButton("UISpriteButton_BookMark_Lock", callfunc_selector(CGuiTeamInstance::handle_UISpriteButton_BookMark_Lock_Or_Add));
     bindButton("UISpriteButton_BookMark_Friend", callfunc_selector(CGuiTeamInstance::handle_UISpriteButton_BookMark_Friend));
     bindButton("UISpriteButton_BookMark_LeftArrow", callfunc_selector(CGuiTeamInstance::handle_UISpriteButton_BookMark_LeftArrow));
     bindButton("UISpriteButton_BookMark_RightArrow", callfunc_selector(CGuiTeamInstance::handle_UISpriteButton_BookMark_RightArrow));
     bindButton("UISpriteButton_BookMark_AddNewTeam", callfunc_selector(CGuiTeamInstance::handle_UISpriteButton_BookMark_AddNewTeam));
-    bindButtons("UISpriteButton_BookMarkDetail_Item%d", 1, c_nSlots, callfuncI_selector(CGuiTeamInstance::onMemberSlot));
+    bindButtons("UISpriteButton_BookMarkDetail_Item%d", 1, ns_TeamInstance::c_nSlots, callfuncI_selector(CGuiTeamInstance::onMemberSlot));
     bindButton("UISpriteButton_TeamCombo_EquipmentChange",
                callfunc_selector(CGuiTeamInstance::handle_UISpriteButton_TeamCombo_EquipmentChange));
     bindButton("UISpriteButton_TeamCombo_EquipmentUnload",
@@ -142,7 +143,7 @@ void CGuiTeamInstance::initBookMarkWithTeamBeginIndex(int nBegin, bool bRebuild)
     CGuiTeamModel* pModel = CGuiTeamModel::shared();
     const std::vector<int>& numbers = pModel->getCardTeamNumArray();
     const int n = static_cast<int>(numbers.size());
-    for (int i = 0; i < c_nBookMarks; ++i) {
+    for (int i = 0; i < ns_TeamInstance::c_nBookMarks; ++i) {
         const bool bShown = nBegin + i < n;
         setUIVisible(getUINodeByName(nameOf("UISpriteButton_BookMark%d", i + 1).c_str()), bShown);
         KelvoUI::CUINode* pBg = getUINodeByName(nameOf("UITexture_SelectedBookMark%d", i + 1).c_str());
@@ -155,22 +156,22 @@ void CGuiTeamInstance::initBookMarkWithTeamBeginIndex(int nBegin, bool bRebuild)
     KelvoUI::CUINode* pLockBg = getUINodeByName("UITexture_SelectedBookMark_Lock");
     KelvoUI::CUINode* pFriend = getUINodeByName("UISpriteButton_BookMark_Friend");
     KelvoUI::CUINode* pFriendBg = getUINodeByName("UITexture_SelectedBookMark_Friend");
-    KelvoUI::CUINode* pLast = getUINodeByName(nameOf("UISpriteButton_BookMark%d", c_nBookMarks).c_str());
+    KelvoUI::CUINode* pLast = getUINodeByName(nameOf("UISpriteButton_BookMark%d", ns_TeamInstance::c_nBookMarks).c_str());
     auto placeAt = [](std::initializer_list<KelvoUI::CUINode*> nodes, float fX) {
         for (KelvoUI::CUINode* pNode : nodes)
             if (pNode) pNode->setPositionX(fX);
     };
-    for (KelvoUI::CUINode* pNode : {pLock, pLockBg}) setUIVisible(pNode, n <= c_nBookMarks - 1);
-    if (n > c_nBookMarks - 1) {
+    for (KelvoUI::CUINode* pNode : {pLock, pLockBg}) setUIVisible(pNode, n <= ns_TeamInstance::c_nBookMarks - 1);
+    if (n > ns_TeamInstance::c_nBookMarks - 1) {
         setUIVisible(getUINodeByName("UITexture_BookMark_Lock_Text"), false);
         setUIVisible(getUINodeByName("UITexture_BookMark_Add_Text"), false);
     }
-    if (n <= c_nBookMarks - 1) {
+    if (n <= ns_TeamInstance::c_nBookMarks - 1) {
         if (KelvoUI::CUINode* pAt = getUINodeByName(nameOf("UISpriteButton_BookMark%d", n + 1).c_str()))
             placeAt({pLock, pLockBg, getUINodeByName("UITexture_BookMark_Lock_Text"), getUINodeByName("UITexture_BookMark_Add_Text")},
                     pAt->getPositionX());
     }
-    if (n < c_nBookMarks - 1) {
+    if (n < ns_TeamInstance::c_nBookMarks - 1) {
         if (KelvoUI::CUINode* pAt = getUINodeByName(nameOf("UISpriteButton_BookMark%d", n + 2).c_str()))
             placeAt({pFriend, pFriendBg}, pAt->getPositionX());
     } else if (pLast) {
@@ -185,7 +186,7 @@ void CGuiTeamInstance::SetAddorLockSymbol(int nTeams)
     const SC_LevelDefinition* pLevel = pUser ? CDefinitionData::shared()->getSCLevelDefinitionByLevel(pUser->m_nLevel) : nullptr;
     if (!pLevel) return;
     m_bCanAddTeam = nTeams < pLevel->NumOfTeam;
-    if (nTeams > c_nBookMarks - 1) return;
+    if (nTeams > ns_TeamInstance::c_nBookMarks - 1) return;
     setUIVisible(getUINodeByName("UITexture_BookMark_Add_Text"), m_bCanAddTeam);
     setUIVisible(getUINodeByName("UITexture_BookMark_Lock_Text"), !m_bCanAddTeam);
 }
@@ -226,7 +227,7 @@ void CGuiTeamInstance::highLightBookMarkWtihTeamNum(int nTeamNum)
     setBookMarkBackground("UITexture_SelectedBookMark_Friend", false);
     setBookMarkBackground("UITexture_SelectedBookMark_Lock", false);
     // The new team exists only in the model until window 62 creates it: no rebuild from the store.
-    initBookMarkWithTeamBeginIndex(i <= c_nBookMarks - 1 ? 0 : i - (c_nBookMarks - 1), false);
+    initBookMarkWithTeamBeginIndex(i <= ns_TeamInstance::c_nBookMarks - 1 ? 0 : i - (ns_TeamInstance::c_nBookMarks - 1), false);
     changeBookMarkForTeamNumIndex(i);
 }
 
@@ -276,7 +277,7 @@ void CGuiTeamInstance::drawMember(int nSlot, ETeamInstance_TeamFlags eFlags)
 
 void CGuiTeamInstance::processSC_TNCardTeam(ETeamInstance_TeamFlags eFlags)
 {
-    for (int s = 0; s < c_nSlots; ++s) drawMember(s, eFlags);
+    for (int s = 0; s < ns_TeamInstance::c_nSlots; ++s) drawMember(s, eFlags);
 }
 
 void CGuiTeamInstance::doProcessCustom_TeamCombo_Equipment(const std::string& strEquipmentID, ETeamInstance_TeamFlags eFlags)
@@ -362,7 +363,7 @@ void CGuiTeamInstance::processUIList_TeamCombo()
 void CGuiTeamInstance::handleUISpriteButton_BookMark_Array(int nTag)
 {
     playSoundEffect(SEI_BtnCommon01);
-    if (nTag < 0 || nTag >= c_nBookMarks) return;
+    if (nTag < 0 || nTag >= ns_TeamInstance::c_nBookMarks) return;
     m_nCurBookMarkIndex = m_nBookMarkBeginIndex + nTag;
     setBookMarkBackground("UITexture_SelectedBookMark_Friend", false);
     setBookMarkBackground("UITexture_SelectedBookMark_Lock", false);
@@ -422,7 +423,7 @@ void CGuiTeamInstance::handle_UISpriteButton_BookMark_LeftArrow()
 void CGuiTeamInstance::handle_UISpriteButton_BookMark_RightArrow()
 {
     playSoundEffect(SEI_BtnCommon01);
-    if (m_nBookMarkBeginIndex + c_nBookMarks < CGuiTeamModel::shared()->getCardTeamNumCount())
+    if (m_nBookMarkBeginIndex + ns_TeamInstance::c_nBookMarks < CGuiTeamModel::shared()->getCardTeamNumCount())
         initBookMarkWithTeamBeginIndex(m_nBookMarkBeginIndex + 1);
 }
 
@@ -535,25 +536,17 @@ bool CGuiTeamInstance::applyUnloadReply(const char* szReply)
             }
         }
     }
-    const SC_TNUserEquipment* pStoredEquip = pEquip ? pStore->getSCTNUserEquipment(strKey.c_str()) : nullptr;
-    const std::unique_ptr<SC_TNUserEquipment> equipBefore(pStoredEquip ? new SC_TNUserEquipment(*pStoredEquip) : nullptr);
-
-    for (KelvoDB::E_TblUserData eTbl : {KelvoDB::TblUserData_TNUserEquipment, KelvoDB::TblUserData_TNUserHeroCards,
-                                        KelvoDB::TblUserData_TNCardTeam, KelvoDB::TblUserData_TNCardTeamMember})
-        CUserDataSql::createTblIfNotExist(eTbl);
-    bool bStored = false;
-    {
-        // The equipment, the team, its members and their used marks: all of them or none.
-        KelvoDB::CKVSqliteTransaction transaction(KelvoDB::LDBT_UserData);
-        bStored = transaction.isOpen();
-        bStored = bStored && (!pEquip || pStore->updateRecTNUserEquipment(pEquip.get()) == 1);
-        bStored = bStored && pModel->doAddNewSC_TNCardTeam(&team) == 1;
-        bStored = bStored && transaction.commit();
-        if (!bStored) transaction.rollback();
-    }
-    if (!bStored) {
-        if (SC_TNUserEquipment* pNow = equipBefore ? pStore->getSCTNUserEquipment(strKey.c_str()) : nullptr) *pNow = *equipBefore;
+    // The equipment, the achievement, the team, its members and their used marks: one unit.
+    CUserDataReplyWrite write({KelvoDB::TblUserData_TNUserEquipment, KelvoDB::TblUserData_TNUserHeroCards,
+                               KelvoDB::TblUserData_TNCardTeam, KelvoDB::TblUserData_TNCardTeamMember,
+                               KelvoDB::TblUserData_TNAchievementRec},
+                              "CGuiTeamInstance::applyUnloadReply");
+    if (pEquip) ns_RewardRecords::saveRecord(write, *pEquip);
+    pJson->storeAchievement(write);
+    pModel->doAddNewSC_TNCardTeam(&team, &write);
+    if (!write.finish()) {
         CCLog("CGuiTeamInstance::applyUnloadReply: team %s was not stored, nothing of it changed", team.TNCardTeamID.c_str());
+        showPrompt(ns_ReplyFailure::text());
         return false;
     }
     return true;

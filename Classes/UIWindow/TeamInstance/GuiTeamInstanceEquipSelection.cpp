@@ -20,7 +20,7 @@ namespace {
 // Room for the suited text with a long combination name.
 const std::size_t kSuitedBytes = 256;
 
-std::string percent(const char* szFormat, double fValue)
+std::string equipPercent(const char* szFormat, double fValue)
 {
     char szText[64];
     snprintf(szText, sizeof(szText), szFormat, fValue);
@@ -77,14 +77,14 @@ void CGuiTeamInstanceEquipSelection::initControlsFromUICustom_Equipment_Containe
         if (const SC_EquipPropDefinition* pProp = pDefs->getSCEquipPropDefinition(pSteps->getTeamEquipmentColorStep(pEquip->EquipLevel)))
             setUITexture(node("UITextrue_TeamInstance_Equip_Item_Icon"), pProp->EquipSmallIcon);
         if (szFrame) setUITexture(node("UITextrue_TeamInstance_Equip_Item_Frame"), szFrame);
-        setUIText(node("UIText_TeamInstance_Equip_Attack_Power_Num"), percent("+%.f%%", pEquip->Attack));
-        setUIText(node("UIText_TeamInstance_Equip_Defence_Power_Num"), percent("+%.f%%", pEquip->Defense));
-        setUIText(node("UIText_TeamInstance_Equip_HP_Num"), percent("+%.f%%", pEquip->HP));
-        setUIText(node("UIText_TeamInstance_Equip_Recover_Num"), percent("+%.f%%", pEquip->Restore));
+        setUIText(node("UIText_TeamInstance_Equip_Attack_Power_Num"), equipPercent("+%.f%%", pEquip->Attack));
+        setUIText(node("UIText_TeamInstance_Equip_Defence_Power_Num"), equipPercent("+%.f%%", pEquip->Defense));
+        setUIText(node("UIText_TeamInstance_Equip_HP_Num"), equipPercent("+%.f%%", pEquip->HP));
+        setUIText(node("UIText_TeamInstance_Equip_Recover_Num"), equipPercent("+%.f%%", pEquip->Restore));
         setUIText(node("UIText_TeamInstance_Equip_Surplus_Num"), pEquip->TotalCredit);
         const SC_SkillDefinition* pSkill = pDefs->getSCSkillDefinitionByID(pEquip->TeamSkillID);
         setUIText(node("UIText_TeamInstance_Equip_SkillName"), pSkill ? pSkill->SkillName : std::string());
-        setUIText(node("UIText_TeamInstance_Equip_Skill_Num"), pSkill ? percent("+%.1f%%", pEquip->Skill) : std::string());
+        setUIText(node("UIText_TeamInstance_Equip_Skill_Num"), pSkill ? equipPercent("+%.1f%%", pEquip->Skill) : std::string());
     }
 }
 

@@ -4,19 +4,27 @@
 #include <rapidjson/document.h>
 
 #include "DataPool/UserData/UserData.h"
+#include "DataPool/UserData/UserDataReplyWrite.h"
 #include "DataPool/UserData/UserDataTbl.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Liveness/PurgeRegistry.h"
 #include "Network/NetDefine.h"
 #include "Network/NetLocalPool.h"
 #include "Network/NetMethod.h"
+#include "UIWindow/Common/GuiRewardRecords.h"
 #include "UIWindow/TeamInstance/GuiTeamModel.h"
+#include "UIWindow/UIReply.h"
 #include "base/CCConsole.h"
 #include "modules/json/KVJsonEngine.h"
 
 using KelvoHelper::KVJsonEngine;
 
 namespace {
+
+// The tables a card-team reply writes.
+const std::initializer_list<KelvoDB::E_TblUserData> kTeamTables = {
+    KelvoDB::TblUserData_TNUserHeroCards, KelvoDB::TblUserData_TNCardTeam, KelvoDB::TblUserData_TNCardTeamMember,
+    KelvoDB::TblUserData_TNAchievementRec, KelvoDB::TblUserData_TNUserEquipment};
 
 std::string signedBody(const char* szMethod, KVJsonEngine* pEngine, const rapidjson::Value& param)
 {
@@ -39,18 +47,16 @@ bool readCode(KVJsonEngine* pEngine, int& nCode, std::string& strErrMsg)
     return false;
 }
 
-// The optional achievement record of a card-team reply, stored as it comes.
-void storeAchievement(const rapidjson::Value& info)
+// The optional achievement record of a card-team reply.
+bool readAchievement(const rapidjson::Value& info, SC_TNAchievementRec* pRecord)
 {
     const rapidjson::Value& rec = KVJsonEngine::getSubDictionary_json(info, "TNAchievementRec");
-    if (!rec.IsObject()) return;
-    SC_TNAchievementRec record;
-    record.TNAchievementRecID = KVJsonEngine::getStringValue_json(rec, "TNAchievementRecID", "");
-    record.AchievementType = KVJsonEngine::getIntValue_json(rec, "AchievementType", 0);
-    record.PickupStage = KVJsonEngine::getIntValue_json(rec, "PickupStage", 0);
-    record.AchievementStage = KVJsonEngine::getIntValue_json(rec, "AchievementStage", 0);
-    if (CUserData::shared()->updateRecTNAchievementRec(&record) != 1)
-        cocos2d::CCLog("CGuiTeamJsonData::storeAchievement: the achievement record was not stored");
+    if (!rec.IsObject()) return false;
+    pRecord->TNAchievementRecID = KVJsonEngine::getStringValue_json(rec, "TNAchievementRecID", "");
+    pRecord->AchievementType = KVJsonEngine::getIntValue_json(rec, "AchievementType", 0);
+    pRecord->PickupStage = KVJsonEngine::getIntValue_json(rec, "PickupStage", 0);
+    pRecord->AchievementStage = KVJsonEngine::getIntValue_json(rec, "AchievementStage", 0);
+    return true;
 }
 
 // The first team of "SelfTeam"; false when it is no non-empty array or its first team does
@@ -151,7 +157,7 @@ bool CGuiTeamJsonData::parseJsonData(const char* szReply)
         cocos2d::CCLog("CGuiTeamJsonData::parseJsonData: the reply has no \"info\" object");
         return false;
     }
-    storeAchievement(info);
+    m_bAchievement = readAchievement(info, &m_achievement);
     m_stUserCardTeam.DeleteTeam = KVJsonEngine::getStringValue_json(info, "DeleteTeam", "");
     SC_TNCardTeam team;
     if (!readSelfTeam(pEngine, info, &team)) {
@@ -183,8 +189,16 @@ void CGuiTeamJsonData::handleResponseDataForUpdateTeam(void* pData)
         if (!checkValidTeamInstance_Member(row.Position - 1)) continue;
         team.Members[row.Position - 1].TNUserHeroCardsID = row.TNUserHeroCardsID;
     }
-    if (!CGuiTeamModel::shared()->doAddNewSC_TNCardTeam(&team))
+    CUserDataReplyWrite write(kTeamTables, "CGuiTeamJsonData::handleResponseDataForUpdateTeam");
+    pSelf->storeAchievement(write);
+    CGuiTeamModel::shared()->doAddNewSC_TNCardTeam(&team, &write);
+    if (!write.finish())
         cocos2d::CCLog("CGuiTeamJsonData::handleResponseDataForUpdateTeam: team %d was not stored", team.TeamNum);
+}
+
+void CGuiTeamJsonData::storeAchievement(CUserDataReplyWrite& write)
+{
+    if (m_bAchievement) ns_RewardRecords::saveRecord(write, m_achievement);
 }
 
 CGuiBuyTeamJsonData* CGuiBuyTeamJsonData::s_pShared = nullptr;
@@ -226,21 +240,20 @@ bool CGuiBuyTeamJsonData::parseJsonDataBuyTeam(const char* szReply)
         cocos2d::CCLog("CGuiBuyTeamJsonData::parseJsonDataBuyTeam: the reply has no \"info\" object");
         return false;
     }
-    // A currency the reply leaves out is not the player's loss.
-    CUserInfo* pUser = CUserInfo::shared();
-    const rapidjson::Value& ants = KVJsonEngine::getSubDictionary_json(info, "AntsCurrency");
-    if (ants.IsInt()) pUser->setAntsCurrency(ants.GetInt());
-    const rapidjson::Value& gold = KVJsonEngine::getSubDictionary_json(info, "GameCurrency");
-    if (gold.IsInt()) pUser->setGameCurrency(gold.GetInt());
-    storeAchievement(info);
     SC_TNCardTeam team;
     if (!readSelfTeam(pEngine, info, &team)) {
         cocos2d::CCLog("CGuiBuyTeamJsonData::parseJsonDataBuyTeam: \"SelfTeam\" holds no readable team");
         return false;
     }
-    if (CUserData::shared()->updateRecUserCardTeam(&team) != 1) {
-        cocos2d::CCLog("CGuiBuyTeamJsonData::parseJsonDataBuyTeam: team %s was not stored", team.TNCardTeamID.c_str());
-        return false;
-    }
-    return true;
+    // The purse, the achievement and the new team: one unit, one save of the player record.
+    CUserDataReplyWrite write(kTeamTables, "CGuiBuyTeamJsonData::parseJsonDataBuyTeam");
+    // A currency the reply leaves out is not the player's loss.
+    write.playerInt(info, "AntsCurrency", &CUserInfo::setAntsCurrency);
+    write.playerInt(info, "GameCurrency", &CUserInfo::setGameCurrency);
+    SC_TNAchievementRec achievement;
+    if (readAchievement(info, &achievement)) ns_RewardRecords::saveRecord(write, achievement);
+    ns_RewardRecords::saveRecord(write, team);
+    if (write.finish()) return true;
+    m_strErrMsg = ns_ReplyFailure::text();
+    return false;
 }

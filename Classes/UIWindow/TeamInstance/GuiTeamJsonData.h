@@ -6,6 +6,8 @@
 #include "UIWindow/TeamInstance/TeamInstanceDefine.h"
 #include "base/CCObject.h"
 
+class CUserDataReplyWrite;
+
 // The card-team requests: a team's members ("createCardTeam" for a team the server does not
 // know yet, "changeCardTeam" otherwise), the equipment unload ("replaceCardTeamEquipment"), and
 // their common reply. Only the last request and its reply are kept.
@@ -21,17 +23,20 @@ public:
     std::string getPostData(st_TeamInstance_HeroTeam* pTeam);
     std::string getPostData(st_TeamInstance_TeamEquipment* pEquipment);
     // False for any failure (no JSON, code not 1, no "info", "SelfTeam" missing, empty or
-    // unreadable); the code's message is kept in m_strErrMsg. A code-1 reply stores its
-    // achievement record, and once "SelfTeam" has been read the current team's heroes are
-    // marked not used (the caller stores the returned team and marks its heroes).
+    // unreadable); the code's message is kept in m_strErrMsg. Writes nothing: the caller stores
+    // the returned team (CGuiTeamModel) and the reply's achievement record (storeAchievement)
+    // in one unit.
     bool parseJsonData(const char* szReply);
+    // The last reply's achievement record, if it had one, in the unit.
+    void storeAchievement(CUserDataReplyWrite& write);
     // The last reply's card-team part; always this object's own record.
     st_UserCardTeamInfo* getST_UserCardTeam() { return &m_stUserCardTeam; }
     // The equipment record of the last equipment request (not owned); null after a team request.
     st_TeamInstance_TeamEquipment* getTeamEquipment() const { return m_pTeamEquipment; }
 
     // Reply callback of the team selection window's create or change request: the returned
-    // team goes to the card-team model, which stores it and marks its heroes used.
+    // team goes to the card-team model, which stores it and marks its heroes used, with the
+    // reply's achievement record in one unit.
     void handleResponseDataForUpdateTeam(void* pData);
 
     int m_nCode = 0;
@@ -42,6 +47,8 @@ private:
 
     st_UserCardTeamInfo m_stUserCardTeam;
     st_TeamInstance_TeamEquipment* m_pTeamEquipment = nullptr;
+    SC_TNAchievementRec m_achievement;
+    bool m_bAchievement = false;
     static CGuiTeamJsonData* s_pShared;
 };
 
@@ -55,7 +62,8 @@ public:
 
     std::string getPostDataBuyTeam();
     // Sets the currencies the reply names (a missing one stays), stores the achievement record
-    // and the new team; false for any failure, the code's message in m_strErrMsg.
+    // and the new team, as one unit; false for any failure, the code's message in m_strErrMsg
+    // (the common failure text when the unit was refused or not kept).
     bool parseJsonDataBuyTeam(const char* szReply);
 
     int m_nCode = 0;

@@ -6,11 +6,10 @@
 
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "DataPool/UserData/UserData.h"
-#include "DataPool/UserData/UserDataSql.h"
+#include "DataPool/UserData/UserDataReplyWrite.h"
 #include "Liveness/PurgeRegistry.h"
 #include "UIWindow/TeamInstance/GuiTeamJsonData.h"
 #include "base/CCConsole.h"
-#include "sqlite/KVSqliteTransaction.h"
 
 bool TNCardTeamItem::matches(const TNCardTeamItem& search) const
 {
@@ -171,49 +170,22 @@ void CGuiTeamModel::seCurCardTeamMemberUnused()
         CUserData::shared()->setSCTNUserHeroCardsUsed(member.TNUserHeroCardsID.c_str(), false);
 }
 
-namespace {
-
-// The Used marks of some cards as they were before a reply's writes. After a rollback the disk
-// holds them again but the store's map does not: they are put back in memory only.
-class CUsedMarks
+int CGuiTeamModel::doUpdateSC_TNCardTeam(const st_TeamInstance_HeroTeam* pTeam, CUserDataReplyWrite* pWrite)
 {
-public:
-    void remember(const std::string& strCard)
-    {
-        if (strCard.empty() || m_mapUsed.count(strCard)) return;
-        if (const SC_TNUserHeroCards* pCard = CUserData::shared()->getSCTNUserHeroCards(strCard.c_str()))
-            m_mapUsed[strCard] = pCard->Used;
-    }
-    // Writes the mark of a remembered card; a card the store does not hold is skipped.
-    bool mark(const std::string& strCard, bool bUsed) const
-    {
-        if (!m_mapUsed.count(strCard)) return true;
-        return CUserData::shared()->setSCTNUserHeroCardsUsed(strCard.c_str(), bUsed) == 1;
-    }
-    void restore() const
-    {
-        for (const auto& entry : m_mapUsed) {
-            if (SC_TNUserHeroCards* pCard = CUserData::shared()->getSCTNUserHeroCards(entry.first.c_str()))
-                pCard->Used = entry.second;
-        }
-    }
+    return applyConfirmedTeam(pTeam, false, pWrite);
+}
 
-private:
-    std::map<std::string, int> m_mapUsed;
-};
+int CGuiTeamModel::doAddNewSC_TNCardTeam(const st_TeamInstance_HeroTeam* pTeam, CUserDataReplyWrite* pWrite)
+{
+    return applyConfirmedTeam(pTeam, true, pWrite);
+}
 
-}  // namespace
-
-int CGuiTeamModel::doUpdateSC_TNCardTeam(const st_TeamInstance_HeroTeam* pTeam) { return applyConfirmedTeam(pTeam, false); }
-
-int CGuiTeamModel::doAddNewSC_TNCardTeam(const st_TeamInstance_HeroTeam* pTeam) { return applyConfirmedTeam(pTeam, true); }
-
-int CGuiTeamModel::applyConfirmedTeam(const st_TeamInstance_HeroTeam* pTeam, bool bSave)
+int CGuiTeamModel::applyConfirmedTeam(const st_TeamInstance_HeroTeam* pTeam, bool bSave, CUserDataReplyWrite* pWrite)
 {
     SC_TNCardTeam* pRecord = getCurCardTeam();
-    if (!pTeam || !pRecord || pRecord->TeamNum != pTeam->TeamNum) return 0;
+    if (!pTeam || !pRecord || !m_pCurCardTeamItem || pRecord->TeamNum != pTeam->TeamNum) return 0;
     CUserData* pStore = CUserData::shared();
-    // The confirmed team on a copy: the current record takes it only once everything is stored.
+    // The confirmed team on a copy: the current record takes it with the rest of the unit.
     SC_TNCardTeam updated = *pRecord;
     updated.TNCardTeamID = pTeam->TNCardTeamID;
     updated.TeamNum = pTeam->TeamNum;
@@ -223,45 +195,42 @@ int CGuiTeamModel::applyConfirmedTeam(const st_TeamInstance_HeroTeam* pTeam, boo
     updated.TeamEquipmentID = pTeam->TeamEquipmentID;
     updated.vecCardTeamMember = CGuiTeamJsonData::shared()->getST_UserCardTeam()->SelfTeam.vecCardTeamMember;
 
-    CUsedMarks marks;
-    for (const SC_TNCardTeamMember& member : pRecord->vecCardTeamMember) marks.remember(member.TNUserHeroCardsID);
-    for (const st_TeamInstance_HeroTeamMember& member : pTeam->Members) marks.remember(member.TNUserHeroCardsID);
-    const SC_TNCardTeam* pStoredBefore = pStore->getSCUserCardTeam(updated.TNCardTeamID.c_str());
-    std::unique_ptr<SC_TNCardTeam> storedBefore(pStoredBefore ? new SC_TNCardTeam(*pStoredBefore) : nullptr);
-
-    // Tables first: a CREATE must not be rolled back with the transaction.
-    for (KelvoDB::E_TblUserData eTbl : {KelvoDB::TblUserData_TNUserHeroCards, KelvoDB::TblUserData_TNCardTeam,
-                                        KelvoDB::TblUserData_TNCardTeamMember}) {
-        CUserDataSql::createTblIfNotExist(eTbl);
-    }
-    bool bStored = false;
-    {
-        // The old members' marks, the new ones' and the team: all of them or none.
-        KelvoDB::CKVSqliteTransaction transaction(KelvoDB::LDBT_UserData);
-        bStored = transaction.isOpen();
-        for (const SC_TNCardTeamMember& member : pRecord->vecCardTeamMember) {
-            bStored = bStored && marks.mark(member.TNUserHeroCardsID, false);
-        }
-        for (const st_TeamInstance_HeroTeamMember& member : pTeam->Members) {
-            if (!member.TNUserHeroCardsID.empty()) bStored = bStored && marks.mark(member.TNUserHeroCardsID, true);
-        }
-        if (bSave) bStored = bStored && pStore->updateRecUserCardTeam(&updated) == 1;
-        bStored = bStored && transaction.commit();
-        if (!bStored) transaction.rollback();
-    }
-    if (!bStored) {
-        marks.restore();
-        SC_TNCardTeam* pStoredNow = pStore->getSCUserCardTeam(updated.TNCardTeamID.c_str());
-        if (bSave && storedBefore && pStoredNow) pStore->assignSCTNCardTeam(pStoredNow, storedBefore.get());
-        cocos2d::CCLog("CGuiTeamModel::applyConfirmedTeam: team %d was not stored, nothing of it changed", pTeam->TeamNum);
+    // The store keeps no team without a key: such a reply is refused before anything changes.
+    if (bSave && updated.TNCardTeamID.empty()) {
+        if (pWrite) pWrite->refuse("the confirmed team has no key");
+        cocos2d::CCLog("CGuiTeamModel::applyConfirmedTeam: team %d has no key, nothing of it changed", pTeam->TeamNum);
         return 0;
     }
+    // The old members' marks, the new ones' and the team: all of them or none, in the caller's
+    // unit when it has one.
+    std::unique_ptr<CUserDataReplyWrite> pOwn;
+    if (!pWrite) {
+        pOwn.reset(new CUserDataReplyWrite({KelvoDB::TblUserData_TNUserHeroCards, KelvoDB::TblUserData_TNCardTeam,
+                                            KelvoDB::TblUserData_TNCardTeamMember},
+                                           "CGuiTeamModel::applyConfirmedTeam"));
+        pWrite = pOwn.get();
+    }
+    // A card the store does not hold has no mark to keep.
+    auto mark = [pStore, pWrite](const std::string& strCard, bool bUsed) {
+        if (strCard.empty() || !pStore->getSCTNUserHeroCards(strCard.c_str())) return;
+        pWrite->change(pStore->m_mapTNUserHeroCards, strCard,
+                       [&] { return pStore->setSCTNUserHeroCardsUsed(strCard.c_str(), bUsed); });
+    };
+    for (const SC_TNCardTeamMember& member : pRecord->vecCardTeamMember) mark(member.TNUserHeroCardsID, false);
+    for (const st_TeamInstance_HeroTeamMember& member : pTeam->Members) mark(member.TNUserHeroCardsID, true);
+    if (bSave)
+        pWrite->change(pStore->m_mapUserCardTeam, updated.TNCardTeamID, [&] { return pStore->updateRecUserCardTeam(&updated); });
+    // The model's own record and entry follow the store, and come back with it.
+    pWrite->rememberValue(*pRecord);
+    pWrite->rememberValue(m_pCurCardTeamItem->pSCTNCardTeam);
     *pRecord = updated;
     if (bSave) {
         if (SC_TNCardTeam* pStored = pStore->getSCUserCardTeam(updated.TNCardTeamID.c_str()))
             m_pCurCardTeamItem->pSCTNCardTeam = pStored;
     }
-    return 1;
+    const bool bStored = pOwn ? pOwn->finish() : pWrite->canWrite();
+    if (!bStored) cocos2d::CCLog("CGuiTeamModel::applyConfirmedTeam: team %d was not stored, nothing of it changed", pTeam->TeamNum);
+    return bStored ? 1 : 0;
 }
 
 void CGuiTeamModel::destroyMembersForAddTNCardTeamArray()

@@ -10,6 +10,8 @@
 #include "UIWindow/TeamInstance/TeamInstanceDefine.h"
 #include "base/CCObject.h"
 
+class CUserDataReplyWrite;
+
 // One entry of the card-team list. The record belongs to the user store or to the model's
 // added teams, never to the entry.
 struct TNCardTeamItem
@@ -102,12 +104,14 @@ public:
     void seCurCardTeamMemberUnused();
     // Applies a team confirmed by the server to the current record: key, numbers, equipment,
     // the last card-team reply's members and the used marks (the old members' cleared, the new
-    // ones' set) in one transaction. 0, changing nothing on disk or in memory, without a current
-    // record, when the team numbers differ or when a write fails.
-    int doUpdateSC_TNCardTeam(const st_TeamInstance_HeroTeam* pTeam);
-    // doUpdateSC_TNCardTeam with the team saved in the store in the same transaction, then the
-    // entry points at the store's copy. 0, changing nothing, when any of it fails.
-    int doAddNewSC_TNCardTeam(const st_TeamInstance_HeroTeam* pTeam);
+    // ones' set) as one unit, the caller's reply unit when one is given (which then decides,
+    // and puts the record back too when it fails) or one of its own. 0, changing nothing on
+    // disk or in memory, without a current record, when the team numbers differ or when a write
+    // fails.
+    int doUpdateSC_TNCardTeam(const st_TeamInstance_HeroTeam* pTeam, CUserDataReplyWrite* pWrite = nullptr);
+    // doUpdateSC_TNCardTeam with the team saved in the store in the same unit, then the entry
+    // points at the store's copy. 0, changing nothing, when any of it fails.
+    int doAddNewSC_TNCardTeam(const st_TeamInstance_HeroTeam* pTeam, CUserDataReplyWrite* pWrite = nullptr);
     // Frees every added team; the caller empties the vector.
     void destroyMembersForAddTNCardTeamArray();
     // Appends the distinct hero numbers of the current team's members to the caller's vector,
@@ -125,7 +129,7 @@ public:
     std::vector<SC_TNCardTeam*> m_vecAddTNCardTeam;
 
 private:
-    int applyConfirmedTeam(const st_TeamInstance_HeroTeam* pTeam, bool bSave);
+    int applyConfirmedTeam(const st_TeamInstance_HeroTeam* pTeam, bool bSave, CUserDataReplyWrite* pWrite);
     CGuiTeamModel();
 
     static CGuiTeamModel* s_pShared;

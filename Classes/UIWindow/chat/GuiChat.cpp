@@ -32,13 +32,13 @@ const float kSlideSeconds = 0.2f;
 const float kLabelShareIdle = 0.5f;
 const float kLabelShareCounting = 0.38f;
 // Buffers of the formatted texts: a name line and the count-down.
-const std::size_t kNameBuffer = 128;
-const std::size_t kCountBuffer = 32;
+const std::size_t kChatNameBuffer = 128;
+const std::size_t kChatCountBuffer = 32;
 const ccColor3B kPublicTextColour = {80, 61, 40};
 const ccColor3B kPrivateTextColour = {255, 230, 193};
 
 // The last item of the list after one was appended from the layout; null when it did not load.
-CUIInterface* appendItem(CUINode_List* pList)
+CUIInterface* appendChatItem(CUINode_List* pList)
 {
     if (!pList || pList->addListItemWithUIFile(szChatItem_UII) <= 0 || !pList->getListLayer()) {
         CCLog("CGuiChat: %s does not load !!!", szChatItem_UII);
@@ -252,7 +252,7 @@ void CGuiChat::showList(int nChannel)
         if ((nChannel == E_Channel_World && msg.Source != E_ChatSource_World) ||
             (nChannel == E_Channel_Private && msg.Source != E_ChatSource_User))
             continue;
-        CUIInterface* pItem = appendItem(pList);
+        CUIInterface* pItem = appendChatItem(pList);
         if (!pItem) break;
         if (msg.Source == E_ChatSource_World)
             setUITexture(pItem->getUINodeByName("Textrue_Item_BG"), szWorldItemBg);
@@ -267,8 +267,8 @@ void CGuiChat::showList(int nChannel)
         if (msg.Source == E_ChatSource_User) {
             CTablePool* pTables = CTablePool::shared();
             strName = msg.SenderID == ownServerID()
-                          ? pTables->formatStrByKeyword("I_To_Other", {msg.ReceiverName.c_str()}, kNameBuffer)
-                          : pTables->formatStrByKeyword("Other_To_Me", {msg.SenderName.c_str()}, kNameBuffer);
+                          ? pTables->formatStrByKeyword("I_To_Other", {msg.ReceiverName.c_str()}, kChatNameBuffer)
+                          : pTables->formatStrByKeyword("Other_To_Me", {msg.SenderName.c_str()}, kChatNameBuffer);
         }
         setUIText(pItem->getUINodeByName("Text_Name"), strName);
         setUIText(pItem->getUINodeByName("Text_Time"), msg.SendTime);
@@ -454,7 +454,7 @@ void CGuiChat::update(float dt)
         if (nSeconds != m_nSecondsShown) {
             m_nSecondsShown = nSeconds;
             setUIText(getUINodeByName("Text_TimeCount"),
-                      CTablePool::shared()->formatStrByKeyword("Time_Accumulate", {nSeconds}, kCountBuffer));
+                      CTablePool::shared()->formatStrByKeyword("Time_Accumulate", {nSeconds}, kChatCountBuffer));
         }
     } else {
         setSendState(true, kLabelShareIdle, false);

@@ -73,7 +73,7 @@ CCFiniteTimeAction* pairInSpawn(CCFiniteTimeAction* a, CCFiniteTimeAction* b) { 
 
 GLubyte toByte(float value) { return (GLubyte)std::max(0.0f, std::min(255.0f, value)); }
 
-CCRGBAProtocol* rgbaOf(CCNode* pTarget) { return dynamic_cast<CCRGBAProtocol*>(pTarget); }
+CCRGBAProtocol* targetRgba(CCNode* pTarget) { return dynamic_cast<CCRGBAProtocol*>(pTarget); }
 
 }  // namespace
 
@@ -1065,7 +1065,7 @@ CCObject* CCFadeIn::copyWithZone(CCZone* pZone) { return ccCopyActionInto<CCFade
 
 void CCFadeIn::update(float time)
 {
-    if (CCRGBAProtocol* pRGBA = rgbaOf(m_pTarget)) pRGBA->setOpacity(toByte(255 * time));
+    if (CCRGBAProtocol* pRGBA = targetRgba(m_pTarget)) pRGBA->setOpacity(toByte(255 * time));
 }
 
 CCActionInterval* CCFadeIn::reverse() { return CCFadeOut::create(m_fDuration); }
@@ -1080,7 +1080,7 @@ CCObject* CCFadeOut::copyWithZone(CCZone* pZone) { return ccCopyActionInto<CCFad
 
 void CCFadeOut::update(float time)
 {
-    if (CCRGBAProtocol* pRGBA = rgbaOf(m_pTarget)) pRGBA->setOpacity(toByte(255 * (1 - time)));
+    if (CCRGBAProtocol* pRGBA = targetRgba(m_pTarget)) pRGBA->setOpacity(toByte(255 * (1 - time)));
 }
 
 CCActionInterval* CCFadeOut::reverse() { return CCFadeIn::create(m_fDuration); }
@@ -1109,12 +1109,12 @@ CCObject* CCFadeTo::copyWithZone(CCZone* pZone)
 void CCFadeTo::startWithTarget(CCNode* pTarget)
 {
     CCActionInterval::startWithTarget(pTarget);
-    if (CCRGBAProtocol* pRGBA = rgbaOf(pTarget)) m_fromOpacity = pRGBA->getOpacity();
+    if (CCRGBAProtocol* pRGBA = targetRgba(pTarget)) m_fromOpacity = pRGBA->getOpacity();
 }
 
 void CCFadeTo::update(float time)
 {
-    if (CCRGBAProtocol* pRGBA = rgbaOf(m_pTarget))
+    if (CCRGBAProtocol* pRGBA = targetRgba(m_pTarget))
         pRGBA->setOpacity(toByte(m_fromOpacity + (m_toOpacity - m_fromOpacity) * time));
 }
 
@@ -1144,12 +1144,12 @@ CCObject* CCTintTo::copyWithZone(CCZone* pZone)
 void CCTintTo::startWithTarget(CCNode* pTarget)
 {
     CCActionInterval::startWithTarget(pTarget);
-    if (CCRGBAProtocol* pRGBA = rgbaOf(pTarget)) m_from = pRGBA->getColor();
+    if (CCRGBAProtocol* pRGBA = targetRgba(pTarget)) m_from = pRGBA->getColor();
 }
 
 void CCTintTo::update(float time)
 {
-    CCRGBAProtocol* pRGBA = rgbaOf(m_pTarget);
+    CCRGBAProtocol* pRGBA = targetRgba(m_pTarget);
     if (!pRGBA) return;
     pRGBA->setColor(ccc3(toByte(m_from.r + (m_to.r - m_from.r) * time), toByte(m_from.g + (m_to.g - m_from.g) * time),
                          toByte(m_from.b + (m_to.b - m_from.b) * time)));

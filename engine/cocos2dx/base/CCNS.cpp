@@ -20,7 +20,7 @@ bool expect(const char*& p, char c)
     return true;
 }
 
-bool number(const char*& p, float& out)
+bool scanNumber(const char*& p, float& out)
 {
     skipSpaces(p);
     char* end = NULL;
@@ -34,7 +34,7 @@ bool number(const char*& p, float& out)
 // "{a,b}"
 bool pair(const char*& p, float& a, float& b)
 {
-    return expect(p, '{') && number(p, a) && expect(p, ',') && number(p, b) && expect(p, '}');
+    return expect(p, '{') && scanNumber(p, a) && expect(p, ',') && scanNumber(p, b) && expect(p, '}');
 }
 
 bool atEnd(const char* p)

@@ -61,16 +61,16 @@ CCFontRegistry* CCFontRegistry::shared()
 }
 
 namespace {
-std::atomic<unsigned> s_generation{0};
+std::atomic<unsigned> s_fontGeneration{0};
 }  // namespace
 
-unsigned CCFontRegistry::generation() { return s_generation.load(std::memory_order_relaxed); }
+unsigned CCFontRegistry::generation() { return s_fontGeneration.load(std::memory_order_relaxed); }
 
 void CCFontRegistry::purgeShared()
 {
     delete s_registry;
     s_registry = NULL;
-    ++s_generation;
+    ++s_fontGeneration;
 }
 
 CCFontRegistry::CCFontRegistry() : m_ttfReady(false), m_fontconfigStarted(false), m_fontconfigReady(false)
@@ -192,7 +192,7 @@ void CCFontRegistry::setMapping(const std::string& fontName, const std::string& 
     CCFontFace face;
     face.file = file;
     m_faces[fontName] = face;
-    ++s_generation;
+    ++s_fontGeneration;
 }
 
 bool CCFontRegistry::loadMappingFile(const char* path)

@@ -35,7 +35,7 @@ std::unordered_set<std::type_index>& trackedClasses()
     return classes;
 }
 
-bool sameMatrix(const kmMat4& a, const kmMat4& b) { return std::memcmp(a.mat, b.mat, sizeof(a.mat)) == 0; }
+bool sameRunMatrix(const kmMat4& a, const kmMat4& b) { return std::memcmp(a.mat, b.mat, sizeof(a.mat)) == 0; }
 }  // namespace
 
 // A run of children [first, last) of the sorted child array and its picture.
@@ -212,7 +212,7 @@ void CCNode::visitChildrenCached(bool bAskZOrder)
     float axes[2] = {0, 0};
     if (c->follows) {
         // The node's own moves and turns keep the pictures; a new projection does not.
-        contentChanged = changed = changed || !sameMatrix(projection, c->projection);
+        contentChanged = changed = changed || !sameRunMatrix(projection, c->projection);
         const float* p = projection.mat;
         const float* mv = modelview.mat;
         for (int k = 0; k < 2; ++k) {
@@ -222,7 +222,7 @@ void CCNode::visitChildrenCached(bool bAskZOrder)
             bSettled = bSettled && std::fabs(axes[k] - c->axes[k]) <= 1e-4f * axes[k];
         }
     } else {
-        changed = changed || !sameMatrix(projection, c->projection) || !sameMatrix(modelview, c->modelview);
+        changed = changed || !sameRunMatrix(projection, c->projection) || !sameRunMatrix(modelview, c->modelview);
     }
     // What the children draw is what it was at the end of the last frame: the empty ones found
     // then are empty still; otherwise they are found in this frame when it changes nothing.

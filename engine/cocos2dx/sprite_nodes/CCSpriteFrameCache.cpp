@@ -35,7 +35,7 @@ const char* text(CCDictionary* d, const char* key)
     return s ? s->getCString() : NULL;
 }
 
-bool number(CCDictionary* d, const char* key, float& out)
+bool frameNumber(CCDictionary* d, const char* key, float& out)
 {
     const char* s = text(d, key);
     if (!s || !*s) return false;
@@ -56,9 +56,9 @@ bool parseFrame(CCDictionary* fd, int format, ParsedFrame& f)
 {
     if (format == 0) {
         float x, y, w, h, ox, oy, ow, oh;
-        if (!number(fd, "x", x) || !number(fd, "y", y) || !number(fd, "width", w) || !number(fd, "height", h) ||
-            !number(fd, "offsetX", ox) || !number(fd, "offsetY", oy) || !number(fd, "originalWidth", ow) ||
-            !number(fd, "originalHeight", oh))
+        if (!frameNumber(fd, "x", x) || !frameNumber(fd, "y", y) || !frameNumber(fd, "width", w) || !frameNumber(fd, "height", h) ||
+            !frameNumber(fd, "offsetX", ox) || !frameNumber(fd, "offsetY", oy) || !frameNumber(fd, "originalWidth", ow) ||
+            !frameNumber(fd, "originalHeight", oh))
             return false;
         f.rect = CCRectMake(x, y, w, h);
         f.offset = ccp(ox, oy);

@@ -28,7 +28,7 @@ const char* const kBeadAwards = R"({"BeadAwardDefinition":[{"BeadNum":3,"Award":
 const char* const kBombAwards = R"({"BombAwardDefinition":[{"BeadNum":4,"Award":30}]})";
 const char* const kCombAwards = R"({"CombAwardDefinition":[{"CombNum":1,"Award":1.0},{"CombNum":2,"Award":1.2}]})";
 
-PearlComboInfo combo(int nColor, int nCells)
+PearlComboInfo eggCombo(int nColor, int nCells)
 {
     PearlComboInfo info;
     info.nColor = nColor;
@@ -86,7 +86,7 @@ TEST_F(EggLevelTest, GoldOfAMoveFollowsTheAwardTables)
     data.loadConfig();
     ASSERT_EQ(3u, data.m_vecCombFactor.size());
 
-    PearlComboInfo c3 = combo(1, 3), c5 = combo(2, 5), c12 = combo(3, 12);
+    PearlComboInfo c3 = eggCombo(1, 3), c5 = eggCombo(2, 5), c12 = eggCombo(3, 12);
     PearlEliminateByBomb b4 = blast(4);
     data.addPearlComboInfo(&c3);
     data.addPearlComboInfo(&c5);
@@ -109,7 +109,7 @@ TEST_F(EggLevelTest, WithoutComboRowsOnlyBlastsEarn)
     loadAwards(false);
     data.loadConfig();
     ASSERT_EQ(1u, data.m_vecCombFactor.size());
-    PearlComboInfo c5 = combo(2, 5);
+    PearlComboInfo c5 = eggCombo(2, 5);
     PearlEliminateByBomb b4 = blast(4);
     data.addPearlComboInfo(&c5);
     data.addPearlEliminateByBombInfo(&b4);

@@ -12,7 +12,9 @@
 #include "spine/SkeletonAnimation.h"
 
 USING_NS_CC;
+using battletest::at;
 using battletest::BattleTest;
+using battletest::skeletonsUnder;
 
 namespace {
 
@@ -31,20 +33,6 @@ public:
         if (it != changeOnEnter.end()) changeState(it->second);
     }
 };
-
-std::string at(const CCPoint& p) { return std::to_string((int)p.x) + "," + std::to_string((int)p.y); }
-
-std::vector<spine::SkeletonAnimation*> skeletonsUnder(CCNode* pNode)
-{
-    std::vector<spine::SkeletonAnimation*> out;
-    if (!pNode->getChildren()) return out;
-    CCObject* pChild = nullptr;
-    CCARRAY_FOREACH(pNode->getChildren(), pChild)
-    {
-        if (auto* p = dynamic_cast<spine::SkeletonAnimation*>(pChild)) out.push_back(p);
-    }
-    return out;
-}
 
 class EntityTest : public BattleTest
 {

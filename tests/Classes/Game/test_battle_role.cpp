@@ -18,25 +18,11 @@ using namespace battletest;
 
 namespace {
 
-std::string at(const CCPoint& p) { return std::to_string((int)p.x) + "," + std::to_string((int)p.y); }
-
 std::string playing(GameRole* pRole)
 {
     spine::spTrackEntry* e = pRole->getSkeleton() ? pRole->getSkeleton()->getCurrent(0) : nullptr;
     if (!e || !e->animation) return "";
     return e->animation->name + (e->loop ? " loop" : " once");
-}
-
-std::vector<spine::SkeletonAnimation*> skeletonsUnder(CCNode* pNode)
-{
-    std::vector<spine::SkeletonAnimation*> out;
-    if (!pNode->getChildren()) return out;
-    CCObject* pChild = nullptr;
-    CCARRAY_FOREACH(pNode->getChildren(), pChild)
-    {
-        if (auto* p = dynamic_cast<spine::SkeletonAnimation*>(pChild)) out.push_back(p);
-    }
-    return out;
 }
 
 class RoleTest : public BattleTest

@@ -41,10 +41,10 @@ protected:
 
 // A kind with its numbers set directly.
 template <class Kind>
-class Tuned : public Kind
+class ZombieTuned : public Kind
 {
 public:
-    Tuned(int id, int releaseType, int data1, int data2)
+    ZombieTuned(int id, int releaseType, int data1, int data2)
     {
         this->m_nSkillID = id;
         this->m_nSuitable = 2;
@@ -563,7 +563,7 @@ protected:
 // Revival: the one dead pearl of one; two of five after the shuffle.
 TEST_F(ZombieSkillTest, RelifeRevivesDeadPearls)
 {
-    auto* pSkill = give(new Tuned<GameSkillAttr_Relife>(19, 1, 30, 50));
+    auto* pSkill = give(new ZombieTuned<GameSkillAttr_Relife>(19, 1, 30, 50));
     pearl(8)->setHP(0);
     {
         ScriptedDraws draws({4});
@@ -584,7 +584,7 @@ TEST_F(ZombieSkillTest, RelifeRevivesDeadPearls)
 // Heal 16 fills one pearl under attack; heal 17 heals every damaged pearl by recovery x draw / 100.
 TEST_F(ZombieSkillTest, HealsFillPearls)
 {
-    auto* pOne = give(new Tuned<GameSkillAttr_Heal>(16, 1, 0, 0));
+    auto* pOne = give(new ZombieTuned<GameSkillAttr_Heal>(16, 1, 0, 0));
     {
         ScriptedDraws none({});
         EXPECT_FALSE(pOne->manualCal()) << "no pearl under attack";
@@ -598,7 +598,7 @@ TEST_F(ZombieSkillTest, HealsFillPearls)
     EXPECT_EQ(100, pearl(6)->getHP());
     EXPECT_EQ(60, pearl(2)->getHP());
 
-    auto* pAll = give(new Tuned<GameSkillAttr_Heal>(17, 1, 20, 60));
+    auto* pAll = give(new ZombieTuned<GameSkillAttr_Heal>(17, 1, 20, 60));
     pearl(9)->setHP(0);
     const int nRecover = m_pHero->getRecoverVal();
     {

@@ -119,6 +119,8 @@ void clearRecordedPurges()
     purged().clear();
 }
 
+void noPurge() {}
+
 LaunchEnv::LaunchEnv(bool bLaunch)
 {
     m_dir.useAsWritablePath();

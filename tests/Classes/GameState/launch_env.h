@@ -58,6 +58,10 @@ private:
 const std::vector<std::string>& recordedPurges();
 void clearRecordedPurges();
 
+// A purge that does nothing, registered for teardown names whose features are not built yet so
+// that their names are recorded like the rest.
+void noPurge();
+
 }  // namespace launchtest
 
 #endif

@@ -16,9 +16,9 @@
 
 USING_NS_CC;
 using launchtest::LaunchEnv;
+using launchtest::noPurge;
 
 namespace {
-void noPurge() {}
 int s_nExits = 0;
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include "sdk/GameSdk.h"
 
 using launchtest::LaunchEnv;
+using launchtest::noPurge;
 
 namespace {
 std::vector<std::string>& steps()
@@ -29,8 +30,6 @@ std::vector<std::string>& steps()
     return s_steps;
 }
 std::string s_loginUser;
-
-void noPurge() {}
 
 bool exists(const std::string& path)
 {
@@ -61,7 +60,15 @@ TEST(LogOut, FromABattleThroughTheLogoBackToTheStoreLogin)
     CGameState_Login::shared()->setCheckLogin(false);
     ns_GameState_Login::SDK_LoginCB(0, "desktop", "70001", "c2Vzc2lvbg==");
     ASSERT_TRUE(LaunchEnv::loginUser("10001", "K3Y"));
-    ASSERT_TRUE(CUserInfo::shared()->parseJsonData_UserInfo("{\"info\":{\"UserName\":\"Ann\",\"Level\":3}}"));
+    ASSERT_TRUE(CUserInfo::shared()->parseJsonData_UserInfo(
+        "{\"info\":{\"UserName\":\"Ann\",\"UserAccount\":\"aldric\",\"UserPhoto\":\"playerhead_1.png\","
+        "\"UserID\":10001,\"Level\":3,\"VIPLevel\":1,\"CurrentLevelExp\":340,\"UpgradeNeedExp\":1200,"
+        "\"AntsCurrency\":85,\"GameCurrency\":15400,\"SkillResetTimes\":0,\"MaxSkillResetTimes\":3,"
+        "\"PhysicalPower\":42,\"TotalPhysicalPower\":72,\"PhyReEveryNeedTime\":360,"
+        "\"PhyReRemainingTime\":\"\",\"FriendsTeamLastUsed\":\"\",\"FriendsHeroUsage\":0,"
+        "\"FriendsHeroLastUsed\":\"\",\"LastViewEmailTime\":\"\",\"AILevel\":1,\"MoveDuration\":4,"
+        "\"LastSyncTime\":\"\",\"GeneralTNWorldMapID\":1,\"EssenceTNWorldMapID\":1,"
+        "\"StaminaPickupTime\":\"\",\"CumulateRMB\":0,\"LastLoginTime\":\"\",\"CreateTime\":\"\"}}"));
     SC_RecAccount account;
     account.m_strTNUserID = "10001";
     account.m_strLoginTime = "2026-01-01 08:00:00";

@@ -46,7 +46,7 @@ protected:
     GameServerClient client{h};
 };
 
-const std::string kParam7 = "{\"TNUserID\":\"7\"}";
+const std::string kLoopbackParam7 = "{\"TNUserID\":\"7\"}";
 
 }  // namespace
 
@@ -56,9 +56,9 @@ TEST_F(NetLoopbackTest, SingleAndBatchBodiesPassTheServersSignCheck)
     EXPECT_EQ(GameServer::shared().endpointUrl(), "http://127.0.0.1:" + std::to_string(GameServer::shared().port()) +
                                                       "/platform/Tarnel/development/v3/index.php");
     ASSERT_TRUE(CUserInfo::shared()->setAccountInfo("7", "K3Y"));
-    SC_HttpPostDataStructure single("getUserInfo", kParam7, "doService");
+    SC_HttpPostDataStructure single("getUserInfo", kLoopbackParam7, "doService");
     std::vector<SC_HttpMethodAndParam> pairs = {
-        {"getUserInfo", kParam7}, {"getUserInfo", "{\"TNUserID\":\"10001\"}"}, {"noSuchMethod", "{}"}};
+        {"getUserInfo", kLoopbackParam7}, {"getUserInfo", "{\"TNUserID\":\"10001\"}"}, {"noSuchMethod", "{}"}};
     SC_MultiHttpPostDataStructure batch(pairs, "doServiceArray");
     std::vector<std::string> replies =
         postAll({CNetMethod::getHttpPostData(single), CNetMethod::getMultiHttpPostData(batch)});
@@ -75,7 +75,7 @@ TEST_F(NetLoopbackTest, SingleAndBatchBodiesPassTheServersSignCheck)
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].method, "getUserInfo");
     EXPECT_EQ(log[0].methodName, "doService");
-    EXPECT_EQ(log[0].param, kParam7);
+    EXPECT_EQ(log[0].param, kLoopbackParam7);
     EXPECT_EQ(log[0].version, "1.0.0.3");
     EXPECT_EQ(log[0].userId, "7");
     EXPECT_EQ(log[0].deviceId, single.m_strDeviceID);
@@ -91,7 +91,7 @@ TEST_F(NetLoopbackTest, SingleAndBatchBodiesPassTheServersSignCheck)
 
 TEST_F(NetLoopbackTest, OneChangedParameterCharacterFailsTheSign)
 {
-    SC_HttpPostDataStructure data("DEV1", "getUserInfo", kParam7, "7", "K3Y", "doService", "1.0.0.3");
+    SC_HttpPostDataStructure data("DEV1", "getUserInfo", kLoopbackParam7, "7", "K3Y", "doService", "1.0.0.3");
     std::string body = CNetMethod::getHttpPostData(data);
     std::string tampered = body;
     tampered[tampered.find("\"7\"") + 1] = '8';

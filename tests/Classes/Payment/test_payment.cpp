@@ -47,6 +47,15 @@ const long kT0 = 1767225600;                            // a whole second, so po
 
 const char* const kNotBooked = "{\"code\":0,\"info\":{},\"errMsg\":\"not booked yet\"}";
 
+// The profile members a deposit does not change, as the server sends them with one.
+const char* const kOtherProfileMembers =
+    "\"UserName\":\"Aldric\",\"UserAccount\":\"aldric\",\"UserPhoto\":\"1\",\"Level\":12,"
+    "\"CurrentLevelExp\":340,\"UpgradeNeedExp\":1200,\"GameCurrency\":15400,\"SkillResetTimes\":0,"
+    "\"MaxSkillResetTimes\":3,\"PhysicalPower\":42,\"TotalPhysicalPower\":72,\"PhyReEveryNeedTime\":300,"
+    "\"PhyReRemainingTime\":\"\",\"FriendsTeamLastUsed\":\"\",\"FriendsHeroUsage\":0,\"FriendsHeroLastUsed\":\"\","
+    "\"LastViewEmailTime\":\"\",\"AILevel\":1,\"MoveDuration\":4,\"LastSyncTime\":\"\",\"GeneralTNWorldMapID\":1,"
+    "\"EssenceTNWorldMapID\":1,\"StaminaPickupTime\":\"\",\"CumulateRMB\":0,\"LastLoginTime\":\"\",\"CreateTime\":\"\"";
+
 // A booked deposit; the records and the profile's new values ride in "info".
 std::string booked(bool bAchievements, const char* szOrderId = "SRV-ORDER-9")
 {
@@ -109,8 +118,9 @@ protected:
 
     static void loadProfile(int nUserID)
     {
-        std::string text = "{\"info\":{\"UserName\":\"Aldric\",\"UserID\":" + std::to_string(nUserID) +
-                           ",\"Level\":12,\"VIPLevel\":1,\"AntsCurrency\":85,\"GameCurrency\":15400}}";
+        // A whole profile: the player record takes nothing less.
+        std::string text = "{\"info\":{\"UserID\":" + std::to_string(nUserID) +
+                           ",\"VIPLevel\":1,\"AntsCurrency\":85," + kOtherProfileMembers + "}}";
         ASSERT_TRUE(CUserInfo::shared()->parseJsonData_UserInfo(text.c_str()));
     }
     static CPaymentMgr* mgr() { return CPaymentMgr::shared(); }
@@ -380,7 +390,10 @@ TEST_F(PaymentTest, AMailDepositNoticeRefreshesTheHubAndLeavesThePollAlone)
     ASSERT_EQ(2, mgr()->getPollCount());
     const int nLast = mgr()->getLastPollTime();
 
-    mgr()->responseForMailDepositNotice(booked(true).c_str());
+    // The notice's reply carries the whole profile, as the server's does.
+    std::string notice = booked(true);
+    notice.insert(notice.find("\"info\":{") + 8, std::string(kOtherProfileMembers) + ",\"UserID\":10001,");
+    mgr()->responseForMailDepositNotice(notice.c_str());
     env.step(1);
     EXPECT_EQ("2,3,4", events(E_UIWND_MainScene_V2));
     EXPECT_EQ("1", events(E_UIWND_BuyDiamond));

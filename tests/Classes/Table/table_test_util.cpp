@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "Table/Table.h"
+#include "base_inc/KVMethod.h"
 
 namespace tabletest {
 
@@ -41,6 +42,13 @@ bool respack(const std::string& folder, const std::string& package)
     std::string command = std::string("\"") + RESPACK_EXE + "\" --time 1767225600 \"" + folder + "\" \"" + package +
                           "\" >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
+}
+
+std::string gbk(const std::string& utf8)
+{
+    std::string out;
+    KelvoHelper::CKVMethod::utf8_to_mbcs(utf8, out);
+    return out;
 }
 
 std::string readFile(const std::string& path)

@@ -18,6 +18,9 @@ std::vector<Row> dumpOf(const std::string& bytes);
 // Packs the folder with the real respack at a fixed time; true when it succeeded.
 bool respack(const std::string& folder, const std::string& package);
 
+// The text converted from UTF-8 to the tables' GBK.
+std::string gbk(const std::string& utf8);
+
 // The whole file, or "" when it cannot be read.
 std::string readFile(const std::string& path);
 

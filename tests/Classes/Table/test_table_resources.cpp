@@ -23,13 +23,6 @@ using shelltest::useResources;
 
 namespace {
 
-std::string gbk(const std::string& utf8)
-{
-    std::string out;
-    KelvoHelper::CKVMethod::utf8_to_mbcs(utf8, out);
-    return out;
-}
-
 std::string modeName(const testing::TestParamInfo<bool>& info) { return info.param ? "Package" : "File"; }
 
 // Every keyword the shell's own windows and requests look up.

@@ -15,21 +15,16 @@
 #include "base/CCConsole.h"
 #include "base_inc/KVMethod.h"
 #include "shell_resources.h"
+#include "table_test_util.h"
 #include "testkit/CCTestHarness.h"
 #include "word_filter_sample.h"
 
 USING_NS_CC;
+using tabletest::gbk;
 using wordfiltertest::generatedWords;
 using wordfiltertest::tableText;
 
 namespace {
-
-std::string gbk(const std::string& utf8)
-{
-    std::string out;
-    KelvoHelper::CKVMethod::utf8_to_mbcs(utf8, out);
-    return out;
-}
 
 class WordFilter : public testing::Test
 {

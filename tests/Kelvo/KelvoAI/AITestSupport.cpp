@@ -16,6 +16,8 @@
 
 namespace aitest {
 
+const std::vector<std::string> kOneL = {"564653", "555666", "441122", "661333", "222555"};
+
 using KelvoAI::KelvoAIEngine;
 
 TempDir::TempDir()

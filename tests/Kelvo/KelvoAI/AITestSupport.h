@@ -76,6 +76,10 @@ private:
     std::unique_ptr<App> m_app;
 };
 
+// One L of code 100 at the base (2, 2): (2, 2), (2, 3), (3, 2); nothing else makes a shape.
+// Rows 1, 3 and 4 stand in lines except (3, 0..2); row 0 is free.
+extern const std::vector<std::string> kOneL;
+
 Cells cellsOf(const std::vector<KelvoAI::Position>& positions);
 // Seeded boards of 30 random board colours 1..6.
 std::vector<std::vector<int>> randomBoards(unsigned seed, int count);

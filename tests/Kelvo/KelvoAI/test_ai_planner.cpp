@@ -8,13 +8,12 @@
 using aitest::AIEngineTest;
 using aitest::Cells;
 using aitest::Entry;
+using aitest::kOneL;
 using aitest::Option;
 using aitest::patternXml;
 
 namespace {
 
-// One L of code 100 at the base (2, 2): (2, 2), (2, 3), (3, 2); nothing else makes a shape.
-const std::vector<std::string> kOneL = {"564653", "555666", "441122", "661333", "222555"};
 // Two Ls of code 100: at (0, 0) in board colour 2 and at (2, 2) in board colour 1.
 const std::vector<std::string> kTwoLs = {"224353", "255566", "441122", "661333", "222555"};
 // Two Ls of code 100, at (0, 0) and (0, 4), either side of a column that stands in a line.

@@ -10,6 +10,7 @@
 using aitest::AIEngineTest;
 using aitest::Cells;
 using aitest::cellsOf;
+using aitest::kOneL;
 using KelvoAI::CComboModeFile;
 using KelvoAI::NodeComboType;
 using KelvoAI::SC_ComboModeOption;
@@ -42,10 +43,6 @@ std::string file(const std::vector<std::string>& entries)
     for (const std::string& e : entries) x += e;
     return x + "</PComboTypes>\n";
 }
-
-// One L of code 100 at the base (2, 2): (2, 2), (2, 3), (3, 2). Rows 1, 3 and 4 stand in lines
-// except (3, 0..2); row 0 is free.
-const std::vector<std::string> kOneL = {"564653", "555666", "441122", "661333", "222555"};
 
 // The single pcombo of the board after collection and lookup.
 NodeComboType lookUp(KelvoAI::KelvoAIEngine* engine)

@@ -56,7 +56,7 @@ bool inflateByteAtATime(const std::string& in, std::string& out)
     return true;
 }
 
-std::string readFile(const std::string& path)
+std::string readWhole(const std::string& path)
 {
     std::ifstream f(path, std::ios::binary);
     std::stringstream ss;
@@ -101,10 +101,10 @@ TEST(GZipTest, PythonZlibAndGzipInflateToTheSameText)
     std::string command = std::string(TARNELS_PYTHON3) + " " + base + "/make.py " + base;
     ASSERT_EQ(0, system(command.c_str()));
 
-    std::string plain = readFile(base + "/plain");
+    std::string plain = readWhole(base + "/plain");
     ASSERT_FALSE(plain.empty());
     for (const char* name : {"/reply.z", "/reply.gz"}) {
-        std::string packed = readFile(base + name);
+        std::string packed = readWhole(base + name);
         std::vector<char> in(packed.begin(), packed.end());
         std::string out;
         EXPECT_TRUE(CKVGZip::decompress(&in, out)) << name;

@@ -14,20 +14,14 @@
 
 USING_NS_CC;
 using namespace KelvoUI;
+using uitest::at;
 using uitest::layout;
 using uitest::node;
 
 namespace {
 
-std::vector<std::string> at(float x, float y, float w, float h, std::vector<std::string> more = {})
-{
-    more.push_back("AbsolutePos=x:" + std::to_string(x) + " y:" + std::to_string(y));
-    more.push_back("AbsoluteSize=w:" + std::to_string(w) + " h:" + std::to_string(h));
-    return more;
-}
-
 // Stands for a window: writes the callbacks of its buttons into its log.
-class Window : public CCObject
+class ButtonWindow : public CCObject
 {
 public:
     void sel() { note("sel"); }
@@ -53,7 +47,7 @@ private:
 };
 
 // Claims nothing and notes every touch that reaches it, behind the widgets.
-struct Behind : CCObject, CCTouchDelegate
+struct PassingBehind : CCObject, CCTouchDelegate
 {
     int began = 0;
     bool ccTouchBegan(CCTouch*, CCEvent*) override
@@ -97,12 +91,12 @@ protected:
         drag = dynamic_cast<CUINode_ActionBtn*>(page->getUINodeByName("Drag"));
         ASSERT_TRUE(button && off && drag);
         for (CUINode_SpriteButton* b : {button, off}) {
-            b->setEvent(&window, E_SpriteButtonEvent_Selected, callfunc_selector(Window::sel));
-            b->setEvent(&window, E_SpriteButtonEvent_Unselected, callfunc_selector(Window::unsel));
-            b->setEvent(&window, E_SpriteButtonEvent_Activate, callfunc_selector(Window::act));
+            b->setEvent(&window, E_SpriteButtonEvent_Selected, callfunc_selector(ButtonWindow::sel));
+            b->setEvent(&window, E_SpriteButtonEvent_Unselected, callfunc_selector(ButtonWindow::unsel));
+            b->setEvent(&window, E_SpriteButtonEvent_Activate, callfunc_selector(ButtonWindow::act));
         }
-        drag->setCallFunction(&window, callfunc_selector(Window::pressed), callfunc_selector(Window::moved),
-                              callfunc_selector(Window::released), callfunc_selector(Window::clicked));
+        drag->setCallFunction(&window, callfunc_selector(ButtonWindow::pressed), callfunc_selector(ButtonWindow::moved),
+                              callfunc_selector(ButtonWindow::released), callfunc_selector(ButtonWindow::clicked));
         CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(&behind, 10, false);
     }
     void TearDown() override
@@ -130,8 +124,8 @@ protected:
     CUINode_SpriteButton* button = nullptr;
     CUINode_SpriteButton* off = nullptr;
     CUINode_ActionBtn* drag = nullptr;
-    Window window;
-    Behind behind;
+    ButtonWindow window;
+    PassingBehind behind;
 };
 
 TEST_F(UIButtons, TapsThroughTheDispatcher)
@@ -174,18 +168,18 @@ TEST_F(UIButtons, TapsThroughTheDispatcher)
 TEST_F(UIButtons, TheEnginesListenerAndTheExtraForms)
 {
     int value = 0;
-    button->setEvent(&window, E_SpriteButtonEvent_Activate, callfuncI_selector(Window::actWith), 5);
+    button->setEvent(&window, E_SpriteButtonEvent_Activate, callfuncI_selector(ButtonWindow::actWith), 5);
     h.tap(140, 120);
     EXPECT_EQ("sel unsel act", window.take());  // the plain form set first still wins
 
     // Ignored: no target, an event out of range.
-    button->setEvent(nullptr, E_SpriteButtonEvent_Selected, callfunc_selector(Window::act));
-    button->setEvent(&window, (E_SpriteButtonEvent)3, callfunc_selector(Window::act));
-    button->setEvent(&window, (E_SpriteButtonEvent)3, callfuncP_selector(Window::actWithPointer), &value);
+    button->setEvent(nullptr, E_SpriteButtonEvent_Selected, callfunc_selector(ButtonWindow::act));
+    button->setEvent(&window, (E_SpriteButtonEvent)3, callfunc_selector(ButtonWindow::act));
+    button->setEvent(&window, (E_SpriteButtonEvent)3, callfuncP_selector(ButtonWindow::actWithPointer), &value);
     h.tap(140, 120);
     EXPECT_EQ("sel unsel act", window.take());
 
-    button->getMenuItem()->setTarget(&window, menu_selector(Window::listener));
+    button->getMenuItem()->setTarget(&window, menu_selector(ButtonWindow::listener));
     h.tap(140, 120);
     EXPECT_EQ("sel unsel listener", window.take());
 

@@ -27,11 +27,11 @@ namespace {
 const float kReturnPerFrame = 2000.0f / 60.0f;
 
 // Stands for a window: notes its buttons' calls and the records its queued items were built for.
-class Window : public CCObject
+class ListWindow : public CCObject
 {
 public:
-    explicit Window(bool* pDestroyed = nullptr) : m_pDestroyed(pDestroyed) {}
-    ~Window() override
+    explicit ListWindow(bool* pDestroyed = nullptr) : m_pDestroyed(pDestroyed) {}
+    ~ListWindow() override
     {
         if (m_pDestroyed) *m_pDestroyed = true;
     }
@@ -98,9 +98,9 @@ protected:
     {
         CUINode_SpriteButton* b = button(item);
         ASSERT_NE(b, nullptr);
-        b->setEvent(&window, E_SpriteButtonEvent_Selected, callfunc_selector(Window::sel));
-        b->setEvent(&window, E_SpriteButtonEvent_Unselected, callfunc_selector(Window::unsel));
-        b->setEvent(&window, E_SpriteButtonEvent_Activate, callfunc_selector(Window::act));
+        b->setEvent(&window, E_SpriteButtonEvent_Selected, callfunc_selector(ListWindow::sel));
+        b->setEvent(&window, E_SpriteButtonEvent_Unselected, callfunc_selector(ListWindow::unsel));
+        b->setEvent(&window, E_SpriteButtonEvent_Activate, callfunc_selector(ListWindow::act));
     }
     bool scrolling(CUIListLayer* layer) { return layer->isScheduled(schedule_selector(CUIListLayer::updateSelfPos)); }
 
@@ -109,7 +109,7 @@ protected:
     CCScene* scene = nullptr;
     CUIInterface* page = nullptr;
     int pages = 0;
-    Window window;
+    ListWindow window;
 };
 
 }  // namespace
@@ -504,7 +504,7 @@ TEST_F(UIList, QueuedItemsAreBuiltOnePerFrameAndPagesReturnToThePool)
     CUIListLayer* layer = list->getListLayer();
     std::vector<int> records = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     for (int& record : records)
-        list->addListItemWithUIFile_ToQueue("Item.uii", &window, callfuncP_selector(Window::filled), &record);
+        list->addListItemWithUIFile_ToQueue("Item.uii", &window, callfuncP_selector(ListWindow::filled), &record);
     // Up to the first item that starts below the view, the adds are immediate.
     EXPECT_EQ(layer->getItemCount(), 6);
     EXPECT_EQ(window.take(), "fill:0 fill:1 fill:2 fill:3 fill:4 fill:5");
@@ -515,9 +515,9 @@ TEST_F(UIList, QueuedItemsAreBuiltOnePerFrameAndPagesReturnToThePool)
         EXPECT_EQ(window.take(), "fill:" + std::to_string(i));
     }
     // Entries without user data, target, name or callback are dropped when their turn comes.
-    list->addListItemWithUIFile_ToQueue("Item.uii", &window, callfuncP_selector(Window::filled), nullptr);
-    list->addListItemWithUIFile_ToQueue("Item.uii", nullptr, callfuncP_selector(Window::filled), &records[0]);
-    list->addListItemWithUIFile_ToQueue("", &window, callfuncP_selector(Window::filled), &records[0]);
+    list->addListItemWithUIFile_ToQueue("Item.uii", &window, callfuncP_selector(ListWindow::filled), nullptr);
+    list->addListItemWithUIFile_ToQueue("Item.uii", nullptr, callfuncP_selector(ListWindow::filled), &records[0]);
+    list->addListItemWithUIFile_ToQueue("", &window, callfuncP_selector(ListWindow::filled), &records[0]);
     list->addListItemWithUIFile_ToQueue("Item.uii", &window, nullptr, &records[0]);
     h.step(2);
     EXPECT_EQ(window.take(), "fill:8 fill:9");
@@ -531,7 +531,7 @@ TEST_F(UIList, QueuedItemsAreBuiltOnePerFrameAndPagesReturnToThePool)
     for (int i = 0; i < 10; ++i) shown.push_back(list->getItemByIndex(i));
     button(shown[0])->setNormalImage("btn_p.png");
     for (int& record : records)
-        list->addListItemWithUIFile_ToQueue("Item.uii", &window, callfuncP_selector(Window::filled), &record);
+        list->addListItemWithUIFile_ToQueue("Item.uii", &window, callfuncP_selector(ListWindow::filled), &record);
     EXPECT_EQ(layer->getQueueLength(), 10);
     list->removeAllItems();
     EXPECT_EQ(layer->getQueueLength(), 0);
@@ -552,7 +552,7 @@ TEST_F(UIList, QueuedItemsAreBuiltOnePerFrameAndPagesReturnToThePool)
 TEST_F(UIList, ARunQueuedAtOnceIsBuiltAsItsItemsQueuedOneByOne)
 {
     // A window whose fill of one record empties the list (a refresh from inside a fill).
-    struct Emptying : Window
+    struct Emptying : ListWindow
     {
         CUINode_List* list = nullptr;
         int nEmptyAt = -1;
@@ -621,12 +621,12 @@ TEST_F(UIList, QueuedTargetsAreHeldUntilBuiltOrDropped)
     // A window that closes with entries pending: the list lets go of it when it leaves the stage
     // and never calls it.
     bool destroyed = false;
-    Window* closing = new Window(&destroyed);
+    ListWindow* closing = new ListWindow(&destroyed);
     CUINode_List* list = makeList({"UIListType=InColumns", "ItemDist=10"});
     ASSERT_NE(list, nullptr);
     int record = 7;
     for (int i = 0; i < 9; ++i)
-        list->addListItemWithUIFile_ToQueue("Item.uii", closing, callfuncP_selector(Window::filled), &record);
+        list->addListItemWithUIFile_ToQueue("Item.uii", closing, callfuncP_selector(ListWindow::filled), &record);
     EXPECT_EQ(closing->take(), "fill:7 fill:7 fill:7 fill:7 fill:7 fill:7");
     list->setVisible(false);  // an invisible list is not visited: its queue waits
     h.step(2);
@@ -638,15 +638,15 @@ TEST_F(UIList, QueuedTargetsAreHeldUntilBuiltOrDropped)
 
     // A layer destroyed with entries pending lets go of them too.
     destroyed = false;
-    Window* other = new Window(&destroyed);
+    ListWindow* other = new ListWindow(&destroyed);
     CUIListLayer* layer = new CUIListLayer();
     layer->init();
     layer->setListType(E_UIListType_InColumns);
     layer->setViewSize(CCSizeMake(200, 0));  // full after one item
     // An immediate add without a target builds the page and calls nobody.
-    layer->addUIFileToQueue("Item.uii", nullptr, callfuncP_selector(Window::filled), &record);
+    layer->addUIFileToQueue("Item.uii", nullptr, callfuncP_selector(ListWindow::filled), &record);
     EXPECT_EQ(layer->getItemCount(), 1);
-    layer->addUIFileToQueue("Item.uii", other, callfuncP_selector(Window::filled), &record);
+    layer->addUIFileToQueue("Item.uii", other, callfuncP_selector(ListWindow::filled), &record);
     EXPECT_EQ(layer->getQueueLength(), 1);
     EXPECT_EQ(other->take(), "");
     other->release();

@@ -43,7 +43,7 @@ std::vector<Line> lines(CUINoteLayer* layer)
 }
 
 // Claims every touch that reaches it, behind the widgets.
-struct Behind : CCObject, CCTouchDelegate
+struct ClaimingBehind : CCObject, CCTouchDelegate
 {
     int began = 0;
     bool ccTouchBegan(CCTouch*, CCEvent*) override
@@ -337,7 +337,7 @@ TEST_F(UINote, AHiddenPadLeavesTouchesToWhatIsShown)
     CUINode_NotePad* pad = makePad({"PushAlignment=Down", "TextAlignment=Left"}, 200, 60);
     ASSERT_NE(pad, nullptr);
     pad->addNewNote(as((int)(200 / glyph) * 5).c_str());
-    Behind behind;
+    ClaimingBehind behind;
     CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(&behind, 10, true);
     h.tap(150, 130);
     EXPECT_EQ(behind.began, 0);  // the scrollable pad swallows it

@@ -19,7 +19,7 @@ USING_NS_CC;
 
 namespace {
 
-const std::string kData = PARTICLE_TEST_DATA;  // ends with "/"
+const std::string kParticleData = PARTICLE_TEST_DATA;  // ends with "/"
 
 // The cache reads by bare name, so the folders it may find files in are the search paths.
 void searchIn(const std::vector<std::string>& folders) { CCFileUtils::sharedFileUtils()->setSearchPaths(folders); }
@@ -72,7 +72,7 @@ protected:
 
 TEST_F(ParticleDataCacheTest, AFileWithoutEmitterTypeIsGravityWithZerosForMissingKeys)
 {
-    searchIn({kData});
+    searchIn({kParticleData});
     SC_ParticleData* r = CCParticleDataCache::shared()->getParticleDataByFileName("minimal.plist");
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->emitterType, 0);
@@ -141,13 +141,13 @@ TEST_F(ParticleDataCacheTest, AnUnreadableFileIsTriedAgainOnEveryRequest)
 TEST_F(ParticleDataCacheTest, TheCachePathSetsWhatTheEnginePathSetsButRotationIsDir)
 {
     testkit::TempDir dir;
-    CCDictionary* fire = CCFileUtils::sharedFileUtils()->createCCDictionaryWithContentsOfFile(kData + "fire.plist");
+    CCDictionary* fire = CCFileUtils::sharedFileUtils()->createCCDictionaryWithContentsOfFile(kParticleData + "fire.plist");
     ASSERT_NE(fire, nullptr);
     fire->setObject(CCString::create("true"), "rotationIsDir");
     ASSERT_TRUE(fire->writeToFile(dir.file("fire_dir.plist").c_str()));
     fire->release();
-    ASSERT_TRUE(dir.write("spark.png", fileBytes(kData + "spark.png")));
-    searchIn({kData, dir.path()});
+    ASSERT_TRUE(dir.write("spark.png", fileBytes(kParticleData + "spark.png")));
+    searchIn({kParticleData, dir.path()});
 
     struct Case
     {
@@ -155,7 +155,7 @@ TEST_F(ParticleDataCacheTest, TheCachePathSetsWhatTheEnginePathSetsButRotationIs
         int mode;
     };
     const Case cases[] = {{dir.file("fire_dir.plist"), kCCParticleModeGravity},
-                          {kData + "swirl_embedded.plist", kCCParticleModeRadius}};
+                          {kParticleData + "swirl_embedded.plist", kCCParticleModeRadius}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         TwoWays w = loadBothWays(c.file);
@@ -217,7 +217,7 @@ TEST_F(ParticleDataCacheTest, TheCachePathSetsWhatTheEnginePathSetsButRotationIs
 // gives, beside the plist's full path.
 TEST_F(ParticleDataCacheTest, EmbeddedTexturesDecodeUnderTheTextureName)
 {
-    searchIn({kData});
+    searchIn({kParticleData});
     struct Case
     {
         const char* file;
@@ -232,7 +232,7 @@ TEST_F(ParticleDataCacheTest, EmbeddedTexturesDecodeUnderTheTextureName)
         ASSERT_NE(p->getTexture(), nullptr);
         EXPECT_EQ(p->getTexture()->getPixelsWide(), c.size);
         EXPECT_EQ(p->getTexture(),
-                  CCTextureCache::sharedTextureCache()->textureForKey((kData + c.textureName).c_str()));
+                  CCTextureCache::sharedTextureCache()->textureForKey((kParticleData + c.textureName).c_str()));
         p->release();
     }
     EXPECT_FALSE(h.logContains("error"));
@@ -243,7 +243,7 @@ TEST_F(ParticleDataCacheTest, EmbeddedTexturesDecodeUnderTheTextureName)
 TEST_F(ParticleDataCacheTest, UnnamedEmbeddedTexturesAreNotSharedThroughTheCache)
 {
     testkit::TempDir dir;
-    searchIn({kData, dir.path()});
+    searchIn({kParticleData, dir.path()});
     SC_ParticleData* swirl = CCParticleDataCache::shared()->getParticleDataByFileName("swirl_embedded.plist");
     ASSERT_NE(swirl, nullptr);
     CCTexture2D* textures[2];

@@ -524,8 +524,10 @@ class ServerTest(unittest.TestCase):
         for param in ('{"TNUserID":10001,"ItemType":0}', '{"TNUserID":"7","ItemType":0}',
                       '{"TNUserID":"10001","ItemType":"0"}', '{"TNUserID":"10001"}', 'x'):
             self.assertEqual(ask(param)['code'], -1, param)
-        # A user without records gets an empty set.
-        self.assertEqual(self.post(single('{"TNUserID":"7","ItemType":0}', method='getUserDataInfo'))['info'], {})
+        # A user without records gets every section, empty.
+        empty = self.post(single('{"TNUserID":"7","ItemType":0}', method='getUserDataInfo'))['info']
+        self.assertEqual(len(empty), 25)
+        self.assertEqual(set(map(len, empty.values())), {0})
         with tempfile.TemporaryDirectory() as folder:
             with open(os.path.join(folder, 'getUserInfo.UserData.json'), 'w') as f:
                 json.dump({'TNStorage': []}, f)
@@ -533,6 +535,15 @@ class ServerTest(unittest.TestCase):
             pushed = self.post(single('{"TNUserID":"7"}'))
         self.assertEqual(pushed['info']['UserData'], {'TNStorage': []})
         self.assertEqual(pushed['info']['UserName'], 'Seven')
+        # A damaged reply scripted as it stands is served so, without the flag.
+        with tempfile.TemporaryDirectory() as folder:
+            for method in ('getUserInfo', 'getUserDataInfo'):
+                with open(os.path.join(folder, method + '.json'), 'w') as f:
+                    json.dump({'code': 1, 'AsItStands': True, 'errMsg': ''}, f)
+            self.assertEqual(self.control('data', dir=folder)[0], 200)
+            self.assertEqual(self.post(single('{"TNUserID":"7"}')), {'code': 1, 'errMsg': ''})
+            self.assertEqual(self.post(single('{"TNUserID":"7","ItemType":0}', method='getUserDataInfo')),
+                             {'code': 1, 'errMsg': ''})
 
     def test_sessions_are_apart_and_close(self):
         self.assertEqual(self.control('switch', method='*', mode='empty')[0], 200)

@@ -317,11 +317,10 @@ TEST_F(SyncReply, AFailedSaveAtTheEndKeepsThePreviousRecordFile)
     EXPECT_EQ(16000, CUserInfo::shared()->m_pUserInfo->m_nGameCurrency);
 }
 
-TEST_F(SyncReply, AProfileMemberThatIsAbsentOrNoNumberLeavesItsField)
+TEST_F(SyncReply, AProfileMemberThatIsAbsentLeavesItsField)
 {
     loadProfile("");
-    handle(false, R"({"SyncStatus":[],"TNUser":{"AntsCurrency":91,"Level":"13","PhysicalPower":null,)"
-                  R"("LastSyncTime":5,"FriendsHeroLastUsed":"2024-05-01 11:30:00"}})");
+    handle(false, R"({"SyncStatus":[],"TNUser":{"AntsCurrency":91,"FriendsHeroLastUsed":"2024-05-01 11:30:00"}})");
     EXPECT_EQ("91", savedProfileMember("AntsCurrency"));
     EXPECT_EQ("15400", savedProfileMember("GameCurrency"));
     EXPECT_EQ("12", savedProfileMember("Level"));
@@ -331,6 +330,51 @@ TEST_F(SyncReply, AProfileMemberThatIsAbsentOrNoNumberLeavesItsField)
     handle(true, R"({"SyncStatus":[],"TNUser":{"FriendsHeroUsage":4}})");
     EXPECT_EQ("15400", savedProfileMember("GameCurrency"));
     EXPECT_EQ("4", savedProfileMember("FriendsHeroUsage"));
+}
+
+// A profile member of another type, or a number the record cannot hold, refuses the whole reply
+// with one line: no row, no field changes, the record file waits to be sent again.
+TEST_F(SyncReply, ADamagedProfilePartRefusesTheWholeReply)
+{
+    const struct
+    {
+        bool bActIns;
+        const char* member;
+        const char* logged;
+    } cases[] = {
+        {false, R"("Level":-2147483648)", "\"TNUser\".\"Level\""},
+        {false, R"("Level":0)", "\"TNUser\".\"Level\""},
+        {false, R"("Level":"13")", "\"TNUser\".\"Level\""},
+        {false, R"("GameCurrency":-1)", "\"TNUser\".\"GameCurrency\""},
+        {false, R"("GameCurrency":2147483648)", "\"TNUser\".\"GameCurrency\""},
+        {false, R"("PhysicalPower":null)", "\"TNUser\".\"PhysicalPower\""},
+        {false, R"("AntsCurrency":1.5)", "\"TNUser\".\"AntsCurrency\""},
+        {false, R"("LastSyncTime":5)", "\"TNUser\".\"LastSyncTime\""},
+        {true, R"("GameCurrency":-5)", "\"TNUser\".\"GameCurrency\""},
+    };
+    loadProfile("");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.member);
+        const std::string fileID = c.bActIns ? "3_0001" : "1_0001";
+        if (c.bActIns)
+            writeActRecord(fileID, 1);
+        else
+            writeInstanceRecord(fileID, 1);
+        const std::string before = profileFileText();
+        cocos2d::CCConsoleCapture::clear();
+        handle(c.bActIns, std::string(R"({"SyncStatus":[)") + status(fileID) + R"(],"TNStorage":[)" +
+                              R"({"TNStorageID":"ST-9","GoodsType":1,"GoodsID":6001,"Amount":1}],"TNUser":{"FriendsHeroUsage":3,)" +
+                              c.member + "}}");
+        EXPECT_EQ(before, profileFileText());
+        EXPECT_EQ(85, CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency);
+        EXPECT_EQ(0, CUserInfo::shared()->m_pUserInfo->m_nFriendsHeroUsage);
+        EXPECT_LE(rowsWithKey(KelvoDB::TblUserData_TNStorage, "ST-9"), 0) << "no row (nor maybe the table)";
+        EXPECT_EQ(nullptr, CUserData::shared()->getSCTNStorage("ST-9"));
+        const std::vector<std::string> waiting = files();
+        EXPECT_NE(std::find(waiting.begin(), waiting.end(), fileID), waiting.end()) << "the record waits";
+        EXPECT_TRUE(logged(c.logged));
+        EXPECT_TRUE(logged("the reply cannot be applied"));
+    }
 }
 
 TEST_F(SyncReply, BadEnvelopesAreIgnoredAndLogged)

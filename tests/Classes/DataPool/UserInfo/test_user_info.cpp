@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "UserInfoTestSupport.h"
 #include "base/CCConsole.h"
@@ -47,7 +49,8 @@ std::vector<std::pair<std::string, std::string>> fieldsOf(const SC_UserInfo& r)
     return out;
 }
 
-// A record whose every field differs from every other and from the defaults.
+// A record whose every field differs from every other and from the defaults; the numbers a
+// profile may not hold below zero (level, purse, stamina, experience) are positive so it loads.
 SC_UserInfo distinctive()
 {
     SC_UserInfo r;
@@ -55,13 +58,44 @@ SC_UserInfo distinctive()
 #define TEXT_SET(key, field) r.field = std::string(key) + " \"q\" \\ é &= " + std::to_string(++n);
 #define INT_SET(key, field) \
     ++n;                    \
-    r.field = (n % 2 ? 1 : -1) * (n * 100003);
+    r.field = (n % 2 || !ns_UserInfo::isInRange(key, -1) ? 1 : -1) * (n * 100003);
     SC_USERINFO_FIELDS(TEXT_SET, INT_SET)
 #undef TEXT_SET
 #undef INT_SET
     r.m_nCumulateRMB = INT_MAX;
     r.m_nUserID = INT_MIN;
     return r;
+}
+
+// A whole profile reply's "info" text: every member valid, then the overrides (JSON members
+// without braces) in place of theirs; a member named with the value "<drop>" is left out.
+std::string profileJson(const std::string& strOverrides = "")
+{
+    rapidjson::Document profile;
+    profile.Parse(R"({"UserName":"Ann","UserAccount":"ann","UserPhoto":"1","UserID":7,"Level":9,"VIPLevel":4,)"
+                  R"("CurrentLevelExp":10,"UpgradeNeedExp":100,"AntsCurrency":20,"GameCurrency":300,"SkillResetTimes":0,)"
+                  R"("MaxSkillResetTimes":3,"PhysicalPower":40,"TotalPhysicalPower":60,"PhyReEveryNeedTime":300,)"
+                  R"("PhyReRemainingTime":"","FriendsTeamLastUsed":"","FriendsHeroUsage":0,"FriendsHeroLastUsed":"",)"
+                  R"("LastViewEmailTime":"","AILevel":1,"MoveDuration":4,"LastSyncTime":"","GeneralTNWorldMapID":1,)"
+                  R"("EssenceTNWorldMapID":1,"StaminaPickupTime":"","CumulateRMB":0,"LastLoginTime":"","CreateTime":""})");
+    rapidjson::Document changes;
+    changes.Parse(("{" + strOverrides + "}").c_str());
+    EXPECT_TRUE(changes.IsObject()) << strOverrides;
+    for (auto& m : changes.GetObject()) {
+        profile.RemoveMember(m.name);
+        if (m.value.IsString() && std::string(m.value.GetString()) == "<drop>") continue;
+        profile.AddMember(rapidjson::Value(m.name, profile.GetAllocator()), rapidjson::Value(m.value, profile.GetAllocator()),
+                          profile.GetAllocator());
+    }
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    profile.Accept(writer);
+    return buffer.GetString();
+}
+
+std::string profileText(const std::string& strOverrides = "")
+{
+    return "{\"info\":" + profileJson(strOverrides) + "}";
 }
 
 bool logged(const std::string& text)
@@ -132,16 +166,24 @@ TEST_F(UserInfoTest, RecordNeverFilledSavesMinusOneInEveryInteger)
 
 TEST_F(UserInfoTest, EdgeCases)
 {
-    ASSERT_TRUE(info()->parseJsonData_UserInfo("{\"info\":{\"UserName\":\"Ann\",\"VIPLevel\":4,\"Level\":9}}"));
+    ASSERT_TRUE(info()->parseJsonData_UserInfo(profileText().c_str()));
 
     {
-        SCOPED_TRACE("a UserInfo object without VIPLevel gives 0, not the old value");
-        KVJsonEngine* reply = KVJsonEngine::create("{\"code\":1,\"info\":{\"UserInfo\":{\"UserName\":\"Ann\",\"Level\":10}}}");
+        SCOPED_TRACE("a UserInfo object without VIPLevel is refused whole: the old values stay");
+        const std::string text = "{\"code\":1,\"info\":{\"UserInfo\":" + profileJson(R"("VIPLevel":"<drop>","Level":10)") + "}}";
+        KVJsonEngine* reply = KVJsonEngine::create(text.c_str());
         ASSERT_TRUE(reply);
         const rapidjson::Value& user = KVJsonEngine::getSubDictionary_json(
             KVJsonEngine::getSubDictionary_json(reply->getRootJson(), "info"), "UserInfo");
-        EXPECT_TRUE(info()->parseJsonValue_UserInfo(reply, user));
-        EXPECT_EQ(info()->m_pUserInfo->m_nVIPLevel, 0);
+        EXPECT_FALSE(info()->parseJsonValue_UserInfo(reply, user));
+        EXPECT_EQ(info()->m_pUserInfo->m_nVIPLevel, 4);
+        EXPECT_EQ(info()->m_pUserInfo->m_nLevel, 9);
+        const std::string whole = "{\"code\":1,\"info\":{\"UserInfo\":" + profileJson(R"("Level":10)") + "}}";
+        reply = KVJsonEngine::create(whole.c_str());
+        ASSERT_TRUE(reply);
+        EXPECT_TRUE(info()->parseJsonValue_UserInfo(
+            reply, KVJsonEngine::getSubDictionary_json(KVJsonEngine::getSubDictionary_json(reply->getRootJson(), "info"),
+                                                       "UserInfo")));
         EXPECT_EQ(info()->m_pUserInfo->m_nLevel, 10);
     }
     {
@@ -180,11 +222,12 @@ TEST_F(UserInfoTest, EdgeCases)
         EXPECT_NE(plainFile().find("\"FriendsTeamLastUsed\":\"\""), std::string::npos);
     }
     {
-        SCOPED_TRACE("numbers sent as text; absent texts are empty");
-        EXPECT_TRUE(info()->parseJsonData_UserInfo("{\"info\":{\"Level\":\"12\",\"GameCurrency\":7.9}}"));
-        EXPECT_EQ(info()->m_pUserInfo->m_nLevel, 12);
-        EXPECT_EQ(info()->m_pUserInfo->m_nGameCurrency, 7);
-        EXPECT_EQ(info()->m_pUserInfo->m_strUserName, "");
+        SCOPED_TRACE("a number sent as text, or with a fraction, refuses the profile");
+        EXPECT_FALSE(info()->parseJsonData_UserInfo(profileText(R"("Level":"12")").c_str()));
+        EXPECT_FALSE(info()->parseJsonData_UserInfo(profileText(R"("GameCurrency":7.9)").c_str()));
+        EXPECT_EQ(info()->m_pUserInfo->m_nLevel, 10);
+        EXPECT_EQ(info()->m_pUserInfo->m_nGameCurrency, 300);
+        EXPECT_EQ(info()->m_pUserInfo->m_strUserName, "Ann");
     }
 }
 
@@ -213,7 +256,7 @@ TEST_F(UserInfoTest, MalformedInfoKeepsTheRecord)
     EXPECT_FALSE(info()->setLevel(5));
     EXPECT_FALSE(fileExists());
 
-    ASSERT_TRUE(info()->parseJsonData_UserInfo("{\"info\":{\"UserName\":\"Ann\",\"Level\":9}}"));
+    ASSERT_TRUE(info()->parseJsonData_UserInfo(profileText().c_str()));
     for (const char* text : bad) {
         SCOPED_TRACE(text);
         cocos2d::CCConsoleCapture::clear();
@@ -260,8 +303,8 @@ TEST_F(UserInfoTest, SettersStoreAndSave)
     for (const Case& c : cases) EXPECT_FALSE(c.set(info())) << c.key << " without a record";
     EXPECT_FALSE(fileExists());
 
-    ASSERT_TRUE(info()->parseJsonData_UserInfo("{\"info\":{\"PhyReRemainingTime\":\"a\",\"FriendsHeroLastUsed\":\"b\","
-                                               "\"StaminaPickupTime\":\"c\"}}"));
+    ASSERT_TRUE(info()->parseJsonData_UserInfo(
+        profileText(R"("PhyReRemainingTime":"a","FriendsHeroLastUsed":"b","StaminaPickupTime":"c")").c_str()));
     for (const Case& c : cases) {
         removeFile();
         EXPECT_TRUE(c.set(info())) << c.key;
@@ -284,7 +327,7 @@ TEST_F(UserInfoTest, LoadFailsOnMissingOrDamagedFile)
     EXPECT_FALSE(info()->loadData_UserInfo());
     EXPECT_FALSE(info()->m_pUserInfo);
 
-    ASSERT_TRUE(info()->parseJsonData_UserInfo("{\"info\":{\"UserName\":\"Ann\"}}"));
+    ASSERT_TRUE(info()->parseJsonData_UserInfo(profileText().c_str()));
     ASSERT_TRUE(info()->saveData_UserInfo());
     std::string path = KelvoDB::CKVDBConfig::getDBPath(KelvoDB::LDBT_UserInfo) + "TBL_UserInfo";
     ASSERT_TRUE(dir.write(path.substr(dir.path().size()), "damaged bytes"));
@@ -294,7 +337,7 @@ TEST_F(UserInfoTest, LoadFailsOnMissingOrDamagedFile)
 
 TEST_F(UserInfoTest, ABatchSavesOnceAtItsOutermostEnd)
 {
-    ASSERT_TRUE(info()->parseJsonData_UserInfo("{\"info\":{\"Level\":3,\"GameCurrency\":10}}"));
+    ASSERT_TRUE(info()->parseJsonData_UserInfo(profileText(R"("Level":3,"GameCurrency":10)").c_str()));
     ASSERT_TRUE(info()->saveData_UserInfo());
     const std::string before = plainFile();
     {
@@ -334,4 +377,81 @@ TEST_F(UserInfoTest, ABatchSavesOnceAtItsOutermostEnd)
     }
     EXPECT_EQ(kept, plainFile());
     EXPECT_TRUE(logged("CUserInfo::endBatch() the player record could not be saved"));
+    // Memory keeps what the file keeps.
+    EXPECT_EQ(11, info()->m_pUserInfo->m_nGameCurrency);
+}
+
+// A profile reply that is not a whole, sound profile changes nothing: neither memory nor the
+// file, one line naming the member; the login then asks again (see the loader's tests).
+TEST_F(UserInfoTest, ADamagedProfileIsRefusedWholeAndTheRecordKept)
+{
+    ASSERT_TRUE(info()->handleResponse_UserInfo(profileText().c_str()));
+    const std::string kept = plainFile();
+    const struct
+    {
+        const char* text;
+        const char* logged;
+    } cases[] = {
+        {R"({"code":1,"info":{}})", "\"UserName\" is missing"},
+        {nullptr, "\"Level\" is missing"},
+        {nullptr, "\"Level\" is not a whole number"},
+        {nullptr, "\"UserName\" is not a text"},
+        {nullptr, "\"Level\" is out of range"},
+        {nullptr, "\"Level\" is out of range"},
+        {nullptr, "\"GameCurrency\" is out of range"},
+        {nullptr, "\"AntsCurrency\" is out of range"},
+        {nullptr, "\"PhysicalPower\" is out of range"},
+        {nullptr, "\"GameCurrency\" is out of range"},
+        {nullptr, "\"GameCurrency\" is not a whole number"},
+    };
+    const std::string damaged[] = {"",
+                                   profileText(R"("Level":"<drop>")"),
+                                   profileText(R"("Level":"12")"),
+                                   profileText(R"("UserName":5)"),
+                                   profileText(R"("Level":0)"),
+                                   profileText(R"("Level":-2147483648)"),
+                                   profileText(R"("GameCurrency":-1)"),
+                                   profileText(R"("AntsCurrency":-2147483648)"),
+                                   profileText(R"("PhysicalPower":-5)"),
+                                   profileText(R"("GameCurrency":2147483648)"),
+                                   profileText(R"("GameCurrency":null)")};
+    for (std::size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const std::string text = cases[i].text ? cases[i].text : damaged[i];
+        SCOPED_TRACE(text);
+        cocos2d::CCConsoleCapture::clear();
+        EXPECT_FALSE(info()->handleResponse_UserInfo(text.c_str()));
+        EXPECT_EQ(kept, plainFile());
+        ASSERT_TRUE(info()->m_pUserInfo);
+        EXPECT_EQ(9, info()->m_pUserInfo->m_nLevel);
+        EXPECT_EQ(300, info()->m_pUserInfo->m_nGameCurrency);
+        EXPECT_EQ("Ann", info()->m_pUserInfo->m_strUserName);
+        int nLines = 0;
+        for (const std::string& line : cocos2d::CCConsoleCapture::logLines())
+            nLines += line.find("CUserInfo::parseJsonValue_UserInfo") != std::string::npos;
+        EXPECT_EQ(1, nLines);
+        EXPECT_TRUE(logged(cases[i].logged));
+    }
+    // Without a profile before, a damaged one leaves none: readers never see a made-up record.
+    CUserInfo::purgeShared();
+    EXPECT_TRUE(info()->setAccountInfo("7", "K3Y"));
+    EXPECT_FALSE(info()->parseJsonData_UserInfo(profileText(R"("Level":0)").c_str()));
+    EXPECT_FALSE(info()->m_pUserInfo);
+}
+
+// A save that fails leaves memory as the file has it: one setter, a whole profile reply.
+TEST_F(UserInfoTest, AFailedSaveKeepsWhatTheFileKeeps)
+{
+    ASSERT_TRUE(info()->handleResponse_UserInfo(profileText().c_str()));
+    const std::string kept = plainFile();
+    const SC_UserInfo* pHeld = info()->m_pUserInfo.get();  // as windows hold it
+    KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_Rename);
+    EXPECT_FALSE(info()->setGameCurrency(1));
+    EXPECT_FALSE(info()->setUserName("Bo"));
+    EXPECT_FALSE(info()->handleResponse_UserInfo(profileText(R"("Level":20)").c_str()));
+    KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_None);
+    EXPECT_EQ(kept, plainFile());
+    EXPECT_EQ(300, info()->m_pUserInfo->m_nGameCurrency);
+    EXPECT_EQ("Ann", info()->m_pUserInfo->m_strUserName);
+    EXPECT_EQ(9, info()->m_pUserInfo->m_nLevel);
+    EXPECT_EQ(pHeld, info()->m_pUserInfo.get()) << "the record readers hold is the one put back";
 }

@@ -205,6 +205,13 @@ std::string goldenPath(const std::string& name)
     return std::string(TARNELS_SOURCE_DIR) + "/tests/Classes/Game/sim/golden/" + name;
 }
 
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
 bool matchesGolden(const std::string& name, const std::string& text, std::string* pDiff)
 {
     const std::string path = goldenPath(name);

@@ -69,6 +69,8 @@ SimResult runFight(windowkit::WindowDriver& d, const SimOptions& options);
 std::string goldenPath(const std::string& name);
 // Compares the text with the golden file; with TARNELS_UPDATE_GOLDEN set it writes the file.
 bool matchesGolden(const std::string& name, const std::string& text, std::string* pDiff);
+// The lines as one text, each ending in a newline, as the golden traces are kept.
+std::string joined(const std::vector<std::string>& lines);
 
 }  // namespace fightsim
 

@@ -19,6 +19,7 @@
 
 using eggsim::EggOptions;
 using eggsim::EggResult;
+using fightsim::joined;
 
 namespace {
 
@@ -34,13 +35,6 @@ EggResult simulate(const EggOptions& options)
         cocos2d::CCDirector::sharedDirector()->resume();
     }
     return result;
-}
-
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string out;
-    for (const std::string& l : lines) out += l + "\n";
-    return out;
 }
 
 }  // namespace

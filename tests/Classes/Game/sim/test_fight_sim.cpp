@@ -23,6 +23,7 @@
 #include "rapidjson/document.h"
 
 using fightsim::SimOptions;
+using fightsim::joined;
 using fightsim::SimResult;
 
 namespace {
@@ -44,13 +45,6 @@ SimResult simulate(const SimOptions& options)
     }
     CAnalyticsService::reset();
     return result;
-}
-
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string out;
-    for (const std::string& l : lines) out += l + "\n";
-    return out;
 }
 
 // The sub-states one after the other, from the trace's "sub" lines: the entered ones, then the

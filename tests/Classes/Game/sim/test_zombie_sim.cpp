@@ -19,15 +19,9 @@
 
 using zombiesim::ZombieOptions;
 using zombiesim::ZombieResult;
+using fightsim::joined;
 
 namespace {
-
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string s;
-    for (const std::string& line : lines) s += line + "\n";
-    return s;
-}
 
 // Each run on its own driver, with every singleton it used purged afterwards.
 ZombieResult runOnce(const ZombieOptions& options)

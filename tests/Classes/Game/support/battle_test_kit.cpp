@@ -20,6 +20,7 @@
 #include "modules/UIWidget/UINode_Texture.h"
 #include "platform/CCFileUtils.h"
 #include "scene/CCScene.h"
+#include "spine/SkeletonAnimation.h"
 
 USING_NS_CC;
 
@@ -48,6 +49,20 @@ const std::vector<std::string>& battleDefinitionTables()
     static const std::vector<std::string> s_tables = {"BulletDefinition", "HeroDefinition", "SkillDefinition",
                                                       "SkillEffectDefinition"};
     return s_tables;
+}
+
+std::string at(const CCPoint& p) { return std::to_string((int)p.x) + "," + std::to_string((int)p.y); }
+
+std::vector<spine::SkeletonAnimation*> skeletonsUnder(CCNode* pNode)
+{
+    std::vector<spine::SkeletonAnimation*> out;
+    if (!pNode->getChildren()) return out;
+    CCObject* pChild = nullptr;
+    CCARRAY_FOREACH(pNode->getChildren(), pChild)
+    {
+        if (auto* p = dynamic_cast<spine::SkeletonAnimation*>(pChild)) out.push_back(p);
+    }
+    return out;
 }
 
 bool loadSampleDefinitions(CDefinitionData& store, const std::vector<std::string>& tables)

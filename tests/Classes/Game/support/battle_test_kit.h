@@ -19,8 +19,12 @@
 
 namespace cocos2d {
 class CCNode;
+class CCPoint;
 class CCScene;
 class CCLabelBMFont;
+}
+namespace spine {
+class SkeletonAnimation;
 }
 namespace CocosDenshion {
 class CDRecordingAudioBackend;
@@ -37,6 +41,10 @@ namespace battletest {
 
 // The definition tables the battle reads, by their table names.
 const std::vector<std::string>& battleDefinitionTables();
+// A position as "x,y" in whole points.
+std::string at(const cocos2d::CCPoint& p);
+// The skeleton animations directly under the node.
+std::vector<spine::SkeletonAnimation*> skeletonsUnder(cocos2d::CCNode* pNode);
 
 // Reads the named sample tables into the store with its own readers; false (with a test
 // failure) when one does not read.

@@ -20,7 +20,7 @@ using windowkit::WindowDriver;
 
 namespace {
 
-const int64_t kClock = 1700000000;
+const int64_t kSweepClock = 1700000000;
 
 class SweepWindow : public ResultWindowTest
 {
@@ -28,7 +28,7 @@ protected:
     SweepWindow()
     {
         awardDefinitions();
-        d().setClock(kClock);
+        d().setClock(kSweepClock);
         // The sweep happens in the town.
         CGameStateManager::shared()->changeToGameState(eGameState_Run);
     }
@@ -72,7 +72,7 @@ TEST_F(SweepWindow, ASweepRecordsAndCharges)
     EXPECT_EQ("90101", record.TNInstanceID);
     EXPECT_EQ(0, record.HeroFlag);
     EXPECT_EQ(1, record.Winer);
-    EXPECT_EQ(kClock, record.PlayTime);
+    EXPECT_EQ(kSweepClock, record.PlayTime);
     EXPECT_EQ(300, record.ObtainGolden);
     EXPECT_EQ(3, record.StarsObtained);
     EXPECT_EQ(-1, record.Flag);
@@ -222,7 +222,7 @@ TEST_F(SweepWindow, TwoSweepsInARow)
                       R"({"SyncResult":1,"TNInstanceSceneID":901,"PhysicalPower":6,"Golden":200,"Exp":44,"Stars":3,)"
                       R"("PlayTime":"2023-11-14 22:13:30","AwardGoods":[]}]}}})");
     d().step(1);
-    d().setClock(kClock + 10);
+    d().setClock(kSweepClock + 10);
     pWindow = sweep(1, {}, 200);
     EXPECT_FALSE(pool()->isBusy());
     ASSERT_TRUE(d().pump());

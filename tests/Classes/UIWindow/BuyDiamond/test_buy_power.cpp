@@ -208,8 +208,12 @@ TEST_F(BuyPowerTest, ThePurchaseReplyReader)
         {"a number first", R"({"code":1,"info":{"AntsCurrency":10,"TNUserOperationRec":[5,)" + staminaRec("b", 2) + "]}}",
          1, 10, 42, 15400, "b|11|2026-01-01 08:00:00|2|\n", ""},
         {"missing members", R"({"code":1,"info":{"PhysicalPower":70}})", 1, 85, 70, 15400, "", ""},
+        // A member of another kind refuses the reply whole; the player is told.
         {"members of another kind", R"({"code":1,"info":{"AntsCurrency":"10","PhysicalPower":null,"GameCurrency":1.5}})",
-         1, 85, 42, 15400, "", ""},
+         0, 85, 42, 15400, "", "OperateFailed"},
+        {"a negative purse", R"({"code":1,"info":{"AntsCurrency":-10,"PhysicalPower":90,"TNUserOperationRec":[)" +
+                                 staminaRec("c", 1) + "]}}",
+         0, 85, 42, 15400, "", "OperateFailed"},
         {"empty records", R"({"code":1,"info":{"AntsCurrency":1,"TNUserOperationRec":[]}})", 1, 1, 42, 15400, "", ""},
         {"no info", R"({"code":1})", 1, 85, 42, 15400, "", ""},
         {"refused", R"({"code":2,"errMsg":"limit","info":{"AntsCurrency":1}})", 0, 85, 42, 15400, "", "limit"},
@@ -249,8 +253,9 @@ TEST_F(BuyPowerTest, PickupRepliesOverLoopback)
         {"no info", R"({"code":1,"errMsg":""})", 1, 42, "", ""},
         {"granted", R"({"code":1,"errMsg":"","info":{"PhysicalPower":72,"StaminaPickupTime":"2026-01-01 12:10:00"}})", 1, 72,
          "2026-01-01 12:10:00", ""},
+        // A stamina of another kind refuses the reply whole: neither field changes.
         {"a text stamina", R"({"code":1,"errMsg":"","info":{"PhysicalPower":"99","StaminaPickupTime":"2026-01-01 12:20:00"}})",
-         1, 42, "2026-01-01 12:20:00", ""},
+         0, 42, "", "OperateFailed"},
         {"code 0", R"({"code":0,"errMsg":"ignored","info":{}})", 0, 42, "", ""},
         {"refused", R"({"code":3,"errMsg":"too late","info":{"PhysicalPower":99}})", 0, 42, "", "too late"},
     };

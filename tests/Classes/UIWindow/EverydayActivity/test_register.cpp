@@ -19,7 +19,7 @@ using namespace KelvoDB;
 
 namespace {
 
-const char* const kList = "List_Register";
+const char* const kRegisterList = "List_Register";
 
 // January's rows as the stand-in server's sample has them, then rows for the badges and tips.
 const char* const kJanuary =
@@ -146,24 +146,24 @@ TEST_F(RegisterTest, WithoutARecordTheFirstRowIsDueAndTappingItSignsIn)
     d.fetch(E_UIWND_MainScene_V2);
     auto* w = d.push<CGuiRegister>(E_UIWND_Register);
     ASSERT_NE(nullptr, w);
-    ASSERT_EQ(4, rows(w, kList));
+    ASSERT_EQ(4, rows(w, kRegisterList));
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(i == 0, rowShown(w, kList, i, "Textrue_RedPoint"));
-        EXPECT_FALSE(rowShown(w, kList, i, "Textrue_Geted"));
-        EXPECT_FALSE(rowShown(w, kList, i, "Textrue_Mask"));
-        EXPECT_EQ("daysofmonth(" + std::to_string(i + 1) + ")", rowText(w, kList, i, "Text_Days"));
+        EXPECT_EQ(i == 0, rowShown(w, kRegisterList, i, "Textrue_RedPoint"));
+        EXPECT_FALSE(rowShown(w, kRegisterList, i, "Textrue_Geted"));
+        EXPECT_FALSE(rowShown(w, kRegisterList, i, "Textrue_Mask"));
+        EXPECT_EQ("daysofmonth(" + std::to_string(i + 1) + ")", rowText(w, kRegisterList, i, "Text_Days"));
     }
-    EXPECT_EQ("5000", rowText(w, kList, 0, "Text_Num"));
-    EXPECT_EQ("tick.png", rowImage(w, kList, 0, "Textrue_Geted"));
+    EXPECT_EQ("5000", rowText(w, kRegisterList, 0, "Text_Num"));
+    EXPECT_EQ("tick.png", rowImage(w, kRegisterList, 0, "Textrue_Geted"));
 
     // The second row only shows its tip (diamonds of type 7: none).
-    pressRow(w, kList, 1, "Button_Select");
+    pressRow(w, kRegisterList, 1, "Button_Select");
     ASSERT_TRUE(d.pump());
     EXPECT_EQ(0, requestsOf("userLoginBonus"));
     EXPECT_EQ(E_UIWND_Register, d.manager()->getTopUIWndId());
 
-    pressRow(w, kList, 0, "Button_Select");
+    pressRow(w, kRegisterList, 0, "Button_Select");
     ASSERT_TRUE(d.pump());
     d.step(2);
     EXPECT_EQ(1, requestsOf("userLoginBonus"));
@@ -181,9 +181,9 @@ TEST_F(RegisterTest, WithoutARecordTheFirstRowIsDueAndTappingItSignsIn)
     EXPECT_EQ((std::vector<int>{0}), d.eventsTo(E_UIWND_EverydayActivity));
     EXPECT_EQ((std::vector<int>{8, 6, 7}), d.eventsTo(E_UIWND_MainScene_V2));
     // Rebuilt: the first row taken, and nothing due any more today.
-    EXPECT_TRUE(rowShown(w, kList, 0, "Textrue_Geted"));
-    EXPECT_TRUE(rowShown(w, kList, 0, "Textrue_Mask"));
-    for (int i = 0; i < 4; ++i) EXPECT_FALSE(rowShown(w, kList, i, "Textrue_RedPoint")) << i;
+    EXPECT_TRUE(rowShown(w, kRegisterList, 0, "Textrue_Geted"));
+    EXPECT_TRUE(rowShown(w, kRegisterList, 0, "Textrue_Mask"));
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(rowShown(w, kRegisterList, i, "Textrue_RedPoint")) << i;
     EXPECT_EQ(0, CGUIRegisterData::JudgeRegisterToday());
 }
 
@@ -200,10 +200,10 @@ TEST_F(RegisterTest, AHeroRowDueAfterYesterdaysEarlySignInOpensTheRewardAndTheHe
     auto* w = d.push<CGuiRegister>(E_UIWND_Register);
     ASSERT_NE(nullptr, w);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(i < 2, rowShown(w, kList, i, "Textrue_Geted")) << i;
-        EXPECT_EQ(i == 2, rowShown(w, kList, i, "Textrue_RedPoint")) << i;
+        EXPECT_EQ(i < 2, rowShown(w, kRegisterList, i, "Textrue_Geted")) << i;
+        EXPECT_EQ(i == 2, rowShown(w, kRegisterList, i, "Textrue_RedPoint")) << i;
     }
-    pressRow(w, kList, 2, "Button_Select");
+    pressRow(w, kRegisterList, 2, "Button_Select");
     ASSERT_TRUE(d.pump());
     d.step(2);
     EXPECT_EQ(1, requestsOf("userLoginBonus"));
@@ -215,7 +215,7 @@ TEST_F(RegisterTest, AHeroRowDueAfterYesterdaysEarlySignInOpensTheRewardAndTheHe
     EXPECT_EQ("6001", args(d.openedWith(E_UIWND_CommonHeroShow)[0]));
     EXPECT_EQ(E_UIWND_CommonHeroShow, d.manager()->getTopUIWndId());
     EXPECT_EQ("h7", userColumn(TblUserData_TNUserHeroCards, "TNUserHeroCardsID"));
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(i < 3, rowShown(w, kList, i, "Textrue_Geted")) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(i < 3, rowShown(w, kRegisterList, i, "Textrue_Geted")) << i;
 }
 
 TEST_F(RegisterTest, RowsTakenTodayAreTickedAndTheNextRowOnlyShowsItsTip)
@@ -225,26 +225,26 @@ TEST_F(RegisterTest, RowsTakenTodayAreTickedAndTheNextRowOnlyShowsItsTip)
     ASSERT_NE(nullptr, w);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(i < 3, rowShown(w, kList, i, "Textrue_Geted"));
-        EXPECT_EQ(i < 3, rowShown(w, kList, i, "Textrue_Mask"));
-        EXPECT_FALSE(rowShown(w, kList, i, "Textrue_RedPoint"));
+        EXPECT_EQ(i < 3, rowShown(w, kRegisterList, i, "Textrue_Geted"));
+        EXPECT_EQ(i < 3, rowShown(w, kRegisterList, i, "Textrue_Mask"));
+        EXPECT_FALSE(rowShown(w, kRegisterList, i, "Textrue_RedPoint"));
     }
     // The VIP badges: none for 255, two digits for 12, one for 3, the badge alone for 0.
-    EXPECT_FALSE(rowShown(w, kList, 3, "Textrue_VIP_Double"));
-    EXPECT_FALSE(rowShown(w, kList, 3, "Custom_One_Num"));
-    EXPECT_FALSE(rowShown(w, kList, 3, "Custom_Two_Num"));
-    EXPECT_TRUE(rowShown(w, kList, 1, "Textrue_VIP_Double"));
-    EXPECT_TRUE(rowShown(w, kList, 1, "Custom_Two_Num"));
-    EXPECT_FALSE(rowShown(w, kList, 1, "Custom_One_Num"));
-    EXPECT_EQ("Register_VIP_1.png", rowImage(w, kList, 1, "Textrue_Number1"));
-    EXPECT_EQ("Register_VIP_2.png", rowImage(w, kList, 1, "Textrue_Number2"));
-    EXPECT_TRUE(rowShown(w, kList, 2, "Custom_One_Num"));
-    EXPECT_FALSE(rowShown(w, kList, 2, "Custom_Two_Num"));
-    EXPECT_EQ("Register_VIP_3.png", rowImage(w, kList, 2, "Textrue_Number"));
-    EXPECT_TRUE(rowShown(w, kList, 0, "Textrue_VIP_Double"));
-    EXPECT_FALSE(rowShown(w, kList, 0, "Custom_One_Num"));
+    EXPECT_FALSE(rowShown(w, kRegisterList, 3, "Textrue_VIP_Double"));
+    EXPECT_FALSE(rowShown(w, kRegisterList, 3, "Custom_One_Num"));
+    EXPECT_FALSE(rowShown(w, kRegisterList, 3, "Custom_Two_Num"));
+    EXPECT_TRUE(rowShown(w, kRegisterList, 1, "Textrue_VIP_Double"));
+    EXPECT_TRUE(rowShown(w, kRegisterList, 1, "Custom_Two_Num"));
+    EXPECT_FALSE(rowShown(w, kRegisterList, 1, "Custom_One_Num"));
+    EXPECT_EQ("Register_VIP_1.png", rowImage(w, kRegisterList, 1, "Textrue_Number1"));
+    EXPECT_EQ("Register_VIP_2.png", rowImage(w, kRegisterList, 1, "Textrue_Number2"));
+    EXPECT_TRUE(rowShown(w, kRegisterList, 2, "Custom_One_Num"));
+    EXPECT_FALSE(rowShown(w, kRegisterList, 2, "Custom_Two_Num"));
+    EXPECT_EQ("Register_VIP_3.png", rowImage(w, kRegisterList, 2, "Textrue_Number"));
+    EXPECT_TRUE(rowShown(w, kRegisterList, 0, "Textrue_VIP_Double"));
+    EXPECT_FALSE(rowShown(w, kRegisterList, 0, "Custom_One_Num"));
 
-    pressRow(w, kList, 3, "Button_Select");
+    pressRow(w, kRegisterList, 3, "Button_Select");
     ASSERT_TRUE(d.pump());
     EXPECT_EQ(0, requestsOf("userLoginBonus"));
     ASSERT_EQ(1u, d.openedWith(E_UIWND_CommonPieceTip).size());
@@ -279,7 +279,7 @@ TEST_F(RegisterTest, EachGoodsTypeOpensItsTip)
         const auto& c = cases[i];
         SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.id));
         const std::size_t nBefore = c.tip == E_UIWND_Networking ? 0 : d.openedWith(c.tip).size();
-        pressRow(w, kList, i, "Button_Select");
+        pressRow(w, kRegisterList, i, "Button_Select");
         d.step(2);
         if (c.tip == E_UIWND_Networking) {
             EXPECT_EQ(E_UIWND_Register, d.manager()->getTopUIWndId());

@@ -239,13 +239,18 @@ TEST_F(FriendTest, WorshipReplyAppliesOnlyWhatItCarries)
     pInfo->m_nAntsCurrency = 50;
     pInfo->m_nGameCurrency = 700;
     pInfo->m_nPhysicalPower = 30;
-    ASSERT_EQ(data()->parseFriendWorshipJsonData(c(R"({"code":1,"info":{"GameCurrency":1700,"AntsCurrency":"9",
+    const std::string strRows = R"(
         "TNDailyRewardRec":[{"TNDailyRewardRecID":"d1","ActivityType":11,"ActivityAmount":1},"junk",
                             {"TNDailyRewardRecID":"d2","ActivityType":12}],
         "TNWorshipRec":[{"TNWorshipRecID":"w1","WorshipType":17,"WorshipUserID":"10001","WorshipedUserID":"10002",
-                         "WorshipTime":"2026-01-01 10:00:00","PickupRewardTime":""}]}})")),
-              1);
-    EXPECT_EQ(pInfo->m_nAntsCurrency, 50) << "a currency that is not a number stays";
+                         "WorshipTime":"2026-01-01 10:00:00","PickupRewardTime":""}]}})";
+    std::string strBad = R"({"code":1,"info":{"GameCurrency":1700,"AntsCurrency":"9",)" + strRows;
+    EXPECT_EQ(data()->parseFriendWorshipJsonData(&strBad[0]), 0) << "a currency that is not a number refuses the reply";
+    EXPECT_EQ(pInfo->m_nGameCurrency, 700);
+    EXPECT_EQ(rows(TblUserData_TNWorshipRec), "");
+    std::string strGood = R"({"code":1,"info":{"GameCurrency":1700,)" + strRows;
+    ASSERT_EQ(data()->parseFriendWorshipJsonData(&strGood[0]), 1);
+    EXPECT_EQ(pInfo->m_nAntsCurrency, 50) << "a currency the reply leaves out stays";
     EXPECT_EQ(pInfo->m_nGameCurrency, 1700);
     EXPECT_EQ(pInfo->m_nPhysicalPower, 30);
     EXPECT_EQ(rows(TblUserData_TNDailyRewardRec), "d1|0|11|1|||\nd2|0|12|0|||\n");

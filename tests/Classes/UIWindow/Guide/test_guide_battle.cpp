@@ -30,19 +30,11 @@
 #include "network/HttpClient.h"
 
 using guidetest::Step;
+using guidetest::sampleRows;
 using guidetest::stepRow;
 using windowkit::WindowDriver;
 
 namespace {
-
-std::string sampleRows(const char* szTable)
-{
-    std::ifstream in(std::string(TARNELS_DEFINITION_SAMPLES) + szTable + ".json", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string s = text.str();
-    return s.substr(s.find('['), s.rfind(']') - s.find('[') + 1);
-}
 
 const int kBattle = 14;  // the location of window 39
 

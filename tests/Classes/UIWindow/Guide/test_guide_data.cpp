@@ -19,7 +19,7 @@ using namespace cocos2d;
 
 namespace {
 
-const char* const kBattle = R"(<?xml version="1.0" encoding="UTF-8"?>
+const char* const kBattleGuide = R"(<?xml version="1.0" encoding="UTF-8"?>
 <guide>
   text between elements
   <!-- a comment -->
@@ -109,7 +109,7 @@ TEST(GuideData, CommaListsKeepEmptyPiecesButATrailingComma)
 
 TEST_P(GuideFiles, TheBattleFileBuildsTeamWavesBoardsAndRoutes)
 {
-    use({{"Guide_AttackZQ.xml", kBattle}});
+    use({{"Guide_AttackZQ.xml", kBattleGuide}});
     ASSERT_EQ(1, helper()->parseGuideData_AttackZQ("Guide_AttackZQ.xml"));
     const SC_Guide_AttackZQ* p = helper()->getGuideData_AttackZQ();
     ASSERT_NE(nullptr, p);
@@ -167,7 +167,7 @@ TEST_P(GuideFiles, TheBattleFileBuildsTeamWavesBoardsAndRoutes)
 
 TEST_P(GuideFiles, ALoadReplacesTheRecordAndARejectedFileDropsIt)
 {
-    use({{"Guide_AttackZQ.xml", kBattle},
+    use({{"Guide_AttackZQ.xml", kBattleGuide},
          {"Second.xml", "<guide><userroute arr=\"1,2\"/></guide>"},
          {"WrongRoot.xml", "<tutorial><userroute arr=\"3\"/></tutorial>"},
          {"Garbage.xml", "\x01\x02 this is no markup"},
@@ -238,9 +238,9 @@ TEST_P(GuideFiles, AnEmptyLotteryTextCountsAsMissing)
 
 TEST_P(GuideFiles, AFailedLoadIsTriedAgainAtTheNextInit)
 {
-    use({{"Guide_AttackZQ.xml", kBattle}, {"Guide_Award.xml", kAward}});
+    use({{"Guide_AttackZQ.xml", kBattleGuide}, {"Guide_Award.xml", kAward}});
     EXPECT_FALSE(helper()->onInit()) << "the lottery text is missing";
-    use(dir2, {{"Guide_AttackZQ.xml", kBattle}, {"Guide_Award.xml", kAward},
+    use(dir2, {{"Guide_AttackZQ.xml", kBattleGuide}, {"Guide_Award.xml", kAward},
                {"userGuideHero316_UserLottery_json.txt", "{\"code\":1}"}});
     EXPECT_TRUE(helper()->onInit());
     ASSERT_NE(nullptr, helper()->getGuideData_Award());

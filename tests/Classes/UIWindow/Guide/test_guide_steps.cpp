@@ -37,16 +37,8 @@ using windowkit::WindowDriver;
 namespace {
 
 using guidetest::Step;
+using guidetest::sampleRows;
 using guidetest::stepRow;
-
-std::string sampleRows(const char* szTable)
-{
-    std::ifstream in(std::string(TARNELS_DEFINITION_SAMPLES) + szTable + ".json", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string s = text.str();
-    return s.substr(s.find('['), s.rfind(']') - s.find('[') + 1);
-}
 
 class GuideSteps : public testing::Test
 {

@@ -13,6 +13,9 @@ using namespace KelvoDB;
 
 namespace herotest {
 
+const char* const kStacks = R"([{"TNUserExpCardsID":"s100","ExpCardNum":1,"Amount":5},
+                                {"TNUserExpCardsID":"s1000","ExpCardNum":2,"Amount":1}])";
+
 HeroTest::HeroTest()
 {
     CGUIHeroUpgradeData::purgeShared();

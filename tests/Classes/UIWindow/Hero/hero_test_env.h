@@ -15,6 +15,9 @@
 
 namespace herotest {
 
+// Five stacked cards of exp card 1 (s100) and one of exp card 2 (s1000), as a JSON array.
+extern const char* const kStacks;
+
 class HeroTest : public ::testing::Test
 {
 protected:

@@ -17,14 +17,14 @@
 namespace herotest {
 namespace {
 
-const char* const kStacks = R"([{"TNUserExpCardsID":"s100","ExpCardNum":1,"Amount":5}])";
+const char* const kOneStack = R"([{"TNUserExpCardsID":"s100","ExpCardNum":1,"Amount":5}])";
 
 class HeroDetailWindowTest : public HeroDetailTest
 {
 protected:
     CGuiHeroSelected* open(const HeroCard& card, int nPieces, int nSkillCards, bool bStacks = true)
     {
-        cards({card}, nPieces, nSkillCards, bStacks ? kStacks : "[]");
+        cards({card}, nPieces, nSkillCards, bStacks ? kOneStack : "[]");
         EXPECT_TRUE(data()->setHeroData(card.key.c_str()));
         data()->m_nHeroIndex = 0;
         auto* w = d.push<CGuiHeroSelected>(E_UIWND_HeroSelected);

@@ -14,9 +14,6 @@ using namespace KelvoDB;
 namespace herotest {
 namespace {
 
-const char* const kStacks = R"([{"TNUserExpCardsID":"s100","ExpCardNum":1,"Amount":5},
-                                {"TNUserExpCardsID":"s1000","ExpCardNum":2,"Amount":1}])";
-
 class HeroRequestTest : public HeroTest
 {
 protected:

@@ -31,7 +31,7 @@ const char* const kStacks = R"([{"TNUserSkillCardsID":"k1","SkillDefinitionID":1
                                 {"TNUserSkillCardsID":"k2","SkillDefinitionID":2,"Amount":4},
                                 {"TNUserSkillCardsID":"k3","SkillDefinitionID":5,"Amount":3}])";
 
-CGuiHeroSkillReplaceData* data() { return CGuiHeroSkillReplaceData::shared(); }
+CGuiHeroSkillReplaceData* replaceData() { return CGuiHeroSkillReplaceData::shared(); }
 
 class SkillReplaceTest : public ResolveTest
 {
@@ -76,8 +76,8 @@ TEST_F(SkillReplaceTest, OpeningShowsTheDaysCountThePriceAndTheReplaceableCards)
     CGuiHeroSkillReplace* w = open(1);
     EXPECT_EQ(d.text(w, "Text_RemainderNum"), "2/3");
     EXPECT_EQ(w->getUINodeByName("Text_RemainderNum")->getColor().g, 0);
-    EXPECT_EQ(data()->m_nDailyLimit, 3);
-    EXPECT_EQ(data()->m_nRemaining, 2);
+    EXPECT_EQ(replaceData()->m_nDailyLimit, 3);
+    EXPECT_EQ(replaceData()->m_nRemaining, 2);
     // The second purchase of the day costs 500 gold; the player holds 5000.
     EXPECT_EQ(d.text(w, "Text_CostGold"), "500");
     EXPECT_EQ(d.image(w, "Textrue_GoldPic"), "gold.png");
@@ -129,7 +129,7 @@ TEST_F(SkillReplaceTest, WithoutAPlayerRecordNoLimitAndNoRateAreShown)
     CGuiHeroSkillReplace* w = open(0);
     EXPECT_EQ(d.text(w, "Text_RemainderNum"), "");
     EXPECT_EQ(d.text(w, "Text_SucProbability"), "");
-    EXPECT_EQ(data()->m_nDailyLimit, -1);
+    EXPECT_EQ(replaceData()->m_nDailyLimit, -1);
     EXPECT_FALSE(w->isAffordable());
 }
 
@@ -214,8 +214,8 @@ TEST_F(SkillReplaceTest, ASuccessfulReplacementStoresTheReplyAndShowsTheGainedSk
     ASSERT_TRUE(d.pump());
     EXPECT_EQ(lastParam("skillReplacement"),
               std::string(R"({"TNUserID":")") + windowkit::kUserId + R"(","TNUserSkillCardsID":"k1","SkillDefinitionID":5})");
-    EXPECT_TRUE(data()->m_bSuccess);
-    EXPECT_EQ(data()->m_nGainSkillDefinitionID, 5);
+    EXPECT_TRUE(replaceData()->m_bSuccess);
+    EXPECT_EQ(replaceData()->m_nGainSkillDefinitionID, 5);
     // k1 deleted, k5 stored, the operation record stored, both currencies from the reply.
     EXPECT_EQ(rows(TblUserData_TNUserSkillCards), "k2|2|4|\nk3|5|3|\nk5|5|1|\n");
     EXPECT_EQ(rows(TblUserData_TNUserOperationRec), "op13|13|2026-12-12 10:00:00|1|\n");
@@ -285,7 +285,7 @@ TEST_F(SkillReplaceTest, ARefusalShowsTheServersTextAndNeverAnOlderOne)
         d.fire(w, "Button_StartReplace");
         ASSERT_TRUE(d.pump());
         EXPECT_EQ(d.prompts().size(), nPrompts) << szReply;
-        EXPECT_EQ(data()->m_strErrorMsg, "") << szReply;
+        EXPECT_EQ(replaceData()->m_strErrorMsg, "") << szReply;
     }
 }
 
@@ -347,13 +347,13 @@ TEST_F(SkillReplaceTest, TheResolveTabOpensTheResolveWindowInstead)
 TEST_F(SkillReplaceTest, AnAcceptedReplyWithoutInfoChangesNothing)
 {
     stacks(kStacks, 0);
-    data()->m_bSuccess = true;
-    EXPECT_EQ(data()->parseHeroResolveJsonData(R"({"code":1,"errMsg":"","info":[]})"), 1);
-    EXPECT_FALSE(data()->m_bSuccess);
+    replaceData()->m_bSuccess = true;
+    EXPECT_EQ(replaceData()->parseHeroResolveJsonData(R"({"code":1,"errMsg":"","info":[]})"), 1);
+    EXPECT_FALSE(replaceData()->m_bSuccess);
     EXPECT_EQ(rows(TblUserData_TNUserSkillCards), "k1|1|1|\nk2|2|4|\nk3|5|3|\n");
     for (const char* szReply : {"", "not json", R"({"code":"1","info":{}})"})
-        EXPECT_EQ(data()->parseHeroResolveJsonData(szReply), 0) << szReply;
-    EXPECT_EQ(data()->parseHeroResolveJsonData(nullptr), 0);
+        EXPECT_EQ(replaceData()->parseHeroResolveJsonData(szReply), 0) << szReply;
+    EXPECT_EQ(replaceData()->parseHeroResolveJsonData(nullptr), 0);
 }
 
 }  // namespace

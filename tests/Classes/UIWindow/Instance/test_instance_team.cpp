@@ -119,7 +119,7 @@ const char* const kStages = R"({
 
 // Activity boss difficulty 21 (week 1, a gold and a card award) and monster-wave difficulty 31
 // (week 1), as the activity reply brings them.
-const char* const kActivities = R"({"code":1,"errMsg":"","info":{
+const char* const kTeamActivities = R"({"code":1,"errMsg":"","info":{
  "attackBoss":[{"ActAttackBossDefinition":[{"ActDiffDefinitionID":21,"WhichWeek":1,"FireBeadProb":1,"WaterBeadProb":1,
    "WoodBeadProb":1,"LightBeadProb":1,"DarkBeadProb":1,"HeartBeadProb":1,
    "ActBossTeamDefinition":[{"HeroDefinitionID":9002,"HeroLevel":1,"Position":1}]}],
@@ -210,7 +210,7 @@ protected:
     }
     void loadActivities()
     {
-        ASSERT_TRUE(CInstanceData::shared()->parseActInsJsonData(const_cast<char*>(kActivities)));
+        ASSERT_TRUE(CInstanceData::shared()->parseActInsJsonData(const_cast<char*>(kTeamActivities)));
     }
     void TearDown() override
     {

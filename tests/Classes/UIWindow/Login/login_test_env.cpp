@@ -10,13 +10,28 @@
 #include "Config/TarnelsConfig.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "GameState/GameState_Login.h"
+#include "Table/TablePool.h"
+#include "UIWindow/Common/GuiDialogConfirm.h"
 #include "UIWindow/UIWindowManager.h"
 #include "analytics/AnalyticsService.h"
 #include "base/CCConsole.h"
 #include "network/HttpClient.h"
 #include "sdk/DesktopChannelStore.h"
+#include "window_test_env.h"
 
 namespace logintest {
+
+std::string str(const char* szKeyword)
+{
+    return CTablePool::shared()->getStrByKeyword(szKeyword);
+}
+
+std::string boxText()
+{
+    auto* pBox = dynamic_cast<CGuiDialogConfirm*>(CUIWindowManager::shared()->FetchUIWnd(E_UIWND_DialogConfirm, false));
+    if (!pBox || !CUIWindowManager::shared()->isUIWndOnStack(E_UIWND_DialogConfirm)) return "";
+    return wndtest::textOf(pBox, "NotePad_Word");
+}
 
 // Every plain file below the folder, as paths relative to it.
 void listFiles(const std::string& strDir, const std::string& strRel, std::vector<std::string>& out)

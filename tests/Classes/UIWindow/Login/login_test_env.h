@@ -20,6 +20,10 @@ bool holds(const std::vector<std::string>& files, const std::string& strPart);
 // The rows of the remembered accounts' table below the storage root, read with SQLite itself,
 // as "user|key|account|digest".
 std::vector<std::string> accountRows(const std::string& strRoot);
+// The text of the string table's row.
+std::string str(const char* szKeyword);
+// The confirm box's text while it is on the window stack, else "".
+std::string boxText();
 
 class LoginTest : public ::testing::Test
 {

@@ -24,6 +24,8 @@
 #include "window_test_env.h"
 
 using logintest::LoginTest;
+using logintest::boxText;
+using logintest::str;
 
 namespace {
 
@@ -42,23 +44,11 @@ void type(CUIWindow* pWindow, const char* szInput, const char* szText)
     pInput->setText(szText);
 }
 
-std::string str(const char* szKeyword)
-{
-    return CTablePool::shared()->getStrByKeyword(szKeyword);
-}
-
 // The floating prompt's text over the root layer, "" when none shows.
 std::string promptText()
 {
     auto* pLabel = dynamic_cast<cocos2d::CCLabelTTF*>(CUIWindowManager::shared()->getUIRootLayer()->getChildByTag(18000));
     return pLabel ? pLabel->getString() : "";
-}
-
-std::string boxText()
-{
-    auto* pBox = dynamic_cast<CGuiDialogConfirm*>(CUIWindowManager::shared()->FetchUIWnd(E_UIWND_DialogConfirm, false));
-    if (!pBox || !CUIWindowManager::shared()->isUIWndOnStack(E_UIWND_DialogConfirm)) return "";
-    return wndtest::textOf(pBox, "NotePad_Word");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The staged loader: a later start served from the local copies, failed stages, a refused start
 // and a player record that cannot be written.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -241,4 +242,56 @@ TEST_F(DataLoader, APlayerRecordThatCannotBeWrittenStopsTheLoadAtThePlayerRecord
     EXPECT_FALSE(onStack(E_UIWND_MainScene_V2));
     EXPECT_FALSE(onStack(E_UIWND_Networking));
     EXPECT_EQ(env().state(), eGameState_Login);
+}
+
+// A damaged profile or user-data reply is refused whole: the stage stops with one line, nothing
+// of the reply is kept, the town does not open, and the login road is not stuck: the next login
+// asks again and, once the server's reply is whole, reaches the town.
+TEST_F(DataLoader, ADamagedProfileOrUserDataReplyStopsTheStageAndTheNextLoginAsksAgain)
+{
+    const struct
+    {
+        const char* method;
+        const char* reply;
+        const char* logged;
+    } cases[] = {
+        {"getUserInfo", R"({"code":1,"AsItStands":true,"info":{},"errMsg":""})", "\"UserName\" is missing"},
+        {"getUserInfo", R"({"code":1,"AsItStands":true,"info":{"UserName":"x","UserAccount":"","UserPhoto":"",)"
+                        R"("UserID":7,"Level":-2147483648},"errMsg":""})",
+         "\"Level\" is out of range"},
+        {"getUserDataInfo", R"({"code":1,"AsItStands":true,"errMsg":""})", "the reply has no \"info\" object"},
+        {"getUserDataInfo", R"({"code":1,"info":{"TNStorage":[]},"errMsg":""})", "\"TNUserHeroCards\" is missing"},
+        {"getUserDataInfo", R"({"code":1,"AsItStands":true,"info":[],"errMsg":""})", "the reply has no \"info\" object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.reply);
+        start();
+        ASSERT_FALSE(HasFatalFailure());
+        // The damaged reply first, then the server's whole one (a new fixture folder would give
+        // the stand-in a fresh user table).
+        const std::string strWhole = std::string(c.method) == "getUserInfo"
+                                         ? R"({"code":1,"info":{"Level":1,"PhysicalPower":60,"TotalPhysicalPower":60},"errMsg":""})"
+                                         : R"({"code":1,"info":{},"errMsg":""})";
+        fixture(c.method, std::string("[") + c.reply + "," + strWhole + "]");
+        cocos2d::CCConsoleCapture::clear();
+        const int nBefore = requestsOf(c.method);
+        postOwnLogin();
+        ASSERT_TRUE(runUntil([this, &c, nBefore]() { return requestsOf(c.method) == nBefore + 1; }, 300)) << console();
+        for (int i = 0; i < 6; ++i) {
+            KelvoDB::CKVFileCommit::waitForQueue();
+            frame();
+        }
+        EXPECT_NE(console().find(c.logged), std::string::npos) << console();
+        EXPECT_NE(console().find("ERROR : CDataLoader stopped at"), std::string::npos);
+        EXPECT_FALSE(onStack(E_UIWND_MainScene_V2));
+        EXPECT_TRUE(onStack(E_UIWND_Login));
+        EXPECT_EQ(loader()->getStage(), ns_GuiLogin::eDT_END);
+        if (std::string(c.method) == "getUserInfo") EXPECT_FALSE(CUserInfo::shared()->m_pUserInfo) << "no made-up profile";
+
+        // The server answers whole again: the next login asks once more and opens the town.
+        postOwnLogin();
+        ASSERT_TRUE(runUntil([]() { return onStack(E_UIWND_MainScene_V2); }, 600)) << console();
+        EXPECT_EQ(requestsOf(c.method), nBefore + 2);
+        std::remove(fixtures.file(std::string(c.method) + ".json").c_str());
+    }
 }

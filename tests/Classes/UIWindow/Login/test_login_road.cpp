@@ -14,6 +14,7 @@
 #include "window_test_env.h"
 
 using logintest::LoginTest;
+using logintest::boxText;
 
 namespace {
 
@@ -21,12 +22,6 @@ CGuiDialogConfirm* openBox()
 {
     if (!CUIWindowManager::shared()->isUIWndOnStack(E_UIWND_DialogConfirm)) return nullptr;
     return dynamic_cast<CGuiDialogConfirm*>(CUIWindowManager::shared()->FetchUIWnd(E_UIWND_DialogConfirm, false));
-}
-
-std::string boxText()
-{
-    CGuiDialogConfirm* pBox = openBox();
-    return pBox ? wndtest::textOf(pBox, "NotePad_Word") : std::string();
 }
 
 int countOf(const std::string& text, const std::string& part)

@@ -17,6 +17,7 @@
 #include "window_test_env.h"
 
 using logintest::LoginTest;
+using logintest::str;
 
 namespace {
 
@@ -27,11 +28,6 @@ std::string confirmOnlyBoxText()
     if (!pBox || !CUIWindowManager::shared()->isUIWndOnStack(E_UIWND_DialogConfirm)) return "";
     if (pBox->getDlgType() != CGuiDialogConfirm::DlgType_ConfirmOnly) return "<type " + std::to_string(pBox->getDlgType()) + ">";
     return wndtest::textOf(pBox, "NotePad_Word");
-}
-
-std::string str(const char* szKeyword)
-{
-    return CTablePool::shared()->getStrByKeyword(szKeyword);
 }
 
 }  // namespace

@@ -18,6 +18,13 @@ namespace lotterytest {
 
 const long kNow = 1717214400;
 
+std::string slot(const char* szPattern, int n)
+{
+    char sz[64];
+    snprintf(sz, sizeof(sz), szPattern, n);
+    return sz;
+}
+
 ReplyOwner::ReplyOwner() { ns_Liveness::enrol(this, m_liveToken); }
 
 ReplyOwner::~ReplyOwner() { ns_Liveness::withdraw(this); }

@@ -20,6 +20,9 @@ namespace lotterytest {
 // The virtual clock's "now", in seconds of the epoch (2024-06-01 04:00:00 UTC).
 extern const long kNow;
 
+// The pattern with the number put in, as the windows name their numbered widgets.
+std::string slot(const char* szPattern, int n);
+
 // Keeps the replies the HTTP engine hands it.
 class ReplyOwner : public cocos2d::CCObject
 {

@@ -200,21 +200,33 @@ TEST_F(LotteryDialTest, AnOwnerGoneMidSpinGetsNoFurtherCall)
 
 TEST_F(LotteryDialTest, ATenDrawSavesItsGiftsInOneTransaction)
 {
+    // The reply keeps every gift in one transaction; laying them on the dial writes nothing.
+    auto count = [](const std::vector<std::string>& statements, int* pBegin, int* pCommit, int* pWrites) {
+        *pBegin = *pCommit = *pWrites = 0;
+        for (const std::string& s : statements) {
+            *pBegin += s.find("BEGIN") == 0 ? 1 : 0;
+            *pCommit += s.find("COMMIT") == 0 ? 1 : 0;
+            *pWrites += s.find("INSERT") != std::string::npos || s.find("REPLACE") != std::string::npos ? 1 : 0;
+        }
+    };
     std::string error;
-    ASSERT_EQ(1, CGUILotteryModel::sharedLotteryModel()->praseJsonString(tenDraw().c_str(), error)) << error;
     std::vector<std::string> statements;
+    KelvoDB::CKVSqliteMgr::traceForTest(&statements);
+    const int nParsed = CGUILotteryModel::sharedLotteryModel()->praseJsonString(tenDraw().c_str(), error);
+    KelvoDB::CKVSqliteMgr::traceForTest(nullptr);
+    ASSERT_EQ(1, nParsed) << error;
+    int nBegin = 0, nCommit = 0, nWrites = 0;
+    count(statements, &nBegin, &nCommit, &nWrites);
+    EXPECT_EQ(1, nBegin);
+    EXPECT_EQ(1, nCommit);
+    EXPECT_GE(nWrites, 10);
+
+    statements.clear();
     KelvoDB::CKVSqliteMgr::traceForTest(&statements);
     RecordingDial dial;
     dial.modifyGiftInfosForGoods(CGUILotteryModel::sharedLotteryModel()->getLottery(), nullptr);
     KelvoDB::CKVSqliteMgr::traceForTest(nullptr);
     EXPECT_EQ(10, dial.getSlotCount());
-    int nBegin = 0, nCommit = 0, nWrites = 0;
-    for (const std::string& s : statements) {
-        nBegin += s.find("BEGIN") == 0 ? 1 : 0;
-        nCommit += s.find("COMMIT") == 0 ? 1 : 0;
-        nWrites += s.find("INSERT") != std::string::npos || s.find("REPLACE") != std::string::npos ? 1 : 0;
-    }
-    EXPECT_EQ(1, nBegin);
-    EXPECT_EQ(1, nCommit);
-    EXPECT_GE(nWrites, 1);
+    count(statements, &nBegin, &nCommit, &nWrites);
+    EXPECT_EQ(0, nBegin + nCommit + nWrites);
 }

@@ -1,5 +1,5 @@
-// The lottery manager: drawn items turned into gifts with names and icons from the definitions,
-// each saved in the user store (not in the guide), the gift list's ownership of the records,
+// The lottery manager: drawn items turned into gifts with names and icons from the definitions
+// (the model has kept their rows when the reply came, not in the guide), the gift list's ownership of the records,
 // and the navigation between the entry (34), dial (35) and reward (36) windows.
 
 #include <gtest/gtest.h>
@@ -132,71 +132,41 @@ TEST_F(LotteryManagerTest, IndexesOutsideTheListGiveNothing)
 
 TEST_F(LotteryManagerTest, ItemsWithoutDefinitionsAndTheGuideAsTheEdgeCasesSay)
 {
+    // Each draw goes through the model, which keeps the rows, then onto the dial, which only
+    // lays gifts out: what a gift without a definition shows, and that the guide keeps nothing.
     struct Case
     {
         const char* szName;
         bool bGuide;
-        std::function<void()> append;
+        const char* szGoods;
         const char* szGift;
         E_TblUserData eTbl;
         const char* szRows;
     } cases[] = {
-        {"a hero in the guide", true,
-         [] {
-             s_Lottery_TNUserHeroCard_Item i;
-             i.TNUserHeroCardsID = "g1";
-             i.HeroDefinitionID = 101;
-             i.Stars = 2;
-             manager()->saveLotteryTNUserDataForTNUserHeroCard(&i);
-         },
+        {"a hero in the guide", true, R"("Goods":{"TNUserHeroCards":[{"TNUserHeroCardsID":"g1","HeroDefinitionID":101,"Stars":2}]})",
          "1 101 L0 S2 x1 [Aria] [hero101.png] def", TblUserData_TNUserHeroCards, ""},
         {"a remould piece without a definition", false,
-         [] {
-             s_Lottery_TNStorage_Item i;
-             i.TNStorageID = "p1";
-             i.GoodsType = 12;
-             i.GoodsID = 9999;
-             i.Amount = 5;
-             i.NewAmount = 3;
-             manager()->saveLotteryTNUserDataForTNStorage(&i);
-         },
+         R"("Goods":{"TNStorage":[{"TNStorageID":"p1","GoodsType":12,"GoodsID":9999,"Amount":5,"NewAmount":3}]})",
          "12 9999 L-1 S-1 x3 [] []", TblUserData_TNStorage, "p1|12|9999|5|\n"},
-        {"a gold dragon", false,
-         [] {
-             s_Lottery_TNStorage_Item i;
-             i.TNStorageID = "d4";
-             i.GoodsType = 21;
-             i.GoodsID = 4;
-             i.Amount = 1;
-             i.NewAmount = 1;
-             manager()->saveLotteryTNUserDataForTNStorage(&i);
-         },
+        {"a gold dragon", false, R"("Goods":{"TNStorage":[{"TNStorageID":"d4","GoodsType":21,"GoodsID":4,"Amount":1,"NewAmount":1}]})",
          "21 4 L-1 S4 x1 [Gold dragon] [Lottery_Icon_GoldDragon.png] def", TblUserData_TNStorage, "d4|21|4|1|\n"},
         {"a hero card without a definition", false,
-         [] {
-             s_Lottery_TNUserHeroCard_Item i;
-             i.TNUserHeroCardsID = "u1";
-             i.HeroDefinitionID = 555;
-             manager()->saveLotteryTNUserDataForTNUserHeroCard(&i);
-         },
+         R"("Goods":{"TNUserHeroCards":[{"TNUserHeroCardsID":"u1","HeroDefinitionID":555}]})",
          "1 555 L0 S0 x0 [] [Lottery_Icon_Hero.png]", TblUserData_TNUserHeroCards, "u1|0|555|0|0|0|0|0|0|0|0|0|0|0|0|\n"},
         {"an exp card without a definition", false,
-         [] {
-             s_Lottery_TNUserExpCard_Item i;
-             i.TNUserExpCardsID = "e9";
-             i.ExpCardNum = 9;
-             i.Amount = 2;
-             manager()->saveLotteryTNUserDataForTNUserExpCard(&i);
-         },
+         R"("Goods":{"TNUserExpCards":[{"TNUserExpCardsID":"e9","ExpCardNum":9,"Amount":2}]})",
          "3 9 L-1 S-1 x1 [] [Lottery_Icon_Exp.png]", TblUserData_TNUserExpCards, "e9|9|2|\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szName);
         CGUILotteryManager::purgeLotteryManager();
         CGuiLotteryEntryData::shared()->m_bGuideLottery = c.bGuide;
-        c.append();
-        EXPECT_EQ(c.szGift, gift(0));
+        std::string error;
+        ASSERT_EQ(1, CGUILotteryModel::sharedLotteryModel()->praseJsonString(drawOf(c.szGoods).c_str(), error)) << error;
         EXPECT_EQ(c.szRows, rows(c.eTbl));
+        appendAll(CGUILotteryModel::sharedLotteryModel()->getLottery());
+        EXPECT_EQ(c.szGift, gift(0));
+        EXPECT_EQ(c.szRows, rows(c.eTbl)) << "laying the gift out writes nothing";
         CKVSqliteMgr::shared()->sql_exec(LDBT_UserData,
                                          ("DELETE FROM " + CKVDBConfig::getTblName(LDBT_UserData, c.eTbl) + ";").c_str(),
                                          NULL, NULL, NULL);

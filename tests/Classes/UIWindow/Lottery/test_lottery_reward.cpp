@@ -31,13 +31,6 @@ const char* const kGoodsThree = R"("Goods":{
  "TNUserExpCards":[{"TNUserExpCardsID":"ex-r-1","ExpCardNum":1,"Amount":1}],
  "TNUserSkillCards":[{"TNUserSkillCardsID":"sk-r-1","SkillDefinitionID":501,"Amount":1,"NewAmount":1}]})";
 
-std::string slot(const char* szPattern, int n)
-{
-    char sz[64];
-    snprintf(sz, sizeof(sz), szPattern, n);
-    return sz;
-}
-
 class LotteryRewardTest : public LotteryTest
 {
 protected:

@@ -41,13 +41,6 @@ const char* const kDrawButtons[] = {"UISpriteButton_OneTime_GoldFree",        "U
                                     "UISpriteButton_OneTime_Diamond",         "UISpriteButton_MoreTime_GoldFree",
                                     "UISpriteButton_TenTime_Need_Money_Gold", "UISpriteButton_TenTime_Diamond"};
 
-std::string slot(const char* szPattern, int n)
-{
-    char sz[64];
-    snprintf(sz, sizeof(sz), szPattern, n);
-    return sz;
-}
-
 class LotteryWindowTest : public LotteryTest
 {
 protected:

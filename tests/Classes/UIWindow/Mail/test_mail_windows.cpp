@@ -304,14 +304,21 @@ TEST_F(MailWindowTest, TheClaimReplyStoresWhatReadsAndSkipsTheRest)
     EXPECT_EQ(1, parse(R"({"code":1,"info":[1,2]})"));
     EXPECT_EQ(120, CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency);
 
+    // Money that is not a number refuses the whole claim: nothing of it is kept.
+    const std::string strRows =
+        R"("TNStorage":[7,{"TNStorageID":"s1","GoodsType":2,"GoodsID":301,"Amount":4},{"GoodsType":2}],)"
+        R"("TNUserEquipment":[{"TNUserEquipmentID":"e1","GoodsID":5001},"e2",{"GoodsID":5002}],)"
+        R"("TNUserSymbol":[{"TNUserSymbolID":"y1","SymbolDefinitionID":9,"Amount":2}],)"
+        R"("TNAchievementRec":{"TNAchievementRecID":"a1","AchievementType":3,"PickupStage":1,"AchievementStage":2},)";
+    EXPECT_EQ(0, parse(R"({"code":1,"info":{)" + strRows + R"("TNUser":{"AntsCurrency":"lots","GameCurrency":6000}}})"));
+    EXPECT_EQ("", userColumn(TblUserData_TNStorage, "TNStorageID"));
+    EXPECT_EQ("", userColumn(TblUserData_TNAchievementRec, "TNAchievementRecID"));
+    EXPECT_EQ(120, CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency);
+    EXPECT_EQ(5000, CUserInfo::shared()->m_pUserInfo->m_nGameCurrency);
+
     // A storage element that is a number and an equipment element the reader refuses are skipped;
-    // a currency that is not a number keeps its value; the achievement record reaches its table.
-    EXPECT_EQ(1, parse(R"({"code":1,"info":{)"
-                       R"("TNStorage":[7,{"TNStorageID":"s1","GoodsType":2,"GoodsID":301,"Amount":4},{"GoodsType":2}],)"
-                       R"("TNUserEquipment":[{"TNUserEquipmentID":"e1","GoodsID":5001},"e2",{"GoodsID":5002}],)"
-                       R"("TNUserSymbol":[{"TNUserSymbolID":"y1","SymbolDefinitionID":9,"Amount":2}],)"
-                       R"("TNAchievementRec":{"TNAchievementRecID":"a1","AchievementType":3,"PickupStage":1,"AchievementStage":2},)"
-                       R"("TNUser":{"AntsCurrency":"lots","GameCurrency":6000}}})"));
+    // a currency the reply leaves out keeps its value; the achievement record reaches its table.
+    EXPECT_EQ(1, parse(R"({"code":1,"info":{)" + strRows + R"("TNUser":{"GameCurrency":6000}}})"));
     EXPECT_EQ("s1", userColumn(TblUserData_TNStorage, "TNStorageID"));
     EXPECT_EQ("e1", userColumn(TblUserData_TNUserEquipment, "TNUserEquipmentID"));
     EXPECT_EQ("y1", userColumn(TblUserData_TNUserSymbol, "TNUserSymbolID"));

@@ -333,9 +333,15 @@ TEST_F(FavoriteActivity, TheReplyReaderSkipsBadElementsAndKeepsTheLastMessage)
     EXPECT_EQ("first", pData->getErrorMsg());
     for (const char* bad : {"", "[", R"({"code":1.5})"}) EXPECT_EQ(0, parse(bad)) << bad;
     EXPECT_EQ(1, parse(R"({"code":1,"info":{}})"));
-    EXPECT_EQ(1, parse(R"({"code":1,"info":{"TNUser":{"AntsCurrency":"x","GameCurrency":77},)"
-                       R"("UserPickupGiftRec":[)" + pickup("z1", 21, 1, 5, 1, "2025-12-20 10:00:00", "2025-12-20 11:00:00") +
-                       R"(,"broken"],"TNUserHeroCards":[1,{"TNUserHeroCardsID":"hz","HeroDefinitionID":1101}]}})"))
+    const std::string strRows =
+        R"("UserPickupGiftRec":[)" + pickup("z1", 21, 1, 5, 1, "2025-12-20 10:00:00", "2025-12-20 11:00:00") +
+        R"(,"broken"],"TNUserHeroCards":[1,{"TNUserHeroCardsID":"hz","HeroDefinitionID":1101}]}})";
+    EXPECT_EQ(0, parse(R"({"code":1,"info":{"TNUser":{"AntsCurrency":"x","GameCurrency":77},)" + strRows))
+        << "a purse member that is no number refuses the whole reply";
+    EXPECT_NE(77, CUserInfo::shared()->m_pUserInfo->m_nGameCurrency);
+    EXPECT_EQ(nullptr, CUserData::shared()->getSCTNUserHeroCards("hz"));
+    EXPECT_EQ("", rows(KelvoDB::TblUserData_UserPickupGiftRec));
+    EXPECT_EQ(1, parse(R"({"code":1,"info":{"TNUser":{"GameCurrency":77},)" + strRows))
         << "elements the reader refuses are skipped";
     EXPECT_EQ(77, CUserInfo::shared()->m_pUserInfo->m_nGameCurrency);
     EXPECT_EQ(85, CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency);

@@ -305,11 +305,19 @@ TEST_F(ServerOpenGift, TheReplyReaderSkipsWhatItCannotReadAndKeepsTheMessage)
     EXPECT_EQ(1, parse(R"({"code":1,"info":"none"})"));
 
     const int nAnts = CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency;
-    EXPECT_EQ(1, parse(R"({"code":1,"errMsg":"ok","info":{"TNUser":{"GameCurrency":"lots","AntsCurrency":5},)"
-                       R"("TNStorage":[3,{"TNStorageID":"s9","GoodsType":12,"GoodsID":4,"Amount":2},{"GoodsType":1}],)"
-                       R"("TN7DayGiftPickupRec":{"TN7DayGiftPickupRecID":"g1","Day1":1}}})"));
+    const std::string strRows =
+        R"("TNStorage":[3,{"TNStorageID":"s9","GoodsType":12,"GoodsID":4,"Amount":2},{"GoodsType":1}],)"
+        R"("TN7DayGiftPickupRec":{"TN7DayGiftPickupRecID":"g1","Day1":1}}})";
+    EXPECT_EQ(0, parse(R"({"code":1,"errMsg":"ok","info":{"TNUser":{"GameCurrency":"lots","AntsCurrency":5},)" + strRows))
+        << "a purse member that is no number refuses the whole gift";
+    EXPECT_EQ("OperateFailed", pGift->getErrorMsg());
+    EXPECT_EQ(15400, CUserInfo::shared()->m_pUserInfo->m_nGameCurrency);
+    EXPECT_EQ(nAnts, CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency);
+    EXPECT_EQ("", rows(KelvoDB::TblUserData_TNStorage));
+
+    EXPECT_EQ(1, parse(R"({"code":1,"errMsg":"ok","info":{"TNUser":{"AntsCurrency":5},)" + strRows));
     EXPECT_EQ("ok", pGift->getErrorMsg());
-    EXPECT_EQ(15400, CUserInfo::shared()->m_pUserInfo->m_nGameCurrency) << "a purse member that is no number";
+    EXPECT_EQ(15400, CUserInfo::shared()->m_pUserInfo->m_nGameCurrency) << "a purse member left out";
     EXPECT_NE(nAnts, 5);
     EXPECT_EQ(5, CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency);
     EXPECT_EQ("s9|12|4|2|\n", rows(KelvoDB::TblUserData_TNStorage)) << "elements without a key are skipped";

@@ -174,10 +174,11 @@ TEST_F(BuyGoldTest, TheReplyReaderSavesObjectRecordsAndKeepsMissingCurrencies)
                                         goldRec("a", 1) + ",5," + goldRec("b", 2) + "]}}",
          1, 10, 20, "a|12|2025-12-31 20:00:00|1|\nb|12|2025-12-31 20:00:00|2|\n", ""},
         {"no currencies", R"({"code":1,"info":{}})", 1, 85, 15400, "", ""},
-        {"no info", R"({"code":1})", 1, 85, 15400, "", ""},
+        // The server charged and sent nothing to keep: a failure the player is told of.
+        {"no info", R"({"code":1})", 0, 85, 15400, "", "OperateFailed"},
         {"refused", R"({"code":2,"errMsg":"limit","info":{"AntsCurrency":1}})", 0, 85, 15400, "", "limit"},
         {"refused without text", R"({"code":2,"errMsg":7})", 0, 85, 15400, "", ""},
-        {"code missing", R"({"info":{"AntsCurrency":1}})", 0, 85, 15400, "", ""},
+        {"code missing", R"({"info":{"AntsCurrency":1}})", 0, 85, 15400, "", "OperateFailed"},
     };
     for (const auto& c : cases) {
         WindowDriver local;

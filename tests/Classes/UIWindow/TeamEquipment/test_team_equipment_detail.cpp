@@ -465,10 +465,11 @@ TEST_F(EquipmentDetailTest, RefusalsPromptTheirOwnMessageAndChangeNothing)
     };
     const Case cases[] = {
         {"upgradeEquip", "Button_EquipUpgrade", R"({"code":3,"errMsg":"No upgrade today","info":{}})", {"No upgrade today"}},
-        {"upgradeEquip", "Button_EquipUpgrade", R"({"code":3,"info":{}})", {}},
+        // A refusal without a message shows the common failure text, never an older message.
+        {"upgradeEquip", "Button_EquipUpgrade", R"({"code":3,"info":{}})", {"OperateFailed"}},
         {"distributionResetEquipPoint", "Button_AttackAdd", R"({"code":5,"errMsg":"Points are locked","info":{}})",
          {"Points are locked"}},
-        {"distributionResetEquipPoint", "Button_AttackAdd", R"({"code":5,"info":{}})", {}},
+        {"distributionResetEquipPoint", "Button_AttackAdd", R"({"code":5,"info":{}})", {"OperateFailed"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
@@ -735,7 +736,7 @@ TEST_F(SkillReplaceTest, ReplacementClosesBothWindowsAndTheDetailShowsTheNewSkil
     };
     const Case cases[] = {
         {R"({"code":4,"errMsg":"The stone resists","info":{}})", {"The stone resists"}, false},
-        {R"({"code":4,"info":{}})", {}, false},
+        {R"({"code":4,"info":{}})", {"OperateFailed"}, false},
         {nullptr, {}, true},
     };
     for (const Case& c : cases) {

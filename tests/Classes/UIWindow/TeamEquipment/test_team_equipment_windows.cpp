@@ -156,7 +156,7 @@ TEST_F(TeamEquipmentTest, RefusedMergeShowsOnlyItsOwnMessage)
         std::vector<std::string> prompts;
     };
     for (const Case& c : {Case{R"({"code":7,"errMsg":"No merge today","info":{}})", {"No merge today"}},
-                          Case{R"({"code":7,"info":{}})", {}}}) {
+                          Case{R"({"code":7,"info":{}})", {"OperateFailed"}}}) {
         SCOPED_TRACE(c.reply);
         CGuiTeamEquipmentData::shared()->m_strErrorMsg = "an older message";
         d.serverFixture("pieceMergeGoods", c.reply);

@@ -133,9 +133,9 @@ TEST_F(TeamRequestTest, CloneCopiesSlotsOneToFiveAndTheRecordWhole)
     EXPECT_EQ(eTeamInstance_HeroTeamStatus_Reset, second.Status);
 }
 
-// A reply without a team must not cost the current team its used marks, yet its achievement
-// record is kept.
-TEST_F(TeamRequestTest, ReplyWithoutATeamKeepsTheUsedMarksAndStoresTheAchievement)
+// A reply without a team must not cost the current team its used marks; it is refused whole, so
+// its achievement record is not kept either.
+TEST_F(TeamRequestTest, ReplyWithoutATeamKeepsTheUsedMarksAndStoresNothing)
 {
     CGuiTeamModel::shared()->setCurCardTeamForTeamNum(2);
     const std::string before = usedInDatabase();
@@ -146,7 +146,8 @@ TEST_F(TeamRequestTest, ReplyWithoutATeamKeepsTheUsedMarksAndStoresTheAchievemen
     EXPECT_FALSE(json()->parseJsonData(send(json()->getPostData(&team)).c_str()));
     EXPECT_EQ(1, json()->m_nCode);
     EXPECT_EQ("ct3", json()->getST_UserCardTeam()->DeleteTeam);
-    EXPECT_EQ("ach5|5|2|1|\n", rows(KelvoDB::TblUserData_TNAchievementRec));
+    EXPECT_EQ(std::string::npos, rows(KelvoDB::TblUserData_TNAchievementRec).find("ach5"));
+    EXPECT_EQ(nullptr, CUserData::shared()->getSCCTNAchievementRec("ach5"));
     EXPECT_EQ(before, usedInDatabase());
 
     // Missing "SelfTeam", or members of the wrong type, fail the same way.
@@ -211,9 +212,9 @@ TEST_F(TeamRequestTest, SlotPurchaseSetsTheCurrenciesItNamesAndStoresTheNewTeam)
     ASSERT_NE(nullptr, storedTeam("ct9"));
     EXPECT_EQ(3, storedTeam("ct9")->TeamNum);
 
-    // A missing currency stays; a team that does not read still leaves the named one set.
+    // A team that does not read refuses the reply whole: the currency it names stays too.
     EXPECT_FALSE(pBuy->parseJsonDataBuyTeam(reply(R"({"AntsCurrency":20,"SelfTeam":[]})").c_str()));
-    EXPECT_EQ(20, pUser->m_pUserInfo->m_nAntsCurrency);
+    EXPECT_EQ(35, pUser->m_pUserInfo->m_nAntsCurrency);
     EXPECT_EQ(15400, pUser->m_pUserInfo->m_nGameCurrency);
     EXPECT_FALSE(pBuy->parseJsonDataBuyTeam(reply(R"({"GameCurrency":"9"})").c_str()));
     EXPECT_EQ(15400, pUser->m_pUserInfo->m_nGameCurrency);

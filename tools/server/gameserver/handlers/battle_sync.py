@@ -11,7 +11,7 @@ come from the fixture's "info" as they stand; a fixture "SyncStatus" replaces th
 them. A fixture with a code other than 1 is served as it stands.
 """
 from ..registry import error_reply, handler
-from .user_info import full_profile
+from .user_info import served_profile
 
 # (member, type) of a record file's "info", in order.
 INSTANCE_INFO = (('FileID', str), ('TNInstanceID', str), ('HeroFlag', int), ('Flag', int), ('Winer', int),
@@ -90,7 +90,7 @@ def sync(call, array_key, info_layout, award_layout, tnuser_keys, with_sync_flag
     for key, value in fixture_info.items():
         if key not in ('SyncStatus', 'TNUser'):
             info[key] = value
-    profile = full_profile({}, call.user)
+    profile = served_profile(call)
     tnuser = {key: profile[key] for key in tnuser_keys}
     if tnuser_keys is INSTANCE_TNUSER:
         tnuser['LevelUpgradeFlag'] = 0

@@ -1,7 +1,7 @@
 """The purchase flow's server side: the deposit check that books a payment, and the order
 confirmation."""
 from ..registry import error_reply, handler
-from .user_info import full_profile
+from .user_info import served_profile
 
 
 def _refused(call, method, members):
@@ -28,7 +28,7 @@ def check_user_deposit_info(call):
         return refused
     booked = reply.get('info')
     booked = booked if isinstance(booked, dict) else {}
-    info = full_profile({}, call.user)
+    info = served_profile(call)
     info.update(booked)
     info.setdefault('OrderID', call.param['OrderID'])
     reply['info'] = info

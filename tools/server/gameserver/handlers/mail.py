@@ -122,7 +122,7 @@ def get_email_deposit_data_info(call):
     """The deposit behind a deposit notice: {"TNUserID"}. Answers the player's profile with the
     fixture's "info" members over it (the booked deposit: currencies, VIP level, its records), in
     the form the purchase flow reads; the booked members become the user's own."""
-    from .user_info import full_profile
+    from .user_info import served_profile
     reply = call.fixture_reply()
     if reply.get('code') != 1 or not isinstance(reply.get('info', {}), dict):
         return reply
@@ -130,7 +130,7 @@ def get_email_deposit_data_info(call):
     if refused:
         return refused
     booked = reply.get('info') or {}
-    info = full_profile({}, call.user)
+    info = served_profile(call)
     info.update(booked)
     reply['info'] = info
     own = call.user.setdefault('UserInfo', {})

@@ -3,12 +3,24 @@ import copy
 
 from ..registry import error_reply, handler
 
+# The 25 sections of the user store, in the client's order. A user's full record set names each
+# one, an empty section as an empty list, as the game server sends a new account's.
+SECTIONS = (
+    'TNUserHeroCards', 'TNFriendHeroCards', 'TNUserEquipment', 'TNFriendEquipment', 'UserCardTeam',
+    'FriendCardTeam', 'TNUserExpCards', 'TNUserSkillCards', 'TNInstanceRecord', 'TNActInstanceRecord',
+    'TNStarAwardPickup', 'TNFriendCard', 'TNUserLoginBonus', 'TNUserOperationRec', 'TNDailyRewardRec',
+    'TNAchievementRec', 'TNWorshipRec', 'TNStorage', 'TNFriends', 'TNUserSymbol', 'Monthcard_log',
+    'TNNewUserTasksRec', 'TN7DayGiftPickupRec', 'UserPickupGiftRec', 'TNStarBoxAwardPickup',
+)
+
 
 @handler('getUserDataInfo')
 def get_user_data_info(call):
     reply = call.fixture_reply()
     if reply.get('code') != 1:
         return reply  # a fixture may script a refusal
+    if reply.pop('AsItStands', False):
+        return reply  # a fixture may script a damaged record set
     param = call.param if isinstance(call.param, dict) else {}
     asked = param.get('TNUserID')
     if call.user is None or not isinstance(asked, str) or asked != call.user_id:
@@ -17,5 +29,6 @@ def get_user_data_info(call):
         return error_reply('getUserDataInfo: "ItemType" must be the integer 0, got %r' % (param.get('ItemType'),))
     # A fixture that names sections of its own (a test's folder) is served as it stands.
     if not reply.get('info'):
-        reply['info'] = copy.deepcopy(call.user.get('UserData') or {})
+        own = call.user.get('UserData') if isinstance(call.user.get('UserData'), dict) else {}
+        reply['info'] = {name: copy.deepcopy(own.get(name, [])) for name in SECTIONS}
     return reply

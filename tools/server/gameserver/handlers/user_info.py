@@ -1,5 +1,6 @@
 """getUserInfo: the signed-in player's profile, all 29 members in the client's order."""
 from ..registry import error_reply, handler
+from ..session import FixtureError
 
 # (key, default) in the order of the client's record; the default's type is the member's type.
 PROFILE_FIELDS = (
@@ -32,11 +33,29 @@ def full_profile(defaults, user):
     return profile
 
 
+def served_profile(call):
+    """The user's whole profile as getUserInfo answers it (the user's own values over the
+    getUserInfo fixture's, so a new account has that fixture's level, stamina and gold), for the
+    other replies that carry the profile."""
+    try:
+        content = call.fixture('getUserInfo')
+    except FixtureError:
+        content = {}
+    defaults = {}
+    for reply in content if isinstance(content, list) else [content]:
+        if (isinstance(reply, dict) and reply.get('code') == 1 and isinstance(reply.get('info'), dict)
+                and not reply.get('AsItStands')):
+            defaults = reply['info']
+    return full_profile(defaults, call.user)
+
+
 @handler('getUserInfo')
 def get_user_info(call):
     reply = call.fixture_reply()
     if reply.get('code') != 1:
         return reply  # a fixture may script a refusal
+    if reply.pop('AsItStands', False):
+        return reply  # a fixture may script a damaged profile
     asked = call.param.get('TNUserID') if isinstance(call.param, dict) else None
     if call.user is None or str(asked) != call.user_id:
         return error_reply('getUserInfo: "TNUserID" must be the signed-in user, got %r' % (asked,))

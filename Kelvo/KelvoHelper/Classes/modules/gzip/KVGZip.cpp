@@ -42,9 +42,15 @@ bool CKVGZip::gzcompress(unsigned char* data, unsigned long length, std::string&
 {
     out.clear();
     if (!data || length == 0) return true;
-    DeflateStream s;
-    if (deflateInit2(&s.z, 9, Z_DEFLATED, kZlibWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK) return false;
-    s.live = true;
+    // One deflate state per thread, reset for each stream: its 400 KB of tables cost more to take
+    // from the system and give back than a small record takes to pack. The bytes are the same.
+    thread_local DeflateStream s;
+    if (!s.live) {
+        if (deflateInit2(&s.z, 9, Z_DEFLATED, kZlibWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+        s.live = true;
+    } else if (deflateReset(&s.z) != Z_OK) {
+        return false;
+    }
 
     std::string result(deflateBound(&s.z, (uLong)std::min(length, kMaxFeed)), '\0');
     unsigned long fed = 0;

@@ -19,14 +19,14 @@ using KelvoHelper::CKVConfig;
 namespace KelvoUI {
 
 namespace {
-const int kTouchPriority = -128;
+const int kListTouchPriority = -128;
 // A press stays on its widget while the finger keeps within this many points on each axis.
 const float kTapTolerance = 30.0f;
 // Past an end, the list follows the finger at this share of its motion.
 const float kRubberBand = 0.35f;
 // Points per second at which a list pulled past an end returns.
 const float kReturnSpeed = 2000.0f;
-const float kMinSpeed = 0.00001f;
+const float kListMinSpeed = 0.00001f;
 
 // One counter for every list in the process; tags are never reused.
 int s_nItemTagCounter = 0;
@@ -322,7 +322,7 @@ void CUIListLayer::addChild(CCNode* pChild, int nZOrder, int nTag)
 void CUIListLayer::registerWithTouchDispatcher()
 {
     if (CCTouchDispatcher* pDispatcher = CCDirector::sharedDirector()->getTouchDispatcher())
-        pDispatcher->addTargetedDelegate(this, kTouchPriority, true);
+        pDispatcher->addTargetedDelegate(this, kListTouchPriority, true);
 }
 
 int CUIListLayer::getItemTagInTouch(CCTouch* pTouch)
@@ -376,7 +376,7 @@ void CUIListLayer::ccTouchMoved(CCTouch* pTouch, CCEvent* pEvent)
         fDelta = now.x - before.x;
     else
         return;
-    if (std::fabs(fDelta) > kMinSpeed) {
+    if (std::fabs(fDelta) > kListMinSpeed) {
         m_fMoveDirection = fDelta / std::fabs(fDelta);
         m_fMoveSpeed = std::min(std::fabs(fDelta), CKVConfig::getListMoveMaxSpeed());
     }
@@ -438,7 +438,7 @@ bool CUIListLayer::isOutOfBounds()
 
 void CUIListLayer::scheduleScrollIfNeeded()
 {
-    if (m_fMoveSpeed <= kMinSpeed && !isOutOfBounds()) return;
+    if (m_fMoveSpeed <= kListMinSpeed && !isOutOfBounds()) return;
     if (!isScheduled(schedule_selector(CUIListLayer::updateSelfPos))) schedule(schedule_selector(CUIListLayer::updateSelfPos));
 }
 

@@ -14,7 +14,7 @@ USING_NS_CC;
 namespace KelvoUI {
 
 namespace {
-const int kTouchPriority = -128;
+const int kActionBtnTouchPriority = -128;
 // Summed |dx| + |dy| in points below which a drag still counts as a click.
 const float kClickDistance = 20.0f;
 
@@ -95,7 +95,7 @@ void CUINode_ActionBtn::updateUIExclusiveLevel() { m_nExclusiveLevel = getUIExcl
 bool CUINode_ActionBtn::registerTouch()
 {
     if (!CUINode::registerTouch()) return false;
-    if (CCTouchDispatcher* pDispatcher = touchDispatcher()) pDispatcher->addTargetedDelegate(this, kTouchPriority, true);
+    if (CCTouchDispatcher* pDispatcher = touchDispatcher()) pDispatcher->addTargetedDelegate(this, kActionBtnTouchPriority, true);
     return true;
 }
 

@@ -20,8 +20,8 @@ using KelvoHelper::CKVConfig;
 namespace KelvoUI {
 
 namespace {
-const int kTouchPriority = -128;
-const float kMinSpeed = 0.00001f;
+const int kNoteTouchPriority = -128;
+const float kNoteMinSpeed = 0.00001f;
 // The parser's underline width after an underline tag; nothing changes it.
 const float kUnderlineOnWidth = 2.0f;
 
@@ -243,7 +243,7 @@ void CUINoteLayer::RegisterWithTouchDispatcher()
 {
     if (m_bRegistered) return;
     if (CCTouchDispatcher* pDispatcher = CCDirector::sharedDirector()->getTouchDispatcher())
-        pDispatcher->addTargetedDelegate(this, kTouchPriority, true);
+        pDispatcher->addTargetedDelegate(this, kNoteTouchPriority, true);
     m_bRegistered = true;
 }
 
@@ -288,7 +288,7 @@ void CUINoteLayer::ccTouchMoved(CCTouch* pTouch, CCEvent* pEvent)
     CC_UNUSED_PARAM(pEvent);
     if (!pTouch || !m_pNoteContainer) return;
     float fDelta = pTouch->getLocation().y - pTouch->getPreviousLocation().y;
-    if (std::fabs(fDelta) > kMinSpeed) {
+    if (std::fabs(fDelta) > kNoteMinSpeed) {
         m_fMoveDirection = fDelta / std::fabs(fDelta);
         m_fMoveSpeed = std::min(std::fabs(fDelta), CKVConfig::getListMoveMaxSpeed());
     }
@@ -307,7 +307,7 @@ void CUINoteLayer::ccTouchEnded(CCTouch* pTouch, CCEvent* pEvent)
 {
     CC_UNUSED_PARAM(pTouch);
     CC_UNUSED_PARAM(pEvent);
-    if (m_fMoveSpeed > kMinSpeed && !isScheduled(schedule_selector(CUINoteLayer::updateSelfPos)))
+    if (m_fMoveSpeed > kNoteMinSpeed && !isScheduled(schedule_selector(CUINoteLayer::updateSelfPos)))
         schedule(schedule_selector(CUINoteLayer::updateSelfPos));
 }
 

@@ -15,6 +15,13 @@ namespace userstoretest {
 const char* const kUserId = "10001";
 const char* const kUserKey = "5C2E8A1F7B3D49E6A0F4C7B2E9D1A3F8";
 
+int lineCount(const std::string& text)
+{
+    int n = 0;
+    for (char c : text) n += c == '\n';
+    return n;
+}
+
 UserStoreTest::UserStoreTest()
 {
     dir.useAsWritablePath();

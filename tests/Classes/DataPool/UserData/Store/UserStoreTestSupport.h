@@ -48,6 +48,24 @@ protected:
     std::vector<std::string> trace;
 };
 
+// Sets the record's key, its first key column.
+template <typename V>
+void setKey(V& record, const std::string& key)
+{
+    const_cast<std::string&>(userRecordKey(record)) = key;
+}
+
+// The records' keys in order, joined by ",".
+template <typename V>
+std::string keysOf(const std::vector<V*>& records)
+{
+    std::string text;
+    for (const V* pRecord : records) text += (text.empty() ? "" : ",") + userRecordKey(*pRecord);
+    return text;
+}
+
+int lineCount(const std::string& text);
+
 }  // namespace userstoretest
 
 #endif

@@ -79,31 +79,10 @@ SC_TNCardTeam cardTeam(const char* key, const std::vector<std::string>& memberKe
     return team;
 }
 
-int lineCount(const std::string& text)
-{
-    int n = 0;
-    for (char c : text) n += c == '\n';
-    return n;
-}
-
-template <typename V>
-std::string keysOf(const std::vector<V*>& records)
-{
-    std::string text;
-    for (const V* pRecord : records) text += (text.empty() ? "" : ",") + userRecordKey(*pRecord);
-    return text;
-}
-
 std::string refuse(const std::string& table, const char* event)
 {
     return std::string("CREATE TRIGGER refuse_") + event + " BEFORE " + event + " ON " + table +
            " BEGIN SELECT RAISE(ABORT, 'refused'); END;";
-}
-
-template <typename V>
-void setKey(V& record, const std::string& key)
-{
-    const_cast<std::string&>(userRecordKey(record)) = key;
 }
 
 // One setter of the store with the table it writes and the map it fills.

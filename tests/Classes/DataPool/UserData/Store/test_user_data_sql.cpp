@@ -25,20 +25,6 @@ class UserDataSqlTest : public UserStoreTest
 {
 };
 
-template <typename V>
-void setKey(V& record, const std::string& key)
-{
-    bool bDone = false;
-    visitUserColumns(record, [&](const char*, auto& field, E_UserColumnKind eKind) {
-        if constexpr (std::is_same<typename std::decay<decltype(field)>::type, std::string>::value) {
-            if (!bDone && (eKind == UserColumn_Key || eKind == UserColumn_KeyAny)) {
-                field = key;
-                bDone = true;
-            }
-        }
-    });
-}
-
 SC_TNUserHeroCards hero(const char* id, int flag, int level)
 {
     SC_TNUserHeroCards card;

@@ -225,13 +225,16 @@ TEST_F(UserDataStoreTest, FailedWritesKeepTheRowsAndSectionsThatWereThere)
     EXPECT_EQ("1003|2024-05-01 10:00:00|2024-05-01 10:00:00|1|3|\n", tableText(TblUserData_TMP_TNInstanceRecord));
     EXPECT_EQ("2|1|2024-05-01|\n", tableText(TblUserData_TMP_TNActInstanceRecord));
 
-    // A batch that fails at its last table: every table row for row as before.
+    // A batch that fails at its last table: every table row for row as before, and every
+    // section record for record.
     const std::map<int, std::string> tables = allTables();
+    const std::map<int, std::string> sectionsBefore = allSections();
     ASSERT_TRUE(exec("CREATE TRIGGER refuse BEFORE INSERT ON TBL_TNStarBoxAwardPickup "
                      "BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
     cocos2d::CCConsoleCapture::clear();
     EXPECT_EQ(0, fullSync());
     EXPECT_EQ(tables, allTables());
+    EXPECT_EQ(sectionsBefore, allSections());
     EXPECT_EQ(1, countTraced("ROLLBACK"));
     EXPECT_TRUE(kvdbtest::logged("refused"));
 
@@ -263,7 +266,7 @@ TEST_F(UserDataStoreTest, FullSyncReplyShapesFromTheServer)
     const std::map<int, std::string> sections = allSections();
 
     // Sections 0 to 16 come as empty arrays (hero cards with a repeated key), then storage as an
-    // object: the sync fails with those sections replaced in memory and no table written.
+    // object: the sync is refused whole, every section and table as it was.
     std::string info;
     for (int s = 0; s <= 16; ++s) {
         std::string key = CUserDataTbl::getKeyInJson((E_TypeOfUserData)s);
@@ -279,13 +282,7 @@ TEST_F(UserDataStoreTest, FullSyncReplyShapesFromTheServer)
     cocos2d::CCConsoleCapture::clear();
     EXPECT_EQ(0, fullSync());
     EXPECT_EQ(tables, allTables());
-    EXPECT_EQ(sections.at(TypeOfUserData_TNUserHeroCards), sectionText(TypeOfUserData_TNUserHeroCards));
-    EXPECT_EQ("499", store()->m_mapTNUserExpCards.begin()->first);
-    for (int s = 0; s <= 16; ++s) {
-        if (s == TypeOfUserData_TNUserHeroCards || s == TypeOfUserData_TNUserExpCards) continue;
-        EXPECT_EQ(0u, sectionSize(s)) << s;
-    }
-    for (int s = 17; s < 25; ++s) EXPECT_EQ(sections.at(s), sectionText(s)) << s;
+    EXPECT_EQ(sections, allSections());
     EXPECT_TRUE(kvdbtest::logged("section \"TNUserHeroCards\" has a bad or repeated record"));
 
     // The server refuses: nothing changes, the store says why.
@@ -313,8 +310,10 @@ TEST_F(UserDataStoreTest, ReplyEnvelopeCases)
         {"{\"code\":7,\"errMsg\":12}", 0, "Error response of userdata interface!!! code=(7), errMsg=()"},
         {"{\"code\":\"1\",\"info\":{\"TNStorage\":[]}}", 0, nullptr},
         {"{\"code\":1.0,\"info\":{\"TNStorage\":[]}}", 0, nullptr},
-        {"{\"code\":1}", 1, nullptr},
-        {"{\"code\":1,\"info\":[{\"TNStorage\":[]}]}", 1, nullptr},
+        // No record set at all: an empty store would restart the guide.
+        {"{\"code\":1}", 0, "CUserData::parseJsonData: the reply has no \"info\" object; the records stay as they were"},
+        {"{\"code\":1,\"info\":[{\"TNStorage\":[]}]}", 0,
+         "CUserData::parseJsonData: the reply has no \"info\" object; the records stay as they were"},
         {"[{\"code\":1}]", 0, nullptr},
         {"", 0, nullptr},
         {"{\"code\":1,", 0, "*"},  // the JSON engine names the parse error
@@ -384,4 +383,49 @@ TEST_F(UserDataStoreTest, RobustnessAndLifeCycle)
     EXPECT_EQ(0, store()->saveAllRecs((E_TypeOfUserData)25));
     EXPECT_FALSE(store()->loadTable((E_TypeOfUserData)25, true));
     // The purge at the end of the test frees this team with the rest (LeakSanitizer checks).
+}
+
+// A full sync is the whole record set: a reply without one of its sections, with a section of
+// another type or with a bad record is refused whole with one line, and neither the store nor
+// its tables change. Null stands for an empty section.
+TEST_F(UserDataStoreTest, AFullSyncMissingOrDamagingASectionIsRefusedWhole)
+{
+    ASSERT_EQ(1, fullSync());
+    const std::map<int, std::string> tables = allTables();
+    const std::map<int, std::string> sections = allSections();
+    auto allSectionsBut = [](const std::string& strKey, const std::string& strValue) {
+        std::string info;
+        for (int s = 0; s < 25; ++s) {
+            const std::string key = CUserDataTbl::getKeyInJson((E_TypeOfUserData)s);
+            if (key == strKey && strValue.empty()) continue;
+            info += (info.empty() ? "" : ",") + ("\"" + key + "\":") + (key == strKey ? strValue : "[]");
+        }
+        return "{\"code\":1,\"info\":{" + info + "},\"errMsg\":\"\"}";
+    };
+    const struct
+    {
+        std::string reply;
+        const char* logged;
+    } cases[] = {
+        {"{\"code\":1,\"info\":{},\"errMsg\":\"\"}", "section \"TNUserHeroCards\" is missing"},
+        {allSectionsBut("TNNewUserTasksRec", ""), "section \"TNNewUserTasksRec\" is missing"},
+        {allSectionsBut("TNStorage", "{}"), "section \"TNStorage\" is not an array"},
+        {allSectionsBut("TNStorage", "5"), "section \"TNStorage\" is not an array"},
+        {allSectionsBut("TNStorage", "[" + storageJson("1", 1) + "," + storageJson("1", 2) + "]"),
+         "section \"TNStorage\" has a bad or repeated record"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply.substr(0, 120));
+        cocos2d::CCConsoleCapture::clear();
+        EXPECT_EQ(0, store()->parseJsonData((void*)c.reply.c_str()));
+        EXPECT_EQ(sections, allSections());
+        EXPECT_EQ(tables, allTables());
+        ASSERT_EQ(1u, cocos2d::CCConsoleCapture::logLines().size());
+        EXPECT_TRUE(kvdbtest::logged(c.logged));
+    }
+    // Every section there, some empty and some null: the null ones keep their records.
+    const std::string whole = allSectionsBut("TNStorage", "null");
+    EXPECT_EQ(1, store()->parseJsonData((void*)whole.c_str()));
+    EXPECT_EQ(0u, sectionSize(TypeOfUserData_TNUserHeroCards));
+    EXPECT_EQ(sections.at(TypeOfUserData_TNStorage), sectionText(TypeOfUserData_TNStorage));
 }

@@ -22,7 +22,7 @@ namespace {
 
 // One setter of the player sections with the map it fills; the table comes from the schema.
 template <typename V>
-struct SetterCase
+struct PlayerSetterCase
 {
     const char* name;
     int (CUserData::*set)(const V*);
@@ -41,33 +41,12 @@ std::string allow(const char* event)
 }
 
 template <typename V>
-void setKey(V& record, const std::string& key)
-{
-    const_cast<std::string&>(userRecordKey(record)) = key;
-}
-
-template <typename V>
 V record(int nSeed, const std::string& key)
 {
     V r;
     fillDistinct(r, nSeed);
     setKey(r, key);
     return r;
-}
-
-int lineCount(const std::string& text)
-{
-    int n = 0;
-    for (char c : text) n += c == '\n';
-    return n;
-}
-
-template <typename V>
-std::string keysOf(const std::vector<V*>& records)
-{
-    std::string text;
-    for (const V* pRecord : records) text += (text.empty() ? "" : ",") + userRecordKey(*pRecord);
-    return text;
 }
 
 template <typename V>
@@ -96,7 +75,7 @@ protected:
     }
 
     template <typename V>
-    void checkSetter(const SetterCase<V>& c)
+    void checkSetter(const PlayerSetterCase<V>& c)
     {
         SCOPED_TRACE(c.name);
         CUserData* s = store();
@@ -203,27 +182,27 @@ protected:
 TEST_F(PlayerRecordsTest, EverySetterWritesTheRowFirstAndKeepsTheStoredRecord)
 {
     const auto cases = std::make_tuple(
-        SetterCase<SC_TNFriendCard>{"friend cards", &CUserData::updateRecTNFriendCard, &CUserData::m_mapTNFriendCard},
-        SetterCase<SC_TNUserLoginBonus>{"login bonus", &CUserData::updateRecTNUserLoginBonus,
+        PlayerSetterCase<SC_TNFriendCard>{"friend cards", &CUserData::updateRecTNFriendCard, &CUserData::m_mapTNFriendCard},
+        PlayerSetterCase<SC_TNUserLoginBonus>{"login bonus", &CUserData::updateRecTNUserLoginBonus,
                                         &CUserData::m_mapTNUserLoginBonus},
-        SetterCase<SC_TNUserOperationRec>{"operations", &CUserData::updateRecTNUserOperationRec,
+        PlayerSetterCase<SC_TNUserOperationRec>{"operations", &CUserData::updateRecTNUserOperationRec,
                                           &CUserData::m_mapTNUserOperationRec},
-        SetterCase<SC_TNDailyRewardRec>{"daily rewards", &CUserData::updateRecTNDailyRewardRec,
+        PlayerSetterCase<SC_TNDailyRewardRec>{"daily rewards", &CUserData::updateRecTNDailyRewardRec,
                                         &CUserData::m_mapTNDailyRewardRec},
-        SetterCase<SC_TNAchievementRec>{"achievements", &CUserData::updateRecTNAchievementRec,
+        PlayerSetterCase<SC_TNAchievementRec>{"achievements", &CUserData::updateRecTNAchievementRec,
                                         &CUserData::m_mapTNAchievementRec},
-        SetterCase<SC_TNWorshipRec>{"worship", &CUserData::updateRecTNWorshipRec, &CUserData::m_mapTNWorshipRec},
-        SetterCase<SC_TNStorage>{"storage", &CUserData::updateRecTNStorage, &CUserData::m_mapTNStorage},
-        SetterCase<SC_TNFriends>{"friends", &CUserData::updateRecTNFriends, &CUserData::m_mapTNFriends},
-        SetterCase<SC_TNUserSymbol>{"symbols", &CUserData::updateRecTNUserSymbol, &CUserData::m_mapTNUserSymbol},
-        SetterCase<SC_Monthcard_log>{"month card", &CUserData::updateRecMonthcard_log, &CUserData::m_mapMonthcard_log},
-        SetterCase<SC_TNNewUserTasksRec>{"guide tasks", &CUserData::updateRecTNNewUserTasksRec,
+        PlayerSetterCase<SC_TNWorshipRec>{"worship", &CUserData::updateRecTNWorshipRec, &CUserData::m_mapTNWorshipRec},
+        PlayerSetterCase<SC_TNStorage>{"storage", &CUserData::updateRecTNStorage, &CUserData::m_mapTNStorage},
+        PlayerSetterCase<SC_TNFriends>{"friends", &CUserData::updateRecTNFriends, &CUserData::m_mapTNFriends},
+        PlayerSetterCase<SC_TNUserSymbol>{"symbols", &CUserData::updateRecTNUserSymbol, &CUserData::m_mapTNUserSymbol},
+        PlayerSetterCase<SC_Monthcard_log>{"month card", &CUserData::updateRecMonthcard_log, &CUserData::m_mapMonthcard_log},
+        PlayerSetterCase<SC_TNNewUserTasksRec>{"guide tasks", &CUserData::updateRecTNNewUserTasksRec,
                                          &CUserData::m_mapTNNewUserTasksRec},
-        SetterCase<SC_TN7DayGiftPickupRec>{"seven-day gift", &CUserData::updateRecTN7DayGiftPickupRec,
+        PlayerSetterCase<SC_TN7DayGiftPickupRec>{"seven-day gift", &CUserData::updateRecTN7DayGiftPickupRec,
                                            &CUserData::m_mapTN7DayGiftPickupRec},
-        SetterCase<SC_UserPickupGiftRec>{"pickup gifts", &CUserData::updateRecUserPickupGiftRec,
+        PlayerSetterCase<SC_UserPickupGiftRec>{"pickup gifts", &CUserData::updateRecUserPickupGiftRec,
                                          &CUserData::m_mapUserPickupGiftRec},
-        SetterCase<SC_TNStarBoxAwardPickup>{"star boxes", &CUserData::updateRecTNStarBoxAwardPickup,
+        PlayerSetterCase<SC_TNStarBoxAwardPickup>{"star boxes", &CUserData::updateRecTNStarBoxAwardPickup,
                                             &CUserData::m_mapTNStarBoxAwardPickup});
     std::apply([this](const auto&... c) { (checkSetter(c), ...); }, cases);
 

@@ -17,7 +17,7 @@ using namespace userstoretest;
 namespace {
 
 // Scenes 11 and 12 lie on world map 1 of type 1; scene 50 has boxes but no scene row.
-const char* const kScenes = R"({"TNInstanceScene":[
+const char* const kBoxScenes = R"({"TNInstanceScene":[
   {"TNWorldMapID":1,"TNInstanceSceneID":11,"InstanceType":1},
   {"TNWorldMapID":1,"TNInstanceSceneID":12,"InstanceType":1}]})";
 // Scene 11's first box by id asks for 3 stars; its second, listed first, for 1.
@@ -35,7 +35,7 @@ protected:
     {
         CDefinitionData::purgeShared();
         CInstanceData::purgeShared();
-        EXPECT_TRUE(CDefinitionData::shared()->parseJson_TNInstanceScene(kScenes));
+        EXPECT_TRUE(CDefinitionData::shared()->parseJson_TNInstanceScene(kBoxScenes));
         EXPECT_TRUE(CDefinitionData::shared()->parseJson_TNInstanceStarBoxAward(kBoxes));
         KelvoHelper::KVJsonEngine* pEngine = KelvoHelper::KVJsonEngine::create(kStages);
         EXPECT_NE(nullptr, pEngine);

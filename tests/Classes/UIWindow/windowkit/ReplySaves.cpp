@@ -1,0 +1,213 @@
+#include "ReplySaves.h"
+
+#include <algorithm>
+#include <iterator>
+#include <set>
+#include <fstream>
+#include <memory>
+#include <rapidjson/document.h>
+#include <sstream>
+
+#include "DataPool/UserData/UserData.h"
+#include "DataPool/UserInfo/UserInfo.h"
+#include "base_inc/KVDBConfig.h"
+#include "local/KVFileCommit.h"
+#include "sqlite/KVSqliteMgr.h"
+#include "userdata_test_records.h"
+
+using namespace KelvoDB;
+
+namespace windowkit {
+
+namespace {
+
+const char* const kTriggers[] = {"reply_save_insert", "reply_save_update", "reply_save_delete"};
+const char* const kEvents[] = {"INSERT", "UPDATE", "DELETE"};
+
+// The lines only one of the two texts has, marked "-" (first) and "+" (second).
+std::string lineDiff(const std::string& strA, const std::string& strB)
+{
+    auto lines = [](const std::string& text) {
+        std::multiset<std::string> set;
+        std::stringstream in(text);
+        for (std::string line; std::getline(in, line);) set.insert(line);
+        return set;
+    };
+    const std::multiset<std::string> a = lines(strA), b = lines(strB);
+    std::vector<std::string> onlyA, onlyB;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(onlyA));
+    std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(onlyB));
+    std::string diff;
+    for (const std::string& line : onlyA) diff += "- " + line + "\n";
+    for (const std::string& line : onlyB) diff += "+ " + line + "\n";
+    return diff;
+}
+
+bool exec(const std::string& sql)
+{
+    return CKVSqliteMgr::shared()->sql_exec(LDBT_UserData, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
+template <typename V>
+std::string recordsText(const std::map<std::string, V*>& map)
+{
+    std::string text;
+    for (const auto& entry : map) {
+        text += entry.first + " => " + userdatatest::serverElementJson(*entry.second) + "\n";
+        if constexpr (std::is_same<V, SC_TNCardTeam>::value) {
+            for (const SC_TNCardTeamMember& member : entry.second->vecCardTeamMember)
+                text += "  member " + userdatatest::serverElementJson(member) + "\n";
+        }
+    }
+    return text;
+}
+
+std::string playerText()
+{
+    const SC_UserInfo* pRecord = CUserInfo::shared()->m_pUserInfo.get();
+    if (!pRecord) return "player: none\n";
+    std::string text = "player:";
+#define REPLY_SAVES_TEXT(key, field) text += std::string(" ") + key + "=" + pRecord->field;
+#define REPLY_SAVES_INT(key, field) text += std::string(" ") + key + "=" + std::to_string(pRecord->field);
+    SC_USERINFO_FIELDS(REPLY_SAVES_TEXT, REPLY_SAVES_INT)
+#undef REPLY_SAVES_TEXT
+#undef REPLY_SAVES_INT
+    return text + "\n";
+}
+
+}  // namespace
+
+const char* faultName(WriteFault eFault)
+{
+    switch (eFault) {
+    case WriteFault::None:
+        return "nothing refused";
+    case WriteFault::Abort:
+        return "rows refused (ABORT)";
+    case WriteFault::Rollback:
+        return "transaction rolled back by SQLite (ROLLBACK)";
+    case WriteFault::Commit:
+        return "COMMIT failed";
+    case WriteFault::PlayerFile:
+        return "player file not written";
+    }
+    return "?";
+}
+
+void makeWritesFail(WriteFault eFault, E_TblUserData eTbl)
+{
+    for (const char* szTrigger : kTriggers) exec(std::string("DROP TRIGGER IF EXISTS ") + szTrigger + ";");
+    CKVFileCommit::injectFailure(eFault == WriteFault::PlayerFile ? CKVFileCommit::Stage_Write : CKVFileCommit::Stage_None);
+    if (eFault != WriteFault::Abort && eFault != WriteFault::Rollback && eFault != WriteFault::Commit) return;
+    const std::string strTable = CKVDBConfig::getTblName(LDBT_UserData, eTbl);
+    if (eFault == WriteFault::Commit) {
+        // A row no parent answers, checked only when the transaction commits.
+        ASSERT_TRUE(exec("PRAGMA foreign_keys=ON; CREATE TABLE IF NOT EXISTS reply_save_parent(id INTEGER PRIMARY KEY);"
+                         "CREATE TABLE IF NOT EXISTS reply_save_child(p INTEGER REFERENCES reply_save_parent(id) "
+                         "DEFERRABLE INITIALLY DEFERRED);"));
+    }
+    const std::string strBody = eFault == WriteFault::Commit ? "INSERT INTO reply_save_child VALUES(1);"
+                                : eFault == WriteFault::Abort ? "SELECT RAISE(ABORT, 'refused');"
+                                                              : "SELECT RAISE(ROLLBACK, 'refused');";
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(exec(std::string("CREATE TRIGGER ") + kTriggers[i] + (eFault == WriteFault::Commit ? " AFTER " : " BEFORE ") +
+                         kEvents[i] + " ON " + strTable + " BEGIN " + strBody + " END;"))
+            << strTable;
+    }
+}
+
+std::string memoryText()
+{
+    CUserData* s = CUserData::shared();
+    std::string text;
+#define USERDATA_SECTION(Num, JsonKey, Record, Flag) text += "[" #JsonKey "]\n" + recordsText(s->m_map##JsonKey);
+#include "DataPool/UserData/UserDataSchema.def"
+    text += "[TMP_TNInstanceRecord]\n" + recordsText(s->m_mapTMP_TNInstanceRecord);
+    text += "[TMP_TNActInstanceRecord]\n" + recordsText(s->m_mapTMP_TNActInstanceRecord);
+    return text + playerText();
+}
+
+std::string diskText()
+{
+    CUserData* s = CUserData::shared();
+    for (int nSection = 0; nSection < 25; ++nSection) s->loadTable(static_cast<E_TypeOfUserData>(nSection), true);
+    std::unique_ptr<SC_UserInfo> pMemory = std::move(CUserInfo::shared()->m_pUserInfo);
+    if (!CUserInfo::shared()->loadData_UserInfo()) CUserInfo::shared()->m_pUserInfo.reset();
+    std::string text = memoryText();
+    if (!CUserInfo::shared()->m_pUserInfo) CUserInfo::shared()->m_pUserInfo = std::move(pMemory);
+    return text;
+}
+
+std::string serverData(const std::string& strName)
+{
+    std::ifstream in(std::string(TARNELS_WINDOWKIT_SERVER_DATA) + strName + ".json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool acceptedReply(const std::string& strReply)
+{
+    rapidjson::Document reply;
+    reply.Parse(strReply.c_str());
+    return reply.IsObject() && reply.HasMember("code") && reply["code"].IsInt() && reply["code"].GetInt() == 1;
+}
+
+void sampleUser(WindowDriver& d)
+{
+    // The server's users as its data has them: what an earlier case spent is back.
+    ASSERT_TRUE(gameserver::GameServer::shared().useFixtureFolder(""));
+    d.player();
+    const std::string strReply = d.send(CUserData::shared()->getPostData());
+    ASSERT_EQ(1, CUserData::shared()->parseJsonData((void*)strReply.c_str())) << strReply.substr(0, 200);
+}
+
+void runReplySaveTable(const std::vector<ReplySaveCase>& cases)
+{
+    for (const ReplySaveCase& c : cases) {
+        std::vector<WriteFault> faults = {WriteFault::None};
+        if (c.eRefused != kNoRows)
+            faults.insert(faults.end(), {WriteFault::Abort, WriteFault::Rollback, WriteFault::Commit});
+        if (c.bPlayerRecord) faults.push_back(WriteFault::PlayerFile);
+        for (WriteFault eFault : faults) {
+            SCOPED_TRACE(std::string(c.szName) + ", " + faultName(eFault));
+            WindowDriver d;
+            c.setup(d);
+            d.step(1);
+            const std::string strBefore = memoryText();
+            const std::size_t nEvents = d.eventsDelivered().size();
+            const std::size_t nPrompts = d.prompts().size();
+            makeWritesFail(eFault, c.eRefused);
+            const bool bAccepted = c.deliver(d);
+            d.step(2);
+            makeWritesFail(WriteFault::None, c.eRefused);
+            const bool bStored = eFault == WriteFault::None;
+            EXPECT_EQ(bStored, bAccepted) << "the parser's answer";
+            if (c.check) c.check(d, bStored);
+            const std::string strAfter = memoryText();
+            if (bStored) {
+                EXPECT_NE(strBefore, strAfter) << "the reply changed nothing";
+            } else {
+                EXPECT_TRUE(strBefore == strAfter) << "memory changed:\n" << lineDiff(strBefore, strAfter);
+                std::vector<std::pair<E_UIWindowId, int>> events(d.eventsDelivered().begin() + nEvents,
+                                                                 d.eventsDelivered().end());
+                for (const auto& allowed : c.failureEvents)
+                    events.erase(std::remove(events.begin(), events.end(), allowed), events.end());
+                EXPECT_TRUE(events.empty()) << "an event was posted: window " << (events.empty() ? 0 : events[0].first)
+                                            << " event " << (events.empty() ? 0 : events[0].second);
+                int nKind = 0;
+                std::string strBox;
+                if (c.bWindow)
+                    EXPECT_TRUE(d.prompts().size() > nPrompts || d.messageBox(&nKind, &strBox)) << "no message shown";
+                for (std::size_t i = nPrompts; i < d.prompts().size(); ++i)
+                    EXPECT_FALSE(d.prompts()[i].text.empty()) << "an empty prompt";
+            }
+            d.manager()->clearAllUIWnd();
+            d.step(1);
+            const std::string strDisk = diskText();
+            EXPECT_TRUE(strAfter == strDisk) << "memory (-) and disk (+) differ:\n" << lineDiff(strAfter, strDisk);
+        }
+    }
+}
+
+}  // namespace windowkit

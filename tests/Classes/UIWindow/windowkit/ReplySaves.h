@@ -1,0 +1,79 @@
+#ifndef TARNELS_WINDOWKIT_REPLY_SAVES_H
+#define TARNELS_WINDOWKIT_REPLY_SAVES_H
+
+// Reply parsers with writes that fail: a table of cases, each run with every write of one table
+// refused by a trigger (RAISE(ABORT)), with SQLite giving up the whole transaction (a trigger's
+// RAISE(ROLLBACK)), with a COMMIT that fails (a deferred foreign key the table's writes break),
+// with the player file failing when the reply changes the player record, and with nothing
+// refused. A refused case must leave the store and the player record in memory as
+// before and as on disk, answer failure, show the player a message and post no event; the case
+// with nothing refused must store the reply, memory equal to disk.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "WindowDriver.h"
+#include "base_inc/KVDBDefine.h"
+
+namespace windowkit {
+
+enum class WriteFault
+{
+    None,
+    Abort,       // every write of the table is refused, the transaction stays open
+    Rollback,    // the first write of the table makes SQLite roll the whole transaction back
+    Commit,      // the writes of the table go in, but the COMMIT fails (a deferred constraint)
+    PlayerFile,  // the player record's file cannot be written
+};
+const char* faultName(WriteFault eFault);
+
+// Every write of the table fails from now on (Abort, Rollback), or every COMMIT after one
+// (Commit), or every save of a data file (PlayerFile); None clears all of it.
+void makeWritesFail(WriteFault eFault, KelvoDB::E_TblUserData eTbl);
+
+// Every record of the user store (its local maps too) and every field of the player record, as
+// text.
+std::string memoryText();
+// The same as the database and the player file hold them. Memory is read back from them, so the
+// windows must be done with the records they fetched.
+std::string diskText();
+
+// The user records and player of the stand-in server's sample user 10001 (its users.json entry),
+// as a login leaves them: the full sync and the profile, both through the client's own readers.
+// The server starts again from its own data, so what an earlier case spent there is back.
+void sampleUser(WindowDriver& d);
+// A fixture file of the stand-in server (tools/server/data/<name>.json) as text.
+std::string serverData(const std::string& strName);
+// The reply text is a JSON object whose "code" is 1.
+bool acceptedReply(const std::string& strReply);
+
+// The "table" of a reply that writes no rows, only the player record.
+const KelvoDB::E_TblUserData kNoRows = static_cast<KelvoDB::E_TblUserData>(-1);
+
+struct ReplySaveCase
+{
+    const char* szName;
+    // The table whose writes fail: one the reply writes before others (kNoRows for none).
+    KelvoDB::E_TblUserData eRefused;
+    // The reply changes the player record: its file is made to fail too.
+    bool bPlayerRecord;
+    // Records, player and the open windows the reply lands in.
+    std::function<void(WindowDriver&)> setup;
+    // Hands the reply over; the parser's answer, success or not.
+    std::function<bool(WindowDriver&)> deliver;
+    // Window checks after the reply (bStored: the case with nothing refused).
+    std::function<void(WindowDriver&, bool bStored)> check;
+    // Events a refused reply may still post (the window's own, not a success's).
+    std::vector<std::pair<E_UIWindowId, int>> failureEvents;
+    // The reply reaches a window, which shows the player a message when it is refused (false:
+    // the case hands the reply to the data class alone).
+    bool bWindow = true;
+};
+
+// Runs every case with each fault, each time with a fresh driver.
+void runReplySaveTable(const std::vector<ReplySaveCase>& cases);
+
+}  // namespace windowkit
+
+#endif
