@@ -142,6 +142,11 @@ void CGuiInstanceTeam::initBookMarkWithTeamBeginIndex(int nBegin)
             pNode->setVisible(true);
             if (pAt) pNode->setPositionX(pAt->getPositionX());
         }
+        // The add and lock marks belong on the bookmark they label, wherever it moved.
+        for (const char* szMark : {"UITexture_BookMark_Lock_Text", "UITexture_BookMark_Add_Text"}) {
+            KelvoUI::CUINode* pMark = getUINodeByName(szMark);
+            if (pMark && pAt) pMark->setPositionX(pAt->getPositionX());
+        }
     }
     SetAddorLockSymbol(n);
 }
