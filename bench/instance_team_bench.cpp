@@ -7,7 +7,7 @@
 //   with its level, the battle record and the player record written; beside the floor of the
 //   press's two durable writes (the same record bytes and player-record bytes committed plainly).
 // Every repetition starts from the same state: the generator's state is fixed, the record and the
-// stamina are put back and the battle state is dropped between presses.
+// stamina are put back and the game goes back from the fight to the town between presses.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -117,10 +117,14 @@ struct TeamBench
         bOk = pEngine && CInstanceData::shared()->parseInstanceItemToMap(pEngine, pEngine->getRootJson()) > 0;
         CAnalyticsService::reset();
         CGuiTeamModel::purgeShared();
+        // A press leaves the town for the fight.
+        CGameStateManager::shared()->changeToGameState(eGameState_Run);
     }
     ~TeamBench()
     {
         dropBattle();
+        if (CGameStateManager::hasShared()) CGameStateManager::purgeShared();
+        CGameState_Fight::purgeShared();
         CInstanceSyncData::purgeShared();
         CGuiTeamModel::purgeShared();
         CAnalyticsService::reset();
@@ -131,12 +135,14 @@ struct TeamBench
         d.manager()->popUIWnd(E_UIWND_InstanceTeam);
         d.step(1);
     }
+    // Back to the town as a battle's end goes there. The state manager stays: purging it takes
+    // the tables, resources and window rows of the whole run with it, and the next window 27
+    // was then built from freed rows.
     void dropBattle()
     {
+        CGameStateManager::shared()->changeToGameState(eGameState_Run);
         d.manager()->clearAllUIWnd();
         d.step(1);
-        if (CGameStateManager::hasShared()) CGameStateManager::purgeShared();
-        CGameState_Fight::purgeShared();
     }
 
     windowkit::WindowDriver d;

@@ -162,8 +162,8 @@ bool CGameState_Egg::testEliminate()
 
 void CGameState_Egg::afterCheckWithoutCombo()
 {
-    const int nType = m_levelData.m_nLimitType;
-    if (nType < 1 || nType > 3) return;  // a round without a limit stays where it is
+    // A limit type outside 1 to 3 never runs out (limitLeft), so such a round goes back to the
+    // player's turn instead of sticking after its first move.
     if (!limitLeft()) setBonusMode(true);
     else if (m_nSubState != 3) setSubState(3, true);
 }

@@ -328,6 +328,9 @@ void CGuiHeroSelected::onBtnClick_Button_Upgrade()
 
 void CGuiHeroSelected::onBtnClick_Button_Evolution()
 {
+    // The states still describe the hero before its new star until the animation redraws it: a
+    // tap now would offer and send the same evolution again.
+    if (m_nEvoAnimState != 0) return;
     playSoundEffect(SEI_BtnCommon01);
     switch (m_nEvoState) {
     case E_HeroEvo_LevelNotEnough: prompt("E_Btn_HeroEvoEventLvNotEnough"); break;
@@ -426,6 +429,7 @@ void CGuiHeroSelected::onBtnClick_Button_Right()
 
 void CGuiHeroSelected::sendEvoRequest()
 {
+    if (m_nEvoAnimState != 0) return;
     sendRequest(selectedData()->getEvoPostData(), httpengine_selector(CGuiHeroSelected::handleHeroEvoData));
 }
 

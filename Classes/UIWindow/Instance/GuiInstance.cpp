@@ -152,7 +152,11 @@ void CGuiInstance::onInit(cc_params* pParams)
         return;
     }
     resetLabelsAndBadges();
-    if (!LoadArrInsMap(nType, nTNWorldMapID)) CCLog("ERROR : CGuiInstance::onInit() failed !!!");
+    if (!LoadArrInsMap(nType, nTNWorldMapID)) {
+        CCLog("ERROR : CGuiInstance::onInit() failed !!!");
+        // An empty map alone reads as a hang: say the chapter cannot be shown.
+        showPanelPrompt(str("InsMapUnavailable"));
+    }
 }
 
 void CGuiInstance::resetLabelsAndBadges()

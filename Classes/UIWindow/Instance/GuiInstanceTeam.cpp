@@ -142,6 +142,11 @@ void CGuiInstanceTeam::initBookMarkWithTeamBeginIndex(int nBegin)
             pNode->setVisible(true);
             if (pAt) pNode->setPositionX(pAt->getPositionX());
         }
+        // The add and lock marks belong on the bookmark they label, wherever it moved.
+        for (const char* szMark : {"UITexture_BookMark_Lock_Text", "UITexture_BookMark_Add_Text"}) {
+            KelvoUI::CUINode* pMark = getUINodeByName(szMark);
+            if (pMark && pAt) pMark->setPositionX(pAt->getPositionX());
+        }
     }
     SetAddorLockSymbol(n);
 }
@@ -481,12 +486,15 @@ void CGuiInstanceTeam::onClickBtn_Fight()
 
 namespace {
 
-// Without its screen the fight goes back to the run state on its next frame: such a battle must
-// take no stamina and leave no open record waiting.
-bool fightScreenBuilt(const char* szCaller)
+// Without its screen a battle state goes back to the run state on its next frame: such a battle
+// must take no stamina and leave no open record waiting.
+bool battleScreenBuilt(bool bWaves, const char* szCaller)
 {
-    if (CGameState_Fight::shared()->getUI()) return true;
-    CCLog("CGuiInstanceTeam::%s: the fight screen could not be built, the battle does not start", szCaller);
+    const bool bBuilt = bWaves ? CGameState_PlantZombie_Ver2::shared()->getUI() != nullptr
+                               : CGameState_Fight::shared()->getUI() != nullptr;
+    if (bBuilt) return true;
+    CCLog("CGuiInstanceTeam::%s: the %s screen could not be built, the battle does not start", szCaller,
+          bWaves ? "zombie defence" : "fight");
     return false;
 }
 
@@ -513,7 +521,7 @@ void CGuiInstanceTeam::_HandleFight_ComonOrElite()
         CCLog("CGuiInstanceTeam::_HandleFight_ComonOrElite: no battle state %d", (int)eState);
         return;
     }
-    if (!bWaves && !fightScreenBuilt("_HandleFight_ComonOrElite")) return;
+    if (!battleScreenBuilt(bWaves, "_HandleFight_ComonOrElite")) return;
     int nGold = 0;
     std::vector<SC_InstanceSync_AwardData> awards;
     if (CInstanceData::shared()->getVecInstanceSyncAwardData(pStage, nGold, awards)) {
@@ -560,7 +568,7 @@ void CGuiInstanceTeam::_HandleFight_Acitvity()
         CCLog("CGuiInstanceTeam::_HandleFight_Acitvity: no battle state %d", (int)eState);
         return;
     }
-    if (!bWaves && !fightScreenBuilt("_HandleFight_Acitvity")) return;
+    if (!battleScreenBuilt(bWaves, "_HandleFight_Acitvity")) return;
     int nGold = 0;
     std::vector<SC_InstanceSync_AwardData> awards;
     if (!bWaves && CInstanceData::shared()->getVecActBossSyncAwardData(m_nActDiffDefinitionID, m_nWhichWeek, nGold, awards)) {

@@ -1,5 +1,7 @@
 #include "UIWindow/TeamInstance/GuiALLTeamCombo.h"
 
+#include <climits>
+
 #include "UIWindow/TeamInstance/GuiAllTeamComboItem.h"
 #include "UIWindow/TeamInstance/GuiTeamComboModel.h"
 #include "UIWindow/UIWindowManager.h"
@@ -9,6 +11,7 @@
 #include "modules/UIWidget/UIListLayer.h"
 #include "modules/UIWidget/UINode_List.h"
 #include "touch/CCTouch.h"
+#include "touch/CCTouchDispatcher.h"
 
 using namespace cocos2d;
 using namespace KelvoUI;
@@ -16,11 +19,66 @@ using namespace KelvoUI;
 namespace {
 const char* const kAllComboItemFile = "AllTeamComboItem.uii";
 const float kCloseDelay = 0.2f;
+// Asked just before the list, which swallows every touch that begins in its view.
+const int kListWatchPriority = -129;
 }  // namespace
+
+// The list takes the touches that begin on it, so the window layer never hears how they end:
+// this watch claims the same touches without swallowing them and hands their end to the window,
+// which then decides inside or outside as for any other touch.
+class CAllTeamComboListWatch : public CCObject, public CCTargetedTouchDelegate
+{
+public:
+    CAllTeamComboListWatch(CGuiALLTeamCombo* pWindow, CUINode_List* pList) : m_pWindow(pWindow), m_pList(pList)
+    {
+        m_nExclusiveLevel = INT_MAX;
+    }
+    void forget() { m_pWindow = nullptr; m_pList = nullptr; }
+
+    bool ccTouchBegan(CCTouch* pTouch, CCEvent*) override
+    {
+        if (!m_pWindow || !m_pList || !pTouch || !m_pWindow->getUIInterface()) return false;
+        if (CUIWindowManager::shared()->FetchUIWnd(m_pWindow->getUIWndId(), false) != m_pWindow) return false;
+        CUIListLayer* pLayer = m_pList->getListLayer();
+        if (!pLayer || !pLayer->isVisible() || pLayer->getItemCount() == 0 || !pLayer->getParent()) return false;
+        // The dispatcher offers the watch every touch; the list only those of its level.
+        CCTouchDispatcher* pDispatcher = CCDirector::sharedDirector()->getTouchDispatcher();
+        if (pDispatcher && pLayer->m_nExclusiveLevel < pDispatcher->m_nExclusiveLevel) return false;
+        // A touch the list lets through reaches the window layer by itself.
+        if (pLayer->getPenetrateRect().containsPoint(pTouch->getLocation())) return false;
+        const CCPoint pt = pLayer->getParent()->convertToNodeSpace(pTouch->getLocation());
+        const CCSize& view = pLayer->getViewSize();
+        return CCRect(0, 0, view.width, view.height).containsPoint(pt);
+    }
+    void ccTouchEnded(CCTouch* pTouch, CCEvent* pEvent) override
+    {
+        if (m_pWindow) m_pWindow->onTouchEnded(pTouch, pEvent);
+    }
+
+private:
+    CGuiALLTeamCombo* m_pWindow;
+    CUINode_List* m_pList;
+};
 
 CGuiALLTeamCombo::~CGuiALLTeamCombo()
 {
     if (m_bCloseScheduled) CCDirector::sharedDirector()->getScheduler()->unscheduleAllForTarget(this);
+    if (m_pListWatch) {
+        m_pListWatch->forget();
+        if (CCTouchDispatcher* pDispatcher = CCDirector::sharedDirector()->getTouchDispatcher())
+            pDispatcher->removeDelegate(m_pListWatch);
+        m_pListWatch->release();
+        m_pListWatch = nullptr;
+    }
+}
+
+void CGuiALLTeamCombo::watchListTouches()
+{
+    auto* pList = dynamic_cast<CUINode_List*>(m_pList);
+    CCTouchDispatcher* pDispatcher = CCDirector::sharedDirector()->getTouchDispatcher();
+    if (m_pListWatch || !pList || !pDispatcher) return;
+    m_pListWatch = new CAllTeamComboListWatch(this, pList);
+    pDispatcher->addTargetedDelegate(m_pListWatch, kListWatchPriority, false);
 }
 
 int CGuiALLTeamCombo::onRegister()
@@ -41,6 +99,7 @@ void CGuiALLTeamCombo::onInit(cc_params* pParams)
     if (!pList) return;
     pList->m_bClipping = true;
     pList->removeAllItems();
+    watchListTouches();
     CGuiAllTeamComboItem* pFiller = CGuiAllTeamComboItem::create();
     for (const TeamCombDefinitionItem& item : CGuiTeamComboModel::shared()->getAllTeamComboWithCurMembers()) {
         CUIInterface* pPage = nullptr;

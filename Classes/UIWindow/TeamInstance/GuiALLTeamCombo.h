@@ -3,6 +3,8 @@
 
 #include "UIWindow/UIWindow.h"
 
+class CAllTeamComboListWatch;
+
 // Window 60: the list of every team combination. A touch that ends outside the combination
 // container closes it a moment later.
 class CGuiALLTeamCombo : public CUIWindow
@@ -25,12 +27,14 @@ public:
 
 private:
     void close();
+    void watchListTouches();
 
     KelvoUI::CUINode* m_pList = nullptr;
     KelvoUI::CUINode* m_pContainer = nullptr;
     KelvoUI::CUINode* m_pSpriteClose = nullptr;
     KelvoUI::CUINode* m_pClose = nullptr;
     bool m_bCloseScheduled = false;
+    CAllTeamComboListWatch* m_pListWatch = nullptr;
 };
 
 #endif

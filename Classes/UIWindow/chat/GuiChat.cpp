@@ -52,12 +52,43 @@ const std::string& ownServerID()
     return CUserInfo::shared()->m_strTNUserID;
 }
 
-bool sameMessage(const SC_ChatMsg& a, const SC_ChatMsg& b)
+
+// Masks every byte of a GBK character a word mask touched: a word found from a character's
+// trail byte on would otherwise leave half a character that no longer converts back.
+void maskWholeCharacters(const std::string& strGbk, std::string& strMasked)
 {
-    return a.SenderID == b.SenderID && a.SendTime == b.SendTime && a.Message == b.Message && a.Source == b.Source;
+    if (strMasked.size() != strGbk.size()) return;
+    for (std::size_t i = 0; i < strGbk.size();) {
+        const std::size_t n = static_cast<unsigned char>(strGbk[i]) >= 0x81 && i + 1 < strGbk.size() ? 2 : 1;
+        bool bTouched = false;
+        for (std::size_t k = i; k < i + n; ++k) bTouched = bTouched || strMasked[k] != strGbk[k];
+        if (bTouched)
+            for (std::size_t k = i; k < i + n; ++k) strMasked[k] = '*';
+        i += n;
+    }
 }
 
 }  // namespace
+
+bool CGuiChat::filterText(std::string& strText)
+{
+    // The filter reads GBK, and the conversion stops at the first character without a GBK form:
+    // such a text could not be filtered whole, so it is refused rather than cut or sent unseen.
+    std::string strGbk;
+    KelvoHelper::CKVMethod::utf8_to_mbcs(strText, strGbk);
+    std::string strBack;
+    KelvoHelper::CKVMethod::mbcs_to_utf8(strGbk, strBack);
+    if (strBack != strText) return false;
+    std::string strFound;
+    CWordFilterManager* pFilter = CWordFilterManager::shared();
+    if (!pFilter->checkText(strGbk, strFound)) return true;
+    std::string strMaskedGbk = pFilter->replaceText(strGbk, "*");
+    maskWholeCharacters(strGbk, strMaskedGbk);
+    std::string strMasked;
+    KelvoHelper::CKVMethod::mbcs_to_utf8(strMaskedGbk, strMasked);
+    strText = strMasked.empty() ? "******" : strMasked;
+    return true;
+}
 
 CGuiChat::~CGuiChat()
 {
@@ -281,7 +312,7 @@ const SC_ChatMsg* CGuiChat::selectedMessage() const
     const std::vector<SC_ChatMsg>& store = CGuiChatData::shared()->m_vecChatMsg;
     if (m_nSelected < 0 || m_nSelected >= static_cast<int>(store.size())) return nullptr;
     const SC_ChatMsg& msg = store[m_nSelected];
-    return sameMessage(msg, m_selectedMsg) ? &msg : nullptr;
+    return msg.isSameMessage(m_selectedMsg) ? &msg : nullptr;
 }
 
 void CGuiChat::onClickBtn_Button_Item(int nValue)
@@ -343,14 +374,10 @@ void CGuiChat::onClickBtn_Button_Send_Msg()
         prompt("pleaseInuptChatMsgToSend");
         return;
     }
-    std::string strGbk;
-    KelvoHelper::CKVMethod::utf8_to_mbcs(strText, strGbk);
-    std::string strFound;
-    CWordFilterManager* pFilter = CWordFilterManager::shared();
-    if (pFilter->checkText(strGbk, strFound)) {
-        std::string strMasked;
-        KelvoHelper::CKVMethod::mbcs_to_utf8(pFilter->replaceText(strGbk, "*"), strMasked);
-        strText = strMasked.empty() ? "******" : strMasked;
+    if (!filterText(strText)) {
+        CCLog("CGuiChat::onClickBtn_Button_Send_Msg: the message has characters without a GBK form");
+        prompt("chatMsgUnsupportedChars");
+        return;
     }
 
     CGuiChatData* pData = CGuiChatData::shared();

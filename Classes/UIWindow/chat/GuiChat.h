@@ -29,6 +29,9 @@ public:
     };
     static const int kInputLimit = 15;
     static const float kRefreshSeconds;
+    // The typed text as it may be sent: forbidden words masked by whole characters; false, the
+    // text untouched, when a character has no GBK form and the filter could not read it.
+    static bool filterText(std::string& strText);
 
     ~CGuiChat() override;
     void update(float dt) override;

@@ -165,7 +165,7 @@ bool CGuiChatData::sortCompare(const SC_ChatMsg& a, const SC_ChatMsg& b)
 
 void CGuiChatData::sortVectorBySendTime()
 {
-    std::sort(m_vecChatMsg.begin(), m_vecChatMsg.end(), &CGuiChatData::sortCompare);
+    std::stable_sort(m_vecChatMsg.begin(), m_vecChatMsg.end(), &CGuiChatData::sortCompare);
 }
 
 void CGuiChatData::pushBack(const SC_ChatMsg& msg)

@@ -35,6 +35,12 @@ struct SC_ChatMsg
     int Source = 0;  // E_ChatSource
 
     void clear() { *this = SC_ChatMsg(); }
+    // The same message: a window that remembers a store position checks it still holds this one.
+    bool isSameMessage(const SC_ChatMsg& other) const
+    {
+        return SenderID == other.SenderID && SendTime == other.SendTime && Message == other.Message &&
+               Source == other.Source;
+    }
 };
 
 // The chat's data: the two chat requests and their replies, the received messages (memory only,
@@ -57,7 +63,8 @@ public:
     // One message object with its source into the store, after the store limit; always 1.
     int parseChatMessageByCategory(KelvoHelper::KVJsonEngine* pEngine, const rapidjson::Value& message,
                                    E_ChatSource eSource);
-    // Newest first by the send time text.
+    // Newest first by the send time text; messages of one send time keep their order, so a
+    // rebuild moves no message an open card points at.
     void sortVectorBySendTime();
     static bool sortCompare(const SC_ChatMsg& a, const SC_ChatMsg& b);
     // Appends a copy without the store limit (the echo of a private message).

@@ -34,14 +34,22 @@ void CGuiChatSenderCard::onInit(cc_params* pParams)
 const SC_ChatMsg* CGuiChatSenderCard::message() const
 {
     const std::vector<SC_ChatMsg>& store = CGuiChatData::shared()->m_vecChatMsg;
-    if (m_nMessage < 0 || m_nMessage >= static_cast<int>(store.size())) return nullptr;
-    return &store[m_nMessage];
+    if (!m_bShown || m_nMessage < 0 || m_nMessage >= static_cast<int>(store.size())) return nullptr;
+    const SC_ChatMsg& msg = store[m_nMessage];
+    if (!msg.isSameMessage(m_shownMsg)) {
+        cocos2d::CCLog("CGuiChatSenderCard: the store no longer holds the shown message at %d", m_nMessage);
+        return nullptr;
+    }
+    return &msg;
 }
 
 void CGuiChatSenderCard::onInitUI(int)
 {
-    const SC_ChatMsg* pMsg = message();
-    if (!pMsg) return;
+    const std::vector<SC_ChatMsg>& store = CGuiChatData::shared()->m_vecChatMsg;
+    if (m_nMessage < 0 || m_nMessage >= static_cast<int>(store.size())) return;
+    const SC_ChatMsg* pMsg = &store[m_nMessage];
+    m_shownMsg = *pMsg;
+    m_bShown = true;
     ns_FriendPhoto::show(getUINodeByName("Textrue_Card"), pMsg->SenderPhoto);
     setUIText(getUINodeByName("Text_Level"), "Lv." + std::to_string(pMsg->SenderLevel));
     setUIText(getUINodeByName("Text_Name"), pMsg->SenderName);

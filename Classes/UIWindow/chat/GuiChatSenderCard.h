@@ -2,8 +2,7 @@
 #define __GUI_CHAT_SENDER_CARD_H__
 
 #include "UIWindow/UIWindow.h"
-
-struct SC_ChatMsg;
+#include "UIWindow/chat/GuiChatData.h"
 
 // What both chat sender cards share: opened with the position of the tapped message in the
 // chat store, they show its sender, offer the sender as private chat target (event 1 to the
@@ -21,7 +20,8 @@ public:
     int getMessagePosition() const { return m_nMessage; }
 
 protected:
-    // The shown message while its position is one of the store; null otherwise.
+    // The shown message while the store still holds it at its position; null otherwise, so a
+    // button never acts on another sender than the card shows.
     const SC_ChatMsg* message() const;
 
 private:
@@ -29,6 +29,8 @@ private:
     void onClickUIButton_Close();
 
     int m_nMessage = -1;
+    SC_ChatMsg m_shownMsg;
+    bool m_bShown = false;
     bool m_bClosing = false;
 };
 

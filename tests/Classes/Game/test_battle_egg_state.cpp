@@ -265,6 +265,32 @@ TEST_F(EggStateTest, StepsRunOutAfterTheLastMoveResolves)
     EXPECT_FLOAT_EQ((float)nGold, egg->getDisplayGold());
 }
 
+// A limit type outside 1 to 3 (a level without its definition) never runs out: after a move,
+// with or without a combo, the round is back in the player's turn and the next drag starts.
+TEST_F(EggStateTest, ARoundWithoutAKnownLimitGoesBackToThePlayer)
+{
+    for (int nType : {0, 4, -1}) {
+        for (bool bCombo : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "limit type " << nType << (bCombo ? ", a combo" : ", no combo"));
+            fillBackground();
+            setLimit(nType, 0);
+            if (bCombo) paint({32, 33, 26}, 1);  // 26 dragged onto 34 lines up 32, 33, 34
+            ASSERT_EQ(3, egg->getSubState());
+            ASSERT_TRUE(egg->dragBeganAt(centreX(26), centreY(26)));
+            egg->setTouchPoint(centreX(34), centreY(34));
+            frames(1);
+            ASSERT_EQ(1, egg->getSwitchCount());
+            egg->onBtnDragEnded();
+            EXPECT_EQ(6, egg->getSubState());
+            for (int i = 0; i < 600 && egg->getSubState() != 3; ++i) frames(1);
+            EXPECT_EQ(3, egg->getSubState());
+            EXPECT_TRUE(egg->dragBeganAt(centreX(0), centreY(0)));
+            egg->onBtnDragEnded();
+            EXPECT_EQ(3, egg->getSubState());
+        }
+    }
+}
+
 TEST_F(EggStateTest, TimeOutWhileWaitingEndsTheRoundInThatFrame)
 {
     setLimit(2, 0);

@@ -830,5 +830,62 @@ class ServerTest(unittest.TestCase):
         bound = call('userAccountBinding', '{"TNUserID":"10001","UserAccount":"O\'Neil","Password":"pw"}')
         self.assertEqual(bound['info'], {'UserAccount': "O'Neil"})
 
+    def test_worship_gives_the_gold_of_its_price_row(self):
+        user, key = '10001', '5C2E8A1F7B3D49E6A0F4C7B2E9D1A3F8'
+
+        def call(method, param):
+            return self.post(single(param, user=user, key=key, method=method))
+
+        with open(os.path.join(DATA, 'definitions', 'TNPriceDefinition.json'), encoding='utf-8') as f:
+            rows = json.load(f)['TNPriceDefinition']
+        effects = [r['Effect'] for r in rows if r['UIType'] == 17 and r['PurchaseTimes'] == 1]
+        self.assertEqual(effects, [1000], 'the client names the worship gold from this row')
+        before = call('getUserInfo', '{"TNUserID":"10001"}')['info']['GameCurrency']
+        reply = call('FriendWorship', '{"TNUserID":"10001","Flag":1,"FriendID":"10002"}')
+        self.assertEqual(reply['code'], 1, reply)
+        self.assertEqual(reply['info']['GameCurrency'], before + effects[0])
+
+    def test_guide_progress_names_the_guide_of_its_step(self):
+        user, key = '10001', '5C2E8A1F7B3D49E6A0F4C7B2E9D1A3F8'
+
+        def record(step, status):
+            reply = self.post(single('{"TNUserID":"10001","UserGuideStepDefinitionID":%d,"Status":%d}'
+                                     % (step, status), user=user, key=key, method='updateUserNewTasks'))
+            self.assertEqual(reply['code'], 1, reply)
+            return reply['info'].get('TNNewUserTasksRec')
+
+        with open(os.path.join(DATA, 'definitions', 'UserGuideStepDefinition.json'), encoding='utf-8') as f:
+            steps = {r['UserGuideStepDefinitionID']: r['Type'] for r in json.load(f)['UserGuideStepDefinition']}
+        self.assertGreater(len(set(steps.values())), 1, 'the sample has steps of more than one guide')
+        for step, guide in sorted(steps.items()):
+            for status in (2, 1):
+                rec = record(step, status)
+                self.assertEqual((rec['NewUserTaskRecID'], rec['Type'], rec['UserGuideStep'], rec['Status']),
+                                 ('nut-%d' % guide, guide, step, status), step)
+        self.assertIsNone(record(0, 1), 'a guide without a start step names no guide')
+
+    def test_sample_chapters_hold_scenes_of_each_type_with_their_stages(self):
+        def rows(name):
+            with open(os.path.join(DATA, 'definitions', name + '.json'), encoding='utf-8') as f:
+                return json.load(f)[name]
+
+        maps = [r['TNWorldMapID'] for r in rows('TNWorldMap')]
+        scenes = rows('TNInstanceScene')
+        with open(os.path.join(DATA, 'instanceScenes.json'), encoding='utf-8') as f:
+            stages = json.load(f)['scenes']
+        # The world map strings the chapters of the table together, per instance type; a chapter
+        # without scenes of that type breaks the strip and is logged as a gap.
+        for kind in (1, 2):
+            for chapter in maps:
+                held = [s['TNInstanceSceneID'] for s in scenes
+                        if s['InstanceType'] == kind and s['TNWorldMapID'] == chapter]
+                self.assertTrue(held, 'chapter %d has no scene of type %d' % (chapter, kind))
+                for scene in held:
+                    self.assertIn(str(scene), stages, 'scene %d has no stage data' % scene)
+        with open(os.path.join(DATA, 'users.json'), encoding='utf-8') as f:
+            profile = next(u for u in json.load(f) if u['TNUserID'] == '10001')['UserInfo']
+        for key in ('GeneralTNWorldMapID', 'EssenceTNWorldMapID'):
+            self.assertIn(profile.get(key), maps, 'the sample player\'s %s' % key)
+
 if __name__ == '__main__':
     unittest.main()

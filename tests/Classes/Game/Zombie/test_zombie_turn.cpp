@@ -3,6 +3,8 @@
 // services of the heroes' and zombies' skills.
 
 #include "Game/BattleRandom.h"
+#include "Game/FightAutoPlay.h"
+#include "modules/UIWidget/UINode.h"
 #include "Game/PearlGenerate.h"
 #include "Game/GuiGameSurrender.h"
 #include "UIWindow/Guide/GuideHelper.h"
@@ -395,4 +397,49 @@ TEST_F(ZombieTurnTest, RoadblockPlaces)
     EXPECT_EQ(m_pState->getPearlPanel()->getGrid(0 * 7 + 6), m_pState->findGenerateRoadblock(pHero));
     EXPECT_EQ(nullptr, m_pState->findGenerateRoadblock(nullptr));
     m_pState->getPearlPanel()->getGrid(1 * 7 + 2)->setBlock(false, 0);
+}
+
+// A round played as a mouse plays it, with the sample heroes the player owns: the button goes
+// down on a pearl, the pointer moves there in small steps, the button comes up; the touches go
+// through the view to the board's drag area. The heroes' attack ends within a few seconds, and
+// the next drag is taken: a shot that waited for a bullet flight of 350 thirtieths (11.7 s) kept
+// the heroes busy and every drag of the next rounds was ignored meanwhile.
+TEST_F(ZombieTurnTest, AMouseDragPlaysARoundWithTheSampleHeroes)
+{
+    d.definitions("HeroDefinition", sampleRows("HeroDefinition"));
+    m_pState->getCombatTeam() = CFightAutoPlay::makeTeam({1001, 1004, 1010, 1015}, 12);
+    ASSERT_EQ(4u, m_pState->getCombatTeam().Members.size());
+    addStage(zombieStage(1, {{{1, 3}}, {{1, 1}}}));
+    start(1);
+    until(PZS_RoleRound);
+    // Three 1s in the bottom line once cell 30 and cell 23 swap.
+    board("1212121" "3434343" "1212121" "3414343" "1132121");
+    KelvoUI::CUINode* pBoard = m_pState->getBoardNode();
+    ASSERT_TRUE(pBoard);
+    auto mouseDrag = [&](int nFrom, int nTo) {
+        const cocos2d::CCPoint a = pBoard->convertToWorldSpace(cocos2d::ccp(cellX(nFrom), cellY(nFrom)));
+        const cocos2d::CCPoint b = pBoard->convertToWorldSpace(cocos2d::ccp(cellX(nTo), cellY(nTo)));
+        d.harness().touchBegan(a.x, a.y);
+        frame();
+        for (int i = 1; i <= 12; ++i) {
+            d.harness().touchMoved(a.x + (b.x - a.x) * i / 12, a.y + (b.y - a.y) * i / 12);
+            frame();
+        }
+        d.harness().touchEnded(b.x, b.y);
+    };
+    mouseDrag(30, 23);
+    EXPECT_EQ(1, m_pState->getCurRound()) << "the drag moved a pearl";
+    until(PZS_RoleAttack, 2);  // the run made the heroes attack
+    // The shots, then the zombies' walk of the round.
+    for (int i = 0; i < 8 * 60 && m_pState->getSubState() != PZS_RoleRound; ++i) frame();
+    ASSERT_EQ(PZS_RoleRound, m_pState->getSubState()) << "the heroes and zombies are done within 8 s";
+
+    const int nCell = 0;
+    const cocos2d::CCPoint a = pBoard->convertToWorldSpace(cocos2d::ccp(cellX(nCell), cellY(nCell)));
+    d.harness().touchBegan(a.x, a.y);
+    frame();
+    EXPECT_EQ(PZS_DragPearl, m_pState->getSubState()) << "the next drag is taken";
+    d.harness().touchEnded(a.x, a.y);
+    frame();
+    EXPECT_EQ(PZS_RoleRound, m_pState->getSubState());
 }

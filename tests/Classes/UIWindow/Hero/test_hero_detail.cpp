@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -359,6 +360,43 @@ TEST_F(HeroDetailWindowTest, EvolutionAnimatesTheSkeletonAndTheStarFlight)
         EXPECT_EQ(lastPrompt(), "evoSuc");
         closeAll();
     }
+}
+
+// Taps through the view: until the new star shows, Evolve answers nothing, then the new state.
+TEST_F(HeroDetailWindowTest, EvolveTakesNoSecondTapWhileItsAnimationPlays)
+{
+    HeroCard before;
+    before.level = 30;
+    HeroCard after = before;
+    after.stars = 3;
+    d.serverFixture("evolutionHeroCard", R"({"code":1,"errMsg":"","info":{"TNUser":{"GameCurrency":90000},
+      "Goods":{"TNUserHeroCards":)" + cardJson(after) + R"(,"TNStorage":[{"TNStorageID":"p1","GoodsType":2,"GoodsID":1,"Amount":0}]}}})");
+    gold(100000);
+    CGuiHeroSelected* w = open(before, 10, 0);
+    d.tap(w, "Button_Evolution");
+    d.step(1);
+    confirmAndPump();
+    d.step(1);
+    ASSERT_EQ(w->getEvoAnimState(), 1);
+    d.manager()->popUIWnd(E_UIWND_PromptHandle);
+    d.step(1);
+    const int nEffects = d.effects("sfxBtnCommon01");
+    for (int nFrame = 0; nFrame < 200 && w->getEvoAnimState() != 0; ++nFrame) {
+        if (nFrame % 10 == 0) d.tap(w, "Button_Evolution");
+        d.step(1);
+        ASSERT_FALSE(d.isOpen(E_UIWND_PromptHandle)) << "a second confirmation at frame " << nFrame;
+        ASSERT_NE(lastPrompt(), "E_Btn_HeroEvoEventPieceNotEnough") << "a tap taken at frame " << nFrame;
+    }
+    ASSERT_EQ(w->getEvoAnimState(), 0);
+    EXPECT_EQ(d.effects("sfxBtnCommon01"), nEffects);
+    std::vector<std::string> methods = d.methods();
+    EXPECT_EQ(std::count(methods.begin(), methods.end(), "evolutionHeroCard"), 1);
+    EXPECT_EQ(lastPrompt(), "evoSuc");
+    // With the new star drawn the button answers again, for the new star: no pieces for the next.
+    d.tap(w, "Button_Evolution");
+    d.step(1);
+    EXPECT_EQ(lastPrompt(), "E_Btn_HeroEvoEventPieceNotEnough");
+    closeAll();
 }
 
 TEST_F(HeroDetailWindowTest, RefusalsPromptTheServersTextAndALateReplyIsDropped)

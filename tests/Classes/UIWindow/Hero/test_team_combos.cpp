@@ -129,6 +129,38 @@ TEST_F(TeamComboTest, TheListShowsEveryCombinationAndATouchOutsideClosesItAMomen
     EXPECT_EQ(d.logLines("scheduleAllTeamCommboForClose"), 1);
 }
 
+// The list swallows the touches that begin on it; the window still hears where they end.
+TEST_F(TeamComboTest, ATouchThatBeginsOnTheListEndsInsideOrOutsideAsAnyOther)
+{
+    auto* w = d.push<CGuiALLTeamCombo>(E_UIWND_AllTeamCombo);
+    ASSERT_TRUE(w);
+    d.step(1);
+    ASSERT_EQ(d.listItems(w, "UIList_AllTeamCombo"), 3);
+    KelvoUI::CUINode* pList = w->getUINodeByName("UIList_AllTeamCombo");
+    const cocos2d::CCPoint onList = pList->convertToWorldSpace(cocos2d::ccp(390, 400));
+
+    // A tap on a row, and a drag along the list: inside, the window stays.
+    d.harness().tap(onList.x, onList.y);
+    d.harness().touchBegan(onList.x, onList.y);
+    d.step(1);
+    d.harness().touchMoved(onList.x, onList.y - 60);
+    d.harness().touchEnded(onList.x, onList.y - 60);
+    d.step(30);
+    EXPECT_EQ(d.logLines("loaction is inside"), 2);
+    EXPECT_EQ(d.logLines("loaction is outside"), 0);
+    EXPECT_TRUE(d.isOpen(E_UIWND_AllTeamCombo));
+
+    // Begun on the list, ended off the container: outside, closed 0.2 s later.
+    d.harness().touchBegan(onList.x, onList.y);
+    d.step(1);
+    d.harness().touchMoved(20, 20);
+    d.harness().touchEnded(4, 4);
+    EXPECT_EQ(d.logLines("loaction is inside"), 2);
+    EXPECT_EQ(d.logLines("loaction is outside"), 1);
+    d.step(15);
+    EXPECT_FALSE(d.isOpen(E_UIWND_AllTeamCombo));
+}
+
 TEST_F(TeamComboTest, ACloseByButtonCancelsThePendingClose)
 {
     auto* w = d.push<CGuiALLTeamCombo>(E_UIWND_AllTeamCombo);

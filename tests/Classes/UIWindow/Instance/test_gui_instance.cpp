@@ -303,12 +303,16 @@ TEST_F(MapWindowTest, AChapterThatCannotBeCreatedLeavesItsSlotEmptyAndScrollingS
     const std::vector<std::pair<int, int>> expected = {{6, 1}, {7, 2}, {8, 3}, {9, 4}, {0, 5}, {1, 6}};
     EXPECT_EQ(expected, ring(pWindow));
     EXPECT_GE(d.logLines("ERROR : CInsMap::LoadBasicInsScene() InsScene size error !!!"), 1);
-    // The opening chapter itself missing: the ring stays empty.
+    EXPECT_TRUE(d.promptTexts().find("InsMapUnavailable") == std::string::npos) << "the opening chapter was built";
+    // The opening chapter itself missing: the ring stays empty, and the player is told.
     d.manager()->clearAllUIWnd();
     d.step(2);
     CGuiInstance* pOther = open(1, 7);
     EXPECT_EQ(0, mapCount(pOther));
     EXPECT_EQ(1, d.logLines("ERROR : CGuiInstance::onInit() failed !!!"));
+    std::vector<windowkit::Prompt> prompts = d.prompts();
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_EQ(prompts.back().text, "InsMapUnavailable");
     pOther->UpdateArrInsMapByMovedX(10);
     EXPECT_EQ(1, d.logLines("ERROR : CGuiInstance::UpdateArrInsMapByMovedX() condition invalid !!!"));
 }

@@ -795,29 +795,47 @@ TEST_F(InstanceTeamTest, DragsAndTapsOverTheSlots)
     EXPECT_EQ("20", d.text(p, "Text_Member1Lv"));  // c4 drawn in slot 1
 }
 
-// A fight whose screen cannot be built (window 38's layout missing) starts nothing: the stamina
-// stays, no open record waits, and the next frame is back in the run state.
-TEST_F(InstanceTeamTest, AFightWithoutItsScreenTakesNoStaminaAndWritesNoRecord)
+// A battle whose screen cannot be built (the layout of window 38 or 39 missing) starts nothing:
+// the stamina stays, no open record waits, and the next frame is back in the run state.
+TEST_F(InstanceTeamTest, ABattleWithoutItsScreenTakesNoStaminaAndWritesNoRecord)
 {
-    loadActivities();
-    std::string rows = wndtest::uiRows();
-    const size_t at = rows.find("\n38\t");
-    ASSERT_NE(std::string::npos, at);
-    rows.replace(at + 1, rows.find('\n', at + 1) - at, "38\tNoSuchLayout\tNoSuchLayout.uii\tNoSuchLayout_16_9.uii\t\t1\t1\t0\n");
-    d.env().loadUiTable(rows);
-    for (bool bActIns : {false, true}) {
-        SCOPED_TRACE(bActIns ? "an activity boss" : "a boss stage");
-        CGuiInstanceTeam* p = bActIns ? open({3, 21, 1, 1}) : open({2, 1, 4, 0});
+    const struct
+    {
+        const char* szWindow;
+        int params[4];
+        bool bActIns;
+        const char* szLog;
+    } cases[] = {
+        {"38", {2, 1, 4, 0}, false, "the fight screen could not be built"},
+        {"39", {1, 1, 4, 1}, false, "the zombie defence screen could not be built"},
+        {"38", {3, 21, 1, 1}, true, "the fight screen could not be built"},
+        {"39", {3, 31, 1, 3}, true, "the zombie defence screen could not be built"},
+    };
+    const std::string original = wndtest::uiRows();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("window ") + c.szWindow + (c.bActIns ? ", an activity" : ", a stage"));
+        std::string rows = original;
+        const size_t at = rows.find(std::string("\n") + c.szWindow + "\t");
+        ASSERT_NE(std::string::npos, at);
+        rows.replace(at + 1, rows.find('\n', at + 1) - at,
+                     std::string(c.szWindow) + "\tNoSuchLayout\tNoSuchLayout.uii\tNoSuchLayout_16_9.uii\t\t1\t1\t0\n");
+        d.env().loadUiTable(rows);
+        if (c.bActIns) loadActivities();
+        CGuiInstanceTeam* p = open({c.params[0], c.params[1], c.params[2], c.params[3]});
         ASSERT_TRUE(p);
         p->changeBookMarkForTeamNumIndex(1);
         feedDraws({250, 700, 10, 150, 20, 2});
         p->onClickBtn_Fight();
         EXPECT_EQ(42, CUserInfo::shared()->m_pUserInfo->m_nPhysicalPower);
-        EXPECT_TRUE(CInstanceSyncData::shared()->getSetFileIDs(bActIns).empty());
-        EXPECT_GE(d.logLines("the fight screen could not be built"), 1);
+        EXPECT_TRUE(CInstanceSyncData::shared()->getSetFileIDs(c.bActIns).empty());
+        EXPECT_GE(d.logLines(c.szLog), 1);
         CGameStateManager::shared()->update(1.0f / 60);
         EXPECT_EQ(eGameState_Run, CGameStateManager::shared()->getCurrentGameStateType());
         d.step(1);
+        EXPECT_TRUE(d.isOpen(E_UIWND_InstanceTeam)) << "the team window stays for another try";
+        d.manager()->popUIWnd(E_UIWND_InstanceTeam);
+        d.step(1);
+        d.env().loadUiTable(original);
     }
 }
 

@@ -203,6 +203,10 @@ TEST_F(OldHubTest, BuildingsOpenTheirFeaturesBehindTheirLevels)
             ASSERT_EQ(1u, d2.prompts().size());
             EXPECT_EQ(c.prompt, d2.prompts()[0].text);
             EXPECT_FALSE(d2.prompts()[0].bNodeForm);
+        } else if (c.opens == E_UIWND_Instance) {
+            // No gate; the world map itself, given no chapters here, says it cannot show one.
+            ASSERT_EQ(1u, d2.prompts().size());
+            EXPECT_EQ("InsMapUnavailable", d2.prompts()[0].text);
         } else {
             EXPECT_TRUE(d2.prompts().empty());
         }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "UIWindow/chat/GuiChat.h"
 #include "UIWindow/chat/GuiChatData.h"
 #include "UIWindow/chat/GuiChatPrivatelyFriend.h"
 #include "UIWindow/chat/GuiChatPrivatelyUnFriend.h"
@@ -199,6 +200,53 @@ TEST_F(ChatCardTest, TheStrangerCardSendsAFriendRequest)
         d.step(1);
     }
     EXPECT_EQ(nSent, d.requests().size());
+}
+
+// Many messages of one send time: the chat window's minute rebuild sorts the store again under
+// an open card. The card's buttons act on the sender it shows, and a store that no longer holds
+// that message where it was gets no request.
+TEST_F(ChatCardTest, TheCardActsOnTheMessageItShows)
+{
+    CGuiChatData* pChat = CGuiChatData::shared();
+    pChat->m_vecChatMsg.clear();
+    for (int i = 0; i < 31; ++i) {
+        SC_ChatMsg msg;
+        msg.Source = E_ChatSource_World;
+        msg.SenderID = std::to_string(20001 + i);
+        msg.SenderUserID = msg.SenderID;
+        msg.SenderName = "Player" + std::to_string(i + 1);
+        msg.SendTime = "2026-01-01 10:00:00";
+        msg.Message = "hello";
+        pChat->m_vecChatMsg.push_back(msg);
+    }
+    CGuiChat* pWindow = openChat();
+    ASSERT_NE(nullptr, pWindow);
+    EXPECT_EQ("20001", pChat->m_vecChatMsg[0].SenderID) << "equal send times keep their order";
+    pWindow->onClickBtn_Button_Item(100 + 0);
+    ASSERT_TRUE(d.isOpen(E_UIWND_chat_Privately_Unfriend));
+    CUIWindow* pCard = d.manager()->FetchUIWnd(E_UIWND_chat_Privately_Unfriend, false);
+    ASSERT_NE(nullptr, pCard);
+    EXPECT_EQ("Player1", WindowDriver::text(pCard, "Text_Name"));
+
+    frames(61 * 60);  // two rebuilds of the list below the card
+    EXPECT_EQ("20001", pChat->m_vecChatMsg[0].SenderID);
+    d.serverFixture("requestFriend", R"({"code":1,"errMsg":"Friend request sent","info":{"Receiver":"20001"}})");
+    d.fire(pCard, "Button_AddFriend");
+    ASSERT_TRUE(d.pump());
+    auto sent = requestsOf("requestFriend");
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ("20001", paramField(sent.back(), "Receiver"));
+
+    // Another message where the shown one was: nothing is sent for a sender the card does not show.
+    pWindow->onClickBtn_Button_Item(100 + 1);
+    pCard = d.manager()->FetchUIWnd(E_UIWND_chat_Privately_Unfriend, false);
+    ASSERT_NE(nullptr, pCard);
+    EXPECT_EQ("Player2", WindowDriver::text(pCard, "Text_Name"));
+    std::swap(pChat->m_vecChatMsg[1], pChat->m_vecChatMsg[5]);
+    d.fire(pCard, "Button_AddFriend");
+    ASSERT_TRUE(d.pump());
+    EXPECT_EQ(1u, requestsOf("requestFriend").size());
+    EXPECT_GE(d.logLines("no longer holds the shown message"), 1);
 }
 
 TEST(ChatCardPixels, BothCardsDraw)

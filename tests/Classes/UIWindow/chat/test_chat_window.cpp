@@ -263,6 +263,52 @@ TEST_F(ChatWindowTest, ForbiddenWordsAreMaskedBeforeSending)
     }
 }
 
+// The filter reads the whole text or none of it: a character without a GBK form (an emoji, a
+// Hangul syllable) anywhere refuses the message with a prompt, and a text at the input limit is
+// masked whole; a word found from a character's second byte masks that whole character.
+TEST_F(ChatWindowTest, TheFilterSeesTheWholeTextOrRefusesIt)
+{
+    const struct
+    {
+        const char* szTyped;
+        const char* szSent;  // null: refused, nothing sent
+    } cases[] = {
+        {"\xF0\x9F\x98\x80" "cheat", nullptr},
+        {"che\xF0\x9F\x98\x80" "at", nullptr},
+        {"cheat\xF0\x9F\x98\x80tail", nullptr},
+        {"cheat\xF0\x9F\x98\x80", nullptr},
+        {"\xED\x95\x9C\xEA\xB5\xAD cheat", nullptr},
+        {"\xF0\x9F\x98\x80", nullptr},
+        {"我不用外挂我不用外挂我不用外挂", "我不用****我不用****我不用****"},
+        {"cheatcheatcheat", "***************"},
+        {"no cheat, no \xE4\xB9\xA7heat", "no *****, no ******"},
+        {"你\xE4\xB9\xA7heat好", "你******好"},
+    };
+    static_assert(CGuiChat::kInputLimit == 15, "the two texts at the limit are 15 characters long");
+    CGuiChat* w = openChat();
+    ASSERT_NE(nullptr, w);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szTyped);
+        chat()->m_bCoolDown = false;
+        chat()->m_fAccumulateTime = 0;
+        d.step(120);  // earlier prompts fade
+        frames(1);
+        const std::size_t nBefore = requestsOf("sendChatMessage").size();
+        type(w, c.szTyped);
+        d.fire(w, "Button_Send_Msg");
+        ASSERT_TRUE(d.pump());
+        const auto sent = requestsOf("sendChatMessage");
+        if (!c.szSent) {
+            EXPECT_EQ(nBefore, sent.size());
+            EXPECT_EQ("chatMsgUnsupportedChars", promptTexts());
+            EXPECT_EQ(c.szTyped, WindowDriver::text(w, "Text_Input_Chat")) << "the typed text stays to be mended";
+            continue;
+        }
+        ASSERT_EQ(nBefore + 1, sent.size());
+        EXPECT_EQ(c.szSent, paramField(sent.back(), "Message"));
+    }
+}
+
 // A public send: the input is cleared, the count-down runs 15 to 1 with the button disabled and
 // its label moved, one fetch brings the messages, and after 15 s the button is back.
 TEST_F(ChatWindowTest, APublicSendStartsTheCoolDownAndFetches)

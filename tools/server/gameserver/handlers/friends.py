@@ -10,11 +10,20 @@ import copy
 import time
 
 from ..registry import error_reply, handler
+from .definitions import table_rows
 
 _REFUSED = 2
 _WORSHIP = 17
-_WORSHIP_GOLD = 1000  # what a worship or a collected reward gives
 _PUBLIC = ('TNUserID', 'UserID', 'GuildName', 'UserName', 'Level', 'UserPhoto')
+
+
+def _worship_gold(call):
+    """What a worship or a collected reward gives: the "Effect" of the price row the client's
+    success text reads too (UIType 17, PurchaseTimes 1); nothing without that row."""
+    for row in table_rows(call, 'TNPriceDefinition'):
+        if row.get('UIType') == _WORSHIP and row.get('PurchaseTimes') == 1:
+            return int(row.get('Effect', 0))
+    return 0
 
 
 def _refusal(message):
@@ -236,7 +245,7 @@ def friend_worship(call):
         info['TNWorshipRec'] = copy.deepcopy(waiting)
     else:
         return error_reply('FriendWorship: "Flag" must be 1 or 2, got %r' % (flag,))
-    profile['GameCurrency'] = int(profile.get('GameCurrency', 0)) + _WORSHIP_GOLD
+    profile['GameCurrency'] = int(profile.get('GameCurrency', 0)) + _worship_gold(call)
     for key in ('AntsCurrency', 'GameCurrency', 'PhysicalPower'):
         info[key] = int(profile.get(key, 0))
     return {'code': 1, 'errMsg': '', 'info': info}
