@@ -32,10 +32,11 @@ else
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 fi
 
-# Unity batches compile a test build in a third of the time; position-dependent programs start
-# faster (see CMakeLists.txt).
+# Unity batches compile a test build in a third of the time, and the test code itself is compiled
+# lean (see tests/CMakeLists.txt); position-dependent programs start faster (see CMakeLists.txt).
 cmake -S . -B "$BUILD_DIR" -G Ninja "${CONFIG[@]}" -DTARNELS_BENCH=OFF \
-  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 -DCMAKE_POSITION_INDEPENDENT_CODE=OFF >/dev/null
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 -DCMAKE_POSITION_INDEPENDENT_CODE=OFF \
+  -DTARNELS_LEAN_TEST_CODE=ON >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"
 cd "$BUILD_DIR"
 ctest -j "$JOBS" --output-on-failure --timeout 600
