@@ -22,8 +22,16 @@ cmake --build "$BUILD_DIR" -j "${TARNELS_JOBS:-$(nproc)}" --target tarnels
 SERVER_OUT=$(mktemp)
 SERVER_PIPE=$(mktemp -u)
 mkfifo -m 600 "$SERVER_PIPE"
+# The client's seed seeds the server's own draws too (the lottery), so a seeded run repeats.
+SERVER_SEED=${TARNELS_SEED:-0}
+previous=
+for arg in "$@"; do
+  if [ "$previous" = --seed ]; then SERVER_SEED=$arg; fi
+  case "$arg" in --seed=*) SERVER_SEED=${arg#--seed=} ;; esac
+  previous=$arg
+done
 python3 tools/server/tarnels_server.py --data tools/server/data --log "$BUILD_DIR/game_server_requests.jsonl" \
-  --stdin-lifetime <"$SERVER_PIPE" >"$SERVER_OUT" &
+  --seed "$SERVER_SEED" --stdin-lifetime <"$SERVER_PIPE" >"$SERVER_OUT" &
 SERVER_PID=$!
 exec 3>"$SERVER_PIPE"
 rm -f "$SERVER_PIPE"

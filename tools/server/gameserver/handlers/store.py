@@ -17,6 +17,7 @@ import copy
 import time
 
 from ..registry import error_reply, handler
+from . import player_state as player
 from .definitions import table_rows
 
 STAMINA_OPERATION = 11
@@ -78,7 +79,7 @@ def _count_one(call, operation):
 
 
 def _purse(call):
-    return call.user.setdefault('UserInfo', {})
+    return player.profile(call)
 
 
 def _limit(call, benefit):
