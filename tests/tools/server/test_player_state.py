@@ -319,6 +319,36 @@ class PlayerStateTest(unittest.TestCase):
                       [s['TNUserSkillCardsID'] for s in skills])
 
 
+class SampleDataTest(unittest.TestCase):
+    """The sample data lets a player reach every mode by taps."""
+
+    @staticmethod
+    def load(name):
+        with open(os.path.join(DATA, name + '.json'), encoding='utf-8') as f:
+            return json.load(f)
+
+    def test_every_mode_is_reachable_with_the_sample_players(self):
+        users = {u['TNUserID']: u for u in self.load('users')}
+        # The stage window shows a scene's lowest stage: scene 102 (world map 1) starts with a zombie defence.
+        scene = self.load('instanceScenes')['scenes']['102']
+        first = min((e['TNInstance']['InstanceNum'], kind) for kind, entries in scene.items() for e in entries)
+        self.assertEqual(first, (1, 'attackZQ'))
+        # The second sample player's level opens the store (15) and every activity difficulty.
+        veteran = users['10020']['UserInfo']['Level']
+        needed = [r['UserLevel'] for r in self.load('definitions/ActDiffDefinition')['ActDiffDefinition']]
+        self.assertTrue(veteran >= max(needed + [15]), (veteran, needed))
+        self.assertEqual(users['10001']['UserInfo']['Level'], 12)
+        # The zombie tutorial: a guide of its own that starts when the zombie defence (location 14) opens,
+        # which the sample players have done already.
+        guides = self.load('definitions/UserGuideDefinition')['UserGuideDefinition']
+        guide = next(g for g in guides if g['TriggerType'] == 6 and g['TriggerPoint'] == 14)
+        steps = self.load('definitions/UserGuideStepDefinition')['UserGuideStepDefinition']
+        self.assertTrue(any(s['Type'] == guide['Type'] and s['TaskLocation'] == 14 for s in steps))
+        for user in ('10001', '10020'):
+            done = {r['Type']: r['Status'] for r in users[user]['UserData']['TNNewUserTasksRec']}
+            self.assertEqual(done.get(guide['Type']), 1, user)
+
+
 class StaminaAndLevelTest(unittest.TestCase):
     """The recovery clock and the level table, on a user row, at chosen moments."""
 
