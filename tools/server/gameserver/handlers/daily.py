@@ -78,6 +78,7 @@ def _goods(call, info, goods_type, goods_id, amount, tag):
         section, record = 'TNStorage', {'TNStorageID': key, 'GoodsType': goods_type, 'GoodsID': goods_id,
                                         'Amount': amount}
     info.setdefault(section, []).append(record)
+    player.upsert(call, section, record)
     return section
 
 
@@ -127,6 +128,7 @@ def user_login_bonus(call):
     bonus = {'TNUserLoginBonusID': '%s_bonus%s' % (call.user_id, month), 'CurrentYearAndMonth': month,
              'PickupAmount': taken + 1, 'LastPickupTime': _text(moment)}
     _state(call)['bonus'][month] = dict(bonus)
+    player.upsert(call, 'TNUserLoginBonus', bonus)
     info['TNUserLoginBonus'] = bonus
     info['TNDailyRewardRec'] = [_daily_record(call, SIGN_IN_ACTIVITY, 0, moment, False)]
     return _reply(template, info)

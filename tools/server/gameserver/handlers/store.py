@@ -152,6 +152,11 @@ def buy_goods(call):
         info[section] = [record]
     else:
         info['TNStorage'] = [{'TNStorageID': key, 'GoodsType': goods_type, 'GoodsID': goods_id, 'Amount': amount}]
+    # The bought goods join the player's collection.
+    for section, records in info.items():
+        if section != 'TNUser':
+            for record in records:
+                player.upsert(call, section, record)
     return _reply(template, info)
 
 
