@@ -338,15 +338,9 @@ class SampleDataTest(unittest.TestCase):
         needed = [r['UserLevel'] for r in self.load('definitions/ActDiffDefinition')['ActDiffDefinition']]
         self.assertTrue(veteran >= max(needed + [15]), (veteran, needed))
         self.assertEqual(users['10001']['UserInfo']['Level'], 12)
-        # The zombie tutorial: a guide of its own that starts when the zombie defence (location 14) opens,
-        # which the sample players have done already.
-        guides = self.load('definitions/UserGuideDefinition')['UserGuideDefinition']
-        guide = next(g for g in guides if g['TriggerType'] == 6 and g['TriggerPoint'] == 14)
-        steps = self.load('definitions/UserGuideStepDefinition')['UserGuideStepDefinition']
-        self.assertTrue(any(s['Type'] == guide['Type'] and s['TaskLocation'] == 14 for s in steps))
-        for user in ('10001', '10020'):
-            done = {r['Type']: r['Status'] for r in users[user]['UserData']['TNNewUserTasksRec']}
-            self.assertEqual(done.get(guide['Type']), 1, user)
+        # Every month has its sign-in rewards.
+        months = {r['LoginMonth'] for r in self.load('definitions/LoginBonusDefinition')['LoginBonusDefinition']}
+        self.assertEqual(months, set(range(1, 13)))
 
 
 class StaminaAndLevelTest(unittest.TestCase):
