@@ -22,8 +22,16 @@ cmake --build "$BUILD_DIR" -j "${TARNELS_JOBS:-$(nproc)}" --target tarnels
 SERVER_OUT=$(mktemp)
 SERVER_PIPE=$(mktemp -u)
 mkfifo -m 600 "$SERVER_PIPE"
+# The client's seed seeds the server's own draws too (the lottery), so a seeded run repeats.
+SERVER_SEED=${TARNELS_SEED:-0}
+previous=
+for arg in "$@"; do
+  if [ "$previous" = --seed ]; then SERVER_SEED=$arg; fi
+  case "$arg" in --seed=*) SERVER_SEED=${arg#--seed=} ;; esac
+  previous=$arg
+done
 python3 tools/server/tarnels_server.py --data tools/server/data --log "$BUILD_DIR/game_server_requests.jsonl" \
-  --stdin-lifetime <"$SERVER_PIPE" >"$SERVER_OUT" &
+  --seed "$SERVER_SEED" --stdin-lifetime <"$SERVER_PIPE" >"$SERVER_OUT" &
 SERVER_PID=$!
 exec 3>"$SERVER_PIPE"
 rm -f "$SERVER_PIPE"
@@ -41,15 +49,16 @@ if [ -z "$SERVER_PORT" ]; then
 fi
 echo "tools/run.sh: stand-in game server on 127.0.0.1:$SERVER_PORT (requests in $BUILD_DIR/game_server_requests.jsonl)"
 
-# The desktop channel store logs in as platform user 70001: the sample player (10001) answers to
-# it in this run, so the hub opens with the sample player's records.
-python3 - "$RUN_DATA" "$SERVER_PORT" <<'PY'
+# The desktop channel store logs in as platform user 70001: a sample player answers to it in this
+# run (10001 unless TARNELS_SAMPLE_USER names another, for example 10020; "new" makes the login
+# create a new account), so the hub opens with that player's records.
+python3 - "$RUN_DATA" "$SERVER_PORT" "${TARNELS_SAMPLE_USER:-10001}" <<'PY'
 import json, sys, urllib.request
-folder, port = sys.argv[1], sys.argv[2]
+folder, port, sample = sys.argv[1], sys.argv[2], sys.argv[3]
 with open('tools/server/data/users.json', encoding='utf-8') as f:
     users = json.load(f)
 for row in users if isinstance(users, list) else []:
-    if str(row.get('TNUserID')) == '10001':
+    if str(row.get('TNUserID')) == sample:
         row['PlatformUserID'] = '70001'
 with open(folder + '/users.json', 'w', encoding='utf-8') as f:
     json.dump(users, f)

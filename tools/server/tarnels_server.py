@@ -17,6 +17,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from gameserver import handlers  # noqa: E402
+from gameserver.handlers import player_state  # noqa: E402
 from gameserver.httpd import GameServer  # noqa: E402
 from gameserver.session import Log  # noqa: E402
 
@@ -33,9 +34,12 @@ def main(argv=None):
                    help='stop when standard input closes (the parent process ended)')
     p.add_argument('--idle-exit', type=int, default=0, metavar='SECONDS',
                    help='stop after this many seconds without a request (0: never)')
+    p.add_argument('--seed', type=int, default=0,
+                   help="seed of the server's own draws (lottery goods); the same seed, the same draws")
     args = p.parse_args(argv)
 
     handlers.load_all()
+    player_state.SEED = args.seed
     if not os.path.isdir(args.data):
         print('tarnels_server: no fixture folder %s' % args.data, file=sys.stderr)
         return 2

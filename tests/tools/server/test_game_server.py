@@ -312,8 +312,11 @@ class ServerTest(unittest.TestCase):
         first = draw(5)  # the info fixture's one gold free draw
         self.assertEqual(first['code'], 1, first)
         self.assertEqual(first['info']['LotteryRecord']['Gold']['SurplusTimes'], 0)
-        self.assertEqual(first['info']['TNUser'], {'AntsCurrency': 0, 'GameCurrency': 0})
-        self.assertEqual(first['info']['Goods']['TNUserHeroCards'][0]['TNUserHeroCardsID'], 'hc-one')
+        # The purse is the profile getUserInfo shows (the fixture's gold for a row without its own).
+        self.assertEqual(first['info']['TNUser'], {'AntsCurrency': 0, 'GameCurrency': 1000})
+        heroes = first['info']['Goods']['TNUserHeroCards']
+        self.assertEqual(len(heroes), 1)
+        self.assertIn(heroes[0]['HeroDefinitionID'], [1001, 1002, 1101, 1201, 1301, 1004, 1007, 1010, 1012, 1015])
         # The info request now tells what the draws left.
         info = self.post(single('{"TNUserID":"7"}', method='getUserLotteryInfo'))['info']
         self.assertEqual(info['Gold']['SurplusTimes'], 0)
@@ -638,8 +641,9 @@ class ServerTest(unittest.TestCase):
         polls = [self.post(single(asked, method='checkUserDepositInfo')) for _ in range(4)]
         self.assertEqual([p['code'] for p in polls], [0, 0, 1, 1])
         booked = polls[2]['info']
-        self.assertEqual((booked['OrderID'], booked['UserName'], booked['AntsCurrency']), ('A1', 'Seven', 145))
-        self.assertEqual(len(booked['Monthcard_log']), 1)
+        # The booked product's diamonds are added to the player's, once per order.
+        self.assertEqual((booked['OrderID'], booked['UserName'], booked['AntsCurrency']), ('A1', 'Seven', 60))
+        self.assertEqual((polls[3]['info']['AntsCurrency'], booked['CumulateRMB']), (60, 6))
         # Once booked, the parameters are checked (the "not booked" answers are served as they stand).
         self.assertEqual(self.post(single('{"TNUserID":"7","OrderID":"A"}', method='checkUserDepositInfo'))['code'], -1)
         self.assertEqual(self.post(single('{"TNUserID":"7","OrderID":"A1"}', method='changeOrderStatus'))['code'], 1)
@@ -657,7 +661,8 @@ class ServerTest(unittest.TestCase):
         mails = ask('getEmailInfo', '{"TNUserID":"10001"}')['info']['TNUserEmail']
         self.assertEqual([m['TNUserEmailID'] for m in mails], ['5002', '5003'])
         deposit = ask('getEmailDepositDataInfo', '{"TNUserID":"10001"}')
-        self.assertEqual((deposit['info']['AntsCurrency'], deposit['info']['UserName']), (145, 'Aldric'))
+        # The notice shows the player as the booking left it; it credits nothing itself.
+        self.assertEqual((deposit['info']['AntsCurrency'], deposit['info']['UserName']), (85, 'Aldric'))
 
         with tempfile.TemporaryDirectory() as folder:
             for method in ('userLoginBonus', 'gainDailyActivityReward'):

@@ -60,6 +60,9 @@ def answer(session, path, query):
                 reply = session.fixtures.next_reply(name)
             except FixtureError as e:
                 reply = {'code': 0, 'msg': str(e)}
+            if path == PAY_PATH and isinstance(reply, dict) and str(reply.get('code')) == '1':
+                # The game server credits a paid product when the client asks about its order.
+                session.__dict__.setdefault('paid_products', []).append(values.get('productid', ''))
             if path == LOGIN_PATH and isinstance(reply, dict) and str(reply.get('code')) == '1':
                 session.publisher_logins.append({'channel': values.get('channel', ''),
                                                  'token': values.get('sessionid', ''),

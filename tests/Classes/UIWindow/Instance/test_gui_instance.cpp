@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -664,8 +665,11 @@ TEST_F(MapWindowTest, AStaminaPickupShowsTheAmountOrTheRefusal)
     // The reply lands during the pump; the label's pulse runs on after it.
     ASSERT_TRUE(d.pump());
     EXPECT_FALSE(d.shown(pWindow, "Textrue_GetPowerFlag"));
-    EXPECT_EQ("110/72", d.text(pWindow, "Text_PhysicalPowerValue"));
-    EXPECT_EQ("2014-06-01 12:30:00", CUserInfo::shared()->m_pUserInfo->m_strStaminaPickupTime);
+    // The server's player: 42 recovered to the full 72 by its clock since 2024, and the period's 30.
+    EXPECT_EQ("102/72", d.text(pWindow, "Text_PhysicalPowerValue"));
+    EXPECT_TRUE(std::regex_match(CUserInfo::shared()->m_pUserInfo->m_strStaminaPickupTime,
+                                 std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")))
+        << CUserInfo::shared()->m_pUserInfo->m_strStaminaPickupTime;
     ASSERT_FALSE(d.prompts().empty());
     EXPECT_EQ("getDailyPower(30)", d.prompts().back().text);
 
@@ -691,19 +695,21 @@ TEST_F(MapWindowTest, TheMonthCardButtonAsksWhateverTheBadgeShows)
     ASSERT_TRUE(d.pump());
     EXPECT_EQ("getMonthCardAward", d.requests().back().method);
     EXPECT_EQ(R"({"TNUserID":"10001"})", d.requests().back().paramText);
-    EXPECT_EQ("420", d.text(pWindow, "Text_AntsCurrencyValue"));
-    EXPECT_EQ(5000, CUserInfo::shared()->m_pUserInfo->m_nGameCurrency);
+    // The month card's 100 diamonds on the player's 85; the gold stays the player's.
+    EXPECT_EQ("185", d.text(pWindow, "Text_AntsCurrencyValue"));
+    EXPECT_EQ(15400, CUserInfo::shared()->m_pUserInfo->m_nGameCurrency);
     ASSERT_FALSE(d.prompts().empty());
-    EXPECT_EQ("getMonthCardDiamond(120)", d.prompts().back().text);
+    EXPECT_EQ("getMonthCardDiamond(100)", d.prompts().back().text);
     ASSERT_NE(nullptr, CUserData::shared()->getSCMonthcard_log());
-    EXPECT_EQ("2014-06-01 12:30:00", CUserData::shared()->getSCMonthcard_log()->LastPickupTime1);
+    EXPECT_TRUE(std::regex_match(CUserData::shared()->getSCMonthcard_log()->LastPickupTime1,
+                                 std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")));
 
     // A refusal: its text, the purse unchanged.
     d.serverFixture("getMonthCardAward", R"({"code":5,"errMsg":"no month card","info":{}})");
     d.fire(pWindow, "Button_GetDiamond");
     ASSERT_TRUE(d.pump());
     EXPECT_EQ("no month card", d.prompts().back().text);
-    EXPECT_EQ("420", d.text(pWindow, "Text_AntsCurrencyValue"));
+    EXPECT_EQ("185", d.text(pWindow, "Text_AntsCurrencyValue"));
 }
 
 // ---- events, unloading and restoring

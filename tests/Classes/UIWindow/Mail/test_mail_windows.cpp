@@ -169,6 +169,9 @@ void MailWindowTest::openDepositNoticeTwice(int nDiamonds)
 
 TEST_F(MailWindowTest, AnUnreadDepositNoticeAsksForTheDepositOnceAndItsReplyReachesThePurse)
 {
+    // The stand-in's player was credited no deposit here; a scripted reply brings one.
+    d.serverFixture("getEmailDepositDataInfo",
+                    R"({"code":1,"errMsg":"","info":{"DepositDefinitionID":"D60","AntsCurrency":145,"VIPLevel":2}})");
     openDepositNoticeTwice(145);
 }
 

@@ -11,6 +11,7 @@ come from the fixture's "info" as they stand; a fixture "SyncStatus" replaces th
 them. A fixture with a code other than 1 is served as it stands.
 """
 from ..registry import error_reply, handler
+from . import player_state as player
 from .user_info import served_profile
 
 # (member, type) of a record file's "info", in order.
@@ -87,18 +88,84 @@ def sync(call, array_key, info_layout, award_layout, tnuser_keys, with_sync_flag
     else:
         info['SyncStatus'] = [{'FileID': r['FileID'], 'SyncResult': 0 if r['FileID'] in refused else 1}
                               for r in records]
+    raised = 0
+    if not player.scripted(call):
+        accepted = [r for r in records if r['FileID'] not in refused]
+        apply = apply_instances if tnuser_keys is INSTANCE_TNUSER else apply_activities
+        raised = apply(call, accepted, info)
     for key, value in fixture_info.items():
         if key not in ('SyncStatus', 'TNUser'):
             info[key] = value
     profile = served_profile(call)
     tnuser = {key: profile[key] for key in tnuser_keys}
     if tnuser_keys is INSTANCE_TNUSER:
-        tnuser['LevelUpgradeFlag'] = 0
+        tnuser['LevelUpgradeFlag'] = raised
     if isinstance(fixture_info.get('TNUser'), dict):
         tnuser.update(fixture_info['TNUser'])
     info['TNUser'] = tnuser
     reply['info'] = info
     return reply
+
+
+def _merge(info, name, records):
+    """Records into a reply section, one per key (the last change wins), in first-seen order."""
+    if not records:
+        return
+    key = player.SECTION_KEYS[name]
+    merged = {}
+    for record in info.get(name, []) + records:
+        merged[record[key]] = record
+    info[name] = list(merged.values())
+
+
+def apply_instances(call, records, info):
+    """A won stage pays its gold, experience, stamina cost, stars and drops and counts as a clear
+    and a win; a lost or abandoned one costs the stamina paid at its start. Stages the scenes do
+    not hold change nothing. 1 when the player's level rose."""
+    moment = player.now()
+    raised = 0
+    goods, stages, daily, achievements = {}, [], [], []
+    for record in records:
+        entry = player.find_stage(call, record['TNInstanceID'])
+        if entry is None:
+            continue
+        stage = entry['TNInstance']
+        if record['Winer'] != 1:
+            player.spend_stamina(call, stage.get('InitialStamina', 0), moment)
+            continue
+        player.spend_stamina(call, stage.get('StaminaNeeded', 0), moment)
+        p = player.profile(call)
+        p['GameCurrency'] = p.get('GameCurrency', 0) + max(0, record['ObtainGolden'])
+        raised |= player.gain_exp(call, stage.get('ExpEarn', 0))
+        stages.append(player.pass_stage(call, stage, record['StarsObtained'], moment))
+        offered = {a.get('TNInstanceAwardID'): a for a in entry.get('TNInstanceAward') or [] if isinstance(a, dict)}
+        for award in record['AwardData']:
+            # A drop counts when the stage offers it and its roll falls in its range; the gold
+            # rolled is the record's ObtainGolden, never a drop.
+            drop = offered.get(award['TNInstanceAwardID'])
+            if drop and drop.get('GoodsType') not in player.CURRENCY_GOODS and \
+                    drop.get('ProbilityStart', 1) <= award['RandomNum'] <= drop.get('ProbilityEnd', 1000):
+                player.give(call, drop.get('GoodsType'), drop.get('GoodsID'), drop.get('Amount', 1), goods, 'drop')
+        daily.append(player.count_daily(call, player.DAILY_CLEAR_STAGES, moment))
+        achievements += player.count(call, 'StagesCleared', player.ACHIEVEMENT_STAGES_CLEARED)
+        achievements += player.count(call, 'BattlesWon', player.ACHIEVEMENT_BATTLES_WON)
+        achievements += player.count_heroes(call)
+    _merge(info, 'TNInstanceRecord', stages)
+    _merge(info, 'TNDailyRewardRec', daily)
+    _merge(info, 'TNAchievementRec', achievements)
+    if goods:
+        info['Goods'] = goods
+    return raised
+
+
+def apply_activities(call, records, info):
+    """A won activity round pays its gold and counts as a win."""
+    for record in records:
+        if record['Winer'] == 1:
+            p = player.profile(call)
+            p['GameCurrency'] = p.get('GameCurrency', 0) + max(0, record['ObtainGolden'])
+            player.count(call, 'BattlesWon', player.ACHIEVEMENT_BATTLES_WON)
+    return 0
 
 
 @handler('syncUserInstancePassedAwardData')

@@ -16,6 +16,7 @@ members replace the computed ones.
 import time
 
 from ..registry import error_reply, handler
+from . import player_state as player
 from .definitions import table_rows
 from .store import GOODS_SECTIONS
 
@@ -56,7 +57,7 @@ def _state(call):
 
 def _goods(call, info, goods_type, goods_id, amount, tag):
     """The goods into the reply's sections (currencies into the purse); the section's name."""
-    purse = call.user.setdefault('UserInfo', {})
+    purse = player.profile(call)
     state = _state(call)
     state['serial'] += 1
     key = '%s_%s%d' % (call.user_id, tag, state['serial'])
@@ -77,6 +78,7 @@ def _goods(call, info, goods_type, goods_id, amount, tag):
         section, record = 'TNStorage', {'TNStorageID': key, 'GoodsType': goods_type, 'GoodsID': goods_id,
                                         'Amount': amount}
     info.setdefault(section, []).append(record)
+    player.upsert(call, section, record)
     return section
 
 
@@ -114,7 +116,7 @@ def user_login_bonus(call):
         return {'code': 3, 'info': {}, 'errMsg': 'no sign-in reward left this month'}
     row = rows[taken]
     goods_type = row.get('GoodsType', 0)
-    purse = call.user.setdefault('UserInfo', {})
+    purse = player.profile(call)
     amount = row.get('Amount', 0)
     if row.get('VIPDouble', 255) != 255 and purse.get('VIPLevel', 0) >= row.get('VIPDouble', 255):
         amount *= 2
@@ -126,6 +128,7 @@ def user_login_bonus(call):
     bonus = {'TNUserLoginBonusID': '%s_bonus%s' % (call.user_id, month), 'CurrentYearAndMonth': month,
              'PickupAmount': taken + 1, 'LastPickupTime': _text(moment)}
     _state(call)['bonus'][month] = dict(bonus)
+    player.upsert(call, 'TNUserLoginBonus', bonus)
     info['TNUserLoginBonus'] = bonus
     info['TNDailyRewardRec'] = [_daily_record(call, SIGN_IN_ACTIVITY, 0, moment, False)]
     return _reply(template, info)
@@ -143,7 +146,7 @@ def gain_daily_activity_reward(call):
     if not isinstance(activity_type, int) or isinstance(activity_type, bool):
         return error_reply('gainDailyActivityReward: "ActivityType" must be an int, got %r' % (activity_type,))
     moment = _now(template)
-    purse = call.user.setdefault('UserInfo', {})
+    purse = player.profile(call)
     level = purse.get('Level', 0)
     row = next((r for r in table_rows(call, 'DailyActivityDefinition')
                 if r.get('ActivityType') == activity_type
@@ -153,6 +156,10 @@ def gain_daily_activity_reward(call):
     picked = _state(call)['picked']
     if picked.get(str(activity_type)) == _game_day(moment):
         return {'code': 3, 'info': {}, 'errMsg': 'picked up today already'}
+    # The server counts the activities itself; a test folder's template still trusts the client.
+    counted = not player.scripted(call)
+    if counted and player.daily_amount(call, activity_type, time.mktime(moment)) < row.get('FinishTimes', 1):
+        return {'code': 4, 'info': {}, 'errMsg': 'activity %d is not finished today' % activity_type}
     picked[str(activity_type)] = _game_day(moment)
     info = {}
     _goods(call, info, row.get('RewardGoodsType', 0), row.get('RewardGoodsID', 0), row.get('RewardAmount', 0),
@@ -173,6 +180,12 @@ def gain_daily_activity_reward(call):
     info['TNUser'] = user
     record = _daily_record(call, activity_type, row.get('DailyActivityDefinitionID', 0), moment, True)
     record['ActivityAmount'] = row.get('FinishTimes', 1)
+    if counted:
+        record['ActivityAmount'] = player.daily_amount(call, activity_type, time.mktime(moment))
+        record['ActivityTime'] = next((r['ActivityTime'] for r in player.section(call, 'TNDailyRewardRec')
+                                       if r.get('TNDailyRewardRecID') == record['TNDailyRewardRecID']),
+                                      record['ActivityTime'])
+        player.upsert(call, 'TNDailyRewardRec', record)
     info['TNDailyRewardRec'] = record
     # This reply names the skill card members its own way.
     cards = info.pop('TNUserSkillCards', None)

@@ -1,7 +1,13 @@
 """The purchase flow's server side: the deposit check that books a payment, and the order
 confirmation."""
+import time
+
 from ..registry import error_reply, handler
+from . import player_state as player
+from .definitions import table_rows
 from .user_info import served_profile
+
+MONTH_CARD_DAYS = 30
 
 
 def _refused(call, method, members):
@@ -28,6 +34,9 @@ def check_user_deposit_info(call):
         return refused
     booked = reply.get('info')
     booked = booked if isinstance(booked, dict) else {}
+    if not player.scripted(call):
+        reply['info'] = credit_deposit(call, booked)
+        return reply
     info = served_profile(call)
     info.update(booked)
     info.setdefault('OrderID', call.param['OrderID'])
@@ -38,6 +47,53 @@ def check_user_deposit_info(call):
         if key in booked:
             own[key] = booked[key]
     return reply
+
+
+def _product(call, booked):
+    """The deposit row of the product paid at the publisher (oldest first), else the one the
+    sample booking names."""
+    paid = call.session.__dict__.setdefault('paid_products', [])
+    wanted = paid.pop(0) if paid else str(booked.get('DepositDefinitionID', ''))
+    rows = [r for r in table_rows(call, 'DepositDefinition') if isinstance(r, dict)]
+    return next((r for r in rows if str(r.get('DepositDefinitionID')) == wanted), None)
+
+
+def vip_level(call, spent):
+    levels = [r.get('VIPLevel', 0) for r in table_rows(call, 'VIPDefinition')
+              if isinstance(r, dict) and r.get('RMBAmount', 0) <= spent]
+    return max(levels or [0])
+
+
+def credit_deposit(call, booked):
+    """Books a paid deposit into the player: its diamonds added, the money spent and the VIP level
+    it reaches, a month card's expiry a month on; answers the profile and the changed records."""
+    p = player.profile(call)
+    orders = call.user.setdefault('BookedOrders', [])
+    row = None
+    if call.param['OrderID'] not in orders:  # an order is credited once, however often it is asked
+        orders.append(call.param['OrderID'])
+        row = _product(call, booked)
+    info = {}
+    if row is not None:
+        info['DepositDefinitionID'] = str(row.get('DepositDefinitionID'))
+        p['AntsCurrency'] = p.get('AntsCurrency', 0) + row.get('AntsCurrency', 0)
+        p['CumulateRMB'] = p.get('CumulateRMB', 0) + row.get('Price', 0)
+        p['VIPLevel'] = max(p.get('VIPLevel', 0), vip_level(call, p['CumulateRMB']))
+        if row.get('MonthlyCardFlag') in (1, 2):
+            log = dict(call.user.get('Monthcard_log') or {'TNUserID': call.user_id, 'MonthCardExpiredTime2': '',
+                                                          'LastPickupTime2': '', 'LastPickupTime1': ''})
+            log['MonthCardExpiredTime'] = time.strftime(
+                '%Y-%m-%d 23:59:59', time.localtime(player.now() + MONTH_CARD_DAYS * 86400))
+            call.user['Monthcard_log'] = log
+            info['Monthcard_log'] = [dict(log)]
+    # The sample's other records (an achievement, a gift step) ride along as they stand.
+    for key in ('TNAchievementRec', 'UserPickupGiftRec'):
+        if key in booked:
+            info[key] = booked[key]
+    profile = served_profile(call)
+    profile.update(info)
+    profile['OrderID'] = call.param['OrderID']
+    return profile
 
 
 @handler('changeOrderStatus')

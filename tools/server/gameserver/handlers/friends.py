@@ -11,6 +11,7 @@ import time
 
 from ..registry import error_reply, handler
 from .definitions import table_rows
+from . import player_state as player
 
 _REFUSED = 2
 _WORSHIP = 17
@@ -218,7 +219,7 @@ def friend_worship(call):
     state = _state(call)
     now = _now(reply)
     today = _game_day(now)
-    profile = call.user.setdefault('UserInfo', {})
+    profile = player.profile(call)
     info = {}
     if flag == 1:
         friend_id = call.param.get('FriendID')

@@ -9,6 +9,10 @@ text. Each answers its fixture; a fixture with a code other than 1 is served as 
 test's folder scripts refusals, returned cards and odd sections. No hero state is kept.
 """
 from ..registry import error_reply, handler
+from . import player_state as player
+
+# The daily activity a hero's level-up counts for.
+DAILY_RAISE_HERO = 2
 
 
 def _is_int(value):
@@ -45,7 +49,10 @@ def _answer(call, members):
 
 @handler('upgradeHeroCard')
 def upgrade_hero_card(call):
-    return _answer(call, [['TNUserID', 'TNUserHeroCardsID', 'ExpCardsData']])
+    reply = _answer(call, [['TNUserID', 'TNUserHeroCardsID', 'ExpCardsData']])
+    if reply.get('code') == 1 and not player.scripted(call):
+        player.count_daily(call, DAILY_RAISE_HERO)
+    return reply
 
 
 @handler('upgradeHeroSkill')

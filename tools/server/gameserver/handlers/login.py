@@ -13,6 +13,7 @@ import time
 import uuid
 
 from ..registry import error_reply, handler
+from . import player_state as player
 from .definitions import apply_template
 
 # The sections of the user store, all empty, for a user made by a login.
@@ -39,11 +40,14 @@ def _text_params(call, names):
 
 
 def _new_user(call, **extra):
+    """A new account as the game server makes it: a fresh key, the starting profile, and the
+    heroes and team the first battle needs."""
     ids = [int(r['TNUserID']) for r in call.session.users.rows if str(r.get('TNUserID', '')).isdigit()]
     row = {'TNUserID': str(max(ids + [20000]) + 1), 'EncryptionKey': uuid.uuid4().hex.upper(),
            'DeviceIDs': [], 'Accounts': [], 'UserInfo': {},
            'UserData': {name: [] for name in USER_DATA_SECTIONS}}
     row.update(extra)
+    player.start_account(call, row)
     return call.session.users.add(row)
 
 

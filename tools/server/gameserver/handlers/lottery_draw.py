@@ -7,6 +7,7 @@ getUserLotteryInfo fixture, currencies from the user's profile, and every draw s
 import copy
 
 from ..registry import handler
+from . import player_state as player
 
 # LotteryType: (kind, draws, free). 6 spends every gold free draw left.
 _DRAWS = {
@@ -43,6 +44,23 @@ def _state(call):
     return state
 
 
+def _draw_heroes(call, info, draws):
+    """The shipped fixture is a sample: the goods are drawn from the hero definitions, seeded, and
+    join the player's collection; a change of the heroes-owned achievement rides along."""
+    generator = player.rng(call, 'lottery')
+    goods = {}
+    for _ in range(draws):
+        hero = player.draw_hero(call, generator)
+        if hero is not None:
+            player.give(call, 1, hero['HeroDefinitionID'], 1, goods, 'lottery')
+    # The lottery reply names the card's experience its own way.
+    info['Goods'] = {'TNUserHeroCards': [dict(card, totalExp=card['TotalExp'])
+                                         for card in goods.get('TNUserHeroCards', [])]}
+    changed = player.count_heroes(call)
+    if changed:
+        info['TNAchievementRec'] = changed[-1]
+
+
 @handler('userLottery')
 def user_lottery(call):
     param = call.param if isinstance(call.param, dict) else {}
@@ -54,7 +72,7 @@ def user_lottery(call):
         return _refusal('userLottery: "LotteryType" must be a draw code 1 to 7, got %r' % (code,))
     kind, draws, free = _DRAWS[code]
     state = _state(call)[kind]
-    profile = call.user.setdefault('UserInfo', {})
+    profile = player.profile(call)
     currency = _CURRENCY[kind]
     # A draw the player cannot pay for is refused before any goods are drawn.
     if free:
@@ -76,6 +94,8 @@ def user_lottery(call):
     info = reply.get('info')
     if not isinstance(info, dict):
         return reply  # a damaged fixture is served as it stands
+    if not player.scripted(call):
+        _draw_heroes(call, info, draws)
     # Sections a fixture leaves out stay out: the client must cope with that reply.
     if 'LotteryRecord' in info:
         info['LotteryRecord'] = {k: {n: v[n] for n in ('SurplusTimes', 'TotalFreeTimes', 'RemainingTime')}

@@ -1,5 +1,6 @@
 """The mailbox: new or all mails of the signed-in player, and their deletion on the server."""
 from ..registry import error_reply, handler
+from . import player_state as player
 
 MAILBOXES_FIXTURE = 'mailboxes'
 
@@ -90,7 +91,7 @@ def user_get_email_reward(call):
     rewards = [r for r in mail.get('TNEmailReward') or [] if isinstance(r, dict)]
     if not rewards:
         return {'code': 3, 'info': {}, 'errMsg': 'mail %s has no attachments' % mail_id}
-    purse = call.user.setdefault('UserInfo', {})
+    purse = player.profile(call)
     info = {}
     for n, reward in enumerate(rewards, 1):
         goods_type, goods_id, amount = reward.get('GoodsType'), reward.get('GoodsID'), reward.get('Amount', 1)
@@ -107,6 +108,10 @@ def user_get_email_reward(call):
         else:
             info.setdefault('TNStorage', []).append(
                 {'TNStorageID': key, 'GoodsType': goods_type, 'GoodsID': goods_id, 'Amount': amount})
+    # The claimed goods join the player's collection, so a later login's user data holds them.
+    for name, records in info.items():
+        for record in records:
+            player.upsert(call, name, record)
     info['TNUser'] = {'AntsCurrency': purse.get('AntsCurrency', 0), 'GameCurrency': purse.get('GameCurrency', 0)}
     call.session.deleted_mails.setdefault(call.user_id, set()).add(mail_id)
     own = template.get('info')
@@ -130,10 +135,16 @@ def get_email_deposit_data_info(call):
     if refused:
         return refused
     booked = reply.get('info') or {}
+    if not player.scripted(call):
+        # The deposit was credited when its order was booked; the notice shows the player as is.
+        info = served_profile(call)
+        info.update({k: v for k, v in booked.items() if k in ('TNAchievementRec', 'UserPickupGiftRec')})
+        reply['info'] = info
+        return reply
     info = served_profile(call)
     info.update(booked)
     reply['info'] = info
-    own = call.user.setdefault('UserInfo', {})
+    own = player.profile(call)
     for key in ('AntsCurrency', 'VIPLevel', 'GameCurrency', 'CumulateRMB'):
         if key in booked:
             own[key] = booked[key]

@@ -15,6 +15,7 @@ replace the computed ones; what is sent is what the user's state keeps.
 import time
 
 from ..registry import error_reply, handler
+from . import player_state as player
 from .definitions import table_rows
 from .store import _purse, _reply
 
@@ -53,6 +54,14 @@ def _month_card_amount(call):
     return 0
 
 
+def _unpinned(call, template):
+    """The shipped fixture's amounts are a sample the client tests read; the player's own state
+    answers instead. A test folder's template pins what it names."""
+    if player.scripted(call):
+        return template
+    return dict(template, info={})
+
+
 @handler('getDailyStaminaPickup')
 def get_daily_stamina_pickup(call):
     template = call.fixture_reply()
@@ -63,9 +72,9 @@ def get_daily_stamina_pickup(call):
         return refused
     if 'info' not in template:
         return _reply(template, {})
-    purse = _purse(call)
+    purse = player.recover_stamina(call)
     info = {'PhysicalPower': purse.get('PhysicalPower', 0) + _period_amount(call), 'StaminaPickupTime': _now()}
-    reply = _reply(template, info)
+    reply = _reply(_unpinned(call, template), info)
     sent = reply.get('info')
     _keep_sent(purse, sent, ('PhysicalPower',))
     if isinstance(sent, dict) and isinstance(sent.get('StaminaPickupTime'), str):
@@ -91,7 +100,7 @@ def get_month_card_award(call):
         log.setdefault(name, '')
     info = {'AntsCurrency': purse.get('AntsCurrency', 0) + granted, 'GameCurrency': purse.get('GameCurrency', 0),
             'NewCurrency': granted, 'Monthcard_log': log}
-    reply = _reply(template, info)
+    reply = _reply(_unpinned(call, template), info)
     sent = reply.get('info')
     _keep_sent(purse, sent, ('AntsCurrency', 'GameCurrency'))
     if isinstance(sent, dict) and isinstance(sent.get('Monthcard_log'), dict):

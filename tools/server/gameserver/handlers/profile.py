@@ -13,6 +13,7 @@ template's "info" replace the computed ones and the names of its "omit" list are
 variants "profile-rename-no-currency" and "profile-binding-half" use that).
 """
 from ..registry import error_reply, handler
+from . import player_state as player
 from .definitions import apply_template, table_rows
 
 RENAME_PRICE_TYPE = 6
@@ -47,7 +48,7 @@ def update_user_photo(call):
         problem = '"UserPhoto" must not be empty'
     if problem:
         return error_reply('updateUserPhoto: %s' % problem)
-    call.user.setdefault('UserInfo', {})['UserPhoto'] = call.param['UserPhoto']
+    player.profile(call)['UserPhoto'] = call.param['UserPhoto']
     return apply_template(template, {})
 
 
@@ -70,7 +71,7 @@ def update_user_name(call):
     name = call.param['UserName']
     if not name or len(name.encode('utf-8')) > MAX_NAME_BYTES:
         return {'code': 2, 'info': {}, 'errMsg': 'The name must have 1 to %d bytes' % MAX_NAME_BYTES}
-    profile = call.user.setdefault('UserInfo', {})
+    profile = player.profile(call)
     price = _rename_price(call)
     diamonds = profile.get('AntsCurrency', 0)
     if diamonds < price:

@@ -22,6 +22,7 @@ import copy
 import time
 
 from ..registry import error_reply, handler
+from . import player_state as player
 from .definitions import table_rows
 
 DAY = 86400
@@ -52,7 +53,7 @@ def _records(call, template, section):
 
 
 def _purse(call):
-    return call.user.setdefault('UserInfo', {})
+    return player.profile(call)
 
 
 def _give(call, goods, info):
@@ -103,6 +104,7 @@ def gain_achievement_reward(call):
     if rec.get('PickupStage', 0) >= rec.get('AchievementStage', 0):
         return _refusal(3, 'no reward of achievement %s is due' % rec.get('AchievementType'))
     rec['PickupStage'] = rec.get('PickupStage', 0) + 1
+    player.upsert(call, 'TNAchievementRec', rec)
     goods = [(r.get('GoodsType'), r.get('GoodsID'), r.get('RewardAmount', 0))
              for r in table_rows(call, 'AchievRewardDefinition')
              if r.get('AchievementID') == rec.get('AchievementType') and r.get('Stage') == rec['PickupStage']]
@@ -143,6 +145,7 @@ def gain_seven_day_gift(call):
     if rec.get(field) == 1:
         return _refusal(2, "today's gift is already picked up")
     rec[field] = 1
+    player.upsert(call, 'TN7DayGiftPickupRec', rec)
     gifts = [g.get('GiftDefinitionID') for g in table_rows(call, 'GiftDefinition')
              if g.get('GiftType') == SEVEN_DAY_GIFT_TYPE]
     goods = [(a.get('GoodsType'), a.get('GoodsID'), a.get('Amount', 0)) for a in table_rows(call, 'GiftAwardDefinition')
@@ -168,6 +171,7 @@ def gain_user_pickup_gift(call):
     if rec.get('PickupTime'):
         return _refusal(4, 'step %s is already claimed' % rec.get('AwardStep'))
     rec['PickupTime'] = time.strftime('%Y-%m-%d %H:%M:%S')
+    player.upsert(call, 'UserPickupGiftRec', rec)
     events = [g.get('GiftDefinitionID') for g in table_rows(call, 'GiftDefinition')
               if g.get('GiftType') == rec.get('GiftType') and g.get('LimitationType') == 1]
     goods = [(a.get('GoodsType'), a.get('GoodsID'), a.get('Amount', 0)) for a in table_rows(call, 'GiftAwardDefinition')

@@ -17,6 +17,7 @@ import copy
 import time
 
 from ..registry import error_reply, handler
+from . import player_state as player
 from .definitions import table_rows
 
 STAMINA_OPERATION = 11
@@ -78,7 +79,7 @@ def _count_one(call, operation):
 
 
 def _purse(call):
-    return call.user.setdefault('UserInfo', {})
+    return player.profile(call)
 
 
 def _limit(call, benefit):
@@ -151,6 +152,11 @@ def buy_goods(call):
         info[section] = [record]
     else:
         info['TNStorage'] = [{'TNStorageID': key, 'GoodsType': goods_type, 'GoodsID': goods_id, 'Amount': amount}]
+    # The bought goods join the player's collection.
+    for section, records in info.items():
+        if section != 'TNUser':
+            for record in records:
+                player.upsert(call, section, record)
     return _reply(template, info)
 
 

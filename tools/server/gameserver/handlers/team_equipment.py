@@ -23,6 +23,7 @@ gene's goods (its "GoodsID" when the goods is not listed).
 import copy
 
 from ..registry import error_reply, handler
+from . import player_state as player
 
 _REFUSED = 3
 # What an equipment level-up and a point reset cost in gold.
@@ -75,7 +76,7 @@ def _state(call):
 
 
 def _profile(call):
-    return call.user.setdefault('UserInfo', {})
+    return player.profile(call)
 
 
 def _currencies(profile):

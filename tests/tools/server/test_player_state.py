@@ -1,0 +1,395 @@
+"""The stand-in game server keeps one consistent player per account: request sequences and the
+player the server holds (and answers) after each step.
+
+The server runs in-process with the shipped sample data; every test has a session of its own.
+"""
+import hashlib
+import http.client
+import json
+import os
+import sys
+import tempfile
+import threading
+import time
+import unittest
+import zlib
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'tools', 'server'))
+
+from gameserver import handlers, registry  # noqa: E402
+from gameserver.handlers import player_state  # noqa: E402
+from gameserver.httpd import GameServer  # noqa: E402
+from gameserver.session import Log, Session  # noqa: E402
+
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'tools', 'server', 'data')
+SAMPLE_KEY = '5C2E8A1F7B3D49E6A0F4C7B2E9D1A3F8'
+HELD_HEROES = {1001, 1002, 1101, 1201, 1301, 1004, 1007, 1010, 1012, 1015}
+
+
+def md5(text):
+    return hashlib.md5(text.encode()).hexdigest().upper()
+
+
+def body(method, param, user, key, device):
+    text = 'deviceID=%s&methodName=doService&method=%s&param=%s&userId=%s' % (device, method, param, user)
+    return text + '&version=1.0.0.3&sign=' + md5(md5(text) + '&key=' + key)
+
+
+def record(instance, won=True, gold=300, stars=3, awards=(), file_id='1_0001'):
+    return {'FileID': file_id, 'TNInstanceID': instance, 'HeroFlag': 0, 'Flag': -1, 'Winer': 1 if won else 0,
+            'PlayTime': 5, 'PhysicalPowerLeft': -1, 'ObtainGolden': gold if won else 0,
+            'StarsObtained': stars if won else 0,
+            'AwardData': [{'TNInstanceAwardID': a, 'RandomNum': r} for a, r in awards]}
+
+
+class PlayerStateTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        handlers.load_all()
+        cls.tmp = tempfile.TemporaryDirectory()
+        cls.log_path = os.path.join(cls.tmp.name, 'log.jsonl')
+        cls.server = GameServer(0, DATA, Log(cls.log_path))
+        cls.thread = threading.Thread(target=cls.server.serve_forever, daemon=True)
+        cls.thread.start()
+        cls.count = 0
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.shutdown()
+        cls.server.server_close()
+        cls.tmp.cleanup()
+
+    def setUp(self):
+        PlayerStateTest.count += 1
+        self.port = self.server.port
+        status, reply = self.control('session', name='p%d' % PlayerStateTest.count)
+        self.assertEqual(status, 200, reply)
+        self.port = reply['port']
+        self.user, self.key, self.device = '10001', SAMPLE_KEY, 'TARNELS-DEV-0001'
+
+    def request(self, path, data, method='POST'):
+        c = http.client.HTTPConnection('127.0.0.1', self.port, timeout=10)
+        try:
+            c.request(method, path, body=data)
+            r = c.getresponse()
+            return r.status, r.read()
+        finally:
+            c.close()
+
+    def control(self, command, **args):
+        status, data = self.request('/control/' + command, json.dumps(args).encode())
+        return status, json.loads(data)
+
+    def ask(self, method, param):
+        text = param if isinstance(param, str) else json.dumps(param, separators=(',', ':'))
+        status, data = self.request('/index.php', body(method, text, self.user, self.key, self.device).encode())
+        self.assertEqual(status, 200)
+        return json.loads(zlib.decompress(data))
+
+    def sign_up(self, device='NEW-DEVICE-1'):
+        self.user, self.key, self.device = '', '', device
+        reply = self.ask('initializeUserByDeviceID', {'DeviceID': device})
+        self.assertEqual((reply['code'], reply['info']['Flag']), (1, 1), reply)
+        self.user, self.key = reply['info']['TNUserID'], reply['info']['EncryptionKey']
+
+    def profile(self):
+        reply = self.ask('getUserInfo', {'TNUserID': self.user})
+        self.assertEqual(reply['code'], 1, reply)
+        return reply['info']
+
+    def data(self):
+        reply = self.ask('getUserDataInfo', {'TNUserID': self.user, 'ItemType': 0})
+        self.assertEqual(reply['code'], 1, reply)
+        return reply['info']
+
+    def sync(self, *records):
+        return self.ask('syncUserInstancePassedAwardData', {
+            'TNUserID': self.user, 'SyncFlag': 2, 'DeviceID': self.device,
+            'TNInstanceSyncData': [dict(r, FileID='1_%04d' % n) for n, r in enumerate(records, 1)]})
+
+    def full_stamina(self):
+        """The stamina the server holds for the user now, the recovery clock applied."""
+        return self.profile()['PhysicalPower']
+
+    # A new account
+
+    def test_a_new_device_gets_the_heroes_and_the_team_the_first_battle_needs(self):
+        self.sign_up()
+        data = self.data()
+        heroes = data['TNUserHeroCards']
+        self.assertEqual(len(heroes), 3)
+        self.assertTrue({h['HeroDefinitionID'] for h in heroes} <= HELD_HEROES)
+        self.assertTrue(all(h['CardLevel'] == 1 and h['HP'] > 0 and h['Used'] == 1 for h in heroes))
+        teams = data['UserCardTeam']
+        self.assertEqual([(t['TeamNum'], t['Usage']) for t in teams], [(1, 1)])
+        self.assertEqual(sorted(m['TNUserHeroCardsID'] for m in teams[0]['CardTeamMember']),
+                         sorted(h['TNUserHeroCardsID'] for h in heroes))
+        self.assertEqual(sorted(m['Position'] for m in teams[0]['CardTeamMember']), [1, 2, 3])
+        profile = self.profile()
+        self.assertEqual((profile['Level'], profile['GameCurrency'], profile['PhysicalPower']), (1, 1000, 60))
+        self.assertNotEqual(profile['CreateTime'], '')
+        # The same device signs in to the same account, heroes kept.
+        self.user, self.key = '', ''
+        again = self.ask('initializeUserByDeviceID', {'DeviceID': self.device})
+        self.assertEqual(again['info']['Flag'], 2)
+
+    # Battles
+
+    def test_battle_syncs_change_the_player_step_by_step(self):
+        self.sign_up()
+        # (step, records, expected: gold, level, exp, stamina, stars of 101-1, plays of 101-1,
+        #  daily clears, level-up flag, achievements (type: stage))
+        steps = [
+            ('a won stage pays gold and experience and costs its stamina',
+             [record('101-1', gold=300, stars=2)], (1300, 1, 31, 55, 2, 1, 1, 0, {3: 1})),
+            ('the best stars stay, plays count',
+             [record('101-1', gold=300, stars=1)], (1600, 1, 62, 50, 2, 2, 2, 0, {3: 1})),
+            ('a lost stage costs the stamina paid at its start only',
+             [record('101-1', won=False)], (1600, 1, 62, 49, 2, 2, 2, 0, {3: 1})),
+            ('two wins in one sync: a level-up by the level table',
+             [record('101-1', gold=10, stars=3), record('101-2', gold=20, stars=3)],
+             # 62 + 31 + 32 = 125: level 2 at 100; stamina 49 - 10 + 30 (the level's reward); total 62.
+             (1630, 2, 25, 69, 3, 3, 4, 1, {3: 1})),
+            ('an unknown stage changes nothing',
+             [record('999-9', gold=5000)], (1630, 2, 25, 69, 3, 3, 4, 0, {3: 1})),
+        ]
+        for step, records, expected in steps:
+            with self.subTest(step):
+                reply = self.sync(*records)
+                self.assertEqual(reply['code'], 1, reply['errMsg'])
+                self.assertTrue(all(s['SyncResult'] == 1 for s in reply['info']['SyncStatus']))
+                gold, level, exp, stamina, stars, plays, clears, flag, achievements = expected
+                user = reply['info']['TNUser']
+                self.assertEqual((user['GameCurrency'], user['Level'], user['CurrentLevelExp'], user['PhysicalPower'],
+                                  user['LevelUpgradeFlag']), (gold, level, exp, stamina, flag))
+                # The profile and the user data say the same afterwards.
+                profile = self.profile()
+                self.assertEqual((profile['GameCurrency'], profile['Level'], profile['CurrentLevelExp']),
+                                 (gold, level, exp))
+                self.assertEqual(profile['PhysicalPower'], stamina)
+                data = self.data()
+                stage = next(r for r in data['TNInstanceRecord'] if r['TNInstanceID'] == '101-1')
+                self.assertEqual((stage['StarsObtained'], stage['TotalTimes'], stage['TNInstanceSceneID']),
+                                 (stars, plays, 101))
+                daily = next(r for r in data['TNDailyRewardRec'] if r['ActivityType'] == 1)
+                self.assertEqual(daily['ActivityAmount'], clears)
+                self.assertEqual({r['AchievementType']: r['AchievementStage'] for r in data['TNAchievementRec']},
+                                 achievements)
+        profile = self.profile()
+        self.assertEqual((profile['TotalPhysicalPower'], profile['UpgradeNeedExp']), (62, 160))
+
+    def test_drops_join_the_collection_when_their_roll_is_in_range(self):
+        self.sign_up()
+        reply = self.sync(record('101-3', awards=[('A101-3-2', 500), ('A101-3-1', 3)]),
+                          record('101-2', awards=[('A101-2-2', 201), ('A101-2-3', 201), ('NOPE', 1)]))
+        self.assertEqual(reply['code'], 1, reply['errMsg'])
+        storage = reply['info']['Goods']['TNStorage']
+        self.assertEqual([(s['GoodsType'], s['GoodsID'], s['Amount']) for s in storage], [(12, 2, 1), (11, 1, 2)])
+        self.assertEqual(sorted(s['TNStorageID'] for s in self.data()['TNStorage']),
+                         sorted(s['TNStorageID'] for s in storage))
+        # The gold award is the record's ObtainGolden only.
+        self.assertEqual(reply['info']['TNUser']['GameCurrency'], 1600)
+
+    def test_refused_requests_change_nothing(self):
+        self.sign_up()
+        before = (self.profile(), self.data())
+        good = record('101-1')
+        bad = [dict(good, Winer=True), dict(good, ObtainGolden='300'),
+               {k: good[k] for k in reversed(list(good))}]
+        for broken in bad:
+            with self.subTest(broken=broken):
+                reply = self.sync(broken)
+                self.assertEqual(reply['code'], -1)
+        self.assertEqual(self.ask('syncUserInstancePassedAwardData', {
+            'TNUserID': self.user, 'SyncFlag': 2, 'DeviceID': 'OTHER', 'TNInstanceSyncData': [good]})['code'], -1)
+        self.assertEqual(self.ask('userLottery', {'TNUserID': self.user, 'LotteryType': 1})['code'], 3)
+        self.assertEqual((self.profile(), self.data()), before)
+
+    # The lottery
+
+    def lottery_heroes(self):
+        """A new player wins gold enough for a paid draw, then takes the free and a paid gold draw."""
+        self.sign_up()
+        self.sync(record('101-1', gold=9000))
+        cards = []
+        for code in (5, 3):
+            reply = self.ask('userLottery', {'TNUserID': self.user, 'LotteryType': code})
+            self.assertEqual(reply['code'], 1, reply)
+            cards += reply['info']['Goods']['TNUserHeroCards']
+        return cards, reply
+
+    def test_lottery_draws_held_heroes_from_the_seed_into_the_collection(self):
+        saved = player_state.SEED
+        try:
+            first, last = self.lottery_heroes()
+            self.setUp()
+            second, _ = self.lottery_heroes()
+            player_state.SEED = saved + 1
+            self.setUp()
+            other, _ = self.lottery_heroes()
+        finally:
+            player_state.SEED = saved
+        ids = lambda cards: [c['HeroDefinitionID'] for c in cards]
+        # The same seed draws the same heroes; another seed draws others.
+        self.assertEqual(ids(first), ids(second))
+        self.assertNotEqual(ids(first), ids(other))
+        self.assertTrue(set(ids(first) + ids(other)) <= HELD_HEROES)
+        self.assertEqual([c['totalExp'] for c in second], [0, 0])
+        # Drawn heroes are the player's: three starting ones and two drawn make five, the
+        # "own 5 heroes" stage; the paid draw cost its 10000 gold.
+        self.assertEqual(sorted(c['TNUserHeroCardsID'] for c in self.data()['TNUserHeroCards'])[-2:],
+                         sorted(c['TNUserHeroCardsID'] for c in other))
+        self.assertEqual(len(self.data()['TNUserHeroCards']), 5)
+        self.assertEqual((last['info']['TNAchievementRec']['AchievementType'],
+                          last['info']['TNAchievementRec']['AchievementStage']), (2, 1))
+        self.assertEqual(self.profile()['GameCurrency'], 1000 + 9000 - 10000)
+
+    # Purchases, the month card, mail, daily tasks and achievements
+
+    def pay(self, product):
+        """The publisher's pay query for a product, as the channel store sends it."""
+        query = {'channel': '105', 'appid': 'a', 'gameid': 'g', 'platformid': 'p', 'productid': product}
+        sign = hashlib.md5(''.join(query[k] for k in ('channel', 'appid', 'gameid', 'platformid', 'productid'))
+                           .encode() + b'5f2c9a0e7b14d3c6a8e9f01b2d4c6e8a').hexdigest()
+        path = '/pay?' + '&'.join('%s=%s' % kv for kv in query.items()) + '&productcount=1&originalmoney=30' \
+            '&money=30&cpinfo=x&sign=' + sign
+        status, data = self.request(path, None, 'GET')
+        self.assertEqual(json.loads(data)['code'], 1)
+
+    def test_purchases_and_the_month_card_add_to_what_the_player_has(self):
+        start = self.profile()
+        self.assertEqual((start['AntsCurrency'], start['GameCurrency'], start['VIPLevel']), (85, 15400, 1))
+        # (product paid, order, polls until booked, diamonds, VIP level, money spent)
+        steps = [('105-02', 'ORDER-1', 3, 385, 1, 30),   # the month card: 300 diamonds for 30
+                 (None, 'ORDER-1', 1, 385, 1, 30),       # asked again: not credited twice
+                 ('105-03', 'ORDER-2', 1, 1365, 2, 128)]  # 980 diamonds for 98: VIP 2 from 100
+        for product, order, polls, diamonds, vip, spent in steps:
+            with self.subTest(order=order, product=product):
+                if product:
+                    self.pay(product)
+                replies = [self.ask('checkUserDepositInfo', {'TNUserID': self.user, 'OrderID': order,
+                                                             'OS_Type': '1'}) for _ in range(polls)]
+                self.assertEqual(replies[-1]['code'], 1, replies[-1])
+                booked = replies[-1]['info']
+                self.assertEqual((booked['AntsCurrency'], booked['GameCurrency'], booked['VIPLevel'],
+                                  booked['CumulateRMB'], booked['OrderID']), (diamonds, 15400, vip, spent, order))
+                profile = self.profile()
+                self.assertEqual((profile['AntsCurrency'], profile['VIPLevel']), (diamonds, vip))
+        card = self.ask('getMonthCardAward', {'TNUserID': self.user})
+        self.assertEqual((card['info']['AntsCurrency'], card['info']['GameCurrency'], card['info']['NewCurrency']),
+                         (1465, 15400, 100))
+        self.assertTrue(card['info']['Monthcard_log']['MonthCardExpiredTime'] > time.strftime('%Y-%m-%d'))
+        self.assertEqual(self.profile()['GameCurrency'], 15400)
+        notice = self.ask('getEmailDepositDataInfo', {'TNUserID': self.user})
+        self.assertEqual((notice['info']['AntsCurrency'], notice['info']['VIPLevel']), (1465, 2))
+
+    def test_daily_tasks_and_achievements_are_counted_from_what_happened(self):
+        self.sign_up()
+        daily = lambda: self.ask('gainDailyActivityReward', {'TNUserID': self.user, 'ActivityType': 1})
+        self.assertEqual(daily()['code'], 4)  # nothing cleared yet
+        achievement = '%s_ach3' % self.user
+        self.assertEqual(self.ask('gainAchievementReward', {'TNUserID': self.user,
+                                                            'TNAchievementRecID': achievement})['code'], 2)
+        self.sync(record('101-1', gold=0))
+        reward = self.ask('gainAchievementReward', {'TNUserID': self.user, 'TNAchievementRecID': achievement})
+        self.assertEqual(reward['code'], 1, reward)
+        self.assertEqual((reward['info']['TNUser']['GameCurrency'], reward['info']['TNAchievementRec']['PickupStage']),
+                         (2000, 1))
+        self.assertEqual(self.ask('gainAchievementReward', {'TNUserID': self.user,
+                                                            'TNAchievementRecID': achievement})['code'], 3)
+        self.assertEqual(daily()['code'], 4)  # one of three
+        self.sync(record('101-1', gold=0), record('101-2', gold=0))
+        gained = daily()
+        self.assertEqual(gained['code'], 1, gained)
+        self.assertEqual((gained['info']['TNDailyRewardRec']['ActivityAmount'], gained['info']['TNUser']['GameCurrency']),
+                         (3, 4000))
+        self.assertEqual(daily()['code'], 3)
+        kept = next(r for r in self.data()['TNDailyRewardRec'] if r['ActivityType'] == 1)
+        self.assertNotEqual(kept['PickupTime'], '')
+        self.assertEqual(self.profile()['GameCurrency'], 4000)
+
+    def test_mail_attachments_join_the_collection(self):
+        before = len(self.data()['TNUserSkillCards'])
+        claim = self.ask('userGetEmailReward', {'TNUserID': self.user, 'TNUserEmailID': '5001'})
+        self.assertEqual(claim['code'], 1, claim)
+        skills = self.data()['TNUserSkillCards']
+        self.assertEqual(len(skills), before + 1)
+        self.assertIn(claim['info']['TNUserSkillCards'][0]['TNUserSkillCardsID'],
+                      [s['TNUserSkillCardsID'] for s in skills])
+
+
+class SampleDataTest(unittest.TestCase):
+    """The sample data lets a player reach every mode by taps."""
+
+    @staticmethod
+    def load(name):
+        with open(os.path.join(DATA, name + '.json'), encoding='utf-8') as f:
+            return json.load(f)
+
+    def test_every_mode_is_reachable_with_the_sample_players(self):
+        users = {u['TNUserID']: u for u in self.load('users')}
+        # The stage window shows a scene's lowest stage: scene 102 (world map 1) starts with a zombie defence.
+        scene = self.load('instanceScenes')['scenes']['102']
+        first = min((e['TNInstance']['InstanceNum'], kind) for kind, entries in scene.items() for e in entries)
+        self.assertEqual(first, (1, 'attackZQ'))
+        # The second sample player's level opens the store (15) and every activity difficulty.
+        veteran = users['10020']['UserInfo']['Level']
+        needed = [r['UserLevel'] for r in self.load('definitions/ActDiffDefinition')['ActDiffDefinition']]
+        self.assertTrue(veteran >= max(needed + [15]), (veteran, needed))
+        self.assertEqual(users['10001']['UserInfo']['Level'], 12)
+        # Every month has its sign-in rewards.
+        months = {r['LoginMonth'] for r in self.load('definitions/LoginBonusDefinition')['LoginBonusDefinition']}
+        self.assertEqual(months, set(range(1, 13)))
+
+
+class StaminaAndLevelTest(unittest.TestCase):
+    """The recovery clock and the level table, on a user row, at chosen moments."""
+
+    def setUp(self):
+        handlers.load_all()
+        self.tmp = tempfile.TemporaryDirectory()
+        self.session = Session('unit', DATA, Log(os.path.join(self.tmp.name, 'log.jsonl')))
+        self.call = registry.Call(self.session, 'getUserInfo', '{}', {}, '7', 'DEV1')
+        self.call.user = {'TNUserID': '9', 'UserInfo': {}}  # a row with nothing of its own yet
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def test_stamina_recovers_one_point_an_interval_up_to_the_total(self):
+        t0 = time.mktime(time.strptime('2026-01-01 10:00:00', '%Y-%m-%d %H:%M:%S'))
+        p = player_state.profile(self.call)
+        self.assertEqual((p['PhysicalPower'], p['TotalPhysicalPower'], p['PhyReEveryNeedTime']), (60, 60, 300))
+        # (step, action, seconds after t0, stamina after, clock after)
+        steps = [
+            ('full: the first point spent starts the clock', ('spend', 5), 0, 55, '2026-01-01 10:00:00'),
+            ('not a whole interval yet', ('recover', 0), 299, 55, '2026-01-01 10:00:00'),
+            ('two intervals and a bit', ('recover', 0), 700, 57, '2026-01-01 10:10:00'),
+            ('spent below full: the clock goes on', ('spend', 50), 800, 7, '2026-01-01 10:10:00'),
+            ('never past the total', ('recover', 0), 100000, 60, '2026-01-01 14:35:00'),
+            ('more than there is leaves none', ('spend', 90), 100001, 0, player_state.text_of(t0 + 100001)),
+        ]
+        for step, (action, amount), after, stamina, clock in steps:
+            with self.subTest(step):
+                if action == 'spend':
+                    player_state.spend_stamina(self.call, amount, t0 + after)
+                else:
+                    player_state.recover_stamina(self.call, t0 + after)
+                self.assertEqual((p['PhysicalPower'], p['PhyReRemainingTime']), (stamina, clock))
+
+    def test_experience_follows_the_level_table_then_the_profile(self):
+        p = player_state.profile(self.call)
+        # (experience gained, level, experience, level-up)
+        steps = [(99, 1, 99, 0), (1, 2, 0, 1), (160, 3, 0, 1), (0, 3, 0, 0), (-50, 3, 0, 0)]
+        for gained, level, exp, raised in steps:
+            with self.subTest(gained=gained):
+                self.assertEqual(player_state.gain_exp(self.call, gained), raised)
+                self.assertEqual((p['Level'], p['CurrentLevelExp']), (level, exp))
+        # Past the table's last level the profile's need counts: level 3 keeps the need of 2 to 3.
+        self.assertEqual(p['TotalPhysicalPower'], 64)
+        self.assertEqual(player_state.gain_exp(self.call, p['UpgradeNeedExp']), 1)
+        self.assertEqual(p['Level'], 4)
+
+
+if __name__ == '__main__':
+    unittest.main()
