@@ -1,5 +1,6 @@
 #include "Network/HttpEngine.h"
 
+#include <algorithm>
 #include <rapidjson/document.h>
 #include "Config/TarnelsConfig.h"
 #include "network/HttpClient.h"
@@ -42,6 +43,8 @@ struct SC_WorkerReply
 {
     std::string strText;
     bool bJson = false;
+    // Refused for inflating past the limit: the main thread says so and never inflates it again.
+    bool bTooLarge = false;
     const char* szParseMessage = nullptr;
     bool bUserParts = false;
     std::shared_ptr<void> read;
@@ -73,7 +76,7 @@ private:
 CHttpEngine::CHttpEngine()
 {
     CCHttpClient* pClient = CCHttpClient::getInstance();
-    pClient->setTimeoutForConnect(CTarnelsConfig::getHttpTimeout());
+    pClient->setTimeoutForConnect(CTarnelsConfig::getHttpConnectTimeout());
     pClient->setTimeoutForRead(CTarnelsConfig::getHttpTimeout());
 }
 
@@ -118,6 +121,19 @@ bool CHttpEngine::onRequest(E_Url eUrl, const std::string& strBody, SEL_HttpEngi
     return send(strUrl, strBody, pfnCallback, pTarget, nullptr, false, std::move(reader));
 }
 
+bool CHttpEngine::onBackgroundRequest(E_Url eUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
+                                      CCObject* pTarget)
+{
+    if (eUrl != E_Url_GameServer || strBody.empty()) return false;
+    return onBackgroundRequest(getUrl(eUrl), strBody, pfnCallback, pTarget);
+}
+
+bool CHttpEngine::onBackgroundRequest(const std::string& strUrl, const std::string& strBody,
+                                      SEL_HttpEngineCallback pfnCallback, CCObject* pTarget)
+{
+    return send(strUrl, strBody, pfnCallback, pTarget, nullptr, false, nullptr, false);
+}
+
 bool CHttpEngine::onRequest(const std::string& strUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
                             CCObject* pTarget, const char* szWaitingText, bool bShowWaiting)
 {
@@ -130,7 +146,8 @@ std::shared_ptr<void> CHttpEngine::workerResult()
 }
 
 bool CHttpEngine::send(const std::string& strUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
-                       CCObject* pTarget, const char* szWaitingText, bool bShowWaiting, ReplyReader reader)
+                       CCObject* pTarget, const char* szWaitingText, bool bShowWaiting, ReplyReader reader,
+                       bool bInOrder)
 {
     if (strUrl.empty() || strBody.empty()) return false;
 
@@ -158,26 +175,28 @@ bool CHttpEngine::send(const std::string& strUrl, const std::string& strBody, SE
     pRequest->setRequestData(strBody.data(), (unsigned int)strBody.size());
     // The request retains the engine object until its response has been handled.
     pRequest->setResponseCallback(pEngine, httpresponse_selector(CHttpEngine::onResponse));
+    pRequest->setInOrder(bInOrder);
     if (reader) {
-        // The inflating and the parse go to the worker too: a large reply would otherwise be
-        // inflated and parsed again on the main thread before its reader's result is used.
+        // A large reply on a slow line may take long, but not a server that sends nothing.
+        pRequest->setTimeouts(ns_TarnelsConfig::c_nHttpTimeoutSeconds,
+                              std::min(ns_TarnelsConfig::c_nHttpStallTimeoutSeconds, CTarnelsConfig::getHttpTimeout()));
+    }
+    if (pTarget && pfnCallback) {
+        // The inflating and the parse go to the worker: a large reply would otherwise be inflated
+        // and parsed on the main thread, and one refused there would be inflated a second time.
         pRequest->setWorkerStep([reader](const std::vector<char>& body) -> std::shared_ptr<void> {
             std::shared_ptr<SC_WorkerReply> reply(new SC_WorkerReply());
-            if (!body.empty()) {
-                bool bTooLarge = false;
-                if (!KelvoHelper::CKVGZip::decompress((unsigned char*)body.data(), body.size(), reply->strText,
-                                                      KelvoHelper::CKVGZip::kMaxInflatedBytes, &bTooLarge)) {
-                    // Left to the main thread, which says why.
-                    if (bTooLarge) return nullptr;
-                    reply->strText.clear();
-                }
+            if (!body.empty() &&
+                !KelvoHelper::CKVGZip::decompress((unsigned char*)body.data(), body.size(), reply->strText,
+                                                  KelvoHelper::CKVGZip::kMaxInflatedBytes, &reply->bTooLarge)) {
+                reply->strText.clear();
             }
             if (reply->strText.empty()) return reply;
             rapidjson::Document document;
             reply->bJson = KVJsonEngine::parseInto(reply->strText.c_str(), document, &reply->szParseMessage);
             if (!reply->bJson) return reply;
             reply->bUserParts = hasUserParts(document);
-            reply->read = reader(document);
+            if (reader) reply->read = reader(document);
             return reply;
         });
     }
@@ -224,6 +243,10 @@ void CHttpEngine::deliver(CCHttpResponse* pResponse, CCObject* pTarget)
     if (pWorker) {
         strText.swap(pWorker->strText);
         bJson = pWorker->bJson;
+        if (pWorker->bTooLarge) {
+            cocos2d::CCLog("CKVGZip::decompress: the data inflates past %zu bytes; refused",
+                           KelvoHelper::CKVGZip::kMaxInflatedBytes);
+        }
         if (!bJson && pWorker->szParseMessage) cocos2d::CCLog("GetParseError %s\n", pWorker->szParseMessage);
     } else {
         std::vector<char>* pData = pResponse->getResponseData();

@@ -42,11 +42,18 @@ public:
                           cocos2d::CCObject* pTarget, const char* szWaitingText, bool bShowWaiting);
     static bool onRequest(const std::string& strUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
                           cocos2d::CCObject* pTarget, const char* szWaitingText, bool bShowWaiting);
+    // For requests whose order the server does not rely on (the session's polls and reports):
+    // without a waiting window, sent beside the others, so one that hangs holds up none of them.
+    static bool onBackgroundRequest(E_Url eUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
+                                    cocos2d::CCObject* pTarget);
+    static bool onBackgroundRequest(const std::string& strUrl, const std::string& strBody,
+                                    SEL_HttpEngineCallback pfnCallback, cocos2d::CCObject* pTarget);
     // A reply's reading done on the HTTP worker thread, on the parsed reply of a successful
     // transfer (it may take values out of it). It must touch nothing shared and log nothing.
     typedef std::function<std::shared_ptr<void>(rapidjson::Document& reply)> ReplyReader;
-    // As above, without a waiting window; the reader's result is workerResult() while the
-    // handler runs on the reply's text.
+    // As above, without a waiting window, for a large reply: its transfer may take the long
+    // bound while bytes keep coming. The reader's result is workerResult() while the handler runs
+    // on the reply's text.
     static bool onRequest(E_Url eUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
                           cocos2d::CCObject* pTarget, ReplyReader reader);
     // While a handler runs: what its request's reader made of the reply; null for a reply the
@@ -75,7 +82,8 @@ public:
 private:
     CHttpEngine();
     static bool send(const std::string& strUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
-                     cocos2d::CCObject* pTarget, const char* szWaitingText, bool bShowWaiting, ReplyReader reader);
+                     cocos2d::CCObject* pTarget, const char* szWaitingText, bool bShowWaiting, ReplyReader reader,
+                     bool bInOrder = true);
     void deliver(cocos2d::extension::CCHttpResponse* pResponse, cocos2d::CCObject* pTarget);
     void deliverMadeUpReply(const char* szReply, cocos2d::CCObject* pTarget);
     // Stops counting this request as in flight; once only.
