@@ -64,6 +64,13 @@ public:
     // Requests posted whose response has not been handled yet (tests pump frames until 0); a
     // request the HTTP client drops unanswered at its shutdown stops counting then.
     static int getRequestsInFlight();
+    // A player's request (one with the waiting window) leaves a mark in the user's folder until its
+    // reply has reached its handler; a run that ends first (killed, or the reply lost) leaves the
+    // mark for the next start, which cannot know what the server did and reads the profile and
+    // the user data again. A mark found at start stays until caughtUp().
+    static bool isReplyOutstandingMarked();
+    // The profile and the user data were read again: the mark goes once nothing is outstanding.
+    static void caughtUp();
 
     // The HTTP client's response callback.
     void onResponse(cocos2d::extension::CCHttpClient* pClient, cocos2d::extension::CCHttpResponse* pResponse);
@@ -84,7 +91,8 @@ private:
     static bool send(const std::string& strUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
                      cocos2d::CCObject* pTarget, const char* szWaitingText, bool bShowWaiting, ReplyReader reader,
                      bool bInOrder = true);
-    void deliver(cocos2d::extension::CCHttpResponse* pResponse, cocos2d::CCObject* pTarget);
+    // True when the reply itself reached the handler (not a made-up failure).
+    bool deliver(cocos2d::extension::CCHttpResponse* pResponse, cocos2d::CCObject* pTarget);
     void deliverMadeUpReply(const char* szReply, cocos2d::CCObject* pTarget);
     // Stops counting this request as in flight; once only.
     void leaveFlight();
@@ -96,6 +104,8 @@ private:
     bool m_bShowWaiting = false;
     std::string m_strWaitingText;
     bool m_bInFlight = false;
+    // This request counts as a player's request with its reply outstanding.
+    bool m_bOutstanding = false;
 };
 
 // Tears down every per-feature data singleton at logout and at shutdown, in a fixed order,

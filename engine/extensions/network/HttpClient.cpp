@@ -176,6 +176,7 @@ void CCHttpClient::send(CCHttpRequest* request)
     job.transfer.connectTimeout = _timeoutForConnect;
     job.transfer.readTimeout = request->getTimeoutForRead() > 0 ? request->getTimeoutForRead() : _timeoutForRead;
     job.transfer.stallTimeout = request->getTimeoutForStall();
+    job.transfer.freshConnection = request->isFreshConnection();
     job.work = ccBackgroundWork::start();
     {
         std::lock_guard<std::mutex> lock(_impl->mutex);

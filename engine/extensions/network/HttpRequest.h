@@ -61,6 +61,10 @@ public:
         _timeoutForRead = wholeSeconds;
         _timeoutForStall = stallSeconds;
     }
+    // On a connection of its own: a request the server must not see twice. libcurl sends a
+    // request again, unasked, when a kept-alive connection it reused closes before any reply.
+    void setFreshConnection(bool fresh) { _freshConnection = fresh; }
+    bool isFreshConnection() const { return _freshConnection; }
     int getTimeoutForRead() const { return _timeoutForRead; }
     int getTimeoutForStall() const { return _timeoutForStall; }
     CCObject* getTarget() const { return _pTarget; }
@@ -75,6 +79,7 @@ private:
     SEL_HttpResponse _pSelector;
     WorkerStep _workerStep;
     bool _inOrder = true;
+    bool _freshConnection = false;
     int _timeoutForRead = 0;
     int _timeoutForStall = 0;
 };

@@ -24,6 +24,7 @@ struct CCHttpTransfer
     int connectTimeout = 0;  // seconds
     int readTimeout = 0;     // seconds, for the whole transfer
     int stallTimeout = 0;    // seconds without a byte received that fail it; 0: no such bound
+    bool freshConnection = false;  // never on a reused connection, so never sent twice
 
     bool completed = false;  // a full HTTP response came back, whatever its status
     long responseCode = 0;

@@ -312,7 +312,8 @@ class ServerTest(unittest.TestCase):
         first = draw(5)  # the info fixture's one gold free draw
         self.assertEqual(first['code'], 1, first)
         self.assertEqual(first['info']['LotteryRecord']['Gold']['SurplusTimes'], 0)
-        self.assertEqual(first['info']['TNUser'], {'AntsCurrency': 0, 'GameCurrency': 0})
+        # A new account holds what getUserInfo served it (the fixture's 1,000 gold).
+        self.assertEqual(first['info']['TNUser'], {'AntsCurrency': 0, 'GameCurrency': 1000})
         self.assertEqual(first['info']['Goods']['TNUserHeroCards'][0]['TNUserHeroCardsID'], 'hc-one')
         # The info request now tells what the draws left.
         info = self.post(single('{"TNUserID":"7"}', method='getUserLotteryInfo'))['info']

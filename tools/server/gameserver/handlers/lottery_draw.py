@@ -3,10 +3,13 @@
 The drawn goods come from the fixture's replies, served in turn. The server keeps each user's
 free draws and currencies, so successive draws agree: free draws start from the
 getUserLotteryInfo fixture, currencies from the user's profile, and every draw spends from them.
+The drawn records ("Goods") join the user's record set, which getUserDataInfo serves.
 """
 import copy
 
 from ..registry import handler
+from .user_data import keep_records
+from .user_info import purse
 
 # LotteryType: (kind, draws, free). 6 spends every gold free draw left.
 _DRAWS = {
@@ -54,7 +57,7 @@ def user_lottery(call):
         return _refusal('userLottery: "LotteryType" must be a draw code 1 to 7, got %r' % (code,))
     kind, draws, free = _DRAWS[code]
     state = _state(call)[kind]
-    profile = call.user.setdefault('UserInfo', {})
+    profile = purse(call)
     currency = _CURRENCY[kind]
     # A draw the player cannot pay for is refused before any goods are drawn.
     if free:
@@ -80,6 +83,7 @@ def user_lottery(call):
     if 'LotteryRecord' in info:
         info['LotteryRecord'] = {k: {n: v[n] for n in ('SurplusTimes', 'TotalFreeTimes', 'RemainingTime')}
                                  for k, v in copy.deepcopy(_state(call)).items()}
+    keep_records(call, info.get('Goods'))
     if 'TNUser' in info:
         info['TNUser'] = {'AntsCurrency': int(profile.get('AntsCurrency', 0)),
                           'GameCurrency': int(profile.get('GameCurrency', 0))}
