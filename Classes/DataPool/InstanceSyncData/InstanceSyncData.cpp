@@ -184,8 +184,8 @@ bool CInstanceSyncData::isReadableRecord(const std::string& strFileID)
     std::string strText;
     if (!readRecordText(strFileID, strText)) return false;
     rapidjson::Document doc;
-    doc.Parse(strText.c_str());
-    if (doc.HasParseError() || !doc.IsObject()) return false;
+    // The JSON reader's nesting limit: a record nested without end is damage, not a stack to spend.
+    if (!KVJsonEngine::parseInto(strText.c_str(), doc, nullptr) || !doc.IsObject()) return false;
     rapidjson::Value::ConstMemberIterator info = doc.FindMember("info");
     return info != doc.MemberEnd() && info->value.IsObject();
 }

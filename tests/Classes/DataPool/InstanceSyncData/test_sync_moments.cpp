@@ -425,6 +425,8 @@ TEST_F(SyncMoments, AnUnreadableRecordIsMovedAsideAndCountsNowhere)
     } cases[] = {
         {"bytes the data-file layer refuses", [this] { dropRawFile("1_0001"); }},
         {"text that is no record", [this] { writeFile("1_0001", "{\"info\":"); }},
+        {"a record nested past the JSON limit",
+         [this] { writeFile("1_0001", "{\"info\":{\"x\":" + std::string(100000, '[') + std::string(100000, ']') + "}}"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
