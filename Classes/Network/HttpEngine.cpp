@@ -72,6 +72,9 @@ void markOutstanding()
         return;
     }
     close(fd);
+    // A reply lost earlier in the run belongs to another folder's mark (another user's), or to
+    // none: it does not hold this one.
+    if (s_strOwnMark != path) s_bOutcomeUnknown = false;
     s_strOwnMark = path;
 }
 
