@@ -25,7 +25,7 @@ namespace {
 
 std::string g_strReply;
 
-void purgeLottery()
+void purgeLotteryOfSaves()
 {
     CGUILotteryManager::purgeLotteryManager();
     CGUILotteryModel::purgeSharedLotteryModel();
@@ -34,7 +34,7 @@ void purgeLottery()
 }
 
 // The stand-in's ten-draw (its fixture's second reply) with what a paid draw also brings.
-std::string tenDraw()
+std::string paidTenDraw()
 {
     rapidjson::Document draws;
     draws.Parse(serverData("userLottery").c_str());
@@ -64,10 +64,10 @@ TEST(LotteryReplySaves, ADrawIsKeptWholeOrNotAtAll)
     runReplySaveTable({
         {"CGuiLottery (userLottery, a ten-draw)", TblUserData_TNUserHeroCards, true,
          [](WindowDriver& d) {
-             purgeLottery();
+             purgeLotteryOfSaves();
              sampleUser(d);
              d.fetch(E_UIWND_MainScene_V2);
-             g_strReply = tenDraw();
+             g_strReply = paidTenDraw();
              ASSERT_NE(nullptr, d.push(E_UIWND_LotteryEntry));
              ASSERT_NE(nullptr, d.push(E_UIWND_Lottery));
          },
@@ -82,5 +82,5 @@ TEST(LotteryReplySaves, ADrawIsKeptWholeOrNotAtAll)
              if (bStored) EXPECT_EQ((std::vector<int>{3, 2, 7}), d.eventsTo(E_UIWND_MainScene_V2));
          }},
     });
-    purgeLottery();
+    purgeLotteryOfSaves();
 }
