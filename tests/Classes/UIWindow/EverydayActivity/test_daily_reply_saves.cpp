@@ -18,7 +18,7 @@ namespace {
 
 std::string g_strReply;
 
-const char* const kJanuary =
+const char* const kJanuaryBonuses =
     R"([{"LoginMonth":1,"LoginDay":1,"GoodsType":6,"GoodsID":0,"Amount":5000,"GoodsStar":0,"GoodsLevel":0,"VIPDouble":0}])";
 
 }  // namespace
@@ -46,7 +46,7 @@ TEST(DailyReplySaves, EachReplyIsKeptWholeOrNotAtAll)
          [](WindowDriver& d) {
              sampleUser(d);
              d.fetch(E_UIWND_MainScene_V2);
-             d.definitions("LoginBonusDefinition", kJanuary);
+             d.definitions("LoginBonusDefinition", kJanuaryBonuses);
              d.serverFixture("userLoginBonus", R"({"code":1,"errMsg":"","info":{"Now":"2026-01-01 10:00:00"}})");
              g_strReply = d.send(CGUIRegisterData::shared()->getRegisterPostData());
              ASSERT_NE(std::string::npos, g_strReply.find("TNUserLoginBonus")) << g_strReply;
