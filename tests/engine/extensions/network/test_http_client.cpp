@@ -155,10 +155,13 @@ TEST_F(HttpClientTest, AHungOutOfOrderRequestHoldsUpNoOther)
     EXPECT_EQ("first", sink->received[0].tag);
     EXPECT_EQ("second", sink->received[1].tag);
     EXPECT_EQ(sink->received[0].frame + 1, sink->received[1].frame);
-    const std::vector<std::string> seen = fake->seen();
-    ASSERT_EQ(4u, seen.size());
-    EXPECT_EQ("POST http://game/ok 1", seen[2]);
-    EXPECT_EQ("POST http://game/ok 2", seen[3]);
+    // The two out-of-order requests start in either order beside the first in-order one.
+    std::vector<std::string> inOrder;
+    for (const std::string& line : fake->seen()) {
+        if (line.rfind("POST http://game/ok", 0) == 0) inOrder.push_back(line);
+    }
+    EXPECT_EQ(4u, fake->seen().size());
+    EXPECT_EQ((std::vector<std::string>{"POST http://game/ok 1", "POST http://game/ok 2"}), inOrder);
 
     // Released, both out-of-order requests come back too.
     fake->holdUrl("http://game/time", false);
