@@ -331,32 +331,62 @@ bool isFile(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The resources the mode reads must be there before anything is drawn: without them the run
-// would show an empty screen and end as if all went well.
-bool checkResources(const std::string& folder, bool packageMode)
+// The resources the mode reads must be there, and the package whole, before anything is drawn:
+// without them the run would show an empty screen (or a box per table, then a black window)
+// and end as if all went well. Empty when they are, else what is wrong, naming the file.
+std::string resourceProblem(const std::string& folder, bool packageMode)
 {
     const std::string package = folder + CTarnelsConfig::getPackageFileName();
     const std::string tree = folder + CTarnelsConfig::getResPathFileName();
+    char text[PATH_MAX + 256];
     if (!packageMode) {
-        if (isFile(tree)) return true;
-        fprintf(stderr, "tarnels: the resource folder %s has no loose tree (%s is missing)\n", folder.c_str(),
-                CTarnelsConfig::getResPathFileName());
-        return false;
+        if (isFile(tree)) return "";
+        snprintf(text, sizeof text, "the resource folder %s has no loose tree (%s is missing)", folder.c_str(),
+                 CTarnelsConfig::getResPathFileName());
+        return text;
     }
     if (!isFile(package)) {
-        fprintf(stderr, "tarnels: the resource package %s does not exist%s\n", package.c_str(),
-                isFile(tree) ? " (--res-mode file reads the loose tree)" : ", and there is no loose tree either");
-        return false;
+        snprintf(text, sizeof text, "the resource package %s does not exist%s", package.c_str(),
+                 isFile(tree) ? " (--res-mode file reads the loose tree)" : ", and there is no loose tree either");
+        return text;
     }
-    int slot = packageOpen(package.c_str(), CTarnelsConfig::getPackageKey());
-    if (slot < 0) {
+    SC_NpkKey key;
+    NpkPackagePtr opened;
+    if (getPackagekey(CTarnelsConfig::getPackageKey(), key))
+        opened = npk_package_open(package.c_str(), &key);
+    else
+        npk_error(NPK_ERROR_NO_KEY);
+    if (!opened) {
         const int code = npk_last_error();
-        fprintf(stderr, "tarnels: the resource package %s cannot be opened: %s (%d)\n", package.c_str(),
-                npk_error_text(code), code);
-        return false;
+        snprintf(text, sizeof text, "the resource package %s cannot be opened: %s (%d)", package.c_str(),
+                 npk_error_text(code), code);
+        return text;
     }
-    packageClose(slot);
-    return true;
+    // A package cut short (a copy or a download that stopped) opens: its table comes first. Each
+    // entity's stored bytes must lie within the file.
+    for (const std::unique_ptr<SC_NpkEntity>& entity : opened->entities) {
+        const int rc = npk_entity_check(entity.get());
+        if (rc == 1) continue;
+        snprintf(text, sizeof text, "the resource package %s cannot be read whole: entity %s: %s (%d)",
+                 package.c_str(), entity->name.c_str(), npk_error_text(rc), rc);
+        return text;
+    }
+    return "";
+}
+
+void presentStartFailure(const char* msg, const char* title) { CCSDLPlatform::showStartFailure(title, msg); }
+
+// A start that cannot go on: said on the console, and in a window run in one message box too
+// (nobody may be watching the console), before the run ends with status 1.
+int failStart(const std::string& problem, bool windowed)
+{
+    fprintf(stderr, "tarnels: %s\n", problem.c_str());
+    if (windowed) {
+        CCConsoleCapture::setMessageBoxPresenter(presentStartFailure);
+        CCMessageBox(problem.c_str(), "Tarnels");
+        CCConsoleCapture::setMessageBoxPresenter(NULL);
+    }
+    return 1;
 }
 
 // The folder as an absolute path ending with "/", or "" when it is not a folder.
@@ -528,11 +558,9 @@ int main(int argc, char** argv)
     }
     s_screenshotFrame = frames;
     std::string resourceDir = resourceFolder(resDir.c_str());
-    if (resourceDir.empty()) {
-        fprintf(stderr, "tarnels: the resource folder %s does not exist\n", resDir.c_str());
-        return 1;
-    }
-    if (!checkResources(resourceDir, packageMode)) return 1;
+    if (resourceDir.empty()) return failStart("the resource folder " + resDir + " does not exist", !headless);
+    const std::string problem = resourceProblem(resourceDir, packageMode);
+    if (!problem.empty()) return failStart(problem, !headless);
     if (!s_frameStatsPath.empty()) {
         std::string error;
         if (!s_frameStats.open(s_frameStatsPath, &error)) {

@@ -70,8 +70,6 @@ PY
 # A --server given here comes later and wins. The device id is the one the sample users know,
 # unless the caller names another.
 export TARNELS_DEVICE_ID=${TARNELS_DEVICE_ID:-TARNELS-DEV-0001}
-# The loopback server answers at once; a hung one should not hold a waiting window for long.
-export TARNELS_HTTP_TIMEOUT=${TARNELS_HTTP_TIMEOUT:-20}
 status=0
 case "$BUILD_DIR" in
   /*) CLIENT="$BUILD_DIR/app/tarnels" ;;

@@ -1,5 +1,6 @@
 #include "Config/TarnelsConfig.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include "base/CCConsole.h"
 #include "package/BRPackageKeys.h"
@@ -230,12 +231,17 @@ int CTarnelsConfig::getHttpTimeout()
         cocos2d::CCLog("CTarnelsConfig::getHttpTimeout: TARNELS_HTTP_TIMEOUT \"%s\" is not 1 to %d seconds", env,
                        ns_TarnelsConfig::c_nHttpTimeoutSeconds);
     }
-    return ns_TarnelsConfig::c_nHttpTimeoutSeconds;
+    return ns_TarnelsConfig::c_nHttpRequestTimeoutSeconds;
 }
 
 void CTarnelsConfig::setHttpTimeout(int nSeconds)
 {
     s_nHttpTimeout = nSeconds > 0 ? nSeconds : 0;
+}
+
+int CTarnelsConfig::getHttpConnectTimeout()
+{
+    return std::min(ns_TarnelsConfig::c_nHttpConnectTimeoutSeconds, getHttpTimeout());
 }
 
 bool CTarnelsConfig::setServerAddress(const std::string& strAddress)

@@ -19,10 +19,17 @@ const char* const c_szNoticePath = "/platform/Tarnel/development/v3/notice/index
 const char* const c_szUrlForActiveAccountPath = "/api/open/Active.ashx";
 
 const char* const c_szCentralServerID = "24003";
-// The HTTP client's connect and read time-outs, in seconds. A deployment or a test shortens them
-// with CTarnelsConfig::setHttpTimeout or $TARNELS_HTTP_TIMEOUT: a waiting window would otherwise
-// stay up for fifty minutes against a hung server.
+// The HTTP client's bounds, in seconds: a connection is made within the connect bound and a
+// request answered whole within the request bound, so a player never waits longer on a server
+// that does not answer; then the network message offers the way on. CTarnelsConfig::setHttpTimeout
+// or $TARNELS_HTTP_TIMEOUT changes the request bound (tests shorten it), up to the long bound.
+const int c_nHttpConnectTimeoutSeconds = 10;
+const int c_nHttpRequestTimeoutSeconds = 30;
+// The configuration's 3,000 s, kept for the one transfer that may need it: the first login's full
+// download of the definition tables, large on a slow line. It may take that long only while bytes
+// keep coming; c_nHttpStallTimeoutSeconds without one fails it as any other.
 const int c_nHttpTimeoutSeconds = 3000;
+const int c_nHttpStallTimeoutSeconds = 30;
 const int c_nChannelIDForGameServer = 105;
 const char* const c_szVersionNumber = "1.0.0.3";
 const bool c_bPackageModeEnable = true;
@@ -155,10 +162,12 @@ public:
     static bool setServerAddress(const std::string& strAddress);
     static void setWorkingDirectory(const std::string& strDirectory);
     static void setPackageModeEnable(bool bEnable);
-    // The HTTP time-out in force: the one set here, else $TARNELS_HTTP_TIMEOUT's, else the
+    // The request bound in force: the one set here, else $TARNELS_HTTP_TIMEOUT's, else the
     // compiled default. A value that is not positive clears the setting.
     static int getHttpTimeout();
     static void setHttpTimeout(int nSeconds);
+    // The connect bound: the compiled one, or the request bound when that is shorter.
+    static int getHttpConnectTimeout();
 #ifdef TARNELS_TEST_HOOKS
     // Forgets the deployment choices, so the next call reads $TARNELS_SERVER afresh.
     static void resetDeploymentForTests();

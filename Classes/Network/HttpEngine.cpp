@@ -1,5 +1,10 @@
 #include "Network/HttpEngine.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cstdio>
 #include <rapidjson/document.h>
 #include "Config/TarnelsConfig.h"
 #include "network/HttpClient.h"
@@ -15,6 +20,7 @@
 #include "UIWindow/UIWindowManager.h"
 #include "UIWindow/cc_params.h"
 #include "base/CCConsole.h"
+#include "base_inc/KVDBConfig.h"
 #include "modules/gzip/KVGZip.h"
 #include "modules/json/KVJsonEngine.h"
 #include "modules/network/KVNetwork.h"
@@ -33,6 +39,53 @@ namespace {
 // The message box type that delivers the parked reply when the player confirms.
 const int c_nParkedReplyBoxType = 3;
 int s_nRequestsInFlight = 0;
+
+// The player's requests whose replies have not reached their handlers; a reply that never did
+// (a failed transfer, a target gone) leaves the outcome unknown for the rest of the run.
+int s_nOutstanding = 0;
+bool s_bOutcomeUnknown = false;
+// The mark this run made (a mark found from an earlier run is left to caughtUp()).
+std::string s_strOwnMark;
+
+std::string outstandingMarkPath()
+{
+    if (!KelvoDB::CKVDBConfig::isInitedUserRelated()) return std::string();
+    const std::string folder = KelvoDB::CKVDBConfig::getUserPath();
+    return folder.empty() ? folder : folder + "ReplyOutstanding";
+}
+
+bool markExists(const std::string& path)
+{
+    struct stat st;
+    return !path.empty() && stat(path.c_str(), &st) == 0;
+}
+
+void markOutstanding()
+{
+    ++s_nOutstanding;
+    const std::string path = outstandingMarkPath();
+    if (path.empty() || markExists(path)) return;
+    // Created before the request leaves: a kill from here on finds it at the next start.
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        cocos2d::CCLog("CHttpEngine::send: the outstanding-reply mark %s cannot be made", path.c_str());
+        return;
+    }
+    close(fd);
+    // A reply lost earlier in the run belongs to another folder's mark (another user's), or to
+    // none: it does not hold this one.
+    if (s_strOwnMark != path) s_bOutcomeUnknown = false;
+    s_strOwnMark = path;
+}
+
+void settleOutstanding(bool bHandled)
+{
+    if (s_nOutstanding > 0) --s_nOutstanding;
+    if (!bHandled) s_bOutcomeUnknown = true;
+    if (s_nOutstanding > 0 || s_bOutcomeUnknown || s_strOwnMark.empty()) return;
+    std::remove(s_strOwnMark.c_str());
+    s_strOwnMark.clear();
+}
 std::shared_ptr<void> s_workerResult;
 
 // What the worker made of a successful transfer: the inflated text, whether it parsed (and the
@@ -42,6 +95,8 @@ struct SC_WorkerReply
 {
     std::string strText;
     bool bJson = false;
+    // Refused for inflating past the limit: the main thread says so and never inflates it again.
+    bool bTooLarge = false;
     const char* szParseMessage = nullptr;
     bool bUserParts = false;
     std::shared_ptr<void> read;
@@ -73,19 +128,39 @@ private:
 CHttpEngine::CHttpEngine()
 {
     CCHttpClient* pClient = CCHttpClient::getInstance();
-    pClient->setTimeoutForConnect(CTarnelsConfig::getHttpTimeout());
+    pClient->setTimeoutForConnect(CTarnelsConfig::getHttpConnectTimeout());
     pClient->setTimeoutForRead(CTarnelsConfig::getHttpTimeout());
 }
 
 // A request the client dropped unanswered (the client shut down with it queued or on its way
 // back) releases its engine here: it is no longer in flight.
-CHttpEngine::~CHttpEngine() { leaveFlight(); }
+CHttpEngine::~CHttpEngine()
+{
+    leaveFlight();
+    // Dropped unanswered (the client shut down): what the server did is not known.
+    if (m_bOutstanding) settleOutstanding(false);
+}
 
 void CHttpEngine::leaveFlight()
 {
     if (!m_bInFlight) return;
     m_bInFlight = false;
     if (s_nRequestsInFlight > 0) --s_nRequestsInFlight;
+}
+
+bool CHttpEngine::isReplyOutstandingMarked() { return markExists(outstandingMarkPath()); }
+
+void CHttpEngine::caughtUp()
+{
+    s_bOutcomeUnknown = false;
+    if (s_nOutstanding > 0) {
+        // A request of this run is still out: its reply takes the mark away.
+        s_strOwnMark = outstandingMarkPath();
+        return;
+    }
+    const std::string path = outstandingMarkPath();
+    if (!path.empty()) std::remove(path.c_str());
+    s_strOwnMark.clear();
 }
 
 int CHttpEngine::getRequestsInFlight()
@@ -118,6 +193,19 @@ bool CHttpEngine::onRequest(E_Url eUrl, const std::string& strBody, SEL_HttpEngi
     return send(strUrl, strBody, pfnCallback, pTarget, nullptr, false, std::move(reader));
 }
 
+bool CHttpEngine::onBackgroundRequest(E_Url eUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
+                                      CCObject* pTarget)
+{
+    if (eUrl != E_Url_GameServer || strBody.empty()) return false;
+    return onBackgroundRequest(getUrl(eUrl), strBody, pfnCallback, pTarget);
+}
+
+bool CHttpEngine::onBackgroundRequest(const std::string& strUrl, const std::string& strBody,
+                                      SEL_HttpEngineCallback pfnCallback, CCObject* pTarget)
+{
+    return send(strUrl, strBody, pfnCallback, pTarget, nullptr, false, nullptr, false);
+}
+
 bool CHttpEngine::onRequest(const std::string& strUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
                             CCObject* pTarget, const char* szWaitingText, bool bShowWaiting)
 {
@@ -130,7 +218,8 @@ std::shared_ptr<void> CHttpEngine::workerResult()
 }
 
 bool CHttpEngine::send(const std::string& strUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
-                       CCObject* pTarget, const char* szWaitingText, bool bShowWaiting, ReplyReader reader)
+                       CCObject* pTarget, const char* szWaitingText, bool bShowWaiting, ReplyReader reader,
+                       bool bInOrder)
 {
     if (strUrl.empty() || strBody.empty()) return false;
 
@@ -158,28 +247,37 @@ bool CHttpEngine::send(const std::string& strUrl, const std::string& strBody, SE
     pRequest->setRequestData(strBody.data(), (unsigned int)strBody.size());
     // The request retains the engine object until its response has been handled.
     pRequest->setResponseCallback(pEngine, httpresponse_selector(CHttpEngine::onResponse));
+    pRequest->setInOrder(bInOrder);
     if (reader) {
-        // The inflating and the parse go to the worker too: a large reply would otherwise be
-        // inflated and parsed again on the main thread before its reader's result is used.
+        // A large reply on a slow line may take long, but not a server that sends nothing.
+        pRequest->setTimeouts(ns_TarnelsConfig::c_nHttpTimeoutSeconds,
+                              std::min(ns_TarnelsConfig::c_nHttpStallTimeoutSeconds, CTarnelsConfig::getHttpTimeout()));
+    }
+    if (pTarget && pfnCallback) {
+        // The inflating and the parse go to the worker: a large reply would otherwise be inflated
+        // and parsed on the main thread, and one refused there would be inflated a second time.
         pRequest->setWorkerStep([reader](const std::vector<char>& body) -> std::shared_ptr<void> {
             std::shared_ptr<SC_WorkerReply> reply(new SC_WorkerReply());
-            if (!body.empty()) {
-                bool bTooLarge = false;
-                if (!KelvoHelper::CKVGZip::decompress((unsigned char*)body.data(), body.size(), reply->strText,
-                                                      KelvoHelper::CKVGZip::kMaxInflatedBytes, &bTooLarge)) {
-                    // Left to the main thread, which says why.
-                    if (bTooLarge) return nullptr;
-                    reply->strText.clear();
-                }
+            if (!body.empty() &&
+                !KelvoHelper::CKVGZip::decompress((unsigned char*)body.data(), body.size(), reply->strText,
+                                                  KelvoHelper::CKVGZip::kMaxInflatedBytes, &reply->bTooLarge)) {
+                reply->strText.clear();
             }
             if (reply->strText.empty()) return reply;
             rapidjson::Document document;
             reply->bJson = KVJsonEngine::parseInto(reply->strText.c_str(), document, &reply->szParseMessage);
             if (!reply->bJson) return reply;
             reply->bUserParts = hasUserParts(document);
-            reply->read = reader(document);
+            if (reader) reply->read = reader(document);
             return reply;
         });
+    }
+    if (bShowWaiting && strUrl == getUrl(E_Url_GameServer)) {
+        // A player's action (a purchase, a draw): the server must see it once, and a reply lost
+        // leaves the outcome for the next start to read.
+        pRequest->setFreshConnection(true);
+        pEngine->m_bOutstanding = true;
+        markOutstanding();
     }
     CCHttpClient::getInstance()->send(pRequest);
     pRequest->release();
@@ -201,22 +299,26 @@ void CHttpEngine::onResponse(CCHttpClient*, CCHttpResponse* pResponse)
     if (m_bShowWaiting) CUIWindowManager::shared()->popUIWnd(E_UIWND_Networking);
 
     CCObject* pTarget = m_target.get();
+    bool bHandled = false;
     if (!pTarget || !m_pfnCallback) {
         if (m_target.isSet() && m_pfnCallback) CCLOG("CHttpEngine::onResponse: the reply's target is gone");
-        return;
+    } else {
+        // A handler may close the window it belongs to; the target lives until the handler returns.
+        pTarget->retain();
+        bHandled = deliver(pResponse, pTarget);
+        pTarget->release();
     }
-
-    // A handler may close the window it belongs to; the target lives until the handler returns.
-    pTarget->retain();
-    deliver(pResponse, pTarget);
-    pTarget->release();
+    if (m_bOutstanding) {
+        m_bOutstanding = false;
+        settleOutstanding(bHandled);
+    }
 }
 
-void CHttpEngine::deliver(CCHttpResponse* pResponse, CCObject* pTarget)
+bool CHttpEngine::deliver(CCHttpResponse* pResponse, CCObject* pTarget)
 {
     if (!pResponse || !pResponse->isSucceed()) {
         deliverMadeUpReply(c_szReplyTransferFailed, pTarget);
-        return;
+        return false;
     }
     std::string strText;
     bool bJson = false;
@@ -224,6 +326,10 @@ void CHttpEngine::deliver(CCHttpResponse* pResponse, CCObject* pTarget)
     if (pWorker) {
         strText.swap(pWorker->strText);
         bJson = pWorker->bJson;
+        if (pWorker->bTooLarge) {
+            cocos2d::CCLog("CKVGZip::decompress: the data inflates past %zu bytes; refused",
+                           KelvoHelper::CKVGZip::kMaxInflatedBytes);
+        }
         if (!bJson && pWorker->szParseMessage) cocos2d::CCLog("GetParseError %s\n", pWorker->szParseMessage);
     } else {
         std::vector<char>* pData = pResponse->getResponseData();
@@ -238,7 +344,7 @@ void CHttpEngine::deliver(CCHttpResponse* pResponse, CCObject* pTarget)
     if (!bJson) {
         cocos2d::CCLog("CHttpEngine::onResponse: the reply is empty, does not inflate or is not JSON");
         deliverMadeUpReply(c_szReplyNotJson, pTarget);
-        return;
+        return false;
     }
     // The text is the callback's to read only; the delegate gets its own copy.
     // A reply read on the worker is handed over only when the delegate has something in it.
@@ -249,6 +355,7 @@ void CHttpEngine::deliver(CCHttpResponse* pResponse, CCObject* pTarget)
         (pTarget->*m_pfnCallback)(&strText[0]);
     }
     if (bForDelegate) CTarnelsDelegate::shared()->parseJsonData_multiDevice(&strForDelegate[0]);
+    return true;
 }
 
 void CHttpEngine::deliverMadeUpReply(const char* szReply, CCObject* pTarget)

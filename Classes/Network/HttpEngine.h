@@ -42,11 +42,18 @@ public:
                           cocos2d::CCObject* pTarget, const char* szWaitingText, bool bShowWaiting);
     static bool onRequest(const std::string& strUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
                           cocos2d::CCObject* pTarget, const char* szWaitingText, bool bShowWaiting);
+    // For requests whose order the server does not rely on (the session's polls and reports):
+    // without a waiting window, sent beside the others, so one that hangs holds up none of them.
+    static bool onBackgroundRequest(E_Url eUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
+                                    cocos2d::CCObject* pTarget);
+    static bool onBackgroundRequest(const std::string& strUrl, const std::string& strBody,
+                                    SEL_HttpEngineCallback pfnCallback, cocos2d::CCObject* pTarget);
     // A reply's reading done on the HTTP worker thread, on the parsed reply of a successful
     // transfer (it may take values out of it). It must touch nothing shared and log nothing.
     typedef std::function<std::shared_ptr<void>(rapidjson::Document& reply)> ReplyReader;
-    // As above, without a waiting window; the reader's result is workerResult() while the
-    // handler runs on the reply's text.
+    // As above, without a waiting window, for a large reply: its transfer may take the long
+    // bound while bytes keep coming. The reader's result is workerResult() while the handler runs
+    // on the reply's text.
     static bool onRequest(E_Url eUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
                           cocos2d::CCObject* pTarget, ReplyReader reader);
     // While a handler runs: what its request's reader made of the reply; null for a reply the
@@ -57,6 +64,13 @@ public:
     // Requests posted whose response has not been handled yet (tests pump frames until 0); a
     // request the HTTP client drops unanswered at its shutdown stops counting then.
     static int getRequestsInFlight();
+    // A player's request (one with the waiting window) leaves a mark in the user's folder until its
+    // reply has reached its handler; a run that ends first (killed, or the reply lost) leaves the
+    // mark for the next start, which cannot know what the server did and reads the profile and
+    // the user data again. A mark found at start stays until caughtUp().
+    static bool isReplyOutstandingMarked();
+    // The profile and the user data were read again: the mark goes once nothing is outstanding.
+    static void caughtUp();
 
     // The HTTP client's response callback.
     void onResponse(cocos2d::extension::CCHttpClient* pClient, cocos2d::extension::CCHttpResponse* pResponse);
@@ -75,8 +89,10 @@ public:
 private:
     CHttpEngine();
     static bool send(const std::string& strUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
-                     cocos2d::CCObject* pTarget, const char* szWaitingText, bool bShowWaiting, ReplyReader reader);
-    void deliver(cocos2d::extension::CCHttpResponse* pResponse, cocos2d::CCObject* pTarget);
+                     cocos2d::CCObject* pTarget, const char* szWaitingText, bool bShowWaiting, ReplyReader reader,
+                     bool bInOrder = true);
+    // True when the reply itself reached the handler (not a made-up failure).
+    bool deliver(cocos2d::extension::CCHttpResponse* pResponse, cocos2d::CCObject* pTarget);
     void deliverMadeUpReply(const char* szReply, cocos2d::CCObject* pTarget);
     // Stops counting this request as in flight; once only.
     void leaveFlight();
@@ -88,6 +104,8 @@ private:
     bool m_bShowWaiting = false;
     std::string m_strWaitingText;
     bool m_bInFlight = false;
+    // This request counts as a player's request with its reply outstanding.
+    bool m_bOutstanding = false;
 };
 
 // Tears down every per-feature data singleton at logout and at shutdown, in a fixed order,

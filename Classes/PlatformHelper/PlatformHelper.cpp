@@ -29,7 +29,7 @@ void CPlatformHelper::sendGameStartTime()
                                       "doService", CTarnelsConfig::getVersionNumber());
         strBody = CNetMethod::getHttpPostData(data);
     }
-    if (!CHttpEngine::onRequest(E_Url_GameServer, strBody, nullptr, nullptr, nullptr, false)) {
+    if (!CHttpEngine::onBackgroundRequest(E_Url_GameServer, strBody, nullptr, nullptr)) {
         cocos2d::CCLog("CPlatformHelper::sendGameStartTime() FAILED !!!");
     }
 }

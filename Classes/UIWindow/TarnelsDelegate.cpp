@@ -210,7 +210,8 @@ void CTarnelsDelegate::setLastLoginTime(const char* szTime)
 bool CTarnelsDelegate::sendToGameServer(const std::string& strBody, SEL_HttpReply pfnCallback, const char* szWhat)
 {
     if (strBody.empty()) return false;
-    if (CHttpEngine::onRequest(E_Url_GameServer, strBody, pfnCallback, this, nullptr, false)) return true;
+    // The session's polls: a hung one must hold up no request of the player's.
+    if (CHttpEngine::onBackgroundRequest(E_Url_GameServer, strBody, pfnCallback, this)) return true;
     cocos2d::CCLog("CTarnelsDelegate::%s: the request was not sent", szWhat);
     return false;
 }
@@ -341,8 +342,8 @@ void CTarnelsDelegate::requestActiveAccount()
 {
     std::string strReport = getPostData_ForActiveAccount();
     if (strReport.empty()) return;
-    if (!CHttpEngine::onRequest(CTarnelsConfig::getUrlForActiveAccount(), strReport,
-                                (SEL_HttpReply)&CTarnelsDelegate::responseActiveAccount, this, nullptr, false)) {
+    if (!CHttpEngine::onBackgroundRequest(CTarnelsConfig::getUrlForActiveAccount(), strReport,
+                                          (SEL_HttpReply)&CTarnelsDelegate::responseActiveAccount, this)) {
         cocos2d::CCLog("Send CTarnelsDelegate::requestActiveAccount failed !!!");
     }
 }

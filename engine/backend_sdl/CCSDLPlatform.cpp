@@ -19,6 +19,13 @@ NS_CC_BEGIN
 
 static CCSDLPlatform* s_platform = NULL;
 
+bool CCSDLPlatform::showStartFailure(const char* title, const char* text)
+{
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, NULL) == 0) return true;
+    CCLog("CCSDLPlatform::showStartFailure: no message box: %s", SDL_GetError());
+    return false;
+}
+
 namespace {
 
 void presentToWindow(SDL_Renderer* renderer, SDL_Texture* frame, void*)

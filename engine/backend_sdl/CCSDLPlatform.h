@@ -41,6 +41,9 @@ public:
 
     // Keeps the screen awake while the program runs (SDL's screen saver switch).
     static void disableScreenSaver();
+    // One modal error box of its own, for a start that fails before the window opens; false
+    // (with SDL's reason in the log) where none can be shown.
+    static bool showStartFailure(const char* title, const char* text);
     // Pumps SDL events into the view; false once the user closes the window.
     static bool pumpEvents();
 

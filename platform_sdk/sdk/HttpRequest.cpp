@@ -24,6 +24,8 @@ void HttpRequest::start(const std::string& strUrl)
     pRequest->setUrl(strUrl.c_str());
     pRequest->setRequestType(CCHttpRequest::kHttpGet);
     pRequest->setResponseCallback(this, (SEL_HttpResponse)&HttpRequest::onResponse);
+    // The publisher's queries are no part of the game server's order.
+    pRequest->setInOrder(false);
     CCHttpClient::getInstance()->send(pRequest);
     pRequest->release();
 }

@@ -251,6 +251,9 @@ TEST(ClientStartup, EveryMistakeEndsWithItsMessageAndAFailureStatus)
     ASSERT_TRUE(cut.write("data.dat", readAll(cut.file("data.dat")).substr(0, 100)));
     ResourceCopy noTree("notree");
     std::remove(noTree.file("ResPath.xml").c_str());
+    ResourceCopy half("half");
+    const std::string whole = readAll(half.file("data.dat"));
+    ASSERT_TRUE(half.write("data.dat", whole.substr(0, whole.size() / 2)));
 
     const struct
     {
@@ -304,6 +307,7 @@ TEST(ClientStartup, EveryMistakeEndsWithItsMessageAndAFailureStatus)
         {"--res-dir " + noTree.dir + " --res-mode file", "", 1, "has no loose tree"},
         {"--res-dir " + junk.dir, "", 1, "cannot be opened: not a resource package (bad signature) (-9)"},
         {"--res-dir " + cut.dir, "", 1, "cannot be opened: the file is too short"},
+        {"--res-dir " + half.dir, "", 1, half.dir + "/data.dat cannot be read whole: entity "},
         {"--frames 7 --res-dir " + noPackage.dir + " --res-mode file", "TARNELS_SERVER=127.0.0.1:9 ", 0,
          "headless run finished after 7 frames"},
     };
@@ -348,9 +352,10 @@ TEST(ClientStartup, FrameStatsListEveryFrameAndSummariseEachWindow)
     EXPECT_NE(run.output.find(summary.back()), std::string::npos) << run.output;
 }
 
-TEST(ClientStartup, APackageWithOneDamagedTableByteRunsItsFramesAndEnds)
+TEST(ClientStartup, APackageWithOneDamagedTableByteEndsAtOnceNamingTheEntity)
 {
-    // Each of these bytes once made a run allocate gigabytes per frame and never get through.
+    // Each of these bytes once made a run allocate gigabytes per frame and never get through; the
+    // entity they spoil cannot be read, so the start ends with status 1 and says which.
     for (size_t offset : {size_t(205), size_t(650)}) {
         SCOPED_TRACE(offset);
         ResourceCopy copy("damaged" + std::to_string(offset));
@@ -359,8 +364,10 @@ TEST(ClientStartup, APackageWithOneDamagedTableByteRunsItsFramesAndEnds)
         package[offset] ^= 0x40;
         ASSERT_TRUE(copy.write("data.dat", package));
         ClientRun run = runClient("--frames 60 --res-dir " + copy.dir, "damaged");
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_NE(run.output.find("headless run finished after 60 frames"), std::string::npos) << run.output;
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find(copy.dir + "/data.dat cannot be read whole: entity "), std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("run finished"), std::string::npos) << run.output;
     }
 }
 
@@ -379,4 +386,29 @@ TEST(ClientStartup, ADisplayThatCannotBeReachedIsSaidAndTheRunGoesHeadless)
     EXPECT_NE(output.find("tarnels: no window can be opened on the display :9999; running headless"), std::string::npos)
         << output;
     EXPECT_NE(output.find("headless run finished after 4 frames"), std::string::npos) << output;
+}
+
+// A package cut to half in a window run: one message box naming the file, then the run ends with
+// status 1, before any table is tried (no box per table) and with no window left black. The box
+// cannot show on a display that is not there; it is still asked for once.
+TEST(ClientStartup, APackageCutShortInAWindowRunIsOneMessageBoxThenTheEnd)
+{
+    ResourceCopy half("halfwindow");
+    const std::string whole = readAll(half.file("data.dat"));
+    ASSERT_TRUE(half.write("data.dat", whole.substr(0, whole.size() / 2)));
+    const std::string log = ::testing::TempDir() + "tarnels_app_" + std::to_string(getpid()) + "_halfwindow.log";
+    const std::string cmd = std::string("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:9999 ASAN_OPTIONS=detect_leaks=0 \"") +
+                            TARNELS_EXE + "\" --frames 4 --res-dir \"" + half.dir + "\" >\"" + log + "\" 2>&1";
+    const int status = std::system(cmd.c_str());
+    const std::string output = readAll(log);
+    std::remove(log.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << output;
+    const std::string message = "the resource package " + half.dir + "/data.dat cannot be read whole";
+    EXPECT_NE(output.find("tarnels: " + message), std::string::npos) << output;
+    size_t boxes = 0;
+    for (size_t at = output.find("MessageBox ["); at != std::string::npos; at = output.find("MessageBox [", at + 1)) ++boxes;
+    EXPECT_EQ(1u, boxes) << output;
+    EXPECT_NE(output.find("MessageBox [Tarnels]: " + message), std::string::npos) << output;
+    EXPECT_EQ(output.find("Open table"), std::string::npos) << output;
+    EXPECT_EQ(output.find("run finished"), std::string::npos) << output;
 }

@@ -14,10 +14,16 @@
 #include "Network/NetLocalPool.h"
 #include "UIWindow/Common/GuiDialogConfirm.h"
 #include "UIWindow/Guide/GuideHelper.h"
+#include "UIWindow/UIWindowManager.h"
+#include "UIWindow/cc_params.h"
+#include "Table/TablePool.h"
+#include "director/CCDirector.h"
+#include "director/CCScheduler.h"
 #include "base/CCConsole.h"
 #include "base_inc/KVDBConfig.h"
 #include "local/KVFileAccess.h"
 #include "local/KVFileCommit.h"
+#include "xml/KVXmlMgr.h"
 #include "modules/json/KVJsonEngine.h"
 #include "modules/time/KVTime.h"
 #include "platform/CCFileUtils.h"
@@ -63,11 +69,40 @@ std::string makeFileID(bool bActIns, long long nNumber)
 
 std::string folderOfRecords() { return KelvoDB::CKVDBConfig::getDBPath(KelvoDB::LDBT_InstanceSyncData); }
 
+// The greatest number each family has used, kept in the player's cache store beside its other
+// keys: a synced record leaves the folder, and a number used again after that could name
+// another battle to the server under an id it has already answered for.
+const char* numberKeyword(bool bActIns) { return bActIns ? "RecordFileNumber_ActIns" : "RecordFileNumber_Instance"; }
+
+long long usedNumber(bool bActIns)
+{
+    std::string text;
+    if (!KelvoDB::CKVXmlMgr::getStringForKey(KelvoDB::LDBT_CacheData, KelvoDB::TblCacheData_CacheData,
+                                             numberKeyword(bActIns), text))
+        return 0;
+    char* end = nullptr;
+    long long n = strtoll(text.c_str(), &end, 10);
+    return end && *end == '\0' && n > 0 && n < 100000000000000000ll ? n : 0;
+}
+
+void noteNumberUsed(const std::string& strFileID)
+{
+    if (!isRecordName(strFileID)) return;
+    const bool bActIns = strFileID[0] == '3';
+    const long long n = numberOf(strFileID);
+    if (n <= usedNumber(bActIns)) return;
+    KelvoDB::CKVXmlMgr::setStringForKey(KelvoDB::LDBT_CacheData, KelvoDB::TblCacheData_CacheData,
+                                        numberKeyword(bActIns), std::to_string(n));
+}
+
 bool writeText(const std::string& strFileID, std::string text)
 {
     if (text.empty()) return false;
-    return KelvoDB::CKVFileAccess::writeFile(KelvoDB::LDBT_InstanceSyncData, strFileID.c_str(), &text[0],
-                                             (long)text.size());
+    if (!KelvoDB::CKVFileAccess::writeFile(KelvoDB::LDBT_InstanceSyncData, strFileID.c_str(), &text[0],
+                                           (long)text.size()))
+        return false;
+    noteNumberUsed(strFileID);
+    return true;
 }
 
 }  // namespace
@@ -108,6 +143,10 @@ CInstanceSyncData::CInstanceSyncData()
 
 CInstanceSyncData::~CInstanceSyncData()
 {
+    if (m_bReportScheduled && cocos2d::CCDirector::hasSharedDirector()) {
+        cocos2d::CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
+            schedule_selector(CInstanceSyncData::reportUnreadable), this);
+    }
     ns_Liveness::withdraw(this);
     clear_all_maps();
     delete m_pTNUser_Instance;
@@ -145,8 +184,8 @@ bool CInstanceSyncData::isReadableRecord(const std::string& strFileID)
     std::string strText;
     if (!readRecordText(strFileID, strText)) return false;
     rapidjson::Document doc;
-    doc.Parse(strText.c_str());
-    if (doc.HasParseError() || !doc.IsObject()) return false;
+    // The JSON reader's nesting limit: a record nested without end is damage, not a stack to spend.
+    if (!KVJsonEngine::parseInto(strText.c_str(), doc, nullptr) || !doc.IsObject()) return false;
     rapidjson::Value::ConstMemberIterator info = doc.FindMember("info");
     return info != doc.MemberEnd() && info->value.IsObject();
 }
@@ -160,6 +199,12 @@ void CInstanceSyncData::setAsideUnreadable(const std::string& strFolder, const s
         strAside = strFileID + ".unreadable" + (i ? "." + std::to_string(i) : std::string());
         if (!cocos2d::CCFileUtils::sharedFileUtils()->isFileExist(strFolder + strAside)) break;
     }
+    // The fight's gold, stars and awards will never reach the server: the player hears of it.
+    if (!m_bReportScheduled && cocos2d::CCDirector::hasSharedDirector()) {
+        m_bReportScheduled = true;
+        cocos2d::CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
+            schedule_selector(CInstanceSyncData::reportUnreadable), this, 0, false);
+    }
     if (std::rename((strFolder + strFileID).c_str(), (strFolder + strAside).c_str()) == 0) {
         cocos2d::CCLog("CInstanceSyncData::getSetFileIDs: record %s does not read, moved aside as %s",
                        strFileID.c_str(), strAside.c_str());
@@ -171,9 +216,23 @@ void CInstanceSyncData::setAsideUnreadable(const std::string& strFolder, const s
                    strFileID.c_str());
 }
 
+void CInstanceSyncData::reportUnreadable(float)
+{
+    CUIWindowManager* pManager = CUIWindowManager::shared();
+    // The message box has one window: another question keeps it until answered.
+    if (pManager->isUIWndOnStack(E_UIWND_DialogConfirm)) return;
+    m_bReportScheduled = false;
+    cocos2d::CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
+        schedule_selector(CInstanceSyncData::reportUnreadable), this);
+    cc_params params;
+    params.push_back((int)CGuiDialogConfirm::DlgType_ConfirmOnly);
+    params.push_back(CTablePool::shared()->getStrByKeyword("RecordUnreadable"));
+    pManager->pushUIWnd(E_UIWND_DialogConfirm, &params);
+}
+
 std::string CInstanceSyncData::createNewFileID(bool bActIns)
 {
-    long long nGreatest = 0;
+    long long nGreatest = usedNumber(bActIns);
     for (const std::string& name : getSetFileIDs(bActIns)) {
         long long n = numberOf(name);
         if (n > nGreatest) nGreatest = n;

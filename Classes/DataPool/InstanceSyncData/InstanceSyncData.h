@@ -64,10 +64,11 @@ public:
 
     // The family's record files, in record order: by kind digit, then by number. Only names made
     // of one digit, "_" and up to 17 digits count (a killed save's temporary file does not). A
-    // file that does not read as a record is renamed "<name>.unreadable" (logged once) and left
-    // out.
+    // file that does not read as a record is renamed "<name>.unreadable" (logged once, and told
+    // to the player once in a message box) and left out.
     std::set<std::string, SC_RecordFileOrder> getSetFileIDs(bool bActIns);
-    // One more than the family's greatest number, printed "_%04d" (it grows past 9999).
+    // One more than the greatest number the family has used (in the folder, or written before
+    // and synced away since), printed "_%04d" (it grows past 9999).
     std::string createNewFileID(bool bActIns);
     // The family's last file in record order; "1_0001" / "3_0001" (absent) when it has none.
     std::string getLastestFileID(bool bActIns);
@@ -176,6 +177,9 @@ private:
     // The file reads through the data-file layer as a JSON object with an "info" object.
     bool isReadableRecord(const std::string& strFileID);
     void setAsideUnreadable(const std::string& strFolder, const std::string& strFileID);
+    // Tells the player, in one message box, that a battle's record was lost with its rewards;
+    // the box waits for the message box's window to be free.
+    void reportUnreadable(float dt);
     // The newest record of the family while it is still open (Winer 2): the battle just fought.
     // A finished one belongs to another battle (its before-battle write failed) and must keep its
     // outcome and awards; false, with a log line naming the caller, for it and for no record.
@@ -216,6 +220,8 @@ private:
     bool m_bBusy = false;
     // Unreadable records that could not be renamed: kept out of the lists, logged once.
     std::set<std::string> m_setUnreadable;
+    // A lost record is waiting to be told to the player.
+    bool m_bReportScheduled = false;
     // Replies and parked failures reach the pool only while it lives.
     CLiveToken m_liveToken;
 };

@@ -253,18 +253,28 @@ void CDataLoader::load()
             request();
             return;
         case eDT_UserData:
-            if (!CUserData::shared()->loadDBData(false)) {
+            if (!m_bCatchUp && CHttpEngine::isReplyOutstandingMarked()) {
+                m_bCatchUp = true;
+                cocos2d::CCLog("CDataLoader::load: the last run ended with a reply outstanding; the profile and "
+                               "the user data are read from the server");
+            }
+            // Read from the device even then: a section the reply leaves null keeps its records.
+            if (!CUserData::shared()->loadDBData(false) || m_bCatchUp) {
                 request();
                 return;
             }
             break;
         case eDT_UserInfo:
-            if (!CUserInfo::shared()->loadData_UserInfo()) {
+            if (!CUserInfo::shared()->loadData_UserInfo() || m_bCatchUp) {
                 request();
                 return;
             }
             break;
         case eDT_END: {
+            if (m_bCatchUp) {
+                m_bCatchUp = false;
+                CHttpEngine::caughtUp();
+            }
             // What is left the town loads itself.
             stopTownPreload();
             CUIWindow* pWnd = m_wnd;
@@ -411,6 +421,8 @@ void CDataLoader::failStage()
     // The town's text pictures kept so far are for a town that does not open now.
     cocos2d::dropKeptLabelPictures();
     stopWaitingForSaves();
+    // The mark stays: the next login reads again what this one could not.
+    m_bCatchUp = false;
     m_eDT = eDT_END;
     m_pCB = nullptr;
     CUIWindow* pWindow = m_wnd;
@@ -429,6 +441,7 @@ void CDataLoader::resetForTest()
     m_eDT = eDT_END;
     m_pCB = nullptr;
     m_bLocalDefinitionLoaded = false;
+    m_bCatchUp = false;
     CC_SAFE_RELEASE_NULL(m_wnd);
 }
 #endif

@@ -92,6 +92,9 @@ private:
     SEL_LoadedCallback m_pCB;
     CUIWindow* m_wnd;  // retained while a load runs
     bool m_bLocalDefinitionLoaded;
+    // The last run ended with a player's reply outstanding: the profile and the user data are
+    // read from the server, not from the device, which may not hold what the server did.
+    bool m_bCatchUp = false;
     // An image, or a skeleton (json and atlas) when the second name is given.
     struct SC_TownPreload
     {

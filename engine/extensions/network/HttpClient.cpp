@@ -19,7 +19,7 @@ CCHttpClient* s_client = NULL;
 void purgeWithDirector() { CCHttpClient::destroyInstance(); }
 }  // namespace
 
-// The queues are shared with the worker under one mutex; requests are retained by the main
+// The queues are shared with the workers under one mutex; requests are retained by the main
 // thread at send and released there after delivery or at shutdown.
 struct CCHttpClient::Impl
 {
@@ -32,28 +32,34 @@ struct CCHttpClient::Impl
     };
 
     std::mutex mutex;
-    std::condition_variable wake;  // work arrived or quit
-    std::condition_variable idle;  // a job finished
-    std::deque<Job> requests;
+    std::condition_variable wake;       // work arrived or quit
+    std::condition_variable idle;       // a job finished
+    std::deque<Job> inOrder;            // one worker, one at a time
+    std::deque<Job> outOfOrder;         // any free worker of their own
     std::deque<Job> responses;
-    bool busy = false;
+    int busy = 0;                       // jobs being performed
+    int waitingOutOfOrder = 0;          // out-of-order workers waiting for a job
     bool quit = false;
     std::atomic<bool> abort{false};
     std::unique_ptr<CCHttpTransport> transport;
-    std::thread worker;
+    std::thread inOrderWorker;
+    std::vector<std::thread> outOfOrderWorkers;
 
-    void run()
+    void run(bool ordered)
     {
+        std::deque<Job>& queue = ordered ? inOrder : outOfOrder;
         for (;;) {
             Job job;
             CCHttpTransport* t;
             {
                 std::unique_lock<std::mutex> lock(mutex);
-                wake.wait(lock, [this] { return quit || !requests.empty(); });
+                if (!ordered) ++waitingOutOfOrder;
+                wake.wait(lock, [&] { return quit || !queue.empty(); });
+                if (!ordered) --waitingOutOfOrder;
                 if (quit) return;
-                job = std::move(requests.front());
-                requests.pop_front();
-                busy = true;
+                job = std::move(queue.front());
+                queue.pop_front();
+                ++busy;
                 t = transport.get();
             }
             t->perform(job.transfer, abort);
@@ -66,13 +72,13 @@ struct CCHttpClient::Impl
                 std::lock_guard<std::mutex> lock(mutex);
                 job.work.finish();
                 responses.push_back(std::move(job));
-                busy = false;
+                --busy;
             }
             idle.notify_all();
         }
     }
 
-    bool isIdle() const { return requests.empty() && !busy; }
+    bool isIdle() const { return inOrder.empty() && outOfOrder.empty() && busy == 0; }
 };
 
 CCHttpClient* CCHttpClient::getInstance()
@@ -119,18 +125,22 @@ void CCHttpClient::shutdown()
     _impl->abort = true;
     _impl->wake.notify_all();
     if (_impl->transport) _impl->transport->interrupt();
-    if (_impl->worker.joinable()) _impl->worker.join();
-    for (Impl::Job& job : _impl->requests) job.request->release();
-    for (Impl::Job& job : _impl->responses) job.request->release();
-    _impl->requests.clear();
-    _impl->responses.clear();
+    if (_impl->inOrderWorker.joinable()) _impl->inOrderWorker.join();
+    for (std::thread& worker : _impl->outOfOrderWorkers) {
+        if (worker.joinable()) worker.join();
+    }
+    _impl->outOfOrderWorkers.clear();
+    for (std::deque<Impl::Job>* queue : {&_impl->inOrder, &_impl->outOfOrder, &_impl->responses}) {
+        for (Impl::Job& job : *queue) job.request->release();
+        queue->clear();
+    }
 }
 
 void CCHttpClient::setTransport(std::unique_ptr<CCHttpTransport> transport)
 {
     if (!transport) return;
     std::unique_lock<std::mutex> lock(_impl->mutex);
-    _impl->idle.wait(lock, [this] { return !_impl->busy; });
+    _impl->idle.wait(lock, [this] { return _impl->busy == 0; });
     _impl->transport = std::move(transport);
 }
 
@@ -138,6 +148,13 @@ bool CCHttpClient::waitForWorker(int milliseconds)
 {
     std::unique_lock<std::mutex> lock(_impl->mutex);
     return _impl->idle.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return _impl->isIdle(); });
+}
+
+bool CCHttpClient::waitForResponse(int milliseconds)
+{
+    std::unique_lock<std::mutex> lock(_impl->mutex);
+    return _impl->idle.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                [this] { return !_impl->responses.empty(); });
 }
 
 void CCHttpClient::send(CCHttpRequest* request)
@@ -157,14 +174,25 @@ void CCHttpClient::send(CCHttpRequest* request)
     }
     job.transfer.workerStep = request->getWorkerStep();
     job.transfer.connectTimeout = _timeoutForConnect;
-    job.transfer.readTimeout = _timeoutForRead;
+    job.transfer.readTimeout = request->getTimeoutForRead() > 0 ? request->getTimeoutForRead() : _timeoutForRead;
+    job.transfer.stallTimeout = request->getTimeoutForStall();
+    job.transfer.freshConnection = request->isFreshConnection();
     job.work = ccBackgroundWork::start();
     {
         std::lock_guard<std::mutex> lock(_impl->mutex);
-        _impl->requests.push_back(std::move(job));
-        if (!_impl->worker.joinable()) _impl->worker = std::thread(&Impl::run, _impl.get());
+        if (request->isInOrder()) {
+            _impl->inOrder.push_back(std::move(job));
+            if (!_impl->inOrderWorker.joinable()) _impl->inOrderWorker = std::thread(&Impl::run, _impl.get(), true);
+        } else {
+            _impl->outOfOrder.push_back(std::move(job));
+            // A worker more while every one is taken, up to the bound; past it they queue.
+            if ((int)_impl->outOfOrder.size() > _impl->waitingOutOfOrder &&
+                (int)_impl->outOfOrderWorkers.size() < kMaxOutOfOrderWorkers) {
+                _impl->outOfOrderWorkers.emplace_back(&Impl::run, _impl.get(), false);
+            }
+        }
     }
-    _impl->wake.notify_one();
+    _impl->wake.notify_all();
 }
 
 void CCHttpClient::dispatchResponseCallbacks(float delta)

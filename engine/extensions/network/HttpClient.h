@@ -11,9 +11,12 @@ NS_CC_EXT_BEGIN
 
 class CCHttpTransport;
 
-// Sends requests one after another on a single worker thread and delivers the responses on the
-// main thread, at most one per frame and in the order sent, from a selector scheduled on the
-// director's scheduler. The director's purge destroys the client.
+// Sends requests on worker threads and delivers the responses on the main thread, at most one
+// per frame and in the order they came back, from a selector scheduled on the director's
+// scheduler. In-order requests (the default) go one after another on one worker, so they reach
+// the server and come back in the order sent; out-of-order ones each go at once on a worker of
+// their own (a few at most), so a request that hangs there holds up no other. The director's
+// purge destroys the client.
 class CCHttpClient : public CCObject
 {
 public:
@@ -32,8 +35,12 @@ public:
 
     // Replaces how requests travel (libcurl by default). Waits for the transfer under way.
     void setTransport(std::unique_ptr<CCHttpTransport> transport);
-    // Blocks until the worker has finished every request sent so far; false after the time-out.
+    // Blocks until the workers have finished every request sent so far; false after the time-out.
     bool waitForWorker(int milliseconds);
+    // Blocks until a response waits for delivery; false after the time-out.
+    bool waitForResponse(int milliseconds);
+    // Out-of-order requests run on at most this many workers at once.
+    static const int kMaxOutOfOrderWorkers = 4;
 
     // The scheduled delivery: hands at most one response to its callback.
     void dispatchResponseCallbacks(float delta);

@@ -28,28 +28,38 @@ size_t onData(char* ptr, size_t size, size_t nmemb, void* userdata)
 }
 }  // namespace
 
-CCCurlHttpTransport::CCCurlHttpTransport() : m_multi(NULL)
+CCCurlHttpTransport::CCCurlHttpTransport()
 {
     // Global set-up is not thread-safe: done once, from the main thread that makes the client.
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    m_multi = curl_multi_init();
 }
 
 CCCurlHttpTransport::~CCCurlHttpTransport()
 {
-    if (m_multi) curl_multi_cleanup((CURLM*)m_multi);
+    for (auto& entry : m_multis) curl_multi_cleanup((CURLM*)entry.second);
+}
+
+void* CCCurlHttpTransport::multiOfThisThread()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    void*& multi = m_multis[std::this_thread::get_id()];
+    if (!multi) multi = curl_multi_init();
+    return multi;
 }
 
 void CCCurlHttpTransport::interrupt()
 {
-    if (m_multi) curl_multi_wakeup((CURLM*)m_multi);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto& entry : m_multis) {
+        if (entry.second) curl_multi_wakeup((CURLM*)entry.second);
+    }
 }
 
 void CCCurlHttpTransport::perform(CCHttpTransfer& t, const std::atomic<bool>& abort)
 {
     std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
-    CURLM* multi = (CURLM*)m_multi;
+    CURLM* multi = (CURLM*)multiOfThisThread();
     if (!handle || !multi) {
         t.error = "cannot create a transfer";
         return;
@@ -61,6 +71,11 @@ void CCCurlHttpTransport::perform(CCHttpTransfer& t, const std::atomic<bool>& ab
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, (long)t.connectTimeout);
     curl_easy_setopt(c, CURLOPT_TIMEOUT, (long)t.readTimeout);
+    if (t.freshConnection) curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
+    if (t.stallTimeout > 0) {
+        curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, (long)t.stallTimeout);
+    }
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onData);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
     // A declared length over the limit is refused before any of the body is read.

@@ -1,13 +1,17 @@
 #ifndef __CC_HTTP_CURL_TRANSPORT_H__
 #define __CC_HTTP_CURL_TRANSPORT_H__
 
+#include <map>
+#include <mutex>
+#include <thread>
 #include "HttpTransport.h"
 
 NS_CC_EXT_BEGIN
 
 // Transfers with libcurl: one easy handle per request, no headers of our own, no transparent
 // decompression, the read time-out bounding the whole transfer. Transfers run through a multi
-// handle so that shutdown can wake the worker at once.
+// handle of the worker's own, which keeps its connections alive between its requests and lets
+// shutdown wake it at once.
 class CCCurlHttpTransport : public CCHttpTransport
 {
 public:
@@ -17,7 +21,12 @@ public:
     void interrupt() override;
 
 private:
-    void* m_multi;  // CURLM*, driven by the worker; only its wake-up is called from elsewhere
+    // The calling worker's multi handle (CURLM*), made at its first transfer.
+    void* multiOfThisThread();
+
+    std::mutex m_mutex;
+    // CURLM* by worker; each is driven by its worker only, and only woken from elsewhere.
+    std::map<std::thread::id, void*> m_multis;
 };
 
 NS_CC_EXT_END

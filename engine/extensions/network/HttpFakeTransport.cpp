@@ -20,6 +20,18 @@ void CCFakeHttpTransport::hold(bool held)
     m_changed.notify_all();
 }
 
+void CCFakeHttpTransport::holdUrl(const std::string& url, bool held)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (held)
+            m_heldUrls.insert(url);
+        else
+            m_heldUrls.erase(url);
+    }
+    m_changed.notify_all();
+}
+
 bool CCFakeHttpTransport::waitStarted(int n, int milliseconds)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -42,7 +54,7 @@ void CCFakeHttpTransport::perform(CCHttpTransfer& t, const std::atomic<bool>& ab
     }
     m_changed.notify_all();
     // The abort flag has no condition variable of its own: poll it while held.
-    while (m_held && !abort) m_changed.wait_for(lock, std::chrono::milliseconds(5));
+    while ((m_held || m_heldUrls.count(t.url)) && !abort) m_changed.wait_for(lock, std::chrono::milliseconds(5));
     if (abort) {
         t.error = "aborted";
         return;

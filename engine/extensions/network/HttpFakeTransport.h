@@ -3,6 +3,7 @@
 
 #include <condition_variable>
 #include <map>
+#include <set>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ public:
     // A URL without a reply fails as a refused connection.
     void setReply(const std::string& url, const Reply& reply);
     void hold(bool held);
+    // Holds the transfers to one URL only (the others go on).
+    void holdUrl(const std::string& url, bool held);
     // Waits until at least n transfers have started; false after the time-out.
     bool waitStarted(int n, int milliseconds);
     // "GET url" or "POST url body" per transfer, in the order performed.
@@ -39,6 +42,7 @@ private:
     std::map<std::string, Reply> m_replies;
     std::vector<std::string> m_seen;
     bool m_held = false;
+    std::set<std::string> m_heldUrls;
 };
 
 NS_CC_EXT_END

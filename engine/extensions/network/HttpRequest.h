@@ -48,6 +48,25 @@ public:
     typedef std::function<std::shared_ptr<void>(const std::vector<char>& body)> WorkerStep;
     void setWorkerStep(WorkerStep step) { _workerStep = std::move(step); }
     const WorkerStep& getWorkerStep() const { return _workerStep; }
+    // In order (the default): the transfer starts once the in-order requests sent before it are
+    // done, and its response comes after theirs; the server sees them as the program sent them.
+    // Out of order: sent at once beside the others, for requests whose order nobody relies on
+    // (polls, reports), so one that hangs holds up nothing.
+    void setInOrder(bool inOrder) { _inOrder = inOrder; }
+    bool isInOrder() const { return _inOrder; }
+    // The whole transfer's bound for this request, in seconds, instead of the client's (0: the
+    // client's); with a stall bound, a transfer that receives nothing for that long fails too.
+    void setTimeouts(int wholeSeconds, int stallSeconds)
+    {
+        _timeoutForRead = wholeSeconds;
+        _timeoutForStall = stallSeconds;
+    }
+    // On a connection of its own: a request the server must not see twice. libcurl sends a
+    // request again, unasked, when a kept-alive connection it reused closes before any reply.
+    void setFreshConnection(bool fresh) { _freshConnection = fresh; }
+    bool isFreshConnection() const { return _freshConnection; }
+    int getTimeoutForRead() const { return _timeoutForRead; }
+    int getTimeoutForStall() const { return _timeoutForStall; }
     CCObject* getTarget() const { return _pTarget; }
     SEL_HttpResponse getSelector() const { return _pSelector; }
 
@@ -59,6 +78,10 @@ private:
     CCObject* _pTarget;
     SEL_HttpResponse _pSelector;
     WorkerStep _workerStep;
+    bool _inOrder = true;
+    bool _freshConnection = false;
+    int _timeoutForRead = 0;
+    int _timeoutForStall = 0;
 };
 
 NS_CC_EXT_END

@@ -23,6 +23,8 @@ struct CCHttpTransfer
     std::vector<char> body;
     int connectTimeout = 0;  // seconds
     int readTimeout = 0;     // seconds, for the whole transfer
+    int stallTimeout = 0;    // seconds without a byte received that fail it; 0: no such bound
+    bool freshConnection = false;  // never on a reused connection, so never sent twice
 
     bool completed = false;  // a full HTTP response came back, whatever its status
     long responseCode = 0;
@@ -35,8 +37,8 @@ struct CCHttpTransfer
     std::shared_ptr<void> workerResult;
 };
 
-// How transfers travel: libcurl for real, a fake in unit tests. perform runs on the worker
-// thread and returns early once abort becomes true.
+// How transfers travel: libcurl for real, a fake in unit tests. perform runs on a worker thread,
+// several at once on different workers, and returns early once abort becomes true.
 class CCHttpTransport
 {
 public:

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -151,21 +152,25 @@ TEST(TarnelsConfig, DefaultHost)
     EXPECT_STREQ("http://127.0.0.1/platform/Tarnel/development/v3/index.php", CTarnelsConfig::getCentralServerUrl());
 }
 
+// A player waits seconds, not the configuration's fifty minutes, on a server that does not
+// answer: a connect bound of seconds and a bounded whole request by default.
 TEST(TarnelsConfig, HttpTimeoutDefaultsToTheCompiledValueAndCanBeShortened)
 {
     unsetenv("TARNELS_HTTP_TIMEOUT");
     CTarnelsConfig::setHttpTimeout(0);
-    EXPECT_EQ(3000, CTarnelsConfig::getHttpTimeout());
+    EXPECT_EQ(30, CTarnelsConfig::getHttpTimeout());
+    EXPECT_EQ(10, CTarnelsConfig::getHttpConnectTimeout());
     const struct
     {
         const char* env;
         int expected;
     } cases[] = {
-        {"20", 20}, {"3000", 3000}, {"0", 3000}, {"-5", 3000}, {"12s", 3000}, {"", 3000}, {"3001", 3000},
+        {"20", 20}, {"3000", 3000}, {"0", 30}, {"-5", 30}, {"12s", 30}, {"", 30}, {"3001", 30},
     };
     for (const auto& c : cases) {
         setenv("TARNELS_HTTP_TIMEOUT", c.env, 1);
         EXPECT_EQ(c.expected, CTarnelsConfig::getHttpTimeout()) << c.env;
+        EXPECT_EQ(std::min(10, c.expected), CTarnelsConfig::getHttpConnectTimeout()) << c.env;
     }
     // A value set by the program wins over the environment until it is cleared.
     setenv("TARNELS_HTTP_TIMEOUT", "20", 1);

@@ -1,6 +1,8 @@
 // The application's teardown and its life-cycle events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "AppController.h"
 #include "AppDelegate.h"
 #include "GameServerEnvironment.h"
@@ -97,7 +99,10 @@ TEST(AppLifeCycle, ForegroundInTheTownAsksForTheSessionRefresh)
         for (size_t i = nBefore; i < log.size(); ++i)
             if (log[i].methodName == "doService") methods.push_back(log[i].method);
         if (eState == eGameState_Run) {
-            EXPECT_EQ(methods, (std::vector<std::string>{"getUserModelStatusInfo", "getServerTime",
+            // The session's polls go side by side (one that hangs holds up no other): each once,
+            // in whatever order the server takes them.
+            std::sort(methods.begin(), methods.end());
+            EXPECT_EQ(methods, (std::vector<std::string>{"getServerTime", "getUserModelStatusInfo",
                                                          "updateLastLoginTime"}));
         } else {
             EXPECT_TRUE(methods.empty());

@@ -2,10 +2,12 @@
 // targets that went away, and the refresh every good reply brings.
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "Config/TarnelsConfig.h"
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Network/HttpEngine.h"
@@ -17,6 +19,7 @@
 #include "UIWindow/cc_params.h"
 #include "Table/TablePool.h"
 #include "base/CCConsole.h"
+#include "modules/gzip/KVGZip.h"
 #include "modules/network/KVNetwork.h"
 #include "network/HttpClient.h"
 #include "session_test_env.h"
@@ -135,10 +138,13 @@ TEST_F(HttpEngineTest, RepliesOverALimitFailWithTheirLogLineAndTheClientGoesOn)
         GameServer::shared().clearSwitches();
         ASSERT_TRUE(GameServer::shared().setSwitch("getUserModelStatusInfo", c.mode));
         ReplyOwner* pOwner = owner();
+        const int nRefusedBefore = KelvoHelper::CKVGZip::refusedInflations();
         ASSERT_TRUE(send(pOwner, false));
         EXPECT_TRUE(runUntil([&] { return !pOwner->replies.empty(); }));
         ASSERT_EQ(pOwner->replies.size(), 1u);
         EXPECT_EQ(pOwner->replies[0], c.expected);
+        // The bomb is inflated once, off the main thread, and never again when refused.
+        EXPECT_EQ(KelvoHelper::CKVGZip::refusedInflations() - nRefusedBefore, std::string(c.mode) == "bomb" ? 1 : 0);
         int nLines = 0;
         for (const std::string& line : cocos2d::CCConsoleCapture::logLines()) {
             if (line.find(c.logLine) != std::string::npos) ++nLines;
@@ -263,6 +269,45 @@ TEST_F(HttpEngineTest, RepliesComeOnePerFrameInSendOrderAndA901Overtakes)
     EXPECT_EQ(entries[0].method, "getUserModelStatusInfo");
     EXPECT_EQ(entries[1].method, "getServerTime");
     EXPECT_EQ(entries[2].method, "updateLastLoginTime");
+}
+
+// A player waits seconds on a server that does not answer, not the configuration's fifty minutes:
+// every request goes out with a connect bound of 10 s and a whole-request bound of 30 s.
+TEST_F(HttpEngineTest, RequestsGoOutWithBoundsOfSeconds)
+{
+    CTarnelsConfig::setHttpTimeout(0);
+    ReplyOwner* pOwner = owner();
+    ASSERT_TRUE(send(pOwner, false));
+    cocos2d::extension::CCHttpClient* pClient = cocos2d::extension::CCHttpClient::getInstance();
+    EXPECT_EQ(10, pClient->getTimeoutForConnect());
+    EXPECT_EQ(30, pClient->getTimeoutForRead());
+    ASSERT_TRUE(runUntil([&] { return !pOwner->replies.empty(); }));
+    CTarnelsConfig::setHttpTimeout(10);
+}
+
+// The session's server-time request hangs on the server: the player's own request sent after it
+// is answered and delivered within a frame or two of its reply, not after the hung one's bound.
+TEST_F(HttpEngineTest, AHungBackgroundRequestHoldsUpNoForegroundRequest)
+{
+    ASSERT_TRUE(GameServer::shared().setSwitch("getServerTime", "hang", 1));
+    CTarnelsDelegate::shared()->getTimeFromServer();
+    // Polled, not waited out: the server logs the request when it takes it.
+    for (int i = 0; i < 500 && requestsOf("getServerTime") == 0; ++i) usleep(10000);
+    ASSERT_EQ(1, requestsOf("getServerTime"));
+    ReplyOwner* pOwner = owner();
+    ASSERT_TRUE(send(pOwner, true, "Wait"));
+    cocos2d::extension::CCHttpClient* pClient = cocos2d::extension::CCHttpClient::getInstance();
+    ASSERT_TRUE(pClient->waitForResponse(8000)) << "the foreground reply came back beside the hung one";
+    for (int frames = 0; frames < 2 && pOwner->replies.empty(); ++frames) env.step(1);
+    ASSERT_EQ(1u, pOwner->replies.size());
+    EXPECT_EQ(1, codeOf(pOwner->replies[0]));
+    env.step(1);
+    EXPECT_FALSE(onStack(E_UIWND_Networking));
+    EXPECT_EQ(1, CHttpEngine::getRequestsInFlight()) << "the hung one is still out";
+    // Shutting down lets the hung one go unanswered.
+    cocos2d::extension::CCHttpClient::destroyInstance();
+    env.step(1);
+    EXPECT_EQ(0, CHttpEngine::getRequestsInFlight());
 }
 
 // The count of requests in flight follows what the client still holds: requests it drops

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -340,7 +341,9 @@ TEST_F(DelegateTest, AResumeInTownSendsTheReportAndTheSessionRequests)
         else methods.push_back(e.method);
     }
     EXPECT_EQ(reportBody, expected);
-    EXPECT_EQ(methods, (std::vector<std::string>{"getUserModelStatusInfo", "getServerTime", "updateLastLoginTime"}));
+    // The polls go side by side: each once, in whatever order the server takes them.
+    std::sort(methods.begin(), methods.end());
+    EXPECT_EQ(methods, (std::vector<std::string>{"getServerTime", "getUserModelStatusInfo", "updateLastLoginTime"}));
     EXPECT_TRUE(delegate()->isServerTimeKnown());
     EXPECT_TRUE(delegate()->getFriendsBadge());
     // The server's last-login time, stored by the frames' timer since.

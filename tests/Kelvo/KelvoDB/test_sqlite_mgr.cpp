@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -657,6 +658,89 @@ TEST_F(SqliteMgrTest, AHealthyStorePassesItsCheckUntouched)
     EXPECT_EQ("1", query(LDBT_UserData, "SELECT TNCardTeamID FROM TBL_TNCardTeam;").substr(18, 1));
     EXPECT_FALSE(logged("damaged"));
     EXPECT_FALSE(exists(CKVDBConfig::getDBFile(LDBT_UserData) + ".damaged"));
+}
+
+namespace {
+
+// The first answer of an integrity pragma on the file, through SQLite alone.
+std::string pragmaAnswer(const std::string& file, const char* pragma)
+{
+    sqlite3* db = NULL;
+    std::string answer = "<no open>";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, NULL) == SQLITE_OK) {
+        sqlite3_stmt* statement = NULL;
+        answer = "<no answer>";
+        if (sqlite3_prepare_v2(db, pragma, -1, &statement, NULL) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+            answer = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return answer;
+}
+
+int storeFileMode(const std::string& file)
+{
+    struct stat st;
+    return stat(file.c_str(), &st) == 0 ? (int)(st.st_mode & 0777) : -1;
+}
+
+}  // namespace
+
+// A few bits flipped inside a row leave the pages sound, so SQLite's quick check passes, but the
+// row no longer matches its index: the full check at open finds it, and the store is handled as
+// any damaged one, kept aside and started afresh.
+TEST_F(SqliteMgrTest, ARowThatDisagreesWithItsIndexIsFoundAtOpen)
+{
+    login();
+    ASSERT_TRUE(declare(LDBT_UserData, TblUserData_TNCardTeam, cardTeamColumns()));
+    ASSERT_TRUE(mgr->sql_exec(LDBT_UserData, "INSERT INTO TBL_TNCardTeam VALUES('TEAMKEY1','1','1','1','1','e','0');",
+                              NULL, NULL, NULL));
+    ASSERT_TRUE(mgr->closeAllDB());
+    CKVSqliteMgr::purgeShared();
+    const std::string file = CKVDBConfig::getDBFile(LDBT_UserData);
+    std::string bytes = readBytes(file);
+    const size_t at = bytes.find("TEAMKEY1");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 7] ^= 0x03;  // "TEAMKEY2" in one of the two copies
+    {
+        FILE* f = fopen(file.c_str(), "wb");
+        ASSERT_TRUE(f != NULL);
+        ASSERT_EQ(bytes.size(), fwrite(bytes.data(), 1, bytes.size(), f));
+        ASSERT_EQ(0, fclose(f));
+    }
+    ASSERT_EQ("ok", pragmaAnswer(file, "PRAGMA quick_check")) << "the damage the quick check misses";
+    ASSERT_NE("ok", pragmaAnswer(file, "PRAGMA integrity_check"));
+
+    cocos2d::CCConsoleCapture::clear();
+    mgr = CKVSqliteMgr::shared();
+    EXPECT_FALSE(mgr->isTblExist(LDBT_UserData, TblUserData_TNCardTeam, cardTeamColumns()));
+    EXPECT_EQ(bytes, readBytes(file + ".damaged"));
+    EXPECT_EQ(1, countLogged("was damaged"));
+    EXPECT_TRUE(declare(LDBT_UserData, TblUserData_TNCardTeam, cardTeamColumns()));
+    EXPECT_EQ("", query(LDBT_UserData, "SELECT TNCardTeamID FROM TBL_TNCardTeam;"));
+    ASSERT_TRUE(mgr->closeAllDB());
+    std::remove((file + ".damaged").c_str());
+}
+
+// The stores hold the signing key and the player's records: owner-only files, the log beside
+// them too, also for a store an earlier run left readable by others.
+TEST_F(SqliteMgrTest, StoreFilesAreTheOwnersAlone)
+{
+    login();
+    for (E_LocalDBType type : {LDBT_LocalAccount, LDBT_UserData}) {
+        SCOPED_TRACE(type);
+        const std::string file = CKVDBConfig::getDBFile(type);
+        const bool user = type == LDBT_UserData;
+        const int table = user ? (int)TblUserData_TNCardTeam : 0;
+        ASSERT_TRUE(declare(type, table, user ? cardTeamColumns() : accountColumns()));
+        EXPECT_EQ(0600, storeFileMode(file));
+        EXPECT_EQ(0600, storeFileMode(file + "-wal"));
+        ASSERT_TRUE(mgr->closeAllDB());
+        ASSERT_EQ(0, chmod(file.c_str(), 0644));
+        EXPECT_TRUE(mgr->isTblExist(type, table, user ? cardTeamColumns() : accountColumns()));
+        EXPECT_EQ(0600, storeFileMode(file));
+        ASSERT_TRUE(mgr->closeAllDB());
+    }
 }
 
 // A store opened ahead is ready at its first use with its log already started, so the first

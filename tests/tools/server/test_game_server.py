@@ -477,6 +477,18 @@ class ServerTest(unittest.TestCase):
         self.assertEqual(self.control('clear')[0], 200)
         self.assertEqual(self.post(body)['code'], 1)
         self.assertEqual(self.control('switch', method='getUserInfo', mode='boom')[0], 400)
+        # A hung request is taken and never answered; the client's own bound ends the wait, and
+        # the next request is answered as usual.
+        self.control('switch', method='getUserInfo', mode='hang', count=1)
+        c = http.client.HTTPConnection('127.0.0.1', self.port, timeout=1)
+        try:
+            c.request('POST', '/index.php', body=body)
+            with self.assertRaises(socket.timeout):
+                c.getresponse()
+        finally:
+            c.close()
+        self.assertEqual(self.post(body)['code'], 1)
+        self.assertEqual(self.log()[-2]['method'], 'getUserInfo')
 
     def test_oversized_reply_modes(self):
         body = single('{"TNUserID":"7"}').encode()
@@ -712,6 +724,17 @@ class ServerTest(unittest.TestCase):
         ]
         for param in bad:
             self.assertEqual(self.post(single(param, method='syncUserInstancePassedAwardData'))['code'], -1, param)
+        # An accepted id sent again as it was is answered again; with another battle in it, refused.
+        again = self.post(single(good, method='syncUserInstancePassedAwardData'))
+        self.assertEqual([s['SyncResult'] for s in again['info']['SyncStatus']], [1, 1])
+        other = good.replace('"ObtainGolden":9', '"ObtainGolden":10', 1)
+        reused = self.post(single(other, method='syncUserInstancePassedAwardData'))
+        self.assertEqual(reused['info']['SyncStatus'], [{'FileID': '1_0001', 'SyncResult': 0},
+                                                        {'FileID': '1_0002', 'SyncResult': 1}])
+        # Another device's ids are its own.
+        elsewhere = other.replace('"DeviceID":"DEV1"', '"DeviceID":"DEV2"')
+        self.assertEqual([s['SyncResult'] for s in self.post(single(elsewhere, method='syncUserInstancePassedAwardData',
+                                                                    device='DEV2'))['info']['SyncStatus']], [1, 1])
 
     def test_relief_refresh_checks_the_user_and_serves_refusals_as_they_stand(self):
         reply = self.post(single('{"TNUserID":"7"}', method='refreshFriendCards'))

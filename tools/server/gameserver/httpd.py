@@ -14,6 +14,8 @@ from .session import Session
 
 MAX_BODY = 16 * 1024 * 1024
 MAX_DELAY_MS = 30000
+# A hung reply is never sent; the connection is held until the client gives up, at most this long.
+MAX_HANG_S = 600
 GARBAGE = b'this reply is not JSON'
 # The publisher's active-user report: not the game protocol, so it is routed before the game
 # endpoint, which takes every other path outside /control/.
@@ -179,6 +181,21 @@ class RequestHandler(BaseHTTPRequestHandler):
         except OSError:
             pass
 
+    def hold_unanswered(self):
+        """Accepts the request and never answers: the connection stays open until the client
+        closes it (its time-out) or MAX_HANG_S pass."""
+        self.close_connection = True
+        deadline = time.monotonic() + MAX_HANG_S
+        self.connection.settimeout(1.0)
+        while time.monotonic() < deadline:
+            try:
+                if not self.connection.recv(4096):
+                    return
+            except socket.timeout:
+                continue
+            except OSError:
+                return
+
     def send_control(self, status, value):
         self.send_bytes(status, encode_json(value), 'application/json')
 
@@ -224,6 +241,9 @@ class RequestHandler(BaseHTTPRequestHandler):
         mode = switch['mode'] if switch else None
         if mode == 'delay':
             time.sleep(min(max(switch['ms'], 0), MAX_DELAY_MS) / 1000.0)
+        if mode == 'hang':
+            self.hold_unanswered()
+            return
         if mode == 'drop':
             # No status line at all: the client sees the connection close.
             self.close_connection = True

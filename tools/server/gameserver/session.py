@@ -11,7 +11,7 @@ import threading
 
 from . import envelope, registry
 
-SWITCH_MODES = ('http500', 'empty', 'plain', 'garbage', 'delay', 'drop', 'gzip', 'huge', 'huge-chunked', 'bomb',
+SWITCH_MODES = ('http500', 'empty', 'plain', 'garbage', 'delay', 'drop', 'hang', 'gzip', 'huge', 'huge-chunked', 'bomb',
                 'deep')
 USERS_FIXTURE = 'users'
 # A fixture "<method>.UserData" rides along with every code-1 reply of that method as

@@ -10,6 +10,8 @@
 #include <future>
 #include <string>
 #include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <sqlite3.h>
 #include <rapidjson/document.h>
@@ -57,12 +59,25 @@ bool isDamageCode(int rc)
     return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
 }
 
-// Empty when the store answers SQLite's quick integrity check with "ok" (or cannot be checked
-// now, another connection holding it), else what is damaged.
-std::string quickCheckProblem(sqlite3* handle)
+// Stores up to this size get SQLite's full integrity check at open (a few milliseconds for the
+// user store); larger ones only the quick check, which misses rows that disagree with their index.
+const long long c_nFullCheckMaxBytes = 4ll << 20;
+
+long long fileBytes(const std::string& file)
+{
+    struct stat st;
+    return stat(file.c_str(), &st) == 0 ? (long long)st.st_size : -1;
+}
+
+// Empty when the store answers SQLite's integrity check with "ok" (or cannot be checked now,
+// another connection holding it), else what is damaged. The full check for a small store, the
+// quick one otherwise.
+std::string checkProblem(sqlite3* handle, const std::string& file)
 {
     sqlite3_stmt* statement = NULL;
-    int rc = sqlite3_prepare_v2(handle, "PRAGMA quick_check", -1, &statement, NULL);
+    const bool bFull = fileBytes(file) <= c_nFullCheckMaxBytes;
+    int rc = sqlite3_prepare_v2(handle, bFull ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)", -1,
+                                &statement, NULL);
     std::string problem;
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(statement);
@@ -114,6 +129,15 @@ void note(std::vector<std::string>& lines, const char* format, ...)
 // handed over whole and never used there again.
 sqlite3* openStore(const std::string& file, std::vector<std::string>& lines)
 {
+    // The stores hold the player's signing key and records: readable by the owner only. SQLite
+    // makes its log and journal with the store's mode, so only the store itself needs creating
+    // so; a store of an earlier run is narrowed too.
+    int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        fchmod(fd, 0600);
+        close(fd);
+    }
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) chmod((file + suffix).c_str(), 0600);
     sqlite3* handle = NULL;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file.c_str(), &handle, flags, NULL) == SQLITE_OK) return handle;
@@ -168,7 +192,7 @@ SC_OpenedStore openCheckedStore(const std::string& file, bool bStartLog)
     std::vector<std::string>& lines = opened.vecLines;
     sqlite3* handle = openStore(file, lines);
     if (!handle) return opened;
-    std::string problem = quickCheckProblem(handle);
+    std::string problem = checkProblem(handle, file);
     if (!problem.empty()) {
         // A damaged store would fail every later start the same way: it is kept for inspection
         // and replaced by an empty one, which the owner's tables and the server's sync refill.

@@ -261,14 +261,15 @@ TEST_F(RecordFiles, AGuideClearsItsFamilyBeforeWritingAndLogsEachFile)
     ASSERT_TRUE(wndtest::enterLoginGuide());
     std::vector<SC_InstanceSync_AwardData> awards;
     ASSERT_TRUE(pool()->saveRecordBeforeBattle_Instance("10101", 0, (int)kMay1Noon, 0));
-    EXPECT_EQ((std::vector<std::string>{"1_0001", "3_0004"}), files());
+    // The cleared numbers are not used again: the server may have heard of them.
+    EXPECT_EQ((std::vector<std::string>{"1_0003", "3_0004"}), files());
     EXPECT_TRUE(logged("guide running, record 1_0001 deleted"));
     EXPECT_TRUE(logged("guide running, record 1_0002 deleted"));
     // A mop-up never clears anything.
     ASSERT_TRUE(pool()->saveRecordAfterStageMopup("10101", (int)kMay1Noon, 0, 1, 1, awards));
-    EXPECT_EQ((std::vector<std::string>{"1_0001", "1_0002", "3_0004"}), files());
+    EXPECT_EQ((std::vector<std::string>{"1_0003", "1_0004", "3_0004"}), files());
     ASSERT_TRUE(pool()->saveRecordBeforeBattle_ActIns(21, 2, 0, (int)kMay1Noon));
-    EXPECT_EQ((std::vector<std::string>{"1_0001", "1_0002", "3_0001"}), files());
+    EXPECT_EQ((std::vector<std::string>{"1_0003", "1_0004", "3_0005"}), files());
     CGuideHelper::shared()->exitGuide();
 }
 

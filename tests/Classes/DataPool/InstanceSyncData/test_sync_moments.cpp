@@ -21,6 +21,7 @@
 #include "UIWindow/TarnelsDelegate.h"
 #include "UIWindow/UILayer.h"
 #include "UIWindow/UIWindowManager.h"
+#include "UIWindow/cc_params.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "modules/network/KVNetwork.h"
 #include "sync_test_env.h"
@@ -424,6 +425,8 @@ TEST_F(SyncMoments, AnUnreadableRecordIsMovedAsideAndCountsNowhere)
     } cases[] = {
         {"bytes the data-file layer refuses", [this] { dropRawFile("1_0001"); }},
         {"text that is no record", [this] { writeFile("1_0001", "{\"info\":"); }},
+        {"a record nested past the JSON limit",
+         [this] { writeFile("1_0001", "{\"info\":{\"x\":" + std::string(100000, '[') + std::string(100000, ']') + "}}"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -448,5 +451,84 @@ TEST_F(SyncMoments, AnUnreadableRecordIsMovedAsideAndCountsNowhere)
         ASSERT_EQ(nSent + 1, sent.size());
         EXPECT_NE(std::string::npos, sent.back().paramText.find(text.substr(8, text.size() - 9)));
         EXPECT_EQ((std::vector<std::string>{"1_0001.unreadable"}), files());
+
+        // The player is told once that the battle's rewards are lost.
+        env.step(1);
+        CUIWindow* pBox = env.manager()->FetchUIWnd(E_UIWND_DialogConfirm, false);
+        ASSERT_TRUE(pBox != nullptr && env.manager()->isUIWndOnStack(E_UIWND_DialogConfirm));
+        EXPECT_EQ(wndtest::textOf(pBox, "NotePad_Word"), CTablePool::shared()->getStrByKeyword("RecordUnreadable"));
+        EXPECT_FALSE(CTablePool::shared()->getStrByKeyword("RecordUnreadable").empty());
+        wndtest::pressButton(pBox, "Button_Confirm");
+        env.step(2);
+        EXPECT_EQ(0, pool()->getRecordNum(false));
+        env.step(2);
+        EXPECT_FALSE(env.manager()->isUIWndOnStack(E_UIWND_DialogConfirm)) << "one message for one lost record";
     }
+}
+
+// A lost record found while another question holds the message box is told once that box is
+// answered, not over it.
+TEST_F(SyncMoments, ALostRecordWaitsForTheMessageBoxToBeFree)
+{
+    cc_params params;
+    params.push_back(5);
+    params.push_back(std::string("another question"));
+    env.manager()->pushUIWnd(E_UIWND_DialogConfirm, &params);
+    env.step(1);
+    writeFile("1_0001", "{\"info\":");
+    EXPECT_EQ(0, pool()->getRecordNum(false));
+    env.step(3);
+    CUIWindow* pBox = env.manager()->FetchUIWnd(E_UIWND_DialogConfirm, false);
+    ASSERT_TRUE(pBox != nullptr);
+    EXPECT_EQ("another question", wndtest::textOf(pBox, "NotePad_Word"));
+    wndtest::pressButton(pBox, "Button_Confirm");
+    env.step(3);
+    ASSERT_TRUE(env.manager()->isUIWndOnStack(E_UIWND_DialogConfirm));
+    pBox = env.manager()->FetchUIWnd(E_UIWND_DialogConfirm, false);
+    ASSERT_TRUE(pBox != nullptr);
+    EXPECT_EQ(CTablePool::shared()->getStrByKeyword("RecordUnreadable"), wndtest::textOf(pBox, "NotePad_Word"));
+}
+
+// A record's id names one battle to the server for good: after its record was synced away and the
+// client started again, the next battle gets a new id, and the server refuses an id it accepted
+// before when it comes back with another battle in it.
+TEST_F(SyncMoments, RecordIdsAreNeverUsedTwiceAndTheServerRefusesAReusedOne)
+{
+    loadProfile("");
+    auto fileIdsSent = [this] {
+        std::vector<std::string> ids;
+        for (const LogEntry& e : syncRequests()) {
+            const std::string key = "\"FileID\":\"";
+            for (size_t at = e.paramText.find(key); at != std::string::npos; at = e.paramText.find(key, at + 1))
+                ids.push_back(e.paramText.substr(at + key.size(), e.paramText.find('"', at + key.size()) - at - key.size()));
+        }
+        return ids;
+    };
+    auto fightAndSync = [this] {
+        std::vector<SC_InstanceSync_AwardData> awards = twoInstanceAwards();
+        ASSERT_TRUE(pool()->saveRecordBeforeBattle_Instance("10101", 0, (int)kMay1Noon, 0));
+        ASSERT_TRUE(pool()->saveRecordAfterBattle_Instance(1, 250, 3, 0, awards));
+        pool()->trySynRecord(1, 1, eSyncMoment_AfterBattle);
+        ASSERT_TRUE(waitIdle());
+        settle(2);
+        EXPECT_TRUE(files().empty()) << "the answered record left the folder";
+    };
+    fightAndSync();
+    // The client is started again: nothing of the pool is left in memory.
+    CInstanceSyncData::purgeShared();
+    fightAndSync();
+    const std::vector<std::string> ids = fileIdsSent();
+    ASSERT_EQ(2u, ids.size());
+    EXPECT_NE(ids[0], ids[1]);
+    for (const auto& entry : pool()->getMapSyncStatus_Instance()) EXPECT_EQ(1, entry.second->SyncResult);
+
+    // The first id sent again with another battle in it, as a client that restarted its numbers
+    // would: the server refuses it, and the record is answered (and goes) all the same.
+    writeInstanceRecord(ids[0], 0, "10102");
+    pool()->trySynRecord(1, 1, eSyncMoment_AfterBattle);
+    ASSERT_TRUE(waitIdle());
+    const auto& statuses = pool()->getMapSyncStatus_Instance();
+    ASSERT_EQ(1u, statuses.size());
+    EXPECT_EQ(ids[0], statuses.begin()->first);
+    EXPECT_EQ(0, statuses.begin()->second->SyncResult);
 }

@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "DataPool/CacheData/CacheData.h"
+#include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "GameState/GameStateManager.h"
+#include "Network/HttpEngine.h"
+#include "UIWindow/UIRequest.h"
 #include "UIWindow/Login/DataLoader.h"
 #include "UIWindow/Login/GuiLogin.h"
 #include "UIWindow/MainScene/GuiMainScene_V2.h"
@@ -293,5 +298,106 @@ TEST_F(DataLoader, ADamagedProfileOrUserDataReplyStopsTheStageAndTheNextLoginAsk
         ASSERT_TRUE(runUntil([]() { return onStack(E_UIWND_MainScene_V2); }, 600)) << console();
         EXPECT_EQ(requestsOf(c.method), nBefore + 2);
         std::remove(fixtures.file(std::string(c.method) + ".json").c_str());
+    }
+}
+
+namespace {
+
+struct CaughtUpSink : public cocos2d::CCObject
+{
+    int nReplies = 0;
+    void onReply(void*) { ++nReplies; }
+};
+
+std::set<std::string> heroIds()
+{
+    std::set<std::string> ids;
+    for (const auto& entry : CUserData::shared()->m_mapTNUserHeroCards) ids.insert(entry.first);
+    return ids;
+}
+
+}  // namespace
+
+// A purchase and a lottery draw the server committed whose reply never reached the client (the
+// connection closed first, as when the client is killed then): the next start cannot know what
+// the server did, so it reads the profile and the user data again and shows the server's
+// currencies and heroes; the start after that reads them from the device again.
+TEST_F(DataLoader, AReplyLostAfterTheServerCommittedIsCaughtUpAtTheNextStart)
+{
+    const struct
+    {
+        const char* method;
+        const char* key;
+        std::string value;
+        int nDiamonds, nGold;  // what the server takes
+        const char* newHero;   // the hero it hands out, or null
+    } cases[] = {
+        {"buyGoods", "TNShoppingStoreID", "8001", 0, 100, "_buy"},
+        {"userLottery", "LotteryType", "5", 0, 0, "hc-one"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.value);
+        cocos2d::testkit::TempDir root;
+        start(&root.path());
+        ASSERT_FALSE(HasFatalFailure());
+        loginToTown();
+        ASSERT_FALSE(HasFatalFailure());
+        const int nDiamonds = CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency;
+        const int nGold = CUserInfo::shared()->m_pUserInfo->m_nGameCurrency;
+        const std::set<std::string> heroes = heroIds();
+        const std::string strUser = CUserInfo::shared()->m_strTNUserID;
+
+        const int nSentBefore = requestsOf(c.method);
+        ASSERT_TRUE(gameserver::GameServer::shared().setSwitch(c.method, "drop", 1));
+        const std::string body =
+            std::string(c.method) == "userLottery"
+                ? ns_UIRequest::getPostData(c.method, {{"TNUserID", strUser}, {c.key, std::stoi(c.value)}})
+                : ns_UIRequest::getPostData(c.method, {{"TNUserID", strUser}, {c.key, c.value}});
+        CaughtUpSink* pSink = new CaughtUpSink();
+        ASSERT_TRUE(CHttpEngine::onRequest(E_Url_GameServer, body, httpengine_selector(CaughtUpSink::onReply), pSink,
+                                           nullptr, true));
+        ASSERT_TRUE(runUntil([]() { return onStack(E_UIWND_DialogConfirm); }))
+            << pSink->nReplies << " " << requestsOf(c.method) << " " << console();
+        int nCommitted = 0;
+        std::string strSeen;
+        for (const gameserver::LogEntry& e : log()) {
+            if (e.method != c.method) continue;
+            strSeen += e.line + "\n";
+            if (e.code == 1 && e.misbehaviour == "drop") ++nCommitted;
+        }
+        ASSERT_EQ(1, nCommitted) << "the server did it once, the client never heard\n" << strSeen;
+        // Never sent again behind the player's back on a reused connection.
+        EXPECT_EQ(nSentBefore + 1, requestsOf(c.method)) << strSeen;
+        EXPECT_EQ(nDiamonds, CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency);
+        pSink->release();
+
+        // The program ends with the box up, and starts again on the same storage root.
+        start(&root.path());
+        ASSERT_FALSE(HasFatalFailure());
+        const int nUserData = requestsOf("getUserDataInfo"), nUserInfo = requestsOf("getUserInfo");
+        loginToTown();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(nUserData + 1, requestsOf("getUserDataInfo"));
+        EXPECT_EQ(nUserInfo + 1, requestsOf("getUserInfo"));
+        EXPECT_EQ(nDiamonds - c.nDiamonds, CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency);
+        EXPECT_EQ(nGold - c.nGold, CUserInfo::shared()->m_pUserInfo->m_nGameCurrency);
+        std::set<std::string> expected = heroes;
+        if (c.newHero && std::string(c.newHero) == "_buy") {
+            expected.insert(strUser + "_buy1");
+        } else if (c.newHero) {
+            expected.insert(c.newHero);
+        }
+        EXPECT_EQ(expected, heroIds());
+        EXPECT_FALSE(CHttpEngine::isReplyOutstandingMarked());
+
+        // Caught up: the next start reads the device again.
+        start(&root.path());
+        ASSERT_FALSE(HasFatalFailure());
+        const int nAgain = requestsOf("getUserDataInfo");
+        loginToTown();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(nAgain, requestsOf("getUserDataInfo"));
+        EXPECT_EQ(nDiamonds - c.nDiamonds, CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency);
+        EXPECT_EQ(expected, heroIds());
     }
 }

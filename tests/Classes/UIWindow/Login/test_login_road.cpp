@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Config/TarnelsConfig.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "GameState/GameState_Login.h"
 #include "Table/TablePool.h"
@@ -121,6 +122,27 @@ TEST_F(LoginRoad, AFailedInitUserReplyCanBeResentOrClosedAndTheRoadGoesOnOnceHea
         EXPECT_FALSE(onStack(E_UIWND_DialogConfirm));
         EXPECT_EQ(env().state(), eGameState_Run);
     }
+}
+
+// A server that takes the init-user request and never answers: the request's bound ends the
+// wait (shortened here; by default a connection within 10 s and the whole request within 30 s),
+// the network box shows, and its Confirm sends again, which a healed server answers.
+TEST_F(LoginRoad, AServerThatNeverAnswersEndsInTheNetworkMessageAndItsRetryGoesOn)
+{
+    CTarnelsConfig::setHttpTimeout(1);
+    const int nBase = requestsOf("initializeUser");
+    ASSERT_TRUE(gameserver::GameServer::shared().setSwitch("initializeUser", "hang", 1));
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(runUntil([]() { return openBox() != nullptr; }, 600)) << console();
+    EXPECT_EQ(openBox()->getDlgType(), CGuiDialogConfirm::DlgType_ParkedReply);
+    EXPECT_EQ(boxText(), CTablePool::shared()->getStrByKeyword("PlayWithoutNetwork"));
+    EXPECT_EQ(requestsOf("initializeUser") - nBase, 1);
+    openBox()->onBtnClick_Button_Confirm();
+    ASSERT_TRUE(reachesTown()) << console();
+    EXPECT_EQ(requestsOf("initializeUser") - nBase, 2);
+    env().settleHttp(6);
+    EXPECT_FALSE(onStack(E_UIWND_DialogConfirm));
 }
 
 // A failure parked while a box of another type holds the message box's window: the reply is

@@ -1,3 +1,5 @@
+#include <mutex>
+
 #include "HttpTestSupport.h"
 #include "network/HttpFakeTransport.h"
 
@@ -116,4 +118,87 @@ TEST_F(HttpClientTest, TheDirectorsPurgeStopsTheClient)
     CCDirector::sharedDirector()->end();
     h.step(1);
     EXPECT_EQ(ResponseSink::s_alive, 0);
+}
+
+// A request sent out of order goes at once beside the others: one that hangs holds up neither the
+// in-order requests nor other out-of-order ones, and what comes back first is delivered first.
+// In-order requests still reach the server one after another, as sent.
+TEST_F(HttpClientTest, AHungOutOfOrderRequestHoldsUpNoOther)
+{
+    CCFakeHttpTransport::Reply ok;
+    ok.body = "time";
+    fake->setReply("http://game/time", ok);
+    fake->holdUrl("http://game/time", true);
+    ResponseSink* sink = new ResponseSink();
+    CCHttpClient* client = CCHttpClient::getInstance();
+    CCHttpRequest* hung = makeRequest("http://game/time", "hung", sink);
+    hung->setInOrder(false);
+    client->send(hung);
+    ASSERT_TRUE(fake->waitStarted(1, 10000));
+    CCHttpRequest* other = makeRequest("http://game/time", "other", sink);
+    other->setInOrder(false);
+    client->send(other);
+    fake->holdUrl("http://game/ok", true);
+    client->send(makeRequest("http://game/ok", "first", sink, "1"));
+    client->send(makeRequest("http://game/ok", "second", sink, "2"));
+    ASSERT_TRUE(fake->waitStarted(3, 10000));
+    // The second in-order request waits for the first, however many workers are free.
+    h.step(1);
+    EXPECT_EQ(3u, fake->seen().size());
+    fake->holdUrl("http://game/ok", false);
+
+    for (int frames = 0; sink->received.size() < 2 && frames < 600; ++frames) {
+        client->waitForResponse(20);
+        h.step(1);
+    }
+    ASSERT_EQ(2u, sink->received.size());
+    EXPECT_EQ("first", sink->received[0].tag);
+    EXPECT_EQ("second", sink->received[1].tag);
+    EXPECT_EQ(sink->received[0].frame + 1, sink->received[1].frame);
+    // The two out-of-order requests start in either order beside the first in-order one.
+    std::vector<std::string> inOrder;
+    for (const std::string& line : fake->seen()) {
+        if (line.rfind("POST http://game/ok", 0) == 0) inOrder.push_back(line);
+    }
+    EXPECT_EQ(4u, fake->seen().size());
+    EXPECT_EQ((std::vector<std::string>{"POST http://game/ok 1", "POST http://game/ok 2"}), inOrder);
+
+    // Released, both out-of-order requests come back too.
+    fake->holdUrl("http://game/time", false);
+    deliver(h, *sink, 4);
+    EXPECT_EQ("time", sink->received[2].data);
+    EXPECT_EQ("time", sink->received[3].data);
+    sink->release();
+}
+
+// Each transfer carries its bounds: the client's connect and whole-transfer times, or the
+// request's own whole bound and stall bound.
+TEST_F(HttpClientTest, TransfersCarryTheClientsBoundsOrTheRequestsOwn)
+{
+    struct Seen : CCFakeHttpTransport
+    {
+        std::mutex mutex;
+        std::vector<std::vector<int>> bounds;
+        void perform(CCHttpTransfer& t, const std::atomic<bool>& abort) override
+        {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                bounds.push_back({t.connectTimeout, t.readTimeout, t.stallTimeout});
+            }
+            CCFakeHttpTransport::perform(t, abort);
+        }
+    };
+    Seen* seen = new Seen();
+    CCHttpClient* client = CCHttpClient::getInstance();
+    client->setTransport(std::unique_ptr<CCHttpTransport>(seen));
+    client->setTimeoutForConnect(7);
+    client->setTimeoutForRead(25);
+    ResponseSink* sink = new ResponseSink();
+    client->send(makeRequest("http://game/ok", "plain", sink));
+    CCHttpRequest* big = makeRequest("http://game/ok", "big", sink);
+    big->setTimeouts(3000, 30);
+    client->send(big);
+    deliver(h, *sink, 2);
+    EXPECT_EQ(seen->bounds, (std::vector<std::vector<int>>{{7, 25, 0}, {7, 3000, 30}}));
+    sink->release();
 }

@@ -4,12 +4,15 @@ syncUserInstancePassedAwardData takes {"TNUserID", "SyncFlag": 2, "DeviceID",
 "TNInstanceSyncData": [info, ...]} and syncUserActInstancePassedAwardData {"TNUserID", "DeviceID",
 "TNActInstanceSyncData": [info, ...]}, each info object being a record file's "info" with its
 members in the client's order. The reply answers one "SyncStatus" {"FileID", "SyncResult"} per
-posted file: 1, unless the fixture's "refuse" list names the file (then 0). The other sections
+posted file: 1, unless the fixture's "refuse" list names the file or the device had the same
+FileID accepted before with another content (then 0). The other sections
 come from the fixture's "info" as they stand; a fixture "SyncStatus" replaces the computed one
 (so a test can send odd shapes). "TNUser" is the user's profile values (fourteen members and
 "LevelUpgradeFlag" for instances, four for activities) with the fixture's "TNUser" members over
 them. A fixture with a code other than 1 is served as it stands.
 """
+import json
+
 from ..registry import error_reply, handler
 from . import player_state as player
 from .user_info import served_profile
@@ -81,7 +84,17 @@ def sync(call, array_key, info_layout, award_layout, tnuser_keys, with_sync_flag
         return error_reply('%s: %s' % (method, problem))
 
     fixture_info = reply.get('info') if isinstance(reply.get('info'), dict) else {}
-    refused = reply.pop('refuse', [])
+    refused = set(reply.pop('refuse', []))
+    # A record id this device has had accepted stands for that battle: sent again as it was (its
+    # reply was lost) it is answered again, with another content it is refused.
+    accepted = call.user.setdefault('AcceptedRecords', {})
+    for r in records:
+        key = '%s/%s' % (call.device_id, r['FileID'])
+        content = json.dumps(r, sort_keys=True, separators=(',', ':'))
+        if key in accepted and accepted[key] != content:
+            refused.add(r['FileID'])
+        elif r['FileID'] not in refused:
+            accepted[key] = content
     info = {}
     if 'SyncStatus' in fixture_info:
         info['SyncStatus'] = fixture_info['SyncStatus']

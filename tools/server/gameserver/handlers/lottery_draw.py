@@ -3,11 +3,13 @@
 The drawn goods come from the fixture's replies, served in turn. The server keeps each user's
 free draws and currencies, so successive draws agree: free draws start from the
 getUserLotteryInfo fixture, currencies from the user's profile, and every draw spends from them.
+The drawn records ("Goods") join the user's record set, which getUserDataInfo serves.
 """
 import copy
 
 from ..registry import handler
 from . import player_state as player
+from .user_data import keep_records
 
 # LotteryType: (kind, draws, free). 6 spends every gold free draw left.
 _DRAWS = {
@@ -96,6 +98,9 @@ def user_lottery(call):
         return reply  # a damaged fixture is served as it stands
     if not player.scripted(call):
         _draw_heroes(call, info, draws)
+    else:
+        # A scripted draw's goods join the user's records as the drawn ones do.
+        keep_records(call, info.get('Goods'))
     # Sections a fixture leaves out stay out: the client must cope with that reply.
     if 'LotteryRecord' in info:
         info['LotteryRecord'] = {k: {n: v[n] for n in ('SurplusTimes', 'TotalFreeTimes', 'RemainingTime')}

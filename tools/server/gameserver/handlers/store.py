@@ -6,7 +6,8 @@ Each takes {"TNUserID": the signed-in user as text} ("buyGoods" also "TNShopping
 "buyGameCurrency" and "buyPhysical" also "Num"). The server keeps per-user state in the user's
 row: the shop list with its bought marks (first taken from the "getShopInfo" fixture), today's
 counts of operation types 11 (stamina), 12 (gold) and 14 (store refresh) by game day, and the
-currencies and stamina of "UserInfo". Prices come from definitions/TNPriceDefinition.json, daily
+currencies and stamina of "UserInfo"; a bought offer's record joins the user's record set, which
+getUserDataInfo serves. Prices come from definitions/TNPriceDefinition.json, daily
 limits from VIPBenefitDefinition.json.
 
 Fixtures are reply templates: a code other than 1 is served as it stands; a code-1 template
@@ -19,6 +20,8 @@ import time
 from ..registry import error_reply, handler
 from . import player_state as player
 from .definitions import table_rows
+from .user_data import keep_records
+from .user_info import purse
 
 STAMINA_OPERATION = 11
 GOLD_OPERATION = 12

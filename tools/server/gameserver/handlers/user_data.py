@@ -32,3 +32,25 @@ def get_user_data_info(call):
         own = call.user.get('UserData') if isinstance(call.user.get('UserData'), dict) else {}
         reply['info'] = {name: copy.deepcopy(own.get(name, [])) for name in SECTIONS}
     return reply
+
+
+def keep_records(call, sections):
+    """Adds the records a committed reply handed out (sections of the user store by name) to
+    the user's own record set, so a later getUserDataInfo serves them as a real server would.
+    A record whose key (its first member) is there already replaces it."""
+    if call.user is None or not isinstance(sections, dict):
+        return
+    # A user without a record set of their own has been served empty sections until now.
+    own = call.user.setdefault('UserData', {})
+    if not isinstance(own, dict):
+        return
+    for name, records in sections.items():
+        if name not in SECTIONS or not isinstance(records, list):
+            continue
+        kept = own.setdefault(name, [])
+        for record in records:
+            if not isinstance(record, dict) or not record:
+                continue
+            key_name = next(iter(record))
+            kept[:] = [r for r in kept if not (isinstance(r, dict) and r.get(key_name) == record[key_name])]
+            kept.append(copy.deepcopy(record))

@@ -61,3 +61,14 @@ def get_user_info(call):
         return error_reply('getUserInfo: "TNUserID" must be the signed-in user, got %r' % (asked,))
     reply['info'] = full_profile(reply.get('info') or {}, call.user)
     return reply
+
+
+def purse(call):
+    """The user's own profile values, which purchases and draws spend from. A new account holds
+    the currencies getUserInfo served it (the fixture's) until it spends them."""
+    own = call.user.setdefault('UserInfo', {})
+    if 'AntsCurrency' not in own or 'GameCurrency' not in own:
+        served = served_profile(call)
+        for name in ('AntsCurrency', 'GameCurrency'):
+            own.setdefault(name, served[name])
+    return own

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include "base/CCConsole.h"
@@ -73,6 +74,13 @@ bool CKVGZip::gzcompress(unsigned char* data, unsigned long length, std::string&
     return true;
 }
 
+#ifdef TARNELS_TEST_HOOKS
+namespace {
+std::atomic<int> s_nRefusedInflations{0};
+}
+int CKVGZip::refusedInflations() { return s_nRefusedInflations; }
+#endif
+
 bool CKVGZip::decompress(unsigned char* data, unsigned long length, std::string& out, size_t maxOut, bool* pTooLarge)
 {
     out.clear();
@@ -112,6 +120,9 @@ bool CKVGZip::decompress(unsigned char* data, unsigned long length, std::string&
         if (rc == Z_BUF_ERROR && s.z.avail_in != 0) return false;
     }
     if (result.size() > maxOut) {
+#ifdef TARNELS_TEST_HOOKS
+        ++s_nRefusedInflations;
+#endif
         if (pTooLarge) {
             *pTooLarge = true;
             return false;

@@ -24,6 +24,10 @@ public:
     static bool decompress(unsigned char* data, unsigned long length, std::string& out,
                            size_t maxOut = kMaxInflatedBytes, bool* pTooLarge = nullptr);
     static bool decompress(std::vector<char>* in, std::string& out, size_t maxOut = kMaxInflatedBytes);
+#ifdef TARNELS_TEST_HOOKS
+    // Inflations stopped by their limit so far, on any thread: a refused reply costs one.
+    static int refusedInflations();
+#endif
 };
 
 }  // namespace KelvoHelper
