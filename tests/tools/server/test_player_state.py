@@ -104,9 +104,13 @@ class PlayerStateTest(unittest.TestCase):
         return reply['info']
 
     def sync(self, *records):
+        # Record ids go on from sync to sync, as the client's do: the server refuses an id it
+        # already accepted with other content.
+        first = getattr(self, 'next_file', 1)
+        self.next_file = first + len(records)
         return self.ask('syncUserInstancePassedAwardData', {
             'TNUserID': self.user, 'SyncFlag': 2, 'DeviceID': self.device,
-            'TNInstanceSyncData': [dict(r, FileID='1_%04d' % n) for n, r in enumerate(records, 1)]})
+            'TNInstanceSyncData': [dict(r, FileID='1_%04d' % n) for n, r in enumerate(records, first)]})
 
     def full_stamina(self):
         """The stamina the server holds for the user now, the recovery clock applied."""

@@ -20,8 +20,6 @@ import time
 from ..registry import error_reply, handler
 from . import player_state as player
 from .definitions import table_rows
-from .user_data import keep_records
-from .user_info import purse
 
 STAMINA_OPERATION = 11
 GOLD_OPERATION = 12
