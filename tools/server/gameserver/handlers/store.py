@@ -27,13 +27,7 @@ REFRESH_OPERATION = 14
 GAME_DAY_START_HOUR = 5
 
 # The record section a bought goods type arrives in, with its key and id members.
-GOODS_SECTIONS = {
-    1: ('TNUserHeroCards', 'TNUserHeroCardsID', 'HeroDefinitionID'),
-    3: ('TNUserExpCards', 'TNUserExpCardsID', 'ExpCardNum'),
-    4: ('TNUserSkillCards', 'TNUserSkillCardsID', 'SkillDefinitionID'),
-    15: ('TNUserEquipment', 'TNUserEquipmentID', 'GoodsID'),
-    18: ('TNUserSymbol', 'TNUserSymbolID', 'SymbolDefinitionID'),
-}
+GOODS_SECTIONS = player.GOODS_SECTIONS
 
 
 def _checked_user(call, method):
