@@ -330,10 +330,10 @@ TEST_F(DataLoader, AReplyLostAfterTheServerCommittedIsCaughtUpAtTheNextStart)
         const char* key;
         std::string value;
         int nDiamonds, nGold;  // what the server takes
-        const char* newHero;   // the hero it hands out, or null
+        const char* newHero;   // how the hero it hands out came ("_buy"), or null
     } cases[] = {
         {"buyGoods", "TNShoppingStoreID", "8001", 0, 100, "_buy"},
-        {"userLottery", "LotteryType", "5", 0, 0, "hc-one"},
+        {"userLottery", "LotteryType", "5", 0, 0, "_lottery"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.method) + " " + c.value);
@@ -382,11 +382,8 @@ TEST_F(DataLoader, AReplyLostAfterTheServerCommittedIsCaughtUpAtTheNextStart)
         EXPECT_EQ(nDiamonds - c.nDiamonds, CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency);
         EXPECT_EQ(nGold - c.nGold, CUserInfo::shared()->m_pUserInfo->m_nGameCurrency);
         std::set<std::string> expected = heroes;
-        if (c.newHero && std::string(c.newHero) == "_buy") {
-            expected.insert(strUser + "_buy1");
-        } else if (c.newHero) {
-            expected.insert(c.newHero);
-        }
+        // The server names the cards it hands out after the user and the way they came.
+        if (c.newHero) expected.insert(strUser + c.newHero + "1");
         EXPECT_EQ(expected, heroIds());
         EXPECT_FALSE(CHttpEngine::isReplyOutstandingMarked());
 
