@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string path = "/tmp/tarnels_fuzz_font_" + std::to_string(getpid()) + ".map";
         FILE* file = fopen(path.c_str(), "wb");
         if (!file) abort();
-        const bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
+        const bool written = text.empty() || fwrite(text.data(), 1, text.size(), file) == text.size();
         if (fclose(file) != 0 || !written) abort();
         CCFontRegistry* registry = CCFontRegistry::shared();
         if (!registry->loadMappingFile(path.c_str())) abort();

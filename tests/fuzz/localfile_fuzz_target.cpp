@@ -26,7 +26,7 @@ bool writeBytes(const std::string& path, const uint8_t* data, size_t size)
 {
     FILE* file = fopen(path.c_str(), "wb");
     if (!file) return false;
-    const bool ok = fwrite(data, 1, size, file) == size;
+    const bool ok = size == 0 || fwrite(data, 1, size, file) == size;
     return fclose(file) == 0 && ok;
 }
 

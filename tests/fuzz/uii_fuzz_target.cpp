@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string path = "/tmp/tarnels_fuzz_uii_" + std::to_string(getpid()) + ".uii";
     FILE* file = fopen(path.c_str(), "wb");
     if (!file) abort();
-    const bool written = fwrite(data, 1, size, file) == size;
+    const bool written = size == 0 || fwrite(data, 1, size, file) == size;
     if (fclose(file) != 0 || !written) abort();
     CUIInterfaceData* layout = new CUIInterfaceData();
     if (CUIDataSerializer::shared()->loadUIInterfaceData(layout, path.c_str())) {

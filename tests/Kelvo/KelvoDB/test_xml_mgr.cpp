@@ -110,6 +110,18 @@ TEST_F(XmlMgrTest, AnotherRootNameStillWorks)
     EXPECT_EQ("<settings>\n    <Music>3</Music>\n    <Sound>4</Sound>\n</settings>\n", readBytes(settingsFile()));
 }
 
+TEST_F(XmlMgrTest, TextBesideTheRootIsDroppedSoASetReadsBack)
+{
+    // Read as a store with the root "tt"; written back with the text, it would not read again.
+    ASSERT_TRUE(m_dir.write("TarnelsRoot/DIR_Settings/TBL_Settings",
+                            "<tt><Sound>2</Sound></tt>en</Language>\n</xmlRoot>/><other/>"));
+    EXPECT_EQ("2", get("Sound"));
+    CKVXmlMgr::setStringForKey(LDBT_Settings, 0, "Music", "0 & <1>");
+    EXPECT_EQ("0 & <1>", get("Music"));
+    EXPECT_EQ("2", get("Sound"));
+    EXPECT_EQ("<tt>\n    <Sound>2</Sound>\n    <Music>0 &amp; &lt;1&gt;</Music>\n</tt>\n", readBytes(settingsFile()));
+}
+
 TEST_F(XmlMgrTest, RefusedPlacesAndKeysDoNothing)
 {
     std::string tree = listTree(m_dir.path());

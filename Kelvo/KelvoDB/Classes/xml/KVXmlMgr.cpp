@@ -86,6 +86,13 @@ void setValueForKey(const char* szPath, const char* szKey, const char* szValue)
         root->InsertEndChild(element);
     }
     element->SetText(szValue);
+    // tinyxml2 reads text beside the root element but refuses it once written back, so the
+    // store would no longer read at all: only the root element and markup stay at the top.
+    for (tinyxml2::XMLNode* node = document->FirstChild(); node;) {
+        tinyxml2::XMLNode* next = node->NextSibling();
+        if (node != root && (node->ToText() || node->ToUnknown() || node->ToElement())) document->DeleteChild(node);
+        node = next;
+    }
     saveDocument(*document, szPath);
 }
 
