@@ -23,11 +23,11 @@ export TZ=${TARNELS_TEST_TZ:-Asia/Shanghai}
 
 if [ "$MODE" = sanitize ]; then
   BUILD_DIR=${TARNELS_TEST_BUILD_DIR:-build-test}
-  CONFIG=(-DCMAKE_BUILD_TYPE=Debug -DTARNELS_SANITIZE=ON)
+  # Line tables are all a sanitizer report's stack needs.
+  CONFIG=(-DCMAKE_BUILD_TYPE=Debug -DTARNELS_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1)
 else
   BUILD_DIR=${TARNELS_OPTIMISED_BUILD_DIR:-build-test-optimised}
-  # Line tables are debug information enough for a test run's backtraces: a quarter less to
-  # compile than full -g.
+  # Line tables here too: a quarter less to compile than full -g.
   CONFIG=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNELS_SANITIZE=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 fi
