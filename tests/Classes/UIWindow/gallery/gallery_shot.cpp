@@ -2,7 +2,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -20,6 +23,8 @@
 #include "base_inc/KVDBConfig.h"
 #include "modules/json/KVJsonEngine.h"
 #include "modules/time/KVTime.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "modules/UIWidget/UINode.h"
 #include "platform/CCImage.h"
 #include "sqlite/KVSqliteMgr.h"
 #include "testkit/CCTempDir.h"
@@ -188,9 +193,104 @@ private:
     std::string m_strProblem;
 };
 
+double channelToLinear(int c)
+{
+    const double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+// Shown when it and every parent are visible and it has some opacity and text.
+bool isShownLabel(CCLabelTTF* pLabel)
+{
+    const char* szText = pLabel->getString();
+    if (!szText || std::string(szText).find_first_not_of(" \t\r\n") == std::string::npos) return false;
+    if (pLabel->getDisplayedOpacity() == 0) return false;
+    for (CCNode* p = pLabel; p; p = p->getParent()) {
+        if (!p->isVisible()) return false;
+    }
+    return true;
+}
+
+void collectLabels(CCNode* pNode, std::vector<CCLabelTTF*>& labels)
+{
+    if (!pNode || !pNode->isVisible()) return;
+    if (CCLabelTTF* pLabel = dynamic_cast<CCLabelTTF*>(pNode)) {
+        if (isShownLabel(pLabel)) labels.push_back(pLabel);
+    }
+    CCArray* pChildren = pNode->getChildren();
+    for (unsigned int i = 0; pChildren && i < pChildren->count(); ++i) {
+        collectLabels(static_cast<CCNode*>(pChildren->objectAtIndex(i)), labels);
+    }
+}
+
+// Each label's box and ink: the pixels that differ between the frame with the labels and the
+// same frame drawn again with them hidden.
+bool measureLabels(wndtest::WindowEnv& env, const Picture& picture, std::vector<LabelInk>& out)
+{
+    std::vector<CCLabelTTF*> labels;
+    collectLabels(CCDirector::sharedDirector()->getRunningScene(), labels);
+    for (CCLabelTTF* pLabel : labels) pLabel->setVisible(false);
+    env.step(1);
+    Picture back;
+    const bool bRead = env.harness().readFrame(back.rgba, back.width, back.height);
+    for (CCLabelTTF* pLabel : labels) pLabel->setVisible(true);
+    if (!bRead || back.width != picture.width || back.height != picture.height) return false;
+
+    const float fScale = CC_CONTENT_SCALE_FACTOR();
+    for (CCLabelTTF* pLabel : labels) {
+        const CCSize& size = pLabel->getContentSize();
+        CCRect world = CCRectApplyAffineTransform(CCRectMake(0, 0, size.width, size.height),
+                                                  pLabel->nodeToWorldTransform());
+        LabelInk ink;
+        ink.text = pLabel->getString();
+        for (CCNode* p = pLabel; p && ink.widget.empty(); p = p->getParent()) {
+            if (KelvoUI::CUINode* pWidget = dynamic_cast<KelvoUI::CUINode*>(p)) ink.widget = pWidget->getName();
+        }
+        // A map larger than the screen scrolls: what lies beyond the edge is reached by dragging.
+        for (CCNode* p = pLabel->getParent(); p; p = p->getParent()) {
+            CCRect box = CCRectApplyAffineTransform(
+                CCRectMake(0, 0, p->getContentSize().width, p->getContentSize().height), p->nodeToWorldTransform());
+            if (box.size.width * fScale > picture.width * 1.2f || box.size.height * fScale > picture.height * 1.2f)
+                ink.scrolled = true;
+        }
+        ink.left = static_cast<int>(std::floor(world.getMinX() * fScale));
+        ink.right = static_cast<int>(std::ceil(world.getMaxX() * fScale));
+        ink.top = picture.height - static_cast<int>(std::ceil(world.getMaxY() * fScale));
+        ink.bottom = picture.height - static_cast<int>(std::floor(world.getMinY() * fScale));
+        const ccColor3B& colour = pLabel->getDisplayedColor();
+        ink.textLuminance = luminance(colour.r, colour.g, colour.b);
+        if (pLabel->getShadowType() != CCLabelTTF::eShadowType_None && pLabel->getShadowSize() > 0) {
+            const ccColor3B& rim = pLabel->getShadowColor();
+            ink.rimmed = true;
+            ink.rimLuminance = luminance(rim.r, rim.g, rim.b);
+        }
+        double sum = 0;
+        for (int y = std::max(ink.top, 0); y < std::min(ink.bottom, picture.height); ++y) {
+            for (int x = std::max(ink.left, 0); x < std::min(ink.right, picture.width); ++x) {
+                const size_t i = (static_cast<size_t>(y) * picture.width + x) * 4;
+                int nDiff = 0;
+                for (int c = 0; c < 3; ++c) nDiff = std::max(nDiff, std::abs(picture.rgba[i + c] - back.rgba[i + c]));
+                if (nDiff < 24) continue;
+                ++ink.inkPixels;
+                sum += luminance(back.rgba[i], back.rgba[i + 1], back.rgba[i + 2]);
+            }
+        }
+        if (ink.inkPixels) ink.backLuminance = sum / ink.inkPixels;
+        out.push_back(ink);
+    }
+    return true;
+}
+
 }  // namespace
 
-Shot shootWindow(int nId, Picture& picture)
+double luminance(int r, int g, int b)
+{
+    return 0.2126 * channelToLinear(r) + 0.7152 * channelToLinear(g) + 0.0722 * channelToLinear(b);
+}
+
+double contrastRatio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels)
 {
     const E_UIWindowId eId = static_cast<E_UIWindowId>(nId);
     // The player outlives the window manager: closing windows may still read its data.
@@ -209,7 +309,9 @@ Shot shootWindow(int nId, Picture& picture)
     env.manager()->pushUIWnd(eId, params.size() ? &params : nullptr);
     env.step(kFrames);
     if (!env.manager()->isUIWndOnStack(eId)) return Shot::NotOpened;
-    return env.harness().readFrame(picture.rgba, picture.width, picture.height) ? Shot::Drawn : Shot::NoFrame;
+    if (!env.harness().readFrame(picture.rgba, picture.width, picture.height)) return Shot::NoFrame;
+    if (labels && !measureLabels(env, picture, *labels)) return Shot::NoFrame;
+    return Shot::Drawn;
 }
 
 bool writePng(const std::string& path, const Picture& picture)
