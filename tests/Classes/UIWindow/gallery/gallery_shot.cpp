@@ -15,6 +15,7 @@
 #include "DataPool/TNDataManager.h"
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
+#include "UIWindow/Common/GuiUIHandlePrompt.h"
 #include "UIWindow/StandIn/GuiStandIn.h"
 #include "UIWindow/UIWindow.h"
 #include "UIWindow/UIWindowManager.h"
@@ -40,6 +41,7 @@ namespace gallery {
 namespace {
 
 const int kFrames = 45;  // long enough for opening fades to end
+const int kRenamePriceType = 6;  // the price table's row type of a rename
 
 // Sample arguments of the windows that show nothing without them.
 cc_params sampleParams(int nId)
@@ -79,6 +81,23 @@ void showSampleLevelUp()
     int nLevel = 1;
     while (pDefinitions->getSCLevelDefinitionByLevel(nLevel + 1)) ++nLevel;
     pUser->m_nLevel = nLevel;
+}
+
+// The prompt window shows what its caller configured; the gallery shows the rename confirmation,
+// with the rename price's own text.
+void showSampleRenamePrompt(CUIWindowManager* pManager)
+{
+    auto* pPrompt = dynamic_cast<CGuiUIHandlePrompt*>(pManager->FetchUIWnd(E_UIWND_PromptHandle, true));
+    const SC_TNPriceDefinition* pPrice = CDefinitionData::shared()->getSCTNPriceDefinitionByType(kRenamePriceType, 0);
+    if (pPrompt && pPrice) pPrompt->setPromptTypeAndContent(nullptr, UIPromptType_TwoButton, pPrice->Description.c_str(), nullptr);
+}
+
+// The seven-day gift is offered in the first seven days after registering: the gallery shows it
+// to the sample player as on the third of them.
+void showSampleSevenDayGift()
+{
+    SC_UserInfo* pUser = CUserInfo::shared()->m_pUserInfo.get();
+    if (pUser) pUser->m_strCreateTime = "2024-04-28 20:00:00";
 }
 
 // The stand-in server's user table row of the sample player (its id as text or number).
@@ -305,6 +324,8 @@ Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels)
     if (!pWindow) return Shot::NotOpened;
     if (dynamic_cast<CGuiStandIn*>(pWindow)) return Shot::StandIn;
     if (eId == E_UIWND_UserLevelUp) showSampleLevelUp();
+    if (eId == E_UIWND_PromptHandle) showSampleRenamePrompt(env.manager());
+    if (eId == E_UIWND_ServerOpenGift || eId == E_UIWND_ServerOpenGiftList) showSampleSevenDayGift();
     cc_params params = sampleParams(nId);
     env.manager()->pushUIWnd(eId, params.size() ? &params : nullptr);
     env.step(kFrames);
