@@ -242,21 +242,40 @@ void collectLabels(CCNode* pNode, std::vector<CCLabelTTF*>& labels)
     }
 }
 
-// Each label's box and ink: the pixels that differ between the frame with the labels and the
-// same frame drawn again with them hidden.
+// Each label's box and ink. Its glyphs are found by drawing the frame once with every label
+// white and once black (pixels that change are glyph, whatever the label's own colour, so text
+// as pale as its panel is found too); what lies behind them, by drawing it with the labels hidden.
 bool measureLabels(wndtest::WindowEnv& env, const Picture& picture, std::vector<LabelInk>& out)
 {
     std::vector<CCLabelTTF*> labels;
     collectLabels(CCDirector::sharedDirector()->getRunningScene(), labels);
-    for (CCLabelTTF* pLabel : labels) pLabel->setVisible(false);
-    env.step(1);
-    Picture back;
-    const bool bRead = env.harness().readFrame(back.rgba, back.width, back.height);
-    for (CCLabelTTF* pLabel : labels) pLabel->setVisible(true);
-    if (!bRead || back.width != picture.width || back.height != picture.height) return false;
+    std::vector<ccColor3B> own;
+    std::vector<ccColor3B> shown;
+    for (CCLabelTTF* pLabel : labels) {
+        own.push_back(pLabel->getColor());
+        shown.push_back(pLabel->getDisplayedColor());
+    }
+    auto drawWith = [&](const ccColor3B& colour, bool bVisible, Picture& frame) {
+        for (CCLabelTTF* pLabel : labels) {
+            pLabel->setColor(colour);
+            pLabel->setVisible(bVisible);
+        }
+        env.step(1);
+        return env.harness().readFrame(frame.rgba, frame.width, frame.height) && frame.width == picture.width &&
+               frame.height == picture.height;
+    };
+    Picture white, black, back;
+    const bool bRead = drawWith(ccc3(255, 255, 255), true, white) && drawWith(ccc3(0, 0, 0), true, black) &&
+                       drawWith(ccc3(0, 0, 0), false, back);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        labels[i]->setColor(own[i]);
+        labels[i]->setVisible(true);
+    }
+    if (!bRead) return false;
 
     const float fScale = CC_CONTENT_SCALE_FACTOR();
-    for (CCLabelTTF* pLabel : labels) {
+    for (size_t n = 0; n < labels.size(); ++n) {
+        CCLabelTTF* pLabel = labels[n];
         const CCSize& size = pLabel->getContentSize();
         CCRect world = CCRectApplyAffineTransform(CCRectMake(0, 0, size.width, size.height),
                                                   pLabel->nodeToWorldTransform());
@@ -276,7 +295,7 @@ bool measureLabels(wndtest::WindowEnv& env, const Picture& picture, std::vector<
         ink.right = static_cast<int>(std::ceil(world.getMaxX() * fScale));
         ink.top = picture.height - static_cast<int>(std::ceil(world.getMaxY() * fScale));
         ink.bottom = picture.height - static_cast<int>(std::floor(world.getMinY() * fScale));
-        const ccColor3B& colour = pLabel->getDisplayedColor();
+        const ccColor3B& colour = shown[n];
         ink.textLuminance = luminance(colour.r, colour.g, colour.b);
         if (pLabel->getShadowType() != CCLabelTTF::eShadowType_None && pLabel->getShadowSize() > 0) {
             const ccColor3B& rim = pLabel->getShadowColor();
@@ -288,8 +307,8 @@ bool measureLabels(wndtest::WindowEnv& env, const Picture& picture, std::vector<
             for (int x = std::max(ink.left, 0); x < std::min(ink.right, picture.width); ++x) {
                 const size_t i = (static_cast<size_t>(y) * picture.width + x) * 4;
                 int nDiff = 0;
-                for (int c = 0; c < 3; ++c) nDiff = std::max(nDiff, std::abs(picture.rgba[i + c] - back.rgba[i + c]));
-                if (nDiff < 24) continue;
+                for (int c = 0; c < 3; ++c) nDiff = std::max(nDiff, std::abs(white.rgba[i + c] - black.rgba[i + c]));
+                if (nDiff < 128) continue;  // the glyphs' cores; their soft edges say little
                 ++ink.inkPixels;
                 sum += luminance(back.rgba[i], back.rgba[i + 1], back.rgba[i + 2]);
             }
