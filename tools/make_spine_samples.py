@@ -395,6 +395,24 @@ def loading(name, color, names, d=1.0, dots=8):
     return s
 
 
+def hopping_pearls(name, colors, names, d=0.9):
+    """Three pearls hopping in turn in a row: a waiting figure that does not look like the
+    ring spinner shown under it."""
+    s = effect_base(name)
+    bones = {}
+    for i, color in enumerate(colors):
+        b = "pearl%d" % i
+        s.bone(b, "root", x=(i - 1) * 34, y=0)
+        s.slot(b, b, "dot", hexcolor(color), width=26, height=26)
+        t = d * i / len(colors)
+        rows = [(0, 0, 0), (t, 0, 0), (t + d / 6, 0, 22), (t + d / 3, 0, 0), (d, 0, 0)]
+        rows = sorted({r[0]: r for r in rows}.values())
+        bones[b] = {"translate": keys(["x", "y"], rows, EASE_IN_OUT)}
+    for n in names:
+        s.anim(n, bones=bones)
+    return s
+
+
 def banner(name, color):
     s = spin(name, color, 1.0, 12, names=())
     s.bone("ring", "root")
@@ -497,7 +515,7 @@ def main():
     effects += [pointer("finger", (255, 255, 255)), gunsight("aim", (255, 70, 70)), bubble("circle", (160, 220, 255)),
                 banner("round", (255, 210, 120)), smog("smog", (70, 70, 80)),
                 loading("loading", (255, 255, 255), ["play", "loading"]),
-                loading("animation0042", (255, 220, 150), ["loading", "play"])]
+                hopping_pearls("animation0042", [(230, 80, 70), (90, 200, 100), (80, 140, 240)], ["loading", "play"])]
     for s in figures:
         s.write(figure_atlas)
     for s in effects:

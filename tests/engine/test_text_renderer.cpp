@@ -11,6 +11,7 @@
 #include "label_nodes/CCFontRegistry.h"
 #include "label_nodes/CCTextRenderer.h"
 #include "label_nodes/ccUTF8.h"
+#include "testkit/CCWrapCheck.h"
 
 USING_NS_CC;
 
@@ -349,4 +350,42 @@ TEST_F(TextRenderer, CachedLayoutsFollowTheFontANameMapsTo)
     CCTextBitmap out;
     ASSERT_TRUE(CCTextRenderer::render("Width of this line", 0, 0, 0x33, "Swapped", kSize, out));
     EXPECT_EQ(out.width, w3);
+}
+
+// Latin and CJK texts of the windows in boxes of several widths: Latin lines break between
+// words, CJK anywhere but before a closing mark, and no line is wider than its box.
+TEST_F(TextRenderer, WrappedLinesFitTheirBoxAndKeepLatinWordsWhole)
+{
+    const char* texts[] = {
+        "Follow the commander: this path holds the key to the tide.",
+        "\xE6\x8F\x90\xE5\x8D\x87VIP\xE7\xAD\x89\xE7\xBA\xA7\xE5\x8F\xAF\xE5\xA2\x9E\xE5\x8A\xA0\xE6\xAC\xA1"
+        "\xE6\x95\xB0",  // 提升VIP等级可增加次数
+        "\xEF\xBC\x88\xE4\xBB\x8A\xE6\x97\xA5\xE5\xB7\xB2\xE8\xB4\xAD\xE4\xB9\xB0""0/5\xE6\xAC\xA1\xEF\xBC\x89"
+        "\xE4\xBD\xBF\xE7\x94\xA8\xE9\x92\xBB\xE7\x9F\xB3\xE8\xB4\xAD\xE4\xB9\xB0\xE4\xBD\x93\xE5\x8A\x9B"
+        "\xEF\xBC\x8C\xE5\x8F\xAF\xE4\xBB\xA5\xE5\x90\x97\xEF\xBC\x9F",  // （今日已购买0/5次）使用钻石购买体力，可以吗？
+        "Drag a pearl to line up three of a colour. Tide Charm +2",
+        "Hello\xE4\xB8\x96\xE7\x95\x8C mixed \xE6\x96\x87\xE6\x9C\xAC text (with brackets)",
+    };
+    for (const char* text : texts) {
+        for (int box : {70, 110, 160, 260}) {
+            std::vector<std::string> lines = breakIn(text, box);
+            std::vector<std::string> faults =
+                testkit::wrapFaults(text, box, lines, [](const std::string& s) { return widthOf(s.c_str()); });
+            std::string all;
+            for (const std::string& l : lines) all += "[" + l + "]";
+            EXPECT_TRUE(faults.empty()) << box << ": " << all << "\n" << (faults.empty() ? "" : faults[0]);
+        }
+    }
+    // The guide's sentence in its dialog box, and "VIP" kept whole between CJK characters.
+    int w = widthOf("Follow the comm");
+    EXPECT_EQ(breakIn("Follow the commander", w), (std::vector<std::string>{"Follow the", "commander"}));
+    int cjk = widthOf("\xE6\x8F\x90");
+    std::vector<std::string> vip = breakIn("\xE6\x8F\x90\xE5\x8D\x87VIP\xE7\xAD\x89\xE7\xBA\xA7", 2 * cjk + widthOf("VI"));
+    ASSERT_GE(vip.size(), 2u);
+    EXPECT_EQ(vip[0], "\xE6\x8F\x90\xE5\x8D\x87");
+    EXPECT_EQ(vip[1].substr(0, 3), "VIP");
+    // A closing mark stays with the character before it.
+    std::vector<std::string> lines = breakIn("\xE4\xB8\x80\xE4\xBA\x8C\xEF\xBC\x89", 2 * cjk + cjk / 2);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "\xE4\xBA\x8C\xEF\xBC\x89");
 }

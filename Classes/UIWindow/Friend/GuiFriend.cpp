@@ -133,11 +133,14 @@ void CGuiFriend::showFriendList()
                                    callfuncI_selector(CGuiFriend::onClickButton_Worship), nIndex);
         }
     }
-    // Without a level definition the limit cannot be told: the layout's text stays.
+    // Without a level definition the limit cannot be told: the count shows alone, never a
+    // made-up "0" limit over a list that holds friends.
     const SC_LevelDefinition* pLevel = CDefinitionData::shared()->getSCLevelDefinitionByLevel(nOwnLevel);
     if (pLevel)
         setUIText("Text_FriendRatio",
                   "(" + std::to_string(friends.size()) + "/" + std::to_string(pLevel->NumOfFriend) + ")");
+    else
+        setUIText("Text_FriendRatio", "(" + std::to_string(friends.size()) + ")");
 }
 
 void CGuiFriend::showRewardPrompt()

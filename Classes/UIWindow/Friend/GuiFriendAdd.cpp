@@ -56,6 +56,7 @@ void CGuiFriendAdd::onInitUI()
             pRefuse->setEvent(this, E_SpriteButtonEvent_Activate,
                               callfuncI_selector(CGuiFriendAdd::onClickButton_Refuse), nIndex);
     }
+    setUIVisible("Text_Word_Empty", m_vecRequestIds.empty());
 }
 
 void CGuiFriendAdd::UIClose()

@@ -83,6 +83,7 @@ void CGuiHeroResolve::initHeroList()
             setUIText(pItem->getUINodeByName("Text_Skill"), pSkill->SkillName);
         }
     }
+    setUIVisible("Text_Word_Empty", m_vecRowKeys.empty());
 }
 
 void CGuiHeroResolve::onBtnClick_Button_Select(int nRow)

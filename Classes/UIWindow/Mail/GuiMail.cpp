@@ -54,6 +54,7 @@ void CGuiMail::onInit(cc_params* pParams)
         if (auto* pButton = dynamic_cast<CUINode_SpriteButton*>(pItem->getUINodeByName("Button_Select")))
             pButton->setEvent(this, E_SpriteButtonEvent_Activate, callfuncI_selector(CGuiMail::onItemSelect), nIndex);
     }
+    setUIVisible("Text_Word_Empty", m_vecMailIds.empty());
 }
 
 void CGuiMail::onEvent(int nEvent, cc_params* pParams)

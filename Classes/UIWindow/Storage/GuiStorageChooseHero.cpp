@@ -40,7 +40,14 @@ void CGuiStorageChooseHero::onInit(cc_params* pParams)
         const char* szKey = pParams->get_param(2)->getString();
         m_strKey = szKey ? szKey : "";
     }
-    if (m_nIndex == -1 || m_strKey.empty()) return;
+    if (m_nIndex == -1 || m_strKey.empty()) {
+        // Without the skill it is opened for there is nothing to choose: no rows of an earlier
+        // opening, and the empty note instead of a bare panel.
+        if (auto* pList = findUINode<CUINode_List>("List_Hero_Card")) pList->removeAllItems();
+        m_vecRows.clear();
+        setUIVisible("Text_Word_Empty", true);
+        return;
+    }
     initHeroList();
 }
 
@@ -62,6 +69,7 @@ void CGuiStorageChooseHero::initHeroList()
         m_vecRows.push_back(std::move(pRow));
         pList->addListItemWithUIFile_ToQueue(kChooseHeroItemFile, this, callfuncP_selector(CGuiStorageChooseHero::initHeroItem), pData);
     }
+    setUIVisible("Text_Word_Empty", m_vecRows.empty());
 }
 
 void CGuiStorageChooseHero::initHeroItem(void* pData)

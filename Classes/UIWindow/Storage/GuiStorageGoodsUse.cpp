@@ -37,7 +37,11 @@ void CGuiStorageGoodsUse::onInit(cc_params* pParams)
         const char* szKey = pParams->get_param(2)->getString();
         m_strKey = szKey ? szKey : "";
     }
-    if (m_nIndex == -1 || m_strKey.empty()) return;
+    if (m_nIndex == -1 || m_strKey.empty()) {
+        // Opened for no goods: the button shows what it would do but cannot be pressed.
+        if (auto* pButton = findUINode<CUINode_SpriteButton>("Button_Type")) pButton->setEnable(false);
+        return;
+    }
     if (fill()) popUIWnd(getUIWndId());
 }
 
@@ -51,6 +55,8 @@ bool CGuiStorageGoodsUse::fill()
         if (auto* pButton = findUINode<CUINode_SpriteButton>("Button_Type")) pButton->setEnable(false);
         return true;
     }
+    // A window kept from an opening without goods comes back pressable.
+    if (auto* pButton = findUINode<CUINode_SpriteButton>("Button_Type")) pButton->setEnable(true);
     const SC_SubGoodsDefinition* pGoods = CDefinitionData::shared()->getSCSubGoodsDefinition(pRecord->GoodsID);
     if (!pGoods) return true;
     setUITexture("Textrue_Prop_Icon", pGoods->SmallIcon);

@@ -247,6 +247,7 @@ void CGuiChat::showList(int nChannel)
     if (!pList) return;
     pList->removeAllItems();
     const std::vector<SC_ChatMsg>& store = CGuiChatData::shared()->m_vecChatMsg;
+    int nShown = 0;
     for (std::size_t i = 0; i < store.size(); ++i) {
         const SC_ChatMsg& msg = store[i];
         if ((nChannel == E_Channel_World && msg.Source != E_ChatSource_World) ||
@@ -254,6 +255,7 @@ void CGuiChat::showList(int nChannel)
             continue;
         CUIInterface* pItem = appendChatItem(pList);
         if (!pItem) break;
+        ++nShown;
         if (msg.Source == E_ChatSource_World)
             setUITexture(pItem->getUINodeByName("Textrue_Item_BG"), szWorldItemBg);
         else if (msg.Source == E_ChatSource_User)
@@ -279,6 +281,7 @@ void CGuiChat::showList(int nChannel)
             pNotes->addNewPlainNote(msg.Message.c_str());
         }
     }
+    setUIVisible("Text_Word_Empty", nShown == 0);
 }
 
 // ---- tabs and messages

@@ -25,14 +25,6 @@ struct Layout
     int textHeight = 0;
 };
 
-// Scripts written without spaces between words: a line may break before or after any of them.
-bool isCJK(unsigned int cp)
-{
-    return (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xA960 && cp <= 0xA97F) ||
-           (cp >= 0xAC00 && cp <= 0xD7FF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) ||
-           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x3FFFF);
-}
-
 TTF_Font* openFont(const char* who, const char* fontName, int pixelSize)
 {
     if (pixelSize <= 0 || pixelSize > CCTextRenderer::kMaxPixelSize) {
@@ -75,7 +67,7 @@ void breakParagraph(TTF_Font* font, const std::string& para, int maxWidth, std::
             const char* at = p;
             unsigned int cp = cc_utf8_next(p, end);
             size_t offset = at - (base + pos);
-            if (offset > 0 && (prev == ' ' || cp == ' ' || isCJK(prev) || isCJK(cp))) lastBreak = offset;
+            if (offset > 0 && cc_utf8_line_break_allowed(prev, cp)) lastBreak = offset;
             if (n == count) {
                 allFit = false;  // cp is the first character that does not fit
                 break;

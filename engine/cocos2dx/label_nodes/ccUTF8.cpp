@@ -94,4 +94,49 @@ size_t cc_utf8_last_char_len(const char* text, size_t len)
     return n;
 }
 
+bool cc_utf8_is_cjk(unsigned int cp)
+{
+    return (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xA960 && cp <= 0xA97F) ||
+           (cp >= 0xAC00 && cp <= 0xD7FF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x3FFFF);
+}
+
+namespace {
+
+// Marks that belong to the text before them: a line never starts with one.
+bool isClosingMark(unsigned int cp)
+{
+    switch (cp) {
+    case ')': case ']': case '}': case ',': case '.': case ':': case ';': case '!': case '?': case '%':
+    case 0x3001: case 0x3002: case 0x3009: case 0x300B: case 0x300D: case 0x300F: case 0x3011: case 0x3015:
+    case 0x3017: case 0x301E: case 0xFF01: case 0xFF09: case 0xFF0C: case 0xFF0E: case 0xFF1A: case 0xFF1B:
+    case 0xFF1F: case 0xFF3D: case 0xFF5D: case 0xFF05: case 0x2019: case 0x201D: case 0x2026:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Marks that belong to the text after them: a line never ends with one.
+bool isOpeningMark(unsigned int cp)
+{
+    switch (cp) {
+    case '(': case '[': case '{': case 0x3008: case 0x300A: case 0x300C: case 0x300E: case 0x3010: case 0x3014:
+    case 0x3016: case 0x301D: case 0xFF08: case 0xFF3B: case 0xFF5B: case 0x2018: case 0x201C:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+bool cc_utf8_line_break_allowed(unsigned int before, unsigned int after)
+{
+    if (before == 0 || after == 0) return false;
+    if (after == ' ') return true;
+    if (isClosingMark(after) || isOpeningMark(before)) return false;
+    return before == ' ' || cc_utf8_is_cjk(before) || cc_utf8_is_cjk(after);
+}
+
 NS_CC_END

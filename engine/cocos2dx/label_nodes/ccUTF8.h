@@ -30,6 +30,14 @@ void cc_utf8_append(std::string& out, unsigned int codePoint);
 // to its lead byte, never reaching before the start of the text; 0 for an empty text.
 size_t cc_utf8_last_char_len(const char* text, size_t len);
 
+// Whether a wrapped line may end between these two characters: at a space, or next to a CJK
+// character (those scripts put no spaces between words), never inside a Latin word, before a
+// closing punctuation mark or after an opening one. Every text layout of the engine asks this.
+bool cc_utf8_line_break_allowed(unsigned int before, unsigned int after);
+
+// Scripts written without spaces between words.
+bool cc_utf8_is_cjk(unsigned int cp);
+
 NS_CC_END
 
 #endif

@@ -233,7 +233,7 @@ TEST_F(PaymentTest, TheOrderCarriesAmountProductNameAndCpData)
         std::string strName;
     };
     const Case cases[] = {
-        {0, "获得60钻石！"}, {1, "购买月卡成功，获得60钻石！"}, {2, "购买月卡成功，获得60钻石！"}, {3, "钻石"}};
+        {0, "60钻石"}, {1, "月卡（共60钻石）"}, {2, "月卡（共60钻石）"}, {3, "钻石"}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.strName, mgr()->getPName(c.nFlag, 60)) << c.nFlag;
         CDesktopChannelStore::reset();

@@ -8,6 +8,7 @@
 #include "modules/string/CCMultiStringParser.h"
 #include "platform/CCImage.h"
 #include "testkit/CCTestHarness.h"
+#include "testkit/CCWrapCheck.h"
 
 using KelvoHelper::CCMultiStringParser;
 using KelvoHelper::sCharacterInfo;
@@ -73,7 +74,8 @@ std::vector<int> concat(std::vector<int> a, const std::vector<int>& b)
     return a;
 }
 
-// Each line fits, and breaks where the next line's first character would not have.
+// Each line fits, and breaks where the next line's first character would not have: how a word
+// wider than the box is cut.
 void expectBreaksWhereTheNextGlyphOverflows(const std::vector<Line>& lines, float width)
 {
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -83,6 +85,20 @@ void expectBreaksWhereTheNextGlyphOverflows(const std::vector<Line>& lines, floa
             EXPECT_GT((float)(lines[i].width + glyphWidth(next.c_str())), width) << "line " << i;
         }
     }
+}
+
+// A text's width as the parser measures it: the sum of its characters drawn alone.
+int parserWidth(const std::string& text)
+{
+    int w = 0;
+    const char* p = text.c_str();
+    const char* end = p + text.size();
+    while (p < end) {
+        const char* start = p;
+        cc_utf8_next(p, end);
+        w += glyphWidth(std::string(start, p).c_str());
+    }
+    return w;
 }
 
 }  // namespace
@@ -186,29 +202,59 @@ TEST(MultiStringParserTest, ContinuedTextTakesTheSavedColoursOthersTheDefaults)
     EXPECT_EQ(0, p->lastLineForTest()[0].shadowColor);
 }
 
-TEST(MultiStringParserTest, LinesBreakWhereTheNextCharacterWouldOverflow)
+// Latin and CJK notes in boxes of several widths: lines break between Latin words, CJK
+// anywhere but before a closing mark, and no line is wider than its box.
+TEST(MultiStringParserTest, LinesWrapBetweenWordsAndFitTheirBox)
 {
     testkit::Harness h;
     freshParser();
-    const std::string text = "The quick brown fox \xE8\xB7\xB3\xE8\xBF\x87\xE4\xBA\x86 the lazy dog, "
-                             "#cFF0000again and again\xE3\x80\x82";
-    for (float width : {60.0f, 97.0f, 150.0f}) {
-        SCOPED_TRACE(width);
-        std::vector<Line> lines = cutAll(text, width);
-        ASSERT_GT(lines.size(), 1u);
-        expectBreaksWhereTheNextGlyphOverflows(lines, width);
-        std::string joined;
-        for (const Line& l : lines) joined += l.text;
-        EXPECT_EQ("The quick brown fox \xE8\xB7\xB3\xE8\xBF\x87\xE4\xBA\x86 the lazy dog, again and again\xE3\x80\x82",
-                  joined);
+    struct Case
+    {
+        std::string text;  // with markup
+        std::string shown;
+    } cases[] = {
+        {"The quick brown fox \xE8\xB7\xB3\xE8\xBF\x87\xE4\xBA\x86 the lazy dog, #cFF0000again and again\xE3\x80\x82",
+         "The quick brown fox \xE8\xB7\xB3\xE8\xBF\x87\xE4\xBA\x86 the lazy dog, again and again\xE3\x80\x82"},
+        {"Follow the commander: this path #c00FF00holds#cFFFFFF the key.",
+         "Follow the commander: this path holds the key."},
+        // 提升VIP等级可增加次数
+        {"\xE6\x8F\x90\xE5\x8D\x87#cFF0000VIP\xE7\xAD\x89\xE7\xBA\xA7\xE5\x8F\xAF\xE5\xA2\x9E\xE5\x8A\xA0\xE6\xAC\xA1\xE6\x95\xB0",
+         "\xE6\x8F\x90\xE5\x8D\x87VIP\xE7\xAD\x89\xE7\xBA\xA7\xE5\x8F\xAF\xE5\xA2\x9E\xE5\x8A\xA0\xE6\xAC\xA1\xE6\x95\xB0"},
+    };
+    for (const Case& c : cases) {
+        for (float width : {60.0f, 97.0f, 150.0f, 260.0f}) {
+            SCOPED_TRACE(c.shown + " in " + std::to_string(width));
+            std::vector<Line> lines = cutAll(c.text, width);
+            std::vector<std::string> texts;
+            std::string all;
+            for (const Line& l : lines) {
+                texts.push_back(l.text);
+                all += "[" + l.text + "]";
+                EXPECT_EQ((int)l.width, parserWidth(l.text)) << l.text;
+            }
+            std::vector<std::string> faults = testkit::wrapFaults(c.shown, (int)width, texts, parserWidth);
+            EXPECT_TRUE(faults.empty()) << all << "\n" << (faults.empty() ? "" : faults[0]);
+        }
     }
 
-    // An overflowing space starts the next line.
+    // A word handed to the next line keeps the colours it had, and so do the words after it.
     int a = glyphWidth("a");
-    std::vector<Line> lines = cutAll("aaaa aaaa", (float)(4 * a));
-    ASSERT_GE(lines.size(), 2u);
+    std::vector<Line> lines = cutAll("aaa #cFF0000bb#c00FF00b cc", (float)(5 * a));
+    ASSERT_EQ(3u, lines.size());
+    EXPECT_EQ("aaa", lines[0].text);
+    EXPECT_EQ("bbb", lines[1].text);
+    EXPECT_EQ((std::vector<int>{kRed, kRed, kGreen}), lines[1].colours);
+    EXPECT_EQ("cc", lines[2].text);
+    EXPECT_EQ(repeat(kGreen, 2), lines[2].colours);
+
+    // A word wider than the box is cut where it overflows; an overflowing space starts no line.
+    lines = cutAll("aaaaaaa aaaa", (float)(4 * a));
+    ASSERT_EQ(3u, lines.size());
     EXPECT_EQ("aaaa", lines[0].text);
-    EXPECT_EQ(' ', lines[1].text[0]);
+    EXPECT_EQ("aaa", lines[1].text);
+    EXPECT_EQ("aaaa", lines[2].text);
+    // Spaces typed after a newline are the writer's and stay.
+    EXPECT_EQ("  a", cutAll("x\n  a", 1000)[1].text);
 
     // A tab is measured as a space.
     EXPECT_EQ(cutAll("a b", 1000)[0].width, cutAll("a\tb", 1000)[0].width);

@@ -91,11 +91,11 @@ TEST_F(FriendWindowTest, FriendsComeByLevelThenKeyWithTheirBadgesAndWorshipButto
     ASSERT_TRUE(d.isOpen(E_UIWND_FriendHandle));
 }
 
-TEST_F(FriendWindowTest, WithoutALevelDefinitionTheRatioKeepsItsLayoutText)
+TEST_F(FriendWindowTest, WithoutALevelDefinitionTheRatioShowsTheCountAlone)
 {
     friends({{"F1", "u1", "13", ""}});
     CGuiFriend* pWindow = open();
-    EXPECT_EQ(d.text(pWindow, "Text_FriendRatio"), "(0/0)");
+    EXPECT_EQ(d.text(pWindow, "Text_FriendRatio"), "(1)");
 }
 
 TEST_F(FriendWindowTest, RewardMarkerShowsOnlyForAnotherPlayersWorshipOfThisGameDay)

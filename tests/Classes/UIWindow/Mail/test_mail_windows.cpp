@@ -106,6 +106,7 @@ TEST_F(MailWindowTest, TheListShowsThePoolsOrderAndOpeningAMailMarksItReadAndMov
     CGuiMail* w = openMail();
     ASSERT_NE(nullptr, w);
     ASSERT_EQ("5003,5001,5002", liveIds());
+    EXPECT_FALSE(wndtest::isShown(w, "Text_Word_Empty"));  // the note is for an empty list only
     const struct
     {
         const char *title, *sender, *time, *icon;

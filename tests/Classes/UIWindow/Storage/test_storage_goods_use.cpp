@@ -75,6 +75,21 @@ TEST_F(GoodsUseTest, FoodIsUsedAndAGoldDragonSoldWithTheirOwnLabelAndFrame)
     }
 }
 
+// Opened for no goods the window's button still says what it does, and cannot be pressed; opened
+// for goods afterwards it can.
+TEST_F(GoodsUseTest, WithoutGoodsTheButtonIsLabelledButDisabledUntilGoodsCome)
+{
+    auto* w = dynamic_cast<CGuiStorageGoodsUse*>(d.pushWindow(E_UIWND_StorageGoodsUse, cc_params(), false));
+    ASSERT_NE(nullptr, w);
+    EXPECT_FALSE(d.enabled(w, "Button_Type"));
+    EXPECT_EQ(d.image(w, "Textrue_Btn_Name"), "text_use.png");
+    d.manager()->popUIWnd(E_UIWND_StorageGoodsUse);
+    d.step(2);
+    w = open("f1");
+    ASSERT_NE(nullptr, w);
+    EXPECT_TRUE(d.enabled(w, "Button_Type"));
+}
+
 TEST_F(GoodsUseTest, EachPressUsesOnePieceUntilTheLastClosesTheWindow)
 {
     CGuiStorageGoodsUse* w = open("f1");

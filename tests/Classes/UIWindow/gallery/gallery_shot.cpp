@@ -2,7 +2,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -12,6 +15,7 @@
 #include "DataPool/TNDataManager.h"
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
+#include "UIWindow/Common/GuiUIHandlePrompt.h"
 #include "UIWindow/StandIn/GuiStandIn.h"
 #include "UIWindow/UIWindow.h"
 #include "UIWindow/UIWindowManager.h"
@@ -20,6 +24,8 @@
 #include "base_inc/KVDBConfig.h"
 #include "modules/json/KVJsonEngine.h"
 #include "modules/time/KVTime.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "modules/UIWidget/UINode.h"
 #include "platform/CCImage.h"
 #include "sqlite/KVSqliteMgr.h"
 #include "testkit/CCTempDir.h"
@@ -35,6 +41,7 @@ namespace gallery {
 namespace {
 
 const int kFrames = 45;  // long enough for opening fades to end
+const int kRenamePriceType = 6;  // the price table's row type of a rename
 
 // Sample arguments of the windows that show nothing without them.
 cc_params sampleParams(int nId)
@@ -74,6 +81,23 @@ void showSampleLevelUp()
     int nLevel = 1;
     while (pDefinitions->getSCLevelDefinitionByLevel(nLevel + 1)) ++nLevel;
     pUser->m_nLevel = nLevel;
+}
+
+// The prompt window shows what its caller configured; the gallery shows the rename confirmation,
+// with the rename price's own text.
+void showSampleRenamePrompt(CUIWindowManager* pManager)
+{
+    auto* pPrompt = dynamic_cast<CGuiUIHandlePrompt*>(pManager->FetchUIWnd(E_UIWND_PromptHandle, true));
+    const SC_TNPriceDefinition* pPrice = CDefinitionData::shared()->getSCTNPriceDefinitionByType(kRenamePriceType, 0);
+    if (pPrompt && pPrice) pPrompt->setPromptTypeAndContent(nullptr, UIPromptType_TwoButton, pPrice->Description.c_str(), nullptr);
+}
+
+// The seven-day gift is offered in the first seven days after registering: the gallery shows it
+// to the sample player as on the third of them.
+void showSampleSevenDayGift()
+{
+    SC_UserInfo* pUser = CUserInfo::shared()->m_pUserInfo.get();
+    if (pUser) pUser->m_strCreateTime = "2024-04-28 20:00:00";
 }
 
 // The stand-in server's user table row of the sample player (its id as text or number).
@@ -188,9 +212,123 @@ private:
     std::string m_strProblem;
 };
 
+double channelToLinear(int c)
+{
+    const double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+// Shown when it and every parent are visible and it has some opacity and text.
+bool isShownLabel(CCLabelTTF* pLabel)
+{
+    const char* szText = pLabel->getString();
+    if (!szText || std::string(szText).find_first_not_of(" \t\r\n") == std::string::npos) return false;
+    if (pLabel->getDisplayedOpacity() == 0) return false;
+    for (CCNode* p = pLabel; p; p = p->getParent()) {
+        if (!p->isVisible()) return false;
+    }
+    return true;
+}
+
+void collectLabels(CCNode* pNode, std::vector<CCLabelTTF*>& labels)
+{
+    if (!pNode || !pNode->isVisible()) return;
+    if (CCLabelTTF* pLabel = dynamic_cast<CCLabelTTF*>(pNode)) {
+        if (isShownLabel(pLabel)) labels.push_back(pLabel);
+    }
+    CCArray* pChildren = pNode->getChildren();
+    for (unsigned int i = 0; pChildren && i < pChildren->count(); ++i) {
+        collectLabels(static_cast<CCNode*>(pChildren->objectAtIndex(i)), labels);
+    }
+}
+
+// Each label's box and ink. Its glyphs are found by drawing the frame once with every label
+// white and once black (pixels that change are glyph, whatever the label's own colour, so text
+// as pale as its panel is found too); what lies behind them, by drawing it with the labels hidden.
+bool measureLabels(wndtest::WindowEnv& env, const Picture& picture, std::vector<LabelInk>& out)
+{
+    std::vector<CCLabelTTF*> labels;
+    collectLabels(CCDirector::sharedDirector()->getRunningScene(), labels);
+    std::vector<ccColor3B> own;
+    std::vector<ccColor3B> shown;
+    for (CCLabelTTF* pLabel : labels) {
+        own.push_back(pLabel->getColor());
+        shown.push_back(pLabel->getDisplayedColor());
+    }
+    auto drawWith = [&](const ccColor3B& colour, bool bVisible, Picture& frame) {
+        for (CCLabelTTF* pLabel : labels) {
+            pLabel->setColor(colour);
+            pLabel->setVisible(bVisible);
+        }
+        env.step(1);
+        return env.harness().readFrame(frame.rgba, frame.width, frame.height) && frame.width == picture.width &&
+               frame.height == picture.height;
+    };
+    Picture white, black, back;
+    const bool bRead = drawWith(ccc3(255, 255, 255), true, white) && drawWith(ccc3(0, 0, 0), true, black) &&
+                       drawWith(ccc3(0, 0, 0), false, back);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        labels[i]->setColor(own[i]);
+        labels[i]->setVisible(true);
+    }
+    if (!bRead) return false;
+
+    const float fScale = CC_CONTENT_SCALE_FACTOR();
+    for (size_t n = 0; n < labels.size(); ++n) {
+        CCLabelTTF* pLabel = labels[n];
+        const CCSize& size = pLabel->getContentSize();
+        CCRect world = CCRectApplyAffineTransform(CCRectMake(0, 0, size.width, size.height),
+                                                  pLabel->nodeToWorldTransform());
+        LabelInk ink;
+        ink.text = pLabel->getString();
+        for (CCNode* p = pLabel; p && ink.widget.empty(); p = p->getParent()) {
+            if (KelvoUI::CUINode* pWidget = dynamic_cast<KelvoUI::CUINode*>(p)) ink.widget = pWidget->getName();
+        }
+        // A map larger than the screen scrolls: what lies beyond the edge is reached by dragging.
+        for (CCNode* p = pLabel->getParent(); p; p = p->getParent()) {
+            CCRect box = CCRectApplyAffineTransform(
+                CCRectMake(0, 0, p->getContentSize().width, p->getContentSize().height), p->nodeToWorldTransform());
+            if (box.size.width * fScale > picture.width * 1.2f || box.size.height * fScale > picture.height * 1.2f)
+                ink.scrolled = true;
+        }
+        ink.left = static_cast<int>(std::floor(world.getMinX() * fScale));
+        ink.right = static_cast<int>(std::ceil(world.getMaxX() * fScale));
+        ink.top = picture.height - static_cast<int>(std::ceil(world.getMaxY() * fScale));
+        ink.bottom = picture.height - static_cast<int>(std::floor(world.getMinY() * fScale));
+        const ccColor3B& colour = shown[n];
+        ink.textLuminance = luminance(colour.r, colour.g, colour.b);
+        if (pLabel->getShadowType() != CCLabelTTF::eShadowType_None && pLabel->getShadowSize() > 0) {
+            const ccColor3B& rim = pLabel->getShadowColor();
+            ink.rimmed = true;
+            ink.rimLuminance = luminance(rim.r, rim.g, rim.b);
+        }
+        double sum = 0;
+        for (int y = std::max(ink.top, 0); y < std::min(ink.bottom, picture.height); ++y) {
+            for (int x = std::max(ink.left, 0); x < std::min(ink.right, picture.width); ++x) {
+                const size_t i = (static_cast<size_t>(y) * picture.width + x) * 4;
+                int nDiff = 0;
+                for (int c = 0; c < 3; ++c) nDiff = std::max(nDiff, std::abs(white.rgba[i + c] - black.rgba[i + c]));
+                if (nDiff < 128) continue;  // the glyphs' cores; their soft edges say little
+                ++ink.inkPixels;
+                sum += luminance(back.rgba[i], back.rgba[i + 1], back.rgba[i + 2]);
+            }
+        }
+        if (ink.inkPixels) ink.backLuminance = sum / ink.inkPixels;
+        out.push_back(ink);
+    }
+    return true;
+}
+
 }  // namespace
 
-Shot shootWindow(int nId, Picture& picture)
+double luminance(int r, int g, int b)
+{
+    return 0.2126 * channelToLinear(r) + 0.7152 * channelToLinear(g) + 0.0722 * channelToLinear(b);
+}
+
+double contrastRatio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels)
 {
     const E_UIWindowId eId = static_cast<E_UIWindowId>(nId);
     // The player outlives the window manager: closing windows may still read its data.
@@ -205,11 +343,15 @@ Shot shootWindow(int nId, Picture& picture)
     if (!pWindow) return Shot::NotOpened;
     if (dynamic_cast<CGuiStandIn*>(pWindow)) return Shot::StandIn;
     if (eId == E_UIWND_UserLevelUp) showSampleLevelUp();
+    if (eId == E_UIWND_PromptHandle) showSampleRenamePrompt(env.manager());
+    if (eId == E_UIWND_ServerOpenGift || eId == E_UIWND_ServerOpenGiftList) showSampleSevenDayGift();
     cc_params params = sampleParams(nId);
     env.manager()->pushUIWnd(eId, params.size() ? &params : nullptr);
     env.step(kFrames);
     if (!env.manager()->isUIWndOnStack(eId)) return Shot::NotOpened;
-    return env.harness().readFrame(picture.rgba, picture.width, picture.height) ? Shot::Drawn : Shot::NoFrame;
+    if (!env.harness().readFrame(picture.rgba, picture.width, picture.height)) return Shot::NoFrame;
+    if (labels && !measureLabels(env, picture, *labels)) return Shot::NoFrame;
+    return Shot::Drawn;
 }
 
 bool writePng(const std::string& path, const Picture& picture)

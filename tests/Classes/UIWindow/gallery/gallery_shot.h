@@ -21,10 +21,30 @@ struct Picture
 
 enum class Shot { Drawn, StandIn, NotOpened, NoFrame, NoSample };
 
+// A visible text label of a drawn window and what lies behind its glyphs.
+struct LabelInk
+{
+    std::string text;
+    std::string widget;                            // the layout name of the widget it belongs to
+    int left = 0, top = 0, right = 0, bottom = 0;  // its box in picture pixels, top row 0
+    int inkPixels = 0;                             // pixels of the box its drawing changed
+    double textLuminance = 0;                      // relative luminance of its colour
+    double backLuminance = 0;                      // mean relative luminance behind its ink
+    bool scrolled = false;                         // on a map larger than the screen
+    bool rimmed = false;                           // drawn with a rim or shadow of rimLuminance
+    double rimLuminance = 0;
+};
+
+// Relative luminance (sRGB, 0 black to 1 white) and the contrast ratio of two of them (1 to 21).
+double luminance(int r, int g, int b);
+double contrastRatio(double a, double b);
+
 // Opens window nId (with the sample arguments it needs to show anything) in a fresh headless
 // window manager over the build's resources, with the stand-in server's sample player signed in
 // and its data loaded, lets it settle and reads the frame.
-Shot shootWindow(int nId, Picture& picture);
+// With labels, every visible text label is listed, measured against the same frame drawn
+// without the labels.
+Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels = nullptr);
 // A straight RGBA PNG with no filtering: the same bytes for the same pixels.
 bool writePng(const std::string& path, const Picture& picture);
 // A PNG read back through the engine's decoder; false when it cannot be read.

@@ -5,6 +5,7 @@
 #include "base/CCConsole.h"
 #include "base/ccMacros.h"
 #include "base_inc/KVMethod.h"
+#include "label_nodes/ccUTF8.h"
 #include "platform/CCImage.h"
 
 using namespace cocos2d;
@@ -57,6 +58,7 @@ CCMultiStringParser::CCMultiStringParser()
       m_fFontSize(0.0f),
       m_fTextWidth(0.0f),
       m_nLastLineRuns(0),
+      m_bSkipWrapSpaces(false),
       m_nDefaultTextColor(0xFFFFFF),
       m_nDefaultShadowColor(0),
       m_nDefaultLineColor(0),
@@ -91,6 +93,7 @@ void CCMultiStringParser::parseString(const std::string& text, const char* fontN
     else
         m_sWorkingColors = {m_nDefaultTextColor, m_nDefaultShadowColor, m_nDefaultLineColor};
     m_sSwitches = {false, false, false};
+    m_bSkipWrapSpaces = false;
 
     m_strPendingText = text;
     m_bPlainText = plainText;
@@ -207,6 +210,7 @@ bool CCMultiStringParser::cutMultiString()
 {
     std::fill(m_vLineData.begin(), m_vLineData.end(), 0);
     m_vLineCharacters.clear();
+    m_vLinePlaces.clear();
     unsigned int x = 0;
     size_t scanPos = 0;
     while (true) {
@@ -224,10 +228,16 @@ bool CCMultiStringParser::cutMultiString()
             for (size_t i = 0; i < m_vCodes.size(); ++i) {
                 unsigned int code = m_vCodes[i];
                 if (code == 10 || code == 13) {
+                    m_bSkipWrapSpaces = false;
                     fillLineData(x, (int)m_vLineCharacters.size());
                     m_strPendingText.erase(0, segmentStart + offset + 1);
                     return true;
                 }
+                if (m_bSkipWrapSpaces && m_vLineCharacters.empty() && (code == ' ' || code == '\t')) {
+                    offset += (size_t)m_vCharLengths[i];
+                    continue;
+                }
+                m_bSkipWrapSpaces = false;
                 sCharacterInfo info;
                 info.code = (int)(code & 0xFFFF);
                 info.text = m_vCharBytes[i];
@@ -241,13 +251,13 @@ bool CCMultiStringParser::cutMultiString()
                 info.shadowColor = m_sWorkingColors.shadowColor;
                 info.textColor = m_sWorkingColors.textColor;
                 unsigned int w = (unsigned int)getCharacterDataByCode(code, info.text).width;
-                // A character that does not fit starts the next line, unless the line is
-                // still empty: then it stays, however wide, so every cut makes progress.
+                // A character that does not fit ends the line at its last break, unless the line
+                // is still empty: then it stays, however wide, so every cut makes progress.
                 if (!m_vLineCharacters.empty() && (float)(x + w) > m_fTextWidth) {
-                    fillLineData(x, (int)m_vLineCharacters.size());
-                    m_strPendingText.erase(0, segmentStart + offset);
+                    wrapLine(code, segmentStart + offset, x);
                     return true;
                 }
+                m_vLinePlaces.push_back({segmentStart + offset, code, w, m_sWorkingColors, m_sSwitches});
                 m_vLineCharacters.push_back(std::move(info));
                 x += w;
                 offset += (size_t)m_vCharLengths[i];
@@ -262,6 +272,44 @@ bool CCMultiStringParser::cutMultiString()
         m_strPendingText.clear();
         return true;
     }
+}
+
+void CCMultiStringParser::wrapLine(unsigned int overflowCode, size_t overflowPos, unsigned int x)
+{
+    // The line ends before character k (k == size: before the one that overflowed). Without a
+    // break opportunity on the line a word wider than the box is cut where it overflows.
+    size_t n = m_vLineCharacters.size();
+    size_t k = n;
+    while (k > 0) {
+        unsigned int after = k == n ? overflowCode : m_vLinePlaces[k].code;
+        if (cc_utf8_line_break_allowed(m_vLinePlaces[k - 1].code, after)) break;
+        --k;
+    }
+    if (k == 0) k = n;
+    size_t restart = overflowPos;
+    if (k < n) {
+        // The characters after the break go back to the pending text, and the colours in force
+        // before the first of them come back with it (the tags between are read again).
+        const sPlacedCharacter& first = m_vLinePlaces[k];
+        restart = first.pos;
+        m_sWorkingColors = first.colors;
+        m_sSwitches = first.switches;
+        m_nCurrentTextColor = first.colors.textColor;
+        m_nCurrentShadowColor = first.colors.shadowColor;
+        m_nCurrentLineColor = first.colors.lineColor;
+        for (size_t i = k; i < n; ++i) x -= m_vLinePlaces[i].width;
+        m_vLineCharacters.resize(k);
+        m_vLinePlaces.resize(k);
+    }
+    // The spaces of a wrap are not shown, neither at the line's end nor at the next one's start.
+    while (m_vLineCharacters.size() > 1 && m_vLinePlaces.back().code == ' ') {
+        x -= m_vLinePlaces.back().width;
+        m_vLineCharacters.pop_back();
+        m_vLinePlaces.pop_back();
+    }
+    m_bSkipWrapSpaces = true;
+    fillLineData(x, (int)m_vLineCharacters.size());
+    m_strPendingText.erase(0, restart);
 }
 
 void CCMultiStringParser::fillLineData(unsigned int width, int count)

@@ -111,6 +111,8 @@ private:
     void convertToUTF16(const std::string& bytes);
     const sCharacterData& getCharacterDataByCode(unsigned int codePoint, const std::string& bytes);
     void fillLineData(unsigned int width, int count);
+    // Ends the line at its last break opportunity before the character that did not fit.
+    void wrapLine(unsigned int overflowCode, size_t overflowPos, unsigned int x);
     void ensureLineCapacity(size_t bytes);
 
     int m_nCurrentTextColor;
@@ -118,7 +120,7 @@ private:
     int m_nCurrentLineColor;
     std::vector<unsigned char> m_vLineData;  // its size is the buffer capacity
     bool m_bPlainText;
-    bool m_bLanguageFlag;                     // always false: lines are cut at the character that overflows
+    bool m_bLanguageFlag;                     // unused: lines wrap between words for every language
     std::string m_strFontName;
     float m_fFontSize;
     float m_fTextWidth;
@@ -126,8 +128,20 @@ private:
     std::vector<std::string> m_vCharBytes;    // the bytes drawn for each of them
     std::vector<int> m_vCharLengths;          // bytes each of them takes in the text
     std::vector<sCharacterInfo> m_vLineCharacters;
+    // Per line character: where it stands in the pending text, its width and the colour state
+    // before it, so a wrap can hand the characters after the last break back to the next line.
+    struct sPlacedCharacter
+    {
+        size_t pos;
+        unsigned int code;  // the whole code point (the line character's is cut to 16 bits)
+        unsigned int width;
+        multiColorSet colors;
+        multiSwithSet switches;
+    };
+    std::vector<sPlacedCharacter> m_vLinePlaces;
     std::vector<sCharacterInfo> m_vLastLine;
     int m_nLastLineRuns;
+    bool m_bSkipWrapSpaces;                   // the line starts after a wrap: its leading spaces go
     // Keyed by code point and integer pixel size, then font name.
     std::unordered_map<long long, std::map<std::string, sCharacterData>> m_mapCharacterData;
     int m_nDefaultTextColor;
