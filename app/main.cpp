@@ -169,6 +169,12 @@ void startRequestedFight()
     }
 }
 
+// Why the start could not go on once the frames had begun (a text table that does not read);
+// the run ends at the frame it is heard of.
+std::string s_startFailure;
+
+void onStartFailure(const char* szReason) { s_startFailure = szReason ? szReason : "the start failed"; }
+
 // --frame-stats: the frame profile of the run.
 std::string s_frameStatsPath;
 CFrameStats s_frameStats;
@@ -232,6 +238,10 @@ bool isScreenshotFrame(unsigned int frame)
 void onFrame(unsigned int frame)
 {
     s_framesRun = frame;
+    if (!s_startFailure.empty()) {
+        CCApplication::sharedApplication()->setFrameLimit(frame);
+        return;
+    }
     if (s_pTrace && frame == 1) s_pTrace->attach();
     const bool screenshotNow = !s_screenshotPath.empty() && isScreenshotFrame(frame);
     openRequestedWindow();
@@ -619,6 +629,7 @@ int main(int argc, char** argv)
     // Started before the frames: a thread's start is no small part of a frame.
     KelvoDB::CKVFileCommit::startWriter();
     app.setFrameObserver(onFrame);
+    CGameStateManager::setStartFailureHook(onStartFailure);
     if (s_frameStats.isOpen()) ccSetFrameTimesObserver(onFrameTimes);
     int rc = 0;
     if (AppController::didFinishLaunching(&app, [&app]() { return app.applicationDidFinishLaunching(); })) {
@@ -660,7 +671,13 @@ int main(int argc, char** argv)
             frameStatsFailed = true;
         }
     }
-    printf("tarnels: %s run finished after %u frames\n", modeName, s_framesRun);
+    // A start that could not go on says so as one before the frames would, and no "finished"
+    // line a script could take for success.
+    if (!s_startFailure.empty())
+        rc = failStart(s_startFailure, !headless);
+    else
+        printf("tarnels: %s run finished after %u frames\n", modeName, s_framesRun);
+    CGameStateManager::setStartFailureHook(NULL);
     CCSDLPlatform::purgeShared();
     CCFontRegistry::purgeShared();
     ns_ClientLog::stop();

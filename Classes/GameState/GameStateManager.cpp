@@ -26,6 +26,7 @@ namespace {
 CGameStateManager* s_pGameStateManager = nullptr;
 // Chosen once per process: the resource manager keeps its mode across a re-login.
 bool bInitResModeFinished = false;
+CGameStateManager::StartFailureHook s_pfnStartFailureHook = nullptr;
 }  // namespace
 
 CGameStateManager* CGameStateManager::shared()
@@ -109,9 +110,12 @@ void CGameStateManager::update(float dt)
     if (pState) pState->update(dt);
 }
 
-void CGameStateManager::initGameRes()
+void CGameStateManager::setStartFailureHook(StartFailureHook pfnHook) { s_pfnStartFailureHook = pfnHook; }
+
+bool CGameStateManager::initGameRes()
 {
-    if (m_bResLoaded) return;
+    if (m_bResLoaded) return true;
+    if (!m_strResFailure.empty()) return false;
     CKVResManager* pResManager = CKVResManager::shared();
     if (!bInitResModeFinished) {
         pResManager->setWorkingDirectory(true, CTarnelsConfig::getWorkingDirectory());
@@ -123,13 +127,19 @@ void CGameStateManager::initGameRes()
     pResManager->init();
     CCLog("CGameStateManager::initGameRes: %s mode, %u texture-set frames registered",
           CTarnelsConfig::isPackageModeEnable() ? "package" : "file", CKVTextureSet::shared()->getFrameCount());
-    CTableManager::shared()->init();
+    if (!CTableManager::shared()->init()) {
+        m_strResFailure = CTableManager::shared()->getFailure();
+        CCLog("CGameStateManager::initGameRes: %s", m_strResFailure.c_str());
+        if (s_pfnStartFailureHook) s_pfnStartFailureHook(m_strResFailure.c_str());
+        return false;
+    }
     CUIWindowManager::shared()->init();
     CAudioManager::shared()->init();
     if (!CTNDataManager::shared()->initDBConfig_Basic()) {
         CCLog("CGameStateManager::initGameRes: the basic databases could not be registered");
     }
     m_bResLoaded = true;
+    return true;
 }
 
 #ifdef TARNELS_TEST_HOOKS

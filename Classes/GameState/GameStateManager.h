@@ -2,6 +2,7 @@
 #define __GAME_STATE_MANAGER_H__
 
 #include <map>
+#include <string>
 #include "GameState/GameStateDefine.h"
 #include "base/CCObject.h"
 
@@ -25,9 +26,16 @@ public:
     E_GameStateType getCurrentGameStateType() const { return m_eCurrent; }
     void update(float dt) override;
     // Resource mode (once per process), resource manager, tables, windows, audio and the basic
-    // databases; nothing once they are loaded.
-    void initGameRes();
+    // databases; nothing once they are loaded. False when a text table cannot be read: the
+    // client cannot go on, so the start-failure hook hears why (once) and every later call
+    // answers false at once.
+    bool initGameRes();
     bool isResLoaded() const { return m_bResLoaded; }
+    // Why the resources could not be loaded; empty while nothing failed.
+    const std::string& getResFailure() const { return m_strResFailure; }
+    // Told the reason when the start cannot go on; the program ends the run with it.
+    typedef void (*StartFailureHook)(const char* szReason);
+    static void setStartFailureHook(StartFailureHook pfnHook);
 
 #ifdef TARNELS_TEST_HOOKS
     // The resource mode is chosen once per process; tests that purge the resource manager
@@ -42,6 +50,7 @@ private:
     void registerGameState(CGameState_Base* pState);
 
     bool m_bResLoaded = false;
+    std::string m_strResFailure;
     E_GameStateType m_eCurrent = eGameState_None;
     std::map<E_GameStateType, CGameState_Base*> m_mapStates;  // one reference each
 };

@@ -194,16 +194,16 @@ bool CHttpEngine::onRequest(E_Url eUrl, const std::string& strBody, SEL_HttpEngi
 }
 
 bool CHttpEngine::onBackgroundRequest(E_Url eUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
-                                      CCObject* pTarget)
+                                      CCObject* pTarget, bool bReplySaved)
 {
     if (eUrl != E_Url_GameServer || strBody.empty()) return false;
-    return onBackgroundRequest(getUrl(eUrl), strBody, pfnCallback, pTarget);
+    return onBackgroundRequest(getUrl(eUrl), strBody, pfnCallback, pTarget, bReplySaved);
 }
 
 bool CHttpEngine::onBackgroundRequest(const std::string& strUrl, const std::string& strBody,
-                                      SEL_HttpEngineCallback pfnCallback, CCObject* pTarget)
+                                      SEL_HttpEngineCallback pfnCallback, CCObject* pTarget, bool bReplySaved)
 {
-    return send(strUrl, strBody, pfnCallback, pTarget, nullptr, false, nullptr, false);
+    return send(strUrl, strBody, pfnCallback, pTarget, nullptr, false, nullptr, false, bReplySaved);
 }
 
 bool CHttpEngine::onRequest(const std::string& strUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
@@ -219,7 +219,7 @@ std::shared_ptr<void> CHttpEngine::workerResult()
 
 bool CHttpEngine::send(const std::string& strUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
                        CCObject* pTarget, const char* szWaitingText, bool bShowWaiting, ReplyReader reader,
-                       bool bInOrder)
+                       bool bInOrder, bool bReplySaved)
 {
     if (strUrl.empty() || strBody.empty()) return false;
 
@@ -272,9 +272,9 @@ bool CHttpEngine::send(const std::string& strUrl, const std::string& strBody, SE
             return reply;
         });
     }
-    if (bShowWaiting && strUrl == getUrl(E_Url_GameServer)) {
-        // A player's action (a purchase, a draw): the server must see it once, and a reply lost
-        // leaves the outcome for the next start to read.
+    if ((bShowWaiting || bReplySaved) && strUrl == getUrl(E_Url_GameServer)) {
+        // A player's action (a purchase, a draw) or a change the device keeps: the server must
+        // see it once, and a reply lost leaves the outcome for the next start to read.
         pRequest->setFreshConnection(true);
         pEngine->m_bOutstanding = true;
         markOutstanding();

@@ -44,10 +44,13 @@ public:
                           cocos2d::CCObject* pTarget, const char* szWaitingText, bool bShowWaiting);
     // For requests whose order the server does not rely on (the session's polls and reports):
     // without a waiting window, sent beside the others, so one that hangs holds up none of them.
+    // bReplySaved: the server changes the player's state and the reply is kept on the device, so
+    // the request leaves the outstanding-reply mark as a player's request does.
     static bool onBackgroundRequest(E_Url eUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
-                                    cocos2d::CCObject* pTarget);
+                                    cocos2d::CCObject* pTarget, bool bReplySaved = false);
     static bool onBackgroundRequest(const std::string& strUrl, const std::string& strBody,
-                                    SEL_HttpEngineCallback pfnCallback, cocos2d::CCObject* pTarget);
+                                    SEL_HttpEngineCallback pfnCallback, cocos2d::CCObject* pTarget,
+                                    bool bReplySaved = false);
     // A reply's reading done on the HTTP worker thread, on the parsed reply of a successful
     // transfer (it may take values out of it). It must touch nothing shared and log nothing.
     typedef std::function<std::shared_ptr<void>(rapidjson::Document& reply)> ReplyReader;
@@ -64,7 +67,8 @@ public:
     // Requests posted whose response has not been handled yet (tests pump frames until 0); a
     // request the HTTP client drops unanswered at its shutdown stops counting then.
     static int getRequestsInFlight();
-    // A player's request (one with the waiting window) leaves a mark in the user's folder until its
+    // A player's request (one with the waiting window, or a background one whose reply is saved)
+    // leaves a mark in the user's folder until its
     // reply has reached its handler; a run that ends first (killed, or the reply lost) leaves the
     // mark for the next start, which cannot know what the server did and reads the profile and
     // the user data again. A mark found at start stays until caughtUp().
@@ -90,7 +94,7 @@ private:
     CHttpEngine();
     static bool send(const std::string& strUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
                      cocos2d::CCObject* pTarget, const char* szWaitingText, bool bShowWaiting, ReplyReader reader,
-                     bool bInOrder = true);
+                     bool bInOrder = true, bool bReplySaved = false);
     // True when the reply itself reached the handler (not a made-up failure).
     bool deliver(cocos2d::extension::CCHttpResponse* pResponse, cocos2d::CCObject* pTarget);
     void deliverMadeUpReply(const char* szReply, cocos2d::CCObject* pTarget);

@@ -6,6 +6,7 @@
 #include "base/CCConsole.h"
 #include "base_inc/KVMethod.h"
 #include "platform/KVFileData.h"
+#include "platform/CCFileUtils.h"
 #include "platform/KVResManager.h"
 
 USING_NS_CC;
@@ -45,37 +46,47 @@ void CTableManager::clear()
     CTablePool::purgeShared();
 }
 
-void CTableManager::init()
+bool CTableManager::init()
 {
+    m_strFailure.clear();
     CKVResManager* pResManager = CKVResManager::shared();
     const S_EncryptConfig* pConfig = pResManager->getEncryptConfig(eEncryptFileT_Table);
     const bool bPackage = pResManager->getResMode() == eResMode_Package;
+    CCFileUtils* pFiles = CCFileUtils::sharedFileUtils();
     for (const SC_TabFile& tab : sTabFile) {
+        bool bRead = false;
+        std::string strFile = std::string(tab.szName);
         if (!pConfig) {
-            loadTable(tab.eTabFile, nullptr, 0);
-            continue;
-        }
-        if (bPackage) {
+            bRead = readTable(tab.eTabFile, nullptr, 0);
+        } else if (bPackage) {
             // The entity is named by the digest of "<name>.ent" and enciphered.
             std::string name = std::string(tab.szName) + pConfig->encryptedExtension;
             std::string entity =
                 KelvoHelper::CKVMethod::getBufferMD5((const unsigned char*)name.data(), (unsigned long)name.size());
+            strFile = name + " in the resource package " +
+                      pFiles->fullPathForFilename(pResManager->getPackageFileName().c_str());
             CKVPackageFileData data(entity.c_str(), pResManager->getPackageFileName().c_str());
             if (!data.getBuffer() || data.getBufSize() == 0) {
-                loadTable(tab.eTabFile, nullptr, 0);
-                continue;
+                bRead = readTable(tab.eTabFile, nullptr, 0);
+            } else {
+                CKVFileTempData plain = pResManager->getDecryptedFileData(
+                    data.getBuffer(), (unsigned int)data.getBufSize(), eEncryptFileT_Table);
+                bRead = readTable(tab.eTabFile, (const char*)plain.getBuffer(), plain.getBufSize());
             }
-            CKVFileTempData plain = pResManager->getDecryptedFileData(data.getBuffer(),
-                                                                      (unsigned int)data.getBufSize(),
-                                                                      eEncryptFileT_Table);
-            loadTable(tab.eTabFile, (const char*)plain.getBuffer(), plain.getBufSize());
         } else {
             std::string name = std::string(tab.szName) + pConfig->plainExtension;
+            strFile = pFiles->fullPathForFilename(name.c_str());
+            // A file the loose tree lacks resolves to its bare name.
+            if (strFile.empty() || strFile[0] != '/') strFile = name + " missing from the resource folder";
             CKVFileData data(name.c_str(), "rt");
-            loadTable(tab.eTabFile, (const char*)data.getBuffer(), data.getBufSize());
+            bRead = readTable(tab.eTabFile, (const char*)data.getBuffer(), data.getBufSize());
         }
+        if (bRead) continue;
+        CCLog("CTableManager::init: the table %s (%s) cannot be read", tab.szName, strFile.c_str());
+        if (m_strFailure.empty()) m_strFailure = "the table " + std::string(tab.szName) + " (" + strFile + ") cannot be read";
     }
     CTablePool::shared()->init();
+    return m_strFailure.empty();
 }
 
 const char* CTableManager::getTableName(E_TabFile eTabFile)
@@ -88,13 +99,17 @@ const char* CTableManager::getTableName(E_TabFile eTabFile)
 
 bool CTableManager::loadTable(E_TabFile eTabFile, const char* pData, unsigned long nLength)
 {
+    if (readTable(eTabFile, pData, nLength)) return true;
+    std::string message = std::string("Open table ") + getTableName(eTabFile) + " error!";
+    CCMessageBox(message.c_str(), "Failed");
+    return false;
+}
+
+bool CTableManager::readTable(E_TabFile eTabFile, const char* pData, unsigned long nLength)
+{
     m_mapTables.erase(eTabFile);
     std::unique_ptr<CTable> table = std::make_unique<CTable>();
-    if (!table->readFileFromBuffer(pData, nLength)) {
-        std::string message = std::string("Open table ") + getTableName(eTabFile) + " error!";
-        CCMessageBox(message.c_str(), "Failed");
-        table.reset();
-    }
+    if (!table->readFileFromBuffer(pData, nLength)) table.reset();
     bool loaded = table != nullptr;
     m_mapTables.emplace(eTabFile, std::move(table));
     return loaded;

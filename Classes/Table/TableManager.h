@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 class CTable;
 
@@ -24,8 +25,8 @@ struct SC_TabFile
 extern const SC_TabFile sTabFile[4];
 
 // Loads the text tables once at start, from the package or the loose files of the resource
-// mode, and keeps them until purged. A table that cannot be read shows "Open table <name>
-// error!" and stays absent; the others still load.
+// mode, and keeps them until purged. A table that cannot be read stays absent; the others still
+// load.
 class CTableManager
 {
 public:
@@ -34,11 +35,15 @@ public:
 
     // Deletes every table and the keyword pool built from "str".
     void clear();
-    // Loads the four tables, then builds the keyword pool.
-    void init();
+    // Loads the four tables, then builds the keyword pool. False when one cannot be read: the
+    // client cannot run without its texts, so the caller ends the start with getFailure(), which
+    // names the first such table's file. One log line per failed table, no message box.
+    bool init();
+    // Empty after an init() that read every table.
+    const std::string& getFailure() const { return m_strFailure; }
     // Parses one table's bytes and keeps it under its identifier, replacing an older one; on
     // failure shows the open error and keeps the identifier with no table. init() reads each
-    // file and hands it here.
+    // file the same way, without the box.
     bool loadTable(E_TabFile eTabFile, const char* pData, unsigned long nLength);
 
     // Null for an identifier above 3, one never loaded and one that failed.
@@ -50,8 +55,11 @@ public:
 
 private:
     CTableManager() = default;
+    // loadTable without the message box.
+    bool readTable(E_TabFile eTabFile, const char* pData, unsigned long nLength);
 
     std::map<E_TabFile, std::unique_ptr<CTable>> m_mapTables;
+    std::string m_strFailure;
 };
 
 #endif

@@ -207,11 +207,12 @@ void CTarnelsDelegate::setLastLoginTime(const char* szTime)
     m_strPendingLastLoginTime = szTime ? szTime : "";
 }
 
-bool CTarnelsDelegate::sendToGameServer(const std::string& strBody, SEL_HttpReply pfnCallback, const char* szWhat)
+bool CTarnelsDelegate::sendToGameServer(const std::string& strBody, SEL_HttpReply pfnCallback, const char* szWhat,
+                                        bool bReplySaved)
 {
     if (strBody.empty()) return false;
     // The session's polls: a hung one must hold up no request of the player's.
-    if (CHttpEngine::onBackgroundRequest(E_Url_GameServer, strBody, pfnCallback, this)) return true;
+    if (CHttpEngine::onBackgroundRequest(E_Url_GameServer, strBody, pfnCallback, this, bReplySaved)) return true;
     cocos2d::CCLog("CTarnelsDelegate::%s: the request was not sent", szWhat);
     return false;
 }
@@ -250,8 +251,11 @@ void CTarnelsDelegate::getTimeFromServer()
 
 void CTarnelsDelegate::requestUpdateLastLoginTime()
 {
+    // The server keeps the new time in the profile and so does the device: a lost reply is caught
+    // up at the next start like a player's.
     sendToGameServer(getUpdateLastLoginTimePostData(),
-                     (SEL_HttpReply)&CTarnelsDelegate::parseJsonUpdateLastLoginTimeData, "requestUpdateLastLoginTime");
+                     (SEL_HttpReply)&CTarnelsDelegate::parseJsonUpdateLastLoginTimeData, "requestUpdateLastLoginTime",
+                     true);
 }
 
 void CTarnelsDelegate::parseJsonData_redNode(void* pData)

@@ -86,7 +86,8 @@ public:
 private:
     CTarnelsDelegate();
     void requestUpdateLastLoginTime();
-    bool sendToGameServer(const std::string& strBody, SEL_HttpReply pfnCallback, const char* szWhat);
+    bool sendToGameServer(const std::string& strBody, SEL_HttpReply pfnCallback, const char* szWhat,
+                          bool bReplySaved = false);
 
     float m_fRedNodeClock = 0.0f;
     bool m_bFriendsBadge = false;

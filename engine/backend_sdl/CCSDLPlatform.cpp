@@ -11,6 +11,7 @@
 
 #include "backend_sdl/CCSDLRenderer.h"
 #include "base/CCConsole.h"
+#include "platform/CCChildProcesses.h"
 #include "platform/CCEGLView.h"
 #include "render/CCRenderBackend.h"
 #include "text_input/CCIMEDispatcher.h"
@@ -21,6 +22,7 @@ static CCSDLPlatform* s_platform = NULL;
 
 bool CCSDLPlatform::showStartFailure(const char* title, const char* text)
 {
+    CCChildrenDieWithUs boxChild;
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, NULL) == 0) return true;
     CCLog("CCSDLPlatform::showStartFailure: no message box: %s", SDL_GetError());
     return false;
@@ -40,6 +42,7 @@ void presentToWindow(SDL_Renderer* renderer, SDL_Texture* frame, void*)
 
 void showMessageBox(const char* msg, const char* title)
 {
+    CCChildrenDieWithUs boxChild;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, msg, NULL);
 }
 

@@ -5,6 +5,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 #include "base/CCConsole.h"
+#include "support/JsonNesting.h"
 #include "spine/Animation.h"
 #include "spine/Atlas.h"
 #include "spine/SkeletonData.h"
@@ -481,6 +482,11 @@ std::shared_ptr<spSkeletonData> spSkeletonJson::readSkeletonData(const char* jso
         return nullptr;
     }
     if (!(scale > 0) || scale > 1e4f) scale = 1;
+    // Deeper than any skeleton nests: damage, refused as every JSON reader of the client does.
+    if (!cocos2d::jsonNestingWithin(json, length)) {
+        if (error) *error = "the JSON nests deeper than " + std::to_string(cocos2d::kJsonMaxNestingDepth) + " levels";
+        return nullptr;
+    }
     rapidjson::Document doc;
     // Iterative parsing: deeply nested damage cannot exhaust the stack.
     doc.Parse<rapidjson::kParseIterativeFlag>(json, length);

@@ -12,6 +12,7 @@
 #include "SDKUtils.h"
 #include "cocos2d.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "support/JsonNesting.h"
 
 USING_NS_CC;
 
@@ -39,6 +40,10 @@ const char* const c_szRequestOrderText = "请求订单...";
 // deeply nested body from exhausting the stack, and any unreadable body is logged.
 bool parseAnswer(rapidjson::Document& doc, const std::string& strData, const char* szWho)
 {
+    if (!jsonNestingWithin(strData.data(), strData.size())) {
+        CCLog("%s: the answer nests deeper than %u levels; refused", szWho, kJsonMaxNestingDepth);
+        return false;
+    }
     if (!doc.Parse<rapidjson::kParseIterativeFlag>(strData.c_str(), strData.size()).HasParseError()) return true;
     CCLog("%s: the answer is not readable JSON (error %d at offset %zu)", szWho, (int)doc.GetParseError(),
           doc.GetErrorOffset());

@@ -227,20 +227,31 @@ TEST(PublisherQueries, DeeplyNestedOrUnreadableAnswersAreFailedReplies)
     SdkEnv env;
     const std::string deepOpen(2000000, '[');
     const std::string deepClosed = deepOpen + std::string(2000000, ']');
-    for (const std::string* pBody : {&deepOpen, &deepClosed}) {
+    // A good answer (login and order alike), nested to the readers' limit of 200 levels and one
+    // past it.
+    const auto withOrder = [](unsigned levels) {
+        return "{\"code\":1,\"order\":\"O-1\",\"x\":" + std::string(levels - 1, '[') + std::string(levels - 1, ']') + "}";
+    };
+    const std::string atLimit = withOrder(200), pastLimit = withOrder(201);
+    const struct
+    {
+        const std::string* pBody;
+        bool bRead;
+    } cases[] = {{&deepOpen, false}, {&deepClosed, false}, {&pastLimit, false}, {&atLimit, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pBody->size());
         auto pReader = std::make_shared<AnswerReader>();
         auto pListener = std::make_shared<CountingListener>();
         pReader->listener = pListener;
-        pReader->onLoginAnswer(true, *pBody);
-        EXPECT_EQ(pListener->nLoginFails, 1);
-        EXPECT_EQ(pListener->nLoginSuccesses, 0);
+        pReader->onLoginAnswer(true, *c.pBody);
+        EXPECT_EQ(pListener->nLoginFails, c.bRead ? 0 : 1);
+        EXPECT_EQ(pListener->nLoginSuccesses, c.bRead ? 1 : 0);
         pReader->productId = "diamond_60";
-        pReader->onPayAnswer(true, *pBody);
-        // A closed nesting is readable JSON without an order id, which ends the attempt silently.
-        const bool bReadable = pBody == &deepClosed;
-        EXPECT_EQ(pListener->nPayFails, bReadable ? 0 : 1);
-        EXPECT_EQ(pReader->productId.empty(), !bReadable);
-        EXPECT_TRUE(pReader->order.empty());
+        pReader->onPayAnswer(true, *c.pBody);
+        // Refused, the answer fails the payment; read, its order opens the channel's payment.
+        EXPECT_EQ(pListener->nPayFails, c.bRead ? 0 : 1);
+        EXPECT_TRUE(pReader->productId.empty());
+        EXPECT_EQ(pReader->order, c.bRead ? "O-1" : "");
     }
     auto pReader = std::make_shared<AnswerReader>();
     auto pListener = std::make_shared<CountingListener>();

@@ -3,6 +3,8 @@
 
 #include "DataPool/InstanceSyncData/InstanceSyncData.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -85,24 +87,30 @@ long long usedNumber(bool bActIns)
     return end && *end == '\0' && n > 0 && n < 100000000000000000ll ? n : 0;
 }
 
-void noteNumberUsed(const std::string& strFileID)
+// False when the number could not be kept. Saved at once even behind a CKVCommitBehind scope:
+// the record may only be written once its number is safe.
+bool noteNumberUsed(const std::string& strFileID)
 {
-    if (!isRecordName(strFileID)) return;
+    if (!isRecordName(strFileID)) return true;
     const bool bActIns = strFileID[0] == '3';
     const long long n = numberOf(strFileID);
-    if (n <= usedNumber(bActIns)) return;
-    KelvoDB::CKVXmlMgr::setStringForKey(KelvoDB::LDBT_CacheData, KelvoDB::TblCacheData_CacheData,
-                                        numberKeyword(bActIns), std::to_string(n));
+    if (n <= usedNumber(bActIns)) return true;
+    KelvoDB::CKVCommitNow now;
+    if (KelvoDB::CKVXmlMgr::setStringForKey(KelvoDB::LDBT_CacheData, KelvoDB::TblCacheData_CacheData,
+                                            numberKeyword(bActIns), std::to_string(n)))
+        return true;
+    cocos2d::CCLog("CInstanceSyncData::saveRecord: the number of record %s could not be kept; the record is not written",
+                   strFileID.c_str());
+    return false;
 }
 
+// The number is kept first: a record written under a number the store forgot would, once synced
+// away, leave its id free for another battle.
 bool writeText(const std::string& strFileID, std::string text)
 {
-    if (text.empty()) return false;
-    if (!KelvoDB::CKVFileAccess::writeFile(KelvoDB::LDBT_InstanceSyncData, strFileID.c_str(), &text[0],
-                                           (long)text.size()))
-        return false;
-    noteNumberUsed(strFileID);
-    return true;
+    if (text.empty() || !noteNumberUsed(strFileID)) return false;
+    return KelvoDB::CKVFileAccess::writeFile(KelvoDB::LDBT_InstanceSyncData, strFileID.c_str(), &text[0],
+                                             (long)text.size());
 }
 
 }  // namespace
@@ -145,7 +153,7 @@ CInstanceSyncData::~CInstanceSyncData()
 {
     if (m_bReportScheduled && cocos2d::CCDirector::hasSharedDirector()) {
         cocos2d::CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
-            schedule_selector(CInstanceSyncData::reportUnreadable), this);
+            schedule_selector(CInstanceSyncData::reportLostRecord), this);
     }
     ns_Liveness::withdraw(this);
     clear_all_maps();
@@ -200,11 +208,7 @@ void CInstanceSyncData::setAsideUnreadable(const std::string& strFolder, const s
         if (!cocos2d::CCFileUtils::sharedFileUtils()->isFileExist(strFolder + strAside)) break;
     }
     // The fight's gold, stars and awards will never reach the server: the player hears of it.
-    if (!m_bReportScheduled && cocos2d::CCDirector::hasSharedDirector()) {
-        m_bReportScheduled = true;
-        cocos2d::CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
-            schedule_selector(CInstanceSyncData::reportUnreadable), this, 0, false);
-    }
+    scheduleLostRecordReport("RecordUnreadable");
     if (std::rename((strFolder + strFileID).c_str(), (strFolder + strAside).c_str()) == 0) {
         cocos2d::CCLog("CInstanceSyncData::getSetFileIDs: record %s does not read, moved aside as %s",
                        strFileID.c_str(), strAside.c_str());
@@ -216,17 +220,35 @@ void CInstanceSyncData::setAsideUnreadable(const std::string& strFolder, const s
                    strFileID.c_str());
 }
 
-void CInstanceSyncData::reportUnreadable(float)
+void CInstanceSyncData::scheduleLostRecordReport(const char* szKeyword)
+{
+    if (std::find(m_vecReports.begin(), m_vecReports.end(), szKeyword) == m_vecReports.end())
+        m_vecReports.push_back(szKeyword);
+    if (m_bReportScheduled || !cocos2d::CCDirector::hasSharedDirector()) return;
+    m_bReportScheduled = true;
+    cocos2d::CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
+        schedule_selector(CInstanceSyncData::reportLostRecord), this, 0, false);
+}
+
+void CInstanceSyncData::reportLostRecord(float)
 {
     CUIWindowManager* pManager = CUIWindowManager::shared();
     // The message box has one window: another question keeps it until answered.
     if (pManager->isUIWndOnStack(E_UIWND_DialogConfirm)) return;
-    m_bReportScheduled = false;
-    cocos2d::CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
-        schedule_selector(CInstanceSyncData::reportUnreadable), this);
+    std::string strKeyword;
+    if (!m_vecReports.empty()) {
+        strKeyword = m_vecReports.front();
+        m_vecReports.erase(m_vecReports.begin());
+    }
+    if (m_vecReports.empty()) {
+        m_bReportScheduled = false;
+        cocos2d::CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
+            schedule_selector(CInstanceSyncData::reportLostRecord), this);
+    }
+    if (strKeyword.empty()) return;
     cc_params params;
     params.push_back((int)CGuiDialogConfirm::DlgType_ConfirmOnly);
-    params.push_back(CTablePool::shared()->getStrByKeyword("RecordUnreadable"));
+    params.push_back(CTablePool::shared()->getStrByKeyword(strKeyword.c_str()));
     pManager->pushUIWnd(E_UIWND_DialogConfirm, &params);
 }
 
@@ -311,7 +333,10 @@ bool CInstanceSyncData::saveRecord_Instance(const SC_InstanceSync_FightRecord* p
     engine->addMember("StarsObtained", pRecord->StarsObtained, *info);
     engine->addMember("AwardData", *awards, *info);
     engine->addMember("info", *info, *root);
-    return writeText(szFileID, engine->getJsonNodeString(*root));
+    if (writeText(szFileID, engine->getJsonNodeString(*root))) return true;
+    // The battle's gold, stars and awards cannot reach the server without it.
+    scheduleLostRecordReport("RecordNotSaved");
+    return false;
 }
 
 bool CInstanceSyncData::saveRecord_ActIns(const SC_ActInsSync_FightRecord* pRecord, const char* szFileID)
@@ -341,7 +366,10 @@ bool CInstanceSyncData::saveRecord_ActIns(const SC_ActInsSync_FightRecord* pReco
     engine->addMember("Winer", pRecord->Winer, *info);
     engine->addMember("AwardData", *awards, *info);
     engine->addMember("info", *info, *root);
-    return writeText(szFileID, engine->getJsonNodeString(*root));
+    if (writeText(szFileID, engine->getJsonNodeString(*root))) return true;
+    // The battle's gold, stars and awards cannot reach the server without it.
+    scheduleLostRecordReport("RecordNotSaved");
+    return false;
 }
 
 bool CInstanceSyncData::parseJson_fromJsonFile_Instance(const char* szJson, SC_InstanceSync_FightRecord& record)

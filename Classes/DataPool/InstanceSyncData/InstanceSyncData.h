@@ -177,9 +177,10 @@ private:
     // The file reads through the data-file layer as a JSON object with an "info" object.
     bool isReadableRecord(const std::string& strFileID);
     void setAsideUnreadable(const std::string& strFolder, const std::string& strFileID);
-    // Tells the player, in one message box, that a battle's record was lost with its rewards;
-    // the box waits for the message box's window to be free.
-    void reportUnreadable(float dt);
+    // Tells the player, in one message box per kind (a str keyword), that a battle's record was
+    // lost with its rewards; each box waits for the message box's window to be free.
+    void scheduleLostRecordReport(const char* szKeyword);
+    void reportLostRecord(float dt);
     // The newest record of the family while it is still open (Winer 2): the battle just fought.
     // A finished one belongs to another battle (its before-battle write failed) and must keep its
     // outcome and awards; false, with a log line naming the caller, for it and for no record.
@@ -220,8 +221,9 @@ private:
     bool m_bBusy = false;
     // Unreadable records that could not be renamed: kept out of the lists, logged once.
     std::set<std::string> m_setUnreadable;
-    // A lost record is waiting to be told to the player.
+    // Lost records waiting to be told to the player, by keyword.
     bool m_bReportScheduled = false;
+    std::vector<std::string> m_vecReports;
     // Replies and parked failures reach the pool only while it lives.
     CLiveToken m_liveToken;
 };

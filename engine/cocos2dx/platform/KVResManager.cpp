@@ -27,6 +27,24 @@ static_assert(sizeof(sEncryptConfig) / sizeof(sEncryptConfig[0]) == eEncryptFile
 
 }  // namespace
 
+namespace {
+
+// A relative path none of whose parts is "..".
+bool isInsideResourceFolder(const std::string& strPath)
+{
+    if (!strPath.empty() && strPath[0] == '/') return false;
+    size_t start = 0;
+    while (start <= strPath.size()) {
+        size_t end = strPath.find('/', start);
+        if (end == std::string::npos) end = strPath.size();
+        if (strPath.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
 const char* ns_KVResPathManager::valueForKey(const char* key, std::map<std::string, std::string>* attributes)
 {
     if (!key || !attributes) return "";
@@ -117,6 +135,13 @@ void CKVResManager::startElement(void* ctx, const char* name, const char** atts)
     if (!name || std::string(name) != ns_KVResPathManager::cstr_RelativePath || m_nResMode != eResMode_File) return;
 
     std::string directory = ns_KVResPathManager::valueForKey(ns_KVResPathManager::cstr_Name, &attributes);
+    // A folder outside the resource folder would index whatever it names, the whole disk for
+    // "/" or "../..": skipped.
+    if (!isInsideResourceFolder(directory)) {
+        CCLog("CKVResManager::startElement: the folder \"%s\" lies outside the resource folder; skipped",
+              directory.c_str());
+        return;
+    }
     if (m_bUseWorkingDirectory) directory = m_strWorkingDirectory + directory;
     CCFileUtils* pFileUtils = CCFileUtils::sharedFileUtils();
     std::string absolutePath = pFileUtils->getAbsolutePath(directory.c_str());

@@ -122,7 +122,8 @@ TEST_P(ShippedTables, AudioAndFilterWordTables)
 TEST_P(OwnTables, BothModesGiveTheRowsOfThePlainFiles)
 {
     writeTree(true);
-    CTableManager::shared()->init();
+    EXPECT_TRUE(CTableManager::shared()->init());
+    EXPECT_EQ("", CTableManager::shared()->getFailure());
     EXPECT_TRUE(h.messageBoxes().empty());
     const struct
     {
@@ -153,13 +154,18 @@ TEST_P(OwnTables, BothModesGiveTheRowsOfThePlainFiles)
     EXPECT_EQ("A\nB", CTablePool::shared()->getStrByKeyword("Two"));
 }
 
-TEST_P(OwnTables, MissingAudioTableShowsItsErrorAndTheRestLoads)
+// The start cannot go on without a table: init names the first that does not read, with the
+// file it came from, for the one message that ends the start; no box per table.
+TEST_P(OwnTables, AMissingTableFailsTheInitNamingItsFileAndTheRestLoads)
 {
     writeTree(false);
-    CTableManager::shared()->init();
-    ASSERT_EQ(1u, h.messageBoxes().size());
-    EXPECT_EQ("Open table audio error!", h.messageBoxes()[0].text);
-    EXPECT_EQ("Failed", h.messageBoxes()[0].title);
+    EXPECT_FALSE(CTableManager::shared()->init());
+    EXPECT_TRUE(h.messageBoxes().empty());
+    const std::string expected =
+        GetParam() ? "the table audio (audio.ent in the resource package " + dir.file("data.dat") + ") cannot be read"
+                   : "the table audio (audio.tab missing from the resource folder) cannot be read";
+    EXPECT_EQ(expected, CTableManager::shared()->getFailure());
+    EXPECT_TRUE(h.logContains("CTableManager::init: the table audio"));
     EXPECT_EQ(nullptr, CTableManager::shared()->getResTabData(E_TAB_AUDIO));
     EXPECT_NE(nullptr, CTableManager::shared()->getResTabData(E_TAB_UI));
     EXPECT_NE(nullptr, CTableManager::shared()->getResTabData(E_TAB_FILTERWORD));

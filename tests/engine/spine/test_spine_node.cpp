@@ -164,6 +164,9 @@ TEST_F(SpineNodeTest, MissingOrDamagedFilesGiveNullAndOneLogLine)
         delete[] bytes;
     }
     ASSERT_TRUE(SkeletonAnimation::createWithFile(dir.file("ok.json").c_str(), dir.file("ok.atlas").c_str(), 1));
+    // Nested one level past the JSON readers' limit, otherwise whole.
+    ASSERT_TRUE(dir.write("deep.json", "{\"bones\":[{\"name\":\"root\"}],\"x\":" + std::string(200, '[') +
+                                           std::string(200, ']') + "}"));
 
     struct Row
     {
@@ -173,6 +176,7 @@ TEST_F(SpineNodeTest, MissingOrDamagedFilesGiveNullAndOneLogLine)
         {"nothing.json", "xiaoshi.atlas", "nothing.json"},
         {"xiaoshi.json", "nothing.atlas", "nothing.atlas"},
         {dir.file("truncated.json"), dir.file("ok.atlas"), "JSON error"},
+        {dir.file("deep.json"), dir.file("ok.atlas"), "nests deeper than 200 levels"},
         {dir.file("empty.json"), dir.file("ok.atlas"), "empty.json"},
         {dir.file("ok.json"), dir.file("bad.atlas"), "cannot read"},
         {dir.file("ok.json"), dir.file("nopage.atlas"), "absent.png"},

@@ -272,6 +272,16 @@ CKVCommitBehind::~CKVCommitBehind()
     t_pBehind = m_pOuter;
 }
 
+CKVCommitNow::CKVCommitNow() : m_pSuspended(t_pBehind)
+{
+    t_pBehind = nullptr;
+}
+
+CKVCommitNow::~CKVCommitNow()
+{
+    t_pBehind = m_pSuspended;
+}
+
 bool CKVCommitGroup::wait()
 {
     writer().awaitGroup(*this);

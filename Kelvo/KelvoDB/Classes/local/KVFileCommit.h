@@ -105,6 +105,21 @@ private:
     CKVCommitBehind* m_pOuter;
 };
 
+// Inside a CKVCommitBehind scope, commits made on this thread while it lives happen at once
+// again (after the queued commits of the same file), for a save whose answer the caller needs
+// before it goes on.
+class CKVCommitNow
+{
+public:
+    CKVCommitNow();
+    ~CKVCommitNow();
+    CKVCommitNow(const CKVCommitNow&) = delete;
+    CKVCommitNow& operator=(const CKVCommitNow&) = delete;
+
+private:
+    CKVCommitBehind* m_pSuspended;
+};
+
 }  // namespace KelvoDB
 
 #endif

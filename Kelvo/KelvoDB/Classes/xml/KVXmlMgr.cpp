@@ -68,9 +68,9 @@ bool saveDocument(XMLDocument& document, const char* szPath)
 // Sets the key's text and saves the store once. A store that does not read (missing, or no XML
 // with a root) starts afresh from the bare root createXMLFileIfNotExist would write, so a new
 // store costs one save rather than two.
-void setValueForKey(const char* szPath, const char* szKey, const char* szValue)
+bool setValueForKey(const char* szPath, const char* szKey, const char* szValue)
 {
-    if (!szPath || !szPath[0] || !szKey || !szKey[0] || !szValue) return;
+    if (!szPath || !szPath[0] || !szKey || !szKey[0] || !szValue) return false;
     std::unique_ptr<XMLDocument> document;
     XMLElement* root = NULL;
     XMLElement* element = NULL;
@@ -93,7 +93,7 @@ void setValueForKey(const char* szPath, const char* szKey, const char* szValue)
         if (node != root && (node->ToText() || node->ToUnknown() || node->ToElement())) document->DeleteChild(node);
         node = next;
     }
-    saveDocument(*document, szPath);
+    return saveDocument(*document, szPath);
 }
 
 // An element name as XML spells it (ASCII letters, digits, "_", ":", "-", ".", any byte above
@@ -110,16 +110,16 @@ bool isElementName(const char* szKey)
     return true;
 }
 
-void setText(E_LocalDBType eType, int nTable, const char* szKey, const std::string& text)
+bool setText(E_LocalDBType eType, int nTable, const char* szKey, const std::string& text)
 {
-    if (!szKey || !szKey[0]) return;
+    if (!szKey || !szKey[0]) return false;
     if (!isElementName(szKey)) {
         cocos2d::CCLog("CKVXmlMgr::setValueForKey: \"%s\" is not an element name", szKey);
-        return;
+        return false;
     }
     std::string path = CKVXmlMgr::getFile(eType, nTable);
-    if (path.empty()) return;
-    setValueForKey(path.c_str(), szKey, text.c_str());
+    if (path.empty()) return false;
+    return setValueForKey(path.c_str(), szKey, text.c_str());
 }
 
 }  // namespace ns_KVXmlMgr
@@ -138,25 +138,25 @@ bool CKVXmlMgr::getStringForKey(E_LocalDBType eType, int nTable, const char* szK
     return true;
 }
 
-void CKVXmlMgr::setStringForKey(E_LocalDBType eType, int nTable, const char* szKey, const std::string& value)
+bool CKVXmlMgr::setStringForKey(E_LocalDBType eType, int nTable, const char* szKey, const std::string& value)
 {
-    ns_KVXmlMgr::setText(eType, nTable, szKey, value);
+    return ns_KVXmlMgr::setText(eType, nTable, szKey, value);
 }
 
-void CKVXmlMgr::setIntegerForKey(E_LocalDBType eType, int nTable, const char* szKey, int value)
+bool CKVXmlMgr::setIntegerForKey(E_LocalDBType eType, int nTable, const char* szKey, int value)
 {
-    ns_KVXmlMgr::setText(eType, nTable, szKey, KelvoHelper::CKVMethod::kvsprintf("%d", value));
+    return ns_KVXmlMgr::setText(eType, nTable, szKey, KelvoHelper::CKVMethod::kvsprintf("%d", value));
 }
 
-void CKVXmlMgr::setFloatForKey(E_LocalDBType eType, int nTable, const char* szKey, float value)
+bool CKVXmlMgr::setFloatForKey(E_LocalDBType eType, int nTable, const char* szKey, float value)
 {
-    setDoubleForKey(eType, nTable, szKey, (double)value);
+    return setDoubleForKey(eType, nTable, szKey, (double)value);
 }
 
-void CKVXmlMgr::setDoubleForKey(E_LocalDBType eType, int nTable, const char* szKey, double value)
+bool CKVXmlMgr::setDoubleForKey(E_LocalDBType eType, int nTable, const char* szKey, double value)
 {
     // Formatted to its full length: large doubles are written whole.
-    ns_KVXmlMgr::setText(eType, nTable, szKey, KelvoHelper::CKVMethod::kvsprintf("%f", value));
+    return ns_KVXmlMgr::setText(eType, nTable, szKey, KelvoHelper::CKVMethod::kvsprintf("%f", value));
 }
 
 std::string CKVXmlMgr::getFile(E_LocalDBType eType, int nTable)

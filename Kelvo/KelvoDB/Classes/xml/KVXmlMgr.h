@@ -20,11 +20,13 @@ public:
     // True with value set when the key holds a text; false with value untouched otherwise.
     static bool getStringForKey(E_LocalDBType eType, int nTable, const char* szKey, std::string& value);
 
-    // A set on a missing or unreadable store starts a fresh one; a failed write keeps the old file.
-    static void setStringForKey(E_LocalDBType eType, int nTable, const char* szKey, const std::string& value);
-    static void setIntegerForKey(E_LocalDBType eType, int nTable, const char* szKey, int value);  // "%d"
-    static void setFloatForKey(E_LocalDBType eType, int nTable, const char* szKey, float value);   // as double
-    static void setDoubleForKey(E_LocalDBType eType, int nTable, const char* szKey, double value);  // "%f"
+    // A set on a missing or unreadable store starts a fresh one; a failed write keeps the old file
+    // and answers false, as does a refused key or store. Inside a CKVCommitBehind scope true means
+    // queued (see CKVFileCommit).
+    static bool setStringForKey(E_LocalDBType eType, int nTable, const char* szKey, const std::string& value);
+    static bool setIntegerForKey(E_LocalDBType eType, int nTable, const char* szKey, int value);  // "%d"
+    static bool setFloatForKey(E_LocalDBType eType, int nTable, const char* szKey, float value);   // as double
+    static bool setDoubleForKey(E_LocalDBType eType, int nTable, const char* szKey, double value);  // "%f"
 
     // The store's path; empty for a refused (type, table) or while the type's folder is unknown.
     static std::string getFile(E_LocalDBType eType, int nTable);

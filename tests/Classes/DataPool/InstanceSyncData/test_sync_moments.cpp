@@ -2,6 +2,7 @@
 // the reply deletes and tells the windows, and that the busy flag never sticks.
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "base/CCConsole.h"
 #include "base_inc/KVDBConfig.h"
 #include "sqlite/KVSqliteMgr.h"
+#include "xml/KVXmlMgr.h"
 #include "Network/HttpEngine.h"
 #include "Table/TablePool.h"
 #include "UIWindow/Common/GuiDialogConfirm.h"
@@ -531,4 +533,50 @@ TEST_F(SyncMoments, RecordIdsAreNeverUsedTwiceAndTheServerRefusesAReusedOne)
     ASSERT_EQ(1u, statuses.size());
     EXPECT_EQ(ids[0], statuses.begin()->first);
     EXPECT_EQ(0, statuses.begin()->second->SyncResult);
+}
+
+// The record's number is kept before the record is written, at once even though the record
+// itself goes to the file writer: a record written under a number the store never kept would,
+// once synced away, leave its id to the next battle. When the number cannot be kept the record is
+// not written, the call fails and the player is told that battle's rewards are lost.
+TEST_F(SyncMoments, ARecordWhoseNumberCannotBeKeptIsNotWrittenAndThePlayerIsTold)
+{
+    const std::string store = KelvoDB::CKVXmlMgr::getFile(KelvoDB::LDBT_CacheData, KelvoDB::TblCacheData_CacheData);
+    ASSERT_FALSE(store.empty());
+    const struct
+    {
+        const char* family;
+        std::function<bool()> save;
+        const char *first, *next;
+    } cases[] = {
+        {"instance", [this] { return pool()->saveRecordBeforeBattle_Instance("10101", 0, (int)kMay1Noon, 0); },
+         "1_0001", "1_0002"},
+        {"activity", [this] { return pool()->saveRecordBeforeBattle_ActIns(21, 2, 0, (int)kMay1Noon); }, "3_0001",
+         "3_0002"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        for (const std::string& name : files()) ::remove((folder() + name).c_str());
+        // A folder where the store's file goes: its save fails as on a full disk.
+        std::system(("rm -rf \"" + store + "\" && mkdir -p \"" + store + "/x\"").c_str());
+        EXPECT_FALSE(c.save());
+        EXPECT_TRUE(files().empty());
+        env.step(3);
+        CUIWindow* pBox = env.manager()->FetchUIWnd(E_UIWND_DialogConfirm, false);
+        ASSERT_TRUE(pBox != nullptr && env.manager()->isUIWndOnStack(E_UIWND_DialogConfirm));
+        EXPECT_FALSE(CTablePool::shared()->getStrByKeyword("RecordNotSaved").empty());
+        EXPECT_EQ(wndtest::textOf(pBox, "NotePad_Word"), CTablePool::shared()->getStrByKeyword("RecordNotSaved"));
+        wndtest::pressButton(pBox, "Button_Confirm");
+        env.step(2);
+        EXPECT_FALSE(env.manager()->isUIWndOnStack(E_UIWND_DialogConfirm)) << "one message for one lost record";
+
+        // Writable again: the number is kept, then the record; synced away, its id stays used.
+        std::system(("rm -rf \"" + store + "\"").c_str());
+        ASSERT_TRUE(c.save());
+        EXPECT_EQ(std::vector<std::string>{c.first}, files());
+        ASSERT_TRUE(pool()->removeRecord(c.first));
+        EXPECT_TRUE(files().empty());
+        EXPECT_EQ(c.next, pool()->createNewFileID(c.first[0] == '3'));
+        std::system(("rm -rf \"" + store + "\"").c_str());
+    }
 }

@@ -17,6 +17,7 @@
 #include "UIWindow/Login/DataLoader.h"
 #include "UIWindow/Login/GuiLogin.h"
 #include "UIWindow/MainScene/GuiMainScene_V2.h"
+#include "UIWindow/TarnelsDelegate.h"
 #include "UIWindow/UIWindowManager.h"
 #include "base_inc/KVDBConfig.h"
 #include "label_nodes/CCLabelPictures.h"
@@ -396,5 +397,48 @@ TEST_F(DataLoader, AReplyLostAfterTheServerCommittedIsCaughtUpAtTheNextStart)
         EXPECT_EQ(nAgain, requestsOf("getUserDataInfo"));
         EXPECT_EQ(nDiamonds - c.nDiamonds, CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency);
         EXPECT_EQ(expected, heroIds());
+    }
+}
+
+// The session's requests in the background: only the last-login update changes what the server
+// and the device keep, so only its lost reply leaves the mark and makes the next start read the
+// profile and the user data again; a lost badge or server-time reply changes nothing kept.
+TEST_F(DataLoader, ALostBackgroundReplyLeavesTheMarkOnlyWhenTheDeviceKeepsIt)
+{
+    const struct
+    {
+        const char* method;
+        bool marks;
+    } cases[] = {
+        {"updateLastLoginTime", true},
+        {"getServerTime", false},
+        {"getUserModelStatusInfo", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        cocos2d::testkit::TempDir root;
+        start(&root.path());
+        ASSERT_FALSE(HasFatalFailure());
+        loginToTown();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_FALSE(CHttpEngine::isReplyOutstandingMarked());
+
+        const int nSent = requestsOf(c.method);
+        ASSERT_TRUE(gameserver::GameServer::shared().setSwitch(c.method, "drop", 1));
+        CTarnelsDelegate::setGameStateHook([] { return 2; });
+        CTarnelsDelegate::shared()->onResume();
+        CTarnelsDelegate::setGameStateHook(nullptr);
+        ASSERT_TRUE(runUntil([&]() { return requestsOf(c.method) > nSent && CHttpEngine::getRequestsInFlight() == 0; }))
+            << console();
+        EXPECT_EQ(c.marks, CHttpEngine::isReplyOutstandingMarked());
+
+        start(&root.path());
+        ASSERT_FALSE(HasFatalFailure());
+        const int nUserData = requestsOf("getUserDataInfo"), nUserInfo = requestsOf("getUserInfo");
+        loginToTown();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(nUserData + (c.marks ? 1 : 0), requestsOf("getUserDataInfo"));
+        EXPECT_EQ(nUserInfo + (c.marks ? 1 : 0), requestsOf("getUserInfo"));
+        EXPECT_FALSE(CHttpEngine::isReplyOutstandingMarked());
     }
 }
