@@ -1,0 +1,214 @@
+#include "tour_driver.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "GameServerEnvironment.h"
+#include "UIWindow/Guide/GuideHelper.h"
+#include "UIWindow/UIWindow.h"
+#include "UIWindow/UIWindowDB.h"
+#include "UIWindow/UIWindowManager.h"
+#include "cocos2d.h"
+#include "modules/UIWidget/UIInterface.h"
+#include "modules/UIWidget/UINode.h"
+#include "modules/UIWidget/UINode_SpriteButton.h"
+#include "modules/UIWidget/UINode_Text.h"
+#include "testkit/CCTestHarness.h"
+
+USING_NS_CC;
+
+namespace tour {
+
+namespace {
+
+const char* const kDeviceVariable = "TARNELS_DEVICE_ID";
+
+bool shownOnScreen(CCNode* pNode)
+{
+    for (; pNode; pNode = pNode->getParent()) {
+        if (!pNode->isVisible()) return false;
+    }
+    return true;
+}
+
+cocos2d::testkit::Harness::Drawing drawingFor(const std::string& strShots)
+{
+    return strShots.empty() ? cocos2d::testkit::Harness::kRecorded : cocos2d::testkit::Harness::kPixels;
+}
+
+std::string shotsFolder()
+{
+    const char* szShots = getenv("TARNELS_TOUR_SHOTS");
+    return szShots ? szShots : "";
+}
+
+}  // namespace
+
+Tour::Tour(const std::string& strDevice) : m_strDevice(strDevice), m_strShots(shotsFolder())
+{
+    // The device id is read when the login builds its first request: set before the launch.
+    if (const char* szOld = getenv(kDeviceVariable)) {
+        m_bHadDevice = true;
+        m_strOldDevice = szOld;
+    }
+    setenv(kDeviceVariable, strDevice.c_str(), 1);
+    if (!m_strShots.empty()) mkdir(m_strShots.c_str(), 0755);
+    m_pEnv.reset(new launchtest::LaunchEnv(true, drawingFor(m_strShots)));
+}
+
+Tour::~Tour()
+{
+    m_pEnv.reset();
+    if (m_bHadDevice)
+        setenv(kDeviceVariable, m_strOldDevice.c_str(), 1);
+    else
+        unsetenv(kDeviceVariable);
+}
+
+void Tour::settle(int nFrames)
+{
+    m_pEnv->settleHttp(nFrames);
+}
+
+bool Tour::isOpen(E_UIWindowId eId) const
+{
+    return CUIWindowManager::shared() && CUIWindowManager::shared()->isUIWndOnStack(eId);
+}
+
+CUIWindow* Tour::window(E_UIWindowId eId) const
+{
+    return isOpen(eId) ? CUIWindowManager::shared()->FetchUIWnd(eId, false) : nullptr;
+}
+
+bool Tour::waitFor(E_UIWindowId eId, int nMaxFrames)
+{
+    for (int i = 0; i < nMaxFrames; ++i) {
+        if (isOpen(eId)) return true;
+        settle(1);
+    }
+    ADD_FAILURE() << "window " << eId << " did not open\n" << describe();
+    return false;
+}
+
+bool Tour::waitForTop(E_UIWindowId eId, int nMaxFrames)
+{
+    for (int i = 0; i < nMaxFrames; ++i) {
+        if (CUIWindowManager::shared() && CUIWindowManager::shared()->getTopUIWndId() == eId) return true;
+        settle(1);
+    }
+    ADD_FAILURE() << "window " << eId << " did not come on top\n" << describe();
+    return false;
+}
+
+bool Tour::press(E_UIWindowId eId, const char* szName, int nSettleFrames)
+{
+    CUIWindow* pWindow = window(eId);
+    KelvoUI::CUINode* pNode = pWindow ? pWindow->getUINodeByName(szName) : nullptr;
+    if (!pNode || !shownOnScreen(pNode)) {
+        ADD_FAILURE() << "no shown widget " << szName << " in window " << eId << "\n" << describe();
+        return false;
+    }
+    return pressNode(pNode, nSettleFrames);
+}
+
+bool Tour::pressNode(CCNode* pNode, int nSettleFrames)
+{
+    if (!pNode || !shownOnScreen(pNode)) {
+        ADD_FAILURE() << "the node to press is missing or hidden\n" << describe();
+        return false;
+    }
+    const CCSize size = pNode->getContentSize();
+    const CCPoint at = pNode->convertToWorldSpace(ccp(size.width / 2, size.height / 2));
+    m_pEnv->harness().tap(at.x, at.y);
+    settle(nSettleFrames);
+    return true;
+}
+
+void Tour::tapScreen(int nSettleFrames)
+{
+    m_pEnv->harness().tap(1136 / 2, 640 / 2);
+    settle(nSettleFrames);
+}
+
+std::string Tour::text(E_UIWindowId eId, const char* szName) const
+{
+    CUIWindow* pWindow = window(eId);
+    auto* pText = pWindow ? dynamic_cast<KelvoUI::CUINode_Text*>(pWindow->getUINodeByName(szName)) : nullptr;
+    if (!pText) {
+        ADD_FAILURE() << "no text widget " << szName << " in window " << eId;
+        return "";
+    }
+    return pText->getText() ? pText->getText() : "";
+}
+
+std::string Tour::describe() const
+{
+    std::string out = "windows:";
+    CUIWindowManager* pManager = CUIWindowManager::shared();
+    if (!pManager) return out + " none";
+    for (const auto& pRecord : pManager->getUIWndStack()) out += " " + std::to_string(pRecord->eId);
+    out += CGuideHelper::shared()->isGuideRunning() ? "; a guide runs" : "; no guide";
+    const int nTop = pManager->getTopUIWndId();
+    CUIWindow* pTop = isValidUIWndId(nTop) ? pManager->FetchUIWnd(static_cast<E_UIWindowId>(nTop), false) : nullptr;
+    if (!pTop || !pTop->getUIInterface()) return out;
+    out += "; buttons of " + std::to_string(nTop) + ":";
+    CCDictElement* pElement = nullptr;
+    CCDictionary* pWidgets = pTop->getUIInterface()->getUINodeDict();
+    CCDICT_FOREACH(pWidgets, pElement)
+    {
+        auto* pButton = dynamic_cast<KelvoUI::CUINode_SpriteButton*>(pElement->getObject());
+        if (pButton && shownOnScreen(pButton)) out += " " + pButton->getName();
+    }
+    return out;
+}
+
+void Tour::shot(const std::string& strStep)
+{
+    if (m_strShots.empty()) return;
+    char szName[16];
+    snprintf(szName, sizeof szName, "%02d-", ++m_nShot);
+    const std::string strPath = m_strShots + "/" + szName + strStep + ".png";
+    EXPECT_TRUE(m_pEnv->harness().screenshot(strPath.c_str())) << strPath;
+}
+
+bool Tour::readServer()
+{
+    m_pUser = nullptr;
+    m_users.Parse(gameserver::GameServer::shared().users().c_str());
+    if (m_users.HasParseError() || !m_users.IsObject() || !m_users.HasMember("users") || !m_users["users"].IsArray())
+        return false;
+    for (const rapidjson::Value& row : m_users["users"].GetArray()) {
+        if (!row.IsObject() || !row.HasMember("DeviceIDs") || !row["DeviceIDs"].IsArray()) continue;
+        for (const rapidjson::Value& device : row["DeviceIDs"].GetArray()) {
+            if (device.IsString() && m_strDevice == device.GetString()) m_pUser = &row;
+        }
+    }
+    return m_pUser != nullptr;
+}
+
+long long Tour::serverInfo(const char* szMember) const
+{
+    if (!m_pUser || !m_pUser->HasMember("UserInfo")) return -1;
+    const rapidjson::Value& info = (*m_pUser)["UserInfo"];
+    if (!info.IsObject() || !info.HasMember(szMember) || !info[szMember].IsNumber()) return -1;
+    return info[szMember].IsInt64() ? info[szMember].GetInt64() : (long long)info[szMember].GetDouble();
+}
+
+const rapidjson::Value* Tour::serverSection(const char* szName) const
+{
+    if (!m_pUser || !m_pUser->HasMember("UserData") || !(*m_pUser)["UserData"].IsObject()) return nullptr;
+    const rapidjson::Value& data = (*m_pUser)["UserData"];
+    return data.HasMember(szName) && data[szName].IsArray() ? &data[szName] : nullptr;
+}
+
+std::string Tour::serverUserId() const
+{
+    if (!m_pUser || !m_pUser->HasMember("TNUserID")) return "";
+    const rapidjson::Value& id = (*m_pUser)["TNUserID"];
+    return id.IsString() ? id.GetString() : id.IsInt() ? std::to_string(id.GetInt()) : "";
+}
+
+}  // namespace tour
