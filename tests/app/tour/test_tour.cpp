@@ -1,12 +1,16 @@
 // A new player's game played by touches from the login on, checked against the stand-in
 // server's player after each step.
 #include <gtest/gtest.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "DataPool/DefinitionData/DefinitionData.h"
+#include "DataPool/DefinitionData/DefinitionDataStructure.h"
 #include "Game/FightAutoPlay.h"
 #include "GameServerEnvironment.h"
 #include "GameState/GameStateManager.h"
@@ -16,6 +20,8 @@
 #include "UIWindow/UIWindowManager.h"
 #include "cocos2d.h"
 #include "modules/UIWidget/UIInterface.h"
+#include "modules/UIWidget/UINode.h"
+#include "UIWindow/UIWindow.h"
 #include "tour_driver.h"
 
 USING_NS_CC;
@@ -57,6 +63,30 @@ void expectHubShowsServer(Tour& t, const char* szStep)
     ASSERT_EQ(2u, stamina.size());
     EXPECT_EQ(t.serverInfo("PhysicalPower"), stamina[0]);
     EXPECT_EQ(t.serverInfo("TotalPhysicalPower"), stamina[1]);
+    EXPECT_EQ(std::to_string(t.serverInfo("AntsCurrency")), t.text(E_UIWND_MainScene_V2, "Text_AntsCurrencyValue"));
+}
+
+// The record of the server's section whose int member has the value (the server read afresh);
+// null when there is none.
+const rapidjson::Value* serverRecord(Tour& t, const char* szSection, const char* szMember, int nValue)
+{
+    if (!t.readServer()) return nullptr;
+    const rapidjson::Value* pRows = t.serverSection(szSection);
+    if (!pRows) return nullptr;
+    for (const rapidjson::Value& row : pRows->GetArray()) {
+        if (row.IsObject() && row.HasMember(szMember) && row[szMember].IsInt() && row[szMember].GetInt() == nValue)
+            return &row;
+    }
+    return nullptr;
+}
+
+// The first item of the window's list whose text widget holds the text; -1 when none does.
+int findItem(Tour& t, E_UIWindowId eId, const char* szList, const char* szText, const std::string& strText)
+{
+    for (int i = 0; i < t.listItems(eId, szList); ++i) {
+        if (t.itemText(eId, szList, i, szText).find(strText) != std::string::npos) return i;
+    }
+    return -1;
 }
 
 // Plays the fight under way with the autoplay's drags until its result window (or the end);
@@ -78,6 +108,23 @@ public:
 private:
     CFightAutoPlay* m_pPlay;
 };
+
+// A new player's login and the guide's steps over the hub and the world map, then back on the
+// hub with no guide running.
+void throughTheGuideToTheHub(Tour& t)
+{
+    ASSERT_TRUE(t.waitFor(E_UIWND_MainScene_V2, 900));
+    t.settle(30);
+    ASSERT_TRUE(CGuideHelper::shared()->isGuideRunning()) << t.describe();
+    t.tapScreen();
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Ad_Click", 60));
+    ASSERT_TRUE(t.waitFor(E_UIWND_Instance));
+    t.settle(30);
+    for (int i = 0; i < 3 && CGuideHelper::shared()->isGuideRunning(); ++i) t.tapScreen();
+    ASSERT_FALSE(CGuideHelper::shared()->isGuideRunning()) << t.describe();
+    ASSERT_TRUE(t.press(E_UIWND_Instance, "Button_Return", 60));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_MainScene_V2, 600));
+}
 
 }  // namespace
 
@@ -137,7 +184,6 @@ TEST(TourFirstFight, FromTheLoginThroughTheGuideToAWonStageAndBackToTheHub)
     t.settle(20);
     t.shot("result");
     ASSERT_TRUE(t.press(E_UIWND_SettleAccounts, "Button_Forward", 120));
-    printf("after the result: %s\n", t.describe().c_str());
     // Back on the world map, whose return leads to the hub.
     ASSERT_TRUE(t.waitForTop(E_UIWND_Instance, 600));
     ASSERT_TRUE(t.press(E_UIWND_Instance, "Button_Return", 60));
@@ -150,4 +196,146 @@ TEST(TourFirstFight, FromTheLoginThroughTheGuideToAWonStageAndBackToTheHub)
     EXPECT_EQ(nGoldBefore + nAward, t.serverInfo("GameCurrency"));
     EXPECT_EQ(nStaminaBefore - cost[1], t.serverInfo("PhysicalPower"));
     expectHubShowsServer(t, "the hub after the win");
+
+    // The daily task "clear three stages" counts the clear, as the server does.
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Everyday"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_EverydayActivity));
+    t.shot("daily");
+    const rapidjson::Value* pDaily = serverRecord(t, "TNDailyRewardRec", "ActivityType", 1);
+    ASSERT_NE(pDaily, nullptr);
+    const int nDaily = findItem(t, E_UIWND_EverydayActivity, "List_Get_Reward", "Text_Activity_Name", "Clear three stages");
+    ASSERT_GE(nDaily, 0);
+    const std::vector<long long> progress =
+        numbersIn(t.itemText(E_UIWND_EverydayActivity, "List_Get_Reward", nDaily, "Text_F/ALL"));
+    ASSERT_EQ(2u, progress.size());
+    EXPECT_EQ((*pDaily)["ActivityAmount"].GetInt(), progress[0]);
+    EXPECT_EQ(1, progress[0]);
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
+
+    // The achievement "win 1 battle" is met; its reward is taken.
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Achievement"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_achievement));
+    t.shot("achievements");
+    const rapidjson::Value* pWon = serverRecord(t, "TNAchievementRec", "AchievementType", 3);
+    ASSERT_NE(pWon, nullptr);
+    EXPECT_EQ(1, (*pWon)["AchievementStage"].GetInt());
+    EXPECT_EQ(0, (*pWon)["PickupStage"].GetInt());
+    const int nVeteran = findItem(t, E_UIWND_achievement, "UIList_list", "Text_AchieveDes", "Win 1 battle.");
+    ASSERT_GE(nVeteran, 0);
+    ASSERT_TRUE(t.pressNode(t.itemWidget(E_UIWND_achievement, "UIList_list", nVeteran, "Button_Select"), 60));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_AchievementReward));
+    t.shot("achievement-reward");
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
+    pWon = serverRecord(t, "TNAchievementRec", "AchievementType", 3);
+    ASSERT_NE(pWon, nullptr);
+    EXPECT_EQ(1, (*pWon)["PickupStage"].GetInt());
+    expectHubShowsServer(t, "the hub after the achievement's reward");
+}
+
+namespace {
+
+// The number of records in a section of the server's player.
+int serverCount(Tour& t, const char* szSection)
+{
+    const rapidjson::Value* pRows = t.serverSection(szSection);
+    return pRows ? (int)pRows->Size() : 0;
+}
+
+}  // namespace
+
+// The hub's windows after the guide: the lottery's free draw (the drawn hero is in the hero list
+// with its name), mail, sign-in and friends, each compared with the server's player.
+TEST(TourHub, LotteryHeroesMailSignInAndFriends)
+{
+    Tour t("TOUR-NEW-HUB");
+    throughTheGuideToTheHub(t);
+    if (HasFatalFailure()) return;
+
+    // The lottery: the gold wheel's free draw gives a hero.
+    ASSERT_TRUE(t.readServer());
+    const int nHeroesBefore = serverCount(t, "TNUserHeroCards");
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Lottery"));
+    ASSERT_TRUE(t.press(E_UIWND_LotteryEntry, "UISpriteButton_Fortune_Btn"));
+    t.shot("lottery");
+    ASSERT_TRUE(t.press(E_UIWND_Lottery, "UISpriteButton_OneTime_GoldFree", 240));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_CommonHeroShow));
+    t.shot("lottery-hero");
+    ASSERT_TRUE(t.readServer());
+    const rapidjson::Value* pCards = t.serverSection("TNUserHeroCards");
+    ASSERT_TRUE(pCards && (int)pCards->Size() == nHeroesBefore + 1);
+    const int nDrawn = (*pCards)[pCards->Size() - 1]["HeroDefinitionID"].GetInt();
+    const SC_HeroDefinition* pDrawn = CDefinitionData::shared()->getSCHeroDefinitionByID(nDrawn);
+    ASSERT_NE(pDrawn, nullptr) << "the server handed out hero " << nDrawn << ", which the tables do not hold";
+    ASSERT_FALSE(std::string(pDrawn->HeroName).empty());
+    ASSERT_TRUE(t.closeTo(E_UIWND_Lottery));
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2, {"UISpriteButton_Lottery_Close_Btn", "UISpriteButton_Lottery_Close"}));
+
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Hero"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_HeroCollege));
+    t.shot("heroes");
+    const int nRows = t.listItems(E_UIWND_HeroCollege, "UIList_list");
+    EXPECT_EQ(nHeroesBefore + 1, nRows);
+    int nNamed = 0;
+    for (int i = 0; i < nRows; ++i)
+        nNamed += t.itemText(E_UIWND_HeroCollege, "UIList_list", i, "Text_Card_Name").find(pDrawn->HeroName) == 0;
+    EXPECT_GE(nNamed, 1) << pDrawn->HeroName;
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
+
+    // Mail: a new account has none (the sample player's letters are taken in its own tour).
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Mail"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_Mail));
+    t.shot("mail");
+    EXPECT_EQ(0, t.listItems(E_UIWND_Mail, "List_Email"));
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
+
+    // Sign-in: the first day's gift.
+    ASSERT_TRUE(t.readServer());
+    const long long nGoldBefore = t.serverInfo("GameCurrency");
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_SignIn"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_Register));
+    const std::vector<long long> gift = numbersIn(t.itemText(E_UIWND_Register, "List_Register", 0, "Text_Num"));
+    ASSERT_EQ(1u, gift.size());
+    ASSERT_TRUE(t.pressNode(t.itemWidget(E_UIWND_Register, "List_Register", 0, "Button_Select"), 60));
+    t.shot("sign-in");
+    ASSERT_TRUE(t.readServer());
+    // The first day's gift is gold, doubled from VIP level 0 (the row's mark says so).
+    const long long nGained = t.serverInfo("GameCurrency") - nGoldBefore;
+    EXPECT_TRUE(nGained == gift[0] || nGained == 2 * gift[0]) << nGained << " for a gift of " << gift[0];
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
+    expectHubShowsServer(t, "after the sign-in");
+
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Friend"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_Friends));
+    t.shot("friends");
+    // A friend request to the sample player, found by the game id typed in.
+    ASSERT_TRUE(t.press(E_UIWND_Friends, "Text_AddFriendID", 10));
+    ASSERT_TRUE(t.env().harness().typeText("10001"));
+    t.settle(5);
+    ASSERT_TRUE(t.press(E_UIWND_Friends, "Button_AddFriend", 60));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_FriendRequest));
+    t.shot("friend-found");
+    ASSERT_TRUE(t.press(E_UIWND_FriendRequest, "Button_Confirm", 60));
+    int nRequests = 0;
+    for (const gameserver::LogEntry& entry : gameserver::GameServer::shared().log())
+        nRequests += entry.method == "requestFriend" && entry.code == 1;
+    EXPECT_EQ(1, nRequests);
+    // Opened again, the friends and the recommended players are those the server keeps for this
+    // player (it made its state of them at the request).
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Friend"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_Friends));
+    ASSERT_TRUE(t.readServer());
+    const rapidjson::Value* pRow = t.serverRow();
+    ASSERT_TRUE(pRow && pRow->HasMember("Friends") && (*pRow)["Friends"].IsObject());
+    const rapidjson::Value& friends = (*pRow)["Friends"];
+    for (const auto& list : {std::make_pair("UIList_list", "friends"), std::make_pair("List_Recommend", "recommended")}) {
+        SCOPED_TRACE(list.first);
+        ASSERT_TRUE(friends.HasMember(list.second) && friends[list.second].IsArray());
+        const rapidjson::Value& players = friends[list.second];
+        ASSERT_EQ((int)players.Size(), t.listItems(E_UIWND_Friends, list.first));
+        for (rapidjson::SizeType i = 0; i < players.Size(); ++i)
+            EXPECT_EQ(players[i]["UserName"].GetString(), t.itemText(E_UIWND_Friends, list.first, (int)i, "Text_Name"));
+    }
+    t.shot("friend-add");
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
 }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "GameServerEnvironment.h"
 #include "UIWindow/Guide/GuideHelper.h"
@@ -14,6 +15,8 @@
 #include "cocos2d.h"
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UINode.h"
+#include "modules/UIWidget/UIListLayer.h"
+#include "modules/UIWidget/UINode_List.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
 #include "modules/UIWidget/UINode_Text.h"
 #include "testkit/CCTestHarness.h"
@@ -56,7 +59,11 @@ Tour::Tour(const std::string& strDevice) : m_strDevice(strDevice), m_strShots(sh
     }
     setenv(kDeviceVariable, strDevice.c_str(), 1);
     if (!m_strShots.empty()) mkdir(m_strShots.c_str(), 0755);
-    m_pEnv.reset(new launchtest::LaunchEnv(true, drawingFor(m_strShots)));
+    m_pEnv.reset(new launchtest::LaunchEnv(false, drawingFor(m_strShots)));
+    // The server keeps the wall clock: the client's virtual clock starts there too, so both
+    // agree on the day (sign-in rows, daily tasks) and the stamina clock.
+    m_pEnv->harness().setClock((int64_t)time(nullptr));
+    EXPECT_TRUE(m_pEnv->launch());
 }
 
 Tour::~Tour()
@@ -127,6 +134,53 @@ bool Tour::pressNode(CCNode* pNode, int nSettleFrames)
     return true;
 }
 
+cocos2d::CCNode* Tour::itemWidget(E_UIWindowId eId, const char* szList, int nIndex, const char* szName)
+{
+    CUIWindow* pWindow = window(eId);
+    auto* pList = pWindow ? dynamic_cast<KelvoUI::CUINode_List*>(pWindow->getUINodeByName(szList)) : nullptr;
+    KelvoUI::CUIInterface* pItem = pList ? pList->getItemByIndex(nIndex) : nullptr;
+    KelvoUI::CUINode* pNode = pItem ? pItem->getUINodeByName(szName) : nullptr;
+    if (!pNode)
+        ADD_FAILURE() << "no widget " << szName << " in item " << nIndex << " of list " << szList << " of window " << eId
+                      << "\n" << describe();
+    return pNode;
+}
+
+std::string Tour::itemText(E_UIWindowId eId, const char* szList, int nIndex, const char* szName)
+{
+    auto* pText = dynamic_cast<KelvoUI::CUINode_Text*>(itemWidget(eId, szList, nIndex, szName));
+    return pText && pText->getText() ? pText->getText() : "";
+}
+
+bool Tour::closeTo(E_UIWindowId eId, std::initializer_list<const char*> buttons)
+{
+    for (int nGuard = 0; nGuard < 8; ++nGuard) {
+        const int nTop = CUIWindowManager::shared()->getTopUIWndId();
+        if (nTop == eId) return true;
+        CUIWindow* pTop = window(static_cast<E_UIWindowId>(nTop));
+        const char* szFound = nullptr;
+        for (const char* szButton : buttons) {
+            KelvoUI::CUINode* pNode = pTop ? pTop->getUINodeByName(szButton) : nullptr;
+            if (pNode && shownOnScreen(pNode)) {
+                szFound = szButton;
+                break;
+            }
+        }
+        if (!szFound) break;
+        press(static_cast<E_UIWindowId>(nTop), szFound);
+    }
+    if (CUIWindowManager::shared()->getTopUIWndId() == eId) return true;
+    ADD_FAILURE() << "cannot close the windows down to " << eId << "\n" << describe();
+    return false;
+}
+
+int Tour::listItems(E_UIWindowId eId, const char* szList) const
+{
+    CUIWindow* pWindow = window(eId);
+    auto* pList = pWindow ? dynamic_cast<KelvoUI::CUINode_List*>(pWindow->getUINodeByName(szList)) : nullptr;
+    return pList && pList->getListLayer() ? (int)pList->getListLayer()->getItemCount() : -1;
+}
+
 void Tour::tapScreen(int nSettleFrames)
 {
     m_pEnv->harness().tap(1136 / 2, 640 / 2);
@@ -169,8 +223,11 @@ void Tour::shot(const std::string& strStep)
 {
     if (m_strShots.empty()) return;
     char szName[16];
-    snprintf(szName, sizeof szName, "%02d-", ++m_nShot);
-    const std::string strPath = m_strShots + "/" + szName + strStep + ".png";
+    snprintf(szName, sizeof szName, "-%02d-", ++m_nShot);
+    // One series per test suite, in the order of its steps.
+    const ::testing::TestInfo* pTest = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string strSuite = pTest ? pTest->test_suite_name() : "tour";
+    const std::string strPath = m_strShots + "/" + strSuite + szName + strStep + ".png";
     EXPECT_TRUE(m_pEnv->harness().screenshot(strPath.c_str())) << strPath;
 }
 

@@ -7,6 +7,7 @@
 // replies are waited for between frames. Screenshots of the steps go to $TARNELS_TOUR_SHOTS
 // when it names a folder.
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,15 @@ public:
     bool press(E_UIWindowId eId, const char* szName, int nSettleFrames = 30);
     // The same on any node of the scene graph (a map's scene building, a list item).
     bool pressNode(cocos2d::CCNode* pNode, int nSettleFrames = 30);
+    // The named widget of the window's list item (the list's items in order); null (the test
+    // failed) when the list, the item or the widget is missing.
+    cocos2d::CCNode* itemWidget(E_UIWindowId eId, const char* szList, int nIndex, const char* szName);
+    int listItems(E_UIWindowId eId, const char* szList) const;
+    std::string itemText(E_UIWindowId eId, const char* szList, int nIndex, const char* szName);
+    // Closes windows from the top by the first of these buttons each shows, until the window
+    // is on top; false when none of them is shown.
+    bool closeTo(E_UIWindowId eId, std::initializer_list<const char*> buttons = {"Button_Close", "UIButton_Close",
+                                                                                "Button_Back", "Button_Next", "Button_Confirm"});
     // A touch anywhere on the screen (its centre), as a guide step that waits for any tap asks.
     void tapScreen(int nSettleFrames = 30);
     // The text of a text widget of the window ("" when missing).
@@ -61,6 +71,8 @@ public:
     // The records of a section of the user store ("UserData").
     const rapidjson::Value* serverSection(const char* szName) const;
     std::string serverUserId() const;
+    // The player's whole row (profile, records and the server's own state of it); null without.
+    const rapidjson::Value* serverRow() const { return m_pUser; }
 
 private:
     std::string m_strDevice;
