@@ -339,3 +339,118 @@ TEST(TourHub, LotteryHeroesMailSignInAndFriends)
     t.shot("friend-add");
     ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
 }
+
+// The second sample player (level 40, whose level opens the store): the hero college with a
+// level-up by experience cards, storage, the profile with a rename and a store purchase, each
+// compared with the server's player.
+TEST(TourSamplePlayer, HeroLevelUpStorageRenameAndStore)
+{
+    Tour t("TARNELS-DEV-0020", "10020");
+    ASSERT_TRUE(t.waitFor(E_UIWND_MainScene_V2, 900));
+    t.settle(60);
+    t.shot("hub");
+    expectHubShowsServer(t, "the sample player's hub");
+
+    // Storage: the experience cards' tab shows the server's stacks.
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Package"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_Storage));
+    t.shot("storage");
+    ASSERT_TRUE(t.press(E_UIWND_Storage, "Button_Label_ExpCard"));
+    t.shot("storage-exp-cards");
+    ASSERT_TRUE(t.readServer());
+    ASSERT_GT(serverCount(t, "TNUserExpCards"), 0);
+    EXPECT_EQ(serverCount(t, "TNUserExpCards"), t.listItems(E_UIWND_Storage, "List_Storage"));
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
+
+    // The hero of the lowest level, found in the college by its name, levelled up with every
+    // experience card the upgrade window adds by itself.
+    ASSERT_TRUE(t.readServer());
+    const rapidjson::Value* pCards = t.serverSection("TNUserHeroCards");
+    ASSERT_TRUE(pCards && pCards->Size() > 0);
+    const rapidjson::Value* pLowest = nullptr;
+    for (const rapidjson::Value& card : pCards->GetArray()) {
+        if (!pLowest || card["CardLevel"].GetInt() < (*pLowest)["CardLevel"].GetInt()) pLowest = &card;
+    }
+    const std::string strCardKey = (*pLowest)["TNUserHeroCardsID"].GetString();
+    const int nLevelBefore = (*pLowest)["CardLevel"].GetInt();
+    const SC_HeroDefinition* pHero = CDefinitionData::shared()->getSCHeroDefinitionByID((*pLowest)["HeroDefinitionID"].GetInt());
+    ASSERT_NE(pHero, nullptr);
+    // The college's tab of the hero's element keeps its list short enough to be seen whole.
+    static const char* const kElementTabs[] = {"", "Button_HeroWater", "Button_HeroFire", "Button_HeroWood",
+                                               "Button_HeroLight", "Button_HeroDark"};
+    const int nElement = (*pLowest)["Porperty"].GetInt();
+    ASSERT_TRUE(nElement >= 1 && nElement <= 5);
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Hero"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_HeroCollege));
+    ASSERT_TRUE(t.press(E_UIWND_HeroCollege, kElementTabs[nElement]));
+    int nRow = findItem(t, E_UIWND_HeroCollege, "UIList_list", "Text_Card_Name", pHero->HeroName);
+    ASSERT_GE(nRow, 0) << pHero->HeroName;
+    ASSERT_TRUE(t.pressNode(t.itemWidget(E_UIWND_HeroCollege, "UIList_list", nRow, "Button_Select")));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_HeroSelected));
+    t.shot("hero");
+    ASSERT_TRUE(t.press(E_UIWND_HeroSelected, "Button_Upgrade"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_HeroUpgrade));
+    ASSERT_TRUE(t.press(E_UIWND_HeroUpgrade, "Button_Auto_Add"));
+    t.shot("hero-cards-added");
+    ASSERT_TRUE(t.press(E_UIWND_HeroUpgrade, "Button_Start_Upgrade", 120));
+    t.shot("hero-upgraded");
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
+    ASSERT_TRUE(t.readServer());
+    int nLevelAfter = -1;
+    for (const rapidjson::Value& card : t.serverSection("TNUserHeroCards")->GetArray()) {
+        if (strCardKey == card["TNUserHeroCardsID"].GetString()) nLevelAfter = card["CardLevel"].GetInt();
+    }
+    EXPECT_GT(nLevelAfter, nLevelBefore);
+    // The college shows the server's level.
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Hero"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_HeroCollege));
+    ASSERT_TRUE(t.press(E_UIWND_HeroCollege, kElementTabs[nElement]));
+    nRow = findItem(t, E_UIWND_HeroCollege, "UIList_list", "Text_Card_Name", pHero->HeroName);
+    ASSERT_GE(nRow, 0);
+    const std::vector<long long> shownLevel =
+        numbersIn(t.itemText(E_UIWND_HeroCollege, "UIList_list", nRow, "Text_Card_Name"));
+    ASSERT_FALSE(shownLevel.empty());
+    EXPECT_EQ(nLevelAfter, shownLevel.back());
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
+    expectHubShowsServer(t, "after the level-up");
+
+    // The profile, renamed by a typed name.
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_UserHead"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_PlayerInfo));
+    ASSERT_TRUE(t.readServer());
+    EXPECT_EQ(std::vector<long long>{t.serverInfo("Level")}, numbersIn(t.text(E_UIWND_PlayerInfo, "Text_PlayerLevelNum")));
+    ASSERT_TRUE(t.press(E_UIWND_PlayerInfo, "Button_ReplaceName"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_SystemPlayerName));
+    ASSERT_TRUE(t.press(E_UIWND_SystemPlayerName, "Text_PlayerName", 10));
+    for (int i = 0; i < 20; ++i) t.env().harness().backspace();
+    ASSERT_TRUE(t.env().harness().typeText("Tourist"));
+    t.settle(5);
+    t.shot("rename");
+    ASSERT_TRUE(t.press(E_UIWND_SystemPlayerName, "Button_Confirm", 60));
+    t.shot("rename-confirm");
+    ASSERT_TRUE(t.press(E_UIWND_PromptHandle, "Button_Confirm", 60));
+    ASSERT_TRUE(t.readServer());
+    const rapidjson::Value& info = (*t.serverRow())["UserInfo"];
+    EXPECT_STREQ("Tourist", info["UserName"].GetString());
+    EXPECT_EQ("Tourist", t.text(E_UIWND_PlayerInfo, "Text_PlayerName"));
+    t.shot("profile");
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
+
+    // The store: the first goods bought.
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Store"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_Store));
+    t.shot("store");
+    ASSERT_TRUE(t.readServer());
+    const long long nGold = t.serverInfo("GameCurrency"), nDiamonds = t.serverInfo("AntsCurrency");
+    const std::vector<long long> price = numbersIn(t.itemText(E_UIWND_Store, "List_Store", 0, "Text_currency_number"));
+    ASSERT_EQ(1u, price.size());
+    ASSERT_TRUE(t.pressNode(t.itemWidget(E_UIWND_Store, "List_Store", 0, "Button_Buy")));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_StoreBuy));
+    ASSERT_TRUE(t.press(E_UIWND_StoreBuy, "Button_Buy", 60));
+    t.shot("store-bought");
+    ASSERT_TRUE(t.readServer());
+    // Paid in gold or in diamonds, as the goods' price says.
+    EXPECT_EQ(price[0], (nGold - t.serverInfo("GameCurrency")) + (nDiamonds - t.serverInfo("AntsCurrency")));
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
+    expectHubShowsServer(t, "after the purchase");
+}

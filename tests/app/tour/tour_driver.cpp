@@ -1,11 +1,16 @@
 #include "tour_driver.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 
 #include "GameServerEnvironment.h"
 #include "UIWindow/Guide/GuideHelper.h"
@@ -50,8 +55,47 @@ std::string shotsFolder()
 
 }  // namespace
 
-Tour::Tour(const std::string& strDevice) : m_strDevice(strDevice), m_strShots(shotsFolder())
+namespace {
+
+// The channel store's stand-in logs in as this platform user.
+const char* const kPlatformUser = "70001";
+
+// users.json of the server's sample data with the sample user answering to the channel store's
+// login, written into the folder; false when the user is not there.
+bool writeSampleUsers(const std::string& strFolder, const std::string& strUser)
 {
+    std::ifstream in(std::string(TARNELS_SAMPLE_DATA) + "users.json", std::ios::binary);
+    const std::string strText((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    rapidjson::Document users;
+    users.Parse(strText.c_str());
+    if (users.HasParseError() || !users.IsArray()) return false;
+    bool bFound = false;
+    for (rapidjson::Value& row : users.GetArray()) {
+        if (!row.IsObject() || !row.HasMember("TNUserID") || !row["TNUserID"].IsString() ||
+            strUser != row["TNUserID"].GetString())
+            continue;
+        row.AddMember("PlatformUserID", rapidjson::Value(kPlatformUser, users.GetAllocator()), users.GetAllocator());
+        bFound = true;
+    }
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    users.Accept(writer);
+    std::ofstream out(strFolder + "/users.json", std::ios::binary | std::ios::trunc);
+    out << buffer.GetString();
+    return bFound && bool(out);
+}
+
+}  // namespace
+
+Tour::Tour(const std::string& strDevice, const std::string& strSampleUser)
+    : m_strDevice(strDevice), m_strShots(shotsFolder())
+{
+    if (!strSampleUser.empty()) {
+        m_strFixtures = ::testing::TempDir() + "tarnels_tour_" + std::to_string(getpid()) + "_" + strSampleUser;
+        mkdir(m_strFixtures.c_str(), 0755);
+        EXPECT_TRUE(writeSampleUsers(m_strFixtures, strSampleUser)) << strSampleUser;
+        EXPECT_TRUE(gameserver::GameServer::shared().useFixtureFolder(m_strFixtures));
+    }
     // The device id is read when the login builds its first request: set before the launch.
     if (const char* szOld = getenv(kDeviceVariable)) {
         m_bHadDevice = true;
@@ -69,6 +113,10 @@ Tour::Tour(const std::string& strDevice) : m_strDevice(strDevice), m_strShots(sh
 Tour::~Tour()
 {
     m_pEnv.reset();
+    if (!m_strFixtures.empty()) {
+        std::remove((m_strFixtures + "/users.json").c_str());
+        rmdir(m_strFixtures.c_str());
+    }
     if (m_bHadDevice)
         setenv(kDeviceVariable, m_strOldDevice.c_str(), 1);
     else

@@ -28,7 +28,9 @@ class Tour
 {
 public:
     // A client on this device id: a device the server has not seen signs up as a new player.
-    explicit Tour(const std::string& strDevice);
+    // With a sample user id (one of the server's users.json), the channel store's login signs
+    // in as that player instead, as tools/run.sh's TARNELS_SAMPLE_USER does.
+    explicit Tour(const std::string& strDevice, const std::string& strSampleUser = "");
     ~Tour();
 
     launchtest::LaunchEnv& env() { return *m_pEnv; }
@@ -80,6 +82,7 @@ private:
     bool m_bHadDevice = false;
     std::unique_ptr<launchtest::LaunchEnv> m_pEnv;
     std::string m_strShots;
+    std::string m_strFixtures;
     int m_nShot = 0;
     rapidjson::Document m_users;
     const rapidjson::Value* m_pUser = nullptr;

@@ -210,6 +210,39 @@ class PlayerStateTest(unittest.TestCase):
         self.assertEqual(self.ask('userLottery', {'TNUserID': self.user, 'LotteryType': 1})['code'], 3)
         self.assertEqual((self.profile(), self.data()), before)
 
+    # A hero's level-up
+
+    def test_a_level_up_spends_the_cards_and_gold_and_raises_the_hero(self):
+        """Sample player 10001's hero card 106 (definition 1015, level 5, 600 experience, 120 a
+        level step) with its stacks 401 (12 cards of 500) and 402 (3 of 3000); each step asks on
+        from the player the one before it left."""
+        steps = [
+            # cards asked, code, level after, experience after, gold after, stacks left
+            ([('401', 2)], 1, 5, 1600, 14400, {'401': 10, '402': 3}),
+            ([('401', 10), ('402', 1)], 1, 13, 9600, 6400, {'402': 2}),
+            ([('401', 1)], 2, 13, 9600, 6400, {'402': 2}),      # that stack is gone
+            ([('402', 3)], 2, 13, 9600, 6400, {'402': 2}),      # more than held
+            ([('402', 2)], 1, 16, 15600, 400, {}),
+        ]
+        for cards, code, level, exp, gold, left in steps:
+            with self.subTest(cards=cards):
+                reply = self.ask('upgradeHeroCard', {
+                    'TNUserID': self.user, 'TNUserHeroCardsID': '106',
+                    'ExpCardsData': [{'TNUserExpCardsID': c, 'Amount': n} for c, n in cards]})
+                self.assertEqual(reply['code'], code, reply)
+                data, info = self.data(), self.profile()
+                card = next(c for c in data['TNUserHeroCards'] if c['TNUserHeroCardsID'] == '106')
+                self.assertEqual((card['CardLevel'], card['TotalExp'], info['GameCurrency']), (level, exp, gold))
+                self.assertEqual({s['TNUserExpCardsID']: s['Amount'] for s in data['TNUserExpCards']}, left)
+                if code == 1:
+                    self.assertEqual(reply['info']['TNUserHeroCards'], card)
+                    self.assertEqual(reply['info']['GameCurrency'], gold)
+                    self.assertEqual(sorted(reply['info']['DeleteGoods']),
+                                     sorted(c for c, _ in cards if c not in left))
+        # The client's own card key is refused too.
+        reply = self.ask('upgradeHeroCard', {'TNUserID': self.user, 'TNUserHeroCardsID': 'h1', 'ExpCardsData': []})
+        self.assertEqual(reply['code'], 2, reply)
+
     # The lottery
 
     def lottery_heroes(self):
