@@ -5,6 +5,7 @@
 #include <rapidjson/writer.h>
 
 #include <cstdio>
+#include <ctime>
 #include <regex>
 #include <string>
 #include <vector>
@@ -87,6 +88,22 @@ int findItem(Tour& t, E_UIWindowId eId, const char* szList, const char* szText, 
         if (t.itemText(eId, szList, i, szText).find(strText) != std::string::npos) return i;
     }
     return -1;
+}
+
+// This moment on the coming Sunday (today when it is one), the day every activity instance opens.
+int64_t comingSunday()
+{
+    const time_t now = time(nullptr);
+    struct tm local = {};
+    localtime_r(&now, &local);
+    return (int64_t)now + (int64_t)((7 - local.tm_wday) % 7) * 24 * 3600;
+}
+
+// The on-screen centre of a cell of the egg round's 8 x 5 board (row 0 at the top), as its
+// screen lays the board out on the 1136 x 640 design.
+std::pair<float, float> eggCell(int nColumn, int nRow)
+{
+    return {140.0f + 107.0f * nColumn + 53.5f, 640.0f - (104.0f + 107.0f * nRow + 53.5f)};
 }
 
 // Plays the fight under way with the autoplay's drags until its result window (or the end);
@@ -453,4 +470,85 @@ TEST(TourSamplePlayer, HeroLevelUpStorageRenameAndStore)
     EXPECT_EQ(price[0], (nGold - t.serverInfo("GameCurrency")) + (nDiamonds - t.serverInfo("AntsCurrency")));
     ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
     expectHubShowsServer(t, "after the purchase");
+}
+
+namespace {
+
+// Plays a battle under way with the autoplay's drags until its result, giving up when the game
+// offers it (a zombie at the wall and no useful drag left), then leaves the result forward.
+// The result window it ended in, or -1.
+int playToTheResult(Tour& t, int nMaxFrames)
+{
+    int nResult = -1;
+    {
+        Autoplay play;
+        for (int i = 0; i < nMaxFrames && nResult < 0; i += 60) {
+            t.settle(60);
+            const int nTop = CUIWindowManager::shared()->getTopUIWndId();
+            if (nTop == E_UIWND_GameSurrender) {
+                t.shot("surrender-offered");
+                t.press(E_UIWND_GameSurrender, "Button_Surrender", 60);
+                return nTop;
+            }
+            if (nTop == E_UIWND_SettleAccounts || nTop == E_UIWND_SettleAccountsFail) nResult = nTop;
+        }
+        EXPECT_GT(play.drags(), 0);
+    }
+    if (nResult < 0) {
+        ADD_FAILURE() << "the battle did not end in " << nMaxFrames << " frames\n" << t.describe();
+        return -1;
+    }
+    t.settle(20);
+    t.shot("result");
+    t.press(static_cast<E_UIWindowId>(nResult), "Button_Forward", 120);
+    return nResult;
+}
+
+}  // namespace
+
+// The second sample player on a Sunday, when every activity instance is open: the monster rush's
+// zombie defence played with the autoplay's drags, then a round of the gold vault's egg puzzle
+// played by drags across its board; the hub's figures are the server's afterwards.
+TEST(TourActivities, AZombieDefenceAndAnEggRound)
+{
+    Tour t("TARNELS-DEV-0020", "10020", comingSunday());
+    ASSERT_TRUE(t.waitFor(E_UIWND_MainScene_V2, 900));
+    t.settle(60);
+    expectHubShowsServer(t, "the sample player's hub");
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_InsAct", 60));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_Instance_ActIns));
+    t.shot("activities");
+
+    // The monster rush: its first difficulty, the team, the zombie defence.
+    ASSERT_TRUE(t.press(E_UIWND_Instance_ActIns, "Button_Attack_3_Diff_1", 60));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_InsActAtkTM));
+    ASSERT_TRUE(t.press(E_UIWND_InsActAtkTM, "Button_Attack", 60));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_InstanceTeam));
+    ASSERT_TRUE(t.press(E_UIWND_InstanceTeam, "UIButton_Fight", 120));
+    ASSERT_GE(t.env().stepUntilState(eGameState_PlantZombie, 600), 0) << t.describe();
+    t.settle(60);
+    t.shot("zombie-defence");
+    ASSERT_GE(playToTheResult(t, 20000), 0);
+    t.settle(120);
+
+    // The gold vault: its first difficulty, an egg round of drags along the board's rows until
+    // its result.
+    ASSERT_TRUE(t.closeTo(E_UIWND_Instance_ActIns, {"Button_Close", "UIButton_Close"}));
+    ASSERT_TRUE(t.press(E_UIWND_Instance_ActIns, "Button_Attack_2_Diff_1", 60));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_InsActAtkCoin));
+    ASSERT_TRUE(t.press(E_UIWND_InsActAtkCoin, "Button_Attack", 60));
+    ASSERT_GE(t.env().stepUntilState(eGameState_Egg, 600), 0) << t.describe();
+    t.settle(60);
+    t.shot("egg-round");
+    for (int i = 0; i < 60 && !t.isOpen(E_UIWND_EggResult); ++i) {
+        std::vector<std::pair<float, float>> path;
+        for (int c = 0; c < 8; ++c) path.push_back(eggCell(c, i % 5));
+        t.drag(path);
+        t.settle(150);
+    }
+    ASSERT_TRUE(t.waitForTop(E_UIWND_EggResult, 60));
+    t.shot("egg-result");
+    ASSERT_TRUE(t.press(E_UIWND_EggResult, "Button_Forward", 120));
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2, {"Button_Close", "UIButton_Close"}));
+    expectHubShowsServer(t, "the hub after the activities");
 }

@@ -87,7 +87,7 @@ bool writeSampleUsers(const std::string& strFolder, const std::string& strUser)
 
 }  // namespace
 
-Tour::Tour(const std::string& strDevice, const std::string& strSampleUser)
+Tour::Tour(const std::string& strDevice, const std::string& strSampleUser, int64_t nClock)
     : m_strDevice(strDevice), m_strShots(shotsFolder())
 {
     if (!strSampleUser.empty()) {
@@ -106,7 +106,7 @@ Tour::Tour(const std::string& strDevice, const std::string& strSampleUser)
     m_pEnv.reset(new launchtest::LaunchEnv(false, drawingFor(m_strShots)));
     // The server keeps the wall clock: the client's virtual clock starts there too, so both
     // agree on the day (sign-in rows, daily tasks) and the stamina clock.
-    m_pEnv->harness().setClock((int64_t)time(nullptr));
+    m_pEnv->harness().setClock(nClock ? nClock : (int64_t)time(nullptr));
     EXPECT_TRUE(m_pEnv->launch());
 }
 
@@ -227,6 +227,24 @@ int Tour::listItems(E_UIWindowId eId, const char* szList) const
     CUIWindow* pWindow = window(eId);
     auto* pList = pWindow ? dynamic_cast<KelvoUI::CUINode_List*>(pWindow->getUINodeByName(szList)) : nullptr;
     return pList && pList->getListLayer() ? (int)pList->getListLayer()->getItemCount() : -1;
+}
+
+void Tour::drag(const std::vector<std::pair<float, float>>& points, int nFramesPerPoint)
+{
+    if (points.empty()) return;
+    cocos2d::testkit::Harness& harness = m_pEnv->harness();
+    harness.touchBegan(points.front().first, points.front().second);
+    for (size_t i = 1; i < points.size(); ++i) {
+        const auto& from = points[i - 1];
+        const auto& to = points[i];
+        for (int k = 1; k <= nFramesPerPoint; ++k) {
+            settle(1);
+            harness.touchMoved(from.first + (to.first - from.first) * k / nFramesPerPoint,
+                               from.second + (to.second - from.second) * k / nFramesPerPoint);
+        }
+    }
+    settle(1);
+    harness.touchEnded(points.back().first, points.back().second);
 }
 
 void Tour::tapScreen(int nSettleFrames)

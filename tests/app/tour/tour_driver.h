@@ -7,9 +7,11 @@
 // replies are waited for between frames. Screenshots of the steps go to $TARNELS_TOUR_SHOTS
 // when it names a folder.
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -30,7 +32,8 @@ public:
     // A client on this device id: a device the server has not seen signs up as a new player.
     // With a sample user id (one of the server's users.json), the channel store's login signs
     // in as that player instead, as tools/run.sh's TARNELS_SAMPLE_USER does.
-    explicit Tour(const std::string& strDevice, const std::string& strSampleUser = "");
+    // nClock: the client's clock at the start (seconds since the epoch), 0 for the wall clock.
+    explicit Tour(const std::string& strDevice, const std::string& strSampleUser = "", int64_t nClock = 0);
     ~Tour();
 
     launchtest::LaunchEnv& env() { return *m_pEnv; }
@@ -56,6 +59,9 @@ public:
     // is on top; false when none of them is shown.
     bool closeTo(E_UIWindowId eId, std::initializer_list<const char*> buttons = {"Button_Close", "UIButton_Close",
                                                                                 "Button_Back", "Button_Next", "Button_Confirm"});
+    // One finger down on the first point, moved through the others (nFramesPerPoint frames
+    // each, in steps), then up on the last: a drag across a board.
+    void drag(const std::vector<std::pair<float, float>>& points, int nFramesPerPoint = 4);
     // A touch anywhere on the screen (its centre), as a guide step that waits for any tap asks.
     void tapScreen(int nSettleFrames = 30);
     // The text of a text widget of the window ("" when missing).
