@@ -1,11 +1,14 @@
 // A new player's game played by touches from the login on, checked against the stand-in
 // server's player after each step.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "GameState/GameStateManager.h"
 #include "UIWindow/Guide/GuideHelper.h"
 #include "UIWindow/Guide/GuiGuideMain.h"
+#include "UIWindow/Guide/GuideUI.h"
 #include "UIWindow/Instance/GuiInstance.h"
 #include "UIWindow/UIWindowManager.h"
 #include "cocos2d.h"
@@ -551,4 +555,77 @@ TEST(TourActivities, AZombieDefenceAndAnEggRound)
     ASSERT_TRUE(t.press(E_UIWND_EggResult, "Button_Forward", 120));
     ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2, {"Button_Close", "UIButton_Close"}));
     expectHubShowsServer(t, "the hub after the activities");
+}
+
+namespace {
+
+// A guide step row of the sample table's form.
+std::string guideStepRow(int nId, int nOrder, int nTask, int nOperation, int nLocation, int nNext, const char* szDialog)
+{
+    return "{\"UserGuideStepDefinitionID\":" + std::to_string(nId) + ",\"OrderNumber\":" + std::to_string(nOrder) +
+           ",\"Step\":" + std::to_string(nOrder) + ",\"Type\":1,\"TaskType\":" + std::to_string(nTask) +
+           ",\"RestartNextStep\":1,\"OperationType\":" + std::to_string(nOperation) +
+           ",\"SuccessNextStep\":" + std::to_string(nNext) + ",\"FailureNextStep\":" + std::to_string(nNext) +
+           ",\"ScreenOffset\":0,\"SpeakerIcon\":\"guide_speaker.png\",\"SpeakerX\":120,\"SpeakerY\":200,"
+           "\"Dialog\":\"" + szDialog + "\",\"Tips\":\"\",\"BGPicture\":\"\",\"BGSound\":\"\","
+           "\"SoundEffect\":\"guide_pop.wav\",\"MaskType\":1,\"MaskHoleX1\":0,\"MaskHoleY1\":0,"
+           "\"MaskHoleX2\":0,\"MaskHoleY2\":0,\"TaskLocation\":" + std::to_string(nLocation) +
+           ",\"ArrowLocationX\":0,\"ArrowLocationY\":0}";
+}
+
+bool guideDialogShown()
+{
+    KelvoUI::CUIInterface* pPage = CGuideUI::shared()->getPage();
+    KelvoUI::CUINode* pDialog = pPage ? pPage->getUINodeByName("Textrue_Dialog") : nullptr;
+    for (cocos2d::CCNode* pNode = pDialog; pNode; pNode = pNode->getParent()) {
+        if (!pNode->isVisible()) return false;
+    }
+    return pDialog != nullptr;
+}
+
+}  // namespace
+
+// A new player's guide whose welcome on the hub leads to the zombie tutorial (location 14):
+// the tutorial battle starts by itself (no button of the player's opens it), its steps run on
+// the battle screen with their dialog drawn, and the guide ends there. Before, the step waited
+// on the hub for a battle window nothing opened, unseen under an overlay that took every touch.
+TEST(TourGuide, AStepOfTheZombieTutorialStartsItsBattleAndShowsItsDialog)
+{
+    const std::string strDir = ::testing::TempDir() + "tarnels_tour_guide_" + std::to_string(getpid());
+    ASSERT_EQ(0, std::system(("rm -rf \"" + strDir + "\" && mkdir -p \"" + strDir + "/definitions\"").c_str()));
+    {
+        std::ofstream guides(strDir + "/definitions/UserGuideDefinition.json");
+        guides << R"({"UserGuideDefinition":[{"UserGuideDefinitionID":1,"Type":1,"TriggerType":1,"TriggerPoint":1,)"
+                  R"("FinishRequired":1}]})";
+        std::ofstream steps(strDir + "/definitions/UserGuideStepDefinition.json");
+        steps << "{\"UserGuideStepDefinition\":[" << guideStepRow(1, 1, 1, 1, 1, 2, "Welcome!") << ","
+              << guideStepRow(2, 2, 61, 4, 14, 3, "The zombies come.") << ","
+              << guideStepRow(3, 3, 1, 1, 14, 0, "Drag pearls to fight them.") << "]}";
+        ASSERT_TRUE(guides && steps);
+    }
+    ASSERT_TRUE(gameserver::GameServer::shared().useFixtureFolder(strDir));
+    Tour t("TOUR-NEW-GUIDE");
+    ASSERT_TRUE(t.waitFor(E_UIWND_MainScene_V2, 900));
+    t.settle(30);
+    ASSERT_TRUE(CGuiGuideMain::exists() && CGuiGuideMain::shared()->getCurStep());
+    EXPECT_EQ(1, CGuiGuideMain::shared()->getCurStep()->UserGuideStepDefinitionID);
+    EXPECT_TRUE(guideDialogShown());
+    t.shot("guide-welcome");
+
+    t.tapScreen();
+    ASSERT_GE(t.env().stepUntilState(eGameState_PlantZombie, 120), 0) << t.describe();
+    ASSERT_TRUE(t.waitForTop(E_UIWND_PlantZombie_2, 120));
+    // The tutorial's first wave comes, then the player's turn with the dialog on the board.
+    for (int i = 0; i < 60 * 30 && CGuiGuideMain::exists() && CGuiGuideMain::shared()->getCurStep() &&
+                    CGuiGuideMain::shared()->getCurStep()->UserGuideStepDefinitionID != 3;
+         ++i)
+        t.settle(1);
+    ASSERT_TRUE(CGuiGuideMain::exists() && CGuiGuideMain::shared()->getCurStep()) << t.describe();
+    EXPECT_EQ(3, CGuiGuideMain::shared()->getCurStep()->UserGuideStepDefinitionID);
+    t.settle(30);
+    EXPECT_TRUE(guideDialogShown());
+    t.shot("guide-on-the-battle");
+    t.tapScreen(60);
+    EXPECT_FALSE(CGuideHelper::shared()->isGuideRunning()) << t.describe();
+    std::system(("rm -rf \"" + strDir + "\"").c_str());
 }
