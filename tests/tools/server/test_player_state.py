@@ -379,6 +379,27 @@ class SampleDataTest(unittest.TestCase):
         months = {r['LoginMonth'] for r in self.load('definitions/LoginBonusDefinition')['LoginBonusDefinition']}
         self.assertEqual(months, set(range(1, 13)))
 
+    def test_sample_players_mail_and_store_hand_out_only_heroes_the_tables_hold(self):
+        held = {r['HeroDefinitionID'] for r in self.load('definitions/HeroDefinition')['HeroDefinition']}
+        self.assertEqual(held, HELD_HEROES)
+        named = []  # (where, hero definition) of every hero a sample player owns or can be given
+
+        def goods(where, rows):
+            named.extend((where, r['GoodsID']) for r in rows if r.get('GoodsType') == 1)
+
+        for user in self.load('users'):
+            data = user.get('UserData', {})
+            named.extend(('user %s card' % user['TNUserID'], c['HeroDefinitionID'])
+                         for c in data.get('TNUserHeroCards', []))
+            goods('user %s storage' % user['TNUserID'], data.get('TNStorage', []))
+        for owner, box in self.load('mailboxes').items():
+            for mail in box['TNUserEmail']:
+                goods('mail %s of %s' % (mail['TNUserEmailID'], owner), mail['TNEmailReward'])
+        goods('store', self.load('getShopInfo')['info']['DataList'])
+        self.assertTrue(any(where.startswith('mail') for where, _ in named))
+        self.assertTrue(any(where == 'store' for where, _ in named))
+        self.assertEqual([(where, hero) for where, hero in named if hero not in held], [])
+
 
 class StaminaAndLevelTest(unittest.TestCase):
     """The recovery clock and the level table, on a user row, at chosen moments."""
