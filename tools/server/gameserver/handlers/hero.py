@@ -12,8 +12,9 @@ Otherwise the level-up is applied to the player the server keeps: the experience
 spent from the player's stacks, their experience is added to the hero (its level follows
 LevelStepExp, capped by the hero's and the player's level), the gold the client shows as the cost
 (one a point of experience) is paid, and the reply carries the hero, the stacks changed and
-emptied, the purse and the daily record from that state. Skill-ups and evolutions still answer
-their fixtures.
+emptied, the purse and the daily record from that state. Skill-ups and evolutions are applied
+the same way (see their handlers); a request the player's state cannot pay, or that names no held
+hero, is refused with code 2.
 """
 from ..registry import error_reply, handler
 from . import player_state as player
@@ -125,11 +126,114 @@ def upgrade_hero_card(call):
         'TNUserHeroCards': raised, 'TNUserExpCards': kept, 'DeleteGoods': emptied, 'TNDailyRewardRec': [daily]}}
 
 
+# UpgradationDefinition's types: the stars of an evolution and the levels of a skill.
+UPGRADE_EVOLUTION = 1
+UPGRADE_SKILL = 2
+# Hero pieces are storage goods of this type, named by the hero's number.
+GOODS_HERO_PIECE = 2
+
+
+def _held_card(call):
+    """The card the request names with its definition, or a refusal."""
+    key = call.param.get('TNUserHeroCardsID')
+    if key is None:
+        return None, None, _refusal('%s: no hero named' % call.method)
+    card = next((c for c in player.section(call, 'TNUserHeroCards') if c.get('TNUserHeroCardsID') == key), None)
+    if card is None:
+        return None, None, _refusal('%s: the player holds no hero card %r' % (call.method, key))
+    definition = player.hero_definitions(call).get(card.get('HeroDefinitionID'))
+    if definition is None:
+        return None, None, _refusal('%s: no hero definition %r' % (call.method, card.get('HeroDefinitionID')))
+    return card, definition, None
+
+
+def _upgrade_row(call, kind, step):
+    return next((r for r in player.table_rows(call, 'UpgradationDefinition')
+                 if isinstance(r, dict) and r.get('UpgradationType') == kind and r.get('StarNum') == step), None)
+
+
 @handler('upgradeHeroSkill')
 def upgrade_hero_skill(call):
-    return _answer(call, [['TNUserID'], ['TNUserID', 'TNUserHeroCardsID']])
+    """The hero's skill one level up: the skill cards of the hero's skill and the gold of the
+    skill row of UpgradationDefinition for the next level, never past the skill's MaxLevel nor
+    the card's stars."""
+    reply = _answer(call, [['TNUserID'], ['TNUserID', 'TNUserHeroCardsID']])
+    if reply.get('code') != 1 or player.scripted(call):
+        return reply
+    card, definition, refusal = _held_card(call)
+    if refusal:
+        return refusal
+    skill = next((r for r in player.table_rows(call, 'SkillDefinition')
+                  if isinstance(r, dict) and r.get('SkillDefinitionID') == card.get('SkillDefinitionID')), None)
+    level = card.get('SkillLevel', 1)
+    if skill is None or level >= skill.get('MaxLevel', 0) or level >= card.get('Stars', 0):
+        return _refusal('upgradeHeroSkill: the skill cannot go past level %d' % level)
+    row = _upgrade_row(call, UPGRADE_SKILL, level + 1)
+    if row is None:
+        return _refusal('upgradeHeroSkill: no cost for skill level %d' % (level + 1))
+    stacks = player.section(call, 'TNUserSkillCards')
+    stack = next((s for s in stacks if s.get('SkillDefinitionID') == definition.get('SkillDefinitionID')), None)
+    if stack is None or stack.get('Amount', 0) < row.get('Amount', 0):
+        return _refusal('upgradeHeroSkill: not enough skill cards')
+    purse = player.profile(call)
+    if purse.get('GameCurrency', 0) < row.get('Cost', 0):
+        return _refusal('Not enough gold')
+    purse['GameCurrency'] = purse.get('GameCurrency', 0) - row.get('Cost', 0)
+    stack = dict(stack, Amount=stack.get('Amount', 0) - row.get('Amount', 0))
+    raised = player.upsert(call, 'TNUserHeroCards', dict(card, SkillLevel=level + 1))
+    kept, deleted = [], ''
+    if stack['Amount'] > 0:
+        kept.append(player.upsert(call, 'TNUserSkillCards', stack))
+    else:
+        deleted = stack['TNUserSkillCardsID']
+        stacks[:] = [s for s in stacks if s.get('TNUserSkillCardsID') != deleted]
+    return {'code': 1, 'errMsg': '', 'info': {
+        'TNUser': {'AntsCurrency': purse.get('AntsCurrency', 0), 'GameCurrency': purse['GameCurrency']},
+        'Goods': {'TNUserHeroCards': [raised], 'TNUserSkillCards': kept},
+        'DeleteGoods': deleted, 'TNAchievementRec': []}}
 
 
 @handler('evolutionHeroCard')
 def evolution_hero_card(call):
-    return _answer(call, [['TNUserID'], ['TNUserID', 'TNUserHeroCardsID']])
+    """One more star for a hero at its definition's MaxLevel: the pieces (storage goods of the
+    hero's number) and the gold of the evolution row of UpgradationDefinition for the next star,
+    never past MaxStars. The card becomes the definition's UpgradedHero once its stars reach
+    that hero's MinStars; its values follow the definition it ends as."""
+    reply = _answer(call, [['TNUserID'], ['TNUserID', 'TNUserHeroCardsID']])
+    if reply.get('code') != 1 or player.scripted(call):
+        return reply
+    card, definition, refusal = _held_card(call)
+    if refusal:
+        return refusal
+    stars = card.get('Stars', 1)
+    if card.get('CardLevel', 1) < definition.get('MaxLevel', 0):
+        return _refusal('evolutionHeroCard: the hero is below level %d' % definition.get('MaxLevel', 0))
+    if stars >= definition.get('MaxStars', 0):
+        return _refusal('evolutionHeroCard: the hero has all its stars')
+    row = _upgrade_row(call, UPGRADE_EVOLUTION, stars + 1)
+    if row is None:
+        return _refusal('evolutionHeroCard: no cost for star %d' % (stars + 1))
+    rows = player.section(call, 'TNStorage')
+    pieces = next((s for s in rows if s.get('GoodsType') == GOODS_HERO_PIECE
+                   and s.get('GoodsID') == definition.get('HeroNum')), None)
+    if pieces is None or pieces.get('Amount', 0) < row.get('Amount', 0):
+        return _refusal('evolutionHeroCard: not enough hero pieces')
+    purse = player.profile(call)
+    if purse.get('GameCurrency', 0) < row.get('Cost', 0):
+        return _refusal('Not enough gold')
+    purse['GameCurrency'] = purse.get('GameCurrency', 0) - row.get('Cost', 0)
+    pieces = dict(pieces, Amount=pieces.get('Amount', 0) - row.get('Amount', 0))
+    upgraded = player.hero_definitions(call).get(definition.get('UpgradedHero'))
+    if upgraded is not None and stars + 1 >= upgraded.get('MinStars', 1):
+        definition = upgraded
+    evolved = dict(card, Stars=stars + 1, HeroDefinitionID=definition['HeroDefinitionID'])
+    evolved = player.upsert(call, 'TNUserHeroCards', _raise_card(call, evolved, definition, card.get('TotalExp', 0)))
+    kept, deleted = [], ''
+    if pieces['Amount'] > 0:
+        kept.append(player.upsert(call, 'TNStorage', pieces))
+    else:
+        deleted = pieces['TNStorageID']
+        rows[:] = [s for s in rows if s.get('TNStorageID') != deleted]
+    return {'code': 1, 'errMsg': '', 'info': {
+        'TNUser': {'AntsCurrency': purse.get('AntsCurrency', 0), 'GameCurrency': purse['GameCurrency']},
+        'Goods': {'TNUserHeroCards': evolved, 'TNStorage': kept}, 'DeleteGoods': deleted}}
