@@ -214,16 +214,16 @@ class PlayerStateTest(unittest.TestCase):
     # A hero's level-up
 
     def test_a_level_up_spends_the_cards_and_gold_and_raises_the_hero(self):
-        """Sample player 10001's hero card 106 (definition 1015, level 5, 600 experience, 120 a
-        level step) with its stacks 401 (12 cards of 500) and 402 (3 of 3000); each step asks on
-        from the player the one before it left."""
+        """Sample player 10001's hero card 106 (definition 1015, level 5, 1500 experience, 120 a
+        level step: level L from L * (L - 1) * 60) with its stacks 401 (12 cards of 500) and 402
+        (3 of 3000); each step asks on from the player the one before it left."""
         steps = [
             # cards asked, code, level after, experience after, gold after, stacks left
-            ([('401', 2)], 1, 5, 1600, 14400, {'401': 10, '402': 3}),
-            ([('401', 10), ('402', 1)], 1, 13, 9600, 6400, {'402': 2}),
-            ([('401', 1)], 2, 13, 9600, 6400, {'402': 2}),      # that stack is gone
-            ([('402', 3)], 2, 13, 9600, 6400, {'402': 2}),      # more than held
-            ([('402', 2)], 1, 16, 15600, 400, {}),
+            ([('401', 2)], 1, 6, 2500, 14400, {'401': 10, '402': 3}),
+            ([('401', 10), ('402', 1)], 1, 13, 10500, 6400, {'402': 2}),
+            ([('401', 1)], 2, 13, 10500, 6400, {'402': 2}),      # that stack is gone
+            ([('402', 3)], 2, 13, 10500, 6400, {'402': 2}),      # more than held
+            ([('402', 2)], 1, 17, 16500, 400, {}),
         ]
         for cards, code, level, exp, gold, left in steps:
             with self.subTest(cards=cards):
@@ -491,6 +491,17 @@ class SampleDataTest(unittest.TestCase):
         # Every month has its sign-in rewards.
         months = {r['LoginMonth'] for r in self.load('definitions/LoginBonusDefinition')['LoginBonusDefinition']}
         self.assertEqual(months, set(range(1, 13)))
+
+    def test_sample_heroes_experience_is_within_their_level(self):
+        # The hero windows show the experience past the level's start over the level's step.
+        steps = {r['HeroDefinitionID']: r['LevelStepExp']
+                 for r in self.load('definitions/HeroDefinition')['HeroDefinition']}
+        for user in self.load('users'):
+            for card in user.get('UserData', {}).get('TNUserHeroCards', []):
+                with self.subTest(user=user['TNUserID'], card=card['TNUserHeroCardsID']):
+                    level, step = card['CardLevel'], steps[card['HeroDefinitionID']]
+                    start = level * (level - 1) * step // 2
+                    self.assertTrue(start <= card['TotalExp'] < start + level * step, card)
 
     def test_sample_players_mail_and_store_hand_out_only_heroes_the_tables_hold(self):
         held = {r['HeroDefinitionID'] for r in self.load('definitions/HeroDefinition')['HeroDefinition']}
