@@ -503,7 +503,7 @@ class SampleDataTest(unittest.TestCase):
                     start = level * (level - 1) * step // 2
                     self.assertTrue(start <= card['TotalExp'] < start + level * step, card)
 
-    def test_sample_players_mail_and_store_hand_out_only_heroes_the_tables_hold(self):
+    def test_sample_players_mail_store_and_star_box_hand_out_only_heroes_the_tables_hold(self):
         held = {r['HeroDefinitionID'] for r in self.load('definitions/HeroDefinition')['HeroDefinition']}
         self.assertEqual(held, HELD_HEROES)
         named = []  # (where, hero definition) of every hero a sample player owns or can be given
@@ -520,6 +520,8 @@ class SampleDataTest(unittest.TestCase):
             for mail in box['TNUserEmail']:
                 goods('mail %s of %s' % (mail['TNUserEmailID'], owner), mail['TNEmailReward'])
         goods('store', self.load('getShopInfo')['info']['DataList'])
+        named.extend(('star box', c['HeroDefinitionID'])
+                     for c in self.load('userGainInstanceStarBoxAward')['info']['TNUserHeroCards'])
         self.assertTrue(any(where.startswith('mail') for where, _ in named))
         self.assertTrue(any(where == 'store' for where, _ in named))
         self.assertEqual([(where, hero) for where, hero in named if hero not in held], [])
