@@ -503,7 +503,7 @@ class SampleDataTest(unittest.TestCase):
                     start = level * (level - 1) * step // 2
                     self.assertTrue(start <= card['TotalExp'] < start + level * step, card)
 
-    def test_sample_players_mail_store_and_star_box_hand_out_only_heroes_the_tables_hold(self):
+    def test_sample_players_friends_mail_store_and_star_box_hand_out_only_heroes_the_tables_hold(self):
         held = {r['HeroDefinitionID'] for r in self.load('definitions/HeroDefinition')['HeroDefinition']}
         self.assertEqual(held, HELD_HEROES)
         named = []  # (where, hero definition) of every hero a sample player owns or can be given
@@ -516,6 +516,13 @@ class SampleDataTest(unittest.TestCase):
             named.extend(('user %s card' % user['TNUserID'], c['HeroDefinitionID'])
                          for c in data.get('TNUserHeroCards', []))
             goods('user %s storage' % user['TNUserID'], data.get('TNStorage', []))
+            # Friends' cards lent to the player fight beside its own.
+            for name in ('TNFriendHeroCards', 'TNFriendCard'):
+                named.extend(('user %s %s' % (user['TNUserID'], name), c['HeroDefinitionID']) for c in data.get(name, []))
+        named.extend(('friend card refresh', c['HeroDefinitionID'])
+                     for c in self.load('refreshFriendCards')['info']['TNFriendCard'])
+        for friend, offer in self.load('reliefOffers').items():
+            named.extend(('relief offer of %s' % friend, c['HeroDefinitionID']) for c in offer.get('TNUserHeroCards', []))
         for owner, box in self.load('mailboxes').items():
             for mail in box['TNUserEmail']:
                 goods('mail %s of %s' % (mail['TNUserEmailID'], owner), mail['TNEmailReward'])
