@@ -171,15 +171,20 @@ void CGuiGuideMain::pushUIWindowWhenRestart()
         params.push_back(nMap == -1 ? 1 : nMap);
         pWindows->pushUIWnd(E_UIWND_Instance, &params);
     } else if (nWindow == E_UIWND_PlantZombie_2) {
-        // The tutorial battle: its state builds window 39, on which the step then waits.
-        CGameStateManager::shared()->changeToGameState(eGameState_PlantZombie);
-        if (CGameStateManager::shared()->getCurrentGameStateType() == eGameState_PlantZombie) {
-            CGameState_PlantZombie_Ver2* pZombies = CGameState_PlantZombie_Ver2::shared();
-            pZombies->loadGuideLevel();
-            pZombies->setAllGameRoleSkillValid(false);
-        }
+        startTutorialBattle();
     } else if (isValidUIWndId(nWindow)) {
         pWindows->pushUIWnd(static_cast<E_UIWindowId>(nWindow));
+    }
+}
+
+void CGuiGuideMain::startTutorialBattle()
+{
+    // The tutorial battle: its state builds window 39, on which the step then waits.
+    CGameStateManager::shared()->changeToGameState(eGameState_PlantZombie);
+    if (CGameStateManager::shared()->getCurrentGameStateType() == eGameState_PlantZombie) {
+        CGameState_PlantZombie_Ver2* pZombies = CGameState_PlantZombie_Ver2::shared();
+        pZombies->loadGuideLevel();
+        pZombies->setAllGameRoleSkillValid(false);
     }
 }
 
@@ -636,6 +641,11 @@ void CGuiGuideMain::toNextStep()
         m_nStepState = eStepState_Start;
         CCLog("toNextStep id=%d,type=%d,opType=%d,loc=%d", m_pCurStep->UserGuideStepDefinitionID,
               m_pCurStep->TaskType, m_pCurStep->OperationType, m_pCurStep->TaskLocation);
+        // No tap of the player's opens the tutorial battle: a step that waits on its window
+        // would wait for ever, unseen, under an overlay that takes every touch.
+        if (stepWindow(m_pCurStep) == E_UIWND_PlantZombie_2 &&
+            CGameStateManager::shared()->getCurrentGameStateType() != eGameState_PlantZombie)
+            startTutorialBattle();
         return;
     }
     // Destroys this machine once this call returns; nothing here touches it afterwards.

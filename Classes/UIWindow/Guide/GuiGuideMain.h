@@ -72,6 +72,8 @@ private:
     class CallScope;
     CGuiGuideMain() = default;
     void pushUIWindowWhenRestart();
+    // Switches to the tutorial battle and loads its level (its state builds window 39).
+    void startTutorialBattle();
     void doWhenStepStart();
     bool isCurStepComplete();
     bool isCurStepComplete_OperationFive();

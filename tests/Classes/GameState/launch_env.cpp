@@ -121,7 +121,8 @@ void clearRecordedPurges()
 
 void noPurge() {}
 
-LaunchEnv::LaunchEnv(bool bLaunch)
+LaunchEnv::LaunchEnv(bool bLaunch, cocos2d::testkit::Harness::Drawing eDrawing)
+    : m_harness(1, 1136, 640, eDrawing)
 {
     m_dir.useAsWritablePath();
     purgeEverything();

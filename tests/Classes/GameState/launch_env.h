@@ -24,8 +24,10 @@ namespace launchtest {
 class LaunchEnv
 {
 public:
-    // bLaunch false leaves the launch to the test (launch()).
-    explicit LaunchEnv(bool bLaunch = true);
+    // bLaunch false leaves the launch to the test (launch()); kPixels draws real pixels for
+    // screenshots.
+    explicit LaunchEnv(bool bLaunch = true,
+                       cocos2d::testkit::Harness::Drawing eDrawing = cocos2d::testkit::Harness::kRecorded);
     ~LaunchEnv();
     LaunchEnv(const LaunchEnv&) = delete;
     LaunchEnv& operator=(const LaunchEnv&) = delete;

@@ -207,12 +207,20 @@ void GameServer::endSession()
 
 std::string GameServer::endpointUrl() { return CTarnelsConfig::getCentralServerUrl(); }
 
-bool GameServer::control(const std::string& command, const std::string& jsonBody)
+bool GameServer::control(const std::string& command, const std::string& jsonBody, std::string* pReply)
 {
     std::string reply;
     long status = post("http://127.0.0.1:" + std::to_string(m_sessionPort) + "/control/" + command, jsonBody, &reply);
     if (status != 200) ADD_FAILURE() << "control " << command << " answered " << status << ": " << reply;
+    if (pReply) *pReply = status == 200 ? reply : std::string();
     return status == 200;
+}
+
+std::string GameServer::users()
+{
+    std::string reply;
+    control("users", "{}", &reply);
+    return reply;
 }
 
 bool GameServer::setSwitch(const std::string& method, const std::string& mode, int count, int ms)

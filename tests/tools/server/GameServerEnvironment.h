@@ -57,6 +57,9 @@ public:
     bool clearSwitches();
     // Fixtures (and users.json) from this folder first, then the server's own.
     bool useFixtureFolder(const std::string& folder);
+    // The accounts this session holds now (the server's "users" control), as the JSON text of
+    // its reply: {"users":[{"TNUserID":..,"UserInfo":{..},"UserData":{..}},..]}; "" on failure.
+    std::string users();
     // This session's log lines, in order.
     std::vector<LogEntry> log();
 
@@ -69,7 +72,7 @@ public:
 private:
     GameServer();
     ~GameServer();
-    bool control(const std::string& command, const std::string& jsonBody);
+    bool control(const std::string& command, const std::string& jsonBody, std::string* pReply = nullptr);
 
     struct OwnServer;
     std::unique_ptr<OwnServer> m_own;

@@ -665,7 +665,7 @@ class ServerTest(unittest.TestCase):
         ask = lambda method, param: self.post(single(param, user='10001', key=key, method=method))
         claim = ask('userGetEmailReward', '{"TNUserID":"10001","TNUserEmailID":"5001"}')
         self.assertEqual(claim['code'], 1, claim['errMsg'])
-        self.assertEqual([c['HeroDefinitionID'] for c in claim['info']['TNUserHeroCards']], [6001])
+        self.assertEqual([c['HeroDefinitionID'] for c in claim['info']['TNUserHeroCards']], [1301])
         self.assertEqual(claim['info']['TNUserSkillCards'][0]['Amount'], 10)
         # Claimed once: gone from the mailbox; a mail without attachments cannot be claimed.
         self.assertEqual(ask('userGetEmailReward', '{"TNUserID":"10001","TNUserEmailID":"5001"}')['code'], 2)

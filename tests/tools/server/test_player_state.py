@@ -12,6 +12,7 @@ import tempfile
 import threading
 import time
 import unittest
+from unittest import mock
 import zlib
 
 sys.dont_write_bytecode = True
@@ -210,6 +211,39 @@ class PlayerStateTest(unittest.TestCase):
         self.assertEqual(self.ask('userLottery', {'TNUserID': self.user, 'LotteryType': 1})['code'], 3)
         self.assertEqual((self.profile(), self.data()), before)
 
+    # A hero's level-up
+
+    def test_a_level_up_spends_the_cards_and_gold_and_raises_the_hero(self):
+        """Sample player 10001's hero card 106 (definition 1015, level 5, 1500 experience, 120 a
+        level step: level L from L * (L - 1) * 60) with its stacks 401 (12 cards of 500) and 402
+        (3 of 3000); each step asks on from the player the one before it left."""
+        steps = [
+            # cards asked, code, level after, experience after, gold after, stacks left
+            ([('401', 2)], 1, 6, 2500, 14400, {'401': 10, '402': 3}),
+            ([('401', 10), ('402', 1)], 1, 13, 10500, 6400, {'402': 2}),
+            ([('401', 1)], 2, 13, 10500, 6400, {'402': 2}),      # that stack is gone
+            ([('402', 3)], 2, 13, 10500, 6400, {'402': 2}),      # more than held
+            ([('402', 2)], 1, 17, 16500, 400, {}),
+        ]
+        for cards, code, level, exp, gold, left in steps:
+            with self.subTest(cards=cards):
+                reply = self.ask('upgradeHeroCard', {
+                    'TNUserID': self.user, 'TNUserHeroCardsID': '106',
+                    'ExpCardsData': [{'TNUserExpCardsID': c, 'Amount': n} for c, n in cards]})
+                self.assertEqual(reply['code'], code, reply)
+                data, info = self.data(), self.profile()
+                card = next(c for c in data['TNUserHeroCards'] if c['TNUserHeroCardsID'] == '106')
+                self.assertEqual((card['CardLevel'], card['TotalExp'], info['GameCurrency']), (level, exp, gold))
+                self.assertEqual({s['TNUserExpCardsID']: s['Amount'] for s in data['TNUserExpCards']}, left)
+                if code == 1:
+                    self.assertEqual(reply['info']['TNUserHeroCards'], card)
+                    self.assertEqual(reply['info']['GameCurrency'], gold)
+                    self.assertEqual(sorted(reply['info']['DeleteGoods']),
+                                     sorted(c for c, _ in cards if c not in left))
+        # The client's own card key is refused too.
+        reply = self.ask('upgradeHeroCard', {'TNUserID': self.user, 'TNUserHeroCardsID': 'h1', 'ExpCardsData': []})
+        self.assertEqual(reply['code'], 2, reply)
+
     # The lottery
 
     def lottery_heroes(self):
@@ -323,6 +357,118 @@ class PlayerStateTest(unittest.TestCase):
                       [s['TNUserSkillCardsID'] for s in skills])
 
 
+class HeroGrowthTest(unittest.TestCase):
+    """Skill-ups and evolutions of sample player 10001, asked of the handlers in turn on the row the
+    server keeps; each step asks on from the player the one before it left."""
+
+    def setUp(self):
+        handlers.load_all()
+        self.tmp = tempfile.TemporaryDirectory()
+        self.session = Session('unit', DATA, Log(os.path.join(self.tmp.name, 'log.jsonl')))
+        self.row = self.session.users.by_id('10001')
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def ask(self, method, hero):
+        param = {'TNUserID': '10001'}
+        if hero is not None:
+            param['TNUserHeroCardsID'] = hero
+        text = json.dumps(param, separators=(',', ':'))
+        call = registry.Call(self.session, method, text, param, '10001', 'TARNELS-DEV-0001')
+        return registry.find(method)(call)
+
+    def card(self, key):
+        return next(c for c in self.row['UserData']['TNUserHeroCards'] if c['TNUserHeroCardsID'] == key)
+
+    def test_a_skill_up_spends_the_skill_cards_and_gold_of_the_next_level(self):
+        """Card 101 (definition 1001, skill 1 at level 2, four stars) and stack 501 (two cards of
+        skill 1); the skill row of level 3 asks 2 cards and 2000 gold, that of level 4 3 cards."""
+        steps = [
+            # hero asked, code, skill level of 101 after, gold after, stack 501 after
+            (None, 2, 2, 15400, 2),       # no hero named
+            ('999', 2, 2, 15400, 2),      # not held
+            ('104', 2, 2, 15400, 2),      # skill 17's cards: none held
+            ('101', 1, 3, 13400, None),   # the stack is spent and gone
+            ('101', 2, 3, 13400, None),   # level 4 needs 3 cards
+        ]
+        for hero, code, level, gold, left in steps:
+            with self.subTest(hero=hero, level=level):
+                reply = self.ask('upgradeHeroSkill', hero)
+                self.assertEqual(reply['code'], code, reply)
+                card, info = self.card('101'), self.row['UserInfo']
+                stacks = {s['TNUserSkillCardsID']: s['Amount'] for s in self.row['UserData']['TNUserSkillCards']}
+                self.assertEqual((card['SkillLevel'], info['GameCurrency'], stacks.get('501')), (level, gold, left))
+                if code == 1:
+                    self.assertEqual(list(reply['info']), ['TNUser', 'Goods', 'DeleteGoods', 'TNAchievementRec'])
+                    self.assertEqual(reply['info']['Goods']['TNUserHeroCards'], [card])
+                    self.assertEqual(reply['info']['TNUser']['GameCurrency'], gold)
+                    self.assertEqual(reply['info']['DeleteGoods'], '501')
+        # A skill never goes past the card's stars nor its own last level.
+        for stars, skill_level in ((3, 3), (5, 5)):
+            with self.subTest(stars=stars, skill_level=skill_level):
+                self.card('101').update(Stars=stars, SkillLevel=skill_level)
+                self.row['UserData']['TNUserSkillCards'] = [{'TNUserSkillCardsID': '502', 'SkillDefinitionID': 1,
+                                                             'Amount': 9}]
+                self.assertEqual(self.ask('upgradeHeroSkill', '101')['code'], 2)
+                self.assertEqual(self.card('101')['SkillLevel'], skill_level)
+        # Gold short of the cost: nothing is spent.
+        self.card('101').update(Stars=4, SkillLevel=2)
+        self.row['UserInfo']['GameCurrency'] = 1999
+        self.assertEqual(self.ask('upgradeHeroSkill', '101')['code'], 2)
+        self.assertEqual((self.card('101')['SkillLevel'], self.row['UserInfo']['GameCurrency'],
+                          self.row['UserData']['TNUserSkillCards'][0]['Amount']), (2, 1999, 9))
+
+    def test_an_evolution_spends_pieces_and_gold_and_follows_the_hero_table(self):
+        """Card 101 made a level-40 one-star Kessa (1001: three stars at most, upgraded hero 1002
+        from four stars) with 25 of its pieces (goods type 2, hero number 1); two stars ask 10
+        pieces and 2000 gold, three stars 20 pieces."""
+        self.card('101').update(Stars=1, CardLevel=39, TotalExp=39 * 38 * 60)
+        self.row['UserData']['TNStorage'].append({'TNStorageID': 'P1', 'GoodsType': 2, 'GoodsID': 1, 'Amount': 25})
+        steps = [
+            # (change before, code, stars after, definition after, gold after, pieces after)
+            ({}, 2, 1, 1001, 15400, 25),                                   # below level 40
+            ({'CardLevel': 40, 'TotalExp': 40 * 39 * 60}, 1, 2, 1001, 13400, 15),
+            ({}, 2, 2, 1001, 13400, 15),                                   # 20 pieces for three stars
+            ({'Stars': 3}, 2, 3, 1001, 13400, 15),                         # all of 1001's stars
+        ]
+        for change, code, stars, definition, gold, pieces in steps:
+            with self.subTest(change=change, code=code):
+                self.card('101').update(change)
+                reply = self.ask('evolutionHeroCard', '101')
+                self.assertEqual(reply['code'], code, reply)
+                card, info = self.card('101'), self.row['UserInfo']
+                held = {s['TNStorageID']: s['Amount'] for s in self.row['UserData']['TNStorage']}
+                self.assertEqual((card['Stars'], card['HeroDefinitionID'], info['GameCurrency'], held.get('P1')),
+                                 (stars, definition, gold, pieces))
+                if code == 1:
+                    self.assertEqual(list(reply['info']), ['TNUser', 'Goods', 'DeleteGoods'])
+                    self.assertEqual(reply['info']['Goods'], {'TNUserHeroCards': card, 'TNStorage': [
+                        {'TNStorageID': 'P1', 'GoodsType': 2, 'GoodsID': 1, 'Amount': pieces}]})
+        # A hero whose upgraded definition starts at the star it reaches becomes that hero, its
+        # values from it (the sample 1002 starts at four stars: here at three).
+        tables = player_state.hero_definitions
+
+        def upgraded_from_three(call):
+            heroes = tables(call)
+            heroes[1002] = dict(heroes[1002], MinStars=3)
+            return heroes
+
+        self.card('101').update(Stars=2)
+        self.row['UserData']['TNStorage'][-1]['Amount'] = 20
+        with mock.patch.object(player_state, 'hero_definitions', upgraded_from_three):
+            reply = self.ask('evolutionHeroCard', '101')
+            self.assertEqual(reply['code'], 1, reply)
+            kessa = upgraded_from_three(registry.Call(
+                self.session, 'getUserInfo', '{}', {}, '10001', 'TARNELS-DEV-0001'))[1002]
+        card = self.card('101')
+        self.assertEqual((card['HeroDefinitionID'], card['Stars'], card['CardLevel']), (1002, 3, 40))
+        self.assertEqual(card['HP'], int(kessa['BaseHP'] + kessa['HPStep'] * 39))
+        self.assertEqual(reply['info']['DeleteGoods'], 'P1')
+        self.assertEqual(reply['info']['Goods']['TNStorage'], [])
+        self.assertNotIn('P1', [s['TNStorageID'] for s in self.row['UserData']['TNStorage']])
+
+
 class SampleDataTest(unittest.TestCase):
     """The sample data lets a player reach every mode by taps."""
 
@@ -345,6 +491,47 @@ class SampleDataTest(unittest.TestCase):
         # Every month has its sign-in rewards.
         months = {r['LoginMonth'] for r in self.load('definitions/LoginBonusDefinition')['LoginBonusDefinition']}
         self.assertEqual(months, set(range(1, 13)))
+
+    def test_sample_heroes_experience_is_within_their_level(self):
+        # The hero windows show the experience past the level's start over the level's step.
+        steps = {r['HeroDefinitionID']: r['LevelStepExp']
+                 for r in self.load('definitions/HeroDefinition')['HeroDefinition']}
+        for user in self.load('users'):
+            for card in user.get('UserData', {}).get('TNUserHeroCards', []):
+                with self.subTest(user=user['TNUserID'], card=card['TNUserHeroCardsID']):
+                    level, step = card['CardLevel'], steps[card['HeroDefinitionID']]
+                    start = level * (level - 1) * step // 2
+                    self.assertTrue(start <= card['TotalExp'] < start + level * step, card)
+
+    def test_sample_players_friends_mail_store_and_star_box_hand_out_only_heroes_the_tables_hold(self):
+        held = {r['HeroDefinitionID'] for r in self.load('definitions/HeroDefinition')['HeroDefinition']}
+        self.assertEqual(held, HELD_HEROES)
+        named = []  # (where, hero definition) of every hero a sample player owns or can be given
+
+        def goods(where, rows):
+            named.extend((where, r['GoodsID']) for r in rows if r.get('GoodsType') == 1)
+
+        for user in self.load('users'):
+            data = user.get('UserData', {})
+            named.extend(('user %s card' % user['TNUserID'], c['HeroDefinitionID'])
+                         for c in data.get('TNUserHeroCards', []))
+            goods('user %s storage' % user['TNUserID'], data.get('TNStorage', []))
+            # Friends' cards lent to the player fight beside its own.
+            for name in ('TNFriendHeroCards', 'TNFriendCard'):
+                named.extend(('user %s %s' % (user['TNUserID'], name), c['HeroDefinitionID']) for c in data.get(name, []))
+        named.extend(('friend card refresh', c['HeroDefinitionID'])
+                     for c in self.load('refreshFriendCards')['info']['TNFriendCard'])
+        for friend, offer in self.load('reliefOffers').items():
+            named.extend(('relief offer of %s' % friend, c['HeroDefinitionID']) for c in offer.get('TNUserHeroCards', []))
+        for owner, box in self.load('mailboxes').items():
+            for mail in box['TNUserEmail']:
+                goods('mail %s of %s' % (mail['TNUserEmailID'], owner), mail['TNEmailReward'])
+        goods('store', self.load('getShopInfo')['info']['DataList'])
+        named.extend(('star box', c['HeroDefinitionID'])
+                     for c in self.load('userGainInstanceStarBoxAward')['info']['TNUserHeroCards'])
+        self.assertTrue(any(where.startswith('mail') for where, _ in named))
+        self.assertTrue(any(where == 'store' for where, _ in named))
+        self.assertEqual([(where, hero) for where, hero in named if hero not in held], [])
 
 
 class StaminaAndLevelTest(unittest.TestCase):

@@ -134,9 +134,9 @@ TEST_F(ShopDataTest, SampleShopIsAskedForTheSignedUserAndWrittenInItsFileOrder)
     ASSERT_TRUE(shop()->writeFile_ShopData());
     EXPECT_EQ(
         "{\"info\":{\"DataList\":["
-        "{\"TNShoppingStoreID\":\"8001\",\"GoodsType\":1,\"GoodsID\":6001,\"GoodsStar\":1,\"GoodsLevel\":1,\"Amount\":5,"
+        "{\"TNShoppingStoreID\":\"8001\",\"GoodsType\":1,\"GoodsID\":1301,\"GoodsStar\":1,\"GoodsLevel\":1,\"Amount\":5,"
         "\"Price\":100,\"PriceType\":1,\"IsBuy\":0},"
-        "{\"TNShoppingStoreID\":\"8002\",\"GoodsType\":1,\"GoodsID\":6002,\"GoodsStar\":2,\"GoodsLevel\":1,\"Amount\":1,"
+        "{\"TNShoppingStoreID\":\"8002\",\"GoodsType\":1,\"GoodsID\":1101,\"GoodsStar\":2,\"GoodsLevel\":1,\"Amount\":1,"
         "\"Price\":20,\"PriceType\":2,\"IsBuy\":1},"
         "{\"TNShoppingStoreID\":\"8003\",\"GoodsType\":2,\"GoodsID\":3101,\"GoodsStar\":3,\"GoodsLevel\":1,\"Amount\":1,"
         "\"Price\":3000,\"PriceType\":1,\"IsBuy\":0},"

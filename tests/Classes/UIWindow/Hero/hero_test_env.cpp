@@ -30,6 +30,9 @@ HeroTest::HeroTest()
       {"ExpCardDefinitionID":1,"ExpCardName":"Small","BaseExperience":100,"SmallIcon":"exp_1.png"},
       {"ExpCardDefinitionID":2,"ExpCardName":"Large","BaseExperience":1000,"SmallIcon":"exp_2.png"},
       {"ExpCardDefinitionID":3,"ExpCardName":"Tiny","BaseExperience":10,"SmallIcon":"exp_3.png"}])");
+    // The level-ups, skill-ups and evolutions here read the server's sample replies as they
+    // stand: the server's own player holds none of this test's cards.
+    for (const char* szMethod : {"upgradeHeroCard", "upgradeHeroSkill", "evolutionHeroCard"}) useVariant("", szMethod);
 }
 
 HeroTest::~HeroTest()

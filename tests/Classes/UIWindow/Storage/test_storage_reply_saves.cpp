@@ -32,7 +32,7 @@ const char* const kResetReply =
 
 const char* const kSellReply =
     R"({"code":1,"errMsg":"","info":{"DeleteGoods":"gd1","TNStorage":{"TNStorageID":"1501","GoodsType":1,)"
-    R"("GoodsID":6001,"Amount":6},"TNUser":{"GameCurrency":25400}}})";
+    R"("GoodsID":1301,"Amount":6},"TNUser":{"GameCurrency":25400}}})";
 
 ReplySaveCase storageCase(const char* szName, E_TblUserData eRefused, std::function<std::string(WindowDriver&)> reply,
                           ParseFn pfnParse, std::function<void(WindowDriver&, bool)> check = nullptr)

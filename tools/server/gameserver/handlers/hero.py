@@ -5,8 +5,16 @@
 "Amount"}, ...]} (an empty array is allowed: the server refuses nothing for it), the other two
 {"TNUserID"} with "TNUserHeroCardsID" after it when a hero is current. Members are checked
 exactly, in the client's order and of their types, and "TNUserID" must be the signed-in user as
-text. Each answers its fixture; a fixture with a code other than 1 is served as it stands, so a
-test's folder scripts refusals, returned cards and odd sections. No hero state is kept.
+text. A fixture with a code other than 1 is served as it stands, and a test's own folder scripts
+the whole reply (refusals, returned cards and odd sections).
+
+Otherwise the level-up is applied to the player the server keeps: the experience cards are
+spent from the player's stacks, their experience is added to the hero (its level follows
+LevelStepExp, capped by the hero's and the player's level), the gold the client shows as the cost
+(one a point of experience) is paid, and the reply carries the hero, the stacks changed and
+emptied, the purse and the daily record from that state. Skill-ups and evolutions are applied
+the same way (see their handlers); a request the player's state cannot pay, or that names no held
+hero, is refused with code 2.
 """
 from ..registry import error_reply, handler
 from . import player_state as player
@@ -47,19 +55,185 @@ def _answer(call, members):
     return error_reply('%s: %s' % (call.method, problem)) if problem else reply
 
 
+def _refusal(message):
+    return {'code': 2, 'info': {}, 'errMsg': message}
+
+
+def _level_for(total_exp, step, level, cap):
+    """The highest level whose cumulative experience (level * (level - 1) * step / 2, as the
+    client counts it) the total reaches, never below the level held nor above the cap."""
+    while level < cap and (level + 1) * level * step // 2 <= total_exp:
+        level += 1
+    return level
+
+
+def _raise_card(call, card, definition, total_exp):
+    """The card at its new experience: level and values from the definition's steps."""
+    levels = {r.get('Level'): r for r in player.table_rows(call, 'LevelDefinition') if isinstance(r, dict)}
+    player_cap = (levels.get(player.profile(call).get('Level', 1)) or {}).get('MaxLevel', definition.get('MaxLevel', 1))
+    cap = min(definition.get('MaxLevel', 1), player_cap)
+    level = _level_for(total_exp, definition.get('LevelStepExp', 0), card.get('CardLevel', 1), cap)
+    raised = dict(card, TotalExp=total_exp, CardLevel=level)
+    steps = level - 1
+    raised['HP'] = int(definition.get('BaseHP', 0) + definition.get('HPStep', 0) * steps)
+    raised['AttackPower'] = int(definition.get('BaseAttackPower', 0) + definition.get('AttackPowerStep', 0) * steps)
+    raised['DefensePower'] = int(definition.get('BaseDefensePower', 0) + definition.get('DefensePowerStep', 0) * steps)
+    raised['RestoreHP'] = int(definition.get('BaseRestoreHP', 0) + definition.get('RestoreHPStep', 0) * steps)
+    # The client's power figure: a fifth of the health and the other three values.
+    raised['HeroPower'] = raised['HP'] // 5 + raised['RestoreHP'] + raised['AttackPower'] + raised['DefensePower']
+    return raised
+
+
 @handler('upgradeHeroCard')
 def upgrade_hero_card(call):
     reply = _answer(call, [['TNUserID', 'TNUserHeroCardsID', 'ExpCardsData']])
-    if reply.get('code') == 1 and not player.scripted(call):
-        player.count_daily(call, DAILY_RAISE_HERO)
-    return reply
+    if reply.get('code') != 1 or player.scripted(call):
+        return reply
+    key = call.param['TNUserHeroCardsID']
+    card = next((c for c in player.section(call, 'TNUserHeroCards') if c.get('TNUserHeroCardsID') == key), None)
+    if card is None:
+        return _refusal('upgradeHeroCard: the player holds no hero card %r' % key)
+    definition = player.hero_definitions(call).get(card.get('HeroDefinitionID'))
+    if definition is None:
+        return _refusal('upgradeHeroCard: no hero definition %r' % card.get('HeroDefinitionID'))
+    worth = {r.get('ExpCardDefinitionID'): r.get('BaseExperience', 0)
+             for r in player.table_rows(call, 'ExpCardDefinition') if isinstance(r, dict)}
+    stacks = {s.get('TNUserExpCardsID'): dict(s) for s in player.section(call, 'TNUserExpCards')}
+    exp = 0
+    for use in call.param['ExpCardsData']:
+        stack = stacks.get(use['TNUserExpCardsID'])
+        if stack is None or stack.get('Amount', 0) < use['Amount']:
+            return _refusal('upgradeHeroCard: not enough experience cards %r' % use['TNUserExpCardsID'])
+        stack['Amount'] -= use['Amount']
+        exp += use['Amount'] * worth.get(stack.get('ExpCardNum'), 0)
+    purse = player.profile(call)
+    if purse.get('GameCurrency', 0) < exp:
+        return _refusal('Not enough gold')
+    purse['GameCurrency'] = purse.get('GameCurrency', 0) - exp
+    raised = player.upsert(call, 'TNUserHeroCards', _raise_card(call, card, definition, card.get('TotalExp', 0) + exp))
+    used = {u['TNUserExpCardsID'] for u in call.param['ExpCardsData']}
+    kept, emptied = [], []
+    for stack_key in sorted(used):
+        if stacks[stack_key]['Amount'] > 0:
+            kept.append(player.upsert(call, 'TNUserExpCards', stacks[stack_key]))
+        else:
+            emptied.append(stack_key)
+    rows = player.section(call, 'TNUserExpCards')
+    rows[:] = [r for r in rows if r.get('TNUserExpCardsID') not in emptied]
+    daily = player.count_daily(call, DAILY_RAISE_HERO)
+    return {'code': 1, 'errMsg': '', 'info': {
+        'AntsCurrency': purse.get('AntsCurrency', 0), 'GameCurrency': purse['GameCurrency'],
+        'TNUserHeroCards': raised, 'TNUserExpCards': kept, 'DeleteGoods': emptied, 'TNDailyRewardRec': [daily]}}
+
+
+# UpgradationDefinition's types: the stars of an evolution and the levels of a skill.
+UPGRADE_EVOLUTION = 1
+UPGRADE_SKILL = 2
+# Hero pieces are storage goods of this type, named by the hero's number.
+GOODS_HERO_PIECE = 2
+
+
+def _held_card(call):
+    """The card the request names with its definition, or a refusal."""
+    key = call.param.get('TNUserHeroCardsID')
+    if key is None:
+        return None, None, _refusal('%s: no hero named' % call.method)
+    card = next((c for c in player.section(call, 'TNUserHeroCards') if c.get('TNUserHeroCardsID') == key), None)
+    if card is None:
+        return None, None, _refusal('%s: the player holds no hero card %r' % (call.method, key))
+    definition = player.hero_definitions(call).get(card.get('HeroDefinitionID'))
+    if definition is None:
+        return None, None, _refusal('%s: no hero definition %r' % (call.method, card.get('HeroDefinitionID')))
+    return card, definition, None
+
+
+def _upgrade_row(call, kind, step):
+    return next((r for r in player.table_rows(call, 'UpgradationDefinition')
+                 if isinstance(r, dict) and r.get('UpgradationType') == kind and r.get('StarNum') == step), None)
 
 
 @handler('upgradeHeroSkill')
 def upgrade_hero_skill(call):
-    return _answer(call, [['TNUserID'], ['TNUserID', 'TNUserHeroCardsID']])
+    """The hero's skill one level up: the skill cards of the hero's skill and the gold of the
+    skill row of UpgradationDefinition for the next level, never past the skill's MaxLevel nor
+    the card's stars."""
+    reply = _answer(call, [['TNUserID'], ['TNUserID', 'TNUserHeroCardsID']])
+    if reply.get('code') != 1 or player.scripted(call):
+        return reply
+    card, definition, refusal = _held_card(call)
+    if refusal:
+        return refusal
+    skill = next((r for r in player.table_rows(call, 'SkillDefinition')
+                  if isinstance(r, dict) and r.get('SkillDefinitionID') == card.get('SkillDefinitionID')), None)
+    level = card.get('SkillLevel', 1)
+    if skill is None or level >= skill.get('MaxLevel', 0) or level >= card.get('Stars', 0):
+        return _refusal('upgradeHeroSkill: the skill cannot go past level %d' % level)
+    row = _upgrade_row(call, UPGRADE_SKILL, level + 1)
+    if row is None:
+        return _refusal('upgradeHeroSkill: no cost for skill level %d' % (level + 1))
+    stacks = player.section(call, 'TNUserSkillCards')
+    stack = next((s for s in stacks if s.get('SkillDefinitionID') == definition.get('SkillDefinitionID')), None)
+    if stack is None or stack.get('Amount', 0) < row.get('Amount', 0):
+        return _refusal('upgradeHeroSkill: not enough skill cards')
+    purse = player.profile(call)
+    if purse.get('GameCurrency', 0) < row.get('Cost', 0):
+        return _refusal('Not enough gold')
+    purse['GameCurrency'] = purse.get('GameCurrency', 0) - row.get('Cost', 0)
+    stack = dict(stack, Amount=stack.get('Amount', 0) - row.get('Amount', 0))
+    raised = player.upsert(call, 'TNUserHeroCards', dict(card, SkillLevel=level + 1))
+    kept, deleted = [], ''
+    if stack['Amount'] > 0:
+        kept.append(player.upsert(call, 'TNUserSkillCards', stack))
+    else:
+        deleted = stack['TNUserSkillCardsID']
+        stacks[:] = [s for s in stacks if s.get('TNUserSkillCardsID') != deleted]
+    return {'code': 1, 'errMsg': '', 'info': {
+        'TNUser': {'AntsCurrency': purse.get('AntsCurrency', 0), 'GameCurrency': purse['GameCurrency']},
+        'Goods': {'TNUserHeroCards': [raised], 'TNUserSkillCards': kept},
+        'DeleteGoods': deleted, 'TNAchievementRec': []}}
 
 
 @handler('evolutionHeroCard')
 def evolution_hero_card(call):
-    return _answer(call, [['TNUserID'], ['TNUserID', 'TNUserHeroCardsID']])
+    """One more star for a hero at its definition's MaxLevel: the pieces (storage goods of the
+    hero's number) and the gold of the evolution row of UpgradationDefinition for the next star,
+    never past MaxStars. The card becomes the definition's UpgradedHero once its stars reach
+    that hero's MinStars; its values follow the definition it ends as."""
+    reply = _answer(call, [['TNUserID'], ['TNUserID', 'TNUserHeroCardsID']])
+    if reply.get('code') != 1 or player.scripted(call):
+        return reply
+    card, definition, refusal = _held_card(call)
+    if refusal:
+        return refusal
+    stars = card.get('Stars', 1)
+    if card.get('CardLevel', 1) < definition.get('MaxLevel', 0):
+        return _refusal('evolutionHeroCard: the hero is below level %d' % definition.get('MaxLevel', 0))
+    if stars >= definition.get('MaxStars', 0):
+        return _refusal('evolutionHeroCard: the hero has all its stars')
+    row = _upgrade_row(call, UPGRADE_EVOLUTION, stars + 1)
+    if row is None:
+        return _refusal('evolutionHeroCard: no cost for star %d' % (stars + 1))
+    rows = player.section(call, 'TNStorage')
+    pieces = next((s for s in rows if s.get('GoodsType') == GOODS_HERO_PIECE
+                   and s.get('GoodsID') == definition.get('HeroNum')), None)
+    if pieces is None or pieces.get('Amount', 0) < row.get('Amount', 0):
+        return _refusal('evolutionHeroCard: not enough hero pieces')
+    purse = player.profile(call)
+    if purse.get('GameCurrency', 0) < row.get('Cost', 0):
+        return _refusal('Not enough gold')
+    purse['GameCurrency'] = purse.get('GameCurrency', 0) - row.get('Cost', 0)
+    pieces = dict(pieces, Amount=pieces.get('Amount', 0) - row.get('Amount', 0))
+    upgraded = player.hero_definitions(call).get(definition.get('UpgradedHero'))
+    if upgraded is not None and stars + 1 >= upgraded.get('MinStars', 1):
+        definition = upgraded
+    evolved = dict(card, Stars=stars + 1, HeroDefinitionID=definition['HeroDefinitionID'])
+    evolved = player.upsert(call, 'TNUserHeroCards', _raise_card(call, evolved, definition, card.get('TotalExp', 0)))
+    kept, deleted = [], ''
+    if pieces['Amount'] > 0:
+        kept.append(player.upsert(call, 'TNStorage', pieces))
+    else:
+        deleted = pieces['TNStorageID']
+        rows[:] = [s for s in rows if s.get('TNStorageID') != deleted]
+    return {'code': 1, 'errMsg': '', 'info': {
+        'TNUser': {'AntsCurrency': purse.get('AntsCurrency', 0), 'GameCurrency': purse['GameCurrency']},
+        'Goods': {'TNUserHeroCards': evolved, 'TNStorage': kept}, 'DeleteGoods': deleted}}

@@ -1,0 +1,631 @@
+// A new player's game played by touches from the login on, checked against the stand-in
+// server's player after each step.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "DataPool/DefinitionData/DefinitionData.h"
+#include "DataPool/DefinitionData/DefinitionDataStructure.h"
+#include "Game/FightAutoPlay.h"
+#include "GameServerEnvironment.h"
+#include "GameState/GameStateManager.h"
+#include "UIWindow/Guide/GuideHelper.h"
+#include "UIWindow/Guide/GuiGuideMain.h"
+#include "UIWindow/Guide/GuideUI.h"
+#include "UIWindow/Instance/GuiInstance.h"
+#include "UIWindow/UIWindowManager.h"
+#include "cocos2d.h"
+#include "modules/UIWidget/UIInterface.h"
+#include "modules/UIWidget/UINode.h"
+#include "UIWindow/UIWindow.h"
+#include "tour_driver.h"
+
+USING_NS_CC;
+using tour::Tour;
+
+namespace {
+
+// The whole numbers of a text, in order ("12/72" gives 12 and 72).
+std::vector<long long> numbersIn(const std::string& strText)
+{
+    std::vector<long long> out;
+    const std::regex number("[0-9]+");
+    for (auto it = std::sregex_iterator(strText.begin(), strText.end(), number); it != std::sregex_iterator(); ++it)
+        out.push_back(std::stoll(it->str()));
+    return out;
+}
+
+// The gold a won fight's record reported to the server, summed over what this test synced.
+long long syncedGold()
+{
+    long long nGold = 0;
+    const std::regex gold("\"ObtainGolden\":([0-9]+)");
+    for (const gameserver::LogEntry& entry : gameserver::GameServer::shared().log()) {
+        if (entry.method != "syncUserInstancePassedAwardData") continue;
+        for (auto it = std::sregex_iterator(entry.paramText.begin(), entry.paramText.end(), gold);
+             it != std::sregex_iterator(); ++it)
+            nGold += std::stoll((*it)[1].str());
+    }
+    return nGold;
+}
+
+// The hub's gold and stamina figures equal the server's player.
+void expectHubShowsServer(Tour& t, const char* szStep)
+{
+    SCOPED_TRACE(szStep);
+    ASSERT_TRUE(t.readServer());
+    EXPECT_EQ(std::to_string(t.serverInfo("GameCurrency")), t.text(E_UIWND_MainScene_V2, "Text_GameCurrencyValue"));
+    const std::vector<long long> stamina = numbersIn(t.text(E_UIWND_MainScene_V2, "Text_PhysicalPowerValue"));
+    ASSERT_EQ(2u, stamina.size());
+    EXPECT_EQ(t.serverInfo("PhysicalPower"), stamina[0]);
+    EXPECT_EQ(t.serverInfo("TotalPhysicalPower"), stamina[1]);
+    EXPECT_EQ(std::to_string(t.serverInfo("AntsCurrency")), t.text(E_UIWND_MainScene_V2, "Text_AntsCurrencyValue"));
+}
+
+// The record of the server's section whose int member has the value (the server read afresh);
+// null when there is none.
+const rapidjson::Value* serverRecord(Tour& t, const char* szSection, const char* szMember, int nValue)
+{
+    if (!t.readServer()) return nullptr;
+    const rapidjson::Value* pRows = t.serverSection(szSection);
+    if (!pRows) return nullptr;
+    for (const rapidjson::Value& row : pRows->GetArray()) {
+        if (row.IsObject() && row.HasMember(szMember) && row[szMember].IsInt() && row[szMember].GetInt() == nValue)
+            return &row;
+    }
+    return nullptr;
+}
+
+// The first item of the window's list whose text widget holds the text; -1 when none does.
+int findItem(Tour& t, E_UIWindowId eId, const char* szList, const char* szText, const std::string& strText)
+{
+    for (int i = 0; i < t.listItems(eId, szList); ++i) {
+        if (t.itemText(eId, szList, i, szText).find(strText) != std::string::npos) return i;
+    }
+    return -1;
+}
+
+// This moment on the coming Sunday (today when it is one), the day every activity instance opens.
+int64_t comingSunday()
+{
+    const time_t now = time(nullptr);
+    struct tm local = {};
+    localtime_r(&now, &local);
+    return (int64_t)now + (int64_t)((7 - local.tm_wday) % 7) * 24 * 3600;
+}
+
+// The on-screen centre of a cell of the egg round's 8 x 5 board (row 0 at the top), as its
+// screen lays the board out on the 1136 x 640 design.
+std::pair<float, float> eggCell(int nColumn, int nRow)
+{
+    return {140.0f + 107.0f * nColumn + 53.5f, 640.0f - (104.0f + 107.0f * nRow + 53.5f)};
+}
+
+// Plays the fight under way with the autoplay's drags until its result window (or the end);
+// the autoplay leaves the result by its forward button as a player does.
+class Autoplay
+{
+public:
+    Autoplay() : m_pPlay(new CFightAutoPlay())
+    {
+        CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(m_pPlay, -2048, false);
+    }
+    ~Autoplay()
+    {
+        CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(m_pPlay);
+        m_pPlay->release();
+    }
+    int drags() const { return m_pPlay->getDragCount(); }
+
+private:
+    CFightAutoPlay* m_pPlay;
+};
+
+// A new player's login and the guide's steps over the hub and the world map, then back on the
+// hub with no guide running.
+void throughTheGuideToTheHub(Tour& t)
+{
+    ASSERT_TRUE(t.waitFor(E_UIWND_MainScene_V2, 900));
+    t.settle(30);
+    ASSERT_TRUE(CGuideHelper::shared()->isGuideRunning()) << t.describe();
+    t.tapScreen();
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Ad_Click", 60));
+    ASSERT_TRUE(t.waitFor(E_UIWND_Instance));
+    t.settle(30);
+    for (int i = 0; i < 3 && CGuideHelper::shared()->isGuideRunning(); ++i) t.tapScreen();
+    ASSERT_FALSE(CGuideHelper::shared()->isGuideRunning()) << t.describe();
+    ASSERT_TRUE(t.press(E_UIWND_Instance, "Button_Return", 60));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_MainScene_V2, 600));
+}
+
+}  // namespace
+
+// From the login of a device the server has not seen: the guide over the hub and the world map,
+// the first scene's stage, the team, a fight won with the autoplay's drags, its result and the
+// hub again, whose gold and stamina are the server's after the win.
+TEST(TourFirstFight, FromTheLoginThroughTheGuideToAWonStageAndBackToTheHub)
+{
+    Tour t("TOUR-NEW-FIGHT");
+    ASSERT_TRUE(t.waitFor(E_UIWND_MainScene_V2, 900));
+    t.settle(30);
+    t.shot("hub");
+    expectHubShowsServer(t, "the first hub");
+    ASSERT_TRUE(CGuideHelper::shared()->isGuideRunning()) << t.describe();
+
+    // The guide: a welcome that any tap closes, then the adventure island it points at.
+    t.tapScreen();
+    t.shot("guide");
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Ad_Click", 60));
+    ASSERT_TRUE(t.waitFor(E_UIWND_Instance));
+    t.settle(30);
+    t.shot("world-map");
+    // The guide's last word on the world map, then it is done.
+    for (int i = 0; i < 3 && CGuideHelper::shared()->isGuideRunning(); ++i) t.tapScreen();
+    EXPECT_FALSE(CGuideHelper::shared()->isGuideRunning()) << t.describe();
+
+    // The first scene's building on the map.
+    auto* pMap = dynamic_cast<CGuiInstance*>(t.window(E_UIWND_Instance));
+    ASSERT_NE(pMap, nullptr);
+    ASSERT_TRUE(t.pressNode(pMap->GetUIBuild(101)));
+    ASSERT_TRUE(t.waitFor(E_UIWND_InstanceStage));
+    t.settle(30);
+    t.shot("stage");
+    ASSERT_TRUE(t.readServer());
+    const long long nStaminaBefore = t.serverInfo("PhysicalPower");
+    const long long nGoldBefore = t.serverInfo("GameCurrency");
+    // "stamina now, the stage's cost, what is left"
+    const std::vector<long long> cost = numbersIn(t.text(E_UIWND_InstanceStage, "Text_PhysicalPower"));
+    ASSERT_EQ(3u, cost.size()) << t.text(E_UIWND_InstanceStage, "Text_PhysicalPower");
+    EXPECT_EQ(nStaminaBefore, cost[0]);
+    ASSERT_GT(cost[1], 0);
+
+    ASSERT_TRUE(t.press(E_UIWND_InstanceStage, "Button_Attack"));
+    ASSERT_TRUE(t.waitFor(E_UIWND_InstanceTeam));
+    t.settle(30);
+    t.shot("team");
+    ASSERT_TRUE(t.press(E_UIWND_InstanceTeam, "UIButton_Fight"));
+    ASSERT_GE(t.env().stepUntilState(eGameState_Fight, 600), 0) << t.describe();
+    t.settle(60);
+    t.shot("fight");
+
+    {
+        Autoplay play;
+        ASSERT_TRUE(t.waitFor(E_UIWND_SettleAccounts, 20000));
+        EXPECT_GT(play.drags(), 0);
+    }
+    t.settle(20);
+    t.shot("result");
+    ASSERT_TRUE(t.press(E_UIWND_SettleAccounts, "Button_Forward", 120));
+    // Back on the world map, whose return leads to the hub.
+    ASSERT_TRUE(t.waitForTop(E_UIWND_Instance, 600));
+    ASSERT_TRUE(t.press(E_UIWND_Instance, "Button_Return", 60));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_MainScene_V2, 600));
+    t.settle(60);
+    t.shot("hub-after-the-win");
+    ASSERT_TRUE(t.readServer());
+    const long long nAward = syncedGold();
+    EXPECT_GT(nAward, 0);
+    EXPECT_EQ(nGoldBefore + nAward, t.serverInfo("GameCurrency"));
+    EXPECT_EQ(nStaminaBefore - cost[1], t.serverInfo("PhysicalPower"));
+    expectHubShowsServer(t, "the hub after the win");
+
+    // The daily task "clear three stages" counts the clear, as the server does.
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Everyday"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_EverydayActivity));
+    t.shot("daily");
+    const rapidjson::Value* pDaily = serverRecord(t, "TNDailyRewardRec", "ActivityType", 1);
+    ASSERT_NE(pDaily, nullptr);
+    const int nDaily = findItem(t, E_UIWND_EverydayActivity, "List_Get_Reward", "Text_Activity_Name", "Clear three stages");
+    ASSERT_GE(nDaily, 0);
+    const std::vector<long long> progress =
+        numbersIn(t.itemText(E_UIWND_EverydayActivity, "List_Get_Reward", nDaily, "Text_F/ALL"));
+    ASSERT_EQ(2u, progress.size());
+    EXPECT_EQ((*pDaily)["ActivityAmount"].GetInt(), progress[0]);
+    EXPECT_EQ(1, progress[0]);
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
+
+    // The achievement "win 1 battle" is met; its reward is taken.
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Achievement"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_achievement));
+    t.shot("achievements");
+    const rapidjson::Value* pWon = serverRecord(t, "TNAchievementRec", "AchievementType", 3);
+    ASSERT_NE(pWon, nullptr);
+    EXPECT_EQ(1, (*pWon)["AchievementStage"].GetInt());
+    EXPECT_EQ(0, (*pWon)["PickupStage"].GetInt());
+    const int nVeteran = findItem(t, E_UIWND_achievement, "UIList_list", "Text_AchieveDes", "Win 1 battle.");
+    ASSERT_GE(nVeteran, 0);
+    ASSERT_TRUE(t.pressNode(t.itemWidget(E_UIWND_achievement, "UIList_list", nVeteran, "Button_Select"), 60));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_AchievementReward));
+    t.shot("achievement-reward");
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
+    pWon = serverRecord(t, "TNAchievementRec", "AchievementType", 3);
+    ASSERT_NE(pWon, nullptr);
+    EXPECT_EQ(1, (*pWon)["PickupStage"].GetInt());
+    expectHubShowsServer(t, "the hub after the achievement's reward");
+}
+
+namespace {
+
+// The number of records in a section of the server's player.
+int serverCount(Tour& t, const char* szSection)
+{
+    const rapidjson::Value* pRows = t.serverSection(szSection);
+    return pRows ? (int)pRows->Size() : 0;
+}
+
+}  // namespace
+
+// The hub's windows after the guide: the lottery's free draw (the drawn hero is in the hero list
+// with its name), mail, sign-in and friends, each compared with the server's player.
+TEST(TourHub, LotteryHeroesMailSignInAndFriends)
+{
+    Tour t("TOUR-NEW-HUB");
+    throughTheGuideToTheHub(t);
+    if (HasFatalFailure()) return;
+
+    // The lottery: the gold wheel's free draw gives a hero.
+    ASSERT_TRUE(t.readServer());
+    const int nHeroesBefore = serverCount(t, "TNUserHeroCards");
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Lottery"));
+    ASSERT_TRUE(t.press(E_UIWND_LotteryEntry, "UISpriteButton_Fortune_Btn"));
+    t.shot("lottery");
+    ASSERT_TRUE(t.press(E_UIWND_Lottery, "UISpriteButton_OneTime_GoldFree", 240));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_CommonHeroShow));
+    t.shot("lottery-hero");
+    ASSERT_TRUE(t.readServer());
+    const rapidjson::Value* pCards = t.serverSection("TNUserHeroCards");
+    ASSERT_TRUE(pCards && (int)pCards->Size() == nHeroesBefore + 1);
+    const int nDrawn = (*pCards)[pCards->Size() - 1]["HeroDefinitionID"].GetInt();
+    const SC_HeroDefinition* pDrawn = CDefinitionData::shared()->getSCHeroDefinitionByID(nDrawn);
+    ASSERT_NE(pDrawn, nullptr) << "the server handed out hero " << nDrawn << ", which the tables do not hold";
+    ASSERT_FALSE(std::string(pDrawn->HeroName).empty());
+    ASSERT_TRUE(t.closeTo(E_UIWND_Lottery));
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2, {"UISpriteButton_Lottery_Close_Btn", "UISpriteButton_Lottery_Close"}));
+
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Hero"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_HeroCollege));
+    t.shot("heroes");
+    const int nRows = t.listItems(E_UIWND_HeroCollege, "UIList_list");
+    EXPECT_EQ(nHeroesBefore + 1, nRows);
+    int nNamed = 0;
+    for (int i = 0; i < nRows; ++i)
+        nNamed += t.itemText(E_UIWND_HeroCollege, "UIList_list", i, "Text_Card_Name").find(pDrawn->HeroName) == 0;
+    EXPECT_GE(nNamed, 1) << pDrawn->HeroName;
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
+
+    // Mail: a new account has none (the sample player's letters are taken in its own tour).
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Mail"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_Mail));
+    t.shot("mail");
+    EXPECT_EQ(0, t.listItems(E_UIWND_Mail, "List_Email"));
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
+
+    // Sign-in: the first day's gift.
+    ASSERT_TRUE(t.readServer());
+    const long long nGoldBefore = t.serverInfo("GameCurrency");
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_SignIn"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_Register));
+    const std::vector<long long> gift = numbersIn(t.itemText(E_UIWND_Register, "List_Register", 0, "Text_Num"));
+    ASSERT_EQ(1u, gift.size());
+    ASSERT_TRUE(t.pressNode(t.itemWidget(E_UIWND_Register, "List_Register", 0, "Button_Select"), 60));
+    t.shot("sign-in");
+    ASSERT_TRUE(t.readServer());
+    // The first day's gift is gold, doubled from VIP level 0 (the row's mark says so).
+    const long long nGained = t.serverInfo("GameCurrency") - nGoldBefore;
+    EXPECT_TRUE(nGained == gift[0] || nGained == 2 * gift[0]) << nGained << " for a gift of " << gift[0];
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
+    expectHubShowsServer(t, "after the sign-in");
+
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Friend"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_Friends));
+    t.shot("friends");
+    // A friend request to the sample player, found by the game id typed in.
+    ASSERT_TRUE(t.press(E_UIWND_Friends, "Text_AddFriendID", 10));
+    ASSERT_TRUE(t.env().harness().typeText("10001"));
+    t.settle(5);
+    ASSERT_TRUE(t.press(E_UIWND_Friends, "Button_AddFriend", 60));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_FriendRequest));
+    t.shot("friend-found");
+    ASSERT_TRUE(t.press(E_UIWND_FriendRequest, "Button_Confirm", 60));
+    int nRequests = 0;
+    for (const gameserver::LogEntry& entry : gameserver::GameServer::shared().log())
+        nRequests += entry.method == "requestFriend" && entry.code == 1;
+    EXPECT_EQ(1, nRequests);
+    // Opened again, the friends and the recommended players are those the server keeps for this
+    // player (it made its state of them at the request).
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Friend"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_Friends));
+    ASSERT_TRUE(t.readServer());
+    const rapidjson::Value* pRow = t.serverRow();
+    ASSERT_TRUE(pRow && pRow->HasMember("Friends") && (*pRow)["Friends"].IsObject());
+    const rapidjson::Value& friends = (*pRow)["Friends"];
+    for (const auto& list : {std::make_pair("UIList_list", "friends"), std::make_pair("List_Recommend", "recommended")}) {
+        SCOPED_TRACE(list.first);
+        ASSERT_TRUE(friends.HasMember(list.second) && friends[list.second].IsArray());
+        const rapidjson::Value& players = friends[list.second];
+        ASSERT_EQ((int)players.Size(), t.listItems(E_UIWND_Friends, list.first));
+        for (rapidjson::SizeType i = 0; i < players.Size(); ++i)
+            EXPECT_EQ(players[i]["UserName"].GetString(), t.itemText(E_UIWND_Friends, list.first, (int)i, "Text_Name"));
+    }
+    t.shot("friend-add");
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
+}
+
+// The second sample player (level 40, whose level opens the store): the hero college with a
+// level-up by experience cards, storage, the profile with a rename and a store purchase, each
+// compared with the server's player.
+TEST(TourSamplePlayer, HeroLevelUpStorageRenameAndStore)
+{
+    Tour t("TARNELS-DEV-0020", "10020");
+    ASSERT_TRUE(t.waitFor(E_UIWND_MainScene_V2, 900));
+    t.settle(60);
+    t.shot("hub");
+    expectHubShowsServer(t, "the sample player's hub");
+
+    // Storage: the experience cards' tab shows the server's stacks.
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Package"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_Storage));
+    t.shot("storage");
+    ASSERT_TRUE(t.press(E_UIWND_Storage, "Button_Label_ExpCard"));
+    t.shot("storage-exp-cards");
+    ASSERT_TRUE(t.readServer());
+    ASSERT_GT(serverCount(t, "TNUserExpCards"), 0);
+    EXPECT_EQ(serverCount(t, "TNUserExpCards"), t.listItems(E_UIWND_Storage, "List_Storage"));
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
+
+    // The hero of the lowest level, found in the college by its name, levelled up with every
+    // experience card the upgrade window adds by itself.
+    ASSERT_TRUE(t.readServer());
+    const rapidjson::Value* pCards = t.serverSection("TNUserHeroCards");
+    ASSERT_TRUE(pCards && pCards->Size() > 0);
+    const rapidjson::Value* pLowest = nullptr;
+    for (const rapidjson::Value& card : pCards->GetArray()) {
+        if (!pLowest || card["CardLevel"].GetInt() < (*pLowest)["CardLevel"].GetInt()) pLowest = &card;
+    }
+    const std::string strCardKey = (*pLowest)["TNUserHeroCardsID"].GetString();
+    const int nLevelBefore = (*pLowest)["CardLevel"].GetInt();
+    const SC_HeroDefinition* pHero = CDefinitionData::shared()->getSCHeroDefinitionByID((*pLowest)["HeroDefinitionID"].GetInt());
+    ASSERT_NE(pHero, nullptr);
+    // The college's tab of the hero's element keeps its list short enough to be seen whole.
+    static const char* const kElementTabs[] = {"", "Button_HeroWater", "Button_HeroFire", "Button_HeroWood",
+                                               "Button_HeroLight", "Button_HeroDark"};
+    const int nElement = (*pLowest)["Porperty"].GetInt();
+    ASSERT_TRUE(nElement >= 1 && nElement <= 5);
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Hero"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_HeroCollege));
+    ASSERT_TRUE(t.press(E_UIWND_HeroCollege, kElementTabs[nElement]));
+    int nRow = findItem(t, E_UIWND_HeroCollege, "UIList_list", "Text_Card_Name", pHero->HeroName);
+    ASSERT_GE(nRow, 0) << pHero->HeroName;
+    ASSERT_TRUE(t.pressNode(t.itemWidget(E_UIWND_HeroCollege, "UIList_list", nRow, "Button_Select")));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_HeroSelected));
+    t.shot("hero");
+    ASSERT_TRUE(t.press(E_UIWND_HeroSelected, "Button_Upgrade"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_HeroUpgrade));
+    ASSERT_TRUE(t.press(E_UIWND_HeroUpgrade, "Button_Auto_Add"));
+    t.shot("hero-cards-added");
+    ASSERT_TRUE(t.press(E_UIWND_HeroUpgrade, "Button_Start_Upgrade", 120));
+    t.shot("hero-upgraded");
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
+    ASSERT_TRUE(t.readServer());
+    int nLevelAfter = -1;
+    for (const rapidjson::Value& card : t.serverSection("TNUserHeroCards")->GetArray()) {
+        if (strCardKey == card["TNUserHeroCardsID"].GetString()) nLevelAfter = card["CardLevel"].GetInt();
+    }
+    EXPECT_GT(nLevelAfter, nLevelBefore);
+    // The college shows the server's level.
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Hero"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_HeroCollege));
+    ASSERT_TRUE(t.press(E_UIWND_HeroCollege, kElementTabs[nElement]));
+    nRow = findItem(t, E_UIWND_HeroCollege, "UIList_list", "Text_Card_Name", pHero->HeroName);
+    ASSERT_GE(nRow, 0);
+    const std::vector<long long> shownLevel =
+        numbersIn(t.itemText(E_UIWND_HeroCollege, "UIList_list", nRow, "Text_Card_Name"));
+    ASSERT_FALSE(shownLevel.empty());
+    EXPECT_EQ(nLevelAfter, shownLevel.back());
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
+    expectHubShowsServer(t, "after the level-up");
+
+    // The profile, renamed by a typed name.
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_UserHead"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_PlayerInfo));
+    ASSERT_TRUE(t.readServer());
+    EXPECT_EQ(std::vector<long long>{t.serverInfo("Level")}, numbersIn(t.text(E_UIWND_PlayerInfo, "Text_PlayerLevelNum")));
+    ASSERT_TRUE(t.press(E_UIWND_PlayerInfo, "Button_ReplaceName"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_SystemPlayerName));
+    ASSERT_TRUE(t.press(E_UIWND_SystemPlayerName, "Text_PlayerName", 10));
+    for (int i = 0; i < 20; ++i) t.env().harness().backspace();
+    ASSERT_TRUE(t.env().harness().typeText("Tourist"));
+    t.settle(5);
+    t.shot("rename");
+    ASSERT_TRUE(t.press(E_UIWND_SystemPlayerName, "Button_Confirm", 60));
+    t.shot("rename-confirm");
+    ASSERT_TRUE(t.press(E_UIWND_PromptHandle, "Button_Confirm", 60));
+    ASSERT_TRUE(t.readServer());
+    const rapidjson::Value& info = (*t.serverRow())["UserInfo"];
+    EXPECT_STREQ("Tourist", info["UserName"].GetString());
+    EXPECT_EQ("Tourist", t.text(E_UIWND_PlayerInfo, "Text_PlayerName"));
+    t.shot("profile");
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
+
+    // The store: the first goods bought.
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Store"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_Store));
+    t.shot("store");
+    ASSERT_TRUE(t.readServer());
+    const long long nGold = t.serverInfo("GameCurrency"), nDiamonds = t.serverInfo("AntsCurrency");
+    const std::vector<long long> price = numbersIn(t.itemText(E_UIWND_Store, "List_Store", 0, "Text_currency_number"));
+    ASSERT_EQ(1u, price.size());
+    ASSERT_TRUE(t.pressNode(t.itemWidget(E_UIWND_Store, "List_Store", 0, "Button_Buy")));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_StoreBuy));
+    ASSERT_TRUE(t.press(E_UIWND_StoreBuy, "Button_Buy", 60));
+    t.shot("store-bought");
+    ASSERT_TRUE(t.readServer());
+    // Paid in gold or in diamonds, as the goods' price says.
+    EXPECT_EQ(price[0], (nGold - t.serverInfo("GameCurrency")) + (nDiamonds - t.serverInfo("AntsCurrency")));
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
+    expectHubShowsServer(t, "after the purchase");
+}
+
+namespace {
+
+// Plays a battle under way with the autoplay's drags until its result, giving up when the game
+// offers it (a zombie at the wall and no useful drag left), then leaves the result forward.
+// The result window it ended in, or -1.
+int playToTheResult(Tour& t, int nMaxFrames)
+{
+    int nResult = -1;
+    {
+        Autoplay play;
+        for (int i = 0; i < nMaxFrames && nResult < 0; i += 60) {
+            t.settle(60);
+            const int nTop = CUIWindowManager::shared()->getTopUIWndId();
+            if (nTop == E_UIWND_GameSurrender) {
+                t.shot("surrender-offered");
+                t.press(E_UIWND_GameSurrender, "Button_Surrender", 60);
+                return nTop;
+            }
+            if (nTop == E_UIWND_SettleAccounts || nTop == E_UIWND_SettleAccountsFail) nResult = nTop;
+        }
+        EXPECT_GT(play.drags(), 0);
+    }
+    if (nResult < 0) {
+        ADD_FAILURE() << "the battle did not end in " << nMaxFrames << " frames\n" << t.describe();
+        return -1;
+    }
+    t.settle(20);
+    t.shot("result");
+    t.press(static_cast<E_UIWindowId>(nResult), "Button_Forward", 120);
+    return nResult;
+}
+
+}  // namespace
+
+// The second sample player on a Sunday, when every activity instance is open: the monster rush's
+// zombie defence played with the autoplay's drags, then a round of the gold vault's egg puzzle
+// played by drags across its board; the hub's figures are the server's afterwards.
+TEST(TourActivities, AZombieDefenceAndAnEggRound)
+{
+    Tour t("TARNELS-DEV-0020", "10020", comingSunday());
+    ASSERT_TRUE(t.waitFor(E_UIWND_MainScene_V2, 900));
+    t.settle(60);
+    expectHubShowsServer(t, "the sample player's hub");
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_InsAct", 60));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_Instance_ActIns));
+    t.shot("activities");
+
+    // The monster rush: its first difficulty, the team, the zombie defence.
+    ASSERT_TRUE(t.press(E_UIWND_Instance_ActIns, "Button_Attack_3_Diff_1", 60));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_InsActAtkTM));
+    ASSERT_TRUE(t.press(E_UIWND_InsActAtkTM, "Button_Attack", 60));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_InstanceTeam));
+    ASSERT_TRUE(t.press(E_UIWND_InstanceTeam, "UIButton_Fight", 120));
+    ASSERT_GE(t.env().stepUntilState(eGameState_PlantZombie, 600), 0) << t.describe();
+    t.settle(60);
+    t.shot("zombie-defence");
+    ASSERT_GE(playToTheResult(t, 20000), 0);
+    t.settle(120);
+
+    // The gold vault: its first difficulty, an egg round of drags along the board's rows until
+    // its result.
+    ASSERT_TRUE(t.closeTo(E_UIWND_Instance_ActIns, {"Button_Close", "UIButton_Close"}));
+    ASSERT_TRUE(t.press(E_UIWND_Instance_ActIns, "Button_Attack_2_Diff_1", 60));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_InsActAtkCoin));
+    ASSERT_TRUE(t.press(E_UIWND_InsActAtkCoin, "Button_Attack", 60));
+    ASSERT_GE(t.env().stepUntilState(eGameState_Egg, 600), 0) << t.describe();
+    t.settle(60);
+    t.shot("egg-round");
+    for (int i = 0; i < 60 && !t.isOpen(E_UIWND_EggResult); ++i) {
+        std::vector<std::pair<float, float>> path;
+        for (int c = 0; c < 8; ++c) path.push_back(eggCell(c, i % 5));
+        t.drag(path);
+        t.settle(150);
+    }
+    ASSERT_TRUE(t.waitForTop(E_UIWND_EggResult, 60));
+    t.shot("egg-result");
+    ASSERT_TRUE(t.press(E_UIWND_EggResult, "Button_Forward", 120));
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2, {"Button_Close", "UIButton_Close"}));
+    expectHubShowsServer(t, "the hub after the activities");
+}
+
+namespace {
+
+// A guide step row of the sample table's form.
+std::string guideStepRow(int nId, int nOrder, int nTask, int nOperation, int nLocation, int nNext, const char* szDialog)
+{
+    return "{\"UserGuideStepDefinitionID\":" + std::to_string(nId) + ",\"OrderNumber\":" + std::to_string(nOrder) +
+           ",\"Step\":" + std::to_string(nOrder) + ",\"Type\":1,\"TaskType\":" + std::to_string(nTask) +
+           ",\"RestartNextStep\":1,\"OperationType\":" + std::to_string(nOperation) +
+           ",\"SuccessNextStep\":" + std::to_string(nNext) + ",\"FailureNextStep\":" + std::to_string(nNext) +
+           ",\"ScreenOffset\":0,\"SpeakerIcon\":\"guide_speaker.png\",\"SpeakerX\":120,\"SpeakerY\":200,"
+           "\"Dialog\":\"" + szDialog + "\",\"Tips\":\"\",\"BGPicture\":\"\",\"BGSound\":\"\","
+           "\"SoundEffect\":\"guide_pop.wav\",\"MaskType\":1,\"MaskHoleX1\":0,\"MaskHoleY1\":0,"
+           "\"MaskHoleX2\":0,\"MaskHoleY2\":0,\"TaskLocation\":" + std::to_string(nLocation) +
+           ",\"ArrowLocationX\":0,\"ArrowLocationY\":0}";
+}
+
+bool guideDialogShown()
+{
+    KelvoUI::CUIInterface* pPage = CGuideUI::shared()->getPage();
+    KelvoUI::CUINode* pDialog = pPage ? pPage->getUINodeByName("Textrue_Dialog") : nullptr;
+    for (cocos2d::CCNode* pNode = pDialog; pNode; pNode = pNode->getParent()) {
+        if (!pNode->isVisible()) return false;
+    }
+    return pDialog != nullptr;
+}
+
+}  // namespace
+
+// A new player's guide whose welcome on the hub leads to the zombie tutorial (location 14):
+// the tutorial battle starts by itself (no button of the player's opens it), its steps run on
+// the battle screen with their dialog drawn, and the guide ends there. Before, the step waited
+// on the hub for a battle window nothing opened, unseen under an overlay that took every touch.
+TEST(TourGuide, AStepOfTheZombieTutorialStartsItsBattleAndShowsItsDialog)
+{
+    const std::string strDir = ::testing::TempDir() + "tarnels_tour_guide_" + std::to_string(getpid());
+    ASSERT_EQ(0, std::system(("rm -rf \"" + strDir + "\" && mkdir -p \"" + strDir + "/definitions\"").c_str()));
+    {
+        std::ofstream guides(strDir + "/definitions/UserGuideDefinition.json");
+        guides << R"({"UserGuideDefinition":[{"UserGuideDefinitionID":1,"Type":1,"TriggerType":1,"TriggerPoint":1,)"
+                  R"("FinishRequired":1}]})";
+        std::ofstream steps(strDir + "/definitions/UserGuideStepDefinition.json");
+        steps << "{\"UserGuideStepDefinition\":[" << guideStepRow(1, 1, 1, 1, 1, 2, "Welcome!") << ","
+              << guideStepRow(2, 2, 61, 4, 14, 3, "The zombies come.") << ","
+              << guideStepRow(3, 3, 1, 1, 14, 0, "Drag pearls to fight them.") << "]}";
+        ASSERT_TRUE(guides && steps);
+    }
+    ASSERT_TRUE(gameserver::GameServer::shared().useFixtureFolder(strDir));
+    Tour t("TOUR-NEW-GUIDE");
+    ASSERT_TRUE(t.waitFor(E_UIWND_MainScene_V2, 900));
+    t.settle(30);
+    ASSERT_TRUE(CGuiGuideMain::exists() && CGuiGuideMain::shared()->getCurStep());
+    EXPECT_EQ(1, CGuiGuideMain::shared()->getCurStep()->UserGuideStepDefinitionID);
+    EXPECT_TRUE(guideDialogShown());
+    t.shot("guide-welcome");
+
+    t.tapScreen();
+    ASSERT_GE(t.env().stepUntilState(eGameState_PlantZombie, 120), 0) << t.describe();
+    ASSERT_TRUE(t.waitForTop(E_UIWND_PlantZombie_2, 120));
+    // The tutorial's first wave comes, then the player's turn with the dialog on the board.
+    for (int i = 0; i < 60 * 30 && CGuiGuideMain::exists() && CGuiGuideMain::shared()->getCurStep() &&
+                    CGuiGuideMain::shared()->getCurStep()->UserGuideStepDefinitionID != 3;
+         ++i)
+        t.settle(1);
+    ASSERT_TRUE(CGuiGuideMain::exists() && CGuiGuideMain::shared()->getCurStep()) << t.describe();
+    EXPECT_EQ(3, CGuiGuideMain::shared()->getCurStep()->UserGuideStepDefinitionID);
+    t.settle(30);
+    EXPECT_TRUE(guideDialogShown());
+    t.shot("guide-on-the-battle");
+    t.tapScreen(60);
+    EXPECT_FALSE(CGuideHelper::shared()->isGuideRunning()) << t.describe();
+    std::system(("rm -rf \"" + strDir + "\"").c_str());
+}
