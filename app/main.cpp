@@ -643,6 +643,9 @@ int main(int argc, char** argv)
         s_pAutoPlay->release();
         s_pAutoPlay = NULL;
     }
+    // Pictures made ahead for a window the run ended before showing (the won window's texts, made
+    // in the fight's last frames) are released with the other caches, not left to the exit.
+    if (CCDirector::hasSharedDirector()) CCDirector::sharedDirector()->purgeCachedData();
     ccSetFrameTimesObserver(nullptr);
     if (s_pTrace) {
         if (!trace.finish()) {

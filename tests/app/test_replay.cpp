@@ -184,6 +184,25 @@ TEST(SeededFightBoards, AnotherSeedOrNoSeedDealsAnotherFirstBoard)
     EXPECT_NE(boards[2], boards[3]);
 }
 
+// The won window's texts are made ahead in the fight's last frames; a run that ends after they are
+// made and before the window shows them releases them with the other caches (under the leak
+// checker, a picture left to the exit fails the run).
+TEST(RunEnds, BetweenTheWinAndItsWindowLeavesNoPictureBehind)
+{
+    const std::string server = "127.0.0.1:" + std::to_string(gameserver::GameServer::shared().port());
+    const std::string base = ::testing::TempDir() + "tarnels_ending_" + std::to_string(getpid());
+    std::system(("rm -rf \"" + base + "_data\" && mkdir -p \"" + base + "_data\"").c_str());
+    // Seed 6 wins the stage's fight shortly before frame 1700, while the won window is being prepared.
+    const std::string run = "unset TARNELS_SEED; TARNELS_WRITABLE_PATH=\"" + base + "_data/\" TARNELS_DEVICE_ID=TARNELS-DEV-0001 \"" +
+                            TARNELS_EXE + "\" --headless --server " + server +
+                            " --fight-stage 1001 --autoplay --seed 6 --frames 1700 >\"" + base + ".log\" 2>&1";
+    const int status = std::system(run.c_str());
+    const std::string output = readAll(base + ".log");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    std::remove((base + ".log").c_str());
+    std::system(("rm -rf \"" + base + "_data\"").c_str());
+}
+
 namespace {
 
 // The client's command lines of the README's examples, in the order the README gives them.
