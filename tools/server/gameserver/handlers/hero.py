@@ -147,6 +147,16 @@ def _held_card(call):
     return card, definition, None
 
 
+def _take_from_stack(call, section, key, rows, stack, amount):
+    """Takes amount from a stack of the section: the stack kept (a list of its new row) or, once
+    empty, dropped (its key, as the reply's DeleteGoods names it)."""
+    stack = dict(stack, Amount=stack.get('Amount', 0) - amount)
+    if stack['Amount'] > 0:
+        return [player.upsert(call, section, stack)], ''
+    rows[:] = [s for s in rows if s.get(key) != stack[key]]
+    return [], stack[key]
+
+
 def _upgrade_row(call, kind, step):
     return next((r for r in player.table_rows(call, 'UpgradationDefinition')
                  if isinstance(r, dict) and r.get('UpgradationType') == kind and r.get('StarNum') == step), None)
@@ -179,14 +189,9 @@ def upgrade_hero_skill(call):
     if purse.get('GameCurrency', 0) < row.get('Cost', 0):
         return _refusal('Not enough gold')
     purse['GameCurrency'] = purse.get('GameCurrency', 0) - row.get('Cost', 0)
-    stack = dict(stack, Amount=stack.get('Amount', 0) - row.get('Amount', 0))
     raised = player.upsert(call, 'TNUserHeroCards', dict(card, SkillLevel=level + 1))
-    kept, deleted = [], ''
-    if stack['Amount'] > 0:
-        kept.append(player.upsert(call, 'TNUserSkillCards', stack))
-    else:
-        deleted = stack['TNUserSkillCardsID']
-        stacks[:] = [s for s in stacks if s.get('TNUserSkillCardsID') != deleted]
+    kept, deleted = _take_from_stack(call, 'TNUserSkillCards', 'TNUserSkillCardsID', stacks, stack,
+                                     row.get('Amount', 0))
     return {'code': 1, 'errMsg': '', 'info': {
         'TNUser': {'AntsCurrency': purse.get('AntsCurrency', 0), 'GameCurrency': purse['GameCurrency']},
         'Goods': {'TNUserHeroCards': [raised], 'TNUserSkillCards': kept},
@@ -222,18 +227,12 @@ def evolution_hero_card(call):
     if purse.get('GameCurrency', 0) < row.get('Cost', 0):
         return _refusal('Not enough gold')
     purse['GameCurrency'] = purse.get('GameCurrency', 0) - row.get('Cost', 0)
-    pieces = dict(pieces, Amount=pieces.get('Amount', 0) - row.get('Amount', 0))
     upgraded = player.hero_definitions(call).get(definition.get('UpgradedHero'))
     if upgraded is not None and stars + 1 >= upgraded.get('MinStars', 1):
         definition = upgraded
     evolved = dict(card, Stars=stars + 1, HeroDefinitionID=definition['HeroDefinitionID'])
     evolved = player.upsert(call, 'TNUserHeroCards', _raise_card(call, evolved, definition, card.get('TotalExp', 0)))
-    kept, deleted = [], ''
-    if pieces['Amount'] > 0:
-        kept.append(player.upsert(call, 'TNStorage', pieces))
-    else:
-        deleted = pieces['TNStorageID']
-        rows[:] = [s for s in rows if s.get('TNStorageID') != deleted]
+    kept, deleted = _take_from_stack(call, 'TNStorage', 'TNStorageID', rows, pieces, row.get('Amount', 0))
     return {'code': 1, 'errMsg': '', 'info': {
         'TNUser': {'AntsCurrency': purse.get('AntsCurrency', 0), 'GameCurrency': purse['GameCurrency']},
         'Goods': {'TNUserHeroCards': evolved, 'TNStorage': kept}, 'DeleteGoods': deleted}}
