@@ -43,6 +43,27 @@ def batch(pairs, user='7', key='K3Y'):
     return text + '&version=1.0.0.3&sign=' + md5(md5(text) + '&key=' + key)
 
 
+class RunningServer:
+    """One stand-in server on a free port for a test class, with its request log in a folder of
+    its own."""
+
+    @classmethod
+    def setUpClass(cls):
+        handlers.load_all()
+        cls.tmp = tempfile.TemporaryDirectory()
+        cls.log_path = os.path.join(cls.tmp.name, 'log.jsonl')
+        cls.server = GameServer(0, DATA, Log(cls.log_path))
+        cls.thread = threading.Thread(target=cls.server.serve_forever, daemon=True)
+        cls.thread.start()
+        cls.count = 0
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.shutdown()
+        cls.server.server_close()
+        cls.tmp.cleanup()
+
+
 class EnvelopeTest(unittest.TestCase):
     def test_fields_with_ampersands_and_equals_inside_the_parameter(self):
         param = '{"a":"x&userId=9&version=2&sign=Z","b":"=&="}'
@@ -81,22 +102,7 @@ class SwitchTest(unittest.TestCase):
             s.set('m', 'explode')
 
 
-class ServerTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        handlers.load_all()
-        cls.tmp = tempfile.TemporaryDirectory()
-        cls.log_path = os.path.join(cls.tmp.name, 'log.jsonl')
-        cls.server = GameServer(0, DATA, Log(cls.log_path))
-        cls.thread = threading.Thread(target=cls.server.serve_forever, daemon=True)
-        cls.thread.start()
-        cls.count = 0
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.shutdown()
-        cls.server.server_close()
-        cls.tmp.cleanup()
+class ServerTest(RunningServer, unittest.TestCase):
 
     def setUp(self):
         # Each test its own session on a port of its own, as parallel client tests do.

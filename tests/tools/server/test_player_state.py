@@ -22,6 +22,7 @@ from gameserver import handlers, registry  # noqa: E402
 from gameserver.handlers import player_state  # noqa: E402
 from gameserver.httpd import GameServer  # noqa: E402
 from gameserver.session import Log, Session  # noqa: E402
+from test_game_server import RunningServer  # noqa: E402
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'tools', 'server', 'data')
 SAMPLE_KEY = '5C2E8A1F7B3D49E6A0F4C7B2E9D1A3F8'
@@ -44,22 +45,7 @@ def record(instance, won=True, gold=300, stars=3, awards=(), file_id='1_0001'):
             'AwardData': [{'TNInstanceAwardID': a, 'RandomNum': r} for a, r in awards]}
 
 
-class PlayerStateTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        handlers.load_all()
-        cls.tmp = tempfile.TemporaryDirectory()
-        cls.log_path = os.path.join(cls.tmp.name, 'log.jsonl')
-        cls.server = GameServer(0, DATA, Log(cls.log_path))
-        cls.thread = threading.Thread(target=cls.server.serve_forever, daemon=True)
-        cls.thread.start()
-        cls.count = 0
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.shutdown()
-        cls.server.server_close()
-        cls.tmp.cleanup()
+class PlayerStateTest(RunningServer, unittest.TestCase):
 
     def setUp(self):
         PlayerStateTest.count += 1
