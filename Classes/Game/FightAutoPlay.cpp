@@ -223,10 +223,18 @@ void CFightAutoPlay::updateZombies(float dt)
         m_vecPath = m_script.front();
         m_script.pop_front();
     } else {
+        if (pState->getCurRound() != m_nUntouchableRound) {
+            m_setUntouchable.clear();
+            m_nUntouchableRound = pState->getCurRound();
+        }
         std::vector<int> colours(PZLevelConfig::CellCount, 0);
         for (int i = 0; i < PZLevelConfig::CellCount; ++i) {
             PZPearl* p = pPanel->getPearl(i);
-            colours[i] = p && p->isCanSwitch() ? p->getColor() : 0;
+            // A blocked cell takes no pearl, and a cell a touch could not start on this turn
+            // (a zombie standing over it takes the finger) is left alone.
+            PZLevelPearlPanelGrid* pGrid = pPanel->getGrid(i);
+            const bool bUsable = p && p->isCanSwitch() && pGrid && !pGrid->hasBlock() && !m_setUntouchable.count(i);
+            colours[i] = bUsable ? p->getColor() : 0;
         }
         m_vecPath = chooseZombiePath(colours);
     }
@@ -235,6 +243,14 @@ void CFightAutoPlay::updateZombies(float dt)
     touchZombieBoard(kBegin, m_vecPath[0]);
     m_nNext = 1;
     m_nRest = 0;
+    if (!pState->isDragging()) {
+        // The finger did not take the pearl: lift it and choose again without that cell, as
+        // a player would. When every cell has failed, start over rather than stop playing.
+        touchZombieBoard(kEnd, m_vecPath[0]);
+        m_setUntouchable.insert(m_vecPath[0]);
+        if ((int)m_setUntouchable.size() >= PZLevelConfig::CellCount) m_setUntouchable.clear();
+        m_vecPath.clear();
+    }
 }
 
 void CFightAutoPlay::update(float dt)

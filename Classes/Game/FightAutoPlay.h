@@ -2,6 +2,7 @@
 #define __FIGHT_AUTO_PLAY_H__
 
 #include <deque>
+#include <set>
 #include <vector>
 
 #include "Game/CombatTeam.h"
@@ -15,7 +16,8 @@ class CAttackZQStage;
 // board AI's, or, where it offers none, the first single swap that forms a line. The result
 // window's forward button is tapped after a short pause, which leaves the fight as a player does.
 // A zombie-defence level is played the same way on its drag area, a cell every few frames, each
-// chosen drag the first swap that makes a line (its board has no AI of its own).
+// chosen drag the first swap that makes a line (its board has no AI of its own), leaving out
+// blocked cells and cells a touch could not start on in the same turn.
 class CFightAutoPlay : public cocos2d::CCObject
 {
 public:
@@ -75,6 +77,9 @@ private:
     int m_nDragCount = 0;
     float m_fResultShown = 0.0f;
     bool m_bUseBoardAI = true;
+    // Zombie-defence cells where a touch did not start a drag, in the round they failed.
+    std::set<int> m_setUntouchable;
+    int m_nUntouchableRound = -1;
 };
 
 #endif

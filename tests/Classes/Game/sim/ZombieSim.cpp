@@ -71,9 +71,8 @@ std::vector<int> firstSwap(const std::vector<int>& colours)
     return CFightAutoPlay::chooseZombiePath(colours);
 }
 
-ZombieResult runZombies(windowkit::WindowDriver& d, const ZombieOptions& options)
+bool startZombies(windowkit::WindowDriver& d, const ZombieOptions& options)
 {
-    ZombieResult result;
     d.seed(options.nSeed);
     CTNMathMethod::setRandomState((int)options.nSeed);
     for (const char* szTable : {"HeroDefinition", "SkillDefinition", "SkillEffectDefinition", "BulletDefinition",
@@ -85,8 +84,15 @@ ZombieResult runZombies(windowkit::WindowDriver& d, const ZombieOptions& options
     if (!CFightAutoPlay::startStage(options.nScene, options.nStage,
                                     CFightAutoPlay::makeTeam(options.vecTeam, options.nTeamLevel))) {
         ADD_FAILURE() << "the sample zombie stage did not start";
-        return result;
+        return false;
     }
+    return true;
+}
+
+ZombieResult runZombies(windowkit::WindowDriver& d, const ZombieOptions& options)
+{
+    ZombieResult result;
+    if (!startZombies(d, options)) return result;
     CGameState_PlantZombie_Ver2* pState = CGameState_PlantZombie_Ver2::shared();
     CGameStateManager* pManager = CGameStateManager::shared();
     CUIWindowManager* pWindows = CUIWindowManager::shared();

@@ -44,6 +44,9 @@ struct ZombieResult
 // else 0 to 1.
 std::vector<int> firstSwap(const std::vector<int>& colours);
 
+// The sample stage started with the options' seed and team, as runZombies starts it; false
+// (the test failed) when it did not start.
+bool startZombies(windowkit::WindowDriver& d, const ZombieOptions& options);
 ZombieResult runZombies(windowkit::WindowDriver& d, const ZombieOptions& options);
 
 }  // namespace zombiesim

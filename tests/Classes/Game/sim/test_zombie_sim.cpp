@@ -10,7 +10,12 @@
 
 #include "FightSim.h"
 #include "DataPool/InstanceSyncData/InstanceSyncData.h"
+#include "Game/FightAutoPlay.h"
 #include "Game/GameState_PlantZombie_Ver2.h"
+#include "Game/PZLevelPearlPanel.h"
+#include "Game/PZPearl.h"
+#include "Game/Zombie.h"
+#include "UIWindow/UIWindowManager.h"
 #include "Game/PZMissileManager.h"
 #include "GameState/GameStateManager.h"
 #include "WindowDriver.h"
@@ -23,6 +28,16 @@ using fightsim::joined;
 
 namespace {
 
+// The singletons a zombie battle uses, purged before its driver goes.
+void purgeZombieBattle()
+{
+    if (CGameStateManager::hasShared()) CGameStateManager::purgeShared();
+    CGameState_PlantZombie_Ver2::purgeShared();
+    CInstanceSyncData::purgeShared();
+    PZMissileManager::purgeSharedManager();
+    cocos2d::CCDirector::sharedDirector()->resume();
+}
+
 // Each run on its own driver, with every singleton it used purged afterwards.
 ZombieResult runOnce(const ZombieOptions& options)
 {
@@ -30,11 +45,7 @@ ZombieResult runOnce(const ZombieOptions& options)
     {
         windowkit::WindowDriver d;
         result = zombiesim::runZombies(d, options);
-        if (CGameStateManager::hasShared()) CGameStateManager::purgeShared();
-        CGameState_PlantZombie_Ver2::purgeShared();
-        CInstanceSyncData::purgeShared();
-        PZMissileManager::purgeSharedManager();
-        cocos2d::CCDirector::sharedDirector()->resume();
+        purgeZombieBattle();
     }
     return result;
 }
@@ -72,4 +83,58 @@ TEST(ZombieSim, TheSampleStagePlaysToItsEnd)
     std::string diff;
     EXPECT_TRUE(fightsim::matchesGolden("zombie_seed7.trace.txt", joined(a.trace), &diff)) << diff;
     EXPECT_TRUE(fightsim::matchesGolden("zombie_seed7.end.txt", a.endState, &diff)) << diff;
+}
+
+// The autoplay's chosen drag starts on a pearl a zombie stands over: the zombie takes the finger
+// (a tap aims the gunsight) and no drag begins. The autoplay chooses again without that cell,
+// where it once tried the same touch every frame for ever, and the round is played.
+TEST(ZombieSim, TheAutoplayDragsAroundAZombieThatTakesTheFinger)
+{
+    windowkit::WindowDriver d;
+    ZombieOptions options;
+    options.nSeed = 7;
+    // The checks return from here; the battle is purged after them either way.
+    auto play = [&]() {
+        ASSERT_TRUE(zombiesim::startZombies(d, options));
+        CGameState_PlantZombie_Ver2* pState = CGameState_PlantZombie_Ver2::shared();
+        const float kFrame = 1.0f / 60;
+        auto frame = [&]() {
+            d.step(1);
+            CGameStateManager::shared()->update(kFrame);
+            CUIWindowManager::shared()->update(kFrame);
+        };
+        for (int i = 0; i < 600 && pState->getSubState() != PZS_RoleRound; ++i) frame();
+        ASSERT_EQ(PZS_RoleRound, pState->getSubState());
+        const int nRound = pState->getCurRound();
+        // Swapping cells 0 and 1 makes 2, 2, 2 in the top line: the autoplay's first choice.
+        const std::string cells = "2122343" "3434343" "1212121" "3414343" "1232121";
+        std::vector<int> colours;
+        for (int i = 0; i < 35; ++i) {
+            pState->getPearlPanel()->getPearl(i)->setColor(cells[i] - '0');
+            colours.push_back(cells[i] - '0');
+        }
+        ASSERT_EQ((std::vector<int>{0, 1}), CFightAutoPlay::chooseZombiePath(colours));
+        int nMonster = 0;
+        for (CZombie* z : pState->getZombies()) {
+            if (!z->isUnused()) nMonster = z->getMonsterID();
+        }
+        ASSERT_NE(0, nMonster) << "a wave is on the way";
+        ASSERT_TRUE(pState->createZombie(nMonster, 1, 1, 10, 4 * 108)) << "one more, its button over cell 0";
+        const cocos2d::CCPoint at = pState->getBoardNode()->convertToWorldSpace(cocos2d::CCPoint(54, 4 * 108 + 54));
+        d.harness().touchBegan(at.x, at.y);
+        frame();
+        EXPECT_EQ(PZS_RoleRound, pState->getSubState()) << "the zombie over cell 0 takes the finger";
+        d.harness().touchEnded(at.x, at.y);
+        frame();
+
+        CFightAutoPlay* pPlay = new CFightAutoPlay();
+        for (int i = 0; i < 120 && pState->getCurRound() == nRound; ++i) {
+            pPlay->update(kFrame);
+            frame();
+        }
+        pPlay->release();
+        EXPECT_EQ(nRound + 1, pState->getCurRound()) << "a drag began on another pearl and moved it";
+    };
+    play();
+    purgeZombieBattle();
 }
