@@ -39,6 +39,7 @@ enum
 {
     kBadNonFinite = 1,
     kBadHuge = 2,
+    kBadTarget = 4,
 };
 
 bool opaquePixels(const unsigned char* rgba, size_t pixels)
@@ -188,7 +189,9 @@ CCSDLRenderer::CCSDLRenderer(SDL_Renderer* renderer)
       m_cover{false, 0, {0, 0, 0, 0}, {0, 0, 0, 0}, 0, false},
       m_coversRefused(false),
       m_ownBlendsOn(true),
-      m_ownBlends(-1)
+      m_ownBlends(-1),
+      m_targetsMade(0),
+      m_refuseTargets(false)
 {
 }
 
@@ -278,7 +281,10 @@ void CCSDLRenderer::destroyTexture(CCRenderHandle texture)
     if (m_target == texture) setTarget(0);
     if (m_addTarget == texture) dropAdds();
     dropStretched(texture);
-    SDL_DestroyTexture(it->second.tex);
+    if (it->second.target)
+        spareTarget(it->second.tex);
+    else
+        SDL_DestroyTexture(it->second.tex);
     m_textures.erase(it);
 }
 
@@ -288,12 +294,10 @@ CCRenderHandle CCSDLRenderer::createTarget(int width, int height)
         CCLog("CCSDLRenderer::createTarget: refused size %dx%d", width, height);
         return 0;
     }
-    SDL_Texture* tex = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!tex) {
-        CCLog("CCSDLRenderer::createTarget: %s", SDL_GetError());
-        return 0;
-    }
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    // A spare of the same size is taken first: a fresh one costs its zeroed pages, several
+    // milliseconds at the frame's size, and kept pictures ask for one after another.
+    SDL_Texture* tex = takeTarget(width, height, true);
+    if (!tex) return 0;
     SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
     SDL_SetRenderTarget(m_renderer, tex);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
@@ -582,7 +586,7 @@ void CCSDLRenderer::drawTriangles(CCRenderHandle texture, const CCRenderVertex* 
 // clip are as they were afterwards.
 bool CCSDLRenderer::readTexels(SDL_Texture* tex, const SDL_Rect* region, int w, int h, std::vector<uint32_t>& pixels)
 {
-    SDL_Texture* copy = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* copy = takeTarget(w, h, true);
     if (!copy) return false;
     SDL_RenderFlush(m_renderer);
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
@@ -603,7 +607,7 @@ bool CCSDLRenderer::readTexels(SDL_Texture* tex, const SDL_Rect* region, int w, 
     SDL_SetTextureAlphaMod(tex, a);
     bindTarget(m_target);
     applyClip();
-    SDL_DestroyTexture(copy);
+    spareTarget(copy);
     return ok;
 }
 
@@ -1053,7 +1057,7 @@ bool CCSDLRenderer::ownBlendsMatchSDL()
         added[i] = 0xff000000u | (seed >> 8);
     }
     ours[0] = 0, ours[1] = 0xffffffffu, added[0] = added[1] = 0xffffffffu;
-    SDL_Texture* tex = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, kW, kH);
+    SDL_Texture* tex = makeTarget(kW, kH);
     SDL_Texture* copy = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_STREAMING, kW, kH);
     bool ok = tex && copy;
     SDL_RenderFlush(m_renderer);
@@ -1126,7 +1130,7 @@ bool CCSDLRenderer::prepareKeeps()
         SDL_QueryTexture(tex, NULL, NULL, &tw, &th);
         if (tw >= m_frameW && th >= m_frameH) return false;
     }
-    SDL_Texture* tex = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, m_frameW, m_frameH);
+    SDL_Texture* tex = makeTarget(m_frameW, m_frameH);
     if (!tex) return false;
     spareTarget(tex);
     return false;
@@ -1142,7 +1146,35 @@ bool CCSDLRenderer::growKeepWhole(int w, int h)
     return true;
 }
 
-SDL_Texture* CCSDLRenderer::takeTarget(int w, int h)
+SDL_Texture* CCSDLRenderer::makeTarget(int w, int h)
+{
+    SDL_Texture* tex =
+        m_refuseTargets ? NULL : SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!tex) {
+        // Each caller draws straight instead; a renderer out of memory would say so every frame.
+        if (!(m_warnedBadDraws & kBadTarget))
+            CCLog("CCSDLRenderer: no render target of %dx%d (%s); drawn straight instead", w, h,
+                  m_refuseTargets ? "refused" : SDL_GetError());
+        m_warnedBadDraws |= kBadTarget;
+        return NULL;
+    }
+    ++m_targetsMade;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return tex;
+}
+
+size_t CCSDLRenderer::liveTargets() const
+{
+    size_t n = m_spareTargets.size() + (m_frame ? 1 : 0) + (m_keepWhole ? 1 : 0) + (m_scratch ? 1 : 0);
+    for (const auto& entry : m_textures) n += entry.second.target ? 1 : 0;
+    for (const Stretched& s : m_stretched) {
+        int access = 0;
+        if (s.tex && SDL_QueryTexture(s.tex, NULL, &access, NULL, NULL) == 0 && access == SDL_TEXTUREACCESS_TARGET) ++n;
+    }
+    return n;
+}
+
+SDL_Texture* CCSDLRenderer::takeTarget(int w, int h, bool exact)
 {
     size_t best = m_spareTargets.size();
     long long bestPixels = 0;
@@ -1151,11 +1183,10 @@ SDL_Texture* CCSDLRenderer::takeTarget(int w, int h)
         SDL_QueryTexture(m_spareTargets[i], NULL, NULL, &tw, &th);
         long long pixels = (long long)tw * th;
         // A spare of more than twice the pixels asked for is left for a bigger copy.
-        if (tw < w || th < h || pixels > 2LL * w * h) continue;
+        if (tw < w || th < h || pixels > 2LL * w * h || (exact && (tw != w || th != h))) continue;
         if (best == m_spareTargets.size() || pixels < bestPixels) best = i, bestPixels = pixels;
     }
-    if (best == m_spareTargets.size())
-        return SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (best == m_spareTargets.size()) return makeTarget(w, h);
     SDL_Texture* tex = m_spareTargets[best];
     m_spareTargets.erase(m_spareTargets.begin() + best);
     SDL_SetTextureColorMod(tex, 255, 255, 255);
@@ -1562,10 +1593,11 @@ bool CCSDLRenderer::ensureScratch(int w, int h)
     if (m_scratch) SDL_DestroyTexture(m_scratch);
     if (m_scratchCopy) SDL_DestroyTexture(m_scratchCopy);
     m_scratchW = std::max(w, m_scratchW), m_scratchH = std::max(h, m_scratchH);
-    m_scratch = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, m_scratchW, m_scratchH);
+    m_scratch = makeTarget(m_scratchW, m_scratchH);
     m_scratchCopy = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, m_scratchW, m_scratchH);
     if (!m_scratch || !m_scratchCopy) {
-        CCLog("CCSDLRenderer::drawTriangles: no scratch target: %s", SDL_GetError());
+        // makeTarget said so already when the target itself failed.
+        if (m_scratch) CCLog("CCSDLRenderer::drawTriangles: no scratch copy: %s", SDL_GetError());
         if (m_scratch) SDL_DestroyTexture(m_scratch);
         if (m_scratchCopy) SDL_DestroyTexture(m_scratchCopy);
         m_scratch = m_scratchCopy = NULL;
@@ -2075,6 +2107,10 @@ void CCSDLRenderer::beginFrame(int width, int height)
         }
         m_frameW = width;
         m_frameH = height;
+        // What kept copies and pictures draw through is made now, with the frame, rather than
+        // in some later frame a player sees.
+        while (prepareKeeps()) {
+        }
     }
     m_target = 0;
     SDL_SetRenderTarget(m_renderer, m_frame);

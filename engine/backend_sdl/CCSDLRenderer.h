@@ -95,6 +95,12 @@ public:
     void setOwnBlends(bool enabled) { m_ownBlendsOn = enabled; }
     // Whether that check was made and passed.
     bool ownBlendsMatch() const { return m_ownBlends == 1; }
+    // Render targets SDL has made so far, and those alive now (the engine's, the spares and the
+    // renderer's own), for tests and benchmarks that check targets are reused and freed.
+    unsigned int targetsMade() const { return m_targetsMade; }
+    size_t liveTargets() const;
+    // For tests: every new render target is refused as if SDL could not make it.
+    void setRefuseTargets(bool refuse) { m_refuseTargets = refuse; }
 
 private:
     struct Texture
@@ -163,7 +169,10 @@ private:
     // enough and not much bigger, else fresh: a fresh target of the frame's size costs several
     // milliseconds of zeroed pages, more than the copy drawn into it. Spares beyond twice the
     // frame's pixels are destroyed, the oldest first.
-    SDL_Texture* takeTarget(int w, int h);
+    // `exact`: only a spare of just that size (the engine's targets are drawn by their size).
+    SDL_Texture* takeTarget(int w, int h, bool exact = false);
+    // A fresh target, or null with one log line for the renderer's life.
+    SDL_Texture* makeTarget(int w, int h);
     // Makes the target turned copies are drawn into at least w by h; false when it was already.
     bool growKeepWhole(int w, int h);
     void spareTarget(SDL_Texture* tex);
@@ -296,6 +305,8 @@ private:
     bool m_ownBlendsOn;
     int m_ownBlends;  // -1 until checked, then 1 when blending here matches SDL, 0 when not
     std::vector<uint32_t> m_areaPixels;
+    unsigned int m_targetsMade;
+    bool m_refuseTargets;
 };
 
 NS_CC_END

@@ -196,11 +196,16 @@ bool CCDrawPicture::end()
         pView->enableScissor(true);
     }
     m_bMade = false;
-    if (m_observer.otherBlend || m_observer.scissored) return false;
+    if (m_observer.otherBlend || m_observer.scissored) {
+        m_target.release();
+        return false;
+    }
     // A moving picture keeps all of its drawing: one cut by the target's edges is refused.
     if (m_bFollows && m_observer.draws != 0 &&
-        (m_observer.minX < 0 || m_observer.minY < 0 || m_observer.maxX > m_width || m_observer.maxY > m_height))
+        (m_observer.minX < 0 || m_observer.minY < 0 || m_observer.maxX > m_width || m_observer.maxY > m_height)) {
+        m_target.release();
         return false;
+    }
     CCRenderBackend* backend = CCRenderBackend::current();
     if (m_texture && m_textureSerial == backend->serial()) backend->destroyTexture(m_texture);
     m_texture = 0;
@@ -218,11 +223,18 @@ bool CCDrawPicture::end()
         if (backend->readPixels(m_target.handle(), m_rect, pixels)) {
             CCRenderTarget::straighten(pixels);
             m_texture = backend->createTexture(m_rect.w, m_rect.h, pixels.data());
-            if (!m_texture) return false;
+            if (!m_texture) {
+                m_target.release();
+                return false;
+            }
             m_textureSerial = backend->serial();
             // The target is needed no more: the copy stands in for it.
             m_target.release();
         }
+    } else {
+        // Nothing drawn: nothing to keep, and a frame-size target held for it would stay as long
+        // as the picture does.
+        m_target.release();
     }
     if (m_bFollows) {
         // Drawn next where the node is now.
