@@ -2,13 +2,15 @@
 // renderer's real pixels at the window's size, a ten-draw (the guide's canned reply, so no
 // network) spun and flown to its end, then the window closed. `--floor` runs the same frames
 // over the same world without opening the window. Prints the frames run, the worst frame's
-// milliseconds after the window's first and the process's peak RSS.
+// milliseconds after the window's first and the process's peak RSS; with DIAL_SLOW set in the
+// environment, each frame over 20 ms too.
 
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -35,6 +37,7 @@ int main(int argc, char** argv)
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
                 // The window's first frame builds it: the frames after are what a player feels.
                 if (frames > 0) worstMs = std::max(worstMs, ms);
+                if (getenv("DIAL_SLOW") && ms > 20) fprintf(stderr, "frame %d: %.1f ms\n", frames, ms);
                 ++frames;
             }
         };

@@ -18,6 +18,14 @@ CCDrawObserver* s_observer = nullptr;
 bool sameMatrix(const kmMat4& a, const kmMat4& b) { return std::memcmp(a.mat, b.mat, sizeof(a.mat)) == 0; }
 }  // namespace
 
+namespace {
+int s_picturesMadeThisFrame = 0;
+}  // namespace
+
+void ccDrawPicturesNewFrame() { s_picturesMadeThisFrame = 0; }
+bool ccDrawPictureMayBeMade() { return s_picturesMadeThisFrame < kMostDrawPicturesPerFrame; }
+void ccDrawPictureMade() { ++s_picturesMadeThisFrame; }
+
 unsigned int ccDrawContentGeneration() { return s_generation; }
 void ccDrawContentChanged() { ++s_generation; }
 void ccSetDrawObserver(CCDrawObserver* observer) { s_observer = observer; }
