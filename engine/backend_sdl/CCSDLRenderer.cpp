@@ -1231,7 +1231,10 @@ bool CCSDLRenderer::stretchKey(CCRenderHandle handle, const Texture& info, const
     // Render targets change without an upload.
     bool turned = fd.kind == FastDraw::kCopyEx;
     const long long pixels = (long long)fd.box.w * fd.box.h;
-    if (info.target || pixels < (turned ? kLeastKeptPixels : kLeastKeptSmallPixels)) return false;
+    // Small ones only into the frame: what is drawn into a target is mostly a picture kept
+    // itself, drawn once.
+    const int least = turned || m_target != 0 ? kLeastKeptPixels : kLeastKeptSmallPixels;
+    if (info.target || pixels < least) return false;
     int w = fd.box.w, h = fd.box.h;
     float dst[4] = {0, 0, 0, 0};
     if (turned) {
