@@ -18,20 +18,36 @@ const int kMaxTextureSide = 8192;
 // generic path for RGBA byte order.
 const Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
 
-// Uploads straight RGBA bytes into a region of a texture of kPixelFormat.
+// Uploads straight RGBA bytes (null: cleared pixels) into a region of a texture of
+// kPixelFormat. A band of rows at a time: a whole converted copy of a big atlas would add its
+// size to the program's peak memory for nothing.
 bool uploadRGBA(SDL_Texture* tex, const SDL_Rect* region, int w, int h, const unsigned char* rgba)
 {
-    std::vector<unsigned char> converted((size_t)w * h * 4);
-    if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, kPixelFormat, converted.data(), w * 4) != 0)
-        return false;
-    return SDL_UpdateTexture(tex, region, converted.data(), w * 4) == 0;
+    const int x0 = region ? region->x : 0, y0 = region ? region->y : 0;
+    const int bandRows = std::max(1, std::min(h, (256 * 1024) / std::max(1, w * 4)));
+    std::vector<unsigned char> converted((size_t)w * bandRows * 4);
+    for (int row = 0; row < h; row += bandRows) {
+        const int rows = std::min(bandRows, h - row);
+        if (rgba && SDL_ConvertPixels(w, rows, SDL_PIXELFORMAT_RGBA32, rgba + (size_t)row * w * 4, w * 4, kPixelFormat,
+                                      converted.data(), w * 4) != 0)
+            return false;
+        const SDL_Rect band = {x0, y0 + row, w, rows};
+        if (SDL_UpdateTexture(tex, &band, converted.data(), w * 4) != 0) return false;
+    }
+    return true;
 }
 // Pixels from the origin beyond which a draw is refused: SDL's fixed-point triangle and blit
 // maths would overflow long before a legitimate quad gets there.
 const float kHugeCoordinate = 1 << 20;
-// Stretched copies kept: small ones stretch cheaply, and only so many are kept at once.
+// Copies kept: big ones (a backdrop, a panel) only so many at once. Small stretched ones (the
+// icons of a list, a hundred a frame) are kept too, many at once within a frame's pixels, and
+// several a frame: SDL's blending stretch costs each of them a few times a plain copy.
 const int kLeastKeptPixels = 128 * 128;
 const size_t kMostKept = 16;
+const int kLeastKeptSmallPixels = 8 * 8;
+const size_t kMostKeptSmall = 256;
+const int kMostKeptSmallPerFrame = 8;
+bool smallCopy(int w, int h) { return (long long)w * h < kLeastKeptPixels; }
 // How many frames a copy made ahead for a cover waits to be drawn before it is let go.
 const unsigned int kPreparedFrames = 600;
 
@@ -39,6 +55,7 @@ enum
 {
     kBadNonFinite = 1,
     kBadHuge = 2,
+    kBadTarget = 4,
 };
 
 bool opaquePixels(const unsigned char* rgba, size_t pixels)
@@ -178,17 +195,17 @@ CCSDLRenderer::CCSDLRenderer(SDL_Renderer* renderer)
       m_frameNumber(0),
       m_sumTexture(NULL),
       m_sumBox{0, 0, 0, 0},
-      m_keepWhole(NULL),
-      m_keepWholeW(0),
-      m_keepWholeH(0),
       m_keptThisFrame(0),
+      m_keptSmallThisFrame(0),
       m_addTarget(0),
       m_addW(0),
       m_addBox{0, 0, 0, 0},
       m_cover{false, 0, {0, 0, 0, 0}, {0, 0, 0, 0}, 0, false},
       m_coversRefused(false),
       m_ownBlendsOn(true),
-      m_ownBlends(-1)
+      m_ownBlends(-1),
+      m_targetsMade(0),
+      m_refuseTargets(false)
 {
 }
 
@@ -202,7 +219,6 @@ CCSDLRenderer::~CCSDLRenderer()
     if (m_scratch) SDL_DestroyTexture(m_scratch);
     if (m_scratchCopy) SDL_DestroyTexture(m_scratchCopy);
     if (m_sumTexture) SDL_DestroyTexture(m_sumTexture);
-    if (m_keepWhole) SDL_DestroyTexture(m_keepWhole);
     for (SDL_Texture* tex : m_spareTargets) SDL_DestroyTexture(tex);
 }
 
@@ -231,8 +247,7 @@ CCRenderHandle CCSDLRenderer::createTexture(int width, int height, const unsigne
             return 0;
         }
     } else {
-        std::vector<unsigned char> zero((size_t)width * height * 4, 0);
-        SDL_UpdateTexture(tex, NULL, zero.data(), width * 4);
+        uploadRGBA(tex, NULL, width, height, NULL);
     }
     CCRenderHandle h = m_nextHandle++;
     Texture info{tex, width, height, false, false, false, false, {0, 0, 0, 0}, {}};
@@ -278,7 +293,10 @@ void CCSDLRenderer::destroyTexture(CCRenderHandle texture)
     if (m_target == texture) setTarget(0);
     if (m_addTarget == texture) dropAdds();
     dropStretched(texture);
-    SDL_DestroyTexture(it->second.tex);
+    if (it->second.target)
+        spareTarget(it->second.tex);
+    else
+        SDL_DestroyTexture(it->second.tex);
     m_textures.erase(it);
 }
 
@@ -288,12 +306,10 @@ CCRenderHandle CCSDLRenderer::createTarget(int width, int height)
         CCLog("CCSDLRenderer::createTarget: refused size %dx%d", width, height);
         return 0;
     }
-    SDL_Texture* tex = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!tex) {
-        CCLog("CCSDLRenderer::createTarget: %s", SDL_GetError());
-        return 0;
-    }
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    // A spare of the same size is taken first: a fresh one costs its zeroed pages, several
+    // milliseconds at the frame's size, and kept pictures ask for one after another.
+    SDL_Texture* tex = takeTarget(width, height, true);
+    if (!tex) return 0;
     SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
     SDL_SetRenderTarget(m_renderer, tex);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
@@ -582,7 +598,7 @@ void CCSDLRenderer::drawTriangles(CCRenderHandle texture, const CCRenderVertex* 
 // clip are as they were afterwards.
 bool CCSDLRenderer::readTexels(SDL_Texture* tex, const SDL_Rect* region, int w, int h, std::vector<uint32_t>& pixels)
 {
-    SDL_Texture* copy = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* copy = takeTarget(w, h, true);
     if (!copy) return false;
     SDL_RenderFlush(m_renderer);
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
@@ -603,7 +619,7 @@ bool CCSDLRenderer::readTexels(SDL_Texture* tex, const SDL_Rect* region, int w, 
     SDL_SetTextureAlphaMod(tex, a);
     bindTarget(m_target);
     applyClip();
-    SDL_DestroyTexture(copy);
+    spareTarget(copy);
     return ok;
 }
 
@@ -790,18 +806,21 @@ void CCSDLRenderer::flushSum(SDL_Texture* source)
         rest = {area.x, area.y + done, area.w, area.h - done};
     }
     if (rest.w > 0 && rest.h > 0) {
+        // Only what SDL adds passes through the texture (the rest is added above), so it grows to
+        // the largest such box rather than the frame.
         int w = 0, h = 0;
         if (m_sumTexture) SDL_QueryTexture(m_sumTexture, NULL, NULL, &w, &h);
-        if (!m_sumTexture || w != m_frameW || h != m_frameH) {
+        if (!m_sumTexture || w < rest.w || h < rest.h) {
             if (m_sumTexture) SDL_DestroyTexture(m_sumTexture);
-            m_sumTexture =
-                SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_STREAMING, m_frameW, m_frameH);
+            m_sumTexture = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_STREAMING,
+                                             std::max(w, rest.w), std::max(h, rest.h));
             if (m_sumTexture) SDL_SetTextureBlendMode(m_sumTexture, SDL_BLENDMODE_ADD);
         }
         const uint32_t* first = &m_sum[(size_t)rest.y * m_frameW + rest.x];
-        if (m_sumTexture && SDL_UpdateTexture(m_sumTexture, &rest, first, m_frameW * 4) == 0) {
+        const SDL_Rect part = {0, 0, rest.w, rest.h};
+        if (m_sumTexture && SDL_UpdateTexture(m_sumTexture, &part, first, m_frameW * 4) == 0) {
             // Opaque black adds nothing: the copy adds the sums as they stand.
-            SDL_RenderCopy(m_renderer, m_sumTexture, &rest, &rest);
+            SDL_RenderCopy(m_renderer, m_sumTexture, &part, &rest);
         } else {
             CCLog("CCSDLRenderer::drawTriangles: additive sum not drawn: %s", SDL_GetError());
         }
@@ -1053,7 +1072,7 @@ bool CCSDLRenderer::ownBlendsMatchSDL()
         added[i] = 0xff000000u | (seed >> 8);
     }
     ours[0] = 0, ours[1] = 0xffffffffu, added[0] = added[1] = 0xffffffffu;
-    SDL_Texture* tex = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, kW, kH);
+    SDL_Texture* tex = makeTarget(kW, kH);
     SDL_Texture* copy = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_STREAMING, kW, kH);
     bool ok = tex && copy;
     SDL_RenderFlush(m_renderer);
@@ -1120,30 +1139,48 @@ void CCSDLRenderer::dropStretched(CCRenderHandle handle)
 bool CCSDLRenderer::prepareKeeps()
 {
     if (m_frameW <= 0 || m_frameH <= 0) return false;
-    if (growKeepWhole(m_frameW, m_frameH)) return m_keepWhole != NULL;
     for (SDL_Texture* tex : m_spareTargets) {
         int tw = 0, th = 0;
         SDL_QueryTexture(tex, NULL, NULL, &tw, &th);
         if (tw >= m_frameW && th >= m_frameH) return false;
     }
-    SDL_Texture* tex = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, m_frameW, m_frameH);
+    SDL_Texture* tex = makeTarget(m_frameW, m_frameH);
     if (!tex) return false;
     spareTarget(tex);
     return false;
 }
 
-bool CCSDLRenderer::growKeepWhole(int w, int h)
+SDL_Texture* CCSDLRenderer::makeTarget(int w, int h)
 {
-    if (m_keepWhole && m_keepWholeW >= w && m_keepWholeH >= h) return false;
-    spareTarget(m_keepWhole);
-    m_keepWhole = takeTarget(w, h);
-    m_keepWholeW = m_keepWholeH = 0;
-    if (m_keepWhole) SDL_QueryTexture(m_keepWhole, NULL, NULL, &m_keepWholeW, &m_keepWholeH);
-    return true;
+    SDL_Texture* tex =
+        m_refuseTargets ? NULL : SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!tex) {
+        // Each caller draws straight instead; a renderer out of memory would say so every frame.
+        if (!(m_warnedBadDraws & kBadTarget))
+            CCLog("CCSDLRenderer: no render target of %dx%d (%s); drawn straight instead", w, h,
+                  m_refuseTargets ? "refused" : SDL_GetError());
+        m_warnedBadDraws |= kBadTarget;
+        return NULL;
+    }
+    ++m_targetsMade;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return tex;
 }
 
-SDL_Texture* CCSDLRenderer::takeTarget(int w, int h)
+size_t CCSDLRenderer::liveTargets() const
 {
+    size_t n = m_spareTargets.size() + (m_frame ? 1 : 0) + (m_scratch ? 1 : 0);
+    for (const auto& entry : m_textures) n += entry.second.target ? 1 : 0;
+    for (const Stretched& s : m_stretched) {
+        int access = 0;
+        if (s.tex && SDL_QueryTexture(s.tex, NULL, &access, NULL, NULL) == 0 && access == SDL_TEXTUREACCESS_TARGET) ++n;
+    }
+    return n;
+}
+
+SDL_Texture* CCSDLRenderer::takeTarget(int w, int h, bool exact)
+{
+    if (m_refuseTargets) return makeTarget(w, h);
     size_t best = m_spareTargets.size();
     long long bestPixels = 0;
     for (size_t i = 0; i < m_spareTargets.size(); ++i) {
@@ -1151,11 +1188,10 @@ SDL_Texture* CCSDLRenderer::takeTarget(int w, int h)
         SDL_QueryTexture(m_spareTargets[i], NULL, NULL, &tw, &th);
         long long pixels = (long long)tw * th;
         // A spare of more than twice the pixels asked for is left for a bigger copy.
-        if (tw < w || th < h || pixels > 2LL * w * h) continue;
+        if (tw < w || th < h || pixels > 2LL * w * h || (exact && (tw != w || th != h))) continue;
         if (best == m_spareTargets.size() || pixels < bestPixels) best = i, bestPixels = pixels;
     }
-    if (best == m_spareTargets.size())
-        return SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (best == m_spareTargets.size()) return makeTarget(w, h);
     SDL_Texture* tex = m_spareTargets[best];
     m_spareTargets.erase(m_spareTargets.begin() + best);
     SDL_SetTextureColorMod(tex, 255, 255, 255);
@@ -1168,8 +1204,9 @@ void CCSDLRenderer::spareTarget(SDL_Texture* tex)
 {
     if (!tex) return;
     // Turned copies made here are streamed textures, which cannot be drawn into.
-    int access = 0;
-    if (SDL_QueryTexture(tex, NULL, &access, NULL, NULL) != 0 || access != SDL_TEXTUREACCESS_TARGET) {
+    // Small ones cost little to make again, and would push the big ones out.
+    int access = 0, w = 0, h = 0;
+    if (SDL_QueryTexture(tex, NULL, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_TARGET || smallCopy(w, h)) {
         SDL_DestroyTexture(tex);
         return;
     }
@@ -1192,8 +1229,12 @@ bool CCSDLRenderer::stretchKey(CCRenderHandle handle, const Texture& info, const
                                SDL_Rect& at)
 {
     // Render targets change without an upload.
-    if (info.target || (long long)fd.box.w * fd.box.h < kLeastKeptPixels) return false;
     bool turned = fd.kind == FastDraw::kCopyEx;
+    const long long pixels = (long long)fd.box.w * fd.box.h;
+    // Small ones only into the frame: what is drawn into a target is mostly a picture kept
+    // itself, drawn once.
+    const int least = turned || m_target != 0 ? kLeastKeptPixels : kLeastKeptSmallPixels;
+    if (info.target || pixels < least) return false;
     int w = fd.box.w, h = fd.box.h;
     float dst[4] = {0, 0, 0, 0};
     if (turned) {
@@ -1221,6 +1262,25 @@ bool CCSDLRenderer::sameCopy(const Stretched& a, const Stretched& b)
            memcmp(a.dst, b.dst, sizeof(a.dst)) == 0 && a.angle == b.angle && a.flip == b.flip;
 }
 
+bool CCSDLRenderer::roomToKeep(int w, int h) const
+{
+    const bool small = smallCopy(w, h);
+    size_t count = 0;
+    long long pixels = 0;
+    for (const Stretched& s : m_stretched) {
+        if (smallCopy(s.w, s.h) != small) continue;
+        ++count;
+        pixels += (long long)s.w * s.h;
+    }
+    if (!small) return count < kMostKept;
+    return count < kMostKeptSmall && pixels + (long long)w * h <= (long long)m_frameW * m_frameH;
+}
+
+bool CCSDLRenderer::mayKeep(int w, int h, int mostBig) const
+{
+    return smallCopy(w, h) ? m_keptSmallThisFrame < kMostKeptSmallPerFrame : m_keptThisFrame < mostBig;
+}
+
 SDL_Texture* CCSDLRenderer::stretched(CCRenderHandle handle, const Texture& info, const FastDraw& fd, SDL_Rect* at,
                                       SDL_Rect* from)
 {
@@ -1238,7 +1298,7 @@ SDL_Texture* CCSDLRenderer::stretched(CCRenderHandle handle, const Texture& info
         s.lastFrame = m_frameNumber;
         s.prepared = false;
         if (from) *from = s.from;
-        if (s.tex || !steady || m_keptThisFrame >= kMostKeptPerFrame) return s.tex;
+        if (s.tex || !steady || !mayKeep(s.w, s.h, kMostKeptPerFrame)) return s.tex;
         SDL_Texture* kept = keep(s, info, fd, at);
         if (from) *from = s.from;
         return kept;
@@ -1247,8 +1307,8 @@ SDL_Texture* CCSDLRenderer::stretched(CCRenderHandle handle, const Texture& info
     bool backdrop = turned && 2LL * key.w * key.h >= (long long)currentWidth() * currentHeight();
     // So is the stretched copy of a cover (a window's opaque panel, declared to stay): SDL's
     // blending stretch of it costs several times the stretch without blending and the copy.
-    const bool cover = !turned && m_cover.drawing && m_target == 0;
-    if (m_stretched.size() >= kMostKept) return NULL;
+    const bool cover = !turned && m_cover.drawing && m_target == 0 && !smallCopy(key.w, key.h);
+    if (!roomToKeep(key.w, key.h)) return NULL;
     m_stretched.push_back(key);
     if (cover) {
         SDL_Texture* kept = keep(m_stretched.back(), info, fd, at);
@@ -1264,7 +1324,10 @@ SDL_Texture* CCSDLRenderer::stretched(CCRenderHandle handle, const Texture& info
 SDL_Texture* CCSDLRenderer::keep(Stretched& s, const Texture& info, const FastDraw& fd, const SDL_Rect* at)
 {
     bool turned = fd.kind == FastDraw::kCopyEx;
-    ++m_keptThisFrame;
+    if (smallCopy(s.w, s.h))
+        ++m_keptSmallThisFrame;
+    else
+        ++m_keptThisFrame;
     // A turned copy over at least half the target (a backdrop) keeps the whole target it is
     // drawn into and is copied from its box there: a second surface of that size and the copy
     // into it would cost as much again as the turned copy itself.
@@ -1281,10 +1344,9 @@ SDL_Texture* CCSDLRenderer::keep(Stretched& s, const Texture& info, const FastDr
         if (!s.tex) return NULL;
     }
     // A turned copy is drawn where it goes, without blending, into a target of the current
-    // one's size cleared where it is taken from, and its box taken from there. That target is
-    // kept between keeps: a fresh one costs more than the copy itself.
-    if (turned && !adopt) growKeepWhole(currentWidth(), currentHeight());
-    SDL_Texture* whole = adopt ? s.tex : turned ? m_keepWhole : NULL;
+    // one's size cleared where it is taken from, and its box taken from there. That target is a
+    // spare, given back after: a fresh one costs more than the copy itself.
+    SDL_Texture* whole = adopt ? s.tex : turned ? takeTarget(currentWidth(), currentHeight()) : NULL;
     SDL_RenderFlush(m_renderer);
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(info.tex, &mode);
@@ -1310,6 +1372,8 @@ SDL_Texture* CCSDLRenderer::keep(Stretched& s, const Texture& info, const FastDr
             SDL_SetRenderTarget(m_renderer, s.tex);
             ok = SDL_RenderCopy(m_renderer, whole, at, &s.from) == 0;
         }
+        SDL_RenderFlush(m_renderer);
+        if (!adopt) spareTarget(whole);
     } else {
         SDL_SetRenderTarget(m_renderer, s.tex);
         SDL_RenderSetClipRect(m_renderer, NULL);
@@ -1562,10 +1626,11 @@ bool CCSDLRenderer::ensureScratch(int w, int h)
     if (m_scratch) SDL_DestroyTexture(m_scratch);
     if (m_scratchCopy) SDL_DestroyTexture(m_scratchCopy);
     m_scratchW = std::max(w, m_scratchW), m_scratchH = std::max(h, m_scratchH);
-    m_scratch = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_TARGET, m_scratchW, m_scratchH);
+    m_scratch = makeTarget(m_scratchW, m_scratchH);
     m_scratchCopy = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, m_scratchW, m_scratchH);
     if (!m_scratch || !m_scratchCopy) {
-        CCLog("CCSDLRenderer::drawTriangles: no scratch target: %s", SDL_GetError());
+        // makeTarget said so already when the target itself failed.
+        if (m_scratch) CCLog("CCSDLRenderer::drawTriangles: no scratch copy: %s", SDL_GetError());
         if (m_scratch) SDL_DestroyTexture(m_scratch);
         if (m_scratchCopy) SDL_DestroyTexture(m_scratchCopy);
         m_scratch = m_scratchCopy = NULL;
@@ -1849,7 +1914,7 @@ void CCSDLRenderer::prepareCover(CCRenderHandle texture, const CCRenderVertex* q
         m_stretched.pop_back();
     }
     if (kept) return;
-    if (m_stretched.size() >= kMostKept) return;
+    if (!roomToKeep(key.w, key.h)) return;
     key.prepared = true;
     m_stretched.push_back(key);
     if (!keep(m_stretched.back(), info, fd, NULL)) m_stretched.pop_back();
@@ -1898,7 +1963,7 @@ void CCSDLRenderer::prepareCopy(CCRenderHandle texture, const CCRenderVertex* qu
         }
         prepared += s.prepared ? 1 : 0;
     }
-    if (prepared >= kMostPrepared || m_stretched.size() >= kMostKept) return;
+    if (prepared >= kMostPrepared || !roomToKeep(key.w, key.h)) return;
     key.prepared = true;
     m_stretched.push_back(key);
     if (!keep(m_stretched.back(), info, fd, fd.kind == FastDraw::kCopyEx ? &at : NULL)) m_stretched.pop_back();
@@ -2075,6 +2140,10 @@ void CCSDLRenderer::beginFrame(int width, int height)
         }
         m_frameW = width;
         m_frameH = height;
+        // What kept copies and pictures draw through is made now, with the frame, rather than
+        // in some later frame a player sees.
+        while (prepareKeeps()) {
+        }
     }
     m_target = 0;
     SDL_SetRenderTarget(m_renderer, m_frame);
@@ -2083,6 +2152,7 @@ void CCSDLRenderer::beginFrame(int width, int height)
     // waited long enough.
     ++m_frameNumber;
     m_keptThisFrame = 0;
+    m_keptSmallThisFrame = 0;
     for (size_t i = 0; i < m_stretched.size();) {
         const Stretched& s = m_stretched[i];
         if (s.lastFrame + 1 >= m_frameNumber || (s.prepared && m_frameNumber - s.lastFrame <= kPreparedFrames)) {

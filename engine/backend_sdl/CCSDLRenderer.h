@@ -39,7 +39,8 @@ public:
                        const unsigned short* indices, int indexCount, const ccBlendFunc& blend) override;
     bool readPixels(CCRenderHandle target, const CCPixelRect& rect, std::vector<unsigned char>& out) override;
     void coverFrame(CCRenderHandle texture, const CCRenderVertex* quad) override;
-    // The target turned copies are kept through, then one spare target, both of the frame's size.
+    // One spare target of the frame's size, which kept copies and pictures are drawn through
+    // (made with the frame already, unless something holds it).
     bool prepareKeeps() override;
     // The stretched copy of the cover's texels, kept as its first drawing as a cover would keep
     // it, and the cover's opaque inset.
@@ -95,6 +96,12 @@ public:
     void setOwnBlends(bool enabled) { m_ownBlendsOn = enabled; }
     // Whether that check was made and passed.
     bool ownBlendsMatch() const { return m_ownBlends == 1; }
+    // Render targets SDL has made so far, and those alive now (the engine's, the spares and the
+    // renderer's own), for tests and benchmarks that check targets are reused and freed.
+    unsigned int targetsMade() const { return m_targetsMade; }
+    size_t liveTargets() const;
+    // For tests: every render target asked for, spares too, is refused as if SDL could not make it.
+    void setRefuseTargets(bool refuse) { m_refuseTargets = refuse; }
 
 private:
     struct Texture
@@ -159,13 +166,18 @@ private:
     // known here, which then draws it.
     bool keepTurned(Stretched& s, const Texture& info, const FastDraw& fd, const SDL_Rect& at);
     void dropStretched(CCRenderHandle handle);
+    // Whether one more copy of this size may be kept (small ones and big ones are counted
+    // apart), and kept in this frame (big ones: at most mostBig a frame).
+    bool roomToKeep(int w, int h) const;
+    bool mayKeep(int w, int h, int mostBig) const;
     // Render targets for kept copies come from the spare ones let go before when one is big
     // enough and not much bigger, else fresh: a fresh target of the frame's size costs several
     // milliseconds of zeroed pages, more than the copy drawn into it. Spares beyond twice the
     // frame's pixels are destroyed, the oldest first.
-    SDL_Texture* takeTarget(int w, int h);
-    // Makes the target turned copies are drawn into at least w by h; false when it was already.
-    bool growKeepWhole(int w, int h);
+    // `exact`: only a spare of just that size (the engine's targets are drawn by their size).
+    SDL_Texture* takeTarget(int w, int h, bool exact = false);
+    // A fresh target, or null with one log line for the renderer's life.
+    SDL_Texture* makeTarget(int w, int h);
     void spareTarget(SDL_Texture* tex);
     bool insideClip(const SDL_Rect& box) const;
     // SDL_RenderFillRect with the draw colour and blend mode set. A big blended fill of the
@@ -262,10 +274,9 @@ private:
     SDL_Texture* m_sumTexture;
     int m_sumBox[4];              // x0, y0, x1, y1 of what was added; empty when x1 <= x0
     std::vector<float> m_sumTrace;
-    SDL_Texture* m_keepWhole;  // where turned copies are drawn to be kept, at least the target's size
     std::vector<SDL_Texture*> m_spareTargets;  // oldest first
-    int m_keepWholeW, m_keepWholeH;
     int m_keptThisFrame;
+    int m_keptSmallThisFrame;
     // The additive sum waiting for m_addTarget (0: none): RGBA per pixel of the target's size,
     // zero outside m_addBox (x0, y0, x1, y1).
     CCRenderHandle m_addTarget;
@@ -296,6 +307,8 @@ private:
     bool m_ownBlendsOn;
     int m_ownBlends;  // -1 until checked, then 1 when blending here matches SDL, 0 when not
     std::vector<uint32_t> m_areaPixels;
+    unsigned int m_targetsMade;
+    bool m_refuseTargets;
 };
 
 NS_CC_END

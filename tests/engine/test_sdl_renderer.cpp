@@ -889,10 +889,10 @@ TEST(CCSDLRendererTest, KeptCopiesInSpareTargetsShowTheSamePicture)
             if (!texA) texA = r->createTexture(40, 30, pxA.data());
             if (!texB) texB = r->createTexture(48, 40, pxB.data());
             if (frame == 0 && c.prepare) {
-                int parts = 0;
-                while (r->prepareKeeps()) ++parts;
-                EXPECT_GE(parts, 1);
-                EXPECT_FALSE(r->prepareKeeps()) << "nothing more once done";
+                // What it would make was made with the frame: nothing is left for a later frame.
+                const unsigned int made = sdlRenderer()->targetsMade();
+                EXPECT_FALSE(r->prepareKeeps());
+                EXPECT_EQ(sdlRenderer()->targetsMade(), made);
             }
             gentleGround(r, frameW, frameH);
             if (withA && frame < 2)

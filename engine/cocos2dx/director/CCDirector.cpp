@@ -1,4 +1,5 @@
 #include "director/CCDirector.h"
+#include "render/CCDrawCache.h"
 
 #include <algorithm>
 #include <chrono>
@@ -266,6 +267,7 @@ void CCDirector::drawScene()
     CCRenderBackend* backend = CCRenderBackend::current();
     CCSize frame = m_pobOpenGLView ? m_pobOpenGLView->getFrameSize() : m_obWinSizeInPoints;
     backend->beginFrame((int)frame.width, (int)frame.height);
+    ccDrawPicturesNewFrame();
     backend->setTarget(0);
     backend->clear(ccc4f(0, 0, 0, 1));
 

@@ -18,6 +18,14 @@ CCDrawObserver* s_observer = nullptr;
 bool sameMatrix(const kmMat4& a, const kmMat4& b) { return std::memcmp(a.mat, b.mat, sizeof(a.mat)) == 0; }
 }  // namespace
 
+namespace {
+int s_picturesMadeThisFrame = 0;
+}  // namespace
+
+void ccDrawPicturesNewFrame() { s_picturesMadeThisFrame = 0; }
+bool ccDrawPictureMayBeMade() { return s_picturesMadeThisFrame < kMostDrawPicturesPerFrame; }
+void ccDrawPictureMade() { ++s_picturesMadeThisFrame; }
+
 unsigned int ccDrawContentGeneration() { return s_generation; }
 void ccDrawContentChanged() { ++s_generation; }
 void ccSetDrawObserver(CCDrawObserver* observer) { s_observer = observer; }
@@ -196,11 +204,16 @@ bool CCDrawPicture::end()
         pView->enableScissor(true);
     }
     m_bMade = false;
-    if (m_observer.otherBlend || m_observer.scissored) return false;
+    if (m_observer.otherBlend || m_observer.scissored) {
+        m_target.release();
+        return false;
+    }
     // A moving picture keeps all of its drawing: one cut by the target's edges is refused.
     if (m_bFollows && m_observer.draws != 0 &&
-        (m_observer.minX < 0 || m_observer.minY < 0 || m_observer.maxX > m_width || m_observer.maxY > m_height))
+        (m_observer.minX < 0 || m_observer.minY < 0 || m_observer.maxX > m_width || m_observer.maxY > m_height)) {
+        m_target.release();
         return false;
+    }
     CCRenderBackend* backend = CCRenderBackend::current();
     if (m_texture && m_textureSerial == backend->serial()) backend->destroyTexture(m_texture);
     m_texture = 0;
@@ -218,11 +231,18 @@ bool CCDrawPicture::end()
         if (backend->readPixels(m_target.handle(), m_rect, pixels)) {
             CCRenderTarget::straighten(pixels);
             m_texture = backend->createTexture(m_rect.w, m_rect.h, pixels.data());
-            if (!m_texture) return false;
+            if (!m_texture) {
+                m_target.release();
+                return false;
+            }
             m_textureSerial = backend->serial();
             // The target is needed no more: the copy stands in for it.
             m_target.release();
         }
+    } else {
+        // Nothing drawn: nothing to keep, and a frame-size target held for it would stay as long
+        // as the picture does.
+        m_target.release();
     }
     if (m_bFollows) {
         // Drawn next where the node is now.

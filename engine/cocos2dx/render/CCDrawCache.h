@@ -12,6 +12,15 @@ NS_CC_BEGIN
 unsigned int ccDrawContentGeneration();
 void ccDrawContentChanged();
 
+// Pictures cost a read back and an upload of their pixels each, and a window may turn on many at
+// once: at most this many are made in one frame, the rest drawn straight until a later frame.
+const int kMostDrawPicturesPerFrame = 2;
+// Called by the director as each frame begins; whether another picture may be made in this one,
+// and counting one made.
+void ccDrawPicturesNewFrame();
+bool ccDrawPictureMayBeMade();
+void ccDrawPictureMade();
+
 // Sees every draw that goes through ccDrawTriangles while it is installed: the union of the
 // drawn vertices (target pixels) and whether any draw blends other than normally (a picture of
 // such draws would not compose the same over what lies under it).

@@ -295,6 +295,13 @@ void CCNode::visitChildrenCached(bool bAskZOrder)
             ++run->failures;
             run->picture.release();
         }
+        if (run->failures < 2 && !ccDrawPictureMayBeMade()) {
+            // Made in a later frame; a node with more runs than that waits for them.
+            drawStraight();
+            i = run->last;
+            continue;
+        }
+        if (run->failures < 2) ccDrawPictureMade();
         if (run->failures < 2 && run->picture.make(drawStraight)) {
             run->picture.draw();
         } else {

@@ -1,0 +1,134 @@
+// Render targets behind kept pictures: each goes when its picture no longer needs it, they are
+// made a few a frame from the renderer's spares, and a renderer that cannot make one still shows
+// every pixel, drawn straight.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "backend_sdl/CCSDLPlatform.h"
+#include "backend_sdl/CCSDLRenderer.h"
+#include "cocos2d.h"
+#include "engine_test_util.h"
+#include "render/CCDrawCache.h"
+#include "testkit/CCTestHarness.h"
+
+USING_NS_CC;
+
+namespace rendertargets {
+
+CCTexture2D* solidTexture(int w, int h, ccColor4B c)
+{
+    std::vector<unsigned char> px((size_t)w * h * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = c.r;
+        px[i + 1] = c.g;
+        px[i + 2] = c.b;
+        px[i + 3] = c.a;
+    }
+    CCTexture2D* t = new CCTexture2D();
+    t->initWithData(px.data(), kCCTexture2DPixelFormat_RGBA8888, w, h, CCSizeMake((float)w, (float)h));
+    t->autorelease();
+    return t;
+}
+
+// A page of panels over an opaque ground, each panel keeping its children as pictures: most
+// show two sprites, and some (like a window's hidden gifts) show nothing at all.
+struct Page
+{
+    testkit::Harness h;
+    CCScene* scene;
+    CCNode* page;
+    std::vector<CCNode*> panels;
+
+    Page(int shown, int hidden) : h(1, 320, 200, testkit::Harness::kPixels)
+    {
+        scene = CCScene::create();
+        CCDirector::sharedDirector()->runWithScene(scene);
+        CCSprite* ground = CCSprite::createWithTexture(solidTexture(4, 4, ccc4(30, 60, 90, 255)));
+        ground->setAnchorPoint(CCPointZero);
+        ground->setScale(80);
+        scene->addChild(ground);
+        h.step(2);  // the frame and what the renderer makes with it
+        page = CCNode::create();
+        scene->addChild(page);
+        for (int k = 0; k < shown + hidden; ++k) {
+            CCNode* panel = CCNode::create();
+            for (int s = 0; s < 2; ++s) {
+                CCSprite* sprite =
+                    CCSprite::createWithTexture(solidTexture(20, 14, ccc4(200 - 20 * k, 40 * s, 90, 180)));
+                sprite->setPosition(ccp(20 + 36 * k + 8 * s, 40 + 50 * s));
+                sprite->setVisible(k < shown);
+                panel->addChild(sprite);
+            }
+            panel->setCachesStaticChildren(true);
+            page->addChild(panel);
+            panels.push_back(panel);
+        }
+    }
+    CCSDLRenderer* renderer() { return CCSDLPlatform::shared()->renderer(); }
+    unsigned int pictures() const
+    {
+        unsigned int n = 0;
+        for (CCNode* panel : panels) n += panel->drawCachePictureCount();
+        return n;
+    }
+};
+
+}  // namespace rendertargets
+
+using rendertargets::Page;
+
+// Pictures of every panel, empty ones included, are made a frame or two at a time through one
+// spare target, and no target outlives the making of its picture or the page.
+TEST(CCRenderTargetsTest, EveryTargetGoesWhenItsPictureNoLongerNeedsIt)
+{
+    Page p(5, 3);
+    ASSERT_NE(p.renderer(), nullptr);
+    const size_t before = p.renderer()->liveTargets();
+    const unsigned int madeBefore = p.renderer()->targetsMade();
+    p.h.step(1);  // changed: drawn straight
+    unsigned int previous = p.pictures();
+    int frames = 0;
+    while (p.pictures() < 8 && frames < 10) {
+        p.h.step(1);
+        ++frames;
+        EXPECT_LE(p.pictures() - previous, (unsigned int)kMostDrawPicturesPerFrame) << "frame " << frames;
+        previous = p.pictures();
+        EXPECT_EQ(p.renderer()->liveTargets(), before) << "frame " << frames;
+    }
+    // Five pictures with pixels and three empty ones, two a frame.
+    EXPECT_EQ(p.pictures(), 8u);
+    EXPECT_EQ(frames, 4);
+    p.h.step(3);
+    EXPECT_EQ(p.pictures(), 8u);
+    EXPECT_EQ(p.renderer()->targetsMade(), madeBefore) << "pictures are drawn through a spare target";
+    EXPECT_EQ(p.renderer()->liveTargets(), before);
+    p.page->removeFromParentAndCleanup(true);
+    p.h.step(2);
+    EXPECT_EQ(p.renderer()->liveTargets(), before);
+}
+
+// A renderer that cannot make a target draws every picture straight, with one log line: the
+// frame shows what it shows without pictures, never a black one.
+TEST(CCRenderTargetsTest, NoTargetMeansDrawnStraightWithOneLogLine)
+{
+    Page p(4, 1);
+    p.h.step(1);
+    for (CCNode* panel : p.panels) panel->setCachesStaticChildren(false);
+    p.h.step(1);
+    enginetest::Frame straight = enginetest::grab(p.h);
+    ASSERT_FALSE(straight.rgba.empty());
+
+    // Pictures give back their targets as they are made: none is alive to reuse.
+    p.renderer()->setRefuseTargets(true);
+    for (CCNode* panel : p.panels) panel->setCachesStaticChildren(true);
+    p.h.step(10);
+    enginetest::Frame refused = enginetest::grab(p.h);
+    p.renderer()->setRefuseTargets(false);
+    EXPECT_EQ(refused.rgba, straight.rgba);
+    int lines = 0;
+    for (const std::string& line : p.h.logLines()) lines += line.find("no render target") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
