@@ -132,15 +132,20 @@ private:
     CFightAutoPlay* m_pPlay;
 };
 
+// The node and every node above it are visible.
+bool visibleUpToTheRoot(cocos2d::CCNode* pShown)
+{
+    for (cocos2d::CCNode* pNode = pShown; pNode; pNode = pNode->getParent()) {
+        if (!pNode->isVisible()) return false;
+    }
+    return pShown != nullptr;
+}
+
 // The guide's dialog box is shown on the screen.
 bool guideDialogShown()
 {
     KelvoUI::CUIInterface* pPage = CGuideUI::shared()->getPage();
-    KelvoUI::CUINode* pDialog = pPage ? pPage->getUINodeByName("Textrue_Dialog") : nullptr;
-    for (cocos2d::CCNode* pNode = pDialog; pNode; pNode = pNode->getParent()) {
-        if (!pNode->isVisible()) return false;
-    }
-    return pDialog != nullptr;
+    return visibleUpToTheRoot(pPage ? pPage->getUINodeByName("Textrue_Dialog") : nullptr);
 }
 
 // The task of the guide's step under way, -1 when no step runs.
@@ -190,9 +195,18 @@ void throughTheZombieTutorial(Tour& t)
     EXPECT_EQ(eGameState_Run, CGameStateManager::shared()->getCurrentGameStateType());
     t.settle(240);
     t.shot("tutorial-heroes");
-    for (int i = 0; i < 4 && t.isOpen(E_UIWND_CommonHeroShow); ++i) {
-        ASSERT_TRUE(t.press(E_UIWND_CommonHeroShow, "Button_Confirm", 240)) << t.describe();
+    // One hero after the other: Next under the first, Confirm under the last.
+    for (int i = 0; i < 600 && t.isOpen(E_UIWND_CommonHeroShow); ++i) {
+        CUIWindow* pShow = t.window(E_UIWND_CommonHeroShow);
+        for (const char* szButton : {"Button_Next", "Button_Confirm"}) {
+            if (pShow && visibleUpToTheRoot(pShow->getUINodeByName(szButton))) {
+                ASSERT_TRUE(t.press(E_UIWND_CommonHeroShow, szButton, 30)) << t.describe();
+                break;
+            }
+        }
+        t.settle(10);
     }
+    ASSERT_FALSE(t.isOpen(E_UIWND_CommonHeroShow)) << t.describe();
     ASSERT_TRUE(t.waitForTop(E_UIWND_MainScene_V2, 120)) << t.describe();
     ASSERT_TRUE(CGuideHelper::shared()->isGuideRunning()) << t.describe();
 }
