@@ -488,6 +488,30 @@ class SampleDataTest(unittest.TestCase):
                     start = level * (level - 1) * step // 2
                     self.assertTrue(start <= card['TotalExp'] < start + level * step, card)
 
+    def test_the_login_guide_leads_through_the_zombie_tutorial_on_steps_it_holds(self):
+        guides = self.load('definitions/UserGuideDefinition')['UserGuideDefinition']
+        steps = self.load('definitions/UserGuideStepDefinition')['UserGuideStepDefinition']
+        login = next(g for g in guides if g['TriggerType'] == 1)
+        own = {r['UserGuideStepDefinitionID']: r for r in steps if r['Type'] == login['Type']}
+        # Every link names a step of the same guide (0 ends it).
+        for row in own.values():
+            for link in ('SuccessNextStep', 'FailureNextStep', 'RestartNextStep'):
+                self.assertTrue(row[link] == 0 or row[link] in own, (row['UserGuideStepDefinitionID'], link))
+        # From the lowest step on: the hub, the battle screen (location 14) with its first wave and a
+        # drag route, the heroes' show, the hub again and the world map, where the guide ends.
+        walked, step = [], own[min(own)]
+        while step and len(walked) < 20:
+            walked.append((step['TaskLocation'], step['TaskType']))
+            step = own.get(step['SuccessNextStep'])
+        locations = [location for location, _ in walked]
+        self.assertEqual(locations[0], 1)
+        self.assertIn(14, locations)
+        self.assertLess(locations.index(14), locations.index(2))
+        self.assertTrue({(14, 61), (14, 21)} <= set(walked), walked)
+        # The battle is left by the step that shows the gifted heroes and returns to the town.
+        self.assertEqual(walked[locations.index(10) - 1], (14, 8))
+        self.assertEqual(locations[-1], 2)
+
     def tables(self):
         """What the definition tables hold, by kind: the ids a goods of that kind may name."""
         rows = lambda name: self.load('definitions/' + name)[name]
