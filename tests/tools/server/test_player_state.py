@@ -408,7 +408,7 @@ class HeroGrowthTest(unittest.TestCase):
         """Card 101 made a level-40 one-star Kessa (1001: three stars at most, upgraded hero 1002
         from four stars) with 25 of its pieces (goods type 2, hero number 1); two stars ask 10
         pieces and 2000 gold, three stars 20 pieces."""
-        self.card('101').update(Stars=1, CardLevel=39, TotalExp=39 * 38 * 60)
+        self.card('101').update(HeroDefinitionID=1001, Stars=1, CardLevel=39, TotalExp=39 * 38 * 60)
         self.row['UserData']['TNStorage'].append({'TNStorageID': 'P1', 'GoodsType': 2, 'GoodsID': 1, 'Amount': 25})
         steps = [
             # (change before, code, stars after, definition after, gold after, pieces after)
@@ -580,11 +580,10 @@ class SampleDataTest(unittest.TestCase):
             for mail in box['TNUserEmail']:
                 goods('mail %s of %s' % (mail['TNUserEmailID'], owner), mail['TNEmailReward'])
         goods('store', self.load('getShopInfo')['info']['DataList'])
-        for name in ('userGainInstanceStarBoxAward', 'userGainInstanceStarAward', 'decomposeHero',
-                     'upgradeHeroCard'):
+        # The hero level-up, skill-up and evolution samples are not handed out: the server answers
+        # those from the player it keeps (they serve tests that bring hero tables of their own).
+        for name in ('userGainInstanceStarBoxAward', 'userGainInstanceStarAward', 'decomposeHero'):
             records(name, self.load(name)['info'])
-        for name in ('upgradeHeroSkill', 'evolutionHeroCard'):
-            records(name, self.load(name)['info']['Goods'])
         for n, draw in enumerate(self.load('userLottery')):
             records('lottery draw %d' % n, draw['info']['Goods'])
         for scene, kinds in self.load('instanceScenes')['scenes'].items():
@@ -626,10 +625,6 @@ class SampleDataTest(unittest.TestCase):
         cards.extend(('friend card refresh', c) for c in self.load('refreshFriendCards')['info']['TNFriendCard'])
         for n, draw in enumerate(self.load('userLottery')):
             cards.extend(('lottery draw %d' % n, c) for c in draw['info']['Goods'].get('TNUserHeroCards', []))
-        for name in ('upgradeHeroCard', 'upgradeHeroSkill', 'evolutionHeroCard'):
-            info = self.load(name)['info']
-            found = info.get('TNUserHeroCards') or info.get('Goods', {}).get('TNUserHeroCards')
-            cards.extend((name, c) for c in ([found] if isinstance(found, dict) else found))
         self.assertGreater(len(cards), 10)
         no_hero = {'MinStars': 1, 'MaxStars': 0}  # a hero the tables do not hold allows no stars
         wrong = [(where, c['HeroDefinitionID'], c['Stars']) for where, c in cards if 'Stars' in c and not

@@ -16,8 +16,8 @@ namespace {
 // Hero h1 at level 3, the exp stacks the level-up spends and deletes, the pieces the evolution
 // deletes, the team whose power changes and the records the replies bring again.
 const char* const kRecords =
-    R"({"TNUserHeroCards":[{"TNUserHeroCardsID":"h1","Porperty":2,"HeroDefinitionID":1001,"Stars":2,"CardLevel":3,)"
-    R"("TotalExp":400,"HP":900,"AttackPower":18,"RestoreHP":9,"DefensePower":28,"SkillDefinitionID":1,)"
+    R"({"TNUserHeroCards":[{"TNUserHeroCardsID":"h1","Porperty":2,"HeroDefinitionID":101,"Stars":2,"CardLevel":3,)"
+    R"("TotalExp":300,"HP":900,"AttackPower":18,"RestoreHP":9,"DefensePower":28,"SkillDefinitionID":4010,)"
     R"("SkillLevel":1,"HeroPower":240,"Used":1,"HeroFlag":0}],)"
     R"("TNUserExpCards":[{"TNUserExpCardsID":"s100","ExpCardNum":1,"Amount":5},)"
     R"({"TNUserExpCardsID":"s1000","ExpCardNum":2,"Amount":1}],)"
