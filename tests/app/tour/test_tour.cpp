@@ -16,6 +16,8 @@
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "DataPool/DefinitionData/DefinitionDataStructure.h"
 #include "Game/FightAutoPlay.h"
+#include "Game/GameState_PlantZombie_Ver2.h"
+#include "Game/PZLevelConfig.h"
 #include "GameServerEnvironment.h"
 #include "GameState/GameStateManager.h"
 #include "UIWindow/Guide/GuideHelper.h"
@@ -130,14 +132,95 @@ private:
     CFightAutoPlay* m_pPlay;
 };
 
-// A new player's login and the guide's steps over the hub and the world map, then back on the
-// hub with no guide running.
+// The node and every node above it are visible.
+bool visibleUpToTheRoot(cocos2d::CCNode* pShown)
+{
+    for (cocos2d::CCNode* pNode = pShown; pNode; pNode = pNode->getParent()) {
+        if (!pNode->isVisible()) return false;
+    }
+    return pShown != nullptr;
+}
+
+// The guide's dialog box is shown on the screen.
+bool guideDialogShown()
+{
+    KelvoUI::CUIInterface* pPage = CGuideUI::shared()->getPage();
+    return visibleUpToTheRoot(pPage ? pPage->getUINodeByName("Textrue_Dialog") : nullptr);
+}
+
+// The task of the guide's step under way, -1 when no step runs.
+int guideTaskRunning()
+{
+    if (!CGuiGuideMain::exists() || !CGuiGuideMain::shared()->getCurStep() ||
+        CGuiGuideMain::shared()->getStepState() != CGuiGuideMain::eStepState_Run)
+        return -1;
+    return CGuiGuideMain::shared()->getCurStep()->TaskType;
+}
+
+// The on-screen centre of a cell of the zombie defence's board (seven a row, row 0 on top).
+std::pair<float, float> zombieCell(int nCell)
+{
+    cocos2d::CCNode* pBoard = CGameState_PlantZombie_Ver2::shared()->getBoardNode();
+    if (!pBoard) return {0.0f, 0.0f};
+    const CCPoint at = pBoard->convertToWorldSpace(
+        ccp((float)((nCell % PZLevelConfig::Columns) * PZLevelConfig::CellSize + PZLevelConfig::CellSize / 2),
+            (float)((PZLevelConfig::Rows - 1 - nCell / PZLevelConfig::Columns) * PZLevelConfig::CellSize +
+                    PZLevelConfig::CellSize / 2)));
+    return {at.x, at.y};
+}
+
+// The zombie tutorial the guide's welcome leads to, played as a new player would: its first wave
+// comes, the route the guide shows is dragged by a finger, the heroes strike, and the heroes it
+// gives are shown over the hub until the player confirms them.
+void throughTheZombieTutorial(Tour& t)
+{
+    ASSERT_GE(t.env().stepUntilState(eGameState_PlantZombie, 120), 0) << t.describe();
+    ASSERT_TRUE(t.waitForTop(E_UIWND_PlantZombie_2, 120));
+    for (int i = 0; i < 60 * 60 && guideTaskRunning() != 21; ++i) t.settle(1);
+    ASSERT_EQ(21, guideTaskRunning()) << t.describe();
+    t.settle(30);
+    EXPECT_TRUE(guideDialogShown());
+    t.shot("tutorial-route");
+    const std::vector<int> route = CGameState_PlantZombie_Ver2::shared()->getGuideMoveSeq();
+    ASSERT_GE(route.size(), 2u);
+    std::vector<std::pair<float, float>> path;
+    for (int nCell : route) path.push_back(zombieCell(nCell));
+    t.drag(path, 6);
+    ASSERT_TRUE(CGameState_PlantZombie_Ver2::shared()->isRouteComplete()) << t.describe();
+    for (int i = 0; i < 60 * 60 && guideTaskRunning() != 4; ++i) t.settle(1);
+    ASSERT_EQ(4, guideTaskRunning()) << t.describe();
+    t.settle(60);
+    t.shot("tutorial-strike");
+    ASSERT_TRUE(t.waitForTop(E_UIWND_CommonHeroShow, 60 * 10)) << t.describe();
+    EXPECT_EQ(eGameState_Run, CGameStateManager::shared()->getCurrentGameStateType());
+    t.settle(240);
+    t.shot("tutorial-heroes");
+    // One hero after the other: Next under the first, Confirm under the last.
+    for (int i = 0; i < 600 && t.isOpen(E_UIWND_CommonHeroShow); ++i) {
+        CUIWindow* pShow = t.window(E_UIWND_CommonHeroShow);
+        for (const char* szButton : {"Button_Next", "Button_Confirm"}) {
+            if (pShow && visibleUpToTheRoot(pShow->getUINodeByName(szButton))) {
+                ASSERT_TRUE(t.press(E_UIWND_CommonHeroShow, szButton, 30)) << t.describe();
+                break;
+            }
+        }
+        t.settle(10);
+    }
+    ASSERT_FALSE(t.isOpen(E_UIWND_CommonHeroShow)) << t.describe();
+    ASSERT_TRUE(t.waitForTop(E_UIWND_MainScene_V2, 120)) << t.describe();
+    ASSERT_TRUE(CGuideHelper::shared()->isGuideRunning()) << t.describe();
+}
+
+// A new player's login and the guide's steps over the hub, the zombie tutorial and the world map,
+// then back on the hub with no guide running.
 void throughTheGuideToTheHub(Tour& t)
 {
     ASSERT_TRUE(t.waitFor(E_UIWND_MainScene_V2, 900));
     t.settle(30);
     ASSERT_TRUE(CGuideHelper::shared()->isGuideRunning()) << t.describe();
     t.tapScreen();
+    throughTheZombieTutorial(t);
+    if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Ad_Click", 60));
     ASSERT_TRUE(t.waitFor(E_UIWND_Instance));
     t.settle(30);
@@ -161,8 +244,11 @@ TEST(TourFirstFight, FromTheLoginThroughTheGuideToAWonStageAndBackToTheHub)
     expectHubShowsServer(t, "the first hub");
     ASSERT_TRUE(CGuideHelper::shared()->isGuideRunning()) << t.describe();
 
-    // The guide: a welcome that any tap closes, then the adventure island it points at.
+    // The guide: a welcome that any tap closes, the zombie tutorial it leads to, then the
+    // adventure island it points at.
     t.tapScreen();
+    throughTheZombieTutorial(t);
+    if (HasFatalFailure()) return;
     t.shot("guide");
     ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Ad_Click", 60));
     ASSERT_TRUE(t.waitFor(E_UIWND_Instance));
@@ -571,16 +657,6 @@ std::string guideStepRow(int nId, int nOrder, int nTask, int nOperation, int nLo
            "\"SoundEffect\":\"guide_pop.wav\",\"MaskType\":1,\"MaskHoleX1\":0,\"MaskHoleY1\":0,"
            "\"MaskHoleX2\":0,\"MaskHoleY2\":0,\"TaskLocation\":" + std::to_string(nLocation) +
            ",\"ArrowLocationX\":0,\"ArrowLocationY\":0}";
-}
-
-bool guideDialogShown()
-{
-    KelvoUI::CUIInterface* pPage = CGuideUI::shared()->getPage();
-    KelvoUI::CUINode* pDialog = pPage ? pPage->getUINodeByName("Textrue_Dialog") : nullptr;
-    for (cocos2d::CCNode* pNode = pDialog; pNode; pNode = pNode->getParent()) {
-        if (!pNode->isVisible()) return false;
-    }
-    return pDialog != nullptr;
 }
 
 }  // namespace

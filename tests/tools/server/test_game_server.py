@@ -205,7 +205,7 @@ class ServerTest(RunningServer, unittest.TestCase):
         bought = call('buyGoods', '{"TNUserID":"10001","TNShoppingStoreID":"8003"}')
         self.assertEqual(bought['code'], 1, bought)
         self.assertEqual(bought['info']['TNUser'], {'AntsCurrency': 85, 'GameCurrency': 12400})
-        self.assertEqual(bought['info']['TNStorage'][0]['GoodsID'], 3101)
+        self.assertEqual(bought['info']['TNStorage'][0]['GoodsID'], 3)
         for offer, code in [('8003', 3), ('8002', 3), ('9999', 2), ('8006', 4)]:
             reply = call('buyGoods', '{"TNUserID":"10001","TNShoppingStoreID":"%s"}' % offer)
             self.assertEqual(reply['code'], code, offer)

@@ -408,7 +408,7 @@ class HeroGrowthTest(unittest.TestCase):
         """Card 101 made a level-40 one-star Kessa (1001: three stars at most, upgraded hero 1002
         from four stars) with 25 of its pieces (goods type 2, hero number 1); two stars ask 10
         pieces and 2000 gold, three stars 20 pieces."""
-        self.card('101').update(Stars=1, CardLevel=39, TotalExp=39 * 38 * 60)
+        self.card('101').update(HeroDefinitionID=1001, Stars=1, CardLevel=39, TotalExp=39 * 38 * 60)
         self.row['UserData']['TNStorage'].append({'TNStorageID': 'P1', 'GoodsType': 2, 'GoodsID': 1, 'Amount': 25})
         steps = [
             # (change before, code, stars after, definition after, gold after, pieces after)
@@ -487,6 +487,150 @@ class SampleDataTest(unittest.TestCase):
                     level, step = card['CardLevel'], steps[card['HeroDefinitionID']]
                     start = level * (level - 1) * step // 2
                     self.assertTrue(start <= card['TotalExp'] < start + level * step, card)
+
+    def test_the_login_guide_leads_through_the_zombie_tutorial_on_steps_it_holds(self):
+        guides = self.load('definitions/UserGuideDefinition')['UserGuideDefinition']
+        steps = self.load('definitions/UserGuideStepDefinition')['UserGuideStepDefinition']
+        login = next(g for g in guides if g['TriggerType'] == 1)
+        own = {r['UserGuideStepDefinitionID']: r for r in steps if r['Type'] == login['Type']}
+        # Every link names a step of the same guide (0 ends it).
+        for row in own.values():
+            for link in ('SuccessNextStep', 'FailureNextStep', 'RestartNextStep'):
+                self.assertTrue(row[link] == 0 or row[link] in own, (row['UserGuideStepDefinitionID'], link))
+        # From the lowest step on: the hub, the battle screen (location 14) with its first wave and a
+        # drag route, the heroes' show, the hub again and the world map, where the guide ends.
+        walked, step = [], own[min(own)]
+        while step and len(walked) < 20:
+            walked.append((step['TaskLocation'], step['TaskType']))
+            step = own.get(step['SuccessNextStep'])
+        locations = [location for location, _ in walked]
+        self.assertEqual(locations[0], 1)
+        self.assertIn(14, locations)
+        self.assertLess(locations.index(14), locations.index(2))
+        self.assertTrue({(14, 61), (14, 21)} <= set(walked), walked)
+        # The battle is left by the step that shows the gifted heroes and returns to the town.
+        self.assertEqual(walked[locations.index(10) - 1], (14, 8))
+        self.assertEqual(locations[-1], 2)
+
+    def tables(self):
+        """What the definition tables hold, by kind: the ids a goods of that kind may name."""
+        rows = lambda name: self.load('definitions/' + name)[name]
+        held = {
+            'hero': {r['HeroDefinitionID'] for r in rows('HeroDefinition')},
+            # Pieces name the hero number they merge into.
+            'hero piece': {r['HeroNum'] for r in rows('HeroDefinition')},
+            'experience card': {r['ExpCardDefinitionID'] for r in rows('ExpCardDefinition')},
+            'skill': {r['SkillDefinitionID'] for r in rows('SkillDefinition')},
+            'symbol': {r['SymbolDefinitionID'] for r in rows('SymbolDefinition')},
+            'sub goods': {r['SubGoodsDefinitionID'] for r in rows('SubGoodsDefinition')},
+        }
+        # Goods of types 11 to 16 are rows of the goods table of that very type.
+        for r in rows('GoodsDefinition'):
+            held.setdefault('goods of type %d' % r['GoodsType'], set()).add(r['GoodsID'])
+        return held
+
+    @staticmethod
+    def kind_of(goods_type):
+        """The kind of a (GoodsType, GoodsID) pair; None for currencies and "nothing" (0)."""
+        kinds = {1: 'hero', 2: 'hero piece', 3: 'experience card', 4: 'skill', 18: 'symbol', 21: 'sub goods',
+                 22: 'sub goods'}
+        if goods_type in (0, 6, 7, 9):
+            return None
+        if goods_type in kinds:
+            return kinds[goods_type]
+        return 'goods of type %d' % goods_type
+
+    def handed_out(self):
+        """(where, kind, id) of everything a sample player owns or the server's samples can give."""
+        named = []
+
+        def goods(where, rows, type_name='GoodsType', id_name='GoodsID'):
+            for r in rows:
+                kind = self.kind_of(r.get(type_name))
+                if kind:
+                    named.append((where, kind, r.get(id_name)))
+
+        def records(where, sections):
+            """The record sections of a player or a reply, each read the way the client reads it."""
+            if not isinstance(sections, dict):
+                return
+            for name in ('TNUserHeroCards', 'TNFriendHeroCards', 'TNFriendCard'):
+                rows = sections.get(name, [])
+                for c in [rows] if isinstance(rows, dict) else rows:
+                    named.append(('%s %s' % (where, name), 'hero', c['HeroDefinitionID']))
+                    if 'SkillDefinitionID' in c:
+                        named.append(('%s %s' % (where, name), 'skill', c['SkillDefinitionID']))
+            for name, kind, member in (('TNUserExpCards', 'experience card', 'ExpCardNum'),
+                                       ('TNUserSkillCards', 'skill', 'SkillDefinitionID'),
+                                       ('TNUserSymbol', 'symbol', 'SymbolDefinitionID'),
+                                       ('TNUserEquipment', 'goods of type 15', 'GoodsID'),
+                                       ('TNFriendEquipment', 'goods of type 15', 'GoodsID')):
+                named.extend(('%s %s' % (where, name), kind, r[member])
+                             for r in sections.get(name, []) if member in r)
+            goods('%s TNStorage' % where, sections.get('TNStorage', []))
+
+        for user in self.load('users'):
+            records('user %s' % user['TNUserID'], user.get('UserData', {}))
+        records('friend card refresh', self.load('refreshFriendCards')['info'])
+        for friend, offer in self.load('reliefOffers').items():
+            records('relief offer of %s' % friend, offer)
+            for team in offer.get('UserCardTeam', []):
+                records('relief team of %s' % friend, {'TNUserHeroCards': team.get('CardTeamMember', [])})
+        for owner, box in self.load('mailboxes').items():
+            for mail in box['TNUserEmail']:
+                goods('mail %s of %s' % (mail['TNUserEmailID'], owner), mail['TNEmailReward'])
+        goods('store', self.load('getShopInfo')['info']['DataList'])
+        # The hero level-up, skill-up and evolution samples are not handed out: the server answers
+        # those from the player it keeps (they serve tests that bring hero tables of their own).
+        for name in ('userGainInstanceStarBoxAward', 'userGainInstanceStarAward', 'decomposeHero'):
+            records(name, self.load(name)['info'])
+        for n, draw in enumerate(self.load('userLottery')):
+            records('lottery draw %d' % n, draw['info']['Goods'])
+        for scene, kinds in self.load('instanceScenes')['scenes'].items():
+            for kind, stages in kinds.items():
+                for stage in stages:
+                    goods('drops of scene %s %s' % (scene, kind), stage.get('TNInstanceAward', []))
+        for kind, activities in self.load('getActInstanceDefinitionDataInfo')['info'].items():
+            for activity in activities if isinstance(activities, list) else []:
+                for name, rows in activity.items():
+                    if name.endswith('AwardDefinition') and isinstance(rows, list):
+                        goods('activity %s %s' % (kind, name), rows)
+        # The tables' own rewards: achievements, gifts, sign-in, daily tasks, star boxes, top-ups.
+        for name in ('AchievRewardDefinition', 'GiftAwardDefinition', 'LoginBonusDefinition',
+                     'TNInstanceStarBoxAward', 'DepositDefinition'):
+            goods('table %s' % name, self.load('definitions/' + name)[name])
+        goods('table DailyActivityDefinition', self.load('definitions/DailyActivityDefinition')['DailyActivityDefinition'],
+              'RewardGoodsType', 'RewardGoodsID')
+        goods('table TNInstanceStarAward', self.load('definitions/TNInstanceStarAward')['TNInstanceStarAward'],
+              'AwardType', 'GoodsID')
+        return named
+
+    def test_everything_the_samples_hand_out_is_in_its_table(self):
+        held = self.tables()
+        named = self.handed_out()
+        kinds = {kind for _, kind, _ in named}
+        # The walk reaches every kind the client shows from a table.
+        self.assertTrue({'hero', 'hero piece', 'experience card', 'skill', 'symbol', 'sub goods',
+                         'goods of type 11', 'goods of type 12', 'goods of type 15'} <= kinds, kinds)
+        self.assertEqual([(where, kind, goods_id) for where, kind, goods_id in named
+                          if goods_id not in held.get(kind, ())], [])
+
+    def test_sample_heroes_stars_are_within_their_definition(self):
+        heroes = {r['HeroDefinitionID']: r for r in self.load('definitions/HeroDefinition')['HeroDefinition']}
+        cards = []
+        for user in self.load('users'):
+            data = user.get('UserData', {})
+            for name in ('TNUserHeroCards', 'TNFriendHeroCards', 'TNFriendCard'):
+                cards.extend(('user %s %s' % (user['TNUserID'], name), c) for c in data.get(name, []))
+        cards.extend(('friend card refresh', c) for c in self.load('refreshFriendCards')['info']['TNFriendCard'])
+        for n, draw in enumerate(self.load('userLottery')):
+            cards.extend(('lottery draw %d' % n, c) for c in draw['info']['Goods'].get('TNUserHeroCards', []))
+        self.assertGreater(len(cards), 10)
+        no_hero = {'MinStars': 1, 'MaxStars': 0}  # a hero the tables do not hold allows no stars
+        wrong = [(where, c['HeroDefinitionID'], c['Stars']) for where, c in cards if 'Stars' in c and not
+                 heroes.get(c['HeroDefinitionID'], no_hero)['MinStars'] <= c['Stars']
+                 <= heroes.get(c['HeroDefinitionID'], no_hero)['MaxStars']]
+        self.assertEqual(wrong, [])
 
     def test_sample_players_friends_mail_store_and_star_box_hand_out_only_heroes_the_tables_hold(self):
         held = {r['HeroDefinitionID'] for r in self.load('definitions/HeroDefinition')['HeroDefinition']}

@@ -124,7 +124,7 @@ TEST_F(ShopDataTest, SampleShopIsAskedForTheSignedUserAndWrittenInItsFileOrder)
     EXPECT_EQ("21", shop()->RefreshHour);
     const SC_TNShoppingStore* third = shop()->m_vecTNShoppingStore[2];
     EXPECT_EQ(2, third->GoodsType);
-    EXPECT_EQ(3101, third->GoodsID);
+    EXPECT_EQ(3, third->GoodsID);
     EXPECT_EQ(3000, third->Price);
 
     // The bought mark changes memory only until the purchase handler writes the file again.
@@ -138,13 +138,13 @@ TEST_F(ShopDataTest, SampleShopIsAskedForTheSignedUserAndWrittenInItsFileOrder)
         "\"Price\":100,\"PriceType\":1,\"IsBuy\":0},"
         "{\"TNShoppingStoreID\":\"8002\",\"GoodsType\":1,\"GoodsID\":1101,\"GoodsStar\":2,\"GoodsLevel\":1,\"Amount\":1,"
         "\"Price\":20,\"PriceType\":2,\"IsBuy\":1},"
-        "{\"TNShoppingStoreID\":\"8003\",\"GoodsType\":2,\"GoodsID\":3101,\"GoodsStar\":3,\"GoodsLevel\":1,\"Amount\":1,"
+        "{\"TNShoppingStoreID\":\"8003\",\"GoodsType\":2,\"GoodsID\":3,\"GoodsStar\":3,\"GoodsLevel\":1,\"Amount\":1,"
         "\"Price\":3000,\"PriceType\":1,\"IsBuy\":0},"
-        "{\"TNShoppingStoreID\":\"8004\",\"GoodsType\":3,\"GoodsID\":101,\"GoodsStar\":2,\"GoodsLevel\":5,\"Amount\":1,"
+        "{\"TNShoppingStoreID\":\"8004\",\"GoodsType\":3,\"GoodsID\":2,\"GoodsStar\":2,\"GoodsLevel\":5,\"Amount\":1,"
         "\"Price\":50,\"PriceType\":2,\"IsBuy\":0},"
-        "{\"TNShoppingStoreID\":\"8005\",\"GoodsType\":4,\"GoodsID\":501,\"GoodsStar\":1,\"GoodsLevel\":1,\"Amount\":10,"
+        "{\"TNShoppingStoreID\":\"8005\",\"GoodsType\":4,\"GoodsID\":2,\"GoodsStar\":1,\"GoodsLevel\":1,\"Amount\":10,"
         "\"Price\":800,\"PriceType\":1,\"IsBuy\":1},"
-        "{\"TNShoppingStoreID\":\"8006\",\"GoodsType\":5,\"GoodsID\":7001,\"GoodsStar\":4,\"GoodsLevel\":1,\"Amount\":2,"
+        "{\"TNShoppingStoreID\":\"8006\",\"GoodsType\":11,\"GoodsID\":1,\"GoodsStar\":4,\"GoodsLevel\":1,\"Amount\":2,"
         "\"Price\":120,\"PriceType\":2,\"IsBuy\":0}],"
         "\"VaidateStartTime\":1401595200,\"VaidateEndTime\":1401638400,\"RefreshLimit\":10,\"RefreshHour\":\"21\"}}",
         shopFile());

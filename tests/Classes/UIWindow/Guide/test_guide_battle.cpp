@@ -46,20 +46,10 @@ protected:
         CGuideHelper::purgeShared();
         CGuideUI::purgeShared();
         d.player("\"Level\":10");
-        for (const char* szTable : {"MonsterDefinition", "SkillEffectDefinition", "BulletDefinition", "HeroDefinition"})
+        // The tutorial's heroes carry their own skills of the sample table.
+        for (const char* szTable :
+             {"MonsterDefinition", "SkillEffectDefinition", "BulletDefinition", "HeroDefinition", "SkillDefinition"})
             d.definitions(szTable, sampleRows(szTable));
-        // The skills the tutorial's heroes carry, beside the samples.
-        std::string skills = sampleRows("SkillDefinition");
-        for (int nSkill : {501, 502}) {
-            skills.insert(skills.rfind(']'),
-                          ", {\"SkillDefinitionID\": " + std::to_string(nSkill) +
-                              ", \"SkillType\": 2, \"SkillName\": \"Tutorial Lance\", \"SkillCategory\": 1, \"MaxLevel\": 5,"
-                              " \"UpgradeCost\": 300, \"ReleasePoint\": 4, \"Suitable\": 3, \"SkillIcon\": \"skill_1.png\","
-                              " \"SkillDescription\": \"x\", \"SkillAnimationIcon\": \"skillanim_1.png\","
-                              " \"SkillStarterAnimation\": \"cast_1\", \"SkillTargetAnimation\": \"hit_1\","
-                              " \"SkillTargetType\": 1, \"LotteryWeight\": 0}");
-        }
-        d.definitions("SkillDefinition", skills);
     }
     ~GuideBattle() override
     {

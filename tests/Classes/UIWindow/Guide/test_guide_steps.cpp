@@ -240,8 +240,9 @@ TEST_F(GuideSteps, AGuideAlongTheDungeonRoad)
               sent());
 }
 
-// The sample login guide: a new player is welcomed on the hub, pointed at the adventure island,
-// whose tap opens the world map, and told one line there; the sample player has finished it.
+// The sample login guide: a new player is welcomed on the hub, led into the zombie tutorial
+// (played through in the tours), then pointed at the adventure island, whose tap opens the world
+// map, and told one line there; the sample player has finished it.
 TEST_F(GuideSteps, TheSampleLoginGuide)
 {
     d.definitions("UserGuideDefinition", sampleRows("UserGuideDefinition"));
@@ -267,6 +268,18 @@ TEST_F(GuideSteps, TheSampleLoginGuide)
     d.harness().touchBegan(1000, 600);
     d.harness().touchEnded(1000, 600);
     d.step(2);
+    // The welcome's tap starts the tutorial battle by itself, on whose screen its first step runs.
+    ASSERT_EQ(5, curStep());
+    EXPECT_EQ(14, machine()->getCurStep()->TaskLocation);
+    ASSERT_TRUE(CGameStateManager::hasShared());
+    EXPECT_EQ(eGameState_PlantZombie, CGameStateManager::shared()->getCurrentGameStateType());
+    // Back on the hub as the tutorial's last step leaves it, the step after the tutorial's.
+    CGameStateManager::shared()->changeToGameState(eGameState_Run);
+    const auto& steps = CGuideHelper::shared()->getStepMap();
+    ASSERT_TRUE(steps.count(9) && steps.at(9)->SuccessNextStep == 2 && steps.count(2));
+    machine()->setCurStep(steps.at(2), CGuiGuideMain::eStepState_Start);
+    d.step(3);
+    ASSERT_EQ(E_UIWND_MainScene_V2, d.manager()->getTopUIWndId());
     ASSERT_EQ(2, curStep());
     EXPECT_EQ(CGuiGuideMain::eStepState_Run, state());
     EXPECT_TRUE(pPage->getUINodeByName("Custom_Mask")->isVisible());

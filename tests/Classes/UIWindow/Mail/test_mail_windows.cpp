@@ -241,8 +241,8 @@ TEST_F(MailWindowTest, ClaimingAttachmentsStoresThemAndRemovesTheMailWithoutADel
                                             " WHERE TNUserEmailID='5001';"));
     // The hero card and the skill cards reached the store and its tables.
     EXPECT_EQ("10001_mail5001_1", userColumn(TblUserData_TNUserHeroCards, "TNUserHeroCardsID"));
-    EXPECT_EQ("501", userColumn(TblUserData_TNUserSkillCards, "SkillDefinitionID"));
-    EXPECT_NE(nullptr, CUserData::shared()->getSCTNUserSkillCards(501));
+    EXPECT_EQ("2", userColumn(TblUserData_TNUserSkillCards, "SkillDefinitionID"));
+    EXPECT_NE(nullptr, CUserData::shared()->getSCTNUserSkillCards(2));
 }
 
 TEST_F(MailWindowTest, AFailedClaimLeavesTheMailTextOpenAndTheMailInThePool)
