@@ -93,9 +93,9 @@ Sample sampleOf(int nId)
     case 24: return sample("world map of chapter 1", 1, 1);
     case 26:  // stage window and team selection of the sample scene's first stage
     case 27: return sample("scene 101, first stage", 1, 1, 101, 0);
-    case 28: return sample("boss activity, easy (difficulty 11)", 11, 0);
-    case 29: return sample("coin activity, easy (difficulty 21)", 21, 0);
-    case 30: return sample("time activity, easy (difficulty 31)", 31, 0);
+    case 28: return sample("Boss Hunt, difficulty 21, week 1", 21, 1);
+    case 29: return sample("Gold Vault, difficulty 11, week 1", 11, 1);
+    case 30: return sample("Monster Rush, difficulty 31, week 1", 31, 1);
     case 31: return sample("star awards of chapter 1", 1, 1);
     case 32: return sample("chapter 1 star award 1 (3000 gold)", 1, 1, 1);
     case 33: return sample("scene 101's star boxes (1000 gold, 10 diamonds)", 6, 0, 1000, 7, 0, 10);
@@ -112,7 +112,7 @@ Sample sampleOf(int nId)
     case 97: return sample("a reset that gives back 450 points", 450);
     case 99: return sample("team skill none -> Ember Lance by gene 1594", 0, 1, "1594");
     case 92: return sample("store refresh used up", "今日刷新次数已用完（已刷新3次），提升VIP等级可获得更多刷新次数");
-    case 101: return sample("where exp card Small Tome comes from", 3, 1);
+    case 101: return sample("where pieces of hero Orwen come from (12 held)", 2, 2);
     case 102: return sample("guide award: 5000 gold, 50 diamonds", 1, 5000, 50);
     default: return Sample{};
     }
@@ -304,6 +304,12 @@ public:
         const rapidjson::Value& scenes =
             KelvoHelper::KVJsonEngine::getSubDictionary_json(pScenes->getRootJson(), "scenes");
         for (auto& scene : scenes.GetObject()) CInstanceData::shared()->parseInstanceItemToMap(pScenes, scene.value);
+
+        const std::string activitiesText = readText(data + "getActInstanceDefinitionDataInfo.json");
+        KelvoHelper::KVJsonEngine* pActivities = KelvoHelper::KVJsonEngine::create(activitiesText.c_str());
+        if (!pActivities || !pActivities->getRootJson().HasMember("info") ||
+            !CInstanceData::shared()->parseActInsToMap(pActivities, pActivities->getRootJson()["info"]))
+            fail("the sample activities did not read");
     }
 
     ~SamplePlayer()
