@@ -15,6 +15,8 @@
 #include "DataPool/TNDataManager.h"
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
+#include "DataPool/InstanceSyncData/InstanceSyncDataStructure.h"
+#include "UIWindow/Battle/GuiSettleAccounts.h"
 #include "UIWindow/Common/GuiUIHandlePrompt.h"
 #include "UIWindow/Hero/GUIHeroUpgradeData.h"
 #include "UIWindow/HeroResolve/GuiHeroResolveData.h"
@@ -89,6 +91,7 @@ Sample sampleOf(int nId)
     case 20: return sample("hero card 101 (Kessa, Lv.18) of the team", "101");
     case 21: return sample("hero card 101 (Kessa, Lv.18), 2 kinds of exp card held");
     case 22: return sample("2 Small Tomes given back after a level-up");
+    case 40: return sample("scene 101 stage 1 won: 3 stars, +300 gold, +31 exp, 3 awards");
     case 23: return sample("skill Ember Lance at level 2", 1, 2);
     case 24: return sample("world map of chapter 1", 1, 1);
     case 26:  // stage window and team selection of the sample scene's first stage
@@ -135,6 +138,28 @@ void prepareSample(int nId)
     default:
         break;
     }
+}
+
+// What the game hands a window after opening it: the won window gets the fight's gold,
+// experience, stars and the awards it rolled.
+void fillOpenedSample(int nId, CUIWindowManager* pManager)
+{
+    if (nId != E_UIWND_SettleAccounts) return;
+    auto* pWon = dynamic_cast<CGuiSettleAccount*>(pManager->FetchUIWnd(E_UIWND_SettleAccounts, false));
+    if (!pWon) return;
+    // Two Small Tomes, an Ember Lance card and three pieces of Orwen: goods type, id, amount.
+    const int kAwards[][3] = {{3, 1, 2}, {4, 1, 1}, {2, 2, 3}};
+    std::vector<SC_InstanceSync_AwardData> awards;
+    for (const auto& row : kAwards) {
+        SC_InstanceSync_AwardData award;
+        award.InstanceType = 1;
+        award.StageKind = 1;
+        award.GoodsType = row[0];
+        award.GoodsID = row[1];
+        award.AwardAmount = row[2];
+        awards.push_back(award);
+    }
+    pWon->setParamNeeded_Instance(300, 31, 3, 1, 1, 101, 1, awards);
 }
 
 // The services a sample set, emptied so that the next window starts from the player's records.
@@ -495,6 +520,7 @@ Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels, std::
     Sample shown = sampleOf(nId);
     if (pData) *pData = shown.data.empty() ? "as the game opens it, no arguments" : shown.data;
     env.manager()->pushUIWnd(eId, shown.params.size() ? &shown.params : nullptr);
+    fillOpenedSample(nId, env.manager());
     env.step(shown.frames);
     if (!env.manager()->isUIWndOnStack(eId)) return Shot::NotOpened;
     if (!env.harness().readFrame(picture.rgba, picture.width, picture.height)) return Shot::NoFrame;
