@@ -16,7 +16,10 @@
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "DataPool/InstanceSyncData/InstanceSyncDataStructure.h"
+#include "DataPool/MailData/MailData.h"
+#include "UIWindow/Achievement/GuiAchievementData.h"
 #include "UIWindow/Battle/GuiSettleAccounts.h"
+#include "UIWindow/Battle/GuiStageMopupResult.h"
 #include "UIWindow/Common/GuiUIHandlePrompt.h"
 #include "UIWindow/Hero/GUIHeroUpgradeData.h"
 #include "UIWindow/HeroResolve/GuiHeroResolveData.h"
@@ -91,7 +94,6 @@ Sample sampleOf(int nId)
     case 20: return sample("hero card 101 (Kessa, Lv.18) of the team", "101");
     case 21: return sample("hero card 101 (Kessa, Lv.18), 2 kinds of exp card held");
     case 22: return sample("2 Small Tomes given back after a level-up");
-    case 40: return sample("scene 101 stage 1 won: 3 stars, +300 gold, +31 exp, 3 awards");
     case 23: return sample("skill Ember Lance at level 2", 1, 2);
     case 24: return sample("world map of chapter 1", 1, 1);
     case 26:  // stage window and team selection of the sample scene's first stage
@@ -102,6 +104,9 @@ Sample sampleOf(int nId)
     case 31: return sample("star awards of chapter 1", 1, 1);
     case 32: return sample("chapter 1 star award 1 (3000 gold)", 1, 1, 1);
     case 33: return sample("scene 101's star boxes (1000 gold, 10 diamonds)", 6, 0, 1000, 7, 0, 10);
+    case 40: return sample("scene 101 stage 1 won: 3 stars, +300 gold, +31 exp, 3 awards");
+    case 43: return sample("scene 101 stage 1 swept: +300 gold, +31 exp, 3 awards");
+    case 44: return sample("giving up scene 101's monster-wave stage 3", 1, 3, 101, 3);
     case 46: return sample("remould stone Keen Stone (storage 1593)", 0, "1593");
     case 47: return sample("12 pieces of hero Orwen (storage 1596)", 0, "1596", 2, 2);
     case 48: return sample("heroes for the Keen Stone (storage 1593)", 0, "1593");
@@ -109,12 +114,14 @@ Sample sampleOf(int nId)
     case 50: return sample("4 Honey Buns (storage 1591)", 0, "1591");
     case 63: return sample("team 1 takes Warden's Shield (equipment 202)", "202");
     case 65: return sample("friend Brisa (10002)", "10002");
+    case 70: return sample("mail 5001 \"Welcome back\" with two attachments", "5001");
     case 87: return sample("skill Keen Edge gained by a replacement");
     case 88: return sample("hero card 105 offered for resolving", "105");
+    case 92: return sample("store refresh used up", "今日刷新次数已用完（已刷新3次），提升VIP等级可获得更多刷新次数");
+    case 94: return sample("achievement reward: 5000 gold for 10 stages");
     case 96: return sample("equipment 201 \"Ember Blade\", Lv.3", "201");
     case 97: return sample("a reset that gives back 450 points", 450);
     case 99: return sample("team skill none -> Ember Lance by gene 1594", 0, 1, "1594");
-    case 92: return sample("store refresh used up", "今日刷新次数已用完（已刷新3次），提升VIP等级可获得更多刷新次数");
     case 101: return sample("where pieces of hero Orwen come from (12 held)", 2, 2);
     case 102: return sample("guide award: 5000 gold, 50 diamonds", 1, 5000, 50);
     default: return Sample{};
@@ -135,18 +142,19 @@ void prepareSample(int nId)
     case 87:
         CGuiHeroSkillReplaceData::shared()->m_nGainSkillDefinitionID = 9;
         break;
+    case 94:  // the reward of the first achievement's first stage, just claimed
+        CGuiAchievementData::shared()->setCurReward(CDefinitionData::shared()->getSCAchievRewardDefinition(1, 1));
+        break;
     default:
         break;
     }
 }
 
 // What the game hands a window after opening it: the won window gets the fight's gold,
-// experience, stars and the awards it rolled.
+// experience, stars and the awards it rolled, the mop-up result the same of its sweep.
 void fillOpenedSample(int nId, CUIWindowManager* pManager)
 {
-    if (nId != E_UIWND_SettleAccounts) return;
-    auto* pWon = dynamic_cast<CGuiSettleAccount*>(pManager->FetchUIWnd(E_UIWND_SettleAccounts, false));
-    if (!pWon) return;
+    if (nId != E_UIWND_SettleAccounts && nId != E_UIWND_StageMopupResult) return;
     // Two Small Tomes, an Ember Lance card and three pieces of Orwen: goods type, id, amount.
     const int kAwards[][3] = {{3, 1, 2}, {4, 1, 1}, {2, 2, 3}};
     std::vector<SC_InstanceSync_AwardData> awards;
@@ -159,7 +167,10 @@ void fillOpenedSample(int nId, CUIWindowManager* pManager)
         award.AwardAmount = row[2];
         awards.push_back(award);
     }
-    pWon->setParamNeeded_Instance(300, 31, 3, 1, 1, 101, 1, awards);
+    CUIWindow* pWindow = pManager->FetchUIWnd(static_cast<E_UIWindowId>(nId), false);
+    if (auto* pWon = dynamic_cast<CGuiSettleAccount*>(pWindow)) pWon->setParamNeeded_Instance(300, 31, 3, 1, 1, 101, 1, awards);
+    if (auto* pMopup = dynamic_cast<CGuiStageMopupResult*>(pWindow))
+        pMopup->setParamNeeded_Instance(300, 31, 3, 1, 1, 101, 1, awards);
 }
 
 // The services a sample set, emptied so that the next window starts from the player's records.
@@ -168,6 +179,7 @@ void clearSamples()
     CGUIHeroUpgradeData::purgeShared();
     CGuiHeroResolveData::purgeShared();
     CGuiHeroSkillReplaceData::purgeShared();
+    CGuiAchievementData::purgeShared();
 }
 
 // The level-up window shows a level and the one before it from the level table, which the
@@ -341,6 +353,16 @@ public:
             KelvoHelper::KVJsonEngine::getSubDictionary_json(pScenes->getRootJson(), "scenes");
         for (auto& scene : scenes.GetObject()) CInstanceData::shared()->parseInstanceItemToMap(pScenes, scene.value);
 
+        // The sample player's mailbox as the mail reply brings it.
+        rapidjson::Document mailboxes;
+        mailboxes.Parse(readText(data + "mailboxes.json").c_str());
+        if (mailboxes.IsObject() && mailboxes.HasMember("10001")) {
+            const std::string reply = "{\"code\":1,\"info\":" + KelvoHelper::KVJsonEngine::compactText(mailboxes["10001"]) + "}";
+            if (CMailData::shared()->parseJson_MailData(reply.c_str(), true) != 1) fail("the sample mailbox did not read");
+        } else {
+            fail("mailboxes.json has no mailbox of user 10001");
+        }
+
         const std::string activitiesText = readText(data + "getActInstanceDefinitionDataInfo.json");
         KelvoHelper::KVJsonEngine* pActivities = KelvoHelper::KVJsonEngine::create(activitiesText.c_str());
         if (!pActivities || !pActivities->getRootJson().HasMember("info") ||
@@ -350,6 +372,7 @@ public:
 
     ~SamplePlayer()
     {
+        CMailData::purgeShared();
         CInstanceData::purgeShared();
         CDefinitionData::purgeShared();
         CUserData::purgeShared();
@@ -518,7 +541,7 @@ Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels, std::
     if (eId == E_UIWND_ServerOpenGift || eId == E_UIWND_ServerOpenGiftList) showSampleSevenDayGift();
     prepareSample(nId);
     Sample shown = sampleOf(nId);
-    if (pData) *pData = shown.data.empty() ? "as the game opens it, no arguments" : shown.data;
+    if (pData) *pData = shown.data.empty() ? "the sample player's records, no arguments" : shown.data;
     env.manager()->pushUIWnd(eId, shown.params.size() ? &shown.params : nullptr);
     fillOpenedSample(nId, env.manager());
     env.step(shown.frames);
