@@ -143,6 +143,26 @@ def hub_button(colour, size=48):
     return img
 
 
+def control_button(colour, symbol, size=48):
+    """A battle control: the hub's round button with a white sign a player reads as its action,
+    two bars to pause, a triangle to play on, a door arrow to leave, so it is not taken for a pearl."""
+    img = hub_button(colour, size)
+    c = size / 2.0
+    white = (255, 255, 255, 255)
+    if symbol == "pause":
+        img.rounded(c - 9, c - 10, c - 3, c + 10, 1, white)
+        img.rounded(c + 3, c - 10, c + 9, c + 10, 1, white)
+    elif symbol == "resume":
+        img.polygon([(c - 7, c - 11), (c + 11, c), (c - 7, c + 11)], white)
+    else:
+        img.rounded(c - 11, c - 11, c - 6, c + 11, 1, white)
+        img.rounded(c - 11, c - 11, c + 2, c - 7, 1, white)
+        img.rounded(c - 11, c + 7, c + 2, c + 11, 1, white)
+        img.polygon([(c - 3, c - 2), (c + 5, c - 2), (c + 5, c - 8), (c + 13, c), (c + 5, c + 8), (c + 5, c + 2),
+                     (c - 3, c + 2)], white)
+    return img
+
+
 def vip_digit(n, w=12, h=16):
     img = Canvas(w, h)
     on = SEGMENTS[n]
@@ -263,7 +283,7 @@ def fight_images():
     out.append(("fight_bao.png", bao))
     out.append(("fight_icon_frame.png", filled(32, 32, (240, 230, 200, 255), 8)))
     for name, colour in [("pause", (90, 90, 110)), ("resume", (80, 180, 90)), ("exit", (200, 70, 60))]:
-        out.append(("fight_%s.png" % name, hub_button(colour)))
+        out.append(("fight_%s.png" % name, control_button(colour, name)))
     return out
 
 

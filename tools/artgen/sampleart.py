@@ -56,10 +56,10 @@ CODE_IMAGES = [
 ] + [("heroText%s%d.png" % (state, n), "tile", 28, 28) for state in ("Select", "Normal") for n in range(1, 7)] + [
     ("emptyPic.png", "tile", 64, 64),
     ("Frame_Item_00.png", "tile", 220, 28), ("Frame_Item_01.png", "tile", 220, 28),
-    ("HaveGeted.png", "star", 110, 56), ("OutOfDate.png", "tile", 110, 56),
+    # (the day states "HaveGeted.png" and "OutOfDate.png" are drawn below as stamps)
     ("hot_Running.png", "star", 100, 30), ("soonToStart.png", "tile", 100, 30), ("haveEnded.png", "tile", 100, 30),
-    # The storage goods window's button captions and the resolve preview's experience icon.
-    ("Text_Sell.png", "tile", 100, 30), ("text_use.png", "tile", 100, 30), ("Icon_Exp.png", "bottle", 64, 64),
+    # The resolve preview's experience icon (the storage goods window's captions are drawn below).
+    ("Icon_Exp.png", "bottle", 64, 64),
 ] + [
     # The activity windows' award frames and goal beads, and the hub's islands.
     ("littlecard_frame_%s.png" % kind, "tile", 64, 64) for kind in ("piece", "exp", "skill", "symbol")
@@ -89,6 +89,39 @@ def mark(right):
     else:
         img.polygon([(5, 9), (9, 5), (16, 12), (23, 5), (27, 9), (20, 16), (27, 23), (23, 27), (16, 20), (9, 27),
                      (5, 23), (12, 16)], (220, 60, 60, 255))
+    return img
+
+
+def action_caption(action, width=100, height=30):
+    """The storage goods window's button caption as an icon a player reads as the action: a
+    white tick to use the goods, a gold coin to sell it."""
+    img = Canvas(width, height)
+    cx, cy = width / 2.0, height / 2.0
+    if action == "use":
+        tick = [(-11, 1), (-6, -4), (-2, 1), (9, -11), (13, -6), (-2, 11)]
+        img.polygon([(cx + x * 1.15, cy + y * 1.15) for x, y in tick], (60, 40, 10, 255))
+        img.polygon([(cx + x, cy + y) for x, y in tick], (255, 255, 255, 255))
+    else:
+        img.circle(cx, cy, 13, (150, 90, 20, 255))
+        img.circle(cx, cy, 11, (250, 200, 60, 255))
+        img.circle(cx - 3, cy - 3, 4, (255, 240, 170, 255))
+    return img
+
+
+def day_stamp(claimed, width=110, height=56):
+    """A day's state on the seven-day gift list: a green stamp with a tick once claimed, a grey
+    one with a cross once missed, so neither reads as a button."""
+    img = Canvas(width, height)
+    img.rounded(0, 0, width, height, 12, (40, 40, 40, 255))
+    img.rounded(3, 3, width - 3, height - 3, 10, (70, 160, 80, 255) if claimed else (120, 120, 120, 255))
+    cx, cy = width / 2.0, height / 2.0
+    if claimed:
+        tick = [(-11, 1), (-6, -4), (-2, 1), (9, -11), (13, -6), (-2, 11)]
+        img.polygon([(cx + x * 1.3, cy + y * 1.3) for x, y in tick], (255, 255, 255, 255))
+    else:
+        cross = [(-11, -7), (-7, -11), (0, -4), (7, -11), (11, -7), (4, 0), (11, 7), (7, 11), (0, 4), (-7, 11),
+                 (-11, 7), (-4, 0)]
+        img.polygon([(cx + x * 1.2, cy + y * 1.2) for x, y in cross], (255, 255, 255, 255))
     return img
 
 
@@ -238,6 +271,12 @@ def images(already):
         out.append(("lottery_dial.png", lottery_dial()))
     if "chat_Item_Bg.png" not in already:
         out.append(("chat_Item_Bg.png", chat_item_bg()))
+    for name, claimed in (("HaveGeted.png", True), ("OutOfDate.png", False)):
+        if name not in already:
+            out.append((name, day_stamp(claimed)))
+    for name, action in (("text_use.png", "use"), ("Text_Sell.png", "sell")):
+        if name not in already:
+            out.append((name, action_caption(action)))
     for name, times in (("Buy_One_Time_again.png", 1), ("Buy_Ten_Times_again.png", 10)):
         if name not in already:
             out.append((name, again_badge(times)))

@@ -17,6 +17,7 @@
 #include "modules/UIWidget/UINode_SpriteButton.h"
 #include "modules/UIWidget/UINode_Text.h"
 #include "modules/UIWidget/UINode_Texture.h"
+#include "modules/UIWidget/UITextFieldTTF.h"
 
 using namespace cocos2d;
 using namespace KelvoUI;
@@ -36,6 +37,15 @@ std::string countText(const char* szFormat, int n)
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, szFormat, n);
     return buffer;
+}
+
+// A count such as "拥有(12/30)" is drawn by neighbouring labels: each starts where the text
+// before it ends, so a short figure leaves no gap ("拥有(  0 /30)").
+void followGoodSourceText(CUINode* pNext, CUINode* pBefore)
+{
+    auto* pText = dynamic_cast<CUINode_Text*>(pBefore);
+    if (!pNext || !pText || !pText->getTextField()) return;
+    pNext->setPositionX(pBefore->getPositionX() + pText->getTextField()->getContentSize().width);
 }
 
 }  // namespace
@@ -98,6 +108,8 @@ void CGuiGoodSource::onInitGoodDes()
         compose = countText("/%d)", nNeeded);
     }
     setUIText(getUINodeByName("Text_Number_Compose"), compose);
+    followGoodSourceText(getUINodeByName("Text_Number_Owend"), getUINodeByName("Text_Good_Num"));
+    followGoodSourceText(getUINodeByName("Text_Number_Compose"), getUINodeByName("Text_Number_Owend"));
 }
 
 int CGuiGoodSource::_GetLockStatus(const SC_TNInstanceScene* pScene)
@@ -171,6 +183,7 @@ void CGuiGoodSource::onInitListGoodSource()
         }
         if (pUsed)
             pUsed->setText(countText("(%d/", CUserData::shared()->getTotalTimesOfInstance(pSource->TNInstanceID.c_str())).c_str());
+        followGoodSourceText(pAll, pUsed);
     }
 }
 

@@ -197,6 +197,8 @@ void CGuiHeroSkillReplace::initPlayerListItem()
         setUITexture(pItem->getUINodeByName("Textrue_SkillCardFrame"),
                      szFrame && szFrame[0] ? szFrame : n_HeroSkillReplace::szSkillFrame);
         setUITexture(pItem->getUINodeByName("Textrue_SkillCard"), pSkill->SkillIcon);
+        // The row names its skill: an icon alone does not tell two skills apart.
+        setUIText(pItem->getUINodeByName("Text_SkillCardName"), pSkill->SkillName);
     }
     // The notice also stands for stacks that none of which can be replaced.
     setUIVisible("Text_SkillCardNone", m_vecEntries.empty());
@@ -222,6 +224,7 @@ void CGuiHeroSkillReplace::initSystemListItem()
                               callfuncI_selector(CGuiHeroSkillReplace::onBtnClick_Button_SkillCard), pSkill->SkillDefinitionID);
         setUITexture(pItem->getUINodeByName("Textrue_SkillCardFrame"), n_HeroSkillReplace::szSkillFrame);
         setUITexture(pItem->getUINodeByName("Textrue_SkillCard"), pSkill->SkillIcon);
+        setUIText(pItem->getUINodeByName("Text_SkillCardName"), pSkill->SkillName);
         // The target list shows skills, not stacks: no amount.
         setUIVisible(pItem->getUINodeByName("Text_SkillCardNum"), false);
     }

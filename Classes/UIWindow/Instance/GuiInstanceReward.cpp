@@ -77,7 +77,9 @@ void CGuiInstanceReward::InitUI()
             setUITexture(image("_Reward_Icon").c_str(), goods.strIcon);
             setUITexture(image("_Reward_Frame").c_str(), goods.strFrame);
             setUIText(name("_Reward_Num").c_str(), pTexts->formatStrByKeyword("GoodsNum", {pAward->Amount}, 128));
-            setUIText(name("_Reward_Name").c_str(), nStage == 1 ? goods.strName + str("GoodFragment") : goods.strName);
+            // The first stage's award is marked as a fragment only when it is one: gold is not.
+            const bool bFragment = nStage == 1 && goods.bPiece;
+            setUIText(name("_Reward_Name").c_str(), bFragment ? goods.strName + str("GoodFragment") : goods.strName);
         }
         const bool bTaken = pUserData->getSCTNStarAwardPickup(m_nInstanceType, m_nTNWorldMapID, nStage) != nullptr;
         const std::string strButton = "Button_" + stageWidget(nStage, "_Reward");

@@ -116,7 +116,9 @@ void CGuiStorage::beginFill()
     // each card back for the same record and keeps its key.
     for (auto it = m_vecCardData.rbegin(); it != m_vecCardData.rend(); ++it) m_vecSpareCards.push_back(std::move(*it));
     m_vecCardData.clear();
-    m_strNumberWord = str("Number");
+    // The quantity caption has a keyword of its own: "Number" is the ordinal "第" the seven-day
+    // gift's title is built with, which read "第 3" as an amount.
+    m_strNumberWord = str("StorageAmount");
 }
 
 void CGuiStorage::addCard(const std::string& strKey, int nGoodsType, int nGoodsID)

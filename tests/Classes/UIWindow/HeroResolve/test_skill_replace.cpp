@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,12 @@ protected:
         auto* pText = pItem ? dynamic_cast<CUINode_Text*>(pItem->getUINodeByName("Text_SkillCardNum")) : nullptr;
         return pText && pText->getText() ? pText->getText() : "<none>";
     }
+    std::string rowName(CUIWindow* pWindow, const char* szList, int nRow)
+    {
+        CUIInterface* pItem = item(pWindow, szList, nRow);
+        auto* pText = pItem ? dynamic_cast<CUINode_Text*>(pItem->getUINodeByName("Text_SkillCardName")) : nullptr;
+        return pText && pText->getText() ? pText->getText() : "<none>";
+    }
     void choose(CGuiHeroSkillReplace* w, int nOwnRow, int nTargetRow)
     {
         if (nOwnRow >= 0) tapItem(w, "List_PlayerSkillCard", nOwnRow);
@@ -89,6 +96,12 @@ TEST_F(SkillReplaceTest, OpeningShowsTheDaysCountThePriceAndTheReplaceableCards)
     EXPECT_EQ(amount(w, 1), "3");
     EXPECT_FALSE(d.shown(w, "Text_SkillCardNone"));
     EXPECT_EQ(d.listItems(w, "List_SkillCard"), 3);
+    // Every row names its skill, in both lists: the replaceable skills are those of category 1.
+    const std::set<std::string> replaceable = {"Ember Lance", "Stone Wall", "Gale"};
+    std::set<std::string> targets;
+    for (int i = 0; i < 3; ++i) targets.insert(rowName(w, "List_SkillCard", i));
+    EXPECT_EQ(targets, replaceable);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(replaceable.count(rowName(w, "List_PlayerSkillCard", i)), 1u) << i;
     EXPECT_EQ(d.image(w, "Textrue_SkillCard"), "emptyPic.png");
     EXPECT_EQ(d.text(w, "Text_MaterialSkillDes"), "pleaseSelectPlayerSkill");
     EXPECT_EQ(d.text(w, "Text_TargetSkillDes"), "pleaseSelectSystemSkill");

@@ -145,6 +145,25 @@ TEST_F(InstanceRewardTest, EachRewardShowsItsGoods)
     EXPECT_EQ(d.image(w, "Textrue_120_Reward_Icon"), "skill_1.png");
 }
 
+// The first stage's reward is called a fragment only when it is one: gold, diamonds or a skill
+// card given whole keep their plain names.
+TEST_F(InstanceRewardTest, OnlyAFragmentRewardIsNamedAsOne)
+{
+    struct Case
+    {
+        int nType;
+        const char* szName;
+    } cases[] = {{2, "AriaGoodFragment"}, {6, "Gold"}, {7, "diamond"}, {4, "Ember Lance"}};
+    for (const Case& c : cases) {
+        awards(R"([{"TNWorldMapID":1,"InstanceType":1,"AwardStage":1,"StarNum":5,"AwardType":)" + std::to_string(c.nType) +
+               R"(,"GoodsID":1,"Amount":10}])");
+        CGuiInstanceReward* w = open(5);
+        EXPECT_EQ(d.text(w, "Text_60_Reward_Name"), c.szName) << "award type " << c.nType;
+        d.manager()->popUIWnd(E_UIWND_InstanceReward);
+        d.step(1);
+    }
+}
+
 TEST_F(InstanceRewardTest, AChapterWithoutASecondRewardLeavesThatHalfAsLaidOut)
 {
     awards(R"([{"TNWorldMapID":1,"InstanceType":1,"AwardStage":1,"StarNum":5,"AwardType":2,"GoodsID":1,"Amount":10},

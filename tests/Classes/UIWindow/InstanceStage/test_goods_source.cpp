@@ -18,6 +18,7 @@
 #include "modules/UIWidget/UINode_List.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
 #include "modules/UIWidget/UINode_Text.h"
+#include "modules/UIWidget/UITextFieldTTF.h"
 
 using windowkit::WindowDriver;
 
@@ -173,6 +174,38 @@ TEST_F(GoodSourceTest, OwnedAndComposeCountsByGoodsKind)
         d.fire(p, "Button_Wnd_Close");
         d.step();
         EXPECT_FALSE(d.isOpen(E_UIWND_GoodSource));
+    }
+}
+
+// A count drawn by neighbouring labels reads as one text whatever the figure's width: each
+// label starts where the text before it ends ("拥有(0/5)", never "拥有(  0 /5)"), in the header
+// and in each source row.
+TEST_F(GoodSourceTest, CountsReadAsOneTextForShortAndLongFigures)
+{
+    auto end = [](KelvoUI::CUINode* pNode) {
+        auto* pText = dynamic_cast<KelvoUI::CUINode_Text*>(pNode);
+        return pText && pText->getTextField() ? pNode->getPositionX() + pText->getTextField()->getContentSize().width
+                                              : -1.0f;
+    };
+    for (int nOwned : {0, 7, 12345}) {
+        d.userRecords(R"({"TNStorage":[{"TNStorageID":"s1","GoodsType":2,"GoodsID":1,"Amount":)" +
+                      std::to_string(nOwned) + "}]}");
+        CGuiGoodSource* p = open(2, 1);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(std::to_string(nOwned), d.text(p, "Text_Number_Owend"));
+        KelvoUI::CUINode* pOwned = p->getUINodeByName("Text_Number_Owend");
+        KelvoUI::CUINode* pCompose = p->getUINodeByName("Text_Number_Compose");
+        ASSERT_TRUE(pOwned && pCompose);
+        EXPECT_GT(end(pOwned), pOwned->getPositionX()) << nOwned;
+        EXPECT_NEAR(end(p->getUINodeByName("Text_Good_Num")), pOwned->getPositionX(), 0.5f) << nOwned;
+        EXPECT_NEAR(end(pOwned), pCompose->getPositionX(), 0.5f) << nOwned;
+        auto* pList = p->getUINodeAs<KelvoUI::CUINode_List>("List_Source");
+        KelvoUI::CUIInterface* pItem = pList ? pList->getItemByIndex(0) : nullptr;
+        ASSERT_TRUE(pItem);
+        EXPECT_NEAR(end(pItem->getUINodeByName("Text_Used_Num")), pItem->getUINodeByName("Text_ALL_Number")->getPositionX(),
+                    0.5f);
+        d.fire(p, "Button_Wnd_Close");
+        d.step();
     }
 }
 

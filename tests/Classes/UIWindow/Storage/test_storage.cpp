@@ -281,7 +281,7 @@ TEST_F(StorageTest, EachKindOfCardShowsItsRecordAndOpensItsWindow)
             EXPECT_EQ(text(pItem, "Text_Card_Name_1"), c.names[0]);
             EXPECT_EQ(text(pItem, "Text_Card_Name_2"), c.names[1]);
         }
-        EXPECT_EQ(text(pItem, "Text_NumName"), "Number");
+        EXPECT_EQ(text(pItem, "Text_NumName"), "StorageAmount");
         EXPECT_EQ(text(pItem, "Text_Num"), c.amount);
 
         const int nSounds = d.effects("sfxBtnCommon01");

@@ -15,7 +15,15 @@
 #include "DataPool/TNDataManager.h"
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
+#include "DataPool/InstanceSyncData/InstanceSyncDataStructure.h"
+#include "DataPool/MailData/MailData.h"
+#include "UIWindow/Achievement/GuiAchievementData.h"
+#include "UIWindow/Battle/GuiSettleAccounts.h"
+#include "UIWindow/Battle/GuiStageMopupResult.h"
 #include "UIWindow/Common/GuiUIHandlePrompt.h"
+#include "UIWindow/Hero/GUIHeroUpgradeData.h"
+#include "UIWindow/HeroResolve/GuiHeroResolveData.h"
+#include "UIWindow/HeroResolve/GuiHeroSkillReplaceData.h"
 #include "UIWindow/StandIn/GuiStandIn.h"
 #include "UIWindow/UIWindow.h"
 #include "UIWindow/UIWindowManager.h"
@@ -43,30 +51,135 @@ namespace {
 const int kFrames = 45;  // long enough for opening fades to end
 const int kRenamePriceType = 6;  // the price table's row type of a rename
 
-// Sample arguments of the windows that show nothing without them.
-cc_params sampleParams(int nId)
+// The arguments a player's tap brings to a window, and one line naming what its picture shows.
+struct Sample
 {
-    cc_params p;
+    std::string data;
+    cc_params params;
+    int frames = kFrames;  // longer for a window that reveals its content by animation
+};
+
+template <typename... Values>
+Sample sample(const char* szData, Values... values)
+{
+    Sample s;
+    s.data = szData;
+    (s.params.push_back(values), ...);
+    return s;
+}
+
+// Each window opened as the game opens it over the sample player: the storage's tips with the
+// record the player tapped, the hero windows with the first hero of the team, the stage windows
+// with the sample scene's first stage, and so on. A window not listed opens without arguments,
+// as the hub or its caller opens it.
+Sample sampleOf(int nId)
+{
     switch (nId) {
-    case 12:  // message box: one Confirm and the no-network text
-        p.push_back(5);
-        p.push_back("网络连接失败，请检查网络后重试。");
-        break;
-    case 24:  // world map of the sample chapter
-        p.push_back(1);
-        p.push_back(1);
-        break;
+    case 1: return sample("exp card \"Small Tome\" (storage, 12 held)", 1, 3);
+    case 2: return sample("gene \"Ember Gene\" (storage)", 1311);
+    case 3: return sample("hero Kessa, 3 stars, skill Ember Lance", 1001, 3, 1);
+    case 4: return sample("symbol \"Rune of Tide\" (storage)", 2, 18);
+    case 5: return sample("6 pieces of \"Keen Stone\" (storage)", 1211, 12);
+    case 6: return sample("remould stone \"Keen Stone\" (storage)", 1111);
+    case 7: return sample("skill card \"Ember Lance\" (storage)", 1);
+    case 8: return sample("the store's word after a purchase", "购买成功，获得300钻石！");
+    case 9: {  // the hero appears after its reveal animation
+        Sample s = sample("new hero Kessa (sign-in reward)", 1001);
+        s.frames = 200;
+        return s;
+    }
+    case 10: return sample("team combo \"Fire and Tide\"", 1, 2, 3, 5, 6, 3);
+    case 11: return sample("boss Ash Warden of the first stage", 2, "Ash Warden", 3, 12, 769, 314, 5520, "Rotting Grasp");
+    case 12: return sample("message box: no network", 5, "网络连接失败，请检查网络后重试。");
+    case 20: return sample("hero card 101 (Kessa, Lv.18) of the team", "101");
+    case 21: return sample("hero card 101 (Kessa, Lv.18), 2 kinds of exp card held");
+    case 22: return sample("2 Small Tomes given back after a level-up");
+    case 23: return sample("skill Ember Lance at level 2", 1, 2);
+    case 24: return sample("world map of chapter 1", 1, 1);
     case 26:  // stage window and team selection of the sample scene's first stage
-    case 27:
-        for (int n : {1, 1, 101, 0}) p.push_back(n);
+    case 27: return sample("scene 101, first stage", 1, 1, 101, 0);
+    case 28: return sample("Boss Hunt, difficulty 21, week 1", 21, 1);
+    case 29: return sample("Gold Vault, difficulty 11, week 1", 11, 1);
+    case 30: return sample("Monster Rush, difficulty 31, week 1", 31, 1);
+    case 31: return sample("star awards of chapter 1", 1, 1);
+    case 32: return sample("chapter 1 star award 1 (3000 gold)", 1, 1, 1);
+    case 33: return sample("scene 101's star boxes (1000 gold, 10 diamonds)", 6, 0, 1000, 7, 0, 10);
+    case 40: return sample("scene 101 stage 1 won: 3 stars, +300 gold, +31 exp, 3 awards");
+    case 43: return sample("scene 101 stage 1 swept: +300 gold, +31 exp, 3 awards");
+    case 44: return sample("giving up scene 101's monster-wave stage 3", 1, 3, 101, 3);
+    case 46: return sample("remould stone Keen Stone (storage 1593)", 0, "1593");
+    case 47: return sample("12 pieces of hero Orwen (storage 1596)", 0, "1596", 2, 2);
+    case 48: return sample("heroes for the Keen Stone (storage 1593)", 0, "1593");
+    case 49: return sample("Keen Stone on hero card 101 (Kessa)", 0, "1593", "101");
+    case 50: return sample("4 Honey Buns (storage 1591)", 0, "1591");
+    case 63: return sample("team 1 takes Warden's Shield (equipment 202)", "202");
+    case 65: return sample("friend Brisa (10002)", "10002");
+    case 70: return sample("mail 5001 \"Welcome back\" with two attachments", "5001");
+    case 87: return sample("skill Keen Edge gained by a replacement");
+    case 88: return sample("hero card 105 offered for resolving", "105");
+    case 92: return sample("store refresh used up", "今日刷新次数已用完（已刷新3次），提升VIP等级可获得更多刷新次数");
+    case 94: return sample("achievement reward: 5000 gold for 10 stages");
+    case 96: return sample("equipment 201 \"Ember Blade\", Lv.3", "201");
+    case 97: return sample("a reset that gives back 450 points", 450);
+    case 99: return sample("team skill none -> Ember Lance by gene 1594", 0, 1, "1594");
+    case 101: return sample("where pieces of hero Orwen come from (12 held)", 2, 2);
+    case 102: return sample("guide award: 5000 gold, 50 diamonds", 1, 5000, 50);
+    default: return Sample{};
+    }
+}
+
+// What a window reads from the service behind it rather than from its arguments, set as the
+// player's earlier taps leave it.
+void prepareSample(int nId)
+{
+    switch (nId) {
+    case 21:  // the level-up window of the hero chosen in the hero college
+        CGUIHeroUpgradeData::shared()->setHeroData("101");
         break;
-    case 92:  // privilege used up: the store's message after three refreshes
-        p.push_back("今日刷新次数已用完（已刷新3次），提升VIP等级可获得更多刷新次数");
+    case 22:  // the cards a level-up past the hero's cap gave back
+        CGUIHeroUpgradeData::shared()->m_vecReturnExpCard = {{1, 2}};
+        break;
+    case 87:
+        CGuiHeroSkillReplaceData::shared()->m_nGainSkillDefinitionID = 9;
+        break;
+    case 94:  // the reward of the first achievement's first stage, just claimed
+        CGuiAchievementData::shared()->setCurReward(CDefinitionData::shared()->getSCAchievRewardDefinition(1, 1));
         break;
     default:
         break;
     }
-    return p;
+}
+
+// What the game hands a window after opening it: the won window gets the fight's gold,
+// experience, stars and the awards it rolled, the mop-up result the same of its sweep.
+void fillOpenedSample(int nId, CUIWindowManager* pManager)
+{
+    if (nId != E_UIWND_SettleAccounts && nId != E_UIWND_StageMopupResult) return;
+    // Two Small Tomes, an Ember Lance card and three pieces of Orwen: goods type, id, amount.
+    const int kAwards[][3] = {{3, 1, 2}, {4, 1, 1}, {2, 2, 3}};
+    std::vector<SC_InstanceSync_AwardData> awards;
+    for (const auto& row : kAwards) {
+        SC_InstanceSync_AwardData award;
+        award.InstanceType = 1;
+        award.StageKind = 1;
+        award.GoodsType = row[0];
+        award.GoodsID = row[1];
+        award.AwardAmount = row[2];
+        awards.push_back(award);
+    }
+    CUIWindow* pWindow = pManager->FetchUIWnd(static_cast<E_UIWindowId>(nId), false);
+    if (auto* pWon = dynamic_cast<CGuiSettleAccount*>(pWindow)) pWon->setParamNeeded_Instance(300, 31, 3, 1, 1, 101, 1, awards);
+    if (auto* pMopup = dynamic_cast<CGuiStageMopupResult*>(pWindow))
+        pMopup->setParamNeeded_Instance(300, 31, 3, 1, 1, 101, 1, awards);
+}
+
+// The services a sample set, emptied so that the next window starts from the player's records.
+void clearSamples()
+{
+    CGUIHeroUpgradeData::purgeShared();
+    CGuiHeroResolveData::purgeShared();
+    CGuiHeroSkillReplaceData::purgeShared();
+    CGuiAchievementData::purgeShared();
 }
 
 // The level-up window shows a level and the one before it from the level table, which the
@@ -114,6 +227,66 @@ std::string readText(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// Rows appended to a table (a JSON array) of the sample data.
+void appendRows(rapidjson::Value& table, const char* szRows, rapidjson::Document::AllocatorType& allocator)
+{
+    rapidjson::Document rows;
+    rows.Parse(szRows);
+    if (!table.IsArray() || !rows.IsArray()) return;
+    for (rapidjson::Value& row : rows.GetArray()) table.PushBack(rapidjson::Value(row, allocator), allocator);
+}
+
+// Goods the server's sample tables do not define, so that each kind of storage item has one to
+// show: a gene, a remould stone, a food and a gold dragon, and the pieces composed into them.
+const char* const kGalleryGoods = R"([
+  {"GoodsID": 1311, "GoodsType": 13, "GoodsName": "Ember Gene", "GoodsIcon": "goods_1.png", "GoodsEffect": 1,
+   "GoodsDesc": "Teaches a hero Ember Lance.", "LotteryWeight": 0, "MergerAmount": 0, "MergerCost": 0},
+  {"GoodsID": 1111, "GoodsType": 11, "GoodsName": "Keen Stone", "GoodsIcon": "goods_2.png", "GoodsEffect": 9,
+   "GoodsDesc": "Remoulds a hero's skill into Keen Edge.", "LotteryWeight": 0, "MergerAmount": 0, "MergerCost": 0},
+  {"GoodsID": 1211, "GoodsType": 12, "GoodsName": "Keen Stone Piece", "GoodsIcon": "goods_2.png", "GoodsEffect": 9,
+   "GoodsDesc": "Ten make a Keen Stone.", "LotteryWeight": 0, "MergerAmount": 10, "MergerCost": 500}
+])";
+
+// The sample player's storage with one record of each kind a storage tab lists.
+const char* const kGalleryStorage = R"([
+  {"TNStorageID": "1591", "GoodsType": 22, "GoodsID": 1, "Amount": 4},
+  {"TNStorageID": "1592", "GoodsType": 21, "GoodsID": 2, "Amount": 1},
+  {"TNStorageID": "1593", "GoodsType": 11, "GoodsID": 1111, "Amount": 2},
+  {"TNStorageID": "1594", "GoodsType": 13, "GoodsID": 1311, "Amount": 1},
+  {"TNStorageID": "1595", "GoodsType": 12, "GoodsID": 1211, "Amount": 6},
+  {"TNStorageID": "1596", "GoodsType": 2, "GoodsID": 2, "Amount": 12}
+])";
+
+// The prices of the team slots after the first (price table row type 16) and of an equipment
+// reset (type 7), which the sample price table leaves out.
+const char* const kGalleryPrices = R"([
+  {"UIType": 7, "CurrencyType": 2, "UnitPrice": 50, "PurchaseTimes": 0, "Effect": 1, "Description": "Reset equipment points."},
+  {"UIType": 16, "CurrencyType": 2, "UnitPrice": 100, "PurchaseTimes": 2, "Effect": 1, "Description": "Second team."},
+  {"UIType": 16, "CurrencyType": 2, "UnitPrice": 200, "PurchaseTimes": 3, "Effect": 1, "Description": "Third team."},
+  {"UIType": 16, "CurrencyType": 2, "UnitPrice": 400, "PurchaseTimes": 4, "Effect": 1, "Description": "Fourth team."},
+  {"UIType": 16, "CurrencyType": 2, "UnitPrice": 800, "PurchaseTimes": 5, "Effect": 1, "Description": "Fifth team."}
+])";
+
+std::string withGalleryRows(const char* szTable, const std::string& text)
+{
+    const std::string table = szTable;
+    const char* szRows = table == "GoodsDefinition" ? kGalleryGoods : table == "TNPriceDefinition" ? kGalleryPrices : nullptr;
+    if (!szRows) return text;
+    rapidjson::Document rows;
+    rows.Parse(text.c_str());
+    if (!rows.IsObject() || !rows.HasMember(szTable)) return text;
+    appendRows(rows[szTable], szRows, rows.GetAllocator());
+    return KelvoHelper::KVJsonEngine::compactText(rows);
+}
+
+void addGalleryRecords(rapidjson::Document& users)
+{
+    for (rapidjson::Value& row : users.GetArray()) {
+        if (!isSampleUser(row) || !row.HasMember("UserData") || !row["UserData"].HasMember("TNStorage")) continue;
+        appendRows(row["UserData"]["TNStorage"], kGalleryStorage, users.GetAllocator());
+    }
+}
+
 // The stand-in server's sample player (user 10001) signed in over a fresh writable folder, as a
 // login against tools/run.sh's server leaves the client: the profile ("getUserInfo" fixture with
 // the user's own values over it), the full user-data sync, every definition table and the
@@ -157,7 +330,8 @@ public:
         profile.Accept(writer);
         if (!pInfo->parseJsonData_UserInfo(profileText.GetString())) fail("the sample profile did not read");
 
-        const std::string usersText = readText(data + "users.json");
+        addGalleryRecords(users);
+        const std::string usersText = KelvoHelper::KVJsonEngine::compactText(users);
         KelvoHelper::KVJsonEngine* pUsers = KelvoHelper::KVJsonEngine::create(usersText.c_str());
         const rapidjson::Value& rows = pUsers->getRootJson();
         for (rapidjson::SizeType i = 0; i < rows.Size(); ++i) {
@@ -168,7 +342,7 @@ public:
 
         CDefinitionData* pDefinitions = CDefinitionData::shared();
 #define DEFDATA_TABLE(Num, Name, Record, KeyKind)                                                         \
-        if (!pDefinitions->parseJson_##Name(readText(data + "definitions/" #Name ".json").c_str())) {  \
+        if (!pDefinitions->parseJson_##Name(withGalleryRows(#Name, readText(data + "definitions/" #Name ".json")).c_str())) {  \
             fail("definition table " #Name " did not read");                                         \
         }
 #include "DataPool/DefinitionData/DefinitionDataSchema.def"
@@ -179,10 +353,27 @@ public:
         const rapidjson::Value& scenes =
             KelvoHelper::KVJsonEngine::getSubDictionary_json(pScenes->getRootJson(), "scenes");
         for (auto& scene : scenes.GetObject()) CInstanceData::shared()->parseInstanceItemToMap(pScenes, scene.value);
+
+        // The sample player's mailbox as the mail reply brings it.
+        rapidjson::Document mailboxes;
+        mailboxes.Parse(readText(data + "mailboxes.json").c_str());
+        if (mailboxes.IsObject() && mailboxes.HasMember("10001")) {
+            const std::string reply = "{\"code\":1,\"info\":" + KelvoHelper::KVJsonEngine::compactText(mailboxes["10001"]) + "}";
+            if (CMailData::shared()->parseJson_MailData(reply.c_str(), true) != 1) fail("the sample mailbox did not read");
+        } else {
+            fail("mailboxes.json has no mailbox of user 10001");
+        }
+
+        const std::string activitiesText = readText(data + "getActInstanceDefinitionDataInfo.json");
+        KelvoHelper::KVJsonEngine* pActivities = KelvoHelper::KVJsonEngine::create(activitiesText.c_str());
+        if (!pActivities || !pActivities->getRootJson().HasMember("info") ||
+            !CInstanceData::shared()->parseActInsToMap(pActivities, pActivities->getRootJson()["info"]))
+            fail("the sample activities did not read");
     }
 
     ~SamplePlayer()
     {
+        CMailData::purgeShared();
         CInstanceData::purgeShared();
         CDefinitionData::purgeShared();
         CUserData::purgeShared();
@@ -328,11 +519,15 @@ double luminance(int r, int g, int b)
 
 double contrastRatio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
-Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels)
+Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels, std::string* pData)
 {
     const E_UIWindowId eId = static_cast<E_UIWindowId>(nId);
     // The player outlives the window manager: closing windows may still read its data.
     SamplePlayer player;
+    struct ClearSamples
+    {
+        ~ClearSamples() { clearSamples(); }
+    } clear;
     if (!player.problem().empty()) {
         std::fprintf(stderr, "gallery: the sample player is incomplete: %s\n", player.problem().c_str());
         return Shot::NoSample;
@@ -345,9 +540,12 @@ Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels)
     if (eId == E_UIWND_UserLevelUp) showSampleLevelUp();
     if (eId == E_UIWND_PromptHandle) showSampleRenamePrompt(env.manager());
     if (eId == E_UIWND_ServerOpenGift || eId == E_UIWND_ServerOpenGiftList) showSampleSevenDayGift();
-    cc_params params = sampleParams(nId);
-    env.manager()->pushUIWnd(eId, params.size() ? &params : nullptr);
-    env.step(kFrames);
+    prepareSample(nId);
+    Sample shown = sampleOf(nId);
+    if (pData) *pData = shown.data.empty() ? "the sample player's records, no arguments" : shown.data;
+    env.manager()->pushUIWnd(eId, shown.params.size() ? &shown.params : nullptr);
+    fillOpenedSample(nId, env.manager());
+    env.step(shown.frames);
     if (!env.manager()->isUIWndOnStack(eId)) return Shot::NotOpened;
     if (!env.harness().readFrame(picture.rgba, picture.width, picture.height)) return Shot::NoFrame;
     if (labels && !measureLabels(env, picture, *labels)) return Shot::NoFrame;
@@ -441,14 +639,14 @@ void paste(Picture& sheet, const Picture& tile, int left, int top)
     }
 }
 
-void caption(Picture& sheet, const std::string& text, int left, int top)
+void caption(Picture& sheet, const std::string& text, int left, int top, int width)
 {
     CCImage image;
     if (!image.initWithString(text.c_str(), 0, 0, CCImage::kAlignLeft, "", 14) || !image.getData()) return;
     const int w = image.getWidth(), h = image.getHeight();
     const unsigned char* px = image.getData();
     for (int y = 0; y < h && top + y < sheet.height; ++y) {
-        for (int x = 0; x < w && left + x < sheet.width; ++x) {
+        for (int x = 0; x < w && x < width && left + x < sheet.width; ++x) {
             const int a = px[(y * w + x) * 4 + 3];
             unsigned char* d = &sheet.rgba[(static_cast<size_t>(top + y) * sheet.width + left + x) * 4];
             for (int c = 0; c < 3; ++c) d[c] = static_cast<unsigned char>((255 * a + d[c] * (255 - a)) / 255);

@@ -43,8 +43,8 @@ double contrastRatio(double a, double b);
 // window manager over the build's resources, with the stand-in server's sample player signed in
 // and its data loaded, lets it settle and reads the frame.
 // With labels, every visible text label is listed, measured against the same frame drawn
-// without the labels.
-Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels = nullptr);
+// without the labels. With data, one line naming the data the picture shows.
+Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels = nullptr, std::string* data = nullptr);
 // A straight RGBA PNG with no filtering: the same bytes for the same pixels.
 bool writePng(const std::string& path, const Picture& picture);
 // A PNG read back through the engine's decoder; false when it cannot be read.
@@ -52,8 +52,8 @@ bool readPng(const std::string& path, Picture& picture);
 // Each factor x factor block averaged into one pixel.
 Picture shrink(const Picture& in, int factor);
 void paste(Picture& sheet, const Picture& tile, int left, int top);
-// White text blended over the picture at (left, top).
-void caption(Picture& sheet, const std::string& text, int left, int top);
+// White text blended over the picture at (left, top), cut at width pixels.
+void caption(Picture& sheet, const std::string& text, int left, int top, int width);
 
 }  // namespace gallery
 

@@ -1,6 +1,7 @@
 // The window gallery: every window of the window table that has its own class (stand-ins left
 // out) drawn headless over the build's resources, one PNG each, and one contact sheet of all of
-// them with their ids, so a reviewer sees every screen at a glance.
+// them with their ids and the data each shows, so a reviewer sees every screen at a glance.
+// One line per window names the data its picture shows.
 //
 //     window_gallery OUT_DIR
 //
@@ -24,12 +25,14 @@ int main(int argc, char** argv)
     }
     const int kShrink = 4;
     const int kColumns = 8;
-    const int kCaption = 22;
+    const int kCaption = 40;  // two lines: the window, then its data
     const std::string out = std::string(argv[1]) + "/";
     std::vector<std::pair<std::string, Picture>> tiles;
+    std::vector<std::string> captions;
     for (int nId = 0; nId < kUIWindowIdCount; ++nId) {
         Picture shot;
-        switch (gallery::shootWindow(nId, shot)) {
+        std::string data;
+        switch (gallery::shootWindow(nId, shot, nullptr, &data)) {
         case gallery::Shot::StandIn:
             continue;
         case gallery::Shot::NotOpened:
@@ -49,7 +52,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "window_gallery: cannot write %s%s\n", out.c_str(), name.c_str());
             return 1;
         }
+        std::printf("%3d %-28s %s\n", nId, key.c_str(), data.c_str());
         tiles.push_back({std::to_string(nId) + " " + key, gallery::shrink(shot, kShrink)});
+        captions.push_back(data);
     }
     if (tiles.empty()) {
         std::fprintf(stderr, "window_gallery: no window opened\n");
@@ -66,7 +71,8 @@ int main(int argc, char** argv)
         const int left = 4 + static_cast<int>(i % kColumns) * (tileW + 4);
         const int top = 4 + static_cast<int>(i / kColumns) * (tileH + 4);
         gallery::paste(sheet, tiles[i].second, left, top);
-        gallery::caption(sheet, tiles[i].first, left + 2, top + gallery::kHeight / kShrink + 2);
+        gallery::caption(sheet, tiles[i].first, left + 2, top + gallery::kHeight / kShrink + 2, tileW - 4);
+        gallery::caption(sheet, captions[i], left + 2, top + gallery::kHeight / kShrink + 20, tileW - 4);
     }
     if (!gallery::writePng(out + "contact_sheet.png", sheet)) {
         std::fprintf(stderr, "window_gallery: cannot write the contact sheet\n");
