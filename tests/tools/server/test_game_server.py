@@ -757,14 +757,17 @@ class ServerTest(RunningServer, unittest.TestCase):
         self.assertEqual(self.post(single('{"TNUserID":"7"}', method='refreshFriendCards'))['info'], {'TNFriendCard': []})
 
     def test_card_team_methods_check_their_members(self):
-        good = [('createCardTeam', '{"TeamNum":2,"HeroCards":[{"TNUserHeroCardsID":"h1","Position":1}],"TNUserID":"7"}'),
-                ('createCardTeam', '{"TNUserID":"7"}'),
-                ('changeCardTeam', '{"TNCardTeamID":"ct7","HeroCards":[],"TNUserID":"7"}'),
-                ('replaceCardTeamEquipment', '{"TNUserID":"7","TNCardTeamID":"ct7","TeamEquipmentID":""}')]
+        # The second sample player holds the cards and teams named and can pay for two slots.
+        user, key = '10020', '9B4D2F7A1C6E48D0B3A5F9E2C7D1B6A4'
+        good = [('createCardTeam', '{"TeamNum":3,"HeroCards":[{"TNUserHeroCardsID":"101","Position":1}],"TNUserID":"10020"}'),
+                ('createCardTeam', '{"TNUserID":"10020"}'),
+                ('changeCardTeam', '{"TNCardTeamID":"301","HeroCards":[],"TNUserID":"10020"}'),
+                ('replaceCardTeamEquipment', '{"TNUserID":"10020","TNCardTeamID":"301","TeamEquipmentID":""}')]
         for method, param in good:
-            self.assertEqual(self.post(single(param, method=method))['code'], 1, (method, param))
-        slot = self.post(single('{"TNUserID":"7"}', method='createCardTeam'))
-        self.assertEqual((slot['info']['AntsCurrency'], slot['info']['SelfTeam'][0]['CardTeamMember']), (35, []))
+            self.assertEqual(self.post(single(param, user=user, key=key, method=method))['code'], 1, (method, param))
+        slot = self.post(single('{"TNUserID":"10020"}', user=user, key=key, method='createCardTeam'))
+        self.assertEqual((slot['info']['AntsCurrency'], slot['info']['SelfTeam'][0]['CardTeamMember']),
+                         (2400 - 400 - 800, []))
         bad = [('createCardTeam', '{"HeroCards":[],"TeamNum":2,"TNUserID":"7"}'),
                ('createCardTeam', '{"TeamNum":"2","HeroCards":[],"TNUserID":"7"}'),
                ('createCardTeam', '{"TNUserID":7}'),
@@ -776,6 +779,84 @@ class ServerTest(RunningServer, unittest.TestCase):
                ('replaceCardTeamEquipment', '{"TNUserID":"7","TNCardTeamID":"ct7"}')]
         for method, param in bad:
             self.assertEqual(self.post(single(param, method=method))['code'], -1, (method, param))
+
+    def test_card_teams_are_kept_per_player(self):
+        keys = {'10020': '9B4D2F7A1C6E48D0B3A5F9E2C7D1B6A4', '10001': '5C2E8A1F7B3D49E6A0F4C7B2E9D1A3F8'}
+        key = keys['10020']
+
+        def hero(card, position):
+            return '{"TNUserHeroCardsID":"%s","Position":%d}' % (card, position)
+
+        def create(number, *cards):
+            return 'createCardTeam', '{"TeamNum":%d,"HeroCards":[%s],"TNUserID":"10020"}' % (number, ','.join(cards))
+
+        def change(team, *cards):
+            return 'changeCardTeam', '{"TNCardTeamID":"%s","HeroCards":[%s],"TNUserID":"10020"}' % (team, ','.join(cards))
+
+        def equip(team, equipment):
+            return 'replaceCardTeamEquipment', \
+                '{"TNUserID":"10020","TNCardTeamID":"%s","TeamEquipmentID":"%s"}' % (team, equipment)
+
+        slot = ('createCardTeam', '{"TNUserID":"10020"}')
+
+        def player(user='10020'):
+            """(team number: members by position and equipment, diamonds, gold) as the server serves them."""
+            data = self.post(single('{"TNUserID":"%s","ItemType":0}' % user, user=user, key=keys[user],
+                                    method='getUserDataInfo'))['info']
+            profile = self.post(single('{"TNUserID":"%s"}' % user, user=user, key=keys[user], method='getUserInfo'))['info']
+            teams = {t['TeamNum']: (' '.join('%d=%s' % (m['Position'], m['TNUserHeroCardsID'])
+                                            for m in sorted(t['CardTeamMember'], key=lambda m: m['Position'])),
+                                    t['TeamEquipmentID']) for t in data['UserCardTeam']}
+            return teams, profile['AntsCurrency'], profile['GameCurrency']
+
+        sample = {1: ('1=101 2=102 3=103 4=104 5=105', '201'), 2: ('1=106 2=101', '')}
+        # Each step: the request, the code answered, and the player after it (teams, diamonds, gold).
+        steps = [
+            ('slot 3 costs 200 diamonds', slot, 1, ({**sample, 3: ('', '')}, 2200, 240000)),
+            ('a card put on and one moved', change('302', hero('', 1), hero('103', 3), hero('106', 5)),
+             1, ({**sample, 2: ('2=101 3=103 5=106', ''), 3: ('', '')}, 2200, 240000)),
+            ('a card the player does not hold', change('302', hero('999', 1)), 2, None),
+            ('the same card twice in a team', change('302', hero('103', 4)), 2, None),
+            ('a team the player does not have', change('ct7', hero('101', 1)), 2, None),
+            ('equipment put on', equip('302', '202'), 1,
+             ({**sample, 2: ('2=101 3=103 5=106', '202'), 3: ('', '')}, 2200, 240000)),
+            ('equipment the player does not hold', equip('302', 'e9'), 2, None),
+            ('equipment taken off', equip('301', ''), 1,
+             ({1: (sample[1][0], ''), 2: ('2=101 3=103 5=106', '202'), 3: ('', '')}, 2200, 240000)),
+            ('slot 4 costs 400 diamonds', slot, 1,
+             ({1: (sample[1][0], ''), 2: ('2=101 3=103 5=106', '202'), 3: ('', ''), 4: ('', '')}, 1800, 240000)),
+            ('a new team of held cards in the free slot', create(5, hero('104', 2), hero('105', 1)), 1,
+             ({1: (sample[1][0], ''), 2: ('2=101 3=103 5=106', '202'), 3: ('', ''), 4: ('', ''),
+               5: ('1=105 2=104', '')}, 1800, 240000)),
+            ('every slot taken', slot, 2, None),
+            ('a team number taken already', create(2, hero('101', 1)), 2, None),
+            ('a team number beyond the slots', create(6, hero('101', 1)), 2, None),
+            ('a new team of a card not held', create(3, hero('x', 1)), 2, None),
+        ]
+        expected = (sample, 2400, 240000)
+        self.assertEqual(player(), expected)
+        for name, (method, param), code, after in steps:
+            reply = self.post(single(param, user='10020', key=key, method=method))
+            self.assertEqual(reply['code'], code, (name, reply))
+            if code == 1:
+                self.assertEqual(len(reply['info']['SelfTeam']), 1, name)
+            expected = after or expected
+            self.assertEqual(player(), expected, name)
+        # The sample player's 85 diamonds do not pay for slot 3.
+        before = player('10001')
+        reply = self.post(single('{"TNUserID":"10001"}', user='10001', key=keys['10001'], method='createCardTeam'))
+        self.assertEqual(reply['code'], 2, reply)
+        self.assertEqual(player('10001'), before)
+        self.assertEqual((len(before[0]), before[1]), (2, 85))
+        # A test folder's reply is served as it stands.
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, 'changeCardTeam.json'), 'w', encoding='utf-8') as f:
+                json.dump({'code': 1, 'errMsg': '', 'info': {'SelfTeam': []}}, f)
+            # A new fixture folder starts the user table afresh.
+            self.assertEqual(self.control('data', dir=folder)[0], 200)
+            method, param = change('302', hero('103', 1))
+            self.assertEqual(self.post(single(param, user='10020', key=key, method=method))['info'], {'SelfTeam': []})
+            self.assertEqual(player(), (sample, 2400, 240000), 'a scripted reply changes no team')
 
     def test_team_equipment_and_research_keep_the_users_state(self):
         key = '5C2E8A1F7B3D49E6A0F4C7B2E9D1A3F8'

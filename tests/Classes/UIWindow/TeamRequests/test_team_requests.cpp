@@ -204,6 +204,9 @@ TEST_F(TeamRequestTest, FailureCodesKeepTheirMessageUntilTheNextRequest)
 TEST_F(TeamRequestTest, SlotPurchaseSetsTheCurrenciesItNamesAndStoresTheNewTeam)
 {
     d.player("\"AntsCurrency\":85,\"GameCurrency\":15400");
+    // The server's sample player cannot pay for a third slot; the reply is scripted.
+    d.serverFixture("createCardTeamSlot", reply(R"({"AntsCurrency":35,"GameCurrency":15400,"SelfTeam":[{"TNCardTeamID":"ct9",)"
+                                                R"("TeamNum":3,"Usage":0,"TeamSkillID":0,"TeamPower":0,"TeamEquipmentID":"","CardTeamMember":[]}]})"));
     CUserInfo* pUser = CUserInfo::shared();
     CGuiBuyTeamJsonData* pBuy = CGuiBuyTeamJsonData::shared();
     ASSERT_TRUE(pBuy->parseJsonDataBuyTeam(send(pBuy->getPostDataBuyTeam()).c_str()));

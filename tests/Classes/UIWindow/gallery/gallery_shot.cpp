@@ -257,20 +257,10 @@ const char* const kGalleryStorage = R"([
   {"TNStorageID": "1596", "GoodsType": 2, "GoodsID": 2, "Amount": 12}
 ])";
 
-// The prices of the team slots after the first (price table row type 16) and of an equipment
-// reset (type 7), which the sample price table leaves out.
-const char* const kGalleryPrices = R"([
-  {"UIType": 7, "CurrencyType": 2, "UnitPrice": 50, "PurchaseTimes": 0, "Effect": 1, "Description": "Reset equipment points."},
-  {"UIType": 16, "CurrencyType": 2, "UnitPrice": 100, "PurchaseTimes": 2, "Effect": 1, "Description": "Second team."},
-  {"UIType": 16, "CurrencyType": 2, "UnitPrice": 200, "PurchaseTimes": 3, "Effect": 1, "Description": "Third team."},
-  {"UIType": 16, "CurrencyType": 2, "UnitPrice": 400, "PurchaseTimes": 4, "Effect": 1, "Description": "Fourth team."},
-  {"UIType": 16, "CurrencyType": 2, "UnitPrice": 800, "PurchaseTimes": 5, "Effect": 1, "Description": "Fifth team."}
-])";
-
 std::string withGalleryRows(const char* szTable, const std::string& text)
 {
     const std::string table = szTable;
-    const char* szRows = table == "GoodsDefinition" ? kGalleryGoods : table == "TNPriceDefinition" ? kGalleryPrices : nullptr;
+    const char* szRows = table == "GoodsDefinition" ? kGalleryGoods : nullptr;
     if (!szRows) return text;
     rapidjson::Document rows;
     rows.Parse(text.c_str());
