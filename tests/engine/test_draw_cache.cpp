@@ -7,26 +7,12 @@
 
 #include "cocos2d.h"
 #include "engine_test_util.h"
+#include "solid_texture.h"
 #include "testkit/CCTestHarness.h"
 
 USING_NS_CC;
 
 namespace {
-
-CCTexture2D* makeTexture(int w, int h, ccColor4B c)
-{
-    std::vector<unsigned char> px((size_t)w * h * 4);
-    for (size_t i = 0; i < px.size(); i += 4) {
-        px[i] = c.r;
-        px[i + 1] = c.g;
-        px[i + 2] = c.b;
-        px[i + 3] = c.a;
-    }
-    CCTexture2D* t = new CCTexture2D();
-    t->initWithData(px.data(), kCCTexture2DPixelFormat_RGBA8888, w, h, CCSizeMake((float)w, (float)h));
-    t->autorelease();
-    return t;
-}
 
 // A panel that caches its static children: a and b (one run), a live sprite, then c (a run of
 // its own), over an opaque ground drawn by the scene.
@@ -40,7 +26,7 @@ struct Panel
     {
         CCScene* scene = CCScene::create();
         CCDirector::sharedDirector()->runWithScene(scene);
-        CCSprite* ground = CCSprite::createWithTexture(makeTexture(4, 4, ccc4(30, 60, 90, 255)));
+        CCSprite* ground = CCSprite::createWithTexture(enginetest::solidTexture(4, 4, ccc4(30, 60, 90, 255)));
         ground->setAnchorPoint(CCPointZero);
         ground->setScale(40);
         scene->addChild(ground);
@@ -57,7 +43,7 @@ struct Panel
     }
     CCSprite* add(ccColor4B color, CCPoint at)
     {
-        CCSprite* s = CCSprite::createWithTexture(makeTexture(20, 16, color));
+        CCSprite* s = CCSprite::createWithTexture(enginetest::solidTexture(20, 16, color));
         s->setPosition(at);
         panel->addChild(s);
         return s;
@@ -125,7 +111,7 @@ TEST(CCDrawCacheTest, AChangeShowsInTheNextFrame)
         {"hidden", [](Panel& p) { p.a->setVisible(false); }},
         {"opacity", [](Panel& p) { p.b->setOpacity(90); }},
         {"colour", [](Panel& p) { p.c->setColor(ccc3(10, 200, 30)); }},
-        {"texture", [](Panel& p) { p.a->setTexture(makeTexture(20, 16, ccc4(1, 2, 3, 255))); }},
+        {"texture", [](Panel& p) { p.a->setTexture(enginetest::solidTexture(20, 16, ccc4(1, 2, 3, 255))); }},
         {"texture rect", [](Panel& p) { p.b->setTextureRect(CCRectMake(0, 0, 8, 8)); }},
         {"flip", [](Panel& p) { p.c->setFlipX(true); }},
         {"texture content",
@@ -133,7 +119,7 @@ TEST(CCDrawCacheTest, AChangeShowsInTheNextFrame)
              std::vector<unsigned char> px(20 * 16 * 4, 77);
              p.a->getTexture()->initWithData(px.data(), kCCTexture2DPixelFormat_RGBA8888, 20, 16, CCSizeMake(20, 16));
          }},
-        {"child added", [](Panel& p) { p.a->addChild(CCSprite::createWithTexture(makeTexture(4, 4, ccc4(9, 9, 9, 255)))); }},
+        {"child added", [](Panel& p) { p.a->addChild(CCSprite::createWithTexture(enginetest::solidTexture(4, 4, ccc4(9, 9, 9, 255)))); }},
         {"child removed", [](Panel& p) { p.c->removeFromParent(); }},
         {"reordered", [](Panel& p) { p.panel->reorderChild(p.c, -1); }},
         {"live no more", [](Panel& p) { p.live->setDrawnLive(false); p.live->setPosition(ccp(81, 60)); }},
@@ -265,7 +251,7 @@ struct Wheel
     }
     CountedSprite* add(ccColor4B color, CCPoint at)
     {
-        CountedSprite* s = CountedSprite::create(makeTexture(12, 10, color));
+        CountedSprite* s = CountedSprite::create(enginetest::solidTexture(12, 10, color));
         s->setPosition(at);
         wheel->addChild(s);
         return s;
@@ -300,13 +286,13 @@ TEST(CCDrawCacheTest, ATurningNodeSkipsItsEmptyChildrenUntilTheyChange)
     };
     const std::vector<Case> cases = {
         {"shown", [](Wheel& w) { w.badge->setVisible(true); }},
-        {"texture", [](Wheel& w) { w.area->setTexture(makeTexture(12, 10, ccc4(9, 200, 9, 255))); }},
+        {"texture", [](Wheel& w) { w.area->setTexture(enginetest::solidTexture(12, 10, ccc4(9, 200, 9, 255))); }},
         {"texture content",
          [](Wheel& w) {
              std::vector<unsigned char> px(12 * 10 * 4, 90);
              w.area->getTexture()->initWithData(px.data(), kCCTexture2DPixelFormat_RGBA8888, 12, 10, CCSizeMake(12, 10));
          }},
-        {"child added", [](Wheel& w) { w.area->addChild(CCSprite::createWithTexture(makeTexture(4, 4, ccc4(9, 9, 9, 255)))); }},
+        {"child added", [](Wheel& w) { w.area->addChild(CCSprite::createWithTexture(enginetest::solidTexture(4, 4, ccc4(9, 9, 9, 255)))); }},
         {"moved", [](Wheel& w) { w.badge->setVisible(true), w.h.step(2), w.badge->setPosition(ccp(5, 5)); }},
     };
     for (const Case& k : cases) {
@@ -339,7 +325,7 @@ struct Spinner
     {
         CCScene* scene = CCScene::create();
         CCDirector::sharedDirector()->runWithScene(scene);
-        CCSprite* ground = CCSprite::createWithTexture(makeTexture(4, 4, ccc4(30, 60, 90, 255)));
+        CCSprite* ground = CCSprite::createWithTexture(enginetest::solidTexture(4, 4, ccc4(30, 60, 90, 255)));
         ground->setAnchorPoint(CCPointZero);
         ground->setScale(40);
         scene->addChild(ground);
@@ -361,7 +347,7 @@ struct Spinner
     }
     CCSprite* add(ccColor4B color, CCPoint at, int w, int hgt)
     {
-        CCSprite* s = CCSprite::createWithTexture(makeTexture(w, hgt, color));
+        CCSprite* s = CCSprite::createWithTexture(enginetest::solidTexture(w, hgt, color));
         s->setPosition(at);
         wheel->addChild(s);
         return s;
@@ -436,17 +422,17 @@ TEST(CCDrawCacheTest, AChangeUnderAMovingNodeShowsInTheNextFrame)
         {"shown", [](Spinner& s) { s.badge->setVisible(true); }},
         {"opacity", [](Spinner& s) { s.glass->setOpacity(40); }},
         {"colour", [](Spinner& s) { s.image->setColor(ccc3(10, 200, 30)); }},
-        {"texture", [](Spinner& s) { s.image->setTexture(makeTexture(24, 20, ccc4(1, 2, 3, 255))); }},
+        {"texture", [](Spinner& s) { s.image->setTexture(enginetest::solidTexture(24, 20, ccc4(1, 2, 3, 255))); }},
         {"texture rect", [](Spinner& s) { s.image->setTextureRect(CCRectMake(0, 0, 8, 8)); }},
         {"texture content",
          [](Spinner& s) {
              std::vector<unsigned char> px(24 * 20 * 4, 77);
              s.image->getTexture()->initWithData(px.data(), kCCTexture2DPixelFormat_RGBA8888, 24, 20, CCSizeMake(24, 20));
          }},
-        {"child added", [](Spinner& s) { s.wheel->addChild(CCSprite::createWithTexture(makeTexture(4, 4, ccc4(9, 9, 9, 255)))); }},
+        {"child added", [](Spinner& s) { s.wheel->addChild(CCSprite::createWithTexture(enginetest::solidTexture(4, 4, ccc4(9, 9, 9, 255)))); }},
         {"child removed", [](Spinner& s) { s.glass->removeFromParent(); }},
         {"reordered", [](Spinner& s) { s.wheel->reorderChild(s.image, 2); }},
-        {"clear area drawn", [](Spinner& s) { s.area->setTexture(makeTexture(12, 10, ccc4(9, 200, 9, 255))); }},
+        {"clear area drawn", [](Spinner& s) { s.area->setTexture(enginetest::solidTexture(12, 10, ccc4(9, 200, 9, 255))); }},
         {"wheel scaled", [](Spinner& s) { s.wheel->setScale(1.25f); }},
     };
     for (const Case& k : cases) {

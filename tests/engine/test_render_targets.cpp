@@ -12,26 +12,12 @@
 #include "cocos2d.h"
 #include "engine_test_util.h"
 #include "render/CCDrawCache.h"
+#include "solid_texture.h"
 #include "testkit/CCTestHarness.h"
 
 USING_NS_CC;
 
 namespace rendertargets {
-
-CCTexture2D* solidTexture(int w, int h, ccColor4B c)
-{
-    std::vector<unsigned char> px((size_t)w * h * 4);
-    for (size_t i = 0; i < px.size(); i += 4) {
-        px[i] = c.r;
-        px[i + 1] = c.g;
-        px[i + 2] = c.b;
-        px[i + 3] = c.a;
-    }
-    CCTexture2D* t = new CCTexture2D();
-    t->initWithData(px.data(), kCCTexture2DPixelFormat_RGBA8888, w, h, CCSizeMake((float)w, (float)h));
-    t->autorelease();
-    return t;
-}
 
 // A page of panels over an opaque ground, each panel keeping its children as pictures: most
 // show two sprites, and some (like a window's hidden gifts) show nothing at all.
@@ -46,7 +32,7 @@ struct Page
     {
         scene = CCScene::create();
         CCDirector::sharedDirector()->runWithScene(scene);
-        CCSprite* ground = CCSprite::createWithTexture(solidTexture(4, 4, ccc4(30, 60, 90, 255)));
+        CCSprite* ground = CCSprite::createWithTexture(enginetest::solidTexture(4, 4, ccc4(30, 60, 90, 255)));
         ground->setAnchorPoint(CCPointZero);
         ground->setScale(80);
         scene->addChild(ground);
@@ -57,7 +43,7 @@ struct Page
             CCNode* panel = CCNode::create();
             for (int s = 0; s < 2; ++s) {
                 CCSprite* sprite =
-                    CCSprite::createWithTexture(solidTexture(20, 14, ccc4(200 - 20 * k, 40 * s, 90, 180)));
+                    CCSprite::createWithTexture(enginetest::solidTexture(20, 14, ccc4(200 - 20 * k, 40 * s, 90, 180)));
                 sprite->setPosition(ccp(20 + 36 * k + 8 * s, 40 + 50 * s));
                 sprite->setVisible(k < shown);
                 panel->addChild(sprite);
