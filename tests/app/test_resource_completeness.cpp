@@ -182,6 +182,20 @@ bool found(const Name& n)
     return false;
 }
 
+// The names are read from the sources alone, the same for both modes: read once a process
+// (the regular expressions over every source file are most of this suite's time).
+const std::vector<Name>& namesFrom(void (*add)(std::vector<Name>&))
+{
+    static std::map<void (*)(std::vector<Name>&), std::vector<Name>> read;
+    auto it = read.find(add);
+    if (it == read.end()) {
+        std::vector<Name> names;
+        add(names);
+        it = read.emplace(add, std::move(names)).first;
+    }
+    return it->second;
+}
+
 class ResourceCompleteness : public testing::TestWithParam<bool>
 {
 protected:
@@ -209,23 +223,17 @@ protected:
 
 TEST_P(ResourceCompleteness, EveryNameInTheSampleTablesIsBuilt)
 {
-    std::vector<Name> names;
-    addTableNames(names);
-    expectAllFound(names);
+    expectAllFound(namesFrom(addTableNames));
 }
 
 TEST_P(ResourceCompleteness, EveryNameInTheLayoutsIsBuilt)
 {
-    std::vector<Name> names;
-    addLayoutNames(names);
-    expectAllFound(names);
+    expectAllFound(namesFrom(addLayoutNames));
 }
 
 TEST_P(ResourceCompleteness, EveryLiteralNameInTheCodeIsBuilt)
 {
-    std::vector<Name> names;
-    addSourceNames(names);
-    expectAllFound(names);
+    expectAllFound(namesFrom(addSourceNames));
 }
 
 // The bitmap fonts have a glyph for every character the game draws with them: the battle's

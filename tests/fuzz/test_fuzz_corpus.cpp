@@ -5,19 +5,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
-
-#define FUZZ_TEST_NAME2(name) EveryInputOf_##name
-#define FUZZ_TEST_NAME(name) FUZZ_TEST_NAME2(name)
+namespace {
 
 // Every input a fuzzer ever found, plus the seeds, runs through the target under the
 // sanitizers of the test build.
-TEST(FuzzCorpus, FUZZ_TEST_NAME(FUZZ_TARGET_NAME))
+void replayCorpus(const std::string& name, int (*testOneInput)(const uint8_t*, size_t))
 {
     std::vector<std::filesystem::path> inputs;
-    for (const auto& entry : std::filesystem::directory_iterator(FUZZ_CORPUS_DIR)) {
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(FUZZ_CORPUS_ROOT "/") + name)) {
         if (entry.is_regular_file()) inputs.push_back(entry.path());
     }
     std::sort(inputs.begin(), inputs.end());
@@ -26,6 +24,15 @@ TEST(FuzzCorpus, FUZZ_TEST_NAME(FUZZ_TARGET_NAME))
         SCOPED_TRACE(path.filename().string());
         std::ifstream in(path, std::ios::binary);
         std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(0, LLVMFuzzerTestOneInput(data.data(), data.size()));
+        EXPECT_EQ(0, testOneInput(data.data(), data.size()));
     }
 }
+
+}  // namespace
+
+// One suite per target, so CTest lists each corpus as a test of its own and runs it in a process
+// of its own.
+#define FUZZ_CORPUS(Suite, name)                                                  \
+    extern "C" int tarnels_fuzz_one_##name(const uint8_t* data, size_t size);     \
+    TEST(Suite##FuzzCorpus, EveryInput) { replayCorpus(#name, tarnels_fuzz_one_##name); }
+#include "fuzz_corpus_targets.inc"
