@@ -28,6 +28,7 @@
 #include "UIWindow/Friend/GUIFriendData.h"
 #include "UIWindow/Lottery/GUILotteryManager.h"
 #include "UIWindow/Lottery/GUILotteryModel.h"
+#include "UIWindow/Lottery/GuiLotteryEntryData.h"
 #include "UIWindow/ReliefTroops/GuiReliefTroopsFriendHero.h"
 #include "UIWindow/ReliefTroops/GuiReliefTroopsFriendTroop.h"
 #include "UIWindow/TeamInstance/GuiTeamModel.h"
@@ -63,6 +64,7 @@ const int kFrames = 45;  // long enough for opening fades to end
 const int kRenamePriceType = 6;  // the price table's row type of a rename
 
 std::string readText(const std::string& path);
+int64_t sampleClock();
 
 const char* const kSampleFriend = "10002";  // Brisa, a friend of the sample player
 
@@ -147,6 +149,8 @@ Sample sampleOf(int nId)
     case 31: return sample("star awards of chapter 1", 1, 1);
     case 32: return sample("chapter 1 star award 1 (3000 gold)", 1, 1, 1);
     case 33: return sample("scene 101's star boxes (1000 gold, 10 diamonds)", 6, 0, 1000, 7, 0, 10);
+    case 34: return sample("the server's lottery offer: 1 of 5 free gold draws left, prices of both dials");
+    case 35: return sample("the diamond dial: 280 a draw, 2520 for ten, free draw in 5:30", false);
     case 36: {  // the counts show after the icons' flight
         Sample s = sample("a ten-draw's rewards: 2 heroes, pieces, a symbol, exp and skill cards, Ember Blade");
         s.frames = 90;
@@ -202,6 +206,23 @@ void prepareSample(int nId)
     case 87:
         CGuiHeroSkillReplaceData::shared()->m_nGainSkillDefinitionID = 9;
         break;
+    case 34:
+    case 35: {  // the lottery offer the entry's request brings, the diamond dial chosen
+        // The free draws come back hours after the gallery's clock, not at the sample's own dates.
+        rapidjson::Document offer;
+        offer.Parse(serverData("getUserLotteryInfo.json").c_str());
+        if (!offer.IsObject() || !offer.HasMember("info")) break;
+        const int64_t nLater[] = {2 * 3600 + 15 * 60, 5 * 3600 + 30 * 60};
+        const char* const szDials[] = {"Gold", "Diamond"};
+        for (int i = 0; i < 2; ++i) {
+            if (offer["info"].HasMember(szDials[i]) && offer["info"][szDials[i]].HasMember("RemainingTime"))
+                offer["info"][szDials[i]]["RemainingTime"].SetInt64(sampleClock() + nLater[i]);
+        }
+        std::string strOffer = KelvoHelper::KVJsonEngine::compactText(offer);
+        CGuiLotteryEntryData::shared()->parseJsonData(&strOffer[0]);
+        CGuiLotteryEntryData::shared()->setLotteryDialType(CGuiLotteryEntryData::eLotteryDialType_Diamond);
+        break;
+    }
     case 36: {  // the ten-draw reply of the server's sample, laid as the dial lays it
         rapidjson::Document replies;
         replies.Parse(serverData("userLottery.json").c_str());
@@ -331,6 +352,7 @@ void clearSamples()
     CGuiHeroSkillReplaceData::purgeShared();
     CGuiAchievementData::purgeShared();
     CGUILotteryManager::purgeLotteryManager();
+    CGuiLotteryEntryData::purgeShared();
     CGUILotteryModel::purgeSharedLotteryModel();
     CGuiTeamModel::purgeShared();
     CGUIFriendData::purgeShared();
@@ -549,6 +571,8 @@ private:
     testkit::TempDir m_dir;
     std::string m_strProblem;
 };
+
+int64_t sampleClock() { return SamplePlayer::clock(); }
 
 double channelToLinear(int c)
 {
