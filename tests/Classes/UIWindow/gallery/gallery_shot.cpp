@@ -174,6 +174,7 @@ Sample sampleOf(int nId)
     case 67: return sample("player Brisca (10020) found by a search");
     case 68: return sample("sign-in reward of the first day (4000 gold)");
     case 70: return sample("mail 5001 \"Welcome back\" with two attachments", "5001");
+    case 72: return sample("the server's shop list of 6 offers, refreshed daily at 21:00");
     case 73: return sample("the store's first offer (shop list of the server's sample)", 0);
     case 87: return sample("skill Keen Edge gained by a replacement");
     case 88: return sample("hero card 105 offered for resolving", "105");
@@ -268,8 +269,15 @@ void prepareSample(int nId)
                 CUIWindowManager::shared()->FetchUIWnd(E_UIWND_ActivityBonusGetSure, true)))
             pBonus->setBonus_Type(E_BonusType_Register);
         break;
-    case 73: {
-        std::string strShop = serverData("getShopInfo.json");
+    case 72:
+    case 73: {  // the shop list of the server's sample, valid from an hour before the clock to 21:00
+        rapidjson::Document shop;
+        shop.Parse(serverData("getShopInfo.json").c_str());
+        if (!shop.IsObject() || !shop.HasMember("info") || !shop["info"].IsObject()) break;
+        rapidjson::Value& info = shop["info"];
+        if (info.HasMember("VaidateStartTime")) info["VaidateStartTime"].SetInt64(sampleClock() - 3600);
+        if (info.HasMember("VaidateEndTime")) info["VaidateEndTime"].SetInt64(sampleClock() + 11 * 3600);
+        std::string strShop = KelvoHelper::KVJsonEngine::compactText(shop);
         CShopData::shared()->parseJsonData(&strShop[0]);
         break;
     }
