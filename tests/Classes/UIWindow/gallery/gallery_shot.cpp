@@ -174,6 +174,7 @@ Sample sampleOf(int nId)
     case 67: return sample("player Brisca (10020) found by a search");
     case 68: return sample("sign-in reward of the first day (4000 gold)");
     case 70: return sample("mail 5001 \"Welcome back\" with two attachments", "5001");
+    case 71: return sample("research of pearl drag time at level 1 (6 s), level 2 for 1000 gold");
     case 72: return sample("the server's shop list of 6 offers, refreshed daily at 21:00");
     case 73: return sample("the store's first offer (shop list of the server's sample)", 0);
     case 87: return sample("skill Keen Edge gained by a replacement");
@@ -268,6 +269,9 @@ void prepareSample(int nId)
         if (auto* pBonus = dynamic_cast<CGuiActivityBonusGetSure*>(
                 CUIWindowManager::shared()->FetchUIWnd(E_UIWND_ActivityBonusGetSure, true)))
             pBonus->setBonus_Type(E_BonusType_Register);
+        break;
+    case 71:  // the sample profile's move duration (4) is no research level's effect: shown at level 1
+        if (SC_UserInfo* pUser = CUserInfo::shared()->m_pUserInfo.get()) pUser->m_nMoveDuration = 60;
         break;
     case 72:
     case 73: {  // the shop list of the server's sample, valid from an hour before the clock to 21:00
