@@ -177,6 +177,7 @@ Sample sampleOf(int nId)
     case 71: return sample("research of pearl drag time at level 1 (6 s), level 2 for 1000 gold");
     case 72: return sample("the server's shop list of 6 offers, refreshed daily at 21:00");
     case 73: return sample("the store's first offer (shop list of the server's sample)", 0);
+    case 74: return sample("first store refresh of the day for 20 diamonds (gallery price rows)");
     case 87: return sample("skill Keen Edge gained by a replacement");
     case 88: return sample("hero card 105 offered for resolving", "105");
     case 89: return sample("resolving a hero gave 5 pieces of Kessa, an Ember Lance card, 2 Small Tomes");
@@ -438,6 +439,14 @@ const char* const kGalleryGoods = R"([
    "GoodsDesc": "Ten make a Keen Stone.", "LotteryWeight": 0, "MergerAmount": 10, "MergerCost": 500}
 ])";
 
+// The store's refresh prices (price type 14 by the day's refresh count), which the server's
+// sample price table lacks.
+const char* const kGalleryPrices = R"([
+  {"UIType": 14, "CurrencyType": 2, "UnitPrice": 20, "PurchaseTimes": 1, "Effect": 1, "Description": "Refresh the store, first time."},
+  {"UIType": 14, "CurrencyType": 2, "UnitPrice": 50, "PurchaseTimes": 2, "Effect": 1, "Description": "Refresh the store, second time."},
+  {"UIType": 14, "CurrencyType": 2, "UnitPrice": 100, "PurchaseTimes": 3, "Effect": 1, "Description": "Refresh the store, third time."}
+])";
+
 // The sample player's storage with one record of each kind a storage tab lists.
 const char* const kGalleryStorage = R"([
   {"TNStorageID": "1591", "GoodsType": 22, "GoodsID": 1, "Amount": 4},
@@ -451,7 +460,9 @@ const char* const kGalleryStorage = R"([
 std::string withGalleryRows(const char* szTable, const std::string& text)
 {
     const std::string table = szTable;
-    const char* szRows = table == "GoodsDefinition" ? kGalleryGoods : nullptr;
+    const char* szRows = table == "GoodsDefinition" ? kGalleryGoods
+                         : table == "TNPriceDefinition" ? kGalleryPrices
+                                                        : nullptr;
     if (!szRows) return text;
     rapidjson::Document rows;
     rows.Parse(text.c_str());
