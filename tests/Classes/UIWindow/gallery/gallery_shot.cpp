@@ -189,6 +189,7 @@ Sample sampleOf(int nId)
     case 101: return sample("where pieces of hero Orwen come from (12 held)", 2, 2);
     case 100: return sample("records of scenes 101 and 102 synced: +63 exp, +600 gold, awards", 1);
     case 102: return sample("guide award: 5000 gold, 50 diamonds", 1, 5000, 50);
+    case 103: return sample("the chat store holding the sample's world, guild and private messages");
     case 104: return sample("chat message of friend Brisa", chatMessageOf(kSampleFriend));
     case 105: return sample("chat message of Corin, not a friend", chatMessageOf("10003"));
     default: return Sample{};
@@ -315,6 +316,7 @@ void prepareSample(int nId)
         if (pSync) CInstanceSyncData::shared()->parseJson_fromInterface_Instance(pSync, pSync->getRootJson()["info"]);
         break;
     }
+    case 103:
     case 104:
     case 105: {
         std::string strChat = serverData("variants/chat-messages/getChatMessage.json");
