@@ -171,6 +171,7 @@ Sample sampleOf(int nId)
     case 62: return sample("team 1 of the sample player with its heroes to pick");
     case 63: return sample("team 1 takes Warden's Shield (equipment 202)", "202");
     case 65: return sample("friend Brisa (10002)", "10002");
+    case 66: return sample("a friend request from Corwin (the server's request list)");
     case 67: return sample("player Brisca (10020) found by a search");
     case 68: return sample("sign-in reward of the first day (4000 gold)");
     case 70: return sample("mail 5001 \"Welcome back\" with two attachments", "5001");
@@ -261,6 +262,11 @@ void prepareSample(int nId)
         CGuiTeamModel::shared()->initAllUserCardTeam();
         CGuiTeamModel::shared()->setCurCardTeamForTeamNum(1);
         break;
+    case 66: {  // the requests the friend screen's request brings
+        std::string strRequests = serverData("getFriendRequestList.json");
+        CGUIFriendData::shared()->parseFriendRequestJsonData(&strRequests[0]);
+        break;
+    }
     case 67: {
         const char* szFound = R"({"code":1,"errMsg":"","info":{"TNFriends":[{"TNUserID":"10020","UserName":"Brisca",
             "UserPhoto":"playerhead_2.png","Level":40,"UserID":10020,"GuildName":""}]}})";
