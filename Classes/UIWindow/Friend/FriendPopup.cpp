@@ -4,6 +4,7 @@
 #include "actions/CCActionInterval.h"
 #include "modules/UIWidget/UINode.h"
 #include "touch/CCTouch.h"
+#include "UIWindow/UIWindow.h"
 
 namespace ns_FriendPopup {
 
@@ -25,6 +26,14 @@ void closeWithPulse(KelvoUI::CUINode* pRoot, cocos2d::CCObject* pTarget, cocos2d
     pRoot->runAction(CCSequence::create(CCScaleTo::create(0.1f, 1.05f), CCDelayTime::create(0.1f),
                                         CCScaleTo::create(0.1f, 0.9f), CCDelayTime::create(0.1f),
                                         CCCallFunc::create(pTarget, pfnClose), NULL));
+}
+
+void showProfile(CUIWindow* pWindow, bool bPlayer, const std::string& strGuild)
+{
+    if (!pWindow) return;
+    pWindow->setUIVisible("Text_IDLabel", bPlayer);
+    pWindow->setUIVisible("Text_SocialLabel", bPlayer && !strGuild.empty());
+    pWindow->setUIVisible("Text_Word_Empty", !bPlayer);
 }
 
 }  // namespace ns_FriendPopup

@@ -35,11 +35,13 @@ void CGuiFriendHandle::onInit(cc_params* pParams)
     }
     if (KelvoUI::CUINode* pRoot = getUINodeByName("Custom_Root")) pRoot->setScale(1.0f);
     if (!m_strFriendID.empty()) onInitUI(m_strFriendID);
+    else ns_FriendPopup::showProfile(this, false, std::string());
 }
 
 void CGuiFriendHandle::onInitUI(const std::string& strFriendID)
 {
     const SC_TNFriends* pFriend = CUserData::shared()->getSCTNFriends(strFriendID.c_str());
+    ns_FriendPopup::showProfile(this, pFriend != nullptr, pFriend ? pFriend->GuildName : std::string());
     if (!pFriend) return;
     ns_FriendPhoto::show(getUINodeByName("Textrue_Card"), pFriend->UserPhoto);
     setUIText("Text_Level", "Lv." + std::to_string(pFriend->Level));

@@ -26,6 +26,7 @@ void CGuiFriendRequest::onInit(cc_params* pParams)
 void CGuiFriendRequest::onInitUI()
 {
     const SC_FriendInfo* pFound = CGUIFriendData::shared()->getFoundFriend();
+    ns_FriendPopup::showProfile(this, pFound != nullptr, pFound ? pFound->GuildName : std::string());
     if (!pFound) return;
     m_strTargetID = pFound->TNUserID;
     ns_FriendPhoto::show(getUINodeByName("Textrue_Card"), pFound->UserPhoto);

@@ -68,6 +68,8 @@ void CGuiHeroResolveSuc::onInit(cc_params* pParams)
         setUIText(pItem->getUINodeByName("Text_HeroName"), pExp->ExpCardName);
         setUIText(pItem->getUINodeByName("Text_Num"), sucTimes(cards.NewAmount));
     }
+    // A resolve that gave nothing listable says so rather than leaving the panel bare.
+    setUIVisible("Text_Word_Empty", pList->getItemByIndex(0) == nullptr);
 }
 
 void CGuiHeroResolveSuc::onBtnClick_Button_Close()

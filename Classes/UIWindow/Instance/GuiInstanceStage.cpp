@@ -213,6 +213,7 @@ void CGuiInstanceStage::SetBonus(CInstanceStage* pStage)
         const SC_TNInstanceAward* pAward = bFound && awards.size() >= static_cast<std::size_t>(i) ? awards[i - 1] : nullptr;
         if (pAward && CGuiHelper::getSCGoodsInfo(pAward->GoodsType, pAward->GoodsID, &info)) {
             pButton->setEnable(true);
+            pButton->setVisible(true);
             pButton->setEvent(this, E_SpriteButtonEvent_Selected, (SEL_CallFuncI)(&CGuiInstanceStage::onSelectedBtn_Bonus), i);
             pButton->setEvent(this, E_SpriteButtonEvent_Unselected, (SEL_CallFuncI)(&CGuiInstanceStage::onUnselectBtn_Bonus), i);
             pCustom->setVisible(true);
@@ -222,6 +223,8 @@ void CGuiInstanceStage::SetBonus(CInstanceStage* pStage)
             setUITexture(pFrm, info.strFrame);
         } else {
             pButton->setEnable(false);
+            // A slot without a drop is left out, not drawn as a blank grey tile.
+            pButton->setVisible(false);
             pCustom->setVisible(false);
         }
     }

@@ -52,6 +52,17 @@ std::string reliefSkillName(int nSkillDefinitionID)
     return pSkill ? pSkill->SkillName : std::string();
 }
 
+// The stars, captions and figures of a troop slot.
+void showSlotDetails(CUIWindow* pWindow, int nSlot, bool bShown)
+{
+    for (int n = 1; n <= kStars; ++n)
+        pWindow->setUIVisible(reliefSlotName(nSlot, ("Active_Star" + std::to_string(n)).c_str()).c_str(), bShown);
+    for (const char* szPart : {"Level", "LifeNum", "AttackNum", "RecoverNum", "DefenseNum", "StrengthNum"})
+        pWindow->setUIVisible(slotText(nSlot, szPart).c_str(), bShown);
+    for (const char* szCaption : {"Level", "Life", "Attack", "Recover", "Defense", "Strength"})
+        pWindow->setUIVisible(("Text_Slot" + std::to_string(nSlot) + "_" + szCaption + "_Label").c_str(), bShown);
+}
+
 }  // namespace
 
 void fillHeroItem(CUIInterface* pItem, const ReliefTroopHeroData& row)
@@ -80,6 +91,8 @@ void fillHeroItem(CUIInterface* pItem, const ReliefTroopHeroData& row)
 
 void clearSlot(CUIWindow* pWindow, int nSlot, const char* szLevel)
 {
+    // A free position shows its empty card only: captions over zeros read as a hero without stats.
+    showSlotDetails(pWindow, nSlot, false);
     pWindow->setUITexture(reliefSlotName(nSlot, "Icon").c_str(), szEmptyCard);
     pWindow->setUITexture(reliefSlotName(nSlot, "Property").c_str(), "");
     pWindow->setUIText(slotText(nSlot, "Name").c_str(), "");
@@ -96,6 +109,7 @@ bool fillSlot(CUIWindow* pWindow, int nSlot, int nHeroDefinitionID, int nStars, 
 {
     const SC_HeroDefinition* pHero = CDefinitionData::shared()->getSCHeroDefinitionByID(nHeroDefinitionID);
     if (!pHero) return false;
+    showSlotDetails(pWindow, nSlot, true);
     pWindow->setUITexture(reliefSlotName(nSlot, "Property").c_str(), propertyIcon(pHero->Porperty));
     pWindow->setUIText(slotText(nSlot, "Name").c_str(), pHero->HeroName);
     pWindow->setUIText(slotText(nSlot, "Level").c_str(), nCardLevel);

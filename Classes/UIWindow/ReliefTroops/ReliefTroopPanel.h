@@ -21,7 +21,8 @@ extern const char* const szEmptyCard;
 void fillHeroItem(KelvoUI::CUIInterface* pItem, const ReliefTroopHeroData& row);
 
 // One slot of the troop panel emptied: empty icon, no texts, numbers "0", stars off; the level
-// text becomes szLevel.
+// text becomes szLevel. Only the empty card shows: stars, captions and figures are hidden until
+// fillSlot fills the slot.
 void clearSlot(CUIWindow* pWindow, int nSlot, const char* szLevel);
 // Slot n from a hero: property, name, level, icon, stars up to nStars, the four numbers under
 // life, attack, recover and defence, the strength and the skill name. False, changing nothing,

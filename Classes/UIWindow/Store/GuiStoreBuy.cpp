@@ -45,7 +45,13 @@ void CGuiStoreBuy::onInit(cc_params* pParams)
     m_nOfferIndex = pParams && pParams->size() == 1 ? pParams->get_param(1)->getInt() : 0;
     const std::vector<SC_TNShoppingStore*>& vecOffers = CShopData::shared()->m_vecTNShoppingStore;
     KelvoUI::CUINode* pBuy = findUINode("Button_Buy");
-    if (m_nOfferIndex < 0 || m_nOfferIndex >= static_cast<int>(vecOffers.size())) {
+    const bool bOffer = m_nOfferIndex >= 0 && m_nOfferIndex < static_cast<int>(vecOffers.size());
+    // Without its offer the window says so instead of an empty item priced 0.
+    for (const char* szName : {"Text_Amount_Label", "Text_Amount", "Texture_Paper", "NotePad_Compose_ins",
+                               "Textrue_Currency_Icon", "Text_Currency_Amount", "Textrue_Item_Frame"})
+        setUIVisible(szName, bOffer);
+    setUIVisible("Text_Word_Empty", !bOffer);
+    if (!bOffer) {
         CCLog("CGuiStoreBuy ::onInit() no offer %d in the shop list", m_nOfferIndex);
         m_strOfferID.clear();
         if (pBuy) pBuy->setEnable(false);

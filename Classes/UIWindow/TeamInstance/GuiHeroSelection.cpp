@@ -85,7 +85,7 @@ void CGuiHeroSelection::onInit(cc_params*)
         for (int s = 0; s < ns_HeroSelection::c_nSlots; ++s) m_strSlotIds[s] = m_pSavedTeam->Members[s].SavedTNUserHeroCardsID;
     }
     for (int s = 0; s < ns_HeroSelection::c_nSlots; ++s) resetControlWithTeamInstance_Member(s);
-    setUIText(getUINodeByName("UIText_TeamSkillName"), "");
+    showTeamSkillName("");
     if (m_pSavedTeam) processHeroTeam(m_pSavedTeam.get());
     if (auto* pDrag = getUINodeAs<KelvoUI::CUINode_ActionBtn>("UIActionBtn_HeroDisplay_Drag")) {
         m_ptDragHome = pDrag->getPosition();
@@ -120,7 +120,7 @@ void CGuiHeroSelection::processHeroTeam(const st_TeamInstance_HeroTeam* pTeam)
         if (!member.SavedTNUserHeroCardsID.empty() && member.Position == s + 1)
             processTNUserHeroCardsID(member.SavedTNUserHeroCardsID, s);
     }
-    setUIText(getUINodeByName("UIText_TeamSkillName"), heroSkillName(pTeam->TeamSkillID));
+    showTeamSkillName(heroSkillName(pTeam->TeamSkillID));
     showTotals();
 }
 
@@ -176,7 +176,14 @@ void CGuiHeroSelection::UpdateSkillDesForTeamAfterChangeTeamMemberTemp()
     }
     team.TeamSkillID = 0;
     CUserData::shared()->calculateSCTNCardTeamValue(&team, true);
-    setUIText(getUINodeByName("UIText_TeamSkillName"), heroSkillName(team.TeamSkillID));
+    showTeamSkillName(heroSkillName(team.TeamSkillID));
+}
+
+void CGuiHeroSelection::showTeamSkillName(const std::string& strName)
+{
+    setUIText(getUINodeByName("UIText_TeamSkillName"), strName);
+    // Without a combination the caption would stand over nothing.
+    setUIVisible("Text_TeamSkill_Caption", !strName.empty());
 }
 
 void CGuiHeroSelection::markListEntry(const std::string& strID, bool bChosen)

@@ -67,6 +67,8 @@ public:
 
 private:
     void showTotals();
+    // The line-up's combination skill, its caption only with a skill to name.
+    void showTeamSkillName(const std::string& strName);
     void recountTotals();
     void drawSlot(int nSlot);
     void clearDragWidgets();

@@ -28,6 +28,7 @@ void CGuiChatSenderCard::onInit(cc_params* pParams)
 {
     if (pParams && pParams->size() == 1 && pParams->get_param(1)) m_nMessage = pParams->get_param(1)->getInt();
     if (KelvoUI::CUINode* pRoot = getUINodeByName("Custom_Root")) pRoot->setScale(1.0f);
+    ns_FriendPopup::showProfile(this, false, std::string());
     if (m_nMessage != -1) onInitUI(m_nMessage);
 }
 
@@ -50,6 +51,7 @@ void CGuiChatSenderCard::onInitUI(int)
     const SC_ChatMsg* pMsg = &store[m_nMessage];
     m_shownMsg = *pMsg;
     m_bShown = true;
+    ns_FriendPopup::showProfile(this, true, pMsg->UnionName);
     ns_FriendPhoto::show(getUINodeByName("Textrue_Card"), pMsg->SenderPhoto);
     setUIText(getUINodeByName("Text_Level"), "Lv." + std::to_string(pMsg->SenderLevel));
     setUIText(getUINodeByName("Text_Name"), pMsg->SenderName);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "UIWindow/UIWindow.h"
 #include "UIWindow/UIWindowManager.h"
@@ -33,5 +34,36 @@ TEST(EmptyListWindows, SayThatNothingIsThereYet)
         ASSERT_NE(nullptr, pWindow) << c.eId;
         EXPECT_TRUE(isShown(pWindow, "Text_Word_Empty")) << c.eId;
         EXPECT_EQ(c.szText, textOf(pWindow, "Text_Word_Empty")) << c.eId;
+    }
+}
+
+// A window that shows one thing (a player, an offer, a team, a result) opened without it says so,
+// and hides the captions and figures that would otherwise stand over nothing.
+TEST(EmptyDetailWindows, SayWhatIsMissingInsteadOfBareCaptions)
+{
+    struct Case
+    {
+        E_UIWindowId eId;
+        const char* szText;
+        std::vector<const char*> hidden;
+    } cases[] = {
+        {E_UIWND_FriendRequest, "没有找到这位玩家", {"Text_IDLabel", "Text_SocialLabel"}},
+        {E_UIWND_FriendHandle, "这位好友已不在好友列表中", {"Text_IDLabel", "Text_SocialLabel"}},
+        {E_UIWND_chat_Privately_Friend, "这条消息已不在了", {"Text_IDLabel", "Text_SocialLabel"}},
+        {E_UIWND_chat_Privately_Unfriend, "这条消息已不在了", {"Text_IDLabel", "Text_SocialLabel"}},
+        {E_UIWND_StoreBuy, "这件商品已不在商店里了", {"Text_Amount_Label", "Text_Currency_Amount", "Textrue_Currency_Icon"}},
+        {E_UIWND_HeroResolveSuc, "这次分解没有获得物品", {}},
+        {E_UIWND_ReliefTroopsFriendTroop, "这位好友还没有可借用的部队",
+         {"Custom_Troop", "Custom_Team_Info", "Textrue_PageDot1"}},
+    };
+    for (const Case& c : cases) {
+        wndtest::WindowEnv env;
+        env.manager()->pushUIWnd(c.eId);
+        env.step(2);
+        CUIWindow* pWindow = env.manager()->FetchUIWnd(c.eId, false);
+        ASSERT_NE(nullptr, pWindow) << c.eId;
+        EXPECT_TRUE(isShown(pWindow, "Text_Word_Empty")) << c.eId;
+        EXPECT_EQ(c.szText, textOf(pWindow, "Text_Word_Empty")) << c.eId;
+        for (const char* szName : c.hidden) EXPECT_FALSE(isShown(pWindow, szName)) << c.eId << " " << szName;
     }
 }

@@ -136,6 +136,8 @@ TEST_F(InstanceStageTest, BossStageTextsStarsDropsAndEnemyStats)
     EXPECT_TRUE(d.enabled(p, "Button_Bonus1"));
     EXPECT_FALSE(d.enabled(p, "Button_Bonus2"));
     EXPECT_FALSE(d.shown(p, "Custom_Bonus2"));
+    EXPECT_FALSE(d.shown(p, "Button_Bonus2"));  // no blank tile in its place
+    EXPECT_TRUE(d.shown(p, "Button_Bonus1"));
     EXPECT_FALSE(d.enabled(p, "Button_Bonus4"));
     EXPECT_EQ("Boss", d.text(p, "Text_EnemyTip"));
 

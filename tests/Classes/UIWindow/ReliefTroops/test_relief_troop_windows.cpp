@@ -212,6 +212,8 @@ TEST_F(ReliefWindows, TheTroopWindowShowsTheFirstBorrowedTeamWithEverySlotUnderI
         EXPECT_EQ(d.text(pWindow, (t + "DefenseNum").c_str()), "260");
         EXPECT_EQ(d.text(pWindow, (t + "StrengthNum").c_str()), std::to_string(CGUIHeroUpgradeData::getPowerNum(1500, 160, 300, 260)));
         EXPECT_EQ(d.text(pWindow, (t + "SkillName").c_str()), "Dewfall");
+        EXPECT_TRUE(d.shown(pWindow, (t + "LifeNum").c_str())) << n;
+        EXPECT_TRUE(d.shown(pWindow, ("Text_Slot" + std::to_string(n) + "_Life_Label").c_str())) << n;
         EXPECT_EQ(d.image(pWindow, ("UITexture_ReliefTroops_Hero" + std::to_string(n) + "_Active_Star4").c_str()),
                   "star_active.png");
     }
@@ -219,6 +221,10 @@ TEST_F(ReliefWindows, TheTroopWindowShowsTheFirstBorrowedTeamWithEverySlotUnderI
         const std::string t = "UIText_ReliefTroops_Hero" + std::to_string(n) + "_";
         EXPECT_EQ(d.text(pWindow, (t + "Name").c_str()), "") << n;
         EXPECT_EQ(d.text(pWindow, (t + "LifeNum").c_str()), "0") << n;
+        // A free position shows its empty card alone, no captions over zeros.
+        EXPECT_FALSE(d.shown(pWindow, (t + "LifeNum").c_str())) << n;
+        EXPECT_FALSE(d.shown(pWindow, ("Text_Slot" + std::to_string(n) + "_Life_Label").c_str())) << n;
+        EXPECT_FALSE(d.shown(pWindow, ("UITexture_ReliefTroops_Hero" + std::to_string(n) + "_Active_Star1").c_str())) << n;
         EXPECT_EQ(d.image(pWindow, ("UITexture_ReliefTroops_Hero" + std::to_string(n) + "_Icon").c_str()),
                   "littlecard_empty.png");
     }

@@ -192,8 +192,10 @@ TEST_F(HeroSelectionTest, StarsSkillNameAndInfo)
     // The team's skill goes once its five no longer make the combination, and back.
     select(p, "Hero1");
     EXPECT_EQ("", d.text(p, "UIText_TeamSkillName"));
+    EXPECT_FALSE(d.shown(p, "Text_TeamSkill_Caption"));  // no caption over nothing
     for (const char* szHero : {"Hero3", "Hero4", "Hero5"}) select(p, szHero);
     EXPECT_EQ("Fivefold", d.text(p, "UIText_TeamSkillName"));
+    EXPECT_TRUE(d.shown(p, "Text_TeamSkill_Caption"));
     // Info opens the hero detail with the card's key.
     const int i = indexOf(p, "Hero4");
     auto* pInfo = dynamic_cast<KelvoUI::CUINode_SpriteButton*>(entry(p, i)->getUINodeByName("UISpriteButton_HeroSelection_Info"));

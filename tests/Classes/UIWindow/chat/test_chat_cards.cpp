@@ -64,6 +64,17 @@ TEST_F(ChatCardTest, ACardShowsTheSenderOfItsMessage)
         CUIWindow* pCard = d.pushWindow(c.eCard, params, !c.params.empty());
         ASSERT_NE(nullptr, pCard);
         EXPECT_EQ(c.szShown, shown(pCard));
+        // The captions stand beside values only: "公会:" with a guild, "ID:" with a sender.
+        std::vector<std::string> fields(1);
+        for (const char* p = c.szShown; *p; ++p) {
+            if (*p == '|') fields.emplace_back();
+            else fields.back() += *p;
+        }
+        const bool bSender = !fields[2].empty();
+        const bool bGuild = !fields[3].empty();
+        EXPECT_EQ(bSender, WindowDriver::shown(pCard, "Text_IDLabel"));
+        EXPECT_EQ(bGuild, WindowDriver::shown(pCard, "Text_SocialLabel"));
+        EXPECT_EQ(!bSender, WindowDriver::shown(pCard, "Text_Word_Empty"));
         EXPECT_EQ(1.0f, WindowDriver::scale(pCard, "Custom_Root"));
         d.manager()->popUIWnd(c.eCard);
         d.step(1);

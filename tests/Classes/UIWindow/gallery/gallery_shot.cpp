@@ -20,7 +20,19 @@
 #include "UIWindow/Achievement/GuiAchievementData.h"
 #include "UIWindow/Battle/GuiSettleAccounts.h"
 #include "UIWindow/Battle/GuiStageMopupResult.h"
+#include "DataPool/InstanceSyncData/InstanceSyncData.h"
+#include "DataPool/ShopData/ShopData.h"
+#include "UIWindow/Battle/GuiEggResult.h"
 #include "UIWindow/Common/GuiUIHandlePrompt.h"
+#include "UIWindow/EverydayActivity/GuiActivityBonusGetSure.h"
+#include "UIWindow/Friend/GUIFriendData.h"
+#include "UIWindow/Lottery/GUILotteryManager.h"
+#include "UIWindow/Lottery/GUILotteryModel.h"
+#include "UIWindow/Lottery/GuiLotteryEntryData.h"
+#include "UIWindow/ReliefTroops/GuiReliefTroopsFriendHero.h"
+#include "UIWindow/ReliefTroops/GuiReliefTroopsFriendTroop.h"
+#include "UIWindow/TeamInstance/GuiTeamModel.h"
+#include "UIWindow/chat/GuiChatData.h"
 #include "UIWindow/Hero/GUIHeroUpgradeData.h"
 #include "UIWindow/HeroResolve/GuiHeroResolveData.h"
 #include "UIWindow/HeroResolve/GuiHeroSkillReplaceData.h"
@@ -50,6 +62,39 @@ namespace {
 
 const int kFrames = 45;  // long enough for opening fades to end
 const int kRenamePriceType = 6;  // the price table's row type of a rename
+
+std::string readText(const std::string& path);
+int64_t sampleClock();
+
+const char* const kSampleFriend = "10002";  // Brisa, a friend of the sample player
+
+// A fixture of the stand-in server's sample data, as text.
+std::string serverData(const char* szFile) { return readText(std::string(TARNELS_SERVER_DATA) + szFile); }
+
+// The offer reply of friend Brisa as the relief windows receive it: her heroes
+// ("TNUserHeroCards") or her teams ("UserCardTeam") from the server's offers.
+std::string reliefOfferReply(const char* szKind)
+{
+    rapidjson::Document offers;
+    offers.Parse(serverData("reliefOffers.json").c_str());
+    rapidjson::Document reply;
+    reply.Parse(R"({"code":1,"errMsg":"","info":{}})");
+    if (offers.IsObject() && offers.HasMember(kSampleFriend) && offers[kSampleFriend].HasMember(szKind)) {
+        reply["info"].AddMember(rapidjson::Value(szKind, reply.GetAllocator()),
+                                rapidjson::Value(offers[kSampleFriend][szKind], reply.GetAllocator()), reply.GetAllocator());
+    }
+    return KelvoHelper::KVJsonEngine::compactText(reply);
+}
+
+// The position in the chat store of the latest message of a sender; -1 without one.
+int chatMessageOf(const char* szSenderID)
+{
+    const std::vector<SC_ChatMsg>& store = CGuiChatData::shared()->m_vecChatMsg;
+    for (size_t i = 0; i < store.size(); ++i) {
+        if (store[i].SenderID == szSenderID) return static_cast<int>(i);
+    }
+    return -1;
+}
 
 // The arguments a player's tap brings to a window, and one line naming what its picture shows.
 struct Sample
@@ -104,7 +149,15 @@ Sample sampleOf(int nId)
     case 31: return sample("star awards of chapter 1", 1, 1);
     case 32: return sample("chapter 1 star award 1 (3000 gold)", 1, 1, 1);
     case 33: return sample("scene 101's star boxes (1000 gold, 10 diamonds)", 6, 0, 1000, 7, 0, 10);
+    case 34: return sample("the server's lottery offer: 1 of 5 free gold draws left, prices of both dials");
+    case 35: return sample("the diamond dial: 280 a draw, 2520 for ten, free draw in 5:30", false);
+    case 36: {  // the counts show after the icons' flight
+        Sample s = sample("a ten-draw's rewards: 2 heroes, pieces, a symbol, exp and skill cards, Ember Blade");
+        s.frames = 90;
+        return s;
+    }
     case 40: return sample("scene 101 stage 1 won: 3 stars, +300 gold, +31 exp, 3 awards");
+    case 42: return sample("Gold Vault difficulty 11 won: 1200 gold collected (goal 300), 500 goal award");
     case 43: return sample("scene 101 stage 1 swept: +300 gold, +31 exp, 3 awards");
     case 44: return sample("giving up scene 101's monster-wave stage 3", 1, 3, 101, 3);
     case 46: return sample("remould stone Keen Stone (storage 1593)", 0, "1593");
@@ -112,18 +165,34 @@ Sample sampleOf(int nId)
     case 48: return sample("heroes for the Keen Stone (storage 1593)", 0, "1593");
     case 49: return sample("Keen Stone on hero card 101 (Kessa)", 0, "1593", "101");
     case 50: return sample("4 Honey Buns (storage 1591)", 0, "1591");
+    case 52: return sample("friend Brisa's team borrowed as relief troop (2 heroes)");
+    case 54: return sample("friend Brisa offers 3 heroes", reliefOfferReply("TNUserHeroCards"));
+    case 55: return sample("friend Brisa offers 2 teams, the first shown", reliefOfferReply("UserCardTeam"));
+    case 62: return sample("team 1 of the sample player with its heroes to pick");
     case 63: return sample("team 1 takes Warden's Shield (equipment 202)", "202");
     case 65: return sample("friend Brisa (10002)", "10002");
+    case 66: return sample("a friend request from Corwin (the server's request list)");
+    case 67: return sample("player Brisca (10020) found by a search");
+    case 68: return sample("sign-in reward of the first day (4000 gold)");
     case 70: return sample("mail 5001 \"Welcome back\" with two attachments", "5001");
+    case 71: return sample("research of pearl drag time at level 1 (6 s), level 2 for 1000 gold");
+    case 72: return sample("the server's shop list of 6 offers, refreshed daily at 21:00");
+    case 73: return sample("the store's first offer (shop list of the server's sample)", 0);
+    case 74: return sample("first store refresh of the day for 20 diamonds (gallery price rows)");
     case 87: return sample("skill Keen Edge gained by a replacement");
     case 88: return sample("hero card 105 offered for resolving", "105");
+    case 89: return sample("resolving a hero gave 5 pieces of Kessa, an Ember Lance card, 2 Small Tomes");
     case 92: return sample("store refresh used up", "今日刷新次数已用完（已刷新3次），提升VIP等级可获得更多刷新次数");
     case 94: return sample("achievement reward: 5000 gold for 10 stages");
     case 96: return sample("equipment 201 \"Ember Blade\", Lv.3", "201");
     case 97: return sample("a reset that gives back 450 points", 450);
     case 99: return sample("team skill none -> Ember Lance by gene 1594", 0, 1, "1594");
     case 101: return sample("where pieces of hero Orwen come from (12 held)", 2, 2);
+    case 100: return sample("records of scenes 101 and 102 synced: +63 exp, +600 gold, awards", 1);
     case 102: return sample("guide award: 5000 gold, 50 diamonds", 1, 5000, 50);
+    case 103: return sample("the chat store holding the sample's world, guild and private messages");
+    case 104: return sample("chat message of friend Brisa", chatMessageOf(kSampleFriend));
+    case 105: return sample("chat message of Corin, not a friend", chatMessageOf("10003"));
     default: return Sample{};
     }
 }
@@ -142,6 +211,124 @@ void prepareSample(int nId)
     case 87:
         CGuiHeroSkillReplaceData::shared()->m_nGainSkillDefinitionID = 9;
         break;
+    case 34:
+    case 35: {  // the lottery offer the entry's request brings, the diamond dial chosen
+        // The free draws come back hours after the gallery's clock, not at the sample's own dates.
+        rapidjson::Document offer;
+        offer.Parse(serverData("getUserLotteryInfo.json").c_str());
+        if (!offer.IsObject() || !offer.HasMember("info")) break;
+        const int64_t nLater[] = {2 * 3600 + 15 * 60, 5 * 3600 + 30 * 60};
+        const char* const szDials[] = {"Gold", "Diamond"};
+        for (int i = 0; i < 2; ++i) {
+            if (offer["info"].HasMember(szDials[i]) && offer["info"][szDials[i]].HasMember("RemainingTime"))
+                offer["info"][szDials[i]]["RemainingTime"].SetInt64(sampleClock() + nLater[i]);
+        }
+        std::string strOffer = KelvoHelper::KVJsonEngine::compactText(offer);
+        CGuiLotteryEntryData::shared()->parseJsonData(&strOffer[0]);
+        CGuiLotteryEntryData::shared()->setLotteryDialType(CGuiLotteryEntryData::eLotteryDialType_Diamond);
+        break;
+    }
+    case 36: {  // the ten-draw reply of the server's sample, laid as the dial lays it
+        rapidjson::Document replies;
+        replies.Parse(serverData("userLottery.json").c_str());
+        std::string strError;
+        if (!replies.IsArray() || replies.Size() < 2 ||
+            CGUILotteryModel::sharedLotteryModel()->praseJsonString(
+                KelvoHelper::KVJsonEngine::compactText(replies[1]).c_str(), strError) != 1)
+            break;
+        const s_Lottery* pDraw = CGUILotteryModel::sharedLotteryModel()->getLottery();
+        CGUILotteryManager* pLottery = CGUILotteryManager::shareLotteryManager();
+        pLottery->resetTNUserData();
+        pLottery->setLotteryTenTimesType(true);
+        if (!pDraw) break;
+        for (const auto& item : pDraw->vecTNUserHeroCard) pLottery->saveLotteryTNUserDataForTNUserHeroCard(&item);
+        for (const auto& item : pDraw->vecTNStorage) pLottery->saveLotteryTNUserDataForTNStorage(&item);
+        for (const auto& item : pDraw->vecTNUserExpCard) pLottery->saveLotteryTNUserDataForTNUserExpCard(&item);
+        for (const auto& item : pDraw->vecTNUserSkillCard) pLottery->saveLotteryTNUserDataForTNUserSkillCard(&item);
+        for (const auto& item : pDraw->vecTNUserEquipment) pLottery->saveLotteryTNUserDataForTNUserEquipment(&item);
+        for (const auto& item : pDraw->vecTNUserSymbol) pLottery->saveLotteryTNUserDataForTNUserSymbol(&item);
+        break;
+    }
+    case 54:
+    case 55:
+        if (auto* pHeroes = dynamic_cast<CGuiReliefTroopsFriendHero*>(
+                CUIWindowManager::shared()->FetchUIWnd(E_UIWND_ReliefTroopsFriendHero, true)))
+            pHeroes->setFriendID(kSampleFriend);
+        if (auto* pTeams = dynamic_cast<CGuiReliefTroopsFriendTroop*>(
+                CUIWindowManager::shared()->FetchUIWnd(E_UIWND_ReliefTroopsFriendTroop, true)))
+            pTeams->setFriendID(kSampleFriend);
+        break;
+    case 62:  // the team page's current team, as tapping its hero slots leaves it
+        CGuiTeamModel::shared()->initAllUserCardTeam();
+        CGuiTeamModel::shared()->setCurCardTeamForTeamNum(1);
+        break;
+    case 66: {  // the requests the friend screen's request brings
+        std::string strRequests = serverData("getFriendRequestList.json");
+        CGUIFriendData::shared()->parseFriendRequestJsonData(&strRequests[0]);
+        break;
+    }
+    case 67: {
+        const char* szFound = R"({"code":1,"errMsg":"","info":{"TNFriends":[{"TNUserID":"10020","UserName":"Brisca",
+            "UserPhoto":"playerhead_2.png","Level":40,"UserID":10020,"GuildName":""}]}})";
+        CGUIFriendData::shared()->parseFindFriendJsonData(const_cast<char*>(szFound));
+        break;
+    }
+    case 68:
+        if (auto* pBonus = dynamic_cast<CGuiActivityBonusGetSure*>(
+                CUIWindowManager::shared()->FetchUIWnd(E_UIWND_ActivityBonusGetSure, true)))
+            pBonus->setBonus_Type(E_BonusType_Register);
+        break;
+    case 71:  // the sample profile's move duration (4) is no research level's effect: shown at level 1
+        if (SC_UserInfo* pUser = CUserInfo::shared()->m_pUserInfo.get()) pUser->m_nMoveDuration = 60;
+        break;
+    case 72:
+    case 73: {  // the shop list of the server's sample, valid from an hour before the clock to 21:00
+        rapidjson::Document shop;
+        shop.Parse(serverData("getShopInfo.json").c_str());
+        if (!shop.IsObject() || !shop.HasMember("info") || !shop["info"].IsObject()) break;
+        rapidjson::Value& info = shop["info"];
+        if (info.HasMember("VaidateStartTime")) info["VaidateStartTime"].SetInt64(sampleClock() - 3600);
+        if (info.HasMember("VaidateEndTime")) info["VaidateEndTime"].SetInt64(sampleClock() + 11 * 3600);
+        std::string strShop = KelvoHelper::KVJsonEngine::compactText(shop);
+        CShopData::shared()->parseJsonData(&strShop[0]);
+        break;
+    }
+    case 89: {  // what the server's sample resolve reply gives back
+        CGuiHeroResolveData* pResolve = CGuiHeroResolveData::shared();
+        SC_HeroChip chip;
+        chip.GoodsType = 2;
+        chip.GoodsID = 1;
+        chip.NewAmount = 5;
+        pResolve->m_vecHeroChip = {chip};
+        SC_NewSkillCards skills;
+        skills.SkillDefinitionID = 1;
+        skills.NewAmount = 1;
+        pResolve->m_vecNewSkillCards = {skills};
+        SC_ExpNewCard exp;
+        exp.ExpCardNum = 1;
+        exp.NewAmount = 2;
+        pResolve->m_vecExpNewCard = {exp};
+        break;
+    }
+    case 100: {  // the summary a sync of two won stages brings
+        const char* szSync = R"({"code":1,"errMsg":"","info":{"ViewGoods":{"TotalExp":63,"TotalGolden":600,"PhysicalPower":52,
+            "DataList":[
+             {"SyncResult":1,"TNWorldMapID":1,"TNInstanceSceneID":101,"TNInstanceID":"101-1","PhysicalPower":5,"Golden":300,
+              "Exp":31,"Stars":3,"PlayTime":"2024-05-01 09:20:00","AwardGoods":[{"GoodsType":3,"GoodsID":1,"Amount":2},
+              {"GoodsType":2,"GoodsID":2,"Amount":3}]},
+             {"SyncResult":1,"TNWorldMapID":1,"TNInstanceSceneID":102,"TNInstanceID":"102-1","PhysicalPower":5,"Golden":300,
+              "Exp":32,"Stars":2,"PlayTime":"2024-05-01 09:26:00","AwardGoods":[{"GoodsType":4,"GoodsID":1,"Amount":1}]}]}}})";
+        KelvoHelper::KVJsonEngine* pSync = KelvoHelper::KVJsonEngine::create(szSync);
+        if (pSync) CInstanceSyncData::shared()->parseJson_fromInterface_Instance(pSync, pSync->getRootJson()["info"]);
+        break;
+    }
+    case 103:
+    case 104:
+    case 105: {
+        std::string strChat = serverData("variants/chat-messages/getChatMessage.json");
+        CGuiChatData::shared()->parseChatMessage_ReturnData(&strChat[0]);
+        break;
+    }
     case 94:  // the reward of the first achievement's first stage, just claimed
         CGuiAchievementData::shared()->setCurReward(CDefinitionData::shared()->getSCAchievRewardDefinition(1, 1));
         break;
@@ -154,6 +341,11 @@ void prepareSample(int nId)
 // experience, stars and the awards it rolled, the mop-up result the same of its sweep.
 void fillOpenedSample(int nId, CUIWindowManager* pManager)
 {
+    if (nId == E_UIWND_EggResult) {  // the Gold Vault round of window 29's sample, its goal met
+        if (auto* pEgg = dynamic_cast<CGuiEggResult*>(pManager->FetchUIWnd(E_UIWND_EggResult, false)))
+            pEgg->setParamNeeded(11, 1, 1200, 1200, 500);
+        return;
+    }
     if (nId != E_UIWND_SettleAccounts && nId != E_UIWND_StageMopupResult) return;
     // Two Small Tomes, an Ember Lance card and three pieces of Orwen: goods type, id, amount.
     const int kAwards[][3] = {{3, 1, 2}, {4, 1, 1}, {2, 2, 3}};
@@ -180,6 +372,14 @@ void clearSamples()
     CGuiHeroResolveData::purgeShared();
     CGuiHeroSkillReplaceData::purgeShared();
     CGuiAchievementData::purgeShared();
+    CGUILotteryManager::purgeLotteryManager();
+    CGuiLotteryEntryData::purgeShared();
+    CGUILotteryModel::purgeSharedLotteryModel();
+    CGuiTeamModel::purgeShared();
+    CGUIFriendData::purgeShared();
+    CShopData::purgeShared();
+    CInstanceSyncData::purgeShared();
+    CGuiChatData::purgeShared();
 }
 
 // The level-up window shows a level and the one before it from the level table, which the
@@ -247,6 +447,14 @@ const char* const kGalleryGoods = R"([
    "GoodsDesc": "Ten make a Keen Stone.", "LotteryWeight": 0, "MergerAmount": 10, "MergerCost": 500}
 ])";
 
+// The store's refresh prices (price type 14 by the day's refresh count), which the server's
+// sample price table lacks.
+const char* const kGalleryPrices = R"([
+  {"UIType": 14, "CurrencyType": 2, "UnitPrice": 20, "PurchaseTimes": 1, "Effect": 1, "Description": "Refresh the store, first time."},
+  {"UIType": 14, "CurrencyType": 2, "UnitPrice": 50, "PurchaseTimes": 2, "Effect": 1, "Description": "Refresh the store, second time."},
+  {"UIType": 14, "CurrencyType": 2, "UnitPrice": 100, "PurchaseTimes": 3, "Effect": 1, "Description": "Refresh the store, third time."}
+])";
+
 // The sample player's storage with one record of each kind a storage tab lists.
 const char* const kGalleryStorage = R"([
   {"TNStorageID": "1591", "GoodsType": 22, "GoodsID": 1, "Amount": 4},
@@ -260,7 +468,9 @@ const char* const kGalleryStorage = R"([
 std::string withGalleryRows(const char* szTable, const std::string& text)
 {
     const std::string table = szTable;
-    const char* szRows = table == "GoodsDefinition" ? kGalleryGoods : nullptr;
+    const char* szRows = table == "GoodsDefinition" ? kGalleryGoods
+                         : table == "TNPriceDefinition" ? kGalleryPrices
+                                                        : nullptr;
     if (!szRows) return text;
     rapidjson::Document rows;
     rows.Parse(text.c_str());
@@ -392,6 +602,8 @@ private:
     testkit::TempDir m_dir;
     std::string m_strProblem;
 };
+
+int64_t sampleClock() { return SamplePlayer::clock(); }
 
 double channelToLinear(int c)
 {
