@@ -483,6 +483,75 @@ TEST(CCSDLRendererTest, SummedQuadsKeepTheirPlaceAndFollowTextureUpdates)
     EXPECT_EQ(summed, 4);
 }
 
+// The sum of additive quads covers only the box of the draw under way, in a buffer the size of
+// the largest such box so far: draws here and there over a bigger frame, each bigger or smaller
+// than the last, partly off the frame or under a scissor box, leave nothing of one draw in the
+// next. Saturating sums come out the same in any grouping, so each cluster drawn in one call
+// gives the frame each of its quads drawn alone gives, to the byte.
+TEST(CCSDLRendererTest, SumsOfDrawsAllOverTheFrameAddUpAsEachQuadAlone)
+{
+    struct Cluster
+    {
+        const char* name;
+        float x, y;  // the first quad's centre
+        float dx, dy;  // the step to the next
+        int count;
+        bool clipped;
+    };
+    const Cluster clusters[] = {
+        {"small, top left", 30, 30, 3.1f, 2.3f, 6, false},
+        {"bigger, bottom right", 120, 90, 17.3f, 9.1f, 11, false},
+        {"small again, in the middle of where the big one was", 150, 120, 2.2f, 1.7f, 5, false},
+        {"partly off the frame's top left", 3, 2, -2.4f, -1.9f, 4, false},
+        {"two far corners in one draw", 12, 14, 290, 170, 2, false},
+        {"under a scissor box", 200, 40, 6.3f, 4.1f, 8, true},
+        {"partly off the frame's bottom right", 312, 195, 3.3f, 2.1f, 4, false},
+    };
+    Frame pictures[2];
+    int summed[2] = {0, 0};
+    for (int alone = 0; alone < 2; ++alone) {
+        std::vector<SDLCall> calls;
+        pictures[alone] = drawOnce(
+            [&](CCRenderBackend* r) {
+                CCRenderHandle f = patternTexture(r, 200);
+                gentleGround(r, 320, 200);
+                sdlRenderer()->setCallTrace(&calls);
+                for (const Cluster& c : clusters) {
+                    std::vector<CCRenderVertex> v;
+                    std::vector<unsigned short> idx;
+                    for (int i = 0; i < c.count; ++i) {
+                        float a = (float)(i * 53 % 360) * 3.14159265f / 180, cs = cosf(a), sn = sinf(a);
+                        float cx = c.x + c.dx * (float)i, cy = c.y + c.dy * (float)i;
+                        ccColor4B col = ccc4((GLubyte)(250 - i * 9), (GLubyte)(90 + i * 11), (GLubyte)(60 + i * 13), 180);
+                        const float corners[8] = {-9, -9, 9, -9, -9, 9, 9, 9};
+                        const unsigned short base = (unsigned short)v.size();
+                        for (int k = 0; k < 4; ++k)
+                            v.push_back({cx + corners[k * 2] * cs - corners[k * 2 + 1] * sn,
+                                         cy + corners[k * 2] * sn + corners[k * 2 + 1] * cs, kWholeTexture[k * 2],
+                                         kWholeTexture[k * 2 + 1], col});
+                        for (unsigned short k : {0, 1, 2, 2, 1, 3}) idx.push_back((unsigned short)(base + k));
+                    }
+                    if (c.clipped) r->setScissor(true, CCPixelRect{195, 30, 30, 25});
+                    if (alone) {
+                        for (size_t q = 0; q < v.size(); q += 4) r->drawTriangles(f, &v[q], 4, idx.data(), 6, kAdd);
+                    } else {
+                        r->drawTriangles(f, v.data(), (int)v.size(), idx.data(), (int)idx.size(), kAdd);
+                    }
+                    if (c.clipped) r->setScissor(false, CCPixelRect{0, 0, 0, 0});
+                }
+                sdlRenderer()->setCallTrace(NULL);
+                r->destroyTexture(f);
+            },
+            320, 200);
+        for (const SDLCall& c : calls) summed[alone] += c.kind == SDLCall::kSummed;
+    }
+    const int drawn = (int)(sizeof(clusters) / sizeof(clusters[0]));
+    EXPECT_EQ(summed[0], drawn);
+    EXPECT_GT(summed[1], drawn);  // quads wholly off the frame or the box are left out
+    ASSERT_FALSE(pictures[0].rgba.empty());
+    EXPECT_EQ(pictures[0].rgba, pictures[1].rgba);
+}
+
 // Big blended fills and big sums of additive quads are blended by the renderer itself, on pixels
 // read back from SDL: the picture is SDL's own to the byte, clipped or not, partly off the frame
 // or in a render target of translucent pixels, and the calls traced are the same.
