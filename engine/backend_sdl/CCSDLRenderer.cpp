@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include "base/CCConsole.h"
+#include "render/CCRenderTarget.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -212,7 +213,8 @@ CCSDLRenderer::CCSDLRenderer(SDL_Renderer* renderer)
 
 CCSDLRenderer::~CCSDLRenderer()
 {
-    for (auto& entry : m_textures) SDL_DestroyTexture(entry.second.tex);
+    for (auto& entry : m_textures)
+        if (entry.second.tex) SDL_DestroyTexture(entry.second.tex);
     for (Stretched& s : m_stretched)
         if (s.tex) SDL_DestroyTexture(s.tex);
     if (m_frame) SDL_DestroyTexture(m_frame);
@@ -294,10 +296,8 @@ void CCSDLRenderer::destroyTexture(CCRenderHandle texture)
     if (m_target == texture) setTarget(0);
     if (m_addTarget == texture) dropAdds();
     dropStretched(texture);
-    if (it->second.target)
-        spareTarget(it->second.tex);
-    else
-        SDL_DestroyTexture(it->second.tex);
+    // A texture handed over by a target is one still, and goes among the spares as targets do.
+    spareTarget(it->second.tex);
     m_textures.erase(it);
 }
 
@@ -342,7 +342,7 @@ bool CCSDLRenderer::bindTarget(CCRenderHandle target)
     SDL_Texture* tex = m_frame;
     if (target != 0) {
         auto it = m_textures.find(target);
-        if (it == m_textures.end() || !it->second.target) {
+        if (it == m_textures.end() || !it->second.target || !it->second.tex) {
             CCLog("CCSDLRenderer::setTarget: %u is not a render target", target);
             return false;
         }
@@ -466,7 +466,7 @@ void CCSDLRenderer::drawTriangles(CCRenderHandle texture, const CCRenderVertex* 
     bool solid = texture == 0;
     if (!solid) {
         auto it = m_textures.find(texture);
-        if (it == m_textures.end()) return;
+        if (it == m_textures.end() || !it->second.tex) return;  // unknown, or a spent target
         texInfo = &it->second;
         tex = texInfo->tex;
     } else {
@@ -1203,11 +1203,13 @@ SDL_Texture* CCSDLRenderer::makeTarget(int w, int h)
 size_t CCSDLRenderer::liveTargets() const
 {
     size_t n = m_spareTargets.size() + (m_frame ? 1 : 0) + (m_scratch ? 1 : 0);
-    for (const auto& entry : m_textures) n += entry.second.target ? 1 : 0;
-    for (const Stretched& s : m_stretched) {
+    auto isTarget = [](SDL_Texture* tex) {
         int access = 0;
-        if (s.tex && SDL_QueryTexture(s.tex, NULL, &access, NULL, NULL) == 0 && access == SDL_TEXTUREACCESS_TARGET) ++n;
-    }
+        return tex && SDL_QueryTexture(tex, NULL, &access, NULL, NULL) == 0 && access == SDL_TEXTUREACCESS_TARGET;
+    };
+    // Textures handed over by targets count; spent targets do not.
+    for (const auto& entry : m_textures) n += isTarget(entry.second.tex) ? 1 : 0;
+    for (const Stretched& s : m_stretched) n += isTarget(s.tex) ? 1 : 0;
     return n;
 }
 
@@ -1874,6 +1876,58 @@ bool CCSDLRenderer::readPixels(CCRenderHandle target, const CCPixelRect& rect, s
     bindTarget(previous);
     applyClip();
     return ok;
+}
+
+bool CCSDLRenderer::takeStraight(CCRenderHandle target, const CCPixelRect& rect, CCRenderHandle& texture)
+{
+    texture = 0;
+    auto it = m_textures.find(target);
+    if (it == m_textures.end() || !it->second.target || !it->second.tex) return false;
+    const int tw = it->second.w, th = it->second.h;
+    if (rect.w <= 0 || rect.h <= 0 || rect.x < 0 || rect.y < 0 || rect.x + rect.w > tw || rect.y + rect.h > th)
+        return CCRenderBackend::takeStraight(target, rect, texture);
+    flushAdds();
+    dropStretched(target);
+    const bool whole = rect.w == tw && rect.h == th;
+    SDL_Texture* tex = whole ? it->second.tex : SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_STATIC,
+                                                                   rect.w, rect.h);
+    if (!tex) {
+        CCLog("CCSDLRenderer::takeStraight: %s", SDL_GetError());
+        return true;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    const CCRenderHandle previous = m_target;
+    bindTarget(target);
+    Texture info{tex, rect.w, rect.h, false, false, false, false, {0, 0, 0, 0}, {}};
+    const int top = th - (rect.y + rect.h);
+    const int bandRows = std::max(1, std::min(rect.h, 16384 / rect.w));
+    std::vector<unsigned char> band;
+    int row = 0;
+    bool read = true, written = true;
+    for (; row < rect.h; row += bandRows) {
+        const int rows = std::min(bandRows, rect.h - row);
+        band.resize((size_t)rect.w * rows * 4);
+        const SDL_Rect from = {rect.x, top + row, rect.w, rows};
+        read = SDL_RenderReadPixels(m_renderer, &from, SDL_PIXELFORMAT_RGBA32, band.data(), rect.w * 4) == 0;
+        if (!read) break;
+        CCRenderTarget::straighten(band);
+        const SDL_Rect to = {0, row, rect.w, rows};  // the whole target's box is the rectangle's
+        written = uploadRGBA(tex, &to, rect.w, rows, band.data());
+        if (!written) break;
+        describePixels(info, band.data(), (size_t)rect.w * rows, row == 0);
+    }
+    bindTarget(previous);
+    applyClip();
+    if (!read || !written) {
+        CCLog("CCSDLRenderer::takeStraight: %s", SDL_GetError());
+        if (!whole) SDL_DestroyTexture(tex);
+        // Nothing read yet: the target is as it was.
+        return !(row == 0 && !read);
+    }
+    if (whole) it->second.tex = NULL;  // spent: its pixels are the texture's now
+    texture = m_nextHandle++;
+    m_textures[texture] = info;
+    return true;
 }
 
 const CCSDLRenderer::Texture* CCSDLRenderer::coverTexture(CCRenderHandle texture) const

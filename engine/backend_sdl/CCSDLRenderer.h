@@ -38,6 +38,10 @@ public:
     void drawTriangles(CCRenderHandle texture, const CCRenderVertex* vertices, int vertexCount,
                        const unsigned short* indices, int indexCount, const ccBlendFunc& blend) override;
     bool readPixels(CCRenderHandle target, const CCPixelRect& rect, std::vector<unsigned char>& out) override;
+    // A band of rows at a time, with no copy of the whole; a rectangle that is the whole target
+    // is straightened where it lies and the target's texture handed over: a fresh texture of the
+    // frame's size costs milliseconds of zeroed pages.
+    bool takeStraight(CCRenderHandle target, const CCPixelRect& rect, CCRenderHandle& texture) override;
     void coverFrame(CCRenderHandle texture, const CCRenderVertex* quad) override;
     // One spare target of the frame's size, which kept copies and pictures are drawn through
     // (made with the frame already, unless something holds it).

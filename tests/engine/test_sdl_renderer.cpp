@@ -552,6 +552,69 @@ TEST(CCSDLRendererTest, SumsOfDrawsAllOverTheFrameAddUpAsEachQuadAlone)
     EXPECT_EQ(pictures[0].rgba, pictures[1].rgba);
 }
 
+// A picture taken from a target band by band, its whole target handed over or a part of it
+// copied, shows the pixels the engine's read, straighten and upload give; a handed-over target is
+// spent (not drawn into, not drawn), and its texture goes among the spares when destroyed, so the
+// next target of its size is no fresh one.
+TEST(CCSDLRendererTest, PicturesTakenFromTargetsShowTheSamePixels)
+{
+    struct Case
+    {
+        const char* name;
+        CCPixelRect rect;  // of the 160x130 target (big enough to be kept spare), bottom-left origin
+    };
+    const Case cases[] = {
+        {"the whole target", {0, 0, 160, 130}},
+        {"a part of it", {3, 5, 129, 117}},
+        {"one row", {0, 62, 160, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawOnce([&](CCRenderBackend* r) {
+            CCSDLRenderer* sdl = sdlRenderer();
+            CCRenderHandle targets[2], textures[2] = {0, 0};
+            for (int k = 0; k < 2; ++k) {
+                targets[k] = r->createTarget(160, 130);
+                ASSERT_NE(targets[k], 0u);
+                r->setTarget(targets[k]);
+                // Translucent over translucent: premultiplied colour to straighten.
+                quad(r, 0, 2, 3, 120, 80, ccc4(200, 80, 30, 120), kAlpha);
+                quad(r, 0, 50, 30, 100, 90, ccc4(20, 160, 220, 90), kAlpha);
+                quad(r, 0, 0, 0, 6, 130, ccc4(255, 255, 255, 255), kAlpha);
+                r->setTarget(0);
+            }
+            ASSERT_TRUE(r->CCRenderBackend::takeStraight(targets[0], c.rect, textures[0]));
+            const size_t live = sdl->liveTargets();
+            ASSERT_TRUE(r->takeStraight(targets[1], c.rect, textures[1]));
+            ASSERT_NE(textures[0], 0u);
+            ASSERT_NE(textures[1], 0u);
+            EXPECT_EQ(sdl->liveTargets(), live) << "a target is made or lost by taking its picture";
+            const bool whole = c.rect.w == 160 && c.rect.h == 130;
+            if (whole) {
+                // Spent: refused as a target, drawn as nothing, destroyed without harm.
+                r->setTarget(targets[1]);
+                quad(r, targets[1], 0, 0, 340, 140, ccc4(255, 255, 255, 255), kAlpha);
+            }
+            for (CCRenderHandle t : targets) r->destroyTexture(t);
+            // Each picture over the same opaque ground, in a half of the frame of its own.
+            quad(r, 0, 0, 0, 340, 140, ccc4(90, 90, 90, 255), kAlpha);
+            texturedQuad(r, textures[0], 0, 0, (float)c.rect.w, (float)c.rect.h, ccc4(255, 255, 255, 255), kAlpha);
+            texturedQuad(r, textures[1], 170, 0, (float)c.rect.w, (float)c.rect.h, ccc4(255, 255, 255, 255), kAlpha);
+            std::vector<unsigned char> a, b;
+            ASSERT_TRUE(r->readPixels(0, CCPixelRect{0, 0, c.rect.w, c.rect.h}, a));
+            ASSERT_TRUE(r->readPixels(0, CCPixelRect{170, 0, c.rect.w, c.rect.h}, b));
+            EXPECT_EQ(a, b);
+            const unsigned int made = sdl->targetsMade();
+            for (CCRenderHandle t : textures) r->destroyTexture(t);
+            if (whole) {
+                CCRenderHandle again = r->createTarget(160, 130);
+                EXPECT_EQ(sdl->targetsMade(), made) << "the handed-over texture was not kept as a spare";
+                r->destroyTexture(again);
+            }
+        }, 340, 140);
+    }
+}
+
 // Big blended fills and big sums of additive quads are blended by the renderer itself, on pixels
 // read back from SDL: the picture is SDL's own to the byte, clipped or not, partly off the frame
 // or in a render target of translucent pixels, and the calls traced are the same.
