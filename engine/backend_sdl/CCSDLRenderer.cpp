@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include "base/CCConsole.h"
+#include "render/CCRenderTarget.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -193,6 +194,7 @@ CCSDLRenderer::CCSDLRenderer(SDL_Renderer* renderer)
       m_fastPaths(true),
       m_trace(NULL),
       m_frameNumber(0),
+      m_sumArea{0, 0, 0, 0},
       m_sumTexture(NULL),
       m_sumBox{0, 0, 0, 0},
       m_keptThisFrame(0),
@@ -211,7 +213,8 @@ CCSDLRenderer::CCSDLRenderer(SDL_Renderer* renderer)
 
 CCSDLRenderer::~CCSDLRenderer()
 {
-    for (auto& entry : m_textures) SDL_DestroyTexture(entry.second.tex);
+    for (auto& entry : m_textures)
+        if (entry.second.tex) SDL_DestroyTexture(entry.second.tex);
     for (Stretched& s : m_stretched)
         if (s.tex) SDL_DestroyTexture(s.tex);
     if (m_frame) SDL_DestroyTexture(m_frame);
@@ -293,10 +296,8 @@ void CCSDLRenderer::destroyTexture(CCRenderHandle texture)
     if (m_target == texture) setTarget(0);
     if (m_addTarget == texture) dropAdds();
     dropStretched(texture);
-    if (it->second.target)
-        spareTarget(it->second.tex);
-    else
-        SDL_DestroyTexture(it->second.tex);
+    // A texture handed over by a target is one still, and goes among the spares as targets do.
+    spareTarget(it->second.tex);
     m_textures.erase(it);
 }
 
@@ -341,7 +342,7 @@ bool CCSDLRenderer::bindTarget(CCRenderHandle target)
     SDL_Texture* tex = m_frame;
     if (target != 0) {
         auto it = m_textures.find(target);
-        if (it == m_textures.end() || !it->second.target) {
+        if (it == m_textures.end() || !it->second.target || !it->second.tex) {
             CCLog("CCSDLRenderer::setTarget: %u is not a render target", target);
             return false;
         }
@@ -465,7 +466,7 @@ void CCSDLRenderer::drawTriangles(CCRenderHandle texture, const CCRenderVertex* 
     bool solid = texture == 0;
     if (!solid) {
         auto it = m_textures.find(texture);
-        if (it == m_textures.end()) return;
+        if (it == m_textures.end() || !it->second.tex) return;  // unknown, or a spent target
         texInfo = &it->second;
         tex = texInfo->tex;
     } else {
@@ -582,6 +583,11 @@ void CCSDLRenderer::drawTriangles(CCRenderHandle texture, const CCRenderVertex* 
     Texture* summable = mode == SDL_BLENDMODE_ADD && m_target == 0 && !solid && !texInfo->target
                             ? &m_textures[texture]
                             : NULL;
+    if (summable) {
+        // The sum is laid over the draw's box at once rather than grown quad by quad.
+        growSum((int)std::max(0.0f, std::floor(minX) - 1), (int)std::max(0.0f, std::floor(minY) - 1),
+                (int)std::min((float)m_frameW, std::ceil(maxX) + 1), (int)std::min((float)m_frameH, std::ceil(maxY) + 1));
+    }
     for (int t = 0; t + 5 < count; t += 6) {
         bool planned = planQuad(texInfo, mode, out, &idx[t], fd);
         if (!planned && !(summable && sumQuad(*summable, out, &idx[t]))) continue;
@@ -637,10 +643,6 @@ bool CCSDLRenderer::sumQuad(Texture& texture, const SDL_Vertex* v, const int* tr
         if (!readTexels(texture.tex, NULL, texture.w, texture.h, pixels)) return false;
         texture.argb.swap(pixels);
     }
-    if (m_sum.size() != (size_t)m_frameW * m_frameH) {
-        m_sum.assign((size_t)m_frameW * m_frameH, 0xff000000u);
-        m_sumBox[0] = m_sumBox[1] = m_sumBox[2] = m_sumBox[3] = 0;
-    }
     if (c.a != 0) {
         sumTriangle(texture, &v[tri[0]], &v[tri[1]], &v[tri[2]]);
         sumTriangle(texture, &v[tri[3]], &v[tri[4]], &v[tri[5]]);
@@ -687,7 +689,7 @@ void CCSDLRenderer::sumTriangle(const Texture& texture, const SDL_Vertex* a, con
     long long minY = std::min({y[0], y[1], y[2]}), maxY = std::max({y[0], y[1], y[2]});
     int px0 = std::max<long long>(cx0, minX / 2 - 1), px1 = std::min<long long>(cx1, maxX / 2 + 1);
     int py0 = std::max<long long>(cy0, minY / 2 - 1), py1 = std::min<long long>(cy1, maxY / 2 + 1);
-    if (px0 >= px1 || py0 >= py1) return;
+    if (px0 >= px1 || py0 >= py1 || !growSum(px0, py0, px1, py1)) return;
     // Edge k runs from corner k+1 to corner k+2; its function is positive inside. On the edge
     // itself a pixel goes to the triangle whose edge runs up, or right along a row.
     long long ex[3], ey[3], bias[3];
@@ -734,8 +736,8 @@ void CCSDLRenderer::sumTriangle(const Texture& texture, const SDL_Vertex* a, con
         const float f0 = (float)(w[0] - bias[0] - ey[0] * dx), f1 = (float)(w[1] - bias[1] - ey[1] * dx),
                     f2 = (float)(w[2] - bias[2] - ey[2] * dx);
         float su = (f0 * s[0] + f1 * s[1] + f2 * s[2]) * inv, sv = (f0 * t[0] + f1 * t[1] + f2 * t[2]) * inv;
-        uint32_t* row = &m_sum[(size_t)py * m_frameW];
-        for (int px = first; px < last; ++px, su += dsdx, sv += dtdx) {
+        uint32_t* out = &m_sum[sumAt(first, py)];
+        for (int px = first; px < last; ++px, ++out, su += dsdx, sv += dtdx) {
             int u = (int)su, v = (int)sv;
             u = u < 0 ? 0 : (u >= tw ? tw - 1 : u);
             v = v < 0 ? 0 : (v >= th ? th - 1 : v);
@@ -744,10 +746,10 @@ void CCSDLRenderer::sumTriangle(const Texture& texture, const SDL_Vertex* a, con
             if (tinted) sr = sr * cr / 255, sg = sg * cg / 255, sb = sb * cb / 255;
             sa = sa * ca / 255;
             if (sa < 255) sr = sr * sa / 255, sg = sg * sa / 255, sb = sb * sa / 255;
-            const uint32_t d = row[px];
+            const uint32_t d = *out;
             const unsigned dr = std::min(255u, ((d >> 16) & 0xff) + sr), dg = std::min(255u, ((d >> 8) & 0xff) + sg),
                            db = std::min(255u, (d & 0xff) + sb);
-            row[px] = 0xff000000u | (dr << 16) | (dg << 8) | db;
+            *out = 0xff000000u | (dr << 16) | (dg << 8) | db;
         }
         bx0 = std::min(bx0, first), bx1 = std::max(bx1, last);
         by0 = std::min(by0, py), by1 = std::max(by1, py + 1);
@@ -801,7 +803,7 @@ void CCSDLRenderer::flushSum(SDL_Texture* source)
         // Added here to the target's pixels read back: SDL's additive copy costs several times it.
         int done = rewriteArea(target, area, [&](uint32_t* pixels, int row, int rows) {
             for (int r = 0; r < rows; ++r)
-                addOver(pixels + (size_t)r * area.w, &m_sum[(size_t)(area.y + row + r) * m_frameW + area.x], area.w);
+                addOver(pixels + (size_t)r * area.w, &m_sum[sumAt(area.x, area.y + row + r)], area.w);
         });
         rest = {area.x, area.y + done, area.w, area.h - done};
     }
@@ -816,9 +818,9 @@ void CCSDLRenderer::flushSum(SDL_Texture* source)
                                              std::max(w, rest.w), std::max(h, rest.h));
             if (m_sumTexture) SDL_SetTextureBlendMode(m_sumTexture, SDL_BLENDMODE_ADD);
         }
-        const uint32_t* first = &m_sum[(size_t)rest.y * m_frameW + rest.x];
+        const uint32_t* first = &m_sum[sumAt(rest.x, rest.y)];
         const SDL_Rect part = {0, 0, rest.w, rest.h};
-        if (m_sumTexture && SDL_UpdateTexture(m_sumTexture, &part, first, m_frameW * 4) == 0) {
+        if (m_sumTexture && SDL_UpdateTexture(m_sumTexture, &part, first, m_sumArea[2] * 4) == 0) {
             // Opaque black adds nothing: the copy adds the sums as they stand.
             SDL_RenderCopy(m_renderer, m_sumTexture, &part, &rest);
         } else {
@@ -826,7 +828,38 @@ void CCSDLRenderer::flushSum(SDL_Texture* source)
         }
     }
     for (int row = box.y; row < box.y + box.h; ++row)
-        std::fill_n(&m_sum[(size_t)row * m_frameW + box.x], box.w, 0xff000000u);
+        std::fill_n(&m_sum[sumAt(box.x, row)], box.w, 0xff000000u);
+}
+
+bool CCSDLRenderer::growSum(int x0, int y0, int x1, int y1)
+{
+    const int* a = m_sumArea;
+    if (x0 >= a[0] && y0 >= a[1] && x1 <= a[0] + a[2] && y1 <= a[1] + a[3]) return true;
+    // What this draw has summed so far stays; an empty sum may lie anywhere.
+    const int* box = m_sumBox;
+    const bool summed = box[2] > box[0];
+    if (summed) {
+        x0 = std::min(x0, box[0]), y0 = std::min(y0, box[1]);
+        x1 = std::max(x1, box[2]), y1 = std::max(y1, box[3]);
+    }
+    // In steps of 64 pixels, so a draw that grows it grows it seldom.
+    const int kStep = 64;
+    x0 = std::max(0, x0 / kStep * kStep), y0 = std::max(0, y0 / kStep * kStep);
+    x1 = std::min(m_frameW, (x1 + kStep - 1) / kStep * kStep), y1 = std::min(m_frameH, (y1 + kStep - 1) / kStep * kStep);
+    if (x1 <= x0 || y1 <= y0) return false;
+    const size_t needed = (size_t)(x1 - x0) * (y1 - y0);
+    if (!summed) {
+        // Black all through: any layout of it is an empty sum.
+        if (m_sum.size() < needed) m_sum.assign(needed, 0xff000000u);
+    } else {
+        std::vector<uint32_t> grown(std::max(needed, m_sum.size()), 0xff000000u);
+        for (int row = box[1]; row < box[3]; ++row)
+            std::copy_n(&m_sum[sumAt(box[0], row)], box[2] - box[0],
+                        &grown[(size_t)(row - y0) * (x1 - x0) + (box[0] - x0)]);
+        m_sum.swap(grown);
+    }
+    m_sumArea[0] = x0, m_sumArea[1] = y0, m_sumArea[2] = x1 - x0, m_sumArea[3] = y1 - y0;
+    return true;
 }
 
 bool CCSDLRenderer::planQuad(const Texture* texture, int mode, const SDL_Vertex* v, const int* tri,
@@ -1170,11 +1203,13 @@ SDL_Texture* CCSDLRenderer::makeTarget(int w, int h)
 size_t CCSDLRenderer::liveTargets() const
 {
     size_t n = m_spareTargets.size() + (m_frame ? 1 : 0) + (m_scratch ? 1 : 0);
-    for (const auto& entry : m_textures) n += entry.second.target ? 1 : 0;
-    for (const Stretched& s : m_stretched) {
+    auto isTarget = [](SDL_Texture* tex) {
         int access = 0;
-        if (s.tex && SDL_QueryTexture(s.tex, NULL, &access, NULL, NULL) == 0 && access == SDL_TEXTUREACCESS_TARGET) ++n;
-    }
+        return tex && SDL_QueryTexture(tex, NULL, &access, NULL, NULL) == 0 && access == SDL_TEXTUREACCESS_TARGET;
+    };
+    // Textures handed over by targets count; spent targets do not.
+    for (const auto& entry : m_textures) n += isTarget(entry.second.tex) ? 1 : 0;
+    for (const Stretched& s : m_stretched) n += isTarget(s.tex) ? 1 : 0;
     return n;
 }
 
@@ -1843,6 +1878,58 @@ bool CCSDLRenderer::readPixels(CCRenderHandle target, const CCPixelRect& rect, s
     return ok;
 }
 
+bool CCSDLRenderer::takeStraight(CCRenderHandle target, const CCPixelRect& rect, CCRenderHandle& texture)
+{
+    texture = 0;
+    auto it = m_textures.find(target);
+    if (it == m_textures.end() || !it->second.target || !it->second.tex) return false;
+    const int tw = it->second.w, th = it->second.h;
+    if (rect.w <= 0 || rect.h <= 0 || rect.x < 0 || rect.y < 0 || rect.x + rect.w > tw || rect.y + rect.h > th)
+        return CCRenderBackend::takeStraight(target, rect, texture);
+    flushAdds();
+    dropStretched(target);
+    const bool whole = rect.w == tw && rect.h == th;
+    SDL_Texture* tex = whole ? it->second.tex : SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_STATIC,
+                                                                   rect.w, rect.h);
+    if (!tex) {
+        CCLog("CCSDLRenderer::takeStraight: %s", SDL_GetError());
+        return true;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    const CCRenderHandle previous = m_target;
+    bindTarget(target);
+    Texture info{tex, rect.w, rect.h, false, false, false, false, {0, 0, 0, 0}, {}};
+    const int top = th - (rect.y + rect.h);
+    const int bandRows = std::max(1, std::min(rect.h, 16384 / rect.w));
+    std::vector<unsigned char> band;
+    int row = 0;
+    bool read = true, written = true;
+    for (; row < rect.h; row += bandRows) {
+        const int rows = std::min(bandRows, rect.h - row);
+        band.resize((size_t)rect.w * rows * 4);
+        const SDL_Rect from = {rect.x, top + row, rect.w, rows};
+        read = SDL_RenderReadPixels(m_renderer, &from, SDL_PIXELFORMAT_RGBA32, band.data(), rect.w * 4) == 0;
+        if (!read) break;
+        CCRenderTarget::straighten(band);
+        const SDL_Rect to = {0, row, rect.w, rows};  // the whole target's box is the rectangle's
+        written = uploadRGBA(tex, &to, rect.w, rows, band.data());
+        if (!written) break;
+        describePixels(info, band.data(), (size_t)rect.w * rows, row == 0);
+    }
+    bindTarget(previous);
+    applyClip();
+    if (!read || !written) {
+        CCLog("CCSDLRenderer::takeStraight: %s", SDL_GetError());
+        if (!whole) SDL_DestroyTexture(tex);
+        // Nothing read yet: the target is as it was.
+        return !(row == 0 && !read);
+    }
+    if (whole) it->second.tex = NULL;  // spent: its pixels are the texture's now
+    texture = m_nextHandle++;
+    m_textures[texture] = info;
+    return true;
+}
+
 const CCSDLRenderer::Texture* CCSDLRenderer::coverTexture(CCRenderHandle texture) const
 {
     auto it = m_textures.find(texture);
@@ -2140,6 +2227,9 @@ void CCSDLRenderer::beginFrame(int width, int height)
         }
         m_frameW = width;
         m_frameH = height;
+        // The sum is empty between draws; its box may lie outside a smaller frame.
+        std::vector<uint32_t>().swap(m_sum);
+        m_sumArea[0] = m_sumArea[1] = m_sumArea[2] = m_sumArea[3] = 0;
         // What kept copies and pictures draw through is made now, with the frame, rather than
         // in some later frame a player sees.
         while (prepareKeeps()) {

@@ -38,6 +38,10 @@ public:
     void drawTriangles(CCRenderHandle texture, const CCRenderVertex* vertices, int vertexCount,
                        const unsigned short* indices, int indexCount, const ccBlendFunc& blend) override;
     bool readPixels(CCRenderHandle target, const CCPixelRect& rect, std::vector<unsigned char>& out) override;
+    // A band of rows at a time, with no copy of the whole; a rectangle that is the whole target
+    // is straightened where it lies and the target's texture handed over: a fresh texture of the
+    // frame's size costs milliseconds of zeroed pages.
+    bool takeStraight(CCRenderHandle target, const CCPixelRect& rect, CCRenderHandle& texture) override;
     void coverFrame(CCRenderHandle texture, const CCRenderVertex* quad) override;
     // One spare target of the frame's size, which kept copies and pictures are drawn through
     // (made with the frame already, unless something holds it).
@@ -205,6 +209,14 @@ private:
     void sumTriangle(const Texture& texture, const SDL_Vertex* a, const SDL_Vertex* b, const SDL_Vertex* c);
     // Adds the sum into the frame in one copy and empties it.
     void flushSum(SDL_Texture* source);
+    // Makes the sum cover the box (frame pixels, x0 y0 x1 y1) as well, keeping what the draw under
+    // way has summed; false when the box holds no pixel of the frame.
+    bool growSum(int x0, int y0, int x1, int y1);
+    // The index into m_sum of a frame pixel inside m_sumArea.
+    size_t sumAt(int x, int y) const
+    {
+        return (size_t)(y - m_sumArea[1]) * m_sumArea[2] + (size_t)(x - m_sumArea[0]);
+    }
     // The record of a call just made while tracing, or null.
     SDLCall* trace(SDLCall::Kind kind, float x0, float y0, float x1, float y1, bool blended = true);
     // One log line per kind of bad draw, not one per frame.
@@ -270,7 +282,10 @@ private:
     unsigned int m_frameNumber;
     // Additive quads turned at any angle cost SDL's per-pixel triangle blitter several times a
     // copy; added up here (saturating, so in any order) they reach the frame in one copy.
-    std::vector<uint32_t> m_sum;  // frame-sized, opaque black where nothing was added
+    // The box of the frame the draw under way sums into (x, y, w, h), opaque black where nothing
+    // was added; m_sum is as big as the largest such box so far (a particle system's), not the frame.
+    std::vector<uint32_t> m_sum;
+    int m_sumArea[4];
     SDL_Texture* m_sumTexture;
     int m_sumBox[4];              // x0, y0, x1, y1 of what was added; empty when x1 <= x0
     std::vector<float> m_sumTrace;

@@ -483,6 +483,138 @@ TEST(CCSDLRendererTest, SummedQuadsKeepTheirPlaceAndFollowTextureUpdates)
     EXPECT_EQ(summed, 4);
 }
 
+// The sum of additive quads covers only the box of the draw under way, in a buffer the size of
+// the largest such box so far: draws here and there over a bigger frame, each bigger or smaller
+// than the last, partly off the frame or under a scissor box, leave nothing of one draw in the
+// next. Saturating sums come out the same in any grouping, so each cluster drawn in one call
+// gives the frame each of its quads drawn alone gives, to the byte.
+TEST(CCSDLRendererTest, SumsOfDrawsAllOverTheFrameAddUpAsEachQuadAlone)
+{
+    struct Cluster
+    {
+        const char* name;
+        float x, y;  // the first quad's centre
+        float dx, dy;  // the step to the next
+        int count;
+        bool clipped;
+    };
+    const Cluster clusters[] = {
+        {"small, top left", 30, 30, 3.1f, 2.3f, 6, false},
+        {"bigger, bottom right", 120, 90, 17.3f, 9.1f, 11, false},
+        {"small again, in the middle of where the big one was", 150, 120, 2.2f, 1.7f, 5, false},
+        {"partly off the frame's top left", 3, 2, -2.4f, -1.9f, 4, false},
+        {"two far corners in one draw", 12, 14, 290, 170, 2, false},
+        {"under a scissor box", 200, 40, 6.3f, 4.1f, 8, true},
+        {"partly off the frame's bottom right", 312, 195, 3.3f, 2.1f, 4, false},
+    };
+    Frame pictures[2];
+    int summed[2] = {0, 0};
+    for (int alone = 0; alone < 2; ++alone) {
+        std::vector<SDLCall> calls;
+        pictures[alone] = drawOnce(
+            [&](CCRenderBackend* r) {
+                CCRenderHandle f = patternTexture(r, 200);
+                gentleGround(r, 320, 200);
+                sdlRenderer()->setCallTrace(&calls);
+                for (const Cluster& c : clusters) {
+                    std::vector<CCRenderVertex> v;
+                    std::vector<unsigned short> idx;
+                    for (int i = 0; i < c.count; ++i) {
+                        float a = (float)(i * 53 % 360) * 3.14159265f / 180, cs = cosf(a), sn = sinf(a);
+                        float cx = c.x + c.dx * (float)i, cy = c.y + c.dy * (float)i;
+                        ccColor4B col = ccc4((GLubyte)(250 - i * 9), (GLubyte)(90 + i * 11), (GLubyte)(60 + i * 13), 180);
+                        const float corners[8] = {-9, -9, 9, -9, -9, 9, 9, 9};
+                        const unsigned short base = (unsigned short)v.size();
+                        for (int k = 0; k < 4; ++k)
+                            v.push_back({cx + corners[k * 2] * cs - corners[k * 2 + 1] * sn,
+                                         cy + corners[k * 2] * sn + corners[k * 2 + 1] * cs, kWholeTexture[k * 2],
+                                         kWholeTexture[k * 2 + 1], col});
+                        for (unsigned short k : {0, 1, 2, 2, 1, 3}) idx.push_back((unsigned short)(base + k));
+                    }
+                    if (c.clipped) r->setScissor(true, CCPixelRect{195, 30, 30, 25});
+                    if (alone) {
+                        for (size_t q = 0; q < v.size(); q += 4) r->drawTriangles(f, &v[q], 4, idx.data(), 6, kAdd);
+                    } else {
+                        r->drawTriangles(f, v.data(), (int)v.size(), idx.data(), (int)idx.size(), kAdd);
+                    }
+                    if (c.clipped) r->setScissor(false, CCPixelRect{0, 0, 0, 0});
+                }
+                sdlRenderer()->setCallTrace(NULL);
+                r->destroyTexture(f);
+            },
+            320, 200);
+        for (const SDLCall& c : calls) summed[alone] += c.kind == SDLCall::kSummed;
+    }
+    const int drawn = (int)(sizeof(clusters) / sizeof(clusters[0]));
+    EXPECT_EQ(summed[0], drawn);
+    EXPECT_GT(summed[1], drawn);  // quads wholly off the frame or the box are left out
+    ASSERT_FALSE(pictures[0].rgba.empty());
+    EXPECT_EQ(pictures[0].rgba, pictures[1].rgba);
+}
+
+// A picture taken from a target band by band, its whole target handed over or a part of it
+// copied, shows the pixels the engine's read, straighten and upload give; a handed-over target is
+// spent (not drawn into, not drawn), and its texture goes among the spares when destroyed, so the
+// next target of its size is no fresh one.
+TEST(CCSDLRendererTest, PicturesTakenFromTargetsShowTheSamePixels)
+{
+    struct Case
+    {
+        const char* name;
+        CCPixelRect rect;  // of the 160x130 target (big enough to be kept spare), bottom-left origin
+    };
+    const Case cases[] = {
+        {"the whole target", {0, 0, 160, 130}},
+        {"a part of it", {3, 5, 129, 117}},
+        {"one row", {0, 62, 160, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawOnce([&](CCRenderBackend* r) {
+            CCSDLRenderer* sdl = sdlRenderer();
+            CCRenderHandle targets[2], textures[2] = {0, 0};
+            for (int k = 0; k < 2; ++k) {
+                targets[k] = r->createTarget(160, 130);
+                ASSERT_NE(targets[k], 0u);
+                r->setTarget(targets[k]);
+                // Translucent over translucent: premultiplied colour to straighten.
+                quad(r, 0, 2, 3, 120, 80, ccc4(200, 80, 30, 120), kAlpha);
+                quad(r, 0, 50, 30, 100, 90, ccc4(20, 160, 220, 90), kAlpha);
+                quad(r, 0, 0, 0, 6, 130, ccc4(255, 255, 255, 255), kAlpha);
+                r->setTarget(0);
+            }
+            ASSERT_TRUE(r->CCRenderBackend::takeStraight(targets[0], c.rect, textures[0]));
+            const size_t live = sdl->liveTargets();
+            ASSERT_TRUE(r->takeStraight(targets[1], c.rect, textures[1]));
+            ASSERT_NE(textures[0], 0u);
+            ASSERT_NE(textures[1], 0u);
+            EXPECT_EQ(sdl->liveTargets(), live) << "a target is made or lost by taking its picture";
+            const bool whole = c.rect.w == 160 && c.rect.h == 130;
+            if (whole) {
+                // Spent: refused as a target, drawn as nothing, destroyed without harm.
+                r->setTarget(targets[1]);
+                quad(r, targets[1], 0, 0, 340, 140, ccc4(255, 255, 255, 255), kAlpha);
+            }
+            for (CCRenderHandle t : targets) r->destroyTexture(t);
+            // Each picture over the same opaque ground, in a half of the frame of its own.
+            quad(r, 0, 0, 0, 340, 140, ccc4(90, 90, 90, 255), kAlpha);
+            texturedQuad(r, textures[0], 0, 0, (float)c.rect.w, (float)c.rect.h, ccc4(255, 255, 255, 255), kAlpha);
+            texturedQuad(r, textures[1], 170, 0, (float)c.rect.w, (float)c.rect.h, ccc4(255, 255, 255, 255), kAlpha);
+            std::vector<unsigned char> a, b;
+            ASSERT_TRUE(r->readPixels(0, CCPixelRect{0, 0, c.rect.w, c.rect.h}, a));
+            ASSERT_TRUE(r->readPixels(0, CCPixelRect{170, 0, c.rect.w, c.rect.h}, b));
+            EXPECT_EQ(a, b);
+            const unsigned int made = sdl->targetsMade();
+            for (CCRenderHandle t : textures) r->destroyTexture(t);
+            if (whole) {
+                CCRenderHandle again = r->createTarget(160, 130);
+                EXPECT_EQ(sdl->targetsMade(), made) << "the handed-over texture was not kept as a spare";
+                r->destroyTexture(again);
+            }
+        }, 340, 140);
+    }
+}
+
 // Big blended fills and big sums of additive quads are blended by the renderer itself, on pixels
 // read back from SDL: the picture is SDL's own to the byte, clipped or not, partly off the frame
 // or in a render target of translucent pixels, and the calls traced are the same.

@@ -98,7 +98,14 @@ bool CCDrawPicture::begin()
     CCEGLView* pView = pDirector->getOpenGLView();
     CCSize frame = pView ? pView->getFrameSize() : pDirector->getWinSize();
     const int width = (int)frame.width, height = (int)frame.height;
-    if (width <= 0 || height <= 0 || !m_target.ensure(width, height)) return false;
+    if (width <= 0 || height <= 0) return false;
+    // The picture made before goes first: a renderer may hand its pixels on to the target this
+    // one is drawn into.
+    CCRenderBackend* backend = CCRenderBackend::current();
+    if (m_texture && m_textureSerial == backend->serial()) backend->destroyTexture(m_texture);
+    m_texture = 0;
+    m_bMade = false;
+    if (!m_target.ensure(width, height)) return false;
     m_width = width;
     m_height = height;
     kmGLGetMatrix(KM_GL_PROJECTION, &m_projection);
@@ -227,10 +234,7 @@ bool CCDrawPicture::end()
         m_rect = CCPixelRect{x0, y0, x1 - x0, y1 - y0};
     }
     if (!m_bEmpty) {
-        std::vector<unsigned char> pixels;
-        if (backend->readPixels(m_target.handle(), m_rect, pixels)) {
-            CCRenderTarget::straighten(pixels);
-            m_texture = backend->createTexture(m_rect.w, m_rect.h, pixels.data());
+        if (backend->takeStraight(m_target.handle(), m_rect, m_texture)) {
             if (!m_texture) {
                 m_target.release();
                 return false;

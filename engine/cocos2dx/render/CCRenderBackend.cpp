@@ -1,4 +1,5 @@
 #include "render/CCRenderBackend.h"
+#include "render/CCRenderTarget.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -13,6 +14,16 @@ const int kMaxTextureSide = 8192;
 }
 
 CCRenderBackend::CCRenderBackend() : m_serial(s_nextSerial++) {}
+
+bool CCRenderBackend::takeStraight(CCRenderHandle target, const CCPixelRect& rect, CCRenderHandle& texture)
+{
+    texture = 0;
+    std::vector<unsigned char> pixels;
+    if (!readPixels(target, rect, pixels)) return false;
+    CCRenderTarget::straighten(pixels);
+    texture = createTexture(rect.w, rect.h, pixels.data());
+    return true;
+}
 
 CCRenderBackend* CCRenderBackend::current() { return s_current ? s_current : &s_fallback; }
 void CCRenderBackend::setCurrent(CCRenderBackend* backend) { s_current = backend; }

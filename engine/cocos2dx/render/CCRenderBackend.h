@@ -49,6 +49,12 @@ public:
                                const unsigned short* indices, int indexCount, const ccBlendFunc& blend) = 0;
     // Reads a rectangle of a target (0 = the frame) as RGBA rows, top row first.
     virtual bool readPixels(CCRenderHandle target, const CCPixelRect& rect, std::vector<unsigned char>& out) = 0;
+    // A texture of a rectangle of a target (not the frame) with straight alpha, made from the
+    // premultiplied colour drawing leaves there as CCRenderTarget::straighten makes it. False when
+    // the target's pixels cannot be read (the target is as it was); otherwise `texture` is the
+    // texture, or 0 when it could not be made, and the target is spent: it may only be destroyed.
+    // A renderer may hand the target's own pixels over rather than copy them.
+    virtual bool takeStraight(CCRenderHandle target, const CCPixelRect& rect, CCRenderHandle& texture);
     // Says that the quad (four vertices as drawTriangles takes them, in the frame's pixels) of the
     // texture will be drawn into the frame later in this frame, blended over what lies under it
     // with full alpha: draws into the frame before it that lie wholly under its opaque pixels

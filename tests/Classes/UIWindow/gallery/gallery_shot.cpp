@@ -721,7 +721,8 @@ double luminance(int r, int g, int b)
 
 double contrastRatio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
-Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels, std::string* pData)
+Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels, std::string* pData,
+                 const std::function<void(wndtest::WindowEnv&)>& frames)
 {
     const E_UIWindowId eId = static_cast<E_UIWindowId>(nId);
     // The player outlives the window manager: closing windows may still read its data.
@@ -747,6 +748,10 @@ Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels, std::
     if (pData) *pData = shown.data.empty() ? "the sample player's records, no arguments" : shown.data;
     env.manager()->pushUIWnd(eId, shown.params.size() ? &shown.params : nullptr);
     fillOpenedSample(nId, env.manager());
+    if (frames) {
+        frames(env);
+        return env.manager()->isUIWndOnStack(eId) ? Shot::Drawn : Shot::NotOpened;
+    }
     env.step(shown.frames);
     if (!env.manager()->isUIWndOnStack(eId)) return Shot::NotOpened;
     if (!env.harness().readFrame(picture.rgba, picture.width, picture.height)) return Shot::NoFrame;

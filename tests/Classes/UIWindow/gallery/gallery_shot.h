@@ -4,8 +4,13 @@
 // Windows of the window table drawn headless on the pixel renderer, for the gallery and the
 // screen pictures test.
 
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace wndtest {
+class WindowEnv;
+}
 
 namespace gallery {
 
@@ -44,7 +49,10 @@ double contrastRatio(double a, double b);
 // and its data loaded, lets it settle and reads the frame.
 // With labels, every visible text label is listed, measured against the same frame drawn
 // without the labels. With data, one line naming the data the picture shows.
-Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels = nullptr, std::string* data = nullptr);
+// With frames, it runs the window's frames from its opening one instead (benchmarks), and the
+// picture is left empty.
+Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels = nullptr, std::string* data = nullptr,
+                 const std::function<void(wndtest::WindowEnv&)>& frames = nullptr);
 // A straight RGBA PNG with no filtering: the same bytes for the same pixels.
 bool writePng(const std::string& path, const Picture& picture);
 // A PNG read back through the engine's decoder; false when it cannot be read.
