@@ -17,6 +17,14 @@
 #include "DataPool/UserInfo/UserInfo.h"
 #include "DataPool/InstanceSyncData/InstanceSyncDataStructure.h"
 #include "DataPool/MailData/MailData.h"
+#include "DataPool/InstanceSyncData/InstanceSyncData.h"
+#include "Game/FightAutoPlay.h"
+#include "Game/GameState_Egg.h"
+#include "Game/GameState_Fight.h"
+#include "Game/GameState_PlantZombie_Ver2.h"
+#include "Game/PZMissileManager.h"
+#include "GameState/GameStateManager.h"
+#include "modules/AIEngine/KelvoAIEngine.h"
 #include "UIWindow/Achievement/GuiAchievementData.h"
 #include "UIWindow/Battle/GuiSettleAccounts.h"
 #include "UIWindow/Battle/GuiStageMopupResult.h"
@@ -211,6 +219,62 @@ void showSampleSevenDayGift()
 {
     SC_UserInfo* pUser = CUserInfo::shared()->m_pUserInfo.get();
     if (pUser) pUser->m_strCreateTime = "2024-04-28 20:00:00";
+}
+
+// The three battle screens are the game state's own: they open when a level starts, as the team
+// window or the activity window starts it, and fill over the first frames (board, heroes,
+// enemies). Each is shown a little after its start, with the heroes of the sample player's team.
+struct BattleSample
+{
+    const char* szData;
+    int nScene;       // a stage of the sample scenes, or 0 for a gold-coin level
+    int nStage;       // the stage, or the gold-coin level's difficulty
+    int nWeek;        // the gold-coin level's week
+    int nFrames;
+};
+
+const BattleSample* battleSampleOf(int nId)
+{
+    static const BattleSample kEgg = {"gold-coin level of difficulty 11, week 1 (Gold Vault)", 0, 11, 1, 90};
+    static const BattleSample kFight = {"scene 1001 \"Practice Yard\", boss stage 1, the sample team", 1001, 1, 0, 90};
+    // Long enough for the first zombie to walk in.
+    static const BattleSample kZombie = {"scene 101 \"Reed Crossing\", monster-wave stage 3, the sample team", 101,
+                                         3, 0, 400};
+    switch (nId) {
+    case E_UIWND_GameEgg: return &kEgg;
+    case E_UIWND_GameFight: return &kFight;
+    case E_UIWND_PlantZombie_2: return &kZombie;
+    default: return nullptr;
+    }
+}
+
+// The hero definitions of the sample player's first team, in its positions, at about its level.
+const int kSampleTeamHeroes[] = {1002, 1004, 1007, 1010, 1012};
+const int kSampleTeamLevel = 15;
+
+bool startSampleBattle(const BattleSample& battle)
+{
+    // The game states update before the windows, as the application schedules them.
+    CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(CGameStateManager::shared(), -1024, false);
+    CGameStateManager::shared()->changeToGameState(eGameState_Run);
+    if (!battle.nScene) return CFightAutoPlay::startCoinLevel(battle.nStage, battle.nWeek);
+    const std::vector<int> heroes(std::begin(kSampleTeamHeroes), std::end(kSampleTeamHeroes));
+    return CFightAutoPlay::startStage(battle.nScene, battle.nStage, CFightAutoPlay::makeTeam(heroes, kSampleTeamLevel));
+}
+
+// What a battle leaves behind, let go before the window manager goes.
+void endSampleBattle()
+{
+    if (!CGameStateManager::hasShared()) return;
+    CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(CGameStateManager::shared());
+    CGameStateManager::purgeShared();
+    CGameState_Fight::purgeShared();
+    CGameState_Egg::purgeShared();
+    CGameState_PlantZombie_Ver2::purgeShared();
+    CInstanceSyncData::purgeShared();
+    PZMissileManager::purgeSharedManager();
+    KelvoAI::KelvoAIEngine::purgeKelvoAIShared();
+    CCDirector::sharedDirector()->resume();
 }
 
 // The stand-in server's user table row of the sample player (its id as text or number).
@@ -524,6 +588,19 @@ Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels, std::
     }
     wndtest::WindowEnv env(kWidth, kHeight, testkit::Harness::kPixels);
     env.harness().setClock(SamplePlayer::clock());
+    if (const BattleSample* pBattle = battleSampleOf(nId)) {
+        struct EndBattle
+        {
+            ~EndBattle() { endSampleBattle(); }
+        } end;
+        if (pData) *pData = pBattle->szData;
+        if (!startSampleBattle(*pBattle)) return Shot::NotOpened;
+        env.step(pBattle->nFrames);
+        if (!env.manager()->isUIWndOnStack(eId)) return Shot::NotOpened;
+        if (!env.harness().readFrame(picture.rgba, picture.width, picture.height)) return Shot::NoFrame;
+        if (labels && !measureLabels(env, picture, *labels)) return Shot::NoFrame;
+        return Shot::Drawn;
+    }
     CUIWindow* pWindow = env.manager()->FetchUIWnd(eId, true);
     if (!pWindow) return Shot::NotOpened;
     if (dynamic_cast<CGuiStandIn*>(pWindow)) return Shot::StandIn;
