@@ -141,8 +141,10 @@ Sample sampleOf(int nId)
 void prepareSample(int nId)
 {
     switch (nId) {
-    case 21:  // the level-up window of the hero chosen in the hero college
+    case 21:  // the level-up window of the hero chosen in the hero college, with the cards held
         CGUIHeroUpgradeData::shared()->setHeroData("101");
+        if (CGUIHeroUpgradeData::shared()->fillDataToVec_UserExpCard())
+            CGUIHeroUpgradeData::shared()->sort_vec_UserExpCard_ByExperience();
         break;
     case 22:  // the cards a level-up past the hero's cap gave back
         CGUIHeroUpgradeData::shared()->m_vecReturnExpCard = {{1, 2}};
