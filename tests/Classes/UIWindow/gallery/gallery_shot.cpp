@@ -23,6 +23,7 @@
 #include "Game/GameState_Fight.h"
 #include "Game/GameState_PlantZombie_Ver2.h"
 #include "Game/PZMissileManager.h"
+#include "Game/TNMathMethod.h"
 #include "GameState/GameStateManager.h"
 #include "modules/AIEngine/KelvoAIEngine.h"
 #include "UIWindow/Achievement/GuiAchievementData.h"
@@ -58,6 +59,7 @@ namespace {
 
 const int kFrames = 45;  // long enough for opening fades to end
 const int kRenamePriceType = 6;  // the price table's row type of a rename
+const int kGalleryRandomState = 20240501;
 
 // The arguments a player's tap brings to a window, and one line naming what its picture shows.
 struct Sample
@@ -590,6 +592,9 @@ Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels, std::
     }
     wndtest::WindowEnv env(kWidth, kHeight, testkit::Harness::kPixels);
     env.harness().setClock(SamplePlayer::clock());
+    // The game's draws (a battle's board, a result window's tip) start from the same state for
+    // every picture, whichever windows were drawn before it in the run.
+    CTNMathMethod::setRandomState(kGalleryRandomState);
     if (const BattleSample* pBattle = battleSampleOf(nId)) {
         struct EndBattle
         {
