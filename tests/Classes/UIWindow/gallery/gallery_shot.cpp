@@ -28,6 +28,7 @@
 #include "modules/AIEngine/KelvoAIEngine.h"
 #include "UIWindow/Achievement/GuiAchievementData.h"
 #include "UIWindow/Battle/GuiSettleAccounts.h"
+#include "UIWindow/Battle/GuiSettleAccountsFailed.h"
 #include "UIWindow/Battle/GuiStageMopupResult.h"
 #include "UIWindow/Common/GuiUIHandlePrompt.h"
 #include "UIWindow/Hero/GUIHeroUpgradeData.h"
@@ -114,7 +115,13 @@ Sample sampleOf(int nId)
     case 31: return sample("star awards of chapter 1", 1, 1);
     case 32: return sample("chapter 1 star award 1 (3000 gold)", 1, 1, 1);
     case 33: return sample("scene 101's star boxes (1000 gold, 10 diamonds)", 6, 0, 1000, 7, 0, 10);
-    case 40: return sample("scene 101 stage 1 won: 3 stars, +300 gold, +31 exp, 3 awards");
+    case 40:  // the tip comes in from the right and rests once in place
+    case 41: {
+        Sample s = sample(nId == 40 ? "scene 101 stage 1 won: 3 stars, +300 gold, +31 exp, 3 awards"
+                                    : "scene 101 stage 1 lost, with the tip of the player's level");
+        s.frames = 200;
+        return s;
+    }
     case 43: return sample("scene 101 stage 1 swept: +300 gold, +31 exp, 3 awards");
     case 44: return sample("giving up scene 101's monster-wave stage 3", 1, 3, 101, 3);
     case 46: return sample("remould stone Keen Stone (storage 1593)", 0, "1593");
@@ -166,6 +173,11 @@ void prepareSample(int nId)
 // experience, stars and the awards it rolled, the mop-up result the same of its sweep.
 void fillOpenedSample(int nId, CUIWindowManager* pManager)
 {
+    if (nId == E_UIWND_SettleAccountsFail) {
+        if (auto* pLost = dynamic_cast<CGuiSettleAccountFailed*>(pManager->FetchUIWnd(E_UIWND_SettleAccountsFail, false)))
+            pLost->setParamNeeded_Instance(1, 1, 101, 1);
+        return;
+    }
     if (nId != E_UIWND_SettleAccounts && nId != E_UIWND_StageMopupResult) return;
     // Two Small Tomes, an Ember Lance card and three pieces of Orwen: goods type, id, amount.
     const int kAwards[][3] = {{3, 1, 2}, {4, 1, 1}, {2, 2, 3}};
