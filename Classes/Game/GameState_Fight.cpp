@@ -633,6 +633,12 @@ bool CGameState_Fight::initLevel()
             if (const char* szTexture = frameTexture(pRole->getRoleData().Porperty)) {
                 setWidgetTexture(szName, szTexture);
             }
+            // An empty enemy position shows its frame alone: the element badge's rim without an
+            // element reads as a missing picture.
+            if (nSide == 1) {
+                snprintf(szName, sizeof(szName), "Textrue_icon_frame%d", i + 6);
+                showWidget(szName, pRole->isValid() != 0);
+            }
         }
     }
 

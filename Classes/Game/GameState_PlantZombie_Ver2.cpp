@@ -26,6 +26,8 @@
 #include "UIWindow/Battle/GuiSettleAccountsFailed.h"
 #include "UIWindow/UIWindow.h"
 #include "UIWindow/UIWindowManager.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
 #include "base/CCConsole.h"
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UINode_Text.h"
@@ -41,6 +43,8 @@ const float kPZDefaultDragLimit = 5.0f;
 // A player record's drag time counts only from this many seconds.
 const int kPZMinMoveDuration = 6;
 const float kPZEndingTime = 3.0f;
+// Seconds the round banner stays: a little longer than its burst.
+const float kRoundBannerTime = 1.0f;
 // Off the board, where an unused zombie waits.
 const float kPZParkX = 2048.0f;
 // The stage kind the result windows and the record sync know the zombie defence by.
@@ -532,7 +536,7 @@ void CGameState_PlantZombie_Ver2::onEnterSubState(int nSubState)
         break;
     }
     case PZS_RoleRound:
-        playRoundChange("play");
+        playRoundChange(true);
         // A timed pearl buff of the heroes' skills lasts until the next heroes' round.
         for (float& fTime : m_fTimeZombieReduceDamage) fTime = 0;
         m_fTimePearlDodge = m_fTimeAddPearlRecover = m_fTimePearlDefenceUp = 0;
@@ -558,7 +562,7 @@ void CGameState_PlantZombie_Ver2::onEnterSubState(int nSubState)
         }
         for (CZombie* pZombie : m_vecZombies) pZombie->unShadow();
         m_bExposure = true;
-        playRoundChange("play2");
+        playRoundChange(false);
         break;
     case PZS_DragPearl:
         m_fDragTime = 0;
@@ -621,9 +625,19 @@ void CGameState_PlantZombie_Ver2::onEnterSubState(int nSubState)
     }
 }
 
-void CGameState_PlantZombie_Ver2::playRoundChange(const char* szAnimation)
+void CGameState_PlantZombie_Ver2::playRoundChange(bool bHeroes)
 {
-    if (m_pRoundAnim) m_pRoundAnim->setAnimation(0, szAnimation, false);
+    if (m_pRoundAnim) m_pRoundAnim->setAnimation(0, bHeroes ? "play" : "play2", false);
+    // The banner names whose round begins and goes once its burst is over: a bar left on screen
+    // would hide the board's middle row.
+    CCNode* pBanner = findWidget("Textrue_RoundChange");
+    if (!pBanner) return;
+    setWidgetTexture("Textrue_RoundChange", bHeroes ? "fight_round1.png" : "fight_round2.png");
+    showWidget("Text_RoundHeroes", bHeroes);
+    showWidget("Text_RoundZombies", !bHeroes);
+    pBanner->stopAllActions();
+    pBanner->setVisible(true);
+    pBanner->runAction(CCSequence::create(CCDelayTime::create(kRoundBannerTime), CCHide::create(), NULL));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -306,7 +306,8 @@ protected:
 private:
     bool loadStarted();
     bool anyPearlInState(int nState) const;
-    void playRoundChange(const char* szAnimation);
+    // The round banner of the heroes' or the zombies' round.
+    void playRoundChange(bool bHeroes);
     // A widget of window 39 by name; null without the screen or the widget.
     cocos2d::CCNode* findWidget(const char* szName);
     void setWidgetText(const char* szName, const char* szText);

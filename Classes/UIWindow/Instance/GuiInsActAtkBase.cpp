@@ -169,7 +169,15 @@ void CGuiInsActAtkBase::setSingleAward(int nSlot, const SC_ActInsAwardShown& awa
             }
             setUITexture(pFrame, "littlecard_frame_symbol.png");
             break;
-        default: break;
+        default: {
+            // Gold, diamonds and the other goods show the icon and frame every goods box uses:
+            // an award the player can win never shows as an empty tile.
+            SC_GoodsInfo info;
+            if (!CGuiHelper::getSCGoodsInfo(award.nGoodsType, award.nGoodsID, &info)) break;
+            setUITexture(pIcon, info.strIcon);
+            if (!info.strFrame.empty()) setUITexture(pFrame, info.strFrame);
+            break;
+        }
     }
 }
 

@@ -36,7 +36,8 @@ const char* const c_szInsRewardBoxOpen = "InsRewardBoxOpen.png";
 const char* const c_szInsRewardBoxEmpty = "InsRewardBoxEmpty.png";
 const char* const c_szInsSceneBuildClicked = "InsSceneBuildClicked.png";
 
-const float c_fInsSceneFntScale = 0.55f;
+// The scene's number label ("1-2") drawn large enough to read over its house.
+const float c_fInsSceneFntScale = 0.8f;
 // The avatar marker sits this far right of and above the building's centre.
 const float c_fGuideOffset = 10.0f;
 

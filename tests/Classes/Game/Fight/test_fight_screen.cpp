@@ -82,6 +82,14 @@ TEST_F(FightScreenTest, InitUIBindsTheScreenAndKeepsTheRolesFirstPositions)
         EXPECT_FALSE(WindowDriver::shown(ui(), szHidden)) << szHidden;
     }
     EXPECT_FLOAT_EQ(-1.0f, widget("Textrue_icon_frame7")->getScaleX());
+    // An enemy position without an enemy shows no element badge's rim.
+    int nEmpty = 0;
+    for (int k = 0; k < 5; ++k) {
+        const std::string frame = "Textrue_icon_frame" + std::to_string(k + 6);
+        EXPECT_EQ(right(k)->isValid() != 0, WindowDriver::shown(ui(), frame.c_str())) << frame;
+        nEmpty += right(k)->isValid() ? 0 : 1;
+    }
+    EXPECT_GT(nEmpty, 0) << "the level leaves an enemy position empty";
     EXPECT_EQ("fireicon.png", WindowDriver::image(ui(), "Textrue_icon1")) << "the hero's element icon";
     EXPECT_EQ("role_frame_light.png", WindowDriver::image(ui(), "Textrue_Frame6"));
     const cocos2d::CCPoint hero = widget("Node_Role2")->getPosition();

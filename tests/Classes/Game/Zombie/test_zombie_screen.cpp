@@ -604,6 +604,28 @@ TEST_F(ZombieScreenTest, ComboAndWaveNumbers)
     EXPECT_EQ("", CGameState_PlantZombie_Ver2::getNumTextName(4, 3));
 }
 
+// Each round opens with a banner naming whose round it is, which leaves the board's middle row
+// free again after a second.
+TEST_F(ZombieScreenTest, TheRoundBannerNamesTheRoundAndGoes)
+{
+    toPlayerTurn();
+    struct Banner
+    {
+        bool heroes;
+        const char* image;
+    };
+    for (const Banner& b : {Banner{true, "fight_round1.png"}, Banner{false, "fight_round2.png"}}) {
+        if (!b.heroes) m_pState->changeSubState_ToZombieRound();
+        frames(0.1f);
+        EXPECT_TRUE(shown("Textrue_RoundChange")) << b.image;
+        EXPECT_EQ(b.image, image("Textrue_RoundChange"));
+        EXPECT_EQ(b.heroes, shown("Text_RoundHeroes")) << b.image;
+        EXPECT_EQ(!b.heroes, shown("Text_RoundZombies")) << b.image;
+        frames(1.0f);
+        EXPECT_FALSE(shown("Textrue_RoundChange")) << b.image;
+    }
+}
+
 // The zombie card opens right of a zombie in column 0 or 1 and left of the others, inside the UI
 // size; it names the elements the zombie is beaten by and beats.
 TEST_F(ZombieScreenTest, TheZombieCard)

@@ -215,6 +215,23 @@ TEST_F(HeroDetailWindowTest, HeroSkillAndCombinationParts)
     EXPECT_EQ(d.openedWith(E_UIWND_CommonTeamComboTip).size(), 1u);
 }
 
+// Each member of the combination beside a hero of any stars shows its own picture, though the
+// members' stages start at one star only.
+TEST_F(HeroDetailWindowTest, CombinationMembersAreDrawnWhateverTheHerosStars)
+{
+    d.definitions("TeamCombDefinition", R"([{"TeamCombDefinitionID":7,"TeamCombName":"Three Tides","SkillDefinitionID":4010,
+      "TeamMember1":1,"Member1Skill":4010,"TeamMember2":2,"Member2Skill":1,"TeamMember3":3,"Member3Skill":1}])");
+    for (int nStars : {1, 3, 5}) {
+        HeroCard hero;
+        hero.stars = nStars;
+        CGuiHeroSelected* w = open(hero, 0, 0);
+        EXPECT_EQ(d.image(w, "Textrue_Card1"), "hero_s_1.png") << nStars << " stars";
+        EXPECT_EQ(d.image(w, "Textrue_Card2"), "hero_s_2.png") << nStars << " stars";
+        EXPECT_EQ(d.image(w, "Textrue_Card3"), "hero_s_3.png") << nStars << " stars";
+        closeAll();
+    }
+}
+
 TEST_F(HeroDetailWindowTest, GoodsSourcesResolveCloseAndOpeningWithAKey)
 {
     HeroCard used;

@@ -208,6 +208,9 @@ TEST_F(HeroWindowTest, AutoAddWithEveryStackUsedUpPlacesNothing)
 {
     CGuiHeroUpgrade* w = open(250, 3, R"([{"TNUserExpCardsID":"s100","ExpCardNum":1,"Amount":0}])", 20);
     EXPECT_TRUE(d.shown(w, "Textrue_ListPrompt"));
+    // The empty list says why it is empty.
+    EXPECT_TRUE(d.shown(w, "Text_ListPrompt"));
+    EXPECT_EQ(d.text(w, "Text_ListPrompt"), "没有可用的经验卡");
     d.fire(w, "Button_Auto_Add");
     EXPECT_EQ(lastPrompt(), CUIWindow::str("ExpCardNumZero"));
     EXPECT_EQ(data()->getFillExpCardPosCount(), 0);

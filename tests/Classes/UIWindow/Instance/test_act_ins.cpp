@@ -80,7 +80,11 @@ const char* const kActivities = R"({"code":1,"errMsg":"","info":{
    {"ActBossAwardDefinitionID":5,"ActDiffDefinitionID":21,"GoodsType":18,"GoodsID":801,"WhichWeek":2},
    {"ActBossAwardDefinitionID":6,"ActDiffDefinitionID":21,"GoodsType":6,"GoodsID":0,"WhichWeek":2},
    {"ActBossAwardDefinitionID":7,"ActDiffDefinitionID":21,"GoodsType":6,"GoodsID":0,"WhichWeek":2},
-   {"ActBossAwardDefinitionID":8,"ActDiffDefinitionID":21,"GoodsType":3,"GoodsID":501,"WhichWeek":1}]}],
+   {"ActBossAwardDefinitionID":8,"ActDiffDefinitionID":21,"GoodsType":3,"GoodsID":501,"WhichWeek":1},
+   {"ActBossAwardDefinitionID":9,"ActDiffDefinitionID":21,"GoodsType":6,"GoodsID":0,"WhichWeek":3},
+   {"ActBossAwardDefinitionID":10,"ActDiffDefinitionID":21,"GoodsType":7,"GoodsID":0,"WhichWeek":3},
+   {"ActBossAwardDefinitionID":11,"ActDiffDefinitionID":21,"GoodsType":11,"GoodsID":602,"WhichWeek":3},
+   {"ActBossAwardDefinitionID":12,"ActDiffDefinitionID":21,"GoodsType":13,"GoodsID":603,"WhichWeek":3}]}],
  "attackGlodenCoin":[{"ActGlodenCoinDefinition":[
    {"ActDiffDefinitionID":11,"WhichWeek":1,"LimitType":1,"LimitAmount":20,"GoalType":2,"BeadType":2,"GoalAmount":30,"GoalAward":500},
    {"ActDiffDefinitionID":11,"WhichWeek":2,"LimitType":2,"LimitAmount":60,"GoalType":1,"BeadType":3,"GoalAmount":40,"GoalAward":600},
@@ -110,7 +114,9 @@ protected:
                       R"({"MonsterDefinitionID":302,"MonsterIcon":"littlecard0004.png","MonsterStar":4,"MonsterType":5}])");
         d.definitions("SkillDefinition", R"([{"SkillDefinitionID":7001,"SkillName":"Quake","SkillIcon":"littlecard0005.png"}])");
         d.definitions("ExpCardDefinition", R"([{"ExpCardDefinitionID":501,"SmallIcon":"littlecard0006.png"}])");
-        d.definitions("GoodsDefinition", R"([{"GoodsID":601,"GoodsType":12,"GoodsIcon":"FriendIcon.png"}])");
+        d.definitions("GoodsDefinition", R"([{"GoodsID":601,"GoodsType":12,"GoodsIcon":"FriendIcon.png"},)"
+                                         R"({"GoodsID":602,"GoodsType":11,"GoodsIcon":"goods_1.png"},)"
+                                         R"({"GoodsID":603,"GoodsType":13,"GoodsIcon":"goods_2.png"}])");
         d.definitions("SymbolDefinition", R"([{"SymbolDefinitionID":801,"SymbolIcon":"recommend.png"}])");
     }
     void TearDown() override
@@ -258,6 +264,23 @@ TEST_F(ActInsTest, ADifficultyOpensItsEntryWindowWithTheWeekAndEventZeroRedraws)
     d.step(1);
     EXPECT_EQ("1", d.text(p, "Text_3_Num_1"));
     EXPECT_EQ("3", d.text(p, "Text_1_Num_1")) << "only the last type tapped is redrawn";
+}
+
+// Gold, diamonds and goods of the kinds the boss window has no case of its own for show the icon
+// every goods box gives them.
+TEST_F(ActInsTest, BossAwardsOfEveryKindShowAnIcon)
+{
+    loadActivities();
+    auto* pBoss = d.push<CGuiInsActAtkBoss>(E_UIWND_InsActAtkBoss, {21, 3});
+    ASSERT_NE(nullptr, pBoss);
+    const char* const icons[] = {"register_gold.png", "register_diamond.png", "goods_1.png", "goods_2.png"};
+    for (int i = 1; i <= 5; ++i) {
+        const std::string n = std::to_string(i);
+        EXPECT_EQ(i <= 4, d.shown(pBoss, ("Custom_Award_" + n).c_str())) << i;
+        if (i > 4) continue;
+        EXPECT_EQ(icons[i - 1], d.image(pBoss, ("Textrue_Award_" + n + "_Icon").c_str())) << i;
+        EXPECT_FALSE(d.shown(pBoss, ("Textrue_Award_" + n + "_Piece").c_str())) << i;
+    }
 }
 
 TEST_F(ActInsTest, BossAndMonsterWindowsShowTheirLevelAwardsAndLeadToTheHeroChoice)

@@ -17,8 +17,18 @@
 #include "DataPool/UserInfo/UserInfo.h"
 #include "DataPool/InstanceSyncData/InstanceSyncDataStructure.h"
 #include "DataPool/MailData/MailData.h"
+#include "DataPool/InstanceSyncData/InstanceSyncData.h"
+#include "Game/FightAutoPlay.h"
+#include "Game/GameState_Egg.h"
+#include "Game/GameState_Fight.h"
+#include "Game/GameState_PlantZombie_Ver2.h"
+#include "Game/PZMissileManager.h"
+#include "Game/TNMathMethod.h"
+#include "GameState/GameStateManager.h"
+#include "modules/AIEngine/KelvoAIEngine.h"
 #include "UIWindow/Achievement/GuiAchievementData.h"
 #include "UIWindow/Battle/GuiSettleAccounts.h"
+#include "UIWindow/Battle/GuiSettleAccountsFailed.h"
 #include "UIWindow/Battle/GuiStageMopupResult.h"
 #include "DataPool/InstanceSyncData/InstanceSyncData.h"
 #include "DataPool/ShopData/ShopData.h"
@@ -62,6 +72,7 @@ namespace {
 
 const int kFrames = 45;  // long enough for opening fades to end
 const int kRenamePriceType = 6;  // the price table's row type of a rename
+const int kGalleryRandomState = 20240501;
 
 std::string readText(const std::string& path);
 int64_t sampleClock();
@@ -156,7 +167,13 @@ Sample sampleOf(int nId)
         s.frames = 90;
         return s;
     }
-    case 40: return sample("scene 101 stage 1 won: 3 stars, +300 gold, +31 exp, 3 awards");
+    case 40:  // the tip comes in from the right and rests once in place
+    case 41: {
+        Sample s = sample(nId == 40 ? "scene 101 stage 1 won: 3 stars, +300 gold, +31 exp, 3 awards"
+                                    : "scene 101 stage 1 lost, with the tip of the player's level");
+        s.frames = 200;
+        return s;
+    }
     case 42: return sample("Gold Vault difficulty 11 won: 1200 gold collected (goal 300), 500 goal award");
     case 43: return sample("scene 101 stage 1 swept: +300 gold, +31 exp, 3 awards");
     case 44: return sample("giving up scene 101's monster-wave stage 3", 1, 3, 101, 3);
@@ -202,8 +219,10 @@ Sample sampleOf(int nId)
 void prepareSample(int nId)
 {
     switch (nId) {
-    case 21:  // the level-up window of the hero chosen in the hero college
+    case 21:  // the level-up window of the hero chosen in the hero college, with the cards held
         CGUIHeroUpgradeData::shared()->setHeroData("101");
+        if (CGUIHeroUpgradeData::shared()->fillDataToVec_UserExpCard())
+            CGUIHeroUpgradeData::shared()->sort_vec_UserExpCard_ByExperience();
         break;
     case 22:  // the cards a level-up past the hero's cap gave back
         CGUIHeroUpgradeData::shared()->m_vecReturnExpCard = {{1, 2}};
@@ -346,6 +365,11 @@ void fillOpenedSample(int nId, CUIWindowManager* pManager)
             pEgg->setParamNeeded(11, 1, 1200, 1200, 500);
         return;
     }
+    if (nId == E_UIWND_SettleAccountsFail) {
+        if (auto* pLost = dynamic_cast<CGuiSettleAccountFailed*>(pManager->FetchUIWnd(E_UIWND_SettleAccountsFail, false)))
+            pLost->setParamNeeded_Instance(1, 1, 101, 1);
+        return;
+    }
     if (nId != E_UIWND_SettleAccounts && nId != E_UIWND_StageMopupResult) return;
     // Two Small Tomes, an Ember Lance card and three pieces of Orwen: goods type, id, amount.
     const int kAwards[][3] = {{3, 1, 2}, {4, 1, 1}, {2, 2, 3}};
@@ -411,6 +435,62 @@ void showSampleSevenDayGift()
 {
     SC_UserInfo* pUser = CUserInfo::shared()->m_pUserInfo.get();
     if (pUser) pUser->m_strCreateTime = "2024-04-28 20:00:00";
+}
+
+// The three battle screens are the game state's own: they open when a level starts, as the team
+// window or the activity window starts it, and fill over the first frames (board, heroes,
+// enemies). Each is shown a little after its start, with the heroes of the sample player's team.
+struct BattleSample
+{
+    const char* szData;
+    int nScene;       // a stage of the sample scenes, or 0 for a gold-coin level
+    int nStage;       // the stage, or the gold-coin level's difficulty
+    int nWeek;        // the gold-coin level's week
+    int nFrames;
+};
+
+const BattleSample* battleSampleOf(int nId)
+{
+    static const BattleSample kEgg = {"gold-coin level of difficulty 11, week 1 (Gold Vault)", 0, 11, 1, 90};
+    static const BattleSample kFight = {"scene 1001 \"Practice Yard\", boss stage 1, the sample team", 1001, 1, 0, 90};
+    // Long enough for the first zombie to walk in.
+    static const BattleSample kZombie = {"scene 101 \"Reed Crossing\", monster-wave stage 3, the sample team", 101,
+                                         3, 0, 400};
+    switch (nId) {
+    case E_UIWND_GameEgg: return &kEgg;
+    case E_UIWND_GameFight: return &kFight;
+    case E_UIWND_PlantZombie_2: return &kZombie;
+    default: return nullptr;
+    }
+}
+
+// The hero definitions of the sample player's first team, in its positions, at about its level.
+const int kSampleTeamHeroes[] = {1002, 1004, 1007, 1010, 1012};
+const int kSampleTeamLevel = 15;
+
+bool startSampleBattle(const BattleSample& battle)
+{
+    // The game states update before the windows, as the application schedules them.
+    CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(CGameStateManager::shared(), -1024, false);
+    CGameStateManager::shared()->changeToGameState(eGameState_Run);
+    if (!battle.nScene) return CFightAutoPlay::startCoinLevel(battle.nStage, battle.nWeek);
+    const std::vector<int> heroes(std::begin(kSampleTeamHeroes), std::end(kSampleTeamHeroes));
+    return CFightAutoPlay::startStage(battle.nScene, battle.nStage, CFightAutoPlay::makeTeam(heroes, kSampleTeamLevel));
+}
+
+// What a battle leaves behind, let go before the window manager goes.
+void endSampleBattle()
+{
+    if (!CGameStateManager::hasShared()) return;
+    CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(CGameStateManager::shared());
+    CGameStateManager::purgeShared();
+    CGameState_Fight::purgeShared();
+    CGameState_Egg::purgeShared();
+    CGameState_PlantZombie_Ver2::purgeShared();
+    CInstanceSyncData::purgeShared();
+    PZMissileManager::purgeSharedManager();
+    KelvoAI::KelvoAIEngine::purgeKelvoAIShared();
+    CCDirector::sharedDirector()->resume();
 }
 
 // The stand-in server's user table row of the sample player (its id as text or number).
@@ -737,6 +817,22 @@ Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels, std::
     }
     wndtest::WindowEnv env(kWidth, kHeight, testkit::Harness::kPixels);
     env.harness().setClock(SamplePlayer::clock());
+    // The game's draws (a battle's board, a result window's tip) start from the same state for
+    // every picture, whichever windows were drawn before it in the run.
+    CTNMathMethod::setRandomState(kGalleryRandomState);
+    if (const BattleSample* pBattle = battleSampleOf(nId)) {
+        struct EndBattle
+        {
+            ~EndBattle() { endSampleBattle(); }
+        } end;
+        if (pData) *pData = pBattle->szData;
+        if (!startSampleBattle(*pBattle)) return Shot::NotOpened;
+        env.step(pBattle->nFrames);
+        if (!env.manager()->isUIWndOnStack(eId)) return Shot::NotOpened;
+        if (!env.harness().readFrame(picture.rgba, picture.width, picture.height)) return Shot::NoFrame;
+        if (labels && !measureLabels(env, picture, *labels)) return Shot::NoFrame;
+        return Shot::Drawn;
+    }
     CUIWindow* pWindow = env.manager()->FetchUIWnd(eId, true);
     if (!pWindow) return Shot::NotOpened;
     if (dynamic_cast<CGuiStandIn*>(pWindow)) return Shot::StandIn;

@@ -3,11 +3,14 @@
 // them with their ids and the data each shows, so a reviewer sees every screen at a glance.
 // One line per window names the data its picture shows.
 //
-//     window_gallery OUT_DIR
+//     window_gallery OUT_DIR [ID ...]
 //
+// With ids, only those windows are drawn (to look at a few after a change).
 // A window enters the gallery by being in the window table.
 
 #include <cstdio>
+#include <cstdlib>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,10 +22,12 @@ using gallery::Picture;
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: window_gallery OUT_DIR\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: window_gallery OUT_DIR [ID ...]\n");
         return 2;
     }
+    std::set<int> only;
+    for (int i = 2; i < argc; ++i) only.insert(std::atoi(argv[i]));
     const int kShrink = 4;
     const int kColumns = 8;
     const int kCaption = 40;  // two lines: the window, then its data
@@ -30,6 +35,7 @@ int main(int argc, char** argv)
     std::vector<std::pair<std::string, Picture>> tiles;
     std::vector<std::string> captions;
     for (int nId = 0; nId < kUIWindowIdCount; ++nId) {
+        if (!only.empty() && !only.count(nId)) continue;
         Picture shot;
         std::string data;
         switch (gallery::shootWindow(nId, shot, nullptr, &data)) {
