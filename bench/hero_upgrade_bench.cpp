@@ -6,8 +6,8 @@
 // - opening the window with 100 stacks of experience cards (the rows in view built, the rest
 //   queued), beside the floor of building its page and 100 list item pages from their layouts
 //   alone; the frames that follow, each building one queued row, as shares of the budget;
-// - opening the hero college (window 19) with 300 hero cards, every row built in the one frame,
-//   beside the floor of its page and 300 row pages built from their layouts alone.
+// - opening the hero college (window 19) with 300 hero cards (the rows in view built, the rest
+//   following over the next frames, see long_list_bench), beside the floor of its page and 300 row pages built from their layouts alone.
 // Every repetition starts from the same state: the hero and the stacks are stored anew (outside
 // the timed part) and the same stand-in reply answers each start. The kit draws through its
 // recording renderer, so the frame figures are the window's logic and node work, not pixels.
@@ -233,6 +233,9 @@ void BM_HeroCollegeOpen(benchmark::State& state)
     for (auto _ : state) {
         CGuiHeroCollege* pWindow = nullptr;
         open.push_back(timeMs([&] { pWindow = bench.d.push<CGuiHeroCollege>(E_UIWND_HeroCollege); }));
+        // Rows past the view follow over the next frames.
+        for (int f = 0; pWindow && f < 60 && windowkit::WindowDriver::listItems(pWindow, "UIList_list") < kManyHeroes; ++f)
+            bench.d.step(1);
         if (!pWindow || windowkit::WindowDriver::listItems(pWindow, "UIList_list") != kManyHeroes) {
             state.SkipWithError("window 19 did not open with every hero");
             return;

@@ -28,6 +28,8 @@ const char* const kCollegeItemFile = "HeroCollegeItem.uii";
 const int kStarImages = 7;
 // Up to this player level a hero that can level up lights its row's dot.
 const int kLevelUpDotMaxLevel = 10;
+// Rows built a frame once the view is full: 3,000 cards in 50 frames.
+const int kRowsPerFrame = 60;
 
 // The tab buttons, marks and captions by tab number 1 to 6.
 const char* const kTabButton[] = {"", "Button_HeroWater", "Button_HeroFire", "Button_HeroWood",
@@ -95,10 +97,10 @@ void CGuiHeroCollege::onInitUI(int nTab)
     if (auto* pList = findUINode<CUINode_List>("UIList_list")) pList->removeAllItems();
     m_eHeroType = nTab == 0 ? E_HeroType_All : nTab;
     if (m_eHeroType >= E_HeroType_Water && m_eHeroType <= E_HeroType_Dark) {
-        showHeroByHeroType(m_eHeroType);
+        queueRows(m_eHeroType);
         showLableState(m_eHeroType);
     } else {
-        showAllHero();
+        queueRows(E_HeroType_All);
         showLableState(E_HeroType_All);
     }
 }
@@ -111,17 +113,6 @@ void CGuiHeroCollege::showLableState(int nTab)
     }
 }
 
-CUIInterface* CGuiHeroCollege::appendRow(int nPosition)
-{
-    auto* pList = findUINode<CUINode_List>("UIList_list");
-    if (!pList || pList->addListItemWithUIFile(kCollegeItemFile) <= 0 || !pList->getListLayer()) return nullptr;
-    CUIInterface* pRow = pList->getItemByIndex(pList->getListLayer()->getItemCount() - 1);
-    if (auto* pButton = dynamic_cast<CUINode_SpriteButton*>(rowNode(pRow, "Button_Select")))
-        pButton->setEvent(this, E_SpriteButtonEvent_Activate, callfuncI_selector(CGuiHeroCollege::onBtnClick_Button_Select),
-                          nPosition);
-    return pRow;
-}
-
 void CGuiHeroCollege::fillRedDot(CUIInterface* pRow, const SC_TNUserHeroCards* pCard)
 {
     const SC_HeroDefinition* pDef = CDefinitionData::shared()->getSCHeroDefinitionByID(pCard->HeroDefinitionID);
@@ -131,68 +122,95 @@ void CGuiHeroCollege::fillRedDot(CUIInterface* pRow, const SC_TNUserHeroCards* p
     setUIVisible(rowNode(pRow, "Textrue_RedNode"), bCanUp || bCanEvo);
 }
 
-void CGuiHeroCollege::showAllHero()
+void CGuiHeroCollege::queueRows(int nTab)
 {
+    auto* pList = findUINode<CUINode_List>("UIList_list");
+    if (!pList) return;
+    // Rows in view are built now, the rest a page at a time over the next frames: 3,000 cards
+    // fill within a second instead of costing the opening frame.
+    if (pList->getListLayer()) pList->getListLayer()->setPagesPerVisit(kRowsPerFrame);
     const std::vector<SC_TNUserHeroCards*> vecCards = CUserData::shared()->getVecSCTNUserHeroCards_UseInHeroCollege();
+    m_queuedRows.clear();
+    m_queuedRows.reserve(vecCards.size());
     for (std::size_t i = 0; i < vecCards.size(); ++i) {
         const SC_TNUserHeroCards* pCard = vecCards[i];
-        if (!pCard) continue;
-        const int nPosition = static_cast<int>(i);
-        CUIInterface* pRow = appendRow(nPosition);
-        CCLog("Hero-Item-Index : %d", nPosition);
-        if (!pRow) continue;
-        if (const SC_HeroDefinition* pDef = CDefinitionData::shared()->getSCHeroDefinitionByID(pCard->HeroDefinitionID)) {
-            setUITexture(rowNode(pRow, "Textrue_Card"), pDef->SmallIcon);
-            setUIText(rowNode(pRow, "Text_Card_Name"),
-                      CTablePool::shared()->formatStrByKeyword("CardNameAndLv", {pDef->HeroName, pCard->CardLevel}));
-        }
-        setUITexture(rowNode(pRow, "Textrue_Frame"),
-                     collegeOrEmpty(CTNConstData::getCardFrame_SmallHero(static_cast<E_StarLevel>(pCard->Stars))));
-        for (int k = 1; k <= kStarImages; ++k)
-            setUITexture(rowNode(pRow, numbered("Textrue_Item_Star%d", k).c_str()),
-                         k <= pCard->Stars ? "star_active.png" : "star_inactive.png");
-        setUITexture(rowNode(pRow, "Textrue_Property"),
-                     collegeOrEmpty(CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pCard->Porperty))));
-        CUINode* pStatus = rowNode(pRow, "Textrue_Status");
-        setUIVisible(pStatus, pCard->Used == 1);
-        if (pCard->Used == 1) setUITexture(pStatus, n_HeroCollege::szHeroStatePng);
-        if (const SC_SkillDefinition* pSkill = CDefinitionData::shared()->getSCSkillDefinitionByID(pCard->SkillDefinitionID)) {
-            setUITexture(rowNode(pRow, "Textrue_SkillPic"), pSkill->SkillIcon);
-            setUIText(rowNode(pRow, "Text_Skill"), pSkill->SkillName);
-        }
-        fillRedDot(pRow, pCard);
+        if (!pCard || (nTab != E_HeroType_All && pCard->Porperty != nTab)) continue;
+        m_queuedRows.push_back(SC_QueuedRow{pCard->TNUserHeroCardsID, static_cast<int>(i), nTab});
+        // An element tab ends with the first card whose hero is unknown; that card keeps its row.
+        if (nTab != E_HeroType_All && !CDefinitionData::shared()->getSCHeroDefinitionByID(pCard->HeroDefinitionID)) break;
     }
+    std::vector<void*> rows;
+    rows.reserve(m_queuedRows.size());
+    for (SC_QueuedRow& row : m_queuedRows) rows.push_back(&row);
+    m_nRowNumber = 0;
+    pList->addListItemsWithUIFile_ToQueue(kCollegeItemFile, this, callfuncP_selector(CGuiHeroCollege::fillQueuedRow),
+                                          rows.data(), rows.size());
 }
 
-void CGuiHeroCollege::showHeroByHeroType(int nTab)
+void CGuiHeroCollege::fillQueuedRow(void* pData)
 {
-    const std::vector<SC_TNUserHeroCards*> vecCards = CUserData::shared()->getVecSCTNUserHeroCards_UseInHeroCollege();
-    int nRowNumber = 0;
-    for (std::size_t i = 0; i < vecCards.size(); ++i) {
-        const SC_TNUserHeroCards* pCard = vecCards[i];
-        if (!pCard || pCard->Porperty != nTab) continue;
-        CUIInterface* pRow = appendRow(static_cast<int>(i));
-        if (!pRow) return;
-        CCLog("Hero_Item_Index -m_nUIItemIndex- : %d", nRowNumber++);
-        const SC_HeroDefinition* pDef = CDefinitionData::shared()->getSCHeroDefinitionByID(pCard->HeroDefinitionID);
-        if (!pDef) return;
+    const SC_QueuedRow* pQueued = static_cast<const SC_QueuedRow*>(pData);
+    auto* pList = findUINode<CUINode_List>("UIList_list");
+    // The list calls right after adding the row.
+    CUIInterface* pRow = pQueued && pList ? pList->getLastItem() : nullptr;
+    if (!pRow) return;
+    if (auto* pButton = dynamic_cast<CUINode_SpriteButton*>(rowNode(pRow, "Button_Select")))
+        pButton->setEvent(this, E_SpriteButtonEvent_Activate, callfuncI_selector(CGuiHeroCollege::onBtnClick_Button_Select),
+                          pQueued->nPosition);
+    const SC_TNUserHeroCards* pCard = CUserData::shared()->getSCTNUserHeroCards(pQueued->strKey.c_str());
+    if (!pCard) return;
+    if (pQueued->nTab == E_HeroType_All)
+        fillAllTabRow(pRow, pCard, pQueued->nPosition);
+    else
+        fillElementTabRow(pRow, pCard);
+}
+
+void CGuiHeroCollege::fillAllTabRow(CUIInterface* pRow, const SC_TNUserHeroCards* pCard, int nPosition)
+{
+    CCLog("Hero-Item-Index : %d", nPosition);
+    if (const SC_HeroDefinition* pDef = CDefinitionData::shared()->getSCHeroDefinitionByID(pCard->HeroDefinitionID)) {
         setUITexture(rowNode(pRow, "Textrue_Card"), pDef->SmallIcon);
         setUIText(rowNode(pRow, "Text_Card_Name"),
                   CTablePool::shared()->formatStrByKeyword("CardNameAndLv", {pDef->HeroName, pCard->CardLevel}));
-        setUITexture(rowNode(pRow, "Textrue_Frame"),
-                     collegeOrEmpty(CTNConstData::getCardFrame_SmallHero(static_cast<E_StarLevel>(pCard->Stars))));
-        for (int k = 1; k <= pDef->MaxStars && k <= kStarImages; ++k)
-            setUITexture(rowNode(pRow, numbered("Textrue_Item_Star%d", k).c_str()),
-                         k <= pCard->Stars ? "star_active.png" : "star_inactive.png");
-        setUITexture(rowNode(pRow, "Textrue_Property"),
-                     collegeOrEmpty(CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pCard->Porperty))));
-        setUITexture(rowNode(pRow, "Textrue_Status"), pCard->Used == 1 ? n_HeroCollege::szHeroStatePng : "");
-        if (const SC_SkillDefinition* pSkill = CDefinitionData::shared()->getSCSkillDefinitionByID(pCard->SkillDefinitionID)) {
-            setUITexture(rowNode(pRow, "Textrue_SkillPic"), pSkill->SkillIcon);
-            setUIText(rowNode(pRow, "Text_Skill"), pSkill->SkillName);
-        }
-        fillRedDot(pRow, pCard);
     }
+    setUITexture(rowNode(pRow, "Textrue_Frame"),
+                 collegeOrEmpty(CTNConstData::getCardFrame_SmallHero(static_cast<E_StarLevel>(pCard->Stars))));
+    for (int k = 1; k <= kStarImages; ++k)
+        setUITexture(rowNode(pRow, numbered("Textrue_Item_Star%d", k).c_str()),
+                     k <= pCard->Stars ? "star_active.png" : "star_inactive.png");
+    setUITexture(rowNode(pRow, "Textrue_Property"),
+                 collegeOrEmpty(CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pCard->Porperty))));
+    CUINode* pStatus = rowNode(pRow, "Textrue_Status");
+    setUIVisible(pStatus, pCard->Used == 1);
+    if (pCard->Used == 1) setUITexture(pStatus, n_HeroCollege::szHeroStatePng);
+    if (const SC_SkillDefinition* pSkill = CDefinitionData::shared()->getSCSkillDefinitionByID(pCard->SkillDefinitionID)) {
+        setUITexture(rowNode(pRow, "Textrue_SkillPic"), pSkill->SkillIcon);
+        setUIText(rowNode(pRow, "Text_Skill"), pSkill->SkillName);
+    }
+    fillRedDot(pRow, pCard);
+}
+
+void CGuiHeroCollege::fillElementTabRow(CUIInterface* pRow, const SC_TNUserHeroCards* pCard)
+{
+    CCLog("Hero_Item_Index -m_nUIItemIndex- : %d", m_nRowNumber++);
+    const SC_HeroDefinition* pDef = CDefinitionData::shared()->getSCHeroDefinitionByID(pCard->HeroDefinitionID);
+    if (!pDef) return;
+    setUITexture(rowNode(pRow, "Textrue_Card"), pDef->SmallIcon);
+    setUIText(rowNode(pRow, "Text_Card_Name"),
+              CTablePool::shared()->formatStrByKeyword("CardNameAndLv", {pDef->HeroName, pCard->CardLevel}));
+    setUITexture(rowNode(pRow, "Textrue_Frame"),
+                 collegeOrEmpty(CTNConstData::getCardFrame_SmallHero(static_cast<E_StarLevel>(pCard->Stars))));
+    for (int k = 1; k <= pDef->MaxStars && k <= kStarImages; ++k)
+        setUITexture(rowNode(pRow, numbered("Textrue_Item_Star%d", k).c_str()),
+                     k <= pCard->Stars ? "star_active.png" : "star_inactive.png");
+    setUITexture(rowNode(pRow, "Textrue_Property"),
+                 collegeOrEmpty(CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pCard->Porperty))));
+    setUITexture(rowNode(pRow, "Textrue_Status"), pCard->Used == 1 ? n_HeroCollege::szHeroStatePng : "");
+    if (const SC_SkillDefinition* pSkill = CDefinitionData::shared()->getSCSkillDefinitionByID(pCard->SkillDefinitionID)) {
+        setUITexture(rowNode(pRow, "Textrue_SkillPic"), pSkill->SkillIcon);
+        setUIText(rowNode(pRow, "Text_Skill"), pSkill->SkillName);
+    }
+    fillRedDot(pRow, pCard);
 }
 
 void CGuiHeroCollege::onBtnClick_Button_Tab(int nTab)

@@ -1,6 +1,9 @@
 #ifndef __GUI_HERO_COLLEGE_H__
 #define __GUI_HERO_COLLEGE_H__
 
+#include <string>
+#include <vector>
+
 #include "UIWindow/UIWindow.h"
 
 struct SC_TNUserHeroCards;
@@ -35,11 +38,13 @@ public:
 
 private:
     void onInitUI(int nTab);
-    void showAllHero();
-    void showHeroByHeroType(int nTab);
+    // The tab's rows in the college order; those past the view are built over later frames.
+    void queueRows(int nTab);
+    void fillQueuedRow(void* pData);
+    void fillAllTabRow(KelvoUI::CUIInterface* pRow, const SC_TNUserHeroCards* pCard, int nPosition);
+    void fillElementTabRow(KelvoUI::CUIInterface* pRow, const SC_TNUserHeroCards* pCard);
     void showLableState(int nTab);
     void enableTabs(int nPressed);
-    KelvoUI::CUIInterface* appendRow(int nPosition);
     void fillRedDot(KelvoUI::CUIInterface* pRow, const SC_TNUserHeroCards* pCard);
 
     void onBtnClick_Button_Tab(int nTab);
@@ -47,6 +52,17 @@ private:
     void onBtnClick_Button_Select(int nPosition);
 
     int m_eHeroType = E_HeroType_All;
+    // A row waiting in the list's queue: its card by key (the card may go before the row is
+    // built) and its place in the whole college order.
+    struct SC_QueuedRow
+    {
+        std::string strKey;
+        int nPosition;
+        int nTab;
+    };
+    // Emptied only with the list's queue (the list holds pointers into it).
+    std::vector<SC_QueuedRow> m_queuedRows;
+    int m_nRowNumber = 0;
 };
 
 #endif

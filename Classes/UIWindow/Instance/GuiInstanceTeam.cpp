@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <type_traits>
 
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "DataPool/InstanceData/InstanceData.h"
@@ -42,6 +43,8 @@ using cocos2d::CCLog;
 
 namespace {
 const char* const kTeamItemFile = "InstanceTeam_Item.uii";
+// Items built a frame once the list's view is full: 3,000 heroes in 50 frames.
+const int kItemsPerFrame = 60;
 struct FilterArt
 {
     const char* szButton;
@@ -657,8 +660,10 @@ void CGuiInstanceTeam::processHeroSelectionList()
     const st_TeamInstance_HeroTeam* pTeam = m_pCardTeamCopy.get();
     // Items past the list's view are queued and built as the list shows them: a long list opens
     // with the items in view only.
-    auto queue = [this, pList](bool bRelief, const std::string& strID, int nTag) {
-        m_queuedHeroes.push_back(SC_QueuedHero{bRelief, strID, nTag});
+    // Built a page at a time: 3,000 heroes fill within a second, not a minute.
+    if (pList->getListLayer()) pList->getListLayer()->setPagesPerVisit(kItemsPerFrame);
+    auto queue = [this, pList](bool bRelief, const std::string& strID, int nTag, std::size_t nAt) {
+        m_queuedHeroes.push_back(SC_QueuedHero{bRelief, strID, nTag, nAt});
         pList->addListItemWithUIFile_ToQueue(kTeamItemFile, this, callfuncP_selector(CGuiInstanceTeam::fillQueuedHeroItem),
                                              &m_queuedHeroes.back());
     };
@@ -667,7 +672,7 @@ void CGuiInstanceTeam::processHeroSelectionList()
         for (HeroTeamMemberItem* pHero : pModel->getHeroTeamMemberArrayWithCurHeroTeam(pTeam, m_strSlotIds)) {
             const SC_TNUserHeroCards* pCard = pHero ? pHero->getCard() : nullptr;
             if (!pCard || (m_nFilter != 0 && pCard->Porperty != m_nFilter)) continue;
-            queue(false, pHero->TNUserHeroCardsID, nTag);
+            queue(false, pHero->TNUserHeroCardsID, nTag, pHero - pModel->getHeroList().data());
             ++nTag;
         }
         return;
@@ -682,7 +687,7 @@ void CGuiInstanceTeam::processHeroSelectionList()
         if (!pCard) continue;
         const SC_HeroDefinition* pDef = CDefinitionData::shared()->getSCHeroDefinitionByID(pCard->HeroDefinitionID);
         if (m_nFilter != 0 && (!pDef || pDef->Porperty != m_nFilter)) continue;
-        queue(true, pHero->TNFriendCardID, nTag);
+        queue(true, pHero->TNFriendCardID, nTag, pHero - pModel->getFriendHeroList().data());
         ++nTag;
     }
 }
@@ -696,20 +701,23 @@ void CGuiInstanceTeam::fillQueuedHeroItem(void* pData)
     if (!pItem) return;
     const cocos2d::SEL_CallFuncI pfn = callfuncI_selector(CGuiInstanceTeam::handleUISpriteButton_HeroSelection_HeroSelected);
     CGuiHeroTeamModel* pModel = CGuiHeroTeamModel::shared();
+    // The hero where it was when queued, unless the model has been rebuilt since.
+    auto find = [pQueued](const auto& list, auto key) -> const typename std::decay_t<decltype(list)>::value_type* {
+        if (pQueued->nAt < list.size() && list[pQueued->nAt].*key == pQueued->strID) return &list[pQueued->nAt];
+        for (const auto& hero : list)
+            if (hero.*key == pQueued->strID) return &hero;
+        return nullptr;
+    };
     if (pQueued->bRelief) {
-        for (const FriendHeroMemberItem& hero : pModel->getFriendHeroList()) {
-            if (hero.TNFriendCardID != pQueued->strID) continue;
-            FriendHeroMemberItem copy = hero;
+        if (const FriendHeroMemberItem* pHero = find(pModel->getFriendHeroList(), &FriendHeroMemberItem::TNFriendCardID)) {
+            FriendHeroMemberItem copy = *pHero;
             CGuiInsTeamHeroItem::processHeroSelectionItem(pItem, copy, this, pfn, pQueued->nTag);
-            return;
         }
         return;
     }
-    for (const HeroTeamMemberItem& hero : pModel->getHeroList()) {
-        if (hero.TNUserHeroCardsID != pQueued->strID) continue;
-        HeroTeamMemberItem copy = hero;
+    if (const HeroTeamMemberItem* pHero = find(pModel->getHeroList(), &HeroTeamMemberItem::TNUserHeroCardsID)) {
+        HeroTeamMemberItem copy = *pHero;
         CGuiInsTeamHeroItem::processHeroSelectionItem(pItem, copy, this, pfn, pQueued->nTag);
-        return;
     }
 }
 

@@ -136,6 +136,7 @@ private:
         bool bRelief;
         std::string strID;
         int nTag;
+        std::size_t nAt;  // its place in the model's list when queued
     };
     std::deque<SC_QueuedHero> m_queuedHeroes;
 

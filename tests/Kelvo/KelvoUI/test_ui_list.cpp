@@ -549,6 +549,56 @@ TEST_F(UIList, QueuedItemsAreBuiltOnePerFrameAndPagesReturnToThePool)
     for (CUIInterface* item : again) EXPECT_EQ(button(item)->getNormalImageName(), "btn_n.png");
 }
 
+TEST_F(UIList, ListsSetToBuildSeveralQueuedItemsAFrameKeepTheirOrder)
+{
+    // A window whose fill of one record empties the list: nothing after it is built that frame.
+    struct Emptying : ListWindow
+    {
+        CUINode_List* list = nullptr;
+        int nEmptyAt = -1;
+        void filledOrEmptied(void* pRecord)
+        {
+            filled(pRecord);
+            if (*static_cast<int*>(pRecord) == nEmptyAt) list->removeAllItems();
+        }
+    };
+    struct Case
+    {
+        int nPerVisit;  // as set; 0 and below build one
+        int nEmptyAt;
+        std::vector<std::string> frames;  // the fills of each frame after the six built at once
+    };
+    const Case cases[] = {
+        {1, -1, {"fill:6", "fill:7", "fill:8", "fill:9", ""}},
+        {0, -1, {"fill:6", "fill:7", "fill:8", "fill:9", ""}},
+        {3, -1, {"fill:6 fill:7 fill:8", "fill:9", ""}},
+        {60, -1, {"fill:6 fill:7 fill:8 fill:9", ""}},
+        {3, 7, {"fill:6 fill:7", "", ""}},
+    };
+    std::vector<int> records = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nPerVisit) + " " + std::to_string(c.nEmptyAt));
+        Emptying target;
+        CUINode_List* list = makeList({"UIListType=InColumns", "ItemDist=10"});
+        ASSERT_NE(list, nullptr);
+        target.list = list;
+        target.nEmptyAt = c.nEmptyAt;
+        CUIListLayer* layer = list->getListLayer();
+        layer->setPagesPerVisit(c.nPerVisit);
+        EXPECT_EQ(layer->getPagesPerVisit(), std::max(1, c.nPerVisit));
+        for (int& record : records)
+            list->addListItemWithUIFile_ToQueue("Item.uii", &target, callfuncP_selector(Emptying::filledOrEmptied), &record);
+        EXPECT_EQ(target.take(), "fill:0 fill:1 fill:2 fill:3 fill:4 fill:5");
+        for (const std::string& frame : c.frames) {
+            h.step(1);
+            EXPECT_EQ(target.take(), frame);
+        }
+        EXPECT_EQ(layer->getQueueLength(), 0);
+        EXPECT_EQ(layer->getItemCount(), c.nEmptyAt < 0 ? 10 : 0);
+        scene->removeChild(page, true);
+    }
+}
+
 TEST_F(UIList, ARunQueuedAtOnceIsBuiltAsItsItemsQueuedOneByOne)
 {
     // A window whose fill of one record empties the list (a refresh from inside a fill).

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "DataPool/UserData/UserData.h"
 #include "UIWindow/Hero/GuiHeroCollege.h"
 #include "UIWindow/Hero/GuiHeroSelected.h"
+#include "ListRows.h"
 #include "hero_detail_env.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "modules/UIWidget/UIInterface.h"
@@ -195,6 +197,69 @@ TEST_F(HeroCollegeTest, TheRedDotForLevelUpsStopsAfterLevelTen)
         EXPECT_EQ(rowShown(row(w, 0), "Textrue_RedNode"), c.dot);
         d.manager()->popUIWnd(E_UIWND_HeroCollege);
         d.step(1);
+    }
+}
+
+// 3,000 cards: the opening builds the rows in view, the rest follow a page at a time and the list
+// is whole within 60 frames, showing what it shows when every waiting row is built in one frame;
+// a row built late still opens the detail at its own place.
+TEST_F(HeroCollegeTest, ThreeThousandCardsFillWithinSixtyFramesAsTheWholeList)
+{
+    const int kCards = 3000;
+    std::vector<HeroCard> vecCards;
+    for (int i = 0; i < kCards; ++i) {
+        HeroCard c;
+        c.key = "c" + std::to_string(i);
+        c.used = i % 9 == 0;
+        c.stars = 1 + i % 5;
+        c.level = 1 + i % 20;
+        c.totalExp = 100000 - i * 7;
+        c.porperty = 1 + i % 5;
+        c.definition = i % 4 ? 101 : 102;
+        vecCards.push_back(c);
+    }
+    cards(vecCards, 0, 0);
+    const char* const kList = "UIList_list";
+    struct Case
+    {
+        const char* szTab;  // nullptr: the tab the window opens on
+        int nRows;
+    };
+    for (const Case& c : {Case{nullptr, kCards}, Case{"Button_HeroFire", kCards / 5}}) {
+        SCOPED_TRACE(c.szTab ? c.szTab : "all");
+        std::vector<std::string> paged, whole;
+        for (bool bWhole : {false, true}) {
+            auto* w = d.push<CGuiHeroCollege>(E_UIWND_HeroCollege);
+            ASSERT_TRUE(w);
+            if (c.szTab) d.fire(w, c.szTab);
+            const int nOpened = windowkit::listItemCount(w, kList);
+            EXPECT_GT(nOpened, 0);
+            EXPECT_LT(nOpened, c.nRows);
+            if (bWhole) windowkit::buildWholeNextFrame(w, kList);
+            int nFrames = 0;
+            while (nFrames < 60 && windowkit::listItemCount(w, kList) < c.nRows) {
+                d.step(1);
+                ++nFrames;
+            }
+            ASSERT_EQ(c.nRows, windowkit::listItemCount(w, kList));
+            if (bWhole) EXPECT_EQ(1, nFrames);
+            (bWhole ? whole : paged) = windowkit::listRows(w, kList);
+            if (!bWhole) {
+                // The last row, built frames after the opening, opens the detail at its card.
+                tapRow(w, c.nRows - 1);
+                EXPECT_TRUE(d.isOpen(E_UIWND_HeroSelected));
+                const std::vector<SC_TNUserHeroCards*> order = CUserData::shared()->getVecSCTNUserHeroCards_UseInHeroCollege();
+                int nLast = kCards - 1;
+                while (c.szTab && nLast > 0 && order[nLast]->Porperty != CGuiHeroCollege::E_HeroType_Fire) --nLast;
+                EXPECT_EQ(data()->m_nHeroIndex, nLast);
+                EXPECT_EQ(data()->getCurHeroKey(), order[nLast]->TNUserHeroCardsID);
+                d.manager()->popUIWnd(E_UIWND_HeroSelected);
+            }
+            d.manager()->popUIWnd(E_UIWND_HeroCollege);
+            d.step(1);
+        }
+        ASSERT_EQ(paged.size(), whole.size());
+        for (size_t i = 0; i < paged.size(); ++i) ASSERT_EQ(whole[i], paged[i]) << "row " << i;
     }
 }
 

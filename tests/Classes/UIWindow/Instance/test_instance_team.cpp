@@ -26,6 +26,7 @@
 #include "UIWindow/Instance/GuiInstanceHelper.h"
 #include "UIWindow/Instance/GuiInstanceTeam.h"
 #include "UIWindow/TeamInstance/GuiTeamModel.h"
+#include "ListRows.h"
 #include "WindowDriver.h"
 #include "analytics/AnalyticsService.h"
 #include "modules/UIWidget/UIInterface.h"
@@ -904,4 +905,52 @@ TEST_F(InstanceTeamTest, ALongListBuildsItsItemsAsFramesPass)
     EXPECT_TRUE(marked(p, kCards - 1));
     const std::vector<std::string> now = slots(p);
     EXPECT_NE(now.end(), std::find(now.begin(), now.end(), strOut));
+}
+
+// 3,000 own heroes: the list is whole within 60 frames of the opening and shows what it shows
+// when every waiting item is built in one frame; an item built late answers its tap.
+TEST_F(InstanceTeamTest, ThreeThousandHeroesFillWithinSixtyFramesAsTheWholeList)
+{
+    const int kCards = 3000;
+    const char* const kList = "UIList_HeroSelection_List";
+    std::string cards;
+    for (int i = 1; i <= kCards; ++i)
+        cards += std::string(i > 1 ? "," : "") + R"({"TNUserHeroCardsID":"k)" + std::to_string(i) + R"(","HeroDefinitionID":)" +
+                 std::to_string(9001 + i % 6) + R"(,"Porperty":)" + std::to_string(1 + i % 5) + R"(,"Stars":)" +
+                 std::to_string(2 + i % 4) + R"(,"CardLevel":)" + std::to_string(1 + i % 40) +
+                 R"(,"HP":1000,"AttackPower":300,"RestoreHP":90,"DefensePower":150,)"
+                 R"("SkillDefinitionID":4001,"SkillLevel":1,"HeroPower":)" + std::to_string(100 + i) + R"(,"Used":1})";
+    d.userRecords(R"({"TNUserHeroCards":[)" + cards + R"(],"UserCardTeam":[)" + team("T1", 1, "", {{"k1", 1}, {"k2", 2}}) + "]}");
+    CGuiTeamModel::purgeShared();
+    std::vector<std::string> paged, whole;
+    // Whole first: the paged run's tap comes after both lists are read.
+    for (bool bWhole : {true, false}) {
+        SCOPED_TRACE(bWhole ? "whole" : "paged");
+        CGuiInstanceTeam* p = open({2, 1, 4, 0});
+        ASSERT_TRUE(p);
+        const int nOpened = windowkit::listItemCount(p, kList);
+        EXPECT_GT(nOpened, 0);
+        EXPECT_LT(nOpened, kCards);
+        if (bWhole) windowkit::buildWholeNextFrame(p, kList);
+        int nFrames = 0;
+        while (nFrames < 60 && windowkit::listItemCount(p, kList) < kCards) {
+            d.step(1);
+            ++nFrames;
+        }
+        ASSERT_EQ(kCards, windowkit::listItemCount(p, kList));
+        if (bWhole) EXPECT_EQ(1, nFrames);
+        (bWhole ? whole : paged) = windowkit::listRows(p, kList);
+        if (!bWhole) {
+            const std::string strLast = CGuiHeroTeamModel::shared()->getHeroTeamMemberItemWithIndex(kCards - 1, 0)->TNUserHeroCardsID;
+            pick(p, kCards - 1);
+            EXPECT_TRUE(marked(p, kCards - 1));
+            const std::vector<std::string> now = slots(p);
+            EXPECT_NE(now.end(), std::find(now.begin(), now.end(), strLast));
+        }
+        d.manager()->popUIWnd(E_UIWND_InstanceTeam);
+        d.step(1);
+        CGuiTeamModel::purgeShared();
+    }
+    ASSERT_EQ(paged.size(), whole.size());
+    for (size_t i = 0; i < paged.size(); ++i) ASSERT_EQ(whole[i], paged[i]) << "item " << i;
 }

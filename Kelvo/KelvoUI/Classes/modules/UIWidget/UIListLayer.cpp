@@ -516,7 +516,8 @@ void CUIListLayer::tellParentSideBar(float fPosition, float fLength)
 
 void CUIListLayer::visit()
 {
-    addItemInQueue();
+    // A callback may empty the list, and with it the queue.
+    for (int i = 0; i < m_nPagesPerVisit && getQueueLength() > 0; ++i) addItemInQueue();
     if (!m_bVisible) return;
     CCRect visible = CCRectZero;
     if (m_bVerticalScroll)

@@ -17,7 +17,7 @@ class CUINode;
 // by the finger with a rubber band past either end, carried on by inertia and pulled back at
 // 2000 points per second. Only pages meeting the view are drawn. Being a swallowing targeted
 // delegate at -128, it also presses, releases and activates the widget under a tap inside an
-// item page. Pages beyond the view can be queued and are then built one per visit.
+// item page. Pages beyond the view can be queued and are then built a few per visit.
 class CUIListLayer : public cocos2d::CCLayer
 {
 public:
@@ -44,6 +44,10 @@ public:
                              void* const* ppUserData, size_t nCount);
     // Builds the front entry; one without target, name, callback or user data is dropped.
     void addItemInQueue();
+    // How many waiting entries each visit builds (at least one): a list of thousands fills in
+    // a second at a few dozen a frame, where one a frame would take minutes.
+    void setPagesPerVisit(int nPages) { m_nPagesPerVisit = nPages < 1 ? 1 : nPages; }
+    int getPagesPerVisit() const { return m_nPagesPerVisit; }
     CUIInterface* getItemByIndex(int nIndex);
     // Scrolling under way goes on; the item tag counter is not reset.
     void removeAllItems();
@@ -143,6 +147,7 @@ private:
     size_t m_nQueueHead = 0;
     // The file names of the queue's runs of items, in queue order; emptied with the queue.
     std::vector<std::string> m_vecQueueFiles;
+    int m_nPagesPerVisit = 1;
 };
 
 }  // namespace KelvoUI
