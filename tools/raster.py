@@ -22,12 +22,13 @@ class Canvas:
             return
         i = (y * self.w + x) * 4
         if cover == 1 and rgba[3] == 255:
-            # An opaque full cover leaves exactly the source colour, whatever was below.
-            self.px[i] = int(round(rgba[0]))
-            self.px[i + 1] = int(round(rgba[1]))
-            self.px[i + 2] = int(round(rgba[2]))
-            self.px[i + 3] = 255
-            return
+            # An opaque full cover leaves exactly the source colour, whatever was below; a
+            # colour with fractions takes the blend below, which rounds it.
+            try:
+                self.px[i:i + 4] = bytes((rgba[0], rgba[1], rgba[2], 255))
+                return
+            except TypeError:
+                pass
         sa = rgba[3] / 255.0 * cover
         da = self.px[i + 3] / 255.0
         oa = sa + da * (1 - sa)
@@ -43,7 +44,8 @@ class Canvas:
 
         inside may carry bounds (nothing outside them is inside) and a sampler: given the sample
         x values it returns a function of a sample row's y giving each sample's inside test, the
-        same answers as calling inside on every sample, with the per-row work done once."""
+        same answers as calling inside on every sample, with the per-row work done once. The
+        lists it returns are only read (samplers hand out one list for equal rows)."""
         paint = rgba if callable(rgba) else None
         x0, y0, x1, y1 = (int(math.floor(box[0])), int(math.floor(box[1])),
                           int(math.ceil(box[2])), int(math.ceil(box[3])))
@@ -56,17 +58,36 @@ class Canvas:
             return
         xs = [x + s for x in range(left, right) for s in SAMPLES]
         sampler = getattr(inside, "sampler", None)
-        row = sampler(xs) if sampler is not None else (lambda y: [inside(x, y) for x in xs])
+        if sampler is not None:
+            row = sampler(xs)
+        else:
+            def row(y):
+                return [True if inside(x, y) else False for x in xs]
+        solid = None
+        if paint is None and rgba[3] == 255:
+            try:
+                solid = bytes((rgba[0], rgba[1], rgba[2], 255))
+            except TypeError:
+                pass
         s0, s1, s2, s3 = SAMPLES
-        starts = range(0, len(xs), 4)
+        width = len(xs)
+        px = self.px
         for y in range(max(0, y0), min(self.h, y1 + 1)):
-            r0, r1, r2, r3 = row(y + s0), row(y + s1), row(y + s2), row(y + s3)
-            if not (any(r0) or any(r1) or any(r2) or any(r3)):
+            # Each sample row as one integer, a byte per sample: adding the four rows and then
+            # each byte's three right neighbours leaves every pixel's count in its first byte
+            # (at most 16, so no byte carries into the next).
+            both = 0
+            for r in (row(y + s0), row(y + s1), row(y + s2), row(y + s3)):
+                both += int.from_bytes(bytes(r), "little")
+            if not both:
                 continue
-            col = [a + b + c + d for a, b, c, d in zip(r0, r1, r2, r3)]
-            for x, j in zip(range(left, right), starts):
-                n = col[j] + col[j + 1] + col[j + 2] + col[j + 3]
-                if n:
+            both += (both >> 8) + (both >> 16) + (both >> 24)
+            counts = both.to_bytes(width, "little")[0::4]
+            for x, n in zip(range(left, right), counts):
+                if n == 16 and solid is not None:
+                    i = (y * self.w + x) * 4
+                    px[i:i + 4] = solid
+                elif n:
                     self.over(x, y, paint(x + 0.5, y + 0.5) if paint else rgba, n / 16.0)
 
     def circle(self, cx, cy, r, rgba):
@@ -123,9 +144,13 @@ def in_circle(cx, cy, r):
     def sampler(xs):
         dx2 = [(x - cx) ** 2 for x in xs]
 
+        rows = {}
+
         def row(y):
             dy2 = (y - cy) ** 2
-            return [d + dy2 <= r2 for d in dx2]
+            if dy2 not in rows:
+                rows[dy2] = [d + dy2 <= r2 for d in dx2]
+            return rows[dy2]
         return row
     inside.sampler = sampler
     return inside
@@ -189,6 +214,7 @@ def in_rounded(x0, y0, x1, y1, radius):
                 qx = hi_x
             dx2.append((x - qx) ** 2)
         nothing = [False] * len(xs)
+        rows = {}
 
         def row(y):
             if not (y0 <= y <= y1):
@@ -197,7 +223,9 @@ def in_rounded(x0, y0, x1, y1, radius):
             if qy > hi_y:
                 qy = hi_y
             dy2 = (y - qy) ** 2
-            return [w and d + dy2 <= r2 for w, d in zip(within, dx2)]
+            if dy2 not in rows:
+                rows[dy2] = [w and d + dy2 <= r2 for w, d in zip(within, dx2)]
+            return rows[dy2]
         return row
     inside.sampler = sampler
     inside.bounds = (x0, y0, x1, y1)
@@ -228,8 +256,14 @@ def in_polygon(points):
                           for (xj, yj), (xi, yi) in edges if (yi > y) != (yj > y))
             if not cuts:
                 return [False] * len(xs)
-            total = len(cuts)
-            return [(total - bisect.bisect_right(cuts, x)) % 2 == 1 for x in xs]
+            # The samples from the m-th cut's place on have m + 1 cuts at or left of them.
+            total, flags, start = len(cuts), [], 0
+            for m, cut in enumerate(cuts):
+                end = bisect.bisect_left(xs, cut)
+                flags += [(total - m) % 2 == 1] * (end - start)
+                start = max(start, end)
+            flags += [False] * (len(xs) - start)
+            return flags
         return row
     inside.sampler = sampler
     if points:
