@@ -26,7 +26,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from raster import Canvas, in_polygon, in_rounded, png_bytes  # noqa: E402
+from raster import Canvas, in_circle, in_polygon, in_rounded, png_bytes  # noqa: E402
 
 import sounds  # noqa: E402
 
@@ -68,7 +68,7 @@ def pearl(colour, size=48):
     c = size / 2.0
     r = size / 2.0 - 2
     # A lit ball: bright towards the upper left, dark rim, a small highlight.
-    shade(img, lambda x, y: (x - c) ** 2 + (y - c) ** 2 <= r * r,
+    shade(img, in_circle(c, c, r),
                lambda x, y: mix(lighter(colour, 0.45), darker(colour, 0.45),
                                 math.hypot(x - c * 0.7, y - c * 0.7) / (r * 1.6)))
     shade(img, lambda x, y: (x - c * 0.7) ** 2 + (y - c * 0.62) ** 2 <= (r * 0.22) ** 2,
@@ -153,7 +153,7 @@ def title_banner(width=320, height=120):
     # Three pearls across the banner.
     for i, colour in enumerate([(220, 50, 50), (60, 180, 80), (60, 110, 220)]):
         cx, cy, r = 100 + i * 60, height / 2, 22
-        shade(img, lambda x, y, cx=cx: (x - cx) ** 2 + (y - cy) ** 2 <= r * r,
+        shade(img, in_circle(cx, cy, r),
                    lambda x, y, cx=cx, colour=colour: mix(lighter(colour, 0.4), darker(colour, 0.4),
                                                           math.hypot(x - cx + 8, y - cy + 8) / (r * 1.8)))
     return img

@@ -24,10 +24,12 @@ def scaled(img, alpha=1.0, dark=0.0):
     """A copy with alpha multiplied and colour darkened towards black."""
     out = Canvas(img.w, img.h)
     px = bytearray(img.px)
-    for i in range(0, len(px), 4):
-        for c in range(3):
-            px[i + c] = round(px[i + c] * (1 - dark))
-        px[i + 3] = round(px[i + 3] * alpha)
+    # Each byte value maps the same way wherever it is, so one table per channel does it.
+    colour_table = bytes(round(v * (1 - dark)) for v in range(256))
+    alpha_table = bytes(round(v * alpha) for v in range(256))
+    for c in range(3):
+        px[c::4] = px[c::4].translate(colour_table)
+    px[3::4] = px[3::4].translate(alpha_table)
     out.px = px
     return out
 
@@ -36,10 +38,10 @@ def tinted(template, colour):
     """A grey template's light levels carried by the colour."""
     out = Canvas(template.w, template.h)
     px = bytearray(template.px)
-    for i in range(0, len(px), 4):
-        level = px[i] / 255.0
-        for c in range(3):
-            px[i + c] = min(255, round(colour[c] * level * 1.2))
+    # The level is the red byte: one table per channel maps it.
+    levels = px[0::4]
+    for c in range(3):
+        px[c::4] = levels.translate(bytes(min(255, round(colour[c] * (v / 255.0) * 1.2)) for v in range(256)))
     out.px = px
     return out
 

@@ -5,7 +5,7 @@ get-hero banner."""
 import math
 
 import artgen
-from raster import Canvas
+from raster import Canvas, in_rounded
 
 
 def mask(size=16, alpha=160):
@@ -47,7 +47,7 @@ def arrow(size=56):
 def dialog(width=340, height=110):
     img = Canvas(width, height)
     img.rounded(0, 0, width, height, 16, (150, 110, 60, 255))
-    artgen.shade(img, lambda x, y: 4 <= x <= width - 4 and 4 <= y <= height - 4,
+    artgen.shade(img, in_rounded(4, 4, width - 4, height - 4, 0),
                  lambda x, y: artgen.mix((252, 246, 228), (236, 222, 192), y / float(height)))
     return img
 
