@@ -829,6 +829,10 @@ Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels, std::
         if (!startSampleBattle(*pBattle)) return Shot::NotOpened;
         env.step(pBattle->nFrames);
         if (!env.manager()->isUIWndOnStack(eId)) return Shot::NotOpened;
+        if (frames) {
+            frames(env);
+            return env.manager()->isUIWndOnStack(eId) ? Shot::Drawn : Shot::NotOpened;
+        }
         if (!env.harness().readFrame(picture.rgba, picture.width, picture.height)) return Shot::NoFrame;
         if (labels && !measureLabels(env, picture, *labels)) return Shot::NoFrame;
         return Shot::Drawn;
