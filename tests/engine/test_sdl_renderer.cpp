@@ -205,17 +205,35 @@ void texturedQuad(CCRenderBackend* r, CCRenderHandle tex, float x, float y, floa
     quadAt(r, tex, xy, uv, cs, blend);
 }
 
+// The corners, in quad order, of a box of half-sides hw and hh about (cx, cy) turned by the angle
+// whose cosine and sine are cs and sn.
+void turnedCorners(float cx, float cy, float hw, float hh, float cs, float sn, float xy[8])
+{
+    const float corners[8] = {-hw, -hh, hw, -hh, -hw, hh, hw, hh};
+    for (int i = 0; i < 4; ++i) {
+        xy[i * 2] = cx + corners[i * 2] * cs - corners[i * 2 + 1] * sn;
+        xy[i * 2 + 1] = cy + corners[i * 2] * sn + corners[i * 2 + 1] * cs;
+    }
+}
+
+// The same square of half-side `half` as two more triangles of a vertex list, in one colour.
+void addTurnedSquare(std::vector<CCRenderVertex>& v, std::vector<unsigned short>& idx, float cx, float cy, float half,
+                     float cs, float sn, ccColor4B c)
+{
+    float xy[8];
+    turnedCorners(cx, cy, half, half, cs, sn, xy);
+    const unsigned short base = (unsigned short)v.size();
+    for (int k = 0; k < 4; ++k) v.push_back({xy[k * 2], xy[k * 2 + 1], kWholeTexture[k * 2], kWholeTexture[k * 2 + 1], c});
+    for (unsigned short k : {0, 1, 2, 2, 1, 3}) idx.push_back((unsigned short)(base + k));
+}
+
 // A 16x16 quad turned by the angle (degrees, counter-clockwise) about its centre.
 void turnedQuad(CCRenderBackend* r, CCRenderHandle tex, float cx, float cy, float degrees, ccColor4B c,
                 const ccBlendFunc& blend)
 {
     float a = degrees * 3.14159265f / 180, cs = cosf(a), sn = sinf(a);
-    const float corners[8] = {-8, -8, 8, -8, -8, 8, 8, 8};
     float xy[8];
-    for (int i = 0; i < 4; ++i) {
-        xy[i * 2] = cx + corners[i * 2] * cs - corners[i * 2 + 1] * sn;
-        xy[i * 2 + 1] = cy + corners[i * 2] * sn + corners[i * 2 + 1] * cs;
-    }
+    turnedCorners(cx, cy, 8, 8, cs, sn, xy);
     const ccColor4B cols[4] = {c, c, c, c};
     quadAt(r, tex, xy, kWholeTexture, cols, blend);
 }
@@ -340,13 +358,7 @@ TEST(CCSDLRendererTest, FastPathsDrawWhatTheTrianglesDraw)
                  float cx = 20.3f + (float)(i % 6) * 4.7f, cy = 14.6f + (float)(i / 6) * 5.1f;
                  ccColor4B c = ccc4((GLubyte)(255 - i * 5), (GLubyte)(120 + i * 4), (GLubyte)(40 + i * 7),
                                     (GLubyte)(90 + i * 6));
-                 const float corners[8] = {-7, -7, 7, -7, -7, 7, 7, 7};
-                 const unsigned short base = (unsigned short)v.size();
-                 for (int k = 0; k < 4; ++k)
-                     v.push_back({cx + corners[k * 2] * cs - corners[k * 2 + 1] * sn,
-                                  cy + corners[k * 2] * sn + corners[k * 2 + 1] * cs, kWholeTexture[k * 2],
-                                  kWholeTexture[k * 2 + 1], c});
-                 for (unsigned short k : {0, 1, 2, 2, 1, 3}) idx.push_back((unsigned short)(base + k));
+                 addTurnedSquare(v, idx, cx, cy, 7, cs, sn, c);
              }
              r->setScissor(true, CCPixelRect{6, 4, 44, 34});
              r->drawTriangles(f, v.data(), (int)v.size(), idx.data(), (int)idx.size(), kAdd);
@@ -523,13 +535,7 @@ TEST(CCSDLRendererTest, SumsOfDrawsAllOverTheFrameAddUpAsEachQuadAlone)
                         float a = (float)(i * 53 % 360) * 3.14159265f / 180, cs = cosf(a), sn = sinf(a);
                         float cx = c.x + c.dx * (float)i, cy = c.y + c.dy * (float)i;
                         ccColor4B col = ccc4((GLubyte)(250 - i * 9), (GLubyte)(90 + i * 11), (GLubyte)(60 + i * 13), 180);
-                        const float corners[8] = {-9, -9, 9, -9, -9, 9, 9, 9};
-                        const unsigned short base = (unsigned short)v.size();
-                        for (int k = 0; k < 4; ++k)
-                            v.push_back({cx + corners[k * 2] * cs - corners[k * 2 + 1] * sn,
-                                         cy + corners[k * 2] * sn + corners[k * 2 + 1] * cs, kWholeTexture[k * 2],
-                                         kWholeTexture[k * 2 + 1], col});
-                        for (unsigned short k : {0, 1, 2, 2, 1, 3}) idx.push_back((unsigned short)(base + k));
+                        addTurnedSquare(v, idx, cx, cy, 9, cs, sn, col);
                     }
                     if (c.clipped) r->setScissor(true, CCPixelRect{195, 30, 30, 25});
                     if (alone) {
@@ -634,12 +640,8 @@ TEST(CCSDLRendererTest, BigBlendsHereGiveSDLsOwnPixels)
         CCRenderHandle tex = patternTexture(r, 170);
         for (int i = 0; i < 3; ++i) {
             float a = 0.4f + 0.9f * i, cs = cosf(a), sn = sinf(a);
-            const float corners[8] = {-60, -35, 60, -35, -60, 35, 60, 35};
             float xy[8];
-            for (int k = 0; k < 4; ++k) {
-                xy[k * 2] = 80 + corners[k * 2] * cs - corners[k * 2 + 1] * sn;
-                xy[k * 2 + 1] = 60 + corners[k * 2] * sn + corners[k * 2 + 1] * cs;
-            }
+            turnedCorners(80, 60, 60, 35, cs, sn, xy);
             const ccColor4B c = i == 1 ? ccc4(255, 200, 120, 200) : ccc4(255, 255, 255, 255);
             const ccColor4B cols[4] = {c, c, c, c};
             quadAt(r, tex, xy, kWholeTexture, cols, kAdd);

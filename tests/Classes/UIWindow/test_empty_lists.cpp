@@ -10,6 +10,24 @@
 using wndtest::isShown;
 using wndtest::textOf;
 
+namespace {
+
+// Opens the window with no arguments and no data behind it: it shows szText as its empty word and
+// none of the widgets named in hidden.
+void expectEmptyWord(E_UIWindowId eId, const char* szText, const std::vector<const char*>& hidden = {})
+{
+    wndtest::WindowEnv env;
+    env.manager()->pushUIWnd(eId);
+    env.step(2);
+    CUIWindow* pWindow = env.manager()->FetchUIWnd(eId, false);
+    ASSERT_NE(nullptr, pWindow) << eId;
+    EXPECT_TRUE(isShown(pWindow, "Text_Word_Empty")) << eId;
+    EXPECT_EQ(szText, textOf(pWindow, "Text_Word_Empty")) << eId;
+    for (const char* szName : hidden) EXPECT_FALSE(isShown(pWindow, szName)) << eId << " " << szName;
+}
+
+}  // namespace
+
 // A list window opened with nothing to list, or without the reply that would fill it, tells the
 // player so in the window's language instead of showing a bare panel.
 TEST(EmptyListWindows, SayThatNothingIsThereYet)
@@ -26,15 +44,7 @@ TEST(EmptyListWindows, SayThatNothingIsThereYet)
         {E_UIWND_HeroResolve, "没有可以分解的英雄"},
         {E_UIWND_Chat, "还没有消息"},
     };
-    for (const Case& c : cases) {
-        wndtest::WindowEnv env;
-        env.manager()->pushUIWnd(c.eId);
-        env.step(2);
-        CUIWindow* pWindow = env.manager()->FetchUIWnd(c.eId, false);
-        ASSERT_NE(nullptr, pWindow) << c.eId;
-        EXPECT_TRUE(isShown(pWindow, "Text_Word_Empty")) << c.eId;
-        EXPECT_EQ(c.szText, textOf(pWindow, "Text_Word_Empty")) << c.eId;
-    }
+    for (const Case& c : cases) expectEmptyWord(c.eId, c.szText);
 }
 
 // A window that shows one thing (a player, an offer, a team, a result) opened without it says so,
@@ -56,14 +66,5 @@ TEST(EmptyDetailWindows, SayWhatIsMissingInsteadOfBareCaptions)
         {E_UIWND_ReliefTroopsFriendTroop, "这位好友还没有可借用的部队",
          {"Custom_Troop", "Custom_Team_Info", "Textrue_PageDot1"}},
     };
-    for (const Case& c : cases) {
-        wndtest::WindowEnv env;
-        env.manager()->pushUIWnd(c.eId);
-        env.step(2);
-        CUIWindow* pWindow = env.manager()->FetchUIWnd(c.eId, false);
-        ASSERT_NE(nullptr, pWindow) << c.eId;
-        EXPECT_TRUE(isShown(pWindow, "Text_Word_Empty")) << c.eId;
-        EXPECT_EQ(c.szText, textOf(pWindow, "Text_Word_Empty")) << c.eId;
-        for (const char* szName : c.hidden) EXPECT_FALSE(isShown(pWindow, szName)) << c.eId << " " << szName;
-    }
+    for (const Case& c : cases) expectEmptyWord(c.eId, c.szText, c.hidden);
 }

@@ -52,6 +52,18 @@ private:
     bool* m_pDestroyed;
 };
 
+// A window whose fill of one record empties the list (a refresh from inside a fill).
+struct Emptying : ListWindow
+{
+    CUINode_List* list = nullptr;
+    int nEmptyAt = -1;
+    void filledOrEmptied(void* pRecord)
+    {
+        filled(pRecord);
+        if (*static_cast<int*>(pRecord) == nEmptyAt) list->removeAllItems();
+    }
+};
+
 // A page holding one list widget at (100, 100), 200 x 300 unless told otherwise, in the scene.
 // Item layouts: "Item.uii" (200 x 50, a sprite button at (10, 10), 80 x 30), "Cell.uii"
 // (100 x 40) and "Zero.uii" (0 x 40).
@@ -551,17 +563,7 @@ TEST_F(UIList, QueuedItemsAreBuiltOnePerFrameAndPagesReturnToThePool)
 
 TEST_F(UIList, ListsSetToBuildSeveralQueuedItemsAFrameKeepTheirOrder)
 {
-    // A window whose fill of one record empties the list: nothing after it is built that frame.
-    struct Emptying : ListWindow
-    {
-        CUINode_List* list = nullptr;
-        int nEmptyAt = -1;
-        void filledOrEmptied(void* pRecord)
-        {
-            filled(pRecord);
-            if (*static_cast<int*>(pRecord) == nEmptyAt) list->removeAllItems();
-        }
-    };
+    // Nothing after the record that empties the list is built that frame.
     struct Case
     {
         int nPerVisit;  // as set; 0 and below build one
@@ -601,17 +603,6 @@ TEST_F(UIList, ListsSetToBuildSeveralQueuedItemsAFrameKeepTheirOrder)
 
 TEST_F(UIList, ARunQueuedAtOnceIsBuiltAsItsItemsQueuedOneByOne)
 {
-    // A window whose fill of one record empties the list (a refresh from inside a fill).
-    struct Emptying : ListWindow
-    {
-        CUINode_List* list = nullptr;
-        int nEmptyAt = -1;
-        void filledOrEmptied(void* pRecord)
-        {
-            filled(pRecord);
-            if (*static_cast<int*>(pRecord) == nEmptyAt) list->removeAllItems();
-        }
-    };
     // Each case: entries queued one by one first (the run may share their file name or not), the
     // run's length and the record whose fill empties the list. The same entries queued one by one
     // must fill, build and hold their target alike at every frame until the queue is empty.

@@ -801,6 +801,25 @@ double luminance(int r, int g, int b)
 
 double contrastRatio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
+namespace {
+
+// The window on the stack after its opening frames is read into the picture (and its labels
+// measured), or, with frames, runs the caller's frames from there.
+Shot drawnOrRun(wndtest::WindowEnv& env, E_UIWindowId eId, Picture& picture, std::vector<LabelInk>* labels,
+                const std::function<void(wndtest::WindowEnv&)>& frames)
+{
+    if (frames) {
+        frames(env);
+        return env.manager()->isUIWndOnStack(eId) ? Shot::Drawn : Shot::NotOpened;
+    }
+    if (!env.manager()->isUIWndOnStack(eId)) return Shot::NotOpened;
+    if (!env.harness().readFrame(picture.rgba, picture.width, picture.height)) return Shot::NoFrame;
+    if (labels && !measureLabels(env, picture, *labels)) return Shot::NoFrame;
+    return Shot::Drawn;
+}
+
+}  // namespace
+
 Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels, std::string* pData,
                  const std::function<void(wndtest::WindowEnv&)>& frames)
 {
@@ -828,14 +847,7 @@ Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels, std::
         if (pData) *pData = pBattle->szData;
         if (!startSampleBattle(*pBattle)) return Shot::NotOpened;
         env.step(pBattle->nFrames);
-        if (!env.manager()->isUIWndOnStack(eId)) return Shot::NotOpened;
-        if (frames) {
-            frames(env);
-            return env.manager()->isUIWndOnStack(eId) ? Shot::Drawn : Shot::NotOpened;
-        }
-        if (!env.harness().readFrame(picture.rgba, picture.width, picture.height)) return Shot::NoFrame;
-        if (labels && !measureLabels(env, picture, *labels)) return Shot::NoFrame;
-        return Shot::Drawn;
+        return drawnOrRun(env, eId, picture, labels, frames);
     }
     CUIWindow* pWindow = env.manager()->FetchUIWnd(eId, true);
     if (!pWindow) return Shot::NotOpened;
@@ -848,15 +860,8 @@ Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels, std::
     if (pData) *pData = shown.data.empty() ? "the sample player's records, no arguments" : shown.data;
     env.manager()->pushUIWnd(eId, shown.params.size() ? &shown.params : nullptr);
     fillOpenedSample(nId, env.manager());
-    if (frames) {
-        frames(env);
-        return env.manager()->isUIWndOnStack(eId) ? Shot::Drawn : Shot::NotOpened;
-    }
-    env.step(shown.frames);
-    if (!env.manager()->isUIWndOnStack(eId)) return Shot::NotOpened;
-    if (!env.harness().readFrame(picture.rgba, picture.width, picture.height)) return Shot::NoFrame;
-    if (labels && !measureLabels(env, picture, *labels)) return Shot::NoFrame;
-    return Shot::Drawn;
+    if (!frames) env.step(shown.frames);
+    return drawnOrRun(env, eId, picture, labels, frames);
 }
 
 bool writePng(const std::string& path, const Picture& picture)
