@@ -147,6 +147,12 @@ Sample sampleOf(int nId)
     case 10: return sample("team combo \"Fire and Tide\"", 1, 2, 3, 5, 6, 3);
     case 11: return sample("boss Ash Warden of the first stage", 2, "Ash Warden", 3, 12, 769, 314, 5520, "Rotting Grasp");
     case 12: return sample("message box: no network", 5, "网络连接失败，请检查网络后重试。");
+    case 16:
+        return sample("the sample notice's text (no web view on the desktop)",
+                      "亲爱的冒险者：\n本周末将开放双倍金币副本，每日 12:00 至 14:00、19:00 至 21:00 进入金币副本可获得双倍金币。\n"
+                      "七日礼包活动进行中，每天登录即可领取一份礼包。\n"
+                      "服务器将于周二 06:00 至 08:00 停机维护，维护期间无法登录，维护结束后全体玩家可领取 100 钻石补偿。\n"
+                      "祝您游戏愉快！");
     case 20: return sample("hero card 101 (Kessa, Lv.18) of the team", "101");
     case 21: return sample("hero card 101 (Kessa, Lv.18), 2 kinds of exp card held");
     case 22: return sample("2 Small Tomes given back after a level-up");
@@ -452,9 +458,9 @@ struct BattleSample
 const BattleSample* battleSampleOf(int nId)
 {
     static const BattleSample kEgg = {"gold-coin level of difficulty 11, week 1 (Gold Vault)", 0, 11, 1, 90};
-    static const BattleSample kFight = {"scene 1001 \"Practice Yard\", boss stage 1, the sample team", 1001, 1, 0, 90};
+    static const BattleSample kFight = {"scene 1001 (the practice yard), boss stage 1, the sample team", 1001, 1, 0, 90};
     // Long enough for the first zombie to walk in.
-    static const BattleSample kZombie = {"scene 101 \"Reed Crossing\", monster-wave stage 3, the sample team", 101,
+    static const BattleSample kZombie = {"scene 101 (the reed crossing), monster-wave stage 3, the sample team", 101,
                                          3, 0, 400};
     switch (nId) {
     case E_UIWND_GameEgg: return &kEgg;
