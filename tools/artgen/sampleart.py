@@ -263,6 +263,8 @@ def images(already):
         kind, w, h = KINDS.get(column, ("tile", 64, 64))
         if name.startswith("gift_"):
             kind = "gift"  # the activities' icons: a wrapped box, not a bare tile
+        elif name.startswith("achievement_"):
+            kind = "star"  # an achievement's badge
         key = (kind, w, h)
         if key not in templates:
             templates[key] = template(kind, w, h)

@@ -206,10 +206,12 @@ Sample sampleOf(int nId)
     case 88: return sample("hero card 105 offered for resolving", "105");
     case 89: return sample("resolving a hero gave 5 pieces of Kessa, an Ember Lance card, 2 Small Tomes");
     case 92: return sample("store refresh used up", "今日刷新次数已用完（已刷新3次），提升VIP等级可获得更多刷新次数");
+    case 93: return sample("the sample player's achievements: two rewards to take, one stage not yet met");
     case 94: return sample("achievement reward: 5000 gold for 10 stages");
     case 96: return sample("equipment 201 \"Ember Blade\", Lv.3", "201");
     case 97: return sample("a reset that gives back 450 points", 450);
     case 99: return sample("team skill none -> Ember Lance by gene 1594", 0, 1, "1594");
+    case 108: return sample("the sample events: one running, one to come, one ended; the first shown");
     case 101: return sample("where pieces of hero Orwen come from (12 held)", 2, 2);
     case 100: return sample("records of scenes 101 and 102 synced: +63 exp, +600 gold, awards", 1);
     case 102: return sample("guide award: 5000 gold, 50 diamonds", 1, 5000, 50);
