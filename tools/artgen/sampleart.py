@@ -222,6 +222,14 @@ def template(kind, w, h):
         img.circle(cx - w * 0.09, h * 0.52, w * 0.06, (255, 255, 255, 255))
     elif kind == "star":
         img.polygon(artgen.star_points(cx, h / 2.0 + 1, w * 0.38, w * 0.16), grey(250))
+    elif kind == "gift":
+        # A box under its lid, tied with a light ribbon and a bow on top.
+        img.rounded(w * 0.18, h * 0.42, w * 0.82, h * 0.86, 4, grey(150))
+        img.rounded(w * 0.12, h * 0.30, w * 0.88, h * 0.44, 4, grey(175))
+        img.rounded(cx - w * 0.07, h * 0.30, cx + w * 0.07, h * 0.86, 1, grey(250))
+        img.circle(cx - w * 0.12, h * 0.22, w * 0.10, grey(250))
+        img.circle(cx + w * 0.12, h * 0.22, w * 0.10, grey(250))
+        img.circle(cx, h * 0.26, w * 0.06, grey(230))
     else:
         img.rounded(w * 0.25, h * 0.25, w * 0.75, h * 0.75, w * 0.12, grey(250))
     return img
@@ -253,6 +261,10 @@ def images(already):
         if name in already:
             continue
         kind, w, h = KINDS.get(column, ("tile", 64, 64))
+        if name.startswith("gift_"):
+            kind = "gift"  # the activities' icons: a wrapped box, not a bare tile
+        elif name.startswith("achievement_"):
+            kind = "star"  # an achievement's badge
         key = (kind, w, h)
         if key not in templates:
             templates[key] = template(kind, w, h)

@@ -32,9 +32,30 @@ bool rewardWaiting(const SC_TNAchievementRec* pRec)
     return pRec && pRec->PickupStage < pRec->AchievementStage;
 }
 
-// Active rows show the colourful frame, a marker and an enabled button.
-void setRowState(CUIInterface* pItem, bool bActive)
+// What a row's button says: a reward to take, every stage taken, or the next stage not yet met.
+enum E_RowState
 {
+    eRowState_Waiting,
+    eRowState_AllTaken,
+    eRowState_Unmet,
+};
+
+const char* const c_szRowLabels[] = {"AchievementTake", "AchievementTaken", "AchievementUnmet"};
+
+E_RowState rowStateOf(const SC_AchievementDefinition& def, const SC_TNAchievementRec* pRec)
+{
+    if (rewardWaiting(pRec)) return eRowState_Waiting;
+    if (pRec && pRec->PickupStage >= def.TotalStage && pRec->PickupStage == pRec->AchievementStage)
+        return eRowState_AllTaken;
+    return eRowState_Unmet;
+}
+
+// Active rows show the colourful frame, a marker and an enabled button; every row's button says
+// its state, as rows come from a pool.
+void setRowState(CUIInterface* pItem, E_RowState eState)
+{
+    const bool bActive = eState == eRowState_Waiting;
+    CUIWindow::setUIText(pItem->getUINodeByName("Button_Select_Label"), CUIWindow::str(c_szRowLabels[eState]));
     CUIWindow::setUIVisible(pItem->getUINodeByName("Custom_Schedule"), true);
     CUIWindow::setUIText(pItem->getUINodeByName("Text_Schedule"), std::string());
     CUIWindow::setUIVisible(pItem->getUINodeByName("Textrue_Status"), bActive);
@@ -73,7 +94,7 @@ void CGuiAchievement::buildList()
         CUIInterface* pItem = addRow(def);
         if (!pItem) return;
         showReward(pItem, pDefs->getSCAchievRewardDefinition(def.AchievementID, pRec->PickupStage + 1));
-        setRowState(pItem, true);
+        setRowState(pItem, eRowState_Waiting);
     }
 
     for (const auto& entry : pDefs->m_mmAchievementDefinition) {
@@ -90,7 +111,7 @@ void CGuiAchievement::buildList()
         }
         // Rows with a record out of range show the name and icon only, and no row here takes a
         // reward.
-        setRowState(pItem, false);
+        setRowState(pItem, rowStateOf(def, pRec));
     }
 }
 

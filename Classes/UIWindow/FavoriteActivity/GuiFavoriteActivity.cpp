@@ -143,6 +143,9 @@ void CGuiFavoriteActivity::show_Left_List()
                                : 1;
         setUITexture(pRow->getUINodeByName("Textrue_Des"),
                      nWhen == 0 ? "hot_Running.png" : nWhen < 0 ? "soonToStart.png" : "haveEnded.png");
+        // The state in words over its badge, which alone a player cannot read.
+        setUIText(pRow->getUINodeByName("Text_Des"),
+                  str(nWhen == 0 ? "ActivityRunning" : nWhen < 0 ? "ActivitySoon" : "ActivityEnded"));
         setUIVisible(pRow->getUINodeByName("Textrue_RedNode"), isShowRedNode(*pEvent));
     }
 }

@@ -176,6 +176,8 @@ void CGuiFriend::showRecommendFriend()
             m_mapAddButtons[player.TNUserID] = pButton;
         }
     }
+    // Recommendations come only when asked for: an empty panel says how to ask.
+    setUIVisible("Text_RecommendNone", m_vecRecommendIds.empty());
 }
 
 void CGuiFriend::prompt(const std::string& strText)

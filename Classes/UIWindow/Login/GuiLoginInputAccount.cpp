@@ -29,6 +29,12 @@ int CGuiLoginInputAccount::onRegister()
 void CGuiLoginInputAccount::onInit(cc_params* pParams)
 {
     CC_UNUSED_PARAM(pParams);
+    // The hints say which box takes what; the password is never shown as typed.
+    if (m_pAccount) m_pAccount->setPlaceHolder(str("inputUserName").c_str());
+    if (m_pPassword) {
+        m_pPassword->setPlaceHolder(str("inputUserPassword").c_str());
+        m_pPassword->setInputMask(true);
+    }
     if (!m_pDialogPanel) return;
     const cocos2d::CCPoint ptHome = m_pDialogPanel->getPosition();
     if (m_pAccount) m_pAccount->setObjectAndPos(m_pDialogPanel, ptHome, 0, 150);

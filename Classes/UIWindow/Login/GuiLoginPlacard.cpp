@@ -5,7 +5,9 @@
 #include "UIWindow/UIWindowManager.h"
 #include "director/CCDirector.h"
 #include "modules/webview/KVWebView.h"
+#include "UIWindow/cc_params.h"
 #include "modules/UIWidget/UINode.h"
+#include "modules/UIWidget/UINode_NotePad.h"
 
 CGuiLoginPlacard::~CGuiLoginPlacard()
 {
@@ -21,9 +23,23 @@ int CGuiLoginPlacard::onRegister()
 
 void CGuiLoginPlacard::onInit(cc_params* pParams)
 {
-    CC_UNUSED_PARAM(pParams);
+    // The notice's own text, when the caller has it, shows under the page: a platform
+    // without a web view shows the text, or says that there is no notice.
+    const char* szText = nullptr;
+    if (pParams && pParams->size() >= 1) szText = pParams->get_param(1)->getString();
+    showNoticeText(szText ? szText : "");
     const char* szUrl = CTarnelsConfig::getNoticeUrl();
     if (szUrl && *szUrl) showPlacardDetail(szUrl);
+}
+
+void CGuiLoginPlacard::showNoticeText(const std::string& strText)
+{
+    if (auto* pNote = findUINode<KelvoUI::CUINode_NotePad>("NotePad_Notice")) {
+        pNote->clearAllNotes();
+        pNote->setDefaultTextColor(cocos2d::ccc3(80, 61, 46));
+        if (!strText.empty()) pNote->addNewPlainNote(strText.c_str());
+    }
+    setUIVisible("Text_Empty", strText.empty());
 }
 
 void CGuiLoginPlacard::showPlacardDetail(const char* szUrl)

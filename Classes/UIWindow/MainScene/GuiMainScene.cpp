@@ -76,6 +76,7 @@ const char* const c_szSkeletons[] = {"Skeleton_Achievement", "Skeleton_Instance"
                                      "Skeleton_Refinery2"};
 const char* const c_szHiddenBadges[] = {"Textrue_RedNodeAchievement", "Textrue_RedNodeLottery", "Textrue_RedNodeMailBox",
                                         "Textrue_RedNodeFriend",      "Textrue_RedNodeSignIn",  "Textrue_Seven_Gift_Flag"};
+const float c_fGlowScale = 0.6f;
 // Texts were formatted into buffers of this size.
 const std::size_t c_nTextBuffer = 128;
 
@@ -197,6 +198,8 @@ void CGuiMainScene::onInit(cc_params*)
         if (!pNode) continue;
         pNode->setVisible(true);
         pNode->setEnable(true);
+        // The town fits the screen: its glows are drawn smaller, inside a building, clear of its name.
+        pNode->setScale(c_fGlowScale);
         if (auto* pSkeleton = dynamic_cast<KelvoUI::CUINode_Skeleton*>(pNode)) {
             pSkeleton->setActionLoop(true);
             pSkeleton->playAction(false);

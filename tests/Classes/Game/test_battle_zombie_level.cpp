@@ -214,6 +214,6 @@ TEST_F(ZombieLevelTest, LoadersReadTheSampleLevels)
         const bool bLoaded = c.bActivity ? level.loadSCActLevelData(c.nKey1, c.nKey2) : level.loadLevelData(c.nKey1, c.nKey2);
         EXPECT_FALSE(bLoaded) << c.szName;
         expectReset(level);
-        EXPECT_EQ("Waves of stage 1", level.m_description) << "the description stays";
+        EXPECT_EQ("第1关 怪物来袭", level.m_description) << "the description stays";
     }
 }

@@ -327,7 +327,7 @@ TEST(TourFirstFight, FromTheLoginThroughTheGuideToAWonStageAndBackToTheHub)
     ASSERT_NE(pWon, nullptr);
     EXPECT_EQ(1, (*pWon)["AchievementStage"].GetInt());
     EXPECT_EQ(0, (*pWon)["PickupStage"].GetInt());
-    const int nVeteran = findItem(t, E_UIWND_achievement, "UIList_list", "Text_AchieveDes", "Win 1 battle.");
+    const int nVeteran = findItem(t, E_UIWND_achievement, "UIList_list", "Text_AchieveDes", "赢得1场战斗。");
     ASSERT_GE(nVeteran, 0);
     ASSERT_TRUE(t.pressNode(t.itemWidget(E_UIWND_achievement, "UIList_list", nVeteran, "Button_Select"), 60));
     ASSERT_TRUE(t.waitForTop(E_UIWND_AchievementReward));

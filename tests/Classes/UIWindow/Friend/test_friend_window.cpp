@@ -262,6 +262,24 @@ TEST_F(FriendWindowTest, RecommendationsComeInIdOrderAndAnAddDisablesItsButtonWh
     EXPECT_EQ(itemText(item(pWindow, "List_Recommend", 0), "Text_Name"), "Dara");
 }
 
+// Recommendations come only from "换一批": until then, or after a reply without any, the panel
+// says how to get some instead of standing empty.
+TEST_F(FriendWindowTest, AnEmptyRecommendationPanelSaysHowToFillIt)
+{
+    CGuiFriend* pWindow = open();
+    EXPECT_EQ(d.listItems(pWindow, "List_Recommend"), 0);
+    EXPECT_TRUE(d.shown(pWindow, "Text_RecommendNone"));
+    d.fire(pWindow, "Button_Replace");
+    ASSERT_TRUE(d.pump());
+    ASSERT_EQ(d.listItems(pWindow, "List_Recommend"), 1);
+    EXPECT_FALSE(d.shown(pWindow, "Text_RecommendNone"));
+    ASSERT_EQ(data()->parseRecommendFriendJsonData(const_cast<char*>(R"({"code":1,"info":{"TNFriends":[]}})")), 1);
+    d.manager()->postEvent(E_UIWND_Friends, 1);
+    d.step(1);
+    EXPECT_EQ(d.listItems(pWindow, "List_Recommend"), 0);
+    EXPECT_TRUE(d.shown(pWindow, "Text_RecommendNone"));
+}
+
 // Draws the friend screen with sample friends, requests and recommendations; the picture is also
 // written to $TARNELS_SHOT_DIR when set, to look at.
 TEST(FriendScreenshot, PixelModeDrawsTheFriendScreen)

@@ -340,7 +340,7 @@ TEST_F(InstanceStageTest, ASceneWithoutStagesAsksOnceAndRedrawsFromTheReply)
     EXPECT_EQ("", d.text(p, "Text_StageDesc"));
     ASSERT_TRUE(d.pump());
     EXPECT_EQ(std::vector<std::string>{"getInstanceSceneDefDataInfo"}, d.methods());
-    EXPECT_EQ("Boss stage 1", d.text(p, "Text_StageDesc"));
+    EXPECT_EQ("第1关 首领战", d.text(p, "Text_StageDesc"));
 }
 
 }  // namespace

@@ -13,12 +13,15 @@
 #include "UIWindow/StandIn/GuiStandIn.h"
 #include "UIWindow/UILayer.h"
 #include "UIWindow/UIWindowManager.h"
+#include "UIWindow/cc_params.h"
 #include "base_inc/KVDBConfig.h"
 #include "director/CCDirector.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "login_test_env.h"
+#include "modules/UIWidget/UINode_NotePad.h"
 #include "modules/UIWidget/UINode_Text.h"
 #include "modules/UIWidget/UINode_Texture.h"
+#include "modules/UIWidget/UITextFieldTTF.h"
 #include "modules/webview/BRWebView.h"
 #include "touch/CCTouch.h"
 #include "window_test_env.h"
@@ -297,6 +300,54 @@ TEST_F(AccountWindows, ATouchOutsideTheDialogClosesItAfterItsSequence)
     EXPECT_GT(pDialog->getScale(), 1.0f);
     for (int i = 0; i < 30; ++i) env().step(1);
     EXPECT_FALSE(onStack(E_UIWND_PlayerRegister));
+}
+
+// The boxes say what they take, and a typed password shows only its last character.
+TEST_F(AccountWindows, TheAccountInputsShowTheirHintsAndMaskThePassword)
+{
+    start();
+    ASSERT_FALSE(HasFatalFailure());
+    CUIWindow* pInput = open(E_UIWND_LoginInputAccount);
+    ASSERT_NE(pInput, nullptr);
+    auto* pAccount = dynamic_cast<KelvoUI::CUINode_Text*>(wndtest::widget(pInput, "Text_Account"));
+    auto* pPassword = dynamic_cast<KelvoUI::CUINode_Text*>(wndtest::widget(pInput, "Text_Password"));
+    ASSERT_TRUE(pAccount && pPassword && pAccount->getTextField() && pPassword->getTextField());
+    EXPECT_EQ(std::string(pAccount->getTextField()->getPlaceHolder()), str("inputUserName"));
+    EXPECT_EQ(std::string(pPassword->getTextField()->getPlaceHolder()), str("inputUserPassword"));
+    type(pInput, "Text_Account", "aldric");
+    type(pInput, "Text_Password", "seven77");
+    EXPECT_EQ(std::string(pAccount->getTextField()->cocos2d::CCLabelTTF::getString()), "aldric");
+    EXPECT_EQ(std::string(pPassword->getTextField()->cocos2d::CCLabelTTF::getString()), "******7");
+    EXPECT_EQ(wndtest::textOf(pInput, "Text_Password"), "seven77") << "the typed text itself is kept";
+}
+
+// Without a web view the notice's own text shows, or a plain "no notice": never an empty frame.
+TEST_F(AccountWindows, TheNoticeShowsTheTextItIsGivenOrSaysThereIsNone)
+{
+    start();
+    ASSERT_FALSE(HasFatalFailure());
+    const struct
+    {
+        const char* szWhat;
+        bool bParam;
+        const char* szText;
+    } cases[] = {{"a notice", true, "维护公告：周二 06:00 停机。"}, {"an empty text", true, ""}, {"no text at all", false, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        cc_params params;
+        if (c.bParam) params.push_back(c.szText);
+        CUIWindowManager::shared()->pushUIWnd(E_UIWND_LoginPlacard, c.bParam ? &params : nullptr);
+        CUIWindow* pPlacard = CUIWindowManager::shared()->FetchUIWnd(E_UIWND_LoginPlacard, false);
+        ASSERT_NE(pPlacard, nullptr);
+        auto* pNote = dynamic_cast<KelvoUI::CUINode_NotePad*>(wndtest::widget(pPlacard, "NotePad_Notice"));
+        ASSERT_NE(pNote, nullptr);
+        const bool bText = *c.szText != 0;
+        EXPECT_EQ(pNote->getTexts(), bText ? std::vector<std::string>{c.szText} : std::vector<std::string>{});
+        EXPECT_EQ(wndtest::isShown(pPlacard, "Text_Empty"), !bText);
+        wndtest::pressButton(pPlacard, "Button_Confirm");
+        env().step(2);
+        ASSERT_FALSE(onStack(E_UIWND_LoginPlacard));
+    }
 }
 
 TEST_F(AccountWindows, TheNoticePageCoversTheFrameAtTheRootLayersScale)

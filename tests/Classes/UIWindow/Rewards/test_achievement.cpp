@@ -60,6 +60,7 @@ protected:
     {
         std::string name, des, amount, frame;
         bool marker, enabled, piece;
+        std::string label;  // the keyword of what the button says; not compared when empty
     };
     Row row(CUIWindow* w, int i)
     {
@@ -68,7 +69,7 @@ protected:
         EXPECT_EQ("", itemText(p, "Text_Schedule"));
         return {itemText(p, "Text_AchieveName"), itemText(p, "Text_AchieveDes"), itemText(p, "Text_RewardDesI"),
                 itemImage(p, "Textrue_ItemStatus"), itemShown(p, "Textrue_Status"), itemEnabled(p, "Button_Select"),
-                itemShown(p, "Textrue_Reward_FragmentI")};
+                itemShown(p, "Textrue_Reward_FragmentI"), itemText(p, "Button_Select_Label")};
     }
     void expectRow(CUIWindow* w, int i, const Row& want)
     {
@@ -81,6 +82,7 @@ protected:
         EXPECT_EQ(want.marker, got.marker);
         EXPECT_EQ(want.enabled, got.enabled);
         EXPECT_EQ(want.piece, got.piece);
+        if (!want.label.empty()) EXPECT_EQ(want.label, got.label);
     }
 };
 
@@ -125,12 +127,12 @@ TEST_F(Achievement, RowsFollowTheRecordOfEachAchievement)
         std::vector<std::string> recs;
         Row first;
     } cases[] = {
-        {"no record: stage 1 in the second pass", {}, {"Pathfinder", "Clear 10 stages.", "GoodsNum(500)", "Frame_Item_00.png", false, false, false}},
-        {"one stage reached, none taken: active", {record("r", 11, 1, 0)}, {"Pathfinder", "Clear 10 stages.", "GoodsNum(500)", "Frame_Item_01.png", true, true, false}},
-        {"stage 1 taken of 3: the next stage, disabled", {record("r", 11, 1, 1)}, {"Pathfinder", "Clear 30 stages.", "GoodsNum(30)", "Frame_Item_00.png", false, false, false}},
-        {"every stage taken: the last stage", {record("r", 11, 3, 3)}, {"Pathfinder", "Clear 60 stages.", "GoodsNum(10)", "Frame_Item_00.png", false, false, true}},
-        {"taken above reached: name and icon only", {record("r", 11, 1, 2)}, {"Pathfinder", "", "", "Frame_Item_00.png", false, false, false}},
-        {"taken above the total: name and icon only", {record("r", 11, 4, 4)}, {"Pathfinder", "", "", "Frame_Item_00.png", false, false, false}},
+        {"no record: stage 1 in the second pass", {}, {"Pathfinder", "Clear 10 stages.", "GoodsNum(500)", "Frame_Item_00.png", false, false, false, "AchievementUnmet"}},
+        {"one stage reached, none taken: active", {record("r", 11, 1, 0)}, {"Pathfinder", "Clear 10 stages.", "GoodsNum(500)", "Frame_Item_01.png", true, true, false, "AchievementTake"}},
+        {"stage 1 taken of 3: the next stage, disabled", {record("r", 11, 1, 1)}, {"Pathfinder", "Clear 30 stages.", "GoodsNum(30)", "Frame_Item_00.png", false, false, false, "AchievementUnmet"}},
+        {"every stage taken: the last stage", {record("r", 11, 3, 3)}, {"Pathfinder", "Clear 60 stages.", "GoodsNum(10)", "Frame_Item_00.png", false, false, true, "AchievementTaken"}},
+        {"taken above reached: name and icon only", {record("r", 11, 1, 2)}, {"Pathfinder", "", "", "Frame_Item_00.png", false, false, false, "AchievementUnmet"}},
+        {"taken above the total: name and icon only", {record("r", 11, 4, 4)}, {"Pathfinder", "", "", "Frame_Item_00.png", false, false, false, "AchievementTaken"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -212,6 +212,10 @@ TEST_F(FavoriteActivity, TheBadgeAndTheStatusFollowTheFirstStepAndTheClock)
         ASSERT_NE(nullptr, w);
         EXPECT_EQ(c.badge, itemShown(left(w, 0), "Textrue_RedNode"));
         EXPECT_EQ(c.status, itemImage(left(w, 0), "Textrue_Des"));
+        const std::string strWords = std::string(c.status) == "hot_Running.png" ? "ActivityRunning"
+                                     : std::string(c.status) == "soonToStart.png" ? "ActivitySoon"
+                                                                                   : "ActivityEnded";
+        EXPECT_EQ(strWords, itemText(left(w, 0), "Text_Des")) << "the state in words as well";
         d.manager()->popUIWnd(E_UIWND_FavoriteActivity);
         d.step(2);
     }

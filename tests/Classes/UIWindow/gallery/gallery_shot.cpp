@@ -147,6 +147,12 @@ Sample sampleOf(int nId)
     case 10: return sample("team combo \"Fire and Tide\"", 1, 2, 3, 5, 6, 3);
     case 11: return sample("boss Ash Warden of the first stage", 2, "Ash Warden", 3, 12, 769, 314, 5520, "Rotting Grasp");
     case 12: return sample("message box: no network", 5, "网络连接失败，请检查网络后重试。");
+    case 16:
+        return sample("the sample notice's text (no web view on the desktop)",
+                      "亲爱的冒险者：\n本周末将开放双倍金币副本，每日 12:00 至 14:00、19:00 至 21:00 进入金币副本可获得双倍金币。\n"
+                      "七日礼包活动进行中，每天登录即可领取一份礼包。\n"
+                      "服务器将于周二 06:00 至 08:00 停机维护，维护期间无法登录，维护结束后全体玩家可领取 100 钻石补偿。\n"
+                      "祝您游戏愉快！");
     case 20: return sample("hero card 101 (Kessa, Lv.18) of the team", "101");
     case 21: return sample("hero card 101 (Kessa, Lv.18), 2 kinds of exp card held");
     case 22: return sample("2 Small Tomes given back after a level-up");
@@ -200,10 +206,12 @@ Sample sampleOf(int nId)
     case 88: return sample("hero card 105 offered for resolving", "105");
     case 89: return sample("resolving a hero gave 5 pieces of Kessa, an Ember Lance card, 2 Small Tomes");
     case 92: return sample("store refresh used up", "今日刷新次数已用完（已刷新3次），提升VIP等级可获得更多刷新次数");
+    case 93: return sample("the sample player's achievements: two rewards to take, one stage not yet met");
     case 94: return sample("achievement reward: 5000 gold for 10 stages");
     case 96: return sample("equipment 201 \"Ember Blade\", Lv.3", "201");
     case 97: return sample("a reset that gives back 450 points", 450);
     case 99: return sample("team skill none -> Ember Lance by gene 1594", 0, 1, "1594");
+    case 108: return sample("the sample events: one running, one to come, one ended; the first shown");
     case 101: return sample("where pieces of hero Orwen come from (12 held)", 2, 2);
     case 100: return sample("records of scenes 101 and 102 synced: +63 exp, +600 gold, awards", 1);
     case 102: return sample("guide award: 5000 gold, 50 diamonds", 1, 5000, 50);
@@ -452,9 +460,9 @@ struct BattleSample
 const BattleSample* battleSampleOf(int nId)
 {
     static const BattleSample kEgg = {"gold-coin level of difficulty 11, week 1 (Gold Vault)", 0, 11, 1, 90};
-    static const BattleSample kFight = {"scene 1001 \"Practice Yard\", boss stage 1, the sample team", 1001, 1, 0, 90};
+    static const BattleSample kFight = {"scene 1001 (the practice yard), boss stage 1, the sample team", 1001, 1, 0, 90};
     // Long enough for the first zombie to walk in.
-    static const BattleSample kZombie = {"scene 101 \"Reed Crossing\", monster-wave stage 3, the sample team", 101,
+    static const BattleSample kZombie = {"scene 101 (the reed crossing), monster-wave stage 3, the sample team", 101,
                                          3, 0, 400};
     switch (nId) {
     case E_UIWND_GameEgg: return &kEgg;
