@@ -253,7 +253,22 @@ void GameRole::loadAnimRes()
     m_pEntityNode->addChild(m_pSkeleton, 0);
     m_pSkeleton->setOpacity(255);
     m_pSkeleton->setPositionX(kFigureX);
-    m_pSkeleton->setScaleX(m_nFaceDir != m_roleData.AnimationDirection ? -1.0f : 1.0f);
+    m_fFigureTop = CBattleResource::figureTop(m_pSkeleton);
+    fitFigure();
+}
+
+void GameRole::setFigureHeight(float fHeight)
+{
+    m_fFigureHeight = fHeight;
+    fitFigure();
+}
+
+void GameRole::fitFigure()
+{
+    m_fFigureScale = m_fFigureHeight > 0 && m_fFigureTop > m_fFigureHeight ? m_fFigureHeight / m_fFigureTop : 1.0f;
+    if (!m_pSkeleton) return;
+    m_pSkeleton->setScaleY(m_fFigureScale);
+    m_pSkeleton->setScaleX(m_nFaceDir != m_roleData.AnimationDirection ? -m_fFigureScale : m_fFigureScale);
 }
 
 void GameRole::setInitPos(int x, int y)
@@ -274,7 +289,7 @@ void GameRole::resetPos()
 void GameRole::setFaceDir(int nDir)
 {
     m_nFaceDir = nDir;
-    if (m_pSkeleton) m_pSkeleton->setScaleX(nDir != m_roleData.AnimationDirection ? -1.0f : 1.0f);
+    fitFigure();
 }
 
 void GameRole::setDamageTextOffset(int x, int y)

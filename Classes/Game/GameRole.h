@@ -194,6 +194,10 @@ public:
     void setSlot(int nSlot) { m_nSlot = nSlot; }
     void setSide(int nSide) { m_nSide = nSide; }
     void setSkeletonScale(float fScale) { m_fSkeletonScale = fScale; }
+    // The most the figure may reach above its feet on the screen (its slot's height there); a
+    // taller figure is scaled down to it, keeping its proportions. 0 draws figures as they come.
+    void setFigureHeight(float fHeight);
+    float getFigureScale() const { return m_fFigureScale; }
 
     int getSlot() const { return m_nSlot; }
     int getSide() const { return m_nSide; }
@@ -371,6 +375,9 @@ public:
     GameComboInfo* getComboInfo() const { return m_pComboInfo; }
 
 private:
+    // Scales the figure to the figure height and mirrors it by the face direction.
+    void fitFigure();
+
     // The fight state this role fights in, or null in any other battle.
     CGameState_Fight* fightState() const;
     void perishTogether(GameRoleTeam* pAttacked);
@@ -421,6 +428,9 @@ private:
     int m_nSlot;
     int m_nSide;
     float m_fSkeletonScale;
+    float m_fFigureHeight = 0.0f;
+    float m_fFigureTop = 0.0f;  // of the current figure, measured once when it is made
+    float m_fFigureScale = 1.0f;
     int m_nBlockCount[5];
     int m_nImprisonRound;
     int m_nDefenceUpRound;

@@ -141,6 +141,7 @@ bool CGameState_Fight::initUI()
         pRole->setHPTex(pBlood);
         pRole->setHPTexRoot(pBloodRoot);
         pRole->setEntityNode(pEntity);
+        pRole->setFigureHeight(CBattleResource::figureRoom(pEntity, findWidget(numbered("Textrue_Frame%d", k))));
         pRole->setComboInfo(&m_levelData.m_comboInfo);
         pRole->setFaceDir(k <= 5 ? 2 : 1);
         pRole->setDamageTextOffset(kDamageTextX, kDamageTextY);

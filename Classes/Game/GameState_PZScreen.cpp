@@ -9,6 +9,7 @@
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "DataPool/InstanceSyncData/InstanceSyncData.h"
 #include "DataPool/Settings/Settings.h"
+#include "Game/BattleResource.h"
 #include "Game/BattleSoundSwitch.h"
 #include "Game/GameRole.h"
 #include "Game/GameRoleTeam.h"
@@ -127,6 +128,7 @@ bool CGameState_PlantZombie_Ver2::initUI()
         GameRole* pHero = m_teamLeft->getGameRole(k - 1);
         CCNode* pEntity = requireWidget(pzNumbered("Node_Role_%d", k).c_str());
         pHero->setEntityNode(pEntity);
+        pHero->setFigureHeight(CBattleResource::figureRoom(pEntity, requireWidget(pzNumbered("Textrue_Frame%d", k).c_str())));
         if (pEntity) pHero->setInitPos((int)pEntity->getPositionX(), (int)pEntity->getPositionY());
         pHero->resetPos();
         pHero->setPropertyTex(dynamic_cast<CUINode_Texture*>(requireWidget(pzNumbered("Textrue_icon%d", k).c_str())));

@@ -385,8 +385,13 @@ def window_backgrounds():
                  lambda x, y: artgen.mix((250, 242, 222), (232, 218, 188), y / 180.0))
     screen = Canvas(64, 64)
     artgen.shade(screen, lambda x, y: True, lambda x, y: artgen.mix((38, 50, 84), (20, 26, 48), y / 64.0))
+    # A long, low bar for one line of text (the result windows' tips), drawn at the proportions it is
+    # shown at, so stretching keeps its rim thin and its ends round.
+    bar = Canvas(640, 44)
+    bar.rounded(0, 0, 640, 44, 14, (205, 170, 90, 255))
+    artgen.shade(bar, in_rounded(3, 3, 637, 41, 11), lambda x, y: artgen.mix((16, 22, 42), (30, 38, 66), y / 44.0))
     return [("panel_window.png", panel), ("panel_paper.png", paper), ("panel_screen.png", screen),
-            ("dim_layer.png", filled(16, 16, (0, 0, 0, 150)))]
+            ("dim_layer.png", filled(16, 16, (0, 0, 0, 150))), ("tips_bar.png", bar)]
 
 
 def write_images(out):

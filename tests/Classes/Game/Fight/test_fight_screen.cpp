@@ -1,10 +1,12 @@
 // The fight screen: window 38 bound by initUI, the role pop-up, the sound switch, the enemy
 // deaths' gold share and award drop, skill effects and floating numbers, a missing screen.
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "Audio/AudioManager.h"
+#include "Game/BattleResource.h"
 #include "DataPool/Settings/Settings.h"
 #include "Game/GamePopFontManager.h"
 #include "Table/TableManager.h"
@@ -14,6 +16,7 @@
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
 #include "scene/CCNode.h"
+#include "spine/SkeletonAnimation.h"
 #include "sprite_nodes/CCSprite.h"
 
 using fighttest::FightFixture;
@@ -104,6 +107,38 @@ TEST_F(FightScreenTest, InitUIBindsTheScreenAndKeepsTheRolesFirstPositions)
     ASSERT_TRUE(m_pFight->loadLevel(4, 2));
     EXPECT_EQ((int)hero.x, left(1)->getPosX());
     EXPECT_EQ((int)hero.y, left(1)->getPosY());
+}
+
+// Every figure, hero or enemy, stands inside its slot's frame: the sample figure, taller than a
+// row, is scaled down to reach no higher than the frame's top, keeping its proportions.
+TEST_F(FightScreenTest, FiguresFitTheirSlotsFrames)
+{
+    for (SC_CombatTeamMember& m : m_pFight->getCombatTeam().Members) m.HeroAnimation = "hero_1";
+    start();
+    int nChecked = 0;
+    for (int k = 1; k <= 10; ++k) {
+        GameRole* pRole = k <= 5 ? left(k - 1) : right(k - 6);
+        if (!pRole->isValid()) continue;
+        if (!pRole->getSkeleton()) {
+            pRole->getRoleData().HeroAnimation = "hero_1";
+            pRole->loadAnimRes();
+        }
+        spine::SkeletonAnimation* pFigure = pRole->getSkeleton();
+        ASSERT_TRUE(pFigure) << k;
+        const cocos2d::CCRect frame = widget(("Textrue_Frame" + std::to_string(k)).c_str())->boundingBox();
+        const cocos2d::CCPoint feet = widget(("Node_Role" + std::to_string(k)).c_str())->getPosition();
+        const float fScale = pFigure->getScaleY();
+        EXPECT_LT(fScale, 1.0f) << "slot " << k << ": the sample figure is taller than its slot";
+        EXPECT_FLOAT_EQ(fScale, std::fabs(pFigure->getScaleX())) << k;
+        const float fTop = feet.y + CBattleResource::figureTop(pFigure) * fScale;
+        EXPECT_LE(fTop, frame.getMaxY() + 0.5f) << k;
+        EXPECT_GT(fTop, frame.getMidY()) << k;
+        const float fX = feet.x + pFigure->getPositionX();
+        EXPECT_GT(fX, frame.getMinX()) << k;
+        EXPECT_LT(fX, frame.getMaxX()) << k;
+        ++nChecked;
+    }
+    EXPECT_GE(nChecked, 5) << "three heroes and the stage's enemies";
 }
 
 // The pop-up: hidden for an empty slot and for a dead hero; for a living role its level, stars,

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "Config/DeviceConfig.h"
+#include "Game/BattleResource.h"
 #include "Game/GameEvent.h"
 #include "Game/GuiGamePZ.h"
 #include "GameState/GameStateManager.h"
@@ -18,6 +19,7 @@
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UINode.h"
 #include "scene/CCNode.h"
+#include "spine/SkeletonAnimation.h"
 #include "zombie_round_kit.h"
 
 using namespace zombietest;
@@ -294,6 +296,29 @@ std::vector<stGameEvent> eventsOf(const std::vector<stGameEvent>& all, int nType
         if (e.nType == nType) out.push_back(e);
     }
     return out;
+}
+
+// The heroes' figures stand in their frames: the sample figure, taller than a row, reaches no
+// higher than its frame's top.
+TEST_F(ZombieScreenTest, HeroFiguresFitTheirFrames)
+{
+    for (SC_CombatTeamMember& m : m_pState->getCombatTeam().Members) m.HeroAnimation = "hero_1";
+    toPlayerTurn();
+    int nChecked = 0;
+    for (int k = 1; k <= 5; ++k) {
+        GameRole* pHero = m_pState->getTeamLeft()->getGameRole(k - 1);
+        if (!pHero->getSkeleton()) continue;
+        const cocos2d::CCRect frame = m_pState->getUI()->getUINodeByName(("Textrue_Frame" + std::to_string(k)).c_str())->boundingBox();
+        const cocos2d::CCPoint feet = m_pState->getUI()->getUINodeByName(("Node_Role_" + std::to_string(k)).c_str())->getPosition();
+        const float fScale = pHero->getSkeleton()->getScaleY();
+        EXPECT_LT(fScale, 1.0f) << k;
+        EXPECT_LE(feet.y + CBattleResource::figureTop(pHero->getSkeleton()) * fScale, frame.getMaxY() + 0.5f) << k;
+        const float fX = feet.x + pHero->getSkeleton()->getPositionX();
+        EXPECT_GT(fX, frame.getMinX()) << k;
+        EXPECT_LT(fX, frame.getMaxX()) << k;
+        ++nChecked;
+    }
+    EXPECT_GT(nChecked, 0);
 }
 
 // A melee hero with one single attack jumps: its events at 0, J + A and 2J + A and the hit at

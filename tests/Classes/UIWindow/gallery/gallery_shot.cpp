@@ -202,6 +202,7 @@ Sample sampleOf(int nId)
     case 72: return sample("the server's shop list of 6 offers, refreshed daily at 21:00");
     case 73: return sample("the store's first offer (shop list of the server's sample)", 0);
     case 74: return sample("first store refresh of the day for 20 diamonds (gallery price rows)");
+    case 85: return sample("the sample player's heroes, 105 and 106 taken out of their teams");
     case 87: return sample("skill Keen Edge gained by a replacement");
     case 88: return sample("hero card 105 offered for resolving", "105");
     case 89: return sample("resolving a hero gave 5 pieces of Kessa, an Ember Lance card, 2 Small Tomes");
@@ -237,6 +238,10 @@ void prepareSample(int nId)
         break;
     case 87:
         CGuiHeroSkillReplaceData::shared()->m_nGainSkillDefinitionID = 9;
+        break;
+    case 85:  // every sample hero is in a team, and a hero in a team cannot be resolved
+        CUserData::shared()->setSCTNUserHeroCardsUsed("105", false);
+        CUserData::shared()->setSCTNUserHeroCardsUsed("106", false);
         break;
     case 34:
     case 35: {  // the lottery offer the entry's request brings, the diamond dial chosen
