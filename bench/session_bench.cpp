@@ -232,11 +232,19 @@ void BM_RoundTripSmallRequest(benchmark::State& state)
     transportAlone();
 
     std::vector<double> ours, plain, alone, bare;
+    // Each round starts with the next side: the one after another side's request finds the
+    // caches that request left, and no side should always be that one.
+    int round = 0;
     for (auto _ : state) {
-        plain.push_back(timeMs([&] { benchmark::DoNotOptimize(plainCurl.post()); }));
-        alone.push_back(timeMs(transportAlone));
-        bare.push_back(timeMs([&] { bareClientRoundTrip(h, pClient, pCaller, url, body); }));
-        ours.push_back(timeMs([&] { engineRoundTrip(h, pClient, pCaller, url, body); }));
+        for (int i = 0; i < 4; ++i) {
+            switch ((round + i) % 4) {
+                case 0: plain.push_back(timeMs([&] { benchmark::DoNotOptimize(plainCurl.post()); })); break;
+                case 1: alone.push_back(timeMs(transportAlone)); break;
+                case 2: bare.push_back(timeMs([&] { bareClientRoundTrip(h, pClient, pCaller, url, body); })); break;
+                default: ours.push_back(timeMs([&] { engineRoundTrip(h, pClient, pCaller, url, body); })); break;
+            }
+        }
+        ++round;
     }
     if (pCaller->bare != (int)state.iterations() || pCaller->replies != (int)state.iterations() + 1)
         state.SkipWithError("replies missing");
