@@ -8,10 +8,12 @@
 //    the floor.
 //  - BM_ApplyTNUser: the apply step of a reply holding only the fourteen profile members (read
 //    into the holders before timing), against one durable write of the record file's own bytes
-//    (written, synced, renamed). The target is a ratio of at most 1.5.
+//    (written, synced, renamed), the two alternating which goes first; "ratio" is the median
+//    of ours over the median of the floor. The target is a ratio of at most 1.5.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -142,6 +144,12 @@ struct Setup
     }
 };
 
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
 std::string rawBytes(const std::string& path)
 {
     std::string bytes;
@@ -270,7 +278,7 @@ void BM_ApplyTNUser(benchmark::State& state)
     const std::string recordPath = KelvoDB::CKVDBConfig::getDBPath(KelvoDB::LDBT_UserInfo) +
                                    KelvoDB::CKVDBConfig::getTblName(KelvoDB::LDBT_UserInfo, KelvoDB::TblUserInfo_UserInfo);
     const std::string floorPath = recordPath + "-floor";
-    double ours = 0, base = 0;
+    std::vector<double> ours, base;
     bool baseFirst = true;
     int n = 0;
     for (auto _ : state) {
@@ -289,7 +297,7 @@ void BM_ApplyTNUser(benchmark::State& state)
             Clock::time_point t0 = Clock::now();
             if ((side == 0) == baseFirst) {
                 KelvoDB::CKVFileCommit::commit(floorPath, recordBytes.data(), recordBytes.size());
-                base += std::chrono::duration<double>(Clock::now() - t0).count();
+                base.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
             } else {
                 pPool->updateCurrentData();
                 oursNow = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -297,12 +305,14 @@ void BM_ApplyTNUser(benchmark::State& state)
         }
         if (CUserInfo::shared()->m_pUserInfo->m_nGameCurrency != 15400 + n) state.SkipWithError("not applied");
         baseFirst = !baseFirst;
-        ours += oursNow;
+        ours.push_back(oursNow);
         state.SetIterationTime(oursNow);
     }
-    state.counters["frame_fraction"] = ours / state.iterations() / kFrameBudget;
-    state.counters["ratio"] = ours / base;
-    state.counters["floor_ms"] = base * 1000 / state.iterations();
+    // Medians: a durable write now and then waits long on a shared disk, on either side.
+    state.counters["frame_fraction"] = median(ours) / kFrameBudget;
+    state.counters["ratio"] = median(ours) / median(base);
+    state.counters["floor_ms"] = median(base) * 1000;
+    state.counters["ours_ms"] = median(ours) * 1000;
 }
 
 }  // namespace

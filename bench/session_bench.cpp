@@ -2,7 +2,9 @@
 // check, the callback's own parse and the session delegate's read of "info"), against one plain
 // rapidjson parse of the same text, and as a share of the 16.7 ms frame budget. (2) The loopback
 // round trip of a small request through CHttpEngine against one blocking libcurl post of the same
-// body on a kept-alive connection. Both sides are interleaved in one loop, so they see the same machine.
+// body on a kept-alive connection. Both sides are interleaved in one loop, so they see the same
+// machine; the ratio of their medians is the figure. (3) The client's and the engine's own time
+// on a transport that answers at once.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -17,7 +19,9 @@
 #include "modules/gzip/KVGZip.h"
 #include "modules/json/KVJsonEngine.h"
 #include "network/HttpClient.h"
+#include "network/HttpCurlTransport.h"
 #include "network/HttpFakeTransport.h"
+#include "network/HttpRequest.h"
 #include "testkit/CCLocalHttpServer.h"
 #include "testkit/CCTestHarness.h"
 
@@ -33,7 +37,9 @@ class Caller : public CCObject
 {
 public:
     int replies = 0;
+    int bare = 0;
     size_t members = 0;
+    void onBareReply(CCHttpClient*, CCHttpResponse*) { ++bare; }
     void onReply(void* pData)
     {
         ++replies;
@@ -149,6 +155,49 @@ private:
     std::string m_reply;
 };
 
+// Sends one small request through the bare client and steps frames until its reply is delivered.
+void bareClientRoundTrip(testkit::Harness& h, CCHttpClient* pClient, Caller* pCaller, const std::string& url,
+                         const std::string& body)
+{
+    const int before = pCaller->bare;
+    CCHttpRequest* r = new CCHttpRequest();
+    r->setRequestType(CCHttpRequest::kHttpPost);
+    r->setUrl(url.c_str());
+    r->setRequestData(body.data(), (unsigned int)body.size());
+    r->setResponseCallback(pCaller, httpresponse_selector(Caller::onBareReply));
+    pClient->send(r);
+    r->release();
+    for (int frames = 0; pCaller->bare == before && frames < 1000; ++frames) {
+        pClient->waitForWorker(10000);
+        h.step(1);
+    }
+}
+
+// The same through CHttpEngine, as the game's requests go: worker inflate and check, delivery,
+// the caller's parse.
+void engineRoundTrip(testkit::Harness& h, CCHttpClient* pClient, Caller* pCaller, const std::string& url,
+                     const std::string& body)
+{
+    const int before = pCaller->replies;
+    CHttpEngine::onRequest(url, body, httpengine_selector(Caller::onReply), pCaller, nullptr, false);
+    for (int frames = 0; pCaller->replies == before && frames < 1000; ++frames) {
+        pClient->waitForWorker(10000);
+        h.step(1);
+    }
+}
+
+// The echo path answers the posted bytes: a small zlib JSON reply, as the game server's.
+std::string smallReplyBody()
+{
+    std::string body;
+    const std::string json = "{\"code\":1,\"info\":{\"Friends\":true,\"Email\":false},\"errMsg\":\"\"}";
+    KelvoHelper::CKVGZip::gzcompress((unsigned char*)json.data(), json.size(), body);
+    return body;
+}
+
+// The headline is ours over plain libcurl. Where the rest goes, each a median of the same
+// interleaved rounds: our transport driven on this thread (libcurl as the worker uses it), the
+// bare client (adds the worker hand-off and the frame's delivery), then the engine's own work.
 void BM_RoundTripSmallRequest(benchmark::State& state)
 {
     testkit::Harness h;
@@ -159,38 +208,83 @@ void BM_RoundTripSmallRequest(benchmark::State& state)
     }
     CCDirector::sharedDirector()->runWithScene(CCScene::create());
     h.step(2);
-    // The echo path answers the posted bytes: a small zlib JSON reply, as the game server's.
     const std::string url = server.url("/echo");
-    std::string body;
-    const std::string json = "{\"code\":1,\"info\":{\"Friends\":true,\"Email\":false},\"errMsg\":\"\"}";
-    KelvoHelper::CKVGZip::gzcompress((unsigned char*)json.data(), json.size(), body);
+    const std::string body = smallReplyBody();
     Caller* pCaller = new Caller();
     CCHttpClient* pClient = CCHttpClient::getInstance();
-    // Both connections are opened before the loop: the figure is a request on a kept-alive one.
+    CCCurlHttpTransport transport;
+    const std::atomic<bool> noAbort{false};
+    auto transportAlone = [&] {
+        CCHttpTransfer t;
+        t.requestType = CCHttpRequest::kHttpPost;
+        t.url = url;
+        t.body.assign(body.begin(), body.end());
+        t.connectTimeout = pClient->getTimeoutForConnect();
+        t.readTimeout = pClient->getTimeoutForRead();
+        transport.perform(t, noAbort);
+        if (!t.completed || t.responseData.size() != body.size()) state.SkipWithError("the transport failed");
+    };
+    // Every connection is opened before the loop: the figure is a request on a kept-alive one.
     PlainCurl plainCurl(url, body);
     plainCurl.post();
-    CHttpEngine::onRequest(url, body, httpengine_selector(Caller::onReply), pCaller, nullptr, false);
-    for (int frames = 0; pCaller->replies == 0 && frames < 1000; ++frames) {
-        pClient->waitForWorker(10000);
-        h.step(1);
-    }
+    // The engine's first request also sets the client's time-outs the transport alone uses.
+    engineRoundTrip(h, pClient, pCaller, url, body);
+    transportAlone();
 
-    std::vector<double> ours, plain;
+    std::vector<double> ours, plain, alone, bare;
+    // Each round starts with the next side: the one after another side's request finds the
+    // caches that request left, and no side should always be that one.
+    int round = 0;
     for (auto _ : state) {
-        plain.push_back(timeMs([&] { benchmark::DoNotOptimize(plainCurl.post()); }));
-        const int before = pCaller->replies;
-        ours.push_back(timeMs([&] {
-            CHttpEngine::onRequest(url, body, httpengine_selector(Caller::onReply), pCaller, nullptr, false);
-            for (int frames = 0; pCaller->replies == before && frames < 1000; ++frames) {
-                pClient->waitForWorker(10000);
-                h.step(1);
+        for (int i = 0; i < 4; ++i) {
+            switch ((round + i) % 4) {
+                case 0: plain.push_back(timeMs([&] { benchmark::DoNotOptimize(plainCurl.post()); })); break;
+                case 1: alone.push_back(timeMs(transportAlone)); break;
+                case 2: bare.push_back(timeMs([&] { bareClientRoundTrip(h, pClient, pCaller, url, body); })); break;
+                default: ours.push_back(timeMs([&] { engineRoundTrip(h, pClient, pCaller, url, body); })); break;
             }
-        }));
+        }
+        ++round;
     }
+    if (pCaller->bare != (int)state.iterations() || pCaller->replies != (int)state.iterations() + 1)
+        state.SkipWithError("replies missing");
     state.counters["ours_median_ms"] = medianMs(ours);
     state.counters["curl_median_ms"] = medianMs(plain);
     state.counters["ratio_to_curl"] = medianMs(ours) / medianMs(plain);
+    state.counters["transport_over_curl_us"] = 1000 * (medianMs(alone) - medianMs(plain));
+    state.counters["client_over_transport_us"] = 1000 * (medianMs(bare) - medianMs(alone));
+    state.counters["engine_over_client_us"] = 1000 * (medianMs(ours) - medianMs(bare));
     pCaller->release();
+    CTarnelsDelegate::purgeShared();
+}
+
+// The same two round trips on a transport that answers at once: the client's and the engine's
+// own time with no network to hide it (allocations, the hand-off, the parses), in microseconds.
+void BM_RoundTripNoNetwork(benchmark::State& state)
+{
+    testkit::Harness h;
+    CCDirector::sharedDirector()->runWithScene(CCScene::create());
+    h.step(2);
+    const std::string url = "http://bench.invalid/echo";
+    const std::string body = smallReplyBody();
+    CCHttpClient* pClient = CCHttpClient::getInstance();
+    auto fake = std::make_unique<CCFakeHttpTransport>();
+    CCFakeHttpTransport::Reply reply;
+    reply.body = body;
+    fake->setReply(url, reply);
+    pClient->setTransport(std::move(fake));
+    Caller* pCaller = new Caller();
+    engineRoundTrip(h, pClient, pCaller, url, body);
+    std::vector<double> ours, bare;
+    for (auto _ : state) {
+        bare.push_back(timeMs([&] { bareClientRoundTrip(h, pClient, pCaller, url, body); }));
+        ours.push_back(timeMs([&] { engineRoundTrip(h, pClient, pCaller, url, body); }));
+    }
+    if (pCaller->replies != (int)state.iterations() + 1) state.SkipWithError("replies missing");
+    state.counters["client_us"] = 1000 * medianMs(bare);
+    state.counters["engine_us"] = 1000 * medianMs(ours);
+    pCaller->release();
+    pClient->setTransport(nullptr);
     CTarnelsDelegate::purgeShared();
 }
 
@@ -198,4 +292,5 @@ void BM_RoundTripSmallRequest(benchmark::State& state)
 
 BENCHMARK(BM_OnResponse1MBZlibReply)->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(3);
 BENCHMARK(BM_RoundTripSmallRequest)->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(3);
+BENCHMARK(BM_RoundTripNoNetwork)->Unit(benchmark::kMillisecond)->Iterations(500)->Repetitions(3);
 BENCHMARK_MAIN();

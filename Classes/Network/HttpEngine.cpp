@@ -264,7 +264,12 @@ bool CHttpEngine::send(const std::string& strUrl, const std::string& strBody, SE
                 reply->strText.clear();
             }
             if (reply->strText.empty()) return reply;
-            rapidjson::Document document;
+            // The document's pool sized to the reply, as the callback's own parse sizes it: the
+            // default 64 KB chunk taken and given back on every small reply made the heap shrink
+            // and regrow.
+            rapidjson::MemoryPoolAllocator<> pool(
+                std::min<size_t>(64 * 1024, std::max<size_t>(1024, 2 * reply->strText.size())));
+            rapidjson::Document document(&pool);
             reply->bJson = KVJsonEngine::parseInto(reply->strText.c_str(), document, &reply->szParseMessage);
             if (!reply->bJson) return reply;
             reply->bUserParts = hasUserParts(document);

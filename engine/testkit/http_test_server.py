@@ -11,6 +11,8 @@ closes (the test process ended) or it is terminated. Every delay is capped, so n
   /delay?ms=N      waits N ms (at most 10 s), then "late"
   /endless         a body that never ends (stops after 30 s)
   /headers         the request's header lines
+  /redirect        302 to /echo
+  /peer            the client's port: which connection the request came on
 """
 import gzip
 import random
@@ -92,6 +94,10 @@ class Handler(BaseHTTPRequestHandler):
             except (BrokenPipeError, ConnectionResetError):
                 pass
             self.close_connection = True
+        elif url.path == '/redirect':
+            self.reply(302, b'moved', [('Location', '/echo')])
+        elif url.path == '/peer':
+            self.reply(200, str(self.client_address[1]).encode())
         elif url.path == '/headers':
             self.reply(200, ''.join('%s: %s\n' % kv for kv in self.headers.items()).encode())
         else:

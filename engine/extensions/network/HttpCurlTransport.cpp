@@ -9,11 +9,6 @@
 NS_CC_EXT_BEGIN
 
 namespace {
-struct CurlDeleter
-{
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
-
 size_t onData(char* ptr, size_t size, size_t nmemb, void* userdata)
 {
     CCHttpTransfer* t = static_cast<CCHttpTransfer*>(userdata);
@@ -37,34 +32,41 @@ CCCurlHttpTransport::CCCurlHttpTransport()
 
 CCCurlHttpTransport::~CCCurlHttpTransport()
 {
-    for (auto& entry : m_multis) curl_multi_cleanup((CURLM*)entry.second);
+    for (auto& entry : m_handles) {
+        if (entry.second.easy) curl_easy_cleanup((CURL*)entry.second.easy);
+        if (entry.second.multi) curl_multi_cleanup((CURLM*)entry.second.multi);
+    }
 }
 
-void* CCCurlHttpTransport::multiOfThisThread()
+CCCurlHttpTransport::Handles CCCurlHttpTransport::handlesOfThisThread()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    void*& multi = m_multis[std::this_thread::get_id()];
-    if (!multi) multi = curl_multi_init();
-    return multi;
+    Handles& handles = m_handles[std::this_thread::get_id()];
+    if (!handles.multi) handles.multi = curl_multi_init();
+    if (!handles.easy) handles.easy = curl_easy_init();
+    return handles;
 }
 
 void CCCurlHttpTransport::interrupt()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (auto& entry : m_multis) {
-        if (entry.second) curl_multi_wakeup((CURLM*)entry.second);
+    for (auto& entry : m_handles) {
+        if (entry.second.multi) curl_multi_wakeup((CURLM*)entry.second.multi);
     }
 }
 
 void CCCurlHttpTransport::perform(CCHttpTransfer& t, const std::atomic<bool>& abort)
 {
-    std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
-    CURLM* multi = (CURLM*)multiOfThisThread();
-    if (!handle || !multi) {
+    const Handles handles = handlesOfThisThread();
+    CURLM* multi = (CURLM*)handles.multi;
+    CURL* c = (CURL*)handles.easy;
+    if (!c || !multi) {
         t.error = "cannot create a transfer";
         return;
     }
-    CURL* c = handle.get();
+    // Every option back to libcurl's default: the request is made from this transfer alone,
+    // whatever the one before set.
+    curl_easy_reset(c);
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     curl_easy_setopt(c, CURLOPT_URL, t.url.c_str());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);

@@ -8,8 +8,8 @@
 
 NS_CC_EXT_BEGIN
 
-// Transfers with libcurl: one easy handle per request, no headers of our own, no transparent
-// decompression, the read time-out bounding the whole transfer. Transfers run through a multi
+// Transfers with libcurl: one easy handle per worker, reset for each request (its buffers are
+// not made again each time), no headers of our own, no transparent decompression, the read time-out bounding the whole transfer. Transfers run through a multi
 // handle of the worker's own, which keeps its connections alive between its requests and lets
 // shutdown wake it at once.
 class CCCurlHttpTransport : public CCHttpTransport
@@ -21,12 +21,17 @@ public:
     void interrupt() override;
 
 private:
-    // The calling worker's multi handle (CURLM*), made at its first transfer.
-    void* multiOfThisThread();
+    struct Handles
+    {
+        void* multi = nullptr;  // CURLM*
+        void* easy = nullptr;   // CURL*, reset for each transfer
+    };
+    // The calling worker's handles, made at its first transfer.
+    Handles handlesOfThisThread();
 
     std::mutex m_mutex;
-    // CURLM* by worker; each is driven by its worker only, and only woken from elsewhere.
-    std::map<std::thread::id, void*> m_multis;
+    // By worker; each is driven by its worker only, and only woken from elsewhere.
+    std::map<std::thread::id, Handles> m_handles;
 };
 
 NS_CC_EXT_END

@@ -183,6 +183,52 @@ TEST(GZipTest, ChunkedInflateAgreesWithByteFeeding)
     EXPECT_FALSE(CKVGZip::decompress(NULL, out));
 }
 
+// Each thread inflates on one state it keeps: a stream refused part way (cut, corrupt, past its
+// limit, not a stream at all) must leave nothing behind for the next one, zlib or gzip.
+TEST(GZipTest, AnInflationRefusedPartWayLeavesTheNextOneWhole)
+{
+    std::string text = repetitiveText(200000);
+    std::vector<unsigned char> in = bytes(text);
+    std::string zlibStream;
+    ASSERT_TRUE(CKVGZip::gzcompress(in.data(), in.size(), zlibStream));
+    std::string gzipStream(compressBound((uLong)text.size()) + 64, '\0');
+    {
+        z_stream z = {};
+        ASSERT_EQ(Z_OK, deflateInit2(&z, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY));
+        z.next_in = in.data();
+        z.avail_in = (uInt)in.size();
+        z.next_out = (Bytef*)&gzipStream[0];
+        z.avail_out = (uInt)gzipStream.size();
+        ASSERT_EQ(Z_STREAM_END, deflate(&z, Z_FINISH));
+        gzipStream.resize(z.total_out);
+        deflateEnd(&z);
+    }
+    std::string corrupt = zlibStream;
+    corrupt[corrupt.size() / 2] ^= 0x55;
+    struct Refused {
+        const char* what;
+        std::string input;
+        size_t limit;
+    } refused[] = {
+        {"cut in the middle", zlibStream.substr(0, zlibStream.size() / 2), CKVGZip::kMaxInflatedBytes},
+        {"corrupt", corrupt, CKVGZip::kMaxInflatedBytes},
+        {"past its limit", zlibStream, text.size() / 3},
+        {"gzip cut short", gzipStream.substr(0, gzipStream.size() - 3), CKVGZip::kMaxInflatedBytes},
+        {"not compressed", "plain text", CKVGZip::kMaxInflatedBytes},
+    };
+    for (const Refused& r : refused) {
+        for (const std::string* next : {&zlibStream, &gzipStream}) {
+            std::vector<unsigned char> bad = bytes(r.input);
+            std::string out;
+            bool tooLarge = false;
+            EXPECT_FALSE(CKVGZip::decompress(bad.data(), bad.size(), out, r.limit, &tooLarge)) << r.what;
+            std::vector<unsigned char> good = bytes(*next);
+            EXPECT_TRUE(CKVGZip::decompress(good.data(), good.size(), out)) << r.what;
+            EXPECT_TRUE(out == text) << r.what << (next == &zlibStream ? ", then zlib" : ", then gzip");
+        }
+    }
+}
+
 TEST(GZipTest, InflationStopsAtItsLimit)
 {
     std::string text = repetitiveText(1 << 20);

@@ -115,6 +115,34 @@ TEST_F(HttpLoopbackTest, LargeBodiesTravelIntactAndRepliesAreNotDecompressed)
     EXPECT_NE(r[3].data.find("application/x-www-form-urlencoded"), std::string::npos) << r[3].data;
 }
 
+// The worker keeps one libcurl handle for all its transfers: what one transfer set (a GET
+// that follows redirects, a fresh connection, a stall bound) must not carry over to the next.
+TEST_F(HttpLoopbackTest, AWorkerSendsEveryRequestAsItsFirst)
+{
+    client->send(makeRequest(server.url("/headers"), "first", sink, "a=1"));
+    client->send(makeRequest(server.url("/redirect"), "get", sink, "", false));
+    client->send(makeRequest(server.url("/redirect"), "post", sink, "x"));
+    CCHttpRequest* fresh = makeRequest(server.url("/peer"), "fresh", sink, "x");
+    fresh->setFreshConnection(true);
+    fresh->setTimeouts(20, 5);
+    client->send(fresh);
+    client->send(makeRequest(server.url("/peer"), "kept", sink, "x"));
+    client->send(makeRequest(server.url("/peer"), "kept again", sink, "x"));
+    client->send(makeRequest(server.url("/headers"), "last", sink, "a=1"));
+    deliver(h, *sink, 7);
+    const std::vector<ReceivedResponse>& r = sink->received;
+    ASSERT_EQ(r.size(), 7u);
+    // The GET follows the redirect; the POST after it does not.
+    EXPECT_EQ(r[1].code, 200);
+    EXPECT_EQ(r[2].code, 302);
+    EXPECT_EQ(r[2].data, "moved");
+    // The fresh connection is the fresh request's alone: the two after it share one.
+    EXPECT_TRUE(r[4].succeed && r[5].succeed);
+    EXPECT_EQ(r[4].data, r[5].data);
+    EXPECT_EQ(r[6].data, r[0].data);
+    EXPECT_NE(r[6].data.find("Content-Length: 3"), std::string::npos) << r[6].data;
+}
+
 // A slow reply and an endless one are both cut at the read time-out, not at the server's pace.
 TEST_F(HttpLoopbackTest, TheReadTimeoutBoundsSlowAndEndlessReplies)
 {

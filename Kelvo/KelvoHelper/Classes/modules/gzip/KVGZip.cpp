@@ -13,7 +13,7 @@ namespace {
 const int kZlibWindowBits = 15;
 const int kAutoHeaderWindowBits = 15 + 32;
 const int kMemLevel = 9;
-const size_t kInflateChunk = 64 * 1024;
+const size_t kFirstRoom = 1024;
 const unsigned long kExpectedRatio = 4;
 const unsigned long kReserveLimit = 64ul << 20;
 // zlib counts in uInt; longer buffers are fed in pieces of this size.
@@ -87,9 +87,18 @@ bool CKVGZip::decompress(unsigned char* data, unsigned long length, std::string&
     if (pTooLarge) *pTooLarge = false;
     if (!data || length == 0) return false;
     maxOut = std::min(maxOut, (size_t)SIZE_MAX - 1);
-    InflateStream s;
-    if (inflateInit2(&s.z, kAutoHeaderWindowBits) != Z_OK) return false;
-    s.live = true;
+    // One inflate state per thread, reset for each stream, as for deflate: its 40 KB of state and
+    // window taken and given back cost a small reply more than inflating it.
+    thread_local InflateStream s;
+    if (!s.live) {
+        if (inflateInit2(&s.z, kAutoHeaderWindowBits) != Z_OK) return false;
+        s.live = true;
+    } else if (inflateReset(&s.z) != Z_OK) {
+        return false;
+    }
+    // The reset leaves the input alone: a stream refused part way left its unread rest here.
+    s.z.next_in = Z_NULL;
+    s.z.avail_in = 0;
 
     std::string result;
     // JSON replies inflate to several times their size; starting there saves most regrowth.
@@ -106,9 +115,10 @@ bool CKVGZip::decompress(unsigned char* data, unsigned long length, std::string&
             s.z.avail_in = (uInt)std::min(length - fed, kMaxFeed);
             fed += s.z.avail_in;
         }
-        // The room doubles with the result, so a large reply is copied only a few times.
+        // The room first is what was reserved, then doubles with the result, so a large reply is
+        // copied only a few times and a small one never fills a chunk it does not need.
         // One byte of room past the limit tells a stream that ends exactly there from a longer one.
-        size_t room = std::min({std::max({kInflateChunk, used, result.capacity() - used}), (size_t)UINT_MAX,
+        size_t room = std::min({std::max({kFirstRoom, used, result.capacity() - used}), (size_t)UINT_MAX,
                                 maxOut + 1 - used});
         result.resize(used + room);
         s.z.next_out = (Bytef*)&result[used];
