@@ -118,3 +118,15 @@ TEST(CCRenderTargetsTest, NoTargetMeansDrawnStraightWithOneLogLine)
     for (const std::string& line : p.h.logLines()) lines += line.find("no render target") != std::string::npos;
     EXPECT_EQ(lines, 1);
 }
+
+// Panels that draw nothing keep empty pictures without asking for a target at all: a window's
+// hidden parts cost no frame-size buffer, even where the renderer could make none.
+TEST(CCRenderTargetsTest, PicturesOfNothingAskForNoTarget)
+{
+    Page p(0, 3);
+    p.renderer()->setRefuseTargets(true);
+    p.h.step(6);
+    p.renderer()->setRefuseTargets(false);
+    EXPECT_EQ(p.pictures(), 3u);
+    for (const std::string& line : p.h.logLines()) EXPECT_EQ(line.find("no render target"), std::string::npos) << line;
+}

@@ -20,7 +20,17 @@ bool sameMatrix(const kmMat4& a, const kmMat4& b) { return std::memcmp(a.mat, b.
 
 namespace {
 int s_picturesMadeThisFrame = 0;
+// The picture being made, between its begin and end (pictures are never made inside another's making).
+CCDrawPicture* s_makingPicture = nullptr;
 }  // namespace
+
+bool ccDrawPictureTargetReady()
+{
+    CCDrawPicture* picture = s_makingPicture;
+    if (!picture) return true;
+    if (picture->m_targetState == CCDrawPicture::kTargetWaiting) picture->startTarget();
+    return picture->m_targetState != CCDrawPicture::kTargetRefused || CCRenderTarget::current() != 0;
+}
 
 void ccDrawPicturesNewFrame() { s_picturesMadeThisFrame = 0; }
 bool ccDrawPictureMayBeMade() { return s_picturesMadeThisFrame < kMostDrawPicturesPerFrame; }
@@ -92,8 +102,9 @@ bool movedPlacement(const float undo[6], const float now[6], float out[6])
 
 bool CCDrawPicture::begin()
 {
-    // Pictures are made in the frame's own pixels only.
-    if (CCRenderTarget::current() != 0) return false;
+    // Pictures are made in the frame's own pixels only (a picture whose making is under way has
+    // its target bound by now).
+    if (!ccDrawPictureTargetReady() || CCRenderTarget::current() != 0) return false;
     CCDirector* pDirector = CCDirector::sharedDirector();
     CCEGLView* pView = pDirector->getOpenGLView();
     CCSize frame = pView ? pView->getFrameSize() : pDirector->getWinSize();
@@ -105,7 +116,6 @@ bool CCDrawPicture::begin()
     if (m_texture && m_textureSerial == backend->serial()) backend->destroyTexture(m_texture);
     m_texture = 0;
     m_bMade = false;
-    if (!m_target.ensure(width, height)) return false;
     m_width = width;
     m_height = height;
     kmGLGetMatrix(KM_GL_PROJECTION, &m_projection);
@@ -141,11 +151,9 @@ bool CCDrawPicture::begin()
         m_scissor = pView->getScissorInPixels();
         pView->enableScissor(false);
     }
-    // Drawing into the picture's own target changes no texture anything else shows.
-    const unsigned int generation = s_generation;
-    m_target.push();
-    s_generation = generation;
-    CCRenderBackend::current()->clear(ccc4f(0, 0, 0, 0));
+    // The target is made and bound at the first drawing (ccDrawPictureTargetReady).
+    m_targetState = kTargetWaiting;
+    s_makingPicture = this;
     m_pPreviousObserver = s_observer;
     startObserving();
     if (m_bFollows) {
@@ -156,6 +164,21 @@ bool CCDrawPicture::begin()
         kmGLPushMatrix();
         loadMakingMatrices();
     }
+    return true;
+}
+
+bool CCDrawPicture::startTarget()
+{
+    if (!m_target.ensure(m_width, m_height)) {
+        m_targetState = kTargetRefused;
+        return false;
+    }
+    // Drawing into the picture's own target changes no texture anything else shows.
+    const unsigned int generation = s_generation;
+    m_targetState = kTargetBound;
+    m_target.push();
+    s_generation = generation;
+    CCRenderBackend::current()->clear(ccc4f(0, 0, 0, 0));
     return true;
 }
 
@@ -203,7 +226,10 @@ bool CCDrawPicture::end()
         kmGLMatrixMode(KM_GL_MODELVIEW);
     }
     s_observer = m_pPreviousObserver;
-    CCRenderTarget::pop();
+    s_makingPicture = nullptr;
+    const TargetState targetState = m_targetState;
+    m_targetState = kNoTarget;
+    if (targetState == kTargetBound) CCRenderTarget::pop();
     CCEGLView* pView = CCDirector::sharedDirector()->getOpenGLView();
     if (m_bScissorWasOn && pView) {
         pView->setScissorInPixels((int)m_scissor.origin.x, (int)m_scissor.origin.y, (int)m_scissor.size.width,
@@ -211,7 +237,7 @@ bool CCDrawPicture::end()
         pView->enableScissor(true);
     }
     m_bMade = false;
-    if (m_observer.otherBlend || m_observer.scissored) {
+    if (targetState == kTargetRefused || m_observer.otherBlend || m_observer.scissored) {
         m_target.release();
         return false;
     }
@@ -321,6 +347,7 @@ void CCDrawPicture::draw() const
     }
     static const unsigned short kIndices[6] = {0, 1, 2, 2, 1, 3};
     const ccBlendFunc blend = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+    const bool bReaches = ccDrawPictureTargetReady();
     if (CCDrawObserver* pObserver = s_observer) {
         // A picture drawn inside the making of another counts as its own drawing.
         ++pObserver->draws;
@@ -329,7 +356,8 @@ void CCDrawPicture::draw() const
             pObserver->minY = std::min(pObserver->minY, p.y), pObserver->maxY = std::max(pObserver->maxY, p.y);
         }
     }
-    CCRenderBackend::current()->drawTriangles(m_texture ? m_texture : m_target.handle(), v, 4, kIndices, 6, blend);
+    if (bReaches)
+        CCRenderBackend::current()->drawTriangles(m_texture ? m_texture : m_target.handle(), v, 4, kIndices, 6, blend);
 }
 
 void CCDrawPicture::release()

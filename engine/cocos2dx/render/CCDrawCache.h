@@ -21,6 +21,12 @@ void ccDrawPicturesNewFrame();
 bool ccDrawPictureMayBeMade();
 void ccDrawPictureMade();
 
+// Called before anything is drawn into the current target or a target is pushed: a picture being
+// made gets its target at its first drawing, so one of nothing (hidden gifts, empty labels) costs
+// no frame-size target and no clear. False when that target could not be made and the drawing
+// would reach the frame: it is then left out, and the picture drawn straight after.
+bool ccDrawPictureTargetReady();
+
 // Sees every draw that goes through ccDrawTriangles while it is installed: the union of the
 // drawn vertices (target pixels) and whether any draw blends other than normally (a picture of
 // such draws would not compose the same over what lies under it).
@@ -74,6 +80,9 @@ public:
 
 private:
     bool begin();
+    // Makes and binds the target for the drawing under way; false when it cannot be made.
+    bool startTarget();
+    friend bool ccDrawPictureTargetReady();
     bool replace();
     bool end();
     void loadMakingMatrices();
@@ -97,6 +106,8 @@ private:
     bool m_bMade = false;
     bool m_bEmpty = false;
     // Kept between begin and end.
+    enum TargetState { kNoTarget, kTargetWaiting, kTargetBound, kTargetRefused };
+    TargetState m_targetState = kNoTarget;
     CCDrawObserver m_observer;
     CCDrawObserver* m_pPreviousObserver = nullptr;
     bool m_bScissorWasOn = false;
