@@ -277,6 +277,8 @@ private:
         bool opaque;       // every pixel of the box is opaque: copied without blending
         bool prepared;     // made ahead for a cover and not drawn since: outlives the frames
                            // it is not drawn in, for a while
+        CCRenderHandle into;  // the target drawn into (0: the frame): a copy drawn into the frame
+                              // and then into a picture's target is not drawn twice in one place
     };
     std::vector<Stretched> m_stretched;
     unsigned int m_frameNumber;
