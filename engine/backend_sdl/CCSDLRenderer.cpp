@@ -323,6 +323,16 @@ CCRenderHandle CCSDLRenderer::createTarget(int width, int height)
     return h;
 }
 
+bool CCSDLRenderer::targetWouldBeMade(int width, int height) const
+{
+    for (SDL_Texture* tex : m_spareTargets) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, NULL, NULL, &tw, &th);
+        if (tw == width && th == height) return false;
+    }
+    return true;
+}
+
 int CCSDLRenderer::currentWidth() const
 {
     if (m_target == 0) return m_frameW;

@@ -32,6 +32,8 @@ public:
                        const unsigned char* rgba) override;
     void destroyTexture(CCRenderHandle texture) override;
     CCRenderHandle createTarget(int width, int height) override;
+    // True when no spare of just that size is kept.
+    bool targetWouldBeMade(int width, int height) const override;
     void setTarget(CCRenderHandle target) override;
     void clear(const ccColor4F& color) override;
     void setScissor(bool enabled, const CCPixelRect& rect) override;

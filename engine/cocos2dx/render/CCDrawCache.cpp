@@ -24,12 +24,25 @@ int s_picturesMadeThisFrame = 0;
 CCDrawPicture* s_makingPicture = nullptr;
 }  // namespace
 
+bool ccDrawPictureOffset(float& dx, float& dy)
+{
+    const CCDrawPicture* picture = s_makingPicture;
+    if (!picture || !picture->m_bBoxed || picture->m_targetState != CCDrawPicture::kTargetBound ||
+        CCRenderTarget::current() != picture->m_target.handle())
+        return false;
+    dx = (float)picture->m_offset[0];
+    dy = (float)picture->m_offset[1];
+    return true;
+}
+
 bool ccDrawPictureTargetReady()
 {
     CCDrawPicture* picture = s_makingPicture;
     if (!picture) return true;
     if (picture->m_targetState == CCDrawPicture::kTargetWaiting) picture->startTarget();
-    return picture->m_targetState != CCDrawPicture::kTargetRefused || CCRenderTarget::current() != 0;
+    const bool bToFrame = picture->m_targetState == CCDrawPicture::kMeasuring ||
+                          picture->m_targetState == CCDrawPicture::kTargetRefused;
+    return !bToFrame || CCRenderTarget::current() != 0;
 }
 
 void ccDrawPicturesNewFrame() { s_picturesMadeThisFrame = 0; }
@@ -116,8 +129,12 @@ bool CCDrawPicture::begin()
     if (m_texture && m_textureSerial == backend->serial()) backend->destroyTexture(m_texture);
     m_texture = 0;
     m_bMade = false;
+    m_frameWidth = width;
+    m_frameHeight = height;
     m_width = width;
     m_height = height;
+    m_offset[0] = m_offset[1] = 0;
+    m_bBoxed = false;
     kmGLGetMatrix(KM_GL_PROJECTION, &m_projection);
     kmGLGetMatrix(KM_GL_MODELVIEW, &m_modelview);
     if (m_bFollows) {
@@ -151,8 +168,9 @@ bool CCDrawPicture::begin()
         m_scissor = pView->getScissorInPixels();
         pView->enableScissor(false);
     }
-    // The target is made and bound at the first drawing (ccDrawPictureTargetReady).
-    m_targetState = kTargetWaiting;
+    // Measured first (measured()); the target is made and bound at the first drawing after
+    // (ccDrawPictureTargetReady).
+    m_targetState = kMeasuring;
     s_makingPicture = this;
     m_pPreviousObserver = s_observer;
     startObserving();
@@ -164,6 +182,36 @@ bool CCDrawPicture::begin()
         kmGLPushMatrix();
         loadMakingMatrices();
     }
+    return true;
+}
+
+bool CCDrawPicture::measured()
+{
+    const CCDrawObserver o = m_observer;
+    if (o.otherBlend || o.scissored) return false;
+    if (o.draws == 0 || !(o.maxX > o.minX) || !(o.maxY > o.minY)) {
+        // Nothing drawn: an empty picture, with no target.
+        startObserving();
+        return false;
+    }
+    // The box on whole pixels: within the frame for a still picture, whose drawing the frame's
+    // edges cut; whole for a moving one, which keeps all of its drawing.
+    int x0 = (int)std::floor(o.minX), y0 = (int)std::floor(o.minY);
+    int x1 = (int)std::ceil(o.maxX), y1 = (int)std::ceil(o.maxY);
+    if (!m_bFollows) {
+        x0 = std::max(0, x0), y0 = std::max(0, y0);
+        x1 = std::min(m_width, x1), y1 = std::min(m_height, y1);
+    }
+    const long long boxPixels = (long long)(x1 - x0) * (y1 - y0);
+    if (x1 > x0 && y1 > y0 && x1 - x0 <= m_width && y1 - y0 <= m_height &&
+        2 * boxPixels < (long long)m_width * m_height && !m_target.handle() &&
+        CCRenderBackend::current()->targetWouldBeMade(m_width, m_height)) {
+        m_offset[0] = x0, m_offset[1] = y0;
+        m_width = x1 - x0, m_height = y1 - y0;
+        m_bBoxed = true;
+    }
+    m_targetState = kTargetWaiting;
+    startObserving();
     return true;
 }
 
@@ -237,7 +285,12 @@ bool CCDrawPicture::end()
         pView->enableScissor(true);
     }
     m_bMade = false;
-    if (targetState == kTargetRefused || m_observer.otherBlend || m_observer.scissored) {
+    // A boxed drawing that reached past its box (inside the frame) would be cut.
+    const bool bPastBox = m_bBoxed && m_observer.draws != 0 &&
+                          ((m_observer.minX < 0 && m_offset[0] > 0) || (m_observer.minY < 0 && m_offset[1] > 0) ||
+                           (m_observer.maxX > m_width && m_offset[0] + m_width < m_frameWidth) ||
+                           (m_observer.maxY > m_height && m_offset[1] + m_height < m_frameHeight));
+    if (targetState == kTargetRefused || bPastBox || m_observer.otherBlend || m_observer.scissored) {
         m_target.release();
         return false;
     }
@@ -260,7 +313,11 @@ bool CCDrawPicture::end()
         m_rect = CCPixelRect{x0, y0, x1 - x0, y1 - y0};
     }
     if (!m_bEmpty) {
-        if (backend->takeStraight(m_target.handle(), m_rect, m_texture)) {
+        const bool bTaken = backend->takeStraight(m_target.handle(), m_rect, m_texture);
+        // Drawn from now on in the frame's pixels.
+        m_rect.x += m_offset[0];
+        m_rect.y += m_offset[1];
+        if (bTaken) {
             if (!m_texture) {
                 m_target.release();
                 return false;
@@ -331,10 +388,12 @@ void CCDrawPicture::draw() const
         v[3] = {x1, y1, 1, 0, white};
     } else {
         const float w = (float)m_width, h = (float)m_height;
-        v[0] = {x0, y0, x0 / w, 1 - y0 / h, white};
-        v[1] = {x1, y0, x1 / w, 1 - y0 / h, white};
-        v[2] = {x0, y1, x0 / w, 1 - y1 / h, white};
-        v[3] = {x1, y1, x1 / w, 1 - y1 / h, white};
+        const float tx0 = x0 - m_offset[0], tx1 = x1 - m_offset[0];
+        const float ty0 = y0 - m_offset[1], ty1 = y1 - m_offset[1];
+        v[0] = {x0, y0, tx0 / w, 1 - ty0 / h, white};
+        v[1] = {x1, y0, tx1 / w, 1 - ty0 / h, white};
+        v[2] = {x0, y1, tx0 / w, 1 - ty1 / h, white};
+        v[3] = {x1, y1, tx1 / w, 1 - ty1 / h, white};
     }
     if (m_bFollows) {
         // Placed as usable() found the node now.
@@ -348,6 +407,10 @@ void CCDrawPicture::draw() const
     static const unsigned short kIndices[6] = {0, 1, 2, 2, 1, 3};
     const ccBlendFunc blend = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
     const bool bReaches = ccDrawPictureTargetReady();
+    float dx = 0, dy = 0;
+    if (ccDrawPictureOffset(dx, dy)) {
+        for (CCRenderVertex& p : v) p.x -= dx, p.y -= dy;
+    }
     if (CCDrawObserver* pObserver = s_observer) {
         // A picture drawn inside the making of another counts as its own drawing.
         ++pObserver->draws;

@@ -52,6 +52,10 @@ void ccDrawTriangles(CCRenderHandle texture, const CCRenderVertex* vertices, int
     }
     placeVertices(vertices, out, vertexCount);
     const bool reaches = ccDrawPictureTargetReady();
+    float dx = 0, dy = 0;
+    if (ccDrawPictureOffset(dx, dy)) {
+        for (int i = 0; i < vertexCount; ++i) out[i].x -= dx, out[i].y -= dy;
+    }
     if (CCDrawObserver* observer = ccDrawObserver()) {
         ++observer->draws;
         for (int i = 0; i < vertexCount; ++i) {
