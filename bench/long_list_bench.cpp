@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -87,6 +88,15 @@ int itemCount(CUIWindow* pWindow, const char* szList)
     return pList && pList->getListLayer() ? pList->getListLayer()->getItemCount() : 0;
 }
 
+// glibc keeps small freed blocks unmerged until a request of a kilobyte or more merges them all;
+// one such request and its free do it now, keeping the memory (trimming it would charge the
+// next frames for fresh pages).
+void settleAllocator()
+{
+    void* volatile p = std::malloc(4096);
+    std::free(p);
+}
+
 struct LongLists
 {
     LongLists()
@@ -101,6 +111,8 @@ struct LongLists
         bOk = pEngine && CInstanceData::shared()->parseInstanceItemToMap(pEngine, pEngine->getRootJson()) > 0;
         CGuiTeamModel::purgeShared();
         CGameStateManager::shared()->changeToGameState(eGameState_Run);
+        // The same for what reading the records freed.
+        settleAllocator();
     }
     ~LongLists()
     {
@@ -163,9 +175,12 @@ void measure(benchmark::State& state, const Window& w)
         }));
         for (KelvoUI::CUIInterface* pPage : made)
             if (pPage) pPage->release();
-        // Their widgets wait in the autorelease pool; a frame drains it, so the next opening is
-        // not charged for freeing the floor.
+        // Their widgets wait in the autorelease pool; a frame drains it, and the allocator
+        // merges the freed blocks now (glibc defers that to the next request of a kilobyte or
+        // more, which would be the next opening's), so the next opening is not charged for
+        // freeing the floor.
         lists.d.step(1);
+        settleAllocator();
     }
     const double openMs = medianMs(opening), pagesMs = medianMs(pages);
     state.counters["open_budget_share"] = openMs / kBudgetMs;

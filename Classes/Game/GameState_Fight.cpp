@@ -278,10 +278,13 @@ void CGameState_Fight::update(float dt)
     case FSS_LostShowing:
     case FSS_WonShowing:
         // The result window opens after the showing: what its big copies take on its first
-        // frames is made now, a part a frame.
-        CCRenderBackend::current()->prepareKeeps();
+        // frames is made now, a part a frame; the spare they are drawn through only on the
+        // showing's last frame, so its memory is not held for the whole showing.
         if (s == FSS_WonShowing) warmWonWindow();
-        if (waited(kEndingTime)) changeSubState(s == FSS_LostShowing ? FSS_Lost : FSS_Won);
+        if (waited(kEndingTime)) {
+            CCRenderBackend::current()->prepareKeeps();
+            changeSubState(s == FSS_LostShowing ? FSS_Lost : FSS_Won);
+        }
         break;
     default:
         if ((s >= FSS_PlayerAction1 && s <= FSS_PlayerAction5) || (s >= FSS_EnemyAction1 && s <= FSS_EnemyAction5)) {

@@ -323,6 +323,16 @@ CCRenderHandle CCSDLRenderer::createTarget(int width, int height)
     return h;
 }
 
+bool CCSDLRenderer::targetWouldBeMade(int width, int height) const
+{
+    for (SDL_Texture* tex : m_spareTargets) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, NULL, NULL, &tw, &th);
+        if (tw == width && th == height) return false;
+    }
+    return true;
+}
+
 int CCSDLRenderer::currentWidth() const
 {
     if (m_target == 0) return m_frameW;
@@ -1287,13 +1297,13 @@ bool CCSDLRenderer::stretchKey(CCRenderHandle handle, const Texture& info, const
     }
     key = Stretched{handle, {fd.src.x, fd.src.y, fd.src.w, fd.src.h}, w, h, {dst[0], dst[1], dst[2], dst[3]},
                     turned ? fd.angle : 0, turned ? fd.flip : (int)SDL_FLIP_NONE, NULL, {0, 0, w, h}, m_frameNumber,
-                    false, false};
+                    false, false, m_target};
     return true;
 }
 
 bool CCSDLRenderer::sameCopy(const Stretched& a, const Stretched& b)
 {
-    return a.handle == b.handle && a.w == b.w && a.h == b.h && memcmp(a.src, b.src, sizeof(a.src)) == 0 &&
+    return a.handle == b.handle && a.into == b.into && a.w == b.w && a.h == b.h && memcmp(a.src, b.src, sizeof(a.src)) == 0 &&
            memcmp(a.dst, b.dst, sizeof(a.dst)) == 0 && a.angle == b.angle && a.flip == b.flip;
 }
 

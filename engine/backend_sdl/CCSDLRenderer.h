@@ -32,6 +32,8 @@ public:
                        const unsigned char* rgba) override;
     void destroyTexture(CCRenderHandle texture) override;
     CCRenderHandle createTarget(int width, int height) override;
+    // True when no spare of just that size is kept.
+    bool targetWouldBeMade(int width, int height) const override;
     void setTarget(CCRenderHandle target) override;
     void clear(const ccColor4F& color) override;
     void setScissor(bool enabled, const CCPixelRect& rect) override;
@@ -277,6 +279,8 @@ private:
         bool opaque;       // every pixel of the box is opaque: copied without blending
         bool prepared;     // made ahead for a cover and not drawn since: outlives the frames
                            // it is not drawn in, for a while
+        CCRenderHandle into;  // the target drawn into (0: the frame): a copy drawn into the frame
+                              // and then into a picture's target is not drawn twice in one place
     };
     std::vector<Stretched> m_stretched;
     unsigned int m_frameNumber;

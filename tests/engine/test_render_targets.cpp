@@ -118,3 +118,38 @@ TEST(CCRenderTargetsTest, NoTargetMeansDrawnStraightWithOneLogLine)
     for (const std::string& line : p.h.logLines()) lines += line.find("no render target") != std::string::npos;
     EXPECT_EQ(lines, 1);
 }
+
+// Panels that draw nothing keep empty pictures without asking for a target at all: a window's
+// hidden parts cost no frame-size buffer, even where the renderer could make none.
+TEST(CCRenderTargetsTest, PicturesOfNothingAskForNoTarget)
+{
+    Page p(0, 3);
+    p.renderer()->setRefuseTargets(true);
+    p.h.step(6);
+    p.renderer()->setRefuseTargets(false);
+    EXPECT_EQ(p.pictures(), 3u);
+    for (const std::string& line : p.h.logLines()) EXPECT_EQ(line.find("no render target"), std::string::npos) << line;
+}
+
+// Where no spare target of the frame's size is kept (a whole-frame picture holds it), pictures
+// are made in targets of their own drawing's size rather than a fresh one of the frame's size,
+// with the same pixels, still or turning with their node.
+TEST(CCRenderTargetsTest, WithoutAFrameSizeSparePicturesAreMadeAtTheirOwnSize)
+{
+    auto frameOf = [](bool bHoldSpare) {
+        Page p(4, 1);
+        p.panels[1]->setCachesChildrenAsItMoves(true);
+        p.panels[1]->setPosition(ccp(90, 30));
+        p.panels[1]->setRotation(30);
+        CCRenderTarget held;
+        if (bHoldSpare) EXPECT_TRUE(held.ensure(320, 200));
+        p.h.step(8);
+        EXPECT_EQ(p.pictures(), 5u);
+        if (bHoldSpare) EXPECT_TRUE(p.renderer()->targetWouldBeMade(320, 200)) << "a frame-size target was made";
+        return enginetest::grab(p.h);
+    };
+    const enginetest::Frame withSpare = frameOf(false);
+    const enginetest::Frame own = frameOf(true);
+    ASSERT_FALSE(own.rgba.empty());
+    EXPECT_EQ(own.rgba, withSpare.rgba);
+}

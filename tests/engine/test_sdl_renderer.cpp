@@ -986,6 +986,44 @@ TEST(CCSDLRendererTest, SteadyStretchedBackdropIsStretchedOnce)
     }
 }
 
+// A stretch drawn into the frame and then into a render target (a kept picture being made) has
+// not been drawn twice running in one place: it is stretched there, not kept in a target of its
+// own that the picture would never draw from; drawn into that target again, it is kept.
+TEST(CCSDLRendererTest, AStretchIsKeptWhenDrawnTwiceIntoTheSameTarget)
+{
+    const int frameW = 256, frameH = 192;
+    testkit::Harness harness(1, (float)frameW, (float)frameH, testkit::Harness::kPixels);
+    CCScene* scene = CCScene::create();
+    RawDraw* node = new RawDraw();
+    CCRenderHandle tex = 0, target = 0;
+    std::vector<unsigned char> px(48 * 40 * 4);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = (unsigned char)((i * 53 + i / 4 * 7) % 256);
+    int frame = 0;
+    std::vector<std::vector<SDLCall>> calls(4);
+    node->fn = [&](CCRenderBackend* r) {
+        if (!tex) tex = r->createTexture(48, 40, px.data());
+        if (!target) target = r->createTarget(frameW, frameH);
+        if (frame >= 1) r->setTarget(target);
+        sdlRenderer()->setCallTrace(&calls[frame]);
+        texturedQuad(r, tex, 20, 12, 200, 160, ccc4(255, 255, 255, 255), kAlpha, kWholeTexture);
+        sdlRenderer()->setCallTrace(NULL);
+        if (frame >= 1) r->setTarget(0);
+    };
+    scene->addChild(node);
+    node->release();
+    CCDirector::sharedDirector()->runWithScene(scene);
+    const bool expectKept[4] = {false, false, true, true};
+    for (frame = 0; frame < 4; ++frame) {
+        harness.step(1);
+        ASSERT_EQ(calls[frame].size(), 1u) << "frame " << frame;
+        const SDLCall& call = calls[frame][0];
+        const bool copiedAtSize = call.src[2] == (int)call.dst[2] && call.src[3] == (int)call.dst[3];
+        EXPECT_EQ(copiedAtSize, expectKept[frame]) << "frame " << frame;
+    }
+    CCRenderBackend::current()->destroyTexture(target);
+    CCRenderBackend::current()->destroyTexture(tex);
+}
+
 // Kept copies take the targets of copies let go before, and targets made ahead by prepareKeeps,
 // when those are big enough: a copy kept in a bigger target that still holds another picture
 // shows what the same copy kept in a fresh target shows. Each case draws picture A kept for two

@@ -669,9 +669,14 @@ void CGuiInstanceTeam::processHeroSelectionList()
     };
     int nTag = 0;
     if (!m_bReliefMode) {
+        // The view holds only heroes whose cards are there: a card is looked up (a search by its
+        // key, thousands of them on a long list) only to filter by element.
         for (HeroTeamMemberItem* pHero : pModel->getHeroTeamMemberArrayWithCurHeroTeam(pTeam, m_strSlotIds)) {
-            const SC_TNUserHeroCards* pCard = pHero ? pHero->getCard() : nullptr;
-            if (!pCard || (m_nFilter != 0 && pCard->Porperty != m_nFilter)) continue;
+            if (!pHero) continue;
+            if (m_nFilter != 0) {
+                const SC_TNUserHeroCards* pCard = pHero->getCard();
+                if (!pCard || pCard->Porperty != m_nFilter) continue;
+            }
             queue(false, pHero->TNUserHeroCardsID, nTag, pHero - pModel->getHeroList().data());
             ++nTag;
         }

@@ -20,7 +20,30 @@ bool sameMatrix(const kmMat4& a, const kmMat4& b) { return std::memcmp(a.mat, b.
 
 namespace {
 int s_picturesMadeThisFrame = 0;
+// The picture being made, between its begin and end (pictures are never made inside another's making).
+CCDrawPicture* s_makingPicture = nullptr;
 }  // namespace
+
+bool ccDrawPictureOffset(float& dx, float& dy)
+{
+    const CCDrawPicture* picture = s_makingPicture;
+    if (!picture || !picture->m_bBoxed || picture->m_targetState != CCDrawPicture::kTargetBound ||
+        CCRenderTarget::current() != picture->m_target.handle())
+        return false;
+    dx = (float)picture->m_offset[0];
+    dy = (float)picture->m_offset[1];
+    return true;
+}
+
+bool ccDrawPictureTargetReady()
+{
+    CCDrawPicture* picture = s_makingPicture;
+    if (!picture) return true;
+    if (picture->m_targetState == CCDrawPicture::kTargetWaiting) picture->startTarget();
+    const bool bToFrame = picture->m_targetState == CCDrawPicture::kMeasuring ||
+                          picture->m_targetState == CCDrawPicture::kTargetRefused;
+    return !bToFrame || CCRenderTarget::current() != 0;
+}
 
 void ccDrawPicturesNewFrame() { s_picturesMadeThisFrame = 0; }
 bool ccDrawPictureMayBeMade() { return s_picturesMadeThisFrame < kMostDrawPicturesPerFrame; }
@@ -92,8 +115,9 @@ bool movedPlacement(const float undo[6], const float now[6], float out[6])
 
 bool CCDrawPicture::begin()
 {
-    // Pictures are made in the frame's own pixels only.
-    if (CCRenderTarget::current() != 0) return false;
+    // Pictures are made in the frame's own pixels only (a picture whose making is under way has
+    // its target bound by now).
+    if (!ccDrawPictureTargetReady() || CCRenderTarget::current() != 0) return false;
     CCDirector* pDirector = CCDirector::sharedDirector();
     CCEGLView* pView = pDirector->getOpenGLView();
     CCSize frame = pView ? pView->getFrameSize() : pDirector->getWinSize();
@@ -105,9 +129,12 @@ bool CCDrawPicture::begin()
     if (m_texture && m_textureSerial == backend->serial()) backend->destroyTexture(m_texture);
     m_texture = 0;
     m_bMade = false;
-    if (!m_target.ensure(width, height)) return false;
+    m_frameWidth = width;
+    m_frameHeight = height;
     m_width = width;
     m_height = height;
+    m_offset[0] = m_offset[1] = 0;
+    m_bBoxed = false;
     kmGLGetMatrix(KM_GL_PROJECTION, &m_projection);
     kmGLGetMatrix(KM_GL_MODELVIEW, &m_modelview);
     if (m_bFollows) {
@@ -141,11 +168,10 @@ bool CCDrawPicture::begin()
         m_scissor = pView->getScissorInPixels();
         pView->enableScissor(false);
     }
-    // Drawing into the picture's own target changes no texture anything else shows.
-    const unsigned int generation = s_generation;
-    m_target.push();
-    s_generation = generation;
-    CCRenderBackend::current()->clear(ccc4f(0, 0, 0, 0));
+    // Measured first (measured()); the target is made and bound at the first drawing after
+    // (ccDrawPictureTargetReady).
+    m_targetState = kMeasuring;
+    s_makingPicture = this;
     m_pPreviousObserver = s_observer;
     startObserving();
     if (m_bFollows) {
@@ -156,6 +182,51 @@ bool CCDrawPicture::begin()
         kmGLPushMatrix();
         loadMakingMatrices();
     }
+    return true;
+}
+
+bool CCDrawPicture::measured()
+{
+    const CCDrawObserver o = m_observer;
+    if (o.otherBlend || o.scissored) return false;
+    if (o.draws == 0 || !(o.maxX > o.minX) || !(o.maxY > o.minY)) {
+        // Nothing drawn: an empty picture, with no target.
+        startObserving();
+        return false;
+    }
+    // The box on whole pixels: within the frame for a still picture, whose drawing the frame's
+    // edges cut; whole for a moving one, which keeps all of its drawing.
+    int x0 = (int)std::floor(o.minX), y0 = (int)std::floor(o.minY);
+    int x1 = (int)std::ceil(o.maxX), y1 = (int)std::ceil(o.maxY);
+    if (!m_bFollows) {
+        x0 = std::max(0, x0), y0 = std::max(0, y0);
+        x1 = std::min(m_width, x1), y1 = std::min(m_height, y1);
+    }
+    const long long boxPixels = (long long)(x1 - x0) * (y1 - y0);
+    if (x1 > x0 && y1 > y0 && x1 - x0 <= m_width && y1 - y0 <= m_height &&
+        2 * boxPixels < (long long)m_width * m_height && !m_target.handle() &&
+        CCRenderBackend::current()->targetWouldBeMade(m_width, m_height)) {
+        m_offset[0] = x0, m_offset[1] = y0;
+        m_width = x1 - x0, m_height = y1 - y0;
+        m_bBoxed = true;
+    }
+    m_targetState = kTargetWaiting;
+    startObserving();
+    return true;
+}
+
+bool CCDrawPicture::startTarget()
+{
+    if (!m_target.ensure(m_width, m_height)) {
+        m_targetState = kTargetRefused;
+        return false;
+    }
+    // Drawing into the picture's own target changes no texture anything else shows.
+    const unsigned int generation = s_generation;
+    m_targetState = kTargetBound;
+    m_target.push();
+    s_generation = generation;
+    CCRenderBackend::current()->clear(ccc4f(0, 0, 0, 0));
     return true;
 }
 
@@ -203,7 +274,10 @@ bool CCDrawPicture::end()
         kmGLMatrixMode(KM_GL_MODELVIEW);
     }
     s_observer = m_pPreviousObserver;
-    CCRenderTarget::pop();
+    s_makingPicture = nullptr;
+    const TargetState targetState = m_targetState;
+    m_targetState = kNoTarget;
+    if (targetState == kTargetBound) CCRenderTarget::pop();
     CCEGLView* pView = CCDirector::sharedDirector()->getOpenGLView();
     if (m_bScissorWasOn && pView) {
         pView->setScissorInPixels((int)m_scissor.origin.x, (int)m_scissor.origin.y, (int)m_scissor.size.width,
@@ -211,7 +285,12 @@ bool CCDrawPicture::end()
         pView->enableScissor(true);
     }
     m_bMade = false;
-    if (m_observer.otherBlend || m_observer.scissored) {
+    // A boxed drawing that reached past its box (inside the frame) would be cut.
+    const bool bPastBox = m_bBoxed && m_observer.draws != 0 &&
+                          ((m_observer.minX < 0 && m_offset[0] > 0) || (m_observer.minY < 0 && m_offset[1] > 0) ||
+                           (m_observer.maxX > m_width && m_offset[0] + m_width < m_frameWidth) ||
+                           (m_observer.maxY > m_height && m_offset[1] + m_height < m_frameHeight));
+    if (targetState == kTargetRefused || bPastBox || m_observer.otherBlend || m_observer.scissored) {
         m_target.release();
         return false;
     }
@@ -234,7 +313,11 @@ bool CCDrawPicture::end()
         m_rect = CCPixelRect{x0, y0, x1 - x0, y1 - y0};
     }
     if (!m_bEmpty) {
-        if (backend->takeStraight(m_target.handle(), m_rect, m_texture)) {
+        const bool bTaken = backend->takeStraight(m_target.handle(), m_rect, m_texture);
+        // Drawn from now on in the frame's pixels.
+        m_rect.x += m_offset[0];
+        m_rect.y += m_offset[1];
+        if (bTaken) {
             if (!m_texture) {
                 m_target.release();
                 return false;
@@ -305,10 +388,12 @@ void CCDrawPicture::draw() const
         v[3] = {x1, y1, 1, 0, white};
     } else {
         const float w = (float)m_width, h = (float)m_height;
-        v[0] = {x0, y0, x0 / w, 1 - y0 / h, white};
-        v[1] = {x1, y0, x1 / w, 1 - y0 / h, white};
-        v[2] = {x0, y1, x0 / w, 1 - y1 / h, white};
-        v[3] = {x1, y1, x1 / w, 1 - y1 / h, white};
+        const float tx0 = x0 - m_offset[0], tx1 = x1 - m_offset[0];
+        const float ty0 = y0 - m_offset[1], ty1 = y1 - m_offset[1];
+        v[0] = {x0, y0, tx0 / w, 1 - ty0 / h, white};
+        v[1] = {x1, y0, tx1 / w, 1 - ty0 / h, white};
+        v[2] = {x0, y1, tx0 / w, 1 - ty1 / h, white};
+        v[3] = {x1, y1, tx1 / w, 1 - ty1 / h, white};
     }
     if (m_bFollows) {
         // Placed as usable() found the node now.
@@ -321,6 +406,11 @@ void CCDrawPicture::draw() const
     }
     static const unsigned short kIndices[6] = {0, 1, 2, 2, 1, 3};
     const ccBlendFunc blend = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+    const bool bReaches = ccDrawPictureTargetReady();
+    float dx = 0, dy = 0;
+    if (ccDrawPictureOffset(dx, dy)) {
+        for (CCRenderVertex& p : v) p.x -= dx, p.y -= dy;
+    }
     if (CCDrawObserver* pObserver = s_observer) {
         // A picture drawn inside the making of another counts as its own drawing.
         ++pObserver->draws;
@@ -329,7 +419,8 @@ void CCDrawPicture::draw() const
             pObserver->minY = std::min(pObserver->minY, p.y), pObserver->maxY = std::max(pObserver->maxY, p.y);
         }
     }
-    CCRenderBackend::current()->drawTriangles(m_texture ? m_texture : m_target.handle(), v, 4, kIndices, 6, blend);
+    if (bReaches)
+        CCRenderBackend::current()->drawTriangles(m_texture ? m_texture : m_target.handle(), v, 4, kIndices, 6, blend);
 }
 
 void CCDrawPicture::release()

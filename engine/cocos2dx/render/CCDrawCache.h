@@ -21,6 +21,15 @@ void ccDrawPicturesNewFrame();
 bool ccDrawPictureMayBeMade();
 void ccDrawPictureMade();
 
+// Called before anything is drawn into the current target or a target is pushed: a picture being
+// made gets its target at its first drawing, so one of nothing (hidden gifts, empty labels) costs
+// no frame-size target and no clear. False when that target could not be made and the drawing
+// would reach the frame: it is then left out, and the picture drawn straight after.
+bool ccDrawPictureTargetReady();
+// Where a picture being made is drawn into a target of its drawing's size: the offset (target
+// pixels = frame pixels - offset) while that target is the current one; false otherwise.
+bool ccDrawPictureOffset(float& dx, float& dy);
+
 // Sees every draw that goes through ccDrawTriangles while it is installed: the union of the
 // drawn vertices (target pixels) and whether any draw blends other than normally (a picture of
 // such draws would not compose the same over what lies under it).
@@ -53,6 +62,12 @@ public:
     bool make(Draw draw)
     {
         if (!begin()) return false;
+        // Drawn first for its box alone, reaching no pixel: a drawing much smaller than the
+        // frame gets a target of its own size where one of the frame's size would be made
+        // fresh (that costs milliseconds of zeroed pages), and one that cannot be kept is
+        // refused at once.
+        draw();
+        if (!measured()) return end();
         draw();
         // A moving picture drawn off its target is drawn once more, placed to fit it.
         if (replace()) draw();
@@ -74,6 +89,13 @@ public:
 
 private:
     bool begin();
+    // Places the target by the box the drawing was measured to cover; false when there is
+    // nothing more to draw (nothing drawn, or it cannot be kept).
+    bool measured();
+    // Makes and binds the target for the drawing under way; false when it cannot be made.
+    bool startTarget();
+    friend bool ccDrawPictureTargetReady();
+    friend bool ccDrawPictureOffset(float& dx, float& dy);
     bool replace();
     bool end();
     void loadMakingMatrices();
@@ -97,6 +119,13 @@ private:
     bool m_bMade = false;
     bool m_bEmpty = false;
     // Kept between begin and end.
+    enum TargetState { kNoTarget, kMeasuring, kTargetWaiting, kTargetBound, kTargetRefused };
+    TargetState m_targetState = kNoTarget;
+    // Where the target lies in the drawing's pixels (its bottom-left corner), and whether it is
+    // smaller than the frame.
+    int m_offset[2] = {0, 0};
+    bool m_bBoxed = false;
+    int m_frameWidth = 0, m_frameHeight = 0;
     CCDrawObserver m_observer;
     CCDrawObserver* m_pPreviousObserver = nullptr;
     bool m_bScissorWasOn = false;

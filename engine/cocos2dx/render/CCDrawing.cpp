@@ -51,6 +51,11 @@ void ccDrawTriangles(CCRenderHandle texture, const CCRenderVertex* vertices, int
         out = heap.data();
     }
     placeVertices(vertices, out, vertexCount);
+    const bool reaches = ccDrawPictureTargetReady();
+    float dx = 0, dy = 0;
+    if (ccDrawPictureOffset(dx, dy)) {
+        for (int i = 0; i < vertexCount; ++i) out[i].x -= dx, out[i].y -= dy;
+    }
     if (CCDrawObserver* observer = ccDrawObserver()) {
         ++observer->draws;
         for (int i = 0; i < vertexCount; ++i) {
@@ -64,7 +69,7 @@ void ccDrawTriangles(CCRenderHandle texture, const CCRenderVertex* vertices, int
         CCEGLView* view = CCDirector::sharedDirector()->getOpenGLView();
         if (view && view->isScissorEnabled()) observer->scissored = true;
     }
-    CCRenderBackend::current()->drawTriangles(texture, out, vertexCount, indices, indexCount, blend);
+    if (reaches) CCRenderBackend::current()->drawTriangles(texture, out, vertexCount, indices, indexCount, blend);
 }
 
 namespace {
@@ -103,6 +108,7 @@ void ccCoverQuad(CCRenderHandle texture, const ccV3F_C4B_T2F_Quad& q)
 {
     CCRenderVertex placed[4];
     placeQuad(q, placed);
+    if (!ccDrawPictureTargetReady()) return;
     CCRenderBackend::current()->coverFrame(texture, placed);
 }
 
@@ -110,6 +116,7 @@ void ccPrepareCoverQuad(CCRenderHandle texture, const ccV3F_C4B_T2F_Quad& q)
 {
     CCRenderVertex placed[4];
     placeQuad(q, placed);
+    if (!ccDrawPictureTargetReady()) return;
     CCRenderBackend::current()->prepareCover(texture, placed);
 }
 
@@ -117,6 +124,7 @@ void ccPrepareCopyQuad(CCRenderHandle texture, const ccV3F_C4B_T2F_Quad& q)
 {
     CCRenderVertex placed[4];
     placeQuad(q, placed);
+    if (!ccDrawPictureTargetReady()) return;
     CCRenderBackend::current()->prepareCopy(texture, placed);
 }
 

@@ -41,6 +41,14 @@ public:
     virtual void destroyTexture(CCRenderHandle texture) = 0;
     // A texture that can also be drawn into; 0 when refused.
     virtual CCRenderHandle createTarget(int width, int height) = 0;
+    // Whether a target of this size would be made fresh rather than taken from what the renderer
+    // keeps: a caller that can draw into a smaller one then does. Renderers without such costs
+    // return false.
+    virtual bool targetWouldBeMade(int width, int height) const
+    {
+        (void)width, (void)height;
+        return false;
+    }
     virtual void setTarget(CCRenderHandle target) = 0;
     virtual void clear(const ccColor4F& color) = 0;
     // A new box replaces the previous one; it does not intersect.

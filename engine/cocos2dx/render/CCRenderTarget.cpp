@@ -47,6 +47,8 @@ CCRenderHandle CCRenderTarget::handle() const
 
 void CCRenderTarget::push(CCRenderHandle target, int width, int height)
 {
+    // A picture being made binds its own target first, so targets nest as they were pushed.
+    ccDrawPictureTargetReady();
     // Whatever is drawn into a target may be a texture some kept picture shows.
     if (target) ccDrawContentChanged();
     targetStack().push_back(Bound{target, width, height});
