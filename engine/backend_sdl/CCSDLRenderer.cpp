@@ -867,6 +867,7 @@ long long ownFloorDiv(long long n, long long d) { return n >= 0 ? n / d : -((-n 
 // Blends one row of the triangle (row r of its box) into `out` (the pixel at the box's left
 // edge), as SDL's blended triangle blit does: texel, colour and alpha modulation, then
 // dst = src * a + dst * (255 - a) / 255 with its floors, alpha included. Steps the row on.
+template <bool kTinted, bool kFaded>
 void blendOwnRow(OwnTriangle& t, uint32_t* out, const uint32_t* tex, int tw, SDL_Color c)
 {
     long long lo = 0, hi = t.box.w;
@@ -889,7 +890,6 @@ void blendOwnRow(OwnTriangle& t, uint32_t* out, const uint32_t* tex, int tw, SDL
         long long qx = nx / area, rx = nx % area, qy = ny / area, ry = ny % area;
         const long long dqx = ownFloorDiv(dnx, area), drx = dnx - dqx * area;
         const long long dqy = ownFloorDiv(dny, area), dry = dny - dqy * area;
-        const bool tinted = c.r != 255 || c.g != 255 || c.b != 255, faded = c.a != 255;
         uint32_t* o = out + lo;
         for (long long i = lo; i < hi; ++i, ++o) {
             const uint32_t texel = tex[(size_t)qy * tw + qx];
@@ -899,8 +899,8 @@ void blendOwnRow(OwnTriangle& t, uint32_t* out, const uint32_t* tex, int tw, SDL
             qx += dqx + carryX, rx -= area & -carryX;
             qy += dqy + carryY, ry -= area & -carryY;
             unsigned sa = texel >> 24, sr = (texel >> 16) & 0xff, sg = (texel >> 8) & 0xff, sb = texel & 0xff;
-            if (tinted) sr = sr * c.r / 255, sg = sg * c.g / 255, sb = sb * c.b / 255;
-            if (faded) sa = sa * c.a / 255;
+            if (kTinted) sr = sr * c.r / 255, sg = sg * c.g / 255, sb = sb * c.b / 255;
+            if (kFaded) sa = sa * c.a / 255;
             if (sa == 255) {
                 *o = 0xff000000u | (sr << 16) | (sg << 8) | sb;
                 continue;
@@ -994,13 +994,17 @@ bool CCSDLRenderer::blendOwnQuad(const uint32_t* texels, int tw, int th, const S
     // Reading flushes what SDL queued for the target, so the box written back lands in its turn.
     if (SDL_RenderReadPixels(m_renderer, &box, kPixelFormat, m_quadPixels.data(), box.w * 4) != 0) return false;
     const SDL_Color c = v[tri[0]].color;
+    // The untinted, unfaded quad (most of them) without the modulation's steps.
+    typedef void (*Row)(OwnTriangle&, uint32_t*, const uint32_t*, int, SDL_Color);
+    const Row rows[4] = {blendOwnRow<false, false>, blendOwnRow<false, true>, blendOwnRow<true, false>,
+                         blendOwnRow<true, true>};
+    const Row blendRow = rows[(c.r != 255 || c.g != 255 || c.b != 255 ? 2 : 0) + (c.a != 255 ? 1 : 0)];
     // Row by row, the first triangle's pixels and then the second's: SDL blends the second over
     // the first where both reach.
     for (int y = box.y; y < box.y + box.h; ++y) {
         uint32_t* row = &m_quadPixels[(size_t)(y - box.y) * box.w];
         for (OwnTriangle& one : t)
-            if (y >= one.box.y && y < one.box.y + one.box.h)
-                blendOwnRow(one, row + (one.box.x - box.x), texels, tw, c);
+            if (y >= one.box.y && y < one.box.y + one.box.h) blendRow(one, row + (one.box.x - box.x), texels, tw, c);
     }
     if (SDL_UpdateTexture(target, &box, m_quadPixels.data(), box.w * 4) != 0)
         CCLog("CCSDLRenderer::drawTriangles: quad not drawn: %s", SDL_GetError());
