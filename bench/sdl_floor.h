@@ -3,8 +3,8 @@
 
 // The plain-SDL floor of a frame drawn by the SDL software renderer: the fills and copies the
 // renderer asked SDL for (its call trace), made again directly on the same textures, clip boxes
-// and targets, with every quad it left to SDL's triangles, summed or blended itself drawn as one turned copy
-// instead.
+// and targets, with every quad it left to SDL's triangles, summed or blended itself drawn as one
+// turned copy instead.
 
 #include <SDL2/SDL.h>
 

@@ -1,10 +1,9 @@
 // Three busy frames at 1136x640 drawn by the SDL software renderer, each beside a plain-SDL floor
 // measured in the same loop: the fills and copies our renderer asked SDL for in one frame of the
 // scene, made again directly on the same textures, clip boxes and targets, with every quad our
-// renderer left to SDL's triangles, summed or blended itself drawn as one turned copy (SDL_RenderCopyExF)
-// instead. Each
-// scene reports budget_share (our frame, logic included, / 16.7 ms) and vs_floor (our frame /
-// the floor's).
+// renderer left to SDL's triangles, summed or blended itself drawn as one turned copy
+// (SDL_RenderCopyExF) instead. Each scene reports budget_share (our frame, logic included,
+// / 16.7 ms) and vs_floor (our frame / the floor's).
 //   SamplePage        the UI toolkit's sample page on its full-screen colour layer, widget logic
 //                     included (the scene the client started on before it had game states);
 //   Sprites500        500 sprites from three atlases, 100 tinted, 50 turned;

@@ -827,6 +827,7 @@ bool setUpOwnTriangle(const SDL_Vertex* a, const SDL_Vertex* b, const SDL_Vertex
         sy[i] = (int)(p[i]->tex_coord.y * th);
     }
     t.box = {0, 0, 0, 0};
+    t.area = 0;
     long long area = ownCross(x, y, 0, 1, x[2], y[2]);
     if (area == 0) return true;
     const long long minX = std::min({x[0], x[1], x[2]}), maxX = std::max({x[0], x[1], x[2]});
@@ -986,7 +987,9 @@ bool CCSDLRenderer::blendOwnQuad(const uint32_t* texels, int tw, int th, const S
         if (m_quadTexels.size() < (size_t)rw * rh) m_quadTexels.resize((size_t)rw * rh);
         for (int y = 0; y < rh; ++y)
             memcpy(&m_quadTexels[(size_t)y * rw], texels + (size_t)(t0 + y) * tw + s0, (size_t)rw * 4);
-        for (OwnTriangle& one : t) one.sxBase -= (long long)s0 * one.area, one.syBase -= (long long)t0 * one.area;
+        for (OwnTriangle& one : t)
+            if (one.box.w > 0 && one.box.h > 0)
+                one.sxBase -= (long long)s0 * one.area, one.syBase -= (long long)t0 * one.area;
         texels = m_quadTexels.data(), tw = rw;
     }
     const size_t pixels = (size_t)box.w * box.h;

@@ -1623,6 +1623,8 @@ TEST(CCSDLRendererTest, TurnedQuadsDrawnHereAreSDLsTrianglePixels)
         {"one to two pixels", 10.3f, 10.7f, 0.6f, 0.9f, 30, white, kOpaque, kWholeTexture, false, false},
         {"a pixel", 40.5f, 30.5f, 0.5f, 0.5f, 75, white, kOpaque, kWholeTexture, false, false},
         {"part of an atlas", 29.4f, 23.6f, 11, 16, 25, white, kVaried, innerUV, false, false},
+        {"part of an atlas, one triangle past the frame's top", 30.2f, 48.3f, 10, 10, 45, white, kVaried, innerUV,
+         false, false},
         {"under a scissor box", 32, 24, 18, 14, 33, white, kVaried, kWholeTexture, true, false},
         {"into a render texture", 19.3f, 15.8f, 13, 9, 52, ccc4(255, 255, 255, 200), kVaried, kWholeTexture, false,
          true},
