@@ -3,8 +3,8 @@
 
 // The plain-SDL floor of a frame drawn by the SDL software renderer: the fills and copies the
 // renderer asked SDL for (its call trace), made again directly on the same textures, clip boxes
-// and targets, with every quad it left to SDL's triangles or summed itself drawn as one turned copy
-// instead.
+// and targets, with every quad it left to SDL's triangles, summed or blended itself drawn as one
+// turned copy instead.
 
 #include <SDL2/SDL.h>
 
@@ -66,7 +66,8 @@ inline void drawFloor(SDL_Renderer* sdl, const std::vector<SDLCall>& calls)
                 break;
             }
             case SDLCall::kTriangles:
-            case SDLCall::kSummed: {
+            case SDLCall::kSummed:
+            case SDLCall::kTurned: {
                 // Quads (two triangles: bottom-left, bottom-right, top-left, then top-left,
                 // bottom-right, top-right, as sprites and particles give them) of one colour are
                 // drawn the plain SDL way, as one turned copy each; anything else as triangles.

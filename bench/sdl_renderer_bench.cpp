@@ -1,10 +1,9 @@
 // Three busy frames at 1136x640 drawn by the SDL software renderer, each beside a plain-SDL floor
 // measured in the same loop: the fills and copies our renderer asked SDL for in one frame of the
 // scene, made again directly on the same textures, clip boxes and targets, with every quad our
-// renderer left to SDL's triangles or summed itself drawn as one turned copy (SDL_RenderCopyExF)
-// instead. Each
-// scene reports budget_share (our frame, logic included, / 16.7 ms) and vs_floor (our frame /
-// the floor's).
+// renderer left to SDL's triangles, summed or blended itself drawn as one turned copy
+// (SDL_RenderCopyExF) instead. Each scene reports budget_share (our frame, logic included,
+// / 16.7 ms) and vs_floor (our frame / the floor's).
 //   SamplePage        the UI toolkit's sample page on its full-screen colour layer, widget logic
 //                     included (the scene the client started on before it had game states);
 //   Sprites500        500 sprites from three atlases, 100 tinted, 50 turned;
@@ -61,9 +60,10 @@ void measure(benchmark::State& state, testkit::Harness& h)
         floor.push_back(benchutil::timeMs([&] { benchutil::drawFloor(renderer->sdlRenderer(), calls); }));
     }
     double ourMs = benchutil::medianMs(ours), floorMs = benchutil::medianMs(floor);
-    int triangles = 0, summed = 0;
+    int triangles = 0, summed = 0, turned = 0;
     for (const SDLCall& c : calls) {
         triangles += c.kind == SDLCall::kTriangles;
+        turned += c.kind == SDLCall::kTurned;
         summed += c.kind == SDLCall::kSummed ? (int)c.vertices.size() / 48 : 0;
     }
     state.counters["budget_share"] = ourMs / benchutil::kBudgetMs;
@@ -72,6 +72,7 @@ void measure(benchmark::State& state, testkit::Harness& h)
     state.counters["sdl_calls"] = (double)calls.size();
     state.counters["triangle_calls"] = triangles;
     state.counters["summed_quads"] = summed;
+    state.counters["turned_quads"] = turned;
 }
 
 // The client's resource and page singletons, so every repetition starts the client afresh.

@@ -4,6 +4,7 @@
 #include "base/CCConsole.h"
 #include "render/CCRenderTarget.h"
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #if defined(__SSE2__)
@@ -206,6 +207,7 @@ CCSDLRenderer::CCSDLRenderer(SDL_Renderer* renderer)
       m_coversRefused(false),
       m_ownBlendsOn(true),
       m_ownBlends(-1),
+      m_ownQuads(-1),
       m_targetsMade(0),
       m_refuseTargets(false)
 {
@@ -598,11 +600,32 @@ void CCSDLRenderer::drawTriangles(CCRenderHandle texture, const CCRenderVertex* 
         growSum((int)std::max(0.0f, std::floor(minX) - 1), (int)std::max(0.0f, std::floor(minY) - 1),
                 (int)std::min((float)m_frameW, std::ceil(maxX) + 1), (int)std::min((float)m_frameH, std::ceil(maxY) + 1));
     }
+    // Quads blended normally that no copy draws (turned at any angle) are drawn here with SDL's
+    // triangle pixels: SDL's blitter costs several times as much per pixel.
+    Texture* own = mode == SDL_BLENDMODE_BLEND && !solid ? &m_textures[texture] : NULL;
     for (int t = 0; t + 5 < count; t += 6) {
         bool planned = planQuad(texInfo, mode, out, &idx[t], fd);
-        if (!planned && !(summable && sumQuad(*summable, out, &idx[t]))) continue;
+        bool ownQuad = false;
+        if (!planned && !(summable && sumQuad(*summable, out, &idx[t]))) {
+            if (!own || !ownQuadFits(*own, mode, out, &idx[t])) continue;
+            ownQuad = true;
+        }
         if (t > pending) drawTriangleRun(tex, mode, out, vertexCount, &idx[pending], t - pending);
         if (planned) drawFast(tex, mode, fd, texture, texInfo);
+        if (ownQuad) {
+            if (blendOwnQuad(own->argb.data(), own->w, own->h, out, &idx[t])) {
+                if (m_trace) {
+                    float x0 = out[idx[t]].position.x, x1 = x0, y0 = out[idx[t]].position.y, y1 = y0;
+                    for (int i = 1; i < 6; ++i) {
+                        const SDL_FPoint& p = out[idx[t + i]].position;
+                        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+                    }
+                    traceVertices(trace(SDLCall::kTurned, x0, y0, x1, y1, true), tex, mode, out, &idx[t], 6);
+                }
+            } else {
+                drawTriangleRun(tex, mode, out, vertexCount, &idx[t], 6);
+            }
+        }
         pending = t + 6;
     }
     if (count > pending) drawTriangleRun(tex, mode, out, vertexCount, &idx[pending], count - pending);
@@ -771,6 +794,296 @@ void CCSDLRenderer::sumTriangle(const Texture& texture, const SDL_Vertex* a, con
         m_sumBox[0] = std::min(m_sumBox[0], bx0), m_sumBox[1] = std::min(m_sumBox[1], by0);
         m_sumBox[2] = std::max(m_sumBox[2], bx1), m_sumBox[3] = std::max(m_sumBox[3], by1);
     }
+}
+
+namespace {
+// One triangle as SDL's software triangle blitter sets it up: corners truncated to whole pixels
+// in half-pixel units, texels truncated, its box clipped, edge values at the box's first pixel
+// centre, the top-left rule as a bias per edge, and the texel sums it divides by the area.
+struct OwnTriangle
+{
+    SDL_Rect box;           // w or h 0: nothing drawn
+    long long row[3];       // edge values at the first pixel of the current row
+    long long stepX[3], stepY[3], bias[3];
+    long long area;
+    long long sx0, sx1, sxBase, sy0, sy1, syBase;  // srcx = (w0 sx0 + w1 sx1 + sxBase) / area
+    int s[2], t[2];                                // the texels its corners reach, least and most
+};
+
+long long ownCross(const long long* ax, const long long* ay, int a, int b, long long cx, long long cy)
+{
+    return (ax[b] - ax[a]) * (cy - ay[a]) - (ay[b] - ay[a]) * (cx - ax[a]);
+}
+
+bool ownTopLeft(long long ax, long long ay, long long bx, long long by, bool clockwise)
+{
+    if (clockwise) return (ay == by && ax < bx) || by < ay;
+    return (ay == by && bx < ax) || ay < by;
+}
+
+// False where SDL's int arithmetic would overflow or its texels fall outside the texture.
+bool setUpOwnTriangle(const SDL_Vertex* a, const SDL_Vertex* b, const SDL_Vertex* c, int tw, int th,
+                      const SDL_Rect& clip, OwnTriangle& t)
+{
+    const SDL_Vertex* p[3] = {a, b, c};
+    long long x[3], y[3];
+    int sx[3], sy[3];
+    for (int i = 0; i < 3; ++i) {
+        // Within 4096 pixels SDL's edge values and areas stay well inside an int.
+        if (!(std::fabs(p[i]->position.x) < 4096.0f && std::fabs(p[i]->position.y) < 4096.0f)) return false;
+        x[i] = (long long)(int)p[i]->position.x * 2;
+        y[i] = (long long)(int)p[i]->position.y * 2;
+        sx[i] = (int)(p[i]->tex_coord.x * tw);
+        sy[i] = (int)(p[i]->tex_coord.y * th);
+    }
+    t.box = {0, 0, 0, 0};
+    t.area = 0;
+    long long area = ownCross(x, y, 0, 1, x[2], y[2]);
+    if (area == 0) return true;
+    const long long minX = std::min({x[0], x[1], x[2]}), maxX = std::max({x[0], x[1], x[2]});
+    const long long minY = std::min({y[0], y[1], y[2]}), maxY = std::max({y[0], y[1], y[2]});
+    SDL_Rect box = {(int)(minX >> 1), (int)(minY >> 1), (int)((maxX - minX) >> 1), (int)((maxY - minY) >> 1)};
+    if (!SDL_IntersectRect(&box, &clip, &t.box)) {
+        t.box = {0, 0, 0, 0};
+        return true;
+    }
+    const bool clockwise = area > 0;
+    const long long sign = clockwise ? 1 : -1;
+    t.area = area * sign;
+    const long long px = 2LL * t.box.x + 1, py = 2LL * t.box.y + 1;
+    for (int k = 0; k < 3; ++k) {
+        const int i = (k + 1) % 3, j = (k + 2) % 3;
+        t.stepX[k] = sign * (y[i] - y[j]) * 2;
+        t.stepY[k] = sign * (x[j] - x[i]) * 2;
+        t.row[k] = sign * ownCross(x, y, i, j, px, py);
+        t.bias[k] = ownTopLeft(x[i], y[i], x[j], y[j], clockwise) ? 0 : -1;
+    }
+    // SDL reaches the texels up to its largest corner texel included, so takes one off it.
+    const int maxS = std::max({sx[0], sx[1], sx[2]}), minS = std::min({sx[0], sx[1], sx[2]});
+    const int maxT = std::max({sy[0], sy[1], sy[2]}), minT = std::min({sy[0], sy[1], sy[2]});
+    for (int i = 0; i < 3; ++i) {
+        if (maxS > minS && sx[i] == maxS) --sx[i];
+        if (maxT > minT && sy[i] == maxT) --sy[i];
+        if (sx[i] < 0 || sx[i] >= tw || sy[i] < 0 || sy[i] >= th) return false;
+    }
+    t.s[0] = std::min({sx[0], sx[1], sx[2]}), t.s[1] = std::max({sx[0], sx[1], sx[2]});
+    t.t[0] = std::min({sy[0], sy[1], sy[2]}), t.t[1] = std::max({sy[0], sy[1], sy[2]});
+    t.sx0 = sx[0] - sx[2], t.sx1 = sx[1] - sx[2], t.sxBase = (long long)sx[2] * t.area;
+    t.sy0 = sy[0] - sy[2], t.sy1 = sy[1] - sy[2], t.syBase = (long long)sy[2] * t.area;
+    return t.sxBase <= INT_MAX && t.syBase <= INT_MAX;
+}
+
+long long ownFloorDiv(long long n, long long d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
+
+// Blends one row of the triangle (row r of its box) into `out` (the pixel at the box's left
+// edge), as SDL's blended triangle blit does: texel, colour and alpha modulation, then
+// dst = src * a + dst * (255 - a) / 255 with its floors, alpha included. Steps the row on.
+template <bool kTinted, bool kFaded>
+void blendOwnRow(OwnTriangle& t, uint32_t* out, const uint32_t* tex, int tw, SDL_Color c)
+{
+    long long lo = 0, hi = t.box.w;
+    for (int k = 0; k < 3 && lo < hi; ++k) {
+        const long long v = t.row[k] + t.bias[k], s = t.stepX[k];
+        if (s == 0) {
+            if (v < 0) hi = lo;
+        } else if (s > 0) {
+            if (v < 0) lo = std::max(lo, (-v + s - 1) / s);
+        } else {
+            hi = v < 0 ? lo : std::min(hi, v / -s + 1);
+        }
+    }
+    if (lo < hi) {
+        const long long w0 = t.row[0] + t.stepX[0] * lo, w1 = t.row[1] + t.stepX[1] * lo;
+        // Each texel coordinate's quotient and remainder stepped along the row, without dividing.
+        const long long nx = w0 * t.sx0 + w1 * t.sx1 + t.sxBase, ny = w0 * t.sy0 + w1 * t.sy1 + t.syBase;
+        const long long dnx = t.stepX[0] * t.sx0 + t.stepX[1] * t.sx1, dny = t.stepX[0] * t.sy0 + t.stepX[1] * t.sy1;
+        const long long area = t.area;
+        long long qx = nx / area, rx = nx % area, qy = ny / area, ry = ny % area;
+        const long long dqx = ownFloorDiv(dnx, area), drx = dnx - dqx * area;
+        const long long dqy = ownFloorDiv(dny, area), dry = dny - dqy * area;
+        uint32_t* o = out + lo;
+        for (long long i = lo; i < hi; ++i, ++o) {
+            const uint32_t texel = tex[(size_t)qy * tw + qx];
+            // Without branches: the carries fall unpredictably.
+            rx += drx, ry += dry;
+            const long long carryX = rx >= area, carryY = ry >= area;
+            qx += dqx + carryX, rx -= area & -carryX;
+            qy += dqy + carryY, ry -= area & -carryY;
+            unsigned sa = texel >> 24, sr = (texel >> 16) & 0xff, sg = (texel >> 8) & 0xff, sb = texel & 0xff;
+            if (kTinted) sr = sr * c.r / 255, sg = sg * c.g / 255, sb = sb * c.b / 255;
+            if (kFaded) sa = sa * c.a / 255;
+            if (sa == 255) {
+                *o = 0xff000000u | (sr << 16) | (sg << 8) | sb;
+                continue;
+            }
+            if (sa == 0) continue;  // adds nothing and keeps every channel (x * 255 / 255)
+            sr = sr * sa / 255, sg = sg * sa / 255, sb = sb * sa / 255;
+            const uint32_t d = *o;
+            const unsigned keep = 255 - sa;
+            const unsigned da = sa + (d >> 24) * keep / 255, dr = sr + ((d >> 16) & 0xff) * keep / 255,
+                           dg = sg + ((d >> 8) & 0xff) * keep / 255, db = sb + (d & 0xff) * keep / 255;
+            *o = (da << 24) | (dr << 16) | (dg << 8) | db;
+        }
+    }
+    for (int k = 0; k < 3; ++k) t.row[k] += t.stepY[k];
+}
+}  // namespace
+
+bool CCSDLRenderer::ownQuadFits(Texture& texture, int mode, const SDL_Vertex* v, const int* tri)
+{
+    if (mode != SDL_BLENDMODE_BLEND || texture.target || m_ownQuads == 0) return false;
+    const SDL_Color& c = v[tri[0]].color;
+    for (int i = 1; i < 6; ++i)
+        if (!sameColor(v[tri[i]].color, c)) return false;
+    // SDL draws two triangles that form a screen-aligned rectangle as a copy instead.
+    for (int t = 0; t < 6; t += 3) {
+        const SDL_FPoint &a = v[tri[t]].position, &b = v[tri[t + 1]].position, &d = v[tri[t + 2]].position;
+        if ((a.x == b.x || b.x == d.x || a.x == d.x) && (a.y == b.y || b.y == d.y || a.y == d.y)) return false;
+    }
+    // The texels are kept for the texture's life (shared with the additive sums): big atlases stay with SDL.
+    const int kMostKeptTexels = 512 * 512;
+    if (texture.w * texture.h > kMostKeptTexels) return false;
+    SDL_Texture* target = SDL_GetRenderTarget(m_renderer);
+    Uint32 format = 0;
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(m_renderer, &viewport);
+    if (!target || SDL_QueryTexture(target, &format, NULL, NULL, NULL) != 0 || format != kPixelFormat ||
+        viewport.x != 0 || viewport.y != 0)
+        return false;
+    if (m_ownQuads < 0) {
+        m_ownQuads = ownQuadsMatchSDL() ? 1 : 0;
+        if (!m_ownQuads) {
+            CCLog("CCSDLRenderer: SDL's triangles give other pixels than quads drawn here; SDL draws them all");
+            return false;
+        }
+    }
+    if (texture.argb.empty()) {
+        std::vector<uint32_t> pixels;
+        if (!readTexels(texture.tex, NULL, texture.w, texture.h, pixels)) return false;
+        texture.argb.swap(pixels);
+    }
+    return true;
+}
+
+bool CCSDLRenderer::blendOwnQuad(const uint32_t* texels, int tw, int th, const SDL_Vertex* v, const int* tri)
+{
+    SDL_Texture* target = SDL_GetRenderTarget(m_renderer);
+    int w = 0, h = 0;
+    if (!target || SDL_QueryTexture(target, NULL, NULL, &w, &h) != 0) return false;
+    SDL_Rect clip = {0, 0, w, h};
+    if (SDL_RenderIsClipEnabled(m_renderer)) {
+        SDL_Rect set;
+        SDL_RenderGetClipRect(m_renderer, &set);
+        if (!SDL_IntersectRect(&set, &clip, &clip)) return true;
+    }
+    OwnTriangle t[2];
+    if (!setUpOwnTriangle(&v[tri[0]], &v[tri[1]], &v[tri[2]], tw, th, clip, t[0]) ||
+        !setUpOwnTriangle(&v[tri[3]], &v[tri[4]], &v[tri[5]], tw, th, clip, t[1]))
+        return false;
+    SDL_Rect box = {0, 0, 0, 0};
+    int s0 = tw, t0 = th, s1 = 0, t1 = 0;  // the texels reached
+    for (const OwnTriangle& one : t) {
+        if (one.box.w <= 0 || one.box.h <= 0) continue;
+        if (box.w <= 0) box = one.box;
+        else SDL_UnionRect(&box, &one.box, &box);
+        s0 = std::min(s0, one.s[0]), t0 = std::min(t0, one.t[0]);
+        s1 = std::max(s1, one.s[1]), t1 = std::max(t1, one.t[1]);
+    }
+    if (box.w <= 0 || box.h <= 0) return true;
+    // The texels reached, copied row by row into a small buffer first: a turned quad reads them
+    // across the texture's rows, and from a big atlas most of those reads would wait on memory.
+    const int rw = s1 - s0 + 1, rh = t1 - t0 + 1;
+    if ((long long)rw * rh <= 4LL * box.w * box.h + 256 && (rw < tw || rh < th)) {
+        if (m_quadTexels.size() < (size_t)rw * rh) m_quadTexels.resize((size_t)rw * rh);
+        for (int y = 0; y < rh; ++y)
+            memcpy(&m_quadTexels[(size_t)y * rw], texels + (size_t)(t0 + y) * tw + s0, (size_t)rw * 4);
+        for (OwnTriangle& one : t)
+            if (one.box.w > 0 && one.box.h > 0)
+                one.sxBase -= (long long)s0 * one.area, one.syBase -= (long long)t0 * one.area;
+        texels = m_quadTexels.data(), tw = rw;
+    }
+    const size_t pixels = (size_t)box.w * box.h;
+    if (m_quadPixels.size() < pixels) m_quadPixels.resize(pixels);
+    // Reading flushes what SDL queued for the target, so the box written back lands in its turn.
+    if (SDL_RenderReadPixels(m_renderer, &box, kPixelFormat, m_quadPixels.data(), box.w * 4) != 0) return false;
+    const SDL_Color c = v[tri[0]].color;
+    // The untinted, unfaded quad (most of them) without the modulation's steps.
+    typedef void (*Row)(OwnTriangle&, uint32_t*, const uint32_t*, int, SDL_Color);
+    const Row rows[4] = {blendOwnRow<false, false>, blendOwnRow<false, true>, blendOwnRow<true, false>,
+                         blendOwnRow<true, true>};
+    const Row blendRow = rows[(c.r != 255 || c.g != 255 || c.b != 255 ? 2 : 0) + (c.a != 255 ? 1 : 0)];
+    // Row by row, the first triangle's pixels and then the second's: SDL blends the second over
+    // the first where both reach.
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        uint32_t* row = &m_quadPixels[(size_t)(y - box.y) * box.w];
+        for (OwnTriangle& one : t)
+            if (y >= one.box.y && y < one.box.y + one.box.h) blendRow(one, row + (one.box.x - box.x), texels, tw, c);
+    }
+    if (SDL_UpdateTexture(target, &box, m_quadPixels.data(), box.w * 4) != 0)
+        CCLog("CCSDLRenderer::drawTriangles: quad not drawn: %s", SDL_GetError());
+    return true;
+}
+
+bool CCSDLRenderer::ownQuadsMatchSDL()
+{
+    // A target of varied pixels and a texture of varied texels, every alpha among them; quads
+    // turned, scaled, tinted, faded, of part of the texture and reaching past the target and the
+    // clip box are drawn by SDL's triangles and here over the same pixels.
+    const int kW = 48, kH = 40, kT = 16;
+    std::vector<uint32_t> ground((size_t)kW * kH), texels((size_t)kT * kT), sdl((size_t)kW * kH);
+    uint32_t seed = 0x2545f491u;
+    for (uint32_t& p : ground) p = seed = seed * 1664525u + 1013904223u;
+    for (size_t i = 0; i < texels.size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const uint32_t alpha = i % 4 == 0 ? 255u : (i % 4 == 1 ? 0u : seed >> 24);
+        texels[i] = (alpha << 24) | (seed & 0xffffffu);
+    }
+    struct Quad
+    {
+        float cx, cy, hw, hh, degrees;
+        SDL_Color c;
+    };
+    const Quad quads[] = {{20.3f, 17.6f, 11, 7.5f, 33, {255, 255, 255, 255}},
+                          {30.5f, 21.2f, 9.7f, 14, 200, {255, 255, 255, 255}},
+                          {3.2f, 35.9f, 12, 12, 137, {255, 128, 40, 170}},
+                          {40, 6, 3.3f, 5.2f, 89.9f, {90, 255, 255, 255}},
+                          {24.6f, 12.3f, 8, 6, 301, {255, 255, 255, 255}}};
+    SDL_Texture* target = makeTarget(kW, kH);
+    SDL_Texture* tex = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_STATIC, kT, kT);
+    bool ok = target && tex;
+    SDL_RenderFlush(m_renderer);
+    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+    const SDL_Rect clip = {2, 1, 41, 36};
+    ok = ok && SDL_UpdateTexture(tex, NULL, texels.data(), kT * 4) == 0 &&
+         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND) == 0 && SDL_SetRenderTarget(m_renderer, target) == 0 &&
+         SDL_RenderSetClipRect(m_renderer, &clip) == 0;
+    const int tri[6] = {0, 1, 2, 2, 1, 3};
+    for (int pass = 0; ok && pass < 2; ++pass) {
+        ok = SDL_UpdateTexture(target, NULL, ground.data(), kW * 4) == 0;
+        for (const Quad& q : quads) {
+            const float a = q.degrees * 3.14159265f / 180, cs = std::cos(a), sn = std::sin(a);
+            const SDL_Color c = q.c;
+            SDL_Vertex v[4];
+            const float corner[4][2] = {{-q.hw, -q.hh}, {q.hw, -q.hh}, {-q.hw, q.hh}, {q.hw, q.hh}};
+            for (int i = 0; i < 4; ++i) {
+                v[i].position = {q.cx + corner[i][0] * cs - corner[i][1] * sn, q.cy + corner[i][0] * sn + corner[i][1] * cs};
+                v[i].tex_coord = {(float)(i & 1), (float)(i >> 1)};
+                // The last one shows a part of the texture, as an atlas frame would.
+                if (&q == &quads[4]) v[i].tex_coord = {0.25f + v[i].tex_coord.x * 0.5f, 0.125f + v[i].tex_coord.y * 0.5f};
+                v[i].color = c;
+            }
+            if (pass == 0) ok = ok && SDL_RenderGeometry(m_renderer, tex, v, 4, tri, 6) == 0;
+            else ok = ok && blendOwnQuad(texels.data(), kT, kT, v, tri);
+        }
+        std::vector<uint32_t>& out = pass == 0 ? sdl : ground;
+        ok = ok && SDL_RenderReadPixels(m_renderer, NULL, kPixelFormat, out.data(), kW * 4) == 0;
+    }
+    ok = ok && sdl == ground;
+    SDL_SetRenderTarget(m_renderer, previous);
+    applyClip();
+    if (tex) SDL_DestroyTexture(tex);
+    if (target) SDL_DestroyTexture(target);
+    return ok;
 }
 
 template <class Change>

@@ -77,6 +77,8 @@ public:
             kClear,      // SDL_RenderClear of the target
             kSummed,     // additive quads into the frame, summed on the CPU and added in one copy;
                          // vertices as for kTriangles
+            kTurned,     // a quad blended normally at any angle, drawn on the CPU with the pixels of
+                         // SDL's triangles (target read and written back); vertices as for kTriangles
         };
         Kind kind;
         int x0, y0, x1, y1;  // the box the call may touch, in target pixels (top-left origin)
@@ -91,7 +93,7 @@ public:
         float dst[4];                  // kFillRect, kCopy, kCopyEx: x, y, w, h
         double angle;                  // kCopyEx
         int flip;                      // kCopyEx: SDL_RendererFlip
-        std::vector<float> vertices;   // kTriangles: x, y, u, v, r, g, b, a per vertex
+        std::vector<float> vertices;   // kTriangles, kSummed, kTurned: x, y, u, v, r, g, b, a per vertex
     };
     // Appends every call to the list while set; null stops tracing. The list is not owned.
     void setCallTrace(std::vector<SDLCall>* trace) { m_trace = trace; }
@@ -102,6 +104,9 @@ public:
     void setOwnBlends(bool enabled) { m_ownBlendsOn = enabled; }
     // Whether that check was made and passed.
     bool ownBlendsMatch() const { return m_ownBlends == 1; }
+    // Whether quads blended normally at any angle are drawn here (SDL's triangle pixels, in one
+    // pass), as a check on the first of them found; -1 before it.
+    int ownQuadsMatch() const { return m_ownQuads; }
     // Render targets SDL has made so far, and those alive now (the engine's, the spares and the
     // renderer's own), for tests and benchmarks that check targets are reused and freed.
     unsigned int targetsMade() const { return m_targetsMade; }
@@ -209,6 +214,15 @@ private:
     // additive quads; false when the quad has to be drawn otherwise.
     bool sumQuad(Texture& texture, const SDL_Vertex* v, const int* tri);
     void sumTriangle(const Texture& texture, const SDL_Vertex* a, const SDL_Vertex* b, const SDL_Vertex* c);
+    // Whether the two triangles (six indices) of a quad of one colour blended normally can be
+    // drawn here with SDL's triangle pixels; reads the texture's texels back once for it.
+    bool ownQuadFits(Texture& texture, int mode, const SDL_Vertex* v, const int* tri);
+    // Blends them into the current target from the texels (tw x th) as SDL's triangles would, in
+    // one read and one write of their box; false, with the target untouched, where SDL's
+    // arithmetic is not followed here (then SDL draws them).
+    bool blendOwnQuad(const uint32_t* texels, int tw, int th, const SDL_Vertex* v, const int* tri);
+    // Whether blendOwnQuad gives SDL's pixels, checked once on a small target of its own.
+    bool ownQuadsMatchSDL();
     // Adds the sum into the frame in one copy and empties it.
     void flushSum(SDL_Texture* source);
     // Makes the sum cover the box (frame pixels, x0 y0 x1 y1) as well, keeping what the draw under
@@ -326,6 +340,8 @@ private:
     bool m_ownBlendsOn;
     int m_ownBlends;  // -1 until checked, then 1 when blending here matches SDL, 0 when not
     std::vector<uint32_t> m_areaPixels;
+    int m_ownQuads;  // -1 until checked, then 1 when quads blended here match SDL's triangles, 0 when not
+    std::vector<uint32_t> m_quadPixels, m_quadTexels;
     unsigned int m_targetsMade;
     bool m_refuseTargets;
 };

@@ -337,7 +337,7 @@ TEST(CCSDLRendererTest, FastPathsDrawWhatTheTrianglesDraw)
          [&](CCRenderBackend* r, CCRenderHandle, CCRenderHandle o, CCRenderHandle) {
              turnedQuad(r, o, 32, 24, 30, white, kAlpha);
          },
-         SDLCall::kTriangles, true},
+         SDLCall::kTurned, true},
         {"additive quad into the frame",
          [](CCRenderBackend* r, CCRenderHandle, CCRenderHandle, CCRenderHandle f) {
              texturedQuad(r, f, 20.6f, 12.2f, 30, 20, ccc4(255, 200, 100, 200), kAdd);
@@ -1610,4 +1610,111 @@ TEST(CCSDLRendererTest, StillCopiesMadeAheadWaitForTheirScreen)
     const Run crowded = run(true, 4, 1);
     EXPECT_EQ(crowded.direct, std::vector<int>{2}) << "four others made ahead wait already";
     EXPECT_TRUE(crowded.frames[0] == plain.frames[0]);
+}
+
+namespace {
+
+// 16x16 texels of varied colours whose alphas run through clear, opaque and everything between.
+CCRenderHandle variedAlphaTexture(CCRenderBackend* r)
+{
+    std::vector<unsigned char> px(16 * 16 * 4);
+    for (int i = 0; i < 256; ++i) {
+        px[i * 4] = (unsigned char)(i * 29 + 7);
+        px[i * 4 + 1] = (unsigned char)(255 - i * 11);
+        px[i * 4 + 2] = (unsigned char)(i * 71 + 40);
+        px[i * 4 + 3] = (unsigned char)(i % 5 == 0 ? 0 : (i % 5 == 1 ? 255 : i * 53 + 3));
+    }
+    return r->createTexture(16, 16, px.data());
+}
+
+}  // namespace
+
+// Quads blended normally at angles no copy draws are drawn by the renderer itself: byte for byte
+// the pixels SDL's triangles give, into the frame and into a transparent render texture.
+TEST(CCSDLRendererTest, TurnedQuadsDrawnHereAreSDLsTrianglePixels)
+{
+    enum Tex { kTranslucent, kOpaque, kVaried };
+    struct Case
+    {
+        const char* name;
+        float cx, cy, hw, hh, degrees;
+        ccColor4B colour;
+        Tex tex;
+        const float* uv;
+        bool scissor, intoTarget;
+    };
+    static const float innerUV[8] = {0.25f, 0.8125f, 0.75f, 0.8125f, 0.25f, 0.1875f, 0.75f, 0.1875f};
+    const ccColor4B white = ccc4(255, 255, 255, 255);
+    const Case cases[] = {
+        {"1 degree", 32, 24, 12, 8, 1, white, kOpaque, kWholeTexture, false, false},
+        {"15 degrees at a fraction of a pixel", 31.3f, 23.7f, 12, 8, 15, white, kTranslucent, kWholeTexture, false, false},
+        {"45 degrees, texels of every alpha", 30.6f, 22.2f, 13, 13, 45, white, kVaried, kWholeTexture, false, false},
+        {"89.9 degrees", 32.5f, 24.5f, 12, 8, 89.9f, white, kTranslucent, kWholeTexture, false, false},
+        {"137 degrees, shrunk", 20.4f, 17.9f, 5, 3.5f, 137, white, kVaried, kWholeTexture, false, false},
+        {"200 degrees, stretched unevenly", 33.1f, 25.3f, 22, 6, 200, white, kVaried, kWholeTexture, false, false},
+        {"359 degrees, tinted and faded", 30.2f, 20.8f, 14, 10, 359, ccc4(255, 128, 60, 128), kVaried, kWholeTexture,
+         false, false},
+        {"faded only", 28.7f, 21.1f, 10, 15, 70, ccc4(255, 255, 255, 100), kOpaque, kWholeTexture, false, false},
+        {"tinted only", 28.7f, 21.1f, 10, 15, 250, ccc4(90, 200, 255, 255), kTranslucent, kWholeTexture, false, false},
+        {"partly off the frame", 2.5f, 45.2f, 14, 14, 30, white, kVaried, kWholeTexture, false, false},
+        {"off the frame's far corner", 61.7f, 1.4f, 9, 12, 300, white, kVaried, kWholeTexture, false, false},
+        {"one to two pixels", 10.3f, 10.7f, 0.6f, 0.9f, 30, white, kOpaque, kWholeTexture, false, false},
+        {"a pixel", 40.5f, 30.5f, 0.5f, 0.5f, 75, white, kOpaque, kWholeTexture, false, false},
+        {"part of an atlas", 29.4f, 23.6f, 11, 16, 25, white, kVaried, innerUV, false, false},
+        {"part of an atlas, one triangle past the frame's top", 30.2f, 48.3f, 10, 10, 45, white, kVaried, innerUV,
+         false, false},
+        {"under a scissor box", 32, 24, 18, 14, 33, white, kVaried, kWholeTexture, true, false},
+        {"into a render texture", 19.3f, 15.8f, 13, 9, 52, ccc4(255, 255, 255, 200), kVaried, kWholeTexture, false,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frame pictures[2];
+        std::vector<unsigned char> targetPixels[2];
+        std::vector<SDLCall> calls;
+        int matched = -1;
+        for (int own = 0; own < 2; ++own) {
+            pictures[own] = drawOnce([&](CCRenderBackend* r) {
+                sdlRenderer()->setFastPaths(own == 1);
+                CCRenderHandle t = patternTexture(r, 160), o = patternTexture(r, 255), v = variedAlphaTexture(r);
+                CCRenderHandle tex = c.tex == kOpaque ? o : (c.tex == kTranslucent ? t : v);
+                CCRenderHandle target = 0;
+                if (c.intoTarget) {
+                    target = r->createTarget(40, 32);
+                    r->setTarget(target);
+                    r->clear(ccc4f(0, 0, 0, 0));
+                    quad(r, 0, 20, 0, 20, 32, ccc4(40, 160, 90, 120), kAlpha);
+                } else {
+                    gentleGround(r, 64, 48);
+                }
+                if (c.scissor) r->setScissor(true, CCPixelRect{14, 9, 29, 23});
+                float a = c.degrees * 3.14159265f / 180, xy[8];
+                turnedCorners(c.cx, c.cy, c.hw, c.hh, cosf(a), sinf(a), xy);
+                const ccColor4B cols[4] = {c.colour, c.colour, c.colour, c.colour};
+                if (own) sdlRenderer()->setCallTrace(&calls);
+                quadAt(r, tex, xy, c.uv, cols, kAlpha);
+                // A second quad over the first in the same draw: blended over it in order.
+                turnedCorners(c.cx + 3.4f, c.cy - 2.1f, c.hw, c.hh, cosf(a + 0.4f), sinf(a + 0.4f), xy);
+                quadAt(r, tex, xy, c.uv, cols, kAlpha);
+                sdlRenderer()->setCallTrace(NULL);
+                if (own) matched = sdlRenderer()->ownQuadsMatch();
+                r->setScissor(false, CCPixelRect{0, 0, 0, 0});
+                if (target) {
+                    r->readPixels(target, CCPixelRect{0, 0, 40, 32}, targetPixels[own]);
+                    r->setTarget(0);
+                    r->destroyTexture(target);
+                }
+                for (CCRenderHandle h : {t, o, v}) r->destroyTexture(h);
+            });
+        }
+        EXPECT_TRUE(pictures[1].rgba == pictures[0].rgba) << unmatchedPixels(pictures[1], pictures[0]);
+        EXPECT_TRUE(targetPixels[1] == targetPixels[0]);
+        int turned = 0;
+        for (const SDLCall& call : calls) {
+            turned += call.kind == SDLCall::kTurned;
+            EXPECT_NE(call.kind, SDLCall::kTriangles) << "the quad went through SDL's triangles";
+        }
+        EXPECT_EQ(turned, 2);
+        EXPECT_EQ(matched, 1) << "the check against SDL's triangles failed";
+    }
 }
