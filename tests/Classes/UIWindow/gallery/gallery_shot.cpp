@@ -180,7 +180,11 @@ Sample sampleOf(int nId)
         s.frames = 200;
         return s;
     }
-    case 42: return sample("Gold Vault difficulty 11 won: 1200 gold collected (goal 300), 500 goal award");
+    case 42: {  // its tip slides in as the won and lost windows' do
+        Sample s = sample("Gold Vault difficulty 11 won: 1200 gold collected (goal 300), 500 goal award");
+        s.frames = 200;
+        return s;
+    }
     case 43: return sample("scene 101 stage 1 swept: +300 gold, +31 exp, 3 awards");
     case 44: return sample("giving up scene 101's monster-wave stage 3", 1, 3, 101, 3);
     case 46: return sample("remould stone Keen Stone (storage 1593)", 0, "1593");
