@@ -688,6 +688,9 @@ const char* const c_szRightIslandSelected = "mainscene_v2_rightIsland_selected.p
 
 }  // namespace
 
+// How far left of the island's figure the hero lands, in points.
+const float c_fHeroBesideFigure = 64.0f;
+
 // The island figures made by initAni.
 const char* const c_arrIslandSkeletons[] = {"scene0007.json", "scene0007.atlas", "scene0044.json",
                                             "scene0044.atlas", "scene0063.json", "scene0063.atlas"};
@@ -751,7 +754,12 @@ void CGuiMainScene_V2::initAni()
     if (m_pRightAni->m_pSkeleton) m_pRightAni->m_pSkeleton->setScaleX(-1.0f);
     m_pRightAni->setAni(0, "idle1", true);
     m_pHeroAni->create(pLeft, c_arrIslandSkeletons[4], c_arrIslandSkeletons[5], 1.0f);
-    if (m_pHeroAni->m_pSkeleton) m_pHeroAni->m_pSkeleton->setVisible(false);
+    if (m_pHeroAni->m_pSkeleton) {
+        m_pHeroAni->m_pSkeleton->setVisible(false);
+        // The island's figure falls where it stands: the hero lands a figure's width to its left,
+        // not on top of it.
+        m_pHeroAni->m_pSkeleton->setPositionX(pLeft->getContentSize().width / 2 - c_fHeroBesideFigure);
+    }
     m_bWaitDrop1 = false;
     m_bWaitDrop2 = false;
 }

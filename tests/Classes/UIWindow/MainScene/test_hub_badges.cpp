@@ -356,6 +356,23 @@ TEST_F(HubBadgeTest, IslandsPlayTheirTablesByTheAnimationLengths)
     EXPECT_FALSE(pHub->isWaitingForDrop1());
 }
 
+TEST_F(HubBadgeTest, TheHeroLandsBesideTheIslandsFigureNotOnIt)
+{
+    d.player();
+    CGuiMainScene_V2* pHub = openHub();
+    ASSERT_NE(nullptr, pHub);
+    const CGuiMainScene_V2::MyAni* pHero = pHub->getHeroAni();
+    const CGuiMainScene_V2::MyAni* pLeft = pHub->getLeftAni();
+    ASSERT_NE(nullptr, pHero->m_pSkeleton);
+    ASSERT_NE(nullptr, pLeft->m_pSkeleton);
+    ASSERT_EQ(pHero->m_pSkeleton->getParent(), pLeft->m_pSkeleton->getParent());
+    // The left figure falls where it stands ("die1") as the hero lands ("drop1") on its island.
+    stepPast(d, pHero, "drop1");
+    EXPECT_EQ(std::vector<std::string>{"die1"}, names(pLeft));
+    EXPECT_GE(pLeft->m_pSkeleton->getPositionX() - pHero->m_pSkeleton->getPositionX(), 60.0f);
+    EXPECT_FLOAT_EQ(pLeft->m_pSkeleton->getPositionY(), pHero->m_pSkeleton->getPositionY());
+}
+
 TEST_F(HubBadgeTest, TappingTheSelectedIslandOpensItsWorldMap)
 {
     d.player();

@@ -180,7 +180,11 @@ Sample sampleOf(int nId)
         s.frames = 200;
         return s;
     }
-    case 42: return sample("Gold Vault difficulty 11 won: 1200 gold collected (goal 300), 500 goal award");
+    case 42: {  // its tip slides in as the won and lost windows' do
+        Sample s = sample("Gold Vault difficulty 11 won: 1200 gold collected (goal 300), 500 goal award");
+        s.frames = 200;
+        return s;
+    }
     case 43: return sample("scene 101 stage 1 swept: +300 gold, +31 exp, 3 awards");
     case 44: return sample("giving up scene 101's monster-wave stage 3", 1, 3, 101, 3);
     case 46: return sample("remould stone Keen Stone (storage 1593)", 0, "1593");
@@ -533,19 +537,19 @@ void appendRows(rapidjson::Value& table, const char* szRows, rapidjson::Document
 // show: a gene, a remould stone, a food and a gold dragon, and the pieces composed into them.
 const char* const kGalleryGoods = R"([
   {"GoodsID": 1311, "GoodsType": 13, "GoodsName": "Ember Gene", "GoodsIcon": "goods_1.png", "GoodsEffect": 1,
-   "GoodsDesc": "Teaches a hero Ember Lance.", "LotteryWeight": 0, "MergerAmount": 0, "MergerCost": 0},
+   "GoodsDesc": "让英雄学会它所含的技能。", "LotteryWeight": 0, "MergerAmount": 0, "MergerCost": 0},
   {"GoodsID": 1111, "GoodsType": 11, "GoodsName": "Keen Stone", "GoodsIcon": "goods_2.png", "GoodsEffect": 9,
-   "GoodsDesc": "Remoulds a hero's skill into Keen Edge.", "LotteryWeight": 0, "MergerAmount": 0, "MergerCost": 0},
+   "GoodsDesc": "改造英雄的技能。", "LotteryWeight": 0, "MergerAmount": 0, "MergerCost": 0},
   {"GoodsID": 1211, "GoodsType": 12, "GoodsName": "Keen Stone Piece", "GoodsIcon": "goods_2.png", "GoodsEffect": 9,
-   "GoodsDesc": "Ten make a Keen Stone.", "LotteryWeight": 0, "MergerAmount": 10, "MergerCost": 500}
+   "GoodsDesc": "集齐十个可合成一块改造石。", "LotteryWeight": 0, "MergerAmount": 10, "MergerCost": 500}
 ])";
 
 // The store's refresh prices (price type 14 by the day's refresh count), which the server's
 // sample price table lacks.
 const char* const kGalleryPrices = R"([
-  {"UIType": 14, "CurrencyType": 2, "UnitPrice": 20, "PurchaseTimes": 1, "Effect": 1, "Description": "Refresh the store, first time."},
-  {"UIType": 14, "CurrencyType": 2, "UnitPrice": 50, "PurchaseTimes": 2, "Effect": 1, "Description": "Refresh the store, second time."},
-  {"UIType": 14, "CurrencyType": 2, "UnitPrice": 100, "PurchaseTimes": 3, "Effect": 1, "Description": "Refresh the store, third time."}
+  {"UIType": 14, "CurrencyType": 2, "UnitPrice": 20, "PurchaseTimes": 1, "Effect": 1, "Description": "第1次刷新商店。"},
+  {"UIType": 14, "CurrencyType": 2, "UnitPrice": 50, "PurchaseTimes": 2, "Effect": 1, "Description": "第2次刷新商店。"},
+  {"UIType": 14, "CurrencyType": 2, "UnitPrice": 100, "PurchaseTimes": 3, "Effect": 1, "Description": "第3次刷新商店。"}
 ])";
 
 // The sample player's storage with one record of each kind a storage tab lists.
