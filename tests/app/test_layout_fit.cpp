@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -124,6 +125,58 @@ TEST_F(LayoutFit, VisibleWidgetsStayOnScreenAndButtonsDoNotOverlap)
                 EXPECT_FALSE(w > kSlack && hgt > kSlack)
                     << file << ": buttons " << buttons[i].first << " " << describe(a) << " and " << buttons[j].first
                     << " " << describe(b) << " overlap";
+            }
+        }
+        pPage->release();
+    }
+}
+
+// Marks drawn over a card or an icon: a piece badge stays inside its award card (over the top
+// edge it reads as part of the row above), and an amount or a recommended star stays clear of
+// the icon it belongs to (over it, white digits vanish on a gold coin). Both design sizes.
+TEST_F(LayoutFit, BadgesStayInsideTheirCardAndAmountsClearOfTheirIcon)
+{
+    enum Relation { Inside, Clear };
+    struct Case
+    {
+        const char* szFile;
+        const char* szMark;  // "%d" is the slot number, 1 to nSlots
+        const char* szOther;
+        int nSlots;
+        Relation relation;
+    } cases[] = {
+        {"SettleAccounts.uii", "Textrue_Award%d_Piece", "Custom_Award%d", 7, Inside},
+        {"SettleAccounts_16_9.uii", "Textrue_Award%d_Piece", "Custom_Award%d", 7, Inside},
+        {"StageMopupResult.uii", "Textrue_Award%d_Piece", "Custom_Award%d", 5, Inside},
+        {"StageMopupResult_16_9.uii", "Textrue_Award%d_Piece", "Custom_Award%d", 5, Inside},
+        {"ServerGiftListItem.uii", "Text_Number%d", "Texture_Icon%d", 4, Clear},
+        {"ServerGiftListItem.uii", "Text_Number%d", "Text_Item_Name%d", 4, Clear},
+        {"BuyDiamondItem.uii", "Textrue_Recommend", "Textrue_Icon", 1, Clear},
+        {"BuyDiamondItem.uii", "Textrue_Recommend", "Text_CurrencyNum", 1, Clear},
+    };
+    const float kSlack = 0.5f;
+    for (const Case& c : cases) {
+        CUIInterface* pPage = CUIInterface::createUIInterface(c.szFile, false);
+        ASSERT_TRUE(pPage) << c.szFile;
+        pPage->setPosition(CCPointZero);
+        for (int n = 1; n <= c.nSlots; ++n) {
+            char szMark[64], szOther[64];
+            snprintf(szMark, sizeof szMark, c.szMark, n);
+            snprintf(szOther, sizeof szOther, c.szOther, n);
+            CUINode* pMark = pPage->getUINodeByName(szMark);
+            CUINode* pOther = pPage->getUINodeByName(szOther);
+            ASSERT_TRUE(pMark && pOther) << c.szFile << ": " << szMark << " or " << szOther << " missing";
+            const CCRect a = pageBox(pMark);
+            const CCRect b = pageBox(pOther);
+            if (c.relation == Inside) {
+                EXPECT_TRUE(a.getMinX() >= b.getMinX() - kSlack && a.getMinY() >= b.getMinY() - kSlack &&
+                            a.getMaxX() <= b.getMaxX() + kSlack && a.getMaxY() <= b.getMaxY() + kSlack)
+                    << c.szFile << ": " << szMark << " " << describe(a) << " leaves " << szOther << " " << describe(b);
+            } else {
+                const float w = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
+                const float hgt = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
+                EXPECT_FALSE(w > kSlack && hgt > kSlack)
+                    << c.szFile << ": " << szMark << " " << describe(a) << " covers " << szOther << " " << describe(b);
             }
         }
         pPage->release();
