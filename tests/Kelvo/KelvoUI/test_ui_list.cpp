@@ -292,6 +292,38 @@ TEST_F(UIList, GridPlacesCellsInListOrderWhateverTheirDrawingOrder)
     EXPECT_EQ(layer->getContentHeight(), 2 * 45);
 }
 
+// A position names the item added there, and no other, when the layer's children have been
+// reordered or one was taken out behind the list's back.
+TEST_F(UIList, ItemsByPositionAreTheOnesAddedThere)
+{
+    CUINode_List* list = makeList({"UIListType=InColumns", "ItemDist=0"});
+    ASSERT_NE(list, nullptr);
+    CUIListLayer* layer = list->getListLayer();
+    std::vector<int> tags;
+    auto expectTags = [&](const char* when, int nGone) {
+        for (int i = 0; i < (int)tags.size(); ++i) {
+            CUIInterface* item = list->getItemByIndex(i);
+            if (i == nGone) {
+                EXPECT_EQ(item, nullptr) << when << " " << i;
+            } else {
+                ASSERT_NE(item, nullptr) << when << " " << i;
+                EXPECT_EQ(item->getTag(), tags[i]) << when << " " << i;
+            }
+        }
+        ASSERT_NE(list->getLastItem(), nullptr) << when;
+        EXPECT_EQ(list->getLastItem()->getTag(), tags.back()) << when;
+    };
+    for (int i = 0; i < 6; ++i) tags.push_back(list->addListItemWithUIFile("Item.uii"));
+    expectTags("in order", -1);
+    layer->reorderChild(list->getItemByIndex(1), 5);
+    layer->sortAllChildren();
+    expectTags("reordered", -1);
+    layer->removeChild(list->getItemByIndex(3), true);
+    expectTags("one removed", 3);
+    tags.push_back(list->addListItemWithUIFile("Item.uii"));
+    expectTags("added after", 3);
+}
+
 TEST_F(UIList, GridOfZeroWidthItemsTakesOnePerRow)
 {
     CUINode_List* list = makeList({"UIListType=InMatrix", "ItemDist=0", "MatrixItemDist=0"});

@@ -279,7 +279,16 @@ void CUIListLayer::dropQueue()
 CUIInterface* CUIListLayer::getItemByIndex(int nIndex)
 {
     if (nIndex < 0 || nIndex >= (int)m_vecItemTag.size()) return NULL;
-    return dynamic_cast<CUIInterface*>(getChildByTag(m_vecItemTag[nIndex]));
+    const int nTag = m_vecItemTag[nIndex];
+    // The children usually hold the items in list order, so the item's own slot is tried before a
+    // search by tag, which made filling a long list item by item quadratic. Tags are never reused,
+    // so a matching tag there is this item.
+    CCArray* pChildren = getChildren();
+    if (pChildren && (unsigned int)nIndex < pChildren->count()) {
+        CCNode* pChild = static_cast<CCNode*>(pChildren->data->arr[nIndex]);
+        if (pChild->getTag() == nTag) return dynamic_cast<CUIInterface*>(pChild);
+    }
+    return dynamic_cast<CUIInterface*>(getChildByTag(nTag));
 }
 
 void CUIListLayer::removeAllItems()
