@@ -96,13 +96,20 @@ int findItem(Tour& t, E_UIWindowId eId, const char* szList, const char* szText, 
     return -1;
 }
 
-// This moment on the coming Sunday (today when it is one), the day every activity instance opens.
+// Noon of the coming Sunday (today when it is one), the day every activity instance opens.
 int64_t comingSunday()
 {
     const time_t now = time(nullptr);
     struct tm local = {};
     localtime_r(&now, &local);
-    return (int64_t)now + (int64_t)((7 - local.tm_wday) % 7) * 24 * 3600;
+    // At noon: the activities' day starts at 05:00, so a run just after midnight would
+    // otherwise land on the Saturday before.
+    local.tm_mday += (7 - local.tm_wday) % 7;
+    local.tm_hour = 12;
+    local.tm_min = 0;
+    local.tm_sec = 0;
+    local.tm_isdst = -1;
+    return (int64_t)mktime(&local);
 }
 
 // The on-screen centre of a cell of the egg round's 8 x 5 board (row 0 at the top), as its
