@@ -1,6 +1,6 @@
-// The HTTP engine's side of a reply. (1) A 1 MB zlib reply handed to onResponse (inflate, the JSON
-// check, the callback's own parse and the session delegate's read of "info"), against one plain
-// rapidjson parse of the same text, and as a share of the 16.7 ms frame budget. (2) The loopback
+// The HTTP engine's side of a reply. (1) The frame that delivers a 1 MB zlib reply (inflated and
+// parsed on the worker; the callback's engine shares that parse), against one plain rapidjson
+// parse of the same text, and as a share of the 16.7 ms frame budget. (2) The loopback
 // round trip of a small request through CHttpEngine against one blocking libcurl post of the same
 // body on a kept-alive connection. Both sides are interleaved in one loop, so they see the same
 // machine; the ratio of their medians is the figure. (3) The client's and the engine's own time
