@@ -1,6 +1,6 @@
-// The HTTP engine's side of a reply. (1) A 1 MB zlib reply handed to onResponse (inflate, the JSON
-// check, the callback's own parse and the session delegate's read of "info"), against one plain
-// rapidjson parse of the same text, and as a share of the 16.7 ms frame budget. (2) The loopback
+// The HTTP engine's side of a reply. (1) The frame that delivers a 1 MB zlib reply (inflated and
+// parsed on the worker; the callback's engine shares that parse), against one plain rapidjson
+// parse of the same text, and as a share of the 16.7 ms frame budget. (2) The loopback
 // round trip of a small request through CHttpEngine against one blocking libcurl post of the same
 // body on a kept-alive connection. Both sides are interleaved in one loop, so they see the same
 // machine; the ratio of their medians is the figure. (3) The client's and the engine's own time
@@ -198,6 +198,8 @@ std::string smallReplyBody()
 // The headline is ours over plain libcurl. Where the rest goes, each a median of the same
 // interleaved rounds: our transport driven on this thread (libcurl as the worker uses it), the
 // bare client (adds the worker hand-off and the frame's delivery), then the engine's own work.
+// The argument: out-of-order workers left idle beside the in-order one, as the session's
+// background polls leave them in a running game.
 void BM_RoundTripSmallRequest(benchmark::State& state)
 {
     testkit::Harness h;
@@ -230,6 +232,22 @@ void BM_RoundTripSmallRequest(benchmark::State& state)
     // The engine's first request also sets the client's time-outs the transport alone uses.
     engineRoundTrip(h, pClient, pCaller, url, body);
     transportAlone();
+    const int idleWorkers = (int)state.range(0);
+    for (int i = 0; i < idleWorkers; ++i) {
+        CCHttpRequest* r = new CCHttpRequest();
+        r->setRequestType(CCHttpRequest::kHttpPost);
+        r->setUrl(url.c_str());
+        r->setRequestData(body.data(), (unsigned int)body.size());
+        r->setInOrder(false);
+        r->setResponseCallback(pCaller, httpresponse_selector(Caller::onBareReply));
+        pClient->send(r);
+        r->release();
+    }
+    for (int frames = 0; pCaller->bare < idleWorkers && frames < 1000; ++frames) {
+        pClient->waitForWorker(10000);
+        h.step(1);
+    }
+    pCaller->bare = 0;
 
     std::vector<double> ours, plain, alone, bare;
     // Each round starts with the next side: the one after another side's request finds the
@@ -291,6 +309,6 @@ void BM_RoundTripNoNetwork(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_OnResponse1MBZlibReply)->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(3);
-BENCHMARK(BM_RoundTripSmallRequest)->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(3);
+BENCHMARK(BM_RoundTripSmallRequest)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(3);
 BENCHMARK(BM_RoundTripNoNetwork)->Unit(benchmark::kMillisecond)->Iterations(500)->Repetitions(3);
 BENCHMARK_MAIN();

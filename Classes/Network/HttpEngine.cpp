@@ -100,6 +100,9 @@ struct SC_WorkerReply
     const char* szParseMessage = nullptr;
     bool bUserParts = false;
     std::shared_ptr<void> read;
+    // The parse of strText, handed on to every parse of the text on the main thread (the
+    // handler's and the session delegate's); null when a reader had the document.
+    std::shared_ptr<const KVJsonEngine::ParsedText> parsed;
 };
 
 // The parts of a reply the session delegate reads.
@@ -264,16 +267,14 @@ bool CHttpEngine::send(const std::string& strUrl, const std::string& strBody, SE
                 reply->strText.clear();
             }
             if (reply->strText.empty()) return reply;
-            // The document's pool sized to the reply, as the callback's own parse sizes it: the
-            // default 64 KB chunk taken and given back on every small reply made the heap shrink
-            // and regrow.
-            rapidjson::MemoryPoolAllocator<> pool(
-                std::min<size_t>(64 * 1024, std::max<size_t>(1024, 2 * reply->strText.size())));
-            rapidjson::Document document(&pool);
-            reply->bJson = KVJsonEngine::parseInto(reply->strText.c_str(), document, &reply->szParseMessage);
+            std::shared_ptr<KVJsonEngine::ParsedText> parsed =
+                KVJsonEngine::ParsedText::parse(reply->strText.c_str(), &reply->szParseMessage);
+            reply->bJson = parsed != nullptr;
             if (!reply->bJson) return reply;
-            reply->bUserParts = hasUserParts(document);
-            if (reader) reply->read = reader(document);
+            reply->bUserParts = hasUserParts(parsed->document());
+            // A reader may take values out of the document, which then no longer is the text.
+            if (reader) reply->read = reader(parsed->documentForModify());
+            else reply->parsed = std::move(parsed);
             return reply;
         });
     }
@@ -355,11 +356,16 @@ bool CHttpEngine::deliver(CCHttpResponse* pResponse, CCObject* pTarget)
     // A reply read on the worker is handed over only when the delegate has something in it.
     const bool bForDelegate = !pWorker || pWorker->bUserParts;
     std::string strForDelegate = bForDelegate ? strText : std::string();
+    std::shared_ptr<const KVJsonEngine::ParsedText> parsed = pWorker ? pWorker->parsed : nullptr;
     {
         CWorkerResultScope scope(pWorker ? pWorker->read : nullptr);
+        KVJsonEngine::SharedParseScope parseScope(&strText[0], parsed);
         (pTarget->*m_pfnCallback)(&strText[0]);
     }
-    if (bForDelegate) CTarnelsDelegate::shared()->parseJsonData_multiDevice(&strForDelegate[0]);
+    if (bForDelegate) {
+        KVJsonEngine::SharedParseScope parseScope(&strForDelegate[0], parsed);
+        CTarnelsDelegate::shared()->parseJsonData_multiDevice(&strForDelegate[0]);
+    }
     return true;
 }
 

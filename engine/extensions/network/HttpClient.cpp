@@ -32,7 +32,10 @@ struct CCHttpClient::Impl
     };
 
     std::mutex mutex;
-    std::condition_variable wake;       // work arrived or quit
+    // Work arrived or quit, one signal per kind of worker: a send wakes one worker that can take
+    // it, not every idle one.
+    std::condition_variable wakeInOrder;
+    std::condition_variable wakeOutOfOrder;
     std::condition_variable idle;       // a job finished
     std::deque<Job> inOrder;            // one worker, one at a time
     std::deque<Job> outOfOrder;         // any free worker of their own
@@ -48,6 +51,7 @@ struct CCHttpClient::Impl
     void run(bool ordered)
     {
         std::deque<Job>& queue = ordered ? inOrder : outOfOrder;
+        std::condition_variable& wake = ordered ? wakeInOrder : wakeOutOfOrder;
         for (;;) {
             Job job;
             CCHttpTransport* t;
@@ -123,7 +127,8 @@ void CCHttpClient::shutdown()
         _impl->quit = true;
     }
     _impl->abort = true;
-    _impl->wake.notify_all();
+    _impl->wakeInOrder.notify_all();
+    _impl->wakeOutOfOrder.notify_all();
     if (_impl->transport) _impl->transport->interrupt();
     if (_impl->inOrderWorker.joinable()) _impl->inOrderWorker.join();
     for (std::thread& worker : _impl->outOfOrderWorkers) {
@@ -178,9 +183,10 @@ void CCHttpClient::send(CCHttpRequest* request)
     job.transfer.stallTimeout = request->getTimeoutForStall();
     job.transfer.freshConnection = request->isFreshConnection();
     job.work = ccBackgroundWork::start();
+    const bool inOrder = request->isInOrder();
     {
         std::lock_guard<std::mutex> lock(_impl->mutex);
-        if (request->isInOrder()) {
+        if (inOrder) {
             _impl->inOrder.push_back(std::move(job));
             if (!_impl->inOrderWorker.joinable()) _impl->inOrderWorker = std::thread(&Impl::run, _impl.get(), true);
         } else {
@@ -192,7 +198,9 @@ void CCHttpClient::send(CCHttpRequest* request)
             }
         }
     }
-    _impl->wake.notify_all();
+    // A worker that finds its queue empty waits again, and one busy now looks at the queue before
+    // it waits, so one wake per job is enough.
+    (inOrder ? _impl->wakeInOrder : _impl->wakeOutOfOrder).notify_one();
 }
 
 void CCHttpClient::dispatchResponseCallbacks(float delta)

@@ -6,17 +6,20 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include <rapidjson/document.h>
 
 #include "CDRecordingAudioBackend.h"
 #include "Config/TarnelsConfig.h"
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Network/HttpEngine.h"
+#include "Network/NetDefine.h"
 #include "UIWindow/chat/GuiChatData.h"
 #include "UIWindow/StandIn/StandInWindows.h"
 #include "UIWindow/TarnelsDelegate.h"
 #include "UIWindow/UIWindowManager.h"
 #include "analytics/AnalyticsService.h"
+#include "modules/json/KVJsonEngine.h"
 #include "director/CCDirector.h"
 #include "modules/UIWidget/UINode_Text.h"
 #include "modules/device/KVDevice.h"
@@ -127,6 +130,71 @@ TEST_F(DelegateTest, AGoodReplyRefreshesTheRecordAndTheUserDataAndAMadeUpOneNoth
     SC_UserInfo saved = savedRecord();
     EXPECT_EQ(saved.m_nLevel, 13);
     EXPECT_EQ(saved.m_nGameCurrency, 99);
+}
+
+namespace {
+
+// A handler that reads its reply as handlers do (the status, then the engine) and then changes
+// the tree it was given.
+class ChangingReader : public cocos2d::CCObject
+{
+public:
+    int replies = 0;
+    int code = -1;
+    bool bSameDocument = false;
+    bool bUserInfoAfterChange = false;
+    void onReply(void* pData)
+    {
+        ++replies;
+        const char* szText = static_cast<const char*>(pData);
+        SC_RetCodeAndErrMsg status;
+        if (CHttpEngine::getResponseResult(szText, status)) code = status.code;
+        KelvoHelper::KVJsonEngine* pFirst = KelvoHelper::KVJsonEngine::create(szText);
+        KelvoHelper::KVJsonEngine* pSecond = KelvoHelper::KVJsonEngine::create(szText);
+        if (!pFirst || !pSecond) return;
+        bSameDocument = &pFirst->getRootJson() == &pSecond->getRootJson();
+        rapidjson::Value& info =
+            KelvoHelper::KVJsonEngine::getSubDictionary_jsonForModify(pSecond->getRootJsonForModify(), "info");
+        if (info.IsObject()) {
+            info.RemoveMember("UserInfo");
+            info.RemoveMember("UserData");
+        }
+        KelvoHelper::KVJsonEngine* pThird = KelvoHelper::KVJsonEngine::create(szText);
+        bUserInfoAfterChange =
+            pThird && KelvoHelper::KVJsonEngine::getSubDictionary_json(
+                          KelvoHelper::KVJsonEngine::getSubDictionary_json(pThird->getRootJson(), "info"), "UserInfo")
+                          .IsObject();
+    }
+};
+
+}  // namespace
+
+// The reply is parsed once for its handler and the delegate: the handler's readers share it, and
+// a handler that changes its tree changes neither the next reader's nor what the delegate reads.
+TEST_F(DelegateTest, OneParseReachesTheHandlerAndTheDelegateUnchangedByTheHandler)
+{
+    loadProfile("");
+    const std::string hero =
+        "{\"TNUserHeroCardsID\":\"778\",\"Porperty\":2,\"HeroDefinitionID\":1001,\"Stars\":4,\"CardLevel\":18,"
+        "\"TotalExp\":2160,\"HP\":958,\"AttackPower\":282,\"RestoreHP\":94,\"DefensePower\":150,"
+        "\"SkillDefinitionID\":4001,\"SkillLevel\":2,\"HeroPower\":1620,\"Used\":1}";
+    fixture("getUserModelStatusInfo",
+            "[{\"code\":1,\"info\":{\"Friends\":false,\"UserInfo\":" + profileJson("\"Level\":17,\"GameCurrency\":55") +
+                ",\"UserData\":{\"TNUserHeroCards\":[" + hero + "]}},\"errMsg\":\"\"}]");
+    ChangingReader* pReader = new ChangingReader();
+    ASSERT_TRUE(CHttpEngine::onRequest(E_Url_GameServer, delegate()->getPostData_redNode(),
+                                       httpengine_selector(ChangingReader::onReply), pReader, nullptr, false));
+    ASSERT_TRUE(runUntil([&] { return pReader->replies == 1; }));
+    EXPECT_EQ(pReader->code, 1);
+    EXPECT_TRUE(pReader->bSameDocument);
+    EXPECT_TRUE(pReader->bUserInfoAfterChange);
+    ASSERT_TRUE(record());
+    EXPECT_EQ(record()->m_nLevel, 17);
+    EXPECT_EQ(CUserData::shared()->m_mapTNUserHeroCards.count("778"), 1u);
+    pReader->release();
+    SC_UserInfo saved = savedRecord();
+    EXPECT_EQ(saved.m_nLevel, 17);
+    EXPECT_EQ(saved.m_nGameCurrency, 55);
 }
 
 TEST_F(DelegateTest, TheTimerRunsOnlyInTownAndBattleStates)

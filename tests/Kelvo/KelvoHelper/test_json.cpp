@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <string>
 #include <rapidjson/document.h>
 
@@ -289,6 +290,75 @@ TEST_F(JsonTest, ParsedTextsAreCopied)
     text.assign(text.size(), '#');
     EXPECT_STREQ("kept", KVJsonEngine::getCharValue_json(e->getRootJson(), "name"));
     EXPECT_STREQ("x", KVJsonEngine::getStringValueFromArray_json(e->getRootJson(), "list", 0));
+}
+
+// A text parsed once is shared by every engine made from that very text while its scope lives:
+// readers see one document, a writer gets a copy of its own, and nothing else is affected.
+int sharedListCount(KVJsonEngine* e)
+{
+    return KVJsonEngine::getArrayCount_json(KVJsonEngine::getSubDictionary_json(e->getRootJson(), "info"), "List");
+}
+
+const char* sharedName(KVJsonEngine* e)
+{
+    return KVJsonEngine::getCharValue_json(KVJsonEngine::getSubDictionary_json(e->getRootJson(), "info"), "Name");
+}
+
+TEST_F(JsonTest, AParsedTextIsSharedByItsTextsEnginesAndCopiedForAWriter)
+{
+    std::string text = "{\"code\":1,\"info\":{\"List\":[1,2],\"Name\":\"ember\"}}";
+    const char* message = "unset";
+    std::shared_ptr<KVJsonEngine::ParsedText> parsed = KVJsonEngine::ParsedText::parse(text.c_str(), &message);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(NULL, message);
+    KVJsonEngine* kept = nullptr;
+    {
+        KVJsonEngine::SharedParseScope scope(text.c_str(), parsed);
+        KVJsonEngine* first = KVJsonEngine::create(text.c_str());
+        KVJsonEngine* second = KVJsonEngine::create(text.c_str());
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(&parsed->document(), &first->getRootJson());
+        EXPECT_EQ(&parsed->document(), &second->getRootJson());
+        // The same characters elsewhere are a text of their own.
+        const std::string copy = text;
+        KVJsonEngine* other = KVJsonEngine::create(copy.c_str());
+        ASSERT_TRUE(other);
+        EXPECT_NE(&parsed->document(), &other->getRootJson());
+        EXPECT_EQ(2, sharedListCount(other));
+
+        // A writer: read before, then asked for its root to change it.
+        const Value& codeBefore = KVJsonEngine::getSubDictionary_json(second->getRootJson(), "code");
+        Value& info = KVJsonEngine::getSubDictionary_jsonForModify(second->getRootJsonForModify(), "info");
+        ASSERT_TRUE(info.IsObject());
+        info.RemoveMember("List");
+        EXPECT_EQ(1, codeBefore.GetInt());
+        EXPECT_NE(&parsed->document(), &second->getRootJson());
+        EXPECT_EQ(0, sharedListCount(second));
+        EXPECT_STREQ("ember", sharedName(second));
+        for (KVJsonEngine* reader : {first, KVJsonEngine::create(text.c_str())}) {
+            ASSERT_TRUE(reader);
+            EXPECT_EQ(2, sharedListCount(reader));
+        }
+        kept = first;
+        kept->retain();
+    }
+    // Past the scope the text parses on its own, and an engine kept from it still reads its document.
+    KVJsonEngine* after = KVJsonEngine::create(text.c_str());
+    ASSERT_TRUE(after);
+    EXPECT_NE(&parsed->document(), &after->getRootJson());
+    parsed.reset();
+    EXPECT_STREQ("ember", sharedName(kept));
+    kept->release();
+
+    // What does not parse gives no document and create()'s message, without a log line.
+    cocos2d::CCConsoleCapture::clear();
+    for (const char* bad : {"{", "7", ""}) {
+        message = nullptr;
+        EXPECT_FALSE(KVJsonEngine::ParsedText::parse(bad, &message)) << bad;
+        EXPECT_TRUE(message) << bad;
+    }
+    EXPECT_FALSE(KVJsonEngine::ParsedText::parse(nullptr, &message));
+    EXPECT_TRUE(h.logLines().empty());
 }
 
 }  // namespace

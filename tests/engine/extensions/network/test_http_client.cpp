@@ -202,3 +202,50 @@ TEST_F(HttpClientTest, TransfersCarryTheClientsBoundsOrTheRequestsOwn)
     EXPECT_EQ(seen->bounds, (std::vector<std::vector<int>>{{7, 25, 0}, {7, 3000, 30}}));
     sink->release();
 }
+
+// In-order and out-of-order workers wait for their own kind of work: with every worker already
+// started and idle, each send must still reach a worker of its kind, however many come at once.
+TEST_F(HttpClientTest, EverySendReachesAWorkerWhenAllAreIdle)
+{
+    ResponseSink* sink = new ResponseSink();
+    CCHttpClient* client = CCHttpClient::getInstance();
+    auto outOfOrder = [&](const std::string& tag) {
+        CCHttpRequest* r = makeRequest("http://game/ok", tag, sink, tag);
+        r->setInOrder(false);
+        client->send(r);
+    };
+    // Start the in-order worker and every out-of-order one, then let them all go idle.
+    fake->holdUrl("http://game/ok", true);
+    client->send(makeRequest("http://game/ok", "start", sink, "start"));
+    for (int i = 0; i < CCHttpClient::kMaxOutOfOrderWorkers; ++i) outOfOrder("start" + std::to_string(i));
+    ASSERT_TRUE(fake->waitStarted(1 + CCHttpClient::kMaxOutOfOrderWorkers, 10000));
+    fake->holdUrl("http://game/ok", false);
+    size_t expected = 1 + CCHttpClient::kMaxOutOfOrderWorkers;
+    deliver(h, *sink, expected);
+
+    struct Round
+    {
+        int inOrder;
+        int outOfOrder;
+    };
+    const Round rounds[] = {{1, 0}, {0, 1}, {2, 0}, {0, 2 * CCHttpClient::kMaxOutOfOrderWorkers}, {3, 6}, {1, 1}};
+    int n = 0;
+    for (const Round& round : rounds) {
+        SCOPED_TRACE(std::to_string(round.inOrder) + " in order, " + std::to_string(round.outOfOrder) + " not");
+        const size_t first = sink->received.size();
+        std::vector<std::string> sentInOrder;
+        for (int i = 0; i < round.outOfOrder; ++i) outOfOrder("o" + std::to_string(n++));
+        for (int i = 0; i < round.inOrder; ++i) {
+            sentInOrder.push_back("i" + std::to_string(n++));
+            client->send(makeRequest("http://game/ok", sentInOrder.back(), sink, sentInOrder.back()));
+        }
+        expected += round.inOrder + round.outOfOrder;
+        deliver(h, *sink, expected, 5000);
+        std::vector<std::string> inOrderSeen;
+        for (size_t i = first; i < sink->received.size(); ++i) {
+            if (sink->received[i].tag[0] == 'i') inOrderSeen.push_back(sink->received[i].tag);
+        }
+        EXPECT_EQ(sentInOrder, inOrderSeen);
+    }
+    sink->release();
+}

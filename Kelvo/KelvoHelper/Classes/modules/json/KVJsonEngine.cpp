@@ -27,6 +27,16 @@ const SizeType kFirstArrayCapacity = 16;
 
 const Value s_null;
 
+// The text a SharedParseScope hands on, and its document, on this thread.
+thread_local const char* t_sharedText = NULL;
+thread_local std::shared_ptr<const KVJsonEngine::ParsedText> t_sharedParse;
+
+// The document pool's chunk for a text of this length: small replies take and give back little.
+size_t jsonDocumentChunk(size_t textLength)
+{
+    return std::min(kPoolChunk, std::max(kSmallestDocumentChunk, 2 * textLength));
+}
+
 Value& scratchNull()
 {
     static Value scratch;
@@ -182,6 +192,11 @@ KVJsonEngine* KVJsonEngine::create(const char* text)
 {
     if (!text) return NULL;
     KVJsonEngine* engine = new KVJsonEngine();
+    if (text == t_sharedText && t_sharedParse) {
+        engine->m_shared = t_sharedParse;
+        engine->autorelease();
+        return engine;
+    }
     if (!engine->parse(text)) {
         engine->release();
         return NULL;
@@ -219,6 +234,36 @@ bool KVJsonEngine::parseInto(const char* text, rapidjson::Document& document, co
     return !message;
 }
 
+KVJsonEngine::ParsedText::~ParsedText()
+{
+    // The document goes before the pool it allocated from.
+    m_document.reset();
+}
+
+std::shared_ptr<KVJsonEngine::ParsedText> KVJsonEngine::ParsedText::parse(const char* text, const char** pMessage)
+{
+    std::shared_ptr<ParsedText> parsed(new ParsedText());
+    parsed->m_textLength = text ? strlen(text) : 0;
+    parsed->m_pool.reset(
+        new rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>(jsonDocumentChunk(parsed->m_textLength)));
+    parsed->m_document.reset(new rapidjson::Document(parsed->m_pool.get()));
+    if (!parseInto(text, *parsed->m_document, pMessage)) return NULL;
+    return parsed;
+}
+
+KVJsonEngine::SharedParseScope::SharedParseScope(const char* text, std::shared_ptr<const ParsedText> parsed)
+    : m_previousText(t_sharedText), m_previous(std::move(t_sharedParse))
+{
+    t_sharedText = parsed ? text : NULL;
+    t_sharedParse = std::move(parsed);
+}
+
+KVJsonEngine::SharedParseScope::~SharedParseScope()
+{
+    t_sharedText = m_previousText;
+    t_sharedParse = std::move(m_previous);
+}
+
 std::string KVJsonEngine::compactText(const Value& value)
 {
     if (!value.IsObject() && !value.IsArray()) return std::string();
@@ -232,9 +277,8 @@ bool KVJsonEngine::parse(const char* text)
 {
     // The document's pool grows in chunks sized to the text: a small reply taking and giving
     // back 64 KB each time made the heap trim and regrow on every request.
-    const size_t chunk = std::min(kPoolChunk, std::max(kSmallestDocumentChunk, 2 * strlen(text)));
     m_document.reset();
-    m_documentPool.reset(new rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>(chunk));
+    m_documentPool.reset(new rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>(jsonDocumentChunk(strlen(text))));
     m_document.reset(new rapidjson::Document(m_documentPool.get()));
     const char* message = parseRootInto(text, *m_document);
     if (message) {
@@ -246,9 +290,25 @@ bool KVJsonEngine::parse(const char* text)
 
 const Value& KVJsonEngine::getNullValue() { return s_null; }
 
-const Value& KVJsonEngine::getRootJson() const { return *m_document; }
+const Value& KVJsonEngine::getRootJson() const
+{
+    return m_shared && !m_bOwnCopy ? m_shared->document() : *m_document;
+}
 
-Value& KVJsonEngine::getRootJsonForModify() { return *m_document; }
+Value& KVJsonEngine::getRootJsonForModify()
+{
+    if (m_shared && !m_bOwnCopy) {
+        // Others read the shared document: this engine's changes go to a copy of its own. The
+        // shared one stays held, so values read from it before stay valid.
+        m_document.reset();
+        m_documentPool.reset(
+            new rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>(jsonDocumentChunk(m_shared->m_textLength)));
+        m_document.reset(new rapidjson::Document(m_documentPool.get()));
+        m_document->CopyFrom(m_shared->document(), *m_documentPool);
+        m_bOwnCopy = true;
+    }
+    return *m_document;
+}
 
 const Value& KVJsonEngine::getSubDictionary_json(const Value& root, const char* name)
 {

@@ -25,6 +25,40 @@ public:
     // The parse create() does, into the caller's document and without logging (the message of a
     // failure goes to *pMessage): for work off the main thread.
     static bool parseInto(const char* text, rapidjson::Document& document, const char** pMessage);
+    // A text parsed once (on any thread) with create()'s rules, to be handed on with its text.
+    class ParsedText
+    {
+    public:
+        // Null when the text does not parse (the message goes to *pMessage, nothing is logged).
+        static std::shared_ptr<ParsedText> parse(const char* text, const char** pMessage);
+        ~ParsedText();
+        const rapidjson::Document& document() const { return *m_document; }
+        // For the one thread that holds it before it is handed on.
+        rapidjson::Document& documentForModify() { return *m_document; }
+
+    private:
+        friend class KVJsonEngine;
+        ParsedText() = default;
+        size_t m_textLength = 0;
+        std::unique_ptr<rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>> m_pool;
+        std::unique_ptr<rapidjson::Document> m_document;
+    };
+    // While one lives on a thread, create() on that thread given exactly this text pointer shares
+    // the parsed document instead of parsing the text again; an engine asked for its root to
+    // modify takes a copy of its own first, so every other reader still sees the text's values.
+    class SharedParseScope
+    {
+    public:
+        SharedParseScope(const char* text, std::shared_ptr<const ParsedText> parsed);
+        ~SharedParseScope();
+        SharedParseScope(const SharedParseScope&) = delete;
+        SharedParseScope& operator=(const SharedParseScope&) = delete;
+
+    private:
+        const char* m_previousText;
+        std::shared_ptr<const ParsedText> m_previous;
+    };
+
     // The text getJsonNodeString gives, on any thread; "" for a value that is no object or array.
     static std::string compactText(const rapidjson::Value& value);
     ~KVJsonEngine() override;
@@ -82,6 +116,10 @@ private:
     bool parse(const char* text);
     rapidjson::Value& grownForOneMore(rapidjson::Value& array);
 
+    // A document parsed elsewhere that this engine reads until it is asked for a root to modify
+    // (m_bOwnCopy: from then on m_document, a copy of it).
+    std::shared_ptr<const ParsedText> m_shared;
+    bool m_bOwnCopy = false;
     // Declared before the document, which allocates from it.
     std::unique_ptr<rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>> m_documentPool;
     std::unique_ptr<rapidjson::Document> m_document;
