@@ -142,10 +142,10 @@ TEST(CCRenderTargetsTest, WithoutAFrameSizeSparePicturesAreMadeAtTheirOwnSize)
         p.panels[1]->setPosition(ccp(90, 30));
         p.panels[1]->setRotation(30);
         CCRenderTarget held;
-        if (bHoldSpare) EXPECT_TRUE(held.ensure(320, 200));
+        if (bHoldSpare) { EXPECT_TRUE(held.ensure(320, 200)); }
         p.h.step(8);
         EXPECT_EQ(p.pictures(), 5u);
-        if (bHoldSpare) EXPECT_TRUE(p.renderer()->targetWouldBeMade(320, 200)) << "a frame-size target was made";
+        if (bHoldSpare) { EXPECT_TRUE(p.renderer()->targetWouldBeMade(320, 200)) << "a frame-size target was made"; }
         return enginetest::grab(p.h);
     };
     const enginetest::Frame withSpare = frameOf(false);

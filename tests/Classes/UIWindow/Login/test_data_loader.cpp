@@ -292,7 +292,9 @@ TEST_F(DataLoader, ADamagedProfileOrUserDataReplyStopsTheStageAndTheNextLoginAsk
         EXPECT_FALSE(onStack(E_UIWND_MainScene_V2));
         EXPECT_TRUE(onStack(E_UIWND_Login));
         EXPECT_EQ(loader()->getStage(), ns_GuiLogin::eDT_END);
-        if (std::string(c.method) == "getUserInfo") EXPECT_FALSE(CUserInfo::shared()->m_pUserInfo) << "no made-up profile";
+        if (std::string(c.method) == "getUserInfo") {
+            EXPECT_FALSE(CUserInfo::shared()->m_pUserInfo) << "no made-up profile";
+        }
 
         // The server answers whole again: the next login asks once more and opens the town.
         postOwnLogin();

@@ -79,7 +79,7 @@ TEST(LotteryReplySaves, ADrawIsKeptWholeOrNotAtAll)
              return CGUILotteryManager::shareLotteryManager()->getLotteryTNUserDialData()->size() == 10;
          },
          [](WindowDriver& d, bool bStored) {
-             if (bStored) EXPECT_EQ((std::vector<int>{3, 2, 7}), d.eventsTo(E_UIWND_MainScene_V2));
+             if (bStored) { EXPECT_EQ((std::vector<int>{3, 2, 7}), d.eventsTo(E_UIWND_MainScene_V2)); }
          }},
     });
     purgeLotteryForSaves();

@@ -197,8 +197,9 @@ void runReplySaveTable(const std::vector<ReplySaveCase>& cases)
                                             << " event " << (events.empty() ? 0 : events[0].second);
                 int nKind = 0;
                 std::string strBox;
-                if (c.bWindow)
+                if (c.bWindow) {
                     EXPECT_TRUE(d.prompts().size() > nPrompts || d.messageBox(&nKind, &strBox)) << "no message shown";
+                }
                 for (std::size_t i = nPrompts; i < d.prompts().size(); ++i)
                     EXPECT_FALSE(d.prompts()[i].text.empty()) << "an empty prompt";
             }
