@@ -130,7 +130,7 @@ std::string CTNMathMethod::getNumXMultiple(int a, int b)
     if (!s_strLookup) return std::string();
     std::string fmt = s_strLookup("Multiply");
     if (fmt.empty()) return std::string();
-    // The label's buffer held 252 bytes.
+    // The label takes at most 252 bytes of text.
     std::string out;
     if (!KelvoHelper::formatChecked(fmt, {a, b}, out, 252)) {
         CCLog("CTNMathMethod::getNumXMultiple: the text of Multiply does not fit two numbers");

@@ -7,7 +7,7 @@
 
 namespace {
 
-// The card line's buffer held 250 bytes.
+// The card line takes at most 250 bytes of text.
 const std::size_t kCardLineBuffer = 250;
 
 }  // namespace
