@@ -169,7 +169,7 @@ public:
     // True when the list fits the kinds, one letter a value: 'i' int, 'f' float, 's' text, 'b'
     // bool, '?' any; values after the first nRequired may be left out (nRequired < 0: all are
     // required), none may follow. Otherwise, a null list included, one line "<window>: arguments
-    // refused (<n> given, expected <kinds>)" and false.
+    // refused (<n> given as "<given kinds>", expected "<kinds>"[ with at least <m>])" and false.
     bool checkParams(cc_params* pParams, const char* szKinds, int nRequired = -1);
 
     // ---- requests
