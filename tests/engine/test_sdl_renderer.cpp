@@ -1126,6 +1126,52 @@ TEST(CCSDLRendererTest, AStretchIsKeptWhenDrawnTwiceIntoTheSameTarget)
     CCRenderBackend::current()->destroyTexture(tex);
 }
 
+// A window over a gradient backdrop (rows of one colour, stretched over the frame) and a stretched
+// panel: the backdrop is filled band by band and keeps nothing, so the panel's kept copy takes the
+// spare made with the frame and no target is made in the frames after the first.
+TEST(CCSDLRendererTest, AGradientBackdropLeavesTheFrameSizeSpareToThePanel)
+{
+    const int frameW = 256, frameH = 192, kFrames = 4;
+    testkit::Harness harness(1, (float)frameW, (float)frameH, testkit::Harness::kPixels);
+    CCScene* scene = CCScene::create();
+    RawDraw* node = new RawDraw();
+    CCRenderHandle backdrop = 0, panel = 0;
+    std::vector<unsigned char> rows(16 * 16 * 4), px(48 * 40 * 4);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const unsigned char texel[4] = {(unsigned char)(10 + y * 4), (unsigned char)(20 + y * 3), (unsigned char)(60 + y * 8), 255};
+            memcpy(&rows[(y * 16 + x) * 4], texel, 4);
+        }
+    for (size_t i = 0; i < px.size(); ++i) px[i] = (unsigned char)((i * 53 + i / 4 * 7) % 256);
+    int frame = 0;
+    std::vector<std::vector<SDLCall>> calls(kFrames);
+    node->fn = [&](CCRenderBackend* r) {
+        if (!backdrop) backdrop = r->createTexture(16, 16, rows.data());
+        if (!panel) panel = r->createTexture(48, 40, px.data());
+        sdlRenderer()->setCallTrace(&calls[frame]);
+        texturedQuad(r, backdrop, 0, 0, (float)frameW, (float)frameH, ccc4(255, 255, 255, 255), kAlpha);
+        texturedQuad(r, panel, 20, 12, 200, 160, ccc4(255, 255, 255, 255), kAlpha);
+        sdlRenderer()->setCallTrace(NULL);
+    };
+    scene->addChild(node);
+    node->release();
+    CCDirector::sharedDirector()->runWithScene(scene);
+    unsigned int madeAtFirst = 0;
+    for (frame = 0; frame < kFrames; ++frame) {
+        harness.step(1);
+        if (frame == 0) madeAtFirst = sdlRenderer()->targetsMade();
+        EXPECT_EQ(sdlRenderer()->targetsMade(), madeAtFirst) << "frame " << frame;
+        // Sixteen bands, then the panel: stretched at first, kept from its second frame on.
+        ASSERT_EQ(calls[frame].size(), 17u) << "frame " << frame;
+        for (int i = 0; i < 16; ++i) EXPECT_EQ(calls[frame][i].kind, SDLCall::kFillRect) << "frame " << frame;
+        const SDLCall& copy = calls[frame][16];
+        EXPECT_EQ(copy.kind, SDLCall::kCopy);
+        EXPECT_EQ(copy.src[2] == (int)copy.dst[2] && copy.src[3] == (int)copy.dst[3], frame >= 1) << "frame " << frame;
+    }
+    CCRenderBackend::current()->destroyTexture(panel);
+    CCRenderBackend::current()->destroyTexture(backdrop);
+}
+
 // Kept copies take the targets of copies let go before, and targets made ahead by prepareKeeps,
 // when those are big enough: a copy kept in a bigger target that still holds another picture
 // shows what the same copy kept in a fresh target shows. Each case draws picture A kept for two
