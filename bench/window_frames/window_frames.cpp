@@ -56,8 +56,11 @@ double cpuMs(Fn fn)
 bool runWindow(int nId, int frames, bool floor, std::vector<double>& ms)
 {
     ms.clear();
-    // WINDOW_FRAMES_SLOW=1 lists the frames over half the budget.
-    const bool slow = std::getenv("WINDOW_FRAMES_SLOW") != nullptr;
+    // WINDOW_FRAMES_SLOW=1 lists the frames over half the budget; WINDOW_FRAMES_SLOW=P, those over
+    // P % of it (P from 2 up).
+    const char* slowEnv = std::getenv("WINDOW_FRAMES_SLOW");
+    const bool slow = slowEnv != nullptr;
+    const double slowPct = slow && std::atof(slowEnv) >= 2 ? std::atof(slowEnv) : 50;
     gallery::Picture unused;
     gallery::Shot shot = gallery::shootWindow(nId, unused, nullptr, nullptr, [&](wndtest::WindowEnv& env) {
         cocos2d::CCSDLRenderer* renderer = cocos2d::CCSDLPlatform::shared()->renderer();
@@ -65,7 +68,7 @@ bool runWindow(int nId, int frames, bool floor, std::vector<double>& ms)
         for (int i = 0; i < frames; ++i) {
             if (!floor) {
                 ms.push_back(cpuMs([&] { env.step(1); }));
-                if (slow && ms.back() > kBudgetMs / 2)
+                if (slow && ms.back() > kBudgetMs * slowPct / 100)
                     std::fprintf(stderr, "window %d frame %d: %.1f ms\n", nId, i, ms.back());
                 continue;
             }

@@ -289,6 +289,17 @@ void CCSDLRenderer::describePixels(Texture& t, const unsigned char* rgba, size_t
     const unsigned char* first = whole ? rgba : t.texel;
     if (whole || t.uniform) t.uniform = onePixel(rgba, pixels, first);
     if (whole) memcpy(t.texel, rgba, 4);
+    // Rows of one colour are found on a whole upload only: a part may break them anywhere.
+    t.rows.clear();
+    if (!whole || t.uniform || t.w <= 0 || pixels != (size_t)t.w * t.h) return;
+    for (int y = 0; y < t.h; ++y) {
+        const unsigned char* row = rgba + (size_t)y * t.w * 4;
+        if (!onePixel(row, (size_t)t.w, row)) {
+            t.rows.clear();
+            return;
+        }
+        t.rows.insert(t.rows.end(), row, row + 4);
+    }
 }
 
 void CCSDLRenderer::destroyTexture(CCRenderHandle texture)
@@ -412,6 +423,7 @@ struct CCSDLRenderer::FastDraw
         kFill,
         kCopy,
         kCopyEx,
+        kBands,  // a texture whose rows are each of one colour, stretched over the box: filled bands
     };
     Kind kind;
     SDL_Rect src;
@@ -1329,6 +1341,14 @@ bool CCSDLRenderer::planQuad(const Texture* texture, int mode, const SDL_Vertex*
             fd.flip = SDL_FLIP_NONE;
             return true;
         }
+        // A texture whose rows are each of one colour (the gradient behind a window) is filled
+        // the same way, a band of the box's rows per row of texels: the backdrop then needs no
+        // kept copy of the frame's size, which a window's panel wants for its own.
+        if (!texture->rows.empty() && mode == SDL_BLENDMODE_BLEND && plain && (tinted || scaled) &&
+            insideClip(fd.box)) {
+            fd.kind = FastDraw::kBands;
+            return true;
+        }
         if (plain) {
             fd.kind = FastDraw::kCopy;
             fd.opaque = mode == SDL_BLENDMODE_BLEND && texture->opaque && !tinted;
@@ -1880,18 +1900,9 @@ void CCSDLRenderer::drawFast(SDL_Texture* tex, int mode, const FastDraw& fd, CCR
     }
     switch (fd.kind) {
         case FastDraw::kNothing: return;
-        case FastDraw::kFill:
-            SDL_SetRenderDrawBlendMode(m_renderer, fd.opaque ? SDL_BLENDMODE_NONE : (SDL_BlendMode)mode);
-            SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
-            if (copyAroundCover(NULL, NULL, fd.box, !fd.opaque)) return;
-            fillRect(fd.box);
-            if (SDLCall* call = trace(SDLCall::kFillRect, (float)fd.box.x, (float)fd.box.y,
-                                      (float)(fd.box.x + fd.box.w), (float)(fd.box.y + fd.box.h), !fd.opaque)) {
-                call->blendMode = fd.opaque ? SDL_BLENDMODE_NONE : mode;
-                call->r = c.r, call->g = c.g, call->b = c.b, call->a = c.a;
-                call->dst[0] = (float)fd.box.x, call->dst[1] = (float)fd.box.y;
-                call->dst[2] = (float)fd.box.w, call->dst[3] = (float)fd.box.h;
-            }
+        case FastDraw::kFill: fillBox(fd.box, c, fd.opaque, mode); return;
+        case FastDraw::kBands:
+            if (info) fillBands(*info, mode, fd);
             return;
         case FastDraw::kCopy:
         case FastDraw::kCopyEx: break;
@@ -1945,6 +1956,48 @@ void CCSDLRenderer::drawFast(SDL_Texture* tex, int mode, const FastDraw& fd, CCR
         SDL_SetTextureAlphaMod(tex, 255);
     }
     if (fd.opaque) SDL_SetTextureBlendMode(tex, (SDL_BlendMode)mode);
+}
+
+void CCSDLRenderer::fillBox(const SDL_Rect& box, const SDL_Color& c, bool opaque, int mode)
+{
+    SDL_SetRenderDrawBlendMode(m_renderer, opaque ? SDL_BLENDMODE_NONE : (SDL_BlendMode)mode);
+    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+    if (copyAroundCover(NULL, NULL, box, !opaque)) return;
+    fillRect(box);
+    if (SDLCall* call = trace(SDLCall::kFillRect, (float)box.x, (float)box.y, (float)(box.x + box.w),
+                              (float)(box.y + box.h), !opaque)) {
+        call->blendMode = opaque ? SDL_BLENDMODE_NONE : mode;
+        call->r = c.r, call->g = c.g, call->b = c.b, call->a = c.a;
+        call->dst[0] = (float)box.x, call->dst[1] = (float)box.y;
+        call->dst[2] = (float)box.w, call->dst[3] = (float)box.h;
+    }
+}
+
+void CCSDLRenderer::fillBands(const Texture& info, int mode, const FastDraw& fd)
+{
+    if (fd.box.w <= 0 || fd.box.h <= 0 || fd.src.h <= 0 || (size_t)(fd.src.y + fd.src.h) * 4 > info.rows.size())
+        return;
+    // SDL's nearest-texel stretch steps down the texel rows in 16.16 from half a step in.
+    const uint64_t step = ((uint64_t)fd.src.h << 16) / (uint64_t)fd.box.h;
+    uint64_t at = step / 2;
+    const unsigned char* rows = info.rows.data() + (size_t)fd.src.y * 4;
+    auto texelRow = [&](uint64_t pos) { return rows + (size_t)std::min<uint64_t>(fd.src.h - 1, pos >> 16) * 4; };
+    int y = 0;
+    while (y < fd.box.h) {
+        const unsigned char* texel = texelRow(at);
+        // The run of rows showing that colour, over texel rows of the same colour too.
+        int end = y + 1;
+        at += step;
+        while (end < fd.box.h && memcmp(texelRow(at), texel, 4) == 0) ++end, at += step;
+        // As for a texture of one colour: the texel times the tint, blended as SDL's modulating
+        // and scaling blitters blend it.
+        const SDL_Color fill = {(Uint8)(texel[0] * fd.color.r / 255), (Uint8)(texel[1] * fd.color.g / 255),
+                                (Uint8)(texel[2] * fd.color.b / 255), (Uint8)(texel[3] * fd.color.a / 255)};
+        // A band that blends nothing leaves its pixels as they are.
+        if (fill.a != 0)
+            fillBox(SDL_Rect{fd.box.x, fd.box.y + y, fd.box.w, end - y}, fill, fill.a == 255, mode);
+        y = end;
+    }
 }
 
 void CCSDLRenderer::drawTriangleRun(SDL_Texture* tex, int mode, const SDL_Vertex* v, int vertexCount, const int* idx,

@@ -125,6 +125,9 @@ private:
         bool uniform;  // every pixel is texel
         unsigned char texel[4];  // straight RGBA
         std::vector<uint32_t> argb;  // its pixels read back for summing, empty until needed
+        // Straight RGBA of each row when every row is of one colour (a vertical gradient) and
+        // the texture is not of one colour; empty otherwise.
+        std::vector<unsigned char> rows;
     };
     struct FastDraw;
     struct Stretched;
@@ -161,6 +164,11 @@ private:
     bool planQuad(const Texture* texture, int mode, const SDL_Vertex* v, const int* tri, FastDraw& out) const;
     void drawFast(SDL_Texture* tex, int mode, const FastDraw& fd, CCRenderHandle handle = 0,
                   const Texture* info = NULL);
+    // A filled box of one colour, around a pending cover where it hides part of it.
+    void fillBox(const SDL_Rect& box, const SDL_Color& color, bool opaque, int mode);
+    // The stretch of a texture whose rows are each of one colour: one filled band per run of the
+    // box's rows that SDL's nearest-texel stretch takes from texel rows of one colour.
+    void fillBands(const Texture& info, int mode, const FastDraw& fd);
     // The texture's region already stretched to the quad's size when the same stretched copy was
     // drawn on the frame before too (a backdrop that does not change), or null: SDL's stretching
     // blitters cost several times a plain copy. A turned copy (kCopyEx) is kept as the pixels it

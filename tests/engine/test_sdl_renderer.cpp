@@ -864,6 +864,108 @@ TEST(CCSDLRendererTest, TexturesOfOneColourFillWhatTheirCopiesDraw)
     }
 }
 
+namespace {
+
+enum RowAlpha
+{
+    kOpaqueRows,
+    kTranslucentRows,
+    kSomeRowsClear,
+};
+
+// 17x16 texels whose rows are each of one colour (pairs of rows alike when `pairs`), but for one
+// odd texel in the last column of a middle row when `odd`: the quads below read only the first 16
+// columns, so both textures show the same texels and only the one without it has rows of one
+// colour.
+CCRenderHandle rowColourTexture(CCRenderBackend* r, RowAlpha alpha, bool pairs, bool odd)
+{
+    std::vector<unsigned char> px(17 * 16 * 4);
+    for (int y = 0; y < 16; ++y) {
+        const int k = pairs ? y / 2 : y;
+        const unsigned char a = alpha == kOpaqueRows                   ? 255
+                                : alpha == kSomeRowsClear && k % 3 == 0 ? 0
+                                                                        : (unsigned char)(30 + k * 14);
+        const unsigned char texel[4] = {(unsigned char)(20 + k * 15), (unsigned char)(230 - k * 9),
+                                        (unsigned char)(k * 37 % 256), a};
+        for (int x = 0; x < 17; ++x) memcpy(&px[(y * 17 + x) * 4], texel, 4);
+    }
+    if (odd) px[(7 * 17 + 16) * 4 + 1] ^= 0x55;
+    return r->createTexture(17, 16, px.data());
+}
+
+}  // namespace
+
+// A texture whose rows are each of one colour (a gradient behind a window) stretched or tinted is
+// drawn as a filled band per run of rows of one colour: the same pixels, to the level, as SDL's
+// copy of the same texels, on a ground of every level and in a target.
+TEST(CCSDLRendererTest, TexturesOfOneColourPerRowFillWhatTheirCopiesDraw)
+{
+    struct Case
+    {
+        const char* name;
+        RowAlpha alpha;
+        bool pairs;
+        float x, y, w, h;
+        ccColor4B tint;
+        bool intoTarget;
+        int fills;  // fill calls drawing it (0: a copy draws it)
+    };
+    const ccColor4B white = ccc4(255, 255, 255, 255);
+    const Case cases[] = {
+        {"opaque gradient stretched over the frame", kOpaqueRows, false, 0, 0, 64, 48, white, false, 16},
+        {"translucent rows stretched at a fraction", kTranslucentRows, false, 3.4f, 2.7f, 41.3f, 33.1f, white, false, 16},
+        {"rows in pairs: one band per pair", kOpaqueRows, true, 2, 1, 50, 45, white, false, 8},
+        {"squeezed into fewer rows than texels", kTranslucentRows, false, 4, 6, 40, 7, white, false, 7},
+        {"clear rows draw nothing", kSomeRowsClear, false, 1, 2, 60, 40, white, false, 10},
+        {"tinted and faded at its own size", kTranslucentRows, false, 5, 4, 16, 16, ccc4(200, 100, 50, 180), false, 16},
+        {"stretched into a render target", kTranslucentRows, false, 2, 2, 40, 30, white, true, 16},
+        // SDL's plain blended copy rounds its blend another way than its fill: it stays a copy.
+        {"plain copy at its own size", kTranslucentRows, false, 6, 5, 16, 16, white, false, 0},
+        // SDL's clipped stretch can leave an edge row undrawn: it stays a copy.
+        {"partly off the frame", kOpaqueRows, false, -2, -3, 70, 55, white, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frame pictures[2];
+        std::vector<SDLCall> calls[2];
+        for (int odd = 0; odd < 2; ++odd) {
+            pictures[odd] = drawOnce([&](CCRenderBackend* r) {
+                // Every level of every channel somewhere on the ground, alpha included.
+                std::vector<unsigned char> ground(64 * 48 * 4);
+                for (size_t i = 0; i < ground.size(); ++i) ground[i] = (unsigned char)((i * 97 + i / 4 * 31) % 256);
+                CCRenderHandle g = r->createTexture(64, 48, ground.data());
+                CCRenderHandle t = rowColourTexture(r, c.alpha, c.pairs, odd == 1);
+                CCRenderHandle target = c.intoTarget ? r->createTarget(64, 48) : 0;
+                if (target) r->setTarget(target);
+                texturedQuad(r, g, 0, 0, 64, 48, white, kAlpha);
+                sdlRenderer()->setCallTrace(&calls[odd]);
+                texturedQuad(r, t, c.x, c.y, c.w, c.h, c.tint, kAlpha, kFirstSixteenColumns);
+                sdlRenderer()->setCallTrace(NULL);
+                if (target) {
+                    r->setTarget(0);
+                    texturedQuad(r, target, 0, 0, 64, 48, white, kAlpha);
+                    r->destroyTexture(target);
+                }
+                r->destroyTexture(t);
+                r->destroyTexture(g);
+            });
+        }
+        ASSERT_EQ(pictures[0].rgba.size(), pictures[1].rgba.size());
+        int differing = 0;
+        for (size_t i = 0; i < pictures[0].rgba.size(); ++i) differing += pictures[0].rgba[i] != pictures[1].rgba[i];
+        EXPECT_EQ(differing, 0);
+        int fills = 0;
+        for (const SDLCall& call : calls[0]) fills += call.kind == SDLCall::kFillRect;
+        if (c.fills > 0) {
+            EXPECT_EQ(fills, c.fills);
+            EXPECT_EQ(calls[0].size(), (size_t)fills);
+        } else {
+            EXPECT_EQ(fills, 0);
+        }
+        for (const SDLCall& call : calls[1]) EXPECT_NE(call.kind, SDLCall::kFillRect) << "the texture with an odd texel was filled";
+    }
+}
+
 // Quads that blend or add nothing (a clear texture, a node faded out) make no SDL call and
 // leave the picture as it was; a modulating one still darkens.
 TEST(CCSDLRendererTest, ClearQuadsDrawNothing)
@@ -1022,6 +1124,52 @@ TEST(CCSDLRendererTest, AStretchIsKeptWhenDrawnTwiceIntoTheSameTarget)
     }
     CCRenderBackend::current()->destroyTexture(target);
     CCRenderBackend::current()->destroyTexture(tex);
+}
+
+// A window over a gradient backdrop (rows of one colour, stretched over the frame) and a stretched
+// panel: the backdrop is filled band by band and keeps nothing, so the panel's kept copy takes the
+// spare made with the frame and no target is made in the frames after the first.
+TEST(CCSDLRendererTest, AGradientBackdropLeavesTheFrameSizeSpareToThePanel)
+{
+    const int frameW = 256, frameH = 192, kFrames = 4;
+    testkit::Harness harness(1, (float)frameW, (float)frameH, testkit::Harness::kPixels);
+    CCScene* scene = CCScene::create();
+    RawDraw* node = new RawDraw();
+    CCRenderHandle backdrop = 0, panel = 0;
+    std::vector<unsigned char> rows(16 * 16 * 4), px(48 * 40 * 4);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const unsigned char texel[4] = {(unsigned char)(10 + y * 4), (unsigned char)(20 + y * 3), (unsigned char)(60 + y * 8), 255};
+            memcpy(&rows[(y * 16 + x) * 4], texel, 4);
+        }
+    for (size_t i = 0; i < px.size(); ++i) px[i] = (unsigned char)((i * 53 + i / 4 * 7) % 256);
+    int frame = 0;
+    std::vector<std::vector<SDLCall>> calls(kFrames);
+    node->fn = [&](CCRenderBackend* r) {
+        if (!backdrop) backdrop = r->createTexture(16, 16, rows.data());
+        if (!panel) panel = r->createTexture(48, 40, px.data());
+        sdlRenderer()->setCallTrace(&calls[frame]);
+        texturedQuad(r, backdrop, 0, 0, (float)frameW, (float)frameH, ccc4(255, 255, 255, 255), kAlpha);
+        texturedQuad(r, panel, 20, 12, 200, 160, ccc4(255, 255, 255, 255), kAlpha);
+        sdlRenderer()->setCallTrace(NULL);
+    };
+    scene->addChild(node);
+    node->release();
+    CCDirector::sharedDirector()->runWithScene(scene);
+    unsigned int madeAtFirst = 0;
+    for (frame = 0; frame < kFrames; ++frame) {
+        harness.step(1);
+        if (frame == 0) madeAtFirst = sdlRenderer()->targetsMade();
+        EXPECT_EQ(sdlRenderer()->targetsMade(), madeAtFirst) << "frame " << frame;
+        // Sixteen bands, then the panel: stretched at first, kept from its second frame on.
+        ASSERT_EQ(calls[frame].size(), 17u) << "frame " << frame;
+        for (int i = 0; i < 16; ++i) EXPECT_EQ(calls[frame][i].kind, SDLCall::kFillRect) << "frame " << frame;
+        const SDLCall& copy = calls[frame][16];
+        EXPECT_EQ(copy.kind, SDLCall::kCopy);
+        EXPECT_EQ(copy.src[2] == (int)copy.dst[2] && copy.src[3] == (int)copy.dst[3], frame >= 1) << "frame " << frame;
+    }
+    CCRenderBackend::current()->destroyTexture(panel);
+    CCRenderBackend::current()->destroyTexture(backdrop);
 }
 
 // Kept copies take the targets of copies let go before, and targets made ahead by prepareKeeps,
