@@ -1,4 +1,4 @@
-// The egg puzzle's screen (window 37) as the gallery draws it, with no level loaded.
+// The egg puzzle's screen (window 37) as the gallery draws it, its sample level started as the gallery starts it.
 #include "window_frames.h"
 
 WINDOW_FRAMES_BENCHMARK(BM_EggPuzzleScreen, 37);
