@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -88,6 +90,14 @@ int itemCount(CUIWindow* pWindow, const char* szList)
     return pList && pList->getListLayer() ? pList->getListLayer()->getItemCount() : 0;
 }
 
+// Pages this thread touched for the first time (minor faults): a cold frame pays for each.
+long freshPages()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
 // glibc keeps small freed blocks unmerged until a request of a kilobyte or more merges them all;
 // one such request and its free do it now, keeping the memory (trimming it would charge the
 // next frames for fresh pages).
@@ -145,7 +155,15 @@ void measure(benchmark::State& state, const Window& w)
     }
     std::vector<double> opening, pushes, pages, filling;
     std::vector<double> fillFrames;
+    // LONG_LIST_SLOW=1 lists the fill frames over half the budget (LONG_LIST_SLOW=P, P from 2 up, those over P %)
+    // with the fresh pages each touched.
+    const char* szSlow = std::getenv("LONG_LIST_SLOW");
+    int nSlowShare = szSlow ? std::atoi(szSlow) : 0;
+    if (nSlowShare == 1) nSlowShare = 50;
+    // Counted across repetitions, so the cold first opening of the run shows as opening 1.
+    static int nOpening = 0;
     for (auto _ : state) {
+        ++nOpening;
         CUIWindow* pWindow = nullptr;
         const double pushMs = timeMs([&] { pWindow = w.open(lists.d); });
         const double firstMs = timeMs([&] { lists.d.step(1); });
@@ -157,7 +175,13 @@ void measure(benchmark::State& state, const Window& w)
         }
         int nFrames = 0;
         while (nFrames < kMaxFillFrames && itemCount(pWindow, w.szList) < kCards) {
+            const int nBefore = itemCount(pWindow, w.szList);
+            const long nFreshBefore = freshPages();
             filling.push_back(timeMs([&] { lists.d.step(1); }));
+            if (nSlowShare > 0 && filling.back() * 100 > nSlowShare * kBudgetMs)
+                std::fprintf(stderr, "%s opening %d, fill frame %d (items %d to %d): %.0f %%, %ld fresh pages\n", w.szPage,
+                             nOpening, nFrames, nBefore, itemCount(pWindow, w.szList), filling.back() * 100 / kBudgetMs,
+                             freshPages() - nFreshBefore);
             ++nFrames;
         }
         if (itemCount(pWindow, w.szList) != kCards) {
