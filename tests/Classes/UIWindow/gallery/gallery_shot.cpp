@@ -33,6 +33,7 @@
 #include "DataPool/InstanceSyncData/InstanceSyncData.h"
 #include "DataPool/ShopData/ShopData.h"
 #include "UIWindow/Battle/GuiEggResult.h"
+#include "UIWindow/Common/GuiCommonHeroShow.h"
 #include "UIWindow/Common/GuiUIHandlePrompt.h"
 #include "UIWindow/EverydayActivity/GuiActivityBonusGetSure.h"
 #include "UIWindow/Friend/GUIFriendData.h"
@@ -140,7 +141,7 @@ Sample sampleOf(int nId)
     case 7: return sample("skill card \"Ember Lance\" (storage)", 1);
     case 8: return sample("the store's word after a purchase", "购买成功，获得300钻石！");
     case 9: {  // the hero appears after its reveal animation
-        Sample s = sample("new hero Kessa (sign-in reward)", 1001);
+        Sample s = sample("new hero Kessa (sign-in reward): her card, before 下一步", 1001);
         s.frames = 200;
         return s;
     }
@@ -224,6 +225,29 @@ Sample sampleOf(int nId)
     case 104: return sample("chat message of friend Brisa", chatMessageOf(kSampleFriend));
     case 105: return sample("chat message of Corin, not a friend", chatMessageOf("10003"));
     default: return Sample{};
+    }
+}
+
+// A later stage of a window that a player taps through, drawn as a picture of its own: what the
+// player's tap does, the frames after it and the line naming what the picture shows.
+struct LaterStage
+{
+    const char* szData;
+    std::function<void(CUIWindow*)> tap;
+    int frames;
+};
+
+std::vector<LaterStage> laterStagesOf(int nId)
+{
+    switch (nId) {
+    case E_UIWND_CommonHeroShow:  // the card first; 下一步 brings the hero's own figure
+        return {{"new hero Kessa (sign-in reward): her figure, after 下一步",
+                 [](CUIWindow* pWindow) {
+                     if (auto* pShow = dynamic_cast<CGuiCommonHeroShow*>(pWindow)) pShow->onClick_Button_Next();
+                 },
+                 60}};
+    default:
+        return {};
     }
 }
 
@@ -837,9 +861,19 @@ Shot drawnOrRun(wndtest::WindowEnv& env, E_UIWindowId eId, Picture& picture, std
 
 }  // namespace
 
+int stageCount(int nId) { return 1 + static_cast<int>(laterStagesOf(nId).size()); }
+
 Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels, std::string* pData,
                  const std::function<void(wndtest::WindowEnv&)>& frames)
 {
+    return shootWindowStage(nId, 0, picture, labels, pData, frames);
+}
+
+Shot shootWindowStage(int nId, int nStage, Picture& picture, std::vector<LabelInk>* labels, std::string* pData,
+                      const std::function<void(wndtest::WindowEnv&)>& frames)
+{
+    const std::vector<LaterStage> later = laterStagesOf(nId);
+    if (nStage < 0 || nStage > static_cast<int>(later.size())) return Shot::NotOpened;
     const E_UIWindowId eId = static_cast<E_UIWindowId>(nId);
     // The player outlives the window manager: closing windows may still read its data.
     SamplePlayer player;
@@ -878,6 +912,12 @@ Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels, std::
     env.manager()->pushUIWnd(eId, shown.params.size() ? &shown.params : nullptr);
     fillOpenedSample(nId, env.manager());
     if (!frames) env.step(shown.frames);
+    for (int k = 0; k < nStage; ++k) {
+        if (!env.manager()->isUIWndOnStack(eId)) return Shot::NotOpened;
+        later[k].tap(env.manager()->FetchUIWnd(eId, false));
+        env.step(later[k].frames);
+        if (pData) *pData = later[k].szData;
+    }
     return drawnOrRun(env, eId, picture, labels, frames);
 }
 
