@@ -155,7 +155,7 @@ Sample sampleOf(int nId)
                       "服务器将于周二 06:00 至 08:00 停机维护，维护期间无法登录，维护结束后全体玩家可领取 100 钻石补偿。\n"
                       "祝您游戏愉快！");
     case 20: return sample("hero card 101 (Kessa, Lv.18) of the team", "101");
-    case 21: return sample("hero card 101 (Kessa, Lv.18), 2 kinds of exp card held");
+    case 21: return sample("hero card 101 (Kessa, Lv.18), raised towards her cap, 2 kinds of exp card held");
     case 22: return sample("2 Small Tomes given back after a level-up");
     case 23: return sample("skill Ember Lance at level 2", 1, 2);
     case 24: return sample("world map of chapter 1", 1, 1);
@@ -256,11 +256,19 @@ std::vector<LaterStage> laterStagesOf(int nId)
 void prepareSample(int nId)
 {
     switch (nId) {
-    case 21:  // the level-up window of the hero chosen in the hero college, with the cards held
-        CGUIHeroUpgradeData::shared()->setHeroData("101");
-        if (CGUIHeroUpgradeData::shared()->fillDataToVec_UserExpCard())
-            CGUIHeroUpgradeData::shared()->sort_vec_UserExpCard_ByExperience();
+    case 21: {  // the level-up window of the hero chosen in the hero college, with the cards held
+        CGUIHeroUpgradeData* pUpgrade = CGUIHeroUpgradeData::shared();
+        pUpgrade->setHeroData("101");
+        // The hero detail's level-up button sets the level to raise to: the lower of the hero's cap
+        // and the one the player's level allows.
+        const SC_UserInfo* pUser = CUserInfo::shared()->m_pUserInfo.get();
+        const SC_LevelDefinition* pLevel =
+            pUser ? CDefinitionData::shared()->getSCLevelDefinitionByLevel(pUser->m_nLevel) : nullptr;
+        if (const SC_HeroDefinition* pDef = pUpgrade->getCurHeroDefinition())
+            pUpgrade->m_nTargetLevel = pLevel ? std::min(pDef->MaxLevel, pLevel->MaxLevel) : pDef->MaxLevel;
+        if (pUpgrade->fillDataToVec_UserExpCard()) pUpgrade->sort_vec_UserExpCard_ByExperience();
         break;
+    }
     case 22:  // the cards a level-up past the hero's cap gave back
         CGUIHeroUpgradeData::shared()->m_vecReturnExpCard = {{1, 2}};
         break;
