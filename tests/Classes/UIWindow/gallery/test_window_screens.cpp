@@ -84,7 +84,8 @@ TEST(GalleryLabels, InsideTheScreenAndReadableAgainstTheirBackground)
                 ++nLabels;
                 const std::string where = "window " + std::to_string(nId) + " (" + ns_UIWindowDB::sUIWndDB[nId].szKey +
                                           ", stage " + std::to_string(nStage + 1) + ") " + label.widget + " \"" +
-                                          label.text + "\" at " + std::to_string(label.left) + "," + std::to_string(label.top);
+                                          label.text + "\" at " + std::to_string(label.left) + "," +
+                                          std::to_string(label.top);
                 EXPECT_TRUE(label.scrolled || (label.left >= -1 && label.top >= -1 && label.right <= shot.width + 1 &&
                                                 label.bottom <= shot.height + 1))
                     << where << " leaves the screen (to " << label.right << "," << label.bottom << ")";
