@@ -185,10 +185,16 @@ void CZombie::loadLook(const std::string& animation, int nDirection)
 {
     if (m_pBoardNode && m_pEntityNode && !animation.empty()) {
         m_pBodyAnim = CBattleResource::createSkeleton(animation, 1.0f);
+        m_fFigureScale = 1.0f;
         if (m_pBodyAnim) {
             m_pBodyAnim->retain();
             m_pEntityNode->addChild(m_pBodyAnim, m_nBodyLayerOrder);
-            if (nDirection == 2) m_pBodyAnim->setScaleX(-1.0f);
+            // Taller art is scaled down, proportions kept, to stand within its lane under the HP
+            // bar at the lane's top; the monster's own size ratio still scales the whole node.
+            const float fTop = CBattleResource::figureTop(m_pBodyAnim);
+            if (fTop > kCellSize) m_fFigureScale = kCellSize / fTop;
+            m_pBodyAnim->setScale(m_fFigureScale);
+            if (nDirection == 2) m_pBodyAnim->setScaleX(-m_fFigureScale);
         }
     }
 }
@@ -447,7 +453,7 @@ void CZombie::doWalk(float t)
     }
     const float fStep = m_fSpeed * t * (m_bDoubleSpeed ? 2.0f : 1.0f);
     setPosition(std::max(0.0f, m_fX - fStep), m_fY);
-    if (m_pBodyAnim) m_pBodyAnim->setScaleX(m_nAnimationDirection == 2 ? -1.0f : 1.0f);
+    if (m_pBodyAnim) m_pBodyAnim->setScaleX(m_nAnimationDirection == 2 ? -m_fFigureScale : m_fFigureScale);
     placeButton();
 
     if (PZLevelPearlPanelGrid* pCell = m_pBoard ? m_pBoard->getGridByPos(m_fX, m_fY) : nullptr) {
@@ -839,7 +845,7 @@ void CZombie::doBewitchedWalk(float t)
     const float fStep = m_fSpeed * t;
     setPosition(bLeft ? std::max(0.0f, m_fX - fStep) : m_fX + fStep, m_fY);
     if (m_pBodyAnim) {
-        const float fFacing = m_nAnimationDirection == 2 ? 1.0f : -1.0f;
+        const float fFacing = m_nAnimationDirection == 2 ? m_fFigureScale : -m_fFigureScale;
         m_pBodyAnim->setScaleX(bLeft ? -fFacing : fFacing);
     }
     placeButton();

@@ -173,6 +173,8 @@ public:
     PZLevelPearlPanelGrid* getAttackCell() const { return m_pAttackCell; }
     const std::vector<GameSkillAttr*>& getSkills() const { return m_vecSkills; }
     spine::SkeletonAnimation* getBodyAnimation() const { return m_pBodyAnim; }
+    // The body's own scale (its facing aside): below 1 for art taller than a lane.
+    float getFigureScale() const { return m_fFigureScale; }
     spine::SkeletonAnimation* getGunsightAnimation() const { return m_pGunsightAnim; }
     KelvoUI::CUIInterface* getHPBar() const { return m_pHPBar; }
     KelvoUI::CUIInterface* getButton() const { return m_pButton; }
@@ -263,6 +265,7 @@ protected:
     int m_nFrozenDamagePercent;
     float m_fTeamDelayValue;
     float m_fImprisonValue;
+    float m_fFigureScale = 1.0f;
     int m_nShadowRounds;
     int m_nSkillData1;
     int m_nSkillData2;

@@ -53,13 +53,12 @@ def dialog(width=340, height=110):
 
 
 def ribbon(width=360, height=72):
-    """The hero show's get-hero banner: a golden ribbon with folded ends and a star."""
+    """The hero show's get-hero banner: a golden ribbon with folded ends, plain where its caption goes."""
     img = Canvas(width, height)
     img.polygon([(0, 14), (40, 14), (40, 62), (0, 62), (14, 38)], (170, 110, 30, 255))
     img.polygon([(width, 14), (width - 40, 14), (width - 40, 62), (width, 62), (width - 14, 38)], (170, 110, 30, 255))
     img.rounded(28, 4, width - 28, height - 4, 10, (235, 180, 50, 255))
     img.rounded(34, 10, width - 34, height - 10, 8, (255, 215, 90, 255))
-    img.polygon(artgen.star_points(width / 2.0, height / 2.0, 24, 10), (255, 250, 220, 255))
     return img
 
 

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "DataPool/DefinitionData/DefinitionData.h"
+#include "Game/BattleResource.h"
 #include "Game/GameRole.h"
 #include "Game/GameSkillAttr.h"
+#include "Game/PZLevelConfig.h"
 #include "Game/PZLevelPearlPanel.h"
 #include "Game/Zombie.h"
 #include "label_nodes/CCLabelBMFont.h"
@@ -114,9 +116,16 @@ TEST_F(ZombieTest, InitFromTheDefinition)
     EXPECT_EQ(3, pZombie->getStar());
     EXPECT_FLOAT_EQ(40.0f, pZombie->getSpeed());
     // The figure: mirrored for direction 2, the node scaled by ShrinkRatio and placed by the
-    // display offsets (30, UpwardOffset); the button centred over it.
-    ASSERT_TRUE(pZombie->getBodyAnimation());
-    EXPECT_FLOAT_EQ(-1.0f, pZombie->getBodyAnimation()->getScaleX());
+    // display offsets (30, UpwardOffset); the button centred over it. The sample art, taller than
+    // a lane, is scaled down with its proportions kept to reach the lane's top and no higher.
+    spine::SkeletonAnimation* pBody = pZombie->getBodyAnimation();
+    ASSERT_TRUE(pBody);
+    const float fFit = pZombie->getFigureScale();
+    const float fTop = CBattleResource::figureTop(pBody);
+    ASSERT_GT(fTop, (float)PZLevelConfig::CellSize);
+    EXPECT_NEAR((float)PZLevelConfig::CellSize, fTop * fFit, 0.01f);
+    EXPECT_FLOAT_EQ(fFit, pBody->getScaleY());
+    EXPECT_FLOAT_EQ(-fFit, pBody->getScaleX());
     EXPECT_FLOAT_EQ(1.2f, pZombie->getEntityNode()->getScale());
     EXPECT_TRUE(ccp(530, kLineY + 10).equals(pZombie->getEntityNode()->getPosition()));
     ASSERT_TRUE(pZombie->getButton());

@@ -443,7 +443,7 @@ TEST_F(ZombieCastTest, Bewitched)
     a->walk();
     frames(30);
     EXPECT_NEAR(530.0f, a->getX(), 0.05f);
-    EXPECT_FLOAT_EQ(-1.0f, a->getBodyAnimation()->getScaleX()) << "facing right";
+    EXPECT_FLOAT_EQ(-a->getFigureScale(), a->getBodyAnimation()->getScaleX()) << "facing right";
     for (int i = 0; i < 300 && a->getState() == EZS_Walk; ++i) frames(1);
     EXPECT_EQ(EZS_PreAttack, a->getState());
     EXPECT_EQ(near, a->getTargetZombie());

@@ -72,4 +72,12 @@ std::vector<std::pair<std::string, std::string>> strSourceRows()
     return rows;
 }
 
+std::string strAsRead(const std::string& source)
+{
+    std::string text = source;
+    for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
+        text.replace(at, 2, "\n");
+    return text;
+}
+
 }  // namespace tabletest

@@ -26,6 +26,9 @@ std::string readFile(const std::string& path);
 
 // The shipped "str" source: (keyword, UTF-8 text) of every row, in order.
 std::vector<std::pair<std::string, std::string>> strSourceRows();
+// A source text as the game reads it: a written backslash-n is a line break, every other
+// character stays as written.
+std::string strAsRead(const std::string& source);
 
 }  // namespace tabletest
 

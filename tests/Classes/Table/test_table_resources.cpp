@@ -87,7 +87,8 @@ TEST_P(ShippedTables, StrHoldsTheShellKeywordsAsUtf8)
     }
     std::vector<std::pair<std::string, std::string>> rows = strSourceRows();
     ASSERT_EQ(rows.size(), CTablePool::shared()->getKeywordCount());
-    for (const auto& row : rows) EXPECT_EQ(row.second, CTablePool::shared()->getStrByKeyword(row.first.c_str()));
+    for (const auto& row : rows)
+        EXPECT_EQ(strAsRead(row.second), CTablePool::shared()->getStrByKeyword(row.first.c_str())) << row.first;
     std::size_t boxes = h.messageBoxes().size();
     for (const char* keyword : kShellKeywords) EXPECT_NE("", CTablePool::shared()->getStrByKeyword(keyword)) << keyword;
     EXPECT_EQ(boxes, h.messageBoxes().size());

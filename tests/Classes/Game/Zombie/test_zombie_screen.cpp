@@ -12,6 +12,7 @@
 #include "Game/BattleResource.h"
 #include "Game/GameEvent.h"
 #include "Game/GuiGamePZ.h"
+#include "Game/PZLevelConfig.h"
 #include "GameState/GameStateManager.h"
 #include "UIWindow/Guide/GuideData.h"
 #include "UIWindow/Guide/GuideHelper.h"
@@ -319,6 +320,32 @@ TEST_F(ZombieScreenTest, HeroFiguresFitTheirFrames)
         ++nChecked;
     }
     EXPECT_GT(nChecked, 0);
+}
+
+// The zombies' figures stand within their lanes as they walk: the sample art, taller than a lane,
+// reaches no higher than the lane's top for the monsters of their own size or smaller, scaled
+// down with its proportions kept and still facing the heroes.
+TEST_F(ZombieScreenTest, ZombieFiguresStayWithinTheirLanes)
+{
+    toPlayerTurn();
+    for (CZombie* parked : inUse()) parked->setUnused(true);
+    const struct
+    {
+        int nMonster, nLine;
+    } cases[] = {{1, 0}, {1, 4}, {43, 2}};  // Bog Imp at its own size, Grave Whelp at 80 %
+    for (const auto& c : cases) {
+        CZombie* z = zombie(5, c.nLine, c.nMonster);
+        ASSERT_TRUE(z) << c.nMonster;
+        z->walk();
+        frames(0.25f);
+        spine::SkeletonAnimation* pBody = z->getBodyAnimation();
+        ASSERT_TRUE(pBody) << c.nMonster;
+        const float fScale = pBody->getScaleY() * z->getEntityNode()->getScale();
+        const float fTop = z->getEntityNode()->getPositionY() + CBattleResource::figureTop(pBody) * fScale;
+        EXPECT_LT(pBody->getScaleY(), 1.0f) << c.nMonster;
+        EXPECT_LE(fTop, z->getY() + PZLevelConfig::CellSize + 0.5f) << c.nMonster << " on line " << c.nLine;
+        EXPECT_FLOAT_EQ(-pBody->getScaleY(), pBody->getScaleX()) << c.nMonster << " faces the heroes";
+    }
 }
 
 // A melee hero with one single attack jumps: its events at 0, J + A and 2J + A and the hit at

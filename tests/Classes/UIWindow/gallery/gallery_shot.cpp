@@ -33,6 +33,7 @@
 #include "DataPool/InstanceSyncData/InstanceSyncData.h"
 #include "DataPool/ShopData/ShopData.h"
 #include "UIWindow/Battle/GuiEggResult.h"
+#include "UIWindow/Common/GuiCommonHeroShow.h"
 #include "UIWindow/Common/GuiUIHandlePrompt.h"
 #include "UIWindow/EverydayActivity/GuiActivityBonusGetSure.h"
 #include "UIWindow/Friend/GUIFriendData.h"
@@ -140,7 +141,7 @@ Sample sampleOf(int nId)
     case 7: return sample("skill card \"Ember Lance\" (storage)", 1);
     case 8: return sample("the store's word after a purchase", "购买成功，获得300钻石！");
     case 9: {  // the hero appears after its reveal animation
-        Sample s = sample("new hero Kessa (sign-in reward)", 1001);
+        Sample s = sample("new hero Kessa (sign-in reward): her card, before 下一步", 1001);
         s.frames = 200;
         return s;
     }
@@ -154,7 +155,7 @@ Sample sampleOf(int nId)
                       "服务器将于周二 06:00 至 08:00 停机维护，维护期间无法登录，维护结束后全体玩家可领取 100 钻石补偿。\n"
                       "祝您游戏愉快！");
     case 20: return sample("hero card 101 (Kessa, Lv.18) of the team", "101");
-    case 21: return sample("hero card 101 (Kessa, Lv.18), 2 kinds of exp card held");
+    case 21: return sample("hero card 101 (Kessa, Lv.18), raised towards her cap, 2 kinds of exp card held");
     case 22: return sample("2 Small Tomes given back after a level-up");
     case 23: return sample("skill Ember Lance at level 2", 1, 2);
     case 24: return sample("world map of chapter 1", 1, 1);
@@ -227,16 +228,47 @@ Sample sampleOf(int nId)
     }
 }
 
+// A later stage of a window that a player taps through, drawn as a picture of its own: what the
+// player's tap does, the frames after it and the line naming what the picture shows.
+struct LaterStage
+{
+    const char* szData;
+    std::function<void(CUIWindow*)> tap;
+    int frames;
+};
+
+std::vector<LaterStage> laterStagesOf(int nId)
+{
+    switch (nId) {
+    case E_UIWND_CommonHeroShow:  // the card first; 下一步 brings the hero's own figure
+        return {{"new hero Kessa (sign-in reward): her figure, after 下一步",
+                 [](CUIWindow* pWindow) {
+                     if (auto* pShow = dynamic_cast<CGuiCommonHeroShow*>(pWindow)) pShow->onClick_Button_Next();
+                 },
+                 60}};
+    default:
+        return {};
+    }
+}
+
 // What a window reads from the service behind it rather than from its arguments, set as the
 // player's earlier taps leave it.
 void prepareSample(int nId)
 {
     switch (nId) {
-    case 21:  // the level-up window of the hero chosen in the hero college, with the cards held
-        CGUIHeroUpgradeData::shared()->setHeroData("101");
-        if (CGUIHeroUpgradeData::shared()->fillDataToVec_UserExpCard())
-            CGUIHeroUpgradeData::shared()->sort_vec_UserExpCard_ByExperience();
+    case 21: {  // the level-up window of the hero chosen in the hero college, with the cards held
+        CGUIHeroUpgradeData* pUpgrade = CGUIHeroUpgradeData::shared();
+        pUpgrade->setHeroData("101");
+        // The hero detail's level-up button sets the level to raise to: the lower of the hero's cap
+        // and the one the player's level allows.
+        const SC_UserInfo* pUser = CUserInfo::shared()->m_pUserInfo.get();
+        const SC_LevelDefinition* pLevel =
+            pUser ? CDefinitionData::shared()->getSCLevelDefinitionByLevel(pUser->m_nLevel) : nullptr;
+        if (const SC_HeroDefinition* pDef = pUpgrade->getCurHeroDefinition())
+            pUpgrade->m_nTargetLevel = pLevel ? std::min(pDef->MaxLevel, pLevel->MaxLevel) : pDef->MaxLevel;
+        if (pUpgrade->fillDataToVec_UserExpCard()) pUpgrade->sort_vec_UserExpCard_ByExperience();
         break;
+    }
     case 22:  // the cards a level-up past the hero's cap gave back
         CGUIHeroUpgradeData::shared()->m_vecReturnExpCard = {{1, 2}};
         break;
@@ -837,9 +869,19 @@ Shot drawnOrRun(wndtest::WindowEnv& env, E_UIWindowId eId, Picture& picture, std
 
 }  // namespace
 
+int stageCount(int nId) { return 1 + static_cast<int>(laterStagesOf(nId).size()); }
+
 Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels, std::string* pData,
                  const std::function<void(wndtest::WindowEnv&)>& frames)
 {
+    return shootWindowStage(nId, 0, picture, labels, pData, frames);
+}
+
+Shot shootWindowStage(int nId, int nStage, Picture& picture, std::vector<LabelInk>* labels, std::string* pData,
+                      const std::function<void(wndtest::WindowEnv&)>& frames)
+{
+    const std::vector<LaterStage> later = laterStagesOf(nId);
+    if (nStage < 0 || nStage > static_cast<int>(later.size())) return Shot::NotOpened;
     const E_UIWindowId eId = static_cast<E_UIWindowId>(nId);
     // The player outlives the window manager: closing windows may still read its data.
     SamplePlayer player;
@@ -878,6 +920,12 @@ Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels, std::
     env.manager()->pushUIWnd(eId, shown.params.size() ? &shown.params : nullptr);
     fillOpenedSample(nId, env.manager());
     if (!frames) env.step(shown.frames);
+    for (int k = 0; k < nStage; ++k) {
+        if (!env.manager()->isUIWndOnStack(eId)) return Shot::NotOpened;
+        later[k].tap(env.manager()->FetchUIWnd(eId, false));
+        env.step(later[k].frames);
+        if (pData) *pData = later[k].szData;
+    }
     return drawnOrRun(env, eId, picture, labels, frames);
 }
 

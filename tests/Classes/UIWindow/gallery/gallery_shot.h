@@ -53,6 +53,12 @@ double contrastRatio(double a, double b);
 // picture is left empty.
 Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels = nullptr, std::string* data = nullptr,
                  const std::function<void(wndtest::WindowEnv&)>& frames = nullptr);
+// How many pictures a window is drawn in: one, or one per stage for a window a player taps
+// through in stages (a hero's card, then its figure).
+int stageCount(int nId);
+// Stage 0 is what shootWindow draws; stage k is drawn after the player's first k taps.
+Shot shootWindowStage(int nId, int nStage, Picture& picture, std::vector<LabelInk>* labels = nullptr,
+                      std::string* data = nullptr, const std::function<void(wndtest::WindowEnv&)>& frames = nullptr);
 // A straight RGBA PNG with no filtering: the same bytes for the same pixels.
 bool writePng(const std::string& path, const Picture& picture);
 // A PNG read back through the engine's decoder; false when it cannot be read.

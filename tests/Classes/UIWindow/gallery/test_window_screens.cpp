@@ -72,25 +72,28 @@ TEST(GalleryLabels, InsideTheScreenAndReadableAgainstTheirBackground)
     const int kMinInk = 12;  // fewer changed pixels than a stroke of one glyph says nothing
     int nWindows = 0, nLabels = 0;
     for (int nId = 0; nId < kUIWindowIdCount; ++nId) {
-        gallery::Picture shot;
-        std::vector<gallery::LabelInk> labels;
-        const gallery::Shot result = gallery::shootWindow(nId, shot, &labels);
-        if (result == gallery::Shot::StandIn) continue;
-        ASSERT_EQ(gallery::Shot::Drawn, result) << "window " << nId;
-        ++nWindows;
-        for (const gallery::LabelInk& label : labels) {
-            if (label.inkPixels < kMinInk) continue;
-            ++nLabels;
-            const std::string where = "window " + std::to_string(nId) + " (" + ns_UIWindowDB::sUIWndDB[nId].szKey +
-                                      ") " + label.widget + " \"" + label.text + "\" at " + std::to_string(label.left) + "," +
-                                      std::to_string(label.top);
-            EXPECT_TRUE(label.scrolled || (label.left >= -1 && label.top >= -1 && label.right <= shot.width + 1 &&
-                                            label.bottom <= shot.height + 1))
-                << where << " leaves the screen (to " << label.right << "," << label.bottom << ")";
-            const double ratio = gallery::contrastRatio(label.textLuminance, label.backLuminance);
-            const bool bRimCarries =
-                label.rimmed && gallery::contrastRatio(label.textLuminance, label.rimLuminance) >= kMinRatio;
-            EXPECT_TRUE(ratio >= kMinRatio || bRimCarries) << where << ": contrast " << ratio << ":1";
+        for (int nStage = 0; nStage < gallery::stageCount(nId); ++nStage) {
+            gallery::Picture shot;
+            std::vector<gallery::LabelInk> labels;
+            const gallery::Shot result = gallery::shootWindowStage(nId, nStage, shot, &labels);
+            if (result == gallery::Shot::StandIn) continue;
+            ASSERT_EQ(gallery::Shot::Drawn, result) << "window " << nId << " stage " << nStage + 1;
+            if (nStage == 0) ++nWindows;
+            for (const gallery::LabelInk& label : labels) {
+                if (label.inkPixels < kMinInk) continue;
+                ++nLabels;
+                const std::string where = "window " + std::to_string(nId) + " (" + ns_UIWindowDB::sUIWndDB[nId].szKey +
+                                          ", stage " + std::to_string(nStage + 1) + ") " + label.widget + " \"" +
+                                          label.text + "\" at " + std::to_string(label.left) + "," +
+                                          std::to_string(label.top);
+                EXPECT_TRUE(label.scrolled || (label.left >= -1 && label.top >= -1 && label.right <= shot.width + 1 &&
+                                                label.bottom <= shot.height + 1))
+                    << where << " leaves the screen (to " << label.right << "," << label.bottom << ")";
+                const double ratio = gallery::contrastRatio(label.textLuminance, label.backLuminance);
+                const bool bRimCarries =
+                    label.rimmed && gallery::contrastRatio(label.textLuminance, label.rimLuminance) >= kMinRatio;
+                EXPECT_TRUE(ratio >= kMinRatio || bRimCarries) << where << ": contrast " << ratio << ":1";
+            }
         }
     }
     EXPECT_GT(nWindows, 100);

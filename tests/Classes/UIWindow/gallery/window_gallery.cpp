@@ -36,31 +36,36 @@ int main(int argc, char** argv)
     std::vector<std::string> captions;
     for (int nId = 0; nId < kUIWindowIdCount; ++nId) {
         if (!only.empty() && !only.count(nId)) continue;
-        Picture shot;
-        std::string data;
-        switch (gallery::shootWindow(nId, shot, nullptr, &data)) {
-        case gallery::Shot::StandIn:
-            continue;
-        case gallery::Shot::NotOpened:
-            std::fprintf(stderr, "window_gallery: window %d did not open\n", nId);
-            continue;
-        case gallery::Shot::NoSample:
-            return 1;
-        case gallery::Shot::NoFrame:
-            std::fprintf(stderr, "window_gallery: no frame for window %d\n", nId);
-            return 1;
-        case gallery::Shot::Drawn:
-            break;
+        for (int nStage = 0; nStage < gallery::stageCount(nId); ++nStage) {
+            Picture shot;
+            std::string data;
+            switch (gallery::shootWindowStage(nId, nStage, shot, nullptr, &data)) {
+            case gallery::Shot::StandIn:
+                continue;
+            case gallery::Shot::NotOpened:
+                std::fprintf(stderr, "window_gallery: window %d did not open\n", nId);
+                continue;
+            case gallery::Shot::NoSample:
+                return 1;
+            case gallery::Shot::NoFrame:
+                std::fprintf(stderr, "window_gallery: no frame for window %d\n", nId);
+                return 1;
+            case gallery::Shot::Drawn:
+                break;
+            }
+            // A later stage's picture carries its number: 9_CommonHeroShow_2.png.
+            const std::string key = ns_UIWindowDB::sUIWndDB[nId].szKey;
+            const std::string stage = nStage ? "_" + std::to_string(nStage + 1) : "";
+            const std::string name = std::to_string(nId) + "_" + key + stage + ".png";
+            if (!gallery::writePng(out + name, shot)) {
+                std::fprintf(stderr, "window_gallery: cannot write %s%s\n", out.c_str(), name.c_str());
+                return 1;
+            }
+            std::printf("%3d %-28s %s\n", nId, (key + stage).c_str(), data.c_str());
+            tiles.push_back({std::to_string(nId) + " " + key + (nStage ? " (" + std::to_string(nStage + 1) + ")" : ""),
+                             gallery::shrink(shot, kShrink)});
+            captions.push_back(data);
         }
-        const std::string key = ns_UIWindowDB::sUIWndDB[nId].szKey;
-        const std::string name = std::to_string(nId) + "_" + key + ".png";
-        if (!gallery::writePng(out + name, shot)) {
-            std::fprintf(stderr, "window_gallery: cannot write %s%s\n", out.c_str(), name.c_str());
-            return 1;
-        }
-        std::printf("%3d %-28s %s\n", nId, key.c_str(), data.c_str());
-        tiles.push_back({std::to_string(nId) + " " + key, gallery::shrink(shot, kShrink)});
-        captions.push_back(data);
     }
     if (tiles.empty()) {
         std::fprintf(stderr, "window_gallery: no window opened\n");
