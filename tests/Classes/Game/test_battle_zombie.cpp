@@ -111,7 +111,7 @@ TEST_F(ZombieTest, InitFromTheDefinition)
     }
     EXPECT_EQ(1, logCount("CZombie::init : skillattr->m_defineID = 101, m_ZLevelEntity = 4"));
     EXPECT_EQ(pZombie, pZombie->getSkills()[0]->getZombie());
-    EXPECT_EQ("Ash Warden", pZombie->getName());
+    EXPECT_EQ("灰烬守卫", pZombie->getName());
     EXPECT_EQ(2, pZombie->getProperty());
     EXPECT_EQ(3, pZombie->getStar());
     EXPECT_FLOAT_EQ(40.0f, pZombie->getSpeed());

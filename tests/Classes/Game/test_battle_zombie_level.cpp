@@ -196,7 +196,7 @@ TEST_F(ZombieLevelTest, LoadersReadTheSampleLevels)
     EXPECT_EQ(8, level.m_totalMonsterCount);
     EXPECT_EQ(0, level.m_curWave);
     EXPECT_TRUE(level.m_vecCreateInfo.empty());
-    EXPECT_EQ("Rush of week 2", level.m_description);
+    EXPECT_EQ("第2周来袭", level.m_description);
 
     struct Case
     {

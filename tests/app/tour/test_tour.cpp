@@ -317,7 +317,7 @@ TEST(TourFirstFight, FromTheLoginThroughTheGuideToAWonStageAndBackToTheHub)
     t.shot("daily");
     const rapidjson::Value* pDaily = serverRecord(t, "TNDailyRewardRec", "ActivityType", 1);
     ASSERT_NE(pDaily, nullptr);
-    const int nDaily = findItem(t, E_UIWND_EverydayActivity, "List_Get_Reward", "Text_Activity_Name", "Clear three stages");
+    const int nDaily = findItem(t, E_UIWND_EverydayActivity, "List_Get_Reward", "Text_Activity_Name", "通关三个关卡");
     ASSERT_GE(nDaily, 0);
     const std::vector<long long> progress =
         numbersIn(t.itemText(E_UIWND_EverydayActivity, "List_Get_Reward", nDaily, "Text_F/ALL"));

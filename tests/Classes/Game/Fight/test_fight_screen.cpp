@@ -162,7 +162,7 @@ TEST_F(FightScreenTest, TheRolePopUp)
     ASSERT_TRUE(WindowDriver::shown(ui(), "Node_Info"));
     EXPECT_EQ("Tamsin", WindowDriver::text(ui(), "Text_PopWin_Name"));
     EXPECT_EQ("Lv.7", WindowDriver::text(ui(), "Text_PopWin_Level"));
-    EXPECT_EQ("Skill: Ember Lance", WindowDriver::text(ui(), "Text_PopWin_Skill"));
+    EXPECT_EQ("Skill: 余烬长枪", WindowDriver::text(ui(), "Text_PopWin_Skill"));
     EXPECT_EQ(0u, WindowDriver::text(ui(), "Text_PopWin_Round").find("Ready in "));
     EXPECT_EQ("Team %d", WindowDriver::text(ui(), "Text_PopWin_TeamSkill"));
     EXPECT_EQ(1, d.logLines("TeamSkillName"));

@@ -76,7 +76,7 @@ TEST_F(HeroSamplePlayerTest, EveryButtonOfTheDetailAnswersATap)
     CUIWindow* pCollege = d.push<CUIWindow>(E_UIWND_HeroCollege);
     ASSERT_TRUE(pCollege);
     d.step(2);
-    // The college's first row is the sample's strongest hero in use: Kessa, card 101.
+    // The college's first row is the sample's strongest hero in use: 凯莎, card 101.
     KelvoUI::CUIInterface* pRow = wndtest::item(pCollege, "UIList_list", 0);
     ASSERT_TRUE(pRow);
     KelvoUI::CUINode* pSelect = pRow->getUINodeByName("Button_Select");
@@ -87,8 +87,8 @@ TEST_F(HeroSamplePlayerTest, EveryButtonOfTheDetailAnswersATap)
     d.step(2);
     auto* w = dynamic_cast<CGuiHeroSelected*>(d.held(E_UIWND_HeroSelected));
     ASSERT_TRUE(w && d.isOpen(E_UIWND_HeroSelected));
-    EXPECT_EQ(d.text(w, "Text_Card_Name"), "Kessa");
-    EXPECT_EQ(d.text(w, "Text_SkillName"), "Ember Lance");
+    EXPECT_EQ(d.text(w, "Text_Card_Name"), "凯莎");
+    EXPECT_EQ(d.text(w, "Text_SkillName"), "余烬长枪");
     EXPECT_EQ(d.text(w, "Text_SkillRatio"), "2/2");
     EXPECT_NE(d.text(w, "Text_UpRatio"), "");
 

@@ -110,9 +110,9 @@ TEST_F(MailWindowTest, TheListShowsThePoolsOrderAndOpeningAMailMarksItReadAndMov
     const struct
     {
         const char *title, *sender, *time, *icon;
-    } expected[] = {{"Deposit received", "Treasury", "2024-05-01 08:30", "Mail.png"},
-                    {"Welcome back", "Guild hall", "2024-04-30 20:15", "Mail.png"},
-                    {"Thanks, friend", "Brenna", "2024-04-29 08:00", "Mail_open.png"}};
+    } expected[] = {{"充值到账", "金库", "2024-05-01 08:30", "Mail.png"},
+                    {"欢迎回来", "公会大厅", "2024-04-30 20:15", "Mail.png"},
+                    {"谢谢你，朋友", "Brenna", "2024-04-29 08:00", "Mail_open.png"}};
     ASSERT_EQ(3, rows(w, kList));
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -131,7 +131,7 @@ TEST_F(MailWindowTest, TheListShowsThePoolsOrderAndOpeningAMailMarksItReadAndMov
     EXPECT_EQ("0", mailColumn("ReadFlag", "TNUserEmailID='5001'"));
     EXPECT_EQ("Mail.png", rowImage(w, kList, 0, "Textrue_MailIcon"));
     EXPECT_EQ("Mail_open.png", rowImage(w, kList, 1, "Textrue_MailIcon"));
-    EXPECT_EQ("Deposit received", rowText(w, kList, 1, "Title"));
+    EXPECT_EQ("充值到账", rowText(w, kList, 1, "Title"));
     EXPECT_TRUE(d.isOpen(E_UIWND_MailText));
     auto* pText = dynamic_cast<CGuiMailText*>(d.held(E_UIWND_MailText));
     ASSERT_NE(nullptr, pText);
@@ -191,8 +191,8 @@ TEST_F(MailWindowTest, AMailWithoutAttachmentsIsDeletedThroughTheServer)
     ASSERT_TRUE(d.pump());
     auto* pText = dynamic_cast<CGuiMailText*>(d.held(E_UIWND_MailText));
     ASSERT_NE(nullptr, pText);
-    EXPECT_EQ("Thanks, friend", d.text(pText, "Text_Title"));
-    EXPECT_EQ("See you in the tower.", d.text(pText, "NotePad_Content"));
+    EXPECT_EQ("谢谢你，朋友", d.text(pText, "Text_Title"));
+    EXPECT_EQ("塔里见。", d.text(pText, "NotePad_Content"));
     EXPECT_TRUE(d.shown(pText, "Text_None"));
     EXPECT_EQ("Text_delete.png", d.image(pText, "Textrue_GET"));
     EXPECT_EQ(0, rows(pText, "List_Attach"));

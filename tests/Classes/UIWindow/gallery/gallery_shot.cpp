@@ -132,21 +132,21 @@ Sample sample(const char* szData, Values... values)
 Sample sampleOf(int nId)
 {
     switch (nId) {
-    case 1: return sample("exp card \"Small Tome\" (storage, 12 held)", 1, 3);
-    case 2: return sample("gene \"Ember Gene\" (storage)", 1311);
-    case 3: return sample("hero Kessa, 3 stars, skill Ember Lance", 1001, 3, 1);
-    case 4: return sample("symbol \"Rune of Tide\" (storage)", 2, 18);
-    case 5: return sample("6 pieces of \"Keen Stone\" (storage)", 1211, 12);
-    case 6: return sample("remould stone \"Keen Stone\" (storage)", 1111);
-    case 7: return sample("skill card \"Ember Lance\" (storage)", 1);
+    case 1: return sample("exp card \"小经验书\" (storage, 12 held)", 1, 3);
+    case 2: return sample("gene \"余烬基因\" (storage)", 1311);
+    case 3: return sample("hero 凯莎, 3 stars, skill 余烬长枪", 1001, 3, 1);
+    case 4: return sample("symbol \"潮汐符文\" (storage)", 2, 18);
+    case 5: return sample("6 pieces of \"锐锋石\" (storage)", 1211, 12);
+    case 6: return sample("remould stone \"锐锋石\" (storage)", 1111);
+    case 7: return sample("skill card \"余烬长枪\" (storage)", 1);
     case 8: return sample("the store's word after a purchase", "购买成功，获得300钻石！");
     case 9: {  // the hero appears after its reveal animation
-        Sample s = sample("new hero Kessa (sign-in reward): her card, before 下一步", 1001);
+        Sample s = sample("new hero 凯莎 (sign-in reward): her card, before 下一步", 1001);
         s.frames = 200;
         return s;
     }
-    case 10: return sample("team combo \"Fire and Tide\"", 1, 2, 3, 5, 6, 3);
-    case 11: return sample("boss Ash Warden of the first stage", 2, "Ash Warden", 3, 12, 769, 314, 5520, "Rotting Grasp");
+    case 10: return sample("team combo \"火与潮\"", 1, 2, 3, 5, 6, 3);
+    case 11: return sample("boss 灰烬守卫 of the first stage", 2, "灰烬守卫", 3, 12, 769, 314, 5520, "腐朽之握");
     case 12: return sample("message box: no network", 5, "网络连接失败，请检查网络后重试。");
     case 16:
         return sample("the sample notice's text (no web view on the desktop)",
@@ -154,23 +154,23 @@ Sample sampleOf(int nId)
                       "七日礼包活动进行中，每天登录即可领取一份礼包。\n"
                       "服务器将于周二 06:00 至 08:00 停机维护，维护期间无法登录，维护结束后全体玩家可领取 100 钻石补偿。\n"
                       "祝您游戏愉快！");
-    case 20: return sample("hero card 101 (Kessa, Lv.18) of the team", "101");
-    case 21: return sample("hero card 101 (Kessa, Lv.18), raised towards her cap, 2 kinds of exp card held");
-    case 22: return sample("2 Small Tomes given back after a level-up");
-    case 23: return sample("skill Ember Lance at level 2", 1, 2);
+    case 20: return sample("hero card 101 (凯莎, Lv.18) of the team", "101");
+    case 21: return sample("hero card 101 (凯莎, Lv.18), raised towards her cap, 2 kinds of exp card held");
+    case 22: return sample("2 小经验书 given back after a level-up");
+    case 23: return sample("skill 余烬长枪 at level 2", 1, 2);
     case 24: return sample("world map of chapter 1", 1, 1);
     case 26:  // stage window and team selection of the sample scene's first stage
     case 27: return sample("scene 101, first stage", 1, 1, 101, 0);
-    case 28: return sample("Boss Hunt, difficulty 21, week 1", 21, 1);
-    case 29: return sample("Gold Vault, difficulty 11, week 1", 11, 1);
-    case 30: return sample("Monster Rush, difficulty 31, week 1", 31, 1);
+    case 28: return sample("首领讨伐, difficulty 21, week 1", 21, 1);
+    case 29: return sample("黄金宝库, difficulty 11, week 1", 11, 1);
+    case 30: return sample("怪物来袭, difficulty 31, week 1", 31, 1);
     case 31: return sample("star awards of chapter 1", 1, 1);
     case 32: return sample("chapter 1 star award 1 (3000 gold)", 1, 1, 1);
     case 33: return sample("scene 101's star boxes (1000 gold, 10 diamonds)", 6, 0, 1000, 7, 0, 10);
     case 34: return sample("the server's lottery offer: 1 of 5 free gold draws left, prices of both dials");
     case 35: return sample("the diamond dial: 280 a draw, 2520 for ten, free draw in 5:30", false);
     case 36: {  // the counts show after the icons' flight
-        Sample s = sample("a ten-draw's rewards: 2 heroes, pieces, a symbol, exp and skill cards, Ember Blade");
+        Sample s = sample("a ten-draw's rewards: 2 heroes, pieces, a symbol, exp and skill cards, 余烬之刃");
         s.frames = 90;
         return s;
     }
@@ -182,43 +182,43 @@ Sample sampleOf(int nId)
         return s;
     }
     case 42: {  // its tip slides in as the won and lost windows' do
-        Sample s = sample("Gold Vault difficulty 11 won: 1200 gold collected (goal 300), 500 goal award");
+        Sample s = sample("黄金宝库 difficulty 11 won: 1200 gold collected (goal 300), 500 goal award");
         s.frames = 200;
         return s;
     }
     case 43: return sample("scene 101 stage 1 swept: +300 gold, +31 exp, 3 awards");
     case 44: return sample("giving up scene 101's monster-wave stage 3", 1, 3, 101, 3);
-    case 46: return sample("remould stone Keen Stone (storage 1593)", 0, "1593");
-    case 47: return sample("12 pieces of hero Orwen (storage 1596)", 0, "1596", 2, 2);
-    case 48: return sample("heroes for the Keen Stone (storage 1593)", 0, "1593");
-    case 49: return sample("Keen Stone on hero card 101 (Kessa)", 0, "1593", "101");
-    case 50: return sample("4 Honey Buns (storage 1591)", 0, "1591");
+    case 46: return sample("remould stone 锐锋石 (storage 1593)", 0, "1593");
+    case 47: return sample("12 pieces of hero 奥文 (storage 1596)", 0, "1596", 2, 2);
+    case 48: return sample("heroes for the 锐锋石 (storage 1593)", 0, "1593");
+    case 49: return sample("锐锋石 on hero card 101 (凯莎)", 0, "1593", "101");
+    case 50: return sample("4 蜂蜜面包 (storage 1591)", 0, "1591");
     case 52: return sample("friend Brisa's team borrowed as relief troop (2 heroes)");
     case 54: return sample("friend Brisa offers 3 heroes", reliefOfferReply("TNUserHeroCards"));
     case 55: return sample("friend Brisa offers 2 teams, the first shown", reliefOfferReply("UserCardTeam"));
     case 62: return sample("team 1 of the sample player with its heroes to pick");
-    case 63: return sample("team 1 takes Warden's Shield (equipment 202)", "202");
+    case 63: return sample("team 1 takes 守卫之盾 (equipment 202)", "202");
     case 65: return sample("friend Brisa (10002)", "10002");
     case 66: return sample("a friend request from Corwin (the server's request list)");
     case 67: return sample("player Brisca (10020) found by a search");
     case 68: return sample("sign-in reward of the first day (4000 gold)");
-    case 70: return sample("mail 5001 \"Welcome back\" with two attachments", "5001");
+    case 70: return sample("mail 5001 \"欢迎回来\" with two attachments", "5001");
     case 71: return sample("research of pearl drag time at level 1 (6 s), level 2 for 1000 gold");
     case 72: return sample("the server's shop list of 6 offers, refreshed daily at 21:00");
     case 73: return sample("the store's first offer (shop list of the server's sample)", 0);
     case 74: return sample("first store refresh of the day for 20 diamonds (gallery price rows)");
     case 85: return sample("the sample player's heroes, 105 and 106 taken out of their teams");
-    case 87: return sample("skill Keen Edge gained by a replacement");
+    case 87: return sample("skill 锐锋 gained by a replacement");
     case 88: return sample("hero card 105 offered for resolving", "105");
-    case 89: return sample("resolving a hero gave 5 pieces of Kessa, an Ember Lance card, 2 Small Tomes");
+    case 89: return sample("resolving a hero gave 5 pieces of 凯莎, a 余烬长枪 card, 2 小经验书");
     case 92: return sample("store refresh used up", "今日刷新次数已用完（已刷新3次），提升VIP等级可获得更多刷新次数");
     case 93: return sample("the sample player's achievements: two rewards to take, one stage not yet met");
     case 94: return sample("achievement reward: 5000 gold for 10 stages");
-    case 96: return sample("equipment 201 \"Ember Blade\", Lv.3", "201");
+    case 96: return sample("equipment 201 \"余烬之刃\", Lv.3", "201");
     case 97: return sample("a reset that gives back 450 points", 450);
-    case 99: return sample("team skill none -> Ember Lance by gene 1594", 0, 1, "1594");
+    case 99: return sample("team skill none -> 余烬长枪 by gene 1594", 0, 1, "1594");
     case 108: return sample("the sample events: one running, one to come, one ended; the first shown");
-    case 101: return sample("where pieces of hero Orwen come from (12 held)", 2, 2);
+    case 101: return sample("where pieces of hero 奥文 come from (12 held)", 2, 2);
     case 100: return sample("records of scenes 101 and 102 synced: +63 exp, +600 gold, awards", 1);
     case 102: return sample("guide award: 5000 gold, 50 diamonds", 1, 5000, 50);
     case 103: return sample("the chat store holding the sample's world, guild and private messages");
@@ -241,7 +241,7 @@ std::vector<LaterStage> laterStagesOf(int nId)
 {
     switch (nId) {
     case E_UIWND_CommonHeroShow:  // the card first; 下一步 brings the hero's own figure
-        return {{"new hero Kessa (sign-in reward): her figure, after 下一步",
+        return {{"new hero 凯莎 (sign-in reward): her figure, after 下一步",
                  [](CUIWindow* pWindow) {
                      if (auto* pShow = dynamic_cast<CGuiCommonHeroShow*>(pWindow)) pShow->onClick_Button_Next();
                  },
@@ -568,11 +568,11 @@ void appendRows(rapidjson::Value& table, const char* szRows, rapidjson::Document
 // Goods the server's sample tables do not define, so that each kind of storage item has one to
 // show: a gene, a remould stone, a food and a gold dragon, and the pieces composed into them.
 const char* const kGalleryGoods = R"([
-  {"GoodsID": 1311, "GoodsType": 13, "GoodsName": "Ember Gene", "GoodsIcon": "goods_1.png", "GoodsEffect": 1,
+  {"GoodsID": 1311, "GoodsType": 13, "GoodsName": "余烬基因", "GoodsIcon": "goods_1.png", "GoodsEffect": 1,
    "GoodsDesc": "让英雄学会它所含的技能。", "LotteryWeight": 0, "MergerAmount": 0, "MergerCost": 0},
-  {"GoodsID": 1111, "GoodsType": 11, "GoodsName": "Keen Stone", "GoodsIcon": "goods_2.png", "GoodsEffect": 9,
+  {"GoodsID": 1111, "GoodsType": 11, "GoodsName": "锐锋石", "GoodsIcon": "goods_2.png", "GoodsEffect": 9,
    "GoodsDesc": "改造英雄的技能。", "LotteryWeight": 0, "MergerAmount": 0, "MergerCost": 0},
-  {"GoodsID": 1211, "GoodsType": 12, "GoodsName": "Keen Stone Piece", "GoodsIcon": "goods_2.png", "GoodsEffect": 9,
+  {"GoodsID": 1211, "GoodsType": 12, "GoodsName": "锐锋石碎片", "GoodsIcon": "goods_2.png", "GoodsEffect": 9,
    "GoodsDesc": "集齐十个可合成一块改造石。", "LotteryWeight": 0, "MergerAmount": 10, "MergerCost": 500}
 ])";
 

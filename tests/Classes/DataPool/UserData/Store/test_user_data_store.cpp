@@ -102,7 +102,7 @@ TEST_F(UserDataStoreTest, FullSyncFillsEverySectionInOneTransactionAndReloadsOff
     EXPECT_EQ(1, store()->m_mapTNFriendHeroCards["9101"]->HeroFlag);
     EXPECT_EQ(1, store()->m_mapFriendCardTeam["9301"]->CardTeamFlag);
     ASSERT_EQ(5u, store()->m_mapUserCardTeam["301"]->vecCardTeamMember.size());
-    EXPECT_EQ("Tide Charm, `worn`", store()->m_mapTNUserEquipment["203"]->EquipName);
+    EXPECT_EQ("潮汐护符,`旧`", store()->m_mapTNUserEquipment["203"]->EquipName);
 
     // The missing tables, every clear and every insert sit between one BEGIN and one COMMIT;
     // the local tables are not cleared.
