@@ -127,7 +127,7 @@ private:
         std::vector<uint32_t> argb;  // its pixels read back for summing, empty until needed
         // Straight RGBA of each row when every row is of one colour (a vertical gradient) and
         // the texture is not of one colour; empty otherwise.
-        std::vector<unsigned char> rows;
+        std::vector<unsigned char> rows = {};
     };
     struct FastDraw;
     struct Stretched;

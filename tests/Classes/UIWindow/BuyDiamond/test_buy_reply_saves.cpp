@@ -45,7 +45,7 @@ TEST(BuyReplySaves, EachReplyIsKeptWholeOrNotAtAll)
              return !d.isOpen(E_UIWND_BuyPower);
          },
          [](WindowDriver& d, bool bStored) {
-             if (bStored) EXPECT_EQ((std::vector<int>{1, 2, 3}), d.eventsTo(E_UIWND_MainScene_V2));
+             if (bStored) { EXPECT_EQ((std::vector<int>{1, 2, 3}), d.eventsTo(E_UIWND_MainScene_V2)); }
          }},
         {"CGuiMainScene_V2 (getDailyStaminaPickup)", kNoRows, true,
          [](WindowDriver& d) {

@@ -40,7 +40,7 @@ TEST(DailyReplySaves, EachReplyIsKeptWholeOrNotAtAll)
              return d.isOpen(E_UIWND_ActivityBonusGetSure);
          },
          [](WindowDriver& d, bool bStored) {
-             if (bStored) EXPECT_EQ((std::vector<int>{6}), d.eventsTo(E_UIWND_MainScene_V2));
+             if (bStored) { EXPECT_EQ((std::vector<int>{6}), d.eventsTo(E_UIWND_MainScene_V2)); }
          }},
         {"CGuiRegister (userLoginBonus, gold)", TblUserData_TNDailyRewardRec, true,
          [](WindowDriver& d) {

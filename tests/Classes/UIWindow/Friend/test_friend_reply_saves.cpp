@@ -32,7 +32,7 @@ ReplySaveCase friendCase(const char* szName, E_TblUserData eRefused, bool bPlaye
                 CGUIFriendData* pData = CGUIFriendData::shared();
                 const bool bParsed = (pData->*pfnParse)((void*)g_strReply.c_str()) == 1;
                 // The friend windows show this text when the parser answers 0.
-                if (!bParsed) EXPECT_EQ("OperateFailed", pData->getLastMessage());
+                if (!bParsed) { EXPECT_EQ("OperateFailed", pData->getLastMessage()); }
                 return bParsed;
             },
             nullptr, {}, false};

@@ -242,7 +242,7 @@ TEST_F(HeroCollegeTest, ThreeThousandCardsFillWithinSixtyFramesAsTheWholeList)
                 ++nFrames;
             }
             ASSERT_EQ(c.nRows, windowkit::listItemCount(w, kList));
-            if (bWhole) EXPECT_EQ(1, nFrames);
+            if (bWhole) { EXPECT_EQ(1, nFrames); }
             (bWhole ? whole : paged) = windowkit::listRows(w, kList);
             if (!bWhole) {
                 // The last row, built frames after the opening, opens the detail at its card.

@@ -43,7 +43,7 @@ ReplySaveCase heroCase(const char* szName, const char* szMethod, bool (CGUIHeroU
                 CGUIHeroUpgradeData* pData = CGUIHeroUpgradeData::shared();
                 const bool bParsed = (pData->*pfnParse)(g_strReply.c_str());
                 // The windows show this text when the parser answers false.
-                if (!bParsed) EXPECT_EQ("OperateFailed", pData->m_strErrorMsg);
+                if (!bParsed) { EXPECT_EQ("OperateFailed", pData->m_strErrorMsg); }
                 return bParsed;
             },
             nullptr, {}, false};

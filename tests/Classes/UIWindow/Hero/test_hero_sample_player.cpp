@@ -124,7 +124,7 @@ TEST_F(HeroSamplePlayerTest, EveryButtonOfTheDetailAnswersATap)
         EXPECT_EQ(pConfirm && d.isOpen(E_UIWND_PromptHandle) ? pConfirm->getContent() : "<none>", c.confirm);
         if (c.opens != kOpensNone) {
             ASSERT_EQ(d.openedWith(c.opens).size(), nOpened + 1);
-            if (!c.params.empty()) EXPECT_EQ(sampleOpeningInts(d.openedWith(c.opens).back()), c.params);
+            if (!c.params.empty()) { EXPECT_EQ(sampleOpeningInts(d.openedWith(c.opens).back()), c.params); }
             d.manager()->popUIWnd(c.opens);
         }
         d.manager()->popUIWnd(E_UIWND_PromptHandle);

@@ -938,7 +938,7 @@ TEST_F(InstanceTeamTest, ThreeThousandHeroesFillWithinSixtyFramesAsTheWholeList)
             ++nFrames;
         }
         ASSERT_EQ(kCards, windowkit::listItemCount(p, kList));
-        if (bWhole) EXPECT_EQ(1, nFrames);
+        if (bWhole) { EXPECT_EQ(1, nFrames); }
         (bWhole ? whole : paged) = windowkit::listRows(p, kList);
         if (!bWhole) {
             const std::string strLast = CGuiHeroTeamModel::shared()->getHeroTeamMemberItemWithIndex(kCards - 1, 0)->TNUserHeroCardsID;

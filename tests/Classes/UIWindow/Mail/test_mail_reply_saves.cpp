@@ -51,7 +51,7 @@ TEST(MailReplySaves, AClaimIsKeptWholeOrNotAtAll)
          [](WindowDriver& d, bool bStored) {
              // The mail leaves the box only with its goods kept.
              EXPECT_EQ(!bStored, holdsMail("5001"));
-             if (bStored) EXPECT_EQ((std::vector<int>{6}), d.eventsTo(E_UIWND_MainScene_V2));
+             if (bStored) { EXPECT_EQ((std::vector<int>{6}), d.eventsTo(E_UIWND_MainScene_V2)); }
          }},
     };
     runReplySaveTable(cases);

@@ -60,7 +60,7 @@ protected:
     {
         std::string name, des, amount, frame;
         bool marker, enabled, piece;
-        std::string label;  // the keyword of what the button says; not compared when empty
+        std::string label = {};  // the keyword of what the button says; not compared when empty
     };
     Row row(CUIWindow* w, int i)
     {
@@ -82,7 +82,7 @@ protected:
         EXPECT_EQ(want.marker, got.marker);
         EXPECT_EQ(want.enabled, got.enabled);
         EXPECT_EQ(want.piece, got.piece);
-        if (!want.label.empty()) EXPECT_EQ(want.label, got.label);
+        if (!want.label.empty()) { EXPECT_EQ(want.label, got.label); }
     }
 };
 

@@ -45,7 +45,7 @@ TEST(RewardReplySaves, EachRewardIsKeptWholeOrNotAtAll)
              return !d.isOpen(E_UIWND_ServerOpenGift);
          },
          [](WindowDriver& d, bool bStored) {
-             if (bStored) EXPECT_EQ((std::vector<int>{9, 3, 2}), d.eventsTo(E_UIWND_MainScene_V2));
+             if (bStored) { EXPECT_EQ((std::vector<int>{9, 3, 2}), d.eventsTo(E_UIWND_MainScene_V2)); }
          }},
         {"CGuiAchievementData (gainAchievementReward)", TblUserData_TNAchievementRec, true,
          [](WindowDriver& d) {

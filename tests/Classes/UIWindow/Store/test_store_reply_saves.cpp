@@ -65,7 +65,7 @@ TEST(StoreReplySaves, EachReplyIsKeptWholeOrNotAtAll)
          [](WindowDriver& d, bool bStored) {
              // The server took the money: the offer is sold whatever the save gave.
              EXPECT_EQ(1, CShopData::shared()->m_vecTNShoppingStore[2]->IsBuy);
-             if (bStored) EXPECT_EQ((std::vector<int>{6, 7}), d.eventsTo(E_UIWND_MainScene_V2));
+             if (bStored) { EXPECT_EQ((std::vector<int>{6, 7}), d.eventsTo(E_UIWND_MainScene_V2)); }
          }},
         {"CGuiStoreRefreshSure (refreshShop)", TblUserData_TNUserOperationRec, true,
          [](WindowDriver& d) {
@@ -84,7 +84,7 @@ TEST(StoreReplySaves, EachReplyIsKeptWholeOrNotAtAll)
              return !d.isOpen(E_UIWND_StoreRefreshSure);
          },
          [](WindowDriver& d, bool bStored) {
-             if (bStored) EXPECT_EQ("RefreshSucess", d.promptTexts());
+             if (bStored) { EXPECT_EQ("RefreshSucess", d.promptTexts()); }
          },
          // The store is rebuilt from the server's new list in every case.
          {{E_UIWND_Store, 0}}},
@@ -107,7 +107,7 @@ TEST(StoreReplySaves, EachReplyIsKeptWholeOrNotAtAll)
          },
          [](WindowDriver& d, bool bStored) {
              EXPECT_TRUE(d.isOpen(E_UIWND_BuyGold));
-             if (bStored) EXPECT_EQ((std::vector<int>{1, 2, 3, 7}), d.eventsTo(E_UIWND_MainScene_V2));
+             if (bStored) { EXPECT_EQ((std::vector<int>{1, 2, 3, 7}), d.eventsTo(E_UIWND_MainScene_V2)); }
          }},
     };
     runReplySaveTable(cases);

@@ -32,7 +32,7 @@ ReplySaveCase equipmentCase(const char* szName, E_TblUserData eRefused, bool bPl
                 CGuiTeamEquipmentData* pData = CGuiTeamEquipmentData::shared();
                 const bool bParsed = (pData->*pfnParse)((void*)g_strReply.c_str()) == 1;
                 // Windows 95 to 99 show this text when the parser answers 0.
-                if (!bParsed) EXPECT_EQ("OperateFailed", pData->getErrorMsg());
+                if (!bParsed) { EXPECT_EQ("OperateFailed", pData->getErrorMsg()); }
                 return bParsed;
             },
             nullptr, {}, false};

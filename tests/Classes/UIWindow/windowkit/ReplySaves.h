@@ -65,7 +65,7 @@ struct ReplySaveCase
     // Window checks after the reply (bStored: the case with nothing refused).
     std::function<void(WindowDriver&, bool bStored)> check;
     // Events a refused reply may still post (the window's own, not a success's).
-    std::vector<std::pair<E_UIWindowId, int>> failureEvents;
+    std::vector<std::pair<E_UIWindowId, int>> failureEvents = {};
     // The reply reaches a window, which shows the player a message when it is refused (false:
     // the case hands the reply to the data class alone).
     bool bWindow = true;
