@@ -68,6 +68,11 @@ int CGUIHeroUpgradeData::getPowerNum(int nHP, int nRestoreHP, int nAttackPower, 
     return nHP / 5 + nRestoreHP + nAttackPower + nDefensePower;
 }
 
+const char* CGUIHeroUpgradeData::getStarSlotPicture(int k, int nStars, int nMaxStars)
+{
+    return k <= nStars ? "star_active.png" : k <= nMaxStars ? "star_inactive.png" : "";
+}
+
 std::string CGUIHeroUpgradeData::getHero_Banner_Pic_ByStarLv(int nStars)
 {
     switch (nStars) {

@@ -155,8 +155,8 @@ void CGuiHeroSelected::handleHeroInfo()
     heroComboItemUI(pDef->HeroNum, pCard->SkillDefinitionID, pCard->Stars);
     setUIText("Text_Card_Name", pDef->HeroName);
     for (int i = 1; i <= kSelectedStarImages; ++i) {
-        const char* szStar = i <= pCard->Stars ? "star_active.png" : i <= pDef->MaxStars ? "star_inactive.png" : "";
-        setUITexture(selectedNumbered("Textrue_Star%d", i).c_str(), szStar);
+        setUITexture(selectedNumbered("Textrue_Star%d", i).c_str(),
+                     CGUIHeroUpgradeData::getStarSlotPicture(i, pCard->Stars, pDef->MaxStars));
     }
     setUIVisible("Textrue_Star_Show", false);
     setUITexture("Textrue_Property", selectedOrEmpty(CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pCard->Porperty))));

@@ -117,20 +117,23 @@ TEST_F(HeroShow, OneHeroShowsItsCardAfterThePrelude)
     EXPECT_EQ(nullptr, pShow->getGetHeroAnimation());
 }
 
+// Earned stars are the hero's minimum; slots above its MaxStars show no picture.
 TEST_F(HeroShow, StarsFollowTheHerosMinimumStars)
 {
     const struct
     {
         int hero;
         int active;
-    } cases[] = {{kMirrored, 0}, {kThird, 3}, {kFull, 7}};
+        int cap;
+    } cases[] = {{kMirrored, 0, 5}, {kThird, 3, 5}, {kFull, 7, 7}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hero);
         CGuiCommonHeroShow* pShow = open({c.hero});
         ASSERT_TRUE(pShow);
         d.step(110);
         std::vector<std::string> expected;
-        for (int k = 1; k <= 7; ++k) expected.push_back(k <= c.active ? "star_active.png" : "star_inactive.png");
+        for (int k = 1; k <= 7; ++k)
+            expected.push_back(k <= c.active ? "star_active.png" : k <= c.cap ? "star_inactive.png" : "");
         EXPECT_EQ(expected, stars(pShow, 0));
         d.fire(pShow, "Button_Next");
         d.fire(pShow, "Button_Confirm");

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "DataPool/UserData/UserData.h"
 #include "ReplySaves.h"
 #include "UIWindow/Common/GuiUIHandlePrompt.h"
 #include "UIWindow/Hero/GUIHeroUpgradeData.h"
@@ -70,6 +72,29 @@ protected:
 
     WindowDriver d;
 };
+
+// The windows show a stored hero power beside others they work out from the stats, and a team's
+// stored power beside its heroes: the sample cards must agree with the server's rule for both.
+TEST_F(HeroSamplePlayerTest, StoredPowersFollowTheStatsAndTeamsAddTheirHeroes)
+{
+    CUserData* pUser = CUserData::shared();
+    ASSERT_FALSE(pUser->m_mapTNUserHeroCards.empty());
+    ASSERT_FALSE(pUser->m_mapUserCardTeam.empty());
+    std::map<std::string, int> power;
+    for (const auto* pCards : {&pUser->m_mapTNUserHeroCards, &pUser->m_mapTNFriendHeroCards})
+        for (const auto& entry : *pCards) {
+            const SC_TNUserHeroCards& c = *entry.second;
+            EXPECT_EQ(c.HeroPower, CGUIHeroUpgradeData::getPowerNum(c.HP, c.RestoreHP, c.AttackPower, c.DefensePower))
+                << entry.first;
+            power[entry.first] = c.HeroPower;
+        }
+    for (const auto* pTeams : {&pUser->m_mapUserCardTeam, &pUser->m_mapFriendCardTeam})
+        for (const auto& entry : *pTeams) {
+            int nSum = 0;
+            for (const SC_TNCardTeamMember& m : entry.second->vecCardTeamMember) nSum += power[m.TNUserHeroCardsID];
+            EXPECT_EQ(entry.second->TeamPower, nSum) << entry.first;
+        }
+}
 
 TEST_F(HeroSamplePlayerTest, EveryButtonOfTheDetailAnswersATap)
 {

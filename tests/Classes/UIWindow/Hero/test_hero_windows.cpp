@@ -327,6 +327,21 @@ TEST(HeroWindowPicture, LevelUpWindowDrawsAHeroAndTwoSlots)
     CGUIHeroUpgradeData::purgeShared();
 }
 
+// The star row shows as many slots as the hero can reach (its MaxStars 5), as the hero's detail window does.
+TEST(HeroWindowPicture, TheStarRowStopsAtTheHerosStarCap)
+{
+    CGUIHeroUpgradeData::purgeShared();
+    windowkit::WindowDriver d(cocos2d::testkit::Harness::kPixels);
+    CGuiHeroUpgrade* w = openPictured(d, kStacks);
+    ASSERT_TRUE(w);
+    std::vector<std::string> stars;
+    for (int k = 1; k <= 7; ++k) stars.push_back(d.image(w, ("Textrue_Star" + std::to_string(k)).c_str()));
+    EXPECT_EQ((std::vector<std::string>{"star_active.png", "star_active.png", "star_active.png", "star_inactive.png",
+                                        "star_inactive.png", "", ""}),
+              stars);
+    CGUIHeroUpgradeData::purgeShared();
+}
+
 // A long list's first frame shows the rows in view filled, though the rows past it are still queued.
 TEST(HeroWindowPicture, ALongListShowsTheRowsInViewOnItsFirstFrame)
 {

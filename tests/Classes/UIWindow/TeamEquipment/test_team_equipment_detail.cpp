@@ -137,6 +137,36 @@ protected:
     }
 };
 
+// A level that needs three symbols shows its three slots' amounts and nothing in the other three.
+TEST_F(EquipmentDetailTest, SlotsWithoutASymbolShowNoAmounts)
+{
+    d.definitions("EquipUpgradeDefinition", R"([{"EquipUpgradeDefinitionID":7,"Level":7,"SymbolDefinitionID1":1,
+        "SymbolDefinitionID2":2,"SymbolDefinitionID3":3,"Amount1":2,"Amount2":2,"Amount3":1,"Cost":300}])");
+    records(equipment(""), "", kAllSymbols);
+    CGuiTeamEquipmentDetail* w = open();
+    ASSERT_TRUE(w);
+    const struct
+    {
+        const char* owned;
+        const char* needed;
+        bool red;
+    } slots[] = {{"1", "/2", true}, {"2", "/2", false}, {"1", "/1", false}, {"", "", false}, {"", "", false}, {"", "", false}};
+    for (int n = 1; n <= 6; ++n) {
+        SCOPED_TRACE(n);
+        const std::string strSlot = std::to_string(n);
+        EXPECT_EQ(d.text(w, ("Text_SymbolMember" + strSlot).c_str()), slots[n - 1].owned);
+        EXPECT_EQ(d.text(w, ("Text_SymbolDenominator" + strSlot).c_str()), slots[n - 1].needed);
+        EXPECT_EQ(red(w, ("Text_SymbolMember" + strSlot).c_str()), slots[n - 1].red);
+    }
+    // The only shortage is the first slot's: the upgrade is refused for it.
+    const std::size_t nSent = d.requests().size();
+    d.fire(w, "Button_EquipUpgrade");
+    EXPECT_EQ(promptTexts(), (std::vector<std::string>{"SymbolAmountLittle"}));
+    EXPECT_TRUE(pulses(w, "Text_SymbolMember1"));
+    ASSERT_TRUE(d.pump());
+    EXPECT_EQ(d.requests().size(), nSent);
+}
+
 TEST_F(EquipmentDetailTest, RefreshShowsTheEquipmentItsUpgradeAndItsPoints)
 {
     records(equipment(""), "", kAllSymbols);
