@@ -798,6 +798,40 @@ CCRenderHandle oneColourTexture(CCRenderBackend* r, const unsigned char rgba[4],
 const float kFirstSixteenColumns[8] = {0, 1, 16.0f / 17, 1, 0, 0, 16.0f / 17, 0};
 const float kFirstSixteenMirrored[8] = {16.0f / 17, 1, 0, 1, 16.0f / 17, 0, 0, 0};
 
+// The texture `make` gives, drawn as one quad over a ground of every level of every channel,
+// alpha included (through a target first when asked); `calls` traces that quad's SDL calls alone.
+Frame drawOverGround(const std::function<CCRenderHandle(CCRenderBackend*)>& make, float x, float y, float w, float h,
+                     ccColor4B tint, const float* uv, bool intoTarget, std::vector<SDLCall>* calls)
+{
+    const ccColor4B white = ccc4(255, 255, 255, 255);
+    return drawOnce([&](CCRenderBackend* r) {
+        std::vector<unsigned char> ground(64 * 48 * 4);
+        for (size_t i = 0; i < ground.size(); ++i) ground[i] = (unsigned char)((i * 97 + i / 4 * 31) % 256);
+        CCRenderHandle g = r->createTexture(64, 48, ground.data());
+        CCRenderHandle t = make(r);
+        CCRenderHandle target = intoTarget ? r->createTarget(64, 48) : 0;
+        if (target) r->setTarget(target);
+        texturedQuad(r, g, 0, 0, 64, 48, white, kAlpha);
+        sdlRenderer()->setCallTrace(calls);
+        texturedQuad(r, t, x, y, w, h, tint, kAlpha, uv);
+        sdlRenderer()->setCallTrace(NULL);
+        if (target) {
+            r->setTarget(0);
+            texturedQuad(r, target, 0, 0, 64, 48, white, kAlpha);
+            r->destroyTexture(target);
+        }
+        r->destroyTexture(t);
+        r->destroyTexture(g);
+    });
+}
+
+int differingBytes(const Frame& a, const Frame& b)
+{
+    int differing = 0;
+    for (size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i) differing += a.rgba[i] != b.rgba[i];
+    return differing;
+}
+
 }  // namespace
 
 // A stretched or tinted texture of one colour is drawn as a filled rectangle: the same pixels,
@@ -832,31 +866,11 @@ TEST(CCSDLRendererTest, TexturesOfOneColourFillWhatTheirCopiesDraw)
         Frame pictures[2];
         std::vector<SDLCall> calls[2];
         for (int odd = 0; odd < 2; ++odd) {
-            pictures[odd] = drawOnce([&](CCRenderBackend* r) {
-                // Every level of every channel somewhere on the ground, alpha included.
-                std::vector<unsigned char> ground(64 * 48 * 4);
-                for (size_t i = 0; i < ground.size(); ++i) ground[i] = (unsigned char)((i * 97 + i / 4 * 31) % 256);
-                CCRenderHandle g = r->createTexture(64, 48, ground.data());
-                CCRenderHandle t = oneColourTexture(r, c.texel, odd == 1);
-                CCRenderHandle target = c.intoTarget ? r->createTarget(64, 48) : 0;
-                if (target) r->setTarget(target);
-                texturedQuad(r, g, 0, 0, 64, 48, white, kAlpha);
-                sdlRenderer()->setCallTrace(&calls[odd]);
-                texturedQuad(r, t, c.x, c.y, c.w, c.h, c.tint, kAlpha, c.uv);
-                sdlRenderer()->setCallTrace(NULL);
-                if (target) {
-                    r->setTarget(0);
-                    texturedQuad(r, target, 0, 0, 64, 48, white, kAlpha);
-                    r->destroyTexture(target);
-                }
-                r->destroyTexture(t);
-                r->destroyTexture(g);
-            });
+            pictures[odd] = drawOverGround([&](CCRenderBackend* r) { return oneColourTexture(r, c.texel, odd == 1); }, c.x, c.y, c.w, c.h,
+                                           c.tint, c.uv, c.intoTarget, &calls[odd]);
         }
         ASSERT_EQ(pictures[0].rgba.size(), pictures[1].rgba.size());
-        int differing = 0;
-        for (size_t i = 0; i < pictures[0].rgba.size(); ++i) differing += pictures[0].rgba[i] != pictures[1].rgba[i];
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(differingBytes(pictures[0], pictures[1]), 0);
         ASSERT_EQ(calls[0].size(), 1u);
         ASSERT_EQ(calls[1].size(), 1u);
         EXPECT_EQ(calls[0][0].kind, c.filled ? SDLCall::kFillRect : SDLCall::kCopy);
@@ -929,31 +943,11 @@ TEST(CCSDLRendererTest, TexturesOfOneColourPerRowFillWhatTheirCopiesDraw)
         Frame pictures[2];
         std::vector<SDLCall> calls[2];
         for (int odd = 0; odd < 2; ++odd) {
-            pictures[odd] = drawOnce([&](CCRenderBackend* r) {
-                // Every level of every channel somewhere on the ground, alpha included.
-                std::vector<unsigned char> ground(64 * 48 * 4);
-                for (size_t i = 0; i < ground.size(); ++i) ground[i] = (unsigned char)((i * 97 + i / 4 * 31) % 256);
-                CCRenderHandle g = r->createTexture(64, 48, ground.data());
-                CCRenderHandle t = rowColourTexture(r, c.alpha, c.pairs, odd == 1);
-                CCRenderHandle target = c.intoTarget ? r->createTarget(64, 48) : 0;
-                if (target) r->setTarget(target);
-                texturedQuad(r, g, 0, 0, 64, 48, white, kAlpha);
-                sdlRenderer()->setCallTrace(&calls[odd]);
-                texturedQuad(r, t, c.x, c.y, c.w, c.h, c.tint, kAlpha, kFirstSixteenColumns);
-                sdlRenderer()->setCallTrace(NULL);
-                if (target) {
-                    r->setTarget(0);
-                    texturedQuad(r, target, 0, 0, 64, 48, white, kAlpha);
-                    r->destroyTexture(target);
-                }
-                r->destroyTexture(t);
-                r->destroyTexture(g);
-            });
+            pictures[odd] = drawOverGround([&](CCRenderBackend* r) { return rowColourTexture(r, c.alpha, c.pairs, odd == 1); }, c.x, c.y, c.w, c.h,
+                                           c.tint, kFirstSixteenColumns, c.intoTarget, &calls[odd]);
         }
         ASSERT_EQ(pictures[0].rgba.size(), pictures[1].rgba.size());
-        int differing = 0;
-        for (size_t i = 0; i < pictures[0].rgba.size(); ++i) differing += pictures[0].rgba[i] != pictures[1].rgba[i];
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(differingBytes(pictures[0], pictures[1]), 0);
         int fills = 0;
         for (const SDLCall& call : calls[0]) fills += call.kind == SDLCall::kFillRect;
         if (c.fills > 0) {
