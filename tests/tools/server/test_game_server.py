@@ -327,15 +327,22 @@ class ServerTest(RunningServer, unittest.TestCase):
         info = self.post(single('{"TNUserID":"7"}', method='getUserLotteryInfo'))['info']
         self.assertEqual(info['Gold']['SurplusTimes'], 0)
         self.assertEqual(info['Gold']['TenUnitPrice'], 90000)
-        for code, message in [(5, 'no free draw left'), (4, 'not enough gold'), (1, 'not enough diamonds'),
-                              ('"4"', 'LotteryType'), ('true', 'LotteryType'), (9, 'LotteryType')]:
+        # The player reads the refusal; what a developer needs is in the log only.
+        for code, message, detail in [(5, '没有免费抽取次数了', None), (4, '金币不足', None), (1, '钻石不足', None),
+                                      ('"4"', '抽奖请求无效', 'LotteryType'), ('true', '抽奖请求无效', 'LotteryType'),
+                                      (9, '抽奖请求无效', 'LotteryType')]:
             reply = draw(code)
-            self.assertEqual(reply['code'], 3, code)
-            self.assertIn(message, reply['errMsg'])
+            self.assertEqual((reply['code'], reply['errMsg']), (3, message), code)
+            logged = self.log()[-1]['detail']
+            if detail:
+                self.assertIn('userLottery: ', logged)
+                self.assertIn(detail, logged)
+            else:
+                self.assertIsNone(logged)
         # Only the signed-in user draws.
         other = self.post(single('{"TNUserID":"8","LotteryType":5}', method='userLottery'))
-        self.assertEqual(other['code'], 3)
-        self.assertIn('TNUserID', other['errMsg'])
+        self.assertEqual((other['code'], other['errMsg']), (3, '抽奖请求无效'))
+        self.assertIn('TNUserID', self.log()[-1]['detail'])
 
     def test_active_report_path_logs_the_body_and_answers_code_one(self):
         body = 'http://127.0.0.1/api/open/Active.ashx?GameId=143&PlatformId=p%261'
@@ -634,7 +641,8 @@ class ServerTest(RunningServer, unittest.TestCase):
         self.assertEqual(one['code'], 1)
         self.assertEqual([s['TNInstance']['InstanceNum'] for s in one['info']['attackBoss']], [2, 1])
         unknown = self.post(single('{"TNInstanceSceneID":9999}', method='getInstanceSceneDefDataInfo'))
-        self.assertEqual((unknown['code'], unknown['errMsg']), (0, 'no scene 9999'))
+        self.assertEqual(unknown, {'code': 0, 'info': {}, 'errMsg': '没有这个关卡'})
+        self.assertEqual(self.log()[-1]['detail'], 'getInstanceSceneDefDataInfo: no scene 9999')
         several = self.post(single('{"InstanceSceneIDData":[201,9999,101]}', method='getMultiInstanceSceneDefDataInfo'))
         self.assertEqual([s['attackZQ'][0]['TNInstance']['TNInstanceSceneID'] for s in several['info']['InstanceData']],
                          [201, 101])
@@ -879,7 +887,7 @@ class ServerTest(RunningServer, unittest.TestCase):
         self.assertEqual([r['code'] for r in research], [1, 1, 1, 3])
         self.assertEqual([r['info'].get('MoveDuration') for r in research[:3]], [65, 70, 75])
         self.assertEqual(research[2]['info']['GameCurrency'], 15300 - 6000)
-        self.assertIn('player level', research[3]['errMsg'])
+        self.assertEqual(research[3]['errMsg'], '玩家等级不足：需要20级')
         for method, param in [('upgradeEquip', '{"TNUserEquipmentID":"201","TNUserID":"10001"}'),
                               ('distributionResetEquipPoint',
                                '{"TNUserID":"10001","TNUserEquipmentID":"201","PointType":"0","Point":1}'),
@@ -908,11 +916,44 @@ class ServerTest(RunningServer, unittest.TestCase):
         self.assertEqual(call('gainUserPickupGift', '{"TNUserID":"10001","UserPickupGiftRecID":"2101"}')['code'], 3)
         self.assertEqual(call('gainUserPickupGift', '{"TNUserID":"10001","UserPickupGiftRecID":"x"}')['code'], 2)
         variants = os.path.join(DATA, 'variants')
-        for name, message in (('rewards-refused', 'Not available now'), ('rewards-refused-bare', None)):
+        for name, message in (('rewards-refused', '现在还不能领取'), ('rewards-refused-bare', None)):
             self.assertEqual(self.control('data', dir=os.path.join(variants, name))[0], 200)
             for method in ('gainAchievementReward', 'gainTN7DayGiftPickup', 'gainUserPickupGift'):
                 reply = call(method, '{"TNUserID":"10001"}')
                 self.assertEqual((reply['code'], reply.get('errMsg')), (5, message), (name, method))
+
+    def test_refusals_tell_the_player_in_chinese_and_log_the_detail(self):
+        user, key = '10001', '5C2E8A1F7B3D49E6A0F4C7B2E9D1A3F8'
+        # (method, parameter, code, the text the player reads, the log's detail or None)
+        cases = [
+            ('upgradeHeroCard', '{"TNUserID":"10001","TNUserHeroCardsID":"nope","ExpCardsData":[]}', 2,
+             '没有找到这名英雄', "upgradeHeroCard: the player holds no hero card 'nope'"),
+            ('evolutionHeroCard', '{"TNUserID":"10001","TNUserHeroCardsID":"105"}', 2, '英雄需达到50级才能进化', None),
+            ('sendChatMessage', '{"SenderID":"10001","ReceiverID":"1","Message":"  ","ReceiverName":""}', 2,
+             '请先输入内容', None),
+            ('requestFriend', '{"Applicant":"10001","Receiver":"99999"}', 2, '没有这个玩家',
+             "requestFriend: no player '99999'"),
+            ('updateUserName', '{"TNUserID":"10001","UserName":"%s"}' % ('a' * 33), 2,
+             '名字不能为空，最多32个字母或10个汉字', 'updateUserName: the name must have 1 to 32 bytes'),
+            ('userGetEmailReward', '{"TNUserID":"10001","TNUserEmailID":"x"}', 2, '没有找到这封邮件',
+             'userGetEmailReward: no mail x'),
+            ('buyGoods', '{"TNUserID":"10001","TNShoppingStoreID":"9"}', 2, '商店里没有这件商品',
+             "buyGoods: no offer '9' in the shop list"),
+            ('changeCardTeam', '{"TNCardTeamID":"ct9","HeroCards":[],"TNUserID":"10001"}', 2, '没有找到这个队伍',
+             "changeCardTeam: the player has no team 'ct9'"),
+        ]
+        for method, param, code, text, detail in cases:
+            reply = self.post(single(param, user=user, key=key, method=method))
+            # Nothing but the three members goes out: the detail stays in the log.
+            self.assertEqual(reply, {'code': code, 'info': {}, 'errMsg': text}, method)
+            entry = self.log()[-1]
+            self.assertEqual((entry['errMsg'], entry['detail']), (text, detail), method)
+        # A batch logs the details of its refused elements together.
+        both = self.post(batch([(cases[0][0], cases[0][1]), ('getServerTime', ''), (cases[3][0], cases[3][1])],
+                               user=user, key=key))
+        self.assertEqual([r['result']['code'] for r in both], [2, 1, 2])
+        self.assertNotIn('_logDetail', json.dumps(both))
+        self.assertEqual(self.log()[-1]['detail'], '%s; %s' % (cases[0][4], cases[3][4]))
 
     def test_profile_methods_check_their_members_and_keep_the_profile(self):
         user, key = '10001', '5C2E8A1F7B3D49E6A0F4C7B2E9D1A3F8'

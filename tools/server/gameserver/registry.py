@@ -32,6 +32,20 @@ def error_reply(message):
     return {'code': ERROR_CODE, 'info': {}, 'errMsg': message}
 
 
+# A refusal's member that carries a developer's detail to the request log; the session takes it
+# out before the reply is sent.
+LOG_DETAIL = '_logDetail'
+
+
+def refusal(code, text, detail=None):
+    """A refused request: its code, the text the player is shown (errMsg, in the game's language,
+    naming no keys) and, for the log only, what a developer needs to know."""
+    reply = {'code': code, 'info': {}, 'errMsg': text}
+    if detail:
+        reply[LOG_DETAIL] = detail
+    return reply
+
+
 class Call:
     """One method call as a handler sees it.
 

@@ -175,6 +175,8 @@ class Session:
         self.default_data = default_data
         self.log = log
         self.lock = threading.Lock()
+        # The log details of the refusals of the request being answered (see registry.refusal).
+        self._details = []
         self.seq = 0
         self.data = None
         self.switches = Switches()
@@ -208,10 +210,12 @@ class Session:
             entry = {'seq': self.seq, 'session': self.name, 'path': path, 'methodName': None,
                      'method': None, 'param': None, 'param_text': None, 'batch': None,
                      'userId': None, 'deviceID': None, 'version': None, 'sign_ok': None}
+            self._details = []
             reply, methods = self._answer(raw, entry)
             switch = self.switches.take(methods)
             entry['code'] = reply.get('code') if isinstance(reply, dict) else None
             entry['errMsg'] = reply.get('errMsg') if isinstance(reply, dict) else None
+            entry['detail'] = '; '.join(self._details) or None
             entry['switch'] = switch['mode'] if switch else None
             _bound_entry(entry)
             self.log.append(entry)
@@ -225,7 +229,7 @@ class Session:
                              'method': None, 'param': None, 'param_text': None, 'batch': None,
                              'userId': None, 'deviceID': None, 'version': None, 'sign_ok': None,
                              'body': raw.decode('utf-8', 'replace'), 'code': 1, 'errMsg': None,
-                             'switch': None})
+                             'detail': None, 'switch': None})
 
     def _answer(self, raw, entry):
         try:
@@ -284,6 +288,9 @@ class Session:
             return registry.error_reply('%s: handler failed: %r' % (method, e))
         if not isinstance(reply, (dict, list)):
             return registry.error_reply('%s: handler gave no reply' % method)
+        detail = reply.pop(registry.LOG_DETAIL, None) if isinstance(reply, dict) else None
+        if detail:
+            self._details.append('%s: %s' % (method, detail))
         return self._push_user_data(method, reply)
 
     def _push_user_data(self, method, reply):

@@ -16,7 +16,7 @@ reply changes no team.
 """
 import copy
 
-from ..registry import error_reply, handler
+from ..registry import error_reply, handler, refusal
 from . import player_state as player
 from .definitions import table_rows
 
@@ -25,6 +25,7 @@ _REFUSED = 2
 _MOST_TEAMS = 5
 _TEAM_SLOT_PRICE = 16
 _CURRENCIES = {1: 'GameCurrency', 2: 'AntsCurrency'}
+_CURRENCY_NAMES = {'GameCurrency': '金币', 'AntsCurrency': '钻石'}
 
 
 def _is_int(value):
@@ -65,8 +66,8 @@ def _checked(call, members, types):
     return None
 
 
-def _refusal(call, message):
-    return {'code': _REFUSED, 'info': {}, 'errMsg': '%s: %s' % (call.method, message)}
+def _refusal(text, detail=None):
+    return refusal(_REFUSED, text, detail)
 
 
 def _served_as_scripted(call, fixture):
@@ -93,7 +94,8 @@ def _hero_powers(call):
 
 def _with_members(call, team, hero_cards):
     """The team with these positions set (an empty card id empties its position), or a problem
-    text when a card is not the player's or would stand twice in the team."""
+    (the player's text and the log's detail) when a card is not the player's or would stand twice
+    in the team."""
     powers = _hero_powers(call)
     by_position = {int(m.get('Position', 0)): m for m in team.get('CardTeamMember', []) if isinstance(m, dict)}
     for card in hero_cards:
@@ -102,13 +104,13 @@ def _with_members(call, team, hero_cards):
             by_position.pop(position, None)
             continue
         if card_id not in powers:
-            return None, 'the player holds no hero card %r' % card_id
+            return None, ('没有找到这名英雄', 'the player holds no hero card %r' % card_id)
         by_position[position] = {'TNCardTeamMemberID': '%s_m%d' % (team['TNCardTeamID'], position),
                                  'TNCardTeamID': team['TNCardTeamID'], 'TNUserHeroCardsID': card_id,
                                  'Position': position}
     cards = [m['TNUserHeroCardsID'] for m in by_position.values()]
     if len(set(cards)) != len(cards):
-        return None, 'a hero card would stand twice in the team'
+        return None, ('同一名英雄不能在队伍中出现两次', None)
     changed = copy.deepcopy(team)
     changed['CardTeamMember'] = [copy.deepcopy(by_position[p]) for p in sorted(by_position)]
     changed['TeamPower'] = sum(powers.get(card_id, 0) for card_id in cards)
@@ -134,14 +136,14 @@ def _create_team(call):
     param = call.param
     number = param['TeamNum']
     if not 1 <= number <= _MOST_TEAMS:
-        return _refusal(call, 'no team slot %d' % number)
+        return _refusal('没有这个队伍位置', 'no team slot %d' % number)
     if any(t.get('TeamNum') == number for t in _teams(call) if isinstance(t, dict)):
-        return _refusal(call, 'team %d exists already' % number)
+        return _refusal('这个队伍已经存在', 'team %d exists already' % number)
     empty = {'TNCardTeamID': _new_team_id(call), 'TeamNum': number, 'Usage': 0, 'TeamSkillID': 0,
              'TeamPower': 0, 'TeamEquipmentID': '', 'CardTeamMember': []}
     team, problem = _with_members(call, empty, param['HeroCards'])
     if problem:
-        return _refusal(call, problem)
+        return _refusal(*problem)
     return _keep(call, team)
 
 
@@ -149,15 +151,16 @@ def _buy_slot(call):
     teams = [t for t in _teams(call) if isinstance(t, dict)]
     slot = len(teams) + 1
     if slot > _MOST_TEAMS:
-        return _refusal(call, 'the player has every team slot')
+        return _refusal('队伍数量已达上限')
     row = next((r for r in table_rows(call, 'TNPriceDefinition') if isinstance(r, dict)
                 and r.get('UIType') == _TEAM_SLOT_PRICE and r.get('PurchaseTimes') == slot), None)
     if row is None or row.get('CurrencyType') not in _CURRENCIES:
-        return _refusal(call, 'team slot %d has no price' % slot)
+        return _refusal('暂时无法开启新的队伍', 'team slot %d has no price' % slot)
     profile = player.profile(call)
     currency, price = _CURRENCIES[row['CurrencyType']], int(row.get('UnitPrice', 0))
     if int(profile.get(currency, 0)) < price:
-        return _refusal(call, 'team slot %d costs %d %s' % (slot, price, currency))
+        return _refusal('%s不足：开启队伍需要%d%s' % (_CURRENCY_NAMES[currency], price, _CURRENCY_NAMES[currency]),
+                        'team slot %d costs %d %s' % (slot, price, currency))
     profile[currency] = int(profile.get(currency, 0)) - price
     used = {t.get('TeamNum') for t in teams}
     number = min(n for n in range(1, _MOST_TEAMS + 1) if n not in used)
@@ -171,10 +174,10 @@ def _buy_slot(call):
 def _change_team(call):
     team = _team(call, call.param['TNCardTeamID'])
     if team is None:
-        return _refusal(call, 'the player has no team %r' % call.param['TNCardTeamID'])
+        return _refusal('没有找到这个队伍', 'the player has no team %r' % call.param['TNCardTeamID'])
     changed, problem = _with_members(call, team, call.param['HeroCards'])
     if problem:
-        return _refusal(call, problem)
+        return _refusal(*problem)
     return _keep(call, changed)
 
 
@@ -189,10 +192,10 @@ def _held_equipment(call):
 def _replace_equipment(call):
     team = _team(call, call.param['TNCardTeamID'])
     if team is None:
-        return _refusal(call, 'the player has no team %r' % call.param['TNCardTeamID'])
+        return _refusal('没有找到这个队伍', 'the player has no team %r' % call.param['TNCardTeamID'])
     equipment = call.param['TeamEquipmentID']
     if equipment and equipment not in _held_equipment(call):
-        return _refusal(call, 'the player holds no equipment %r' % equipment)
+        return _refusal('没有找到这件装备', 'the player holds no equipment %r' % equipment)
     changed = copy.deepcopy(team)
     changed['TeamEquipmentID'] = equipment
     return _keep(call, changed)

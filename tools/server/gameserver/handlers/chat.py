@@ -4,7 +4,7 @@ code other than 1, or with a non-empty "info", is served as it stands; a fixture
 the server's clock."""
 import time
 
-from ..registry import error_reply, handler
+from ..registry import error_reply, handler, refusal
 
 _PUBLIC = '1'
 
@@ -38,7 +38,7 @@ def send_chat_message(call):
     if not all(isinstance(t, str) for t in texts):
         return error_reply('sendChatMessage: "ReceiverID", "Message" and "ReceiverName" must be texts')
     if not texts[1].strip():
-        return {'code': 2, 'info': {}, 'errMsg': 'Say something first'}
+        return refusal(2, '请先输入内容')
     now = _now(reply)
     profile = call.user.get('UserInfo') if isinstance(call.user.get('UserInfo'), dict) else {}
     _log(call).append({'ReceiverID': texts[0], 'ReceiverName': texts[2], 'UnionName': '',

@@ -15,7 +15,7 @@ members replace the computed ones.
 """
 import time
 
-from ..registry import error_reply, handler
+from ..registry import error_reply, handler, refusal
 from . import player_state as player
 from .definitions import table_rows
 from .store import GOODS_SECTIONS
@@ -109,11 +109,11 @@ def user_login_bonus(call):
     month = str(moment.tm_mon)
     bonus = _state(call)['bonus'].get(month)
     if bonus and _game_day(time.strptime(bonus['LastPickupTime'], '%Y-%m-%d %H:%M:%S')) == _game_day(moment):
-        return {'code': 2, 'info': {}, 'errMsg': 'signed in today already'}
+        return refusal(2, '今天已经签到过了')
     taken = bonus['PickupAmount'] if bonus else 0
     rows = [r for r in table_rows(call, 'LoginBonusDefinition') if r.get('LoginMonth') == moment.tm_mon]
     if taken >= len(rows):
-        return {'code': 3, 'info': {}, 'errMsg': 'no sign-in reward left this month'}
+        return refusal(3, '本月的签到奖励已经领完了')
     row = rows[taken]
     goods_type = row.get('GoodsType', 0)
     purse = player.profile(call)
@@ -152,14 +152,16 @@ def gain_daily_activity_reward(call):
                 if r.get('ActivityType') == activity_type
                 and r.get('UserLowerLevel', 0) <= level <= r.get('UserUpperLevel', 0)), None)
     if row is None:
-        return {'code': 2, 'info': {}, 'errMsg': 'no daily activity of type %d at level %d' % (activity_type, level)}
+        return refusal(2, '当前等级没有这项日常活动', 'no daily activity of type %d at level %d' % (activity_type, level))
     picked = _state(call)['picked']
     if picked.get(str(activity_type)) == _game_day(moment):
-        return {'code': 3, 'info': {}, 'errMsg': 'picked up today already'}
+        return refusal(3, '今天已经领取过了')
     # The server counts the activities itself; a test folder's template still trusts the client.
     counted = not player.scripted(call)
-    if counted and player.daily_amount(call, activity_type, time.mktime(moment)) < row.get('FinishTimes', 1):
-        return {'code': 4, 'info': {}, 'errMsg': 'activity %d is not finished today' % activity_type}
+    done, needed = player.daily_amount(call, activity_type, time.mktime(moment)), row.get('FinishTimes', 1)
+    if counted and done < needed:
+        return refusal(4, '今天还没有完成这项活动（%d/%d）' % (done, needed),
+                       'activity %d is not finished today' % activity_type)
     picked[str(activity_type)] = _game_day(moment)
     info = {}
     _goods(call, info, row.get('RewardGoodsType', 0), row.get('RewardGoodsID', 0), row.get('RewardAmount', 0),

@@ -9,7 +9,7 @@ method's fixture may carry a non-empty "info" (a test's folder): it is served as
 import copy
 import time
 
-from ..registry import error_reply, handler
+from ..registry import error_reply, handler, refusal
 from .definitions import table_rows
 from . import player_state as player
 
@@ -27,8 +27,8 @@ def _worship_gold(call):
     return 0
 
 
-def _refusal(message):
-    return {'code': _REFUSED, 'info': {}, 'errMsg': message}
+def _refusal(text, detail=None):
+    return refusal(_REFUSED, text, detail)
 
 
 def _signed(call, key='TNUserID'):
@@ -152,7 +152,7 @@ def search_user(call):
     for player in _players(call, state).values():
         if str(player.get('UserID')) == str(game_id) and player.get('TNUserID') != call.user_id:
             return {'code': 1, 'errMsg': '', 'info': {'TNFriends': [copy.deepcopy(player)]}}
-    return _refusal('No player has the ID %d' % game_id)
+    return _refusal('没有找到ID为%d的玩家' % game_id)
 
 
 @handler('requestFriend')
@@ -166,14 +166,14 @@ def request_friend(call):
     receiver = call.param.get('Receiver')
     state = _state(call)
     if not isinstance(receiver, str) or receiver not in _players(call, state) or receiver == call.user_id:
-        return _refusal('No such player')
+        return _refusal('没有这个玩家', 'no player %r' % (receiver,))
     if any(f.get('TNUserID') == receiver for f in state['friends']):
-        return _refusal('You are friends already')
+        return _refusal('你们已经是好友了')
     sent = state.setdefault('sent', [])
     if receiver in sent:
-        return _refusal('Request already sent')
+        return _refusal('好友申请已经发送过了')
     sent.append(receiver)
-    return {'code': 1, 'errMsg': 'Friend request sent', 'info': {}}
+    return {'code': 1, 'errMsg': '好友申请已发送', 'info': {}}
 
 
 @handler('operateFriend')
@@ -191,7 +191,7 @@ def operate_friend(call):
     if flag in (1, 2):
         request = next((r for r in state['requests'] if r.get('Applicant') == friend_id), None)
         if request is None:
-            return _refusal('That request is gone')
+            return _refusal('这条好友申请已失效', 'no request from %s' % friend_id)
         player = _players(call, state).get(friend_id, {})
         state['requests'].remove(request)
         if flag == 2:
@@ -200,7 +200,7 @@ def operate_friend(call):
         state['friends'].append(added)
         return {'code': 1, 'errMsg': '', 'info': {'TNFriends': [copy.deepcopy(added)]}}
     if not any(f.get('TNUserID') == friend_id for f in state['friends']):
-        return _refusal('Not a friend')
+        return _refusal('对方还不是你的好友', '%s is not a friend' % friend_id)
     state['friends'] = [f for f in state['friends'] if f.get('TNUserID') != friend_id]
     cards = [c.get('TNFriendCardID') for c in state['cards'] if c.get('FriendID') == friend_id]
     state['cards'] = [c for c in state['cards'] if c.get('FriendID') != friend_id]
@@ -224,10 +224,10 @@ def friend_worship(call):
     if flag == 1:
         friend_id = call.param.get('FriendID')
         if not any(f.get('TNUserID') == friend_id for f in state['friends']):
-            return _refusal('Not a friend')
+            return _refusal('对方还不是你的好友', '%s is not a friend' % friend_id)
         if any(w.get('WorshipType') == _WORSHIP and w.get('WorshipUserID') == call.user_id
                and _game_day(w.get('WorshipTime')) == today for w in state['worships']):
-            return _refusal('You worshipped today already')
+            return _refusal('今天已经膜拜过了')
         rec = {'TNWorshipRecID': _new_id(state, 'W'), 'WorshipType': _WORSHIP, 'WorshipUserID': call.user_id,
                'WorshipedUserID': friend_id, 'WorshipTime': now, 'PickupRewardTime': ''}
         state['worships'].append(rec)
@@ -240,7 +240,7 @@ def friend_worship(call):
                    and w.get('WorshipUserID') != call.user_id and _game_day(w.get('WorshipTime')) == today
                    and not w.get('PickupRewardTime')]
         if not waiting:
-            return _refusal('No reward waiting')
+            return _refusal('没有可领取的膜拜奖励')
         for rec in waiting:
             rec['PickupRewardTime'] = now
         info['TNWorshipRec'] = copy.deepcopy(waiting)

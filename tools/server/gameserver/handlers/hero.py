@@ -16,7 +16,7 @@ emptied, the purse and the daily record from that state. Skill-ups and evolution
 the same way (see their handlers); a request the player's state cannot pay, or that names no held
 hero, is refused with code 2.
 """
-from ..registry import error_reply, handler
+from ..registry import error_reply, handler, refusal
 from . import player_state as player
 
 # The daily activity a hero's level-up counts for.
@@ -55,8 +55,8 @@ def _answer(call, members):
     return error_reply('%s: %s' % (call.method, problem)) if problem else reply
 
 
-def _refusal(message):
-    return {'code': 2, 'info': {}, 'errMsg': message}
+def _refusal(text, detail=None):
+    return refusal(2, text, detail)
 
 
 def _level_for(total_exp, step, level, cap):
@@ -92,10 +92,10 @@ def upgrade_hero_card(call):
     key = call.param['TNUserHeroCardsID']
     card = next((c for c in player.section(call, 'TNUserHeroCards') if c.get('TNUserHeroCardsID') == key), None)
     if card is None:
-        return _refusal('upgradeHeroCard: the player holds no hero card %r' % key)
+        return _refusal('没有找到这名英雄', 'the player holds no hero card %r' % key)
     definition = player.hero_definitions(call).get(card.get('HeroDefinitionID'))
     if definition is None:
-        return _refusal('upgradeHeroCard: no hero definition %r' % card.get('HeroDefinitionID'))
+        return _refusal('这名英雄的资料有误', 'no hero definition %r' % card.get('HeroDefinitionID'))
     worth = {r.get('ExpCardDefinitionID'): r.get('BaseExperience', 0)
              for r in player.table_rows(call, 'ExpCardDefinition') if isinstance(r, dict)}
     stacks = {s.get('TNUserExpCardsID'): dict(s) for s in player.section(call, 'TNUserExpCards')}
@@ -103,12 +103,13 @@ def upgrade_hero_card(call):
     for use in call.param['ExpCardsData']:
         stack = stacks.get(use['TNUserExpCardsID'])
         if stack is None or stack.get('Amount', 0) < use['Amount']:
-            return _refusal('upgradeHeroCard: not enough experience cards %r' % use['TNUserExpCardsID'])
+            return _refusal('经验卡不足：需要%d张，现有%d张' % (use['Amount'], stack.get('Amount', 0) if stack else 0),
+                            'not enough experience cards %r' % use['TNUserExpCardsID'])
         stack['Amount'] -= use['Amount']
         exp += use['Amount'] * worth.get(stack.get('ExpCardNum'), 0)
     purse = player.profile(call)
     if purse.get('GameCurrency', 0) < exp:
-        return _refusal('Not enough gold')
+        return _refusal('金币不足')
     purse['GameCurrency'] = purse.get('GameCurrency', 0) - exp
     raised = player.upsert(call, 'TNUserHeroCards', _raise_card(call, card, definition, card.get('TotalExp', 0) + exp))
     used = {u['TNUserExpCardsID'] for u in call.param['ExpCardsData']}
@@ -137,13 +138,13 @@ def _held_card(call):
     """The card the request names with its definition, or a refusal."""
     key = call.param.get('TNUserHeroCardsID')
     if key is None:
-        return None, None, _refusal('%s: no hero named' % call.method)
+        return None, None, _refusal('请先选择一名英雄', 'no hero named')
     card = next((c for c in player.section(call, 'TNUserHeroCards') if c.get('TNUserHeroCardsID') == key), None)
     if card is None:
-        return None, None, _refusal('%s: the player holds no hero card %r' % (call.method, key))
+        return None, None, _refusal('没有找到这名英雄', 'the player holds no hero card %r' % key)
     definition = player.hero_definitions(call).get(card.get('HeroDefinitionID'))
     if definition is None:
-        return None, None, _refusal('%s: no hero definition %r' % (call.method, card.get('HeroDefinitionID')))
+        return None, None, _refusal('这名英雄的资料有误', 'no hero definition %r' % card.get('HeroDefinitionID'))
     return card, definition, None
 
 
@@ -177,17 +178,17 @@ def upgrade_hero_skill(call):
                   if isinstance(r, dict) and r.get('SkillDefinitionID') == card.get('SkillDefinitionID')), None)
     level = card.get('SkillLevel', 1)
     if skill is None or level >= skill.get('MaxLevel', 0) or level >= card.get('Stars', 0):
-        return _refusal('upgradeHeroSkill: the skill cannot go past level %d' % level)
+        return _refusal('技能已达当前上限（%d级）' % level)
     row = _upgrade_row(call, UPGRADE_SKILL, level + 1)
     if row is None:
-        return _refusal('upgradeHeroSkill: no cost for skill level %d' % (level + 1))
+        return _refusal('技能暂时无法升级', 'no cost for skill level %d' % (level + 1))
     stacks = player.section(call, 'TNUserSkillCards')
     stack = next((s for s in stacks if s.get('SkillDefinitionID') == definition.get('SkillDefinitionID')), None)
     if stack is None or stack.get('Amount', 0) < row.get('Amount', 0):
-        return _refusal('upgradeHeroSkill: not enough skill cards')
+        return _refusal('技能卡不足：需要%d张，现有%d张' % (row.get('Amount', 0), stack.get('Amount', 0) if stack else 0))
     purse = player.profile(call)
     if purse.get('GameCurrency', 0) < row.get('Cost', 0):
-        return _refusal('Not enough gold')
+        return _refusal('金币不足')
     purse['GameCurrency'] = purse.get('GameCurrency', 0) - row.get('Cost', 0)
     raised = player.upsert(call, 'TNUserHeroCards', dict(card, SkillLevel=level + 1))
     kept, deleted = _take_from_stack(call, 'TNUserSkillCards', 'TNUserSkillCardsID', stacks, stack,
@@ -212,20 +213,20 @@ def evolution_hero_card(call):
         return refusal
     stars = card.get('Stars', 1)
     if card.get('CardLevel', 1) < definition.get('MaxLevel', 0):
-        return _refusal('evolutionHeroCard: the hero is below level %d' % definition.get('MaxLevel', 0))
+        return _refusal('英雄需达到%d级才能进化' % definition.get('MaxLevel', 0))
     if stars >= definition.get('MaxStars', 0):
-        return _refusal('evolutionHeroCard: the hero has all its stars')
+        return _refusal('英雄已达最高星级')
     row = _upgrade_row(call, UPGRADE_EVOLUTION, stars + 1)
     if row is None:
-        return _refusal('evolutionHeroCard: no cost for star %d' % (stars + 1))
+        return _refusal('英雄暂时无法进化', 'no cost for star %d' % (stars + 1))
     rows = player.section(call, 'TNStorage')
     pieces = next((s for s in rows if s.get('GoodsType') == GOODS_HERO_PIECE
                    and s.get('GoodsID') == definition.get('HeroNum')), None)
     if pieces is None or pieces.get('Amount', 0) < row.get('Amount', 0):
-        return _refusal('evolutionHeroCard: not enough hero pieces')
+        return _refusal('英雄碎片不足：需要%d个，现有%d个' % (row.get('Amount', 0), pieces.get('Amount', 0) if pieces else 0))
     purse = player.profile(call)
     if purse.get('GameCurrency', 0) < row.get('Cost', 0):
-        return _refusal('Not enough gold')
+        return _refusal('金币不足')
     purse['GameCurrency'] = purse.get('GameCurrency', 0) - row.get('Cost', 0)
     upgraded = player.hero_definitions(call).get(definition.get('UpgradedHero'))
     if upgraded is not None and stars + 1 >= upgraded.get('MinStars', 1):

@@ -5,7 +5,7 @@ Scenes come from instanceScenes.json of the fixture folders (a test's own folder
 {"scenes": {"<scene id>": scene object}}, each scene object served as it stands. The activity
 data is the fixture reply getActInstanceDefinitionDataInfo.json.
 """
-from ..registry import error_reply, handler, serve_fixture
+from ..registry import error_reply, handler, refusal, serve_fixture
 
 SCENES_FIXTURE = 'instanceScenes'
 
@@ -26,7 +26,7 @@ def get_instance_scene(call):
         return error_reply('getInstanceSceneDefDataInfo: "TNInstanceSceneID" must be an integer, got %r' % (asked,))
     scene = scene_table(call).get(str(asked))
     if scene is None:
-        return {'code': 0, 'info': {}, 'errMsg': 'no scene %d' % asked}
+        return refusal(0, '没有这个关卡', 'no scene %d' % asked)
     return {'code': 1, 'info': scene, 'errMsg': ''}
 
 

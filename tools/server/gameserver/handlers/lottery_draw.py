@@ -7,7 +7,7 @@ The drawn records ("Goods") join the user's record set, which getUserDataInfo se
 """
 import copy
 
-from ..registry import handler
+from ..registry import handler, refusal
 from . import player_state as player
 from .user_data import keep_records
 
@@ -25,8 +25,8 @@ _CURRENCY = {'Gold': 'GameCurrency', 'Diamond': 'AntsCurrency'}
 _REFUSED = 3
 
 
-def _refusal(message):
-    return {'code': _REFUSED, 'info': {}, 'errMsg': message}
+def _refusal(text, detail=None):
+    return refusal(_REFUSED, text, detail)
 
 
 def _state(call):
@@ -68,10 +68,10 @@ def user_lottery(call):
     param = call.param if isinstance(call.param, dict) else {}
     asked = param.get('TNUserID')
     if call.user is None or not isinstance(asked, str) or asked != call.user_id:
-        return _refusal('userLottery: "TNUserID" must be the signed-in user as text, got %r' % (asked,))
+        return _refusal('抽奖请求无效', '"TNUserID" must be the signed-in user as text, got %r' % (asked,))
     code = param.get('LotteryType')
     if isinstance(code, bool) or not isinstance(code, int) or code not in _DRAWS:
-        return _refusal('userLottery: "LotteryType" must be a draw code 1 to 7, got %r' % (code,))
+        return _refusal('抽奖请求无效', '"LotteryType" must be a draw code 1 to 7, got %r' % (code,))
     kind, draws, free = _DRAWS[code]
     state = _state(call)[kind]
     profile = player.profile(call)
@@ -81,11 +81,11 @@ def user_lottery(call):
         left = state['SurplusTimes']
         draws = left if draws is None else draws
         if draws < 1 or left < draws:
-            return _refusal('no free draw left')
+            return _refusal('没有免费抽取次数了')
     else:
         price = state['TenUnitPrice'] if draws == 10 else state['OnceUnitPrice']
         if int(profile.get(currency, 0)) < price:
-            return _refusal('not enough %s' % ('diamonds' if kind == 'Diamond' else 'gold'))
+            return _refusal('钻石不足' if kind == 'Diamond' else '金币不足')
     reply = call.fixture_reply()
     if reply.get('code') != 1:
         return reply  # a fixture may script a refusal; nothing is spent

@@ -1,5 +1,5 @@
 """The mailbox: new or all mails of the signed-in player, and their deletion on the server."""
-from ..registry import error_reply, handler
+from ..registry import error_reply, handler, refusal
 from . import player_state as player
 
 MAILBOXES_FIXTURE = 'mailboxes'
@@ -87,10 +87,10 @@ def user_get_email_reward(call):
     _, mails = _mailbox(call)
     mail = next((m for m in mails if isinstance(m, dict) and m.get('TNUserEmailID') == mail_id), None)
     if mail is None:
-        return {'code': 2, 'info': {}, 'errMsg': 'no mail %s' % mail_id}
+        return refusal(2, '没有找到这封邮件', 'no mail %s' % mail_id)
     rewards = [r for r in mail.get('TNEmailReward') or [] if isinstance(r, dict)]
     if not rewards:
-        return {'code': 3, 'info': {}, 'errMsg': 'mail %s has no attachments' % mail_id}
+        return refusal(3, '这封邮件没有附件', 'mail %s has no attachments' % mail_id)
     purse = player.profile(call)
     info = {}
     for n, reward in enumerate(rewards, 1):

@@ -12,7 +12,7 @@ Fixtures are reply templates: a code other than 1 is served as it stands; member
 template's "info" replace the computed ones and the names of its "omit" list are left out (the
 variants "profile-rename-no-currency" and "profile-binding-half" use that).
 """
-from ..registry import error_reply, handler
+from ..registry import error_reply, handler, refusal
 from . import player_state as player
 from .definitions import apply_template, table_rows
 
@@ -70,12 +70,13 @@ def update_user_name(call):
         return error_reply('updateUserName: %s' % problem)
     name = call.param['UserName']
     if not name or len(name.encode('utf-8')) > MAX_NAME_BYTES:
-        return {'code': 2, 'info': {}, 'errMsg': 'The name must have 1 to %d bytes' % MAX_NAME_BYTES}
+        return refusal(2, '名字不能为空，最多%d个字母或%d个汉字' % (MAX_NAME_BYTES, MAX_NAME_BYTES // 3),
+                       'the name must have 1 to %d bytes' % MAX_NAME_BYTES)
     profile = player.profile(call)
     price = _rename_price(call)
     diamonds = profile.get('AntsCurrency', 0)
     if diamonds < price:
-        return {'code': 3, 'info': {}, 'errMsg': 'Not enough diamonds to rename'}
+        return refusal(3, '钻石不足：改名需要%d钻石' % price)
     profile['AntsCurrency'] = diamonds - price
     profile['UserName'] = name
     return apply_template(template, {'UserName': name, 'AntsCurrency': profile['AntsCurrency'],

@@ -10,7 +10,7 @@ as it stands, so a test's folder can script refusals and odd replies.
 """
 import copy
 
-from ..registry import error_reply, handler
+from ..registry import error_reply, handler, refusal
 from .friends import _new_id, _signed, _state
 
 _REFUSED = 2
@@ -18,8 +18,8 @@ _CARD_MEMBERS = ('HeroDefinitionID', 'HP', 'AttackPower', 'RestoreHP', 'DefenseP
                  'CardLevel', 'SkillDefinitionID', 'SkillLevel')
 
 
-def _refusal(message):
-    return {'code': _REFUSED, 'info': {}, 'errMsg': message}
+def _refusal(text, detail=None):
+    return refusal(_REFUSED, text, detail)
 
 
 def _scripted(call):
@@ -51,7 +51,7 @@ def _friend(call, state):
     if not isinstance(friend_id, str):
         return None, error_reply('%s: "FriendID" must be text, got %r' % (call.method, friend_id))
     if friend_id not in [f.get('TNUserID') for f in state['friends']]:
-        return None, _refusal('%s is not your friend' % friend_id)
+        return None, _refusal('对方还不是你的好友', '%s is not your friend' % friend_id)
     return friend_id, None
 
 
@@ -99,9 +99,9 @@ def borrow_heroes(call):
     held = [c.get('TNUserHeroCardsID') for c in state['cards']]
     for card_id in ids:
         if card_id not in offered:
-            return _refusal('%s does not offer the hero %s' % (friend_id, card_id))
+            return _refusal('好友没有提供这名英雄', '%s does not offer the hero %s' % (friend_id, card_id))
         if card_id in held or ids.count(card_id) > 1:
-            return _refusal('The hero %s is already borrowed' % card_id)
+            return _refusal('这名英雄已经借来了', 'the hero %s is already borrowed' % card_id)
     friend = next(f for f in state['friends'] if f.get('TNUserID') == friend_id)
     new_cards = []
     for card_id in ids:
@@ -129,7 +129,7 @@ def return_heroes(call):
     held = [c.get('TNFriendCardID') for c in state['cards']]
     missing = [i for i in ids if i not in held]
     if missing:
-        return _refusal('No borrowed hero %s' % missing[0])
+        return _refusal('没有借来这名英雄', 'no borrowed hero %s' % missing[0])
     state['cards'] = [c for c in state['cards'] if c.get('TNFriendCardID') not in ids]
     reply['info'] = {}
     return reply
@@ -153,7 +153,7 @@ def borrow_team(call):
             if offered.get('TNCardTeamID') == team_id:
                 team = offered
     if team is None:
-        return _refusal('No friend offers the team %s' % team_id)
+        return _refusal('没有好友提供这支队伍', 'no friend offers the team %s' % team_id)
     members, cards = [], []
     for member in _objects(team.get('CardTeamMember')):
         card_id = member.get('TNUserHeroCardsID')

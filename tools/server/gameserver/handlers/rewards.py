@@ -22,6 +22,7 @@ import copy
 import time
 
 from ..registry import error_reply, handler
+from ..registry import refusal as _refusal
 from . import player_state as player
 from .definitions import table_rows
 
@@ -86,10 +87,6 @@ def _reply(template, info):
     return {'code': 1, 'info': info, 'errMsg': template.get('errMsg', '')}
 
 
-def _refusal(code, message):
-    return {'code': code, 'info': {}, 'errMsg': message}
-
-
 @handler('gainAchievementReward')
 def gain_achievement_reward(call):
     template = call.fixture_reply()
@@ -100,9 +97,9 @@ def gain_achievement_reward(call):
         return refused
     rec = _records(call, template, 'TNAchievementRec').get(call.param.get('TNAchievementRecID'))
     if rec is None:
-        return _refusal(2, 'no achievement record %r' % (call.param.get('TNAchievementRecID'),))
+        return _refusal(2, '没有找到这项成就', 'no achievement record %r' % (call.param.get('TNAchievementRecID'),))
     if rec.get('PickupStage', 0) >= rec.get('AchievementStage', 0):
-        return _refusal(3, 'no reward of achievement %s is due' % rec.get('AchievementType'))
+        return _refusal(3, '这项成就暂时没有可领取的奖励', 'no reward of achievement %s is due' % rec.get('AchievementType'))
     rec['PickupStage'] = rec.get('PickupStage', 0) + 1
     player.upsert(call, 'TNAchievementRec', rec)
     goods = [(r.get('GoodsType'), r.get('GoodsID'), r.get('RewardAmount', 0))
@@ -135,7 +132,7 @@ def gain_seven_day_gift(call):
     if not isinstance(day, int):
         day = _day_number(_purse(call).get('CreateTime'), calendar.timegm(time.gmtime()))
     if day < 0 or day > 6:
-        return _refusal(3, 'the seven days are over')
+        return _refusal(3, '七日礼包已经结束了')
     recs = _records(call, template, 'TN7DayGiftPickupRec')
     if not recs:
         recs['%s_7day' % call.user_id] = dict({'TN7DayGiftPickupRecID': '%s_7day' % call.user_id},
@@ -143,7 +140,7 @@ def gain_seven_day_gift(call):
     rec = recs[sorted(recs)[-1]]
     field = 'Day%d' % (day + 1)
     if rec.get(field) == 1:
-        return _refusal(2, "today's gift is already picked up")
+        return _refusal(2, '今天的礼包已经领取过了')
     rec[field] = 1
     player.upsert(call, 'TN7DayGiftPickupRec', rec)
     gifts = [g.get('GiftDefinitionID') for g in table_rows(call, 'GiftDefinition')
@@ -165,11 +162,11 @@ def gain_user_pickup_gift(call):
         return refused
     rec = _records(call, template, 'UserPickupGiftRec').get(call.param.get('UserPickupGiftRecID'))
     if rec is None:
-        return _refusal(2, 'no pickup-gift record %r' % (call.param.get('UserPickupGiftRecID'),))
+        return _refusal(2, '没有找到这份礼包', 'no pickup-gift record %r' % (call.param.get('UserPickupGiftRecID'),))
     if rec.get('FinishFlag') != 1:
-        return _refusal(3, 'step %s is not finished' % rec.get('AwardStep'))
+        return _refusal(3, '还没有达到领取条件', 'step %s is not finished' % rec.get('AwardStep'))
     if rec.get('PickupTime'):
-        return _refusal(4, 'step %s is already claimed' % rec.get('AwardStep'))
+        return _refusal(4, '这份礼包已经领取过了', 'step %s is already claimed' % rec.get('AwardStep'))
     rec['PickupTime'] = time.strftime('%Y-%m-%d %H:%M:%S')
     player.upsert(call, 'UserPickupGiftRec', rec)
     events = [g.get('GiftDefinitionID') for g in table_rows(call, 'GiftDefinition')

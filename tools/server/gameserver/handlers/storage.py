@@ -61,7 +61,7 @@ def _merge_hero(call, param, state, profile):
     key = param['TNStorageID']
     stack = state['storage'].get(key)
     if stack is None or int(stack.get('GoodsType', 0)) != _HERO_PIECE or int(stack.get('Amount', 0)) < 1:
-        return _refusal('no hero pieces %s' % key)
+        return _refusal('没有可合成的英雄碎片', 'no hero pieces %s' % key)
     hero_num = int(stack.get('GoodsID', 0))
     hero = next((row for row in _rows(call, 'HeroDefinition')
                  if row.get('HeroNum') == hero_num and row.get('MinStars') == 1), None)
@@ -69,9 +69,9 @@ def _merge_hero(call, param, state, profile):
     need = max(int(hero.get('MergerAmount', 0)) if hero else held, 1)
     cost = int(hero.get('MergerCost', 0)) if hero else 0
     if held < need:
-        return _refusal('%d pieces of %s, %d needed' % (held, key, need))
+        return _refusal('英雄碎片不足：需要%d个，现有%d个' % (need, held), '%d pieces of %s, %d needed' % (held, key, need))
     if int(profile.get('GameCurrency', 0)) < cost:
-        return _refusal('not enough gold')
+        return _refusal('金币不足')
     profile['GameCurrency'] = int(profile.get('GameCurrency', 0)) - cost
     deleted = _spend(state, key, stack, need)
     card_key = 'c%d' % state['next']
@@ -92,12 +92,12 @@ def _reset_skill(call, param, state, profile):
     key = param['TNStorageID']
     stack = state['storage'].get(key)
     if card is None or stack is None or int(stack.get('GoodsType', 0)) != _REMOULD or int(stack.get('Amount', 0)) < 1:
-        return _refusal('no hero card %s or remould item %s' % (param['TNUserHeroCardsID'], key))
+        return _refusal('没有找到这名英雄或改造道具', 'no hero card %s or remould item %s' % (param['TNUserHeroCardsID'], key))
     price = next((row for row in _rows(call, 'TNPriceDefinition')
                   if row.get('UIType') == 5 and row.get('PurchaseTimes') == 0), None)
     cost = int(price.get('UnitPrice', 0)) if price else 0
     if int(profile.get('GameCurrency', 0)) < cost:
-        return _refusal('not enough gold')
+        return _refusal('金币不足')
     profile['GameCurrency'] = int(profile.get('GameCurrency', 0)) - cost
     goods = _goods_row(call, int(stack.get('GoodsID', 0)))
     card['SkillDefinitionID'] = int(goods.get('GoodsEffect', 0)) if goods else int(stack.get('GoodsID', 0))
@@ -114,7 +114,7 @@ def _sell(call, param, state, profile):
     stack = state['storage'].get(key)
     kind, count = param['GoodsType'], param['Amount']
     if stack is None or kind not in (_GOLD_DRAGON, _FOOD) or count < 1 or int(stack.get('Amount', 0)) < count:
-        return _refusal('cannot sell %r of %s as type %r' % (count, key, kind))
+        return _refusal('无法出售或使用这件物品', 'cannot sell %r of %s as type %r' % (count, key, kind))
     goods_id = int(stack.get('GoodsID', 0))
     sub = next((row for row in _rows(call, 'SubGoodsDefinition') if row.get('SubGoodsDefinitionID') == goods_id), None)
     gain = int(sub.get('Effect', 0)) * count if sub else 0

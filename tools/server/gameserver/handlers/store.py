@@ -18,6 +18,7 @@ import copy
 import time
 
 from ..registry import error_reply, handler
+from ..registry import refusal as _refusal
 from . import player_state as player
 from .definitions import table_rows
 
@@ -28,6 +29,7 @@ GAME_DAY_START_HOUR = 5
 
 # The record section a bought goods type arrives in, with its key and id members.
 GOODS_SECTIONS = player.GOODS_SECTIONS
+_CURRENCY_NAMES = {'GameCurrency': '金币', 'AntsCurrency': '钻石'}
 
 
 def _checked_user(call, method):
@@ -104,10 +106,6 @@ def _reply(template, info):
     return {'code': 1, 'info': info, 'errMsg': template.get('errMsg', '')}
 
 
-def _refusal(code, message):
-    return {'code': code, 'info': {}, 'errMsg': message}
-
-
 @handler('buyGoods')
 def buy_goods(call):
     template = call.fixture_reply()
@@ -120,14 +118,14 @@ def buy_goods(call):
     offers = [o for o in _shop(call).get('DataList', []) if isinstance(o, dict)]
     offer = next((o for o in offers if o.get('TNShoppingStoreID') == offer_id), None)
     if offer is None:
-        return _refusal(2, 'no offer %r in the shop list' % (offer_id,))
+        return _refusal(2, '商店里没有这件商品', 'no offer %r in the shop list' % (offer_id,))
     if offer.get('IsBuy'):
-        return _refusal(3, 'offer %s is sold' % offer_id)
+        return _refusal(3, '这件商品已经买过了', 'offer %s is sold' % offer_id)
     purse = _purse(call)
     currency = 'GameCurrency' if offer.get('PriceType') == 1 else 'AntsCurrency'
     price = offer.get('Price', 0)
     if purse.get(currency, 0) < price:
-        return _refusal(4, 'not enough %s' % currency)
+        return _refusal(4, '%s不足' % _CURRENCY_NAMES[currency])
     purse[currency] = purse.get(currency, 0) - price
     offer['IsBuy'] = 1
     state = _state(call)
@@ -165,12 +163,12 @@ def refresh_shop(call):
         return refused
     used = _count_today(call, REFRESH_OPERATION)
     if used >= _limit(call, REFRESH_OPERATION):
-        return _refusal(2, 'no store refresh left today')
+        return _refusal(2, '今天的刷新次数已用完')
     row = _price(call, REFRESH_OPERATION, used + 1)
     price = row.get('UnitPrice', 0) if row else 0
     purse = _purse(call)
     if purse.get('AntsCurrency', 0) < price:
-        return _refusal(4, 'not enough AntsCurrency')
+        return _refusal(4, '钻石不足')
     purse['AntsCurrency'] = purse.get('AntsCurrency', 0) - price
     shop = _shop(call)
     for offer in shop.get('DataList', []):
@@ -201,7 +199,7 @@ def buy_game_currency(call):
         return error_reply('buyGameCurrency: "Num" must be a positive int, got %r' % (num,))
     used = _count_today(call, GOLD_OPERATION)
     if used + num > _limit(call, GOLD_OPERATION):
-        return _refusal(2, 'no gold purchase left today')
+        return _refusal(2, '今天的购买金币次数已用完')
     purse = _purse(call)
     cost = gold = 0
     for times in range(used + 1, used + num + 1):
@@ -209,7 +207,7 @@ def buy_game_currency(call):
         cost += row.get('UnitPrice', 0) if row else 0
         gold += row.get('Effect', 0) if row else 0
     if purse.get('AntsCurrency', 0) < cost:
-        return _refusal(4, 'not enough AntsCurrency')
+        return _refusal(4, '钻石不足')
     purse['AntsCurrency'] = purse.get('AntsCurrency', 0) - cost
     purse['GameCurrency'] = purse.get('GameCurrency', 0) + gold
     record = None
@@ -233,17 +231,17 @@ def buy_physical(call):
         return error_reply('buyPhysical: "Num" must be a positive int, got %r' % (num,))
     used = _count_today(call, STAMINA_OPERATION)
     if used + num > _limit(call, STAMINA_OPERATION):
-        return _refusal(2, 'no stamina purchase left today')
+        return _refusal(2, '今天的购买体力次数已用完')
     purse = _purse(call)
     cost = stamina = 0
     for times in range(used + 1, used + num + 1):
         row = _price(call, STAMINA_OPERATION, times)
         if row is None:
-            return _refusal(3, 'no price for stamina purchase %d' % times)
+            return _refusal(3, '暂时无法购买体力', 'no price for stamina purchase %d' % times)
         cost += row.get('UnitPrice', 0)
         stamina += row.get('Effect', 0)
     if purse.get('AntsCurrency', 0) < cost:
-        return _refusal(4, 'not enough AntsCurrency')
+        return _refusal(4, '钻石不足')
     purse['AntsCurrency'] = purse.get('AntsCurrency', 0) - cost
     purse['PhysicalPower'] = purse.get('PhysicalPower', 0) + stamina
     record = None

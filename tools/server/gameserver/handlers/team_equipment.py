@@ -22,7 +22,7 @@ gene's goods (its "GoodsID" when the goods is not listed).
 """
 import copy
 
-from ..registry import error_reply, handler
+from ..registry import error_reply, handler, refusal
 from . import player_state as player
 
 _REFUSED = 3
@@ -41,8 +41,8 @@ def _is_int(value):
     return isinstance(value, int) and not isinstance(value, bool)
 
 
-def _refusal(message):
-    return {'code': _REFUSED, 'info': {}, 'errMsg': message}
+def _refusal(text, detail=None):
+    return refusal(_REFUSED, text, detail)
 
 
 def _problem(call, members):
@@ -106,9 +106,9 @@ def _answer(call, members, compute):
 def _upgrade(param, state, profile):
     item = state['equipment'].get(param['TNUserEquipmentID'])
     if item is None:
-        return _refusal('no equipment %s' % param['TNUserEquipmentID'])
+        return _refusal('没有找到这件装备', 'no equipment %s' % param['TNUserEquipmentID'])
     if int(profile.get('GameCurrency', 0)) < _UPGRADE_COST:
-        return _refusal('not enough gold')
+        return _refusal('金币不足')
     profile['GameCurrency'] = int(profile.get('GameCurrency', 0)) - _UPGRADE_COST
     item['EquipLevel'] = int(item.get('EquipLevel', 0)) + 1
     item['TotalCredit'] = int(item.get('TotalCredit', 0)) + 150
@@ -130,20 +130,20 @@ def _upgrade(param, state, profile):
 def _points(param, state, profile):
     item = state['equipment'].get(param['TNUserEquipmentID'])
     if item is None:
-        return _refusal('no equipment %s' % param['TNUserEquipmentID'])
+        return _refusal('没有找到这件装备', 'no equipment %s' % param['TNUserEquipmentID'])
     kind, count = param['PointType'], param['Point']
     if kind not in (0,) + tuple(_POINT_STATS) or count < 1:
-        return _refusal('bad point type %r or count %r' % (kind, count))
+        return _refusal('无法这样分配属性点', 'bad point type %r or count %r' % (kind, count))
     if kind == 0:
         if int(profile.get('GameCurrency', 0)) < _RESET_COST:
-            return _refusal('not enough gold')
+            return _refusal('金币不足')
         profile['GameCurrency'] = int(profile.get('GameCurrency', 0)) - _RESET_COST
         item['TotalCredit'] = int(item.get('TotalCredit', 0)) + sum(int(item.get(s, 0)) for s in _POINT_STATS.values())
         for stat in _POINT_STATS.values():
             item[stat] = 0.0
     else:
         if int(item.get('TotalCredit', 0)) < count:
-            return _refusal('not enough points')
+            return _refusal('属性点不足：需要%d点，现有%d点' % (count, int(item.get('TotalCredit', 0))))
         item['TotalCredit'] = int(item.get('TotalCredit', 0)) - count
         item[_POINT_STATS[kind]] = float(item.get(_POINT_STATS[kind], 0)) + count
     return {'TNUser': _currencies(profile), 'TNUserEquipment': copy.deepcopy(item)}
@@ -166,7 +166,7 @@ def _merge_gene(key, stack, state, profile, goods, merged_type):
     need = int(goods.get('MergerAmount', 0)) if goods else held
     need = max(need, 1)
     if held < need:
-        return _refusal('%d pieces of %s, %d needed' % (held, key, need))
+        return _refusal('碎片不足：需要%d个，现有%d个' % (need, held), '%d pieces of %s, %d needed' % (held, key, need))
     goods_id = int(stack.get('GoodsID', 0))
     gene = next((row for row in state['storage'].values()
                  if int(row.get('GoodsType', 0)) == merged_type and int(row.get('GoodsID', 0)) == goods_id), None)
@@ -192,7 +192,7 @@ def _merge(call, param, state, profile):
     key = param['TNStorageID']
     stack = state['storage'].get(key)
     if stack is None or int(stack.get('Amount', 0)) < 1:
-        return _refusal('no pieces %s' % key)
+        return _refusal('没有可合成的碎片', 'no pieces %s' % key)
     merged_type = _MERGED_GOODS.get(int(stack.get('GoodsType', 0)))
     if merged_type is not None:
         return _merge_gene(key, stack, state, profile, _goods_row(call, int(stack.get('GoodsID', 0))), merged_type)
@@ -200,7 +200,7 @@ def _merge(call, param, state, profile):
     item_id = 'm%d' % state['next']
     state['next'] += 1
     item = {'TNUserEquipmentID': item_id, 'GoodsID': int(stack.get('GoodsID', 0)), 'EquipLevel': 0, 'UsageFlag': 0,
-            'EquipName': 'Magic Relic', 'TotalCredit': 0, 'TeamSkillID': 0, 'HP': 0.0, 'Attack': 0.0,
+            'EquipName': '魔法遗物', 'TotalCredit': 0, 'TeamSkillID': 0, 'HP': 0.0, 'Attack': 0.0,
             'Defense': 0.0, 'Restore': 0.0, 'Skill': 0.0}
     state['equipment'][item_id] = item
     return {'TNUser': _currencies(profile), 'DeleteGoods': key,
@@ -211,7 +211,7 @@ def _replace_skill(call, param, state, profile):
     item = state['equipment'].get(param['TNUserEquipmentID'])
     stack = state['storage'].get(param['TNStorageID'])
     if item is None or stack is None or int(stack.get('Amount', 0)) < 1:
-        return _refusal('no equipment %s or skill goods %s' % (param['TNUserEquipmentID'], param['TNStorageID']))
+        return _refusal('没有找到这件装备或技能物品', 'no equipment %s or skill goods %s' % (param['TNUserEquipmentID'], param['TNStorageID']))
     goods = _goods_row(call, int(stack.get('GoodsID', 0)))
     item['TeamSkillID'] = int(goods.get('GoodsEffect', 0)) if goods else int(stack.get('GoodsID', 0))
     stack['Amount'] = int(stack['Amount']) - 1
@@ -250,24 +250,24 @@ def upgrade_research(call):
     def research(param, state, profile):
         kind = param['ResearchType']
         if kind not in (1, 2):
-            return _refusal('bad research type %r' % kind)
+            return _refusal('没有这项研究', 'bad research type %r' % kind)
         table = call.fixture('definitions/ResearchDefinition').get('ResearchDefinition', [])
         rows = sorted((r for r in table if isinstance(r, dict) and r.get('ResearchType') == kind),
                       key=lambda r: r.get('Level', 0))
         if not rows:
-            return _refusal('no research of type %d' % kind)
+            return _refusal('没有这项研究', 'no research of type %d' % kind)
         # The move duration is the player's research level of type 1; type 2 is kept apart.
         field = 'MoveDuration' if kind == 1 else 'ResearchEffect2'
         current = int(profile.get(field, rows[0].get('Effect', 0)))
         level = max([r['Level'] for r in rows if r.get('Effect') == current] or [rows[0].get('Level', 1)])
         following = [r for r in rows if r.get('Level') == level + 1]
         if not following:
-            return _refusal('the research is at its highest level')
+            return _refusal('研究已达最高等级')
         nxt = following[-1]
         if int(profile.get('Level', 1)) < int(nxt.get('UserLevelRequired', 0)):
-            return _refusal('the player level is too low')
+            return _refusal('玩家等级不足：需要%d级' % int(nxt.get('UserLevelRequired', 0)))
         if int(profile.get('GameCurrency', 0)) < int(nxt.get('Cost', 0)):
-            return _refusal('not enough gold')
+            return _refusal('金币不足')
         profile['GameCurrency'] = int(profile.get('GameCurrency', 0)) - int(nxt.get('Cost', 0))
         profile[field] = int(nxt.get('Effect', 0))
         info = _currencies(profile)
