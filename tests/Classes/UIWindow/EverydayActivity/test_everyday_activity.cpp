@@ -226,7 +226,7 @@ TEST_F(ActivityTest, TheLastClaimShowsTheFinishedGroupAndALevelUpShowsOnceOnClos
     d.step(2);
 
     // A refused claim opens nothing; a row index outside the list does nothing.
-    d.serverFixture("gainDailyActivityReward", R"({"code":3,"info":{},"errMsg":"picked up today already"})");
+    d.serverFixture("gainDailyActivityReward", R"({"code":3,"info":{},"errMsg":"今天已经领取过了"})");
     d.userRecords("{\"TNDailyRewardRec\":[" + record(1, 3, "2026-01-15 09:00:00") + "]}");
     w->onInitEverydayActivity();
     ASSERT_EQ(1, rows(w, kList));

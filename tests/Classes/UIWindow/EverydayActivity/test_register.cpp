@@ -131,8 +131,8 @@ TEST_F(RegisterTest, TheSignInReplyStoresTheSectionOfItsGoodsTypeTheDailyRecords
     EXPECT_EQ(300, CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency);
 
     // Failures change nothing.
-    EXPECT_EQ(0, parse(R"({"code":2,"errMsg":"signed in today already","info":{"GoodsType":7,"AntsCurrency":1}})"));
-    EXPECT_EQ(1, d.logLines("Error UIWindow!!!(signed in today already)"));
+    EXPECT_EQ(0, parse(R"({"code":2,"errMsg":"今天已经签到过了","info":{"GoodsType":7,"AntsCurrency":1}})"));
+    EXPECT_EQ(1, d.logLines("Error UIWindow!!!(今天已经签到过了)"));
     EXPECT_EQ(0, parse("[1"));
     EXPECT_EQ(0, parse(R"({"code":"1"})"));
     EXPECT_EQ(1, parse(R"({"code":1,"info":"none"})"));

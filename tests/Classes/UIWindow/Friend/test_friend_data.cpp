@@ -169,7 +169,7 @@ TEST_F(FriendTest, SearchKeepsTheLastFoundPlayerWhenNobodyIsFound)
     ASSERT_EQ(data()->parseFindFriendJsonData(c(send(data()->getFindFriendPostData("10003")))), 1);
     EXPECT_EQ(data()->getFoundFriend()->UserName, "Corwin");
     EXPECT_EQ(data()->parseFindFriendJsonData(c(send(data()->getFindFriendPostData("424242")))), 0);
-    EXPECT_EQ(data()->getLastMessage(), "No player has the ID 424242");
+    EXPECT_EQ(data()->getLastMessage(), "没有找到ID为424242的玩家");
 }
 
 TEST_F(FriendTest, FriendRequestSucceedsOnlyOnCodeOneAndShowsNoStaleMessage)
@@ -201,7 +201,7 @@ TEST_F(FriendTest, FriendRequestSucceedsOnlyOnCodeOneAndShowsNoStaleMessage)
     // The stand-in answers the sample player once.
     EXPECT_EQ(data()->parseRequestFriendJsonData(c(send(data()->getRequestFriend("10004")))), 1);
     EXPECT_EQ(data()->parseRequestFriendJsonData(c(send(data()->getRequestFriend("10004")))), 0);
-    EXPECT_EQ(data()->getLastMessage(), "Request already sent");
+    EXPECT_EQ(data()->getLastMessage(), "好友申请已经发送过了");
 }
 
 TEST_F(FriendTest, OperateReplyAddsDeletesAndStoresAcceptedCards)

@@ -188,7 +188,7 @@ TEST_F(FriendPopupTest, FoundPlayerIsAskedOnceAndThePopupCloses)
     ASSERT_TRUE(d.pump());
     d.step(2);
     EXPECT_EQ(d.requests().back().paramText, R"({"Applicant":"10001","Receiver":"10004"})");
-    EXPECT_EQ(promptTexts(), "Friend request sent");
+    EXPECT_EQ(promptTexts(), "好友申请已发送");
     EXPECT_FALSE(d.isOpen(E_UIWND_FriendRequest));
     EXPECT_EQ(d.eventsTo(E_UIWND_Friends), (std::vector<int>{2, 2}));
     EXPECT_EQ(d.text(pFriends, "Text_AddFriendID"), "") << "event 2 resets the search field";

@@ -242,7 +242,7 @@ TEST_F(FriendWindowTest, RecommendationsComeInIdOrderAndAnAddDisablesItsButtonWh
     EXPECT_EQ(itemText(item(pWindow, "List_Recommend", 0), "Text_Name"), "Corwin");
     EXPECT_EQ(itemText(item(pWindow, "List_Recommend", 1), "Text_Lv"), "Lv.11");
     // Accepted and refused alike: the button is spent until the list is rebuilt.
-    const char* const answers[] = {"Friend request sent", "No such player"};
+    const char* const answers[] = {"好友申请已发送", "没有这个玩家"};
     for (int i : {1, 2}) {
         SCOPED_TRACE(i);
         KelvoUI::CUIInterface* pItem = item(pWindow, "List_Recommend", i);

@@ -193,10 +193,10 @@ TEST_F(GuideController, TheStatusRequestStoresTheReturnedRecord)
 
 TEST_F(GuideController, RefusedAndMalformedRepliesChangeNothing)
 {
-    d.serverFixture("updateUserNewTasks", R"({"code":3,"errMsg":"no such step","info":{}})");
+    d.serverFixture("updateUserNewTasks", R"({"code":3,"errMsg":"没有这个引导步骤","info":{}})");
     helper()->updateUserNewTasks(7, 1);
     ASSERT_TRUE(d.pump());
-    EXPECT_EQ(1, d.logLines("Error response of updateUserNewTasks interface!!! code=(3), errMsg=(no such step)"));
+    EXPECT_EQ(1, d.logLines("Error response of updateUserNewTasks interface!!! code=(3), errMsg=(没有这个引导步骤)"));
     EXPECT_EQ(0, CUserData::shared()->getNewUserTasksStatus(1));
 
     for (const char* szReply : {"", "not json", "{\"code\":\"1\"}", "{\"code\":1,\"info\":[]}",

@@ -427,13 +427,13 @@ TEST_F(HeroDetailWindowTest, RefusalsPromptTheServersTextAndALateReplyIsDropped)
     d.step(1);
     confirmAndPump();
     d.step(1);
-    EXPECT_EQ(lastPrompt(), "Not enough gold");
+    EXPECT_EQ(lastPrompt(), "金币不足");
     EXPECT_EQ(w->getEvoAnimState(), 0);
     d.fire(w, "Button_SkillUp");
     d.step(1);
     confirmAndPump();
     d.step(1);
-    EXPECT_EQ(lastPrompt(), "Not enough gold");
+    EXPECT_EQ(lastPrompt(), "金币不足");
     EXPECT_EQ(d.text(w, "Text_SkillLevel"), "Lv.1");
 
     // The window closes while its request is out: the reply is dropped.

@@ -102,9 +102,9 @@ TEST_F(HeroRequestTest, RefusalsKeepOnlyTheirOwnMessage)
         const char* method;
         const char* error;
     };
-    for (const Case& c : {Case{"hero-refused", "upgradeHeroCard", "Not enough gold"}, Case{"hero-refused-bare", "upgradeHeroCard", ""},
-                          Case{"hero-refused", "upgradeHeroSkill", "Not enough gold"}, Case{"hero-refused-bare", "upgradeHeroSkill", ""},
-                          Case{"hero-refused", "evolutionHeroCard", "Not enough gold"},
+    for (const Case& c : {Case{"hero-refused", "upgradeHeroCard", "金币不足"}, Case{"hero-refused-bare", "upgradeHeroCard", ""},
+                          Case{"hero-refused", "upgradeHeroSkill", "金币不足"}, Case{"hero-refused-bare", "upgradeHeroSkill", ""},
+                          Case{"hero-refused", "evolutionHeroCard", "金币不足"},
                           Case{"hero-refused-bare", "evolutionHeroCard", ""}}) {
         SCOPED_TRACE(std::string(c.variant) + " " + c.method);
         useVariant(c.variant, c.method);

@@ -184,7 +184,7 @@ TEST_F(HeroWindowTest, ARefusedLevelUpKeepsThePlacedCards)
     d.fire(w, "Button_Start_Upgrade");
     ASSERT_TRUE(d.pump());
     d.step(2);
-    EXPECT_EQ(lastPrompt(), "Not enough gold");
+    EXPECT_EQ(lastPrompt(), "金币不足");
     EXPECT_EQ(state(), E_HeroUpgrade_Refused);
     EXPECT_FALSE(w->isPending());
     EXPECT_EQ(d.text(w, "Text_Exp_Amount1"), "1");

@@ -121,10 +121,10 @@ TEST_F(HeroResolveTest, RefusalsKeepEverythingAndShowOnlyTheirOwnText)
     const std::string strLists = lists();
     useVariant("resolve-refused", "decomposeHero");
     EXPECT_EQ(resolve("h10"), 0);
-    EXPECT_EQ(data()->m_strErrorMsg, "The hero is in a team");
+    EXPECT_EQ(data()->m_strErrorMsg, "这名英雄正在队伍中，不能分解");
     EXPECT_EQ(lists(), strLists);
     EXPECT_NE(CUserData::shared()->getSCTNUserHeroCards("h10"), nullptr);
-    EXPECT_EQ(d.logLines("Error UIWindow!!!(The hero is in a team)"), 1);
+    EXPECT_EQ(d.logLines("Error UIWindow!!!(这名英雄正在队伍中，不能分解)"), 1);
 
     // Code 0, and a refusal without a message: logged, and no earlier text is left to show.
     d.serverFixture("decomposeHero", R"({"code":0,"errMsg":"ignored","info":{}})");

@@ -287,7 +287,7 @@ TEST_F(SkillReplaceTest, ARefusalShowsTheServersTextAndNeverAnOlderOne)
     useVariant("skill-replace-refused", "skillReplacement");
     d.fire(w, "Button_StartReplace");
     ASSERT_TRUE(d.pump());
-    EXPECT_EQ(lastPrompt(), "No replacements left today");
+    EXPECT_EQ(lastPrompt(), "今天的替换次数已经用完了");
     EXPECT_TRUE(d.enabled(w, "Button_StartReplace"));
     EXPECT_EQ(rows(TblUserData_TNUserSkillCards), "k1|1|1|\nk2|2|4|\nk3|5|3|\n");
 

@@ -257,7 +257,7 @@ TEST_F(InstanceRewardTest, ARefusedClaimChangesNothing)
     CGuiInstanceReward* w = open(6);
     d.fire(w, "Button_60_Reward");
     ASSERT_TRUE(d.pump());
-    EXPECT_EQ(d.logLines("Error UIWindow!!!(Not enough stars)"), 1);
+    EXPECT_EQ(d.logLines("Error UIWindow!!!(星星数量不足)"), 1);
     EXPECT_TRUE(d.enabled(w, "Button_60_Reward"));
     EXPECT_TRUE(d.eventsTo(E_UIWND_Instance).empty());
     EXPECT_TRUE(d.openedWith(E_UIWND_InstanceRewardGetSure).empty());

@@ -124,7 +124,7 @@ TEST_F(ReliefRefreshTest, RepliesByKind)
         {"relief-empty", 1, {}, ""},
         // A success that leaves the array out says nothing about the cards: they stay.
         {"relief-no-cards", 1, {"Brisa"}, "no friend-card array, cards kept"},
-        {"relief-refused", 0, {"Brisa"}, "Error UIWindow!!!(no friends online)"},
+        {"relief-refused", 0, {"Brisa"}, "Error UIWindow!!!(现在没有在线的好友)"},
         {"relief-refused-bare", 0, {"Brisa"}, "Error UIWindow!!!()"},
         {"relief-code-text", 0, {"Brisa"}, ""},
     };

@@ -83,7 +83,7 @@ TEST_F(LotteryDrawTest, SuccessiveDrawsSpendOnTheServerAndTheClientFollows)
 
     // The second one is more than the player has left: refused, nothing changes.
     EXPECT_EQ(3, draw(4, &error));
-    EXPECT_EQ("not enough gold", error);
+    EXPECT_EQ("金币不足", error);
     EXPECT_EQ(6400, gold());
 
     // The free gold draw: the server's count goes to 0 and the cache follows.
@@ -97,10 +97,11 @@ TEST_F(LotteryDrawTest, SuccessiveDrawsSpendOnTheServerAndTheClientFollows)
     EXPECT_EQ(6400, gold());
 
     EXPECT_EQ(3, draw(5, &error));
-    EXPECT_EQ("no free draw left", error);
-    // The code must name a draw.
+    EXPECT_EQ("没有免费抽取次数了", error);
+    // The code must name a draw: the player reads a plain refusal, the server's log says why.
     EXPECT_EQ(3, draw(9, &error));
-    EXPECT_NE(std::string::npos, error.find("LotteryType"));
+    EXPECT_EQ("抽奖请求无效", error);
+    EXPECT_NE(std::string::npos, log().back().line.find("LotteryType"));
 
     // The info request agrees with the draws: no gold free draw left.
     CGuiLotteryEntryData* pEntry = CGuiLotteryEntryData::shared();
@@ -124,7 +125,7 @@ TEST_F(LotteryDrawTest, AReplyMissingASectionIsRefusedByTheModelAfterTheServerSp
     ASSERT_EQ(1, draw(5, &error)) << error;
     // Diamonds the player does not have are refused before any goods are drawn.
     EXPECT_EQ(3, draw(1, &error));
-    EXPECT_EQ("not enough diamonds", error);
+    EXPECT_EQ("钻石不足", error);
     fixture("getUserLotteryInfo", R"({"code":1,"errMsg":"","info":{"Gold":{"SurplusTimes":0,"TotalFreeTimes":5,
         "RemainingTime":1717221600,"OnceUnitPrice":1000,"TenUnitPrice":9000},"Diamond":{"SurplusTimes":0,
         "TotalFreeTimes":1,"RemainingTime":1717300800,"OnceUnitPrice":1,"TenUnitPrice":10}}})");

@@ -238,7 +238,7 @@ TEST_F(PlayerInfoTest, RenameAsksForARandomNameFirst)
     EXPECT_FALSE(d.isOpen(E_UIWND_SystemPlayerName));
     const std::vector<windowkit::Prompt> prompts = d.prompts();
     ASSERT_EQ(1u, prompts.size());
-    EXPECT_EQ("No names left, try later", prompts[0].text);
+    EXPECT_EQ("暂时没有可用的名字，请稍后再试", prompts[0].text);
     EXPECT_TRUE(prompts[0].bNodeForm);
 
     // A refusal without a message shows nothing, not the last one.

@@ -263,7 +263,7 @@ TEST_F(PortraitAndRename, ARefusedOrLateRenameChangesNothing)
         ASSERT_TRUE(d.pump());
         EXPECT_EQ(R"({"TNUserID":"10001","UserName":"Quiet Heron"})", lastParam("updateUserName"));
         EXPECT_EQ(!bClosed, d.isOpen(E_UIWND_SystemPlayerName));
-        EXPECT_EQ(bClosed ? std::vector<std::string>{} : std::vector<std::string>{"The name is taken"}, promptTexts());
+        EXPECT_EQ(bClosed ? std::vector<std::string>{} : std::vector<std::string>{"该名字已被使用"}, promptTexts());
         if (!bClosed) {
             EXPECT_EQ("Quiet Heron", d.text(p, "Text_PlayerName"));
         }

@@ -100,13 +100,13 @@ TEST_F(ProfileRequests, ErrorTextsBelongToTheirOwnExchange)
     };
     const Case cases[] = {
         {"updateUserPhoto", [](CGuiPlayerAllData* p) { return p->getUpdateUserPhotoPostData("hero_s_1.png"); },
-         &CGuiPlayerAllData::parseUpHandleJsonData, "The portrait is not yours"},
+         &CGuiPlayerAllData::parseUpHandleJsonData, "你还没有这个头像"},
         {"getUserNameInfo", [](CGuiPlayerAllData* p) { return p->getRandomUserNameInfoPostData(); },
-         &CGuiPlayerAllData::parseHandleRandomUserNameJsonData, "No names left, try later"},
+         &CGuiPlayerAllData::parseHandleRandomUserNameJsonData, "暂时没有可用的名字，请稍后再试"},
         {"updateUserName", [](CGuiPlayerAllData* p) { return p->getUpdateUserNamePostData("Zed"); },
-         &CGuiPlayerAllData::parseHandleUpdateUserNamePostData, "The name is taken"},
+         &CGuiPlayerAllData::parseHandleUpdateUserNamePostData, "该名字已被使用"},
         {"userAccountBinding", [](CGuiPlayerAllData* p) { return p->getRegisterPostData("zed", "pw"); },
-         &CGuiPlayerAllData::parseRegisterPostData, "The account is taken"},
+         &CGuiPlayerAllData::parseRegisterPostData, "该账号已被绑定"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);

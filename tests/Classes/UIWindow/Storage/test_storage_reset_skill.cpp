@@ -225,7 +225,7 @@ TEST_F(ResetSkillTest, AResetClosesBothWindowsAndRefreshesTheStorage)
 TEST_F(ResetSkillTest, ARefusalLeavesBothWindowsAndAnUnknownCardSendsNothing)
 {
     stock(2);
-    d.serverFixture("resetHeroSkill", R"({"code":3,"errMsg":"not enough gold","info":{}})");
+    d.serverFixture("resetHeroSkill", R"({"code":3,"errMsg":"金币不足","info":{}})");
     ASSERT_TRUE(open<CGuiStorageChooseHero>(E_UIWND_StorageChooseHero, {"r1"}));
     auto* w = open<GuiStorageResetHeroSkillConfirm>(E_UIWND_StorageResetHeroSkillConfirm, {"r1", "h1"});
     ASSERT_TRUE(w);
@@ -234,7 +234,7 @@ TEST_F(ResetSkillTest, ARefusalLeavesBothWindowsAndAnUnknownCardSendsNothing)
     d.step(2);
     EXPECT_TRUE(d.isOpen(E_UIWND_StorageResetHeroSkillConfirm));
     EXPECT_TRUE(d.isOpen(E_UIWND_StorageChooseHero));
-    EXPECT_EQ(promptTexts(), std::vector<std::string>{"not enough gold"});
+    EXPECT_EQ(promptTexts(), std::vector<std::string>{"金币不足"});
     EXPECT_EQ(CUserData::shared()->getSCTNUserHeroCards("h1")->SkillDefinitionID, 7);
 
     d.manager()->popUIWnd(E_UIWND_StorageResetHeroSkillConfirm);

@@ -109,7 +109,7 @@ TEST_F(EquipmentDataTest, RefusalsChangeNothingAndKeepOnlyTheirOwnMessage)
         const char* message;  // the kept message after an "older" one
     };
     const Reply replies[] = {
-        {R"({"code":7,"errMsg":"Not enough gold","info":{"GameCurrency":1,"DeleteGoods":"1501"}})", 0, "Not enough gold"},
+        {R"({"code":7,"errMsg":"金币不足","info":{"GameCurrency":1,"DeleteGoods":"1501"}})", 0, "金币不足"},
         {R"({"code":7,"info":{}})", 0, "older"},
         {R"({"code":0,"errMsg":"zero","info":{}})", 0, "older"},
         {R"({"code":"1","info":{}})", 0, "older"},
@@ -134,7 +134,7 @@ TEST_F(EquipmentDataTest, RefusalsChangeNothingAndKeepOnlyTheirOwnMessage)
         EXPECT_FALSE(p.body(data()).empty());
         EXPECT_EQ(data()->getErrorMsg(), "");
     }
-    EXPECT_GE(d.logLines("Error UIWindow!!!(Not enough gold)"), 4);
+    EXPECT_GE(d.logLines("Error UIWindow!!!(金币不足)"), 4);
 }
 
 TEST_F(EquipmentDataTest, UpgradeOverLoopbackStoresItsRowsInOneTransaction)

@@ -139,7 +139,7 @@ TEST_F(TeamEquipmentTest, MergeOverLoopbackShowsTheNewItem)
     EXPECT_FALSE(d.shown(w, "Custom_MagicPiece"));
     EXPECT_FALSE(d.shown(w, "Text_Prompt"));
     ASSERT_EQ(d.listItems(w, "UIList_list"), 1);
-    EXPECT_EQ(rowText(row(w, 0), "Text_TeamEquipment_Name"), "Magic Relic");
+    EXPECT_EQ(rowText(row(w, 0), "Text_TeamEquipment_Name"), "魔法遗物");
     EXPECT_EQ(CUserData::shared()->getSCTNStorage("1502"), nullptr);
     ASSERT_FALSE(d.prompts().empty());
     EXPECT_EQ(d.prompts().back().text, "ComposeSuccess");

@@ -177,8 +177,8 @@ TEST_F(ChatCardTest, TheStrangerCardSendsAFriendRequest)
         const char* szReceiver;
         const char* szPrompt;
     } cases[] = {
-        {R"({"code":1,"errMsg":"Friend request sent","info":{"Receiver":"10005"}})", 1, "10005", "Friend request sent"},
-        {R"({"code":2,"errMsg":"Request already sent","info":{}})", 6, "10003", "Request already sent"},
+        {R"({"code":1,"errMsg":"好友申请已发送","info":{"Receiver":"10005"}})", 1, "10005", "好友申请已发送"},
+        {R"({"code":2,"errMsg":"好友申请已经发送过了","info":{}})", 6, "10003", "好友申请已经发送过了"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szReceiver);
@@ -241,7 +241,7 @@ TEST_F(ChatCardTest, TheCardActsOnTheMessageItShows)
 
     frames(61 * 60);  // two rebuilds of the list below the card
     EXPECT_EQ("20001", pChat->m_vecChatMsg[0].SenderID);
-    d.serverFixture("requestFriend", R"({"code":1,"errMsg":"Friend request sent","info":{"Receiver":"20001"}})");
+    d.serverFixture("requestFriend", R"({"code":1,"errMsg":"好友申请已发送","info":{"Receiver":"20001"}})");
     d.fire(pCard, "Button_AddFriend");
     ASSERT_TRUE(d.pump());
     auto sent = requestsOf("requestFriend");

@@ -373,8 +373,8 @@ TEST_F(ChatWindowTest, FailedRepliesArePrompted)
         const char* szMethod;
         const char* szPrompt;
         std::vector<std::string> methods;
-    } cases[] = {{"sendChatMessage", "Chat is closed for maintenance", {"sendChatMessage"}},
-                 {"getChatMessage", "Too many requests", {"sendChatMessage", "getChatMessage"}}};
+    } cases[] = {{"sendChatMessage", "聊天功能正在维护", {"sendChatMessage"}},
+                 {"getChatMessage", "操作太频繁，请稍后再试", {"sendChatMessage", "getChatMessage"}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szMethod);
         d.serverFixture(c.szMethod, serverData("chat-refused", c.szMethod));

@@ -97,7 +97,7 @@ TEST_F(InstanceRequests, TheThreeRequestsAreSentSignedAndTheirRepliesStored)
                                        httpengine_selector(PoolCaller::onScene), pCaller, nullptr, false));
     for (int i = 0; i < 60 && pCaller->results.size() < 4; ++i) settle(1);
     EXPECT_EQ((std::vector<bool>{true, true, true, false}), pCaller->results);
-    EXPECT_TRUE(logged("Error response of getInstanceSceneDefDataInfo interface!!! code=(0), errMsg=(no scene 9999)"));
+    EXPECT_TRUE(logged("Error response of getInstanceSceneDefDataInfo interface!!! code=(0), errMsg=(没有这个关卡)"));
     EXPECT_FALSE(fileExists("TBL_InstanceData9999"));
     pCaller->release();
 }

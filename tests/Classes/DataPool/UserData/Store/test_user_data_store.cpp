@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <rapidjson/document.h>
 #include <string>
 #include <vector>
@@ -81,10 +82,25 @@ std::string storageJson(const char* id, int amount)
            std::to_string(amount) + "}";
 }
 
+// The stand-in server's sample players with equipment 203 named as a player might name one: a
+// comma and backquotes that must survive the store and its reload.
+std::string usersWithTrickyEquipmentName()
+{
+    std::ifstream in(TARNELS_SERVER_DATA "users.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string plain = "\"EquipName\": \"潮汐护符\"";
+    for (size_t at = text.find(plain); at != std::string::npos; at = text.find(plain, at))
+        text.replace(at, plain.size(), "\"EquipName\": \"潮汐护符,`旧`\"");
+    return text;
+}
+
 }  // namespace
 
 TEST_F(UserDataStoreTest, FullSyncFillsEverySectionInOneTransactionAndReloadsOffline)
 {
+    const std::string users = usersWithTrickyEquipmentName();
+    ASSERT_NE(std::string::npos, users.find("潮汐护符,`旧`"));
+    useFixtures({{"users", users}});
     // The loader's order: an empty database does not load, so the full sync follows.
     EXPECT_FALSE(store()->loadDBData(false));
     trace.clear();
