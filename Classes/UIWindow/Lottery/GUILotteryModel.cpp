@@ -117,18 +117,24 @@ CGUILotteryModel::~CGUILotteryModel()
 
 void CGUILotteryModel::freeMemoryStruct() { m_pLottery.reset(); }
 
+namespace {
+
+// A reply the model cannot use: the player reads the common failure text, the log says why.
+int unusableReply(int nResult, const char* szProblem, std::string& strError)
+{
+    cocos2d::CCLog("CGUILotteryModel::praseJsonString: %s", szProblem);
+    strError = ns_ReplyFailure::text();
+    return nResult;
+}
+
+}  // namespace
+
 int CGUILotteryModel::praseJsonString(const char* szJson, std::string& strError)
 {
-    if (!szJson) {
-        strError = "aJsonString is null";
-        return -1;
-    }
+    if (!szJson) return unusableReply(-1, "aJsonString is null", strError);
     CNetLocalPool pool;
     KVJsonEngine* pEngine = KVJsonEngine::create(szJson);
-    if (!pEngine) {
-        strError = "bad json string";
-        return -2;
-    }
+    if (!pEngine) return unusableReply(-2, "bad json string", strError);
     // A reply without an integer code (a text "1" included) is no reply: the last draw stays.
     const rapidjson::Value& parsed = pEngine->getRootJson();
     if (parsed.IsObject() && !KVJsonEngine::getSubDictionary_json(parsed, "code").IsInt()) return 0;
@@ -140,10 +146,7 @@ int CGUILotteryModel::praseJsonString(const char* szJson, std::string& strError)
     m_pLottery.reset(new s_Lottery());
 
     const rapidjson::Value& root = pEngine->getRootJson();
-    if (!root.IsObject()) {
-        strError = "root is not object";
-        return -3;
-    }
+    if (!root.IsObject()) return unusableReply(-3, "root is not object", strError);
     int nCode = KVJsonEngine::getSubDictionary_json(root, "code").GetInt();
     if (nCode != 1) {
         const rapidjson::Value& errMsg = KVJsonEngine::getSubDictionary_json(root, "errMsg");
@@ -151,10 +154,7 @@ int CGUILotteryModel::praseJsonString(const char* szJson, std::string& strError)
         return nCode;
     }
     const rapidjson::Value& info = KVJsonEngine::getSubDictionary_json(root, "info");
-    if (!info.IsObject()) {
-        strError = "key info is not object";
-        return -3;
-    }
+    if (!info.IsObject()) return unusableReply(-3, "key info is not object", strError);
     const rapidjson::Value& goods = KVJsonEngine::getSubDictionary_json(info, "Goods");
     const rapidjson::Value& viewGoods = KVJsonEngine::getSubDictionary_json(info, "ViewGoods");
     const rapidjson::Value& record = KVJsonEngine::getSubDictionary_json(info, "LotteryRecord");
@@ -172,10 +172,7 @@ int CGUILotteryModel::praseJsonString(const char* szJson, std::string& strError)
         {buyGoods.IsObject(), "key BuyGoods is not object"},
     };
     for (const auto& check : checks) {
-        if (!check.bGood) {
-            strError = check.szError;
-            return -3;
-        }
+        if (!check.bGood) return unusableReply(-3, check.szError, strError);
     }
 
     // The guide's canned reply is not the server's state: its draw is shown, nothing is kept.

@@ -1,4 +1,5 @@
-// The draw reply model: the structure checks with their error texts, the lists it reads, the
+// The draw reply model: the structure checks with the failure the player reads and the problem
+// logged, the lists it reads, the
 // free-draw records, what it writes outside the guide (cache, player record, daily rewards,
 // achievement, bought exp card) and that the guide's canned reply writes none of it.
 
@@ -11,6 +12,7 @@
 #include "UIWindow/Lottery/GUILotteryModel.h"
 #include "UIWindow/Lottery/GuiLotteryEntryData.h"
 #include "UIWindow/StandIn/GuiStandIn.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/UIWindowManager.h"
 #include "lottery_replies.h"
 #include "lottery_test_env.h"
@@ -40,36 +42,47 @@ protected:
 
 }  // namespace
 
-TEST_F(LotteryModelTest, EachMissingSectionFailsWithItsOwnText)
+TEST_F(LotteryModelTest, EachMissingSectionFailsWithItsOwnLoggedProblem)
 {
+    // The player reads the common failure text; the log names the problem.
+    const std::string failed = ns_ReplyFailure::text();
+    ASSERT_FALSE(failed.empty());
     struct Case
     {
         const char* szName;
         std::string strReply;
         int nResult;
-        const char* szError;
+        std::string strError;  // what the player reads
+        const char* szLogged;  // the problem logged, or nullptr
     } cases[] = {
-        {"not JSON", "{\"code\":1,", -2, "bad json string"},
-        {"root an array", "[1,2]", -3, "root is not object"},
-        {"no info", "{\"code\":1}", -3, "key info is not object"},
-        {"info a text", "{\"code\":1,\"info\":\"x\"}", -3, "key info is not object"},
-        {"no Goods", drawReply({kViewGoods, kRecord, kUser, kBuy}), -3, "key Goods is not object"},
-        {"Goods an array", drawReply({"\"Goods\":[]", kViewGoods, kRecord, kUser, kBuy}), -3, "key Goods is not object"},
-        {"no ViewGoods", drawReply({kGoodsTen, kRecord, kUser, kBuy}), -3, "key ViewGoods is not array"},
-        {"ViewGoods an object", drawReply({kGoodsTen, "\"ViewGoods\":{}", kRecord, kUser, kBuy}), -3,
+        {"not JSON", "{\"code\":1,", -2, failed, "bad json string"},
+        {"root an array", "[1,2]", -3, failed, "root is not object"},
+        {"no info", "{\"code\":1}", -3, failed, "key info is not object"},
+        {"info a text", "{\"code\":1,\"info\":\"x\"}", -3, failed, "key info is not object"},
+        {"no Goods", drawReply({kViewGoods, kRecord, kUser, kBuy}), -3, failed, "key Goods is not object"},
+        {"Goods an array", drawReply({"\"Goods\":[]", kViewGoods, kRecord, kUser, kBuy}), -3, failed,
+         "key Goods is not object"},
+        {"no ViewGoods", drawReply({kGoodsTen, kRecord, kUser, kBuy}), -3, failed, "key ViewGoods is not array"},
+        {"ViewGoods an object", drawReply({kGoodsTen, "\"ViewGoods\":{}", kRecord, kUser, kBuy}), -3, failed,
          "key ViewGoods is not array"},
-        {"no LotteryRecord", drawReply({kGoodsTen, kViewGoods, kUser, kBuy}), -3, "key LotteryRecord is not object"},
-        {"no TNUser", drawReply({kGoodsTen, kViewGoods, kRecord, kBuy}), -3, "key TNUser is not object"},
-        {"no BuyGoods", drawReply({kGoodsTen, kViewGoods, kRecord, kUser}), -3, "key BuyGoods is not object"},
-        {"code 3", "{\"code\":3,\"errMsg\":\"Not enough diamonds\",\"info\":{}}", 3, "Not enough diamonds"},
-        {"code 0 without a text", "{\"code\":0,\"info\":{}}", 0, "<untouched>"},
-        {"no code", "{\"info\":{}}", 0, "<untouched>"},
+        {"no LotteryRecord", drawReply({kGoodsTen, kViewGoods, kUser, kBuy}), -3, failed,
+         "key LotteryRecord is not object"},
+        {"no TNUser", drawReply({kGoodsTen, kViewGoods, kRecord, kBuy}), -3, failed, "key TNUser is not object"},
+        {"no BuyGoods", drawReply({kGoodsTen, kViewGoods, kRecord, kUser}), -3, failed, "key BuyGoods is not object"},
+        {"code 3", "{\"code\":3,\"errMsg\":\"钻石不足\",\"info\":{}}", 3, "钻石不足", nullptr},
+        {"code 0 without a text", "{\"code\":0,\"info\":{}}", 0, "<untouched>", nullptr},
+        {"no code", "{\"info\":{}}", 0, "<untouched>", nullptr},
     };
+    const std::string strLogged = "CGUILotteryModel::praseJsonString: ";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szName);
         std::string error;
+        const int nLinesBefore = d.logLines(strLogged);
+        const int nProblemBefore = c.szLogged ? d.logLines(strLogged + c.szLogged) : 0;
         EXPECT_EQ(c.nResult, parse(c.strReply, &error));
-        EXPECT_EQ(c.szError, error);
+        EXPECT_EQ(c.strError, error);
+        EXPECT_EQ(nLinesBefore + (c.szLogged ? 1 : 0), d.logLines(strLogged));
+        if (c.szLogged) { EXPECT_EQ(nProblemBefore + 1, d.logLines(strLogged + c.szLogged)); }
         // Nothing of a refused reply reaches the stores.
         EXPECT_EQ("100/20000", currencies());
         EXPECT_EQ("-,-,-,-,-,-", cachedLottery());
@@ -77,7 +90,8 @@ TEST_F(LotteryModelTest, EachMissingSectionFailsWithItsOwnText)
     }
     std::string error;
     EXPECT_EQ(-1, model()->praseJsonString(nullptr, error));
-    EXPECT_EQ("aJsonString is null", error);
+    EXPECT_EQ(failed, error);
+    EXPECT_EQ(1, d.logLines(strLogged + "aJsonString is null"));
 
     // Replies that are no reply leave the last draw as it was.
     ASSERT_EQ(1, parse(tenDraw()));
