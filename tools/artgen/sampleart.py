@@ -3,9 +3,10 @@ monster and other icons), and for the few the program names itself, that no othe
 artgen draws, into images/.
 
 The names are read from the stand-in server's sample tables, so a row added there gets its
-picture on the next build. Each kind of column has one grey template drawn once; a name's
-picture is that template tinted with a colour taken from the name, so two icons of one kind
-differ and the same name always gives the same bytes."""
+picture on the next build. A row's table, name and type say what it shows (a hero's face, a
+book, a key, a gene...); each kind has one grey template drawn once, and a name's picture is
+that template tinted with a colour taken from the name, so two icons of one kind differ and the
+same name always gives the same bytes."""
 import json
 import math
 import os
@@ -31,7 +32,7 @@ TABLE_KINDS = {
     "GoodsDefinition": {"GoodsIcon": ("stone", 64, 64)},
     "SymbolDefinition": {"SymbolIcon": ("rune", 64, 64)},
     "SkillDefinition": {"SkillIcon": ("star", 64, 64), "SkillAnimationIcon": ("star", 64, 64)},
-    "EquipPropDefinition": {"EquipSmallIcon": ("shield", 64, 64), "EquipLargeIcon": ("shield", 64, 64)},
+    "EquipPropDefinition": {"EquipSmallIcon": ("arms", 64, 64), "EquipLargeIcon": ("arms", 64, 64)},
     "DepositDefinition": {"DepositIcon": ("diamond", 64, 64)},
     "GiftDefinition": {"Icon": ("gift", 64, 64)},
     "AchievementDefinition": {"AchievementIcon": ("star", 64, 64)},
@@ -54,7 +55,7 @@ NAME_WORDS = {
 
 # A goods row's kind when its name says nothing: 11 and 12 remould stones and their pieces, 13
 # and 14 genes and theirs, 15 team equipment, 16 pieces of other goods (the windows mark pieces).
-GOODS_TYPE_KINDS = {11: "stone", 12: "stone", 13: "helix", 14: "helix", 15: "shield", 16: "piece"}
+GOODS_TYPE_KINDS = {11: "stone", 12: "stone", 13: "helix", 14: "helix", 15: "arms", 16: "piece"}
 
 # Kinds whose colour says what they are, whatever their name: gold coins and blue diamonds.
 KIND_TINTS = {"coin": (250, 196, 60), "diamond": (120, 200, 255)}
@@ -298,6 +299,38 @@ def arc(cx, cy, rx, ry, start, stop, steps=24):
              cy + ry * math.sin(math.radians(start + (stop - start) * i / steps))) for i in range(steps + 1)]
 
 
+def sword(img, ox, oy, size, turn=1):
+    """A sword pointing up and right (turn -1: up and left) from its guard at (ox, oy): blade,
+    cross guard, grip and pommel."""
+    grey = lambda v: (v, v, v, 255)  # noqa: E731
+    d = math.sqrt(0.5)
+    at = lambda s, t: (ox + turn * size * (s + t) * d, oy + size * (t - s) * d)  # noqa: E731
+    outlined(img, [at(0, -0.065), at(0.46, -0.065), at(0.56, 0), at(0.46, 0.065), at(0, 0.065)], grey(245))
+    img.polygon(bar(at(0.03, 0), at(0.46, 0), 1.6), grey(190))
+    outlined(img, [at(-0.22, -0.04), at(0, -0.04), at(0, 0.04), at(-0.22, 0.04)], grey(120))
+    outlined(img, [at(-0.03, -0.19), at(0.03, -0.19), at(0.03, 0.19), at(-0.03, 0.19)], grey(170))
+    px, py = at(-0.26, 0)
+    img.circle(px, py, size * 0.075, EDGE)
+    img.circle(px, py, size * 0.05, grey(170))
+
+
+def shield(img, x0, y0, x1, y1):
+    """A shield with a rim and a cross filling the box: flat on top, round to a point below."""
+    grey = lambda v: (v, v, v, 255)  # noqa: E731
+    cx, rx, ry, cy = (x0 + x1) / 2.0, (x1 - x0) / 2.0, (y1 - y0) * 0.6, y0 + (y1 - y0) * 0.4
+
+    def outline(inset):
+        sides = [(cx + (rx - inset) * math.cos(math.radians(a)), cy + (ry - inset) * math.sin(math.radians(a)))
+                 for a in range(0, 181, 10)]
+        return [(x0 + inset, y0 + inset), (x1 - inset, y0 + inset)] + sides
+    outlined(img, outline(0), grey(165))
+    inset = rx * 0.2
+    img.polygon(outline(inset), grey(240))
+    bw, bottom = rx * 0.14, y1 - inset * 1.4
+    img.polygon([(cx - bw, y0 + inset), (cx + bw, y0 + inset), (cx + bw, bottom), (cx - bw, bottom)], grey(165))
+    img.polygon([(x0 + inset, cy - bw), (x1 - inset, cy - bw), (x1 - inset, cy + bw), (x0 + inset, cy + bw)], grey(165))
+
+
 def item(img, kind, w, h):
     """Draws an item's picture over the tile: shapes in light greys in a dark edge, so the tint
     keeps them readable. Returns False for a kind it does not know."""
@@ -389,30 +422,14 @@ def item(img, kind, w, h):
             for x, y in strand:
                 img.circle(x, y, w * 0.045, fill)
     elif kind == "sword":
-        # A sword pointing up and right: blade, cross guard, grip and pommel.
-        ox, oy = w * 0.36, h * 0.64
-        dx, dy = math.sqrt(0.5), -math.sqrt(0.5)
-        at = lambda s, t: (ox + w * (s * dx - t * dy), oy + h * (s * dy + t * dx))  # noqa: E731
-        blade = [at(0, -0.065), at(0.46, -0.065), at(0.56, 0), at(0.46, 0.065), at(0, 0.065)]
-        guard = [at(-0.03, -0.19), at(0.03, -0.19), at(0.03, 0.19), at(-0.03, 0.19)]
-        grip = [at(-0.22, -0.04), at(0, -0.04), at(0, 0.04), at(-0.22, 0.04)]
-        outlined(img, blade, grey(245))
-        img.polygon(bar(at(0.03, 0), at(0.46, 0), 1.6), grey(190))
-        outlined(img, grip, grey(120))
-        outlined(img, guard, grey(170))
-        px, py = at(-0.26, 0)
-        img.circle(px, py, w * 0.075, EDGE)
-        img.circle(px, py, w * 0.05, grey(170))
+        sword(img, w * 0.36, h * 0.64, w)
     elif kind == "shield":
-        # A shield with a rim and a cross: team equipment.
-        outline = [P(0.20, 0.16), P(0.80, 0.16)] + arc(cx, h * 0.44, w * 0.30, h * 0.44, 0, 90, 12)[:-1] + \
-            arc(cx, h * 0.44, w * 0.30, h * 0.44, 90, 180, 12)
-        outlined(img, outline, grey(165))
-        inner = [P(0.26, 0.22), P(0.74, 0.22)] + arc(cx, h * 0.44, w * 0.24, h * 0.37, 0, 90, 12)[:-1] + \
-            arc(cx, h * 0.44, w * 0.24, h * 0.37, 90, 180, 12)
-        img.polygon(inner, grey(240))
-        img.polygon([P(0.46, 0.22), P(0.54, 0.22), P(0.54, 0.80), P(0.46, 0.80)], grey(165))
-        img.polygon([P(0.26, 0.40), P(0.74, 0.40), P(0.74, 0.48), P(0.26, 0.48)], grey(165))
+        shield(img, w * 0.20, h * 0.16, w * 0.80, h * 0.88)
+    elif kind == "arms":
+        # Team equipment, whatever it is: a shield over two crossed swords.
+        sword(img, w * 0.35, h * 0.65, w * 1.1)
+        sword(img, w * 0.65, h * 0.65, w * 1.1, -1)
+        shield(img, w * 0.32, h * 0.28, w * 0.68, h * 0.80)
     elif kind == "rune":
         # A rune: a rounded stone with a sign cut into it.
         img.rounded(w * 0.22, h * 0.12, w * 0.78, h * 0.88, w * 0.2, EDGE)
