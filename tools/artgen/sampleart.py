@@ -68,7 +68,7 @@ CODE_IMAGES = [
     ("Lottery_Icon_GoldDragon.png", "coin", 64, 64),
     ("Lottery_Icon_Hero.png", "portrait", 64, 64),
     ("Lottery_Icon_Hero_Chips.png", "piece", 64, 64),
-    ("Lottery_Icon_Power.png", "bottle", 64, 64),
+    ("Lottery_Icon_Power.png", "loaf", 64, 64),  # the dial's food, which gives stamina
     ("Lottery_Icon_Skill.png", "star", 64, 64),
     ("pearlBlock.png", "tile", 64, 64),
     ("bomb_6.png", "star", 64, 64),
