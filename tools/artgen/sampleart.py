@@ -75,6 +75,7 @@ CODE_IMAGES = [
     ("recommend.png", "star", 48, 48),
 ] + [("bomb_%d%s.png" % (kind, suffix), "star", 64, 64)
      for kind in (1, 3, 4) for suffix in [""] + ["_%d" % colour for colour in range(1, 6)]] + [
+    # Players' photos (the chat's senders) and the lottery dial's sectors before a draw.
     ("littlecard%04d.png" % n, "portrait", 64, 64) for n in range(1, 7)
 ] + [
     ("indexBG%d.png" % n, "tile", 40, 40) for n in range(1, 5)
