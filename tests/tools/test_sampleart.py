@@ -57,7 +57,7 @@ EXPECTED = [  # image, template, width, height
     ("g_gene.png", "helix", 64, 64), ("g_gene_piece.png", "helix", 64, 64),
     ("g_goods_piece.png", "piece", 64, 64), ("g_blade.png", "sword", 64, 64), ("g_equip.png", "arms", 64, 64),
     ("g_odd.png", "stone", 64, 64),
-    ("k_nectar.png", "drop", 64, 64), ("k_wall.png", "star", 64, 64),
+    ("k_nectar.png", "drop", 64, 64), ("k_wall.png", "skill", 64, 64),
     ("y.png", "rune", 64, 64), ("d.png", "diamond", 64, 64), ("q.png", "arms", 64, 64),
     ("w.png", "tile", 64, 64),
 ]

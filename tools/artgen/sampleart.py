@@ -31,7 +31,7 @@ TABLE_KINDS = {
     "SubGoodsDefinition": {"SmallIcon": ("loaf", 64, 64)},
     "GoodsDefinition": {"GoodsIcon": ("stone", 64, 64)},
     "SymbolDefinition": {"SymbolIcon": ("rune", 64, 64)},
-    "SkillDefinition": {"SkillIcon": ("star", 64, 64), "SkillAnimationIcon": ("star", 64, 64)},
+    "SkillDefinition": {"SkillIcon": ("skill", 64, 64), "SkillAnimationIcon": ("skill", 64, 64)},
     "EquipPropDefinition": {"EquipSmallIcon": ("arms", 64, 64), "EquipLargeIcon": ("arms", 64, 64)},
     "DepositDefinition": {"DepositIcon": ("diamond", 64, 64)},
     "GiftDefinition": {"Icon": ("gift", 64, 64)},
@@ -69,7 +69,7 @@ CODE_IMAGES = [
     ("Lottery_Icon_Hero.png", "portrait", 64, 64),
     ("Lottery_Icon_Hero_Chips.png", "piece", 64, 64),
     ("Lottery_Icon_Power.png", "loaf", 64, 64),  # the dial's food, which gives stamina
-    ("Lottery_Icon_Skill.png", "star", 64, 64),
+    ("Lottery_Icon_Skill.png", "skill", 64, 64),
     ("pearlBlock.png", "tile", 64, 64),
     ("bomb_6.png", "star", 64, 64),
     ("recommend.png", "star", 48, 48),
@@ -438,6 +438,18 @@ def item(img, kind, w, h):
         img.rounded(w * 0.29, h * 0.19, w * 0.71, h * 0.81, w * 0.15, grey(240))
         for a, b in ((P(0.43, 0.28), P(0.43, 0.74)), (P(0.43, 0.30), P(0.60, 0.42)), (P(0.43, 0.46), P(0.60, 0.58))):
             img.polygon(bar(a, b, w * 0.07), grey(75))
+    elif kind == "bottle":
+        # A potion: a round flask with a stoppered neck and a shine.
+        img.rounded(cx - w * 0.11, h * 0.11, cx + w * 0.11, h * 0.38, 3, EDGE)
+        img.circle(cx, h * 0.6, w * 0.29, EDGE)
+        img.rounded(cx - w * 0.08, h * 0.14, cx + w * 0.08, h * 0.38, 2, grey(165))
+        img.circle(cx, h * 0.6, w * 0.265, grey(245))
+        img.rounded(cx - w * 0.11, h * 0.11, cx + w * 0.11, h * 0.19, 2, grey(120))
+        img.circle(cx - w * 0.09, h * 0.52, w * 0.06, grey(255))
+    elif kind == "skill":
+        # A skill: a bright star in a dark edge with a raised middle.
+        outlined(img, artgen.star_points(cx, h / 2.0 + 1, w * 0.38, w * 0.16), grey(250))
+        img.polygon(artgen.star_points(cx, h / 2.0 + 1, w * 0.19, w * 0.08), grey(205))
     elif kind == "coin":
         # A coin: a rim round a raised star, with a shine.
         img.circle(cx, h * 0.5, w * 0.34, EDGE)
@@ -481,10 +493,6 @@ def template(kind, w, h):
         img.rounded(cx - w * 0.25, h * 0.13, cx + w * 0.25, h * 0.30, w * 0.08, grey(110))
         img.circle(cx - w * 0.09, h * 0.40, w * 0.035, (30, 30, 30, 255))
         img.circle(cx + w * 0.09, h * 0.40, w * 0.035, (30, 30, 30, 255))
-    elif kind == "bottle":
-        img.rounded(cx - w * 0.08, h * 0.14, cx + w * 0.08, h * 0.36, 2, grey(150))
-        img.circle(cx, h * 0.6, w * 0.27, grey(250))
-        img.circle(cx - w * 0.09, h * 0.52, w * 0.06, (255, 255, 255, 255))
     elif kind == "star":
         img.polygon(artgen.star_points(cx, h / 2.0 + 1, w * 0.38, w * 0.16), grey(250))
     elif kind == "gift":
