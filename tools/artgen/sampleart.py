@@ -3,10 +3,12 @@ monster and other icons), and for the few the program names itself, that no othe
 artgen draws, into images/.
 
 The names are read from the stand-in server's sample tables, so a row added there gets its
-picture on the next build. Each kind of column has one grey template drawn once; a name's
-picture is that template tinted with a colour taken from the name, so two icons of one kind
-differ and the same name always gives the same bytes."""
+picture on the next build. A row's table, name and type say what it shows (a hero's face, a
+book, a key, a gene...); each kind has one grey template drawn once, and a name's picture is
+that template tinted with a colour taken from the name, so two icons of one kind differ and the
+same name always gives the same bytes."""
 import json
+import math
 import os
 import zlib
 
@@ -17,33 +19,63 @@ from raster import Canvas, in_rounded
 TABLE_DIRS = [os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "server", "data", p)
               for p in ("definitions", os.path.join("worldmap", "definitions"))]
 
-# Column name -> (template, width, height). Columns not listed but naming a ".png" get the tile.
-KINDS = {
-    "SmallIcon": ("portrait", 64, 64),
-    "LargeIcon": ("portrait", 96, 128),
-    "PieceIcon": ("piece", 64, 64),
-    "MonsterIcon": ("portrait", 64, 64),
-    "SpeakerIcon": ("portrait", 64, 64),
-    "GoodsIcon": ("bottle", 64, 64),
-    "SkillIcon": ("star", 64, 64),
-    "SkillAnimationIcon": ("star", 64, 64),
+# How the pictures of a table's image columns are chosen: table -> {column: (template, width,
+# height)}. Columns not listed but naming a ".png" get the tile at 64 x 64. Heroes, monsters and
+# speakers are faces; goods, cards and other items show what they are.
+TABLE_KINDS = {
+    "HeroDefinition": {"SmallIcon": ("portrait", 64, 64), "LargeIcon": ("portrait", 96, 128),
+                       "PieceIcon": ("piece", 64, 64)},
+    "MonsterDefinition": {"MonsterIcon": ("portrait", 64, 64)},
+    "UserGuideStepDefinition": {"SpeakerIcon": ("portrait", 64, 64)},
+    "ExpCardDefinition": {"SmallIcon": ("book", 64, 64)},
+    "SubGoodsDefinition": {"SmallIcon": ("loaf", 64, 64)},
+    "GoodsDefinition": {"GoodsIcon": ("stone", 64, 64)},
+    "SymbolDefinition": {"SymbolIcon": ("rune", 64, 64)},
+    "SkillDefinition": {"SkillIcon": ("skill", 64, 64), "SkillAnimationIcon": ("skill", 64, 64)},
+    "EquipPropDefinition": {"EquipSmallIcon": ("arms", 64, 64), "EquipLargeIcon": ("arms", 64, 64)},
+    "DepositDefinition": {"DepositIcon": ("diamond", 64, 64)},
+    "GiftDefinition": {"Icon": ("gift", 64, 64)},
+    "AchievementDefinition": {"AchievementIcon": ("star", 64, 64)},
 }
+
+# An item's own name can say what it is (a potion, a key, a gene...): the first entry with a word
+# in the name gives the template. The skill table only listens to the words of its own list, so
+# a skill named after a stone wall stays a skill's star.
+ITEM_WORDS = [
+    (("钻石",), "diamond"), (("金币",), "coin"), (("经验",), "book"), (("药", "剂"), "bottle"),
+    (("甘露",), "drop"), (("羽",), "feather"), (("面包", "饼", "肉", "果"), "loaf"), (("钥",), "key"),
+    (("基因",), "helix"), (("符文",), "rune"), (("刃", "剑", "矛", "枪", "刀"), "sword"), (("盾",), "shield"),
+    (("石", "晶"), "stone"),
+]
+NAME_WORDS = {
+    "GoodsDefinition": ("GoodsName", ITEM_WORDS),
+    "SubGoodsDefinition": ("SubGoodsName", ITEM_WORDS),
+    "SkillDefinition": ("SkillName", [(("甘露",), "drop")]),
+}
+
+# A goods row's kind when its name says nothing: 11 and 12 remould stones and their pieces, 13
+# and 14 genes and theirs, 15 team equipment, 16 pieces of other goods (the windows mark pieces).
+GOODS_TYPE_KINDS = {11: "stone", 12: "stone", 13: "helix", 14: "helix", 15: "arms", 16: "piece"}
+
+# Kinds whose colour says what they are, whatever their name: gold coins and blue diamonds.
+KIND_TINTS = {"coin": (250, 196, 60), "diamond": (120, 200, 255)}
 
 
 # Images the program names itself and no other part of artgen draws: (name, template, w, h).
 CODE_IMAGES = [
     ("FriendIcon.png", "portrait", 48, 48),
-    ("Lottery_Icon_Exp.png", "bottle", 64, 64),
-    ("Lottery_Icon_GoldDragon.png", "star", 64, 64),
+    ("Lottery_Icon_Exp.png", "book", 64, 64),
+    ("Lottery_Icon_GoldDragon.png", "coin", 64, 64),
     ("Lottery_Icon_Hero.png", "portrait", 64, 64),
     ("Lottery_Icon_Hero_Chips.png", "piece", 64, 64),
-    ("Lottery_Icon_Power.png", "bottle", 64, 64),
-    ("Lottery_Icon_Skill.png", "star", 64, 64),
+    ("Lottery_Icon_Power.png", "loaf", 64, 64),  # the dial's food, which gives stamina
+    ("Lottery_Icon_Skill.png", "skill", 64, 64),
     ("pearlBlock.png", "tile", 64, 64),
     ("bomb_6.png", "star", 64, 64),
     ("recommend.png", "star", 48, 48),
 ] + [("bomb_%d%s.png" % (kind, suffix), "star", 64, 64)
      for kind in (1, 3, 4) for suffix in [""] + ["_%d" % colour for colour in range(1, 6)]] + [
+    # Players' photos (the chat's senders) and the lottery dial's sectors before a draw.
     ("littlecard%04d.png" % n, "portrait", 64, 64) for n in range(1, 7)
 ] + [
     ("indexBG%d.png" % n, "tile", 40, 40) for n in range(1, 5)
@@ -59,7 +91,7 @@ CODE_IMAGES = [
     # (the day states "HaveGeted.png" and "OutOfDate.png" are drawn below as stamps)
     ("hot_Running.png", "star", 100, 30), ("soonToStart.png", "tile", 100, 30), ("haveEnded.png", "tile", 100, 30),
     # The resolve preview's experience icon (the storage goods window's captions are drawn below).
-    ("Icon_Exp.png", "bottle", 64, 64),
+    ("Icon_Exp.png", "book", 64, 64),
 ] + [
     # The activity windows' award frames and goal beads, and the hub's islands.
     ("littlecard_frame_%s.png" % kind, "tile", 64, 64) for kind in ("piece", "exp", "skill", "symbol")
@@ -79,6 +111,11 @@ CODE_IMAGES = [
     # The friend troop picker's page dots, dim and lit.
     ("PageDot00.png", "tile", 20, 20), ("PageDot01.png", "star", 20, 20),
 ]
+
+
+# Goods the window gallery adds to the sample tables (a gene, and a remould stone with its pieces)
+# name these pictures: (name, template, w, h).
+GALLERY_GOODS = [("goods_1311.png", "helix", 64, 64), ("goods_1111.png", "stone", 64, 64)]
 
 
 def mark(right):
@@ -180,10 +217,31 @@ def lottery_dial(size=360):
     return img
 
 
-def table_images():
-    """(column, image name) of every ".png" value in the sample tables, sorted, unique by name."""
+def _row_kind(table, row, default, least_exp):
+    """(kind the row's name gives or None, kind its type or table gives) of one row."""
+    named = None
+    if table in NAME_WORDS:
+        column, words = NAME_WORDS[table]
+        name = row.get(column)
+        name = name if isinstance(name, str) else ""
+        named = next((kind for keys, kind in words if any(k in name for k in keys)), None)
+    typed = default
+    if table == "GoodsDefinition":
+        typed = GOODS_TYPE_KINDS.get(row.get("GoodsType"), default)
+    elif table == "ExpCardDefinition":
+        # The cards worth more than the least of them are the big books.
+        exp = row.get("BaseExperience")
+        typed = "bigbook" if isinstance(exp, (int, float)) and least_exp is not None and exp > least_exp else "book"
+    return named, typed
+
+
+def table_images(folders=None):
+    """(column, image name, template, width, height) of every ".png" value in the sample tables,
+    sorted, unique by name. The first table and column naming an image decide its size and
+    template; the template follows what every row of that table naming the image is (by name,
+    else by type), or the column's own when the rows disagree."""
     found = {}
-    for folder in TABLE_DIRS:
+    for folder in TABLE_DIRS if folders is None else folders:
         if not os.path.isdir(folder):
             continue
         for file_name in sorted(os.listdir(folder)):
@@ -191,12 +249,233 @@ def table_images():
                 continue
             with open(os.path.join(folder, file_name), encoding="utf-8") as f:
                 data = json.load(f)
-            for rows in data.values() if isinstance(data, dict) else []:
-                for row in rows if isinstance(rows, list) else []:
-                    for column, value in row.items() if isinstance(row, dict) else []:
+            for table, rows in data.items() if isinstance(data, dict) else []:
+                rows = [row for row in rows if isinstance(row, dict)] if isinstance(rows, list) else []
+                exps = [row["BaseExperience"] for row in rows if isinstance(row.get("BaseExperience"), (int, float))]
+                least_exp = min(exps) if exps else None
+                for row in rows:
+                    for column, value in row.items():
                         if isinstance(value, str) and value.endswith(".png") and "/" not in value:
-                            found.setdefault(value, column)
-    return sorted((column, name) for name, column in found.items())
+                            entry = found.setdefault(value, (table, column, []))
+                            if entry[:2] == (table, column):
+                                entry[2].append((row, least_exp))
+    out = []
+    for name, (table, column, rows) in found.items():
+        default, w, h = TABLE_KINDS.get(table, {}).get(column, ("tile", 64, 64))
+        kinds = [_row_kind(table, row, default, least_exp) for row, least_exp in rows]
+        named = {k[0] for k in kinds}
+        typed = {k[1] for k in kinds}
+        if len(named) == 1 and None not in named:
+            kind = named.pop()
+        elif len(typed) == 1:
+            kind = typed.pop()
+        else:
+            kind = default
+        out.append((column, name, kind, w, h))
+    return sorted(out)
+
+
+# The eight directions an outline is drawn in around a shape before the shape itself.
+AROUND = [(math.cos(a * math.pi / 4), math.sin(a * math.pi / 4)) for a in range(8)]
+EDGE = (70, 70, 70, 255)
+
+
+def outlined(img, points, fill, edge=1.6):
+    """A polygon in a dark edge: the outline drawn shifted all round, then the shape."""
+    for dx, dy in AROUND:
+        img.polygon([(x + dx * edge, y + dy * edge) for x, y in points], EDGE)
+    img.polygon(points, fill)
+
+
+def bar(a, b, width):
+    """The four corners of a straight bar of the width from point a to point b."""
+    length = math.hypot(b[0] - a[0], b[1] - a[1]) or 1.0
+    nx, ny = -(b[1] - a[1]) / length * width / 2.0, (b[0] - a[0]) / length * width / 2.0
+    return [(a[0] + nx, a[1] + ny), (b[0] + nx, b[1] + ny), (b[0] - nx, b[1] - ny), (a[0] - nx, a[1] - ny)]
+
+
+def arc(cx, cy, rx, ry, start, stop, steps=24):
+    """Points on an ellipse from angle start to stop (degrees, 0 to the right, clockwise on screen)."""
+    return [(cx + rx * math.cos(math.radians(start + (stop - start) * i / steps)),
+             cy + ry * math.sin(math.radians(start + (stop - start) * i / steps))) for i in range(steps + 1)]
+
+
+def sword(img, ox, oy, size, turn=1):
+    """A sword pointing up and right (turn -1: up and left) from its guard at (ox, oy): blade,
+    cross guard, grip and pommel."""
+    grey = lambda v: (v, v, v, 255)  # noqa: E731
+    d = math.sqrt(0.5)
+    at = lambda s, t: (ox + turn * size * (s + t) * d, oy + size * (t - s) * d)  # noqa: E731
+    outlined(img, [at(0, -0.065), at(0.46, -0.065), at(0.56, 0), at(0.46, 0.065), at(0, 0.065)], grey(245))
+    img.polygon(bar(at(0.03, 0), at(0.46, 0), 1.6), grey(190))
+    outlined(img, [at(-0.22, -0.04), at(0, -0.04), at(0, 0.04), at(-0.22, 0.04)], grey(120))
+    outlined(img, [at(-0.03, -0.19), at(0.03, -0.19), at(0.03, 0.19), at(-0.03, 0.19)], grey(170))
+    px, py = at(-0.26, 0)
+    img.circle(px, py, size * 0.075, EDGE)
+    img.circle(px, py, size * 0.05, grey(170))
+
+
+def shield(img, x0, y0, x1, y1):
+    """A shield with a rim and a cross filling the box: flat on top, round to a point below."""
+    grey = lambda v: (v, v, v, 255)  # noqa: E731
+    cx, rx, ry, cy = (x0 + x1) / 2.0, (x1 - x0) / 2.0, (y1 - y0) * 0.6, y0 + (y1 - y0) * 0.4
+
+    def outline(inset):
+        sides = [(cx + (rx - inset) * math.cos(math.radians(a)), cy + (ry - inset) * math.sin(math.radians(a)))
+                 for a in range(0, 181, 10)]
+        return [(x0 + inset, y0 + inset), (x1 - inset, y0 + inset)] + sides
+    outlined(img, outline(0), grey(165))
+    inset = rx * 0.2
+    img.polygon(outline(inset), grey(240))
+    bw, bottom = rx * 0.14, y1 - inset * 1.4
+    img.polygon([(cx - bw, y0 + inset), (cx + bw, y0 + inset), (cx + bw, bottom), (cx - bw, bottom)], grey(165))
+    img.polygon([(x0 + inset, cy - bw), (x1 - inset, cy - bw), (x1 - inset, cy + bw), (x0 + inset, cy + bw)], grey(165))
+
+
+def item(img, kind, w, h):
+    """Draws an item's picture over the tile: shapes in light greys in a dark edge, so the tint
+    keeps them readable. Returns False for a kind it does not know."""
+    grey = lambda v: (v, v, v, 255)  # noqa: E731
+    cx = w / 2.0
+    P = lambda fx, fy: (w * fx, h * fy)  # noqa: E731
+    if kind in ("book", "bigbook"):
+        # A closed book from the front, its pages showing along the right and the bottom; the big
+        # one is larger and thicker, with a ribbon.
+        big = kind == "bigbook"
+        x0, y0, x1, y1 = (0.18, 0.12, 0.82, 0.84) if big else (0.28, 0.20, 0.72, 0.80)
+        pages = 0.07 if big else 0.04
+        outlined(img, [P(x0, y0), P(x1, y0), P(x1, y1), P(x0, y1)], grey(250))
+        for i in range(1, 4 if big else 3):
+            y = y1 - pages * i / (4 if big else 3)
+            img.polygon(bar(P(x0 + pages, y), P(x1, y), 1), grey(190))
+        cover = [P(x0, y0), P(x1 - pages, y0), P(x1 - pages, y1 - pages), P(x0, y1 - pages)]
+        img.polygon(cover, grey(175))
+        img.polygon([P(x0, y0), P(x0 + 0.08, y0), P(x0 + 0.08, y1 - pages), P(x0, y1 - pages)], grey(115))
+        mid = (x0 + 0.08 + x1 - pages) / 2.0
+        img.polygon(artgen.star_points(w * mid, h * (y0 + (y1 - y0) * 0.38), w * 0.11, w * 0.045), grey(250))
+        img.polygon([P(mid - 0.11, y0 + (y1 - y0) * 0.66), P(mid + 0.11, y0 + (y1 - y0) * 0.66),
+                     P(mid + 0.11, y0 + (y1 - y0) * 0.66 + 0.05), P(mid - 0.11, y0 + (y1 - y0) * 0.66 + 0.05)],
+                    grey(235))
+        if big:
+            outlined(img, [P(0.62, y1 - 0.02), P(0.70, y1 - 0.02), P(0.70, 0.95), P(0.66, 0.91), P(0.62, 0.95)],
+                     grey(140), 1.2)
+    elif kind == "loaf":
+        # A loaf of bread: a domed top with three cuts over a flat base.
+        dome = arc(cx, h * 0.52, w * 0.34, h * 0.26, 180, 360) + [P(0.84, 0.74), P(0.16, 0.74)]
+        outlined(img, dome, grey(215))
+        img.polygon(arc(cx, h * 0.52, w * 0.30, h * 0.21, 180, 360), grey(245))
+        img.polygon([P(0.16, 0.62), P(0.84, 0.62), P(0.84, 0.74), P(0.16, 0.74)], grey(170))
+        for fx in (0.34, 0.5, 0.66):
+            img.polygon(bar(P(fx - 0.05, 0.48), P(fx + 0.04, 0.36), w * 0.05), grey(150))
+    elif kind == "key":
+        # A key lying across: a round bow with a hole, the shaft and two teeth.
+        outlined(img, bar(P(0.42, 0.44), P(0.86, 0.44), h * 0.10), grey(240))
+        outlined(img, [P(0.66, 0.44), P(0.73, 0.44), P(0.73, 0.64), P(0.66, 0.64)], grey(240))
+        outlined(img, [P(0.78, 0.44), P(0.85, 0.44), P(0.85, 0.58), P(0.78, 0.58)], grey(240))
+        img.polygon(bar(P(0.42, 0.44), P(0.85, 0.44), h * 0.10), grey(240))
+        img.circle(w * 0.30, h * 0.44, w * 0.19, EDGE)
+        img.circle(w * 0.30, h * 0.44, w * 0.165, grey(240))
+        img.circle(w * 0.30, h * 0.44, w * 0.07, EDGE)
+        img.circle(w * 0.30, h * 0.44, w * 0.05, grey(200))
+    elif kind == "drop":
+        # A drop: a point at the top over a round body, with a shine.
+        d, r, cy = h * 0.46, w * 0.25, h * 0.62
+        turn = math.degrees(math.acos(r / d))
+        outlined(img, [(cx, cy - d)] + arc(cx, cy, r, r, -90 + turn, 270 - turn, 32), grey(235))
+        img.ellipse(cx - w * 0.09, cy - h * 0.02, w * 0.05, h * 0.09, grey(255))
+    elif kind == "feather":
+        # A feather laid slantwise: the vane about a darker quill.
+        a, b = P(0.26, 0.86), P(0.76, 0.14)
+        length = math.hypot(b[0] - a[0], b[1] - a[1])
+        ux, uy = (b[0] - a[0]) / length, (b[1] - a[1]) / length
+        left, right = [], []
+        for i in range(21):
+            t = 0.18 + 0.82 * i / 20.0
+            half = w * 0.15 * max(0.0, math.sin(math.pi * (t - 0.18) / 0.82)) ** 0.7
+            px, py = a[0] + ux * length * t, a[1] + uy * length * t
+            left.append((px - uy * half, py + ux * half))
+            right.append((px + uy * half, py - ux * half))
+        outlined(img, left + right[::-1], grey(240))
+        for t in (0.45, 0.62, 0.78):
+            px, py = a[0] + ux * length * t, a[1] + uy * length * t
+            img.polygon(bar((px, py), (px + uy * w * 0.12 - ux * 6, py - ux * w * 0.12 - uy * 6), 1.2), grey(185))
+        img.polygon(bar(a, (a[0] + ux * length * 0.96, a[1] + uy * length * 0.96), 2.2), grey(120))
+    elif kind == "stone":
+        # A cut crystal: a long six-sided stone, lit on the right.
+        outlined(img, [P(0.5, 0.12), P(0.74, 0.30), P(0.74, 0.70), P(0.5, 0.88), P(0.26, 0.70), P(0.26, 0.30)],
+                 grey(225))
+        img.polygon([P(0.5, 0.12), P(0.26, 0.30), P(0.26, 0.70), P(0.5, 0.88)], grey(160))
+        img.polygon([P(0.5, 0.12), P(0.57, 0.30), P(0.57, 0.70), P(0.5, 0.88), P(0.43, 0.70), P(0.43, 0.30)],
+                    grey(250))
+        img.polygon(bar(P(0.63, 0.36), P(0.63, 0.52), w * 0.04), grey(255))
+    elif kind == "helix":
+        # A gene: two twisted strands joined by rungs.
+        steps = 40
+        strands = [[(cx + side * w * 0.19 * math.sin(2 * math.pi * 1.25 * i / steps), h * (0.14 + 0.72 * i / steps))
+                    for i in range(steps + 1)] for side in (1, -1)]
+        for i in range(2, steps, 4):
+            (x0, y), (x1, _) = strands[0][i], strands[1][i]
+            if abs(x1 - x0) > w * 0.08:
+                img.polygon(bar((x0, y), (x1, y), 2.4), grey(140))
+        for strand, fill in zip(strands, (grey(250), grey(190))):
+            for x, y in strand:
+                img.circle(x, y, w * 0.065, EDGE)
+            for x, y in strand:
+                img.circle(x, y, w * 0.045, fill)
+    elif kind == "sword":
+        sword(img, w * 0.36, h * 0.64, w)
+    elif kind == "shield":
+        shield(img, w * 0.20, h * 0.16, w * 0.80, h * 0.88)
+    elif kind == "arms":
+        # Team equipment, whatever it is: a shield over two crossed swords.
+        sword(img, w * 0.35, h * 0.65, w * 1.1)
+        sword(img, w * 0.65, h * 0.65, w * 1.1, -1)
+        shield(img, w * 0.32, h * 0.28, w * 0.68, h * 0.80)
+    elif kind == "rune":
+        # A rune: a rounded stone with a sign cut into it.
+        img.rounded(w * 0.22, h * 0.12, w * 0.78, h * 0.88, w * 0.2, EDGE)
+        img.rounded(w * 0.25, h * 0.15, w * 0.75, h * 0.85, w * 0.18, grey(225))
+        img.rounded(w * 0.29, h * 0.19, w * 0.71, h * 0.81, w * 0.15, grey(240))
+        for a, b in ((P(0.43, 0.28), P(0.43, 0.74)), (P(0.43, 0.30), P(0.60, 0.42)), (P(0.43, 0.46), P(0.60, 0.58))):
+            img.polygon(bar(a, b, w * 0.07), grey(75))
+    elif kind == "bottle":
+        # A potion: a round flask with a stoppered neck and a shine.
+        img.rounded(cx - w * 0.11, h * 0.11, cx + w * 0.11, h * 0.38, 3, EDGE)
+        img.circle(cx, h * 0.6, w * 0.29, EDGE)
+        img.rounded(cx - w * 0.08, h * 0.14, cx + w * 0.08, h * 0.38, 2, grey(165))
+        img.circle(cx, h * 0.6, w * 0.265, grey(245))
+        img.rounded(cx - w * 0.11, h * 0.11, cx + w * 0.11, h * 0.19, 2, grey(120))
+        img.circle(cx - w * 0.09, h * 0.52, w * 0.06, grey(255))
+    elif kind == "skill":
+        # A skill: a bright star in a dark edge with a raised middle.
+        outlined(img, artgen.star_points(cx, h / 2.0 + 1, w * 0.38, w * 0.16), grey(250))
+        img.polygon(artgen.star_points(cx, h / 2.0 + 1, w * 0.19, w * 0.08), grey(205))
+    elif kind == "coin":
+        # A coin: a rim round a raised star, with a shine.
+        img.circle(cx, h * 0.5, w * 0.34, EDGE)
+        img.circle(cx, h * 0.5, w * 0.31, grey(215))
+        img.circle(cx, h * 0.5, w * 0.25, grey(245))
+        img.polygon(artgen.star_points(cx, h * 0.51, w * 0.15, w * 0.065), grey(185))
+        img.ellipse(cx - w * 0.12, h * 0.36, w * 0.05, h * 0.03, grey(255))
+    elif kind == "diamond":
+        # A cut diamond: a flat crown of facets over a point.
+        outline = [P(0.32, 0.20), P(0.68, 0.20), P(0.86, 0.40), P(0.5, 0.86), P(0.14, 0.40)]
+        outlined(img, outline, grey(200))
+        img.polygon([P(0.32, 0.20), P(0.68, 0.20), P(0.76, 0.40), P(0.24, 0.40)], grey(250))
+        img.polygon([P(0.14, 0.40), P(0.5, 0.40), P(0.5, 0.86)], grey(215))
+        img.polygon([P(0.5, 0.40), P(0.86, 0.40), P(0.5, 0.86)], grey(160))
+        img.polygon([P(0.38, 0.40), P(0.62, 0.40), P(0.5, 0.86)], grey(235))
+    elif kind == "piece":
+        # A card broken in two along a jagged line, its halves apart: pieces to collect.
+        crack = [(0.52, 0.14), (0.45, 0.32), (0.56, 0.50), (0.44, 0.68), (0.50, 0.86)]
+        halves = ([(0.20, 0.14)] + crack + [(0.20, 0.86)], [(0.80, 0.14)] + crack + [(0.80, 0.86)])
+        for half, (sx, sy), fill in zip(halves, ((-0.04, 0.03), (0.04, -0.03)), (grey(240), grey(215))):
+            outlined(img, [P(fx + sx, fy + sy) for fx, fy in half], fill)
+        img.circle(w * 0.68, h * 0.40, w * 0.07, grey(170))
+        img.polygon([P(0.17, 0.74), P(0.30, 0.60), P(0.40, 0.74)], grey(170))
+    else:
+        return False
+    return True
 
 
 def template(kind, w, h):
@@ -205,21 +484,15 @@ def template(kind, w, h):
     img.rounded(0, 0, w, h, 8, grey(120))
     img.rounded(3, 3, w - 3, h - 3, 6, grey(200))
     cx = w / 2.0
-    if kind == "portrait":
+    if item(img, kind, w, h):
+        pass
+    elif kind == "portrait":
         # A head and shoulders: the face light, the hair and body in the tint.
         img.rounded(cx - w * 0.36, h * 0.62, cx + w * 0.36, h - 3, w * 0.16, grey(150))
         img.circle(cx, h * 0.40, w * 0.24, grey(255))
         img.rounded(cx - w * 0.25, h * 0.13, cx + w * 0.25, h * 0.30, w * 0.08, grey(110))
         img.circle(cx - w * 0.09, h * 0.40, w * 0.035, (30, 30, 30, 255))
         img.circle(cx + w * 0.09, h * 0.40, w * 0.035, (30, 30, 30, 255))
-    elif kind == "piece":
-        img.rounded(w * 0.2, h * 0.3, w * 0.75, h * 0.8, 5, grey(250))
-        img.circle(w * 0.48, h * 0.26, w * 0.1, grey(250))
-        img.circle(w * 0.8, h * 0.55, w * 0.1, grey(250))
-    elif kind == "bottle":
-        img.rounded(cx - w * 0.08, h * 0.14, cx + w * 0.08, h * 0.36, 2, grey(150))
-        img.circle(cx, h * 0.6, w * 0.27, grey(250))
-        img.circle(cx - w * 0.09, h * 0.52, w * 0.06, (255, 255, 255, 255))
     elif kind == "star":
         img.polygon(artgen.star_points(cx, h / 2.0 + 1, w * 0.38, w * 0.16), grey(250))
     elif kind == "gift":
@@ -257,25 +530,14 @@ def images(already):
     """(name, canvas) for every table image whose name is not in the set already made."""
     templates = {}
     out = []
-    for column, name in table_images():
-        if name in already:
-            continue
-        kind, w, h = KINDS.get(column, ("tile", 64, 64))
-        if name.startswith("gift_"):
-            kind = "gift"  # the activities' icons: a wrapped box, not a bare tile
-        elif name.startswith("achievement_"):
-            kind = "star"  # an achievement's badge
-        key = (kind, w, h)
-        if key not in templates:
-            templates[key] = template(kind, w, h)
-        out.append((name, tinted(templates[key], tint_of(name))))
-    for name, kind, w, h in CODE_IMAGES:
+    named = [(name, kind, w, h) for _, name, kind, w, h in table_images()]
+    for name, kind, w, h in named + CODE_IMAGES + GALLERY_GOODS:
         if name in already:
             continue
         key = (kind, w, h)
         if key not in templates:
             templates[key] = template(kind, w, h)
-        out.append((name, tinted(templates[key], tint_of(name))))
+        out.append((name, tinted(templates[key], KIND_TINTS.get(kind) or tint_of(name))))
     for name, right in (("Texture_right.png", True), ("Texture_false.png", False)):
         if name not in already:
             out.append((name, mark(right)))

@@ -620,8 +620,9 @@ TEST(LotteryWindowPixels, TheDialMidSpinAndTheEntryWindowDraw)
             EXPECT_LE(nWorst, 2);
             // The dial and the gifts in flight come from pictures turned with them: drawn
             // straight, the frame differs only along the edges of the images placed on them (the
-            // icons are sampled twice, into the picture and turned): about 1 pixel in 300 by more
-            // than a few levels (the dial's own image is sampled once and matches).
+            // icons are sampled twice, into the picture and turned): about 1 pixel in 200 by more
+            // than a few levels, the outlined item icons' edges most of them (the dial's own image
+            // is sampled once and matches).
             std::vector<cocos2d::CCNode*> moving{w->getUINodeByName("UITexture_Lottery_Dial")};
             for (int k = 0; k < 10; ++k) moving.push_back(w->getUINodeByName(("Textrue_Lottery" + std::to_string(k)).c_str()));
             for (cocos2d::CCNode* pNode : moving) {
@@ -639,7 +640,7 @@ TEST(LotteryWindowPixels, TheDialMidSpinAndTheEntryWindowDraw)
                 for (int c = 0; c < 3; ++c) bFar = bFar || std::abs(allStraight[i + c] - straight[i + c]) > 12;
                 nFar += bFar ? 1 : 0;
             }
-            EXPECT_LE(nFar, allStraight.size() / 4 / 200) << nFar << " pixels differ";
+            EXPECT_LE(nFar, allStraight.size() / 4 / 150) << nFar << " pixels differ";
             EXPECT_GT(nFar, 0u);
             cocos2d::CCDirector::sharedDirector()->resume();
         }

@@ -567,12 +567,13 @@ void appendRows(rapidjson::Value& table, const char* szRows, rapidjson::Document
 
 // Goods the server's sample tables do not define, so that each kind of storage item has one to
 // show: a gene, a remould stone, a food and a gold dragon, and the pieces composed into them.
+// Their pictures are drawn by tools/artgen (a helix and a stone).
 const char* const kGalleryGoods = R"([
-  {"GoodsID": 1311, "GoodsType": 13, "GoodsName": "余烬基因", "GoodsIcon": "goods_1.png", "GoodsEffect": 1,
+  {"GoodsID": 1311, "GoodsType": 13, "GoodsName": "余烬基因", "GoodsIcon": "goods_1311.png", "GoodsEffect": 1,
    "GoodsDesc": "让英雄学会它所含的技能。", "LotteryWeight": 0, "MergerAmount": 0, "MergerCost": 0},
-  {"GoodsID": 1111, "GoodsType": 11, "GoodsName": "锐锋石", "GoodsIcon": "goods_2.png", "GoodsEffect": 9,
+  {"GoodsID": 1111, "GoodsType": 11, "GoodsName": "锐锋石", "GoodsIcon": "goods_1111.png", "GoodsEffect": 9,
    "GoodsDesc": "改造英雄的技能。", "LotteryWeight": 0, "MergerAmount": 0, "MergerCost": 0},
-  {"GoodsID": 1211, "GoodsType": 12, "GoodsName": "锐锋石碎片", "GoodsIcon": "goods_2.png", "GoodsEffect": 9,
+  {"GoodsID": 1211, "GoodsType": 12, "GoodsName": "锐锋石碎片", "GoodsIcon": "goods_1111.png", "GoodsEffect": 9,
    "GoodsDesc": "集齐十个可合成一块改造石。", "LotteryWeight": 0, "MergerAmount": 10, "MergerCost": 500}
 ])";
 
