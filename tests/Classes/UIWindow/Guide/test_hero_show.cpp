@@ -354,9 +354,9 @@ TEST_F(HeroShow, TheHeroTipReadsItsThreeValuesAndPlacesItself)
         std::vector<std::string> starImages;
         for (int k = 1; k <= 7; ++k) starImages.push_back(WindowDriver::image(pTip, ("Textrue_Star_" + std::to_string(k)).c_str()));
         EXPECT_EQ((std::vector<std::string>{"star_active.png", "star_active.png", "star_active.png", "star_inactive.png",
-                                            "star_inactive.png", "star_inactive.png", "star_inactive.png"}),
+                                            "star_inactive.png", "", ""}),
                   starImages)
-            << "stars above MaxStars 5 keep the layout's picture";
+            << "no slot above MaxStars 5, as on the other hero windows";
         d.fire(pTip, "Button_Wnd_Close");
         d.step(2);
         EXPECT_FALSE(d.isOpen(E_UIWND_CommonHeroTip));
