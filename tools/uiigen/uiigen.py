@@ -306,6 +306,9 @@ def label_child(widget, size):
     if "label" not in widget:
         return []
     font_size = max(12, min(24, int(size[1] * 0.45)))
+    if widget["label"] == "\u00d7":
+        # The close mark fills little of its em: at a word's size it reads as a speck.
+        font_size = max(12, int(size[1] * 0.8))
     return [{"name": widget["name"] + "_Label", "kind": "UIText", "rect": [0, 0, "fill", "fill"],
              "text": widget["label"],
              "attrs": {"FontSize": font_size, "TextDockType": "Center", "ReadOnly": True,
