@@ -306,6 +306,9 @@ def label_child(widget, size):
     if "label" not in widget:
         return []
     font_size = max(12, min(24, int(size[1] * 0.45)))
+    if widget["label"] in ("\u00d7", "+"):
+        # The close and add marks fill little of their em: at a word's size they read as specks.
+        font_size = max(12, int(size[1] * 0.8))
     return [{"name": widget["name"] + "_Label", "kind": "UIText", "rect": [0, 0, "fill", "fill"],
              "text": widget["label"],
              "attrs": {"FontSize": font_size, "TextDockType": "Center", "ReadOnly": True,

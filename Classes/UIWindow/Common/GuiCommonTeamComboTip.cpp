@@ -1,5 +1,9 @@
 #include "UIWindow/Common/GuiCommonTeamComboTip.h"
 
+#include <initializer_list>
+#include <string>
+
+
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "UIWindow/Common/GuiHelper.h"
 #include "UIWindow/cc_params.h"
@@ -19,12 +23,13 @@ namespace {
 
 const int kMemberCount = 5;
 
-void setNote(CUINode* pNode, const std::string& strText)
+// The pad's notes, one paragraph each.
+void setNotes(CUINode* pNode, std::initializer_list<std::string> texts)
 {
     auto* pPad = dynamic_cast<CUINode_NotePad*>(pNode);
     if (!pPad) return;
     pPad->clearAllNotes();
-    pPad->addNewNote(strText.c_str());
+    for (const std::string& strText : texts) pPad->addNewNote(strText.c_str());
 }
 
 }  // namespace
@@ -66,12 +71,13 @@ void CGuiCommonTeamComboTip::onInit(cc_params* pParams)
     if (!pSkill) return;
 
     const std::string strPause = str("PauseMark");
-    std::string strNames = str("TeamMember");
+    std::string strNames;
     for (int i = 0; i < kMemberCount; ++i) strNames += (i > 0 ? strPause : std::string()) + apHero[i]->HeroName;
-    setNote(m_pNames, KelvoHelper::cutToBuffer(strNames, ns_TeamCombo::nTipTextBuffer));
+    // The caption on a line of its own, so the names do not wrap inside a name after it.
+    setNotes(m_pNames, {str("TeamMember"), KelvoHelper::cutToBuffer(strNames, ns_TeamCombo::nTipTextBuffer)});
 
     const std::string strSkill = str("TeamSkill") + pSkill->SkillName + str("CommaSymbal") + pSkill->SkillDescription;
-    setNote(m_pSkill, KelvoHelper::cutToBuffer(strSkill, ns_TeamCombo::nTipTextBuffer));
+    setNotes(m_pSkill, {KelvoHelper::cutToBuffer(strSkill, ns_TeamCombo::nTipTextBuffer)});
 }
 
 void CGuiCommonTeamComboTip::onClose()

@@ -168,16 +168,18 @@ void CGuiHeroCollege::fillQueuedRow(void* pData)
 void CGuiHeroCollege::fillAllTabRow(CUIInterface* pRow, const SC_TNUserHeroCards* pCard, int nPosition)
 {
     CCLog("Hero-Item-Index : %d", nPosition);
-    if (const SC_HeroDefinition* pDef = CDefinitionData::shared()->getSCHeroDefinitionByID(pCard->HeroDefinitionID)) {
+    const SC_HeroDefinition* pDef = CDefinitionData::shared()->getSCHeroDefinitionByID(pCard->HeroDefinitionID);
+    if (pDef) {
         setUITexture(rowNode(pRow, "Textrue_Card"), pDef->SmallIcon);
         setUIText(rowNode(pRow, "Text_Card_Name"),
                   CTablePool::shared()->formatStrByKeyword("CardNameAndLv", {pDef->HeroName, pCard->CardLevel}));
     }
     setUITexture(rowNode(pRow, "Textrue_Frame"),
                  collegeOrEmpty(CTNConstData::getCardFrame_SmallHero(static_cast<E_StarLevel>(pCard->Stars))));
+    // As on every hero window: no slot above the hero's star cap (all of them for an unknown hero).
     for (int k = 1; k <= kStarImages; ++k)
         setUITexture(rowNode(pRow, numbered("Textrue_Item_Star%d", k).c_str()),
-                     k <= pCard->Stars ? "star_active.png" : "star_inactive.png");
+                     CGUIHeroUpgradeData::getStarSlotPicture(k, pCard->Stars, pDef ? pDef->MaxStars : kStarImages));
     setUITexture(rowNode(pRow, "Textrue_Property"),
                  collegeOrEmpty(CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pCard->Porperty))));
     CUINode* pStatus = rowNode(pRow, "Textrue_Status");
@@ -200,9 +202,9 @@ void CGuiHeroCollege::fillElementTabRow(CUIInterface* pRow, const SC_TNUserHeroC
               CTablePool::shared()->formatStrByKeyword("CardNameAndLv", {pDef->HeroName, pCard->CardLevel}));
     setUITexture(rowNode(pRow, "Textrue_Frame"),
                  collegeOrEmpty(CTNConstData::getCardFrame_SmallHero(static_cast<E_StarLevel>(pCard->Stars))));
-    for (int k = 1; k <= pDef->MaxStars && k <= kStarImages; ++k)
+    for (int k = 1; k <= kStarImages; ++k)
         setUITexture(rowNode(pRow, numbered("Textrue_Item_Star%d", k).c_str()),
-                     k <= pCard->Stars ? "star_active.png" : "star_inactive.png");
+                     CGUIHeroUpgradeData::getStarSlotPicture(k, pCard->Stars, pDef->MaxStars));
     setUITexture(rowNode(pRow, "Textrue_Property"),
                  collegeOrEmpty(CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pCard->Porperty))));
     setUITexture(rowNode(pRow, "Textrue_Status"), pCard->Used == 1 ? n_HeroCollege::szHeroStatePng : "");

@@ -162,6 +162,8 @@ void CGuiInstanceTeam::SetAddorLockSymbol(int nTeams)
     m_bAddAllowed = nTeams < pLevel->NumOfTeam;
     setUIVisible(getUINodeByName("UITexture_BookMark_Add_Text"), m_bAddAllowed);
     setUIVisible(getUINodeByName("UITexture_BookMark_Lock_Text"), !m_bAddAllowed);
+    // The bookmark's button is a tap area over its mark; its word says what a tap does.
+    setUIText(getUINodeByName("UISpriteButton_BookMark_Lock_Label"), str(m_bAddAllowed ? "TeamBookMarkAdd" : "TeamBookMarkLock"));
 }
 
 void CGuiInstanceTeam::handleUISpriteButton_BookMark_Array(int k)

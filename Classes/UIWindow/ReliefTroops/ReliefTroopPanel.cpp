@@ -20,7 +20,6 @@ const char* const szEmptyCard = "littlecard_empty.png";
 
 namespace {
 
-const char* const szStarOn = "star_active.png";
 const char* const szStarOff = "star_inactive.png";
 
 std::string reliefSlotName(int nSlot, const char* szPart)
@@ -52,6 +51,13 @@ std::string reliefSkillName(int nSkillDefinitionID)
     return pSkill ? pSkill->SkillName : std::string();
 }
 
+// Star slot n of a hero card, by the rule every hero window follows: no slot above the hero's
+// star cap (all seven when the hero is unknown).
+const char* starSlot(int n, int nStars, const SC_HeroDefinition* pHero)
+{
+    return CGUIHeroUpgradeData::getStarSlotPicture(n, nStars, pHero ? pHero->MaxStars : kStars);
+}
+
 // The stars, captions and figures of a troop slot.
 void showSlotDetails(CUIWindow* pWindow, int nSlot, bool bShown)
 {
@@ -68,12 +74,13 @@ void showSlotDetails(CUIWindow* pWindow, int nSlot, bool bShown)
 void fillHeroItem(CUIInterface* pItem, const ReliefTroopHeroData& row)
 {
     if (!pItem) return;
+    const SC_HeroDefinition* pHero = CDefinitionData::shared()->getSCHeroDefinitionByID(row.HeroDefinitionID);
     if (row.Stars >= 0 && row.Stars <= kStars) {
         for (int n = 1; n <= kStars; ++n)
             CUIWindow::setUITexture(pItem->getUINodeByName(("UITexture_ReliefTroops_Hero_Active_Star" + std::to_string(n)).c_str()),
-                                    n <= row.Stars ? szStarOn : szStarOff);
+                                    starSlot(n, row.Stars, pHero));
     }
-    if (const SC_HeroDefinition* pHero = CDefinitionData::shared()->getSCHeroDefinitionByID(row.HeroDefinitionID)) {
+    if (pHero) {
         CUIWindow::setUIText(pItem->getUINodeByName("UIText_ReliefTroops_Hero_Name"), pHero->HeroName);
         CUIWindow::setUITexture(pItem->getUINodeByName("UITexture_ReliefTroops_Hero_Icon"), pHero->SmallIcon);
         CUIWindow::setUITexture(pItem->getUINodeByName("UITexture_ReliefTroops_Hero_Property"),
@@ -116,7 +123,7 @@ bool fillSlot(CUIWindow* pWindow, int nSlot, int nHeroDefinitionID, int nStars, 
     pWindow->setUITexture(reliefSlotName(nSlot, "Icon").c_str(), pHero->SmallIcon);
     for (int n = 1; n <= kStars; ++n)
         pWindow->setUITexture(reliefSlotName(nSlot, ("Active_Star" + std::to_string(n)).c_str()).c_str(),
-                              n <= nStars ? szStarOn : szStarOff);
+                              starSlot(n, nStars, pHero));
     pWindow->setUIText(slotText(nSlot, "LifeNum").c_str(), nHP);
     pWindow->setUIText(slotText(nSlot, "AttackNum").c_str(), nAttackPower);
     pWindow->setUIText(slotText(nSlot, "RecoverNum").c_str(), nRestoreHP);

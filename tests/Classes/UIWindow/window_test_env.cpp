@@ -23,6 +23,7 @@
 #include "UIWindow/Common/GuiDialogConfirm.h"
 #include "UIWindow/cc_params.h"
 #include "cocos2d.h"
+#include "modules/UISkeleton/SkeletonDataCache.h"
 #include "platform/KVResManager.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "modules/UIWidget/UIInterface.h"
@@ -84,6 +85,9 @@ WindowEnv::~WindowEnv()
     ns_StandIn::resetStandInRecords();
     CDeviceConfig::resetCache();
     CKVResManager::purgeShared();
+    // Skeleton records keep the sprite frames of the textures they were first drawn with, which
+    // die with this environment's renderer: the next environment reads its skeletons afresh.
+    KelvoUI::CSkeletonDataCache::shared()->clearForTests();
 }
 
 CUIWindowManager* WindowEnv::manager()

@@ -342,6 +342,34 @@ TEST(Uiigen, OneSizeLayoutsAndDuplicateNames)
     EXPECT_EQ(data->getUINodeDataByTag(row->m_vecChildTag[0])->m_rectAbsolute.origin.y, 70);
 }
 
+// A button's label is sized to the button's height (a word within 12 to 24 points); the close and
+// add marks, which fill little of their em, at four fifths of it.
+TEST(Uiigen, ButtonLabelsAreSizedToTheirButtons)
+{
+    testkit::TempDir in;
+    struct Case
+    {
+        const char* szLabel;
+        int nHeight;
+        const char* szFontSize;
+    } cases[] = {
+        {"关闭", 46, "20.000000"}, {"出战", 80, "24.000000"}, {"1", 20, "12.000000"},
+        {"×", 44, "35.000000"},   {"+", 44, "35.000000"},   {"X", 44, "19.000000"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(in.write("Button.json", std::string(R"({"variants": ["3:2"], "widgets": [{"name": "B",
+            "kind": "UISpriteButton", "label": ")") + c.szLabel + R"(", "rect": [0, 0, 96, )" +
+                                                 std::to_string(c.nHeight) + "]}]}"));
+        ToolRun run = uiigen("--out " + in.path() + "out " + in.file("Button.json"));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const std::string layout = readFile(in.path() + "out/Button.uii");
+        const std::size_t at = layout.find("Name=\"B_Label\"");
+        ASSERT_NE(at, std::string::npos) << layout;
+        const std::string font = "<Property Name=\"FontSize\" Value=\"" + std::string(c.szFontSize) + "\"/>";
+        EXPECT_NE(layout.find(font, at), std::string::npos) << c.szLabel << " on " << c.nHeight << ": " << layout;
+    }
+}
+
 // The sample page of the start-up scene, from the build's resource folder in either mode.
 class SamplePage : public ::testing::TestWithParam<bool>
 {

@@ -354,9 +354,9 @@ TEST_F(HeroShow, TheHeroTipReadsItsThreeValuesAndPlacesItself)
         std::vector<std::string> starImages;
         for (int k = 1; k <= 7; ++k) starImages.push_back(WindowDriver::image(pTip, ("Textrue_Star_" + std::to_string(k)).c_str()));
         EXPECT_EQ((std::vector<std::string>{"star_active.png", "star_active.png", "star_active.png", "star_inactive.png",
-                                            "star_inactive.png", "star_inactive.png", "star_inactive.png"}),
+                                            "star_inactive.png", "", ""}),
                   starImages)
-            << "stars above MaxStars 5 keep the layout's picture";
+            << "no slot above MaxStars 5, as on the other hero windows";
         d.fire(pTip, "Button_Wnd_Close");
         d.step(2);
         EXPECT_FALSE(d.isOpen(E_UIWND_CommonHeroTip));
@@ -376,6 +376,31 @@ TEST_F(HeroShow, TheHeroTipWithTooLittleOrAMissingHeroShowsItsLayout)
         EXPECT_EQ("icon_star.png", WindowDriver::image(pTip, "Textrue_Skill_Icon"));
         d.fire(pTip, "Button_Wnd_Close");
         d.step(2);
+    }
+}
+
+// After 下一步 the figure stands in its gold glow, in every window environment of the process
+// (skeleton records kept from an earlier environment held textures of its renderer and drew nothing).
+TEST(HeroShowScreenshot, TheFigureStandsInItsGlowInEveryEnvironment)
+{
+    for (int nRound = 1; nRound <= 2; ++nRound) {
+        WindowDriver d(testkit::Harness::kPixels);
+        d.player("\"Level\":10");
+        d.definitions("HeroDefinition", R"([{"HeroDefinitionID":1101,"HeroName":"Orwen","Porperty":1,"MinStars":4,
+          "MaxStars":5,"MinLevel":3,"LargeIcon":"hero_l_2.png","HeroAnimation":"hero_2","AnimationDirection":1}])");
+        ASSERT_NE(nullptr, d.push(E_UIWND_CommonHeroShow, {1101}));
+        d.step(200);
+        d.fire(d.held(E_UIWND_CommonHeroShow), "Button_Next");
+        d.step(40);
+        std::vector<unsigned char> rgba;
+        int nWidth = 0, nHeight = 0;
+        ASSERT_TRUE(d.harness().readFrame(rgba, nWidth, nHeight));
+        int nGold = 0;
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+            if (rgba[i] > 200 && rgba[i + 1] > 140 && rgba[i + 2] < 110) ++nGold;
+        }
+        EXPECT_GT(nGold, 2000) << "round " << nRound;
+        CGuiCommonHeroShowData::purgeShared();
     }
 }
 

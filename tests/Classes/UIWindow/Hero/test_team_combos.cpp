@@ -187,7 +187,8 @@ TEST_F(TeamComboTest, TheTipNamesTheMembersAndTheSkillAndIgnoresBadParameters)
 {
     CGuiCommonTeamComboTip* w = openTip({1, 2, 3, 4, 5, 3});
     ASSERT_TRUE(w);
-    const std::vector<std::string> names = {"TeamMemberAriaPauseMarkBrannPauseMarkCatoPauseMarkDaraPauseMarkEdda"};
+    // The caption and the names as two lines.
+    const std::vector<std::string> names = {"TeamMember", "AriaPauseMarkBrannPauseMarkCatoPauseMarkDaraPauseMarkEdda"};
     const std::vector<std::string> skill = {"TeamSkillPearl ShiftCommaSymbalShifts a row"};
     EXPECT_EQ(d.notes(w, "NotePad_Names_Des"), names);
     EXPECT_EQ(d.notes(w, "NotePad_Skill_Des"), skill);

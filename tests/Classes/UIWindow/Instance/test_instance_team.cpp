@@ -524,6 +524,9 @@ TEST_F(InstanceTeamTest, BookmarksAndTheAddOrLockBookmark)
         EXPECT_EQ(d.position(p, "UISpriteButton_BookMark4").x, d.position(p, "UISpriteButton_BookMark_Lock").x);
         EXPECT_EQ(c.bAdd, d.shown(p, "UITexture_BookMark_Add_Text"));
         EXPECT_EQ(!c.bAdd, d.shown(p, "UITexture_BookMark_Lock_Text"));
+        // The mark lies under the bookmark's word, which names what a tap does.
+        EXPECT_EQ(c.bAdd ? "TeamBookMarkAdd" : "TeamBookMarkLock", d.text(p, "UISpriteButton_BookMark_Lock_Label"));
+        EXPECT_EQ("", d.image(p, "UISpriteButton_BookMark_Lock"));
         d.fire(p, "UISpriteButton_BookMark_Lock");
         d.step(1);
         if (c.bAdd) {

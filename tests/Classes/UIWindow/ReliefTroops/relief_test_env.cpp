@@ -21,9 +21,12 @@ ReliefTest::ReliefTest(cocos2d::testkit::Harness::Drawing eDrawing) : d(eDrawing
     d.player("\"Level\":12");
     d.definitions("LevelDefinition", R"([{"Level":12,"MaxLevel":60,"NumOfHero":5,"NumOfFriend":30}])");
     d.definitions("HeroDefinition", R"([
-        {"HeroDefinitionID":1001,"HeroName":"Kessa","Porperty":2,"SkillDefinitionID":1,"SmallIcon":"hero_s_1.png"},
-        {"HeroDefinitionID":1101,"HeroName":"Orwen","Porperty":1,"SkillDefinitionID":2,"SmallIcon":"hero_s_2.png"},
-        {"HeroDefinitionID":1201,"HeroName":"Tamsin","Porperty":5,"SkillDefinitionID":63,"SmallIcon":"hero_s_3.png"}])");
+        {"HeroDefinitionID":1001,"HeroName":"Kessa","Porperty":2,"SkillDefinitionID":1,"SmallIcon":"hero_s_1.png",
+         "MinStars":1,"MaxStars":5},
+        {"HeroDefinitionID":1101,"HeroName":"Orwen","Porperty":1,"SkillDefinitionID":2,"SmallIcon":"hero_s_2.png",
+         "MinStars":2,"MaxStars":6},
+        {"HeroDefinitionID":1201,"HeroName":"Tamsin","Porperty":5,"SkillDefinitionID":63,"SmallIcon":"hero_s_3.png",
+         "MinStars":3,"MaxStars":7}])");
     d.definitions("SkillDefinition", R"([
         {"SkillDefinitionID":1,"SkillName":"Ember Lance","SkillIcon":"skill_1.png","SkillDescription":"Burns a row."},
         {"SkillDefinitionID":2,"SkillName":"Dewfall","SkillIcon":"skill_2.png","SkillDescription":"Heals the team."},

@@ -239,6 +239,43 @@ TEST_F(ReliefWindows, TheTroopWindowShowsTheFirstBorrowedTeamWithEverySlotUnderI
     EXPECT_EQ(d.notes(pWindow, "NotePad_Team_Skill_Des"), std::vector<std::string>{"Turns pearls."});
 }
 
+// Every relief hero card, in the lists and on the troop panels, shows as many star slots as the
+// hero can reach, by the rule of the hero windows: Kessa (cap 5) with 2 stars, Orwen (cap 6) with 4.
+TEST_F(ReliefWindows, EveryHeroCardsStarRowStopsAtTheHerosStarCap)
+{
+    const std::string a = "star_active.png", i = "star_inactive.png", none;
+    const std::vector<std::string> kessa = {a, a, i, i, i, none, none}, orwen = {a, a, a, a, i, i, none};
+    auto listRow = [&](CUIWindow* w) {
+        std::vector<std::string> stars;
+        for (int n = 1; n <= 7; ++n)
+            stars.push_back(itemImage(item(w, "List_ReliefTroops", 0),
+                                      ("UITexture_ReliefTroops_Hero_Active_Star" + std::to_string(n)).c_str()));
+        return stars;
+    };
+    auto panelSlot = [&](CUIWindow* w, int nSlot) {
+        std::vector<std::string> stars;
+        for (int n = 1; n <= 7; ++n)
+            stars.push_back(d.image(w, ("UITexture_ReliefTroops_Hero" + std::to_string(nSlot) + "_Active_Star" +
+                                        std::to_string(n)).c_str()));
+        return stars;
+    };
+    friendCards({{"901", "1001", "2", "1"}});
+    borrowedTeam("T1", {3});
+    CUIWindow* pHeroes = d.push(E_UIWND_ReliefTroops);
+    ASSERT_NE(pHeroes, nullptr);
+    EXPECT_EQ(listRow(pHeroes), kessa) << "the relief heroes' list";
+    CUIWindow* pTroop = d.push(E_UIWND_ReliefTroopsTroops);
+    ASSERT_NE(pTroop, nullptr);
+    EXPECT_EQ(panelSlot(pTroop, 3), orwen) << "the borrowed troop";
+    CUIWindow* pHeroPicker = openHeroPicker(R"({"code":1,"errMsg":"","info":{"TNUserHeroCards":[
+        {"TNUserHeroCardsID":"8101","HeroDefinitionID":1001,"Stars":2}]}})");
+    ASSERT_NE(pHeroPicker, nullptr);
+    EXPECT_EQ(listRow(pHeroPicker), kessa) << "a friend's heroes on offer";
+    CUIWindow* pTroopPicker = openTroopPicker(teamOffer({offeredTeam("A", {1})}));
+    ASSERT_NE(pTroopPicker, nullptr);
+    EXPECT_EQ(panelSlot(pTroopPicker, 1), kessa) << "a friend's team on offer";
+}
+
 TEST_F(ReliefWindows, DailyUseCountsOnlyAUseOfToday)
 {
     borrowedTeam("T1", {1});

@@ -57,6 +57,10 @@
 #include "modules/time/KVTime.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "modules/UIWidget/UINode.h"
+#include "modules/UIWidget/UINode_ActionBtn.h"
+#include "modules/UIWidget/UINode_List.h"
+#include "modules/UIWidget/UINode_SpriteButton.h"
+#include "modules/UIWidget/UINode_Texture.h"
 #include "platform/CCImage.h"
 #include "sqlite/KVSqliteMgr.h"
 #include "testkit/CCTempDir.h"
@@ -765,10 +769,124 @@ void collectLabels(CCNode* pNode, std::vector<CCLabelTTF*>& labels)
     }
 }
 
+// A node's box on the picture, in pixels with the top row 0.
+struct Box
+{
+    double left, top, right, bottom;
+};
+
+Box pictureBox(CCNode* pNode, const Picture& picture)
+{
+    const float fScale = CC_CONTENT_SCALE_FACTOR();
+    const CCSize& size = static_cast<const CCNode*>(pNode)->getContentSize();
+    CCRect world = CCRectApplyAffineTransform(CCRectMake(0, 0, size.width, size.height), pNode->nodeToWorldTransform());
+    return {world.getMinX() * fScale, picture.height - world.getMaxY() * fScale, world.getMaxX() * fScale,
+            picture.height - world.getMinY() * fScale};
+}
+
+bool overlaps(const Box& a, const Box& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// What a list shows of a box within it: lists clip their rows to their own box.
+Box shownPart(CCNode* pNode, Box box, const Picture& picture)
+{
+    for (CCNode* p = pNode->getParent(); p; p = p->getParent()) {
+        if (!dynamic_cast<KelvoUI::CUINode_List*>(p)) continue;
+        const Box view = pictureBox(p, picture);
+        box = {std::max(box.left, view.left), std::max(box.top, view.top), std::min(box.right, view.right),
+               std::min(box.bottom, view.bottom)};
+    }
+    return box;
+}
+
+bool isWithin(CCNode* pNode, CCNode* pContainer)
+{
+    for (CCNode* p = pNode; p; p = p->getParent()) {
+        if (p == pContainer) return true;
+    }
+    return false;
+}
+
+const PanelRim* rimOf(const std::string& strImage)
+{
+    for (const PanelRim& rim : panelRims()) {
+        if (strImage == rim.szImage) return &rim;
+    }
+    return nullptr;
+}
+
+// Visible panels drawn with a rim, and visible buttons, under pNode.
+void collectPanelsAndButtons(CCNode* pNode, std::vector<std::pair<KelvoUI::CUINode_Texture*, const PanelRim*>>& panels,
+                             std::vector<KelvoUI::CUINode*>& buttons)
+{
+    if (!pNode || !pNode->isVisible()) return;
+    if (auto* pTexture = dynamic_cast<KelvoUI::CUINode_Texture*>(pNode)) {
+        if (const PanelRim* pRim = rimOf(pTexture->getImageName())) panels.emplace_back(pTexture, pRim);
+    }
+    // A button without an image is a tap area over what is drawn below it.
+    auto* pButton = dynamic_cast<KelvoUI::CUINode_SpriteButton*>(pNode);
+    if ((pButton && !pButton->getNormalImageName().empty()) || dynamic_cast<KelvoUI::CUINode_ActionBtn*>(pNode))
+        buttons.push_back(static_cast<KelvoUI::CUINode*>(pNode));
+    CCArray* pChildren = pNode->getChildren();
+    for (unsigned int i = 0; pChildren && i < pChildren->count(); ++i) {
+        collectPanelsAndButtons(static_cast<CCNode*>(pChildren->objectAtIndex(i)), panels, buttons);
+    }
+}
+
+// Every button and text in a rimmed panel's container that overlaps the panel, and whether it
+// keeps inside the panel's inner edge. Texts are judged by their glyphs, buttons by their boxes.
+void findRimmedWidgets(const Picture& picture, const std::vector<CCLabelTTF*>& labels,
+                       const std::vector<LabelInk>& inks, std::vector<RimmedWidget>& out)
+{
+    std::vector<std::pair<KelvoUI::CUINode_Texture*, const PanelRim*>> panels;
+    std::vector<KelvoUI::CUINode*> buttons;
+    collectPanelsAndButtons(CCDirector::sharedDirector()->getRunningScene(), panels, buttons);
+    for (const auto& panel : panels) {
+        CCNode* pContainer = panel.first->getParent();
+        const Box p = pictureBox(panel.first, picture);
+        const PanelRim& rim = *panel.second;
+        auto check = [&](const std::string& strWidget, const std::string& strText, const Box& box, const Box& centres) {
+            if (box.right <= box.left || box.bottom <= box.top || !overlaps(box, p)) return;
+            RimmedWidget w;
+            w.widget = strWidget;
+            w.text = strText;
+            w.panel = panel.first->getName() + " (" + rim.szImage + ")";
+            w.left = static_cast<int>(std::floor(box.left));
+            w.top = static_cast<int>(std::floor(box.top));
+            w.right = static_cast<int>(std::ceil(box.right));
+            w.bottom = static_cast<int>(std::ceil(box.bottom));
+            w.panelLeft = p.left;
+            w.panelTop = p.top;
+            w.panelRight = p.right;
+            w.panelBottom = p.bottom;
+            w.rimX = rim.rim * (p.right - p.left) / rim.width;
+            w.rimY = rim.rim * (p.bottom - p.top) / rim.height;
+            w.inside = insideRim(rim, p.left, p.top, p.right, p.bottom, centres.left, centres.top, centres.right,
+                                 centres.bottom);
+            out.push_back(w);
+        };
+        for (KelvoUI::CUINode* pButton : buttons) {
+            if (!isWithin(pButton, pContainer)) continue;
+            const Box box = shownPart(pButton, pictureBox(pButton, picture), picture);
+            check(pButton->getName(), "", box, {box.left + 0.5, box.top + 0.5, box.right - 0.5, box.bottom - 0.5});
+        }
+        for (size_t n = 0; n < labels.size(); ++n) {
+            const LabelInk& ink = inks[n];
+            if (!ink.inkPixels || !isWithin(labels[n], pContainer)) continue;
+            const Box glyphs = {double(ink.inkLeft), double(ink.inkTop), double(ink.inkRight), double(ink.inkBottom)};
+            check(ink.widget, ink.text, glyphs,
+                  {glyphs.left + 0.5, glyphs.top + 0.5, glyphs.right - 0.5, glyphs.bottom - 0.5});
+        }
+    }
+}
+
 // Each label's box and ink. Its glyphs are found by drawing the frame once with every label
 // white and once black (pixels that change are glyph, whatever the label's own colour, so text
 // as pale as its panel is found too); what lies behind them, by drawing it with the labels hidden.
-bool measureLabels(wndtest::WindowEnv& env, const Picture& picture, std::vector<LabelInk>& out)
+bool measureLabels(wndtest::WindowEnv& env, const Picture& picture, std::vector<LabelInk>& out,
+                   std::vector<RimmedWidget>* rims)
 {
     std::vector<CCLabelTTF*> labels;
     collectLabels(CCDirector::sharedDirector()->getRunningScene(), labels);
@@ -832,12 +950,20 @@ bool measureLabels(wndtest::WindowEnv& env, const Picture& picture, std::vector<
                 int nDiff = 0;
                 for (int c = 0; c < 3; ++c) nDiff = std::max(nDiff, std::abs(white.rgba[i + c] - black.rgba[i + c]));
                 if (nDiff < 128) continue;  // the glyphs' cores; their soft edges say little
+                if (!ink.inkPixels || x < ink.inkLeft) ink.inkLeft = x;
+                if (!ink.inkPixels || y < ink.inkTop) ink.inkTop = y;
+                ink.inkRight = std::max(ink.inkRight, x + 1);
+                ink.inkBottom = std::max(ink.inkBottom, y + 1);
                 ++ink.inkPixels;
                 sum += luminance(back.rgba[i], back.rgba[i + 1], back.rgba[i + 2]);
             }
         }
         if (ink.inkPixels) ink.backLuminance = sum / ink.inkPixels;
         out.push_back(ink);
+    }
+    if (rims) {
+        const std::vector<LabelInk> inks(out.end() - static_cast<std::ptrdiff_t>(labels.size()), out.end());
+        findRimmedWidgets(picture, labels, inks, *rims);
     }
     return true;
 }
@@ -851,12 +977,36 @@ double luminance(int r, int g, int b)
 
 double contrastRatio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
+const std::vector<PanelRim>& panelRims()
+{
+    // As tools/artgen draws them: the window and paper panels and the tips bar
+    // (gameart.window_backgrounds), the guide's dialog (guideart.dialog).
+    static const std::vector<PanelRim> kRims = {
+        {"panel_window.png", 240, 180, 5},
+        {"panel_paper.png", 240, 180, 5},
+        {"tips_bar.png", 640, 44, 3},
+        {"guide_dialog.png", 340, 110, 4},
+    };
+    return kRims;
+}
+
+bool insideRim(const PanelRim& rim, double panelLeft, double panelTop, double panelRight, double panelBottom,
+               double left, double top, double right, double bottom)
+{
+    if (panelRight <= panelLeft || panelBottom <= panelTop) return false;
+    // The rim stretches with the panel, so its width on screen follows the panel's scale on each axis.
+    const double rimX = rim.rim * (panelRight - panelLeft) / rim.width;
+    const double rimY = rim.rim * (panelBottom - panelTop) / rim.height;
+    return left >= panelLeft + rimX && right <= panelRight - rimX && top >= panelTop + rimY &&
+           bottom <= panelBottom - rimY;
+}
+
 namespace {
 
 // The window on the stack after its opening frames is read into the picture (and its labels
 // measured), or, with frames, runs the caller's frames from there.
 Shot drawnOrRun(wndtest::WindowEnv& env, E_UIWindowId eId, Picture& picture, std::vector<LabelInk>* labels,
-                const std::function<void(wndtest::WindowEnv&)>& frames)
+                const std::function<void(wndtest::WindowEnv&)>& frames, std::vector<RimmedWidget>* rims)
 {
     if (frames) {
         frames(env);
@@ -864,7 +1014,8 @@ Shot drawnOrRun(wndtest::WindowEnv& env, E_UIWindowId eId, Picture& picture, std
     }
     if (!env.manager()->isUIWndOnStack(eId)) return Shot::NotOpened;
     if (!env.harness().readFrame(picture.rgba, picture.width, picture.height)) return Shot::NoFrame;
-    if (labels && !measureLabels(env, picture, *labels)) return Shot::NoFrame;
+    std::vector<LabelInk> measured;
+    if ((labels || rims) && !measureLabels(env, picture, labels ? *labels : measured, rims)) return Shot::NoFrame;
     return Shot::Drawn;
 }
 
@@ -879,7 +1030,7 @@ Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels, std::
 }
 
 Shot shootWindowStage(int nId, int nStage, Picture& picture, std::vector<LabelInk>* labels, std::string* pData,
-                      const std::function<void(wndtest::WindowEnv&)>& frames)
+                      const std::function<void(wndtest::WindowEnv&)>& frames, std::vector<RimmedWidget>* rims)
 {
     const std::vector<LaterStage> later = laterStagesOf(nId);
     if (nStage < 0 || nStage > static_cast<int>(later.size())) return Shot::NotOpened;
@@ -907,7 +1058,7 @@ Shot shootWindowStage(int nId, int nStage, Picture& picture, std::vector<LabelIn
         if (pData) *pData = pBattle->szData;
         if (!startSampleBattle(*pBattle)) return Shot::NotOpened;
         env.step(pBattle->nFrames);
-        return drawnOrRun(env, eId, picture, labels, frames);
+        return drawnOrRun(env, eId, picture, labels, frames, rims);
     }
     CUIWindow* pWindow = env.manager()->FetchUIWnd(eId, true);
     if (!pWindow) return Shot::NotOpened;
@@ -927,7 +1078,7 @@ Shot shootWindowStage(int nId, int nStage, Picture& picture, std::vector<LabelIn
         env.step(later[k].frames);
         if (pData) *pData = later[k].szData;
     }
-    return drawnOrRun(env, eId, picture, labels, frames);
+    return drawnOrRun(env, eId, picture, labels, frames, rims);
 }
 
 bool writePng(const std::string& path, const Picture& picture)

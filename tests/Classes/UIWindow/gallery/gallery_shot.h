@@ -33,12 +33,39 @@ struct LabelInk
     std::string widget;                            // the layout name of the widget it belongs to
     int left = 0, top = 0, right = 0, bottom = 0;  // its box in picture pixels, top row 0
     int inkPixels = 0;                             // pixels of the box its drawing changed
+    int inkLeft = 0, inkTop = 0, inkRight = 0, inkBottom = 0;  // the box of those pixels (empty without)
     double textLuminance = 0;                      // relative luminance of its colour
     double backLuminance = 0;                      // mean relative luminance behind its ink
     bool scrolled = false;                         // on a map larger than the screen
     bool rimmed = false;                           // drawn with a rim or shadow of rimLuminance
     double rimLuminance = 0;
 };
+
+// A panel image drawn with a rim (tools/artgen): its drawn size and the rim's width, in pixels of
+// the image. Panels are stretched over their widget, rim and all.
+struct PanelRim
+{
+    const char* szImage;
+    int width, height, rim;
+};
+const std::vector<PanelRim>& panelRims();
+
+// A visible button or text drawn over a rimmed panel: a widget in the panel's container whose box
+// overlaps the panel. Inside when it lies within the panel inset by its rim.
+struct RimmedWidget
+{
+    std::string widget;                            // the layout name (a text's widget, or the button)
+    std::string text;                              // a text's string; empty for a button
+    std::string panel;                             // the panel's layout name and image
+    int left = 0, top = 0, right = 0, bottom = 0;  // the button's box or the text's glyphs, picture pixels
+    double panelLeft = 0, panelTop = 0, panelRight = 0, panelBottom = 0;
+    double rimX = 0, rimY = 0;                     // the rim's width on screen, across and down
+    bool inside = false;
+};
+// Whether a box (picture pixels, the centres of its outermost pixels) lies inside a panel drawn with
+// the rim over the given box, inset by the rim's width there.
+bool insideRim(const PanelRim& rim, double panelLeft, double panelTop, double panelRight, double panelBottom,
+               double left, double top, double right, double bottom);
 
 // Relative luminance (sRGB, 0 black to 1 white) and the contrast ratio of two of them (1 to 21).
 double luminance(int r, int g, int b);
@@ -57,8 +84,10 @@ Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels = null
 // through in stages (a hero's card, then its figure).
 int stageCount(int nId);
 // Stage 0 is what shootWindow draws; stage k is drawn after the player's first k taps.
+// With rims, every button and text over a rimmed panel (labels are then measured too).
 Shot shootWindowStage(int nId, int nStage, Picture& picture, std::vector<LabelInk>* labels = nullptr,
-                      std::string* data = nullptr, const std::function<void(wndtest::WindowEnv&)>& frames = nullptr);
+                      std::string* data = nullptr, const std::function<void(wndtest::WindowEnv&)>& frames = nullptr,
+                      std::vector<RimmedWidget>* rims = nullptr);
 // A straight RGBA PNG with no filtering: the same bytes for the same pixels.
 bool writePng(const std::string& path, const Picture& picture);
 // A PNG read back through the engine's decoder; false when it cannot be read.

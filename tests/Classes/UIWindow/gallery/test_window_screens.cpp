@@ -63,6 +63,50 @@ TEST_P(WindowScreens, MatchTheirPictures)
 INSTANTIATE_TEST_SUITE_P(MainScreens, WindowScreens, testing::ValuesIn(kScreens),
                          [](const testing::TestParamInfo<Screen>& info) { return std::string(info.param.szName); });
 
+namespace {
+
+// One stage of a gallery window as drawn, with its labels and the widgets over its rimmed panels.
+struct WindowShot
+{
+    int nId = 0;
+    int nStage = 0;
+    gallery::Shot result = gallery::Shot::NotOpened;
+    int width = 0, height = 0;
+    std::vector<gallery::LabelInk> labels;
+    std::vector<gallery::RimmedWidget> rims;
+};
+
+// Every stage of every window, drawn once for the checks below (drawing them all takes a while).
+const std::vector<WindowShot>& everyWindowShot()
+{
+    static const std::vector<WindowShot> shots = [] {
+        std::vector<WindowShot> made;
+        for (int nId = 0; nId < kUIWindowIdCount; ++nId) {
+            for (int nStage = 0; nStage < gallery::stageCount(nId); ++nStage) {
+                WindowShot shot;
+                shot.nId = nId;
+                shot.nStage = nStage;
+                gallery::Picture picture;
+                shot.result =
+                    gallery::shootWindowStage(nId, nStage, picture, &shot.labels, nullptr, nullptr, &shot.rims);
+                shot.width = picture.width;
+                shot.height = picture.height;
+                made.push_back(std::move(shot));
+            }
+        }
+        return made;
+    }();
+    return shots;
+}
+
+std::string whereIs(const WindowShot& shot)
+{
+    return "window " + std::to_string(shot.nId) + " (" + ns_UIWindowDB::sUIWndDB[shot.nId].szKey + ", stage " +
+           std::to_string(shot.nStage + 1) + ")";
+}
+
+}  // namespace
+
 // Every window of the gallery, as drawn with the sample player: each text label lies inside the
 // screen, and its colour stands out from what is drawn behind its glyphs by a luminance ratio of
 // at least 3:1 (or from its own rim, which then carries it).
@@ -71,33 +115,83 @@ TEST(GalleryLabels, InsideTheScreenAndReadableAgainstTheirBackground)
     const double kMinRatio = 3.0;
     const int kMinInk = 12;  // fewer changed pixels than a stroke of one glyph says nothing
     int nWindows = 0, nLabels = 0;
-    for (int nId = 0; nId < kUIWindowIdCount; ++nId) {
-        for (int nStage = 0; nStage < gallery::stageCount(nId); ++nStage) {
-            gallery::Picture shot;
-            std::vector<gallery::LabelInk> labels;
-            const gallery::Shot result = gallery::shootWindowStage(nId, nStage, shot, &labels);
-            if (result == gallery::Shot::StandIn) continue;
-            ASSERT_EQ(gallery::Shot::Drawn, result) << "window " << nId << " stage " << nStage + 1;
-            if (nStage == 0) ++nWindows;
-            for (const gallery::LabelInk& label : labels) {
-                if (label.inkPixels < kMinInk) continue;
-                ++nLabels;
-                const std::string where = "window " + std::to_string(nId) + " (" + ns_UIWindowDB::sUIWndDB[nId].szKey +
-                                          ", stage " + std::to_string(nStage + 1) + ") " + label.widget + " \"" +
-                                          label.text + "\" at " + std::to_string(label.left) + "," +
-                                          std::to_string(label.top);
-                EXPECT_TRUE(label.scrolled || (label.left >= -1 && label.top >= -1 && label.right <= shot.width + 1 &&
-                                                label.bottom <= shot.height + 1))
-                    << where << " leaves the screen (to " << label.right << "," << label.bottom << ")";
-                const double ratio = gallery::contrastRatio(label.textLuminance, label.backLuminance);
-                const bool bRimCarries =
-                    label.rimmed && gallery::contrastRatio(label.textLuminance, label.rimLuminance) >= kMinRatio;
-                EXPECT_TRUE(ratio >= kMinRatio || bRimCarries) << where << ": contrast " << ratio << ":1";
-            }
+    for (const WindowShot& shot : everyWindowShot()) {
+        if (shot.result == gallery::Shot::StandIn) continue;
+        ASSERT_EQ(gallery::Shot::Drawn, shot.result) << whereIs(shot);
+        if (shot.nStage == 0) ++nWindows;
+        for (const gallery::LabelInk& label : shot.labels) {
+            if (label.inkPixels < kMinInk) continue;
+            ++nLabels;
+            const std::string where = whereIs(shot) + " " + label.widget + " \"" + label.text + "\" at " +
+                                      std::to_string(label.left) + "," + std::to_string(label.top);
+            EXPECT_TRUE(label.scrolled || (label.left >= -1 && label.top >= -1 && label.right <= shot.width + 1 &&
+                                            label.bottom <= shot.height + 1))
+                << where << " leaves the screen (to " << label.right << "," << label.bottom << ")";
+            const double ratio = gallery::contrastRatio(label.textLuminance, label.backLuminance);
+            const bool bRimCarries =
+                label.rimmed && gallery::contrastRatio(label.textLuminance, label.rimLuminance) >= kMinRatio;
+            EXPECT_TRUE(ratio >= kMinRatio || bRimCarries) << where << ": contrast " << ratio << ":1";
         }
     }
     EXPECT_GT(nWindows, 100);
     EXPECT_GT(nLabels, 300);
+}
+
+// Every window of the gallery: each visible button and text over a panel drawn with a gold rim
+// keeps inside the panel inset by the rim's width (as stretched with the panel).
+TEST(GalleryLabels, ButtonsAndTextsKeepOffTheirPanelsRims)
+{
+    int nChecked = 0;
+    for (const WindowShot& shot : everyWindowShot()) {
+        if (shot.result != gallery::Shot::Drawn) continue;
+        for (const gallery::RimmedWidget& w : shot.rims) {
+            ++nChecked;
+            EXPECT_TRUE(w.inside) << whereIs(shot) << " " << w.widget << (w.text.empty() ? "" : " \"" + w.text + "\"")
+                                  << " at [" << w.left << "," << w.top << " - " << w.right << "," << w.bottom
+                                  << "] crosses the rim of " << w.panel << " [" << w.panelLeft << "," << w.panelTop
+                                  << " - " << w.panelRight << "," << w.panelBottom << "], rim " << w.rimX << " x "
+                                  << w.rimY << " (picture pixels, top row 0)";
+        }
+    }
+    EXPECT_GT(nChecked, 300);
+}
+
+// The inner edge of a panel_window drawn at twice its size across and three times down (rim 10 x 15),
+// and the rim widths against the drawn art.
+TEST(GalleryLabels, ThePanelsInnerEdge)
+{
+    const gallery::PanelRim& rim = gallery::panelRims().front();
+    ASSERT_STREQ("panel_window.png", rim.szImage);
+    struct Case
+    {
+        double left, top, right, bottom;
+        bool inside;
+    } cases[] = {
+        {10, 15, 470, 525, true},     // the whole inner area
+        {9.5, 100, 200, 200, false},  // half a pixel over the left rim
+        {100, 100, 470.5, 200, false},  // over the right rim
+        {100, 14, 200, 200, false},   // the top rim is 15 down
+        {100, 100, 200, 526, false},  // over the bottom rim
+        {-5, -5, 500, 600, false},    // over the whole panel
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.inside, gallery::insideRim(rim, 0, 0, 480, 540, c.left, c.top, c.right, c.bottom))
+            << c.left << "," << c.top << " - " << c.right << "," << c.bottom;
+    }
+    // Each rim's last pixel is rim colour and the next one panel colour, half way down the left side.
+    for (const gallery::PanelRim& r : gallery::panelRims()) {
+        gallery::Picture art;
+        ASSERT_TRUE(gallery::readPng(std::string(TARNELS_RESOURCE_DIR) + "images/" + r.szImage, art)) << r.szImage;
+        ASSERT_EQ(r.width, art.width) << r.szImage;
+        ASSERT_EQ(r.height, art.height) << r.szImage;
+        auto pixel = [&](int x, int y) {
+            const size_t i = (static_cast<size_t>(y) * art.width + x) * 4;
+            return std::vector<int>{art.rgba[i], art.rgba[i + 1], art.rgba[i + 2], art.rgba[i + 3]};
+        };
+        const int y = r.height / 2;
+        EXPECT_EQ(pixel(0, y), pixel(r.rim - 1, y)) << r.szImage << ": the rim is one colour across";
+        EXPECT_NE(pixel(r.rim - 1, y), pixel(r.rim, y)) << r.szImage << ": the panel starts after the rim";
+    }
 }
 
 // The ratio itself, on the colour pairs the windows use.
