@@ -253,3 +253,77 @@ TEST(LabelDecoration, AKeptPictureShowsTheSamePixelsAndOnlyForTheSameLabel)
     }
     dropKeptLabelPictures();
 }
+
+namespace {
+
+// A node that draws its children inside a scissor box in frame pixels, as a clipped list does.
+class ScissorBox : public CCNode
+{
+public:
+    explicit ScissorBox(const CCRect& box) : m_box(box) { autorelease(); }
+    void visit() override
+    {
+        CCEGLView* view = CCDirector::sharedDirector()->getOpenGLView();
+        view->setScissorInPixels((int)m_box.origin.x, (int)m_box.origin.y, (int)m_box.size.width,
+                                 (int)m_box.size.height);
+        view->enableScissor(true);
+        CCNode::visit();
+        scissorStillOn = view->isScissorEnabled();
+        view->enableScissor(false);
+    }
+    bool scissorStillOn = false;
+
+private:
+    CCRect m_box;
+};
+
+}  // namespace
+
+// A rim made while a scissor box is on (a label in a clipped list) is drawn whole: the box is in
+// screen pixels and does not cut the drawing into the decoration, and it still cuts what the
+// clip draws after the rim was made.
+TEST(LabelDecoration, ARimMadeInsideAScissorBoxIsDrawnWholeAndTheBoxStillCuts)
+{
+    testkit::Harness h(1, 240, 100, testkit::Harness::kPixels);
+    auto frameOf = [&](bool clipped) {
+        CCScene* scene = CCScene::create();
+        CCDirector::sharedDirector()->replaceScene(scene);
+        scene->addChild(CCLayerColor::create(ccc4(40, 60, 90, 255)));
+        CCNode* parent = scene;
+        ScissorBox* box = NULL;
+        if (clipped) {
+            // Around the rim label only; the second label lies outside it.
+            box = new ScissorBox(CCRectMake(100, 40, 140, 60));
+            scene->addChild(box);
+            parent = box;
+        }
+        CCLabelTTF* rim = CCLabelTTF::create("12/30", "SimHei", 26);
+        rim->enableShadow(2, ccc3(230, 30, 30), CCLabelTTF::eShadowType_Rim, -45);
+        rim->setPosition(ccp(170, 70));
+        parent->addChild(rim);
+        if (clipped) {
+            CCLabelTTF* outside = CCLabelTTF::create("cut", "SimHei", 26);
+            outside->setPosition(ccp(50, 20));
+            box->addChild(outside);
+        }
+        dropKeptLabelPictures();
+        h.step(2);
+        if (box) {
+            EXPECT_TRUE(box->scissorStillOn) << "the box is on again after the rim was made";
+        }
+        return enginetest::grab(h);
+    };
+    const enginetest::Frame open = frameOf(false);
+    const enginetest::Frame clipped = frameOf(true);
+    ASSERT_EQ(open.rgba.size(), clipped.rgba.size());
+    int rimPixels = 0;
+    for (int y = 0; y < open.h; ++y) {
+        for (int x = 0; x < open.w; ++x) {
+            const unsigned char* px = clipped.at(x, y);
+            if (px[0] > 150 && px[1] < 90) ++rimPixels;
+        }
+    }
+    EXPECT_GT(rimPixels, 20) << "the red rim shows";
+    EXPECT_TRUE(open.rgba == clipped.rgba) << "the same pixels as the rim drawn without a box, nothing outside it";
+    dropKeptLabelPictures();
+}

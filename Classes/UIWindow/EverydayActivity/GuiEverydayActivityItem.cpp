@@ -64,6 +64,7 @@ void CGuiEverydayActivityItem::getControlsFromUIInterface(CUIInterface* pPage, i
     m_pGoodsNum = pPage->getUINodeByName("Text_Goods_Num");
     m_pComplete = pPage->getUINodeByName("Textrue_Complete");
     m_pGetOrGo = pPage->getUINodeByName("Textrue_Get_Or_Go");
+    m_pGetOrGoLabel = pPage->getUINodeByName("Button_Get_Or_Go_Label");
     if (auto* pButton = dynamic_cast<CUINode_SpriteButton*>(pPage->getUINodeByName("Button_Get_Or_Go")))
         pButton->setEvent(this, E_SpriteButtonEvent_Activate,
                           callfuncI_selector(CGuiEverydayActivityItem::onBtnClick_Button_EverydayActivity_Item_GoOrGet),
@@ -90,6 +91,7 @@ void CGuiEverydayActivityItem::initControlsFromUIInterface(const DailyActivityIt
     CUIWindow::setUIText(m_pGoodsNum, pTable->formatStrByKeyword("GoodsNum", {pDef->RewardAmount}, kItemNumBuffer));
     CUIWindow::setUIVisible(m_pComplete, bFinished);
     CUIWindow::setUITexture(m_pGetOrGo, bFinished ? "Get.png" : "go.png");
+    CUIWindow::setUIText(m_pGetOrGoLabel, CUIWindow::str(bFinished ? "DailyTaskTake" : "DailyTaskGo"));
 }
 
 void CGuiEverydayActivityItem::onBtnClick_Button_EverydayActivity_Item_GoOrGet(int nIndex)

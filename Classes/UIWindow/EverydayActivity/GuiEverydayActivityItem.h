@@ -46,6 +46,7 @@ private:
     KelvoUI::CUINode* m_pGoodsNum = nullptr;
     KelvoUI::CUINode* m_pComplete = nullptr;
     KelvoUI::CUINode* m_pGetOrGo = nullptr;
+    KelvoUI::CUINode* m_pGetOrGoLabel = nullptr;
 };
 
 #endif

@@ -45,6 +45,7 @@ void CGuiMailText::onInit(cc_params* pParams)
     const bool bRewards = !pMail->vecTNEmailReward.empty();
     setUIVisible("Text_None", !bRewards);
     setUITexture("Textrue_GET", bRewards ? "Text_Get.png" : "Text_delete.png");
+    setUIText("Button_Delete_Label", str(bRewards ? "MailTake" : "MailDelete"));
     if (!pList) return;
     for (const SC_TNEmailReward& reward : pMail->vecTNEmailReward) {
         if (pList->addListItemWithUIFile(szMailAttachItem_UII) <= 0 || !pList->getListLayer()) {

@@ -1,6 +1,8 @@
 #include "misc_nodes/CCRenderTexture.h"
 
 #include <vector>
+#include "director/CCDirector.h"
+#include "platform/CCEGLView.h"
 #include "render/CCMatrixStack.h"
 #include "render/CCRenderTarget.h"
 #include "sprite_nodes/CCSprite.h"
@@ -15,6 +17,7 @@ CCRenderTexture::CCRenderTexture()
       m_sClearColor(ccc4f(0, 0, 0, 0)),
       m_bAutoDraw(false),
       m_bBegun(false),
+      m_bScissorWasOn(false),
       m_nPixelsWide(0),
       m_nPixelsHigh(0)
 {
@@ -116,6 +119,14 @@ void CCRenderTexture::begin()
     kmGLMatrixMode(KM_GL_MODELVIEW);
     kmGLPushMatrix();
     kmGLLoadIdentity();
+    // The screen's scissor box (a clipped list being visited) is in screen pixels: it would cut
+    // the drawing into this texture, so it is off until end() and applies when the texture is shown.
+    CCEGLView* pView = CCDirector::sharedDirector()->getOpenGLView();
+    m_bScissorWasOn = pView && pView->isScissorEnabled();
+    if (m_bScissorWasOn) {
+        m_scissor = pView->getScissorInPixels();
+        pView->enableScissor(false);
+    }
     m_target->push();
     m_bBegun = true;
 }
@@ -138,6 +149,13 @@ void CCRenderTexture::end()
     kmGLPopMatrix();
     kmGLMatrixMode(KM_GL_MODELVIEW);
     kmGLPopMatrix();
+    CCEGLView* pView = CCDirector::sharedDirector()->getOpenGLView();
+    if (m_bScissorWasOn && pView) {
+        pView->setScissorInPixels((int)m_scissor.origin.x, (int)m_scissor.origin.y, (int)m_scissor.size.width,
+                                  (int)m_scissor.size.height);
+        pView->enableScissor(true);
+    }
+    m_bScissorWasOn = false;
     copyToTexture();
 }
 

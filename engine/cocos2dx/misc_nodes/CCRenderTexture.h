@@ -57,6 +57,8 @@ protected:
     ccColor4F m_sClearColor;
     bool m_bAutoDraw;
     bool m_bBegun;
+    bool m_bScissorWasOn;  // the screen's scissor box, off between begin() and end()
+    CCRect m_scissor;
     int m_nPixelsWide, m_nPixelsHigh;
 };
 

@@ -49,6 +49,9 @@ TEST(WindowClipping, BothLayersDrawInsideTheUIRectangle)
     int nGuideDraws = 0;
     ASSERT_FALSE(env.harness().drawList().empty());
     for (const CCDrawRecord& draw : env.harness().drawList()) {
+        // A label's rim drawn into its own texture is not cut by the screen's box; the texture
+        // is, where it is shown.
+        if (draw.target != 0) continue;
         EXPECT_TRUE(draw.scissor);
         EXPECT_EQ(0, draw.scissorRect.x);
         EXPECT_EQ(42, draw.scissorRect.y);

@@ -157,17 +157,18 @@ TEST_F(ActivityTest, RowsShowTheirProgressAndClaimingRebuildsTheListAndShowsTheR
     EXPECT_FALSE(d.shown(w, "Custom_Task_Finished"));
     const struct
     {
-        const char *bg, *progress, *label;
+        const char *bg, *progress, *label, *word;
         bool complete;
-    } expected[] = {{"every_activity_BG01.png", "3/3", "Get.png", true},
-                    {"every_activity_BG00.png", "0/1", "go.png", false},
-                    {"every_activity_BG00.png", "2/5", "go.png", false},
-                    {"every_activity_BG00.png", "0/1", "go.png", false}};
+    } expected[] = {{"every_activity_BG01.png", "3/3", "Get.png", "DailyTaskTake", true},
+                    {"every_activity_BG00.png", "0/1", "go.png", "DailyTaskGo", false},
+                    {"every_activity_BG00.png", "2/5", "go.png", "DailyTaskGo", false},
+                    {"every_activity_BG00.png", "0/1", "go.png", "DailyTaskGo", false}};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(expected[i].bg, rowImage(w, kList, i, "Textrue_Activity_Item_BG"));
         EXPECT_EQ(expected[i].progress, rowText(w, kList, i, "Text_F/ALL"));
         EXPECT_EQ(expected[i].label, rowImage(w, kList, i, "Textrue_Get_Or_Go"));
+        EXPECT_EQ(expected[i].word, rowText(w, kList, i, "Button_Get_Or_Go_Label"));
         EXPECT_EQ(expected[i].complete, rowShown(w, kList, i, "Textrue_Complete"));
         EXPECT_EQ("Reward", rowText(w, kList, i, "Text_Reward"));
     }

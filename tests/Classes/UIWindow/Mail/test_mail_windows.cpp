@@ -195,6 +195,7 @@ TEST_F(MailWindowTest, AMailWithoutAttachmentsIsDeletedThroughTheServer)
     EXPECT_EQ("塔里见。", d.text(pText, "NotePad_Content"));
     EXPECT_TRUE(d.shown(pText, "Text_None"));
     EXPECT_EQ("Text_delete.png", d.image(pText, "Textrue_GET"));
+    EXPECT_EQ("MailDelete", d.text(pText, "Button_Delete_Label"));
     EXPECT_EQ(0, rows(pText, "List_Attach"));
 
     d.fire(pText, "Button_Delete");
@@ -223,6 +224,7 @@ TEST_F(MailWindowTest, ClaimingAttachmentsStoresThemAndRemovesTheMailWithoutADel
     ASSERT_NE(nullptr, pText);
     EXPECT_FALSE(d.shown(pText, "Text_None"));
     EXPECT_EQ("Text_Get.png", d.image(pText, "Textrue_GET"));
+    EXPECT_EQ("MailTake", d.text(pText, "Button_Delete_Label"));
     ASSERT_EQ(2, rows(pText, "List_Attach"));
     EXPECT_EQ("GoodsNum(5)", rowText(pText, "List_Attach", 0, "Text_Num"));
     EXPECT_EQ("GoodsNum(10)", rowText(pText, "List_Attach", 1, "Text_Num"));

@@ -42,6 +42,7 @@
 #include "UIWindow/Lottery/GuiLotteryEntryData.h"
 #include "UIWindow/ReliefTroops/GuiReliefTroopsFriendHero.h"
 #include "UIWindow/ReliefTroops/GuiReliefTroopsFriendTroop.h"
+#include "UIWindow/ReliefTroops/ReliefTroop_HeroData.h"
 #include "UIWindow/TeamInstance/GuiTeamModel.h"
 #include "UIWindow/chat/GuiChatData.h"
 #include "UIWindow/Hero/GUIHeroUpgradeData.h"
@@ -200,6 +201,7 @@ Sample sampleOf(int nId)
     case 52: return sample("friend Brisa's team borrowed as relief troop (2 heroes)");
     case 54: return sample("friend Brisa offers 3 heroes", reliefOfferReply("TNUserHeroCards"));
     case 55: return sample("friend Brisa offers 2 teams, the first shown", reliefOfferReply("UserCardTeam"));
+    case 56: return sample("the first borrowed relief hero, tapped in the relief list", 0);
     case 62: return sample("team 1 of the sample player with its heroes to pick");
     case 63: return sample("team 1 takes 守卫之盾 (equipment 202)", "202");
     case 65: return sample("friend Brisa (10002)", "10002");
@@ -329,6 +331,9 @@ void prepareSample(int nId)
         if (auto* pTeams = dynamic_cast<CGuiReliefTroopsFriendTroop*>(
                 CUIWindowManager::shared()->FetchUIWnd(E_UIWND_ReliefTroopsFriendTroop, true)))
             pTeams->setFriendID(kSampleFriend);
+        break;
+    case 56:  // the relief list's heroes, as opening the relief list reads them
+        ReliefTroop_HeroData::shared()->getHeroData();
         break;
     case 62:  // the team page's current team, as tapping its hero slots leaves it
         CGuiTeamModel::shared()->initAllUserCardTeam();
