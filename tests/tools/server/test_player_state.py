@@ -632,6 +632,27 @@ class SampleDataTest(unittest.TestCase):
                  <= heroes.get(c['HeroDefinitionID'], no_hero)['MaxStars']]
         self.assertEqual(wrong, [])
 
+    def test_friends_offered_heroes_and_teams_carry_the_power_their_stats_give(self):
+        # The relief windows show a friend's hero power beside its stats and a team's power beside its
+        # heroes: the offers must follow the rule the windows and the server use (HP/5 + recovery +
+        # attack + defence; a team is the sum of its members).
+        def power(c):
+            return c['HP'] // 5 + c['RestoreHP'] + c['AttackPower'] + c['DefensePower']
+        cards, teams = [], []
+        for name in ('refreshFriendCards', 'variants/relief-number/refreshFriendCards'):
+            # (the variant's list also holds a damaged entry on purpose)
+            cards.extend((name, c) for c in self.load(name)['info']['TNFriendCard'] if isinstance(c, dict))
+        for friend, offer in self.load('reliefOffers').items():
+            cards.extend(('relief offer of %s' % friend, c) for c in offer.get('TNUserHeroCards', []))
+            for team in offer.get('UserCardTeam', []):
+                cards.extend(('relief team of %s' % friend, c) for c in team.get('CardTeamMember', []))
+                teams.append(('relief team %s of %s' % (team['TNCardTeamID'], friend), team))
+        self.assertGreater(len(cards), 5)
+        self.assertEqual([(where, c['TNUserHeroCardsID'], c['HeroPower'], power(c))
+                          for where, c in cards if c['HeroPower'] != power(c)], [])
+        self.assertEqual([(where, t['TeamPower']) for where, t in teams
+                          if t['TeamPower'] != sum(power(m) for m in t['CardTeamMember'])], [])
+
     def test_sample_players_friends_mail_store_and_star_box_hand_out_only_heroes_the_tables_hold(self):
         held = {r['HeroDefinitionID'] for r in self.load('definitions/HeroDefinition')['HeroDefinition']}
         self.assertEqual(held, HELD_HEROES)
