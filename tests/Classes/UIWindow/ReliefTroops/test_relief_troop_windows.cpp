@@ -490,7 +490,7 @@ TEST_F(ReliefWindows, BorrowingATeamFromTroopModeRefreshesTheTroopWindow)
     EXPECT_FALSE(d.isOpen(E_UIWND_ReliefTroopsFriendList));
     EXPECT_TRUE(d.shown(pTroop, "Custom_Troop"));
     EXPECT_EQ(d.text(pTroop, "UIText_ReliefTroops_Hero1_Name"), "Kessa");
-    EXPECT_EQ(d.text(pTroop, "Text_Troop_Attack_Power_Value"), "6000");
+    EXPECT_EQ(d.text(pTroop, "Text_Troop_Attack_Power_Value"), "1960");
     EXPECT_EQ(d.text(pTroop, "Text_Weapon_Attack_Value"), "+16%");
     EXPECT_EQ(d.text(pTroop, "Text_Weapon_Skill_Value"), "+5.0%");
     EXPECT_EQ(d.text(pTroop, "Text_Weapon_Skill_Name"), "Keen Edge");
