@@ -4,6 +4,7 @@
 
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "Game/TNConstData.h"
+#include "UIWindow/Hero/GUIHeroUpgradeData.h"
 #include "UIWindow/TeamInstance/GuiHeroTeamModel.h"
 #include "UIWindow/UIWindow.h"
 #include "menu_nodes/CCMenuItem.h"
@@ -25,7 +26,8 @@ void CGuiHeroSelectionItem::processHeroSelectionItem(CUIInterface* pItem, const 
     CDefinitionData* pDefs = CDefinitionData::shared();
     if (const char* szFrame = CTNConstData::getCardFrame_SmallHero((E_StarLevel)pCard->Stars))
         CUIWindow::setUITexture(node("UITexture_HeroSelection_Frame"), szFrame);
-    if (const SC_HeroDefinition* pHero = pDefs->getSCHeroDefinitionByID(pCard->HeroDefinitionID)) {
+    const SC_HeroDefinition* pHero = pDefs->getSCHeroDefinitionByID(pCard->HeroDefinitionID);
+    if (pHero) {
         CUIWindow::setUITexture(node("UITexture_HeroSelection_Icon"), pHero->SmallIcon);
         CUIWindow::setUIText(node("UIText_HeroSelection_Name"), pHero->HeroName);
         if (const SC_SkillDefinition* pSkill = pDefs->getSCSkillDefinitionByID(pHero->SkillDefinitionID))
@@ -34,10 +36,11 @@ void CGuiHeroSelectionItem::processHeroSelectionItem(CUIInterface* pItem, const 
     if (const char* szIcon = CTNConstData::getBeadPropertyIcon((E_BeadType)pCard->Porperty))
         CUIWindow::setUITexture(node("UITexture_HeroSelection_Property"), szIcon);
     CUIWindow::setUIText(node("UIText_HeroSelection_Level"), pCard->CardLevel);
+    // The star row stops at the hero's star cap, as on every hero card.
     const int nLit = activeStars(pCard->Stars);
     for (int k = 1; k <= 7; ++k)
         CUIWindow::setUITexture(node(("UITexture_HeroSelection_Star" + std::to_string(k)).c_str()),
-                                k <= nLit ? "star_active.png" : "star_inactive.png");
+                                CGUIHeroUpgradeData::getStarSlotPicture(k, nLit, pHero ? pHero->MaxStars : 7));
     CUIWindow::setUIText(node("UIText_Property_Attack_Power"), pCard->AttackPower);
     CUIWindow::setUIText(node("UIText_Property_HP"), pCard->HP);
     CUIWindow::setUIText(node("UIText_Property_Strength"), pCard->HeroPower);

@@ -16,6 +16,7 @@
 #include "UIWindow/Common/GuiRewardRecords.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipmentData.h"
 #include "UIWindow/TeamEquipment/GuiUserEquipmentStorageModel.h"
+#include "UIWindow/Hero/GUIHeroUpgradeData.h"
 #include "UIWindow/TeamInstance/GuiHeroTeamModel.h"
 #include "UIWindow/TeamInstance/GuiTeamComboItem.h"
 #include "UIWindow/TeamInstance/GuiTeamComboModel.h"
@@ -250,7 +251,8 @@ void CGuiTeamInstance::drawMember(int nSlot, ETeamInstance_TeamFlags eFlags)
             setUITexture(node("UITexture_BookMarkDetail_Item%d_Frame"), szFrame);
         if (const char* szIcon = CTNConstData::getBeadPropertyIcon((E_BeadType)pCard->Porperty))
             setUITexture(node("UITexture_BookMarkDetail_Item%d_Property"), szIcon);
-        if (const SC_HeroDefinition* pHero = CDefinitionData::shared()->getSCHeroDefinitionByID(pCard->HeroDefinitionID)) {
+        const SC_HeroDefinition* pHero = CDefinitionData::shared()->getSCHeroDefinitionByID(pCard->HeroDefinitionID);
+        if (pHero) {
             setUITexture(node("UITexture_BookMarkDetail_Item%d_Icon"), pHero->SmallIcon);
             setUIText(node("UIText_BookMarkDetail_Item%d_Name"), pHero->HeroName);
         }
@@ -262,10 +264,11 @@ void CGuiTeamInstance::drawMember(int nSlot, ETeamInstance_TeamFlags eFlags)
         setUIText(node("UIText_BookMarkDetail_Item%d_StrengthNum"), pCard->HeroPower);
         if (const SC_SkillDefinition* pSkill = CDefinitionData::shared()->getSCSkillDefinitionByID(pCard->SkillDefinitionID))
             setUIText(node("UIText_BookMarkDetail_Item%d_SkillName"), pSkill->SkillName);
+        // The star row stops at the hero's star cap, as on every hero card.
         const int nLit = std::min(7, std::max(0, pCard->Stars));
         for (int k = 1; k <= 7; ++k)
             setUITexture(getUINodeByName(nameOf("UITexture_BookMarkDetail_Item%d_Active_Star%d", n, k).c_str()),
-                         k <= nLit ? "star_active.png" : "star_inactive.png");
+                         CGUIHeroUpgradeData::getStarSlotPicture(k, nLit, pHero ? pHero->MaxStars : 7));
     }
     // Flags 0 (no team) show neither; 1 shows the hero or the add picture; 2 (friend) only a hero.
     const bool bHero = pCard && eFlags != eTeamInstance_TeamFlags_None;

@@ -52,7 +52,8 @@ TeamFormationTest::TeamFormationTest()
     for (int i = 1; i <= 6; ++i)
         heroes += std::string(i > 1 ? "," : "") + R"({"HeroDefinitionID":900)" + std::to_string(i) + R"(,"HeroNum":)" +
                   std::to_string(i) + R"(,"HeroName":"Hero)" + std::to_string(i) + R"(","Porperty":2,"SkillDefinitionID":400)" +
-                  std::to_string(i) + R"(,"SmallIcon":"littlecard000)" + std::to_string(i) + R"(.png"})";
+                  std::to_string(i) + R"(,"MaxStars":)" + (i == 5 ? "7" : "5") + R"(,"SmallIcon":"littlecard000)" +
+                  std::to_string(i) + R"(.png"})";
     d.definitions("HeroDefinition", "[" + heroes + "]");
     d.definitions("SkillDefinition", R"([{"SkillDefinitionID":4001,"SkillName":"Spark"},{"SkillDefinitionID":4002,"SkillName":"Flame"},)"
                                      R"({"SkillDefinitionID":7001,"SkillName":"Fivefold","SkillIcon":"recommend.png","SkillDescription":"All five strike."},)"

@@ -175,19 +175,22 @@ TEST_F(HeroSelectionTest, StarsSkillNameAndInfo)
     {
         const char* hero;
         int lit;
-    } stars[] = {{"Hero5", 7}, {"Hero6", 0}, {"Hero3", 4}};
+        int slots;
+    } stars[] = {{"Hero5", 7, 7}, {"Hero6", 0, 5}, {"Hero3", 4, 5}};
     for (const auto& s : stars) {
         SCOPED_TRACE(s.hero);
         const int i = indexOf(p, s.hero);
         ASSERT_GE(i, 0);
-        int nLit = 0;
+        int nLit = 0, nSlots = 0;
         for (int k = 1; k <= 7; ++k) {
             auto* pStar = dynamic_cast<KelvoUI::CUINode_Texture*>(
                 entry(p, i)->getUINodeByName(("UITexture_HeroSelection_Star" + std::to_string(k)).c_str()));
             ASSERT_TRUE(pStar);
             nLit += pStar->getImageName() == "star_active.png" ? 1 : 0;
+            nSlots += pStar->getImageName().empty() ? 0 : 1;
         }
         EXPECT_EQ(s.lit, nLit);
+        EXPECT_EQ(s.slots, nSlots);  // the row stops at the hero's star cap
     }
     // The team's skill goes once its five no longer make the combination, and back.
     select(p, "Hero1");
