@@ -985,6 +985,9 @@ class ServerTest(RunningServer, unittest.TestCase):
         self.assertEqual(self.control('data', dir=os.path.join(variants, 'profile-binding-half'))[0], 200)
         bound = call('userAccountBinding', '{"TNUserID":"10001","UserAccount":"O\'Neil","Password":"pw"}')
         self.assertEqual(bound['info'], {'UserAccount': "O'Neil"})
+        # Another player's account is refused in words the player reads.
+        taken = call('userAccountBinding', '{"TNUserID":"10001","UserAccount":"brisca","Password":"pw"}')
+        self.assertEqual((taken['code'], taken['errMsg'], taken['info']), (-1, '该账号已被绑定', {}))
 
     def test_worship_gives_the_gold_of_its_price_row(self):
         user, key = '10001', '5C2E8A1F7B3D49E6A0F4C7B2E9D1A3F8'

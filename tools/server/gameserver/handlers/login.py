@@ -12,7 +12,7 @@ import json
 import time
 import uuid
 
-from ..registry import error_reply, handler
+from ..registry import ERROR_CODE, error_reply, handler, refusal
 from . import player_state as player
 from .definitions import apply_template
 
@@ -85,7 +85,7 @@ def user_login(call):
     user = call.session.users.by_account(account)
     stored = next((a for a in (user or {}).get('Accounts', []) if a.get('Account') == account), None)
     if stored is None or str(stored.get('Password', '')).upper() != digest:
-        return error_reply('userLogin: wrong account or password')
+        return refusal(ERROR_CODE, '账号或密码错误', 'userLogin: wrong account or password')
     return _init_reply(call, user, 2)
 
 
@@ -123,7 +123,7 @@ def user_account_binding(call):
     _, account, password = values
     holder = call.session.users.by_account(account)
     if holder is not None and holder is not call.user:
-        return error_reply('userAccountBinding: the account is taken')
+        return refusal(ERROR_CODE, '该账号已被绑定', 'userAccountBinding: account %r is taken' % account)
     # The password arrives as typed; only its digest is kept and handed back.
     digest = md5_upper(password)
     call.user['Accounts'] = [a for a in call.user.get('Accounts', []) if a.get('Account') != account]
