@@ -17,7 +17,6 @@ CCRenderTexture::CCRenderTexture()
       m_sClearColor(ccc4f(0, 0, 0, 0)),
       m_bAutoDraw(false),
       m_bBegun(false),
-      m_bScissorWasOn(false),
       m_nPixelsWide(0),
       m_nPixelsHigh(0)
 {
@@ -121,12 +120,7 @@ void CCRenderTexture::begin()
     kmGLLoadIdentity();
     // The screen's scissor box (a clipped list being visited) is in screen pixels: it would cut
     // the drawing into this texture, so it is off until end() and applies when the texture is shown.
-    CCEGLView* pView = CCDirector::sharedDirector()->getOpenGLView();
-    m_bScissorWasOn = pView && pView->isScissorEnabled();
-    if (m_bScissorWasOn) {
-        m_scissor = pView->getScissorInPixels();
-        pView->enableScissor(false);
-    }
+    m_scissor.pause(CCDirector::sharedDirector()->getOpenGLView());
     m_target->push();
     m_bBegun = true;
 }
@@ -149,13 +143,7 @@ void CCRenderTexture::end()
     kmGLPopMatrix();
     kmGLMatrixMode(KM_GL_MODELVIEW);
     kmGLPopMatrix();
-    CCEGLView* pView = CCDirector::sharedDirector()->getOpenGLView();
-    if (m_bScissorWasOn && pView) {
-        pView->setScissorInPixels((int)m_scissor.origin.x, (int)m_scissor.origin.y, (int)m_scissor.size.width,
-                                  (int)m_scissor.size.height);
-        pView->enableScissor(true);
-    }
-    m_bScissorWasOn = false;
+    m_scissor.resume(CCDirector::sharedDirector()->getOpenGLView());
     copyToTexture();
 }
 

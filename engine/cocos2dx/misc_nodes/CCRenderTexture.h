@@ -3,6 +3,7 @@
 
 #include <memory>
 #include "scene/CCNode.h"
+#include "platform/CCEGLView.h"
 #include "textures/CCTexture2D.h"
 
 NS_CC_BEGIN
@@ -57,8 +58,7 @@ protected:
     ccColor4F m_sClearColor;
     bool m_bAutoDraw;
     bool m_bBegun;
-    bool m_bScissorWasOn;  // the screen's scissor box, off between begin() and end()
-    CCRect m_scissor;
+    CCScissorPause m_scissor;  // the screen's scissor box, off between begin() and end()
     int m_nPixelsWide, m_nPixelsHigh;
 };
 

@@ -270,4 +270,22 @@ void CCEGLView::handleTouchesCancel(int num, int ids[], float xs[], float ys[])
     endOrCancelTouches(num, ids, xs, ys, true);
 }
 
+void CCScissorPause::pause(CCEGLView* pView)
+{
+    m_bWasOn = pView && pView->isScissorEnabled();
+    if (!m_bWasOn) return;
+    m_box = pView->getScissorInPixels();
+    pView->enableScissor(false);
+}
+
+void CCScissorPause::resume(CCEGLView* pView)
+{
+    if (m_bWasOn && pView) {
+        pView->setScissorInPixels((int)m_box.origin.x, (int)m_box.origin.y, (int)m_box.size.width,
+                                  (int)m_box.size.height);
+        pView->enableScissor(true);
+    }
+    m_bWasOn = false;
+}
+
 NS_CC_END

@@ -120,6 +120,21 @@ protected:
     int m_nIMEKeyboardType;  // in the platform's numbering
 };
 
+// The view's scissor box set aside while a drawing goes into a texture of its own (the box is in
+// screen pixels and would cut it), and put back after.
+class CCScissorPause
+{
+public:
+    // Turns the view's box off, remembering it; nothing when no box is on.
+    void pause(CCEGLView* pView);
+    // Turns the remembered box back on; nothing when none was paused.
+    void resume(CCEGLView* pView);
+
+private:
+    bool m_bWasOn = false;
+    CCRect m_box;
+};
+
 NS_CC_END
 
 #endif

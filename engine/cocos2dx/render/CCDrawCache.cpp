@@ -163,11 +163,7 @@ bool CCDrawPicture::begin()
         std::copy(placed, placed + 6, m_placed);
     }
     // The whole drawing goes into the picture; the frame's scissor box applies when it is drawn.
-    m_bScissorWasOn = pView && pView->isScissorEnabled();
-    if (m_bScissorWasOn) {
-        m_scissor = pView->getScissorInPixels();
-        pView->enableScissor(false);
-    }
+    m_scissor.pause(pView);
     // Measured first (measured()); the target is made and bound at the first drawing after
     // (ccDrawPictureTargetReady).
     m_targetState = kMeasuring;
@@ -278,12 +274,7 @@ bool CCDrawPicture::end()
     const TargetState targetState = m_targetState;
     m_targetState = kNoTarget;
     if (targetState == kTargetBound) CCRenderTarget::pop();
-    CCEGLView* pView = CCDirector::sharedDirector()->getOpenGLView();
-    if (m_bScissorWasOn && pView) {
-        pView->setScissorInPixels((int)m_scissor.origin.x, (int)m_scissor.origin.y, (int)m_scissor.size.width,
-                                  (int)m_scissor.size.height);
-        pView->enableScissor(true);
-    }
+    m_scissor.resume(CCDirector::sharedDirector()->getOpenGLView());
     m_bMade = false;
     // A boxed drawing that reached past its box (inside the frame) would be cut.
     const bool bPastBox = m_bBoxed && m_observer.draws != 0 &&

@@ -2,6 +2,7 @@
 #define __CC_DRAW_CACHE_H__
 
 #include <vector>
+#include "platform/CCEGLView.h"
 #include "render/CCMatrixStack.h"
 #include "render/CCRenderTarget.h"
 
@@ -128,8 +129,7 @@ private:
     int m_frameWidth = 0, m_frameHeight = 0;
     CCDrawObserver m_observer;
     CCDrawObserver* m_pPreviousObserver = nullptr;
-    bool m_bScissorWasOn = false;
-    CCRect m_scissor;
+    CCScissorPause m_scissor;  // the frame's scissor box, off while the picture is made
 };
 
 NS_CC_END
