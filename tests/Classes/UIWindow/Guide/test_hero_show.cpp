@@ -379,17 +379,23 @@ TEST_F(HeroShow, TheHeroTipWithTooLittleOrAMissingHeroShowsItsLayout)
     }
 }
 
+// The show of one hero with a figure, drawn in pixels, once its card has come in.
+static void showOrwen(WindowDriver& d)
+{
+    d.player("\"Level\":10");
+    d.definitions("HeroDefinition", R"([{"HeroDefinitionID":1101,"HeroName":"Orwen","Porperty":1,"MinStars":4,
+      "MaxStars":5,"MinLevel":3,"LargeIcon":"hero_l_2.png","HeroAnimation":"hero_2","AnimationDirection":1}])");
+    ASSERT_NE(nullptr, d.push(E_UIWND_CommonHeroShow, {1101}));
+    d.step(200);
+}
+
 // After 下一步 the figure stands in its gold glow, in every window environment of the process
 // (skeleton records kept from an earlier environment held textures of its renderer and drew nothing).
 TEST(HeroShowScreenshot, TheFigureStandsInItsGlowInEveryEnvironment)
 {
     for (int nRound = 1; nRound <= 2; ++nRound) {
         WindowDriver d(testkit::Harness::kPixels);
-        d.player("\"Level\":10");
-        d.definitions("HeroDefinition", R"([{"HeroDefinitionID":1101,"HeroName":"Orwen","Porperty":1,"MinStars":4,
-          "MaxStars":5,"MinLevel":3,"LargeIcon":"hero_l_2.png","HeroAnimation":"hero_2","AnimationDirection":1}])");
-        ASSERT_NE(nullptr, d.push(E_UIWND_CommonHeroShow, {1101}));
-        d.step(200);
+        ASSERT_NO_FATAL_FAILURE(showOrwen(d));
         d.fire(d.held(E_UIWND_CommonHeroShow), "Button_Next");
         d.step(40);
         std::vector<unsigned char> rgba;
@@ -407,11 +413,7 @@ TEST(HeroShowScreenshot, TheFigureStandsInItsGlowInEveryEnvironment)
 TEST(HeroShowScreenshot, OneHeroShown)
 {
     WindowDriver d(testkit::Harness::kPixels);
-    d.player("\"Level\":10");
-    d.definitions("HeroDefinition", R"([{"HeroDefinitionID":1101,"HeroName":"Orwen","Porperty":1,"MinStars":4,
-      "MaxStars":5,"MinLevel":3,"LargeIcon":"hero_l_2.png","HeroAnimation":"hero_2","AnimationDirection":1}])");
-    ASSERT_NE(nullptr, d.push(E_UIWND_CommonHeroShow, {1101}));
-    d.step(200);
+    ASSERT_NO_FATAL_FAILURE(showOrwen(d));
     ASSERT_TRUE(d.keepScreenshot("hero_show.png"));
     EXPECT_TRUE(d.looksDrawn());
     if (const char* szKeep = std::getenv("TARNELS_SCREENSHOT_DIR")) {
