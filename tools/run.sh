@@ -14,7 +14,9 @@ BUILD_DIR=${TARNELS_BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNELS_TESTS=OFF -DTARNELS_BENCH=OFF >/dev/null
 cmake --build "$BUILD_DIR" -j "${TARNELS_JOBS:-$(nproc)}" --target tarnels
 
-# The stand-in game server on loopback with the sample data, for as long as the client runs.
+# The stand-in game server on loopback with the sample data, for as long as the client runs. It
+# keeps its players in $BUILD_DIR/server-players/ from run to run; delete that folder to start
+# every player afresh.
 # Its standard input is a pipe only this script holds open: when the script ends in any way,
 # killed included, the pipe closes and the server stops with it.
 # Each run's request log starts afresh: the server numbers its requests from 1 again.
@@ -31,7 +33,7 @@ for arg in "$@"; do
   previous=$arg
 done
 python3 tools/server/tarnels_server.py --data tools/server/data --log "$BUILD_DIR/game_server_requests.jsonl" \
-  --seed "$SERVER_SEED" --stdin-lifetime <"$SERVER_PIPE" >"$SERVER_OUT" &
+  --players "$BUILD_DIR/server-players" --seed "$SERVER_SEED" --stdin-lifetime <"$SERVER_PIPE" >"$SERVER_OUT" &
 SERVER_PID=$!
 exec 3>"$SERVER_PIPE"
 rm -f "$SERVER_PIPE"
@@ -51,7 +53,8 @@ echo "tools/run.sh: stand-in game server on 127.0.0.1:$SERVER_PORT (requests in 
 
 # The desktop channel store logs in as platform user 70001: a sample player answers to it in this
 # run (10001 unless TARNELS_SAMPLE_USER names another, for example 10020; "new" makes the login
-# create a new account), so the hub opens with that player's records.
+# create a new account, or sign in to the one an earlier "new" run made and the server kept), so
+# the hub opens with that player's records.
 python3 - "$RUN_DATA" "$SERVER_PORT" "${TARNELS_SAMPLE_USER:-10001}" <<'PY'
 import json, sys, urllib.request
 folder, port, sample = sys.argv[1], sys.argv[2], sys.argv[3]

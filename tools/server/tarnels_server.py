@@ -19,6 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gameserver import handlers  # noqa: E402
 from gameserver.handlers import player_state  # noqa: E402
 from gameserver.httpd import GameServer  # noqa: E402
+from gameserver.players import KeptUsers, PlayerStore  # noqa: E402
 from gameserver.session import Log  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -34,6 +35,9 @@ def main(argv=None):
                    help='stop when standard input closes (the parent process ended)')
     p.add_argument('--idle-exit', type=int, default=0, metavar='SECONDS',
                    help='stop after this many seconds without a request (0: never)')
+    p.add_argument('--players', metavar='DIR',
+                   help="keep the main session's players in this folder between runs (one file per account); "
+                        'delete it to start afresh (default: in memory only)')
     p.add_argument('--seed', type=int, default=0,
                    help="seed of the server's own draws (lottery goods); the same seed, the same draws")
     args = p.parse_args(argv)
@@ -47,7 +51,14 @@ def main(argv=None):
     if not log_path:
         fd, log_path = tempfile.mkstemp(prefix='tarnels_server_', suffix='.jsonl')
         os.close(fd)
-    server = GameServer(args.port, args.data, Log(os.path.abspath(log_path)), args.idle_exit)
+    kept = None
+    if args.players:
+        try:
+            kept = KeptUsers(PlayerStore(args.players))
+        except OSError as e:
+            print('tarnels_server: no players folder %s: %s' % (args.players, e), file=sys.stderr)
+            return 2
+    server = GameServer(args.port, args.data, Log(os.path.abspath(log_path)), args.idle_exit, kept)
     if args.info:
         tmp = args.info + '.tmp'
         with open(tmp, 'w', encoding='utf-8') as f:

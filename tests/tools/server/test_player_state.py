@@ -169,6 +169,27 @@ class PlayerStateTest(RunningServer, unittest.TestCase):
         profile = self.profile()
         self.assertEqual((profile['TotalPhysicalPower'], profile['UpgradeNeedExp']), (62, 160))
 
+    def test_a_record_sent_again_is_answered_as_applied_and_changes_nothing(self):
+        self.sign_up()
+        won = dict(record('101-1', gold=120, stars=3), FileID='1_0001')
+        param = {'TNUserID': self.user, 'SyncFlag': 2, 'DeviceID': self.device}
+        first = self.ask('syncUserInstancePassedAwardData', dict(param, TNInstanceSyncData=[won]))
+        self.assertEqual(first['code'], 1, first)
+        after = (self.profile(), self.data())
+        # Its reply was lost: the same record again, alone, twice in one batch, and beside a new one.
+        cases = [('alone', [won], 1120), ('twice in one batch', [won, won], 1120),
+                 ('beside a new record', [won, dict(won, FileID='1_0002', TNInstanceID='101-2')], 1240)]
+        for name, records, gold in cases:
+            with self.subTest(name):
+                again = self.ask('syncUserInstancePassedAwardData', dict(param, TNInstanceSyncData=records))
+                self.assertEqual(again['code'], 1, again)
+                self.assertEqual([s['SyncResult'] for s in again['info']['SyncStatus']], [1] * len(records))
+                self.assertEqual(again['info']['TNUser']['GameCurrency'], gold)
+                self.assertEqual(self.profile()['GameCurrency'], gold)
+        # The plays of 101-1 counted once: the first sync's record stands.
+        plays = next(r for r in self.data()['TNInstanceRecord'] if r['TNInstanceID'] == '101-1')['TotalTimes']
+        self.assertEqual(plays, next(r for r in after[1]['TNInstanceRecord'] if r['TNInstanceID'] == '101-1')['TotalTimes'])
+
     def test_drops_join_the_collection_when_their_roll_is_in_range(self):
         self.sign_up()
         reply = self.sync(record('101-3', awards=[('A101-3-2', 500), ('A101-3-1', 3)]),

@@ -77,13 +77,14 @@ class GameServer(ThreadingHTTPServer):
     daemon_threads = True
     request_queue_size = LISTEN_BACKLOG
 
-    def __init__(self, port, data, log, idle_exit=0):
+    def __init__(self, port, data, log, idle_exit=0, kept=None):
         # Loopback only, whatever the caller wants.
         super().__init__(('127.0.0.1', port), RequestHandler)
         self.root = self
         self.data = os.path.abspath(data)
         self.log = log
-        self.own_session = Session('', self.data, log)
+        # Only the main session keeps its players between runs; a test's session starts fresh.
+        self.own_session = Session('', self.data, log, kept)
         self.session_servers = {}
         self.sessions_lock = threading.Lock()
         self.idle_exit = idle_exit

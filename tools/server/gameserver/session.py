@@ -169,9 +169,15 @@ class Log:
                 f.write(line + '\n')
 
 
+# What the player reads when the server could not keep what a request changed.
+NOT_KEPT_TEXT = '服务器未能保存，请稍后再试'
+
+
 class Session:
-    def __init__(self, name, default_data, log):
+    def __init__(self, name, default_data, log, kept=None):
         self.name = name
+        # The players kept between runs (players.KeptUsers), or None: the table lives in memory.
+        self.kept = kept
         self.default_data = default_data
         self.log = log
         self.lock = threading.Lock()
@@ -192,10 +198,10 @@ class Session:
         except FixtureError:
             rows = []
         self.users = Users(rows if isinstance(rows, list) else [])
+        if self.kept:
+            self.kept.adopt(self.users)
         # Logins the publisher's stand-in answered with code 1 (see publisher.py).
         self.publisher_logins = []
-        # Mails the players deleted through "deleteUserEmail", by user id (see handlers/mail.py).
-        self.deleted_mails = {}
 
     def reset(self):
         self.switches.clear()
@@ -212,6 +218,12 @@ class Session:
                      'userId': None, 'deviceID': None, 'version': None, 'sign_ok': None}
             self._details = []
             reply, methods = self._answer(raw, entry)
+            if self.kept:
+                problem = self.kept.keep(self.users)
+                if problem:
+                    # The change is undone in memory as on disk; the player is told.
+                    reply = registry.refusal(registry.ERROR_CODE, NOT_KEPT_TEXT, problem)
+                    self._details.append(reply.pop(registry.LOG_DETAIL))
             switch = self.switches.take(methods)
             entry['code'] = reply.get('code') if isinstance(reply, dict) else None
             entry['errMsg'] = reply.get('errMsg') if isinstance(reply, dict) else None

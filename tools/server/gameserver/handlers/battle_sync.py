@@ -5,7 +5,8 @@ syncUserInstancePassedAwardData takes {"TNUserID", "SyncFlag": 2, "DeviceID",
 "TNActInstanceSyncData": [info, ...]}, each info object being a record file's "info" with its
 members in the client's order. The reply answers one "SyncStatus" {"FileID", "SyncResult"} per
 posted file: 1, unless the fixture's "refuse" list names the file or the device had the same
-FileID accepted before with another content (then 0). The other sections
+FileID accepted before with another content (then 0); a file the device had accepted before with
+the same content is answered 1 again and applied only the first time. The other sections
 come from the fixture's "info" as they stand; a fixture "SyncStatus" replaces the computed one
 (so a test can send odd shapes). "TNUser" is the user's profile values (fourteen members and
 "LevelUpgradeFlag" for instances, four for activities) with the fixture's "TNUser" members over
@@ -86,13 +87,18 @@ def sync(call, array_key, info_layout, award_layout, tnuser_keys, with_sync_flag
     fixture_info = reply.get('info') if isinstance(reply.get('info'), dict) else {}
     refused = set(reply.pop('refuse', []))
     # A record id this device has had accepted stands for that battle: sent again as it was (its
-    # reply was lost) it is answered again, with another content it is refused.
+    # reply was lost) it is answered as applied and changes nothing, with another content it is
+    # refused.
     accepted = call.user.setdefault('AcceptedRecords', {})
+    earlier = set(accepted)
+    applied = set()
     for r in records:
         key = '%s/%s' % (call.device_id, r['FileID'])
         content = json.dumps(r, sort_keys=True, separators=(',', ':'))
         if key in accepted and accepted[key] != content:
             refused.add(r['FileID'])
+        elif key in earlier:
+            applied.add(r['FileID'])
         elif r['FileID'] not in refused:
             accepted[key] = content
     info = {}
@@ -103,9 +109,13 @@ def sync(call, array_key, info_layout, award_layout, tnuser_keys, with_sync_flag
                               for r in records]
     raised = 0
     if not player.scripted(call):
-        accepted = [r for r in records if r['FileID'] not in refused]
+        fresh, seen = [], set(applied)
+        for r in records:
+            if r['FileID'] not in refused and r['FileID'] not in seen:
+                seen.add(r['FileID'])
+                fresh.append(r)
         apply = apply_instances if tnuser_keys is INSTANCE_TNUSER else apply_activities
-        raised = apply(call, accepted, info)
+        raised = apply(call, fresh, info)
     for key, value in fixture_info.items():
         if key not in ('SyncStatus', 'TNUser'):
             info[key] = value

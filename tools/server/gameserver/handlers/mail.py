@@ -14,14 +14,14 @@ def _signed_user_asked(call, method):
 
 
 def _mailbox(call):
-    """The user's mailbox of mailboxes.json less the mails deleted in this session."""
+    """The user's mailbox of mailboxes.json less the mails the player deleted or claimed."""
     try:
         boxes = call.fixture(MAILBOXES_FIXTURE)
     except Exception:  # no mailbox fixture: nobody has mail
         boxes = {}
     box = boxes.get(call.user_id) if isinstance(boxes, dict) else None
     box = box if isinstance(box, dict) else {}
-    deleted = call.session.deleted_mails.get(call.user_id, set())
+    deleted = set(call.user.get('DeletedMails') or [])
     mails = box.get('TNUserEmail')
     if isinstance(mails, list):
         mails = [m for m in mails if not (isinstance(m, dict) and m.get('TNUserEmailID') in deleted)]
@@ -50,6 +50,12 @@ handler('getEmailInfo')(_serve_mailbox)
 handler('syncGetAllEmailInfo')(_serve_mailbox)
 
 
+def _forget(call, ids):
+    """The mails leave the player's mailbox for good (the list is kept in the player's row)."""
+    gone = call.user.setdefault('DeletedMails', [])
+    gone.extend(i for i in ids if i not in gone)
+
+
 @handler('deleteUserEmail')
 def delete_user_email(call):
     reply = call.fixture_reply()
@@ -61,7 +67,7 @@ def delete_user_email(call):
     ids = call.param.get('EmailData')
     if not isinstance(ids, list) or not all(isinstance(i, str) for i in ids):
         return error_reply('deleteUserEmail: "EmailData" must be an array of mail ids as texts, got %r' % (ids,))
-    call.session.deleted_mails.setdefault(call.user_id, set()).update(ids)
+    _forget(call, ids)
     return reply
 
 
@@ -113,7 +119,7 @@ def user_get_email_reward(call):
         for record in records:
             player.upsert(call, name, record)
     info['TNUser'] = {'AntsCurrency': purse.get('AntsCurrency', 0), 'GameCurrency': purse.get('GameCurrency', 0)}
-    call.session.deleted_mails.setdefault(call.user_id, set()).add(mail_id)
+    _forget(call, [mail_id])
     own = template.get('info')
     if isinstance(own, dict):
         info.update(own)

@@ -1,0 +1,192 @@
+"""The stand-in server started with a players folder keeps its main session's players between
+runs: every change is on disk when its reply goes out, a write that fails changes nothing, and a
+damaged file is set aside. Each test runs the server in-process on a folder of its own and
+"restarts" it by starting a new server on the same folder.
+"""
+import base64
+import contextlib
+import hashlib
+import http.client
+import io
+import json
+import os
+import sys
+import tempfile
+import threading
+import unittest
+from unittest import mock
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'tools', 'server'))
+
+from gameserver import handlers, players, publisher  # noqa: E402
+from gameserver.httpd import GameServer  # noqa: E402
+from gameserver.session import NOT_KEPT_TEXT, Log  # noqa: E402
+import test_player_state as ps  # noqa: E402
+
+
+class KeptPlayersTest(unittest.TestCase):
+    # The request helpers of the player-state tests, on this test's own server.
+    request = ps.PlayerStateTest.request
+    control = ps.PlayerStateTest.control
+    ask = ps.PlayerStateTest.ask
+    sign_up = ps.PlayerStateTest.sign_up
+    profile = ps.PlayerStateTest.profile
+    data = ps.PlayerStateTest.data
+
+    def setUp(self):
+        handlers.load_all()
+        self.tmp = tempfile.TemporaryDirectory()
+        self.folder = os.path.join(self.tmp.name, 'players')
+        self.user, self.key, self.device = '10001', ps.SAMPLE_KEY, 'TARNELS-DEV-0001'
+        self.server = None
+        self.start()
+
+    def tearDown(self):
+        self.stop()
+        self.tmp.cleanup()
+
+    def start(self):
+        """A server on the folder, as tools/run.sh starts one; what it said on standard error."""
+        errors = io.StringIO()
+        with contextlib.redirect_stderr(errors):
+            self.server = GameServer(0, ps.DATA, Log(os.path.join(self.tmp.name, 'log.jsonl')), 0,
+                                     players.KeptUsers(players.PlayerStore(self.folder)))
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.port = self.server.port
+        return errors.getvalue()
+
+    def stop(self):
+        if self.server:
+            self.server.shutdown()
+            self.server.server_close()
+            self.server = None
+
+    def restart(self):
+        self.stop()
+        return self.start()
+
+    def on_disk(self, user_id):
+        with open(os.path.join(self.folder, user_id + '.json'), encoding='utf-8') as f:
+            return json.load(f)
+
+    def served(self, user_id):
+        return next(r for r in self.control('users')[1]['users'] if r['TNUserID'] == user_id)
+
+    def test_wins_claims_and_a_new_account_last_through_a_restart(self):
+        claim = self.ask('userGetEmailReward', {'TNUserID': '10001', 'TNUserEmailID': '5001'})
+        self.assertEqual(claim['code'], 1, claim)
+        gold = self.ask('buyGameCurrency', {'TNUserID': '10001', 'Num': 1})
+        self.assertEqual(gold['code'], 1, gold)
+        sample = (self.profile(), self.data())
+        self.sign_up('NEW-DEVICE-1')
+        won = self.ask('syncUserInstancePassedAwardData', {
+            'TNUserID': self.user, 'SyncFlag': 2, 'DeviceID': self.device,
+            'TNInstanceSyncData': [ps.record('101-1', gold=300, stars=2)]})
+        self.assertEqual(won['code'], 1, won)
+        new_player = (self.user, self.key, self.profile(), self.data())
+        self.assertEqual(sorted(os.listdir(self.folder)), ['10001.json', new_player[0] + '.json'])
+
+        self.assertEqual(self.restart(), '')
+        self.assertEqual((self.profile(), self.data()), new_player[2:])
+        self.user, self.key, self.device = '10001', ps.SAMPLE_KEY, 'TARNELS-DEV-0001'
+        self.assertEqual((self.profile(), self.data()), sample)
+        # The claimed mail stays claimed: not in the mailbox, and not claimable again.
+        box = self.ask('getEmailInfo', {'TNUserID': '10001'})
+        self.assertNotIn('5001', [m['TNUserEmailID'] for m in box['info']['TNUserEmail']])
+        self.assertEqual(self.ask('userGetEmailReward', {'TNUserID': '10001', 'TNUserEmailID': '5001'})['code'], 2)
+        self.assertEqual(self.profile()['GameCurrency'], sample[0]['GameCurrency'])
+        # The same device signs in to the account it made before.
+        self.user, self.key = '', ''
+        self.device = 'NEW-DEVICE-1'
+        again = self.ask('initializeUserByDeviceID', {'DeviceID': 'NEW-DEVICE-1'})
+        self.assertEqual((again['info']['Flag'], again['info']['TNUserID']), (2, new_player[0]))
+
+    def test_a_write_that_fails_changes_nothing_and_the_player_is_told(self):
+        self.assertEqual(self.ask('buyGameCurrency', {'TNUserID': '10001', 'Num': 1})['code'], 1)
+        before = (self.profile(), self.data())
+        disk = self.on_disk('10001')
+        with mock.patch('gameserver.players.os.replace', side_effect=OSError(28, 'No space left on device')):
+            with contextlib.redirect_stderr(io.StringIO()) as errors:
+                refused = self.ask('buyGameCurrency', {'TNUserID': '10001', 'Num': 1})
+                # A new account that cannot be written is not made either.
+                self.user, self.key, self.device = '', '', 'NEW-DEVICE-2'
+                signed = self.ask('initializeUserByDeviceID', {'DeviceID': 'NEW-DEVICE-2'})
+        self.assertEqual((refused['code'], refused['errMsg']), (-1, NOT_KEPT_TEXT))
+        self.assertEqual((signed['code'], signed['errMsg']), (-1, NOT_KEPT_TEXT))
+        self.assertIn('player 10001 could not be kept', errors.getvalue())
+        self.user, self.key, self.device = '10001', ps.SAMPLE_KEY, 'TARNELS-DEV-0001'
+        self.assertEqual((self.profile(), self.data()), before)
+        self.assertEqual(self.on_disk('10001'), disk)
+        self.assertEqual(self.served('10001'), disk)
+        self.assertEqual(sorted(os.listdir(self.folder)), ['10001.json'], 'no temporary file is left')
+        self.assertEqual(self.restart(), '')
+        self.assertEqual((self.profile(), self.data()), before)
+
+    def test_a_damaged_file_is_set_aside_and_its_player_starts_from_the_sample(self):
+        sample = (self.profile(), self.data())
+        self.assertEqual(self.ask('buyGameCurrency', {'TNUserID': '10001', 'Num': 1})['code'], 1)
+        self.stop()
+        cases = [('cut short', '{"TNUserID": "10001", "UserInfo": {'),
+                 ('not its account', json.dumps({'TNUserID': '10020', 'UserInfo': {}, 'UserData': {}})),
+                 ('not a row', '[1, 2, 3]')]
+        for n, (name, text) in enumerate(cases, 1):
+            with self.subTest(name):
+                with open(os.path.join(self.folder, '10001.json'), 'w', encoding='utf-8') as f:
+                    f.write(text)
+                message = self.start()
+                aside = '10001.json.damaged' + ('' if n == 1 else '.%d' % n)
+                self.assertIn('10001.json is damaged', message)
+                self.assertIn(aside, message)
+                with open(os.path.join(self.folder, aside), encoding='utf-8') as f:
+                    self.assertEqual(f.read(), text, 'the damaged file is kept as it was')
+                self.assertEqual((self.profile(), self.data()), sample)
+                self.stop()
+
+    def channel_login(self):
+        """The channel store's user 70001 signs in as the desktop's stand-in does: the publisher's
+        login check, then the game's login with its verified session; the user id answered."""
+        key = publisher.APP_KEY
+        sign = hashlib.md5(('1' + '7988' + '143' + '' + key).encode()).hexdigest()
+        c = http.client.HTTPConnection('127.0.0.1', self.port, timeout=10)
+        try:
+            c.request('GET', '/login?channel=1&appid=7988&gameid=143&uid=&name=&sessionid=s&extra=&extra2=&sign='
+                      + sign)
+            verified = json.loads(c.getresponse().read())
+        finally:
+            c.close()
+        session = base64.b64encode(json.dumps({k: verified[k] for k in ('platformid', 'logintime', 'sign')})
+                                   .encode()).decode()
+        self.user, self.key, self.device = '', '', 'TARNELS-DEV-0001'
+        reply = self.ask('initializeUser', {'DeviceID': self.device, 'RegChannel': '1',
+                                            'UserID': verified['platformid'], 'Session': session})
+        self.assertEqual(reply['code'], 1, reply)
+        return reply['info']['TNUserID']
+
+    def test_the_runs_sample_player_answers_to_the_channel_login(self):
+        # A run names the sample player the channel store's user signs in as (tools/run.sh writes
+        # it into users.json, "new" names none); the kept players do not change that choice.
+        run = tempfile.mkdtemp(dir=self.tmp.name)
+
+        def choose(sample):
+            with open(os.path.join(ps.DATA, 'users.json'), encoding='utf-8') as f:
+                rows = json.load(f)
+            for row in rows:
+                if row['TNUserID'] == sample:
+                    row['PlatformUserID'] = '70001'
+            with open(os.path.join(run, 'users.json'), 'w', encoding='utf-8') as f:
+                json.dump(rows, f)
+            self.assertEqual(self.control('data', dir=run)[0], 200)
+
+        choose('new')
+        made = self.channel_login()
+        self.assertNotIn(made, ('10001', '10020'))
+        for sample, expected in (('10020', '10020'), ('new', made), ('10001', '10001'), ('new', made)):
+            with self.subTest(sample=sample):
+                self.restart()
+                choose(sample)
+                self.assertEqual(self.channel_login(), expected)
+
+
+if __name__ == '__main__':
+    unittest.main()
