@@ -19,6 +19,8 @@
 #include "UIWindow/Guide/GuideHelper.h"
 #include "UIWindow/Guide/GuideStepWindow.h"
 #include "UIWindow/Guide/GuideUI.h"
+#include "UIWindow/UIWindow.h"
+#include "UIWindow/UIWindowDefine.h"
 #include "UIWindow/UIWindowManager.h"
 #include "base/CCConsole.h"
 #include "modules/UIWidget/UIInterface.h"
@@ -808,6 +810,21 @@ void CGuiGuideMain::setHand()
     m_bHandShown = true;
 }
 
+CCRect CGuiGuideMain::routeBoardFrame() const
+{
+    CUIWindowManager* pManager = CUIWindowManager::shared();
+    const int nTop = pManager->getTopUIWndId();
+    CCRect board = nTop == 39 ? CCRectMake(157, 21, 756, 540) : CCRectMake(156, 22, 648, 540);
+    // The battle screens keep their board in the middle of a wider screen and the overlay does
+    // not: the route is drawn over the board where the screen shows it, or a player following
+    // it drags other cells than the step accepts.
+    CUIWindow* pTop = isValidUIWndId(nTop) ? pManager->FetchUIWnd(static_cast<E_UIWindowId>(nTop), false) : nullptr;
+    CCNode* pBoard = pTop ? pTop->getUINodeByName("PearlPanel") : nullptr;
+    CCNode* pSpace = m_pRouteMask ? m_pRouteMask->getParent() : nullptr;
+    if (pBoard && pSpace) board.origin = pSpace->convertToNodeSpace(pBoard->convertToWorldSpace(CCPointZero));
+    return board;
+}
+
 void CGuiGuideMain::addRouteNodes(const std::vector<int>& vecRoute)
 {
     if (!m_pRouteMask) return;
@@ -815,8 +832,7 @@ void CGuiGuideMain::addRouteNodes(const std::vector<int>& vecRoute)
         CCLog("CGuiGuideMain::addRouteNodes: the route has no cell");
         return;
     }
-    bool bZombie = CUIWindowManager::shared()->getTopUIWndId() == 39;
-    CCRect board = bZombie ? CCRectMake(157, 21, 756, 540) : CCRectMake(156, 22, 648, 540);
+    CCRect board = routeBoardFrame();
     float bx = board.origin.x, by = board.origin.y, bw = board.size.width;
     place(m_pRouteMask, bx, by, bw, board.size.height);
     m_pRouteMask->setVisible(true);

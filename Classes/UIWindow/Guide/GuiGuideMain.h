@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "base/CCGeometry.h"
 #include "base/CCTime.h"
 
 namespace cocos2d {
@@ -61,6 +62,8 @@ public:
     bool isHandShown() const { return m_bHandShown; }
     // Darkens the board but for the route's cells and draws its lines and arrow.
     void addRouteNodes(const std::vector<int>& vecRoute);
+    // The board under the route overlay, in the space of the overlay's route node's parent.
+    cocos2d::CCRect routeBoardFrame() const;
 
     // The window a step runs on: its location's, -1 for locations outside 1 to 31.
     static int stepWindow(const SC_UserGuideStepDefinition* pStep);

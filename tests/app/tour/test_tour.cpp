@@ -17,7 +17,6 @@
 #include "DataPool/DefinitionData/DefinitionDataStructure.h"
 #include "Game/FightAutoPlay.h"
 #include "Game/GameState_PlantZombie_Ver2.h"
-#include "Game/PZLevelConfig.h"
 #include "GameServerEnvironment.h"
 #include "GameState/GameStateManager.h"
 #include "UIWindow/Guide/GuideHelper.h"
@@ -28,6 +27,7 @@
 #include "cocos2d.h"
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UINode.h"
+#include "sprite_nodes/CCSprite.h"
 #include "UIWindow/UIWindow.h"
 #include "tour_driver.h"
 
@@ -164,16 +164,24 @@ int guideTaskRunning()
     return CGuiGuideMain::shared()->getCurStep()->TaskType;
 }
 
-// The on-screen centre of a cell of the zombie defence's board (seven a row, row 0 on top).
-std::pair<float, float> zombieCell(int nCell)
+// The route the guide's overlay draws, as screen points: where each line starts, then the arrow.
+std::vector<std::pair<float, float>> drawnGuideRoute()
 {
-    cocos2d::CCNode* pBoard = CGameState_PlantZombie_Ver2::shared()->getBoardNode();
-    if (!pBoard) return {0.0f, 0.0f};
-    const CCPoint at = pBoard->convertToWorldSpace(
-        ccp((float)((nCell % PZLevelConfig::Columns) * PZLevelConfig::CellSize + PZLevelConfig::CellSize / 2),
-            (float)((PZLevelConfig::Rows - 1 - nCell / PZLevelConfig::Columns) * PZLevelConfig::CellSize +
-                    PZLevelConfig::CellSize / 2)));
-    return {at.x, at.y};
+    std::vector<std::pair<float, float>> lines, arrows;
+    KelvoUI::CUIInterface* pPage = CGuideUI::shared()->getPage();
+    KelvoUI::CUINode* pRoute = pPage ? pPage->getUINodeByName("Custom_Route_Mask") : nullptr;
+    if (!pRoute || !visibleUpToTheRoot(pRoute)) return lines;
+    CCObject* pChild = nullptr;
+    CCARRAY_FOREACH(pRoute->getChildren(), pChild)
+    {
+        auto* pSprite = dynamic_cast<CCSprite*>(pChild);
+        // The darkened cells lie under the lines (0), the arrow over them (2).
+        if (!pSprite || pSprite->getZOrder() == 0) continue;
+        const CCPoint at = pRoute->convertToWorldSpace(pSprite->getPosition());
+        (pSprite->getZOrder() == 1 ? lines : arrows).push_back({at.x, at.y});
+    }
+    lines.insert(lines.end(), arrows.begin(), arrows.end());
+    return lines;
 }
 
 // The zombie tutorial the guide's welcome leads to, played as a new player would: its first wave
@@ -188,10 +196,9 @@ void throughTheZombieTutorial(Tour& t)
     t.settle(30);
     EXPECT_TRUE(guideDialogShown());
     t.shot("tutorial-route");
-    const std::vector<int> route = CGameState_PlantZombie_Ver2::shared()->getGuideMoveSeq();
-    ASSERT_GE(route.size(), 2u);
-    std::vector<std::pair<float, float>> path;
-    for (int nCell : route) path.push_back(zombieCell(nCell));
+    // The finger follows the route the screen shows, not the step's data.
+    const std::vector<std::pair<float, float>> path = drawnGuideRoute();
+    ASSERT_GE(path.size(), 2u) << t.describe();
     t.drag(path, 6);
     ASSERT_TRUE(CGameState_PlantZombie_Ver2::shared()->isRouteComplete()) << t.describe();
     for (int i = 0; i < 60 * 60 && guideTaskRunning() != 4; ++i) t.settle(1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UINode.h"
 #include "network/HttpClient.h"
+#include "sprite_nodes/CCSprite.h"
+#include "testkit/CCTestHarness.h"
 
 using guidetest::Step;
 using guidetest::sampleRows;
@@ -38,10 +41,11 @@ namespace {
 
 const int kBattle = 14;  // the location of window 39
 
-class GuideBattle : public testing::Test
+// The tutorial battle on a screen of the given size (in pixels).
+class GuideBattleOn
 {
 protected:
-    GuideBattle()
+    GuideBattleOn(float fWidth, float fHeight) : d(cocos2d::testkit::Harness::kRecorded, fWidth, fHeight)
     {
         CGuideHelper::purgeShared();
         CGuideUI::purgeShared();
@@ -51,7 +55,7 @@ protected:
              {"MonsterDefinition", "SkillEffectDefinition", "BulletDefinition", "HeroDefinition", "SkillDefinition"})
             d.definitions(szTable, sampleRows(szTable));
     }
-    ~GuideBattle() override
+    virtual ~GuideBattleOn()
     {
         if (CGuideHelper::shared()->isGuideRunning()) CGuideHelper::shared()->exitGuide();
         cocos2d::extension::CCHttpClient::getInstance()->waitForWorker(15000);
@@ -136,7 +140,110 @@ protected:
     WindowDriver d;
 };
 
+class GuideBattle : public testing::Test, public GuideBattleOn
+{
+protected:
+    GuideBattle() : GuideBattleOn(1136, 640) {}
+};
+
+struct ScreenSize
+{
+    float fWidth, fHeight;
+};
+
+void PrintTo(const ScreenSize& size, std::ostream* pOut) { *pOut << size.fWidth << "x" << size.fHeight; }
+
+class GuideRouteOnScreen : public testing::TestWithParam<ScreenSize>, public GuideBattleOn
+{
+protected:
+    GuideRouteOnScreen() : GuideBattleOn(GetParam().fWidth, GetParam().fHeight) {}
+
+    // The screen points of the route as the overlay draws it: the start of each line, then the
+    // arrow at the last cell.
+    std::vector<cocos2d::CCPoint> drawnRoute()
+    {
+        std::vector<cocos2d::CCPoint> lines, arrows;
+        KelvoUI::CUINode* pRoute = routeMask();
+        cocos2d::CCObject* pChild = nullptr;
+        CCARRAY_FOREACH(pRoute ? pRoute->getChildren() : nullptr, pChild)
+        {
+            auto* pSprite = dynamic_cast<cocos2d::CCSprite*>(pChild);
+            if (!pSprite || pSprite->getZOrder() == 0) continue;
+            (pSprite->getZOrder() == 1 ? lines : arrows).push_back(pRoute->convertToWorldSpace(pSprite->getPosition()));
+        }
+        if (arrows.size() == 1) lines.push_back(arrows[0]);
+        return lines;
+    }
+    // A mouse pressed on the first point and moved through the others a few pixels a frame, as
+    // the view hands it to the touch dispatcher, then released on the last.
+    void mouseDrag(const std::vector<cocos2d::CCPoint>& points)
+    {
+        cocos2d::testkit::Harness& h = d.harness();
+        h.touchBegan(points[0].x, points[0].y);
+        frame();
+        for (size_t i = 1; i < points.size(); ++i) {
+            for (int k = 1; k <= 12; ++k) {
+                const float f = k / 12.0f;
+                h.touchMoved(points[i - 1].x + (points[i].x - points[i - 1].x) * f,
+                             points[i - 1].y + (points[i].y - points[i - 1].y) * f);
+                frame();
+            }
+        }
+        h.touchEnded(points.back().x, points.back().y);
+        frame();
+    }
+};
+
 }  // namespace
+
+// Dragging the route exactly where the overlay draws it, on each screen size, passes the step:
+// the drawn route lies over the cells the step accepts.
+TEST_P(GuideRouteOnScreen, TheDrawnRouteIsTheOneTheStepAccepts)
+{
+    enter({{1, 61, 4, kBattle, 2, 0}, {2, 21, 3, kBattle, 3, 0}, {3, 1, 1, kBattle, 0, 0}});
+    ASSERT_TRUE(frameUntil(2, CGuiGuideMain::eStepState_Run));
+    ASSERT_EQ(PZS_RoleRound, zombies()->getSubState());
+    const std::vector<int> route = battle().vecRoutes[0];
+    const std::vector<cocos2d::CCPoint> drawn = drawnRoute();
+    ASSERT_EQ(route.size(), drawn.size());
+    // Each drawn point is the centre of its cell on the board the player sees.
+    cocos2d::CCNode* pBoard = zombies()->getBoardNode();
+    ASSERT_TRUE(pBoard);
+    for (size_t i = 0; i < route.size(); ++i) {
+        const cocos2d::CCPoint at = pBoard->convertToNodeSpace(drawn[i]);
+        EXPECT_EQ(route[i] % 7, (int)(at.x / 108)) << "cell " << route[i] << " drawn at " << at.x << ", " << at.y;
+        EXPECT_EQ(4 - route[i] / 7, (int)(at.y / 108)) << "cell " << route[i] << " drawn at " << at.x << ", " << at.y;
+    }
+    mouseDrag(drawn);
+    EXPECT_TRUE(zombies()->isRouteComplete());
+    EXPECT_TRUE(frameUntil(3, CGuiGuideMain::eStepState_Run)) << "the step passed";
+}
+
+// On the fight's screen too the route's board is the board the screen shows.
+TEST_P(GuideRouteOnScreen, TheRouteFrameLiesOverTheFightBoard)
+{
+    CUIWindow* pFight = d.push(E_UIWND_GameFight);
+    ASSERT_TRUE(pFight);
+    ASSERT_TRUE(CGuideUI::shared()->onEnter());
+    ASSERT_TRUE(CGuiGuideMain::shared()->initAllNodes());
+    d.step(1);
+    CGuiGuideMain::shared()->addRouteNodes({8, 9, 16});
+    KelvoUI::CUINode* pBoard = pFight->getUINodeByName("PearlPanel");
+    ASSERT_TRUE(pBoard && routeMask());
+    const cocos2d::CCPoint board = pBoard->convertToWorldSpace(cocos2d::CCPointZero);
+    const cocos2d::CCPoint frame = routeMask()->convertToWorldSpace(cocos2d::CCPointZero);
+    EXPECT_NEAR(board.x, frame.x, 0.5f);
+    EXPECT_NEAR(board.y, frame.y, 0.5f);
+    CGuiGuideMain::purgeShared();
+    CGuideUI::shared()->onExit();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, GuideRouteOnScreen,
+                         testing::Values(ScreenSize{1136, 640}, ScreenSize{960, 640}, ScreenSize{1024, 768}),
+                         [](const testing::TestParamInfo<ScreenSize>& info) {
+                             return std::to_string((int)info.param.fWidth) + "x" +
+                                    std::to_string((int)info.param.fHeight);
+                         });
 
 // A start step on the battle's window switches to the zombie defence, loads the tutorial level and
 // disables the heroes' skills before it waits for window 39; task 61 then brings wave 0 and

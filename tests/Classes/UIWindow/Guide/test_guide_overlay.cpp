@@ -403,9 +403,16 @@ TEST_F(GuideOverlay, TheRouteDarkensTheBoardButItsCellsAndDrawsLinesAndArrow)
         CCRect board;
     } cases[] = {{false, CCRectMake(156, 22, 648, 540)}, {true, CCRectMake(157, 21, 756, 540)}};
     enter();
-    for (const auto& c : cases) {
+    for (auto c : cases) {
         SCOPED_TRACE(c.bZombieWindow ? "zombie window" : "other window");
-        if (c.bZombieWindow) d.push(E_UIWND_PlantZombie_2);
+        if (c.bZombieWindow) {
+            // The board's size; its corner is where the zombie screen shows its board (in the
+            // middle of the wide screen).
+            CUIWindow* pZombies = d.push(E_UIWND_PlantZombie_2);
+            ASSERT_TRUE(pZombies && pZombies->getUINodeByName("PearlPanel"));
+            c.board.origin = pZombies->getUINodeByName("PearlPanel")->convertToWorldSpace(CCPointZero);
+            EXPECT_EQ(rectText(CCRectMake(244, 40, 756, 540)), rectText(c.board));
+        }
         CUINode* pRoute = node("Custom_Route_Mask");
         std::vector<CCNode*> vecOld;
         CCObject* pOld = nullptr;

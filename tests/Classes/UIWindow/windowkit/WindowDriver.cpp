@@ -138,7 +138,8 @@ void setStrText(const std::string& strKeyword, const std::string& strText)
     CTablePool::shared()->init();
 }
 
-WindowDriver::WindowDriver(testkit::Harness::Drawing drawing) : m_env(1136, 640, drawing)
+WindowDriver::WindowDriver(testkit::Harness::Drawing drawing, float frameWidth, float frameHeight)
+    : m_env(frameWidth, frameHeight, drawing)
 {
     // Stored times are local; the fixtures are written in UTC.
     setenv("TZ", "UTC", 1);

@@ -42,7 +42,9 @@ public:
     // tables, a temporary user folder registered for kUserId, the clock at kDefaultClock in a
     // fixed zone (UTC), the network up, the C generator seeded with 1, and no player record.
     // Harness::kPixels draws real pixels for screenshot(); the default records draw calls only.
-    explicit WindowDriver(cocos2d::testkit::Harness::Drawing drawing = cocos2d::testkit::Harness::kRecorded);
+    // The frame is the window's size in pixels (1136 x 640, 960 x 640 or 1024 x 768).
+    explicit WindowDriver(cocos2d::testkit::Harness::Drawing drawing = cocos2d::testkit::Harness::kRecorded,
+                          float frameWidth = 1136, float frameHeight = 640);
     ~WindowDriver();
     WindowDriver(const WindowDriver&) = delete;
     WindowDriver& operator=(const WindowDriver&) = delete;
