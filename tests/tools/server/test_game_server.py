@@ -964,7 +964,7 @@ class ServerTest(RunningServer, unittest.TestCase):
         self.assertEqual(call('updateUserPhoto', '{"TNUserID":"10001","UserPhoto":"hero_s_2.png"}')['code'], 1)
         self.assertEqual(call('getUserInfo', '{"TNUserID":"10001"}')['info']['UserPhoto'], 'hero_s_2.png')
         names = [call('getUserNameInfo', '{}')['info']['UserName'] for _ in range(4)]
-        self.assertEqual(names, ['Brisk Otter', 'Quiet Heron', 'Amber Lynx', 'Amber Lynx'])
+        self.assertEqual(names, ['沈青岚', '陆子墨', '苏晚晴', '顾长风'])
         # The sample player has 85 diamonds, the rename costs 100.
         self.assertEqual(call('updateUserName', '{"TNUserID":"10001","UserName":"Brisk Otter"}')['code'], 3)
         for method, param, code in [

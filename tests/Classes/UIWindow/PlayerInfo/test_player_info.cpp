@@ -228,7 +228,7 @@ TEST_F(PlayerInfoTest, RenameAsksForARandomNameFirst)
     ASSERT_TRUE(d.pump());
     EXPECT_EQ("{}", lastParam("getUserNameInfo"));
     ASSERT_TRUE(d.isOpen(E_UIWND_SystemPlayerName));
-    EXPECT_EQ("Brisk Otter", d.text(d.held(E_UIWND_SystemPlayerName), "Text_PlayerName"));
+    EXPECT_EQ("沈青岚", d.text(d.held(E_UIWND_SystemPlayerName), "Text_PlayerName"));
     d.manager()->popUIWnd(E_UIWND_SystemPlayerName);
     d.step(1);
 

@@ -35,7 +35,7 @@ TEST_F(ProfileRequests, TheRenameSendsTheRandomNameUnchangedAndNothingOver32Byte
     std::string random = exchange(data()->getRandomUserNameInfoPostData());
     EXPECT_EQ("{}", lastParam("getUserNameInfo"));
     ASSERT_EQ(1, data()->parseHandleRandomUserNameJsonData(reply(random)));
-    EXPECT_EQ("Brisk Otter", data()->getName());
+    EXPECT_EQ("沈青岚", data()->getName());
 
     const std::string kThirtyTwo(32, 'q');
     std::string kEleven;
