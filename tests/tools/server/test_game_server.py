@@ -315,17 +315,22 @@ class ServerTest(RunningServer, unittest.TestCase):
     def test_lottery_draws_spend_what_the_user_has_and_refuse_the_rest(self):
         def draw(code):
             return self.post(single('{"TNUserID":"7","LotteryType":%s}' % code, method='userLottery'))
-        first = draw(5)  # the info fixture's one gold free draw
+        # The info fixture's gold free time (2026-01-01) has passed: all five free draws are back.
+        first = draw(5)
         self.assertEqual(first['code'], 1, first)
-        self.assertEqual(first['info']['LotteryRecord']['Gold']['SurplusTimes'], 0)
+        self.assertEqual(first['info']['LotteryRecord']['Gold']['SurplusTimes'], 4)
         # The purse is the profile getUserInfo shows (the fixture's gold for a row without its own).
         self.assertEqual(first['info']['TNUser'], {'AntsCurrency': 0, 'GameCurrency': 1000})
         heroes = first['info']['Goods']['TNUserHeroCards']
         self.assertEqual(len(heroes), 1)
         self.assertIn(heroes[0]['HeroDefinitionID'], [1001, 1002, 1101, 1201, 1301, 1004, 1007, 1010, 1012, 1015])
-        # The info request now tells what the draws left.
+        rest = draw(6)
+        self.assertEqual((rest['code'], len(rest['info']['Goods']['TNUserHeroCards'])), (1, 4), rest)
+        # The info request now tells what the draws left, and when they come back: at the next
+        # daily free time, within a day.
         info = self.post(single('{"TNUserID":"7"}', method='getUserLotteryInfo'))['info']
         self.assertEqual(info['Gold']['SurplusTimes'], 0)
+        self.assertTrue(time.time() < info['Gold']['RemainingTime'] <= time.time() + 24 * 3600, info)
         self.assertEqual(info['Gold']['TenUnitPrice'], 90000)
         # The player reads the refusal; what a developer needs is in the log only.
         for code, message, detail in [(5, '没有免费抽取次数了', None), (4, '金币不足', None), (1, '钻石不足', None),

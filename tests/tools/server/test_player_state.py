@@ -263,6 +263,23 @@ class PlayerStateTest(RunningServer, unittest.TestCase):
             cards += reply['info']['Goods']['TNUserHeroCards']
         return cards, reply
 
+    def test_a_free_draw_is_offered_only_while_the_server_allows_it(self):
+        self.sign_up()
+        info = lambda: self.ask('getUserLotteryInfo', {'TNUserID': self.user})['info']['Diamond']
+        free = lambda: self.ask('userLottery', {'TNUserID': self.user, 'LotteryType': 7})
+        # The sample's diamond free time has passed: its one free draw is the player's.
+        self.assertEqual(info()['SurplusTimes'], 1)
+        self.assertEqual(free()['code'], 1)
+        after = info()
+        self.assertEqual(after['SurplusTimes'], 0)
+        self.assertGreater(after['RemainingTime'], time.time())
+        refused = free()
+        self.assertEqual((refused['code'], refused['errMsg']), (3, '没有免费抽取次数了'))
+        # At the time the info named, the free draw is back, and only then.
+        for moment, left in ((after['RemainingTime'] - 1, 0), (after['RemainingTime'], 1)):
+            with mock.patch.object(player_state, 'now', return_value=moment):
+                self.assertEqual(info()['SurplusTimes'], left, moment)
+
     def test_lottery_draws_held_heroes_from_the_seed_into_the_collection(self):
         saved = player_state.SEED
         try:

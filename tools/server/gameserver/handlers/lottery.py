@@ -1,5 +1,6 @@
 """getUserLotteryInfo: the free-draw state and prices of the gold and diamond lotteries."""
 from ..registry import error_reply, handler
+from . import player_state as player
 
 
 @handler('getUserLotteryInfo')
@@ -10,8 +11,13 @@ def get_user_lottery_info(call):
     asked = call.param.get('TNUserID') if isinstance(call.param, dict) else None
     if call.user is None or not isinstance(asked, str) or asked != call.user_id:
         return error_reply('getUserLotteryInfo: "TNUserID" must be the signed-in user as text, got %r' % (asked,))
-    # After the user's first draw the server's own state answers, so info and draws agree.
+    # The server's own state answers (free draws whose time has come given back), so the info
+    # the window offers and the draws the server allows agree. A test folder's fixture is served
+    # as it stands until the first draw.
+    from .lottery_draw import current_state
     state = call.user.get('Lottery')
+    if not player.scripted(call) or isinstance(state, dict):
+        state = current_state(call)
     if isinstance(state, dict) and isinstance(reply.get('info'), dict):
         for kind, values in state.items():
             reply['info'][kind] = dict(values)

@@ -3,6 +3,8 @@
 The drawn goods come from the fixture's replies, served in turn. The server keeps each user's
 free draws and currencies, so successive draws agree: free draws start from the
 getUserLotteryInfo fixture, currencies from the user's profile, and every draw spends from them.
+A kind's free draws come back, all at once, at its "RemainingTime"; a free draw spent below the
+kind's number sets the next one a day (FREE_DRAW_PERIOD) later.
 The drawn records ("Goods") join the user's record set, which getUserDataInfo serves.
 """
 import copy
@@ -29,8 +31,42 @@ def _refusal(text, detail=None):
     return refusal(_REFUSED, text, detail)
 
 
+# A free draw spent comes back this long after it was spent, all the kind's free draws at once.
+FREE_DRAW_PERIOD = 24 * 3600
+
+
+def refresh(call, state, moment=None):
+    """The free draws whose time has come are the player's again; the next free time is then one
+    period on. A test folder's own getUserLotteryInfo fixture is kept as it stands."""
+    if player.scripted(call, 'getUserLotteryInfo'):
+        return state
+    moment = int(player.now() if moment is None else moment)
+    for values in state.values():
+        if values['SurplusTimes'] >= values['TotalFreeTimes'] or values['RemainingTime'] > moment:
+            continue
+        values['SurplusTimes'] = values['TotalFreeTimes']
+        periods = (moment - values['RemainingTime']) // FREE_DRAW_PERIOD + 1
+        values['RemainingTime'] += periods * FREE_DRAW_PERIOD
+    return state
+
+
+def _spent_free(call, values, moment=None):
+    """A free draw spent: while the kind has fewer than its free draws, the next one comes a
+    period after the spending (unless an earlier one is already due later)."""
+    if player.scripted(call, 'getUserLotteryInfo'):
+        return
+    moment = int(player.now() if moment is None else moment)
+    if values['SurplusTimes'] < values['TotalFreeTimes'] and values['RemainingTime'] <= moment:
+        values['RemainingTime'] = moment + FREE_DRAW_PERIOD
+
+
+def current_state(call):
+    """The user's lottery state as it stands now (free draws whose time has come given back)."""
+    return refresh(call, _state(call))
+
+
 def _state(call):
-    """The user's lottery state, made on the first draw from the info fixture."""
+    """The user's lottery state, made on the first use from the info fixture."""
     state = call.user.get('Lottery')
     if state is None:
         info = call.fixture('getUserLotteryInfo')
@@ -73,7 +109,7 @@ def user_lottery(call):
     if isinstance(code, bool) or not isinstance(code, int) or code not in _DRAWS:
         return _refusal('抽奖请求无效', '"LotteryType" must be a draw code 1 to 7, got %r' % (code,))
     kind, draws, free = _DRAWS[code]
-    state = _state(call)[kind]
+    state = current_state(call)[kind]
     profile = player.profile(call)
     currency = _CURRENCY[kind]
     # A draw the player cannot pay for is refused before any goods are drawn.
@@ -91,6 +127,7 @@ def user_lottery(call):
         return reply  # a fixture may script a refusal; nothing is spent
     if free:
         state['SurplusTimes'] -= draws
+        _spent_free(call, state)
     else:
         profile[currency] = int(profile.get(currency, 0)) - price
     info = reply.get('info')
