@@ -1,6 +1,8 @@
 #include "UIWindow/TarnelsDelegate.h"
 
+#include <algorithm>
 #include <climits>
+#include <ctime>
 #include <memory>
 #include <utility>
 #include <rapidjson/document.h>
@@ -189,6 +191,27 @@ int CTarnelsDelegate::updatePhysicalPower()
     }
     CUIWindowManager::shared()->postEvent(E_UIWND_MainScene_V2, c_nStaminaEvent);
     return 1;
+}
+
+bool CTarnelsDelegate::spendPhysicalPower(int nCost)
+{
+    CUserInfo* pUserInfo = CUserInfo::shared();
+    const SC_UserInfo* pRecord = pUserInfo->m_pUserInfo.get();
+    if (!pRecord || nCost <= 0) return true;
+    const int nLeft = std::max(0, pRecord->m_nPhysicalPower - nCost);
+    CUserInfoBatch batch;
+    if (pRecord->m_nPhysicalPower >= pRecord->m_nTotalPhysicalPower) {
+        long nLocal = 0;
+        tm stNow = {};
+        std::string strNow;
+        const long nOffset = s_pDelegate ? s_pDelegate->m_nServerTimeOffset : 0;
+        if (KelvoHelper::CKVTime::getLocalTime(&nLocal) && KelvoHelper::CKVTime::convertTime(nLocal + nOffset, &stNow) &&
+            KelvoHelper::CKVTime::convertTime(stNow, strNow, KelvoHelper::E_TimeFormat_DateTime)) {
+            pUserInfo->setPhyReRemainingTime(strNow);
+        }
+    }
+    pUserInfo->setPhysicalPower(nLeft);
+    return batch.commit();
 }
 
 void CTarnelsDelegate::updateLastLoginTime()

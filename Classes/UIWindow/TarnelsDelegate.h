@@ -41,6 +41,11 @@ public:
     void getTimeFromServer();
     // Answers 1 when it changed the stamina.
     int updatePhysicalPower();
+    // Takes stamina from the player record (never below 0), as the server counts it: spent from
+    // full, the recovery clock starts now on the server's clock, so the points come back one
+    // interval after the spending, not at once. False when the record could not be saved (memory
+    // is then as before).
+    static bool spendPhysicalPower(int nCost);
     void updateLastLoginTime();
     void setLastLoginTime(const char* szTime);
 

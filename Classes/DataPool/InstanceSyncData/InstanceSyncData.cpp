@@ -16,6 +16,7 @@
 #include "Network/NetLocalPool.h"
 #include "UIWindow/Common/GuiDialogConfirm.h"
 #include "UIWindow/Guide/GuideHelper.h"
+#include "UIWindow/TarnelsDelegate.h"
 #include "UIWindow/UIWindowManager.h"
 #include "UIWindow/cc_params.h"
 #include "Table/TablePool.h"
@@ -463,7 +464,7 @@ bool CInstanceSyncData::saveRecordBeforeBattle_Instance(const char* szTNInstance
         // the file writer off the frame the battle starts in.
         KelvoDB::CKVCommitBehind behind("ERROR : CUserInfo::endBatch() the player record could not be saved !!!");
         CUserInfoBatch batch;
-        pUserInfo->setPhysicalPower(pUserInfo->m_pUserInfo->m_nPhysicalPower - nStaminaCost);
+        CTarnelsDelegate::spendPhysicalPower(nStaminaCost);
         doFriendBookkeeping(nHeroFlag);
     }
     std::string strFileID = createNewFileID(false);
@@ -504,8 +505,7 @@ bool CInstanceSyncData::saveRecordAfterBattle_Instance(int nWiner, int nGold, in
     record.ObtainGolden = nGold;
     record.StarsObtained = nStars;
     if (nWiner == 1) record.AwardData = vecAwards;
-    CUserInfo* pUserInfo = CUserInfo::shared();
-    if (pUserInfo->m_pUserInfo) pUserInfo->setPhysicalPower(pUserInfo->m_pUserInfo->m_nPhysicalPower - nStaminaCost);
+    CTarnelsDelegate::spendPhysicalPower(nStaminaCost);
     return saveRecord_Instance(&record, strFileID.c_str());
 }
 
@@ -525,11 +525,7 @@ bool CInstanceSyncData::saveRecordAfterStageMopup(const char* szTNInstanceID, in
     if (strFileID.empty()) return false;
     // Charged only once the record is kept: a sweep the server never hears of costs nothing.
     if (!saveRecord_Instance(&record, strFileID.c_str())) return false;
-    CUserInfo* pUserInfo = CUserInfo::shared();
-    if (pUserInfo->m_pUserInfo) {
-        CUserInfoBatch batch;
-        pUserInfo->setPhysicalPower(pUserInfo->m_pUserInfo->m_nPhysicalPower - nStaminaCost);
-    }
+    CTarnelsDelegate::spendPhysicalPower(nStaminaCost);
     return true;
 }
 
@@ -552,7 +548,7 @@ bool CInstanceSyncData::saveRecordBeforeBattle_ActIns(int nActDiffDefinitionID, 
     return saveRecord_ActIns(&record, strFileID.c_str());
 }
 
-bool CInstanceSyncData::saveRecordAfterBattle_ActIns(int nWiner, int nGold,
+bool CInstanceSyncData::saveRecordAfterBattle_ActIns(int nWiner, int nGold, int nStaminaCost,
                                                      std::vector<SC_InstanceSync_AwardData>& vecAwards)
 {
     std::string strFileID;
@@ -562,5 +558,8 @@ bool CInstanceSyncData::saveRecordAfterBattle_ActIns(int nWiner, int nGold,
     record.ObtainGolden = nGold;
     record.StarsObtained = 0;
     if (nWiner == 1) record.AwardData = vecAwards;
-    return saveRecord_ActIns(&record, strFileID.c_str());
+    if (!saveRecord_ActIns(&record, strFileID.c_str())) return false;
+    // Only won activity battles reach the server, which charges them when it applies them: so
+    // does the player here, once the record it will send is kept.
+    return nWiner != 1 || CTarnelsDelegate::spendPhysicalPower(nStaminaCost);
 }

@@ -52,8 +52,10 @@ public:
                                    int nStars, std::vector<SC_InstanceSync_AwardData>& vecAwards);
     // Before an activity battle: the guide's clean-up, a new "3_" file, the friends' help.
     bool saveRecordBeforeBattle_ActIns(int nActDiffDefinitionID, int nWhichWeek, int nHeroFlag, int nPlayTime);
-    // Completes the newest activity file (an entered one); no stamina.
-    bool saveRecordAfterBattle_ActIns(int nWiner, int nGold, std::vector<SC_InstanceSync_AwardData>& vecAwards);
+    // Completes the newest activity file (an entered one); a won battle then costs the player
+    // nStaminaCost, once its record is kept. False when the record or the charge was not saved.
+    bool saveRecordAfterBattle_ActIns(int nWiner, int nGold, int nStaminaCost,
+                                      std::vector<SC_InstanceSync_AwardData>& vecAwards);
 
     // The file's JSON form under the id, replacing a file of that name.
     bool saveRecord_Instance(const SC_InstanceSync_FightRecord* pRecord, const char* szFileID);

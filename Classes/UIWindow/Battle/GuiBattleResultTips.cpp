@@ -26,6 +26,12 @@ void setTips(CUIWindow* pWindow)
     if (KelvoUI::CUINode* pBg = pWindow->getUINodeByName("Textrue_TipsBg")) pBg->setVisible(false);
 }
 
+int activityStamina(int nStageKind)
+{
+    const SC_ActInstanceDefinition* pActivity = CDefinitionData::shared()->getSCActInstanceDefinitionByType(nStageKind);
+    return pActivity ? pActivity->StaminaNeeded : 0;
+}
+
 void prepareTips(KelvoUI::CUIInterface* pPage)
 {
     const SC_UserInfo* pUser = CUserInfo::shared()->m_pUserInfo.get();

@@ -14,6 +14,9 @@ void setTips(CUIWindow* pWindow);
 // makes ahead the first line of the hint setTips will draw for the player's level if no other
 // draw comes first, and measures the other hints it may draw. Draws nothing at random.
 void prepareTips(KelvoUI::CUIInterface* pPage);
+// The stamina a won round of the activity instance of the kind (E_StageType 1 to 3) costs: its
+// definition's StaminaNeeded; 0 without one.
+int activityStamina(int nStageKind);
 }  // namespace ns_BattleResult
 
 #endif

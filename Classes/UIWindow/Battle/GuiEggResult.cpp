@@ -11,6 +11,7 @@
 #include "Game/TNMathMethod.h"
 #include "GameState/GameStateManager.h"
 #include "UIWindow/Battle/GuiBattleResultTips.h"
+#include "UIWindow/UIReply.h"
 #include "base/CCConsole.h"
 #include "modules/UIWidget/UINode.h"
 #include "spine/SkeletonAnimation.h"
@@ -108,9 +109,12 @@ void CGuiEggResult::setParamNeeded(int nActDiffDefinitionID, int nWhichWeek, int
     if (nValue > INT_MAX) nValue = INT_MAX;
     if (nValue < INT_MIN) nValue = INT_MIN;
     std::vector<SC_InstanceSync_AwardData> vecNoAwards;
-    if (!CInstanceSyncData::shared()->saveRecordAfterBattle_ActIns(bWin ? 1 : 0, (int)nValue, vecNoAwards)) {
+    if (!CInstanceSyncData::shared()->saveRecordAfterBattle_ActIns(bWin ? 1 : 0, (int)nValue,
+                                                                   ns_BattleResult::activityStamina(2), vecNoAwards)) {
         CCLog("CGuiEggResult::setParamNeeded: the activity battle record was not completed");
+        showPrompt(ns_ReplyFailure::text());
     }
+    postEvent(E_UIWND_MainScene_V2, 1);
     CInstanceSyncData::shared()->trySynRecord(3, 2, eSyncMoment_AfterBattle);
 }
 

@@ -11,6 +11,7 @@
 #include "GameState/GameStateManager.h"
 #include "UIWindow/Battle/GuiBattleAwardCard.h"
 #include "UIWindow/Battle/GuiBattleResultTips.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/Instance/GuiInstanceHelper.h"
 #include "UIWindow/Login/DataLoader.h"
 #include "UIWindow/UILayer.h"
@@ -246,12 +247,15 @@ void CGuiSettleAccount::setParamNeeded_ActIns(int nGold, int nExp, int nStars, i
     // The record keeps every award as given, before the cards merge them.
     m_fnAccountsDue = [this, nGold, nStageKind, vecAwards]() mutable {
         CUserData::shared()->passAnActInstance(nStageKind);
-        const bool bSaved = CInstanceSyncData::shared()->saveRecordAfterBattle_ActIns(1, nGold, vecAwards);
+        const bool bSaved = CInstanceSyncData::shared()->saveRecordAfterBattle_ActIns(
+            1, nGold, ns_BattleResult::activityStamina(nStageKind), vecAwards);
         return AfterWrites([this, bSaved](bool bWritten) {
             if (!bSaved || !bWritten) {
                 CCLog("CGuiSettleAccount::setParamNeeded_ActIns: the activity battle record was not completed");
+                showPrompt(ns_ReplyFailure::text());
             }
             postEvent(E_UIWND_Instance_ActIns, 0);
+            postEvent(E_UIWND_MainScene_V2, 1);
             CInstanceSyncData::shared()->trySynRecord(m_nInstanceType, m_nStageKind, eSyncMoment_AfterBattle);
         });
     };

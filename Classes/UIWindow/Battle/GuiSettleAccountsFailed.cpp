@@ -86,7 +86,7 @@ void CGuiSettleAccountFailed::setParamNeeded_ActIns(int nInstanceType, int nStag
     m_nInstanceType = nInstanceType;
     m_nStageKind = nStageKind;
     std::vector<SC_InstanceSync_AwardData> vecNone;
-    if (!CInstanceSyncData::shared()->saveRecordAfterBattle_ActIns(0, 0, vecNone)) {
+    if (!CInstanceSyncData::shared()->saveRecordAfterBattle_ActIns(0, 0, 0, vecNone)) {
         CCLog("CGuiSettleAccountFailed::setParamNeeded_ActIns: the activity battle record was not completed");
     }
     postEvent(E_UIWND_Instance_ActIns, 0);

@@ -242,11 +242,12 @@ class ServerTest(RunningServer, unittest.TestCase):
             with open(os.path.join(folder, name + '.json'), 'w') as f:
                 json.dump({'code': 1, 'errMsg': '', 'info': {}}, f)
         self.assertEqual(self.control('data', dir=folder)[0], 200)
-        # VIP level 1 buys stamina four times a day; rungs cost 50, 100, 100, 150 for 120 each.
+        # VIP level 1 buys stamina four times a day; rungs cost 50, 100, 100, 150 for 120 each. The
+        # sample player's 42 of 72 has long recovered to 72 by its clock (2024).
         bought = [call('buyPhysical', '{"TNUserID":"10001","Num":1}') for _ in range(2)]
         self.assertEqual([b['code'] for b in bought], [1, 4], bought)
         info = bought[0]['info']
-        self.assertEqual((info['AntsCurrency'], info['PhysicalPower'], info['GameCurrency']), (35, 162, 15400))
+        self.assertEqual((info['AntsCurrency'], info['PhysicalPower'], info['GameCurrency']), (35, 192, 15400))
         self.assertEqual((info['TNUserOperationRec'][0]['OperationType'], info['TNUserOperationRec'][0]['Amount']),
                          (11, 1))
         for param in ('{"TNUserID":"10001","Num":0}', '{"TNUserID":"10001","Num":true}', '{"TNUserID":"10001"}',
@@ -258,9 +259,9 @@ class ServerTest(RunningServer, unittest.TestCase):
         self.assertEqual((card['Monthcard_log']['TNUserID'], len(card['Monthcard_log']['LastPickupTime1'])), ('10001', 19))
         second = call('buyPhysical', '{"TNUserID":"10001","Num":1}')['info']
         self.assertEqual((second['AntsCurrency'], second['PhysicalPower'], second['TNUserOperationRec'][0]['Amount']),
-                         (35, 282, 2))
+                         (35, 312, 2))
         stamina = call('getDailyStaminaPickup')['info']
-        self.assertEqual(stamina['PhysicalPower'], 312)
+        self.assertEqual(stamina['PhysicalPower'], 342)
         self.assertEqual(len(stamina['StaminaPickupTime']), 19)
         self.assertEqual(call('buyPhysical', '{"TNUserID":"10001","Num":3}')['code'], 2)
         self.assertEqual(call('getMonthCardAward', '{"TNUserID":"7"}')['code'], -1)

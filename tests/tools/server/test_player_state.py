@@ -190,6 +190,29 @@ class PlayerStateTest(RunningServer, unittest.TestCase):
         plays = next(r for r in self.data()['TNInstanceRecord'] if r['TNInstanceID'] == '101-1')['TotalTimes']
         self.assertEqual(plays, next(r for r in after[1]['TNInstanceRecord'] if r['TNInstanceID'] == '101-1')['TotalTimes'])
 
+    def test_a_won_activity_round_costs_its_stamina_and_counts_as_todays_play(self):
+        self.sign_up()
+        def act(file_id, diff, won=True):
+            return {'FileID': file_id, 'ActDiffDefinitionID': diff, 'WhichWeek': 1, 'HeroFlag': 0, 'PlayTime': 5,
+                    'ObtainGolden': 100 if won else 0, 'StarsObtained': 0, 'Winer': 1 if won else 0, 'AwardData': []}
+        sync = lambda *records: self.ask('syncUserActInstancePassedAwardData', {
+            'TNUserID': self.user, 'DeviceID': self.device, 'TNActInstanceSyncData': list(records)})
+        # (records, stamina after, gold after, monster-rush plays today)
+        steps = [([act('3_0001', 31)], 50, 1100, 1),
+                 ([act('3_0002', 31), act('3_0003', 31, won=False)], 40, 1200, 2),
+                 ([act('3_0004', 999)], 40, 1200, 2)]  # a difficulty the tables do not hold
+        for records, stamina, gold, plays in steps:
+            with self.subTest(records=[r['FileID'] for r in records]):
+                reply = sync(*records)
+                self.assertEqual(reply['code'], 1, reply)
+                self.assertEqual(reply['info']['TNUser']['GameCurrency'], gold)
+                profile = self.profile()
+                self.assertEqual((profile['PhysicalPower'], profile['GameCurrency']), (stamina, gold))
+                kept = [r for r in self.data()['TNActInstanceRecord'] if r['ActInstanceType'] == 3]
+                self.assertEqual([r['TotalTimes'] for r in kept], [plays])
+                if records[0]['ActDiffDefinitionID'] == 31:
+                    self.assertEqual(reply['info']['TNActInstanceRecord'], kept)
+
     def test_drops_join_the_collection_when_their_roll_is_in_range(self):
         self.sign_up()
         reply = self.sync(record('101-3', awards=[('A101-3-2', 500), ('A101-3-1', 3)]),

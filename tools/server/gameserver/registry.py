@@ -28,6 +28,23 @@ def methods():
     return sorted(_HANDLERS)
 
 
+# Called with every Call of a signed-in user before its handler (see before_every_call).
+_BEFORE = []
+
+
+def before_every_call(fn):
+    """Registers fn(call) to run before the handler of every request a signed-in user makes."""
+    if fn not in _BEFORE:
+        _BEFORE.append(fn)
+    return fn
+
+
+def run_before(call):
+    if call.user is not None:
+        for fn in _BEFORE:
+            fn(call)
+
+
 def error_reply(message):
     return {'code': ERROR_CODE, 'info': {}, 'errMsg': message}
 

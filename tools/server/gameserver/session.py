@@ -293,6 +293,7 @@ class Session:
         call = registry.Call(self, method, param_text, envelope.parse_json_or_none(param_text),
                              env.user_id, env.device_id)
         try:
+            registry.run_before(call)
             reply = fn(call)
         except FixtureError as e:
             return registry.error_reply('%s: %s' % (method, e))

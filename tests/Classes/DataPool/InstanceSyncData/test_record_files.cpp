@@ -1,11 +1,13 @@
 // The record files: their exact JSON form, reading back, numbering and listing, and the stamina
 // and friends' help kept by the before- and after-battle calls.
 
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "DataPool/UserInfo/UserInfo.h"
 #include "UIWindow/Guide/GuideHelper.h"
+#include "UIWindow/TarnelsDelegate.h"
 #include "base/CCConsole.h"
 #include "local/KVFileCommit.h"
 #include "sync_test_env.h"
@@ -49,7 +51,7 @@ TEST_F(RecordFiles, AWonBattleIsWrittenInTheExactFormOfEachFamily)
     std::vector<SC_InstanceSync_AwardData> actAwards = twoActAwards();
     ASSERT_TRUE(pool()->saveRecordBeforeBattle_ActIns(21, 2, 0, (int)kMay1Noon));
     EXPECT_EQ(kActEntered, fileText("3_0001"));
-    ASSERT_TRUE(pool()->saveRecordAfterBattle_ActIns(1, 90, actAwards));
+    ASSERT_TRUE(pool()->saveRecordAfterBattle_ActIns(1, 90, 0, actAwards));
     EXPECT_EQ(kActWon, fileText("3_0001"));
     EXPECT_EQ((long)std::string(kActWon).size(), fileSize("3_0001"));
     EXPECT_EQ((std::vector<std::string>{"1_0001", "3_0001"}), files());
@@ -106,7 +108,7 @@ TEST_F(RecordFiles, LostBattlesActivitiesAndMopUpsEndAsTheyShould)
 
     std::vector<SC_InstanceSync_AwardData> actAwards = twoActAwards();
     ASSERT_TRUE(pool()->saveRecordBeforeBattle_ActIns(31, 1, 0, (int)kMay1Noon));
-    ASSERT_TRUE(pool()->saveRecordAfterBattle_ActIns(0, 15, actAwards));
+    ASSERT_TRUE(pool()->saveRecordAfterBattle_ActIns(0, 15, 0, actAwards));
     SC_ActInsSync_FightRecord act;
     ASSERT_TRUE(pool()->parseJson_fromJsonFile_ActIns(fileText("3_0001").c_str(), act));
     EXPECT_EQ(0, act.StarsObtained);
@@ -181,7 +183,7 @@ TEST_F(RecordFiles, AnAfterBattleCallNeedsAnOpenRecordOfItsFamily)
     std::vector<SC_InstanceSync_AwardData> awards = twoInstanceAwards();
     // No file at all.
     EXPECT_FALSE(pool()->saveRecordAfterBattle_Instance(1, 250, 3, 4, awards));
-    EXPECT_FALSE(pool()->saveRecordAfterBattle_ActIns(1, 250, awards));
+    EXPECT_FALSE(pool()->saveRecordAfterBattle_ActIns(1, 250, 0, awards));
     // The newest file is a finished record of another battle (its before-battle write failed):
     // its outcome and awards are kept.
     writeInstanceRecord("1_0003", 1, "10105");
@@ -190,7 +192,7 @@ TEST_F(RecordFiles, AnAfterBattleCallNeedsAnOpenRecordOfItsFamily)
     EXPECT_EQ(finished, fileText("1_0003"));
     writeActRecord("3_0002", 0);
     const std::string finishedAct = fileText("3_0002");
-    EXPECT_FALSE(pool()->saveRecordAfterBattle_ActIns(1, 80, awards));
+    EXPECT_FALSE(pool()->saveRecordAfterBattle_ActIns(1, 80, 0, awards));
     EXPECT_EQ(finishedAct, fileText("3_0002"));
     // A newest file that does not read.
     writeFile("1_0004", "{\"info\":");
@@ -209,11 +211,54 @@ TEST_F(RecordFiles, StaminaIsChargedThroughThePlayerRecordAndSaved)
     EXPECT_EQ("32", savedProfileMember("PhysicalPower"));
     ASSERT_TRUE(pool()->saveRecordAfterStageMopup("10101", (int)kMay1Noon, 10, 1, 1, awards));
     EXPECT_EQ("22", savedProfileMember("PhysicalPower"));
-    // Activities charge nothing.
+    // An activity charges nothing at its start; a won round costs its stamina once its record is
+    // kept, a lost one (never sent to the server) nothing.
     ASSERT_TRUE(pool()->saveRecordBeforeBattle_ActIns(21, 2, 0, (int)kMay1Noon));
-    ASSERT_TRUE(pool()->saveRecordAfterBattle_ActIns(1, 40, awards));
-    EXPECT_EQ(22, CUserInfo::shared()->m_pUserInfo->m_nPhysicalPower);
     EXPECT_EQ("22", savedProfileMember("PhysicalPower"));
+    ASSERT_TRUE(pool()->saveRecordAfterBattle_ActIns(1, 40, 10, awards));
+    EXPECT_EQ("12", savedProfileMember("PhysicalPower"));
+    ASSERT_TRUE(pool()->saveRecordBeforeBattle_ActIns(21, 2, 0, (int)kMay1Noon));
+    ASSERT_TRUE(pool()->saveRecordAfterBattle_ActIns(0, 0, 10, awards));
+    EXPECT_EQ(12, CUserInfo::shared()->m_pUserInfo->m_nPhysicalPower);
+    EXPECT_EQ("12", savedProfileMember("PhysicalPower"));
+}
+
+// Stamina spent from full starts the recovery clock (the server's rule): the points come back an
+// interval after the spending, not at once from a clock that stood still while it was full.
+TEST_F(RecordFiles, StaminaSpentFromFullStartsTheRecoveryClock)
+{
+    loadProfile("\"PhysicalPower\":72,\"PhyReRemainingTime\":\"2024-04-01 00:00:00\"");
+    setClock(kMay1Noon);
+    const time_t now = (time_t)kMay1Noon;
+    char szNow[32];
+    strftime(szNow, sizeof(szNow), "%Y-%m-%d %H:%M:%S", localtime(&now));
+    ASSERT_TRUE(pool()->saveRecordBeforeBattle_Instance("10101", 0, (int)kMay1Noon, 6));
+    EXPECT_EQ("66", savedProfileMember("PhysicalPower"));
+    EXPECT_EQ(szNow, savedProfileMember("PhyReRemainingTime"));
+    // Below full the clock goes on as it was.
+    setClock(kMay1Noon + 100);
+    std::vector<SC_InstanceSync_AwardData> awards = twoInstanceAwards();
+    ASSERT_TRUE(pool()->saveRecordAfterBattle_Instance(1, 250, 3, 4, awards));
+    EXPECT_EQ("62", savedProfileMember("PhysicalPower"));
+    EXPECT_EQ(szNow, savedProfileMember("PhyReRemainingTime"));
+    EXPECT_EQ(szNow, CUserInfo::shared()->m_pUserInfo->m_strPhyReRemainingTime);
+}
+
+// A charge whose player file cannot be written is not made: memory keeps what the file keeps,
+// and the caller hears of it (the result windows show the common failure text).
+TEST_F(RecordFiles, AChargeThatCannotBeSavedLeavesTheStaminaAsItWas)
+{
+    loadProfile("\"PhysicalPower\":72");
+    setClock(kMay1Noon);
+    ASSERT_TRUE(pool()->saveRecordBeforeBattle_ActIns(21, 2, 0, (int)kMay1Noon));
+    std::vector<SC_InstanceSync_AwardData> awards;
+    KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_Write);
+    EXPECT_FALSE(CTarnelsDelegate::spendPhysicalPower(10));
+    KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_None);
+    EXPECT_EQ(72, CUserInfo::shared()->m_pUserInfo->m_nPhysicalPower);
+    EXPECT_EQ("2024-05-01 09:30:00", CUserInfo::shared()->m_pUserInfo->m_strPhyReRemainingTime);
+    EXPECT_EQ("72", savedProfileMember("PhysicalPower"));
+    EXPECT_EQ("2024-05-01 09:30:00", savedProfileMember("PhyReRemainingTime"));
 }
 
 TEST_F(RecordFiles, AFriendsHeroCountsPerGameDayAndATeamIsStamped)

@@ -214,11 +214,15 @@ TEST_F(WonWindow, TheSyncWaitsForTheQueuedFiles)
     }
 }
 
-// A won activity shows bare numbers, writes the activity record with both awards and refreshes
-// only window 25; awards of one activity award id share one card with the summed amount.
+// A won activity shows bare numbers, writes the activity record with both awards, costs the
+// activity's stamina and refreshes window 25 and the hub's stamina; awards of one activity award
+// id share one card with the summed amount.
 TEST_F(WonWindow, AWonActivityMergesItsCards)
 {
     std::vector<SC_InstanceSync_AwardData> awards = {award(4, 16, 1, 7), award(3, 3, 2, 8), award(4, 16, 2, 7)};
+    d().player("\"Level\":40,\"PhysicalPower\":50");
+    d().definitions("ActInstanceDefinition",
+                    R"([{"ActInstanceDefinitionID":2,"ActInstanceType":1,"StaminaNeeded":10,"PlayTimes":3}])");
     enterActivity();
     watchWindows({E_UIWND_Instance, E_UIWND_InstanceStage, E_UIWND_MainScene_V2, E_UIWND_Instance_ActIns});
     CGuiSettleAccount* pWindow = open();
@@ -243,7 +247,10 @@ TEST_F(WonWindow, AWonActivityMergesItsCards)
     EXPECT_EQ("littlecard_frame_skill.png", WindowDriver::image(pWindow, "Textrue_Award1_Frame"));
     EXPECT_EQ("littlecard_frame_exp.png", WindowDriver::image(pWindow, "Textrue_Award2_Frame"));
     EXPECT_FALSE(WindowDriver::shown(pWindow, "Textrue_Award3_Bg"));
-    EXPECT_EQ((std::vector<std::string>{"25:0"}), events());
+    EXPECT_EQ((std::vector<std::string>{"25:0", "17:1", "24:0"}), events()) << "the hub tells the map";
+    EXPECT_EQ(40, stamina());
+    ASSERT_TRUE(CUserInfo::shared()->loadData_UserInfo());
+    EXPECT_EQ(40, stamina()) << "the player file holds the charged stamina";
     ASSERT_TRUE(d().pump());
     EXPECT_EQ(1, syncRequests());
 }

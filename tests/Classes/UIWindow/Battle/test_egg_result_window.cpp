@@ -5,6 +5,7 @@
 #include "DataPool/InstanceData/InstanceData.h"
 #include "DataPool/UserData/UserData.h"
 #include "GameState/GameStateManager.h"
+#include "DataPool/UserInfo/UserInfo.h"
 #include "UIWindow/Battle/GuiEggResult.h"
 #include "base_inc/KVDBConfig.h"
 #include "modules/json/KVJsonEngine.h"
@@ -81,11 +82,14 @@ protected:
 }  // namespace
 
 // Win or loss by the objective, the rows of the goal type with their bead images, the reward
-// texts of a win, the play counted and window 25 told on a win only, and the record written
-// either way: gold and award on a win, the round's gold on a loss. An instance sync in flight
-// keeps the pool busy, so the record stays to be read.
+// texts of a win, the play counted, the round's stamina charged and window 25 told on a win only,
+// and the record written either way: gold and award on a win, the round's gold on a loss. An
+// instance sync in flight keeps the pool busy, so the record stays to be read.
 TEST_F(EggResultWindow, TheOutcomeByTheObjective)
 {
+    d().player("\"PhysicalPower\":72");
+    d().definitions("ActInstanceDefinition",
+                    R"([{"ActInstanceDefinitionID":1,"ActInstanceType":2,"StaminaNeeded":10,"PlayTimes":3}])");
     const struct
     {
         int week, point, award;
@@ -115,7 +119,9 @@ TEST_F(EggResultWindow, TheOutcomeByTheObjective)
         watchWindows({E_UIWND_Instance_ActIns});
         CGuiEggResult* pWindow = open();
         ASSERT_TRUE(pWindow);
+        const int nStamina = CUserInfo::shared()->m_pUserInfo->m_nPhysicalPower;
         pWindow->setParamNeeded(11, c.week, c.point, 120, c.award);
+        EXPECT_EQ(nStamina - (c.win ? 10 : 0), CUserInfo::shared()->m_pUserInfo->m_nPhysicalPower);
 
         EXPECT_EQ(c.win, WindowDriver::shown(pWindow, "Custom_Win_Container"));
         EXPECT_EQ(!c.win, WindowDriver::shown(pWindow, "Custom_Lose_Container"));

@@ -139,8 +139,8 @@ TEST_F(BuyPowerTest, TooFewDiamondsOfferTheDiamondWindowInstead)
     EXPECT_FALSE(d.isOpen(E_UIWND_PromptHandle));
 }
 
-// The stand-in server's sample player is VIP 1 with 85 diamonds and 42 stamina; its first rung
-// costs 50 diamonds for 120 stamina.
+// The stand-in server's sample player is VIP 1 with 85 diamonds and 42 of 72 stamina, long
+// recovered to 72 by its clock; its first rung costs 50 diamonds for 120 stamina.
 TEST_F(BuyPowerTest, APurchaseOverLoopbackAppliesTheReplyAndCloses)
 {
     limit(4);
@@ -153,7 +153,7 @@ TEST_F(BuyPowerTest, APurchaseOverLoopbackAppliesTheReplyAndCloses)
     ASSERT_EQ(std::vector<std::string>{"buyPhysical"}, d.methods());
     EXPECT_EQ(R"({"TNUserID":"10001","Num":1})", d.requests()[0].paramText);
     EXPECT_EQ(35, record().m_nAntsCurrency);
-    EXPECT_EQ(162, record().m_nPhysicalPower);
+    EXPECT_EQ(192, record().m_nPhysicalPower);
     EXPECT_EQ(15400, record().m_nGameCurrency);
     EXPECT_EQ((std::vector<int>{1, 2, 3}), d.eventsTo(E_UIWND_MainScene_V2));
     EXPECT_FALSE(d.isOpen(E_UIWND_BuyPower));
@@ -165,7 +165,7 @@ TEST_F(BuyPowerTest, APurchaseOverLoopbackAppliesTheReplyAndCloses)
     ASSERT_TRUE(CUserInfo::shared()->setAccountInfo(windowkit::kUserId, windowkit::kUserKey));
     ASSERT_TRUE(CUserInfo::shared()->loadData_UserInfo());
     EXPECT_EQ(35, record().m_nAntsCurrency);
-    EXPECT_EQ(162, record().m_nPhysicalPower);
+    EXPECT_EQ(192, record().m_nPhysicalPower);
 }
 
 TEST_F(BuyPowerTest, ARefusalPromptsItsTextAndAnOlderTextIsNeverShownAgain)

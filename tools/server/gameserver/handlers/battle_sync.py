@@ -10,12 +10,14 @@ the same content is answered 1 again and applied only the first time. The other 
 come from the fixture's "info" as they stand; a fixture "SyncStatus" replaces the computed one
 (so a test can send odd shapes). "TNUser" is the user's profile values (fourteen members and
 "LevelUpgradeFlag" for instances, four for activities) with the fixture's "TNUser" members over
-them. A fixture with a code other than 1 is served as it stands.
+them. A fixture with a code other than 1 is served as it stands. An activity reply carries the
+"TNActInstanceRecord" of the activity types its won rounds counted.
 """
 import json
 
 from ..registry import error_reply, handler
 from . import player_state as player
+from .definitions import table_rows
 from .user_info import served_profile
 
 # (member, type) of a record file's "info", in order.
@@ -181,13 +183,31 @@ def apply_instances(call, records, info):
     return raised
 
 
+def activity_of(call, diff_id):
+    """The ActInstanceDefinition row of a difficulty (ActDiffDefinitionID), or None."""
+    diff = next((r for r in table_rows(call, 'ActDiffDefinition')
+                 if isinstance(r, dict) and r.get('ActDiffDefinitionID') == diff_id), None)
+    if diff is None:
+        return None
+    return next((r for r in table_rows(call, 'ActInstanceDefinition') if isinstance(r, dict)
+                 and r.get('ActInstanceDefinitionID') == diff.get('ActInstanceDefinitionID')), None)
+
+
 def apply_activities(call, records, info):
-    """A won activity round pays its gold and counts as a win."""
+    """A won activity round pays its gold, costs the activity's stamina, counts as today's play of
+    its activity and as a win. A difficulty the tables do not hold changes nothing."""
+    moment = player.now()
+    plays = []
     for record in records:
-        if record['Winer'] == 1:
-            p = player.profile(call)
-            p['GameCurrency'] = p.get('GameCurrency', 0) + max(0, record['ObtainGolden'])
-            player.count(call, 'BattlesWon', player.ACHIEVEMENT_BATTLES_WON)
+        activity = activity_of(call, record['ActDiffDefinitionID'])
+        if record['Winer'] != 1 or activity is None:
+            continue
+        player.spend_stamina(call, activity.get('StaminaNeeded', 0), moment)
+        p = player.profile(call)
+        p['GameCurrency'] = p.get('GameCurrency', 0) + max(0, record['ObtainGolden'])
+        plays.append(player.play_activity(call, activity.get('ActInstanceType', 0), moment))
+        player.count(call, 'BattlesWon', player.ACHIEVEMENT_BATTLES_WON)
+    _merge(info, 'TNActInstanceRecord', plays)
     return 0
 
 

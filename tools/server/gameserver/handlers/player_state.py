@@ -15,6 +15,7 @@ import copy
 import random
 import time
 
+from .. import registry
 from .definitions import table_rows
 from .user_info import served_profile
 
@@ -144,6 +145,14 @@ def recover_stamina(call, moment=None):
         p['PhysicalPower'] = p.get('PhysicalPower', 0) + ticks
         p['PhyReRemainingTime'] = text_of(last + ticks * interval)
     return p
+
+
+@registry.before_every_call
+def stamina_up_to_date(call):
+    """Every reply that carries the stamina gives it as it stands now, the points the clock gave
+    since the last one counted: the client counts from the same clock and stores what it is sent."""
+    if isinstance(call.user.get('UserInfo'), dict) and 'PhysicalPower' in call.user['UserInfo']:
+        recover_stamina(call)
 
 
 def spend_stamina(call, cost, moment=None):
@@ -328,6 +337,19 @@ def pass_stage(call, stage, stars, moment):
     record['ChallengeDate'] = text_of(moment)
     record['StarsObtained'] = max(record.get('StarsObtained', 0), min(3, max(0, stars)))
     return upsert(call, 'TNInstanceRecord', record)
+
+
+def play_activity(call, activity_type, moment):
+    """One more play today of an activity instance type (a new game day starts from 0); the
+    record, keyed as the sample's are: one per type."""
+    held = next((r for r in section(call, 'TNActInstanceRecord') if r.get('ActInstanceType') == activity_type), None)
+    record = dict(held) if held else {'TNActInstanceRecordID': '%s_act%d' % (call.user_id, activity_type),
+                                      'ActInstanceType': activity_type, 'TotalTimes': 0, 'PlayDate': ''}
+    last = seconds_of(record.get('PlayDate'))
+    same_day = last is not None and game_day(last) == game_day(moment)
+    record['TotalTimes'] = record.get('TotalTimes', 0) + 1 if same_day else 1
+    record['PlayDate'] = text_of(moment)
+    return upsert(call, 'TNActInstanceRecord', record)
 
 
 # A new account.
