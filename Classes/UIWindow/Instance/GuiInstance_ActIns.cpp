@@ -8,10 +8,13 @@
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Game/TNMathMethod.h"
+#include "Table/TablePool.h"
+#include "UIWindow/UIWindowManager.h"
 #include "UIWindow/cc_params.h"
 #include "modules/UIWidget/UINode.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
 #include "modules/time/KVTime.h"
+#include "touch/CCTouch.h"
 
 using KelvoUI::CUINode;
 using KelvoUI::CUINode_SpriteButton;
@@ -148,6 +151,7 @@ void CGuiInstance_ActIns::setButton(int nType)
         const SC_ActDiffDefinition* pDiff = diffs[i - 1];
         SC_ActInsData* pData = getSCActInsData(nType, pDiff->ActDiffDefinitionID, m_nWhichWeek, pDiff->UserLevel);
         if (!pUser || pUser->m_nLevel < pData->nUserLevel) {
+            if (pUser) m_vecLevelLocked.emplace_back(pButton, pData->nUserLevel);
             delete pData;
             continue;
         }
@@ -187,4 +191,34 @@ void CGuiInstance_ActIns::onClickBtn_ActInsStage(int nIndex)
     params.push_back(pData->nActDiffDefinitionID);
     params.push_back(pData->nWhichWeek);
     pushUIWnd(eWindow, &params);
+}
+
+int CGuiInstance_ActIns::lockedButtonAt(cocos2d::CCTouch* pTouch) const
+{
+    if (!pTouch || CUIWindowManager::shared()->getTopUIWndId() != E_UIWND_Instance_ActIns) return -1;
+    for (std::size_t i = 0; i < m_vecLevelLocked.size(); ++i) {
+        CUINode* pButton = m_vecLevelLocked[i].first;
+        bool bShown = pButton != nullptr;
+        for (cocos2d::CCNode* pNode = pButton; bShown && pNode; pNode = pNode->getParent()) bShown = pNode->isVisible();
+        if (!bShown) continue;
+        const cocos2d::CCPoint at = pButton->convertToNodeSpace(pTouch->getLocation());
+        const cocos2d::CCSize size = pButton->getContentSize();
+        if (cocos2d::CCRect(0, 0, size.width, size.height).containsPoint(at)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool CGuiInstance_ActIns::onTouchBegan(cocos2d::CCTouch* pTouch, cocos2d::CCEvent*)
+{
+    m_nTouchedLocked = lockedButtonAt(pTouch);
+    return false;
+}
+
+void CGuiInstance_ActIns::onTouchEnded(cocos2d::CCTouch* pTouch, cocos2d::CCEvent*)
+{
+    const int nLocked = m_nTouchedLocked;
+    m_nTouchedLocked = -1;
+    if (nLocked < 0 || lockedButtonAt(pTouch) != nLocked) return;
+    playSoundEffect(SEI_BtnCommon02);
+    showPrompt(CTablePool::shared()->formatStrByKeyword("LevelLimit", {m_vecLevelLocked[nLocked].second}, 128));
 }

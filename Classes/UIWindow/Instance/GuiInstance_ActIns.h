@@ -1,6 +1,7 @@
 #ifndef __GUI_INSTANCE_ACT_INS_H__
 #define __GUI_INSTANCE_ACT_INS_H__
 
+#include <utility>
 #include <vector>
 
 #include "UIWindow/UIWindow.h"
@@ -29,6 +30,10 @@ public:
     void onInit(cc_params*) override {}
     // 0 redraws the description of the last type tapped (posted after an activity battle).
     void onEvent(int nEvent, cc_params* pParams) override;
+    // A tap on a difficulty the player's level keeps locked says the level it needs: its button
+    // is disabled, so the window watches the touches itself.
+    bool onTouchBegan(cocos2d::CCTouch* pTouch, cocos2d::CCEvent* pEvent) override;
+    void onTouchEnded(cocos2d::CCTouch* pTouch, cocos2d::CCEvent* pEvent) override;
 
     void onClickBtn_Close();
     // The argument is the index of the button's data in the window's list.
@@ -44,10 +49,16 @@ private:
     void setButton(int nType);
     static SC_ActInsData* getSCActInsData(int nType, int nActDiffDefinitionID, int nWhichWeek, int nUserLevel);
 
+    // The locked difficulty's button under the touch, -1 for none.
+    int lockedButtonAt(cocos2d::CCTouch* pTouch) const;
+
     int m_nLastType = -1;
     int m_nWhichWeek = -1;
     int m_nWeekday = -1;
     std::vector<SC_ActInsData*> m_vecActInsData;  // owned
+    // The difficulties the player's level keeps locked: their buttons and the level each needs.
+    std::vector<std::pair<KelvoUI::CUINode*, int>> m_vecLevelLocked;
+    int m_nTouchedLocked = -1;
 };
 
 #endif

@@ -610,8 +610,9 @@ int playToTheResult(Tour& t, int nMaxFrames)
 
 }  // namespace
 
-// The second sample player on a Sunday, when every activity instance is open: the monster rush's
-// zombie defence played with the autoplay's drags, then a round of the gold vault's egg puzzle
+// The second sample player on a Sunday, when every activity instance is open: the boss
+// challenge's second difficulty, the monster rush's zombie defence won with the autoplay's drags
+// (its stamina and play counted), then a round of the gold vault's egg puzzle
 // played by drags across its board; the hub's figures are the server's afterwards.
 TEST(TourActivities, AZombieDefenceAndAnEggRound)
 {
@@ -623,7 +624,20 @@ TEST(TourActivities, AZombieDefenceAndAnEggRound)
     ASSERT_TRUE(t.waitForTop(E_UIWND_Instance_ActIns));
     t.shot("activities");
 
-    // The monster rush: its first difficulty, the team, the zombie defence.
+    EXPECT_EQ("3", t.text(E_UIWND_Instance_ActIns, "Text_3_Num_1"));
+    EXPECT_EQ("3", t.text(E_UIWND_Instance_ActIns, "Text_3_Num_2"));
+    // The boss challenge's second difficulty, open at level 40, shows its bosses.
+    ASSERT_TRUE(t.press(E_UIWND_Instance_ActIns, "Button_Attack_1_Diff_2", 60));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_InsActAtkBoss));
+    EXPECT_EQ("II", t.text(E_UIWND_InsActAtkBoss, "Text_Title_Diff"));
+    EXPECT_TRUE(visibleUpToTheRoot(t.window(E_UIWND_InsActAtkBoss)->getUINodeByName("Textrue_Monster_1")));
+    t.shot("boss-challenge-II");
+    ASSERT_TRUE(t.closeTo(E_UIWND_Instance_ActIns, {"Button_Close"}));
+
+    // The monster rush: its first difficulty, the team, the zombie defence, won by the level-40
+    // team; it costs its stamina and one of today's plays, on the client as on the server.
+    ASSERT_TRUE(t.readServer());
+    const long long nStamina = t.serverInfo("PhysicalPower");
     ASSERT_TRUE(t.press(E_UIWND_Instance_ActIns, "Button_Attack_3_Diff_1", 60));
     ASSERT_TRUE(t.waitForTop(E_UIWND_InsActAtkTM));
     ASSERT_TRUE(t.press(E_UIWND_InsActAtkTM, "Button_Attack", 60));
@@ -632,11 +646,20 @@ TEST(TourActivities, AZombieDefenceAndAnEggRound)
     ASSERT_GE(t.env().stepUntilState(eGameState_PlantZombie, 600), 0) << t.describe();
     t.settle(60);
     t.shot("zombie-defence");
-    ASSERT_GE(playToTheResult(t, 20000), 0);
+    EXPECT_EQ(E_UIWND_SettleAccounts, playToTheResult(t, 20000)) << "the monster rush is won";
     t.settle(120);
+    const SC_ActInstanceDefinition* pRush = CDefinitionData::shared()->getSCActInstanceDefinitionByType(3);
+    ASSERT_TRUE(pRush);
+    ASSERT_TRUE(t.readServer());
+    EXPECT_EQ(nStamina - pRush->StaminaNeeded, t.serverInfo("PhysicalPower"));
+    const rapidjson::Value* pPlays = serverRecord(t, "TNActInstanceRecord", "ActInstanceType", 3);
+    ASSERT_TRUE(pPlays);
+    EXPECT_EQ(1, (*pPlays)["TotalTimes"].GetInt());
 
     // The gold vault: its first difficulty, an egg round of drags along the board's rows until
     // its result.
+    // (The window's plays left follow the server's count of the server's day: this client's
+    // Sunday is another day, so WonWindow.AWonActivityRoundStaysCountedAfterItsSync reads them.)
     ASSERT_TRUE(t.closeTo(E_UIWND_Instance_ActIns, {"Button_Close", "UIButton_Close"}));
     ASSERT_TRUE(t.press(E_UIWND_Instance_ActIns, "Button_Attack_2_Diff_1", 60));
     ASSERT_TRUE(t.waitForTop(E_UIWND_InsActAtkCoin));

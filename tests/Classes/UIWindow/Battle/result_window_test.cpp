@@ -75,10 +75,10 @@ void ResultWindowTest::enterStage(const char* szStageID, const std::vector<SC_In
     ASSERT_TRUE(pool()->saveRecord_Instance(&record, strID.c_str()));
 }
 
-void ResultWindowTest::enterActivity(const std::vector<SC_InstanceSync_AwardData>& vecAwards)
+void ResultWindowTest::enterActivity(const std::vector<SC_InstanceSync_AwardData>& vecAwards, int nActDiffDefinitionID)
 {
     SC_ActInsSync_FightRecord record;
-    record.ActDiffDefinitionID = 11;
+    record.ActDiffDefinitionID = nActDiffDefinitionID;
     record.WhichWeek = 1;
     record.HeroFlag = 0;
     record.PlayTime = 1700000000;

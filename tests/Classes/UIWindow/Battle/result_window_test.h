@@ -33,7 +33,8 @@ protected:
     // The pending record a stage team window writes before the battle (Winer 2), here with the
     // awards already in it.
     void enterStage(const char* szStageID, const std::vector<SC_InstanceSync_AwardData>& vecAwards = {});
-    void enterActivity(const std::vector<SC_InstanceSync_AwardData>& vecAwards = {});
+    // The same for an activity difficulty (ActDiffDefinitionID; 11 is the gold vault's first).
+    void enterActivity(const std::vector<SC_InstanceSync_AwardData>& vecAwards = {}, int nActDiffDefinitionID = 11);
     // The newest record of the family read back through the pool's reader; false when none reads.
     bool latestInstanceRecord(SC_InstanceSync_FightRecord& record);
     bool latestActRecord(SC_ActInsSync_FightRecord& record);

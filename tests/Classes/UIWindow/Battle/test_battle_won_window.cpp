@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "GameState/GameStateManager.h"
@@ -212,6 +216,44 @@ TEST_F(WonWindow, TheSyncWaitsForTheQueuedFiles)
         ASSERT_TRUE(d().pump());
         EXPECT_EQ(nSyncs + 1, syncRequests());
     }
+}
+
+namespace {
+
+// The zone this program started in, read before any driver sets UTC.
+const std::string g_strStartingZone = getenv("TZ") ? getenv("TZ") : "";
+
+}  // namespace
+
+// A won round of the monster rush counts as one of today's plays before the sync (the local
+// count) and after it (the count the server keeps and sends back), so the activity window's plays
+// left go down and stay down. The client's clock is the server's, so both see the same day.
+TEST_F(WonWindow, AWonActivityRoundStaysCountedAfterItsSync)
+{
+    // The server writes the play's date in the zone this program started in, the driver's UTC
+    // aside: the client reads it in that zone too, as one machine's client and server do.
+    if (g_strStartingZone.empty()) unsetenv("TZ");
+    else setenv("TZ", g_strStartingZone.c_str(), 1);
+    tzset();
+    d().setClock((int64_t)time(nullptr));
+    d().player("\"Level\":40,\"PhysicalPower\":50");
+    d().definitions("ActInstanceDefinition",
+                    R"([{"ActInstanceDefinitionID":3,"ActInstanceType":3,"StaminaNeeded":10,"PlayTimes":3,)"
+                    R"("OpenMonday":1,"OpenTuesday":1,"OpenWednesday":1,"OpenThursday":1,"OpenFriday":1,)"
+                    R"("OpenSaturday":1,"OpenSunday":1}])");
+    enterActivity({}, 31);
+    CGuiSettleAccount* pWindow = open();
+    std::vector<SC_InstanceSync_AwardData> awards;
+    pWindow->setParamNeeded_ActIns(0, 0, 3, 3, 3, awards);
+    settle();
+    EXPECT_EQ(1, CUserData::shared()->getTotalTimesOfActInstance(3)) << "counted here";
+    ASSERT_TRUE(d().pump());
+    ASSERT_EQ(1, syncRequests());
+    EXPECT_EQ(1, CUserData::shared()->getTotalTimesOfActInstance(3)) << "counted by the server";
+    auto* pActivities = d().push(E_UIWND_Instance_ActIns);
+    ASSERT_NE(nullptr, pActivities);
+    EXPECT_EQ("2", WindowDriver::text(pActivities, "Text_3_Num_1"));
+    EXPECT_EQ("3", WindowDriver::text(pActivities, "Text_3_Num_2"));
 }
 
 // A won activity shows bare numbers, writes the activity record with both awards, costs the

@@ -224,6 +224,26 @@ TEST_F(ActInsTest, ListShowsPlaysDaysAndTheDifficultiesThePlayerMayEnter)
     EXPECT_FALSE(d.enabled(p, "Button_Attack_3_Diff_2"));
 }
 
+// A tap on a difficulty the player's level keeps locked says the level it needs; a tap on a
+// button without a difficulty, or on an enabled one, says nothing of the kind.
+TEST_F(ActInsTest, ALockedDifficultySaysTheLevelItNeeds)
+{
+    setActInstances("1111111", "1111111", "1111111");
+    CGuiInstance_ActIns* p = openList();
+    ASSERT_NE(nullptr, p);
+    ASSERT_FALSE(d.enabled(p, "Button_Attack_1_Diff_3"));
+    d.tap(p, "Button_Attack_1_Diff_3");
+    d.step(1);
+    EXPECT_EQ("LevelLimit(30)", d.promptTexts());
+    EXPECT_FALSE(d.isOpen(E_UIWND_InsActAtkBoss));
+    d.step(120);  // the prompt fades
+    for (const char* szButton : {"Button_Attack_1_Diff_5", "Button_Attack_3_Diff_2"}) {
+        d.tap(p, szButton);
+        d.step(1);
+        EXPECT_EQ("", d.promptTexts()) << szButton;
+    }
+}
+
 TEST_F(ActInsTest, ADifficultyOpensItsEntryWindowWithTheWeekAndEventZeroRedraws)
 {
     d.definitions("ActInstanceDefinition", "[" + actInstance(1, 3, "1111111") + "," + actInstance(2, 3, "1111111") +
