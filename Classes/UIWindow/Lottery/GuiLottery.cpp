@@ -453,6 +453,12 @@ void CGuiLottery::showPointerSector(int nSector)
     m_strPointerIcon = strIcon;
 }
 
+void CGuiLottery::showPointerIcon(const std::string& strIcon)
+{
+    setUITexture(getUINodeByName("UITexture_Lottery_Pointer_Gift"), strIcon);
+    m_strPointerIcon = strIcon;
+}
+
 void CGuiLottery::keepSectorFrames()
 {
     releaseSectorFrames();

@@ -75,6 +75,7 @@ public:
 
 protected:
     void showPointerSector(int nSector) override;
+    void showPointerIcon(const std::string& strIcon) override;
     void flyOutSlot(int nSlot) override { actionGiftWithIndexForMoreTime(nSlot); }
     void onDrawSeconds(const s_Lottery& lottery) override;
     void onSpinStarted() override;

@@ -216,7 +216,9 @@ void CLotteryDial::adjustCurAnglesForMoreTime(int nFrom, int nTo)
             g_Gift_Infos[i].fWindowEnd += fTurns;
         }
     }
-    m_fTotalAngle = g_Gift_Infos[nTo].fWindowEnd;
+    // The middle of the last gift's sector, not its end: stopped on the boundary the pointer
+    // stands between two sectors, the neighbour's picture beside it as much as the gift's.
+    m_fTotalAngle = g_Gift_Infos[nTo].fWindowEnd - 30.0f;
 }
 
 void CLotteryDial::doDrivingDial(CCNode* pDial)
@@ -251,6 +253,10 @@ void CLotteryDial::makeSurePonterGift(float t)
     if (m_pDial) m_pDial->setRotation(m_fCurrentAngle);
     if (nSector == -1) return;
     showPointerSector(nSector);
+    // Where the spin stops the pointer shows what the player got: the last gift itself, not its
+    // kind's picture (a hero kind's portrait is no hero of the draw).
+    if (t >= 1 && m_nSlotCount >= 1 && !g_Gift_Infos[m_nSlotCount - 1].strIcon.empty())
+        showPointerIcon(g_Gift_Infos[m_nSlotCount - 1].strIcon);
     if (!m_bSpinning) return;
     int k = 0;
     if (m_nStepCounter >= 16 && m_nStepCounter <= 59 && (m_nStepCounter - 15) % 3 == 0) k = (m_nStepCounter - 15) / 3;

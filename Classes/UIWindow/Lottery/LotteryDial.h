@@ -65,7 +65,8 @@ public:
     // onto them. The reply stored the items and the bought exp card when it arrived
     // (CGUILotteryModel), so nothing is written here. Null lays nothing.
     void modifyGiftInfosForGoods(const s_Lottery* pLottery, const SC_TNUserExpCards* pBuyExpCards);
-    // Plans the windows of slots nFrom to nTo and sets the total angle from them.
+    // Plans the windows of slots nFrom to nTo and sets the total angle from them: the spin stops
+    // with the pointer in the middle of the last gift's sector.
     void setTenGiftAnglesForMoreTime(int nFrom, int nTo);
     // The extra full turns: one more than the largest count of unshown slots sharing a target 1-5.
     int analysisMinLoopForMoreTime() const;
@@ -90,6 +91,8 @@ public:
 protected:
     // The pointer image shows the sector's icon.
     virtual void showPointerSector(int nSector) { (void)nSector; }
+    // The pointer image shows this picture (the last gift's own, where the spin stops).
+    virtual void showPointerIcon(const std::string& strIcon) { (void)strIcon; }
     // Slot k starts flying out.
     virtual void flyOutSlot(int nSlot) { (void)nSlot; }
     // The count-down seconds of the draw's record for this dial.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,10 +29,12 @@ class RecordingDial : public CLotteryDial
 public:
     std::vector<std::pair<int, int>> flights;  // (slot, step)
     std::vector<int> pointer;                   // sector shown per call
+    std::vector<std::string> pointerIcons;      // pictures shown other than a sector's
     int nStarted = 0;
 
 protected:
     void showPointerSector(int nSector) override { pointer.push_back(nSector); }
+    void showPointerIcon(const std::string& strIcon) override { pointerIcons.push_back(strIcon); }
     void flyOutSlot(int nSlot) override { flights.emplace_back(nSlot, getStepCounter()); }
     void onSpinStarted() override { ++nStarted; }
 };
@@ -109,7 +113,7 @@ TEST_F(LotteryDialTest, PlanningShiftsTheWindowsByTheExtraTurns)
     dial.setTenGiftAnglesForMoreTime(0, 0);
     EXPECT_FLOAT_EQ(720, g_Gift_Infos[0].fWindowStart);
     EXPECT_FLOAT_EQ(780, g_Gift_Infos[0].fWindowEnd);
-    EXPECT_FLOAT_EQ(780, dial.getTotalAngle());
+    EXPECT_FLOAT_EQ(750, dial.getTotalAngle()) << "the middle of the last gift's sector";
 
     s_Lottery mixed;
     mixed.vecTNUserExpCard = {exp("E1"), exp("E2")};
@@ -123,7 +127,7 @@ TEST_F(LotteryDialTest, PlanningShiftsTheWindowsByTheExtraTurns)
         EXPECT_FLOAT_EQ(windows[i][0], g_Gift_Infos[i].fWindowStart) << i;
         EXPECT_FLOAT_EQ(windows[i][1], g_Gift_Infos[i].fWindowEnd) << i;
     }
-    EXPECT_FLOAT_EQ(1680, dial.getTotalAngle());
+    EXPECT_FLOAT_EQ(1650, dial.getTotalAngle());
     EXPECT_EQ(1, d.logLines("temp_delta = 60"));
 
     // A target lower than the previous one goes round once more.
@@ -135,7 +139,9 @@ TEST_F(LotteryDialTest, PlanningShiftsTheWindowsByTheExtraTurns)
     EXPECT_EQ(1, d.logLines("temPtemp_delta = 240"));
 }
 
-TEST_F(LotteryDialTest, OneHeroSpinStopsOnTheBoundaryAfterItsFlight)
+// The spin stops with the pointer in the middle of the hero's sector (not on a boundary beside
+// another sector), showing the drawn hero's own picture.
+TEST_F(LotteryDialTest, OneHeroSpinStopsOnTheHeroDrawnAfterItsFlight)
 {
     RecordingDial dial;
     s_Lottery one = heroes(1);
@@ -148,8 +154,13 @@ TEST_F(LotteryDialTest, OneHeroSpinStopsOnTheBoundaryAfterItsFlight)
     d.step(200);
     EXPECT_FALSE(dial.isSpinning());
     EXPECT_EQ(1, d.logLines("dial is stop"));
-    EXPECT_FLOAT_EQ(780, dial.getCurrentAngle());
-    EXPECT_FLOAT_EQ(780, m_pNode->getRotation());
+    EXPECT_FLOAT_EQ(750, dial.getCurrentAngle());
+    EXPECT_FLOAT_EQ(750, m_pNode->getRotation());
+    EXPECT_EQ(0, getIndexFromGifAngleArray(std::fmod(dial.getCurrentAngle(), 360.0f))) << "the hero kind's sector";
+    ASSERT_FALSE(dial.pointer.empty());
+    EXPECT_EQ(0, dial.pointer.back());
+    EXPECT_EQ(std::vector<std::string>{g_Gift_Infos[0].strIcon}, dial.pointerIcons);
+    EXPECT_FALSE(g_Gift_Infos[0].strIcon.empty());
     ASSERT_EQ(1u, dial.flights.size());
     EXPECT_EQ(0, dial.flights[0].first);
     EXPECT_EQ(1, dial.getLastTarget());
