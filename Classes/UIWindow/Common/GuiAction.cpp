@@ -1,5 +1,7 @@
 #include "UIWindow/Common/GuiAction.h"
 
+#include <algorithm>
+
 #include "Config/DeviceConfig.h"
 #include "UIWindow/UILayer.h"
 #include "UIWindow/UIWindowManager.h"
@@ -67,10 +69,18 @@ void buildPrompt(CCNode* pLayer, const char* szText, const CCPoint& position, fl
         pPiece->setScaleY(1.5f);
         pPiece->setAnchorPoint(ccp(0.5f, 0.5f));
     }
-    pMiddle->setPosition(position);
     float fHalfMiddle = fMiddleScale * fMiddleWidth / 2;
-    pLeft->setPosition(ccp(position.x - fHalfMiddle - fLeftWidth / 2, position.y));
-    pRight->setPosition(ccp(position.x + fHalfMiddle + fRightWidth / 2, position.y));
+    // A long text beside the screen's edge would be cut: the prompt moves in until its frame
+    // fits (a prompt wider than the screen stays centred on it).
+    CCPoint at = position;
+    const float fHalfFrame = std::max(fHalfMiddle + fLeftWidth, fHalfMiddle + fRightWidth);
+    const CCSize ui = CDeviceConfig::getUISize();
+    if (fHalfFrame * 2 <= ui.width) at.x = std::min(std::max(at.x, fHalfFrame), ui.width - fHalfFrame);
+    else at.x = ui.width / 2;
+    pLabel->setPosition(at);
+    pMiddle->setPosition(at);
+    pLeft->setPosition(ccp(at.x - fHalfMiddle - fLeftWidth / 2, at.y));
+    pRight->setPosition(ccp(at.x + fHalfMiddle + fRightWidth / 2, at.y));
 
     fadeAway(pLabel, fFadeTime);
     for (CCSprite* pPiece : pieces) fadeAway(pPiece, fFadeTime);
@@ -118,6 +128,8 @@ void CGuiAction::showPrompt(const char* szText, KelvoUI::CUINode* pNode, float f
             pOld->removeFromParentAndCleanup(true);
         }
     }
+    // The centre of the node where the screen shows it (a node away from the corner included).
     CCSize size = pNode->getContentSize();
-    buildPrompt(pLayer, szText, CCPoint(size.width / 2, size.height / 2), fFontSize, fFadeTime, true);
+    CCPoint centre = pLayer->convertToNodeSpace(pNode->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2)));
+    buildPrompt(pLayer, szText, centre, fFontSize, fFadeTime, true);
 }

@@ -292,6 +292,51 @@ TEST(Prompt, NodeFormKeepsOnlyTheLatest)
     for (int tag = 18000; tag <= 18003; ++tag) EXPECT_EQ(childrenTagged(tag), 0) << tag;
 }
 
+// The node form stands at the anchor's centre where the screen shows it, and a long text beside
+// the screen's edge moves in until its whole frame is on the screen (the hub's stamina pickup
+// anchor is a 300 x 60 node in the middle: its prompt stood at (150, 30), cut at the left edge).
+TEST(Prompt, NodeFormStandsOverItsAnchorAndWhollyOnTheScreen)
+{
+    wndtest::WindowEnv env;
+    CUIInterface* pPage = awardPage(env);
+    ASSERT_NE(pPage, nullptr);
+    CUINode* pAnchor = pPage->getUINodeByName("Custom_Award");
+    ASSERT_NE(pAnchor, nullptr);
+    const std::string strLong(30, 'W');  // about half the screen wide
+    const struct
+    {
+        const char* szName;
+        CCPoint anchorCentre;
+        const std::string text;
+        bool bAtCentre;  // else moved in from the edge
+    } cases[] = {{"the middle", ccp(568, 320), "Next pickup at 12:00", true},
+                 {"the left edge, a long text", ccp(40, 320), strLong, false},
+                 {"the right edge, a long text", ccp(1100, 100), strLong, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szName);
+        pAnchor->setAbsoluteSize(CCSizeMake(300, 60));
+        pAnchor->setAnchorPoint(ccp(0.5f, 0.5f));
+        pAnchor->setPosition(pAnchor->getParent()->convertToNodeSpace(c.anchorCentre));
+        CGuiAction::showPrompt(c.text.c_str(), pAnchor, 24, 1.0f);
+        CCNode* pLabel = CUIWindowManager::shared()->getUIRootLayer()->getChildByTag(ns_GuiAction::kPromptTagLabel);
+        ASSERT_NE(pLabel, nullptr);
+        EXPECT_FLOAT_EQ(c.anchorCentre.y, pLabel->getPosition().y);
+        if (c.bAtCentre) {
+            EXPECT_FLOAT_EQ(c.anchorCentre.x, pLabel->getPosition().x);
+        }
+        const CCSize ui = CDeviceConfig::getUISize();
+        for (int nTag = ns_GuiAction::kPromptTagLeft; nTag <= ns_GuiAction::kPromptTagRight; ++nTag) {
+            CCNode* pPiece = CUIWindowManager::shared()->getUIRootLayer()->getChildByTag(nTag);
+            ASSERT_NE(pPiece, nullptr);
+            const CCRect box = pPiece->boundingBox();
+            EXPECT_GE(box.getMinX(), -0.5f) << nTag;
+            EXPECT_LE(box.getMaxX(), ui.width + 0.5f) << nTag;
+        }
+        EXPECT_GE(pLabel->boundingBox().getMinX(), 0);
+        EXPECT_LE(pLabel->boundingBox().getMaxX(), ui.width);
+    }
+}
+
 TEST(Prompt, AMissingFrameImageLeavesTheLabelWithoutFade)
 {
     wndtest::WindowEnv env;

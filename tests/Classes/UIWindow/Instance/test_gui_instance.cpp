@@ -14,6 +14,8 @@
 #include "DataPool/InstanceSyncData/InstanceSyncData.h"
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserData/UserDataSql.h"
+#include "UIWindow/UILayer.h"
+#include "UIWindow/UIWindowManager.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "UIWindow/Instance/GuiInstance.h"
 #include "UIWindow/Instance/InsAward.h"
@@ -155,15 +157,17 @@ protected:
         CInsMap* pMap = chapter(pWindow, nMap);
         return pMap ? itemImage(pMap->getInsAwards().at(nScene)->getUIAward(), "Textrue_InsAwardBox") : "<no chapter>";
     }
-    // A node-form prompt stands at the centre of its anchor.
+    // A node-form prompt stands at the centre of its anchor, where the screen shows the anchor.
     static void expectAnchoredAt(CGuiInstance* pWindow, const char* szAnchor, const windowkit::Prompt& prompt)
     {
         EXPECT_TRUE(prompt.bNodeForm);
         KelvoUI::CUINode* pAnchor = wndtest::widget(pWindow, szAnchor);
         ASSERT_NE(nullptr, pAnchor);
         const cocos2d::CCSize size = pAnchor->CCNode::getContentSize();
-        EXPECT_NEAR(size.width / 2, prompt.position.x, 1) << szAnchor;
-        EXPECT_NEAR(size.height / 2, prompt.position.y, 1) << szAnchor;
+        const cocos2d::CCPoint centre = CUIWindowManager::shared()->getUIRootLayer()->convertToNodeSpace(
+            pAnchor->convertToWorldSpace(cocos2d::CCPoint(size.width / 2, size.height / 2)));
+        EXPECT_NEAR(centre.x, prompt.position.x, 1) << szAnchor;
+        EXPECT_NEAR(centre.y, prompt.position.y, 1) << szAnchor;
     }
     // Seconds of a local (UTC) time text, for the driver's clock.
     static int64_t at(const char* szTime)
