@@ -561,6 +561,9 @@ TEST(TourSamplePlayer, HeroLevelUpStorageRenameAndStore)
     ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Store"));
     ASSERT_TRUE(t.waitForTop(E_UIWND_Store));
     t.shot("store");
+    // The time to the store's next refresh counts down (the list is today's).
+    EXPECT_TRUE(std::regex_match(t.text(E_UIWND_Store, "Text_Refresh_Countdown"), std::regex("[0-9]{2}:[0-9]{2}:[0-9]{2}")))
+        << t.text(E_UIWND_Store, "Text_Refresh_Countdown");
     ASSERT_TRUE(t.readServer());
     const long long nGold = t.serverInfo("GameCurrency"), nDiamonds = t.serverInfo("AntsCurrency");
     const std::vector<long long> price = numbersIn(t.itemText(E_UIWND_Store, "List_Store", 0, "Text_currency_number"));

@@ -303,6 +303,19 @@ class PlayerStateTest(RunningServer, unittest.TestCase):
             with mock.patch.object(player_state, 'now', return_value=moment):
                 self.assertEqual(info()['SurplusTimes'], left, moment)
 
+    def test_the_store_list_is_valid_until_its_next_refresh_hour_then_refreshes_itself(self):
+        shop = lambda: self.ask('getShopInfo', {'TNUserID': self.user})['info']
+        info = shop()
+        start, end = info['VaidateStartTime'], info['VaidateEndTime']
+        self.assertTrue(start <= time.time() < end, info)
+        self.assertEqual((end - start, time.localtime(start).tm_hour), (24 * 3600, int(info['RefreshHour'])))
+        self.assertEqual([o['IsBuy'] for o in info['DataList']][:2], [0, 1], "the sample's second offer is bought")
+        # The next day's list: the marks cleared, valid a day on.
+        with mock.patch('gameserver.handlers.store.time.time', return_value=end + 5):
+            later = shop()
+        self.assertEqual((later['VaidateStartTime'], later['VaidateEndTime']), (end, end + 24 * 3600))
+        self.assertEqual({o['IsBuy'] for o in later['DataList']}, {0})
+
     def test_lottery_draws_held_heroes_from_the_seed_into_the_collection(self):
         saved = player_state.SEED
         try:

@@ -43,16 +43,42 @@ def _state(call):
     return call.user.setdefault('StoreState', {'ops': {}, 'serial': 0})
 
 
+def _validity(info, moment):
+    """The list's validity as the clock has it: from the last "RefreshHour" o'clock (server local
+    time) to the next one."""
+    try:
+        hour = int(info.get('RefreshHour', 0))
+    except (TypeError, ValueError):
+        hour = 0
+    local = time.localtime(moment)
+    start = time.mktime((local.tm_year, local.tm_mon, local.tm_mday, hour % 24, 0, 0, 0, 0, -1))
+    if start > moment:
+        start -= 24 * 3600
+    return int(start), int(start) + 24 * 3600
+
+
 def _shop(call):
-    """The user's shop list: the "getShopInfo" fixture's info the first time, then as it changed."""
+    """The user's shop list: the "getShopInfo" fixture's info the first time, then as it changed.
+    Its validity follows the clock (the fixture's own dates are long past): the list made now is
+    today's; once its day has ended the store refreshes itself, its bought marks cleared."""
     state = _state(call)
+    moment = time.time()
     if 'shop' not in state:
         reply = call.fixture('getShopInfo')
         if isinstance(reply, list):
             reply = reply[0] if reply else {}
         info = reply.get('info') if isinstance(reply, dict) else None
         state['shop'] = copy.deepcopy(info) if isinstance(info, dict) else {'DataList': []}
-    return state['shop']
+        if not player.scripted(call, 'getShopInfo'):
+            state['shop']['VaidateStartTime'], state['shop']['VaidateEndTime'] = _validity(state['shop'], moment)
+    shop = state['shop']
+    end = shop.get('VaidateEndTime')
+    if not player.scripted(call, 'getShopInfo') and isinstance(end, int) and end <= moment:
+        shop['VaidateStartTime'], shop['VaidateEndTime'] = _validity(shop, moment)
+        for offer in shop.get('DataList', []):
+            if isinstance(offer, dict):
+                offer['IsBuy'] = 0
+    return shop
 
 
 def game_day(now=None):
