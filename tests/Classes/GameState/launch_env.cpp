@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "local/KVFileCommit.h"
 #include "AppController.h"
 #include "Audio/AudioManager.h"
@@ -121,10 +123,20 @@ void clearRecordedPurges()
 
 void noPurge() {}
 
-LaunchEnv::LaunchEnv(bool bLaunch, cocos2d::testkit::Harness::Drawing eDrawing)
+LaunchEnv::LaunchEnv(bool bLaunch, cocos2d::testkit::Harness::Drawing eDrawing, const std::string& strWritable)
     : m_harness(1, 1136, 640, eDrawing)
 {
-    m_dir.useAsWritablePath();
+    if (strWritable.empty()) {
+        m_dir.useAsWritablePath();
+        m_strWritable = m_dir.path();
+    } else {
+        m_strWritable = strWritable.back() == '/' ? strWritable : strWritable + "/";
+        if (const char* szOld = getenv("TARNELS_WRITABLE_PATH")) {
+            m_bHadWritable = true;
+            m_strOldWritable = szOld;
+        }
+        setenv("TARNELS_WRITABLE_PATH", m_strWritable.c_str(), 1);
+    }
     purgeEverything();
     CTarnelsConfig::setWorkingDirectory(TARNELS_RESOURCE_DIR);
     CTarnelsConfig::setPackageModeEnable(false);
@@ -149,6 +161,10 @@ LaunchEnv::~LaunchEnv()
     purgeEverything();
     ns_PurgeRegistry::setObserver(nullptr);
     purged().clear();
+    if (m_strWritable != m_dir.path()) {
+        if (m_bHadWritable) setenv("TARNELS_WRITABLE_PATH", m_strOldWritable.c_str(), 1);
+        else unsetenv("TARNELS_WRITABLE_PATH");
+    }
 }
 
 bool LaunchEnv::launch()

@@ -26,8 +26,11 @@ class LaunchEnv
 public:
     // bLaunch false leaves the launch to the test (launch()); kPixels draws real pixels for
     // screenshots.
+    // strWritable names the writable folder (a client started again on the same local data);
+    // empty gives a fresh temporary one.
     explicit LaunchEnv(bool bLaunch = true,
-                       cocos2d::testkit::Harness::Drawing eDrawing = cocos2d::testkit::Harness::kRecorded);
+                       cocos2d::testkit::Harness::Drawing eDrawing = cocos2d::testkit::Harness::kRecorded,
+                       const std::string& strWritable = "");
     ~LaunchEnv();
     LaunchEnv(const LaunchEnv&) = delete;
     LaunchEnv& operator=(const LaunchEnv&) = delete;
@@ -41,7 +44,7 @@ public:
     void settleHttp(int nFrames = 6);
     E_GameStateType state() const;
     const cocos2d::testkit::TempDir& dir() const { return m_dir; }
-    std::string root() const { return m_dir.path() + "TarnelsRoot/"; }
+    std::string root() const { return m_strWritable + "TarnelsRoot/"; }
     // Destroys the application object now (its teardown runs); the destructor then skips it.
     void destroyApp();
     AppDelegate* app() { return m_pApp.get(); }
@@ -51,6 +54,9 @@ public:
 
 private:
     cocos2d::testkit::TempDir m_dir;
+    std::string m_strWritable;  // ends with "/"
+    std::string m_strOldWritable;
+    bool m_bHadWritable = false;
     cocos2d::testkit::Harness m_harness;
     std::unique_ptr<AppDelegate> m_pApp;
 };

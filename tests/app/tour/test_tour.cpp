@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -29,12 +30,37 @@
 #include "modules/UIWidget/UINode.h"
 #include "sprite_nodes/CCSprite.h"
 #include "UIWindow/UIWindow.h"
+#include "testkit/CCTempDir.h"
 #include "tour_driver.h"
 
 USING_NS_CC;
 using tour::Tour;
 
 namespace {
+
+// The server's player: its profile (but the time of its last login) and records.
+rapidjson::Document playerOf(Tour& t)
+{
+    rapidjson::Document out;
+    out.SetObject();
+    const rapidjson::Value* pRow = t.serverRow();
+    if (!pRow || !pRow->IsObject()) return out;
+    for (const char* szPart : {"UserInfo", "UserData"}) {
+        if (!pRow->HasMember(szPart)) continue;
+        rapidjson::Value part((*pRow)[szPart], out.GetAllocator());
+        if (part.IsObject()) part.RemoveMember("LastLoginTime");
+        out.AddMember(rapidjson::StringRef(szPart), part, out.GetAllocator());
+    }
+    return out;
+}
+
+std::string jsonText(const rapidjson::Value& value)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return buffer.GetString();
+}
 
 // The whole numbers of a text, in order ("12/72" gives 12 and 72).
 std::vector<long long> numbersIn(const std::string& strText)
@@ -245,6 +271,108 @@ void throughTheGuideToTheHub(Tour& t)
 }
 
 }  // namespace
+
+namespace {
+
+// Plays the stage of the map's scene building as a player does: the building, its attack button,
+// the team's fight button, a fight (or zombie defence) won with the autoplay's drags, the result's
+// forward button, back on the world map.
+void winTheStageOf(Tour& t, int nScene, const char* szWhat)
+{
+    SCOPED_TRACE(szWhat);
+    ASSERT_TRUE(t.waitForTop(E_UIWND_Instance, 600));
+    auto* pMap = dynamic_cast<CGuiInstance*>(t.window(E_UIWND_Instance));
+    ASSERT_NE(pMap, nullptr);
+    ASSERT_TRUE(t.pressNode(pMap->GetUIBuild(nScene)));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_InstanceStage)) << t.describe();
+    t.settle(30);
+    t.shot(std::string(szWhat) + "-stage");
+    ASSERT_TRUE(t.press(E_UIWND_InstanceStage, "Button_Attack"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_InstanceTeam));
+    t.settle(30);
+    ASSERT_TRUE(t.press(E_UIWND_InstanceTeam, "UIButton_Fight"));
+    for (int i = 0; i < 600 && t.env().state() == eGameState_Run; ++i) t.settle(1);
+    ASSERT_NE(eGameState_Run, t.env().state()) << t.describe();
+    t.settle(60);
+    t.shot(std::string(szWhat) + "-battle");
+    {
+        Autoplay play;
+        for (int i = 0; i < 20000 && !t.isOpen(E_UIWND_SettleAccounts) && !t.isOpen(E_UIWND_SettleAccountsFail); i += 30)
+            t.settle(30);
+    }
+    ASSERT_TRUE(t.isOpen(E_UIWND_SettleAccounts)) << szWhat << " is won\n" << t.describe();
+    t.settle(20);
+    t.shot(std::string(szWhat) + "-won");
+    ASSERT_TRUE(t.press(E_UIWND_SettleAccounts, "Button_Forward", 120));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_Instance, 600));
+    t.settle(60);
+}
+
+}  // namespace
+
+// A new player's first ten minutes, as tests/README.md writes them down for a real window: the
+// guide's welcome and zombie tutorial, the world map, the stages 1-1 and 1-2 won. Then the game
+// is quit and started again, the stand-in server too (on the folder of players it keeps, as
+// tools/run.sh runs it): the player is as the first run left it, on the server and in the hub.
+TEST(TourFirstTenMinutes, ANewPlayerReachesTheSecondStageAndFindsItAgainAfterARestart)
+{
+    cocos2d::testkit::TempDir players, client;
+    ASSERT_TRUE(gameserver::GameServer::shared().startKeptServer(players.path()));
+    std::unique_ptr<Tour> pTour(new Tour("TOUR-NEW-TEN", "", 0, client.path()));
+    Tour& t = *pTour;
+    throughTheGuideToTheHub(t);
+    if (HasFatalFailure()) return;
+    // The adventure island leads to the world map again, where the guide has done its part.
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Ad_Click", 60));
+    winTheStageOf(t, 101, "1-1");
+    if (HasFatalFailure()) return;
+    winTheStageOf(t, 102, "1-2");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(t.press(E_UIWND_Instance, "Button_Return", 60));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_MainScene_V2, 600));
+    t.settle(60);
+    expectHubShowsServer(t, "before the restart");
+    ASSERT_TRUE(t.readServer());
+    const std::string strUser = t.serverUserId();
+    const rapidjson::Document before = playerOf(t);
+    for (int nScene : {101, 102}) {
+        const rapidjson::Value* pStage = serverRecord(t, "TNInstanceRecord", "TNInstanceSceneID", nScene);
+        ASSERT_NE(pStage, nullptr) << nScene;
+        EXPECT_GE((*pStage)["StarsObtained"].GetInt(), 1) << nScene;
+        ASSERT_TRUE(t.readServer());
+    }
+    const std::string strHub[] = {t.text(E_UIWND_MainScene_V2, "Text_GameCurrencyValue"),
+                                  t.text(E_UIWND_MainScene_V2, "Text_PhysicalPowerValue"),
+                                  t.text(E_UIWND_MainScene_V2, "Text_AntsCurrencyValue"),
+                                  t.text(E_UIWND_MainScene_V2, "Text_UserLevel")};
+
+    // Quit; the server stops and starts again on its players; the game starts again.
+    pTour.reset();
+    ASSERT_TRUE(gameserver::GameServer::shared().startKeptServer(players.path()));
+    pTour.reset(new Tour("TOUR-NEW-TEN", "", 0, client.path()));
+    Tour& again = *pTour;
+    ASSERT_TRUE(again.waitFor(E_UIWND_MainScene_V2, 900));
+    again.settle(60);
+    again.shot("hub-after-the-restart");
+    EXPECT_FALSE(CGuideHelper::shared()->isGuideRunning()) << "the guide is done for this player";
+    ASSERT_TRUE(again.readServer());
+    EXPECT_EQ(strUser, again.serverUserId());
+    const rapidjson::Document after = playerOf(again);
+    // Members compared by name: the kept file need not keep their order.
+    EXPECT_TRUE(before == after) << "the server's player is as the first run left it\nbefore: " << jsonText(before)
+                                 << "\nafter:  " << jsonText(after);
+    EXPECT_EQ(strHub[0], again.text(E_UIWND_MainScene_V2, "Text_GameCurrencyValue"));
+    EXPECT_EQ(strHub[1], again.text(E_UIWND_MainScene_V2, "Text_PhysicalPowerValue"));
+    EXPECT_EQ(strHub[2], again.text(E_UIWND_MainScene_V2, "Text_AntsCurrencyValue"));
+    EXPECT_EQ(strHub[3], again.text(E_UIWND_MainScene_V2, "Text_UserLevel"));
+    expectHubShowsServer(again, "after the restart");
+    // The map still has both stages won: the next one, 1-2's neighbour, is the frontier.
+    ASSERT_TRUE(again.press(E_UIWND_MainScene_V2, "Button_Ad_Click", 60));
+    ASSERT_TRUE(again.waitForTop(E_UIWND_Instance, 600));
+    again.settle(60);
+    again.shot("world-map-after-the-restart");
+    gameserver::GameServer::shared().stopKeptServer();
+}
 
 // From the login of a device the server has not seen: the guide over the hub and the world map,
 // the first scene's stage, the team, a fight won with the autoplay's drags, its result and the

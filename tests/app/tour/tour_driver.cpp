@@ -87,7 +87,8 @@ bool writeSampleUsers(const std::string& strFolder, const std::string& strUser)
 
 }  // namespace
 
-Tour::Tour(const std::string& strDevice, const std::string& strSampleUser, int64_t nClock)
+Tour::Tour(const std::string& strDevice, const std::string& strSampleUser, int64_t nClock,
+           const std::string& strWritable)
     : m_strDevice(strDevice), m_strShots(shotsFolder())
 {
     if (!strSampleUser.empty()) {
@@ -103,7 +104,7 @@ Tour::Tour(const std::string& strDevice, const std::string& strSampleUser, int64
     }
     setenv(kDeviceVariable, strDevice.c_str(), 1);
     if (!m_strShots.empty()) mkdir(m_strShots.c_str(), 0755);
-    m_pEnv.reset(new launchtest::LaunchEnv(false, drawingFor(m_strShots)));
+    m_pEnv.reset(new launchtest::LaunchEnv(false, drawingFor(m_strShots), strWritable));
     // The server keeps the wall clock: the client's virtual clock starts there too, so both
     // agree on the day (sign-in rows, daily tasks) and the stamina clock.
     m_pEnv->harness().setClock(nClock ? nClock : (int64_t)time(nullptr));
@@ -288,11 +289,17 @@ std::string Tour::describe() const
 void Tour::shot(const std::string& strStep)
 {
     if (m_strShots.empty()) return;
-    char szName[16];
-    snprintf(szName, sizeof szName, "-%02d-", ++m_nShot);
-    // One series per test suite, in the order of its steps.
+    // One series per test suite, in the order of its steps, through a client started again.
     const ::testing::TestInfo* pTest = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string strSuite = pTest ? pTest->test_suite_name() : "tour";
+    static std::string s_strSeries;
+    static int s_nShot = 0;
+    if (s_strSeries != strSuite) {
+        s_strSeries = strSuite;
+        s_nShot = 0;
+    }
+    char szName[16];
+    snprintf(szName, sizeof szName, "-%02d-", ++s_nShot);
     const std::string strPath = m_strShots + "/" + strSuite + szName + strStep + ".png";
     EXPECT_TRUE(m_pEnv->harness().screenshot(strPath.c_str())) << strPath;
 }

@@ -33,7 +33,10 @@ public:
     // With a sample user id (one of the server's users.json), the channel store's login signs
     // in as that player instead, as tools/run.sh's TARNELS_SAMPLE_USER does.
     // nClock: the client's clock at the start (seconds since the epoch), 0 for the wall clock.
-    explicit Tour(const std::string& strDevice, const std::string& strSampleUser = "", int64_t nClock = 0);
+    // strWritable: the client's local data folder (the same one for a client started again),
+    // empty for a fresh one.
+    explicit Tour(const std::string& strDevice, const std::string& strSampleUser = "", int64_t nClock = 0,
+                  const std::string& strWritable = "");
     ~Tour();
 
     launchtest::LaunchEnv& env() { return *m_pEnv; }
@@ -89,7 +92,6 @@ private:
     std::unique_ptr<launchtest::LaunchEnv> m_pEnv;
     std::string m_strShots;
     std::string m_strFixtures;
-    int m_nShot = 0;
     rapidjson::Document m_users;
     const rapidjson::Value* m_pUser = nullptr;
 };

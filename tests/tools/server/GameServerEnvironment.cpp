@@ -130,6 +130,18 @@ struct GameServer::OwnServer
     }
 };
 
+// A server of one test's own keeping its players in a folder, its log beside it.
+struct GameServer::KeptServer
+{
+    cocos2d::testkit::TempDir dir;
+    cocos2d::testkit::LocalHttpServer server;
+    explicit KeptServer(const std::string& playersFolder)
+        : server(TARNELS_PYTHON3, TARNELS_GAME_SERVER,
+                 {"--stdin-lifetime", "--players", playersFolder, "--log", dir.file("requests.jsonl")})
+    {
+    }
+};
+
 GameServer& GameServer::shared()
 {
     static GameServer server;
@@ -198,8 +210,34 @@ bool GameServer::beginSession(const std::string& testName)
     return CTarnelsConfig::setServerAddress("127.0.0.1:" + std::to_string(m_sessionPort));
 }
 
+bool GameServer::startKeptServer(const std::string& playersFolder)
+{
+    stopKeptServer();
+    std::unique_ptr<KeptServer> pKept(new KeptServer(playersFolder));
+    if (!pKept->server.start()) {
+        ADD_FAILURE() << "the stand-in game server on " << playersFolder << " did not start";
+        return false;
+    }
+    m_nSessionPortBeforeKept = m_sessionPort;
+    m_logPathBeforeKept = m_logPath;
+    m_sessionPort = pKept->server.port();
+    m_logPath = pKept->dir.file("requests.jsonl");
+    m_kept = std::move(pKept);
+    return CTarnelsConfig::setServerAddress("127.0.0.1:" + std::to_string(m_sessionPort));
+}
+
+void GameServer::stopKeptServer()
+{
+    if (!m_kept) return;
+    m_kept.reset();
+    m_sessionPort = m_nSessionPortBeforeKept;
+    m_logPath = m_logPathBeforeKept;
+    if (m_sessionPort > 0) CTarnelsConfig::setServerAddress("127.0.0.1:" + std::to_string(m_sessionPort));
+}
+
 void GameServer::endSession()
 {
+    stopKeptServer();
     if (m_sessionPort > 0) post("http://127.0.0.1:" + std::to_string(m_sessionPort) + "/control/close", "{}", NULL);
     m_sessionPort = 0;
     m_session.clear();
@@ -243,7 +281,9 @@ std::vector<LogEntry> GameServer::log()
     std::string line;
     while (std::getline(in, line)) {
         LogEntry e;
-        if (!m_session.empty() && readEntry(line, m_session, e)) entries.push_back(e);
+        // A kept server's requests are its main session's ("").
+        if ((m_kept || !m_session.empty()) && readEntry(line, m_kept ? std::string() : m_session, e))
+            entries.push_back(e);
     }
     return entries;
 }

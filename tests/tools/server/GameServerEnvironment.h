@@ -63,6 +63,13 @@ public:
     // This session's log lines, in order.
     std::vector<LogEntry> log();
 
+    // A server process of this test's own that keeps its players in the folder, as tools/run.sh
+    // starts it, answers in place of the test's session (the client is pointed at it; users(),
+    // log() and the controls reach it). Stopping it and starting it again on the same folder
+    // is a restart of the server. endSession stops it.
+    bool startKeptServer(const std::string& playersFolder);
+    void stopKeptServer();
+
     // Used by the environment and its test listener.
     bool start();
     void stop();
@@ -76,6 +83,10 @@ private:
 
     struct OwnServer;
     std::unique_ptr<OwnServer> m_own;
+    struct KeptServer;
+    std::unique_ptr<KeptServer> m_kept;
+    int m_nSessionPortBeforeKept = 0;
+    std::string m_logPathBeforeKept;
     bool m_curl;
     int m_port;
     std::string m_logPath;

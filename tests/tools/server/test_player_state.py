@@ -303,6 +303,15 @@ class PlayerStateTest(RunningServer, unittest.TestCase):
             with mock.patch.object(player_state, 'now', return_value=moment):
                 self.assertEqual(info()['SurplusTimes'], left, moment)
 
+    def test_the_guide_progress_is_kept_with_the_player(self):
+        self.sign_up()
+        for step, status in ((6, 2), (4, 1)):
+            reply = self.ask('updateUserNewTasks', {'TNUserID': self.user, 'UserGuideStepDefinitionID': step,
+                                                    'Status': status})
+            self.assertEqual(reply['code'], 1, reply)
+        kept = self.data()['TNNewUserTasksRec']
+        self.assertEqual([(r['UserGuideStep'], r['Status']) for r in kept], [(4, 1)], 'one record per guide')
+
     def test_the_store_list_is_valid_until_its_next_refresh_hour_then_refreshes_itself(self):
         shop = lambda: self.ask('getShopInfo', {'TNUserID': self.user})['info']
         info = shop()

@@ -4,9 +4,11 @@ progress record ("TNNewUserTasksRec") takes the asked step and status, and the g
 step from definitions/UserGuideStepDefinition, with one record id per guide type. Step 0 (sent by
 a guide without a start step) names no guide: the answer carries no record. A step the table does
 not hold keeps the fixture's type (tests name steps of their own). A fixture with a code other
-than 1 is served as it stands. The server keeps no progress per user yet.
+than 1 is served as it stands. The progress record answered joins the player's records (with a
+test folder's own fixture, nothing is kept).
 """
 from ..registry import error_reply, handler
+from . import player_state as player
 from .definitions import table_rows
 
 
@@ -41,4 +43,7 @@ def update_user_new_tasks(call):
             record['Type'] = guide
         record['UserGuideStep'] = step
         record['Status'] = status
+        if not player.scripted(call):
+            # The player's progress is kept, so a guide done stays done on every device.
+            player.upsert(call, 'TNNewUserTasksRec', record)
     return reply

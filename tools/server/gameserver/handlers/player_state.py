@@ -39,6 +39,7 @@ SECTION_KEYS = {
     'TNUserSymbol': 'TNUserSymbolID', 'TNStorage': 'TNStorageID', 'TNInstanceRecord': 'TNInstanceRecordID',
     'TNActInstanceRecord': 'TNActInstanceRecordID', 'TNDailyRewardRec': 'TNDailyRewardRecID',
     'TNAchievementRec': 'TNAchievementRecID', 'UserCardTeam': 'TNCardTeamID',
+    'TNNewUserTasksRec': 'NewUserTaskRecID',
 }
 
 # Daily activity types and achievements the server counts.
