@@ -88,6 +88,15 @@ CUIInterface* awardPage(wndtest::WindowEnv& env)
     return pPage;
 }
 
+// A node of a page on the scene, for the node form of the prompt; null (the test failed) without.
+CUINode* promptAnchor(wndtest::WindowEnv& env)
+{
+    CUIInterface* pPage = awardPage(env);
+    CUINode* pNode = pPage ? pPage->getUINodeByName("Custom_Award") : nullptr;
+    EXPECT_NE(pNode, nullptr);
+    return pNode;
+}
+
 }  // namespace
 
 TEST(CountDown, ReportsEachSecondLeftThenFinishesAndStops)
@@ -273,9 +282,7 @@ TEST(Prompt, PointFormCentresOnTheUiStacksAndRemovesItself)
 TEST(Prompt, NodeFormKeepsOnlyTheLatest)
 {
     wndtest::WindowEnv env;
-    CUIInterface* pPage = awardPage(env);
-    ASSERT_NE(pPage, nullptr);
-    CUINode* pNode = pPage->getUINodeByName("Custom_Award");
+    CUINode* pNode = promptAnchor(env);
     ASSERT_NE(pNode, nullptr);
     CGuiAction::showPrompt("first", pNode, 24, 1.0f);
     env.step(10);
@@ -298,9 +305,7 @@ TEST(Prompt, NodeFormKeepsOnlyTheLatest)
 TEST(Prompt, NodeFormStandsOverItsAnchorAndWhollyOnTheScreen)
 {
     wndtest::WindowEnv env;
-    CUIInterface* pPage = awardPage(env);
-    ASSERT_NE(pPage, nullptr);
-    CUINode* pAnchor = pPage->getUINodeByName("Custom_Award");
+    CUINode* pAnchor = promptAnchor(env);
     ASSERT_NE(pAnchor, nullptr);
     const std::string strLong(30, 'W');  // about half the screen wide
     const struct
