@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -118,8 +119,11 @@ TEST_F(ShopDataTest, SampleShopIsAskedForTheSignedUserAndWrittenInItsFileOrder)
     EXPECT_EQ(1, log[0].signOk);
 
     EXPECT_EQ("8001,8002*,8003,8004,8005,8006", ids());
-    EXPECT_EQ(1401595200, shop()->VaidateStartTime);
-    EXPECT_EQ(1401638400, shop()->VaidateEndTime);
+    // Today's list: from the last refresh hour to the next, by the server's clock.
+    const long long nStart = shop()->VaidateStartTime, nEnd = shop()->VaidateEndTime;
+    EXPECT_EQ(24 * 3600, nEnd - nStart);
+    EXPECT_LE(nStart, (long long)time(nullptr));
+    EXPECT_GT(nEnd, (long long)time(nullptr) - 60);
     EXPECT_EQ(10, shop()->RefreshLimit);
     EXPECT_EQ("21", shop()->RefreshHour);
     const SC_TNShoppingStore* third = shop()->m_vecTNShoppingStore[2];
@@ -146,7 +150,8 @@ TEST_F(ShopDataTest, SampleShopIsAskedForTheSignedUserAndWrittenInItsFileOrder)
         "\"Price\":800,\"PriceType\":1,\"IsBuy\":1},"
         "{\"TNShoppingStoreID\":\"8006\",\"GoodsType\":11,\"GoodsID\":1,\"GoodsStar\":4,\"GoodsLevel\":1,\"Amount\":2,"
         "\"Price\":120,\"PriceType\":2,\"IsBuy\":0}],"
-        "\"VaidateStartTime\":1401595200,\"VaidateEndTime\":1401638400,\"RefreshLimit\":10,\"RefreshHour\":\"21\"}}",
+        "\"VaidateStartTime\":" + std::to_string(nStart) + ",\"VaidateEndTime\":" + std::to_string(nEnd) +
+            ",\"RefreshLimit\":10,\"RefreshHour\":\"21\"}}",
         shopFile());
     // Deflated and enciphered on disk, never the plain text.
     std::ifstream raw(shopFilePath(), std::ios::binary);

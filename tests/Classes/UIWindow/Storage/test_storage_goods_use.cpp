@@ -90,6 +90,8 @@ TEST_F(GoodsUseTest, WithoutGoodsTheButtonIsLabelledButDisabledUntilGoodsCome)
     EXPECT_TRUE(d.enabled(w, "Button_Type"));
 }
 
+// The server's player had 40 stamina at 2026-01-01 01:00: by the server's clock it has long
+// recovered to its total of 60, and each food adds its 10 to that.
 TEST_F(GoodsUseTest, EachPressUsesOnePieceUntilTheLastClosesTheWindow)
 {
     CGuiStorageGoodsUse* w = open("f1");
@@ -97,7 +99,7 @@ TEST_F(GoodsUseTest, EachPressUsesOnePieceUntilTheLastClosesTheWindow)
     press(w);
     EXPECT_EQ(lastParam("sellGoods"), R"({"TNUserID":"10001","PrimaryID":"f1","GoodsType":22,"Amount":1})");
     EXPECT_EQ(d.text(w, "Text_Prop_Num"), "1");
-    EXPECT_EQ(CUserInfo::shared()->m_pUserInfo->m_nPhysicalPower, 50);
+    EXPECT_EQ(CUserInfo::shared()->m_pUserInfo->m_nPhysicalPower, 70);
     EXPECT_EQ(CUserInfo::shared()->m_pUserInfo->m_nGameCurrency, 5000);
     EXPECT_EQ(events(), (std::vector<std::string>{"17:3", "17:2", "17:1", "45:1"}));
     ASSERT_EQ(d.eventsTo(E_UIWND_Storage).size(), 1u);
@@ -108,7 +110,7 @@ TEST_F(GoodsUseTest, EachPressUsesOnePieceUntilTheLastClosesTheWindow)
     press(w);
     EXPECT_EQ(d.text(w, "Text_Prop_Num"), "0");
     EXPECT_FALSE(d.enabled(w, "Button_Type"));
-    EXPECT_EQ(CUserInfo::shared()->m_pUserInfo->m_nPhysicalPower, 60);
+    EXPECT_EQ(CUserInfo::shared()->m_pUserInfo->m_nPhysicalPower, 80);
     EXPECT_EQ(events(), (std::vector<std::string>{"17:3", "17:2", "17:1", "45:1", "17:3", "17:2", "17:1", "45:2"}));
     EXPECT_FALSE(d.isOpen(E_UIWND_StorageGoodsUse));
     EXPECT_EQ(CUserData::shared()->getSCTNStorage("f1"), nullptr);
