@@ -20,6 +20,7 @@
 #include "Game/GameState_PlantZombie_Ver2.h"
 #include "GameServerEnvironment.h"
 #include "GameState/GameStateManager.h"
+#include "Table/TablePool.h"
 #include "UIWindow/Guide/GuideHelper.h"
 #include "UIWindow/Guide/GuiGuideMain.h"
 #include "UIWindow/Guide/GuideUI.h"
@@ -517,13 +518,32 @@ TEST(TourHub, LotteryHeroesMailSignInAndFriends)
     ASSERT_NE(pDrawn, nullptr) << "the server handed out hero " << nDrawn << ", which the tables do not hold";
     ASSERT_FALSE(std::string(pDrawn->HeroName).empty());
     ASSERT_TRUE(t.closeTo(E_UIWND_Lottery));
+    ASSERT_TRUE(t.closeTo(E_UIWND_LotteryEntry, {"UISpriteButton_Lottery_Close_Btn"}));
+
+    // The diamond wheel offers its free draw only while the server has one for the player: it
+    // gives a hero; then the one draw costs diamonds the new player lacks, and the server's
+    // refusal is shown in words.
+    ASSERT_TRUE(t.press(E_UIWND_LotteryEntry, "UISpriteButton_Gold_Btn"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_Lottery));
+    t.shot("diamond-wheel");
+    EXPECT_EQ(CTablePool::shared()->getStrByKeyword("Free"), t.text(E_UIWND_Lottery, "UIText_OneTime_Free_Or_Need_Diamond"))
+        << "the server has the diamond free draw";
+    ASSERT_TRUE(t.press(E_UIWND_Lottery, "UISpriteButton_OneTime_Diamond", 240));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_CommonHeroShow)) << "the free draw gives a hero";
+    ASSERT_TRUE(t.closeTo(E_UIWND_Lottery));
+    // The wheel turns on to its stop after the hero is shown; a press while it turns is ignored.
+    t.settle(240);
+    ASSERT_TRUE(t.press(E_UIWND_Lottery, "UISpriteButton_Sure", 30));
+    ASSERT_TRUE(t.press(E_UIWND_Lottery, "UISpriteButton_OneTime_Diamond", 10));
+    EXPECT_EQ("钻石不足", t.promptTexts());
+    t.shot("diamond-refused");
     ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2, {"UISpriteButton_Lottery_Close_Btn", "UISpriteButton_Lottery_Close"}));
 
     ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Hero"));
     ASSERT_TRUE(t.waitForTop(E_UIWND_HeroCollege));
     t.shot("heroes");
     const int nRows = t.listItems(E_UIWND_HeroCollege, "UIList_list");
-    EXPECT_EQ(nHeroesBefore + 1, nRows);
+    EXPECT_EQ(nHeroesBefore + 2, nRows) << "the gold and the diamond wheel's heroes";
     int nNamed = 0;
     for (int i = 0; i < nRows; ++i)
         nNamed += t.itemText(E_UIWND_HeroCollege, "UIList_list", i, "Text_Card_Name").find(pDrawn->HeroName) == 0;

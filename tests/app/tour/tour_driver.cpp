@@ -13,8 +13,10 @@
 #include <iterator>
 
 #include "GameServerEnvironment.h"
+#include "UIWindow/Common/GuiAction.h"
 #include "UIWindow/Guide/GuideHelper.h"
 #include "UIWindow/UIWindow.h"
+#include "UIWindow/UILayer.h"
 #include "UIWindow/UIWindowDB.h"
 #include "UIWindow/UIWindowManager.h"
 #include "cocos2d.h"
@@ -263,6 +265,20 @@ std::string Tour::text(E_UIWindowId eId, const char* szName) const
         return "";
     }
     return pText->getText() ? pText->getText() : "";
+}
+
+std::string Tour::promptTexts() const
+{
+    std::string out;
+    CCNode* pLayer = CUIWindowManager::shared() ? CUIWindowManager::shared()->getUIRootLayer() : nullptr;
+    CCObject* pObject = nullptr;
+    CCARRAY_FOREACH(pLayer ? pLayer->getChildren() : nullptr, pObject)
+    {
+        auto* pLabel = dynamic_cast<CCLabelTTF*>(pObject);
+        if (!pLabel || pLabel->getZOrder() != ns_GuiAction::kPromptZOrder) continue;
+        out += (out.empty() ? "" : "|") + std::string(pLabel->getString());
+    }
+    return out;
 }
 
 std::string Tour::describe() const

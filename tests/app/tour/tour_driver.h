@@ -69,6 +69,8 @@ public:
     void tapScreen(int nSettleFrames = 30);
     // The text of a text widget of the window ("" when missing).
     std::string text(E_UIWindowId eId, const char* szName) const;
+    // The floating prompts now on the screen, oldest first, joined by "|".
+    std::string promptTexts() const;
     // The window stack, the guide's state and the shown buttons of the top window, for messages.
     std::string describe() const;
     // Writes the last frame as <NN>-<step>.png into $TARNELS_TOUR_SHOTS when it is set.
