@@ -4,17 +4,12 @@
 
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "Game/TNConstData.h"
-#include "UIWindow/Hero/GUIHeroUpgradeData.h"
 #include "UIWindow/cc_params.h"
 #include "modules/UIWidget/UINode_NotePad.h"
 #include "modules/UIWidget/UINode_Text.h"
 #include "modules/UIWidget/UINode_Texture.h"
 
 using namespace KelvoUI;
-
-namespace {
-const int kStarSlots = 7;  // the layout's star row
-}  // namespace
 
 bool CGuiCommonHeroTip::readIdentity(cc_params* pParams)
 {
@@ -44,10 +39,10 @@ void CGuiCommonHeroTip::showContent()
         setUITexture(m_pCardIconFrame, szFrame);
     if (const char* szIcon = CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pHero->Porperty)))
         setUITexture(m_pPropertyIcon, szIcon);
-    // As on every hero window: no slot above the hero's star cap.
-    for (int k = 1; k <= kStarSlots; ++k) {
+    // Stars up to the hero's cap are set; those above keep the layout's picture.
+    for (int k = 1; k <= pHero->MaxStars; ++k) {
         std::string strName = "Textrue_Star_" + std::to_string(k);
-        setUITexture(getUINodeByName(strName.c_str()), CGUIHeroUpgradeData::getStarSlotPicture(k, m_nStars, pHero->MaxStars));
+        setUITexture(getUINodeByName(strName.c_str()), k <= m_nStars ? "star_active.png" : "star_inactive.png");
     }
     setUIText(m_pCardName, pHero->HeroName);
     showNote(m_pCardDesc, pHero->Description);
