@@ -1,5 +1,6 @@
 #include "UIWindow/Common/GuiCommonHeroTip.h"
 
+#include <algorithm>
 #include <string>
 
 #include "DataPool/DefinitionData/DefinitionData.h"
@@ -10,6 +11,10 @@
 #include "modules/UIWidget/UINode_Texture.h"
 
 using namespace KelvoUI;
+
+namespace {
+const int kTipStarImages = 7;  // the layout's star images
+}  // namespace
 
 bool CGuiCommonHeroTip::readIdentity(cc_params* pParams)
 {
@@ -39,8 +44,9 @@ void CGuiCommonHeroTip::showContent()
         setUITexture(m_pCardIconFrame, szFrame);
     if (const char* szIcon = CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pHero->Porperty)))
         setUITexture(m_pPropertyIcon, szIcon);
-    // Stars up to the hero's cap are set; those above keep the layout's picture.
-    for (int k = 1; k <= pHero->MaxStars; ++k) {
+    // Stars up to the hero's cap are set; those above keep the layout's picture. The layout has
+    // seven: a damaged cap must not walk on past them.
+    for (int k = 1; k <= std::min(pHero->MaxStars, kTipStarImages); ++k) {
         std::string strName = "Textrue_Star_" + std::to_string(k);
         setUITexture(getUINodeByName(strName.c_str()), k <= m_nStars ? "star_active.png" : "star_inactive.png");
     }

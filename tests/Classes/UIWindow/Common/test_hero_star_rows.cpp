@@ -234,4 +234,21 @@ TEST_F(HeroStarRows, EachWindowDrawsTheRowItsOwnRuleAsks)
     }
 }
 
+// A damaged definition whose cap runs into the billions: the windows that draw up to the cap stop
+// at their seven images, at once.
+TEST_F(HeroStarRows, ADamagedCapStopsAtTheSevenImages)
+{
+    d.definitions("HeroDefinition", R"([{"HeroDefinitionID":901,"HeroNum":9,"HeroName":"Vela","Porperty":2,
+        "MinStars":3,"MaxStars":2000000000,"MinLevel":1,"MaxLevel":30,"LevelStepExp":100,"SkillDefinitionID":41,
+        "SmallIcon":"hero_s_1.png","LargeIcon":"hero_l_1.png"}])");
+    const std::vector<std::string> lit3 = {kActive, kActive, kActive, kInactive, kInactive, kInactive, kInactive};
+    EXPECT_EQ(windowRow(d.push(E_UIWND_CommonHeroTip, {901, 3, 41}), "Textrue_Star_%d"), lit3) << "hero tip (3)";
+    CUIWindow* pChooser = d.pushWindow(E_UIWND_StorageChooseHero, texts({"r1"}, 0));
+    d.step(2);
+    EXPECT_EQ(itemRow(pChooser, "List_Hero_Card", "Textrue_Star_%d"), lit3) << "skill reset chooser (48)";
+    EXPECT_EQ(windowRow(d.pushWindow(E_UIWND_StorageResetHeroSkillConfirm, texts({"r1", "h1"}, 0)), "Texture_Hero_Star_%d"),
+              lit3)
+        << "skill reset confirmation (49)";
+}
+
 }  // namespace
