@@ -203,9 +203,11 @@ bool CHttpEngine::send(const std::string& strUrl, const std::string& strBody, SE
     pRequest->setResponseCallback(pEngine, httpresponse_selector(CHttpEngine::onResponse));
     pRequest->setInOrder(bInOrder);
     if (reader) {
-        // A large reply on a slow line may take long, but not a server that sends nothing.
+        // A large reply on a slow line may take long, but not a server that sends nothing, or
+        // next to nothing.
         pRequest->setTimeouts(ns_TarnelsConfig::c_nHttpTimeoutSeconds,
-                              std::min(ns_TarnelsConfig::c_nHttpStallTimeoutSeconds, CTarnelsConfig::getHttpTimeout()));
+                              std::min(ns_TarnelsConfig::c_nHttpStallTimeoutSeconds, CTarnelsConfig::getHttpTimeout()),
+                              ns_TarnelsConfig::c_nHttpStallFloorBytesPerSecond);
     }
     if (pTarget && pfnCallback) {
         // The inflating and the parse go to the worker: a large reply would otherwise be inflated
