@@ -246,6 +246,8 @@ TEST_F(FightScreenTest, TheSoundSwitch)
 // setting stay on, and the player reads the common failure text over the board.
 TEST_F(FightScreenTest, ASoundPressThatCannotBeSavedChangesNothing)
 {
+    // A fresh installation: the screen stores "on" as it opens.
+    CSettings::purgeShared();
     start();
     const std::size_t nPrompts = d.prompts().size();
     KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_Write);
