@@ -100,6 +100,11 @@ bool CReplyCatchUp::isMarked()
     return markExists(markPath());
 }
 
+bool CReplyCatchUp::isBehind()
+{
+    return s_bBehind && !s_strOwnMark.empty() && s_strOwnMark == markPath() && markExists(s_strOwnMark);
+}
+
 void CReplyCatchUp::caughtUp()
 {
     s_bBehind = false;

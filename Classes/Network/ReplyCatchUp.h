@@ -22,7 +22,11 @@ public:
     // The player is shown a failure for the reply being handled: when the server answered it with
     // code 1 it made the change the device did not take in.
     static void failureShown();
+    // The mark is in the user's folder (a request may only be under way).
     static bool isMarked();
+    // The mark stays whatever the requests under way bring: a reply of this run was lost or not
+    // taken in.
+    static bool isBehind();
     // The profile and the user data were read from the server again: the mark goes once nothing
     // of this run is outstanding.
     static void caughtUp();

@@ -185,7 +185,7 @@ void runReplySaveTable(const std::vector<ReplySaveCase>& cases)
             const bool bStored = eFault == WriteFault::None;
             EXPECT_EQ(bStored, bAccepted) << "the parser's answer";
             // What the server did and the device could not keep is read again at the next login.
-            EXPECT_EQ(!bStored, CReplyCatchUp::isMarked()) << "the catch-up mark";
+            EXPECT_EQ(!bStored, CReplyCatchUp::isBehind()) << "the catch-up mark";
             if (c.check) c.check(d, bStored);
             const std::string strAfter = memoryText();
             if (bStored) {
