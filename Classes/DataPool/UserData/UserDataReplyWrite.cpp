@@ -4,6 +4,7 @@
 
 #include "DataPool/UserData/UserDataSql.h"
 #include "DataPool/UserInfo/UserInfo.h"
+#include "Network/ReplyCatchUp.h"
 #include "base/CCConsole.h"
 #include "sqlite/KVSqliteMgr.h"
 #include "sqlite/KVSqliteTransaction.h"
@@ -138,5 +139,7 @@ bool CUserDataReplyWrite::finish()
         cocos2d::CCLog("%s: the reply is refused, nothing of it is kept: %s", m_strWho.c_str(), m_strRefusal.c_str());
     else
         cocos2d::CCLog("%s: the reply's records could not be saved", m_strWho.c_str());
+    // What the server changed is not on the device: the next login reads it again.
+    CReplyCatchUp::replyNotKept(m_strWho.c_str());
     return false;
 }

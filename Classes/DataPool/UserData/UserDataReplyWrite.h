@@ -108,8 +108,9 @@ public:
     void onSuccess(std::function<void()> fn) { m_vecOnSuccess.push_back(std::move(fn)); }
 
     // Keeps the rows and the player record unless something failed; otherwise rolls back,
-    // restores the maps, the remembered values and the player record, logs once and answers
-    // false. Called once; the destructor finishes an unfinished write.
+    // restores the maps, the remembered values and the player record, logs once, marks the
+    // device behind the server (CReplyCatchUp: the next login reads the server again) and
+    // answers false. Called once; the destructor finishes an unfinished write.
     bool finish();
 
 private:

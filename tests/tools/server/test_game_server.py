@@ -480,7 +480,8 @@ class ServerTest(RunningServer, unittest.TestCase):
                             ('plain', lambda s, d: json.loads(d)['code'] == 1),
                             ('gzip', lambda s, d: json.loads(gzip.decompress(d))['code'] == 1),
                             ('garbage', lambda s, d: zlib.decompress(d) == b'this reply is not JSON'),
-                            ('delay', lambda s, d: json.loads(zlib.decompress(d))['code'] == 1)):
+                            ('delay', lambda s, d: json.loads(zlib.decompress(d))['code'] == 1),
+                            ('blank', lambda s, d: zlib.decompress(d) == b'{}')):
             self.assertEqual(self.control('switch', method='getUserInfo', mode=mode, count=1, ms=10)[0], 200)
             status, data = self.raw('/index.php', body)
             self.assertTrue(check(status, data), mode)
@@ -502,6 +503,19 @@ class ServerTest(RunningServer, unittest.TestCase):
             c.close()
         self.assertEqual(self.post(body)['code'], 1)
         self.assertEqual(self.log()[-2]['method'], 'getUserInfo')
+        # A trickled reply declares its whole length and comes 2 bytes at a time: the first read
+        # gets the zlib header alone; the client hanging up ends it.
+        self.control('switch', method='getUserInfo', mode='trickle', count=1)
+        c = http.client.HTTPConnection('127.0.0.1', self.port, timeout=10)
+        try:
+            c.request('POST', '/index.php', body=body)
+            r = c.getresponse()
+            self.assertEqual(r.status, 200)
+            self.assertGreater(int(r.getheader('Content-Length')), 20)
+            self.assertEqual(r.read1(64)[:1], b'\x78')
+        finally:
+            c.close()
+        self.assertEqual(self.post(body)['code'], 1)
 
     def test_oversized_reply_modes(self):
         body = single('{"TNUserID":"7"}').encode()
