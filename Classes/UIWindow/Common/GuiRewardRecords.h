@@ -41,6 +41,7 @@ REWARD_RECORDS_OWN(SC_TNFriends, m_mapTNFriends, updateRecTNFriends)
 REWARD_RECORDS_OWN(SC_TNFriendCard, m_mapTNFriendCard, updateRecTNFriendCard)
 REWARD_RECORDS_OWN(SC_TNWorshipRec, m_mapTNWorshipRec, updateRecTNWorshipRec)
 REWARD_RECORDS_OWN(SC_Monthcard_log, m_mapMonthcard_log, updateRecMonthcard_log)
+REWARD_RECORDS_OWN(SC_TNStarBoxAwardPickup, m_mapTNStarBoxAwardPickup, updateRecTNStarBoxAwardPickup)
 #undef REWARD_RECORDS_OWN
 
 // The record stored through its setter in the write; a record without a key is left out.
