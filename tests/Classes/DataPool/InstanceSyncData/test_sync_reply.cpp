@@ -366,7 +366,7 @@ TEST_F(SyncReply, ADamagedProfilePartRefusesTheWholeReply)
         cocos2d::CCConsoleCapture::clear();
         handle(c.bActIns, std::string(R"({"SyncStatus":[)") + status(fileID) + R"(],"TNStorage":[)" +
                               R"({"TNStorageID":"ST-9","GoodsType":1,"GoodsID":6001,"Amount":1}],"TNUser":{"FriendsHeroUsage":3,)" +
-                              c.member + "}}");
+                              R"("LevelUpgradeFlag":1,)" + c.member + "}}");
         EXPECT_EQ(before, profileFileText());
         EXPECT_EQ(85, CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency);
         EXPECT_EQ(0, CUserInfo::shared()->m_pUserInfo->m_nFriendsHeroUsage);
@@ -376,6 +376,7 @@ TEST_F(SyncReply, ADamagedProfilePartRefusesTheWholeReply)
         EXPECT_NE(std::find(waiting.begin(), waiting.end(), fileID), waiting.end()) << "the record waits";
         EXPECT_TRUE(logged(c.logged));
         EXPECT_TRUE(logged("the reply cannot be applied"));
+        EXPECT_EQ(-1, pool()->getLevelUpgradeFlag()) << "no level-up from a refused reply";
     }
 }
 
