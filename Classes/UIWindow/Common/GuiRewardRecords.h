@@ -103,6 +103,18 @@ int saveArrayByStore(CUserDataReplyWrite& write, KelvoHelper::KVJsonEngine* pEng
                         [pEngine](const rapidjson::Value& v, R* p) { return readByStore(pEngine, v, p); });
 }
 
+// The six goods sections a reply hands out (storage, hero cards, experience and skill cards,
+// equipment, symbols), in that order, each read by the store's own reader.
+inline void saveGoodsByStore(CUserDataReplyWrite& write, KelvoHelper::KVJsonEngine* pEngine, const rapidjson::Value& info)
+{
+    saveArrayByStore<SC_TNStorage>(write, pEngine, info, "TNStorage");
+    saveArrayByStore<SC_TNUserHeroCards>(write, pEngine, info, "TNUserHeroCards");
+    saveArrayByStore<SC_TNUserExpCards>(write, pEngine, info, "TNUserExpCards");
+    saveArrayByStore<SC_TNUserSkillCards>(write, pEngine, info, "TNUserSkillCards");
+    saveArrayByStore<SC_TNUserEquipment>(write, pEngine, info, "TNUserEquipment");
+    saveArrayByStore<SC_TNUserSymbol>(write, pEngine, info, "TNUserSymbol");
+}
+
 // The member as an int when it is one (the int stays as it was otherwise).
 inline bool readInt(const rapidjson::Value& object, const char* szName, int* pOut)
 {

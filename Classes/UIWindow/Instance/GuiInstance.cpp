@@ -668,12 +668,7 @@ bool CGuiInstance::storePickupAward(KVJsonEngine* pEngine, const rapidjson::Valu
                               "CGuiInstance::ResponsePickupAward");
     // A currency the reply leaves out keeps the player's value rather than becoming 0.
     applyCurrencies(write, KVJsonEngine::getSubDictionary_json(info, "TNUser"));
-    saveArrayByStore<SC_TNStorage>(write, pEngine, info, "TNStorage");
-    saveArrayByStore<SC_TNUserHeroCards>(write, pEngine, info, "TNUserHeroCards");
-    saveArrayByStore<SC_TNUserExpCards>(write, pEngine, info, "TNUserExpCards");
-    saveArrayByStore<SC_TNUserSkillCards>(write, pEngine, info, "TNUserSkillCards");
-    saveArrayByStore<SC_TNUserEquipment>(write, pEngine, info, "TNUserEquipment");
-    saveArrayByStore<SC_TNUserSymbol>(write, pEngine, info, "TNUserSymbol");
+    saveGoodsByStore(write, pEngine, info);
     saveArrayByStore<SC_TNStarBoxAwardPickup>(write, pEngine, info, "TNStarBoxAwardPickup");
     return write.finish();
 }

@@ -136,12 +136,7 @@ int CGuiStoreBuy::parseJsonData_StoreBuy(const char* szReply)
                                TblUserData_TNUserSkillCards, TblUserData_TNUserEquipment, TblUserData_TNUserSymbol,
                                TblUserData_TNDailyRewardRec},
                               "CGuiStoreBuy::parseJsonData_StoreBuy");
-    saveArrayByStore<SC_TNStorage>(write, pEngine, info, "TNStorage");
-    saveArrayByStore<SC_TNUserHeroCards>(write, pEngine, info, "TNUserHeroCards");
-    saveArrayByStore<SC_TNUserExpCards>(write, pEngine, info, "TNUserExpCards");
-    saveArrayByStore<SC_TNUserSkillCards>(write, pEngine, info, "TNUserSkillCards");
-    saveArrayByStore<SC_TNUserEquipment>(write, pEngine, info, "TNUserEquipment");
-    saveArrayByStore<SC_TNUserSymbol>(write, pEngine, info, "TNUserSymbol");
+    saveGoodsByStore(write, pEngine, info);
     const rapidjson::Value& user = KVJsonEngine::getSubDictionary_json(info, "TNUser");
     write.playerInt(user, "AntsCurrency", &CUserInfo::setAntsCurrency);
     write.playerInt(user, "GameCurrency", &CUserInfo::setGameCurrency);
