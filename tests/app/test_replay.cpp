@@ -146,15 +146,21 @@ TEST_P(SeededFight, TheSameSeedPlaysTheSameFightTwice)
     EXPECT_NE(trace.back().find("\"stars\":"), std::string::npos);
     EXPECT_EQ(runs[0].trace, runs[1].trace);
 
+    // Both runs start from an empty folder under the one device id, so both send their battle
+    // under the same record id: when their entry seconds differ, the server holds that id for the
+    // first, and the second goes again under the next id.
     const std::vector<std::string> records = syncedRecords();
-    ASSERT_EQ(2u, records.size()) << runs[0].output;
+    ASSERT_TRUE(records.size() == 2u || records.size() == 3u) << records.size() << "\n" << runs[0].output;
     EXPECT_NE(records[0].find("\"Winer\":1"), std::string::npos) << records[0];
     EXPECT_NE(records[0].find("\"RandomNum\""), std::string::npos) << records[0];
     // PlayTime is the wall clock at the battle's entry, which no seed fixes; the rest must agree.
     const std::regex playTime("\"PlayTime\":[0-9]+");
+    const std::regex fileId("\"FileID\":\"[0-9_]+\"");
     EXPECT_NE(records[0].find("\"PlayTime\":"), std::string::npos) << records[0];
-    EXPECT_EQ(std::regex_replace(records[0], playTime, "\"PlayTime\":T"),
-              std::regex_replace(records[1], playTime, "\"PlayTime\":T"));
+    auto battle = [&](const std::string& record) {
+        return std::regex_replace(std::regex_replace(record, playTime, "\"PlayTime\":T"), fileId, "\"FileID\":F");
+    };
+    for (size_t i = 1; i < records.size(); ++i) EXPECT_EQ(battle(records[0]), battle(records[i])) << i;
 
     ASSERT_FALSE(runs[0].screenshot.empty());
     EXPECT_TRUE(runs[0].screenshot == runs[1].screenshot) << "the fight-relative screenshots differ";

@@ -41,6 +41,7 @@ REWARD_RECORDS_OWN(SC_TNFriends, m_mapTNFriends, updateRecTNFriends)
 REWARD_RECORDS_OWN(SC_TNFriendCard, m_mapTNFriendCard, updateRecTNFriendCard)
 REWARD_RECORDS_OWN(SC_TNWorshipRec, m_mapTNWorshipRec, updateRecTNWorshipRec)
 REWARD_RECORDS_OWN(SC_Monthcard_log, m_mapMonthcard_log, updateRecMonthcard_log)
+REWARD_RECORDS_OWN(SC_TNStarBoxAwardPickup, m_mapTNStarBoxAwardPickup, updateRecTNStarBoxAwardPickup)
 #undef REWARD_RECORDS_OWN
 
 // The record stored through its setter in the write; a record without a key is left out.
@@ -100,6 +101,18 @@ int saveArrayByStore(CUserDataReplyWrite& write, KelvoHelper::KVJsonEngine* pEng
 {
     return saveArray<R>(write, info, szSection,
                         [pEngine](const rapidjson::Value& v, R* p) { return readByStore(pEngine, v, p); });
+}
+
+// The six goods sections a reply hands out (storage, hero cards, experience and skill cards,
+// equipment, symbols), in that order, each read by the store's own reader.
+inline void saveGoodsByStore(CUserDataReplyWrite& write, KelvoHelper::KVJsonEngine* pEngine, const rapidjson::Value& info)
+{
+    saveArrayByStore<SC_TNStorage>(write, pEngine, info, "TNStorage");
+    saveArrayByStore<SC_TNUserHeroCards>(write, pEngine, info, "TNUserHeroCards");
+    saveArrayByStore<SC_TNUserExpCards>(write, pEngine, info, "TNUserExpCards");
+    saveArrayByStore<SC_TNUserSkillCards>(write, pEngine, info, "TNUserSkillCards");
+    saveArrayByStore<SC_TNUserEquipment>(write, pEngine, info, "TNUserEquipment");
+    saveArrayByStore<SC_TNUserSymbol>(write, pEngine, info, "TNUserSymbol");
 }
 
 // The member as an int when it is one (the int stays as it was otherwise).

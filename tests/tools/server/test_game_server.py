@@ -757,7 +757,8 @@ class ServerTest(RunningServer, unittest.TestCase):
         self.assertEqual([s['SyncResult'] for s in again['info']['SyncStatus']], [1, 1])
         other = good.replace('"ObtainGolden":9', '"ObtainGolden":10', 1)
         reused = self.post(single(other, method='syncUserInstancePassedAwardData'))
-        self.assertEqual(reused['info']['SyncStatus'], [{'FileID': '1_0001', 'SyncResult': 0},
+        # The refusal names the last id of the family the device had accepted.
+        self.assertEqual(reused['info']['SyncStatus'], [{'FileID': '1_0001', 'SyncResult': 0, 'LastFileID': '1_0002'},
                                                         {'FileID': '1_0002', 'SyncResult': 1}])
         # Another device's ids are its own.
         elsewhere = other.replace('"DeviceID":"DEV1"', '"DeviceID":"DEV2"')

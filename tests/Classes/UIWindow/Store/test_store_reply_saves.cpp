@@ -132,3 +132,34 @@ TEST(StoreReplySaves, AGoldPurchaseWithoutItsRecordsIsNoSuccess)
     d.step(1);
     EXPECT_EQ("OperateFailed", d.promptTexts());
 }
+
+TEST(StoreReplySaves, ARefusedPurchaseIsToldAndChangesNothing)
+{
+    // The server's words when it sends some, the common failure text when it does not; the buy
+    // window stays open and the offer is not marked sold.
+    WindowDriver d;
+    sampleUser(d);
+    hubAndStore(d);
+    auto* w = d.push<CGuiStoreBuy>(E_UIWND_StoreBuy, {2});
+    ASSERT_NE(nullptr, w);
+    const std::string strBefore = memoryText();
+    const struct
+    {
+        const char* reply;
+        const char* prompt;
+    } cases[] = {
+        {R"({"code":3,"errMsg":"钻石不足","info":{}})", "钻石不足"},
+        {R"({"code":3,"info":{}})", "OperateFailed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        const std::size_t nPrompts = d.prompts().size();
+        EXPECT_EQ(1, w->BuyStoreProduceCallback((void*)c.reply));
+        d.step(2);
+        ASSERT_EQ(nPrompts + 1, d.prompts().size());
+        EXPECT_EQ(c.prompt, d.prompts().back().text);
+        EXPECT_TRUE(d.isOpen(E_UIWND_StoreBuy));
+        EXPECT_NE(1, CShopData::shared()->m_vecTNShoppingStore[2]->IsBuy);
+        EXPECT_EQ(strBefore, memoryText());
+    }
+}
