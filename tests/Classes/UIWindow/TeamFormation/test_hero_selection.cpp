@@ -170,7 +170,7 @@ TEST_F(HeroSelectionTest, StarsSkillNameAndInfo)
     CGuiHeroSelection* p = open(2);
     ASSERT_TRUE(p);
     EXPECT_EQ("Fivefold", d.text(p, "UIText_TeamSkillName"));
-    // Nine stars light seven, minus one none.
+    // Nine stars light seven, none none.
     const struct
     {
         const char* hero;
