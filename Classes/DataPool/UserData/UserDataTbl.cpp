@@ -89,25 +89,54 @@ const SC_SectionOf kSections[] = {
 };
 static_assert(sizeof(kSections) / sizeof(kSections[0]) == kUserTblCount, "25 sections");
 
+// A count's member as a whole number, wide enough to tell 2147483648 from the 0 the int getter
+// would make of it; what is no whole number reads as the int getter reads it.
+long long countOf(const rapidjson::Value& value, const char* szName)
+{
+    long long llValue = 0;
+    if (!KVJsonEngine::getWholeNumber(KVJsonEngine::getSubDictionary_json(value, szName), &llValue))
+        llValue = KVJsonEngine::getIntValue_json(value, szName, 0);
+    return llValue;
+}
+
+// The first count of the value no count can be (below 0, past ns_UserInfo::c_nMaxCount):
+// shown or added to, it would read "Lv.-2147483648" or overflow. Also notes the key column.
+class CCountCheck
+{
+public:
+    explicit CCountCheck(const rapidjson::Value& value) : m_value(value) {}
+    const char* refused() const { return m_szRefused; }
+    const char* keyColumn() const { return m_szKey; }
+
+    template <typename T>
+    void operator()(const char* szName, const T&, E_UserColumnKind eKind)
+    {
+        if (!m_szKey && (eKind == UserColumn_Key || eKind == UserColumn_KeyAny)) m_szKey = szName;
+        if (!m_szRefused && eKind == UserColumn_Count && !ns_UserInfo::isCount(countOf(m_value, szName)))
+            m_szRefused = szName;
+    }
+
+private:
+    const rapidjson::Value& m_value;
+    const char* m_szRefused = nullptr;
+    const char* m_szKey = nullptr;
+};
+
 // Fills each column from the member of its name with the lenient getter of its field's type.
-// A count given as a number it cannot be (below 0, past ns_UserInfo::c_nMaxCount) marks the
-// record refused: shown or added to, it would read "Lv.-2147483648" or overflow.
 class CColumnReader
 {
 public:
     explicit CColumnReader(const rapidjson::Value& value) : m_value(value) {}
-    // The first count out of range, null when every count could be one.
-    const char* refusedCount() const { return m_szRefusedCount; }
 
-    void operator()(const char* szName, std::string& field, E_UserColumnKind)
+    void operator()(const char* szName, std::string& field, E_UserColumnKind) const
     {
         field = KVJsonEngine::getStringValue_json(m_value, szName, "");
     }
-    void operator()(const char* szName, float& field, E_UserColumnKind)
+    void operator()(const char* szName, float& field, E_UserColumnKind) const
     {
         field = KVJsonEngine::getFloatValue_json(m_value, szName, 0.0f);
     }
-    void operator()(const char* szName, int& field, E_UserColumnKind eKind)
+    void operator()(const char* szName, int& field, E_UserColumnKind eKind) const
     {
         if ((eKind == UserColumn_Flag || eKind == UserColumn_IntAbsent1) &&
             !KVJsonEngine::checkObjectExist_json(m_value, szName)) {
@@ -115,17 +144,10 @@ public:
             return;
         }
         if (eKind == UserColumn_Count) {
-            // Wide enough to tell 2147483648 from the 0 the int getter would make of it; what is
-            // no whole number reads as the int getter reads it.
-            long long llValue = 0;
-            if (!KVJsonEngine::getWholeNumber(KVJsonEngine::getSubDictionary_json(m_value, szName), &llValue))
-                llValue = KVJsonEngine::getIntValue_json(m_value, szName, 0);
-            if (!ns_UserInfo::isCount(llValue)) {
-                if (!m_szRefusedCount) m_szRefusedCount = szName;
-                field = KVJsonEngine::getIntValue_json(m_value, szName, 0);
-                return;
-            }
-            field = static_cast<int>(llValue);
+            const long long llValue = countOf(m_value, szName);
+            // A row of the device's own table is read as written, whatever it holds.
+            field = ns_UserInfo::isCount(llValue) ? static_cast<int>(llValue)
+                                                  : KVJsonEngine::getIntValue_json(m_value, szName, 0);
             return;
         }
         field = KVJsonEngine::getIntValue_json(m_value, szName, 0);
@@ -133,7 +155,6 @@ public:
 
 private:
     const rapidjson::Value& m_value;
-    const char* m_szRefusedCount = nullptr;
 };
 
 // Member elements that are not objects are skipped; the server form files every member under
@@ -175,17 +196,18 @@ template <typename V>
 bool readRecord(KVJsonEngine* pEngine, const rapidjson::Value& value, V* pRecord, bool bCounts)
 {
     if (!pEngine || !value.IsObject() || !pRecord) return false;
-    // Read into a copy: a refused record leaves the caller's as it was.
-    V record(*pRecord);
-    CColumnReader reader(value);
-    visitUserColumns(record, reader);
-    if (const char* szColumn = bCounts ? reader.refusedCount() : nullptr) {
-        cocos2d::CCLog("CUserDataTbl::parseJsonValue: \"%s\" of record \"%s\" is no count; the record is refused",
-                       szColumn, userRecordKey(record).c_str());
-        return false;
+    if (bCounts) {
+        // Checked before any field changes: a refused record leaves the caller's as it was.
+        CCountCheck check(value);
+        visitUserColumns(static_cast<const V&>(*pRecord), check);
+        if (check.refused()) {
+            cocos2d::CCLog("CUserDataTbl::parseJsonValue: \"%s\" of record \"%s\" is no count; the record is refused",
+                           check.refused(), KVJsonEngine::getStringValue_json(value, check.keyColumn(), "").c_str());
+            return false;
+        }
     }
-    readNested(pEngine, value, &record);
-    *pRecord = std::move(record);
+    visitUserColumns(*pRecord, CColumnReader(value));
+    readNested(pEngine, value, pRecord);
     return true;
 }
 
