@@ -91,7 +91,7 @@ static_assert(sizeof(kSections) / sizeof(kSections[0]) == kUserTblCount, "25 sec
 
 // A count's member as a whole number, wide enough to tell 2147483648 from the 0 the int getter
 // would make of it; what is no whole number reads as the int getter reads it.
-long long countOf(const rapidjson::Value& value, const char* szName)
+long long countOfMember(const rapidjson::Value& value, const char* szName)
 {
     long long llValue = 0;
     if (!KVJsonEngine::getWholeNumber(KVJsonEngine::getSubDictionary_json(value, szName), &llValue))
@@ -112,7 +112,7 @@ public:
     void operator()(const char* szName, const T&, E_UserColumnKind eKind)
     {
         if (!m_szKey && (eKind == UserColumn_Key || eKind == UserColumn_KeyAny)) m_szKey = szName;
-        if (!m_szRefused && eKind == UserColumn_Count && !ns_UserInfo::isCount(countOf(m_value, szName)))
+        if (!m_szRefused && eKind == UserColumn_Count && !ns_UserInfo::isCount(countOfMember(m_value, szName)))
             m_szRefused = szName;
     }
 
@@ -144,7 +144,7 @@ public:
             return;
         }
         if (eKind == UserColumn_Count) {
-            const long long llValue = countOf(m_value, szName);
+            const long long llValue = countOfMember(m_value, szName);
             // A row of the device's own table is read as written, whatever it holds.
             field = ns_UserInfo::isCount(llValue) ? static_cast<int>(llValue)
                                                   : KVJsonEngine::getIntValue_json(m_value, szName, 0);
