@@ -209,6 +209,54 @@ TEST(RunEnds, BetweenTheWinAndItsWindowLeavesNoPictureBehind)
     std::system(("rm -rf \"" + base + "_data\"").c_str());
 }
 
+// A game server that sends numbers as their texts and leaves empty sections out (the stand-in
+// server's variant "numbers-as-text": the profile's numbers, the record set's counts and the
+// battle sync's as texts, three sections left out, a symbol stack pushed with the sync): the
+// login road reaches the hub, the sample fight is won, its record synced, the reply kept (the
+// record file gone) and nothing the client read refused.
+TEST(LenientServer, NumbersAsTextAndSectionsLeftOutStillLogInAndSyncAFight)
+{
+    ASSERT_TRUE(gameserver::GameServer::shared().useFixtureFolder(std::string(TARNELS_SOURCE_DIR) +
+                                                                   "tools/server/data/variants/numbers-as-text"));
+    const std::string server = "127.0.0.1:" + std::to_string(gameserver::GameServer::shared().port());
+    const std::string base = ::testing::TempDir() + "tarnels_lenient_" + std::to_string(getpid());
+    const std::string data = base + "_data";
+    std::system(("rm -rf \"" + data + "\" && mkdir -p \"" + data + "\"").c_str());
+    const std::string run = "unset TARNELS_SEED; TARNELS_WRITABLE_PATH=\"" + data + "/\" TARNELS_DEVICE_ID=TARNELS-DEV-0001 \"" +
+                            TARNELS_EXE + "\" --headless --server " + server +
+                            " --fight-stage 1001 --autoplay --seed 12 --frames 3200 --trace \"" + base + ".jsonl\" >\"" +
+                            base + ".log\" 2>&1";
+    const int status = std::system(run.c_str());
+    const std::string output = readAll(base + ".log");
+    const std::string trace = readAll(base + ".jsonl");
+    const std::string clientLog = readAll(data + "/tarnels.log");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_NE(trace.find("{\"end\":\"won\""), std::string::npos) << output;
+
+    std::string served;
+    int nSyncs = 0;
+    for (const gameserver::LogEntry& entry : gameserver::GameServer::shared().log()) {
+        served += entry.method + "=" + std::to_string(entry.code) + " ";
+        if (entry.method == kSyncMethod && entry.code == 1) ++nSyncs;
+    }
+    EXPECT_NE(served.find("getUserInfo=1"), std::string::npos) << served;
+    EXPECT_NE(served.find("getUserDataInfo=1"), std::string::npos) << served;
+    EXPECT_EQ(1, nSyncs) << served;
+    // The sync's reply was kept: its record file is gone.
+    std::vector<std::string> waiting;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
+        if (entry.is_regular_file() && std::regex_match(entry.path().filename().string(), std::regex("1_[0-9]+")))
+            waiting.push_back(entry.path().string());
+    }
+    EXPECT_TRUE(waiting.empty()) << waiting.front() << "\n" << clientLog;
+    for (const char* szRefusal : {"is refused", "is out of range", "could not be saved", "is not a whole number"})
+        EXPECT_EQ(std::string::npos, clientLog.find(szRefusal)) << szRefusal << "\n" << clientLog;
+
+    for (const char* suffix : {".log", ".jsonl"}) std::remove((base + suffix).c_str());
+    std::system(("rm -rf \"" + data + "\"").c_str());
+    ASSERT_TRUE(gameserver::GameServer::shared().useFixtureFolder(""));
+}
+
 namespace {
 
 // The client's command lines of the README's examples, in the order the README gives them.

@@ -117,11 +117,13 @@ bool readInt(const rapidjson::Value& user, const char* szKey, int& field, unsign
 {
     auto it = user.FindMember(szKey);
     if (it == user.MemberEnd()) return true;
-    if (!it->value.IsInt64() || !ns_UserInfo::isInRange(szKey, it->value.GetInt64())) {
+    // Numbers may come as their texts ("120").
+    long long llValue = 0;
+    if (!KVJsonEngine::getWholeNumber(it->value, &llValue) || !ns_UserInfo::isInRange(szKey, llValue)) {
         cocos2d::CCLog("ERROR : CInstanceSyncData: \"TNUser\".\"%s\" is no value the player record can hold", szKey);
         return false;
     }
-    field = static_cast<int>(it->value.GetInt64());
+    field = static_cast<int>(llValue);
     present |= 1u << nBit;
     return true;
 }

@@ -94,13 +94,17 @@ int saveArray(CUserDataReplyWrite& write, const rapidjson::Value& info, const ch
     return nRead;
 }
 
-// saveArray with the store's own reader.
+// saveArray with the store's own reader. An object the reader refuses holds a count no record
+// can (a negative or huge amount or level): the reply is refused whole.
 template <typename R>
 int saveArrayByStore(CUserDataReplyWrite& write, KelvoHelper::KVJsonEngine* pEngine, const rapidjson::Value& info,
                      const char* szSection)
 {
-    return saveArray<R>(write, info, szSection,
-                        [pEngine](const rapidjson::Value& v, R* p) { return readByStore(pEngine, v, p); });
+    return saveArray<R>(write, info, szSection, [&write, pEngine, szSection](const rapidjson::Value& v, R* p) {
+        if (readByStore(pEngine, v, p)) return true;
+        if (pEngine) write.refuse(std::string("a record of \"") + szSection + "\" holds no count");
+        return false;
+    });
 }
 
 // The six goods sections a reply hands out (storage, hero cards, experience and skill cards,
@@ -132,14 +136,23 @@ inline void applyCurrencies(CUserDataReplyWrite& write, const rapidjson::Value& 
     write.playerInt(object, "AntsCurrency", &CUserInfo::setAntsCurrency);
 }
 
-// The sections several reward replies share, each read as the store reads it.
+// The sections several reward replies share, each read as the store reads it; an amount no
+// count can be refuses the reply.
 inline void saveStorage(CUserDataReplyWrite& write, const rapidjson::Value& info)
 {
-    saveArray<SC_TNStorage>(write, info, "TNStorage", [](const rapidjson::Value& v, SC_TNStorage* p) {
+    saveArray<SC_TNStorage>(write, info, "TNStorage", [&write](const rapidjson::Value& v, SC_TNStorage* p) {
         p->TNStorageID = KelvoHelper::KVJsonEngine::getStringValue_json(v, "TNStorageID");
         p->GoodsType = KelvoHelper::KVJsonEngine::getIntValue_json(v, "GoodsType");
         p->GoodsID = KelvoHelper::KVJsonEngine::getIntValue_json(v, "GoodsID");
-        p->Amount = KelvoHelper::KVJsonEngine::getIntValue_json(v, "Amount");
+        long long llAmount = 0;
+        if (!KelvoHelper::KVJsonEngine::getWholeNumber(KelvoHelper::KVJsonEngine::getSubDictionary_json(v, "Amount"),
+                                                       &llAmount))
+            llAmount = 0;
+        if (!ns_UserInfo::isCount(llAmount)) {
+            write.refuse("a storage amount is no count");
+            return false;
+        }
+        p->Amount = static_cast<int>(llAmount);
         return true;
     });
 }

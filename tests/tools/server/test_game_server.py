@@ -587,6 +587,26 @@ class ServerTest(RunningServer, unittest.TestCase):
             self.assertEqual(self.post(single('{"TNUserID":"7","ItemType":0}', method='getUserDataInfo')),
                              {'code': 1, 'errMsg': ''})
 
+    def test_numbers_as_text_and_a_section_left_out(self):
+        # The variant a real server's looser replies are tried with: named numbers as their texts,
+        # anywhere in "info", and sections left out of the full record set.
+        self.assertEqual(self.control('data', dir=os.path.join(DATA, 'variants', 'numbers-as-text'))[0], 200)
+        profile = self.post(single('{"TNUserID":"7"}'))
+        self.assertEqual((profile['info']['Level'], profile['info']['GameCurrency']), ('3', '1000'))
+        self.assertEqual(profile['info']['UserName'], 'Seven')
+        self.assertNotIn('AsText', profile)
+        key = '5C2E8A1F7B3D49E6A0F4C7B2E9D1A3F8'
+        data = self.post(single('{"TNUserID":"10001","ItemType":0}', user='10001', key=key,
+                                method='getUserDataInfo'))
+        self.assertEqual(data['code'], 1)
+        self.assertEqual(len(data['info']), 22)
+        self.assertNotIn('TNWorshipRec', data['info'])
+        self.assertNotIn('omit', data)
+        card = data['info']['TNUserHeroCards'][0]
+        self.assertTrue(card['CardLevel'].isdigit(), card)
+        self.assertIsInstance(data['info']['UserCardTeam'][0]['CardTeamMember'][0]['Position'], str)
+        self.assertIsInstance(card['TNUserHeroCardsID'], str)
+
     def test_sessions_are_apart_and_close(self):
         self.assertEqual(self.control('switch', method='*', mode='empty')[0], 200)
         self.assertEqual(self.raw('/index.php', single('{"TNUserID":"7"}').encode())[1], b'')

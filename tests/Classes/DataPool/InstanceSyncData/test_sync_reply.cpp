@@ -334,8 +334,9 @@ TEST_F(SyncReply, AProfileMemberThatIsAbsentLeavesItsField)
     EXPECT_EQ("4", savedProfileMember("FriendsHeroUsage"));
 }
 
-// A profile member of another type, or a number the record cannot hold, refuses the whole reply
-// with one line: no row, no field changes, the record file waits to be sent again.
+// A profile member of another type (a number may come as its text), or a number the record
+// cannot hold, refuses the whole reply with one line: no row, no field changes, the record file
+// waits to be sent again.
 TEST_F(SyncReply, ADamagedProfilePartRefusesTheWholeReply)
 {
     const struct
@@ -346,11 +347,12 @@ TEST_F(SyncReply, ADamagedProfilePartRefusesTheWholeReply)
     } cases[] = {
         {false, R"("Level":-2147483648)", "\"TNUser\".\"Level\""},
         {false, R"("Level":0)", "\"TNUser\".\"Level\""},
-        {false, R"("Level":"13")", "\"TNUser\".\"Level\""},
+        {false, R"("Level":"thirteen")", "\"TNUser\".\"Level\""},
         {false, R"("GameCurrency":-1)", "\"TNUser\".\"GameCurrency\""},
         {false, R"("GameCurrency":2147483648)", "\"TNUser\".\"GameCurrency\""},
         {false, R"("PhysicalPower":null)", "\"TNUser\".\"PhysicalPower\""},
-        {false, R"("AntsCurrency":1.5)", "\"TNUser\".\"AntsCurrency\""},
+        {false, R"("AntsCurrency":[1])", "\"TNUser\".\"AntsCurrency\""},
+        {false, R"("GameCurrency":2147483647)", "\"TNUser\".\"GameCurrency\""},
         {false, R"("LastSyncTime":5)", "\"TNUser\".\"LastSyncTime\""},
         {true, R"("GameCurrency":-5)", "\"TNUser\".\"GameCurrency\""},
     };

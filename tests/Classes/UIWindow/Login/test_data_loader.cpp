@@ -266,12 +266,14 @@ TEST_F(DataLoader, ADamagedProfileOrUserDataReplyStopsTheStageAndTheNextLoginAsk
         const char* reply;
         const char* logged;
     } cases[] = {
-        {"getUserInfo", R"({"code":1,"AsItStands":true,"info":{},"errMsg":""})", "\"UserName\" is missing"},
+        {"getUserInfo", R"({"code":1,"AsItStands":true,"info":{},"errMsg":""})", "the profile is empty"},
         {"getUserInfo", R"({"code":1,"AsItStands":true,"info":{"UserName":"x","UserAccount":"","UserPhoto":"",)"
                         R"("UserID":7,"Level":-2147483648},"errMsg":""})",
          "\"Level\" is out of range"},
         {"getUserDataInfo", R"({"code":1,"AsItStands":true,"errMsg":""})", "the reply has no \"info\" object"},
-        {"getUserDataInfo", R"({"code":1,"info":{"TNStorage":[]},"errMsg":""})", "\"TNUserHeroCards\" is missing"},
+        {"getUserDataInfo", R"({"code":1,"info":{"TNStorage":{}},"errMsg":""})", "\"TNStorage\" is not an array"},
+        {"getUserDataInfo", R"({"code":1,"info":{"TNStorage":[{"TNStorageID":"1","Amount":-1}]},"errMsg":""})",
+         "\"TNStorage\" has a bad or repeated record"},
         {"getUserDataInfo", R"({"code":1,"AsItStands":true,"info":[],"errMsg":""})", "the reply has no \"info\" object"},
     };
     for (const auto& c : cases) {

@@ -225,7 +225,7 @@ TEST_F(LotteryModelTest, CurrenciesAreWrittenOnlyWhenTheReplyGivesNumbers)
         {"{\"GameCurrency\":3000000000}", "100/20000"},
         {"{\"GameCurrency\":1e20}", "100/20000"},
         {"{\"AntsCurrency\":-3000000000,\"GameCurrency\":12.5}", "100/12"},
-        {"{\"GameCurrency\":2147483647}", "100/2147483647"},
+        {"{\"GameCurrency\":999999999}", "100/999999999"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szUser);
@@ -236,6 +236,11 @@ TEST_F(LotteryModelTest, CurrenciesAreWrittenOnlyWhenTheReplyGivesNumbers)
         EXPECT_EQ(c.szAfter, std::to_string(model()->getLottery()->AntsCurrency) + "/" +
                                  std::to_string(model()->getLottery()->GameCurrency));
     }
+    // A purse past what a count holds refuses the draw's writes: nothing of it is kept.
+    loadProfile(100, 20000);
+    EXPECT_NE(1, parse(drawReply({kGoodsEmpty, "\"ViewGoods\":[]", kRecord, "\"TNUser\":{\"GameCurrency\":2147483647}",
+                                  kBuy})));
+    EXPECT_EQ("100/20000", currencies());
 }
 
 TEST_F(LotteryModelTest, DailyRewardsAndTheAchievementAreStoredOutsideTheGuideOnly)

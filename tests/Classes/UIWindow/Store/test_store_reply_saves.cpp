@@ -121,7 +121,7 @@ TEST(StoreReplySaves, AGoldPurchaseWithoutItsRecordsIsNoSuccess)
     ASSERT_NE(nullptr, d.push(E_UIWND_BuyGold));
     const std::string strBefore = memoryText();
     for (const char* szReply : {R"({"code":1,"errMsg":"","info":[]})", R"({"code":1,"errMsg":""})",
-                                R"({"code":1,"info":{"AntsCurrency":"65","GameCurrency":25400}})",
+                                R"({"code":1,"info":{"AntsCurrency":"sixty-five","GameCurrency":25400}})",
                                 R"({"code":1,"info":{"AntsCurrency":65,"GameCurrency":-2147483648}})"}) {
         SCOPED_TRACE(szReply);
         EXPECT_EQ(0, CGuiBuyGoldData::shared()->parseServerReturnGetBuyGoldData((void*)szReply));

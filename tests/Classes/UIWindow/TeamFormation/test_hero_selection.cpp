@@ -172,7 +172,7 @@ TEST_F(HeroSelectionTest, StarsSkillNameAndInfo)
     EXPECT_EQ("Fivefold", d.text(p, "UIText_TeamSkillName"));
     // A slot shows the one picture of its hero's star count (c2: three).
     EXPECT_EQ("Star3.png", d.image(p, "UITextrue_Member1_Star"));
-    // Every entry draws all seven stars: nine stars light seven, minus one none.
+    // Every entry draws all seven stars: nine stars light seven, none none.
     const struct
     {
         const char* hero;
