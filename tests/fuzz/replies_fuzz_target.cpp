@@ -127,7 +127,8 @@ void require(bool bOk, const char* szWhat)
 {
     if (bOk) return;
     const std::vector<std::string>& lines = cocos2d::CCConsoleCapture::logLines();
-    for (size_t i = lines.size() > 10 ? lines.size() - 10 : 0; i < lines.size(); ++i) fprintf(stderr, "  %s\n", lines[i].c_str());
+    for (size_t i = lines.size() > 10 ? lines.size() - 10 : 0; i < lines.size(); ++i)
+        fprintf(stderr, "  %s\n", lines[i].c_str());
     fprintf(stderr, "replies fuzz target: %s failed\n", szWhat);
     abort();
 }
@@ -230,6 +231,11 @@ public:
         m_pTransport = new ReplyTransport();
         cocos2d::extension::CCHttpClient::getInstance()->setTransport(
             std::unique_ptr<cocos2d::extension::CCHttpTransport>(m_pTransport));
+        // The storage registered afresh over this folder and user, whatever another target of the
+        // corpus program registered before.
+        KelvoDB::CKVSqliteMgr::purgeShared();
+        KelvoDB::CKVDBConfig::clearAllForTests();
+        CUserInfo::purgeShared();
         require(CTNDataManager::shared()->initDBConfig_Basic(), "the storage layout");
         readUser();
         signIn();
@@ -449,20 +455,6 @@ T* open(E_UIWindowId eId, const cc_params& params = cc_params())
     return pWindow;
 }
 
-cc_params ints(std::initializer_list<int> values)
-{
-    cc_params params;
-    for (int value : values) params.push_back(value);
-    return params;
-}
-
-cc_params text(const char* szText)
-{
-    cc_params params;
-    params.push_back(std::string(szText));
-    return params;
-}
-
 // The window's reply handler registered with the engine for the request body, as the window's
 // own send does (the waiting window shown).
 void request(cocos2d::CCObject* pTarget, SEL_HttpEngineCallback pfnHandler, const std::string& strBody)
@@ -488,7 +480,7 @@ const std::vector<Scenario>& scenarios()
         {"store-buy",
          [] {
              open(E_UIWND_Store);
-             open<CGuiStoreBuy>(E_UIWND_StoreBuy, ints({2}))->onBtnClick_ButtonBuy();
+             open<CGuiStoreBuy>(E_UIWND_StoreBuy, wndtest::params({2}))->onBtnClick_ButtonBuy();
          }},
         {"store-refresh",
          [] {
@@ -519,7 +511,7 @@ const std::vector<Scenario>& scenarios()
          }},
         {"mail-attachments",
          [] {
-             CGuiMailText* pText = open<CGuiMailText>(E_UIWND_MailText, text("5001"));
+             CGuiMailText* pText = open<CGuiMailText>(E_UIWND_MailText, wndtest::params("5001"));
              request(pText, httpengine_selector(CGuiMailText::getAttachCallback),
                      CGUIMailData::shared()->getMailAttachPostData("5001"));
          }},
@@ -537,14 +529,16 @@ const std::vector<Scenario>& scenarios()
          }},
         {"relief-borrow-heroes",
          [] {
-             auto* pHeroes = open<CGuiReliefTroopsFriendHero>(E_UIWND_ReliefTroopsFriendHero, text(device().heroOffer().c_str()));
+             auto* pHeroes = open<CGuiReliefTroopsFriendHero>(E_UIWND_ReliefTroopsFriendHero,
+                                                              wndtest::params(device().heroOffer().c_str()));
              pHeroes->setFriendID("10002");
              pHeroes->onBtnClick_List_HeroSelect(0);
              pHeroes->onBtnClick_OK();
          }},
         {"relief-borrow-team",
          [] {
-             auto* pTeams = open<CGuiReliefTroopsFriendTroop>(E_UIWND_ReliefTroopsFriendTroop, text(device().teamOffer().c_str()));
+             auto* pTeams = open<CGuiReliefTroopsFriendTroop>(E_UIWND_ReliefTroopsFriendTroop,
+                                                              wndtest::params(device().teamOffer().c_str()));
              pTeams->setFriendID("10002");
              pTeams->onBtnClick_SelTeam();
          }},
@@ -556,39 +550,43 @@ const std::vector<Scenario>& scenarios()
          }},
         {"stage-scene",
          [] {
-             CGuiInstanceStage* pStage = open<CGuiInstanceStage>(E_UIWND_InstanceStage, ints({1, 1, 101}));
+             CGuiInstanceStage* pStage = open<CGuiInstanceStage>(E_UIWND_InstanceStage, wndtest::params({1, 1, 101}));
              request(pStage, httpengine_selector(CGuiInstanceStage::ResponseInsSceneData),
                      CInstanceData::shared()->getPostData(101));
          }},
         {"world-map-star-box",
          [] {
-             CGuiInstance* pMap = open<CGuiInstance>(E_UIWND_Instance, ints({1, 1}));
+             CGuiInstance* pMap = open<CGuiInstance>(E_UIWND_Instance, wndtest::params({1, 1}));
              request(pMap, httpengine_selector(CGuiInstance::ResponsePickupAward),
                      ns_UIRequest::getPostData("userGainInstanceStarBoxAward",
                                                {{"TNUserID", kUserId}, {"TNInstanceSceneID", 101}}));
          }},
         {"world-map-scenes",
          [] {
-             CGuiInstance* pMap = open<CGuiInstance>(E_UIWND_Instance, ints({1, 1}));
+             CGuiInstance* pMap = open<CGuiInstance>(E_UIWND_Instance, wndtest::params({1, 1}));
              request(pMap, httpengine_selector(CGuiInstance::ResponseInsData),
                      CInstanceData::shared()->getMultiPostData({101, 102}));
          }},
         {"world-map-stamina",
          [] {
-             CGuiInstance* pMap = open<CGuiInstance>(E_UIWND_Instance, ints({1, 1}));
+             CGuiInstance* pMap = open<CGuiInstance>(E_UIWND_Instance, wndtest::params({1, 1}));
              request(pMap, httpengine_selector(CGuiInstance::handleGetPowerResponseData),
                      CGUIBuyPowerData::shared()->getGainDailyPowerPostData());
          }},
         {"world-map-month-card",
          [] {
-             CGuiInstance* pMap = open<CGuiInstance>(E_UIWND_Instance, ints({1, 1}));
+             CGuiInstance* pMap = open<CGuiInstance>(E_UIWND_Instance, wndtest::params({1, 1}));
              request(pMap, httpengine_selector(CGuiInstance::handleGetDiamondResponseData),
                      CNetMethod::getUserIdPostData("getMonthCardAward"));
          }},
         {"chapter-star-reward",
-         [] { open<CGuiInstanceReward>(E_UIWND_InstanceReward, ints({1, 1}))->onClickBtn_Instance_Star_Reward(1); }},
+         [] {
+             open<CGuiInstanceReward>(E_UIWND_InstanceReward, wndtest::params({1, 1}))->onClickBtn_Instance_Star_Reward(1);
+         }},
         {"relief-refresh",
-         [] { open<CGuiInstanceTeam>(E_UIWND_InstanceTeam, ints({1, 1, 101, 0}))->onClickBtn_Relief_Refresh(); }},
+         [] {
+             open<CGuiInstanceTeam>(E_UIWND_InstanceTeam, wndtest::params({1, 1, 101, 0}))->onClickBtn_Relief_Refresh();
+         }},
         {"hub-stamina",
          [] {
              auto* pHub = open<CGuiMainScene_V2>(E_UIWND_MainScene_V2);
@@ -614,15 +612,19 @@ const std::vector<Scenario>& scenarios()
         {"team-equipment-change",
          [] {
              open(E_UIWND_TeamInstance);
-             open<CGuiTeamInstanceEquipSelection>(E_UIWND_TeamInstanceEquipSelection)->handleUISpriteButton_ChangeEquipment(0);
+             open<CGuiTeamInstanceEquipSelection>(E_UIWND_TeamInstanceEquipSelection)
+                 ->handleUISpriteButton_ChangeEquipment(0);
          }},
         {"team-equipment-sure",
          [] {
              open(E_UIWND_TeamInstance);
-             open<CGuiTeamInstanceReplaceEquipSure>(E_UIWND_TeamInstanceReplaceEquipSure, text("202"))->onBtnClick_ButtonSure();
+             open<CGuiTeamInstanceReplaceEquipSure>(E_UIWND_TeamInstanceReplaceEquipSure, wndtest::params("202"))
+                 ->onBtnClick_ButtonSure();
          }},
         {"hero-resolve",
-         [] { open<CGuiHeroResolveStart>(E_UIWND_HeroResolveStart, text("106"))->onBtnClick_Button_StartResolve(); }},
+         [] {
+             open<CGuiHeroResolveStart>(E_UIWND_HeroResolveStart, wndtest::params("106"))->onBtnClick_Button_StartResolve();
+         }},
         {"skill-replace",
          [] {
              CGuiHeroSkillReplace* pReplace = open<CGuiHeroSkillReplace>(E_UIWND_HeroSkillReplace);
@@ -631,7 +633,7 @@ const std::vector<Scenario>& scenarios()
          }},
         {"storage-sell",
          [] {
-             cc_params params = ints({0});
+             cc_params params = wndtest::params({0});
              params.push_back(std::string("1501"));
              CGuiStorageGoodsUse* pUse = open<CGuiStorageGoodsUse>(E_UIWND_StorageGoodsUse, params);
              // A gold dragon of the stack, sold as the button sells it.
@@ -640,7 +642,7 @@ const std::vector<Scenario>& scenarios()
          }},
         {"storage-compose",
          [] {
-             cc_params params = ints({1});
+             cc_params params = wndtest::params({1});
              params.push_back(std::string("1502"));
              params.push_back(2);
              params.push_back(7);
@@ -653,7 +655,8 @@ const std::vector<Scenario>& scenarios()
                      CGuiPlayerAllData::shared()->getUpdateUserNamePostData("Fuzzed"));
          }},
         {"player-random-name", [] { open<CGuiPlayerName>(E_UIWND_SystemPlayerName)->onBtn_Button_RandomName(); }},
-        {"player-portrait", [] { open<CGuiPlayerCard>(E_UIWND_SystemPlayerCard)->onBtnClick_Button_Card("playerhead_2.png"); }},
+        {"player-portrait",
+         [] { open<CGuiPlayerCard>(E_UIWND_SystemPlayerCard)->onBtnClick_Button_Card("playerhead_2.png"); }},
         {"player-info-name",
          [] {
              CGuiPlayerInfo* pInfo = open<CGuiPlayerInfo>(E_UIWND_PlayerInfo);

@@ -70,8 +70,9 @@ void checkActivities(CInstanceData* pPool)
 bool storeText(int nTable, const std::string& strName, std::string text)
 {
     if (text.empty()) return false;
-    if (strName.empty()) return KelvoDB::CKVFileAccess::writeFile(KelvoDB::LDBT_InstanceData, nTable, &text[0], (long)text.size());
-    return KelvoDB::CKVFileAccess::writeFile(KelvoDB::LDBT_InstanceData, strName.c_str(), &text[0], (long)text.size());
+    using KelvoDB::CKVFileAccess;
+    if (strName.empty()) return CKVFileAccess::writeFile(KelvoDB::LDBT_InstanceData, nTable, &text[0], (long)text.size());
+    return CKVFileAccess::writeFile(KelvoDB::LDBT_InstanceData, strName.c_str(), &text[0], (long)text.size());
 }
 
 }  // namespace
