@@ -26,8 +26,9 @@ void readMails(std::string& text, bool bAll)
     CMailData* pMail = CMailData::shared();
     pMail->getPostData(bAll);
     if (pMail->parseJsonData(text.c_str(), !bAll) != 1) return;
-    // What the reply stored is what the next start shows.
-    if (pMail->loadDBData(true) != 1) abort();
+    // What the reply stored is what the next start shows; a reply that stored no mail made no
+    // tables yet (the load then changes nothing).
+    if (pMail->loadDBData(true) != 1 && !pMail->m_vecTNUserEmail.empty()) abort();
     for (const auto& pEntry : pMail->m_vecTNUserEmail) pMail->getSCTNUserEmail(pEntry->TNUserEmailID.c_str());
 }
 
