@@ -11,9 +11,9 @@
 //
 // Seeds are the stand-in server's own answers to each scenario's request, captured by this program:
 //   python3 tools/server/tarnels_server.py --port 0     (prints PORT <n>)
-//   TARNELS_FUZZ_CAPTURE=tests/fuzz/corpus/replies TARNELS_SERVER=127.0.0.1:<n> \
-//     build-fuzz/tests/fuzz/replies_fuzzer -runs=1
-// which runs every scenario once against that server and writes "<scenario>" files of the replies.
+//   TARNELS_FUZZ_CAPTURE=tests/fuzz/corpus/replies TARNELS_SERVER=127.0.0.1:<n> build-fuzz/tests/fuzz/replies_fuzzer -runs=1
+// (from the repository's folder) runs every scenario once against that server and writes a file
+// "<scenario>" for the first reply of each, "<scenario>.<n>" for later ones.
 
 #include <unistd.h>
 
