@@ -2,7 +2,8 @@
 # Runs one libFuzzer target of the fuzz build over its corpus, with the suppressions the targets
 # need: ubsan.supp (Debian rapidjson's first push onto its empty stack) and lsan.supp (what
 # fontconfig keeps for the process). New inputs go to a scratch folder; an input that crashes or
-# leaks is written into the target's corpus folder, so the corpus test keeps it once it is mended.
+# leaks is written into the target's corpus folder, so the corpus test keeps it once it is mended
+# (a slow one only past the time-out: on a busy machine a slow input is no finding).
 #   tests/fuzz/run.sh <target> [seconds, default 60] [fuzz build folder, default build-fuzz]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,5 +19,5 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 dict=()
 if [ -f "$here/$target.dict" ]; then dict=(-dict="$here/$target.dict"); fi
-"$program" -max_total_time="$seconds" -timeout=30 -artifact_prefix="$here/corpus/$target/" "${dict[@]}" \
-  "$scratch" "$here/corpus/$target"
+"$program" -max_total_time="$seconds" -timeout=30 -report_slow_units=30 -artifact_prefix="$here/corpus/$target/" \
+  "${dict[@]}" "$scratch" "$here/corpus/$target"
