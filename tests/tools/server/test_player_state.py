@@ -178,7 +178,8 @@ class PlayerStateTest(RunningServer, unittest.TestCase):
         after = (self.profile(), self.data())
         # Its reply was lost: the same record again, alone, twice in one batch, and beside a new one.
         cases = [('alone', [won], 1120), ('twice in one batch', [won, won], 1120),
-                 ('beside a new record', [won, dict(won, FileID='1_0002', TNInstanceID='101-2')], 1240)]
+                 ('beside a new record', [won, dict(won, FileID='1_0002', TNInstanceID='101-2')], 1240),
+                 ('a new record twice in one batch', [dict(won, FileID='1_0003', TNInstanceID='101-2')] * 2, 1360)]
         for name, records, gold in cases:
             with self.subTest(name):
                 again = self.ask('syncUserInstancePassedAwardData', dict(param, TNInstanceSyncData=records))
@@ -212,6 +213,17 @@ class PlayerStateTest(RunningServer, unittest.TestCase):
                 self.assertEqual([r['TotalTimes'] for r in kept], [plays])
                 if records[0]['ActDiffDefinitionID'] == 31:
                     self.assertEqual(reply['info']['TNActInstanceRecord'], kept)
+
+    def test_a_battle_sent_again_as_it_was_is_answered_and_not_paid_twice(self):
+        self.sign_up()
+        sent = {'TNUserID': self.user, 'SyncFlag': 2, 'DeviceID': self.device,
+                'TNInstanceSyncData': [dict(record('101-1', gold=300, stars=2), FileID='1_0001')]}
+        first = self.ask('syncUserInstancePassedAwardData', sent)
+        before = (self.profile(), self.data())
+        again = self.ask('syncUserInstancePassedAwardData', sent)
+        self.assertEqual(again['info']['SyncStatus'], [{'FileID': '1_0001', 'SyncResult': 1}])
+        self.assertEqual(again['info']['TNUser']['GameCurrency'], first['info']['TNUser']['GameCurrency'])
+        self.assertEqual((self.profile(), self.data()), before)
 
     def test_drops_join_the_collection_when_their_roll_is_in_range(self):
         self.sign_up()
