@@ -225,6 +225,39 @@ class PlayerStateTest(RunningServer, unittest.TestCase):
         self.assertEqual(again['info']['TNUser']['GameCurrency'], first['info']['TNUser']['GameCurrency'])
         self.assertEqual((self.profile(), self.data()), before)
 
+    def test_a_star_box_is_given_from_the_player_once_and_only_with_its_stars(self):
+        self.sign_up()
+        claim = lambda scene: self.ask('userGainInstanceStarBoxAward', {'TNUserID': self.user, 'TNInstanceSceneID': scene})
+        kept = lambda: (self.profile(), self.data())
+
+        def refused(scene, why):
+            with self.subTest(scene=scene, why=why):
+                before = kept()
+                reply = claim(scene)
+                self.assertEqual(reply['code'], 0, reply)
+                self.assertTrue(reply['errMsg'])
+                self.assertEqual(kept(), before)
+
+        # The first stage's box needs 3 stars of the normal stages: none yet.
+        refused(101, 'no stars')
+        self.assertEqual(self.sync(record('101-1', gold=100, stars=3))['code'], 1)
+        before = self.profile()
+        reply = claim(101)
+        self.assertEqual(reply['code'], 1, reply)
+        # The scene's two rows: 1000 gold and 10 diamonds, answered as the player now holds them.
+        gold, diamonds = before['GameCurrency'] + 1000, before['AntsCurrency'] + 10
+        self.assertEqual(reply['info']['TNUser'], {'AntsCurrency': diamonds, 'GameCurrency': gold})
+        self.assertEqual((self.profile()['GameCurrency'], self.profile()['AntsCurrency']), (gold, diamonds))
+        self.assertEqual([p['TNInstanceSceneID'] for p in self.data()['TNStarBoxAwardPickup']], [101])
+        self.assertEqual(reply['info']['TNStarBoxAwardPickup'], self.data()['TNStarBoxAwardPickup'])
+        refused(101, 'taken before')
+        refused(102, 'the second box needs 6 stars')
+        refused(999, 'no box')
+        # The next fight adds to what the box gave.
+        won = self.sync(record('102-1', gold=50, stars=2))
+        self.assertEqual(won['info']['TNUser']['GameCurrency'], gold + 50)
+        self.assertEqual(self.profile()['AntsCurrency'], diamonds)
+
     def test_drops_join_the_collection_when_their_roll_is_in_range(self):
         self.sign_up()
         reply = self.sync(record('101-3', awards=[('A101-3-2', 500), ('A101-3-1', 3)]),
@@ -677,7 +710,7 @@ class SampleDataTest(unittest.TestCase):
         goods('store', self.load('getShopInfo')['info']['DataList'])
         # The hero level-up, skill-up and evolution samples are not handed out: the server answers
         # those from the player it keeps (they serve tests that bring hero tables of their own).
-        for name in ('userGainInstanceStarBoxAward', 'userGainInstanceStarAward', 'decomposeHero'):
+        for name in ('worldmap/userGainInstanceStarBoxAward', 'userGainInstanceStarAward', 'decomposeHero'):
             records(name, self.load(name)['info'])
         for n, draw in enumerate(self.load('userLottery')):
             records('lottery draw %d' % n, draw['info']['Goods'])
@@ -773,7 +806,7 @@ class SampleDataTest(unittest.TestCase):
                 goods('mail %s of %s' % (mail['TNUserEmailID'], owner), mail['TNEmailReward'])
         goods('store', self.load('getShopInfo')['info']['DataList'])
         named.extend(('star box', c['HeroDefinitionID'])
-                     for c in self.load('userGainInstanceStarBoxAward')['info']['TNUserHeroCards'])
+                     for c in self.load('worldmap/userGainInstanceStarBoxAward')['info']['TNUserHeroCards'])
         self.assertTrue(any(where.startswith('mail') for where, _ in named))
         self.assertTrue(any(where == 'store' for where, _ in named))
         self.assertEqual([(where, hero) for where, hero in named if hero not in held], [])

@@ -66,6 +66,8 @@ protected:
         d.player();
         InstanceEnv::loadWorldMap();
         d.serverFixture("instanceScenes", worldMapFile("instanceScenes.json"));
+        // The client-side claim against a scripted reply of every record kind.
+        d.serverFixture("userGainInstanceStarBoxAward", worldMapFile("userGainInstanceStarBoxAward.json"));
     }
 
     // Every scene's stage data in memory, except the ones named.

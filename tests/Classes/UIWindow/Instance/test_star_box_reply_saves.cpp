@@ -26,6 +26,8 @@ void openMapWithAClaimableBox(WindowDriver& d)
     sampleUser(d);
     InstanceEnv::loadWorldMap();
     d.serverFixture("instanceScenes", worldMapFile("instanceScenes.json"));
+    // The client-side claim against a scripted reply of every record kind.
+    d.serverFixture("userGainInstanceStarBoxAward", worldMapFile("userGainInstanceStarBoxAward.json"));
     for (const auto& entry : CDefinitionData::shared()->m_mmTNInstanceScene)
         InstanceEnv::giveSceneData(entry.second->TNInstanceSceneID);
     InstanceEnv::passScene(11, 3);
