@@ -687,6 +687,11 @@ void CGuiInstance::ResponsePickupAward(void* pReply)
         showPanelPrompt(ns_ReplyFailure::text());
         return;
     }
+    // The figures on the map and the hub follow the currencies the box gave.
+    showGold(true);
+    showDiamonds(true);
+    postEvent(E_UIWND_MainScene_V2, 2);
+    postEvent(E_UIWND_MainScene_V2, 3);
 
     const std::vector<SC_TNInstanceStarBoxAward*> vecAward =
         CDefinitionData::shared()->getVecTNInstanceStarBoxAward(m_nClaimingTNInsSceneID);

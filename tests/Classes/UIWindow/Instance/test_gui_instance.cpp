@@ -522,6 +522,9 @@ TEST_F(MapWindowTest, AClaimStoresTheAwardsOpensTheTipAndEmptiesTheBox)
     const SC_UserInfo& info = *CUserInfo::shared()->m_pUserInfo;
     EXPECT_EQ(333, info.m_nAntsCurrency);
     EXPECT_EQ(7777, info.m_nGameCurrency);
+    // The map's figures follow the claim.
+    EXPECT_EQ("7777", d.text(pWindow, "Text_GameCurrencyValue"));
+    EXPECT_EQ("333", d.text(pWindow, "Text_AntsCurrencyValue"));
     CUserData* pStore = CUserData::shared();
     ASSERT_NE(nullptr, pStore->getSCTNStorage("ST-box-1"));
     EXPECT_TRUE(pStore->isInstanceStarBoxAwardPickup(11));
