@@ -14,6 +14,7 @@
 
 #include "GameServerEnvironment.h"
 #include "UIWindow/Common/GuiAction.h"
+#include "modules/random/KVRandomSeed.h"
 #include "UIWindow/Guide/GuideHelper.h"
 #include "UIWindow/UIWindow.h"
 #include "UIWindow/UILayer.h"
@@ -35,6 +36,7 @@ namespace tour {
 namespace {
 
 const char* const kDeviceVariable = "TARNELS_DEVICE_ID";
+const uint32_t kTourSeed = 1;
 
 bool shownOnScreen(CCNode* pNode)
 {
@@ -106,6 +108,9 @@ Tour::Tour(const std::string& strDevice, const std::string& strSampleUser, int64
     }
     setenv(kDeviceVariable, strDevice.c_str(), 1);
     if (!m_strShots.empty()) mkdir(m_strShots.c_str(), 0755);
+    // Every draw of a tour (the boards, the drops) repeats from run to run, as the client's
+    // --seed makes them: a board the autoplay cannot clear in time would fail one run in a few.
+    KelvoHelper::CKVRandomSeed::fixSeed(kTourSeed);
     m_pEnv.reset(new launchtest::LaunchEnv(false, drawingFor(m_strShots), strWritable));
     // The server keeps the wall clock: the client's virtual clock starts there too, so both
     // agree on the day (sign-in rows, daily tasks) and the stamina clock.
