@@ -5,6 +5,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -25,10 +26,13 @@
 #include "UIWindow/Guide/GuiGuideMain.h"
 #include "UIWindow/Guide/GuideUI.h"
 #include "UIWindow/Instance/GuiInstance.h"
+#include "UIWindow/Instance/InsAward.h"
+#include "UIWindow/Instance/InsMap.h"
 #include "UIWindow/UIWindowManager.h"
 #include "cocos2d.h"
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UINode.h"
+#include "modules/UIWidget/UINode_Texture.h"
 #include "sprite_nodes/CCSprite.h"
 #include "UIWindow/UIWindow.h"
 #include "testkit/CCTempDir.h"
@@ -87,17 +91,17 @@ long long syncedGold()
     return nGold;
 }
 
-// The hub's gold and stamina figures equal the server's player.
-void expectHubShowsServer(Tour& t, const char* szStep)
+// The gold, stamina and diamond figures of the hub (or the world map) equal the server's player.
+void expectHubShowsServer(Tour& t, const char* szStep, E_UIWindowId eId = E_UIWND_MainScene_V2)
 {
     SCOPED_TRACE(szStep);
     ASSERT_TRUE(t.readServer());
-    EXPECT_EQ(std::to_string(t.serverInfo("GameCurrency")), t.text(E_UIWND_MainScene_V2, "Text_GameCurrencyValue"));
-    const std::vector<long long> stamina = numbersIn(t.text(E_UIWND_MainScene_V2, "Text_PhysicalPowerValue"));
+    EXPECT_EQ(std::to_string(t.serverInfo("GameCurrency")), t.text(eId, "Text_GameCurrencyValue"));
+    const std::vector<long long> stamina = numbersIn(t.text(eId, "Text_PhysicalPowerValue"));
     ASSERT_EQ(2u, stamina.size());
     EXPECT_EQ(t.serverInfo("PhysicalPower"), stamina[0]);
     EXPECT_EQ(t.serverInfo("TotalPhysicalPower"), stamina[1]);
-    EXPECT_EQ(std::to_string(t.serverInfo("AntsCurrency")), t.text(E_UIWND_MainScene_V2, "Text_AntsCurrencyValue"));
+    EXPECT_EQ(std::to_string(t.serverInfo("AntsCurrency")), t.text(eId, "Text_AntsCurrencyValue"));
 }
 
 // The record of the server's section whose int member has the value (the server read afresh);
@@ -309,6 +313,75 @@ void winTheStageOf(Tour& t, int nScene, const char* szWhat)
     t.settle(60);
 }
 
+// The chest the world map draws for a scene of chapter 1 (null when it draws none).
+cocos2d::CCNode* starBoxOf(Tour& t, int nScene)
+{
+    auto* pMap = dynamic_cast<CGuiInstance*>(t.window(E_UIWND_Instance));
+    for (int n = 0; pMap && n < ns_GuiInstance::c_nRingSize; ++n) {
+        CInsMap* pChapter = pMap->getInsMap(n);
+        if (!pChapter || pChapter->getTNWorldMapID() != 1) continue;
+        auto it = pChapter->getInsAwards().find(nScene);
+        KelvoUI::CUIInterface* pLayout = it == pChapter->getInsAwards().end() ? nullptr : it->second->getUIAward();
+        return pLayout ? pLayout->getUINodeByName("Textrue_InsAwardBox") : nullptr;
+    }
+    return nullptr;
+}
+
+std::string starBoxImage(Tour& t, int nScene)
+{
+    auto* pBox = dynamic_cast<KelvoUI::CUINode_Texture*>(starBoxOf(t, nScene));
+    return pBox ? pBox->getImageName() : "<no chest>";
+}
+
+int serverStars(Tour& t)
+{
+    int nStars = 0;
+    const rapidjson::Value* pRows = t.serverSection("TNInstanceRecord");
+    for (rapidjson::SizeType i = 0; pRows && i < pRows->Size(); ++i) nStars += (*pRows)[i]["StarsObtained"].GetInt();
+    return nStars;
+}
+
+// Each scene has its own chest where the map draws it: 1-1's opens at 3 stars and gives what the
+// tip shows once, 1-2's waits for 6; the map's figures are the server's player after the claim.
+void claimTheFirstStarBox(Tour& t)
+{
+    ASSERT_TRUE(t.readServer());
+    const int nStars = serverStars(t);
+    ASSERT_GE(nStars, 3) << "stage 1-1 won with its three stars";
+    ASSERT_LT(nStars, 6);
+    cocos2d::CCNode* pFirst = starBoxOf(t, 101);
+    cocos2d::CCNode* pSecond = starBoxOf(t, 102);
+    ASSERT_TRUE(pFirst && pSecond);
+    const cocos2d::CCPoint a = pFirst->convertToWorldSpace(cocos2d::CCPointZero);
+    const cocos2d::CCPoint b = pSecond->convertToWorldSpace(cocos2d::CCPointZero);
+    EXPECT_GT(std::abs(a.x - b.x) + std::abs(a.y - b.y), pFirst->getContentSize().width) << "two chests, apart";
+    EXPECT_EQ("InsRewardBoxOpen.png", starBoxImage(t, 101));
+    EXPECT_EQ("InsRewardBoxLock.png", starBoxImage(t, 102));
+    t.shot("star-boxes");
+
+    // 1-2's chest, short of its stars: nothing is asked, nothing opens.
+    const long long nGold = t.serverInfo("GameCurrency"), nDiamonds = t.serverInfo("AntsCurrency");
+    ASSERT_TRUE(t.pressNode(pSecond, 60));
+    EXPECT_FALSE(t.isOpen(E_UIWND_InstancePickupAwardTip));
+
+    ASSERT_TRUE(t.pressNode(pFirst, 60));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_InstancePickupAwardTip)) << t.describe();
+    t.shot("star-box-claimed");
+    ASSERT_TRUE(t.readServer());
+    // The sample's box of 1-1: 1000 gold and 10 diamonds.
+    EXPECT_EQ(nGold + 1000, t.serverInfo("GameCurrency"));
+    EXPECT_EQ(nDiamonds + 10, t.serverInfo("AntsCurrency"));
+    ASSERT_TRUE(t.press(E_UIWND_InstancePickupAwardTip, "Button_InsPickupAwardTip", 60));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_Instance));
+    expectHubShowsServer(t, "after the star box", E_UIWND_Instance);
+    EXPECT_EQ("InsRewardBoxEmpty.png", starBoxImage(t, 101));
+    // Taken once: pressed again it asks nothing.
+    ASSERT_TRUE(t.pressNode(starBoxOf(t, 101), 60));
+    EXPECT_FALSE(t.isOpen(E_UIWND_InstancePickupAwardTip));
+    ASSERT_TRUE(t.readServer());
+    EXPECT_EQ(nGold + 1000, t.serverInfo("GameCurrency"));
+}
+
 }  // namespace
 
 // A new player's first ten minutes, as tests/README.md writes them down for a real window: the
@@ -327,8 +400,11 @@ TEST(TourFirstTenMinutes, ANewPlayerReachesTheSecondStageAndFindsItAgainAfterARe
     ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Ad_Click", 60));
     winTheStageOf(t, 101, "1-1");
     if (HasFatalFailure()) return;
+    claimTheFirstStarBox(t);
+    if (HasFatalFailure()) return;
     winTheStageOf(t, 102, "1-2");
     if (HasFatalFailure()) return;
+    expectHubShowsServer(t, "the fight after the star box", E_UIWND_Instance);
     ASSERT_TRUE(t.press(E_UIWND_Instance, "Button_Return", 60));
     ASSERT_TRUE(t.waitForTop(E_UIWND_MainScene_V2, 600));
     t.settle(60);
