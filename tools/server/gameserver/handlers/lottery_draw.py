@@ -36,8 +36,9 @@ FREE_DRAW_PERIOD = 24 * 3600
 
 
 def refresh(call, state, moment=None):
-    """The free draws whose time has come are the player's again; the next free time is then one
-    period on. A test folder's own getUserLotteryInfo fixture is kept as it stands."""
+    """The free draws whose time has come are the player's again. With all of them back no next
+    free time runs: it stays the time they came back, until a free draw is spent. A test
+    folder's own getUserLotteryInfo fixture is kept as it stands."""
     if player.scripted(call, 'getUserLotteryInfo'):
         return state
     moment = int(player.now() if moment is None else moment)
@@ -45,8 +46,6 @@ def refresh(call, state, moment=None):
         if values['SurplusTimes'] >= values['TotalFreeTimes'] or values['RemainingTime'] > moment:
             continue
         values['SurplusTimes'] = values['TotalFreeTimes']
-        periods = (moment - values['RemainingTime']) // FREE_DRAW_PERIOD + 1
-        values['RemainingTime'] += periods * FREE_DRAW_PERIOD
     return state
 
 
