@@ -826,6 +826,7 @@ int playToTheResult(Tour& t, int nMaxFrames)
         EXPECT_GT(play.drags(), 0);
     }
     if (nResult < 0) {
+        t.shot("battle-unended");
         ADD_FAILURE() << "the battle did not end in " << nMaxFrames << " frames\n" << t.describe();
         return -1;
     }
