@@ -22,6 +22,15 @@ INK = (40, 32, 48, 255)
 WHITE = (255, 255, 255, 255)
 
 
+def star_points(cx, cy, outer, inner, count=5):
+    points = []
+    for i in range(count * 2):
+        r = outer if i % 2 == 0 else inner
+        a = math.radians(-90 + i * 180.0 / count)
+        points.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return points
+
+
 def outlined(draw_outline, draw_fill):
     def paint(c):
         draw_outline(c)
@@ -58,6 +67,9 @@ EFFECT_PARTS = [
     ("dot", 14, 14, lambda c: c.circle(7, 7, 6, WHITE)),
     ("hand", 36, 62, outlined(lambda c: (c.rounded(10, 1, 26, 40, 8, INK), c.circle(18, 44, 17, INK)),
                               lambda c: (c.rounded(13, 4, 23, 40, 5, WHITE), c.circle(18, 44, 14, WHITE)))),
+    # A five-pointed star with a dark edge, white to be tinted: the lit star a result keeps.
+    ("star", 64, 64, outlined(lambda c: c.polygon(star_points(32, 34, 31, 13), INK),
+                              lambda c: c.polygon(star_points(32, 34, 26, 10.5), WHITE))),
 ]
 
 # Stored a quarter turn counter-clockwise in the page, to keep that path of the reader used.
@@ -327,14 +339,27 @@ def burst(name, color, d=0.8, sparks=6):
     return s
 
 
-def spin(name, color, d=2.0, rays=8, names=("play",)):
+def lit_star(name, color, star_color, d=0.8):
+    """A burst that leaves a lit star behind: its last pose holds the star, so a result window that
+    plays it once over a grey star slot shows the star lit."""
+    s = burst(name, color, d)
+    s.bone("star", "root")
+    s.slot("star", "star", "star", hexcolor(star_color), width=64, height=64)
+    play = s.anims["play"]
+    play["bones"]["star"] = scale_keys([(0, 0.2, 0.2), (d * 0.4, 1.25, 1.25), (d * 0.7, 1, 1)], EASE_OUT)
+    return s
+
+
+def spin(name, color, d=2.0, rays=8, names=("play",), size=1.0):
+    """A glow with turning rays; size scales it (the rays reach 120 points from the centre at 1)."""
     s = effect_base(name)
     s.bone("glow", "root")
-    s.slot("glow", "glow", "glow", hexcolor(color, 0.8), "additive", width=140, height=140)
+    s.slot("glow", "glow", "glow", hexcolor(color, 0.8), "additive", width=round(140 * size), height=round(140 * size))
     for i in range(rays):
         b = "ray%d" % i
         s.bone(b, "root", rotation=i * 360.0 / rays)
-        s.slot(b, b, "ray", hexcolor(color), "additive", x=60, rotation=-90, width=22, height=120)
+        s.slot(b, b, "ray", hexcolor(color), "additive", x=round(60 * size), rotation=-90, width=round(22 * size),
+               height=round(120 * size))
     turn = [(d * i / 4, -90.0 * i) for i in range(5)]
     for n in names:
         s.anim(n, bones={"root": {"rotate": keys(["angle"], turn)},
@@ -485,14 +510,17 @@ def main():
         ("xixuebeiji", (160, 20, 40)), ("jianshang", (120, 200, 255)), ("shanbi", (230, 230, 230)),
         ("fuhuo", (255, 250, 200)), ("huifu", (120, 255, 140)), ("zhuzihuifu", (120, 255, 140)),
         ("gold_drop", (255, 215, 0)), ("juji", (255, 60, 60)), ("fushi", (150, 220, 60)),
-        ("jinengshifang", (180, 120, 255)), ("lvup", (255, 230, 120)), ("eff_star", (255, 240, 120)),
+        ("jinengshifang", (180, 120, 255)), ("lvup", (255, 230, 120)),
         ("flamespread1", (255, 120, 30)), ("flamespread2", (255, 120, 30)), ("doupeng", (100, 100, 140)),
         ("gethero", (255, 220, 140)), ("jingu", (150, 220, 255)), ("eff_wind", (200, 255, 230)),
         ("toutianhuanri", (255, 255, 220)),
     ]]
+    effects += [lit_star("eff_star", (255, 240, 120), (255, 210, 60))]
     # The default missile: a dark ball turning while it flies (looped) and its burst on the target.
     effects += [spin("darkballgongji", (140, 70, 220), 0.5, 6), burst("darkballbeiji", (140, 70, 220))]
-    effects += [spin("zhuanguang_win", (255, 230, 140)), spin("zhaohuan", (200, 150, 255)),
+    # The result windows' light turns behind their banners: it reaches 60 points, within a banner
+    # and the window's rim above it.
+    effects += [spin("zhuanguang_win", (255, 230, 140), size=0.5), spin("zhaohuan", (200, 150, 255)),
                 spin("meihuo", (255, 120, 200)), spin("jinzhongzhao", (255, 210, 90), 1.5, 6)]
     # The role's looping status overlays: the defence-up shield, the five block shields and the
     # skill-ready glow in front of and behind the figure.
