@@ -390,8 +390,15 @@ def window_backgrounds():
     bar = Canvas(640, 44)
     bar.rounded(0, 0, 640, 44, 14, (205, 170, 90, 255))
     artgen.shade(bar, in_rounded(3, 3, 637, 41, 11), lambda x, y: artgen.mix((16, 22, 42), (30, 38, 66), y / 44.0))
+    # The result windows' title and star plate: a banner's colours without pictures, so a title or a
+    # star laid on it stays clear.
+    plate = Canvas(320, 72)
+    plate.rounded(0, 0, 320, 72, 12, (205, 170, 90, 255))
+    artgen.shade(plate, in_rounded(3, 3, 317, 69, 10),
+                 lambda x, y: artgen.lighter(artgen.mix((30, 60, 120), (90, 30, 110), y / 72.0),
+                                             0.06 if ((x + y) // 12) % 2 else 0.0))
     return [("panel_window.png", panel), ("panel_paper.png", paper), ("panel_screen.png", screen),
-            ("dim_layer.png", filled(16, 16, (0, 0, 0, 150))), ("tips_bar.png", bar)]
+            ("dim_layer.png", filled(16, 16, (0, 0, 0, 150))), ("tips_bar.png", bar), ("title_plate.png", plate)]
 
 
 def write_images(out):
