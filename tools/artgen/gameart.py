@@ -141,7 +141,8 @@ def hub_button(colour, size=48):
     img = Canvas(size, size)
     img.circle(size / 2.0, size / 2.0, size / 2.0 - 1, (40, 30, 50, 255))
     img.circle(size / 2.0, size / 2.0, size / 2.0 - 4, (*colour, 255))
-    img.circle(size / 2.0 - 6, size / 2.0 - 7, 5, (255, 255, 255, 150))
+    # The shine sits high on the rim, above the band the button's word is written in.
+    img.circle(size * 0.32, size * 0.2, 3.5, (255, 255, 255, 150))
     return img
 
 
@@ -177,6 +178,48 @@ def vip_digit(n, w=12, h=16):
     return img
 
 
+def crossed_swords(colour, size=48):
+    """The activity instances' button: a round button with two crossed white swords, so it reads
+    as a way into battles before its name shows."""
+    img = hub_button(colour, size)
+    white = (255, 255, 255, 255)
+    for flip in (False, True):
+        def at(x, y):
+            return (size - x, y) if flip else (x, y)
+        img.polygon([at(13, 11), at(16, 11), at(33, 30), at(30, 33)], white)
+        img.polygon([at(27, 32), at(35, 24), at(37, 26), at(29, 34)], white)
+        img.polygon([at(32, 33), at(34, 31), at(38, 35), at(36, 37)], (120, 80, 40, 255))
+    return img
+
+
+def level_digit(n, w=12, h=16):
+    """A VIP level's digit: segment digits, but a one with a flag and a foot in the middle of its
+    box, since a lone segment at the box's edge reads as a stray bar beside "VIP"."""
+    if n != 1:
+        return vip_digit(n, w, h)
+    img = Canvas(w, h)
+    gold = (255, 215, 80, 255)
+    img.rounded(w / 2.0 - 1, 0, w / 2.0 + 1, h, 0, gold)
+    img.polygon([(w / 2.0 - 1, 0), (w / 2.0 + 1, 0), (w / 2.0 + 1, 2), (2, 5), (2, 3)], gold)
+    img.rounded(2, h - 2, w - 2, h, 0, gold)
+    return img
+
+
+def vip_badge(w=90, h=36):
+    """The hub's VIP badge: a purple pill with "VIP" in gold on its left; the level's digits are
+    laid over its right half."""
+    img = Canvas(w, h)
+    img.rounded(0, 0, w, h, 12, (70, 20, 90, 255))
+    img.rounded(2, 2, w - 2, h - 2, 10, (120, 40, 140, 255))
+    gold = (255, 215, 80, 255)
+    img.polygon([(7, 8), (12, 8), (16.5, 22), (21, 8), (26, 8), (19.5, 28), (13.5, 28)], gold)
+    img.rounded(29, 8, 33, 28, 0, gold)
+    img.rounded(36, 8, 40, 28, 0, gold)
+    img.rounded(36, 8, 46, 20, 4, gold)
+    img.rounded(40, 11.5, 43, 16.5, 1.5, (120, 40, 140, 255))
+    return img
+
+
 def hub_images():
     out = []
     bg = Canvas(120, 80)
@@ -188,6 +231,7 @@ def hub_images():
     for name, colour in HUB_BUTTONS:
         out.append(("mainscene_v2_%s.png" % name, hub_button(colour)))
     out.append(("mainscene_v2_store_disable.png", hub_button((130, 130, 130))))
+    out.append(("mainscene_v2_insact.png", crossed_swords((230, 120, 60))))
     out.append(("mainscene_v2_add.png", plus(24)))
     flag = Canvas(16, 16)
     flag.circle(8, 8, 7, (230, 30, 30, 255))
@@ -199,11 +243,9 @@ def hub_images():
     bar = Canvas(60, 14)
     bar.rounded(0, 0, 60, 14, 6, (20, 20, 30, 200))
     out.append(("mainscene_v2_bar.png", bar))
-    vip = Canvas(45, 18)
-    vip.rounded(0, 0, 45, 18, 6, (120, 40, 140, 255))
-    out.append(("mainscene_v2_vip_bg.png", vip))
+    out.append(("mainscene_v2_vip_bg.png", vip_badge()))
     for n in range(10):
-        out.append(("mainscene_v2_vip%d.png" % n, vip_digit(n)))
+        out.append(("mainscene_v2_vip%d.png" % n, level_digit(n)))
     for n, colour in enumerate([(220, 160, 120), (160, 200, 230), (200, 140, 200)], start=1):
         head = Canvas(40, 40)
         head.circle(20, 15, 9, (*colour, 255))

@@ -63,20 +63,6 @@ def badge(w=82, h=22):
     return img
 
 
-def vip_level_digit(n, w=12, h=16):
-    """The sign-in badge's VIP level: segment digits, but a one with a flag and a foot in the middle
-    of its box, since a lone segment at the box's edge reads as a stray bar beside "VIP"."""
-    import gameart
-    if n != 1:
-        return gameart.vip_digit(n, w, h)
-    img = Canvas(w, h)
-    gold = (255, 215, 80, 255)
-    img.rounded(w / 2.0 - 1, 0, w / 2.0 + 1, h, 0, gold)
-    img.polygon([(w / 2.0 - 1, 0), (w / 2.0 + 1, 0), (w / 2.0 + 1, 2), (2, 5), (2, 3)], gold)
-    img.rounded(2, h - 2, w - 2, h, 0, gold)
-    return img
-
-
 def item_frame(w=150, h=96):
     img = Canvas(w, h)
     img.rounded(0, 0, w, h, 10, (150, 110, 60, 255))
@@ -93,5 +79,5 @@ def images():
            ("every_activity_finished.png", tick(96, 96)),
            ("daily_item_frame.png", item_frame()), ("Register_VIP_Double.png", badge())]
     for n in range(10):
-        out.append(("Register_VIP_%d.png" % n, vip_level_digit(n)))
+        out.append(("Register_VIP_%d.png" % n, gameart.level_digit(n)))
     return out
