@@ -3,12 +3,14 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "DataPool/InstanceData/InstanceData.h"
@@ -59,9 +61,11 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "modules/UIWidget/UINode.h"
 #include "modules/UIWidget/UINode_ActionBtn.h"
+#include "modules/UIWidget/UIListLayer.h"
 #include "modules/UIWidget/UINode_List.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
 #include "modules/UIWidget/UINode_Texture.h"
+#include "platform/CCFileUtils.h"
 #include "platform/CCImage.h"
 #include "sqlite/KVSqliteMgr.h"
 #include "testkit/CCTempDir.h"
@@ -774,12 +778,7 @@ void collectLabels(CCNode* pNode, std::vector<CCLabelTTF*>& labels)
     }
 }
 
-// A node's box on the picture, in pixels with the top row 0.
-struct Box
-{
-    double left, top, right, bottom;
-};
-
+// A node's box on the picture.
 Box pictureBox(CCNode* pNode, const Picture& picture)
 {
     const float fScale = CC_CONTENT_SCALE_FACTOR();
@@ -887,6 +886,61 @@ void findRimmedWidgets(const Picture& picture, const std::vector<CCLabelTTF*>& l
     }
 }
 
+// An image of the resources by its bare name, as drawn (rows top first); empty when it cannot be
+// read as a whole file (a frame of a texture set).
+const Picture& artOf(const std::string& strImage)
+{
+    static std::map<std::string, Picture> cache;
+    auto found = cache.find(strImage);
+    if (found != cache.end()) return found->second;
+    Picture& art = cache[strImage];
+    CCFileUtils* pFiles = CCFileUtils::sharedFileUtils();
+    unsigned long nSize = 0;
+    unsigned char* pBytes = pFiles->getFileData(pFiles->fullPathForFilename(strImage.c_str()).c_str(), "rb", &nSize);
+    CCImage image;
+    if (pBytes && nSize && image.initWithImageData(pBytes, static_cast<int>(nSize)) && image.getData()) {
+        art.width = image.getWidth();
+        art.height = image.getHeight();
+        art.rgba.assign(image.getData(), image.getData() + static_cast<size_t>(art.width) * art.height * 4);
+    }
+    delete[] pBytes;
+    return art;
+}
+
+// The widget whose image a label is laid on: the nearest ancestor that is a texture with an image
+// or a button with one (its label); null without.
+KelvoUI::CUINode* groundOf(CCNode* pLabel, std::string& strImage)
+{
+    for (CCNode* p = pLabel->getParent(); p; p = p->getParent()) {
+        if (auto* pTexture = dynamic_cast<KelvoUI::CUINode_Texture*>(p)) {
+            if (pTexture->getImageName().empty()) continue;
+            strImage = pTexture->getImageName();
+            return pTexture;
+        }
+        if (auto* pButton = dynamic_cast<KelvoUI::CUINode_SpriteButton*>(p)) {
+            if (pButton->getNormalImageName().empty()) continue;
+            strImage = pButton->getNormalImageName();
+            return pButton;
+        }
+    }
+    return nullptr;
+}
+
+// The list a node's row belongs to, and whether the node's box runs past the list's view.
+KelvoUI::CUINode_List* cutByItsList(CCNode* pNode, const Picture& picture, bool& bCut)
+{
+    bCut = false;
+    for (CCNode* p = pNode->getParent(); p; p = p->getParent()) {
+        auto* pList = dynamic_cast<KelvoUI::CUINode_List*>(p);
+        if (!pList) continue;
+        const KelvoUI::CUIListLayer* pLayer = pList->getListLayer();
+        bCut = runsPastList(pictureBox(pList, picture), pictureBox(pNode, picture),
+                            !pLayer || pLayer->getListType() != KelvoUI::E_UIListType_InRows);
+        return pList;
+    }
+    return nullptr;
+}
+
 // Each label's box and ink. Its glyphs are found by drawing the frame once with every label
 // white and once black (pixels that change are glyph, whatever the label's own colour, so text
 // as pale as its panel is found too); what lies behind them, by drawing it with the labels hidden.
@@ -964,6 +1018,15 @@ bool measureLabels(wndtest::WindowEnv& env, const Picture& picture, std::vector<
             }
         }
         if (ink.inkPixels) ink.backLuminance = sum / ink.inkPixels;
+        std::string strGround;
+        if (KelvoUI::CUINode* pGround = groundOf(pLabel, strGround)) {
+            ink.ground = pGround->getName() + " (" + strGround + ")";
+            if (ink.inkPixels)
+                ink.groundDetail = detailUnder(artOf(strGround), pictureBox(pGround, picture),
+                                               {double(ink.inkLeft), double(ink.inkTop), double(ink.inkRight),
+                                                double(ink.inkBottom)});
+        }
+        if (KelvoUI::CUINode_List* pList = cutByItsList(pLabel, picture, ink.cutByList)) ink.list = pList->getName();
         out.push_back(ink);
     }
     if (rims) {
@@ -1004,6 +1067,52 @@ bool insideRim(const PanelRim& rim, double panelLeft, double panelTop, double pa
     const double rimY = rim.rim * (panelBottom - panelTop) / rim.height;
     return left >= panelLeft + rimX && right <= panelRight - rimX && top >= panelTop + rimY &&
            bottom <= panelBottom - rimY;
+}
+
+double detailUnder(const Picture& art, const Box& widget, const Box& box)
+{
+    if (art.rgba.empty() || widget.right <= widget.left || widget.bottom <= widget.top) return 0;
+    std::vector<std::array<int, 4>> under;
+    for (int y = static_cast<int>(std::floor(box.top)); y < static_cast<int>(std::ceil(box.bottom)); ++y) {
+        for (int x = static_cast<int>(std::floor(box.left)); x < static_cast<int>(std::ceil(box.right)); ++x) {
+            const double u = (x + 0.5 - widget.left) / (widget.right - widget.left);
+            const double v = (y + 0.5 - widget.top) / (widget.bottom - widget.top);
+            if (u < 0 || u >= 1 || v < 0 || v >= 1) continue;
+            const size_t i = (static_cast<size_t>(v * art.height) * art.width + static_cast<size_t>(u * art.width)) * 4;
+            const int a = art.rgba[i + 3];
+            // Colour as it covers what is below: a clear pixel counts as no colour at all.
+            under.push_back({art.rgba[i] * a / 255, art.rgba[i + 1] * a / 255, art.rgba[i + 2] * a / 255, a});
+        }
+    }
+    if (under.empty()) return 0;
+    std::array<int, 4> usual;
+    for (int c = 0; c < 4; ++c) {
+        std::vector<int> channel;
+        for (const auto& px : under) channel.push_back(px[c]);
+        std::nth_element(channel.begin(), channel.begin() + channel.size() / 2, channel.end());
+        usual[c] = channel[channel.size() / 2];
+    }
+    const int kFar = 48;  // more than a gradient or a stripe of the ground changes under one line of text
+    size_t nFar = 0;
+    for (const auto& px : under) {
+        for (int c = 0; c < 4; ++c) {
+            if (std::abs(px[c] - usual[c]) > kFar) {
+                ++nFar;
+                break;
+            }
+        }
+    }
+    return static_cast<double>(nFar) / under.size();
+}
+
+bool runsPastList(const Box& view, const Box& box, bool bScrollsDown)
+{
+    const double kSlack = 1.0;  // a glyph's soft edge
+    if (bScrollsDown)
+        return box.top < view.bottom && view.top < box.bottom &&
+               (box.left < view.left - kSlack || box.right > view.right + kSlack);
+    return box.left < view.right && view.left < box.right &&
+           (box.top < view.top - kSlack || box.bottom > view.bottom + kSlack);
 }
 
 namespace {
