@@ -234,7 +234,8 @@ TEST_F(RegisterTest, RowsTakenTodayAreTickedAndTheNextRowOnlyShowsItsTip)
         EXPECT_EQ(i < 3, rowShown(w, kRegisterList, i, "Textrue_Mask"));
         EXPECT_FALSE(rowShown(w, kRegisterList, i, "Textrue_RedPoint"));
     }
-    // The VIP badges: none for 255, two digits for 12, one for 3, the badge alone for 0.
+    // The VIP badges: none for 255, two digits for 12, one for 3, and for 0 the digit as laid out
+    // (every level gets it doubled: "VIP 0").
     EXPECT_FALSE(rowShown(w, kRegisterList, 3, "Textrue_VIP_Double"));
     EXPECT_FALSE(rowShown(w, kRegisterList, 3, "Custom_One_Num"));
     EXPECT_FALSE(rowShown(w, kRegisterList, 3, "Custom_Two_Num"));
@@ -247,7 +248,9 @@ TEST_F(RegisterTest, RowsTakenTodayAreTickedAndTheNextRowOnlyShowsItsTip)
     EXPECT_FALSE(rowShown(w, kRegisterList, 2, "Custom_Two_Num"));
     EXPECT_EQ("Register_VIP_3.png", rowImage(w, kRegisterList, 2, "Textrue_Number"));
     EXPECT_TRUE(rowShown(w, kRegisterList, 0, "Textrue_VIP_Double"));
-    EXPECT_FALSE(rowShown(w, kRegisterList, 0, "Custom_One_Num"));
+    EXPECT_TRUE(rowShown(w, kRegisterList, 0, "Custom_One_Num"));
+    EXPECT_FALSE(rowShown(w, kRegisterList, 0, "Custom_Two_Num"));
+    EXPECT_EQ("Register_VIP_0.png", rowImage(w, kRegisterList, 0, "Textrue_Number"));
 
     pressRow(w, kRegisterList, 3, "Button_Select");
     ASSERT_TRUE(d.pump());
