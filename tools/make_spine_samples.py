@@ -57,6 +57,24 @@ FIGURE_PARTS = [
                                 lambda c: (c.polygon([(8.5, 4), (11.5, 4), (11.5, 47), (8.5, 47)], (230, 236, 245, 255)),
                                            c.rounded(8.5, 54, 11.5, 63, 1, (150, 100, 60, 255))))),
     ("shadow", 64, 16, lambda c: c.ellipse(32, 8, 31, 7, (0, 0, 0, 90))),
+    # Enemies: a horned head with a scowl and fangs, and a club, so no one takes them for heroes.
+    ("head_monster", 44, 48, outlined(lambda c: (c.circle(22, 28, 19, INK), c.polygon([(6, 20), (3, 1), (15, 13)], INK),
+                                                 c.polygon([(38, 20), (41, 1), (29, 13)], INK)), lambda c: (
+        c.circle(22, 28, 16.5, WHITE), c.polygon([(7.5, 17), (5, 5), (13.5, 13.5)], (250, 240, 220, 255)),
+        c.polygon([(36.5, 17), (39, 5), (30.5, 13.5)], (250, 240, 220, 255)),
+        c.polygon([(22, 22), (33, 19), (33, 22), (22, 25)], INK), c.circle(29, 26, 2.5, (200, 30, 30, 255)),
+        c.circle(20, 26, 2.5, (200, 30, 30, 255)), c.rounded(17, 34, 33, 37, 1, INK),
+        c.polygon([(20, 34), (22, 34), (21, 38)], WHITE), c.polygon([(28, 34), (30, 34), (29, 38)], WHITE)))),
+    ("head_monster_hurt", 44, 48, outlined(lambda c: (c.circle(22, 28, 19, INK), c.polygon([(6, 20), (3, 1), (15, 13)], INK),
+                                                      c.polygon([(38, 20), (41, 1), (29, 13)], INK)), lambda c: (
+        c.circle(22, 28, 16.5, WHITE), c.polygon([(7.5, 17), (5, 5), (13.5, 13.5)], (250, 240, 220, 255)),
+        c.polygon([(36.5, 17), (39, 5), (30.5, 13.5)], (250, 240, 220, 255)),
+        c.polygon([(24, 22), (30, 28), (29, 29), (23, 23)], INK), c.polygon([(30, 22), (24, 28), (23, 27), (29, 21)], INK),
+        c.circle(26, 35, 3, INK)))),
+    ("club", 22, 66, outlined(lambda c: (c.rounded(4, 1, 18, 44, 7, INK), c.rounded(7, 40, 15, 65, 3, INK)),
+                              lambda c: (c.rounded(6.5, 3.5, 15.5, 42, 5, (140, 95, 55, 255)),
+                                         c.rounded(9, 42, 13, 63, 2, (110, 70, 40, 255)),
+                                         c.circle(11, 12, 1.5, INK), c.circle(13, 26, 1.5, INK)))),
 ]
 
 EFFECT_PARTS = [
@@ -198,7 +216,10 @@ class Skel:
 FIGURE_SLOTS = ["shadow", "leg_back", "arm_back", "torso", "head", "leg_front", "arm_front", "weapon"]
 
 
-def figure(name, body, limbs, head):
+def figure(name, body, limbs, head, monster=False):
+    """A standing character; a monster has the horned head and the club."""
+    head_part, hurt_part = ("head_monster", "head_monster_hurt") if monster else ("head", "head_hurt")
+    head_size = (44, 48) if monster else (40, 40)
     s = Skel(name)
     s.bone("root")
     s.bone("hip", "root", y=44)
@@ -214,11 +235,15 @@ def figure(name, body, limbs, head):
     s.slot("leg_back", "leg_back", "leg", hexcolor(shade), x=19, rotation=90, width=16, height=42)
     s.slot("arm_back", "arm_back", "arm", hexcolor(shade), x=15, rotation=90, width=14, height=38)
     s.slot("torso", "torso", "torso", hexcolor(body), x=20, rotation=-90, width=36, height=48)
-    s.slot("head", "head", "head", hexcolor(head), y=16, width=40, height=40)
-    s.extra("head", "head_hurt", y=16, width=40, height=40)
+    s.slot("head", "head", head_part, hexcolor(head), y=16 + (head_size[1] - 40) // 2, width=head_size[0],
+           height=head_size[1])
+    s.extra("head", hurt_part, y=16 + (head_size[1] - 40) // 2, width=head_size[0], height=head_size[1])
     s.slot("leg_front", "leg_front", "leg", hexcolor(limbs), x=19, rotation=90, width=16, height=42)
     s.slot("arm_front", "arm_front", "arm", hexcolor(limbs), x=15, rotation=90, width=14, height=38)
-    s.slot("weapon", "weapon", "weapon", y=24, width=20, height=66)
+    if monster:
+        s.slot("weapon", "weapon", "club", y=24, width=22, height=66)
+    else:
+        s.slot("weapon", "weapon", "weapon", y=24, width=20, height=66)
     colors = {"torso": body, "head": head, "arm_front": limbs, "leg_front": limbs, "arm_back": shade, "leg_back": shade}
 
     def rot(rows, curve=None):
@@ -252,14 +277,14 @@ def figure(name, body, limbs, head):
     def hit(d):
         flash = {k: {"color": keys(["color"], [(0, hexcolor(v)), (d * 0.3, hexcolor((255, 90, 90))), (d, hexcolor(v))])}
                  for k, v in colors.items()}
-        flash["head"]["attachment"] = keys(["name"], [(0, "head_hurt"), (d, "head")])
+        flash["head"]["attachment"] = keys(["name"], [(0, hurt_part), (d, head_part)])
         return dict(bones={"torso": rot([(0, 0), (d * 0.3, 14), (d, 0)], EASE_OUT),
                            "root": move([(0, 0, 0), (d * 0.3, -10, 0), (d, 0, 0)], EASE_OUT)}, slots=flash)
 
     def die(d):
         grey = {k: {"color": keys(["color"], [(0, hexcolor(v)), (d, hexcolor((150, 150, 160)))])}
                 for k, v in colors.items()}
-        grey["head"]["attachment"] = keys(["name"], [(d * 0.2, "head_hurt")])
+        grey["head"]["attachment"] = keys(["name"], [(d * 0.2, hurt_part)])
         return dict(bones={"root": rot([(0, 0), (d * 0.7, 90), (d * 0.85, 82), (d, 90)], EASE_IN),
                            "hip": move([(0, 0, 0), (d * 0.7, -10, -20)], EASE_IN),
                            "arm_front": rot([(0, 0), (d * 0.7, 60)]), "head": rot([(0, 0), (d * 0.7, 20)])},
@@ -501,8 +526,8 @@ def main():
         figure("hero_7", (40, 110, 180), (235, 195, 160), (250, 212, 178)),
         figure("hero_8", (110, 130, 50), (210, 170, 130), (230, 192, 158)),
         figure("hero_9", (100, 170, 220), (240, 200, 165), (252, 218, 185)),
-        figure("monster_1", (90, 120, 60), (120, 150, 80), (140, 170, 100)),
-        figure("monster_2", (120, 110, 100), (150, 140, 130), (170, 160, 150)),
+        figure("monster_1", (90, 120, 60), (120, 150, 80), (140, 170, 100), monster=True),
+        figure("monster_2", (120, 60, 60), (170, 110, 100), (190, 130, 120), monster=True),
     ]
     effects = [burst(n, c) for n, c in [
         ("xiaoshi", (255, 240, 160)), ("zhuzibaozha", (255, 150, 60)), ("selfboom", (255, 90, 40)),

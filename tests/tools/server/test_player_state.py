@@ -25,7 +25,7 @@ from test_game_server import RunningServer  # noqa: E402
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'tools', 'server', 'data')
 SAMPLE_KEY = '5C2E8A1F7B3D49E6A0F4C7B2E9D1A3F8'
-HELD_HEROES = {1001, 1002, 1101, 1201, 1301, 1004, 1007, 1010, 1012, 1015}
+HELD_HEROES = {1001, 1002, 1101, 1201, 1301, 1004, 1007, 1010, 1012, 1015, 2001, 2002}
 
 
 def md5(text):
