@@ -36,6 +36,8 @@ TABLE_KINDS = {
     "DepositDefinition": {"DepositIcon": ("diamond", 64, 64)},
     "GiftDefinition": {"Icon": ("gift", 64, 64)},
     "AchievementDefinition": {"AchievementIcon": ("star", 64, 64)},
+    # A chapter of the world map is an island drawn at the size the map shows it.
+    "TNWorldMap": {"SceneIcon": ("island", 460, 560)},
 }
 
 # An item's own name can say what it is (a potion, a key, a gene...): the first entry with a word
@@ -478,7 +480,28 @@ def item(img, kind, w, h):
     return True
 
 
+# An island's land as overlapping ellipses (centre and radii as shares of the picture), kept clear
+# of the picture's edges so that no shore is cut where the map ends.
+ISLAND_LAND = [(0.50, 0.50, 0.36, 0.36), (0.32, 0.30, 0.22, 0.18), (0.68, 0.32, 0.20, 0.17),
+               (0.34, 0.70, 0.22, 0.18), (0.66, 0.70, 0.22, 0.17), (0.50, 0.18, 0.16, 0.10)]
+ISLAND_HILLS = [(0.36, 0.34, 0.08, 0.05), (0.62, 0.58, 0.10, 0.06), (0.42, 0.74, 0.07, 0.04)]
+
+
+def island(w, h):
+    """A grey island on a clear ground: a dark shore, the land, lighter hills."""
+    img = Canvas(w, h)
+    for fx, fy, rx, ry in ISLAND_LAND:
+        img.ellipse(fx * w, fy * h, rx * w + 10, ry * h + 10, (120, 120, 120, 255))
+    for fx, fy, rx, ry in ISLAND_LAND:
+        img.ellipse(fx * w, fy * h, rx * w, ry * h, (200, 200, 200, 255))
+    for fx, fy, rx, ry in ISLAND_HILLS:
+        img.ellipse(fx * w, fy * h, rx * w, ry * h, (235, 235, 235, 255))
+    return img
+
+
 def template(kind, w, h):
+    if kind == "island":
+        return island(w, h)
     img = Canvas(w, h)
     grey = lambda v: (v, v, v, 255)  # noqa: E731
     img.rounded(0, 0, w, h, 8, grey(120))
