@@ -174,7 +174,7 @@ Sample sampleOf(int nId)
     case 29: return sample("黄金宝库, difficulty 11, week 1", 11, 1);
     case 30: return sample("怪物来袭, difficulty 31, week 1", 31, 1);
     case 31: return sample("star awards of chapter 1", 1, 1);
-    case 32: return sample("chapter 1 star award 1 (3000 gold)", 1, 1, 1);
+    case 32: return sample("chapter 1 star award 1 (10 pieces of 奥文)", 1, 1, 1);
     case 33: return sample("scene 101's star boxes (1000 gold, 10 diamonds)", 6, 0, 1000, 7, 0, 10);
     case 34: return sample("the server's lottery offer: 1 of 5 free gold draws left, prices of both dials");
     case 35: return sample("the diamond dial: 280 a draw, 2520 for ten, free draw in 5:30", false);
