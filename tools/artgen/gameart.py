@@ -192,6 +192,29 @@ def crossed_swords(colour, size=48):
     return img
 
 
+def coin_heap(size=160):
+    """The gold lottery's card: a heap of gold coins."""
+    img = Canvas(size, size)
+    rim, face, shine = (170, 110, 20, 255), (245, 196, 60, 255), (255, 235, 140, 255)
+    for cx, cy in [(48, 118), (80, 122), (112, 118), (64, 96), (96, 96), (80, 72)]:
+        img.ellipse(cx, cy + 5, 30, 16, rim)
+        img.ellipse(cx, cy, 30, 16, face)
+        img.ellipse(cx - 6, cy - 4, 12, 5, shine)
+    return img
+
+
+def big_gem(size=160):
+    """The diamond lottery's card: a cut gem with light and dark facets."""
+    img = Canvas(size, size)
+    c = size / 2.0
+    img.polygon([(c - 60, c - 20), (c - 34, c - 52), (c + 34, c - 52), (c + 60, c - 20), (c, c + 62)], (30, 90, 170, 255))
+    img.polygon([(c - 54, c - 20), (c - 31, c - 47), (c + 31, c - 47), (c + 54, c - 20), (c, c + 54)], (110, 200, 255, 255))
+    img.polygon([(c - 54, c - 20), (c + 54, c - 20), (c, c + 54)], (70, 160, 235, 255))
+    img.polygon([(c - 31, c - 47), (c - 10, c - 20), (c + 10, c - 20), (c + 31, c - 47)], (190, 240, 255, 255))
+    img.polygon([(c - 20, c - 20), (c + 20, c - 20), (c, c + 54)], (150, 220, 255, 255))
+    return img
+
+
 def level_digit(n, w=12, h=16):
     """A VIP level's digit: segment digits, but a one with a flag and a foot in the middle of its
     box, since a lone segment at the box's edge reads as a stray bar beside "VIP"."""
@@ -232,6 +255,8 @@ def hub_images():
         out.append(("mainscene_v2_%s.png" % name, hub_button(colour)))
     out.append(("mainscene_v2_store_disable.png", hub_button((130, 130, 130))))
     out.append(("mainscene_v2_insact.png", crossed_swords((230, 120, 60))))
+    out.append(("lottery_entry_gold.png", coin_heap()))
+    out.append(("lottery_entry_diamond.png", big_gem()))
     out.append(("mainscene_v2_add.png", plus(24)))
     flag = Canvas(16, 16)
     flag.circle(8, 8, 7, (230, 30, 30, 255))
