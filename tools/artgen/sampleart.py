@@ -180,7 +180,11 @@ def again_badge(times, width=72, height=40):
                     (110, 50, 0, 255))
     x += cross
     for g in glyphs:
-        img.paste(g, x, y)
+        # Laid over the badge, not copied in: a glyph's clear pixels must leave the gold below.
+        for gy in range(g.h):
+            for gx in range(g.w):
+                r, gr, b, a = g.pixel(gx, gy)
+                img.over(x + gx, y + gy, (r, gr, b, 255), a / 255.0)
         x += g.w - 2
     return img
 
