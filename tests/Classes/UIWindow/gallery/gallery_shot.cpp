@@ -142,11 +142,11 @@ Sample sampleOf(int nId)
 {
     switch (nId) {
     case 1: return sample("exp card \"小经验书\" (storage, 12 held)", 1, 3);
-    case 2: return sample("gene \"余烬基因\" (storage)", 1311);
+    case 2: return sample("gene \"基因·余烬长枪\" (storage)", 1311);
     case 3: return sample("hero 凯莎, 3 stars, skill 余烬长枪", 1001, 3, 1);
     case 4: return sample("symbol \"潮汐符文\" (storage)", 2, 18);
-    case 5: return sample("6 pieces of \"锐锋石\" (storage)", 1211, 12);
-    case 6: return sample("remould stone \"锐锋石\" (storage)", 1111);
+    case 5: return sample("6 pieces of \"改造·锐锋\" (storage)", 1211, 12);
+    case 6: return sample("remould stone \"改造·锐锋\" (storage)", 1111);
     case 7: return sample("skill card \"余烬长枪\" (storage)", 1);
     case 8: return sample("the store's word after a purchase", "购买成功，获得300钻石！");
     case 9: {  // the hero appears after its reveal animation
@@ -197,10 +197,10 @@ Sample sampleOf(int nId)
     }
     case 43: return sample("scene 101 stage 1 swept: +300 gold, +31 exp, 3 awards");
     case 44: return sample("giving up scene 101's monster-wave stage 3", 1, 3, 101, 3);
-    case 46: return sample("remould stone 锐锋石 (storage 1593)", 0, "1593");
+    case 46: return sample("remould stone 改造·锐锋 (storage 1593)", 0, "1593");
     case 47: return sample("12 pieces of hero 奥文 (storage 1596)", 0, "1596", 2, 2);
-    case 48: return sample("heroes for the 锐锋石 (storage 1593)", 0, "1593");
-    case 49: return sample("锐锋石 on hero card 101 (凯莎)", 0, "1593", "101");
+    case 48: return sample("heroes for the 改造·锐锋 (storage 1593)", 0, "1593");
+    case 49: return sample("改造·锐锋 on hero card 101 (凯莎)", 0, "1593", "101");
     case 50: return sample("4 蜂蜜面包 (storage 1591)", 0, "1591");
     case 52: return sample("friend Brisa's team borrowed as relief troop (2 heroes)");
     case 54: return sample("friend Brisa offers 3 heroes", reliefOfferReply("TNUserHeroCards"));
@@ -579,14 +579,16 @@ void appendRows(rapidjson::Value& table, const char* szRows, rapidjson::Document
 }
 
 // Goods the server's sample tables do not define, so that each kind of storage item has one to
-// show: a gene, a remould stone, a food and a gold dragon, and the pieces composed into them.
+// show: a gene, a remould stone, a food and a gold dragon, and the pieces composed into them. A
+// gene's and a remould stone's names read as the storage card names them (its kind, then the skill
+// it gives), so the card and the tip agree.
 // Their pictures are drawn by tools/artgen (a helix and a stone).
 const char* const kGalleryGoods = R"([
-  {"GoodsID": 1311, "GoodsType": 13, "GoodsName": "余烬基因", "GoodsIcon": "goods_1311.png", "GoodsEffect": 1,
+  {"GoodsID": 1311, "GoodsType": 13, "GoodsName": "基因·余烬长枪", "GoodsIcon": "goods_1311.png", "GoodsEffect": 1,
    "GoodsDesc": "让英雄学会它所含的技能。", "LotteryWeight": 0, "MergerAmount": 0, "MergerCost": 0},
-  {"GoodsID": 1111, "GoodsType": 11, "GoodsName": "锐锋石", "GoodsIcon": "goods_1111.png", "GoodsEffect": 9,
+  {"GoodsID": 1111, "GoodsType": 11, "GoodsName": "改造·锐锋", "GoodsIcon": "goods_1111.png", "GoodsEffect": 9,
    "GoodsDesc": "改造英雄的技能。", "LotteryWeight": 0, "MergerAmount": 0, "MergerCost": 0},
-  {"GoodsID": 1211, "GoodsType": 12, "GoodsName": "锐锋石碎片", "GoodsIcon": "goods_1111.png", "GoodsEffect": 9,
+  {"GoodsID": 1211, "GoodsType": 12, "GoodsName": "改造·锐锋碎片", "GoodsIcon": "goods_1111.png", "GoodsEffect": 9,
    "GoodsDesc": "集齐十个可合成一块改造石。", "LotteryWeight": 0, "MergerAmount": 10, "MergerCost": 500}
 ])";
 
