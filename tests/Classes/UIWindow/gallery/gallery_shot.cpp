@@ -251,11 +251,12 @@ std::vector<LaterStage> laterStagesOf(int nId)
 {
     switch (nId) {
     case E_UIWND_CommonHeroShow:  // the card first; 下一步 brings the hero's own figure
+        // Two whole loops of its attack (0.6 s): the figure stands in its ring, not mid-swing.
         return {{"new hero 凯莎 (sign-in reward): her figure, after 下一步",
                  [](CUIWindow* pWindow) {
                      if (auto* pShow = dynamic_cast<CGuiCommonHeroShow*>(pWindow)) pShow->onClick_Button_Next();
                  },
-                 60}};
+                 72}};
     default:
         return {};
     }
