@@ -213,6 +213,25 @@ class Skel:
 # ---------------------------------------------------------------------------------------------
 # Figures: a standing character, root at its feet, facing right.
 
+# The sample tables' heroes and monsters: body, limbs and head colours. The hero portraits of
+# tools/artgen take the body colour of their hero's figure.
+SAMPLE_FIGURES = {
+    "hero_1": ((220, 110, 50), (240, 200, 160), (250, 215, 180)),
+    "hero_2": ((60, 150, 210), (230, 190, 150), (245, 210, 175)),
+    "hero_5": ((90, 60, 140), (220, 185, 150), (240, 205, 170)),
+    "hero_6": ((70, 140, 60), (225, 185, 145), (240, 200, 165)),
+    "hero_7": ((40, 110, 180), (235, 195, 160), (250, 212, 178)),
+    "hero_8": ((110, 130, 50), (210, 170, 130), (230, 192, 158)),
+    "hero_9": ((100, 170, 220), (240, 200, 165), (252, 218, 185)),
+    "monster_1": ((90, 120, 60), (120, 150, 80), (140, 170, 100)),
+    "monster_2": ((120, 60, 60), (170, 110, 100), (190, 130, 120)),
+}
+# The other figures the game names, by name: (body, limbs, head).
+OTHER_FIGURES = {
+    "hero0001": ((70, 110, 220), (240, 200, 160), (250, 215, 180)),
+    "monster0001": ((110, 140, 90), (140, 170, 110), (160, 190, 120)),
+}
+
 FIGURE_SLOTS = ["shadow", "leg_back", "arm_back", "torso", "head", "leg_front", "arm_front", "weapon"]
 
 
@@ -511,24 +530,14 @@ def main():
     effect_atlas = make_page("spine_effects.png", EFFECT_PARTS, 160)
 
     figures = [
-        figure("hero0001", (70, 110, 220), (240, 200, 160), (250, 215, 180)),
+        figure("hero0001", *OTHER_FIGURES["hero0001"]),
         figure("hero0002", (200, 60, 60), (230, 190, 150), (245, 210, 175)),
         figure("hero0003", (90, 170, 90), (220, 180, 140), (240, 200, 165)),
-        figure("monster0001", (110, 140, 90), (140, 170, 110), (160, 190, 120)),
+        figure("monster0001", *OTHER_FIGURES["monster0001"]),
         figure("scene0007", (200, 150, 60), (240, 200, 160), (250, 215, 180)),
         figure("scene0044", (120, 80, 170), (230, 190, 150), (245, 210, 175)),
         figure("scene0063", (60, 160, 180), (240, 200, 160), (250, 215, 180)),
-        # The sample tables' heroes and monsters.
-        figure("hero_1", (220, 110, 50), (240, 200, 160), (250, 215, 180)),
-        figure("hero_2", (60, 150, 210), (230, 190, 150), (245, 210, 175)),
-        figure("hero_5", (90, 60, 140), (220, 185, 150), (240, 205, 170)),
-        figure("hero_6", (70, 140, 60), (225, 185, 145), (240, 200, 165)),
-        figure("hero_7", (40, 110, 180), (235, 195, 160), (250, 212, 178)),
-        figure("hero_8", (110, 130, 50), (210, 170, 130), (230, 192, 158)),
-        figure("hero_9", (100, 170, 220), (240, 200, 165), (252, 218, 185)),
-        figure("monster_1", (90, 120, 60), (120, 150, 80), (140, 170, 100), monster=True),
-        figure("monster_2", (120, 60, 60), (170, 110, 100), (190, 130, 120), monster=True),
-    ]
+    ] + [figure(name, *colours, monster=name.startswith("monster_")) for name, colours in SAMPLE_FIGURES.items()]
     effects = [burst(n, c) for n, c in [
         ("xiaoshi", (255, 240, 160)), ("zhuzibaozha", (255, 150, 60)), ("selfboom", (255, 90, 40)),
         ("explode", (255, 200, 80)), ("brokeshield", (180, 200, 255)), ("xixuegongji", (220, 40, 60)),

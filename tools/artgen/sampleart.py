@@ -553,18 +553,42 @@ def tint_of(name):
     return tuple(round(60 + 180 * v) for v in (r, g, b))
 
 
+def figure_tints(folders=None):
+    """Image name -> colour for the portraits and pieces of every sample hero whose figure
+    tools/make_spine_samples.py draws: the figure's body colour, so a card and the hero it shows
+    agree."""
+    import make_spine_samples
+    figures = dict(make_spine_samples.OTHER_FIGURES, **make_spine_samples.SAMPLE_FIGURES)
+    tints = {}
+    for folder in TABLE_DIRS if folders is None else folders:
+        path = os.path.join(folder, "HeroDefinition.json")
+        if not os.path.isfile(path):
+            continue
+        with open(path, encoding="utf-8") as f:
+            rows = json.load(f).get("HeroDefinition", [])
+        for row in rows if isinstance(rows, list) else []:
+            colours = figures.get(row.get("HeroAnimation")) if isinstance(row, dict) else None
+            if not colours:
+                continue
+            for column in ("SmallIcon", "LargeIcon", "PieceIcon"):
+                if isinstance(row.get(column), str) and row[column]:
+                    tints.setdefault(row[column], colours[0])
+    return tints
+
+
 def images(already):
     """(name, canvas) for every table image whose name is not in the set already made."""
     templates = {}
     out = []
     named = [(name, kind, w, h) for _, name, kind, w, h in table_images()]
+    heroes = figure_tints()
     for name, kind, w, h in named + CODE_IMAGES + GALLERY_GOODS:
         if name in already:
             continue
         key = (kind, w, h)
         if key not in templates:
             templates[key] = template(kind, w, h)
-        out.append((name, tinted(templates[key], KIND_TINTS.get(kind) or tint_of(name))))
+        out.append((name, tinted(templates[key], heroes.get(name) or KIND_TINTS.get(kind) or tint_of(name))))
     for name, right in (("Texture_right.png", True), ("Texture_false.png", False)):
         if name not in already:
             out.append((name, mark(right)))
