@@ -215,6 +215,18 @@ def big_gem(size=160):
     return img
 
 
+def sold_mask(w=200, h=232):
+    """The veil over a sold store offer, with a red stamp and a white tick in its middle, so the
+    offer reads as bought rather than only dimmed."""
+    img = filled(w, h, (10, 10, 16, 170), 12)
+    cx, cy = w / 2.0, h * 0.42
+    img.circle(cx, cy, 42, (200, 50, 40, 235))
+    img.ring(cx, cy, 36, 4, (255, 220, 200, 255))
+    tick = [(-11, 1), (-6, -4), (-2, 1), (9, -11), (13, -6), (-2, 11)]
+    img.polygon([(cx + x * 2.2, cy + y * 2.2) for x, y in tick], (255, 255, 255, 255))
+    return img
+
+
 def level_digit(n, w=12, h=16):
     """A VIP level's digit: segment digits, but a one with a flag and a foot in the middle of its
     box, since a lone segment at the box's edge reads as a stray bar beside "VIP"."""
@@ -426,7 +438,9 @@ def images():
     # The store's price marks and the veil over a sold offer.
     out.append(("gold.png", artgen.icon("gold")))
     out.append(("gem_log.png", artgen.icon("diamond")))
-    out.append(("Sell_Mask.png", filled(200, 232, (10, 10, 16, 170), 12)))
+    out.append(("Sell_Mask.png", sold_mask()))
+    # A plain veil over a taken item (the sign-in's days).
+    out.append(("item_veil.png", filled(200, 232, (10, 10, 16, 170), 12)))
     # The equipment point reset's diamond mark.
     out.append(("little_diamond.png", artgen.icon("diamond")))
     out.append(("launch_tablet.png", launch(192, 256)))
