@@ -574,9 +574,11 @@ class SampleDataTest(unittest.TestCase):
             'symbol': {r['SymbolDefinitionID'] for r in rows('SymbolDefinition')},
             'sub goods': {r['SubGoodsDefinitionID'] for r in rows('SubGoodsDefinition')},
         }
-        # Goods of types 11 to 16 are rows of the goods table of that very type.
+        # Goods of types 11 to 16 are rows of the goods table of that very type; gene pieces (14)
+        # name the gene (13) they merge into, as the equipment skill window finds them.
         for r in rows('GoodsDefinition'):
             held.setdefault('goods of type %d' % r['GoodsType'], set()).add(r['GoodsID'])
+        held.setdefault('goods of type 14', set()).update(held.get('goods of type 13', set()))
         return held
 
     @staticmethod
