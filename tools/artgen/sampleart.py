@@ -82,10 +82,6 @@ CODE_IMAGES = [
 ] + [
     ("indexBG%d.png" % n, "tile", 40, 40) for n in range(1, 5)
 ] + [
-    # The team equipment windows' button and prompt captions.
-    (name, "tile", 100, 30) for name in ("Text_Equip.png", "Text_Source.png", "Text_Compound.png",
-                                         "Text_ReadyCompound.png", "Text_PieceNotEnough.png")
-] + [
     ("hero_status.png", "tile", 80, 30),
 ] + [("heroText%s%d.png" % (state, n), "tile", 28, 28) for state in ("Select", "Normal") for n in range(1, 7)] + [
     ("emptyPic.png", "tile", 64, 64),
@@ -144,6 +140,40 @@ def action_caption(action, width=100, height=30):
         img.circle(cx, cy, 13, (150, 90, 20, 255))
         img.circle(cx, cy, 11, (250, 200, 60, 255))
         img.circle(cx - 3, cy - 3, 4, (255, 240, 170, 255))
+    return img
+
+
+# The team equipment windows' button and prompt captions, as signs a player reads without words:
+# name -> (bar colour, sign).
+EQUIP_CAPTIONS = {"Text_Equip.png": ((70, 120, 200), "shield"), "Text_Source.png": ((70, 120, 200), "lens"),
+                  "Text_Compound.png": ((60, 150, 80), "merge"), "Text_ReadyCompound.png": ((60, 150, 80), "tick"),
+                  "Text_PieceNotEnough.png": ((110, 110, 120), "short")}
+
+
+def equip_caption(colour, sign, width=100, height=30):
+    img = Canvas(width, height)
+    img.rounded(0, 0, width, height, 10, (30, 30, 40, 255))
+    img.rounded(2, 2, width - 2, height - 2, 8, (*colour, 255))
+    cx, cy = width / 2.0, height / 2.0
+    white = (255, 255, 255, 255)
+    if sign == "shield":
+        img.polygon([(cx - 9, cy - 10), (cx + 9, cy - 10), (cx + 9, cy), (cx, cy + 11), (cx - 9, cy)], white)
+    elif sign == "lens":
+        img.ring(cx - 3, cy - 3, 8, 3, white)
+        img.polygon([(cx + 2, cy + 4), (cx + 5, cy + 1), (cx + 12, cy + 8), (cx + 9, cy + 11)], white)
+    elif sign == "merge":
+        img.rounded(cx - 22, cy - 6, cx - 10, cy + 6, 2, white)
+        img.rounded(cx + 10, cy - 6, cx + 22, cy + 6, 2, white)
+        img.rounded(cx - 7, cy - 2, cx + 7, cy + 2, 1, white)
+        img.rounded(cx - 2, cy - 7, cx + 2, cy + 7, 1, white)
+    elif sign == "tick":
+        tick = [(-11, 1), (-6, -4), (-2, 1), (9, -11), (13, -6), (-2, 11)]
+        img.polygon([(cx + x, cy + y) for x, y in tick], white)
+    else:
+        # Pieces short: a piece and two empty places beside it.
+        img.rounded(cx - 20, cy - 6, cx - 8, cy + 6, 2, white)
+        img.ring(cx + 1, cy, 6, 2, white)
+        img.ring(cx + 16, cy, 6, 2, white)
     return img
 
 
@@ -599,6 +629,9 @@ def images(already):
     for name, claimed in (("HaveGeted.png", True), ("OutOfDate.png", False)):
         if name not in already:
             out.append((name, day_stamp(claimed)))
+    for name, (colour, sign) in EQUIP_CAPTIONS.items():
+        if name not in already:
+            out.append((name, equip_caption(colour, sign)))
     for name, action in (("text_use.png", "use"), ("Text_Sell.png", "sell")):
         if name not in already:
             out.append((name, action_caption(action)))
