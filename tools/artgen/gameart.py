@@ -227,6 +227,41 @@ def sold_mask(w=200, h=232):
     return img
 
 
+def unknown_photo(size=62):
+    """The place of a sender's photo: a grey head and shoulders, seen when no photo can be shown."""
+    img = Canvas(size, size)
+    img.rounded(0, 0, size, size, 8, (90, 90, 100, 255))
+    img.rounded(3, 3, size - 3, size - 3, 6, (150, 150, 160, 255))
+    c = size / 2.0
+    img.circle(c, size * 0.40, size * 0.20, (210, 210, 215, 255))
+    img.rounded(c - size * 0.30, size * 0.64, c + size * 0.30, size - 3, size * 0.12, (210, 210, 215, 255))
+    return img
+
+
+def chosen_tab(width=100, height=46):
+    """A chosen tab of a window (the chat's channels): a deep blue in a light gold rim, so the tab
+    a player is on reads as chosen, not as a disabled button."""
+    img = Canvas(width, height)
+    img.rounded(0, 0, width, height, 10, (255, 225, 120, 255))
+    img.rounded(3, 3, width - 3, height - 3, 8, (40, 80, 160, 255))
+    return img
+
+
+def tab_marker(width=116, height=56):
+    """The glow around a chosen tab: a soft gold outline."""
+    img = Canvas(width, height)
+    img.rounded(0, 0, width, height, 14, (255, 215, 90, 150))
+    img.rounded(5, 5, width - 5, height - 5, 10, (0, 0, 0, 0))
+    out = Canvas(width, height)
+    # The inner clear area cut out: copy the ring only.
+    for y in range(height):
+        for x in range(width):
+            inside = 5 <= x < width - 5 and 5 <= y < height - 5
+            if not inside:
+                out.put(x, y, img.pixel(x, y))
+    return out
+
+
 def level_digit(n, w=12, h=16):
     """A VIP level's digit: segment digits, but a one with a flag and a foot in the middle of its
     box, since a lone segment at the box's edge reads as a stray bar beside "VIP"."""
@@ -267,6 +302,9 @@ def hub_images():
         out.append(("mainscene_v2_%s.png" % name, hub_button(colour)))
     out.append(("mainscene_v2_store_disable.png", hub_button((130, 130, 130))))
     out.append(("mainscene_v2_insact.png", crossed_swords((230, 120, 60))))
+    out.append(("photo_unknown.png", unknown_photo()))
+    out.append(("tab_chosen.png", chosen_tab()))
+    out.append(("tab_marker.png", tab_marker()))
     out.append(("lottery_entry_gold.png", coin_heap()))
     out.append(("lottery_entry_diamond.png", big_gem()))
     out.append(("mainscene_v2_add.png", plus(24)))
