@@ -226,7 +226,7 @@ Sample sampleOf(int nId)
     case 94: return sample("achievement reward: 5000 gold for 10 stages");
     case 96: return sample("equipment 201 \"余烬之刃\", Lv.3", "201");
     case 97: return sample("a reset that gives back 450 points", 450);
-    case 99: return sample("team skill none -> 余烬长枪 by gene 1594", 0, 1, "1594");
+    case 99: return sample("team skill none -> 甘露 by the sample player's gene 1503", 0, 2, "1503");
     case 108: return sample("the sample events: one running, one to come, one ended; the first shown");
     case 101: return sample("where pieces of hero 奥文 come from (12 held)", 2, 2);
     case 100: return sample("records of scenes 101 and 102 synced: +63 exp, +600 gold, awards", 1);
