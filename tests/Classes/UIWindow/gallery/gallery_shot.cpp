@@ -211,7 +211,7 @@ Sample sampleOf(int nId)
     case 65: return sample("friend Brisa (10002)", "10002");
     case 66: return sample("a friend request from Corwin (the server's request list)");
     case 67: return sample("player Brisca (10020) found by a search");
-    case 68: return sample("sign-in reward of the first day (4000 gold)");
+    case 68: return sample("sign-in reward of the first day (2000 gold)");
     case 70: return sample("mail 5001 \"欢迎回来\" with two attachments", "5001");
     case 71: return sample("research of pearl drag time at level 1 (6 s), level 2 for 1000 gold");
     case 72: return sample("the server's shop list of 6 offers, refreshed daily at 21:00");
