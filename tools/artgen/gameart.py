@@ -238,22 +238,27 @@ def unknown_photo(size=62):
     return img
 
 
+def framed(width, height, radius, edge, fill, rim=3, inner_radius=None):
+    """A rounded plate of one colour in a rim of another (colours without alpha are opaque)."""
+    img = Canvas(width, height)
+    img.rounded(0, 0, width, height, radius, (*edge[:3], edge[3] if len(edge) > 3 else 255))
+    img.rounded(rim, rim, width - rim, height - rim, radius - 2 if inner_radius is None else inner_radius,
+                (*fill[:3], fill[3] if len(fill) > 3 else 255))
+    return img
+
+
 def chosen_tab(width=100, height=46):
     """A chosen tab of a window (the chat's channels): a deep blue in a light gold rim, so the tab
     a player is on reads as chosen, not as a disabled button."""
-    img = Canvas(width, height)
-    img.rounded(0, 0, width, height, 10, (255, 225, 120, 255))
-    img.rounded(3, 3, width - 3, height - 3, 8, (40, 80, 160, 255))
-    return img
+    return framed(width, height, 10, (255, 225, 120), (40, 80, 160))
 
 
 def tab_marker(width=116, height=56):
     """The glow around a chosen tab: a soft gold outline."""
     img = Canvas(width, height)
     img.rounded(0, 0, width, height, 14, (255, 215, 90, 150))
-    img.rounded(5, 5, width - 5, height - 5, 10, (0, 0, 0, 0))
     out = Canvas(width, height)
-    # The inner clear area cut out: copy the ring only.
+    # Only the ring is kept: the inside stays clear, over the tab.
     for y in range(height):
         for x in range(width):
             inside = 5 <= x < width - 5 and 5 <= y < height - 5

@@ -14,10 +14,8 @@ def tab(colour, width=60, height=48):
 def chosen_tab(colour, width=60, height=48):
     """A chosen tab: its colour deep enough for the white word on it, in a light gold rim that
     marks it chosen."""
-    img = Canvas(width, height)
-    img.rounded(0, 0, width, height, 8, (255, 225, 120, 255))
-    img.rounded(3, 3, width - 3, height - 3, 6, (*(round(c * 0.65) for c in colour), 255))
-    return img
+    import gameart
+    return gameart.framed(width, height, 8, (255, 225, 120), tuple(round(c * 0.65) for c in colour))
 
 
 def images():
