@@ -44,9 +44,11 @@ TABLE_KINDS = {
 # in the name gives the template. The skill table only listens to the words of its own list, so
 # a skill named after a stone wall stays a skill's star.
 ITEM_WORDS = [
+    # A gene is a helix whatever skill it carries (基因·甘露 is no drop).
+    (("基因",), "helix"),
     (("钻石",), "diamond"), (("金币",), "coin"), (("经验",), "book"), (("药", "剂"), "bottle"),
     (("甘露",), "drop"), (("羽",), "feather"), (("面包", "饼", "肉", "果"), "loaf"), (("钥",), "key"),
-    (("基因",), "helix"), (("符文",), "rune"), (("刃", "剑", "矛", "枪", "刀"), "sword"), (("盾",), "shield"),
+    (("符文",), "rune"), (("刃", "剑", "矛", "枪", "刀"), "sword"), (("盾",), "shield"),
     (("石", "晶"), "stone"),
 ]
 NAME_WORDS = {
