@@ -26,10 +26,13 @@ const char* const c_szCentralServerID = "24003";
 const int c_nHttpConnectTimeoutSeconds = 10;
 const int c_nHttpRequestTimeoutSeconds = 30;
 // The configuration's 3,000 s, kept for the one transfer that may need it: the first login's full
-// download of the definition tables, large on a slow line. It may take that long only while bytes
-// keep coming; c_nHttpStallTimeoutSeconds without one fails it as any other.
+// download of the definition tables, large on a slow line. It may take that long only while it
+// moves: c_nHttpStallTimeoutSeconds (or the request bound when shorter) below
+// c_nHttpStallFloorBytesPerSecond fails it as any other, so a reply that trickles in ends like
+// one that never comes.
 const int c_nHttpTimeoutSeconds = 3000;
 const int c_nHttpStallTimeoutSeconds = 30;
+const int c_nHttpStallFloorBytesPerSecond = 1024;
 const int c_nChannelIDForGameServer = 105;
 const char* const c_szVersionNumber = "1.0.0.3";
 const bool c_bPackageModeEnable = true;

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 
 // One value of a small keyed store in the three forms the store and its callers use, always
@@ -54,6 +55,22 @@ protected:
     {
         m_mapValue[eKey] = value;
         return true;
+    }
+
+    // Puts the value in memory, then writes it through fnStore (true: kept). A write that fails
+    // gives the key back what it held (or no value), so memory keeps what the store keeps, and
+    // answers false.
+    template <typename Fn>
+    bool putAndStore(E_Key eKey, const SC_Value& value, Fn&& fnStore)
+    {
+        std::optional<SC_Value> before;
+        auto it = m_mapValue.find(eKey);
+        if (it != m_mapValue.end()) before = it->second;
+        if (!putValue(eKey, value)) return false;
+        if (fnStore()) return true;
+        if (before) m_mapValue[eKey] = *before;
+        else m_mapValue.erase(eKey);
+        return false;
     }
 
     std::map<E_Key, SC_Value> m_mapValue;

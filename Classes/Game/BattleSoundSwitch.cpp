@@ -4,6 +4,9 @@
 #include <string>
 #include "Audio/AudioManager.h"
 #include "DataPool/Settings/Settings.h"
+#include "UIWindow/Common/GuiAction.h"
+#include "UIWindow/UIReply.h"
+#include "UIWindow/UIWindow.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
 
 namespace ns_BattleSound {
@@ -41,6 +44,14 @@ int stored()
         return 0;
     }
     return nValue == kSoundOn || nValue == kSoundOff ? nValue : 0;
+}
+
+bool store(int nValue)
+{
+    if (CSettings::shared()->setCached(eSettingsKey_Music, nValue)) return true;
+    CGuiAction::showPrompt(ns_ReplyFailure::text().c_str(), 0, 0, CUIWindow::kPromptFontSize,
+                           CUIWindow::kPromptFadeTime);
+    return false;
 }
 
 }  // namespace ns_BattleSound

@@ -15,6 +15,9 @@ const int kSoundOff = 2;
 void apply(KelvoUI::CUINode_SpriteButton* pButton, int nValue);
 // The stored setting, written as on when there is none yet; 0 when it is neither on nor off.
 int stored();
+// Stores the switch's new setting; when it cannot be saved the player reads the common failure
+// text, the setting keeps its value and the answer is false (the caller changes nothing shown).
+bool store(int nValue);
 
 }  // namespace ns_BattleSound
 

@@ -355,11 +355,11 @@ int GameRole::launchPenetrateMissile(float fRatio, float fGrowth)
         if (i > 0) fFactor *= fGrowth;
         const float fDistance = pState->calRoleDistance(m_nSlot, pZombie->getID());
         if (fDistance <= 0) continue;
-        // The k-th zombie of the line takes the growth k - 1 times: the second already more.
-        info.nValue = (int)(m_roleData.AttackPower * fRatio * fFactor);
         int nFlags = 0;
         const int nHit = pZombie->calRealDamage(&info, &nFlags);
         pZombie->addSimHP(nHit);
+        // The grown value is for the next zombie: each takes the growth one zombie late.
+        info.nValue = (int)(m_roleData.AttackPower * fRatio * fFactor);
         makeEvent_LaunchPenetrate(&event, m_fShootDelay, m_roleData.BulletDefinitionID, m_nSlot);
         queueEvent(event);
         makeEvent_ZombieUnderAttack(&event, fDistance / kZombieMissileSpeed + m_fShootDelay, pZombie->getID(),

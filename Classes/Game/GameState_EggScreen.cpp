@@ -264,6 +264,6 @@ void CGameState_Egg::onBtn_Sound()
     CSettings::shared()->getCached(eSettingsKey_Music, &nValue);
     if (nValue != kSoundOn && nValue != kSoundOff) return;
     const int nNew = nValue == kSoundOn ? kSoundOff : kSoundOn;
-    CSettings::shared()->setCached(eSettingsKey_Music, nNew);
+    if (!ns_BattleSound::store(nNew)) return;
     applySound(nNew);
 }

@@ -31,9 +31,9 @@ public:
     E_GameStateType getCurrentGameStateType() const { return m_eCurrent; }
     void update(float dt) override;
     // Resource mode (once per process), resource manager, tables, windows, audio and the basic
-    // databases; nothing once they are loaded. False when a text table cannot be read: the
-    // client cannot go on, so the start-failure hook hears why (once) and every later call
-    // answers false at once.
+    // databases; nothing once they are loaded. False when the window table cannot be read: the
+    // client cannot open a window, so the start-failure hook hears why (once) and every later
+    // call answers false at once. Another table that does not read only shows its open error.
     bool initGameRes();
     bool isResLoaded() const { return m_bResLoaded; }
     // Why the resources could not be loaded; empty while nothing failed.

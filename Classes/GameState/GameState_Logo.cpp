@@ -67,8 +67,8 @@ void CGameState_Logo::update(float dt)
             return;
         }
         if (!pManager->isResLoaded()) {
-            // Without its texts the client cannot go on: it stays on the logo while the program
-            // ends the run.
+            // Without its window table the client cannot go on: it stays on the logo while the
+            // program ends the run.
             if (!pManager->initGameRes()) return;
             // The login saves the account: its store gets ready while the logo shows.
             KelvoDB::CKVSqliteMgr::shared()->openAhead(KelvoDB::LDBT_LocalAccount);

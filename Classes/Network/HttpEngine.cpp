@@ -1,10 +1,6 @@
 #include "Network/HttpEngine.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <algorithm>
-#include <cstdio>
 #include <rapidjson/document.h>
 #include "Config/TarnelsConfig.h"
 #include "network/HttpClient.h"
@@ -14,6 +10,7 @@
 #include "Network/NetDefine.h"
 #include "Network/NetLocalPool.h"
 #include "Network/NetMethod.h"
+#include "Network/ReplyCatchUp.h"
 #include "Table/TablePool.h"
 #include "UIWindow/Common/GuiDialogConfirm.h"
 #include "UIWindow/TarnelsDelegate.h"
@@ -40,52 +37,6 @@ namespace {
 const int c_nParkedReplyBoxType = 3;
 int s_nRequestsInFlight = 0;
 
-// The player's requests whose replies have not reached their handlers; a reply that never did
-// (a failed transfer, a target gone) leaves the outcome unknown for the rest of the run.
-int s_nOutstanding = 0;
-bool s_bOutcomeUnknown = false;
-// The mark this run made (a mark found from an earlier run is left to caughtUp()).
-std::string s_strOwnMark;
-
-std::string outstandingMarkPath()
-{
-    if (!KelvoDB::CKVDBConfig::isInitedUserRelated()) return std::string();
-    const std::string folder = KelvoDB::CKVDBConfig::getUserPath();
-    return folder.empty() ? folder : folder + "ReplyOutstanding";
-}
-
-bool markExists(const std::string& path)
-{
-    struct stat st;
-    return !path.empty() && stat(path.c_str(), &st) == 0;
-}
-
-void markOutstanding()
-{
-    ++s_nOutstanding;
-    const std::string path = outstandingMarkPath();
-    if (path.empty() || markExists(path)) return;
-    // Created before the request leaves: a kill from here on finds it at the next start.
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        cocos2d::CCLog("CHttpEngine::send: the outstanding-reply mark %s cannot be made", path.c_str());
-        return;
-    }
-    close(fd);
-    // A reply lost earlier in the run belongs to another folder's mark (another user's), or to
-    // none: it does not hold this one.
-    if (s_strOwnMark != path) s_bOutcomeUnknown = false;
-    s_strOwnMark = path;
-}
-
-void settleOutstanding(bool bHandled)
-{
-    if (s_nOutstanding > 0) --s_nOutstanding;
-    if (!bHandled) s_bOutcomeUnknown = true;
-    if (s_nOutstanding > 0 || s_bOutcomeUnknown || s_strOwnMark.empty()) return;
-    std::remove(s_strOwnMark.c_str());
-    s_strOwnMark.clear();
-}
 std::shared_ptr<void> s_workerResult;
 
 // What the worker made of a successful transfer: the inflated text, whether it parsed (and the
@@ -98,12 +49,23 @@ struct SC_WorkerReply
     // Refused for inflating past the limit: the main thread says so and never inflates it again.
     bool bTooLarge = false;
     const char* szParseMessage = nullptr;
+    // The reply's "code": whether it is an integer, and whether it is 1.
+    bool bHasCode = false;
+    bool bCodeOne = false;
     bool bUserParts = false;
     std::shared_ptr<void> read;
     // The parse of strText, handed on to every parse of the text on the main thread (the
     // handler's and the session delegate's); null when a reader had the document.
     std::shared_ptr<const KVJsonEngine::ParsedText> parsed;
 };
+
+// The reply's status: an integer "code", and whether it is 1 (the server made the change).
+void readCode(const rapidjson::Value& reply, bool& bHasCode, bool& bCodeOne)
+{
+    const rapidjson::Value& code = KVJsonEngine::getSubDictionary_json(reply, "code");
+    bHasCode = code.IsInt();
+    bCodeOne = bHasCode && code.GetInt() == 1;
+}
 
 // The parts of a reply the session delegate reads.
 bool hasUserParts(const rapidjson::Document& reply)
@@ -141,7 +103,7 @@ CHttpEngine::~CHttpEngine()
 {
     leaveFlight();
     // Dropped unanswered (the client shut down): what the server did is not known.
-    if (m_bOutstanding) settleOutstanding(false);
+    if (m_bOutstanding) CReplyCatchUp::requestSettled(false);
 }
 
 void CHttpEngine::leaveFlight()
@@ -151,20 +113,9 @@ void CHttpEngine::leaveFlight()
     if (s_nRequestsInFlight > 0) --s_nRequestsInFlight;
 }
 
-bool CHttpEngine::isReplyOutstandingMarked() { return markExists(outstandingMarkPath()); }
+bool CHttpEngine::isReplyOutstandingMarked() { return CReplyCatchUp::isMarked(); }
 
-void CHttpEngine::caughtUp()
-{
-    s_bOutcomeUnknown = false;
-    if (s_nOutstanding > 0) {
-        // A request of this run is still out: its reply takes the mark away.
-        s_strOwnMark = outstandingMarkPath();
-        return;
-    }
-    const std::string path = outstandingMarkPath();
-    if (!path.empty()) std::remove(path.c_str());
-    s_strOwnMark.clear();
-}
+void CHttpEngine::caughtUp() { CReplyCatchUp::caughtUp(); }
 
 int CHttpEngine::getRequestsInFlight()
 {
@@ -252,9 +203,11 @@ bool CHttpEngine::send(const std::string& strUrl, const std::string& strBody, SE
     pRequest->setResponseCallback(pEngine, httpresponse_selector(CHttpEngine::onResponse));
     pRequest->setInOrder(bInOrder);
     if (reader) {
-        // A large reply on a slow line may take long, but not a server that sends nothing.
+        // A large reply on a slow line may take long, but not a server that sends nothing, or
+        // next to nothing.
         pRequest->setTimeouts(ns_TarnelsConfig::c_nHttpTimeoutSeconds,
-                              std::min(ns_TarnelsConfig::c_nHttpStallTimeoutSeconds, CTarnelsConfig::getHttpTimeout()));
+                              std::min(ns_TarnelsConfig::c_nHttpStallTimeoutSeconds, CTarnelsConfig::getHttpTimeout()),
+                              ns_TarnelsConfig::c_nHttpStallFloorBytesPerSecond);
     }
     if (pTarget && pfnCallback) {
         // The inflating and the parse go to the worker: a large reply would otherwise be inflated
@@ -272,6 +225,7 @@ bool CHttpEngine::send(const std::string& strUrl, const std::string& strBody, SE
             reply->bJson = parsed != nullptr;
             if (!reply->bJson) return reply;
             reply->bUserParts = hasUserParts(parsed->document());
+            readCode(parsed->document(), reply->bHasCode, reply->bCodeOne);
             // A reader may take values out of the document, which then no longer is the text.
             if (reader) reply->read = reader(parsed->documentForModify());
             else reply->parsed = std::move(parsed);
@@ -283,7 +237,7 @@ bool CHttpEngine::send(const std::string& strUrl, const std::string& strBody, SE
         // see it once, and a reply lost leaves the outcome for the next start to read.
         pRequest->setFreshConnection(true);
         pEngine->m_bOutstanding = true;
-        markOutstanding();
+        CReplyCatchUp::requestSent();
     }
     CCHttpClient::getInstance()->send(pRequest);
     pRequest->release();
@@ -305,18 +259,18 @@ void CHttpEngine::onResponse(CCHttpClient*, CCHttpResponse* pResponse)
     if (m_bShowWaiting) CUIWindowManager::shared()->popUIWnd(E_UIWND_Networking);
 
     CCObject* pTarget = m_target.get();
-    bool bHandled = false;
+    bool bTakenIn = false;
     if (!pTarget || !m_pfnCallback) {
         if (m_target.isSet() && m_pfnCallback) CCLOG("CHttpEngine::onResponse: the reply's target is gone");
     } else {
         // A handler may close the window it belongs to; the target lives until the handler returns.
         pTarget->retain();
-        bHandled = deliver(pResponse, pTarget);
+        bTakenIn = deliver(pResponse, pTarget);
         pTarget->release();
     }
     if (m_bOutstanding) {
         m_bOutstanding = false;
-        settleOutstanding(bHandled);
+        CReplyCatchUp::requestSettled(bTakenIn);
     }
 }
 
@@ -328,10 +282,14 @@ bool CHttpEngine::deliver(CCHttpResponse* pResponse, CCObject* pTarget)
     }
     std::string strText;
     bool bJson = false;
+    bool bHasCode = false;
+    bool bCodeOne = false;
     SC_WorkerReply* pWorker = static_cast<SC_WorkerReply*>(pResponse->getWorkerResult().get());
     if (pWorker) {
         strText.swap(pWorker->strText);
         bJson = pWorker->bJson;
+        bHasCode = pWorker->bHasCode;
+        bCodeOne = pWorker->bCodeOne;
         if (pWorker->bTooLarge) {
             cocos2d::CCLog("CKVGZip::decompress: the data inflates past %zu bytes; refused",
                            KelvoHelper::CKVGZip::kMaxInflatedBytes);
@@ -344,7 +302,9 @@ bool CHttpEngine::deliver(CCHttpResponse* pResponse, CCObject* pTarget)
             // The check's document goes at once rather than with the frame's pool: a large reply
             // is parsed again by the callback and the delegate.
             CNetLocalPool pool;
-            bJson = KVJsonEngine::create(strText.c_str()) != nullptr;
+            KVJsonEngine* pEngine = KVJsonEngine::create(strText.c_str());
+            bJson = pEngine != nullptr;
+            if (pEngine) readCode(pEngine->getRootJson(), bHasCode, bCodeOne);
         }
     }
     if (!bJson) {
@@ -357,6 +317,9 @@ bool CHttpEngine::deliver(CCHttpResponse* pResponse, CCObject* pTarget)
     const bool bForDelegate = !pWorker || pWorker->bUserParts;
     std::string strForDelegate = bForDelegate ? strText : std::string();
     std::shared_ptr<const KVJsonEngine::ParsedText> parsed = pWorker ? pWorker->parsed : nullptr;
+    // A failure the handler or the delegate shows for a reply of code 1, or a save of theirs that
+    // fails, marks the device behind the server.
+    CReplyCatchUp::CHandlerScope handling(bCodeOne);
     {
         CWorkerResultScope scope(pWorker ? pWorker->read : nullptr);
         KVJsonEngine::SharedParseScope parseScope(&strText[0], parsed);
@@ -366,7 +329,9 @@ bool CHttpEngine::deliver(CCHttpResponse* pResponse, CCObject* pTarget)
         KVJsonEngine::SharedParseScope parseScope(&strForDelegate[0], parsed);
         CTarnelsDelegate::shared()->parseJsonData_multiDevice(&strForDelegate[0]);
     }
-    return true;
+    // Without a status nobody can tell what the server did.
+    if (!bHasCode) cocos2d::CCLog("CHttpEngine::onResponse: the reply carries no status code");
+    return bHasCode;
 }
 
 void CHttpEngine::deliverMadeUpReply(const char* szReply, CCObject* pTarget)

@@ -68,10 +68,10 @@ public:
     // request the HTTP client drops unanswered at its shutdown stops counting then.
     static int getRequestsInFlight();
     // A player's request (one with the waiting window, or a background one whose reply is saved)
-    // leaves a mark in the user's folder until its
-    // reply has reached its handler; a run that ends first (killed, or the reply lost) leaves the
-    // mark for the next start, which cannot know what the server did and reads the profile and
-    // the user data again. A mark found at start stays until caughtUp().
+    // leaves a mark in the user's folder until its reply has been taken in; a run that ends first
+    // (killed), a reply lost, one without a status code, or one its handler refused or could not
+    // save leaves the mark for the next start, which reads the profile and the user data again
+    // (CReplyCatchUp). A mark found at start stays until caughtUp().
     static bool isReplyOutstandingMarked();
     // The profile and the user data were read again: the mark goes once nothing is outstanding.
     static void caughtUp();
@@ -95,7 +95,8 @@ private:
     static bool send(const std::string& strUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
                      cocos2d::CCObject* pTarget, const char* szWaitingText, bool bShowWaiting, ReplyReader reader,
                      bool bInOrder = true, bool bReplySaved = false);
-    // True when the reply itself reached the handler (not a made-up failure).
+    // True when the reply itself reached the handler (not a made-up failure) and carried a status
+    // code; a handler that refuses it or fails to save it marks the device behind by itself.
     bool deliver(cocos2d::extension::CCHttpResponse* pResponse, cocos2d::CCObject* pTarget);
     void deliverMadeUpReply(const char* szReply, cocos2d::CCObject* pTarget);
     // Stops counting this request as in flight; once only.

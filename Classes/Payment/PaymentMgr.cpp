@@ -14,6 +14,7 @@
 #include "Network/NetDefine.h"
 #include "Network/NetLocalPool.h"
 #include "Network/NetMethod.h"
+#include "Network/ReplyCatchUp.h"
 #include "Table/TablePool.h"
 #include "UIWindow/UIWindowManager.h"
 #include "UIWindow/cc_params.h"
@@ -71,7 +72,11 @@ void storeRecords(KVJsonEngine* pEngine, const rapidjson::Value& info, const cha
         if (!list[i].IsObject()) continue;
         Record record;
         if (!CUserDataTbl::parseJsonValue(pEngine, list[i], &record)) continue;
-        if (!(CUserData::shared()->*pfnUpdate)(&record)) cocos2d::CCLog("%s", szFailure);
+        if (!(CUserData::shared()->*pfnUpdate)(&record)) {
+            cocos2d::CCLog("%s", szFailure);
+            // The server booked the deposit: the next login reads what the device missed.
+            CReplyCatchUp::replyNotKept("CPaymentMgr::parseAndUpdateDepositInfo");
+        }
     }
 }
 
@@ -241,6 +246,7 @@ void CPaymentMgr::responseDepositInfo(void* pReply)
     bool bApplied = parseAndUpdateDepositInfo(szReply, strOrderId);
     bool bProfile = CUserInfo::shared()->handleResponse_UserInfo(szReply);
     if (!bApplied || !bProfile) {
+        CReplyCatchUp::replyNotKept("CPaymentMgr::responseDepositInfo");
         giveUpPolling("the booked deposit could not be applied");
         return;
     }
@@ -278,9 +284,11 @@ bool CPaymentMgr::parseAndUpdateDepositInfo(const char* szReply, std::string& st
             gift.FinishFlag = KVJsonEngine::getIntValue_json(element, "FinishFlag", 0);
             gift.FinishTime = KVJsonEngine::getStringValue_json(element, "FinishTime", "");
             gift.PickupTime = KVJsonEngine::getStringValue_json(element, "PickupTime", "");
-            if (!CUserData::shared()->updateRecUserPickupGiftRec(&gift))
+            if (!CUserData::shared()->updateRecUserPickupGiftRec(&gift)) {
                 cocos2d::CCLog("CPaymentMgr::parseAndUpdateDepositInfo: pickup gift %s not stored",
                                gift.UserPickupGiftRecID.c_str());
+                CReplyCatchUp::replyNotKept("CPaymentMgr::parseAndUpdateDepositInfo");
+            }
         }
     }
     return true;
@@ -324,6 +332,7 @@ void CPaymentMgr::responseForMailDepositNotice(const char* szReply)
     bool bApplied = parseAndUpdateDepositInfo(szReply, strOrderId);
     bool bProfile = CUserInfo::shared()->handleResponse_UserInfo(szReply);
     if (bApplied && bProfile) postDepositRefresh();
+    else CReplyCatchUp::replyNotKept("CPaymentMgr::responseForMailDepositNotice");
 }
 
 void CPaymentMgr::showPaymentResult(const char* szKeyword)

@@ -83,7 +83,10 @@ bool CTableManager::init()
         }
         if (bRead) continue;
         CCLog("CTableManager::init: the table %s (%s) cannot be read", tab.szName, strFile.c_str());
-        if (m_strFailure.empty()) m_strFailure = "the table " + std::string(tab.szName) + " (" + strFile + ") cannot be read";
+        showOpenError(tab.eTabFile);
+        // Without the window table no window can be made, not even the login's: the start cannot
+        // go on. The others only leave their readers without rows.
+        if (tab.eTabFile == E_TAB_UI) m_strFailure = "the table " + std::string(tab.szName) + " (" + strFile + ") cannot be read";
     }
     CTablePool::shared()->init();
     return m_strFailure.empty();
@@ -100,9 +103,14 @@ const char* CTableManager::getTableName(E_TabFile eTabFile)
 bool CTableManager::loadTable(E_TabFile eTabFile, const char* pData, unsigned long nLength)
 {
     if (readTable(eTabFile, pData, nLength)) return true;
+    showOpenError(eTabFile);
+    return false;
+}
+
+void CTableManager::showOpenError(E_TabFile eTabFile)
+{
     std::string message = std::string("Open table ") + getTableName(eTabFile) + " error!";
     CCMessageBox(message.c_str(), "Failed");
-    return false;
 }
 
 bool CTableManager::readTable(E_TabFile eTabFile, const char* pData, unsigned long nLength)

@@ -25,8 +25,8 @@ struct SC_TabFile
 extern const SC_TabFile sTabFile[4];
 
 // Loads the text tables once at start, from the package or the loose files of the resource
-// mode, and keeps them until purged. A table that cannot be read stays absent; the others still
-// load.
+// mode, and keeps them until purged. A table that cannot be read shows "Open table <name>
+// error!" and stays absent; the others still load.
 class CTableManager
 {
 public:
@@ -35,15 +35,15 @@ public:
 
     // Deletes every table and the keyword pool built from "str".
     void clear();
-    // Loads the four tables, then builds the keyword pool. False when one cannot be read: the
-    // client cannot run without its texts, so the caller ends the start with getFailure(), which
-    // names the first such table's file. One log line per failed table, no message box.
+    // Loads the four tables, then builds the keyword pool. A table that cannot be read logs a
+    // line naming its file, shows the open error and loading goes on with the next. False only
+    // when the window table ("ui") cannot be read: no window can be made without it, so the
+    // caller ends the start with getFailure(), which names that file.
     bool init();
-    // Empty after an init() that read every table.
+    // Empty after an init() that read the window table.
     const std::string& getFailure() const { return m_strFailure; }
     // Parses one table's bytes and keeps it under its identifier, replacing an older one; on
-    // failure shows the open error and keeps the identifier with no table. init() reads each
-    // file the same way, without the box.
+    // failure shows the open error and keeps the identifier with no table.
     bool loadTable(E_TabFile eTabFile, const char* pData, unsigned long nLength);
 
     // Null for an identifier above 3, one never loaded and one that failed.
@@ -57,6 +57,8 @@ private:
     CTableManager() = default;
     // loadTable without the message box.
     bool readTable(E_TabFile eTabFile, const char* pData, unsigned long nLength);
+    // "Open table <name> error!" in the engine's message box titled "Failed".
+    static void showOpenError(E_TabFile eTabFile);
 
     std::map<E_TabFile, std::unique_ptr<CTable>> m_mapTables;
     std::string m_strFailure;

@@ -6,12 +6,16 @@
 #include <rapidjson/document.h>
 #include "Audio/AudioManager.h"
 #include "Config/TarnelsConfig.h"
+#include "Config/DeviceConfig.h"
 #include "DataPool/UserData/UserData.h"
+#include "DataPool/UserData/UserDataReplyWrite.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Network/HttpEngine.h"
 #include "Network/NetDefine.h"
 #include "Network/NetLocalPool.h"
 #include "Network/NetMethod.h"
+#include "UIWindow/Common/GuiAction.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/chat/GuiChatData.h"
 #include "UIWindow/UIWindowManager.h"
 #include "analytics/Analytics.h"
@@ -302,22 +306,30 @@ void CTarnelsDelegate::parseJsonUpdateLastLoginTimeData(void* pData)
     m_strPendingLastLoginTime = KVJsonEngine::getStringValue_json(*pInfo, "LastLoginTime", "");
 }
 
-void CTarnelsDelegate::parseJsonData_multiDevice(void* pData)
+bool CTarnelsDelegate::parseJsonData_multiDevice(void* pData)
 {
     const char* szText = static_cast<const char*>(pData);
-    if (!szText || !*szText) return;
+    if (!szText || !*szText) return true;
     CNetLocalPool pool;
     KVJsonEngine* pEngine = KVJsonEngine::create(szText);
-    if (!pEngine || !pEngine->getRootJson().IsObject()) return;
+    if (!pEngine || !pEngine->getRootJson().IsObject()) return true;
     const rapidjson::Value& info = CNetMethod::getJsonValue_info(pEngine);
-    if (!info.IsObject()) return;
+    if (!info.IsObject()) return true;
     const rapidjson::Value& userInfo = KVJsonEngine::getSubDictionary_json(info, "UserInfo");
-    if (userInfo.IsObject()) {
-        CUserInfo* pUserInfo = CUserInfo::shared();
-        if (pUserInfo->parseJsonValue_UserInfo(pEngine, userInfo)) pUserInfo->saveData_UserInfo();
-    }
     const rapidjson::Value& userData = KVJsonEngine::getSubDictionary_json(info, "UserData");
-    if (userData.IsObject()) CUserData::shared()->parseJsonValue_UserData(pEngine, userData);
+    // A profile refreshes only a profile there is (the login reads the first one whole).
+    const bool bProfile = userInfo.IsObject() && CUserInfo::shared()->m_pUserInfo;
+    const bool bSections = CUserData::carriesSections(userData);
+    if (!bProfile && !bSections) return true;
+    // The profile and the sections are one unit: all of them or, refused or not saved, none,
+    // memory and disk alike.
+    CUserDataReplyWrite unit({}, "CTarnelsDelegate::parseJsonData_multiDevice");
+    if (bProfile) unit.playerProfile(pEngine, userInfo);
+    if (bSections) CUserData::shared()->applyUserData(pEngine, userData, unit);
+    if (unit.finish()) return true;
+    const cocos2d::CCSize size = CDeviceConfig::getUISize();
+    CGuiAction::showPrompt(ns_ReplyFailure::text().c_str(), size.width / 2, size.height / 2, 24, 2);
+    return false;
 }
 
 std::string CTarnelsDelegate::getClientIP()

@@ -53,8 +53,11 @@ public:
     void dropHttpEngineResponse();
     bool hasParkedReply() const { return m_bParked; }
 
-    // Reads "info.UserInfo" into the player record and "info.UserData" into the user data store.
-    void parseJsonData_multiDevice(void* pData);
+    // Reads "info.UserInfo" into the player record and "info.UserData" into the user data store,
+    // as one unit: a profile or section refused, or a write that fails, keeps every record and
+    // the profile as they were, in memory and on disk, logs and shows the common failure text,
+    // and answers false; true when all of it was kept or the reply carried neither.
+    bool parseJsonData_multiDevice(void* pData);
 
     void requestActiveAccount();
     std::string getClientIP();

@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include "Network/NetMethod.h"
+#include "Network/ReplyCatchUp.h"
 #include "Table/TablePool.h"
 #include "base/CCConsole.h"
 #include "modules/json/KVJsonEngine.h"
@@ -50,5 +51,7 @@ const rapidjson::Value& CUIReply::getInfo() const
 
 std::string ns_ReplyFailure::text(const std::string& strMessage)
 {
+    // A failure shown for a reply the server answered with code 1: the device is behind it.
+    CReplyCatchUp::failureShown();
     return strMessage.empty() ? CTablePool::shared()->getStrByKeyword("OperateFailed") : strMessage;
 }

@@ -40,7 +40,9 @@ private:
 
 // What a window tells the player of a reply that failed: the server's message, or the common
 // "OperateFailed" text when there is none (a refusal without a message, a malformed reply, or
-// changes that could not be saved), so no failure shows an empty prompt.
+// changes that could not be saved), so no failure shows an empty prompt. Asked while the handler
+// of a reply with code 1 runs, it also marks the device behind the server: the server made a
+// change the player is told did not happen, and the next login reads the server again.
 namespace ns_ReplyFailure {
 std::string text(const std::string& strMessage = std::string());
 }

@@ -10,6 +10,7 @@ closes (the test process ended) or it is terminated. Every delay is capped, so n
   /gzip?n=N        about N bytes of gzip data, sent raw with Content-Encoding: gzip
   /delay?ms=N      waits N ms (at most 10 s), then "late"
   /endless         a body that never ends (stops after 30 s)
+  /trickle?n=N&ms=M  a body that trickles: N bytes every M ms (stops after 30 s)
   /headers         the request's header lines
   /redirect        302 to /echo
   /peer            the client's port: which connection the request came on
@@ -91,6 +92,20 @@ class Handler(BaseHTTPRequestHandler):
                     self.wfile.write(b'x' * 4096)
                     self.wfile.flush()
                     time.sleep(0.01)
+            except (BrokenPipeError, ConnectionResetError):
+                pass
+            self.close_connection = True
+        elif url.path == '/trickle':
+            self.send_response(200)
+            self.send_header('Content-Type', 'application/octet-stream')
+            self.send_header('Content-Length', str(1 << 20))
+            self.end_headers()
+            end = time.time() + MAX_ENDLESS_S
+            try:
+                while time.time() < end:
+                    self.wfile.write(b'x' * max(num('n', 2), 1))
+                    self.wfile.flush()
+                    time.sleep(min(max(num('ms', 500), 1), MAX_DELAY_MS) / 1000.0)
             except (BrokenPipeError, ConnectionResetError):
                 pass
             self.close_connection = True

@@ -146,15 +146,21 @@ TEST_P(SeededFight, TheSameSeedPlaysTheSameFightTwice)
     EXPECT_NE(trace.back().find("\"stars\":"), std::string::npos);
     EXPECT_EQ(runs[0].trace, runs[1].trace);
 
+    // Both runs start from an empty folder under the one device id, so both send their battle
+    // under the same record id: when their entry seconds differ, the server holds that id for the
+    // first, and the second goes again under the next id.
     const std::vector<std::string> records = syncedRecords();
-    ASSERT_EQ(2u, records.size()) << runs[0].output;
+    ASSERT_TRUE(records.size() == 2u || records.size() == 3u) << records.size() << "\n" << runs[0].output;
     EXPECT_NE(records[0].find("\"Winer\":1"), std::string::npos) << records[0];
     EXPECT_NE(records[0].find("\"RandomNum\""), std::string::npos) << records[0];
     // PlayTime is the wall clock at the battle's entry, which no seed fixes; the rest must agree.
     const std::regex playTime("\"PlayTime\":[0-9]+");
+    const std::regex fileId("\"FileID\":\"[0-9_]+\"");
     EXPECT_NE(records[0].find("\"PlayTime\":"), std::string::npos) << records[0];
-    EXPECT_EQ(std::regex_replace(records[0], playTime, "\"PlayTime\":T"),
-              std::regex_replace(records[1], playTime, "\"PlayTime\":T"));
+    auto battle = [&](const std::string& record) {
+        return std::regex_replace(std::regex_replace(record, playTime, "\"PlayTime\":T"), fileId, "\"FileID\":F");
+    };
+    for (size_t i = 1; i < records.size(); ++i) EXPECT_EQ(battle(records[0]), battle(records[i])) << i;
 
     ASSERT_FALSE(runs[0].screenshot.empty());
     EXPECT_TRUE(runs[0].screenshot == runs[1].screenshot) << "the fight-relative screenshots differ";
@@ -201,6 +207,54 @@ TEST(RunEnds, BetweenTheWinAndItsWindowLeavesNoPictureBehind)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
     std::remove((base + ".log").c_str());
     std::system(("rm -rf \"" + base + "_data\"").c_str());
+}
+
+// A game server that sends numbers as their texts and leaves empty sections out (the stand-in
+// server's variant "numbers-as-text": the profile's numbers, the record set's counts and the
+// battle sync's as texts, three sections left out, a symbol stack pushed with the sync): the
+// login road reaches the hub, the sample fight is won, its record synced, the reply kept (the
+// record file gone) and nothing the client read refused.
+TEST(LenientServer, NumbersAsTextAndSectionsLeftOutStillLogInAndSyncAFight)
+{
+    ASSERT_TRUE(gameserver::GameServer::shared().useFixtureFolder(std::string(TARNELS_SOURCE_DIR) +
+                                                                   "tools/server/data/variants/numbers-as-text"));
+    const std::string server = "127.0.0.1:" + std::to_string(gameserver::GameServer::shared().port());
+    const std::string base = ::testing::TempDir() + "tarnels_lenient_" + std::to_string(getpid());
+    const std::string data = base + "_data";
+    std::system(("rm -rf \"" + data + "\" && mkdir -p \"" + data + "\"").c_str());
+    const std::string run = "unset TARNELS_SEED; TARNELS_WRITABLE_PATH=\"" + data + "/\" TARNELS_DEVICE_ID=TARNELS-DEV-0001 \"" +
+                            TARNELS_EXE + "\" --headless --server " + server +
+                            " --fight-stage 1001 --autoplay --seed 12 --frames 3200 --trace \"" + base + ".jsonl\" >\"" +
+                            base + ".log\" 2>&1";
+    const int status = std::system(run.c_str());
+    const std::string output = readAll(base + ".log");
+    const std::string trace = readAll(base + ".jsonl");
+    const std::string clientLog = readAll(data + "/tarnels.log");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_NE(trace.find("{\"end\":\"won\""), std::string::npos) << output;
+
+    std::string served;
+    int nSyncs = 0;
+    for (const gameserver::LogEntry& entry : gameserver::GameServer::shared().log()) {
+        served += entry.method + "=" + std::to_string(entry.code) + " ";
+        if (entry.method == kSyncMethod && entry.code == 1) ++nSyncs;
+    }
+    EXPECT_NE(served.find("getUserInfo=1"), std::string::npos) << served;
+    EXPECT_NE(served.find("getUserDataInfo=1"), std::string::npos) << served;
+    EXPECT_EQ(1, nSyncs) << served;
+    // The sync's reply was kept: its record file is gone.
+    std::vector<std::string> waiting;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
+        if (entry.is_regular_file() && std::regex_match(entry.path().filename().string(), std::regex("1_[0-9]+")))
+            waiting.push_back(entry.path().string());
+    }
+    EXPECT_TRUE(waiting.empty()) << waiting.front() << "\n" << clientLog;
+    for (const char* szRefusal : {"is refused", "is out of range", "could not be saved", "is not a whole number"})
+        EXPECT_EQ(std::string::npos, clientLog.find(szRefusal)) << szRefusal << "\n" << clientLog;
+
+    for (const char* suffix : {".log", ".jsonl"}) std::remove((base + suffix).c_str());
+    std::system(("rm -rf \"" + data + "\"").c_str());
+    ASSERT_TRUE(gameserver::GameServer::shared().useFixtureFolder(""));
 }
 
 namespace {

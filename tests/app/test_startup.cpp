@@ -416,53 +416,67 @@ TEST(ClientStartup, APackageCutShortInAWindowRunIsOneMessageBoxThenTheEnd)
     EXPECT_EQ(output.find("run finished"), std::string::npos) << output;
 }
 
-// A text table that does not read (here str, emptied in the loose tree, and packed so into the
-// package) ends the start with status 1 and one message naming its file: the client cannot run
-// without its texts, and a box per table over a window left black helps nobody. In a window run
-// the message is one message box too (asked for, though the display is not there).
-TEST(ClientStartup, ATableThatDoesNotReadEndsTheStartNamingItsFile)
+// A text table that does not read (emptied in the loose tree, and packed so into the package)
+// shows "Open table <name> error!" and the start goes on without it: here str, whose keywords
+// then stand for their texts. Only the window table ends the start, with status 1 and one
+// message naming its file: no window can be made without it. In a window run that message is
+// one more message box (asked for, though the display is not there).
+TEST(ClientStartup, ATableThatDoesNotReadShowsItsErrorAndOnlyTheWindowTableEndsTheStart)
 {
-    ResourceCopy copy("emptytable");
-    ASSERT_TRUE(copy.write("tables/str.tab", ""));
-    ASSERT_EQ(0, std::remove(copy.file("data.dat").c_str()));
-    ASSERT_EQ(0, std::system(("\"" RESPACK_EXE "\" --time 1767225600 \"" + copy.dir + "\" \"" + copy.file("data.dat") +
-                              "\" >/dev/null 2>&1").c_str()));
-    const struct
-    {
-        const char* mode;
-        std::string message;
-    } modes[] = {
-        {"file", "the table str (" + copy.dir + "/tables/str.tab) cannot be read"},
-        {"package", "the table str (str.ent in the resource package " + copy.dir + "/data.dat) cannot be read"},
-    };
-    for (const auto& m : modes) {
-        SCOPED_TRACE(m.mode);
-        ClientRun run = runClient(std::string("--frames 60 --res-mode ") + m.mode + " --res-dir " + copy.dir, "emptytable");
-        EXPECT_EQ(1, run.exitCode) << run.output;
-        EXPECT_NE(run.output.find("tarnels: " + m.message + "\n"), std::string::npos) << run.output;
-        EXPECT_EQ(run.output.find("MessageBox ["), std::string::npos) << run.output;
-        EXPECT_EQ(run.output.find("run finished"), std::string::npos) << run.output;
-        // Ended where it was found, not after the frames asked for.
-        EXPECT_EQ(run.output.find("showUserView"), std::string::npos) << run.output;
+    for (const char* szTable : {"str", "ui"}) {
+        SCOPED_TRACE(szTable);
+        const std::string strTable = szTable;
+        const bool bEnds = strTable == "ui";
+        const std::string name = "emptytable_" + strTable;
+        ResourceCopy copy(name);
+        ASSERT_TRUE(copy.write("tables/" + strTable + ".tab", ""));
+        ASSERT_EQ(0, std::remove(copy.file("data.dat").c_str()));
+        ASSERT_EQ(0, std::system(("\"" RESPACK_EXE "\" --time 1767225600 \"" + copy.dir + "\" \"" + copy.file("data.dat") +
+                                  "\" >/dev/null 2>&1").c_str()));
+        const struct
+        {
+            const char* mode;
+            std::string message;
+        } modes[] = {
+            {"file", "the table " + strTable + " (" + copy.dir + "/tables/" + strTable + ".tab) cannot be read"},
+            {"package", "the table " + strTable + " (" + strTable + ".ent in the resource package " + copy.dir +
+                            "/data.dat) cannot be read"},
+        };
+        const std::string box = "MessageBox [Failed]: Open table " + strTable + " error!";
+        for (const auto& m : modes) {
+            SCOPED_TRACE(m.mode);
+            ClientRun run = runClient(std::string("--frames 60 --res-mode ") + m.mode + " --res-dir " + copy.dir, name);
+            EXPECT_NE(run.output.find(box), std::string::npos) << run.output;
+            if (!bEnds) {
+                EXPECT_EQ(0, run.exitCode) << run.output;
+                EXPECT_NE(run.output.find("run finished after 60 frames"), std::string::npos) << run.output;
+                EXPECT_EQ(run.output.find("tarnels: the table"), std::string::npos) << run.output;
+                continue;
+            }
+            EXPECT_EQ(1, run.exitCode) << run.output;
+            EXPECT_NE(run.output.find("tarnels: " + m.message + "\n"), std::string::npos) << run.output;
+            EXPECT_EQ(run.output.find("run finished"), std::string::npos) << run.output;
+            // Ended where it was found, not after the frames asked for.
+            EXPECT_EQ(run.output.find("showUserView"), std::string::npos) << run.output;
 
-        const std::string log =
-            ::testing::TempDir() + "tarnels_app_" + std::to_string(getpid()) + "_emptytable_window.log";
-        const std::string data = ::testing::TempDir() + "tarnels_app_" + std::to_string(getpid()) + "_emptytable_data";
-        std::system(("rm -rf \"" + data + "\" && mkdir -p \"" + data + "\"").c_str());
-        const std::string cmd = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:9999 ASAN_OPTIONS=detect_leaks=0 "
-                                "TARNELS_WRITABLE_PATH=\"" + data + "\" \"" TARNELS_EXE "\" --frames 60 --res-mode " +
-                                m.mode + " --res-dir \"" + copy.dir + "\" >\"" + log + "\" 2>&1";
-        const int status = std::system(cmd.c_str());
-        const std::string output = readAll(log);
-        std::remove(log.c_str());
-        std::system(("rm -rf \"" + data + "\"").c_str());
-        EXPECT_EQ(1, WIFEXITED(status) ? WEXITSTATUS(status) : -1) << output;
-        size_t boxes = 0;
-        for (size_t at = output.find("MessageBox ["); at != std::string::npos; at = output.find("MessageBox [", at + 1))
-            ++boxes;
-        EXPECT_EQ(1u, boxes) << output;
-        EXPECT_NE(output.find("MessageBox [Tarnels]: " + m.message), std::string::npos) << output;
-        EXPECT_EQ(output.find("Open table"), std::string::npos) << output;
-        EXPECT_EQ(output.find("run finished"), std::string::npos) << output;
+            const std::string log = ::testing::TempDir() + "tarnels_app_" + std::to_string(getpid()) + "_" + name + "_window.log";
+            const std::string data = ::testing::TempDir() + "tarnels_app_" + std::to_string(getpid()) + "_" + name + "_data";
+            std::system(("rm -rf \"" + data + "\" && mkdir -p \"" + data + "\"").c_str());
+            const std::string cmd = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:9999 ASAN_OPTIONS=detect_leaks=0 "
+                                    "TARNELS_WRITABLE_PATH=\"" + data + "\" \"" TARNELS_EXE "\" --frames 60 --res-mode " +
+                                    m.mode + " --res-dir \"" + copy.dir + "\" >\"" + log + "\" 2>&1";
+            const int status = std::system(cmd.c_str());
+            const std::string output = readAll(log);
+            std::remove(log.c_str());
+            std::system(("rm -rf \"" + data + "\"").c_str());
+            EXPECT_EQ(1, WIFEXITED(status) ? WEXITSTATUS(status) : -1) << output;
+            size_t boxes = 0;
+            for (size_t at = output.find("MessageBox ["); at != std::string::npos; at = output.find("MessageBox [", at + 1))
+                ++boxes;
+            EXPECT_EQ(2u, boxes) << output;
+            EXPECT_NE(output.find(box), std::string::npos) << output;
+            EXPECT_NE(output.find("MessageBox [Tarnels]: " + m.message), std::string::npos) << output;
+            EXPECT_EQ(output.find("run finished"), std::string::npos) << output;
+        }
     }
 }

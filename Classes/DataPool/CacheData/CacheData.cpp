@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "base/CCConsole.h"
 #include "base_inc/KVDBDefine.h"
+#include "local/KVFileCommit.h"
 #include "xml/KVXmlMgr.h"
 
 using namespace KelvoDB;
@@ -78,22 +80,28 @@ bool CCacheData::getCached(E_CacheKey eKey, int* pValue)
     return isCacheKey(eKey) && findValue(eKey, pValue);
 }
 
+namespace {
+bool storeOrSay(E_CacheKey eKey, const CCacheData::SC_Value& value, CCacheData::E_ValueType eType)
+{
+    if (CCacheData::saveFile(eKey, value, eType)) return true;
+    const char* keyword = ns_CacheData::GetCacheKeyword(eKey);
+    cocos2d::CCLog("CCacheData::setCached: \"%s\" could not be saved, it keeps its value", keyword ? keyword : "");
+    return false;
+}
+}  // namespace
+
 bool CCacheData::setCached(E_CacheKey eKey, int nValue)
 {
     if (!isCacheKey(eKey)) return false;
-    SC_Value value(nValue);
-    if (!setCached(eKey, value)) return false;
-    saveFile(eKey, value, eValueType_Int);
-    return true;
+    const SC_Value value(nValue);
+    return putAndStore(eKey, value, [&] { return storeOrSay(eKey, value, eValueType_Int); });
 }
 
 bool CCacheData::setCached(E_CacheKey eKey, const char* szValue)
 {
     if (!isCacheKey(eKey) || !szValue) return false;
-    SC_Value value(szValue);
-    if (!setCached(eKey, value)) return false;
-    saveFile(eKey, value, eValueType_String);
-    return true;
+    const SC_Value value(szValue);
+    return putAndStore(eKey, value, [&] { return storeOrSay(eKey, value, eValueType_String); });
 }
 
 bool CCacheData::setCached(E_CacheKey eKey, const SC_Value& value)
@@ -101,20 +109,20 @@ bool CCacheData::setCached(E_CacheKey eKey, const SC_Value& value)
     return putValue(eKey, value);
 }
 
-void CCacheData::saveFile(E_CacheKey eKey, const SC_Value& value, E_ValueType eType)
+bool CCacheData::saveFile(E_CacheKey eKey, const SC_Value& value, E_ValueType eType)
 {
-    if (!isStoredKey(eKey)) return;
+    if (!isStoredKey(eKey)) return true;
     const char* keyword = ns_CacheData::GetCacheKeyword(eKey);
-    if (!keyword || !keyword[0]) return;
+    if (!keyword || !keyword[0]) return true;
+    // Written before the answer, also inside a scope that saves behind: the caller learns of it.
+    KelvoDB::CKVCommitNow now;
     switch (eType) {
         case eValueType_Int:
-            CKVXmlMgr::setIntegerForKey(LDBT_CacheData, TblCacheData_CacheData, keyword, value.nValue);
-            break;
+            return CKVXmlMgr::setIntegerForKey(LDBT_CacheData, TblCacheData_CacheData, keyword, value.nValue);
         case eValueType_Float:
-            CKVXmlMgr::setFloatForKey(LDBT_CacheData, TblCacheData_CacheData, keyword, value.fValue);
-            break;
+            return CKVXmlMgr::setFloatForKey(LDBT_CacheData, TblCacheData_CacheData, keyword, value.fValue);
         case eValueType_String:
-            CKVXmlMgr::setStringForKey(LDBT_CacheData, TblCacheData_CacheData, keyword, value.strValue);
-            break;
+            return CKVXmlMgr::setStringForKey(LDBT_CacheData, TblCacheData_CacheData, keyword, value.strValue);
     }
+    return true;
 }

@@ -25,7 +25,7 @@ enum E_CacheKey : int
     eCacheKey_DefinitionData_Version = 14,  // 0 when absent
 };
 
-// The player's small key-value cache, written at once to the per-user store "TBL_CacheData" and
+// The player's small key-value cache, written through to the per-user store "TBL_CacheData" and
 // loaded by the login loader. Purging drops the memory only; each user keeps his own store.
 class CCacheData : public CKeyedValues<E_CacheKey>
 {
@@ -37,16 +37,17 @@ public:
     void loadCacheData();
     // False for key 5, a key outside 1 to 14, a null out or a key holding no value.
     bool getCached(E_CacheKey eKey, int* pValue);
-    // Memory first, then the store (keys 6 to 14 only); false for key 5 or outside 1 to 14. The
-    // answer is the memory update's: a store that cannot be written changes nothing of it.
+    // Memory first, then the store at once (keys 6 to 14 only); false for key 5 or outside 1 to
+    // 14. A store that cannot be written (no user folder included) puts the key back as it was,
+    // logs one line and answers false, so memory keeps what the store keeps.
     bool setCached(E_CacheKey eKey, int nValue);
     // As above, kept as text; false also for a null text.
     bool setCached(E_CacheKey eKey, const char* szValue);
     // Memory only, no key check.
     bool setCached(E_CacheKey eKey, const SC_Value& value);
-    // Writes one form of the value under the key's keyword; keys outside 6 to 14 and unknown
-    // kinds write nothing.
-    static void saveFile(E_CacheKey eKey, const SC_Value& value, E_ValueType eType);
+    // Writes one form of the value under the key's keyword before it answers; keys outside 6 to
+    // 14 and unknown kinds write nothing. False when the write failed.
+    static bool saveFile(E_CacheKey eKey, const SC_Value& value, E_ValueType eType);
 
 private:
     CCacheData() {}

@@ -7,6 +7,7 @@
 
 #include "DataPool/CacheData/CacheData.h"
 #include "DataPool/DefinitionData/DefinitionDataSchema.h"
+#include "DataPool/UserInfo/UserInfo.h"
 #include "Network/NetLocalPool.h"
 #include "Network/NetMethod.h"
 #include "base/CCConsole.h"
@@ -103,9 +104,27 @@ std::string postData(const char* szMethod, const std::string& param)
 
 CDefinitionData* CDefinitionData::s_CDefinitionData = nullptr;
 
+namespace {
+
+// The tops of the level and VIP tables the player record's ranges end at; none without a store.
+ns_UserInfo::SC_TableTops profileTableTops()
+{
+    ns_UserInfo::SC_TableTops tops;
+    const CDefinitionData* pStore = CDefinitionData::s_CDefinitionData;
+    if (!pStore) return tops;
+    if (!pStore->m_mmLevelDefinition.empty()) tops.nTopLevel = pStore->m_mmLevelDefinition.rbegin()->first;
+    if (!pStore->m_mmVIPDefinition.empty()) tops.nTopVIPLevel = pStore->m_mmVIPDefinition.rbegin()->first;
+    return tops;
+}
+
+}  // namespace
+
 CDefinitionData* CDefinitionData::shared()
 {
-    if (!s_CDefinitionData) s_CDefinitionData = new CDefinitionData();
+    if (!s_CDefinitionData) {
+        s_CDefinitionData = new CDefinitionData();
+        ns_UserInfo::setTableTopsSource(&profileTableTops);
+    }
     return s_CDefinitionData;
 }
 

@@ -10,6 +10,8 @@
 #include <memory>
 #include <type_traits>
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Liveness/PurgeRegistry.h"
@@ -276,6 +278,40 @@ bool CInstanceSyncData::removeRecord(const char* szFileID)
     if (folder.empty()) return false;
     // After the commits of it still queued; on the file writer when behind.
     return KelvoDB::CKVFileCommit::remove(folder + szFileID);
+}
+
+bool CInstanceSyncData::renumberRecord(bool bActIns, const std::string& strFileID, const std::string& strServerLast)
+{
+    // Only the refusal of an id the server holds: its last id of the family reaches this one.
+    if (!isRecordName(strFileID) || !isRecordName(strServerLast) || !inFamily(strServerLast, bActIns) ||
+        numberOf(strServerLast) < numberOf(strFileID))
+        return false;
+    std::string strText;
+    rapidjson::Document doc;
+    if (!readRecordText(strFileID, strText) || !KVJsonEngine::parseInto(strText.c_str(), doc, nullptr) ||
+        !doc.IsObject() || !doc.HasMember("info") || !doc["info"].IsObject())
+        return false;
+    // No new battle takes a number the server holds; the record goes after it.
+    if (!noteNumberUsed(strServerLast)) return false;
+    const std::string strNewID = createNewFileID(bActIns);
+    rapidjson::Value& info = doc["info"];
+    rapidjson::Value id(strNewID.c_str(), static_cast<rapidjson::SizeType>(strNewID.size()), doc.GetAllocator());
+    if (info.HasMember("FileID"))
+        info["FileID"] = id;
+    else
+        info.AddMember("FileID", id, doc.GetAllocator());
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    doc.Accept(writer);
+    if (!writeText(strNewID, std::string(buffer.GetString(), buffer.GetSize()))) return false;
+    // Both on the folder would send the battle twice: the old one goes, or the new one does.
+    if (!removeRecord(strFileID.c_str())) {
+        removeRecord(strNewID.c_str());
+        return false;
+    }
+    cocos2d::CCLog("CInstanceSyncData: record %s is the server's for another battle; it goes again as %s",
+                   strFileID.c_str(), strNewID.c_str());
+    return true;
 }
 
 int CInstanceSyncData::getRecordNum(bool bActIns) { return (int)getSetFileIDs(bActIns).size(); }

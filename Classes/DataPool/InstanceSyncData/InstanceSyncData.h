@@ -16,6 +16,7 @@
 namespace KelvoHelper {
 class KVJsonEngine;
 }
+class CUserDataReplyWrite;
 
 // Record file ids in record order: the kind digit first, then the number's value, so that
 // "1_10000" follows "1_9999".
@@ -111,9 +112,10 @@ public:
     bool parseJson_ViewGoods_ActIns(KelvoHelper::KVJsonEngine* pEngine, const rapidjson::Value& info);
     bool parseJson_TNUser_Instance(KelvoHelper::KVJsonEngine* pEngine, const rapidjson::Value& info);
     bool parseJson_TNUser_ActIns(KelvoHelper::KVJsonEngine* pEngine, const rapidjson::Value& info);
-    // Applies every held record to the user data store (one transaction) and the profile values
-    // to the player record (one save). When the rows' commit fails nothing is applied, the
-    // store's maps are read back from the database and the answer is false.
+    // Applies every held record to the user data store and the profile values to the player
+    // record as one CUserDataReplyWrite (rows in one transaction, the record saved once). When
+    // any of it fails nothing is applied, memory and disk stay as they were, and the answer is
+    // false. The held level-up flag becomes the pool's only when the reply was kept.
     bool updateCurrentData();
     void clear_all_maps();
     template <typename M>
@@ -126,8 +128,8 @@ public:
         map.clear();
     }
 
-    // The level-up flag: the last instance reply's "LevelUpgradeFlag"; -1 when consumed or never
-    // set. The windows that open the level-up window test and reset it.
+    // The level-up flag: the last kept instance reply's "LevelUpgradeFlag"; -1 when consumed or
+    // never set. The windows that open the level-up window test and reset it.
     int getLevelUpgradeFlag() const { return m_nLevelUpgradeFlag; }
     void setLevelUpgradeFlag(int nFlag) { m_nLevelUpgradeFlag = nFlag; }
 
@@ -192,11 +194,17 @@ private:
     // Before any transaction: a CREATE rolled back with it would leave the connection believing
     // in a table the file does not have.
     void createHeldTables();
-    // The held records' rows in one transaction (joining an open one); false when it failed.
-    bool storeHeldRecords();
-    void applyHeldProfile();
-    // Reads the store sections the held records touch, and the family's, back from the database.
-    void reloadHeldSections(bool bActIns);
+    // The held records and profile values, and with bClearOffline the family's offline progress
+    // emptied, as one unit; false when it was not kept.
+    bool applyHeld(bool bClearOffline, bool bActIns);
+    void storeHeldRecords(CUserDataReplyWrite& write);
+    void applyHeldProfile(CUserDataReplyWrite& write);
+    // A record the server refused because it holds the record's id for another battle: the
+    // family's numbering goes on after the server's last id and the record moves to a new id,
+    // to be sent again. False, the record left as it was, when that cannot be done.
+    bool renumberRecord(bool bActIns, const std::string& strFileID, const std::string& strServerLast);
+    // Tells the player that a reply could not be kept (its records wait to be sent again).
+    static void promptNotKept();
 
     std::map<std::string, SC_TNAchievementRec*> m_mapTNAchievementRec;
     std::map<std::string, SC_TNDailyRewardRec*> m_mapTNDailyRewardRec;
@@ -215,10 +223,15 @@ private:
     SC_ActInsSync_ShowInfo* m_pShowInfo_ActIns = nullptr;
     std::map<std::string, SC_InstanceSync_SyncStatus*> m_mapSyncStatus_ActIns;
     int m_nLevelUpgradeFlag = -1;
+    // The "LevelUpgradeFlag" of the reply being applied.
+    int m_nHeldLevelUpgradeFlag = 0;
     int m_nSyncKind = -1;
     int m_nBattleMode = -1;
     E_SyncMoment m_eSyncMoment = eSyncMoment_None;
     bool m_bBusy = false;
+    // The request in flight sends again records given a new id by the last reply; such a reply
+    // does not send again by itself.
+    bool m_bResending = false;
     // Unreadable records that could not be renamed: kept out of the lists, logged once.
     std::set<std::string> m_setUnreadable;
     // Lost records waiting to be told to the player, by keyword.

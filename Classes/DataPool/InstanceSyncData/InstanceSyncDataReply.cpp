@@ -6,12 +6,12 @@
 #include <rapidjson/document.h>
 
 #include "DataPool/UserData/UserData.h"
+#include "DataPool/UserData/UserDataReplyWrite.h"
 #include "DataPool/UserData/UserDataSql.h"
 #include "DataPool/UserData/UserDataTbl.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "base/CCConsole.h"
 #include "modules/json/KVJsonEngine.h"
-#include "sqlite/KVSqliteTransaction.h"
 
 using KelvoHelper::KVJsonEngine;
 
@@ -48,6 +48,7 @@ bool readStatuses(const rapidjson::Value& info, std::map<std::string, SC_Instanc
         SC_InstanceSync_SyncStatus* pStatus = new SC_InstanceSync_SyncStatus();
         pStatus->FileID = KVJsonEngine::getStringValue_json(item, "FileID", "");
         pStatus->SyncResult = KVJsonEngine::getIntValue_json(item, "SyncResult", 0);
+        pStatus->LastFileID = KVJsonEngine::getStringValue_json(item, "LastFileID", "");
         if (!map.insert(std::make_pair(pStatus->FileID, pStatus)).second) delete pStatus;
     }
     return true;
@@ -116,11 +117,13 @@ bool readInt(const rapidjson::Value& user, const char* szKey, int& field, unsign
 {
     auto it = user.FindMember(szKey);
     if (it == user.MemberEnd()) return true;
-    if (!it->value.IsInt64() || !ns_UserInfo::isInRange(szKey, it->value.GetInt64())) {
+    // Numbers may come as their texts ("120").
+    long long llValue = 0;
+    if (!KVJsonEngine::getWholeNumber(it->value, &llValue) || !ns_UserInfo::isInRange(szKey, llValue)) {
         cocos2d::CCLog("ERROR : CInstanceSyncData: \"TNUser\".\"%s\" is no value the player record can hold", szKey);
         return false;
     }
-    field = static_cast<int>(it->value.GetInt64());
+    field = static_cast<int>(llValue);
     present |= 1u << nBit;
     return true;
 }
@@ -140,20 +143,25 @@ bool readText(const rapidjson::Value& user, const char* szKey, std::string& fiel
 
 bool has(unsigned int present, int nBit) { return (present >> nBit) & 1u; }
 
-template <typename V>
-void applyEach(const std::map<std::string, V*>& map, int (CUserData::*pfnUpdate)(const V*))
+// Each held record stored through the store's setter in the reply's unit. The store forces the
+// own flag into the record it is given, so it gets a copy and the held record stays as read.
+template <typename V, typename Setter>
+void storeEach(CUserDataReplyWrite& write, const std::map<std::string, V*>& held, std::map<std::string, V*>& store,
+               Setter pfnUpdate)
 {
-    for (const auto& entry : map) (CUserData::shared()->*pfnUpdate)(entry.second);
+    for (const auto& entry : held) {
+        V copy = *entry.second;
+        write.change(store, userRecordKey(copy), [&copy, pfnUpdate] { return (CUserData::shared()->*pfnUpdate)(&copy); });
+    }
 }
 
+// Every offline progress record of the family is remembered, then the family's table emptied.
 template <typename V>
-void applyEachForced(const std::map<std::string, V*>& map, int (CUserData::*pfnUpdate)(V*))
+void clearOffline(CUserDataReplyWrite& write, std::map<std::string, V*>& map, int (CUserData::*pfnClear)())
 {
-    // The store forces the own flag into the record it is given; the held record stays as read.
-    for (const auto& entry : map) {
-        V copy = *entry.second;
-        (CUserData::shared()->*pfnUpdate)(&copy);
-    }
+    if (!write.canWrite()) return;
+    for (const auto& entry : map) write.remember(map, entry.first);
+    write.note((CUserData::shared()->*pfnClear)() == 1);
 }
 
 }  // namespace
@@ -304,7 +312,8 @@ bool CInstanceSyncData::parseJson_TNUser_Instance(KVJsonEngine*, const rapidjson
     bRead = bRead && readText(user, "LastSyncTime", r.LastSyncTime, p, 11);
     bRead = bRead && readInt(user, "GeneralTNWorldMapID", r.GeneralTNWorldMapID, p, 12);
     bRead = bRead && readInt(user, "EssenceTNWorldMapID", r.EssenceTNWorldMapID, p, 13);
-    m_nLevelUpgradeFlag = KVJsonEngine::getIntValue_json(user, "LevelUpgradeFlag", 0);
+    // Held with the reply: it reaches the windows only once the reply is kept.
+    m_nHeldLevelUpgradeFlag = KVJsonEngine::getIntValue_json(user, "LevelUpgradeFlag", 0);
     return bRead;
 }
 
@@ -329,31 +338,7 @@ void CInstanceSyncData::createHeldTables()
         KelvoDB::TblUserData_TNUserExpCards,   KelvoDB::TblUserData_TNUserSkillCards,
         KelvoDB::TblUserData_TNUserEquipment,  KelvoDB::TblUserData_TNUserSymbol,
         KelvoDB::TblUserData_TNInstanceRecord, KelvoDB::TblUserData_TNActInstanceRecord};
-    if (!holdsRecords()) return;
     for (KelvoDB::E_TblUserData eTbl : kTables) CUserDataSql::createTblIfNotExist(eTbl);
-}
-
-bool CInstanceSyncData::storeHeldRecords()
-{
-    if (!holdsRecords()) return true;
-    // One transaction for the reply's rows: each write still stands or fails on its own, as
-    // the store's setters keep their maps in step with their rows.
-    KelvoDB::CKVSqliteTransaction transaction(KelvoDB::LDBT_UserData);
-    applyEach(m_mapTNAchievementRec, &CUserData::updateRecTNAchievementRec);
-    applyEach(m_mapTNDailyRewardRec, &CUserData::updateRecTNDailyRewardRec);
-    applyEachForced(m_mapTNUserHeroCards, &CUserData::updateRecTNUserHeroCards);
-    applyEach(m_mapTNStorage, &CUserData::updateRecTNStorage);
-    applyEach(m_mapTNUserExpCards, &CUserData::updateRecTNUserExpCards);
-    applyEach(m_mapTNUserSkillCards, &CUserData::updateRecTNUserSkillCards);
-    applyEachForced(m_mapTNUserEquipment, &CUserData::updateRecTNUserEquipment);
-    applyEach(m_mapTNUserSymbol, &CUserData::updateRecTNUserSymbol);
-    applyEach(m_mapTNInstanceRecord, &CUserData::updateRecTNInstanceRecord);
-    applyEach(m_mapTNActInstanceRecord, &CUserData::updateRecTNActInstanceRecord);
-    if (transaction.isOpen() && !transaction.commit()) {
-        cocos2d::CCLog("ERROR : CInstanceSyncData::updateCurrentData() the records could not be committed !!!");
-        return false;
-    }
-    return true;
 }
 
 bool CInstanceSyncData::holdsRecords() const
@@ -364,75 +349,71 @@ bool CInstanceSyncData::holdsRecords() const
            !m_mapTNActInstanceRecord.empty();
 }
 
-void CInstanceSyncData::reloadHeldSections(bool bActIns)
+void CInstanceSyncData::storeHeldRecords(CUserDataReplyWrite& write)
 {
-    // The store's setters changed their maps as each row went in; the rollback took the rows
-    // back, so the maps are read again. A family's records section brings its offline table.
     CUserData* pStore = CUserData::shared();
-    const struct
-    {
-        bool bHeld;
-        E_TypeOfUserData eSection;
-    } sections[] = {
-        {!m_mapTNAchievementRec.empty(), TypeOfUserData_TNAchievementRec},
-        {!m_mapTNDailyRewardRec.empty(), TypeOfUserData_TNDailyRewardRec},
-        {!m_mapTNUserHeroCards.empty(), TypeOfUserData_TNUserHeroCards},
-        {!m_mapTNStorage.empty(), TypeOfUserData_TNStorage},
-        {!m_mapTNUserExpCards.empty(), TypeOfUserData_TNUserExpCards},
-        {!m_mapTNUserSkillCards.empty(), TypeOfUserData_TNUserSkillCards},
-        {!m_mapTNUserEquipment.empty(), TypeOfUserData_TNUserEquipment},
-        {!m_mapTNUserSymbol.empty(), TypeOfUserData_TNUserSymbol},
-        {!bActIns, TypeOfUserData_TNInstanceRecord},
-        {bActIns, TypeOfUserData_TNActInstanceRecord},
-    };
-    for (const auto& section : sections) {
-        if (section.bHeld && !pStore->loadTable(section.eSection, true)) {
-            cocos2d::CCLog("CInstanceSyncData::reloadHeldSections: section %d did not read back", (int)section.eSection);
-        }
-    }
+    storeEach(write, m_mapTNAchievementRec, pStore->m_mapTNAchievementRec, &CUserData::updateRecTNAchievementRec);
+    storeEach(write, m_mapTNDailyRewardRec, pStore->m_mapTNDailyRewardRec, &CUserData::updateRecTNDailyRewardRec);
+    storeEach(write, m_mapTNUserHeroCards, pStore->m_mapTNUserHeroCards, &CUserData::updateRecTNUserHeroCards);
+    storeEach(write, m_mapTNStorage, pStore->m_mapTNStorage, &CUserData::updateRecTNStorage);
+    storeEach(write, m_mapTNUserExpCards, pStore->m_mapTNUserExpCards, &CUserData::updateRecTNUserExpCards);
+    storeEach(write, m_mapTNUserSkillCards, pStore->m_mapTNUserSkillCards, &CUserData::updateRecTNUserSkillCards);
+    storeEach(write, m_mapTNUserEquipment, pStore->m_mapTNUserEquipment, &CUserData::updateRecTNUserEquipment);
+    storeEach(write, m_mapTNUserSymbol, pStore->m_mapTNUserSymbol, &CUserData::updateRecTNUserSymbol);
+    storeEach(write, m_mapTNInstanceRecord, pStore->m_mapTNInstanceRecord, &CUserData::updateRecTNInstanceRecord);
+    storeEach(write, m_mapTNActInstanceRecord, pStore->m_mapTNActInstanceRecord, &CUserData::updateRecTNActInstanceRecord);
 }
 
-void CInstanceSyncData::applyHeldProfile()
+void CInstanceSyncData::applyHeldProfile(CUserDataReplyWrite& write)
 {
-    CUserInfo* pUserInfo = CUserInfo::shared();
-    CUserInfoBatch batch;
     if (m_pTNUser_Instance) {
         const SC_InstanceSync_TNUser& r = *m_pTNUser_Instance;
         const unsigned int p = r.PresentFields;
-        if (has(p, 0)) pUserInfo->setAntsCurrency(r.AntsCurrency);
-        if (has(p, 1)) pUserInfo->setGameCurrency(r.GameCurrency);
-        if (has(p, 2)) pUserInfo->setLevel(r.Level);
-        if (has(p, 3)) pUserInfo->setCurrentLevelExp(r.CurrentLevelExp);
-        if (has(p, 4)) pUserInfo->setUpgradeNeedExp(r.UpgradeNeedExp);
-        if (has(p, 5)) pUserInfo->setPhysicalPower(r.PhysicalPower);
-        if (has(p, 6)) pUserInfo->setTotalPhysicalPower(r.TotalPhysicalPower);
-        if (has(p, 7)) pUserInfo->setPhyReRemainingTime(r.PhyReRemainingTime);
-        if (has(p, 8)) pUserInfo->setFriendsTeamLastUsed(r.FriendsTeamLastUsed);
-        if (has(p, 9)) pUserInfo->setFriendsHeroUsage(r.FriendsHeroUsage);
-        if (has(p, 10)) pUserInfo->setFriendsHeroLastUsed(r.FriendsHeroLastUsed);
-        if (has(p, 11)) pUserInfo->setLastSyncTime(r.LastSyncTime);
-        if (has(p, 12)) pUserInfo->setGeneralTNWorldMapID(r.GeneralTNWorldMapID);
-        if (has(p, 13)) pUserInfo->setEssenceTNWorldMapID(r.EssenceTNWorldMapID);
+        if (has(p, 0)) write.playerValue("AntsCurrency", r.AntsCurrency, &CUserInfo::setAntsCurrency);
+        if (has(p, 1)) write.playerValue("GameCurrency", r.GameCurrency, &CUserInfo::setGameCurrency);
+        if (has(p, 2)) write.playerValue("Level", r.Level, &CUserInfo::setLevel);
+        if (has(p, 3)) write.playerValue("CurrentLevelExp", r.CurrentLevelExp, &CUserInfo::setCurrentLevelExp);
+        if (has(p, 4)) write.playerValue("UpgradeNeedExp", r.UpgradeNeedExp, &CUserInfo::setUpgradeNeedExp);
+        if (has(p, 5)) write.playerValue("PhysicalPower", r.PhysicalPower, &CUserInfo::setPhysicalPower);
+        if (has(p, 6)) write.playerValue("TotalPhysicalPower", r.TotalPhysicalPower, &CUserInfo::setTotalPhysicalPower);
+        if (has(p, 7)) write.playerValue(r.PhyReRemainingTime, &CUserInfo::setPhyReRemainingTime);
+        if (has(p, 8)) write.playerValue(r.FriendsTeamLastUsed, &CUserInfo::setFriendsTeamLastUsed);
+        if (has(p, 9)) write.playerValue("FriendsHeroUsage", r.FriendsHeroUsage, &CUserInfo::setFriendsHeroUsage);
+        if (has(p, 10)) write.playerValue(r.FriendsHeroLastUsed, &CUserInfo::setFriendsHeroLastUsed);
+        if (has(p, 11)) write.playerValue(r.LastSyncTime, &CUserInfo::setLastSyncTime);
+        if (has(p, 12)) write.playerValue("GeneralTNWorldMapID", r.GeneralTNWorldMapID, &CUserInfo::setGeneralTNWorldMapID);
+        if (has(p, 13)) write.playerValue("EssenceTNWorldMapID", r.EssenceTNWorldMapID, &CUserInfo::setEssenceTNWorldMapID);
     }
     if (m_pTNUser_ActIns) {
         const SC_ActInsSync_TNUser& r = *m_pTNUser_ActIns;
         const unsigned int p = r.PresentFields;
-        if (has(p, 0)) pUserInfo->setGameCurrency(r.GameCurrency);
-        if (has(p, 1)) pUserInfo->setFriendsTeamLastUsed(r.FriendsTeamLastUsed);
-        if (has(p, 2)) pUserInfo->setFriendsHeroUsage(r.FriendsHeroUsage);
-        if (has(p, 3)) pUserInfo->setFriendsHeroLastUsed(r.FriendsHeroLastUsed);
+        if (has(p, 0)) write.playerValue("GameCurrency", r.GameCurrency, &CUserInfo::setGameCurrency);
+        if (has(p, 1)) write.playerValue(r.FriendsTeamLastUsed, &CUserInfo::setFriendsTeamLastUsed);
+        if (has(p, 2)) write.playerValue("FriendsHeroUsage", r.FriendsHeroUsage, &CUserInfo::setFriendsHeroUsage);
+        if (has(p, 3)) write.playerValue(r.FriendsHeroLastUsed, &CUserInfo::setFriendsHeroLastUsed);
     }
-    batch.commit();
 }
 
-bool CInstanceSyncData::updateCurrentData()
+bool CInstanceSyncData::applyHeld(bool bClearOffline, bool bActIns)
 {
-    createHeldTables();
-    if (!storeHeldRecords()) {
-        // Nothing of a reply whose rows were rolled back is kept, the profile values included.
-        reloadHeldSections(m_pTNUser_ActIns != nullptr || !m_mapTNActInstanceRecord.empty());
-        return false;
+    // Tables are made before the unit's transaction, which must not roll a CREATE back.
+    if (holdsRecords()) createHeldTables();
+    const KelvoDB::E_TblUserData eOffline =
+        bActIns ? KelvoDB::TblUserData_TMP_TNActInstanceRecord : KelvoDB::TblUserData_TMP_TNInstanceRecord;
+    if (bClearOffline) CUserDataSql::createTblIfNotExist(eOffline);
+    CUserDataReplyWrite write({}, "CInstanceSyncData::updateCurrentData");
+    storeHeldRecords(write);
+    if (bClearOffline) {
+        CUserData* pStore = CUserData::shared();
+        if (bActIns)
+            clearOffline(write, pStore->m_mapTMP_TNActInstanceRecord, &CUserData::clearTmpRecSCTNActInstanceRecord);
+        else
+            clearOffline(write, pStore->m_mapTMP_TNInstanceRecord, &CUserData::clearTmpRecSCTNInstanceRecord);
     }
-    applyHeldProfile();
+    applyHeldProfile(write);
+    if (!write.finish()) return false;
+    if (m_pTNUser_Instance) m_nLevelUpgradeFlag = m_nHeldLevelUpgradeFlag;
     return true;
 }
+
+bool CInstanceSyncData::updateCurrentData() { return applyHeld(false, false); }

@@ -62,6 +62,9 @@ struct SC_InstanceSync_SyncStatus
 {
     std::string FileID;
     int SyncResult = -1;
+    // With a refusal of an id the server holds for another battle: the device's last id of the
+    // family it accepted ("LastFileID"); empty otherwise.
+    std::string LastFileID;
 };
 
 // The profile values of an instance reply. A member the reply does not carry as a value of its

@@ -7,8 +7,6 @@
 #include <rapidjson/document.h>
 
 #include "Config/DeviceConfig.h"
-#include "DataPool/UserData/UserData.h"
-#include "DataPool/UserData/UserDataSql.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Network/HttpEngine.h"
 #include "Network/NetDefine.h"
@@ -16,6 +14,7 @@
 #include "Network/NetMethod.h"
 #include "Table/TablePool.h"
 #include "UIWindow/Common/GuiAction.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/UIWindowManager.h"
 #include "UIWindow/cc_params.h"
 #include "base/CCConsole.h"
@@ -23,7 +22,6 @@
 #include "modules/device/KVDevice.h"
 #include "modules/json/KVJsonEngine.h"
 #include "modules/network/KVNetwork.h"
-#include "sqlite/KVSqliteTransaction.h"
 
 using KelvoHelper::KVJsonEngine;
 
@@ -199,12 +197,18 @@ void CInstanceSyncData::parseJsonData_ActIns(void* pData) { handleReply(true, pD
 
 void CInstanceSyncData::handleReply(bool bActIns, void* pData)
 {
-    // Whatever happens below, the pool is idle again afterwards.
+    // Whatever happens below, the pool is idle again afterwards (unless it sends again).
     struct SC_ClearBusy
     {
         bool& flag;
-        ~SC_ClearBusy() { flag = false; }
-    } clearBusy{m_bBusy};
+        bool bArmed;
+        ~SC_ClearBusy()
+        {
+            if (bArmed) flag = false;
+        }
+    } clearBusy{m_bBusy, true};
+    const bool bWasResend = m_bResending;
+    m_bResending = false;
 
     const char* szReply = static_cast<const char*>(pData);
     if (!szReply || !szReply[0]) return;
@@ -226,41 +230,26 @@ void CInstanceSyncData::handleReply(bool bActIns, void* pData)
         cocos2d::CCLog("CInstanceSyncData::handleReply: the reply cannot be applied, the records wait");
         return;
     }
-    bool bStored = true;
-    {
-        // The reply's rows and the emptying of the family's offline progress share one
-        // transaction: one synced commit instead of two after a battle.
-        KelvoDB::E_TblUserData eTmp = bActIns ? KelvoDB::TblUserData_TMP_TNActInstanceRecord
-                                              : KelvoDB::TblUserData_TMP_TNInstanceRecord;
-        CUserDataSql::createTblIfNotExist(eTmp);
-        createHeldTables();
-        KelvoDB::CKVSqliteTransaction transaction(KelvoDB::LDBT_UserData);
-        bStored = storeHeldRecords();
-        if (bActIns)
-            CUserData::shared()->clearTmpRecSCTNActInstanceRecord();
-        else
-            CUserData::shared()->clearTmpRecSCTNInstanceRecord();
-        if (transaction.isOpen() && !transaction.commit()) {
-            cocos2d::CCLog("ERROR : CInstanceSyncData::handleReply() the records could not be committed !!!");
-            bStored = false;
-        }
-    }
-    if (!bStored) {
-        // Memory must not hold what the database lost: the store is read back, the record files
-        // stay to be sent again, and no window is told of a change.
-        reloadHeldSections(bActIns);
+    // The reply's rows, its profile values and the emptying of the family's offline progress
+    // are one unit: kept together, or memory and disk stay as they were, the record files stay
+    // to be sent again, no window is told and the player reads that it failed.
+    if (!applyHeld(true, bActIns)) {
         cocos2d::CCLog("CInstanceSyncData::handleReply: the reply was not stored, the records wait");
+        promptNotKept();
         return;
-    }
-    {
-        // The player file's flush goes to the file writer, off the frame the reply lands in.
-        KelvoDB::CKVCommitBehind behind("ERROR : CUserInfo::endBatch() the player record could not be saved !!!");
-        applyHeldProfile();
     }
 
     const std::map<std::string, SC_InstanceSync_SyncStatus*>& statuses =
         bActIns ? m_mapSyncStatus_ActIns : m_mapSyncStatus_Instance;
     std::set<std::string, SC_RecordFileOrder> pending = getSetFileIDs(bActIns);
+    // Records refused because the server holds their ids for other battles (the device lost its
+    // numbering) take new ids, in record order, and are sent again instead of being dropped.
+    std::set<std::string> renumbered;
+    for (const std::string& name : pending) {
+        auto it = statuses.find(name);
+        if (it == statuses.end() || it->second->SyncResult == 1 || it->second->LastFileID.empty()) continue;
+        if (renumberRecord(bActIns, name, it->second->LastFileID)) renumbered.insert(name);
+    }
     {
         // The answered records go on the file writer: a removal can wait on the disk, and the
         // next listing or read of them waits for it instead of this frame.
@@ -268,7 +257,7 @@ void CInstanceSyncData::handleReply(bool bActIns, void* pData)
         for (const auto& entry : statuses) {
             // Only files of this family that exist are removed: an id naming anything else (another
             // folder, a file that is no record) is not the client's to delete on the server's word.
-            if (pending.count(entry.first)) removeRecord(entry.first.c_str());
+            if (pending.count(entry.first) && !renumbered.count(entry.first)) removeRecord(entry.first.c_str());
         }
     }
 
@@ -285,6 +274,17 @@ void CInstanceSyncData::handleReply(bool bActIns, void* pData)
     post(E_UIWND_GoodSource, 0);
     post(E_UIWND_Storage, 2);
 
+    if (!renumbered.empty() && !bWasResend) {
+        // Sent again at once, at the same moment: its reply tells the result windows.
+        cocos2d::CCLog("CInstanceSyncData::handleReply: %d record(s) renumbered, sent again", (int)renumbered.size());
+        clearBusy.bArmed = false;
+        m_bBusy = false;
+        m_bResending = true;
+        syncRecord();
+        if (!m_bBusy) m_bResending = false;
+        return;
+    }
+
     const char* szName = bActIns ? "parseJsonData_ActIns" : "parseJsonData_Instance";
     switch (m_eSyncMoment) {
         case eSyncMoment_LeaveResult:
@@ -295,7 +295,8 @@ void CInstanceSyncData::handleReply(bool bActIns, void* pData)
             break;
         }
         case eSyncMoment_AfterBattle:
-            if (statuses.size() == 1 && statuses.begin()->second->SyncResult != 1) {
+            if (statuses.size() == 1 && statuses.begin()->second->SyncResult != 1 &&
+                !renumbered.count(statuses.begin()->first)) {
                 if (m_nBattleMode == 1 || m_nBattleMode == 3) {
                     post(E_UIWND_SettleAccounts, 0);
                     if (!bActIns) post(E_UIWND_StageMopupResult, 0);
@@ -311,9 +312,16 @@ void CInstanceSyncData::handleReply(bool bActIns, void* pData)
     }
 }
 
+void CInstanceSyncData::promptNotKept()
+{
+    cocos2d::CCSize size = CDeviceConfig::getUISize();
+    CGuiAction::showPrompt(ns_ReplyFailure::text().c_str(), size.width / 2, size.height / 2, 24, 2);
+}
+
 void CInstanceSyncData::onParkedReplyDropped(const std::string& /*strReply*/)
 {
     // The failure would only have cleared the flag; the records stay for the next attempt.
     m_bBusy = false;
+    m_bResending = false;
     cocos2d::CCLog("CInstanceSyncData::onParkedReplyDropped: the sync failed undelivered, the records wait");
 }

@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include "DataPool/UserInfo/UserInfo.h"
 #include "Network/NetLocalPool.h"
 #include "base/CCConsole.h"
 #include "modules/json/KVJsonEngine.h"
@@ -62,10 +63,11 @@ std::vector<SC_FieldNT>* CMailDataTbl::getVecSCFieldNT(E_TblMailData eTbl)
 
 namespace {
 
-void readReward(const rapidjson::Value& element, const std::string& strMailID, std::vector<SC_TNEmailReward>& vec)
+// False for an attachment whose amount, stars or level is no count (it would read "x-2147483648").
+bool readReward(const rapidjson::Value& element, const std::string& strMailID, std::vector<SC_TNEmailReward>& vec)
 {
     // A stray number or text among the attachments carries no attachment: skipped.
-    if (!element.IsObject()) return;
+    if (!element.IsObject()) return true;
     SC_TNEmailReward reward;
     reward.TNEmailRewardID = KVJsonEngine::getStringValue_json(element, "TNEmailRewardID", "");
     // Filed under the enclosing mail whatever the element names.
@@ -75,12 +77,18 @@ void readReward(const rapidjson::Value& element, const std::string& strMailID, s
     reward.Amount = KVJsonEngine::getIntValue_json(element, "Amount", 0);
     reward.GoodsStar = KVJsonEngine::getIntValue_json(element, "GoodsStar", 0);
     reward.GoodsLevel = KVJsonEngine::getIntValue_json(element, "GoodsLevel", 0);
+    if (!ns_UserInfo::isCount(reward.Amount) || !ns_UserInfo::isCount(reward.GoodsStar) ||
+        !ns_UserInfo::isCount(reward.GoodsLevel))
+        return false;
     vec.push_back(reward);
+    return true;
 }
 
-void readRewards(const rapidjson::Value& rewards, const std::string& strMailID, std::vector<SC_TNEmailReward>& vec)
+bool readRewards(const rapidjson::Value& rewards, const std::string& strMailID, std::vector<SC_TNEmailReward>& vec)
 {
-    for (rapidjson::SizeType i = 0; i < rewards.Size(); ++i) readReward(rewards[i], strMailID, vec);
+    for (rapidjson::SizeType i = 0; i < rewards.Size(); ++i)
+        if (!readReward(rewards[i], strMailID, vec)) return false;
+    return true;
 }
 
 }  // namespace
@@ -104,16 +112,23 @@ bool CMailDataTbl::parseJsonValue_SCTNUserEmail(KVJsonEngine* pEngine, const rap
 
     // A reply carries the array itself, a table row the array's text.
     const rapidjson::Value& rewards = KVJsonEngine::getSubDictionary_json(value, "TNEmailReward");
+    bool bRewardsHold = true;
     if (rewards.IsArray()) {
-        readRewards(rewards, mail.TNUserEmailID, mail.vecTNEmailReward);
+        bRewardsHold = readRewards(rewards, mail.TNUserEmailID, mail.vecTNEmailReward);
     } else {
         std::string text = KVJsonEngine::getStringValue_json(value, "TNEmailReward", "");
         if (!text.empty()) {
             CNetLocalPool pool;
             KVJsonEngine* pRewards = KVJsonEngine::create(text.c_str());
             if (pRewards && pRewards->getRootJson().IsArray())
-                readRewards(pRewards->getRootJson(), mail.TNUserEmailID, mail.vecTNEmailReward);
+                bRewardsHold = readRewards(pRewards->getRootJson(), mail.TNUserEmailID, mail.vecTNEmailReward);
         }
+    }
+    if (!bRewardsHold) {
+        cocos2d::CCLog("CMailDataTbl::parseJsonValue_SCTNUserEmail: mail \"%s\" has an attachment whose amount, stars "
+                       "or level is no count; the mail is refused",
+                       mail.TNUserEmailID.c_str());
+        return false;
     }
     *pMail = std::move(mail);
     return true;
@@ -176,7 +191,7 @@ bool CMailDataTbl::parseJson_VecTNUserEmail(const char* szJson, VecTNUserEmail& 
     for (rapidjson::SizeType i = 0; i < root.Size(); ++i) {
         std::unique_ptr<SC_TNUserEmail> pMail(new SC_TNUserEmail());
         if (!parseJsonValue_SCTNUserEmail(pEngine, root[i], pMail.get())) {
-            cocos2d::CCLog("CMailDataTbl::parseJson_VecTNUserEmail: mail row %u is not an object", (unsigned)i);
+            cocos2d::CCLog("CMailDataTbl::parseJson_VecTNUserEmail: mail row %u is not a mail", (unsigned)i);
             return false;
         }
         vecMails.push_back(std::move(pMail));

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/CCConsole.h"
 #include "base_inc/KVDBDefine.h"
 #include "local/KVFileCommit.h"
 #include "xml/KVXmlMgr.h"
@@ -70,10 +71,13 @@ bool CSettings::getCached(E_SettingsKey eKey, int* pValue)
 bool CSettings::setCached(E_SettingsKey eKey, int nValue)
 {
     if (!isSettingsKey(eKey)) return false;
-    SC_Value value(nValue);
-    if (!setCached(eKey, value)) return false;
-    saveFile(eKey, value, eValueType_Int);
-    return true;
+    const SC_Value value(nValue);
+    return putAndStore(eKey, value, [&] {
+        if (saveFile(eKey, value, eValueType_Int)) return true;
+        cocos2d::CCLog("CSettings::setCached: \"%s\" could not be saved, it keeps its value",
+                       ns_Settings::GetSettingsKeyword(eKey));
+        return false;
+    });
 }
 
 bool CSettings::setCached(E_SettingsKey eKey, const SC_Value& value)
@@ -81,16 +85,18 @@ bool CSettings::setCached(E_SettingsKey eKey, const SC_Value& value)
     return putValue(eKey, value);
 }
 
-void CSettings::saveFile(E_SettingsKey eKey, const SC_Value& value, E_ValueType eType)
+bool CSettings::saveFile(E_SettingsKey eKey, const SC_Value& value, E_ValueType eType)
 {
-    if (!isSettingsKey(eKey)) return;
+    if (!isSettingsKey(eKey)) return true;
     const char* keyword = ns_Settings::GetSettingsKeyword(eKey);
-    if (!keyword || !keyword[0]) return;
-    // The file's flush goes to the file writer, off the frame; a failure is logged when known.
-    KelvoDB::CKVCommitBehind behind;
+    if (!keyword || !keyword[0]) return true;
+    // Written before the answer, also inside a scope that saves behind: a switch that shows "off"
+    // is "off" on disk, or the caller is told it is not.
+    KelvoDB::CKVCommitNow now;
     switch (eType) {
-        case eValueType_Int: CKVXmlMgr::setIntegerForKey(LDBT_Settings, TblSettings_Settings, keyword, value.nValue); break;
-        case eValueType_Float: CKVXmlMgr::setFloatForKey(LDBT_Settings, TblSettings_Settings, keyword, value.fValue); break;
-        case eValueType_String: CKVXmlMgr::setStringForKey(LDBT_Settings, TblSettings_Settings, keyword, value.strValue); break;
+        case eValueType_Int: return CKVXmlMgr::setIntegerForKey(LDBT_Settings, TblSettings_Settings, keyword, value.nValue);
+        case eValueType_Float: return CKVXmlMgr::setFloatForKey(LDBT_Settings, TblSettings_Settings, keyword, value.fValue);
+        case eValueType_String: return CKVXmlMgr::setStringForKey(LDBT_Settings, TblSettings_Settings, keyword, value.strValue);
     }
+    return true;
 }

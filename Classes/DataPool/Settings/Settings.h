@@ -13,7 +13,7 @@ enum E_SettingsKey : int
     eSettingsKey_LocalNotifications = 2,  // 0 local notifications on, 1 off
 };
 
-// The device settings, written at once to the device-wide store "TBL_Settings" and read back
+// The device settings, written through to the device-wide store "TBL_Settings" and read back
 // when the login state begins. Purging drops the memory only; the store outlives every user.
 class CSettings : public CKeyedValues<E_SettingsKey>
 {
@@ -26,13 +26,15 @@ public:
     bool loadSettings();
     // False for a key other than 1 or 2, a null out or a key holding no value.
     bool getCached(E_SettingsKey eKey, int* pValue);
-    // Memory first, then the store as "%d"; false for a key other than 1 or 2.
+    // Memory first, then the store as "%d", written before it answers; false for a key other
+    // than 1 or 2. A store that cannot be written puts the key back as it was, logs one line and
+    // answers false: the caller shows the failure and keeps what it showed before.
     bool setCached(E_SettingsKey eKey, int nValue);
     // Memory only.
     bool setCached(E_SettingsKey eKey, const SC_Value& value);
-    // Writes one form of the value under the key's keyword; keys other than 1 and 2 and unknown
-    // kinds write nothing.
-    static void saveFile(E_SettingsKey eKey, const SC_Value& value, E_ValueType eType);
+    // Writes one form of the value under the key's keyword before it answers; keys other than 1
+    // and 2 and unknown kinds write nothing. False when the write failed.
+    static bool saveFile(E_SettingsKey eKey, const SC_Value& value, E_ValueType eType);
 
 private:
     CSettings() {}

@@ -1,8 +1,11 @@
 #include "DataPool/UserData/UserData.h"
 
-#include <rapidjson/document.h>
+#include <memory>
+#include <type_traits>
 #include <vector>
+#include <rapidjson/document.h>
 
+#include "DataPool/UserData/UserDataReplyWrite.h"
 #include "DataPool/UserData/UserDataSql.h"
 #include "DataPool/UserData/UserDataTbl.h"
 #include "DataPool/UserInfo/UserInfo.h"
@@ -135,6 +138,46 @@ struct SC_SectionMaps
     }
 };
 
+// Every section the object carries read whole into the maps of fresh, bTaken marking those read.
+// A section missing or null is left out; false, with one line naming it, at the first that is
+// not an array or holds a bad or repeated record.
+bool readSections(KVJsonEngine* pEngine, const rapidjson::Value& object, SC_SectionMaps& fresh,
+                  bool (&bTaken)[kSectionCount], const char* szWho)
+{
+    for (int nSection = 0; nSection < kSectionCount; ++nSection) {
+        const char* szKey = CUserDataTbl::getKeyInJson((E_TypeOfUserData)nSection);
+        rapidjson::Value::ConstMemberIterator member = object.FindMember(szKey);
+        if (member == object.MemberEnd() || member->value.IsNull()) continue;
+        const char* szProblem = "is not an array";
+        if (member->value.IsArray()) {
+            bool bRead = false;
+            fresh.visit(nSection, [&](auto& map) {
+                bRead = CUserDataTbl::parseJson_fromInterface(pEngine, member->value, (E_TypeOfUserData)nSection, map);
+            });
+            bTaken[nSection] = bRead;
+            szProblem = bRead ? nullptr : "has a bad or repeated record";
+        }
+        if (szProblem) {
+            cocos2d::CCLog("%s: section \"%s\" %s; the reply is refused, the records stay as they were", szWho, szKey,
+                           szProblem);
+            return false;
+        }
+    }
+    return true;
+}
+
+// A section's records set aside while a reply's unit decides: freed with the holder, whichever
+// records it holds by then.
+template <typename M>
+struct SC_HeldMap
+{
+    M map;
+    ~SC_HeldMap()
+    {
+        for (auto& entry : map) delete entry.second;
+    }
+};
+
 }  // namespace
 
 CUserData* CUserData::shared()
@@ -262,32 +305,12 @@ int CUserData::parseJsonData(void* pReply)
         return 0;
     }
 
-    // The whole record set or nothing: every section must be there (an empty one as an array or
-    // null) and read whole into a map of its own before any record of the store changes.
+    // The record set whole or nothing of it: every section the reply carries is read whole into
+    // a map of its own before any record of the store changes. A section missing or null keeps
+    // its records, which are written again below.
     SC_SectionMaps fresh;
     bool bTaken[kSectionCount] = {};
-    for (int nSection = 0; nSection < kSectionCount; ++nSection) {
-        const char* szKey = CUserDataTbl::getKeyInJson((E_TypeOfUserData)nSection);
-        rapidjson::Value::ConstMemberIterator member = info->value.FindMember(szKey);
-        const char* szProblem = member == info->value.MemberEnd()                        ? "is missing"
-                                : !member->value.IsNull() && !member->value.IsArray() ? "is not an array"
-                                                                                      : nullptr;
-        bool bRead = true;
-        if (!szProblem && member->value.IsArray()) {
-            fresh.visit(nSection, [&](auto& map) {
-                bRead = CUserDataTbl::parseJson_fromInterface(pEngine, member->value, (E_TypeOfUserData)nSection, map);
-            });
-            bTaken[nSection] = bRead;
-            if (!bRead) szProblem = "has a bad or repeated record";
-        }
-        if (szProblem) {
-            cocos2d::CCLog("CUserData::parseJsonData: section \"%s\" %s; the reply is refused, the records stay as they "
-                           "were",
-                           szKey, szProblem);
-            return 0;
-        }
-    }
-    // A null section keeps its records, which are written again below.
+    if (!readSections(pEngine, info->value, fresh, bTaken, "CUserData::parseJsonData")) return 0;
     auto swapTaken = [&]() {
         for (int nSection = 0; nSection < kSectionCount; ++nSection) {
             if (!bTaken[nSection]) continue;
@@ -407,27 +430,53 @@ int CUserData::saveAllRecs(E_TypeOfUserData eType)
     return 0;
 }
 
-int CUserData::parseJsonValue_UserData(KVJsonEngine* pEngine, const rapidjson::Value& userData)
+bool CUserData::carriesSections(const rapidjson::Value& userData)
 {
-    if (!pEngine || !userData.IsObject()) return 1;
+    if (!userData.IsObject()) return false;
     for (int nSection = 0; nSection < kSectionCount; ++nSection) {
         rapidjson::Value::ConstMemberIterator member =
             userData.FindMember(CUserDataTbl::getKeyInJson((E_TypeOfUserData)nSection));
-        if (member == userData.MemberEnd() || member->value.IsNull() || !member->value.IsArray()) continue;
-        visitSectionMap(nSection, [&](auto& map) {
-            using M = typename std::decay<decltype(map)>::type;
-            M previous;
-            if (!replaceMap(pEngine, member->value, nSection, map, &previous)) return;
-            if (saveAllRecs((E_TypeOfUserData)nSection) == 1) {
-                clear_map(previous);
-                return;
-            }
-            // Rows and records stay together: the previous records go back beside their rows.
-            map.swap(previous);
-            clear_map(previous);
-        });
+        if (member != userData.MemberEnd() && !member->value.IsNull()) return true;
     }
-    return 1;
+    return false;
+}
+
+int CUserData::parseJsonValue_UserData(KVJsonEngine* pEngine, const rapidjson::Value& userData)
+{
+    if (!pEngine || !carriesSections(userData)) return 1;
+    CUserDataReplyWrite unit({}, "CUserData::parseJsonValue_UserData");
+    applyUserData(pEngine, userData, unit);
+    return unit.finish() ? 1 : 0;
+}
+
+bool CUserData::applyUserData(KVJsonEngine* pEngine, const rapidjson::Value& userData, CUserDataReplyWrite& unit)
+{
+    if (!pEngine || !userData.IsObject()) return true;
+    SC_SectionMaps fresh;
+    bool bTaken[kSectionCount] = {};
+    if (!readSections(pEngine, userData, fresh, bTaken, "CUserData::parseJsonValue_UserData")) {
+        unit.refuse("a section of \"UserData\" is refused");
+        return false;
+    }
+    for (int nSection = 0; nSection < kSectionCount && unit.canWrite(); ++nSection) {
+        if (!bTaken[nSection]) continue;
+        visitSectionMap(nSection, [&](auto& map) {
+            fresh.visit(nSection, [&](auto& other) {
+                using M = typename std::decay<decltype(map)>::type;
+                if constexpr (std::is_same<M, typename std::decay<decltype(other)>::type>::value) {
+                    // The section's records go in now, as its rows are written from them; the
+                    // unit's failure puts the previous ones back.
+                    std::shared_ptr<SC_HeldMap<M>> pPrevious = std::make_shared<SC_HeldMap<M>>();
+                    pPrevious->map.swap(map);
+                    map.swap(other);
+                    M* pMap = &map;
+                    unit.onFailure([pMap, pPrevious] { pMap->swap(pPrevious->map); });
+                }
+            });
+        });
+        unit.note(saveAllRecs((E_TypeOfUserData)nSection) == 1);
+    }
+    return true;
 }
 
 bool CUserData::loadDBData(bool bForce)

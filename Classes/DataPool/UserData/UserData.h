@@ -12,6 +12,7 @@
 namespace KelvoHelper {
 class KVJsonEngine;
 }
+class CUserDataReplyWrite;
 
 // The player's server-owned records: one map per section and per local table, from key to
 // record, mirrored in the user tables of the user-data database. Filled by the full sync at
@@ -26,12 +27,13 @@ public:
 
     // The signed "getUserDataInfo" request for the player of the player record.
     std::string getPostData();
-    // The full sync: the reply's 25 sections replace the store's maps and the server tables are
-    // rewritten in one transaction (tables 7 and 9 hold unsynchronised local progress and are
-    // kept; a null section keeps its records). 1 on success; 0, with every record and row as it
-    // was, for a text that does not parse, a code that is not 1 (logged when it is an int), or,
-    // each with one line, a reply without an "info" object, a section missing, not an array or
-    // with a bad record, or a failed write.
+    // The full sync: the sections of the reply replace the store's maps and the server tables
+    // are rewritten in one transaction (tables 7 and 9 hold unsynchronised local progress and are
+    // kept; a section missing or null keeps its records, written again). 1 on success; 0, with
+    // every record and row as it was, for a text that does not parse, a code that is not 1
+    // (logged when it is an int), or, each with one line, a reply without an "info" object (an
+    // empty store would restart the guide over the server's progress), a section that is not an
+    // array or has a bad record, or a failed write.
     int parseJsonData(void* pReply);
     // Replaces one section's map from a server array. 0 for a null engine, a value that is not
     // an array or a section above 24. An array with a bad element or a repeated key keeps the
@@ -47,9 +49,18 @@ public:
     // One section from its table(s); kept when loaded before, unless forced. Sections 8 and 9
     // then read their local table too.
     bool loadTable(E_TypeOfUserData eType, bool bForce);
-    // The incremental sync of a "UserData" object: each section it carries replaces its map and
-    // rows; a section that cannot be read or written keeps its records and rows. Always 1.
+    // Whether the "UserData" object carries a section (a member of a section's key, not null).
+    static bool carriesSections(const rapidjson::Value& userData);
+    // The incremental sync of a "UserData" object in a unit of its own (applyUserData): 1 when
+    // its sections were kept or it carried none, 0 when it was refused or could not be saved.
     int parseJsonValue_UserData(KelvoHelper::KVJsonEngine* pEngine, const rapidjson::Value& userData);
+    // The incremental sync as part of a reply's unit: every section the object carries (a
+    // missing or null one keeps its records) is read whole first, and one that is not an array
+    // or holds a bad record refuses the unit before anything changes; then each section's map is
+    // replaced and its rows rewritten inside the unit's transaction, the unit's failure putting
+    // the previous records back beside their rows. False when the object was refused.
+    bool applyUserData(KelvoHelper::KVJsonEngine* pEngine, const rapidjson::Value& userData,
+                       CUserDataReplyWrite& unit);
     // Rewrites the section's rows from its map in one transaction (a team section first drops
     // the member rows of its teams); 0 and nothing changed when any write fails.
     int saveAllRecs(E_TypeOfUserData eType);

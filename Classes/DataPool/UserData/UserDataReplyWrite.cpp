@@ -4,7 +4,9 @@
 
 #include "DataPool/UserData/UserDataSql.h"
 #include "DataPool/UserInfo/UserInfo.h"
+#include "Network/ReplyCatchUp.h"
 #include "base/CCConsole.h"
+#include "modules/json/KVJsonEngine.h"
 #include "sqlite/KVSqliteMgr.h"
 #include "sqlite/KVSqliteTransaction.h"
 
@@ -68,6 +70,20 @@ bool CUserDataReplyWrite::playerValue(const char* szKey, int nValue, bool (CUser
     return true;
 }
 
+bool CUserDataReplyWrite::playerProfile(KelvoHelper::KVJsonEngine* pEngine, const rapidjson::Value& object)
+{
+    if (m_bRefused) return false;
+    if (!CUserInfo::shared()->m_pUserInfo) return true;
+    takePlayerRecord();
+    if (!m_pUserInfo->parseJsonValue_UserInfo(pEngine, object)) {
+        refuse("the profile is refused");
+        return false;
+    }
+    // The reader fills memory only: the batch's end saves the record with the rows.
+    m_pUserInfo->saveOrDefer();
+    return true;
+}
+
 bool CUserDataReplyWrite::playerValue(const std::string& strValue, bool (CUserInfo::*pfnSet)(const std::string&))
 {
     if (m_bRefused) return false;
@@ -81,11 +97,12 @@ bool CUserDataReplyWrite::playerInt(const rapidjson::Value& holder, const char* 
     if (!holder.IsObject()) return true;
     auto it = holder.FindMember(szMember);
     if (it == holder.MemberEnd()) return true;
-    if (!it->value.IsInt64()) {
+    // Numbers may come as their texts ("120").
+    long long llValue = 0;
+    if (!KelvoHelper::KVJsonEngine::getWholeNumber(it->value, &llValue)) {
         refuse(std::string("\"") + szMember + "\" is not a whole number");
         return false;
     }
-    const long long llValue = it->value.GetInt64();
     if (!ns_UserInfo::isInRange(szMember, llValue)) {
         refuse(std::string("\"") + szMember + "\" " + std::to_string(llValue) + " is out of range");
         return false;
@@ -138,5 +155,7 @@ bool CUserDataReplyWrite::finish()
         cocos2d::CCLog("%s: the reply is refused, nothing of it is kept: %s", m_strWho.c_str(), m_strRefusal.c_str());
     else
         cocos2d::CCLog("%s: the reply's records could not be saved", m_strWho.c_str());
+    // What the server changed is not on the device: the next login reads it again.
+    CReplyCatchUp::replyNotKept(m_strWho.c_str());
     return false;
 }

@@ -15,6 +15,9 @@
 namespace KelvoDB {
 class CKVSqliteTransaction;
 }
+namespace KelvoHelper {
+class KVJsonEngine;
+}
 class CUserInfo;
 struct SC_UserInfo;
 
@@ -85,6 +88,10 @@ public:
         T* pValue = &value;
         m_vecUndo.push_back([pValue, pOld]() { *pValue = *pOld; });
     }
+    // Runs when the unit fails, with the remembered records put back (in reverse order of
+    // remembering); for changes the caller made outside the store's setters (a whole section's
+    // map swapped in). Dropped unrun when the unit is kept.
+    void onFailure(std::function<void()> fn) { m_vecUndo.push_back(std::move(fn)); }
     // Notes the result of a write the caller made itself.
     void note(bool bWritten) { m_bWritten = m_bWritten && bWritten; }
     // Refuses the reply as malformed: nothing more is written, finish answers false. One line
@@ -94,12 +101,17 @@ public:
 
     // ---- the player record
     // The number member of the holder through the player record's setter: a missing member
-    // keeps the field; one that is not an int, or lies outside the field's range
-    // (ns_UserInfo::isInRange), refuses the reply. False when it refused.
+    // keeps the field; one that is no whole number (a number or its decimal text), or lies
+    // outside the field's range (ns_UserInfo::isInRange), refuses the reply. False when it
+    // refused.
     bool playerInt(const rapidjson::Value& holder, const char* szMember, bool (CUserInfo::*pfnSet)(int));
     // The same for a text member (any text is in range).
     bool playerText(const rapidjson::Value& holder, const char* szMember,
                     bool (CUserInfo::*pfnSet)(const std::string&));
+    // The whole profile from the object (CUserInfo::parseJsonValue_UserInfo), saved with the
+    // unit; a profile the reader refuses refuses the reply. Nothing happens, and the answer is
+    // true, while the player record has no profile to refresh.
+    bool playerProfile(KelvoHelper::KVJsonEngine* pEngine, const rapidjson::Value& object);
     // A value the caller read itself, under the profile key that names its range.
     bool playerValue(const char* szKey, int nValue, bool (CUserInfo::*pfnSet)(int));
     bool playerValue(const std::string& strValue, bool (CUserInfo::*pfnSet)(const std::string&));
@@ -108,8 +120,9 @@ public:
     void onSuccess(std::function<void()> fn) { m_vecOnSuccess.push_back(std::move(fn)); }
 
     // Keeps the rows and the player record unless something failed; otherwise rolls back,
-    // restores the maps, the remembered values and the player record, logs once and answers
-    // false. Called once; the destructor finishes an unfinished write.
+    // restores the maps, the remembered values and the player record, logs once, marks the
+    // device behind the server (CReplyCatchUp: the next login reads the server again) and
+    // answers false. Called once; the destructor finishes an unfinished write.
     bool finish();
 
 private:

@@ -18,6 +18,7 @@ enum E_UserColumnKind : int
     UserColumn_Key,
     UserColumn_KeyAny,
     UserColumn_Int,
+    UserColumn_Count,
     UserColumn_Text,
     UserColumn_Real,
     UserColumn_IntText,

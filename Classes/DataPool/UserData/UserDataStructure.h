@@ -11,6 +11,7 @@
 #define USERDATA_FIELD_Key(Column) std::string Column;
 #define USERDATA_FIELD_KeyAny(Column) std::string Column;
 #define USERDATA_FIELD_Int(Column) int Column = -1;
+#define USERDATA_FIELD_Count(Column) int Column = -1;
 #define USERDATA_FIELD_Text(Column) std::string Column;
 #define USERDATA_FIELD_Real(Column) float Column = 0.0f;
 #define USERDATA_FIELD_IntText(Column) std::string Column;
@@ -26,6 +27,7 @@
 #undef USERDATA_FIELD_Key
 #undef USERDATA_FIELD_KeyAny
 #undef USERDATA_FIELD_Int
+#undef USERDATA_FIELD_Count
 #undef USERDATA_FIELD_Text
 #undef USERDATA_FIELD_Real
 #undef USERDATA_FIELD_IntText

@@ -3,6 +3,8 @@
 #include <memory>
 #include <rapidjson/document.h>
 
+#include "DataPool/UserInfo/UserInfo.h"
+#include "base/CCConsole.h"
 #include "modules/json/KVJsonEngine.h"
 #include "sqlite/KVSqliteModel.h"
 
@@ -36,6 +38,7 @@ namespace ns_UserDataTbl {
 #define USERDATA_KEYNAME_Key(Column) #Column,
 #define USERDATA_KEYNAME_KeyAny(Column) #Column,
 #define USERDATA_KEYNAME_Int(Column)
+#define USERDATA_KEYNAME_Count(Column)
 #define USERDATA_KEYNAME_Text(Column)
 #define USERDATA_KEYNAME_Real(Column)
 #define USERDATA_KEYNAME_IntText(Column)
@@ -86,6 +89,39 @@ const SC_SectionOf kSections[] = {
 };
 static_assert(sizeof(kSections) / sizeof(kSections[0]) == kUserTblCount, "25 sections");
 
+// A count's member as a whole number, wide enough to tell 2147483648 from the 0 the int getter
+// would make of it; what is no whole number reads as the int getter reads it.
+long long countOfMember(const rapidjson::Value& value, const char* szName)
+{
+    long long llValue = 0;
+    if (!KVJsonEngine::getWholeNumber(KVJsonEngine::getSubDictionary_json(value, szName), &llValue))
+        llValue = KVJsonEngine::getIntValue_json(value, szName, 0);
+    return llValue;
+}
+
+// The first count of the value no count can be (below 0, past ns_UserInfo::c_nMaxCount):
+// shown or added to, it would read "Lv.-2147483648" or overflow. Also notes the key column.
+class CCountCheck
+{
+public:
+    explicit CCountCheck(const rapidjson::Value& value) : m_value(value) {}
+    const char* refused() const { return m_szRefused; }
+    const char* keyColumn() const { return m_szKey; }
+
+    template <typename T>
+    void operator()(const char* szName, const T&, E_UserColumnKind eKind)
+    {
+        if (!m_szKey && (eKind == UserColumn_Key || eKind == UserColumn_KeyAny)) m_szKey = szName;
+        if (!m_szRefused && eKind == UserColumn_Count && !ns_UserInfo::isCount(countOfMember(m_value, szName)))
+            m_szRefused = szName;
+    }
+
+private:
+    const rapidjson::Value& m_value;
+    const char* m_szRefused = nullptr;
+    const char* m_szKey = nullptr;
+};
+
 // Fills each column from the member of its name with the lenient getter of its field's type.
 class CColumnReader
 {
@@ -105,6 +141,13 @@ public:
         if ((eKind == UserColumn_Flag || eKind == UserColumn_IntAbsent1) &&
             !KVJsonEngine::checkObjectExist_json(m_value, szName)) {
             if (eKind == UserColumn_IntAbsent1) field = 1;
+            return;
+        }
+        if (eKind == UserColumn_Count) {
+            const long long llValue = countOfMember(m_value, szName);
+            // A row of the device's own table is read as written, whatever it holds.
+            field = ns_UserInfo::isCount(llValue) ? static_cast<int>(llValue)
+                                                  : KVJsonEngine::getIntValue_json(m_value, szName, 0);
             return;
         }
         field = KVJsonEngine::getIntValue_json(m_value, szName, 0);
@@ -147,10 +190,22 @@ void readNested(KVJsonEngine*, const rapidjson::Value& value, SC_TNCardTeam* pTe
     if (pRows && pRows->getRootJson().IsArray()) appendCardTeamMembers(pTeam, pRows->getRootJson(), false);
 }
 
+// bCounts: a count out of range refuses the record. Rows of the device's own tables are read as
+// they were written (the SQL loader reads them so too); what comes from the server is checked.
 template <typename V>
-bool readRecord(KVJsonEngine* pEngine, const rapidjson::Value& value, V* pRecord)
+bool readRecord(KVJsonEngine* pEngine, const rapidjson::Value& value, V* pRecord, bool bCounts)
 {
     if (!pEngine || !value.IsObject() || !pRecord) return false;
+    if (bCounts) {
+        // Checked before any field changes: a refused record leaves the caller's as it was.
+        CCountCheck check(value);
+        visitUserColumns(static_cast<const V&>(*pRecord), check);
+        if (check.refused()) {
+            cocos2d::CCLog("CUserDataTbl::parseJsonValue: \"%s\" of record \"%s\" is no count; the record is refused",
+                           check.refused(), KVJsonEngine::getStringValue_json(value, check.keyColumn(), "").c_str());
+            return false;
+        }
+    }
     visitUserColumns(*pRecord, CColumnReader(value));
     readNested(pEngine, value, pRecord);
     return true;
@@ -186,7 +241,8 @@ struct SC_RecordOps
 {
     void* (*pfnCreate)();
     void (*pfnDestroy)(void*);
-    bool (*pfnRead)(KVJsonEngine*, const rapidjson::Value&, void*);
+    bool (*pfnRead)(KVJsonEngine*, const rapidjson::Value&, void*);     // a server record
+    bool (*pfnReadRow)(KVJsonEngine*, const rapidjson::Value&, void*);  // a row of the device's table
     const std::string& (*pfnKey)(const void*);
     int* (*pfnOwnFriendFlag)(void*);
 };
@@ -210,6 +266,12 @@ bool readErased(KVJsonEngine* pEngine, const rapidjson::Value& value, void* pRec
 }
 
 template <typename V>
+bool readRowErased(KVJsonEngine* pEngine, const rapidjson::Value& value, void* pRecord)
+{
+    return readRecord(pEngine, value, static_cast<V*>(pRecord), false);
+}
+
+template <typename V>
 const std::string& keyErased(const void* pRecord)
 {
     return userRecordKey(*static_cast<const V*>(pRecord));
@@ -221,9 +283,9 @@ int* flagErased(void* pRecord)
     return userRecordOwnFriendFlag(*static_cast<V*>(pRecord));
 }
 
-#define USERDATA_READ_OPS_Server(Record) &readErased<Record>
-#define USERDATA_READ_OPS_Local(Record) &readErased<Record>
-#define USERDATA_READ_OPS_Member(Record) nullptr
+#define USERDATA_READ_OPS_Server(Record) &readErased<Record>, &readRowErased<Record>
+#define USERDATA_READ_OPS_Local(Record) &readErased<Record>, &readRowErased<Record>
+#define USERDATA_READ_OPS_Member(Record) nullptr, nullptr
 const SC_RecordOps kRecordOps[] = {
 #define USERDATA_TABLE(Num, Name, Record, Road)                                                  \
     {&createRecord<Record>, &destroyRecord<Record>, USERDATA_READ_OPS_##Road(Record), &keyErased<Record>, \
@@ -256,7 +318,7 @@ std::vector<KelvoDB::SC_FieldNT>* CUserDataTbl::getVecSCFieldNT(E_TblUserData eT
 #define USERDATA_READER_Server(Record)                                                              \
     bool CUserDataTbl::parseJsonValue(KVJsonEngine* pEngine, const rapidjson::Value& value, Record* pRecord) \
     {                                                                                                \
-        return readRecord(pEngine, value, pRecord);                                                  \
+        return readRecord(pEngine, value, pRecord, true);                                            \
     }
 #define USERDATA_READER_Local(Record) USERDATA_READER_Server(Record)
 #define USERDATA_READER_Member(Record)
@@ -329,7 +391,7 @@ bool CUserDataTbl::loadElements(KVJsonEngine* pEngine, const rapidjson::Value& a
     const SC_RecordOps& ops = kRecordOps[target.eRecordTbl];
     for (rapidjson::SizeType i = 0; i < array.Size(); ++i) {
         std::unique_ptr<void, void (*)(void*)> record(ops.pfnCreate(), ops.pfnDestroy);
-        if (!ops.pfnRead(pEngine, array[i], record.get())) return false;
+        if (!(nSection >= 0 ? ops.pfnRead : ops.pfnReadRow)(pEngine, array[i], record.get())) return false;
         // Member rows have no map of their own: they only arrive inside their card teams.
         if (nTblGiven == KelvoDB::TblUserData_TNCardTeamMember) return false;
         if (nSection >= 0) {

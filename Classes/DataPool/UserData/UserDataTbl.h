@@ -37,7 +37,8 @@ public:
     static std::vector<KelvoDB::SC_FieldNT>* getVecSCFieldNT(KelvoDB::E_TblUserData eTbl);
 
     // Fills every column from the member of the same name, leniently; false, touching nothing,
-    // for a null engine or record or a value that is not an object. Own/friend flags are read
+    // for a null engine or record, a value that is not an object, or a count (a Count column)
+    // outside 0 to ns_UserInfo::c_nMaxCount, with one line naming it. Own/friend flags are read
     // only when present, a hero card's "Used" is 1 when absent, and a card team appends its
     // members from "CardTeamMember" (an array, or the text of one).
 #define USERDATA_READER_Server(Record) \
@@ -61,7 +62,8 @@ public:
     // Table rows (a JSON array text of objects) into records filed under their keys. False for
     // a null or empty text, a table above 24, a text that is not an array, an element the
     // reader refuses, table 2 with any row, or a key already in the map; records filed before
-    // a failure stay for the caller to clear. Flags stay as the rows say.
+    // a failure stay for the caller to clear. Flags stay as the rows say, and counts are read
+    // as written (the device's own rows, as the SQL loader reads them).
     template <typename K, typename V>
     static bool parseJson_fromTable(const char* szJson, KelvoDB::E_TblUserData eTbl, std::map<K, V*>& mapRecords);
 

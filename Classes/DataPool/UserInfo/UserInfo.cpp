@@ -66,17 +66,81 @@ const char* const ns_UserInfo::ArrField_UserInfo[ns_UserInfo::c_nFieldCount] = {
     SC_USERINFO_FIELDS(SC_USERINFO_KEY, SC_USERINFO_KEY)};
 #undef SC_USERINFO_KEY
 
+namespace {
+
+ns_UserInfo::SC_TableTops (*s_pfnTableTops)() = nullptr;
+
+enum E_Top
+{
+    eTop_None,
+    eTop_Level,
+    eTop_VIPLevel,
+};
+
+// The number fields of the profile that are not plain counts, and those whose 0 would wipe what
+// the player holds.
+struct SC_NumberRule
+{
+    const char* szKey;
+    long long llMin;
+    long long llMax;
+    E_Top eTop;
+    bool bHeld;
+};
+const SC_NumberRule kNumberRules[] = {
+    {"UserID", 0, INT_MAX, eTop_None, false},
+    {"Level", 1, ns_UserInfo::c_nMaxCount, eTop_Level, true},
+    {"VIPLevel", 0, ns_UserInfo::c_nMaxCount, eTop_VIPLevel, false},
+    {"CurrentLevelExp", 0, ns_UserInfo::c_nMaxCount, eTop_None, true},
+    {"UpgradeNeedExp", 0, ns_UserInfo::c_nMaxCount, eTop_None, true},
+    {"AntsCurrency", 0, ns_UserInfo::c_nMaxCount, eTop_None, true},
+    {"GameCurrency", 0, ns_UserInfo::c_nMaxCount, eTop_None, true},
+    {"PhysicalPower", 0, ns_UserInfo::c_nMaxCount, eTop_None, true},
+    {"TotalPhysicalPower", 0, ns_UserInfo::c_nMaxCount, eTop_None, true},
+};
+
+const SC_NumberRule* numberRule(const char* szKey)
+{
+    if (!szKey) return nullptr;
+    for (const SC_NumberRule& rule : kNumberRules)
+        if (std::strcmp(szKey, rule.szKey) == 0) return &rule;
+    return nullptr;
+}
+
+bool isProfileNumber(const char* szKey)
+{
+    if (!szKey) return false;
+    for (const FieldRef& f : kFields)
+        if (f.number && std::strcmp(f.key, szKey) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+void ns_UserInfo::setTableTopsSource(SC_TableTops (*pfnSource)())
+{
+    s_pfnTableTops = pfnSource;
+}
+
 bool ns_UserInfo::isInRange(const char* szKey, long long llValue)
 {
     if (llValue < INT_MIN || llValue > INT_MAX) return false;
-    if (!szKey) return true;
-    // A player below level 1, or owing money, stamina or experience, is a damaged number.
-    static const char* const kNotNegative[] = {"AntsCurrency",  "GameCurrency",       "PhysicalPower",
-                                               "TotalPhysicalPower", "CurrentLevelExp", "UpgradeNeedExp"};
-    if (std::strcmp(szKey, "Level") == 0) return llValue >= 1;
-    for (const char* szName : kNotNegative)
-        if (std::strcmp(szKey, szName) == 0) return llValue >= 0;
-    return true;
+    if (!isProfileNumber(szKey)) return true;
+    const SC_NumberRule* pRule = numberRule(szKey);
+    if (!pRule) return isCount(llValue);
+    if (llValue < pRule->llMin || llValue > pRule->llMax) return false;
+    if (pRule->eTop == eTop_None || !s_pfnTableTops) return true;
+    // A level past the table's top has no row: its stamina, its teams and its next level are
+    // nowhere to be found.
+    const SC_TableTops tops = s_pfnTableTops();
+    const int nTop = pRule->eTop == eTop_Level ? tops.nTopLevel : tops.nTopVIPLevel;
+    return nTop <= 0 || llValue <= nTop;
+}
+
+bool ns_UserInfo::isHeld(const char* szKey)
+{
+    const SC_NumberRule* pRule = numberRule(szKey);
+    return pRule && pRule->bHeld;
 }
 
 CUserInfo* CUserInfo::shared()
@@ -181,37 +245,41 @@ bool CUserInfo::parseJsonData_UserInfo(const char* text)
 bool CUserInfo::parseJsonValue_UserInfo(KVJsonEngine* /*engine*/, const rapidjson::Value& object)
 {
     if (!m_pUserInfo) return false;
-    if (!object.IsObject()) {
-        cocos2d::CCLog("ERROR : CUserInfo::parseJsonValue_UserInfo() the value is not an object !!!");
+    if (!object.IsObject() || object.MemberCount() == 0) {
+        // An empty profile would read as a player of level 0 with nothing: it is no profile.
+        cocos2d::CCLog("ERROR : CUserInfo::parseJsonValue_UserInfo() the profile is %s, it is kept !!!",
+                       object.IsObject() ? "empty" : "not an object");
         return false;
     }
-    // The whole profile is checked before any field changes: a level of 0 or an empty purse
+    // The whole profile is read before any field changes: a level of 0 or an empty purse
     // saved from a damaged reply would be taken for the server's word at every later start.
+    SC_UserInfo read;
     for (const FieldRef& f : kFields) {
         auto it = object.FindMember(f.key);
+        const bool bGiven = it != object.MemberEnd() && !it->value.IsNull();
         const char* szProblem = nullptr;
-        if (it == object.MemberEnd())
-            szProblem = "is missing";
-        else if (f.text && !it->value.IsString())
-            szProblem = "is not a text";
-        else if (!f.text && !it->value.IsInt64())
-            szProblem = "is not a whole number";
-        else if (!f.text && !ns_UserInfo::isInRange(f.key, it->value.GetInt64()))
-            szProblem = "is out of range";
+        if (f.text) {
+            if (bGiven && !it->value.IsString())
+                szProblem = "is not a text";
+            else
+                read.*f.text = bGiven ? std::string(it->value.GetString(), it->value.GetStringLength()) : std::string();
+        } else {
+            long long llValue = 0;
+            const bool bNumber = bGiven && KVJsonEngine::getWholeNumber(it->value, &llValue);
+            if (!bNumber && ns_UserInfo::isHeld(f.key))
+                szProblem = bGiven ? "is not a whole number" : "is missing";
+            else if (!bNumber)
+                llValue = 0;
+            if (!szProblem && !ns_UserInfo::isInRange(f.key, llValue)) szProblem = "is out of range";
+            if (!szProblem) read.*f.number = static_cast<int>(llValue);
+        }
         if (szProblem) {
             cocos2d::CCLog("ERROR : CUserInfo::parseJsonValue_UserInfo() \"%s\" %s, the profile is kept !!!", f.key,
                            szProblem);
             return false;
         }
     }
-    SC_UserInfo& record = *m_pUserInfo;
-    for (const FieldRef& f : kFields) {
-        const rapidjson::Value& value = object[f.key];
-        if (f.text)
-            record.*f.text = std::string(value.GetString(), value.GetStringLength());
-        else
-            record.*f.number = static_cast<int>(value.GetInt64());
-    }
+    *m_pUserInfo = std::move(read);
     return true;
 }
 

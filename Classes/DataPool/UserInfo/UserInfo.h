@@ -73,9 +73,26 @@ namespace ns_UserInfo {
 const int c_nFieldCount = 29;
 // The n-th JSON key names the n-th field of SC_UserInfo.
 extern const char* const ArrField_UserInfo[c_nFieldCount];
-// Whether the number is one the field of that key can hold: a level is at least 1; currencies,
-// stamina and experience are not negative. A key without a range takes any int.
+// The greatest count a record holds (a purse, stamina, experience, an amount, a level, a time
+// in seconds): nine digits, so that adding two counts never passes what an int holds.
+const int c_nMaxCount = 999999999;
+inline bool isCount(long long llValue) { return llValue >= 0 && llValue <= c_nMaxCount; }
+// The tops the definition tables set, 0 where a table is not loaded (then only the count's
+// bound applies): the level table's highest level and the VIP table's highest VIP level.
+struct SC_TableTops
+{
+    int nTopLevel = 0;
+    int nTopVIPLevel = 0;
+};
+// The definition store hands its tops over through this function, asked at every check.
+void setTableTopsSource(SC_TableTops (*pfnSource)());
+// Whether the number is one the profile field of that key can hold: the user id any id not
+// below 0; a level from 1 and a VIP level from 0 up to their table's top; every other number
+// of the profile a count. A key that names no number field of the profile takes any int.
 bool isInRange(const char* szKey, long long llValue);
+// A profile field whose 0 would wipe what the player holds (level, currencies, stamina,
+// experience): a reply that does not give it as a number is refused rather than read as 0.
+bool isHeld(const char* szKey);
 }  // namespace ns_UserInfo
 
 // The signed-in player: how they logged in, the channel-store identity, the game user id and
@@ -102,12 +119,15 @@ public:
     // failed save puts the profile back as it was.
     bool handleResponse_UserInfo(const char* reply);
     // Fills the profile from the text's "info" object, creating it on first use. A text that
-    // does not parse, or whose "info" is not a whole profile (parseJsonValue_UserInfo), keeps
-    // the profile as it was and answers false.
+    // does not parse, whose "info" is not an object, or that parseJsonValue_UserInfo refuses
+    // keeps the profile as it was and answers false.
     bool parseJsonData_UserInfo(const char* text);
-    // Every member in order. The object must carry all 29, texts as texts and numbers as ints
-    // within their ranges (ns_UserInfo::isInRange); otherwise the profile is kept whole, one line
-    // names the first bad member, and the answer is false.
+    // Every member in order, numbers as numbers or as their decimal texts ("12"). A missing or
+    // null text is stored empty and a missing, null or unreadable number as 0, as long as 0 does
+    // not wipe what the player holds (ns_UserInfo::isHeld). The profile is kept whole, with one
+    // line naming the first bad member, and the answer is false for an empty object, a text
+    // member of another kind, a held number that is not there, and a number outside its field's
+    // range (ns_UserInfo::isInRange).
     bool parseJsonValue_UserInfo(KelvoHelper::KVJsonEngine* engine, const rapidjson::Value& object);
     bool loadData_UserInfo();
     bool saveData_UserInfo();
@@ -141,6 +161,9 @@ public:
     bool endBatch();
     void cancelBatch();
     bool isInBatch() const { return m_nBatchDepth > 0; }
+    // Saves the record now, or at the batch's end while a batch is open (for a profile read in
+    // whole by parseJsonValue_UserInfo inside one).
+    bool saveOrDefer();
 
     E_AccSource m_eAccSource;
     E_LoginMethod m_eLoginMethod;
@@ -155,8 +178,6 @@ private:
     CUserInfo();
     bool setNumber(int SC_UserInfo::*field, int value);
     bool setText(std::string SC_UserInfo::*field, const std::string& value, bool refuseEmpty);
-
-    bool saveOrDefer();
 
     bool m_bPlatformInfoSet;
     bool m_bAccountInfoSet;

@@ -66,7 +66,12 @@ int CGuiBuyGoldData::parseServerReturnGetBuyGoldData(void* pReply)
     KVJsonEngine* pEngine = reply.getEngine();
     CUserDataReplyWrite write({KelvoDB::TblUserData_TNUserOperationRec, KelvoDB::TblUserData_TNDailyRewardRec},
                               "CGuiBuyGoldData::parseServerReturnGetBuyGoldData");
-    // A currency the reply leaves out stays as it is; one that is no count refuses the reply.
+    // The server charged diamonds and paid gold: a reply without either purse is no purchase the
+    // device can show (nor a purse of 0); it is refused and the next login reads the purse again.
+    // One that is no count refuses the reply too.
+    for (const char* szCurrency : {"AntsCurrency", "GameCurrency"}) {
+        if (!info.HasMember(szCurrency)) write.refuse(std::string("\"") + szCurrency + "\" is missing");
+    }
     write.playerInt(info, "AntsCurrency", &CUserInfo::setAntsCurrency);
     write.playerInt(info, "GameCurrency", &CUserInfo::setGameCurrency);
     saveArrayByStore<SC_TNUserOperationRec>(write, pEngine, info, "TNUserOperationRec");

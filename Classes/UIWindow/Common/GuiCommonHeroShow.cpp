@@ -199,7 +199,7 @@ void CGuiCommonHeroShow::showHeroInfo(int nHero, int nRole)
     const SC_HeroDefinition* pDef = CDefinitionData::shared()->getSCHeroDefinitionByID(nHero);
     if (!pDef) return;
     setUIVisible(roleNode("Custom_Role_Info_%s", nRole), true);
-    handleShowHeroStar(pDef->MinStars, pDef->MaxStars, nRole);
+    handleShowHeroStar(pDef->MinStars, nRole);
     setUITexture(roleNode("Texture_CardInfo_%s", nRole), CGUIHeroUpgradeData::getHero_Banner_Pic_ByStarLv(pDef->MinStars));
     if (const char* szFrame = CTNConstData::getCardFrame_LargeHero(static_cast<E_StarLevel>(pDef->MinStars)))
         setUITexture(roleNode("Textrue_Frame_%s", nRole), szFrame);
@@ -210,12 +210,12 @@ void CGuiCommonHeroShow::showHeroInfo(int nHero, int nRole)
     setUIText(roleNode("Text_Card_Level_%s", nRole), "Lv." + std::to_string(pDef->MinLevel));
 }
 
-void CGuiCommonHeroShow::handleShowHeroStar(int nStars, int nMaxStars, int nRole)
+void CGuiCommonHeroShow::handleShowHeroStar(int nStars, int nRole)
 {
     setUIVisible(roleNode("Custom_Stars_%s", nRole), true);
     for (int k = 1; k <= kStarsPerRole; ++k) {
         std::string strName = "Textrue_Star_" + std::to_string(nRole * kStarsPerRole + k);
-        setUITexture(getUINodeByName(strName.c_str()), CGUIHeroUpgradeData::getStarSlotPicture(k, nStars, nMaxStars));
+        setUITexture(getUINodeByName(strName.c_str()), nStars >= k ? "star_active.png" : "star_inactive.png");
     }
 }
 

@@ -62,7 +62,7 @@ private:
     void onInitUIForGuideUIHeroAnimation();
     void handleHeroRoleInfoPosByRoleCount(int nCount);
     void showHeroInfo(int nHero, int nRole);
-    void handleShowHeroStar(int nStars, int nMaxStars, int nRole);
+    void handleShowHeroStar(int nStars, int nRole);
     void createRoleAnimation(int nHero, int nRole);
     void createBubbleAnimation(int nIndex);
     void removeGetHero();

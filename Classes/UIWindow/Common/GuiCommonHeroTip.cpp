@@ -1,10 +1,10 @@
 #include "UIWindow/Common/GuiCommonHeroTip.h"
 
+#include <algorithm>
 #include <string>
 
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "Game/TNConstData.h"
-#include "UIWindow/Hero/GUIHeroUpgradeData.h"
 #include "UIWindow/cc_params.h"
 #include "modules/UIWidget/UINode_NotePad.h"
 #include "modules/UIWidget/UINode_Text.h"
@@ -13,7 +13,7 @@
 using namespace KelvoUI;
 
 namespace {
-const int kStarSlots = 7;  // the layout's star row
+const int kTipStarImages = 7;  // the layout's star images
 }  // namespace
 
 bool CGuiCommonHeroTip::readIdentity(cc_params* pParams)
@@ -44,10 +44,11 @@ void CGuiCommonHeroTip::showContent()
         setUITexture(m_pCardIconFrame, szFrame);
     if (const char* szIcon = CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pHero->Porperty)))
         setUITexture(m_pPropertyIcon, szIcon);
-    // As on every hero window: no slot above the hero's star cap.
-    for (int k = 1; k <= kStarSlots; ++k) {
+    // Stars up to the hero's cap are set; those above keep the layout's picture. The layout has
+    // seven: a damaged cap must not walk on past them.
+    for (int k = 1; k <= std::min(pHero->MaxStars, kTipStarImages); ++k) {
         std::string strName = "Textrue_Star_" + std::to_string(k);
-        setUITexture(getUINodeByName(strName.c_str()), CGUIHeroUpgradeData::getStarSlotPicture(k, m_nStars, pHero->MaxStars));
+        setUITexture(getUINodeByName(strName.c_str()), k <= m_nStars ? "star_active.png" : "star_inactive.png");
     }
     setUIText(m_pCardName, pHero->HeroName);
     showNote(m_pCardDesc, pHero->Description);

@@ -41,6 +41,7 @@ REWARD_RECORDS_OWN(SC_TNFriends, m_mapTNFriends, updateRecTNFriends)
 REWARD_RECORDS_OWN(SC_TNFriendCard, m_mapTNFriendCard, updateRecTNFriendCard)
 REWARD_RECORDS_OWN(SC_TNWorshipRec, m_mapTNWorshipRec, updateRecTNWorshipRec)
 REWARD_RECORDS_OWN(SC_Monthcard_log, m_mapMonthcard_log, updateRecMonthcard_log)
+REWARD_RECORDS_OWN(SC_TNStarBoxAwardPickup, m_mapTNStarBoxAwardPickup, updateRecTNStarBoxAwardPickup)
 #undef REWARD_RECORDS_OWN
 
 // The record stored through its setter in the write; a record without a key is left out.
@@ -93,13 +94,29 @@ int saveArray(CUserDataReplyWrite& write, const rapidjson::Value& info, const ch
     return nRead;
 }
 
-// saveArray with the store's own reader.
+// saveArray with the store's own reader. An object the reader refuses holds a count no record
+// can (a negative or huge amount or level): the reply is refused whole.
 template <typename R>
 int saveArrayByStore(CUserDataReplyWrite& write, KelvoHelper::KVJsonEngine* pEngine, const rapidjson::Value& info,
                      const char* szSection)
 {
-    return saveArray<R>(write, info, szSection,
-                        [pEngine](const rapidjson::Value& v, R* p) { return readByStore(pEngine, v, p); });
+    return saveArray<R>(write, info, szSection, [&write, pEngine, szSection](const rapidjson::Value& v, R* p) {
+        if (readByStore(pEngine, v, p)) return true;
+        if (pEngine) write.refuse(std::string("a record of \"") + szSection + "\" holds no count");
+        return false;
+    });
+}
+
+// The six goods sections a reply hands out (storage, hero cards, experience and skill cards,
+// equipment, symbols), in that order, each read by the store's own reader.
+inline void saveGoodsByStore(CUserDataReplyWrite& write, KelvoHelper::KVJsonEngine* pEngine, const rapidjson::Value& info)
+{
+    saveArrayByStore<SC_TNStorage>(write, pEngine, info, "TNStorage");
+    saveArrayByStore<SC_TNUserHeroCards>(write, pEngine, info, "TNUserHeroCards");
+    saveArrayByStore<SC_TNUserExpCards>(write, pEngine, info, "TNUserExpCards");
+    saveArrayByStore<SC_TNUserSkillCards>(write, pEngine, info, "TNUserSkillCards");
+    saveArrayByStore<SC_TNUserEquipment>(write, pEngine, info, "TNUserEquipment");
+    saveArrayByStore<SC_TNUserSymbol>(write, pEngine, info, "TNUserSymbol");
 }
 
 // The member as an int when it is one (the int stays as it was otherwise).
@@ -119,14 +136,23 @@ inline void applyCurrencies(CUserDataReplyWrite& write, const rapidjson::Value& 
     write.playerInt(object, "AntsCurrency", &CUserInfo::setAntsCurrency);
 }
 
-// The sections several reward replies share, each read as the store reads it.
+// The sections several reward replies share, each read as the store reads it; an amount no
+// count can be refuses the reply.
 inline void saveStorage(CUserDataReplyWrite& write, const rapidjson::Value& info)
 {
-    saveArray<SC_TNStorage>(write, info, "TNStorage", [](const rapidjson::Value& v, SC_TNStorage* p) {
+    saveArray<SC_TNStorage>(write, info, "TNStorage", [&write](const rapidjson::Value& v, SC_TNStorage* p) {
         p->TNStorageID = KelvoHelper::KVJsonEngine::getStringValue_json(v, "TNStorageID");
         p->GoodsType = KelvoHelper::KVJsonEngine::getIntValue_json(v, "GoodsType");
         p->GoodsID = KelvoHelper::KVJsonEngine::getIntValue_json(v, "GoodsID");
-        p->Amount = KelvoHelper::KVJsonEngine::getIntValue_json(v, "Amount");
+        long long llAmount = 0;
+        if (!KelvoHelper::KVJsonEngine::getWholeNumber(KelvoHelper::KVJsonEngine::getSubDictionary_json(v, "Amount"),
+                                                       &llAmount))
+            llAmount = 0;
+        if (!ns_UserInfo::isCount(llAmount)) {
+            write.refuse("a storage amount is no count");
+            return false;
+        }
+        p->Amount = static_cast<int>(llAmount);
         return true;
     });
 }

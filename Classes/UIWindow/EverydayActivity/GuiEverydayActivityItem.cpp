@@ -1,6 +1,5 @@
 #include "UIWindow/EverydayActivity/GuiEverydayActivityItem.h"
 
-#include <algorithm>
 #include <string>
 
 #include "Config/DeviceConfig.h"
@@ -78,10 +77,8 @@ void CGuiEverydayActivityItem::initControlsFromUIInterface(const DailyActivityIt
     CTablePool* pTable = CTablePool::shared();
     CUIWindow::setUITexture(m_pBackground, bFinished ? "every_activity_BG01.png" : "every_activity_BG00.png");
     CUIWindow::setUIText(m_pName, pDef->ActivityName);
-    // Counting goes on past the goal (a hero raised three times for a task of one); the row reads
-    // as done, never as "3/1".
-    const int nShown = std::min(CGUIActivityRewardData::countOf(item), std::max(pDef->FinishTimes, 0));
-    CUIWindow::setUIText(m_pProgress, std::to_string(nShown) + "/" + std::to_string(pDef->FinishTimes));
+    CUIWindow::setUIText(m_pProgress,
+                         std::to_string(CGUIActivityRewardData::countOf(item)) + "/" + std::to_string(pDef->FinishTimes));
     CUIWindow::setUIText(m_pDescription, pDef->Description);
     CUIWindow::setUIText(m_pReward, CUIWindow::str("Reward"));
     CUIWindow::setUIText(m_pExpNum, pTable->formatStrByKeyword("GoodsNum", {pDef->RewardExp}, kItemNumBuffer));

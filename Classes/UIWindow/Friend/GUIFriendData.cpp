@@ -101,7 +101,16 @@ SC_TNFriends readFriend(const rapidjson::Value& element)
     return friendRec;
 }
 
-// Every object element of info[szName] as a friend record in the reply's unit.
+// A player's level a row may show: no count, and the row would read "Lv.-2147483648".
+bool levelHolds(int nLevel, const char* szWho)
+{
+    if (ns_UserInfo::isCount(nLevel)) return true;
+    cocos2d::CCLog("CGUIFriendData::%s: a player of level %d is refused", szWho, nLevel);
+    return false;
+}
+
+// Every object element of info[szName] as a friend record in the reply's unit; a friend whose
+// level is no count refuses the reply.
 void storeFriends(CUserDataReplyWrite& write, const rapidjson::Value& info, const char* szName)
 {
     const rapidjson::Value& friends = member(info, szName);
@@ -109,6 +118,10 @@ void storeFriends(CUserDataReplyWrite& write, const rapidjson::Value& info, cons
     for (const rapidjson::Value& element : friends.GetArray()) {
         if (!element.IsObject()) continue;
         SC_TNFriends friendRec = readFriend(element);
+        if (!levelHolds(friendRec.Level, "storeFriends")) {
+            write.refuse("a friend's level is no count");
+            return;
+        }
         if (!ns_RewardRecords::saveRecord(write, friendRec))
             cocos2d::CCLog("CGUIFriendData: friend %s was not stored !!!", friendRec.TNUserID.c_str());
     }
@@ -281,6 +294,7 @@ int CGUIFriendData::parseFriendRequestJsonData(void* pReply)
         pRequest->UserName = text(element, "UserName");
         pRequest->UserPhoto = text(element, "UserPhoto");
         pRequest->Level = number(element, "Level");
+        if (!levelHolds(pRequest->Level, "parseFriendRequestJsonData")) continue;
         const std::string strKey = pRequest->TNFriendRequestID;
         m_mapFriendRequest.emplace(strKey, std::move(pRequest));  // the first of equal ids stays
     }
@@ -303,6 +317,7 @@ int CGUIFriendData::parseRecommendFriendJsonData(void* pReply)
         pPlayer->GuildName = text(element, "GuildName");
         pPlayer->UserName = text(element, "UserName");
         pPlayer->Level = number(element, "Level");
+        if (!levelHolds(pPlayer->Level, "parseRecommendFriendJsonData")) continue;
         pPlayer->UserPhoto = text(element, "UserPhoto");
         const std::string strKey = pPlayer->TNUserID;
         m_mapRecommendFriend.emplace(strKey, std::move(pPlayer));
@@ -329,6 +344,10 @@ int CGUIFriendData::parseFindFriendJsonData(void* pReply)
     const rapidjson::Value& found = member(CNetMethod::getJsonValue_info(pEngine), "TNFriends");
     if (!found.IsArray() || found.Empty() || !found[0].IsObject()) return 1;
     const rapidjson::Value& element = found[0];
+    if (!levelHolds(number(element, "Level"), "parseFindFriendJsonData")) {
+        m_strLastMessage = ns_ReplyFailure::text();
+        return 0;
+    }
     if (!m_pFoundFriend) m_pFoundFriend.reset(new SC_FriendInfo());
     m_pFoundFriend->TNUserID = text(element, "TNUserID");
     m_pFoundFriend->UserName = text(element, "UserName");

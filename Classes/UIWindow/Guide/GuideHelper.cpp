@@ -4,6 +4,7 @@
 
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "DataPool/UserData/UserData.h"
+#include "DataPool/UserData/UserDataTbl.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Liveness/PurgeRegistry.h"
 #include "Network/HttpEngine.h"
@@ -192,12 +193,9 @@ void CGuideHelper::parseJsonData(const char* szReply)
     if (!info.IsObject()) return;
     const rapidjson::Value& rec = KVJsonEngine::getSubDictionary_json(info, "TNNewUserTasksRec");
     if (!rec.IsObject()) return;
+    // The store's reader: a step or status no count can be would reopen the guide.
     SC_TNNewUserTasksRec record;
-    record.NewUserTaskRecID = KVJsonEngine::getStringValue_json(rec, "NewUserTaskRecID", "");
-    record.Type = KVJsonEngine::getIntValue_json(rec, "Type", 0);
-    record.UserGuideStep = KVJsonEngine::getIntValue_json(rec, "UserGuideStep", 0);
-    record.Status = KVJsonEngine::getIntValue_json(rec, "Status", 0);
-    record.FinishTime = KVJsonEngine::getStringValue_json(rec, "FinishTime", "");
+    if (!CUserDataTbl::parseJsonValue(pEngine, rec, &record)) return;
     if (CUserData::shared()->updateRecTNNewUserTasksRec(&record) != 1)
         cocos2d::CCLog("CGuideHelper::parseJsonData: the progress record %s was not stored",
                        record.NewUserTaskRecID.c_str());

@@ -84,8 +84,8 @@ public:
     static int getHeroLevelNeedExp(int nLevel, int nMinLevel, int nLevelStepExp);
     static int getPowerNum(int nHP, int nRestoreHP, int nAttackPower, int nDefensePower);
     static std::string getHero_Banner_Pic_ByStarLv(int nStars);
-    // Star slot k of a hero row: earned, still to earn, or no picture above the hero's star cap,
-    // so every hero window shows as many slots as the hero can reach.
+    // Star slot k of the hero detail's row: earned, still to earn, or no picture above the hero's
+    // star cap (the other hero windows draw their rows by their own rules).
     static const char* getStarSlotPicture(int k, int nStars, int nMaxStars);
 
     // ---- current hero

@@ -176,10 +176,10 @@ void CGuiHeroCollege::fillAllTabRow(CUIInterface* pRow, const SC_TNUserHeroCards
     }
     setUITexture(rowNode(pRow, "Textrue_Frame"),
                  collegeOrEmpty(CTNConstData::getCardFrame_SmallHero(static_cast<E_StarLevel>(pCard->Stars))));
-    // As on every hero window: no slot above the hero's star cap (all of them for an unknown hero).
+    // The "all" tab draws all seven images: earned ones lit, the rest dark.
     for (int k = 1; k <= kStarImages; ++k)
         setUITexture(rowNode(pRow, numbered("Textrue_Item_Star%d", k).c_str()),
-                     CGUIHeroUpgradeData::getStarSlotPicture(k, pCard->Stars, pDef ? pDef->MaxStars : kStarImages));
+                     k <= pCard->Stars ? "star_active.png" : "star_inactive.png");
     setUITexture(rowNode(pRow, "Textrue_Property"),
                  collegeOrEmpty(CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pCard->Porperty))));
     CUINode* pStatus = rowNode(pRow, "Textrue_Status");
@@ -202,9 +202,10 @@ void CGuiHeroCollege::fillElementTabRow(CUIInterface* pRow, const SC_TNUserHeroC
               CTablePool::shared()->formatStrByKeyword("CardNameAndLv", {pDef->HeroName, pCard->CardLevel}));
     setUITexture(rowNode(pRow, "Textrue_Frame"),
                  collegeOrEmpty(CTNConstData::getCardFrame_SmallHero(static_cast<E_StarLevel>(pCard->Stars))));
-    for (int k = 1; k <= kStarImages; ++k)
+    // An element tab sets the images up to the hero's star cap; those above keep the layout's.
+    for (int k = 1; k <= pDef->MaxStars && k <= kStarImages; ++k)
         setUITexture(rowNode(pRow, numbered("Textrue_Item_Star%d", k).c_str()),
-                     CGUIHeroUpgradeData::getStarSlotPicture(k, pCard->Stars, pDef->MaxStars));
+                     k <= pCard->Stars ? "star_active.png" : "star_inactive.png");
     setUITexture(rowNode(pRow, "Textrue_Property"),
                  collegeOrEmpty(CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pCard->Porperty))));
     setUITexture(rowNode(pRow, "Textrue_Status"), pCard->Used == 1 ? n_HeroCollege::szHeroStatePng : "");

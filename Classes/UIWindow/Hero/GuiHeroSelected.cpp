@@ -42,17 +42,6 @@ CGUIHeroUpgradeData* selectedData()
     return CGUIHeroUpgradeData::shared();
 }
 
-// A combo member as drawn beside the chosen hero: its stage for the chosen hero's stars, the one
-// starting at the most stars up to them (each hero's stages start at stars of its own, so most
-// members have none starting at exactly the chosen hero's).
-const SC_HeroDefinition* selectedComboMember(int nHeroNum, int nStars)
-{
-    for (int s = nStars; s >= 1; --s) {
-        if (const SC_HeroDefinition* pDef = CDefinitionData::shared()->getSCHeroDefinitionRecord(nHeroNum, s)) return pDef;
-    }
-    return nullptr;
-}
-
 int selectedPlayerGold()
 {
     const SC_UserInfo* pRecord = CUserInfo::shared()->m_pUserInfo.get();
@@ -181,7 +170,8 @@ void CGuiHeroSelected::heroComboItemUI(int nHeroNum, int nSkillId, int nStars)
     const int anMember[kMembers] = {pCombo->TeamMember1, pCombo->TeamMember2, pCombo->TeamMember3, pCombo->TeamMember4,
                                     pCombo->TeamMember5};
     for (int k = 1; k <= kMembers; ++k) {
-        const SC_HeroDefinition* pMember = selectedComboMember(anMember[k - 1], nStars);
+        // The member's row starting at exactly the card's stars; a member without one keeps its picture.
+        const SC_HeroDefinition* pMember = CDefinitionData::shared()->getSCHeroDefinitionRecord(anMember[k - 1], nStars);
         if (!pMember) continue;
         setUITexture(selectedNumbered("Textrue_Card%d", k).c_str(), pMember->SmallIcon);
         setUITexture(selectedNumbered("Textrue_Property%d", k).c_str(),

@@ -174,8 +174,7 @@ void CGuiHeroUpgrade::onInitUI()
     setUITexture("Textrue_Hero_Attribute", upgradeOrEmpty(CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pCard->Porperty))));
     setUITexture("Textrue_AttributeBG", CGUIHeroUpgradeData::getHero_Banner_Pic_ByStarLv(pCard->Stars));
     for (int k = 1; k <= 7; ++k)
-        setUITexture(upgradeSlotName("Textrue_Star%d", k - 1).c_str(),
-                     CGUIHeroUpgradeData::getStarSlotPicture(k, pCard->Stars, pDef->MaxStars));
+        setUITexture(upgradeSlotName("Textrue_Star%d", k - 1).c_str(), pCard->Stars >= k ? "star_active.png" : "star_inactive.png");
     handleHeroExpUpgrade();
 }
 

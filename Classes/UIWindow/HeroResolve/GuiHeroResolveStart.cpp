@@ -8,6 +8,7 @@
 #include "Game/TNConstData.h"
 #include "Network/HttpEngine.h"
 #include "UIWindow/HeroResolve/GuiHeroResolveData.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/cc_params.h"
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UIListLayer.h"
@@ -148,8 +149,9 @@ void CGuiHeroResolveStart::onResolveReply(void* pData)
         popUIWnd(getUIWndId());
         return;
     }
-    // The start button stays disabled until the window is opened again.
-    if (!pResolve->m_strErrorMsg.empty()) showPrompt(pResolve->m_strErrorMsg, getUINodeByName("UICustom_Root"));
+    // The start button stays disabled until the window is opened again. A refusal without words
+    // of its own, or a resolve the device could not keep, shows the common failure text.
+    showPrompt(ns_ReplyFailure::text(pResolve->m_strErrorMsg), getUINodeByName("UICustom_Root"));
 }
 
 void CGuiHeroResolveStart::onBtnClick_Button_Close()

@@ -48,6 +48,7 @@ std::string CGUIInsReliefRefreshData::getInsReliefRefreshPostData()
 
 int CGUIInsReliefRefreshData::parseServerReturnInsReliefRefreshData(void* pReply)
 {
+    m_strErrMsg.clear();
     const char* szReply = static_cast<const char*>(pReply);
     if (!szReply || !szReply[0]) return 0;
     CNetLocalPool pool;
@@ -57,7 +58,8 @@ int CGUIInsReliefRefreshData::parseServerReturnInsReliefRefreshData(void* pReply
     if (!code.IsInt()) return 0;
     if (code.GetInt() != 1) {
         const rapidjson::Value& errMsg = CNetMethod::getJsonValue_errMsg(pEngine);
-        cocos2d::CCLog("Error UIWindow!!!(%s)", errMsg.IsString() ? errMsg.GetString() : "");
+        if (errMsg.IsString()) m_strErrMsg.assign(errMsg.GetString(), errMsg.GetStringLength());
+        cocos2d::CCLog("Error UIWindow!!!(%s)", m_strErrMsg.c_str());
         return 0;
     }
     CGuiHeroTeamModel::purgeShared();

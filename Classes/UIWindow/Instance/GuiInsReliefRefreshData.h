@@ -6,8 +6,8 @@
 #include "base/CCObject.h"
 
 // The "refreshFriendCards" request of the team selection window: a new whole set of friends'
-// heroes the player may borrow. Carries no state, so a purge between request and reply is
-// harmless (the reply handler asks shared() again).
+// heroes the player may borrow. Carries no state but the last reply's refusal text, so a purge
+// between request and reply is harmless (the reply handler asks shared() again).
 class CGUIInsReliefRefreshData : public cocos2d::CCObject
 {
 public:
@@ -22,10 +22,14 @@ public:
     // without a "TNFriendCard" array keeps the cards there are. 0 for anything else, a failed
     // write included, with the previous cards kept on disk and in memory.
     int parseServerReturnInsReliefRefreshData(void* pReply);
+    // The "errMsg" text of the last reply parsed when it was a refusal; empty otherwise.
+    const std::string& getErrMsg() const { return m_strErrMsg; }
 
 private:
     CGUIInsReliefRefreshData() = default;
     ~CGUIInsReliefRefreshData() override = default;
+
+    std::string m_strErrMsg;
 
     static CGUIInsReliefRefreshData* s_pShared;
 };

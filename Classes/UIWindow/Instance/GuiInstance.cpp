@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <vector>
 #include <rapidjson/document.h>
 
@@ -11,8 +10,6 @@
 #include "DataPool/InstanceData/InstanceData.h"
 #include "DataPool/InstanceSyncData/InstanceSyncData.h"
 #include "DataPool/UserData/UserData.h"
-#include "DataPool/UserData/UserDataSql.h"
-#include "DataPool/UserData/UserDataTbl.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Network/HttpEngine.h"
 #include "Network/NetDefine.h"
@@ -21,6 +18,7 @@
 #include "UIWindow/BuyDiamond/GuiBuyDiamondData.h"
 #include "UIWindow/BuyPower/GUIBuyPowerData.h"
 #include "UIWindow/Common/GuiAction.h"
+#include "UIWindow/Common/GuiRewardRecords.h"
 #include "UIWindow/Instance/GuiInstanceDefine.h"
 #include "UIWindow/Instance/InsAward.h"
 #include "UIWindow/Instance/InsMap.h"
@@ -34,7 +32,6 @@
 #include "modules/json/KVJsonEngine.h"
 #include "modules/time/KVTime.h"
 #include "sprite_nodes/CCSprite.h"
-#include "sqlite/KVSqliteTransaction.h"
 #include "touch/CCTouch.h"
 
 using namespace cocos2d;
@@ -62,19 +59,6 @@ std::string clockNow()
     std::string strNow;
     CKVTime::getLocalTime(strNow, KelvoHelper::E_TimeFormat_Clock);
     return strNow;
-}
-
-// Reads each element of a reply array into a fresh record and hands the good ones to the
-// store's setter.
-template <typename Record, typename Setter>
-void storeRecords(KVJsonEngine* pEngine, const rapidjson::Value& info, const char* szKey, Setter setter)
-{
-    const rapidjson::Value& rows = KVJsonEngine::getSubDictionary_json(info, szKey);
-    if (!rows.IsArray()) return;
-    for (rapidjson::SizeType i = 0; i < rows.Size(); ++i) {
-        std::unique_ptr<Record> pRecord(new Record());
-        if (CUserDataTbl::parseJsonValue(pEngine, rows[i], pRecord.get())) setter(pRecord.get());
-    }
 }
 
 }  // namespace
@@ -674,6 +658,21 @@ void CGuiInstance::HandleClickedAwardTNInsSceneID()
         CCLog("CGuiInstance::HandleClickedAwardTNInsSceneID() FAILED !!!");
 }
 
+bool CGuiInstance::storePickupAward(KVJsonEngine* pEngine, const rapidjson::Value& info)
+{
+    using namespace ns_RewardRecords;
+    using namespace KelvoDB;
+    CUserDataReplyWrite write({TblUserData_TNStorage, TblUserData_TNUserHeroCards, TblUserData_TNUserExpCards,
+                               TblUserData_TNUserSkillCards, TblUserData_TNUserEquipment, TblUserData_TNUserSymbol,
+                               TblUserData_TNStarBoxAwardPickup},
+                              "CGuiInstance::ResponsePickupAward");
+    // A currency the reply leaves out keeps the player's value rather than becoming 0.
+    applyCurrencies(write, KVJsonEngine::getSubDictionary_json(info, "TNUser"));
+    saveGoodsByStore(write, pEngine, info);
+    saveArrayByStore<SC_TNStarBoxAwardPickup>(write, pEngine, info, "TNStarBoxAwardPickup");
+    return write.finish();
+}
+
 void CGuiInstance::ResponsePickupAward(void* pReply)
 {
     CNetLocalPool pool;
@@ -682,46 +681,11 @@ void CGuiInstance::ResponsePickupAward(void* pReply)
         CCLog("ERROR : CGuiInstance::ResponsePickupAward !!!");
         return;
     }
-    KVJsonEngine* pEngine = reply.getEngine();
-    const rapidjson::Value& info = reply.getInfo();
-
-    const rapidjson::Value& user = KVJsonEngine::getSubDictionary_json(info, "TNUser");
-    if (user.IsObject()) {
-        // A currency the reply leaves out keeps the player's value rather than becoming 0.
-        CUserInfoBatch batch;
-        CUserInfo* pUserInfo = CUserInfo::shared();
-        if (KVJsonEngine::checkObjectExist_json(user, "AntsCurrency"))
-            pUserInfo->setAntsCurrency(KVJsonEngine::getIntValue_json(user, "AntsCurrency", 0));
-        if (KVJsonEngine::checkObjectExist_json(user, "GameCurrency"))
-            pUserInfo->setGameCurrency(KVJsonEngine::getIntValue_json(user, "GameCurrency", 0));
-        batch.commit();
-    }
-
-    using namespace KelvoDB;
-    CUserData* pUserData = CUserData::shared();
-    const E_TblUserData arrTables[] = {TblUserData_TNStorage,        TblUserData_TNUserHeroCards, TblUserData_TNUserExpCards,
-                                       TblUserData_TNUserSkillCards, TblUserData_TNUserEquipment, TblUserData_TNUserSymbol,
-                                       TblUserData_TNStarBoxAwardPickup};
-    // Tables are made before the transaction, which must not roll a CREATE back.
-    for (E_TblUserData eTbl : arrTables) CUserDataSql::createTblIfNotExist(eTbl);
-    {
-        // The rows of one reply are written together.
-        CKVSqliteTransaction transaction(LDBT_UserData);
-        storeRecords<SC_TNStorage>(pEngine, info, "TNStorage", [&](SC_TNStorage* p) { pUserData->updateRecTNStorage(p); });
-        storeRecords<SC_TNUserHeroCards>(pEngine, info, "TNUserHeroCards",
-                                         [&](SC_TNUserHeroCards* p) { pUserData->updateRecTNUserHeroCards(p); });
-        storeRecords<SC_TNUserExpCards>(pEngine, info, "TNUserExpCards",
-                                        [&](SC_TNUserExpCards* p) { pUserData->updateRecTNUserExpCards(p); });
-        storeRecords<SC_TNUserSkillCards>(pEngine, info, "TNUserSkillCards",
-                                          [&](SC_TNUserSkillCards* p) { pUserData->updateRecTNUserSkillCards(p); });
-        storeRecords<SC_TNUserEquipment>(pEngine, info, "TNUserEquipment",
-                                         [&](SC_TNUserEquipment* p) { pUserData->updateRecTNUserEquipment(p); });
-        storeRecords<SC_TNUserSymbol>(pEngine, info, "TNUserSymbol",
-                                      [&](SC_TNUserSymbol* p) { pUserData->updateRecTNUserSymbol(p); });
-        storeRecords<SC_TNStarBoxAwardPickup>(pEngine, info, "TNStarBoxAwardPickup", [&](SC_TNStarBoxAwardPickup* p) {
-            pUserData->updateRecTNStarBoxAwardPickup(p);
-        });
-        if (transaction.isOpen()) transaction.commit();
+    if (!storePickupAward(reply.getEngine(), reply.getInfo())) {
+        // The server gave the box but the device could not keep it: no award shows, the box
+        // stays as it was, and the player is told.
+        showPanelPrompt(ns_ReplyFailure::text());
+        return;
     }
 
     const std::vector<SC_TNInstanceStarBoxAward*> vecAward =

@@ -1,6 +1,7 @@
 #ifndef __GUI_INSTANCE_H__
 #define __GUI_INSTANCE_H__
 
+#include <rapidjson/fwd.h>
 #include <string>
 
 #include "UIWindow/UIWindow.h"
@@ -12,6 +13,9 @@ class CUINode;
 class CUINode_Texture;
 }  // namespace KelvoUI
 class CInsMap;
+namespace KelvoHelper {
+class KVJsonEngine;
+}
 
 namespace ns_GuiInstance {
 const int c_nRingSize = 10;
@@ -109,6 +113,8 @@ private:
     void showGold(bool bPulse);
     void showDiamonds(bool bPulse);
     void showPanelPrompt(const std::string& strText);
+    // The claim reply's currencies and records as one unit; false when it was not kept.
+    bool storePickupAward(KelvoHelper::KVJsonEngine* pEngine, const rapidjson::Value& info);
     // Runs fn on each chapter from the first visible slot, at most ten slots, until an empty
     // slot or one beyond the band; fn answers true to stop.
     template <typename Fn>

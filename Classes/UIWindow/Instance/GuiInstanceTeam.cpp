@@ -23,6 +23,7 @@
 #include "UIWindow/TeamInstance/GuiTeamJsonData.h"
 #include "UIWindow/TeamInstance/GuiTeamLockPrompt.h"
 #include "UIWindow/TeamInstance/GuiTeamModel.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/cc_params.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "actions/CCActionInstant.h"
@@ -607,7 +608,13 @@ void CGuiInstanceTeam::onClickBtn_Relief_Refresh()
 
 void CGuiInstanceTeam::handleReliefRefreshResponseData(void* pReply)
 {
-    if (CGUIInsReliefRefreshData::shared()->parseServerReturnInsReliefRefreshData(pReply) != 1) return;
+    CGUIInsReliefRefreshData* pData = CGUIInsReliefRefreshData::shared();
+    if (pData->parseServerReturnInsReliefRefreshData(pReply) != 1) {
+        // The list stays as it was; the player reads the server's words, or the common failure
+        // text when there are none or the new cards could not be kept.
+        showPrompt(ns_ReplyFailure::text(pData->getErrMsg()));
+        return;
+    }
     m_bReliefMode = true;
     m_nFilter = 0;
     showSwitches();

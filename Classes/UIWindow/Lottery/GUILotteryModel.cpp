@@ -119,11 +119,11 @@ void CGUILotteryModel::freeMemoryStruct() { m_pLottery.reset(); }
 
 namespace {
 
-// A reply the model cannot use: the player reads the common failure text, the log says why.
+// A reply the model cannot use: the error text names what is wrong with it, and so does the log.
 int unusableReply(int nResult, const char* szProblem, std::string& strError)
 {
     cocos2d::CCLog("CGUILotteryModel::praseJsonString: %s", szProblem);
-    strError = ns_ReplyFailure::text();
+    strError = szProblem;
     return nResult;
 }
 

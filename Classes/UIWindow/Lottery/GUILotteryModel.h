@@ -141,10 +141,11 @@ public:
     // 1 for a complete reply; the code of a refused reply (its "errMsg" in strError); -1 for no
     // text, -2 for a text that does not parse, 0 for an object without an integer "code" (the
     // last draw is kept), -3 for a reply missing a section, -4 for a reply whose records and
-    // purse could not be kept (memory, disk and the last draw as before). For -1 to -4 strError
-    // is the common failure text the player is shown; for -1 to -3 the log line
-    // "CGUILotteryModel::praseJsonString: <problem>" names what was wrong. A failure after the
-    // structure checks began keeps what was read before it.
+    // purse could not be kept (memory, disk and the last draw as before). For -1 to -3 strError
+    // names what was wrong ("aJsonString is null", "bad json string", "key ViewGoods is not
+    // array", ...), and so does the log line "CGUILotteryModel::praseJsonString: <problem>"; for
+    // -4 it is the common failure text. A failure after the structure checks began keeps what
+    // was read before it.
     int praseJsonString(const char* szJson, std::string& strError);
     // The most gifts one draw lays on the dial.
     static const int kDialSlots = 10;

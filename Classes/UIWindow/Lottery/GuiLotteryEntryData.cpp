@@ -63,10 +63,7 @@ int CGuiLotteryEntryData::parseJsonData(void* pReply)
     // A code given as text is no code: a failure, and not worth a log line.
     if (!code.IsInt()) return 0;
     int nCode = code.GetInt();
-    if (nCode == 1) {
-        processLotteryRecord(CNetMethod::getJsonValue_info(pEngine), pEngine);
-        return 1;
-    }
+    if (nCode == 1) return processLotteryRecord(CNetMethod::getJsonValue_info(pEngine), pEngine);
     if (nCode == 0) {
         cocos2d::CCLog("Error UIWindow!!!");
         return 0;
@@ -101,13 +98,37 @@ void CGuiLotteryEntryData::fillBlock(const rapidjson::Value& kind, int32_t* pBlo
     pBlock[eLotteryBlock_TenUnitPrice] = KVJsonEngine::getIntValue_json(kind, "TenUnitPrice", 0);
 }
 
+bool CGuiLotteryEntryData::kindHolds(const rapidjson::Value& kind)
+{
+    if (!kind.IsObject()) return true;
+    for (const char* szCount : {"SurplusTimes", "TotalFreeTimes", "OnceUnitPrice", "TenUnitPrice"}) {
+        long long llValue = 0;
+        if (KVJsonEngine::getWholeNumber(KVJsonEngine::getSubDictionary_json(kind, szCount), &llValue) &&
+            !ns_UserInfo::isCount(llValue))
+            return false;
+    }
+    long long llWhen = 0;
+    if (!KVJsonEngine::getWholeNumber(KVJsonEngine::getSubDictionary_json(kind, "RemainingTime"), &llWhen)) return true;
+    long lNow = 0;
+    KelvoHelper::CKVTime::getLocalTime(&lNow);
+    // A free draw already due counts down from below 0; one further off than the count-down's
+    // two hour digits is no time the server gives.
+    return llWhen >= 0 && llWhen - lNow <= c_nLongestWait;
+}
+
 int CGuiLotteryEntryData::processLotteryRecord(const rapidjson::Value& info, KelvoHelper::KVJsonEngine* pEngine)
 {
     (void)pEngine;
     if (!info.IsObject()) return 1;
     const rapidjson::Value& gold = KVJsonEngine::getSubDictionary_json(info, "Gold");
-    if (gold.IsObject()) fillBlock(gold, m_arrGold, true);
     const rapidjson::Value& diamond = KVJsonEngine::getSubDictionary_json(info, "Diamond");
+    // Both kinds are checked before either is kept: "免费次数 -2147483648" is no count to show.
+    if (!kindHolds(gold) || !kindHolds(diamond)) {
+        cocos2d::CCLog("CGuiLotteryEntryData::processLotteryRecord: a free-draw count, a price or the next free "
+                       "time is out of range; the reply is refused");
+        return 0;
+    }
+    if (gold.IsObject()) fillBlock(gold, m_arrGold, true);
     if (diamond.IsObject()) fillBlock(diamond, m_arrDiamond, false);
     return 1;
 }

@@ -55,13 +55,17 @@ public:
 
     // The signed "getUserLotteryInfo" body for the player of the player record; empty without one.
     std::string getPostData();
-    // A "getUserLotteryInfo" reply text: 1 when its "code" is the integer 1 (the blocks and the
-    // cache are filled from "info"); 0 otherwise, with the blocks unchanged. Codes above 900
-    // show their "errMsg" as a prompt at the centre of the UI.
+    // A "getUserLotteryInfo" reply text: 1 when its "code" is the integer 1 and its numbers hold
+    // (the blocks and the cache are filled from "info"); 0 otherwise, with the blocks unchanged.
+    // Codes above 900 show their "errMsg" as a prompt at the centre of the UI.
     int parseJsonData(void* pReply);
     // Fills the block and cache keys of each kind whose member ("Gold", "Diamond") is an
-    // object; other kinds keep what they had. Always 1.
+    // object; other kinds keep what they had. 0, changing nothing, when a kind's free draws or
+    // prices are no counts or its next free draw lies before 1970 or more than c_nLongestWait
+    // ahead; 1 otherwise.
     int processLotteryRecord(const rapidjson::Value& info, KelvoHelper::KVJsonEngine* pEngine);
+    // The longest wait for a free draw a kind may give: the count-down shows two hour digits.
+    static const int c_nLongestWait = 100 * 3600 - 1;
 
     int32_t* getGold() { return m_arrGold; }
     int32_t* getDiamond() { return m_arrDiamond; }
@@ -82,6 +86,8 @@ private:
     CGuiLotteryEntryData();
     // Reads one kind's object into its block and its three cache keys.
     static void fillBlock(const rapidjson::Value& kind, int32_t* pBlock, bool bGold);
+    // Whether the kind's numbers (when it is an object) are ones its block may hold.
+    static bool kindHolds(const rapidjson::Value& kind);
 
     int32_t m_arrGold[eLotteryBlock_Count];
     int32_t m_arrDiamond[eLotteryBlock_Count];

@@ -9,6 +9,7 @@
 #include "UIWindow/Common/GuiAction.h"
 #include "UIWindow/Common/GuiDialogConfirm.h"
 #include "UIWindow/PlayerInfo/GuiPlayerAllData.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/cc_params.h"
 #include "base_inc/KVMethod.h"
 #include "modules/UIWidget/UINode_Text.h"
@@ -184,7 +185,11 @@ void CGuiPlayerInfo::onClick_Button_Sound()
     }
     if (nValue != ns_PlayerInfo::nSoundOff && nValue != ns_PlayerInfo::nSoundOn) return;
     const bool bOn = nValue == ns_PlayerInfo::nSoundOff;
-    CSettings::shared()->setCached(eSettingsKey_Music, bOn ? ns_PlayerInfo::nSoundOn : ns_PlayerInfo::nSoundOff);
+    // A switch that cannot be saved stays as it is, on the screen and in the speakers.
+    if (!CSettings::shared()->setCached(eSettingsKey_Music, bOn ? ns_PlayerInfo::nSoundOn : ns_PlayerInfo::nSoundOff)) {
+        showPrompt(ns_ReplyFailure::text(), m_pRoot);
+        return;
+    }
     applySound(bOn);
 }
 
@@ -193,9 +198,12 @@ void CGuiPlayerInfo::onClick_Button_Notice()
     playSoundEffect(SEI_BtnCommon01);
     CNotificationsMgr* pNotifications = CNotificationsMgr::shared();
     const bool bWasOn = pNotifications->isLocalNotificationsEnable();
+    if (!CSettings::shared()->setCached(eSettingsKey_LocalNotifications,
+                                        bWasOn ? ns_PlayerInfo::nNoticeOff : ns_PlayerInfo::nNoticeOn)) {
+        showPrompt(ns_ReplyFailure::text(), m_pRoot);
+        return;
+    }
     pNotifications->setLocalNotificationsEnable(!bWasOn);
-    CSettings::shared()->setCached(eSettingsKey_LocalNotifications,
-                                   bWasOn ? ns_PlayerInfo::nNoticeOff : ns_PlayerInfo::nNoticeOn);
     if (m_pNoticeFlag) m_pNoticeFlag->setTexture(bWasOn ? ns_PlayerInfo::szNotiClose : ns_PlayerInfo::szNotiOpen);
 }
 

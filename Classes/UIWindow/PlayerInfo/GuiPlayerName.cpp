@@ -1,12 +1,14 @@
 #include "UIWindow/PlayerInfo/GuiPlayerName.h"
 
 #include "DataPool/DefinitionData/DefinitionData.h"
+#include "DataPool/UserData/UserDataReplyWrite.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Network/HttpEngine.h"
 #include "Table/WordFilterManager.h"
 #include "UIWindow/Common/GuiUIHandlePrompt.h"
 #include "UIWindow/PlayerInfo/GuiPlayerAllData.h"
 #include "UIWindow/PlayerInfo/GuiPlayerInfo.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/UIWindowManager.h"
 #include "base/CCConsole.h"
 #include "base_inc/KVMethod.h"
@@ -68,8 +70,8 @@ void CGuiPlayerName::promptKeyword(const char* szKeyword)
 
 void CGuiPlayerName::promptError()
 {
-    const std::string& strError = CGuiPlayerAllData::shared()->getErrMsg();
-    if (!strError.empty()) showPrompt(strError, m_pRoot);
+    // A refusal without words of its own still tells the player it failed.
+    showPrompt(ns_ReplyFailure::text(CGuiPlayerAllData::shared()->getErrMsg()), m_pRoot);
 }
 
 void CGuiPlayerName::onBtn_Button_RandomName()
@@ -140,24 +142,29 @@ void CGuiPlayerName::handleUpdateUserNameRequest(void* pReply)
         promptError();
         return;
     }
+    // The name stays typed when it could not be kept, so the player may confirm again.
+    if (!updateUIInfo()) return;
     if (m_pName) m_pName->setText("");
-    updateUIInfo();
 }
 
-void CGuiPlayerName::updateUIInfo()
+bool CGuiPlayerName::updateUIInfo()
 {
     CGuiPlayerAllData* pData = CGuiPlayerAllData::shared();
     {
-        // The currencies and the name change the player record once.
-        CUserInfoBatch batch;
-        CUserInfo* pUser = CUserInfo::shared();
-        if (pData->hasAntsCurrency()) pUser->setAntsCurrency(pData->getAntsCurrency());
-        if (pData->hasGameCurrency()) pUser->setGameCurrency(pData->getGameCurrency());
-        if (!pData->getName().empty()) pUser->setUserName(pData->getName());
-        if (!batch.commit()) cocos2d::CCLog("ERROR : CGuiPlayerName::updateUIInfo() the player record was not saved !!!");
+        // The currencies and the name are one save of the player record: kept together, or the
+        // old name stays everywhere and the player is told.
+        CUserDataReplyWrite write({}, "CGuiPlayerName::updateUIInfo");
+        if (pData->hasAntsCurrency()) write.playerValue("AntsCurrency", pData->getAntsCurrency(), &CUserInfo::setAntsCurrency);
+        if (pData->hasGameCurrency()) write.playerValue("GameCurrency", pData->getGameCurrency(), &CUserInfo::setGameCurrency);
+        if (!pData->getName().empty()) write.playerValue(pData->getName(), &CUserInfo::setUserName);
+        if (!write.finish()) {
+            showPrompt(ns_ReplyFailure::text(), m_pRoot);
+            return false;
+        }
     }
     if (auto* pInfo = dynamic_cast<CGuiPlayerInfo*>(CUIWindowManager::shared()->FetchUIWnd(E_UIWND_PlayerInfo, false)))
         pInfo->setPlayerName(pData->getName().c_str());
     for (int nEvent : {6, 2, 3}) postEvent(E_UIWND_MainScene_V2, nEvent);
     popUIWnd(getUIWndId());
+    return true;
 }

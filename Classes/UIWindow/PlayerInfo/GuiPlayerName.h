@@ -29,7 +29,9 @@ public:
     void confirmUpdatePlayerName();
     void handleGetRandomUserNameRequest(void* pReply);
     void handleUpdateUserNameRequest(void* pReply);
-    void updateUIInfo();
+    // Keeps the reply's currencies and the new name and updates the pages; false, with the
+    // failure shown and the window left open, when the player record could not be saved.
+    bool updateUIInfo();
 
 private:
     std::string inputText();

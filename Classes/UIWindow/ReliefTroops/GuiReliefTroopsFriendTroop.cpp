@@ -130,12 +130,8 @@ void CGuiReliefTroopsFriendTroop::updateTroopInfo(int nTeam)
     ns_ReliefTroopPanel::showTeamSkill(this, team.TeamSkillID);
     setUIText("Text_Troop_Attack_Power_Value", team.TeamPower);
     setUIText("Text_Troop_Left_Time_Value", ns_ReliefTroopPanel::dailyUseText());
-    // One dot per offered team: dots past them would promise pages that do not exist.
-    for (int n = 1; n <= c_nPageDots; ++n) {
-        const std::string strDot = "Textrue_PageDot" + std::to_string(n);
-        setUITexture(strDot.c_str(), n - 1 == nTeam ? "PageDot01.png" : "PageDot00.png");
-        setUIVisible(strDot.c_str(), n <= static_cast<int>(m_vecTeams.size()));
-    }
+    for (int n = 1; n <= c_nPageDots; ++n)
+        setUITexture(("Textrue_PageDot" + std::to_string(n)).c_str(), n - 1 == nTeam ? "PageDot01.png" : "PageDot00.png");
 }
 
 void CGuiReliefTroopsFriendTroop::onBtnClick_PageLeft()

@@ -20,6 +20,7 @@ const char* const szEmptyCard = "littlecard_empty.png";
 
 namespace {
 
+const char* const szStarOn = "star_active.png";
 const char* const szStarOff = "star_inactive.png";
 
 std::string reliefSlotName(int nSlot, const char* szPart)
@@ -51,24 +52,6 @@ std::string reliefSkillName(int nSkillDefinitionID)
     return pSkill ? pSkill->SkillName : std::string();
 }
 
-// Star slot n of a hero card, by the rule every hero window follows: no slot above the hero's
-// star cap (all seven when the hero is unknown).
-const char* starSlot(int n, int nStars, const SC_HeroDefinition* pHero)
-{
-    return CGUIHeroUpgradeData::getStarSlotPicture(n, nStars, pHero ? pHero->MaxStars : kStars);
-}
-
-// The stars, captions and figures of a troop slot.
-void showSlotDetails(CUIWindow* pWindow, int nSlot, bool bShown)
-{
-    for (int n = 1; n <= kStars; ++n)
-        pWindow->setUIVisible(reliefSlotName(nSlot, ("Active_Star" + std::to_string(n)).c_str()).c_str(), bShown);
-    for (const char* szPart : {"Level", "LifeNum", "AttackNum", "RecoverNum", "DefenseNum", "StrengthNum"})
-        pWindow->setUIVisible(slotText(nSlot, szPart).c_str(), bShown);
-    for (const char* szCaption : {"Level", "Life", "Attack", "Recover", "Defense", "Strength"})
-        pWindow->setUIVisible(("Text_Slot" + std::to_string(nSlot) + "_" + szCaption + "_Label").c_str(), bShown);
-}
-
 }  // namespace
 
 void fillHeroItem(CUIInterface* pItem, const ReliefTroopHeroData& row)
@@ -78,7 +61,7 @@ void fillHeroItem(CUIInterface* pItem, const ReliefTroopHeroData& row)
     if (row.Stars >= 0 && row.Stars <= kStars) {
         for (int n = 1; n <= kStars; ++n)
             CUIWindow::setUITexture(pItem->getUINodeByName(("UITexture_ReliefTroops_Hero_Active_Star" + std::to_string(n)).c_str()),
-                                    starSlot(n, row.Stars, pHero));
+                                    n <= row.Stars ? szStarOn : szStarOff);
     }
     if (pHero) {
         CUIWindow::setUIText(pItem->getUINodeByName("UIText_ReliefTroops_Hero_Name"), pHero->HeroName);
@@ -98,8 +81,6 @@ void fillHeroItem(CUIInterface* pItem, const ReliefTroopHeroData& row)
 
 void clearSlot(CUIWindow* pWindow, int nSlot, const char* szLevel)
 {
-    // A free position shows its empty card only: captions over zeros read as a hero without stats.
-    showSlotDetails(pWindow, nSlot, false);
     pWindow->setUITexture(reliefSlotName(nSlot, "Icon").c_str(), szEmptyCard);
     pWindow->setUITexture(reliefSlotName(nSlot, "Property").c_str(), "");
     pWindow->setUIText(slotText(nSlot, "Name").c_str(), "");
@@ -116,14 +97,13 @@ bool fillSlot(CUIWindow* pWindow, int nSlot, int nHeroDefinitionID, int nStars, 
 {
     const SC_HeroDefinition* pHero = CDefinitionData::shared()->getSCHeroDefinitionByID(nHeroDefinitionID);
     if (!pHero) return false;
-    showSlotDetails(pWindow, nSlot, true);
     pWindow->setUITexture(reliefSlotName(nSlot, "Property").c_str(), propertyIcon(pHero->Porperty));
     pWindow->setUIText(slotText(nSlot, "Name").c_str(), pHero->HeroName);
     pWindow->setUIText(slotText(nSlot, "Level").c_str(), nCardLevel);
     pWindow->setUITexture(reliefSlotName(nSlot, "Icon").c_str(), pHero->SmallIcon);
     for (int n = 1; n <= kStars; ++n)
         pWindow->setUITexture(reliefSlotName(nSlot, ("Active_Star" + std::to_string(n)).c_str()).c_str(),
-                              starSlot(n, nStars, pHero));
+                              n <= nStars ? szStarOn : szStarOff);
     pWindow->setUIText(slotText(nSlot, "LifeNum").c_str(), nHP);
     pWindow->setUIText(slotText(nSlot, "AttackNum").c_str(), nAttackPower);
     pWindow->setUIText(slotText(nSlot, "RecoverNum").c_str(), nRestoreHP);

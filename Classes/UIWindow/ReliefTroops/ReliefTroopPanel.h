@@ -16,18 +16,16 @@ const int kSlots = 5;
 const int kStars = 7;
 extern const char* const szEmptyCard;
 
-// Fills a list item from a hero row: stars (no slot past the hero's star cap), name, icon,
-// property, level, numbers, strength and skill name.
+// Fills a list item from a hero row: stars (a count outside 0 to 7 leaves them as they are),
+// name, icon, property, level, numbers, strength and skill name.
 void fillHeroItem(KelvoUI::CUIInterface* pItem, const ReliefTroopHeroData& row);
 
 // One slot of the troop panel emptied: empty icon, no texts, numbers "0", stars off; the level
-// text becomes szLevel. Only the empty card shows: stars, captions and figures are hidden until
-// fillSlot fills the slot.
+// text becomes szLevel.
 void clearSlot(CUIWindow* pWindow, int nSlot, const char* szLevel);
-// Slot n from a hero: property, name, level, icon, stars up to nStars (no slot past the hero's
-// star cap), the four numbers under
-// life, attack, recover and defence, the strength and the skill name. False, changing nothing,
-// without the hero definition.
+// Slot n from a hero: property, name, level, icon, the seven stars lit up to nStars, the four
+// numbers under life, attack, recover and defence, the strength and the skill name. False,
+// changing nothing, without the hero definition.
 bool fillSlot(CUIWindow* pWindow, int nSlot, int nHeroDefinitionID, int nStars, int nCardLevel, int nHP,
               int nAttackPower, int nRestoreHP, int nDefensePower, int nStrength, int nSkillDefinitionID);
 // The equipment bonuses of the panel: the skill name and value when the skill exists, the four

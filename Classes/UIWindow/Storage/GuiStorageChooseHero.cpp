@@ -1,5 +1,6 @@
 #include "UIWindow/Storage/GuiStorageChooseHero.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "DataPool/DefinitionData/DefinitionData.h"
@@ -14,6 +15,8 @@
 using namespace KelvoUI;
 
 namespace {
+
+const int kChooserStarImages = 7;  // the layout's star images
 
 const char* const kChooseHeroItemFile = "Storage_Card_Hero.uii";
 
@@ -87,7 +90,8 @@ void CGuiStorageChooseHero::initHeroItem(void* pData)
     setUIText(pItem->getUINodeByName("Text_Level"), "Lv." + std::to_string(pCard->CardLevel));
     setUITexture(pItem->getUINodeByName("Textrue_Property"),
                  chooseHeroOrEmpty(CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pCard->Porperty))));
-    for (int i = 1; i <= pHero->MaxStars; ++i) {
+    // The row has seven star images: a damaged cap must not walk on past them.
+    for (int i = 1; i <= std::min(pHero->MaxStars, kChooserStarImages); ++i) {
         char szName[32];
         std::snprintf(szName, sizeof(szName), "Textrue_Star_%d", i);
         setUITexture(pItem->getUINodeByName(szName), i <= pCard->Stars ? "star_active.png" : "star_inactive.png");

@@ -1,5 +1,6 @@
 #include "UIWindow/Storage/GuiStorageResetHeroSkillConfirm.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "DataPool/DefinitionData/DefinitionData.h"
@@ -10,6 +11,8 @@
 #include "UIWindow/cc_params.h"
 
 namespace {
+
+const int kConfirmStarImages = 7;  // the layout's star images
 
 // The price table's row of the skill reset.
 const int kPriceUIType = 5;
@@ -54,7 +57,8 @@ void GuiStorageResetHeroSkillConfirm::fill()
     setUITexture("Texture_Hero_Icon_Frame", resetSkillOrEmpty(CTNConstData::getCardFrame_SmallHero(static_cast<E_StarLevel>(pCard->Stars))));
     setUIText("Text_Hero_Level", "Lv." + std::to_string(pCard->CardLevel));
     setUITexture("Texture_Hero_Property", resetSkillOrEmpty(CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pCard->Porperty))));
-    for (int i = 1; i <= pHero->MaxStars; ++i) {
+    // The layout has seven star images: a damaged cap must not walk on past them.
+    for (int i = 1; i <= std::min(pHero->MaxStars, kConfirmStarImages); ++i) {
         char szName[32];
         std::snprintf(szName, sizeof(szName), "Texture_Hero_Star_%d", i);
         setUITexture(szName, i <= pCard->Stars ? "star_active.png" : "star_inactive.png");

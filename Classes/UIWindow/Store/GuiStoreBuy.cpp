@@ -98,14 +98,15 @@ int CGuiStoreBuy::BuyStoreProduceCallback(void* pData)
     CCLog("CGuiStoreBuy::BuyStoreProduceCallback");
     const char* szReply = static_cast<const char*>(pData);
     if (!szReply || !szReply[0]) return 0;
-    m_bNotKept = false;
+    m_strRefusal.clear();
     if (parseJsonData_StoreBuy(szReply) == 1) {
         postEvent(E_UIWND_MainScene_V2, 6);
         postEvent(E_UIWND_MainScene_V2, 7);
         popUIWnd(getUIWndId());
-    } else if (m_bNotKept) {
-        // The server sold the offer but the goods were not kept: the player has to know.
-        showPrompt(ns_ReplyFailure::text());
+    } else {
+        // A refusal in the server's words; a refusal without them, a damaged reply or goods the
+        // device could not keep (the server sold the offer all the same) in the common text.
+        showPrompt(ns_ReplyFailure::text(m_strRefusal));
     }
     return 1;
 }
@@ -119,6 +120,7 @@ int CGuiStoreBuy::parseJsonData_StoreBuy(const char* szReply)
     if (!reply.hasCode()) return 0;
     if (reply.getCode() != 1) {
         CCLog("Error storebuy code=(%d), errMsg=(%s)", reply.getCode(), reply.getErrMsg());
+        m_strRefusal = reply.getErrMsg();
         return 0;
     }
     // The server has taken the price: the offer is sold whatever becomes of the goods below.
@@ -134,12 +136,7 @@ int CGuiStoreBuy::parseJsonData_StoreBuy(const char* szReply)
                                TblUserData_TNUserSkillCards, TblUserData_TNUserEquipment, TblUserData_TNUserSymbol,
                                TblUserData_TNDailyRewardRec},
                               "CGuiStoreBuy::parseJsonData_StoreBuy");
-    saveArrayByStore<SC_TNStorage>(write, pEngine, info, "TNStorage");
-    saveArrayByStore<SC_TNUserHeroCards>(write, pEngine, info, "TNUserHeroCards");
-    saveArrayByStore<SC_TNUserExpCards>(write, pEngine, info, "TNUserExpCards");
-    saveArrayByStore<SC_TNUserSkillCards>(write, pEngine, info, "TNUserSkillCards");
-    saveArrayByStore<SC_TNUserEquipment>(write, pEngine, info, "TNUserEquipment");
-    saveArrayByStore<SC_TNUserSymbol>(write, pEngine, info, "TNUserSymbol");
+    saveGoodsByStore(write, pEngine, info);
     const rapidjson::Value& user = KVJsonEngine::getSubDictionary_json(info, "TNUser");
     write.playerInt(user, "AntsCurrency", &CUserInfo::setAntsCurrency);
     write.playerInt(user, "GameCurrency", &CUserInfo::setGameCurrency);
@@ -147,9 +144,7 @@ int CGuiStoreBuy::parseJsonData_StoreBuy(const char* szReply)
     write.onSuccess([nRewards] {
         for (int i = 0; i < nRewards; ++i) CUIWindowManager::shared()->postEvent(E_UIWND_EverydayActivity, 0);
     });
-    if (write.finish()) return 1;
-    m_bNotKept = true;
-    return 0;
+    return write.finish() ? 1 : 0;
 }
 
 int CGuiStoreBuy::getUserDataGoodsAmount(int nGoodsType, int nGoodsID)

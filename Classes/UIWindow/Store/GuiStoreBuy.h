@@ -36,8 +36,8 @@ private:
 
     int m_nOfferIndex = 0;
     std::string m_strOfferID;
-    // The last reply was accepted by the server but its records could not be kept.
-    bool m_bNotKept = false;
+    // The server's words of the last reply when it refused the purchase.
+    std::string m_strRefusal;
 };
 
 #endif

@@ -5,13 +5,14 @@
 
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "Network/HttpEngine.h"
-#include "DataPool/UserData/UserData.h"
-#include "DataPool/UserData/UserDataSql.h"
+#include "DataPool/UserData/UserDataReplyWrite.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Network/NetDefine.h"
 #include "Network/NetLocalPool.h"
 #include "Network/NetMethod.h"
 #include "Table/TablePool.h"
+#include "UIWindow/Common/GuiRewardRecords.h"
+#include "UIWindow/UIReply.h"
 #include "actions/CCActionInterval.h"
 #include "base/CCConsole.h"
 #include "modules/UIWidget/UIExecuteFunction.h"
@@ -19,7 +20,6 @@
 #include "modules/UIWidget/UINode_NotePad.h"
 #include "modules/json/KVJsonEngine.h"
 #include "spine/SkeletonAnimation.h"
-#include "sqlite/KVSqliteTransaction.h"
 
 using KelvoHelper::KVJsonEngine;
 using namespace KelvoUI;
@@ -165,43 +165,33 @@ int CGuiStudySchool::parseUpHandleJsonData(void* pReply)
     }
     const rapidjson::Value& info = CNetMethod::getJsonValue_info(pEngine);
     if (!info.IsObject()) return 1;
+    // The player's values and the achievement record are kept together or not at all. A value
+    // the reply leaves out keeps the player's: a move duration of 0 would leave the player no
+    // time to drag a pearl.
+    CUserDataReplyWrite write({KelvoDB::TblUserData_TNAchievementRec}, "CGuiStudySchool::parseUpHandleJsonData");
+    const struct
     {
-        // A value the reply leaves out keeps the player's: a move duration of 0 would leave the
-        // player no time to drag a pearl.
-        CUserInfoBatch batch;
-        CUserInfo* pUserInfo = CUserInfo::shared();
-        const rapidjson::Value& ai = KVJsonEngine::getSubDictionary_json(info, "AILevel");
-        if (ai.IsInt()) pUserInfo->setAILevel(ai.GetInt());
-        const rapidjson::Value& move = KVJsonEngine::getSubDictionary_json(info, "MoveDuration");
-        if (move.IsInt()) pUserInfo->setMoveDuration(move.GetInt());
-        const rapidjson::Value& ants = KVJsonEngine::getSubDictionary_json(info, "AntsCurrency");
-        if (ants.IsInt()) pUserInfo->setAntsCurrency(ants.GetInt());
-        const rapidjson::Value& gold = KVJsonEngine::getSubDictionary_json(info, "GameCurrency");
-        if (gold.IsInt()) pUserInfo->setGameCurrency(gold.GetInt());
-        batch.commit();
+        const char* szKey;
+        bool (CUserInfo::*pfnSet)(int);
+    } values[] = {{"AILevel", &CUserInfo::setAILevel},
+                  {"MoveDuration", &CUserInfo::setMoveDuration},
+                  {"AntsCurrency", &CUserInfo::setAntsCurrency},
+                  {"GameCurrency", &CUserInfo::setGameCurrency}};
+    for (const auto& v : values) {
+        const rapidjson::Value& value = KVJsonEngine::getSubDictionary_json(info, v.szKey);
+        if (value.IsInt()) write.playerValue(v.szKey, value.GetInt(), v.pfnSet);
     }
-    const rapidjson::Value& rec = KVJsonEngine::getSubDictionary_json(info, "TNAchievementRec");
-    if (rec.IsObject()) {
-        SC_TNAchievementRec record;
-        record.TNAchievementRecID = KVJsonEngine::getStringValue_json(rec, "TNAchievementRecID", "");
-        record.AchievementType = KVJsonEngine::getIntValue_json(rec, "AchievementType", 0);
-        record.AchievementStage = KVJsonEngine::getIntValue_json(rec, "AchievementStage", 0);
-        record.PickupStage = KVJsonEngine::getIntValue_json(rec, "PickupStage", 0);
-        CUserDataSql::createTblIfNotExist(KelvoDB::TblUserData_TNAchievementRec);
-        KelvoDB::CKVSqliteTransaction transaction(KelvoDB::LDBT_UserData);
-        if (CUserData::shared()->updateRecTNAchievementRec(&record) == 1 || record.TNAchievementRecID.empty())
-            transaction.commit();
-        else
-            cocos2d::CCLog("CGuiStudySchool::parseUpHandleJsonData: the achievement record could not be saved");
-    }
-    return 1;
+    ns_RewardRecords::saveAchievementRec(write, info);
+    if (write.finish()) return 1;
+    m_strErrorMsg = ns_ReplyFailure::text();
+    return 0;
 }
 
 void CGuiStudySchool::handleUpRequest(void* pReply)
 {
     CUINode* pRoot = getUINodeByName("UICustom_Root");
     if (!parseUpHandleJsonData(pReply)) {
-        showPrompt(m_strErrorMsg, pRoot);
+        showPrompt(ns_ReplyFailure::text(m_strErrorMsg), pRoot);
         return;
     }
     const SC_UserInfo* pPlayer = CUserInfo::shared()->m_pUserInfo.get();

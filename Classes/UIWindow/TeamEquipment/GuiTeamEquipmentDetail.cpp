@@ -127,15 +127,9 @@ void CGuiTeamEquipmentDetail::initSymbol(int nLevel)
     }
     for (int i = 0; i < kSymbolSlots; ++i) {
         m_arrSymbolID[i] = arrID[i];
-        CUINode* pMember = getUINodeByName(detailSlotName("Text_SymbolMember%d", i + 1).c_str());
-        // A level needing fewer than six symbols leaves the rest of its slots without one: no "0/0" there.
-        if (arrID[i] < 1) {
-            setUIText(pMember, std::string());
-            setUIText(getUINodeByName(detailSlotName("Text_SymbolDenominator%d", i + 1).c_str()), std::string());
-            continue;
-        }
         const SC_TNUserSymbol* pStack = CUserData::shared()->getSCTNUserSymbol(arrID[i]);
         const int nOwned = pStack ? pStack->Amount : 0;
+        CUINode* pMember = getUINodeByName(detailSlotName("Text_SymbolMember%d", i + 1).c_str());
         setUIText(pMember, nOwned);
         setUIText(getUINodeByName(detailSlotName("Text_SymbolDenominator%d", i + 1).c_str()), "/" + std::to_string(arrAmount[i]));
         const bool bShort = nOwned < arrAmount[i];

@@ -152,10 +152,8 @@ void CGuiHeroSelection::processTNUserHeroCard(const SC_TNUserHeroCards* pCard, i
     if (const char* szIcon = CTNConstData::getBeadPropertyIcon((E_BeadType)pCard->Porperty))
         setUITexture(getUINodeByName(selectionSlotName("UITexture_HeroMember%d_Property", nSlot).c_str()), szIcon);
     setUIText(getUINodeByName(selectionSlotName("UIText_HeroMember%d_Level", nSlot).c_str()), heroLevelText(pCard->CardLevel));
-    // The star rows go from one to seven stars.
-    const int nStars = CGuiHeroSelectionItem::activeStars(pCard->Stars);
     setUITexture(getUINodeByName(selectionSlotName("UITextrue_Member%d_Star", nSlot).c_str()),
-                 nStars ? "Star" + std::to_string(nStars) + ".png" : std::string());
+                 "Star" + std::to_string(pCard->Stars) + ".png");
 }
 
 void CGuiHeroSelection::drawSlot(int nSlot)
@@ -386,9 +384,9 @@ bool CGuiHeroSelection::checkTeamModified() const
 void CGuiHeroSelection::handleUISpriteButton_Close()
 {
     playSoundEffect(SEI_BtnCommon01);
-    if (m_pSavedTeam)
-        for (int s = 0; s < ns_HeroSelection::c_nSlots; ++s) unSelectMemberWithStrTNUserHeroCardsID(s);
-    // Closing never needs a saved team: without one the window would have no way out.
+    // Without a card team the update button is the way out.
+    if (!m_pSavedTeam) return;
+    for (int s = 0; s < ns_HeroSelection::c_nSlots; ++s) unSelectMemberWithStrTNUserHeroCardsID(s);
     popUIWnd(getUIWndId());
 }
 

@@ -4,7 +4,6 @@
 
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "Game/TNConstData.h"
-#include "UIWindow/Hero/GUIHeroUpgradeData.h"
 #include "UIWindow/TeamInstance/GuiHeroTeamModel.h"
 #include "UIWindow/UIWindow.h"
 #include "menu_nodes/CCMenuItem.h"
@@ -36,11 +35,10 @@ void CGuiHeroSelectionItem::processHeroSelectionItem(CUIInterface* pItem, const 
     if (const char* szIcon = CTNConstData::getBeadPropertyIcon((E_BeadType)pCard->Porperty))
         CUIWindow::setUITexture(node("UITexture_HeroSelection_Property"), szIcon);
     CUIWindow::setUIText(node("UIText_HeroSelection_Level"), pCard->CardLevel);
-    // The star row stops at the hero's star cap, as on every hero card.
     const int nLit = activeStars(pCard->Stars);
     for (int k = 1; k <= 7; ++k)
         CUIWindow::setUITexture(node(("UITexture_HeroSelection_Star" + std::to_string(k)).c_str()),
-                                CGUIHeroUpgradeData::getStarSlotPicture(k, nLit, pHero ? pHero->MaxStars : 7));
+                                k <= nLit ? "star_active.png" : "star_inactive.png");
     CUIWindow::setUIText(node("UIText_Property_Attack_Power"), pCard->AttackPower);
     CUIWindow::setUIText(node("UIText_Property_HP"), pCard->HP);
     CUIWindow::setUIText(node("UIText_Property_Strength"), pCard->HeroPower);

@@ -16,7 +16,6 @@
 #include "UIWindow/Common/GuiRewardRecords.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipmentData.h"
 #include "UIWindow/TeamEquipment/GuiUserEquipmentStorageModel.h"
-#include "UIWindow/Hero/GUIHeroUpgradeData.h"
 #include "UIWindow/TeamInstance/GuiHeroTeamModel.h"
 #include "UIWindow/TeamInstance/GuiTeamComboItem.h"
 #include "UIWindow/TeamInstance/GuiTeamComboModel.h"
@@ -264,11 +263,10 @@ void CGuiTeamInstance::drawMember(int nSlot, ETeamInstance_TeamFlags eFlags)
         setUIText(node("UIText_BookMarkDetail_Item%d_StrengthNum"), pCard->HeroPower);
         if (const SC_SkillDefinition* pSkill = CDefinitionData::shared()->getSCSkillDefinitionByID(pCard->SkillDefinitionID))
             setUIText(node("UIText_BookMarkDetail_Item%d_SkillName"), pSkill->SkillName);
-        // The star row stops at the hero's star cap, as on every hero card.
         const int nLit = std::min(7, std::max(0, pCard->Stars));
         for (int k = 1; k <= 7; ++k)
             setUITexture(getUINodeByName(nameOf("UITexture_BookMarkDetail_Item%d_Active_Star%d", n, k).c_str()),
-                         CGUIHeroUpgradeData::getStarSlotPicture(k, nLit, pHero ? pHero->MaxStars : 7));
+                         k <= nLit ? "star_active.png" : "star_inactive.png");
     }
     // Flags 0 (no team) show neither; 1 shows the hero or the add picture; 2 (friend) only a hero.
     const bool bHero = pCard && eFlags != eTeamInstance_TeamFlags_None;

@@ -8,6 +8,7 @@
 #include "UIWindow/TeamEquipment/GuiTeamEquipmentData.h"
 #include "UIWindow/TeamInstance/GuiTeamModel.h"
 #include "UIWindow/TeamInstance/GuiUserEquipmentData.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/cc_params.h"
 #include "base/CCConsole.h"
 #include "modules/UIWidget/UIInterface.h"
@@ -105,10 +106,13 @@ void CGuiTeamInstanceEquipSelection::handleUISpriteButton_ChangeEquipment(int nI
     pushUIWnd(E_UIWND_TeamInstanceReplaceEquipSure, &params);
 }
 
-void CGuiTeamInstanceEquipSelection::handleResponseDataForChangeEquipment(void* pData)
+void CGuiTeamInstanceEquipSelection::handleResponseDataForChangeEquipment(void* pReply)
 {
-    if (!CGuiUserEquipmentData::shared()->parseTeamEquipmentReplaceData(static_cast<const char*>(pData))) {
+    CGuiUserEquipmentData* pData = CGuiUserEquipmentData::shared();
+    if (!pData->parseTeamEquipmentReplaceData(static_cast<const char*>(pReply))) {
         cocos2d::CCLog("there is an error in handleResponseData");
+        // The window stays; the player reads the server's words or the common failure text.
+        showPrompt(ns_ReplyFailure::text(pData->getErrMsg()));
         return;
     }
     postEvent(E_UIWND_TeamInstance, 9);

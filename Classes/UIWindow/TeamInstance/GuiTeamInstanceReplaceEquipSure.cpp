@@ -2,6 +2,7 @@
 
 #include "Network/HttpEngine.h"
 #include "UIWindow/TeamInstance/GuiUserEquipmentData.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/cc_params.h"
 #include "base/CCConsole.h"
 
@@ -30,10 +31,13 @@ void CGuiTeamInstanceReplaceEquipSure::onBtnClick_ButtonSure()
 
 void CGuiTeamInstanceReplaceEquipSure::onBtnClick_ButtonClose() { popUIWnd(getUIWndId()); }
 
-void CGuiTeamInstanceReplaceEquipSure::handleResponseDataForChangeEquipment(void* pData)
+void CGuiTeamInstanceReplaceEquipSure::handleResponseDataForChangeEquipment(void* pReply)
 {
-    if (!CGuiUserEquipmentData::shared()->parseTeamEquipmentReplaceData(static_cast<const char*>(pData))) {
+    CGuiUserEquipmentData* pData = CGuiUserEquipmentData::shared();
+    if (!pData->parseTeamEquipmentReplaceData(static_cast<const char*>(pReply))) {
         cocos2d::CCLog("there is an error in handleResponseData");
+        // The window stays; the player reads the server's words or the common failure text.
+        showPrompt(ns_ReplyFailure::text(pData->getErrMsg()));
         return;
     }
     postEvent(E_UIWND_TeamInstance, 9);

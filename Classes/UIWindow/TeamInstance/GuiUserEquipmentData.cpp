@@ -4,17 +4,16 @@
 #include <vector>
 #include <rapidjson/document.h>
 
-#include "DataPool/UserData/UserData.h"
-#include "DataPool/UserData/UserDataSql.h"
+#include "DataPool/UserData/UserDataReplyWrite.h"
 #include "DataPool/UserData/UserDataTbl.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Network/NetDefine.h"
 #include "Network/NetLocalPool.h"
 #include "Network/NetMethod.h"
+#include "UIWindow/Common/GuiRewardRecords.h"
 #include "UIWindow/TeamInstance/GuiTeamModel.h"
 #include "base/CCConsole.h"
 #include "modules/json/KVJsonEngine.h"
-#include "sqlite/KVSqliteTransaction.h"
 
 using KelvoHelper::KVJsonEngine;
 
@@ -82,78 +81,37 @@ bool CGuiUserEquipmentData::parseTeamEquipmentReplaceData(const char* szReply)
     const rapidjson::Value& info = CNetMethod::getJsonValue_info(pEngine);
     if (!info.IsObject()) return true;
 
-    // Read first, then write everything read in one transaction.
-    bool bAllRead = true;
+    // Every element is read before anything is written: a reply with one element that does not
+    // read is malformed as a whole, and none of it is kept.
     std::vector<SC_TNUserEquipment> equipment;
     std::vector<SC_TNCardTeam> teams;
     const rapidjson::Value& equipList = KVJsonEngine::getSubDictionary_json(info, "TNUserEquipment");
-    for (rapidjson::SizeType i = 0; equipList.IsArray() && i < equipList.Size() && bAllRead; ++i) {
+    for (rapidjson::SizeType i = 0; equipList.IsArray() && i < equipList.Size(); ++i) {
         m_stEquipment = SC_TNUserEquipment();
-        bAllRead = CUserDataTbl::parseJsonValue(pEngine, equipList[i], &m_stEquipment);
-        if (bAllRead) equipment.push_back(m_stEquipment);
+        if (!CUserDataTbl::parseJsonValue(pEngine, equipList[i], &m_stEquipment)) return refuseElement("TNUserEquipment", i);
+        equipment.push_back(m_stEquipment);
     }
     const rapidjson::Value& teamList = KVJsonEngine::getSubDictionary_json(info, "SelfTeam");
-    for (rapidjson::SizeType i = 0; bAllRead && teamList.IsArray() && i < teamList.Size(); ++i) {
+    for (rapidjson::SizeType i = 0; teamList.IsArray() && i < teamList.Size(); ++i) {
         SC_TNCardTeam team;
-        bAllRead = CUserDataTbl::parseJsonValue(pEngine, teamList[i], &team);
-        if (bAllRead) teams.push_back(team);
+        if (!CUserDataTbl::parseJsonValue(pEngine, teamList[i], &team)) return refuseElement("SelfTeam", i);
+        teams.push_back(team);
     }
-    if (!bAllRead) cocos2d::CCLog("CGuiUserEquipmentData::parseTeamEquipmentReplaceData: an element does not read");
-    if (equipment.empty() && teams.empty()) return bAllRead;
+    if (equipment.empty() && teams.empty()) return true;
+    CUserDataReplyWrite write({KelvoDB::TblUserData_TNUserEquipment, KelvoDB::TblUserData_TNCardTeam,
+                               KelvoDB::TblUserData_TNCardTeamMember},
+                              "CGuiUserEquipmentData::parseTeamEquipmentReplaceData");
+    for (SC_TNUserEquipment& e : equipment) ns_RewardRecords::saveRecord(write, e);
+    for (SC_TNCardTeam& t : teams) ns_RewardRecords::saveRecord(write, t);
+    return write.finish();
+}
 
-    CUserData* pStore = CUserData::shared();
-    // What memory held before, to put back when the transaction is given up (null: not stored).
-    std::vector<std::unique_ptr<SC_TNUserEquipment>> equipBefore;
-    for (const SC_TNUserEquipment& e : equipment) {
-        const SC_TNUserEquipment* p = pStore->getSCTNUserEquipment(e.TNUserEquipmentID.c_str());
-        equipBefore.emplace_back(p ? new SC_TNUserEquipment(*p) : nullptr);
-    }
-    std::vector<std::unique_ptr<SC_TNCardTeam>> teamsBefore;
-    for (const SC_TNCardTeam& t : teams) {
-        const SC_TNCardTeam* p = pStore->getSCUserCardTeam(t.TNCardTeamID.c_str());
-        teamsBefore.emplace_back(p ? new SC_TNCardTeam(*p) : nullptr);
-    }
-    for (KelvoDB::E_TblUserData eTbl :
-         {KelvoDB::TblUserData_TNUserEquipment, KelvoDB::TblUserData_TNCardTeam, KelvoDB::TblUserData_TNCardTeamMember})
-        CUserDataSql::createTblIfNotExist(eTbl);
-    bool bStored = false;
-    {
-        KelvoDB::CKVSqliteTransaction transaction(KelvoDB::LDBT_UserData);
-        bStored = transaction.isOpen();
-        for (SC_TNUserEquipment& e : equipment) bStored = bStored && pStore->updateRecTNUserEquipment(&e) == 1;
-        for (SC_TNCardTeam& t : teams) bStored = bStored && pStore->updateRecUserCardTeam(&t) == 1;
-        bStored = bStored && transaction.commit();
-        if (!bStored) transaction.rollback();
-    }
-    if (!bStored) {
-        for (std::size_t i = 0; i < equipment.size(); ++i) {
-            const char* szKey = equipment[i].TNUserEquipmentID.c_str();
-            if (equipBefore[i]) {
-                if (SC_TNUserEquipment* pNow = pStore->getSCTNUserEquipment(szKey)) *pNow = *equipBefore[i];
-            } else {
-                auto it = pStore->m_mapTNUserEquipment.find(szKey);
-                if (it != pStore->m_mapTNUserEquipment.end()) {
-                    delete it->second;
-                    pStore->m_mapTNUserEquipment.erase(it);
-                }
-            }
-        }
-        for (std::size_t i = 0; i < teams.size(); ++i) {
-            const char* szKey = teams[i].TNCardTeamID.c_str();
-            if (teamsBefore[i]) {
-                if (SC_TNCardTeam* pNow = pStore->getSCUserCardTeam(szKey)) pStore->assignSCTNCardTeam(pNow, teamsBefore[i].get());
-            } else {
-                auto it = pStore->m_mapUserCardTeam.find(szKey);
-                if (it != pStore->m_mapUserCardTeam.end()) {
-                    delete it->second;
-                    pStore->m_mapUserCardTeam.erase(it);
-                }
-            }
-        }
-        cocos2d::CCLog("CGuiUserEquipmentData::parseTeamEquipmentReplaceData: the reply was not stored, nothing of it changed");
-        return false;
-    }
-    return bAllRead;
+bool CGuiUserEquipmentData::refuseElement(const char* szSection, unsigned int nIndex)
+{
+    cocos2d::CCLog("CGuiUserEquipmentData::parseTeamEquipmentReplaceData: element %u of \"%s\" does not read, nothing "
+                   "of the reply is kept",
+                   nIndex, szSection);
+    return false;
 }
 
 bool CGuiUserEquipmentData::getTeamEquipment_Name(std::string& strOut, const char* szName, int nLevel)

@@ -19,8 +19,8 @@ public:
     // The signed "replaceCardTeamEquipment" body for the current card team; "" without one.
     std::string getTeamEquipmentReplaceDataPostData(const std::string& strTeamEquipmentID);
     // True when the server accepted it and every record it brought was stored. The records of
-    // one reply are written in one transaction: a failed write keeps none of them; an element
-    // that does not read ends the reply with the elements before it stored.
+    // one reply are one CUserDataReplyWrite: a failed write keeps none of them, and a reply with
+    // an element that does not read writes nothing at all.
     bool parseTeamEquipmentReplaceData(const char* szReply);
 
     // "Name +level" for levels off the multiples of 3 (21 gives the bare name), cut at a whole
@@ -32,6 +32,8 @@ public:
 
 private:
     CGuiUserEquipmentData() = default;
+    // One line naming the element that does not read; false.
+    static bool refuseElement(const char* szSection, unsigned int nIndex);
 
     std::string m_strErrMsg;
     SC_TNUserEquipment m_stEquipment;

@@ -181,6 +181,7 @@ void CCHttpClient::send(CCHttpRequest* request)
     job.transfer.connectTimeout = _timeoutForConnect;
     job.transfer.readTimeout = request->getTimeoutForRead() > 0 ? request->getTimeoutForRead() : _timeoutForRead;
     job.transfer.stallTimeout = request->getTimeoutForStall();
+    job.transfer.stallFloor = request->getStallFloor();
     job.transfer.freshConnection = request->isFreshConnection();
     job.work = ccBackgroundWork::start();
     const bool inOrder = request->isInOrder();

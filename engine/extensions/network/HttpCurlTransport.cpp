@@ -75,7 +75,7 @@ void CCCurlHttpTransport::perform(CCHttpTransfer& t, const std::atomic<bool>& ab
     curl_easy_setopt(c, CURLOPT_TIMEOUT, (long)t.readTimeout);
     if (t.freshConnection) curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
     if (t.stallTimeout > 0) {
-        curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, (long)(t.stallFloor > 0 ? t.stallFloor : 1));
         curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, (long)t.stallTimeout);
     }
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onData);

@@ -55,11 +55,14 @@ public:
     void setInOrder(bool inOrder) { _inOrder = inOrder; }
     bool isInOrder() const { return _inOrder; }
     // The whole transfer's bound for this request, in seconds, instead of the client's (0: the
-    // client's); with a stall bound, a transfer that receives nothing for that long fails too.
-    void setTimeouts(int wholeSeconds, int stallSeconds)
+    // client's); with a stall bound, a transfer that receives less than floorBytesPerSecond a
+    // second over that long fails too (by default: nothing at all), so a reply that trickles in
+    // ends like one that never comes.
+    void setTimeouts(int wholeSeconds, int stallSeconds, int floorBytesPerSecond = 1)
     {
         _timeoutForRead = wholeSeconds;
         _timeoutForStall = stallSeconds;
+        _stallFloor = floorBytesPerSecond > 0 ? floorBytesPerSecond : 1;
     }
     // On a connection of its own: a request the server must not see twice. libcurl sends a
     // request again, unasked, when a kept-alive connection it reused closes before any reply.
@@ -67,6 +70,7 @@ public:
     bool isFreshConnection() const { return _freshConnection; }
     int getTimeoutForRead() const { return _timeoutForRead; }
     int getTimeoutForStall() const { return _timeoutForStall; }
+    int getStallFloor() const { return _stallFloor; }
     CCObject* getTarget() const { return _pTarget; }
     SEL_HttpResponse getSelector() const { return _pSelector; }
 
@@ -82,6 +86,7 @@ private:
     bool _freshConnection = false;
     int _timeoutForRead = 0;
     int _timeoutForStall = 0;
+    int _stallFloor = 1;
 };
 
 NS_CC_EXT_END

@@ -23,7 +23,8 @@ struct CCHttpTransfer
     std::vector<char> body;
     int connectTimeout = 0;  // seconds
     int readTimeout = 0;     // seconds, for the whole transfer
-    int stallTimeout = 0;    // seconds without a byte received that fail it; 0: no such bound
+    int stallTimeout = 0;    // seconds below the floor rate that fail it; 0: no such bound
+    int stallFloor = 1;      // bytes a second the stall bound asks for (1: any byte at all)
     bool freshConnection = false;  // never on a reused connection, so never sent twice
 
     bool completed = false;  // a full HTTP response came back, whatever its status

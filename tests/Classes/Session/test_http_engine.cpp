@@ -15,6 +15,7 @@
 #include "UIWindow/StandIn/StandInWindows.h"
 #include "UIWindow/TarnelsDelegate.h"
 #include "UIWindow/UIWindowFactory.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/UIWindowManager.h"
 #include "UIWindow/cc_params.h"
 #include "Table/TablePool.h"
@@ -400,4 +401,59 @@ TEST_F(HttpEngineTest, APoolPurgedBeforeItsReplyIsNotCalled)
         EXPECT_FALSE(onStack(E_UIWND_DialogConfirm));
         EXPECT_FALSE(CTarnelsDelegate::shared()->hasParkedReply());
     }
+}
+
+namespace {
+
+// A handler that tells the player its reply failed, as a window that refuses it does.
+class RefusingOwner : public cocos2d::CCObject
+{
+public:
+    void onReply(void* pData)
+    {
+        replies.push_back(static_cast<const char*>(pData));
+        if (bShowFailure) ns_ReplyFailure::text();
+    }
+    bool bShowFailure = false;
+    std::vector<std::string> replies;
+};
+
+}  // namespace
+
+// The handler's verdict decides the outstanding-reply mark of a player's request: a reply of
+// code 1 its handler shows as failed, or one without a status, leaves the device marked behind
+// the server; a reply it takes in, or a refusal of the server (nothing changed there), does not.
+TEST_F(HttpEngineTest, AReplyTheHandlerDidNotTakeInLeavesTheMark)
+{
+    const struct
+    {
+        const char* name;
+        const char* fixture;  // the server's reply; null: its own (code 1)
+        const char* mode;     // a switch, or ""
+        bool bShowFailure;
+        bool bMarked;
+    } cases[] = {
+        {"taken in", nullptr, "", false, false},
+        {"code 1 shown as failed", nullptr, "", true, true},
+        {"no status", nullptr, "blank", false, true},
+        {"refused by the server, shown as failed", R"({"code":2,"info":{},"errMsg":"busy"})", "", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CHttpEngine::caughtUp();
+        GameServer::shared().clearSwitches();
+        if (*c.mode) { ASSERT_TRUE(GameServer::shared().setSwitch("getUserModelStatusInfo", c.mode, 1)); }
+        if (c.fixture) fixture("getUserModelStatusInfo", c.fixture);
+        RefusingOwner* pOwner = new RefusingOwner();
+        pOwner->bShowFailure = c.bShowFailure;
+        ASSERT_TRUE(CHttpEngine::onRequest(E_Url_GameServer, body(), httpengine_selector(RefusingOwner::onReply),
+                                           pOwner, nullptr, true));
+        EXPECT_TRUE(CHttpEngine::isReplyOutstandingMarked()) << "made before the request leaves";
+        EXPECT_TRUE(runUntil([&] { return !pOwner->replies.empty(); }));
+        EXPECT_EQ(c.bMarked, CHttpEngine::isReplyOutstandingMarked());
+        pOwner->release();
+    }
+    // The next login has read the server again: the mark goes.
+    CHttpEngine::caughtUp();
+    EXPECT_FALSE(CHttpEngine::isReplyOutstandingMarked());
 }

@@ -1,9 +1,9 @@
 // The session delegate: the refresh every good reply brings, the per-frame timers on the game
 // state and the clock, stamina regeneration, background and foreground with the publisher's report.
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <algorithm>
 #include <string>
 #include <vector>
 #include <rapidjson/document.h>
@@ -319,8 +319,10 @@ TEST_F(DelegateTest, StaminaRegeneratesWholeIntervalsOnTheServersClock)
         const long last = kNow + offset - c.lastAgo;
         const std::string stored = c.stored ? c.stored : timeText(last);
         loadProfile("\"PhysicalPower\":" + std::to_string(c.power) + ",\"TotalPhysicalPower\":" +
-                    std::to_string(c.total) + ",\"PhyReEveryNeedTime\":" + std::to_string(c.interval) +
+                    std::to_string(c.total) + ",\"PhyReEveryNeedTime\":" + std::to_string(std::max(0, c.interval)) +
                     ",\"PhyReRemainingTime\":\"" + stored + "\"");
+        // No profile gives a negative interval (its reader refuses one): only memory can hold it.
+        if (c.interval < 0) CUserInfo::shared()->m_pUserInfo->m_nPhyReEveryNeedTime = c.interval;
         if (KelvoUI::CUINode_Text* pLabel = mapStaminaLabel()) pLabel->setText("");
         env.harness().setClock(kNow);
         serverTimeReply(kNow + offset);  // reads the offset, then regenerates at once

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Game/TNMathMethod.h"
@@ -48,22 +49,26 @@ protected:
     Shell app;
 };
 
-// A resource folder of our own with all four tables, packed by the real respack.
-class OwnTables : public testing::TestWithParam<bool>
+// A resource folder of our own with the four tables, packed by the real respack, read in the
+// mode package() names.
+template <class Param>
+class TableTree : public testing::TestWithParam<Param>
 {
 protected:
-    void writeTree(bool withAudio)
+    virtual bool package() const = 0;
+    // The four tables, but for the one named (none when null).
+    void writeTree(const char* szMissing = nullptr)
     {
         ASSERT_TRUE(dir.write("ResPath.xml", "<ResPath><RelativePath Name=\"tables\"/></ResPath>"));
         ASSERT_TRUE(dir.write("TexturePListConfig.txt", ""));
-        if (withAudio) {
-            ASSERT_TRUE(dir.write("tables/audio.tab", audio));
+        const std::pair<std::string, std::string> tables[] = {
+            {"audio", audio}, {"str", str}, {"ui", ui}, {"filterWord", filterWord}};
+        for (const auto& table : tables) {
+            if (szMissing && table.first == szMissing) continue;
+            ASSERT_TRUE(dir.write("tables/" + table.first + ".tab", table.second));
         }
-        ASSERT_TRUE(dir.write("tables/str.tab", str));
-        ASSERT_TRUE(dir.write("tables/ui.tab", ui));
-        ASSERT_TRUE(dir.write("tables/filterWord.tab", filterWord));
         ASSERT_TRUE(respack(dir.path(), dir.file("data.dat")));
-        useResources(app, dir.path(), GetParam());
+        useResources(app, dir.path(), package());
     }
     void TearDown() override { CTableManager::purgeShared(); }
 
@@ -77,6 +82,27 @@ protected:
     Shell app;
     testkit::TempDir dir;
 };
+
+// All four tables, in package mode (true) or file mode.
+class OwnTables : public TableTree<bool>
+{
+protected:
+    bool package() const override { return GetParam(); }
+};
+
+// One table missing (the table's number), in package mode (true) or file mode.
+class MissingTable : public TableTree<std::tuple<bool, int>>
+{
+protected:
+    bool package() const override { return std::get<0>(GetParam()); }
+    E_TabFile missing() const { return static_cast<E_TabFile>(std::get<1>(GetParam())); }
+};
+
+std::string missingName(const testing::TestParamInfo<std::tuple<bool, int>>& info)
+{
+    return std::string(std::get<0>(info.param) ? "Package" : "File") + "_" +
+           CTableManager::getTableName(static_cast<E_TabFile>(std::get<1>(info.param)));
+}
 
 }  // namespace
 
@@ -122,7 +148,7 @@ TEST_P(ShippedTables, AudioAndFilterWordTables)
 
 TEST_P(OwnTables, BothModesGiveTheRowsOfThePlainFiles)
 {
-    writeTree(true);
+    writeTree();
     EXPECT_TRUE(CTableManager::shared()->init());
     EXPECT_EQ("", CTableManager::shared()->getFailure());
     EXPECT_TRUE(h.messageBoxes().empty());
@@ -155,23 +181,31 @@ TEST_P(OwnTables, BothModesGiveTheRowsOfThePlainFiles)
     EXPECT_EQ("A\nB", CTablePool::shared()->getStrByKeyword("Two"));
 }
 
-// The start cannot go on without a table: init names the first that does not read, with the
-// file it came from, for the one message that ends the start; no box per table.
-TEST_P(OwnTables, AMissingTableFailsTheInitNamingItsFileAndTheRestLoads)
+// A table that does not read shows its open error and the next tables still load; only the
+// window table, without which no window can be made, fails the init, naming its file for the one
+// message that ends the start.
+TEST_P(MissingTable, ShowsItsErrorAndTheRestLoads)
 {
-    writeTree(false);
-    EXPECT_FALSE(CTableManager::shared()->init());
-    EXPECT_TRUE(h.messageBoxes().empty());
-    const std::string expected =
-        GetParam() ? "the table audio (audio.ent in the resource package " + dir.file("data.dat") + ") cannot be read"
-                   : "the table audio (audio.tab missing from the resource folder) cannot be read";
-    EXPECT_EQ(expected, CTableManager::shared()->getFailure());
-    EXPECT_TRUE(h.logContains("CTableManager::init: the table audio"));
-    EXPECT_EQ(nullptr, CTableManager::shared()->getResTabData(E_TAB_AUDIO));
-    EXPECT_NE(nullptr, CTableManager::shared()->getResTabData(E_TAB_UI));
-    EXPECT_NE(nullptr, CTableManager::shared()->getResTabData(E_TAB_FILTERWORD));
-    EXPECT_EQ("A\nB", CTablePool::shared()->getStrByKeyword("Two"));
+    const std::string strName = CTableManager::getTableName(missing());
+    const bool bStartGoesOn = missing() != E_TAB_UI;
+    writeTree(strName.c_str());
+    EXPECT_EQ(bStartGoesOn, CTableManager::shared()->init());
+    ASSERT_EQ(1u, h.messageBoxes().size());
+    EXPECT_EQ("Open table " + strName + " error!", h.messageBoxes()[0].text);
+    EXPECT_EQ("Failed", h.messageBoxes()[0].title);
+    EXPECT_TRUE(h.logContains("CTableManager::init: the table " + strName + " ("));
+    const std::string strFile = package() ? strName + ".ent in the resource package " + dir.file("data.dat")
+                                          : strName + ".tab missing from the resource folder";
+    EXPECT_EQ(bStartGoesOn ? "" : "the table " + strName + " (" + strFile + ") cannot be read",
+              CTableManager::shared()->getFailure());
+    for (E_TabFile eTable : {E_TAB_AUDIO, E_TAB_STR, E_TAB_UI, E_TAB_FILTERWORD})
+        EXPECT_EQ(eTable != missing(), CTableManager::shared()->getResTabData(eTable) != nullptr) << eTable;
+    if (missing() != E_TAB_STR) { EXPECT_EQ("A\nB", CTablePool::shared()->getStrByKeyword("Two")); }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, ShippedTables, testing::Values(true, false), modeName);
 INSTANTIATE_TEST_SUITE_P(BothModes, OwnTables, testing::Values(true, false), modeName);
+INSTANTIATE_TEST_SUITE_P(EachTable, MissingTable,
+                         testing::Combine(testing::Values(true, false),
+                                          testing::Values(int(E_TAB_AUDIO), int(E_TAB_STR), int(E_TAB_UI), int(E_TAB_FILTERWORD))),
+                         missingName);

@@ -480,7 +480,8 @@ class ServerTest(RunningServer, unittest.TestCase):
                             ('plain', lambda s, d: json.loads(d)['code'] == 1),
                             ('gzip', lambda s, d: json.loads(gzip.decompress(d))['code'] == 1),
                             ('garbage', lambda s, d: zlib.decompress(d) == b'this reply is not JSON'),
-                            ('delay', lambda s, d: json.loads(zlib.decompress(d))['code'] == 1)):
+                            ('delay', lambda s, d: json.loads(zlib.decompress(d))['code'] == 1),
+                            ('blank', lambda s, d: zlib.decompress(d) == b'{}')):
             self.assertEqual(self.control('switch', method='getUserInfo', mode=mode, count=1, ms=10)[0], 200)
             status, data = self.raw('/index.php', body)
             self.assertTrue(check(status, data), mode)
@@ -502,6 +503,19 @@ class ServerTest(RunningServer, unittest.TestCase):
             c.close()
         self.assertEqual(self.post(body)['code'], 1)
         self.assertEqual(self.log()[-2]['method'], 'getUserInfo')
+        # A trickled reply declares its whole length and comes 2 bytes at a time: the first read
+        # gets the zlib header alone; the client hanging up ends it.
+        self.control('switch', method='getUserInfo', mode='trickle', count=1)
+        c = http.client.HTTPConnection('127.0.0.1', self.port, timeout=10)
+        try:
+            c.request('POST', '/index.php', body=body)
+            r = c.getresponse()
+            self.assertEqual(r.status, 200)
+            self.assertGreater(int(r.getheader('Content-Length')), 20)
+            self.assertEqual(r.read1(64)[:1], b'\x78')
+        finally:
+            c.close()
+        self.assertEqual(self.post(body)['code'], 1)
 
     def test_oversized_reply_modes(self):
         body = single('{"TNUserID":"7"}').encode()
@@ -572,6 +586,26 @@ class ServerTest(RunningServer, unittest.TestCase):
             self.assertEqual(self.post(single('{"TNUserID":"7"}')), {'code': 1, 'errMsg': ''})
             self.assertEqual(self.post(single('{"TNUserID":"7","ItemType":0}', method='getUserDataInfo')),
                              {'code': 1, 'errMsg': ''})
+
+    def test_numbers_as_text_and_a_section_left_out(self):
+        # The variant a real server's looser replies are tried with: named numbers as their texts,
+        # anywhere in "info", and sections left out of the full record set.
+        self.assertEqual(self.control('data', dir=os.path.join(DATA, 'variants', 'numbers-as-text'))[0], 200)
+        profile = self.post(single('{"TNUserID":"7"}'))
+        self.assertEqual((profile['info']['Level'], profile['info']['GameCurrency']), ('3', '1000'))
+        self.assertEqual(profile['info']['UserName'], 'Seven')
+        self.assertNotIn('AsText', profile)
+        key = '5C2E8A1F7B3D49E6A0F4C7B2E9D1A3F8'
+        data = self.post(single('{"TNUserID":"10001","ItemType":0}', user='10001', key=key,
+                                method='getUserDataInfo'))
+        self.assertEqual(data['code'], 1)
+        self.assertEqual(len(data['info']), 22)
+        self.assertNotIn('TNWorshipRec', data['info'])
+        self.assertNotIn('omit', data)
+        card = data['info']['TNUserHeroCards'][0]
+        self.assertTrue(card['CardLevel'].isdigit(), card)
+        self.assertIsInstance(data['info']['UserCardTeam'][0]['CardTeamMember'][0]['Position'], str)
+        self.assertIsInstance(card['TNUserHeroCardsID'], str)
 
     def test_sessions_are_apart_and_close(self):
         self.assertEqual(self.control('switch', method='*', mode='empty')[0], 200)
@@ -743,7 +777,8 @@ class ServerTest(RunningServer, unittest.TestCase):
         self.assertEqual([s['SyncResult'] for s in again['info']['SyncStatus']], [1, 1])
         other = good.replace('"ObtainGolden":9', '"ObtainGolden":10', 1)
         reused = self.post(single(other, method='syncUserInstancePassedAwardData'))
-        self.assertEqual(reused['info']['SyncStatus'], [{'FileID': '1_0001', 'SyncResult': 0},
+        # The refusal names the last id of the family the device had accepted.
+        self.assertEqual(reused['info']['SyncStatus'], [{'FileID': '1_0001', 'SyncResult': 0, 'LastFileID': '1_0002'},
                                                         {'FileID': '1_0002', 'SyncResult': 1}])
         # Another device's ids are its own.
         elsewhere = other.replace('"DeviceID":"DEV1"', '"DeviceID":"DEV2"')

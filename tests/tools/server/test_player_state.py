@@ -169,6 +169,17 @@ class PlayerStateTest(RunningServer, unittest.TestCase):
         profile = self.profile()
         self.assertEqual((profile['TotalPhysicalPower'], profile['UpgradeNeedExp']), (62, 160))
 
+    def test_a_battle_sent_again_as_it_was_is_answered_and_not_paid_twice(self):
+        self.sign_up()
+        sent = {'TNUserID': self.user, 'SyncFlag': 2, 'DeviceID': self.device,
+                'TNInstanceSyncData': [dict(record('101-1', gold=300, stars=2), FileID='1_0001')]}
+        first = self.ask('syncUserInstancePassedAwardData', sent)
+        before = (self.profile(), self.data())
+        again = self.ask('syncUserInstancePassedAwardData', sent)
+        self.assertEqual(again['info']['SyncStatus'], [{'FileID': '1_0001', 'SyncResult': 1}])
+        self.assertEqual(again['info']['TNUser']['GameCurrency'], first['info']['TNUser']['GameCurrency'])
+        self.assertEqual((self.profile(), self.data()), before)
+
     def test_drops_join_the_collection_when_their_roll_is_in_range(self):
         self.sign_up()
         reply = self.sync(record('101-3', awards=[('A101-3-2', 500), ('A101-3-1', 3)]),

@@ -16,6 +16,9 @@ MAX_BODY = 16 * 1024 * 1024
 MAX_DELAY_MS = 30000
 # A hung reply is never sent; the connection is held until the client gives up, at most this long.
 MAX_HANG_S = 600
+# The "trickle" mode's pace: a reply that moves, far below any usable line.
+TRICKLE_BYTES = 2
+TRICKLE_PAUSE_S = 0.5
 GARBAGE = b'this reply is not JSON'
 # The publisher's active-user report: not the game protocol, so it is routed before the game
 # endpoint, which takes every other path outside /control/.
@@ -181,6 +184,25 @@ class RequestHandler(BaseHTTPRequestHandler):
         except OSError:
             pass
 
+    def send_trickle(self, body):
+        """The body 2 bytes every half second, its length declared; stops when the client hangs up
+        or after MAX_HANG_S."""
+        self.close_connection = True
+        self.send_response(200)
+        self.send_header('Content-Type', 'application/octet-stream')
+        self.send_header('Content-Length', str(len(body)))
+        self.end_headers()
+        deadline = time.monotonic() + MAX_HANG_S
+        try:
+            for at in range(0, len(body), TRICKLE_BYTES):
+                if time.monotonic() > deadline:
+                    return
+                self.wfile.write(body[at:at + TRICKLE_BYTES])
+                self.wfile.flush()
+                time.sleep(TRICKLE_PAUSE_S)
+        except OSError:
+            pass
+
     def hold_unanswered(self):
         """Accepts the request and never answers: the connection stays open until the client
         closes it (its time-out) or MAX_HANG_S pass."""
@@ -262,6 +284,11 @@ class RequestHandler(BaseHTTPRequestHandler):
             self.send_bytes(200, zlib.compress(GARBAGE))
         elif mode == 'gzip':
             self.send_bytes(200, gzip.compress(encode_json(reply)))
+        elif mode == 'blank':
+            # The method was applied; the reply carries no status.
+            self.send_bytes(200, zlib.compress(b'{}'))
+        elif mode == 'trickle':
+            self.send_trickle(zlib.compress(encode_json(reply)))
         elif mode in ('huge', 'huge-chunked'):
             self.send_huge(mode == 'huge-chunked')
         elif mode in ('bomb', 'deep'):

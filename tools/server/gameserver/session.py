@@ -12,13 +12,29 @@ import threading
 from . import envelope, registry
 
 SWITCH_MODES = ('http500', 'empty', 'plain', 'garbage', 'delay', 'drop', 'hang', 'gzip', 'huge', 'huge-chunked', 'bomb',
-                'deep')
+                'deep', 'blank', 'trickle')
 USERS_FIXTURE = 'users'
 # A fixture "<method>.UserData" rides along with every code-1 reply of that method as
 # info.UserData, the way the game server pushes changed records inside any reply.
 USER_DATA_PUSH_SUFFIX = '.UserData'
+# A reply fixture's top-level list of member names whose whole numbers, anywhere in the reply's
+# "info", are sent as their decimal texts, as a game server may send them.
+AS_TEXT = 'AsText'
 # The log keeps this much of a parameter text; a longer one is cut, its length noted beside it.
 MAX_LOGGED_TEXT = 64 * 1024
+
+
+def _numbers_as_text(value, names):
+    """Every whole number of a member named in names, at any depth, becomes its decimal text."""
+    if isinstance(value, list):
+        for item in value:
+            _numbers_as_text(item, names)
+    elif isinstance(value, dict):
+        for key, item in value.items():
+            if key in names and isinstance(item, int) and not isinstance(item, bool):
+                value[key] = str(item)
+            else:
+                _numbers_as_text(item, names)
 
 
 def _bound_text(record, key, parsed_key=None):
@@ -291,7 +307,11 @@ class Session:
         detail = reply.pop(registry.LOG_DETAIL, None) if isinstance(reply, dict) else None
         if detail:
             self._details.append('%s: %s' % (method, detail))
-        return self._push_user_data(method, reply)
+        reply = self._push_user_data(method, reply)
+        names = reply.pop(AS_TEXT, None) if isinstance(reply, dict) else None
+        if isinstance(names, list) and isinstance(reply.get('info'), dict):
+            _numbers_as_text(reply['info'], set(name for name in names if isinstance(name, str)))
+        return reply
 
     def _push_user_data(self, method, reply):
         name = method + USER_DATA_PUSH_SUFFIX

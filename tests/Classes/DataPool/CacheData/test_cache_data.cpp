@@ -1,10 +1,12 @@
 // The player's cache keys and their per-user store "TBL_CacheData".
 
 #include <climits>
+#include <memory>
 #include <string>
 
 #include "local_stores_test.h"
 #include "DataPool/CacheData/CacheData.h"
+#include "local/KVFileCommit.h"
 
 using namespace localstores;
 
@@ -121,12 +123,38 @@ TEST_F(CacheDataTest, FreshUserHasEveryKeyAbsent)
     EXPECT_FALSE(exists(store()));
 }
 
-TEST_F(CacheDataTest, WithoutAUserFolderOnlyMemoryChanges)
+// Without a user folder a stored key cannot be kept: the set is refused and memory stays as the
+// (absent) store; keys of memory alone still change.
+TEST_F(CacheDataTest, WithoutAUserFolderOnlyMemoryKeysChange)
 {
     logout();
-    EXPECT_TRUE(cache()->setCached(eCacheKey_DefinitionData_Version, 8));
-    EXPECT_EQ("14=8", present());
+    EXPECT_FALSE(cache()->setCached(eCacheKey_DefinitionData_Version, 8));
+    EXPECT_TRUE(cache()->setCached(eCacheKey_WorldMapID_InstanceType1, 3));
+    EXPECT_EQ("1=3", present());
     EXPECT_FALSE(exists(userFolder("7")));
+}
+
+// A key whose store cannot be written keeps what it held, in memory as in the store, and its
+// setter answers false: a number over an earlier value and a text over none, also inside a scope
+// that saves behind (the cache still writes before it answers).
+TEST_F(CacheDataTest, ASetThatCannotBeStoredKeepsTheKeyAsItWas)
+{
+    ASSERT_TRUE(cache()->setCached(eCacheKey_DefinitionData_Version, 37));
+    for (bool bBehind : {false, true}) {
+        SCOPED_TRACE(bBehind ? "behind" : "at once");
+        KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_Write);
+        {
+            std::unique_ptr<KelvoDB::CKVCommitBehind> pBehind(bBehind ? new KelvoDB::CKVCommitBehind() : nullptr);
+            EXPECT_FALSE(cache()->setCached(eCacheKey_DefinitionData_Version, 38));
+            EXPECT_FALSE(cache()->setCached(eCacheKey_TNCardTeamID_forAttackBoss, "team-y"));
+        }
+        KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_None);
+        EXPECT_EQ("14=37", present());
+        EXPECT_EQ("37", xmlEntry(store(), "DefinitionData_Version"));
+        EXPECT_EQ("<none>", xmlEntry(store(), "TNCardTeamID_forAttackBoss"));
+    }
+    ASSERT_TRUE(cache()->setCached(eCacheKey_DefinitionData_Version, 38));
+    EXPECT_EQ("38", xmlEntry(store(), "DefinitionData_Version"));
 }
 
 TEST_F(CacheDataTest, SaveFileWritesTheChosenForm)

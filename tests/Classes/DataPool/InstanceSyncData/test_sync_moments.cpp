@@ -391,7 +391,7 @@ TEST_F(SyncMoments, AReplyThatCannotBeCommittedChangesNothingAndIsSentAgain)
     pool()->trySynRecord(1, 1, eSyncMoment_AfterBattle);
     ASSERT_TRUE(waitIdle());
     settle(2);
-    EXPECT_TRUE(logged("the records could not be committed"));
+    EXPECT_TRUE(logged("the reply was not stored, the records wait"));
     EXPECT_EQ((std::vector<std::string>{"1_0001"}), files());
     EXPECT_TRUE(m_events.empty()) << m_events.front();
     EXPECT_EQ(nullptr, pStore->getSCTNStorage("ST-1"));
@@ -492,9 +492,9 @@ TEST_F(SyncMoments, ALostRecordWaitsForTheMessageBoxToBeFree)
 }
 
 // A record's id names one battle to the server for good: after its record was synced away and the
-// client started again, the next battle gets a new id, and the server refuses an id it accepted
-// before when it comes back with another battle in it.
-TEST_F(SyncMoments, RecordIdsAreNeverUsedTwiceAndTheServerRefusesAReusedOne)
+// client started again, the next battle gets a new id, and an id the server accepted before that
+// comes back with another battle in it is refused and given the next free id.
+TEST_F(SyncMoments, RecordIdsAreNeverUsedTwiceAndAReusedOneMovesOn)
 {
     loadProfile("");
     auto fileIdsSent = [this] {
@@ -525,14 +525,22 @@ TEST_F(SyncMoments, RecordIdsAreNeverUsedTwiceAndTheServerRefusesAReusedOne)
     for (const auto& entry : pool()->getMapSyncStatus_Instance()) EXPECT_EQ(1, entry.second->SyncResult);
 
     // The first id sent again with another battle in it, as a client that restarted its numbers
-    // would: the server refuses it, and the record is answered (and goes) all the same.
+    // would: the server refuses it, naming the last id it holds, and the record goes again under
+    // the id after it, which the server takes.
     writeInstanceRecord(ids[0], 0, "10102");
     pool()->trySynRecord(1, 1, eSyncMoment_AfterBattle);
     ASSERT_TRUE(waitIdle());
+    const std::vector<std::string> again = fileIdsSent();
+    ASSERT_EQ(4u, again.size());
+    EXPECT_EQ(ids[0], again[2]);
+    const std::string next = again[3];
+    EXPECT_NE(ids[0], next);
+    EXPECT_NE(ids[1], next);
     const auto& statuses = pool()->getMapSyncStatus_Instance();
     ASSERT_EQ(1u, statuses.size());
-    EXPECT_EQ(ids[0], statuses.begin()->first);
-    EXPECT_EQ(0, statuses.begin()->second->SyncResult);
+    EXPECT_EQ(next, statuses.begin()->first);
+    EXPECT_EQ(1, statuses.begin()->second->SyncResult);
+    EXPECT_TRUE(files().empty());
 }
 
 // The record's number is kept before the record is written, at once even though the record

@@ -297,15 +297,16 @@ TEST_F(SyncReply, TheApplyStepWritesEveryHolderAndSavesTheRecordOnce)
     EXPECT_EQ(batched, profileFileText());
 }
 
+// The player file is saved while the reply's rows wait: when that save fails the reply is not
+// kept at all, memory keeps what the file keeps, and the level-up waits for no window.
 TEST_F(SyncReply, AFailedSaveAtTheEndKeepsThePreviousRecordFile)
 {
     loadProfile("");
     const std::string before = profileFileText();
+    const int nGold = CUserInfo::shared()->m_pUserInfo->m_nGameCurrency;
     cocos2d::CCConsoleCapture::clear();
     KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_Rename);
     handle(false, std::string(R"({"SyncStatus":[],"TNUser":)") + kFullTNUser + "}");
-    // The player file is saved behind, on the file writer: its failure is logged once it is done.
-    KelvoDB::CKVFileCommit::awaitQueued();
     KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_None);
     // One save was tried for the fourteen values, and it failed as a whole.
     EXPECT_EQ(1, commitFailures());
@@ -314,7 +315,8 @@ TEST_F(SyncReply, AFailedSaveAtTheEndKeepsThePreviousRecordFile)
         nNotes += line.find("CUserInfo::endBatch() the player record could not be saved") != std::string::npos;
     EXPECT_EQ(1, nNotes);
     EXPECT_EQ(before, profileFileText());
-    EXPECT_EQ(16000, CUserInfo::shared()->m_pUserInfo->m_nGameCurrency);
+    EXPECT_EQ(nGold, CUserInfo::shared()->m_pUserInfo->m_nGameCurrency);
+    EXPECT_EQ(-1, pool()->getLevelUpgradeFlag());
 }
 
 TEST_F(SyncReply, AProfileMemberThatIsAbsentLeavesItsField)
@@ -332,8 +334,9 @@ TEST_F(SyncReply, AProfileMemberThatIsAbsentLeavesItsField)
     EXPECT_EQ("4", savedProfileMember("FriendsHeroUsage"));
 }
 
-// A profile member of another type, or a number the record cannot hold, refuses the whole reply
-// with one line: no row, no field changes, the record file waits to be sent again.
+// A profile member of another type (a number may come as its text), or a number the record
+// cannot hold, refuses the whole reply with one line: no row, no field changes, the record file
+// waits to be sent again.
 TEST_F(SyncReply, ADamagedProfilePartRefusesTheWholeReply)
 {
     const struct
@@ -344,11 +347,12 @@ TEST_F(SyncReply, ADamagedProfilePartRefusesTheWholeReply)
     } cases[] = {
         {false, R"("Level":-2147483648)", "\"TNUser\".\"Level\""},
         {false, R"("Level":0)", "\"TNUser\".\"Level\""},
-        {false, R"("Level":"13")", "\"TNUser\".\"Level\""},
+        {false, R"("Level":"thirteen")", "\"TNUser\".\"Level\""},
         {false, R"("GameCurrency":-1)", "\"TNUser\".\"GameCurrency\""},
         {false, R"("GameCurrency":2147483648)", "\"TNUser\".\"GameCurrency\""},
         {false, R"("PhysicalPower":null)", "\"TNUser\".\"PhysicalPower\""},
-        {false, R"("AntsCurrency":1.5)", "\"TNUser\".\"AntsCurrency\""},
+        {false, R"("AntsCurrency":[1])", "\"TNUser\".\"AntsCurrency\""},
+        {false, R"("GameCurrency":2147483647)", "\"TNUser\".\"GameCurrency\""},
         {false, R"("LastSyncTime":5)", "\"TNUser\".\"LastSyncTime\""},
         {true, R"("GameCurrency":-5)", "\"TNUser\".\"GameCurrency\""},
     };
@@ -364,7 +368,7 @@ TEST_F(SyncReply, ADamagedProfilePartRefusesTheWholeReply)
         cocos2d::CCConsoleCapture::clear();
         handle(c.bActIns, std::string(R"({"SyncStatus":[)") + status(fileID) + R"(],"TNStorage":[)" +
                               R"({"TNStorageID":"ST-9","GoodsType":1,"GoodsID":6001,"Amount":1}],"TNUser":{"FriendsHeroUsage":3,)" +
-                              c.member + "}}");
+                              R"("LevelUpgradeFlag":1,)" + c.member + "}}");
         EXPECT_EQ(before, profileFileText());
         EXPECT_EQ(85, CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency);
         EXPECT_EQ(0, CUserInfo::shared()->m_pUserInfo->m_nFriendsHeroUsage);
@@ -374,6 +378,7 @@ TEST_F(SyncReply, ADamagedProfilePartRefusesTheWholeReply)
         EXPECT_NE(std::find(waiting.begin(), waiting.end(), fileID), waiting.end()) << "the record waits";
         EXPECT_TRUE(logged(c.logged));
         EXPECT_TRUE(logged("the reply cannot be applied"));
+        EXPECT_EQ(-1, pool()->getLevelUpgradeFlag()) << "no level-up from a refused reply";
     }
 }
 

@@ -101,6 +101,11 @@ TEST_F(MailTest, TheMailReaderTakesLenientValuesAndSkipsWhatIsNoReward)
         {"{\"TNUserEmailID\":\"d\",\"TNEmailReward\":\"not json\"}", true, "d|||||0||0|0|0| []"},
         {"{\"TNUserEmailID\":\"e\",\"TNEmailReward\":{\"TNEmailRewardID\":\"r\"}}", true, "e|||||0||0|0|0| []"},
         {"[1,2]", false, ""},
+        // An attachment of an amount, stars or level no count can be refuses its mail ("x-2147483648").
+        {"{\"TNUserEmailID\":\"f\",\"TNEmailReward\":[{\"TNEmailRewardID\":\"r\",\"Amount\":-2147483648}]}", false, ""},
+        {"{\"TNUserEmailID\":\"g\",\"TNEmailReward\":[{\"TNEmailRewardID\":\"r\",\"GoodsLevel\":-1}]}", false, ""},
+        {"{\"TNUserEmailID\":\"h\",\"TNEmailReward\":\"[{\\\"TNEmailRewardID\\\":\\\"r\\\",\\\"GoodsStar\\\":2147483647}]\"}",
+         false, ""},
     };
     for (const Case& c : cases) {
         CNetLocalPool localPool;

@@ -1,10 +1,12 @@
 // The device settings and their store "TBL_Settings" below the storage root.
 
 #include <climits>
+#include <memory>
 #include <string>
 
 #include "local_stores_test.h"
 #include "DataPool/Settings/Settings.h"
+#include "local/KVFileCommit.h"
 
 using namespace localstores;
 
@@ -45,6 +47,32 @@ TEST_F(SettingsTest, SetWritesAtOnceAndPurgeKeepsTheStore)
     EXPECT_EQ(2, value);
     ASSERT_TRUE(settings()->getCached(eSettingsKey_LocalNotifications, &value));
     EXPECT_EQ(0, value);
+}
+
+// A setting whose store cannot be written keeps what it held, in memory as in the store, and the
+// setter answers false: over an earlier value and over none, also inside a scope that saves
+// behind (the setting still writes before it answers).
+TEST_F(SettingsTest, ASetThatCannotBeStoredKeepsTheSettingAsItWas)
+{
+    ASSERT_TRUE(settings()->setCached(eSettingsKey_Music, 1));
+    for (bool bBehind : {false, true}) {
+        SCOPED_TRACE(bBehind ? "behind" : "at once");
+        KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_Write);
+        {
+            std::unique_ptr<KelvoDB::CKVCommitBehind> pBehind(bBehind ? new KelvoDB::CKVCommitBehind() : nullptr);
+            EXPECT_FALSE(settings()->setCached(eSettingsKey_Music, 2));
+            EXPECT_FALSE(settings()->setCached(eSettingsKey_LocalNotifications, 1));
+        }
+        KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_None);
+        int value = -1;
+        ASSERT_TRUE(settings()->getCached(eSettingsKey_Music, &value));
+        EXPECT_EQ(1, value);
+        EXPECT_FALSE(settings()->getCached(eSettingsKey_LocalNotifications, &value));
+        EXPECT_EQ("1", xmlEntry(store(), "Music"));
+        EXPECT_EQ("<none>", xmlEntry(store(), "LocalNotifications"));
+    }
+    ASSERT_TRUE(settings()->setCached(eSettingsKey_Music, 2));
+    EXPECT_EQ("2", xmlEntry(store(), "Music"));
 }
 
 TEST_F(SettingsTest, OtherKeysAndNullOutputsAreRefused)

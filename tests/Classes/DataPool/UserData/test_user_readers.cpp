@@ -43,9 +43,28 @@ TEST_F(UserReaders, FieldConversionsTable)
     };
     for (const IntCase& c : ints) {
         SC_TNUserHeroCards card;
-        std::string text = std::string("{\"Stars\":") + c.json + "}";
+        std::string text = std::string("{\"HeroDefinitionID\":") + c.json + "}";
         ASSERT_TRUE(read(text.c_str(), &card)) << text;
-        EXPECT_EQ(c.expected, card.Stars) << text;
+        EXPECT_EQ(c.expected, card.HeroDefinitionID) << text;
+    }
+
+    // A count reads the same way, wide enough to see a number past an int, and refuses the
+    // record (which stays as it was) when the number lies outside 0 to 999,999,999.
+    struct CountCase {
+        const char* json;
+        int expected;  // -1: the record is refused
+    } counts[] = {
+        {"\"5\"", 5},  {"\"5x\"", 5},       {"5.9", 5},       {"true", 1},         {"null", 0},
+        {"999999999", 999999999}, {"1000000000", -1}, {"2147483648", -1}, {"-1", -1},  {"-5.9", -1},
+        {"\" -7\"", -1}, {"\"-2147483648\"", -1}, {"1e300", -1},
+    };
+    for (const CountCase& c : counts) {
+        SC_TNUserHeroCards card;
+        card.Stars = 3;
+        std::string text = std::string("{\"TNUserHeroCardsID\":\"7\",\"Stars\":") + c.json + "}";
+        EXPECT_EQ(c.expected >= 0, read(text.c_str(), &card)) << text;
+        EXPECT_EQ(c.expected >= 0 ? c.expected : 3, card.Stars) << text;
+        EXPECT_EQ(c.expected >= 0 ? "7" : "", card.TNUserHeroCardsID) << text;
     }
 
     struct FloatCase {

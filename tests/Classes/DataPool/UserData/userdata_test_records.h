@@ -39,17 +39,18 @@ int firstSectionOf()
     return nSection;
 }
 
-// Gives every field of the record a value no other field has: ints negative, floats with two
-// decimals, texts with blanks, a single quote, a comma and a backtick.
+// Gives every field of the record a value no other field has: ints negative (counts positive),
+// floats with two decimals, texts with blanks, a single quote, a comma and a backtick.
 template <typename V>
 void fillDistinct(V& record, int nSeed)
 {
     int nIndex = 0;
-    visitUserColumns(record, [&](const char*, auto& field, E_UserColumnKind) {
+    visitUserColumns(record, [&](const char*, auto& field, E_UserColumnKind eKind) {
         using T = typename std::decay<decltype(field)>::type;
         ++nIndex;
         if constexpr (std::is_same<T, int>::value) {
-            field = -(nSeed * 100 + nIndex);
+            // A count is never below 0; every other number is, to tell it from a default.
+            field = (eKind == UserColumn_Count ? 1 : -1) * (nSeed * 100 + nIndex);
         } else if constexpr (std::is_same<T, float>::value) {
             field = (float)(nSeed * 100 + nIndex) + 0.75f;
         } else {

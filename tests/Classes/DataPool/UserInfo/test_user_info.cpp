@@ -49,21 +49,19 @@ std::vector<std::pair<std::string, std::string>> fieldsOf(const SC_UserInfo& r)
     return out;
 }
 
-// A record whose every field differs from every other and from the defaults; the numbers a
-// profile may not hold below zero (level, purse, stamina, experience) are positive so it loads.
+// A record whose every field differs from every other and from the defaults, each number one
+// its field can hold, the greatest of them at their tops.
 SC_UserInfo distinctive()
 {
     SC_UserInfo r;
     int n = 0;
 #define TEXT_SET(key, field) r.field = std::string(key) + " \"q\" \\ é &= " + std::to_string(++n);
-#define INT_SET(key, field) \
-    ++n;                    \
-    r.field = (n % 2 || !ns_UserInfo::isInRange(key, -1) ? 1 : -1) * (n * 100003);
+#define INT_SET(key, field) r.field = ++n * 100003;
     SC_USERINFO_FIELDS(TEXT_SET, INT_SET)
 #undef TEXT_SET
 #undef INT_SET
-    r.m_nCumulateRMB = INT_MAX;
-    r.m_nUserID = INT_MIN;
+    r.m_nCumulateRMB = ns_UserInfo::c_nMaxCount;
+    r.m_nUserID = INT_MAX;
     return r;
 }
 
@@ -169,21 +167,14 @@ TEST_F(UserInfoTest, EdgeCases)
     ASSERT_TRUE(info()->parseJsonData_UserInfo(profileText().c_str()));
 
     {
-        SCOPED_TRACE("a UserInfo object without VIPLevel is refused whole: the old values stay");
+        SCOPED_TRACE("a UserInfo object without VIPLevel leaves 0 in it, not the previous value");
         const std::string text = "{\"code\":1,\"info\":{\"UserInfo\":" + profileJson(R"("VIPLevel":"<drop>","Level":10)") + "}}";
         KVJsonEngine* reply = KVJsonEngine::create(text.c_str());
         ASSERT_TRUE(reply);
         const rapidjson::Value& user = KVJsonEngine::getSubDictionary_json(
             KVJsonEngine::getSubDictionary_json(reply->getRootJson(), "info"), "UserInfo");
-        EXPECT_FALSE(info()->parseJsonValue_UserInfo(reply, user));
-        EXPECT_EQ(info()->m_pUserInfo->m_nVIPLevel, 4);
-        EXPECT_EQ(info()->m_pUserInfo->m_nLevel, 9);
-        const std::string whole = "{\"code\":1,\"info\":{\"UserInfo\":" + profileJson(R"("Level":10)") + "}}";
-        reply = KVJsonEngine::create(whole.c_str());
-        ASSERT_TRUE(reply);
-        EXPECT_TRUE(info()->parseJsonValue_UserInfo(
-            reply, KVJsonEngine::getSubDictionary_json(KVJsonEngine::getSubDictionary_json(reply->getRootJson(), "info"),
-                                                       "UserInfo")));
+        EXPECT_TRUE(info()->parseJsonValue_UserInfo(reply, user));
+        EXPECT_EQ(info()->m_pUserInfo->m_nVIPLevel, 0);
         EXPECT_EQ(info()->m_pUserInfo->m_nLevel, 10);
     }
     {
@@ -222,12 +213,13 @@ TEST_F(UserInfoTest, EdgeCases)
         EXPECT_NE(plainFile().find("\"FriendsTeamLastUsed\":\"\""), std::string::npos);
     }
     {
-        SCOPED_TRACE("a number sent as text, or with a fraction, refuses the profile");
-        EXPECT_FALSE(info()->parseJsonData_UserInfo(profileText(R"("Level":"12")").c_str()));
-        EXPECT_FALSE(info()->parseJsonData_UserInfo(profileText(R"("GameCurrency":7.9)").c_str()));
-        EXPECT_EQ(info()->m_pUserInfo->m_nLevel, 10);
-        EXPECT_EQ(info()->m_pUserInfo->m_nGameCurrency, 300);
-        EXPECT_EQ(info()->m_pUserInfo->m_strUserName, "Ann");
+        SCOPED_TRACE("an integer member sent as the text \"12\" is stored as 12; a text member absent is stored empty");
+        ASSERT_TRUE(info()->parseJsonData_UserInfo(
+            profileText(R"("Level":"12","CreateTime":"<drop>","LastLoginTime":null,"GameCurrency":7.9)").c_str()));
+        EXPECT_EQ(info()->m_pUserInfo->m_nLevel, 12);
+        EXPECT_EQ(info()->m_pUserInfo->m_strCreateTime, "");
+        EXPECT_EQ(info()->m_pUserInfo->m_strLastLoginTime, "");
+        EXPECT_EQ(info()->m_pUserInfo->m_nGameCurrency, 7) << "a fraction is dropped, as the lenient getter does";
     }
 }
 
@@ -381,42 +373,32 @@ TEST_F(UserInfoTest, ABatchSavesOnceAtItsOutermostEnd)
     EXPECT_EQ(11, info()->m_pUserInfo->m_nGameCurrency);
 }
 
-// A profile reply that is not a whole, sound profile changes nothing: neither memory nor the
-// file, one line naming the member; the login then asks again (see the loader's tests).
+// A profile reply that would lose or corrupt what the player holds changes nothing: neither
+// memory nor the file, one line naming the member; the login then asks again (see the loader's
+// tests).
 TEST_F(UserInfoTest, ADamagedProfileIsRefusedWholeAndTheRecordKept)
 {
     ASSERT_TRUE(info()->handleResponse_UserInfo(profileText().c_str()));
     const std::string kept = plainFile();
     const struct
     {
-        const char* text;
+        const char* overrides;  // null: an empty "info"
         const char* logged;
     } cases[] = {
-        {R"({"code":1,"info":{}})", "\"UserName\" is missing"},
-        {nullptr, "\"Level\" is missing"},
-        {nullptr, "\"Level\" is not a whole number"},
-        {nullptr, "\"UserName\" is not a text"},
-        {nullptr, "\"Level\" is out of range"},
-        {nullptr, "\"Level\" is out of range"},
-        {nullptr, "\"GameCurrency\" is out of range"},
-        {nullptr, "\"AntsCurrency\" is out of range"},
-        {nullptr, "\"PhysicalPower\" is out of range"},
-        {nullptr, "\"GameCurrency\" is out of range"},
-        {nullptr, "\"GameCurrency\" is not a whole number"},
+        {nullptr, "the profile is empty"},
+        {R"("Level":"<drop>")", "\"Level\" is missing"},
+        {R"("GameCurrency":null)", "\"GameCurrency\" is missing"},
+        {R"("AntsCurrency":"<drop>")", "\"AntsCurrency\" is missing"},
+        {R"("Level":"twelve")", "\"Level\" is not a whole number"},
+        {R"("PhysicalPower":[40])", "\"PhysicalPower\" is not a whole number"},
+        {R"("UserName":5)", "\"UserName\" is not a text"},
+        {R"("Level":0)", "\"Level\" is out of range"},
+        {R"("GameCurrency":-1)", "\"GameCurrency\" is out of range"},
+        {R"("GameCurrency":2147483648)", "\"GameCurrency\" is out of range"},
+        {R"("CurrentLevelExp":"-5")", "\"CurrentLevelExp\" is out of range"},
     };
-    const std::string damaged[] = {"",
-                                   profileText(R"("Level":"<drop>")"),
-                                   profileText(R"("Level":"12")"),
-                                   profileText(R"("UserName":5)"),
-                                   profileText(R"("Level":0)"),
-                                   profileText(R"("Level":-2147483648)"),
-                                   profileText(R"("GameCurrency":-1)"),
-                                   profileText(R"("AntsCurrency":-2147483648)"),
-                                   profileText(R"("PhysicalPower":-5)"),
-                                   profileText(R"("GameCurrency":2147483648)"),
-                                   profileText(R"("GameCurrency":null)")};
-    for (std::size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
-        const std::string text = cases[i].text ? cases[i].text : damaged[i];
+    for (const auto& c : cases) {
+        const std::string text = c.overrides ? profileText(c.overrides) : R"({"code":1,"info":{}})";
         SCOPED_TRACE(text);
         cocos2d::CCConsoleCapture::clear();
         EXPECT_FALSE(info()->handleResponse_UserInfo(text.c_str()));
@@ -429,13 +411,95 @@ TEST_F(UserInfoTest, ADamagedProfileIsRefusedWholeAndTheRecordKept)
         for (const std::string& line : cocos2d::CCConsoleCapture::logLines())
             nLines += line.find("CUserInfo::parseJsonValue_UserInfo") != std::string::npos;
         EXPECT_EQ(1, nLines);
-        EXPECT_TRUE(logged(cases[i].logged));
+        EXPECT_TRUE(logged(c.logged));
     }
     // Without a profile before, a damaged one leaves none: readers never see a made-up record.
     CUserInfo::purgeShared();
     EXPECT_TRUE(info()->setAccountInfo("7", "K3Y"));
     EXPECT_FALSE(info()->parseJsonData_UserInfo(profileText(R"("Level":0)").c_str()));
     EXPECT_FALSE(info()->m_pUserInfo);
+}
+
+// Every number of the profile against what its field can hold: none below 0 (a level below 1),
+// none past nine digits but the user id, a level and a VIP level not past their tables' tops.
+// A number out of range refuses the profile whole, from a reply and from the file alike, so a
+// damaged profile is not shown again after a restart.
+TEST_F(UserInfoTest, EveryNumberIsCheckedAgainstWhatItsFieldHolds)
+{
+    // The sample tables' tops, as the definition store hands them over, for this test only.
+    struct TopsOfTheSampleTables
+    {
+        TopsOfTheSampleTables()
+        {
+            ns_UserInfo::setTableTopsSource([] {
+                ns_UserInfo::SC_TableTops tops;
+                tops.nTopLevel = 40;
+                tops.nTopVIPLevel = 15;
+                return tops;
+            });
+        }
+        ~TopsOfTheSampleTables() { ns_UserInfo::setTableTopsSource(nullptr); }
+    } tops;
+    const std::string kMax = std::to_string(ns_UserInfo::c_nMaxCount);
+    const struct
+    {
+        const char* key;
+        std::vector<std::string> kept, refused;
+    } fields[] = {
+        {"UserID", {"0", "2147483647"}, {"-1", "-2147483648"}},
+        {"Level", {"1", "40"}, {"0", "41", "2147483647", "-2147483648"}},
+        {"VIPLevel", {"0", "15"}, {"16", "-2147483648"}},
+        {"CurrentLevelExp", {"0", kMax}, {"-1", "2147483647"}},
+        {"UpgradeNeedExp", {"0", kMax}, {"-1", "1000000000"}},
+        {"AntsCurrency", {"0", kMax}, {"-2147483648", "2147483647"}},
+        {"GameCurrency", {"0", kMax}, {"-2147483648", "2147483647"}},
+        {"SkillResetTimes", {"0", kMax}, {"-2147483648", "2147483647"}},
+        {"MaxSkillResetTimes", {"0", kMax}, {"-2147483648"}},
+        {"PhysicalPower", {"0", kMax}, {"-2147483648", "2147483647"}},
+        {"TotalPhysicalPower", {"0", kMax}, {"-2147483648", "2147483647"}},
+        {"PhyReEveryNeedTime", {"0", kMax}, {"-2147483648"}},
+        {"FriendsHeroUsage", {"0", kMax}, {"-2147483648"}},
+        {"AILevel", {"0", kMax}, {"-2147483648"}},
+        {"MoveDuration", {"0", kMax}, {"-2147483648"}},
+        {"GeneralTNWorldMapID", {"0", kMax}, {"-2147483648"}},
+        {"EssenceTNWorldMapID", {"0", kMax}, {"-2147483648"}},
+        {"CumulateRMB", {"0", kMax}, {"-2147483648", "2147483647"}},
+    };
+    int nNumbers = 0;
+    for (const Key& k : kKeys) nNumbers += k.isInt;
+    EXPECT_EQ(nNumbers, (int)(sizeof fields / sizeof fields[0])) << "every number field has its row";
+    ASSERT_TRUE(info()->handleResponse_UserInfo(profileText().c_str()));
+    for (const auto& f : fields) {
+        for (const std::string& value : f.kept) {
+            SCOPED_TRACE(std::string(f.key) + " " + value);
+            EXPECT_TRUE(info()->handleResponse_UserInfo(profileText("\"" + std::string(f.key) + "\":" + value).c_str()));
+            for (const auto& field : fieldsOf(*info()->m_pUserInfo)) {
+                if (field.first == f.key) {
+                    EXPECT_EQ(value, field.second);
+                }
+            }
+        }
+        ASSERT_TRUE(info()->handleResponse_UserInfo(profileText().c_str()));
+        const std::string kept = plainFile();
+        for (const std::string& value : f.refused) {
+            SCOPED_TRACE(std::string(f.key) + " " + value);
+            EXPECT_FALSE(info()->handleResponse_UserInfo(profileText("\"" + std::string(f.key) + "\":" + value).c_str()));
+            EXPECT_EQ(kept, plainFile());
+        }
+    }
+
+    // A file an older build wrote with such numbers is not taken up again at the next start.
+    info()->m_pUserInfo->m_nLevel = INT_MAX;
+    info()->m_pUserInfo->m_nGameCurrency = INT_MAX;
+    ASSERT_TRUE(info()->saveData_UserInfo());
+    CUserInfo::purgeShared();
+    EXPECT_FALSE(info()->loadData_UserInfo());
+    EXPECT_FALSE(info()->m_pUserInfo);
+
+    // Without the tables a level is only held to a count.
+    ns_UserInfo::setTableTopsSource(nullptr);
+    EXPECT_TRUE(ns_UserInfo::isInRange("Level", 41));
+    EXPECT_FALSE(ns_UserInfo::isInRange("Level", 1000000000));
 }
 
 // A save that fails leaves memory as the file has it: one setter, a whole profile reply.

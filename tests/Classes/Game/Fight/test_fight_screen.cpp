@@ -13,6 +13,7 @@
 #include "Table/TablePool.h"
 #include "fight_fixture.h"
 #include "label_nodes/CCLabelBMFont.h"
+#include "local/KVFileCommit.h"
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
 #include "scene/CCNode.h"
@@ -239,6 +240,31 @@ TEST_F(FightScreenTest, TheSoundSwitch)
     EXPECT_EQ("com_sound_off_1.png", WindowDriver::image(ui(), "Button_Sound"));
     EXPECT_FALSE(CAudioManager::shared()->isSoundEffectEnable());
     (void)presses;
+}
+
+// A press whose setting cannot be saved changes nothing: the button, the audio and the stored
+// setting stay on, and the player reads the common failure text over the board.
+TEST_F(FightScreenTest, ASoundPressThatCannotBeSavedChangesNothing)
+{
+    // A fresh installation: the screen stores "on" as it opens.
+    CSettings::purgeShared();
+    start();
+    const std::size_t nPrompts = d.prompts().size();
+    KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_Write);
+    d.fire(ui(), "Button_Sound");
+    KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_None);
+    ASSERT_EQ(nPrompts + 1, d.prompts().size());
+    EXPECT_EQ("OperateFailed", d.prompts().back().text);
+    EXPECT_EQ("com_sound_on_1.png", WindowDriver::image(ui(), "Button_Sound"));
+    EXPECT_TRUE(CAudioManager::shared()->isBackgroundMusicEnable());
+    EXPECT_TRUE(CAudioManager::shared()->isSoundEffectEnable());
+    int value = 0;
+    ASSERT_TRUE(CSettings::shared()->getCached(eSettingsKey_Music, &value));
+    EXPECT_EQ(1, value);
+    CSettings::purgeShared();
+    CSettings::shared()->loadSettings();
+    ASSERT_TRUE(CSettings::shared()->getCached(eSettingsKey_Music, &value));
+    EXPECT_EQ(1, value) << "the store";
 }
 
 // Enemy deaths: each adds its share of the award gold (the remainder is not paid); after the last

@@ -402,8 +402,8 @@ TEST_F(ZombieScreenTest, AMeleeHeroJumpsAtItsZombie)
 }
 
 // The penetrating missile hits its line's zombies nearest first, whatever their order in the
-// pool, each hit at its own distance; each zombie after the first takes the growth once more, so
-// with a growth of 2 the second hit is twice the first and the third four times.
+// pool, each hit at its own distance; the record's value grows by the factor after each zombie,
+// so the second hit is the first's and the third the first's times the growth.
 TEST_F(ZombieScreenTest, ThePenetratingMissileHitsNearestFirst)
 {
     toPlayerTurn();
@@ -425,8 +425,8 @@ TEST_F(ZombieScreenTest, ThePenetratingMissileHitsNearestFirst)
     EXPECT_LT(hits[0].fDelay, hits[1].fDelay);
     EXPECT_LT(hits[1].fDelay, hits[2].fDelay);
     ASSERT_LT(hits[0].nParam3, 0);
-    EXPECT_NEAR(2.0 * hits[0].nParam3, hits[1].nParam3, 1.0);
-    EXPECT_NEAR(4.0 * hits[0].nParam3, hits[2].nParam3, 2.0);
+    EXPECT_EQ(hits[0].nParam3, hits[1].nParam3);
+    EXPECT_NEAR(2.0 * hits[0].nParam3, hits[2].nParam3, 1.0);
     m_pState->clearGameEvent();
 
     // A line without zombies: nothing is launched.

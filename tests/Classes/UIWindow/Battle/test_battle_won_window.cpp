@@ -13,6 +13,7 @@
 #include "modules/UIWidget/UIFloatLayer.h"
 #include "modules/UIWidget/UINode_FloatPad.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
+#include "ReplySaves.h"
 #include "result_window_test.h"
 #include "spine/SkeletonAnimation.h"
 #include "sqlite/KVSqliteMgr.h"
@@ -449,6 +450,50 @@ TEST_F(WonWindow, SyncReplies)
     EXPECT_TRUE(d().isOpen(E_UIWND_UserLevelUp));
     EXPECT_EQ(-1, pool()->getLevelUpgradeFlag());
     EXPECT_EQ(1u, d().openedWith(E_UIWND_UserLevelUp).size());
+}
+
+// A sync reply the window cannot take shows nothing of itself: neither one refused for a level it
+// cannot hold nor one whose save failed opens the level-up window or marks the battle invalid;
+// the record waits to be sent again, and a save that failed is told.
+TEST_F(WonWindow, ASyncReplyNotKeptShowsNoLevelUp)
+{
+    const struct
+    {
+        const char* what;
+        const char* reply;
+        windowkit::WriteFault fault;
+        const char* prompt;
+    } cases[] = {
+        {"a level the record cannot hold", R"({"code":1,"errMsg":"","info":{"TNUser":{"Level":0,"LevelUpgradeFlag":1}}})",
+         windowkit::WriteFault::None, ""},
+        {"the player record not saved", R"({"code":1,"errMsg":"","info":{"TNUser":{"Level":13,"LevelUpgradeFlag":1}}})",
+         windowkit::WriteFault::PlayerFile, "OperateFailed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        d().manager()->clearAllUIWnd();
+        d().step(1);
+        for (const std::string& name : pool()->getSetFileIDs(false)) pool()->removeRecord(name.c_str());
+        d().serverFixture("syncUserInstancePassedAwardData", c.reply);
+        enterStage("90101");
+        CGuiSettleAccount* pWindow = open();
+        std::vector<SC_InstanceSync_AwardData> none;
+        pWindow->setParamNeeded_Instance(10, 5, 1, 1, 1, kScene, 1, none);
+        const std::size_t nPrompts = d().prompts().size();
+        windowkit::makeWritesFail(c.fault, KelvoDB::TblUserData_TNStorage);
+        d().step(2);
+        ASSERT_TRUE(d().pump());
+        d().step(2);
+        windowkit::makeWritesFail(windowkit::WriteFault::None, KelvoDB::TblUserData_TNStorage);
+        EXPECT_FALSE(d().isOpen(E_UIWND_UserLevelUp));
+        EXPECT_EQ(-1, pool()->getLevelUpgradeFlag());
+        EXPECT_FALSE(WindowDriver::shown(pWindow, "Text_Invalid"));
+        EXPECT_EQ(12, CUserInfo::shared()->m_pUserInfo->m_nLevel);
+        EXPECT_EQ(1, pool()->getRecordNum(false)) << "the record waits";
+        std::string strPrompts;
+        for (std::size_t i = nPrompts; i < d().prompts().size(); ++i) strPrompts += d().prompts()[i].text;
+        EXPECT_EQ(c.prompt, strPrompts);
+    }
 }
 
 // A flag already set opens the level-up window on the first frame.

@@ -149,8 +149,9 @@ TEST_F(BuyDiamondTest, TheVipHeaderShowsTheProgressTowardsTheNextLevel)
         {"a free next level", R"([{"VIPLevel":0,"RMBAmount":0},{"VIPLevel":1,"RMBAmount":0}])", 0, 0, true, "1",
          "RechargeRMB(0)", "0/0", 1.0f},
         {"a free top level", R"([{"VIPLevel":0,"RMBAmount":0}])", 0, 0, false, "", "", "0/0", 1.0f},
-        {"a negative threshold not reached", R"([{"VIPLevel":0,"RMBAmount":0},{"VIPLevel":1,"RMBAmount":-5}])", 0, -9,
-         true, "1", "RechargeRMB(4)", "-9/-5", 0.0f},
+        // A negative deposit is no profile (the reader refuses it), so a negative threshold is passed.
+        {"a negative threshold", R"([{"VIPLevel":0,"RMBAmount":0},{"VIPLevel":1,"RMBAmount":-5}])", 0, 0, true, "1",
+         "RechargeRMB(0)", "0/-5", 1.0f},
         // A missing row leaves the layout's texts below the top.
         {"a missing row", R"([{"VIPLevel":0,"RMBAmount":0},{"VIPLevel":3,"RMBAmount":300}])", 1, 50, true, "2", "", "",
          0.0f},

@@ -253,8 +253,11 @@ TEST_F(BuyPowerTest, PickupRepliesOverLoopback)
         {"no info", R"({"code":1,"errMsg":""})", 1, 42, "", ""},
         {"granted", R"({"code":1,"errMsg":"","info":{"PhysicalPower":72,"StaminaPickupTime":"2026-01-01 12:10:00"}})", 1, 72,
          "2026-01-01 12:10:00", ""},
-        // A stamina of another kind refuses the reply whole: neither field changes.
+        // A stamina sent as its text is the number; one that is no number refuses the reply
+        // whole: neither field changes.
         {"a text stamina", R"({"code":1,"errMsg":"","info":{"PhysicalPower":"99","StaminaPickupTime":"2026-01-01 12:20:00"}})",
+         1, 99, "2026-01-01 12:20:00", ""},
+        {"a word for stamina", R"({"code":1,"errMsg":"","info":{"PhysicalPower":"lots","StaminaPickupTime":"2026-01-01 12:20:00"}})",
          0, 42, "", "OperateFailed"},
         {"code 0", R"({"code":0,"errMsg":"ignored","info":{}})", 0, 42, "", ""},
         {"refused", R"({"code":3,"errMsg":"too late","info":{"PhysicalPower":99}})", 0, 42, "", "too late"},

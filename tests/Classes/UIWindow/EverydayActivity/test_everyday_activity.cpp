@@ -341,8 +341,9 @@ TEST_F(ActivityTest, TheRewardWindowNeedsOneKnownActivityAndDoublesSignInRewards
     }
 }
 
-// A count past the goal (a hero raised three times for a task of one) reads as the goal reached.
-TEST_F(DailyTest, ARowsProgressStopsAtItsGoal)
+// A row prints today's count over its goal as they stand, also past the goal (a hero raised
+// three times for a task of one reads "3/1").
+TEST_F(DailyTest, ARowsProgressIsTodaysCountOverItsGoal)
 {
     d.definitions("DailyActivityDefinition", "[" + activity(1, 1, 1, 1, 99) + "," + activity(2, 2, 4, 1, 99) + "]");
     d.userRecords("{\"TNDailyRewardRec\":[" + record(1, 3, "2026-01-15 09:00:00") + "," +
@@ -351,6 +352,6 @@ TEST_F(DailyTest, ARowsProgressStopsAtItsGoal)
     auto* w = d.push<CGuiEverydayActivity>(E_UIWND_EverydayActivity);
     ASSERT_NE(nullptr, w);
     ASSERT_EQ(2, rows(w, kList));
-    EXPECT_EQ("1/1", rowText(w, kList, 0, "Text_F/ALL"));
+    EXPECT_EQ("3/1", rowText(w, kList, 0, "Text_F/ALL"));
     EXPECT_EQ("3/4", rowText(w, kList, 1, "Text_F/ALL"));
 }

@@ -151,6 +151,33 @@ TEST_F(FriendTest, ListRepliesKeepTheFirstOfEqualIdsAndTheirKeyOrder)
     EXPECT_EQ(data()->getRecommendFriends().at("30")->UserID, "30");
 }
 
+// A player whose level no count can be would show as "Lv.-2147483648": the lists leave the row
+// out, the search finds nobody and says so, and a friend list reply is refused whole.
+TEST_F(FriendTest, APlayerOfALevelNoCountCanBeIsRefused)
+{
+    ASSERT_EQ(data()->parseFriendRequestJsonData(c(R"({"code":1,"info":{"TNFriendRequest":[
+        {"TNFriendRequestID":"R1","Level":-2147483648},{"TNFriendRequestID":"R2","Level":2147483647},
+        {"TNFriendRequestID":"R3","Level":7}]}})")),
+              1);
+    EXPECT_EQ(requestIds(), "R3,");
+    ASSERT_EQ(data()->parseRecommendFriendJsonData(c(R"({"code":1,"info":{"TNFriends":[
+        {"TNUserID":"10","Level":-1},{"TNUserID":"20","Level":3}]}})")),
+              1);
+    EXPECT_EQ(recommendIds(), "20,");
+    EXPECT_EQ(data()->parseFindFriendJsonData(c(R"({"code":1,"info":{"TNFriends":[
+        {"TNUserID":"10004","UserID":10004,"Level":-2147483648}]}})")),
+              0);
+    EXPECT_EQ(data()->getFoundFriend(), nullptr);
+    EXPECT_EQ(data()->getLastMessage(), "OperateFailed");
+
+    const std::size_t nFriends = CUserData::shared()->m_mapTNFriends.size();
+    EXPECT_EQ(data()->parseGetIncreaseFrinds(c(R"({"code":1,"info":{"TNFriends":[
+        {"TNFriendsID":"f1","TNUserID":"20001","Level":5},{"TNFriendsID":"f2","TNUserID":"20002","Level":-2147483648}]}})")),
+              0);
+    EXPECT_EQ(CUserData::shared()->m_mapTNFriends.size(), nFriends);
+    EXPECT_EQ(CUserData::shared()->getSCTNFriends("20001"), nullptr) << "nothing of the refused reply stays";
+}
+
 TEST_F(FriendTest, SearchKeepsTheLastFoundPlayerWhenNobodyIsFound)
 {
     EXPECT_EQ(data()->parseFindFriendJsonData(c(R"({"code":1,"info":{"TNFriends":[]}})")), 1);
@@ -244,7 +271,7 @@ TEST_F(FriendTest, WorshipReplyAppliesOnlyWhatItCarries)
                             {"TNDailyRewardRecID":"d2","ActivityType":12}],
         "TNWorshipRec":[{"TNWorshipRecID":"w1","WorshipType":17,"WorshipUserID":"10001","WorshipedUserID":"10002",
                          "WorshipTime":"2026-01-01 10:00:00","PickupRewardTime":""}]}})";
-    std::string strBad = R"({"code":1,"info":{"GameCurrency":1700,"AntsCurrency":"9",)" + strRows;
+    std::string strBad = R"({"code":1,"info":{"GameCurrency":1700,"AntsCurrency":"nine",)" + strRows;
     EXPECT_EQ(data()->parseFriendWorshipJsonData(&strBad[0]), 0) << "a currency that is not a number refuses the reply";
     EXPECT_EQ(pInfo->m_nGameCurrency, 700);
     EXPECT_EQ(rows(TblUserData_TNWorshipRec), "");
@@ -257,6 +284,10 @@ TEST_F(FriendTest, WorshipReplyAppliesOnlyWhatItCarries)
     EXPECT_EQ(rows(TblUserData_TNWorshipRec), "w1|17|10001|10002|2026-01-01 10:00:00||\n");
     d.step(2);
     EXPECT_EQ(d.eventsTo(E_UIWND_EverydayActivity), (std::vector<int>{0, 0}));
+    // A currency sent as its text is the number.
+    std::string strText = R"({"code":1,"info":{"AntsCurrency":"9"}})";
+    ASSERT_EQ(data()->parseFriendWorshipJsonData(&strText[0]), 1);
+    EXPECT_EQ(pInfo->m_nAntsCurrency, 9);
 
     EXPECT_EQ(data()->parseFriendWorshipJsonData(c(R"({"code":6,"errMsg":"once a day"})")), 0);
     EXPECT_EQ(data()->getLastMessage(), "once a day");

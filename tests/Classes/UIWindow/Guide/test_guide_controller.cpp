@@ -8,6 +8,7 @@
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "DataPool/UserData/UserData.h"
 #include "UIWindow/Guide/GuideHelper.h"
+#include "UIWindow/TarnelsDelegate.h"
 #include "WindowDriver.h"
 #include "network/HttpClient.h"
 
@@ -156,7 +157,6 @@ TEST_F(GuideController, ALoginGuideResumesAfterItsRecordedStep)
         {"in progress at step 12: its restart step", 1, {progress(1, 12, 2)}, 11},
         {"in progress without a recorded step: the lowest", 1, {progress(1, 0, 2)}, 10},
         {"recorded step not in the guide: none", 1, {progress(1, 99, 2)}, 0},
-        {"recorded step negative: none", 1, {progress(1, -3, 2)}, 0},
         {"restart step missing: none", 1, {progress(1, 13, 2)}, 0},
         {"another trigger: the lowest step whatever is recorded", 2, {progress(1, 12, 2)}, 10},
     };
@@ -206,6 +206,26 @@ TEST_F(GuideController, RefusedAndMalformedRepliesChangeNothing)
         EXPECT_EQ(0, CUserData::shared()->getNewUserTasksStatus(1));
     }
     EXPECT_EQ(1, d.logLines("code=(4), errMsg=()"));
+}
+
+// A progress record with a step or status no count can be, in the session's refresh of any reply
+// or in the status reply itself, is not stored: the finished guide is not offered again, and no
+// step goes to the server over the step it holds.
+TEST_F(GuideController, AProgressRecordNoCountCanBeLeavesTheGuideWhereTheServerHasIt)
+{
+    rows({guide(1, 1, 1, 1, 1)}, {step(10, 1), step(11, 1)}, {progress(1, 11, 1)});
+    for (const std::string& strRecord : {progress(1, 11, -2147483647 - 1), progress(1, 2147483647, 1)}) {
+        SCOPED_TRACE(strRecord);
+        std::string strRefresh = R"({"code":1,"info":{"UserData":{"TNNewUserTasksRec":[)" + strRecord + "]}}}";
+        EXPECT_FALSE(CTarnelsDelegate::shared()->parseJsonData_multiDevice(&strRefresh[0]));
+        helper()->parseJsonData((R"({"code":1,"info":{"TNNewUserTasksRec":)" + strRecord + "}}").c_str());
+        EXPECT_EQ(1, CUserData::shared()->getNewUserTasksStatus(1));
+        EXPECT_EQ(11, CUserData::shared()->getNewUserTasksCompleteID(1));
+        CGuideHelper::purgeShared();
+        EXPECT_EQ(0, helper()->tryTriggerGuide(1, -1));
+    }
+    ASSERT_TRUE(d.pump());
+    EXPECT_TRUE(statusRequests().empty());
 }
 
 TEST_F(GuideController, NothingIsSentWithoutAPlayerRecord)

@@ -117,23 +117,21 @@ TEST_F(HeroShow, OneHeroShowsItsCardAfterThePrelude)
     EXPECT_EQ(nullptr, pShow->getGetHeroAnimation());
 }
 
-// Earned stars are the hero's minimum; slots above its MaxStars show no picture.
+// Earned stars are the hero's minimum, lit among all seven.
 TEST_F(HeroShow, StarsFollowTheHerosMinimumStars)
 {
     const struct
     {
         int hero;
         int active;
-        int cap;
-    } cases[] = {{kMirrored, 0, 5}, {kThird, 3, 5}, {kFull, 7, 7}};
+    } cases[] = {{kMirrored, 0}, {kThird, 3}, {kFull, 7}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hero);
         CGuiCommonHeroShow* pShow = open({c.hero});
         ASSERT_TRUE(pShow);
         d.step(110);
         std::vector<std::string> expected;
-        for (int k = 1; k <= 7; ++k)
-            expected.push_back(k <= c.active ? "star_active.png" : k <= c.cap ? "star_inactive.png" : "");
+        for (int k = 1; k <= 7; ++k) expected.push_back(k <= c.active ? "star_active.png" : "star_inactive.png");
         EXPECT_EQ(expected, stars(pShow, 0));
         d.fire(pShow, "Button_Next");
         d.fire(pShow, "Button_Confirm");
@@ -354,9 +352,9 @@ TEST_F(HeroShow, TheHeroTipReadsItsThreeValuesAndPlacesItself)
         std::vector<std::string> starImages;
         for (int k = 1; k <= 7; ++k) starImages.push_back(WindowDriver::image(pTip, ("Textrue_Star_" + std::to_string(k)).c_str()));
         EXPECT_EQ((std::vector<std::string>{"star_active.png", "star_active.png", "star_active.png", "star_inactive.png",
-                                            "star_inactive.png", "", ""}),
+                                            "star_inactive.png", "star_inactive.png", "star_inactive.png"}),
                   starImages)
-            << "no slot above MaxStars 5, as on the other hero windows";
+            << "stars above MaxStars 5 keep the layout's picture";
         d.fire(pTip, "Button_Wnd_Close");
         d.step(2);
         EXPECT_FALSE(d.isOpen(E_UIWND_CommonHeroTip));

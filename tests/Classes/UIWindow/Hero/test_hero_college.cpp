@@ -159,12 +159,13 @@ TEST_F(HeroCollegeTest, RowsShowTheCardStarsStatusAndSkill)
     EXPECT_EQ(rowImage(pRow, "Textrue_Status"), n_HeroCollege::szHeroStatePng);
     EXPECT_FALSE(rowShown(row(w, 1), "Textrue_Status"));
     const std::string on = "star_active.png", off = "star_inactive.png";
-    // Both tabs stop the row at the hero's star cap (MaxStars 5), as the hero's other windows do.
-    EXPECT_EQ(stars(pRow), (std::vector<std::string>{on, on, on, off, off, "", ""}));
+    // 3 of MaxStars 5: three active and four inactive in the "all" tab.
+    EXPECT_EQ(stars(pRow), (std::vector<std::string>{on, on, on, off, off, off, off}));
 
     d.fire(w, "Button_HeroFire");
     pRow = row(w, 0);
     ASSERT_TRUE(pRow);
+    // Only MaxStars (5) images are set in an element tab; the rest keep the layout's.
     EXPECT_EQ(stars(pRow), (std::vector<std::string>{on, on, on, off, off, "", ""}));
     EXPECT_EQ(rowImage(pRow, "Textrue_Status"), n_HeroCollege::szHeroStatePng);
     d.fire(w, "Button_HeroWater");

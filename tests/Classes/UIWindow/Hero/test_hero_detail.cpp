@@ -215,19 +215,40 @@ TEST_F(HeroDetailWindowTest, HeroSkillAndCombinationParts)
     EXPECT_EQ(d.openedWith(E_UIWND_CommonTeamComboTip).size(), 1u);
 }
 
-// Each member of the combination beside a hero of any stars shows its own picture, though the
-// members' stages start at one star only.
-TEST_F(HeroDetailWindowTest, CombinationMembersAreDrawnWhateverTheHerosStars)
+// A member of the combination is drawn from its hero row that starts at exactly the card's
+// stars; a member without such a row keeps the picture it had.
+TEST_F(HeroDetailWindowTest, CombinationMembersAreDrawnFromTheRowOfTheCardsStars)
 {
+    d.definitions("HeroDefinition", R"([
+      {"HeroDefinitionID":101,"HeroNum":1,"HeroName":"Aria","Porperty":2,"MinStars":1,"MaxStars":5,"MinLevel":1,
+       "MaxLevel":30,"LevelStepExp":100,"SkillDefinitionID":4010,"SmallIcon":"hero_s_1.png","LargeIcon":"hero_l_1.png"},
+      {"HeroDefinitionID":102,"HeroNum":2,"HeroName":"Brann","Porperty":1,"MinStars":1,"MaxStars":2,"MinLevel":1,
+       "MaxLevel":30,"LevelStepExp":100,"SkillDefinitionID":4010,"SmallIcon":"hero_s_2.png","LargeIcon":"hero_l_2.png"},
+      {"HeroDefinitionID":112,"HeroNum":2,"HeroName":"Brann","Porperty":1,"MinStars":3,"MaxStars":5,"MinLevel":1,
+       "MaxLevel":30,"LevelStepExp":100,"SkillDefinitionID":4010,"SmallIcon":"hero_s_4.png","LargeIcon":"hero_l_2.png"},
+      {"HeroDefinitionID":103,"HeroNum":3,"HeroName":"Cato","Porperty":3,"MinStars":1,"MaxStars":5,"MinLevel":1,
+       "MaxLevel":30,"LevelStepExp":100,"SkillDefinitionID":4010,"SmallIcon":"hero_s_3.png","LargeIcon":"hero_l_3.png"}])");
     d.definitions("TeamCombDefinition", R"([{"TeamCombDefinitionID":7,"TeamCombName":"Three Tides","SkillDefinitionID":4010,
       "TeamMember1":1,"Member1Skill":4010,"TeamMember2":2,"Member2Skill":1,"TeamMember3":3,"Member3Skill":1}])");
-    for (int nStars : {1, 3, 5}) {
+    const struct
+    {
+        int stars;
+        const char* member[3];
+        const char* element[3];
+    } cases[] = {
+        {1, {"hero_s_1.png", "hero_s_2.png", "hero_s_3.png"}, {"Porperty2.png", "Porperty1.png", "Porperty3.png"}},
+        {3, {"littlecard_empty.png", "hero_s_4.png", "littlecard_empty.png"}, {"", "Porperty1.png", ""}},
+        {5, {"littlecard_empty.png", "littlecard_empty.png", "littlecard_empty.png"}, {"", "", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stars) + " stars");
         HeroCard hero;
-        hero.stars = nStars;
+        hero.stars = c.stars;
         CGuiHeroSelected* w = open(hero, 0, 0);
-        EXPECT_EQ(d.image(w, "Textrue_Card1"), "hero_s_1.png") << nStars << " stars";
-        EXPECT_EQ(d.image(w, "Textrue_Card2"), "hero_s_2.png") << nStars << " stars";
-        EXPECT_EQ(d.image(w, "Textrue_Card3"), "hero_s_3.png") << nStars << " stars";
+        for (int k = 1; k <= 3; ++k) {
+            EXPECT_EQ(d.image(w, ("Textrue_Card" + std::to_string(k)).c_str()), c.member[k - 1]) << k;
+            EXPECT_EQ(d.image(w, ("Textrue_Property" + std::to_string(k)).c_str()), c.element[k - 1]) << k;
+        }
         closeAll();
     }
 }

@@ -135,7 +135,9 @@ TEST_F(HeroTest, ReadinessForLevelUpAndEvolution)
     pCard->CardLevel = 20;  // the player's level caps heroes at 20
     EXPECT_FALSE(data()->isHeroCanUp(pCard, pDef));
     pCard->CardLevel = 5;
-    d.player("\"Level\":11,\"GameCurrency\":100000");  // no level row
+    // A level below the table's top without a row of its own (one past the top is no level).
+    d.definitions("LevelDefinition", R"([{"Level":10,"MaxLevel":20,"TotalExp":0},{"Level":12,"MaxLevel":25}])");
+    d.player("\"Level\":11,\"GameCurrency\":100000");
     EXPECT_FALSE(data()->isHeroCanUp(pCard, pDef));
 
     // Without an upgradation row for the next star, pieces and cost are no obstacle.

@@ -327,8 +327,8 @@ TEST(HeroWindowPicture, LevelUpWindowDrawsAHeroAndTwoSlots)
     CGUIHeroUpgradeData::purgeShared();
 }
 
-// The star row shows as many slots as the hero can reach (its MaxStars 5), as the hero's detail window does.
-TEST(HeroWindowPicture, TheStarRowStopsAtTheHerosStarCap)
+// The star row shows all seven slots, the hero's three stars lit, though it can reach only five.
+TEST(HeroWindowPicture, TheStarRowShowsSevenSlots)
 {
     CGUIHeroUpgradeData::purgeShared();
     windowkit::WindowDriver d(cocos2d::testkit::Harness::kPixels);
@@ -337,7 +337,7 @@ TEST(HeroWindowPicture, TheStarRowStopsAtTheHerosStarCap)
     std::vector<std::string> stars;
     for (int k = 1; k <= 7; ++k) stars.push_back(d.image(w, ("Textrue_Star" + std::to_string(k)).c_str()));
     EXPECT_EQ((std::vector<std::string>{"star_active.png", "star_active.png", "star_active.png", "star_inactive.png",
-                                        "star_inactive.png", "", ""}),
+                                        "star_inactive.png", "star_inactive.png", "star_inactive.png"}),
               stars);
     CGUIHeroUpgradeData::purgeShared();
 }

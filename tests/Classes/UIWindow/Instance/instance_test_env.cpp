@@ -9,6 +9,10 @@
 #include "DataPool/InstanceData/InstanceData.h"
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
+#include "UIWindow/Instance/GuiInstance.h"
+#include "UIWindow/Instance/GuiInstanceDefine.h"
+#include "UIWindow/Instance/InsAward.h"
+#include "UIWindow/Instance/InsMap.h"
 #include "base/CCArray.h"
 #include "base/CCConsole.h"
 #include "base/CCTime.h"
@@ -176,6 +180,25 @@ void InstanceEnv::setNow(const char* szLocalTime)
     long seconds = 0;
     ASSERT_TRUE(KelvoHelper::CKVTime::convertTime(szLocalTime, &seconds)) << szLocalTime;
     cocos2d::CCTime::useVirtualClock(seconds);
+}
+
+CInsMap* chapterOf(CGuiInstance* pWindow, int nTNWorldMapID)
+{
+    for (int n = 0; pWindow && n < ns_GuiInstance::c_nRingSize; ++n) {
+        CInsMap* pMap = pWindow->getInsMap(n);
+        if (pMap && pMap->getTNWorldMapID() == nTNWorldMapID) return pMap;
+    }
+    return nullptr;
+}
+
+cocos2d::CCPoint boxCentreOf(CGuiInstance* pWindow, int nTNWorldMapID, int nScene)
+{
+    CInsMap* pMap = chapterOf(pWindow, nTNWorldMapID);
+    EXPECT_NE(nullptr, pMap);
+    if (!pMap) return cocos2d::CCPoint();
+    const cocos2d::CCRect r = pMap->getInsAwards().at(nScene)->getRect();
+    return pWindow->getInsMapContainer()->convertToWorldSpace(
+        cocos2d::CCPoint(pMap->getPositionX() + r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2));
 }
 
 std::string textIn(KelvoUI::CUIInterface* pLayout, const char* szName)

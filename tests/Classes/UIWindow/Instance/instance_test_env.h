@@ -13,6 +13,10 @@
 #include "testkit/CCTempDir.h"
 #include "window_test_env.h"
 
+#include "base/CCGeometry.h"
+
+class CGuiInstance;
+class CInsMap;
 namespace cocos2d {
 class CCNode;
 }
@@ -56,6 +60,11 @@ private:
     bool m_bHadZone = false;
     std::string m_strZone;
 };
+
+// The chapter of the world map window that shows the world map, or null.
+CInsMap* chapterOf(CGuiInstance* pWindow, int nTNWorldMapID);
+// The centre of a scene's star box in GL points, where a finger presses it.
+cocos2d::CCPoint boxCentreOf(CGuiInstance* pWindow, int nTNWorldMapID, int nScene);
 
 // Widget probes on a layout of a chapter, building or box (with wndtest::itemImage and
 // wndtest::itemShown).

@@ -93,14 +93,7 @@ protected:
         return out;
     }
     static int mapCount(CGuiInstance* pWindow) { return (int)ring(pWindow).size(); }
-    static CInsMap* chapter(CGuiInstance* pWindow, int nMap)
-    {
-        for (int n = 0; n < ns_GuiInstance::c_nRingSize; ++n) {
-            CInsMap* pMap = pWindow->getInsMap(n);
-            if (pMap && pMap->getTNWorldMapID() == nMap) return pMap;
-        }
-        return nullptr;
-    }
+    static CInsMap* chapter(CGuiInstance* pWindow, int nMap) { return chapterOf(pWindow, nMap); }
     // From the begin slot to the end slot, every chapter starts where its left neighbour ends.
     static void expectEdgeToEdge(CGuiInstance* pWindow)
     {
@@ -125,14 +118,7 @@ protected:
         const cocos2d::CCRect r = pMap->getInsScenes().at(nScene)->getRect();
         return worldOf(pWindow, CCPoint(pMap->getPositionX() + r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2));
     }
-    static CCPoint boxCentre(CGuiInstance* pWindow, int nMap, int nScene)
-    {
-        CInsMap* pMap = chapter(pWindow, nMap);
-        EXPECT_NE(nullptr, pMap);
-        if (!pMap) return CCPoint();
-        const cocos2d::CCRect r = pMap->getInsAwards().at(nScene)->getRect();
-        return worldOf(pWindow, CCPoint(pMap->getPositionX() + r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2));
-    }
+    static CCPoint boxCentre(CGuiInstance* pWindow, int nMap, int nScene) { return boxCentreOf(pWindow, nMap, nScene); }
     // Down at a point, moved by dx in one move, then up.
     void pressMoveRelease(const CCPoint& at, float dx)
     {

@@ -27,6 +27,7 @@
 #include "UIWindow/Instance/GuiInstanceTeam.h"
 #include "UIWindow/TeamInstance/GuiTeamModel.h"
 #include "ListRows.h"
+#include "ReplySaves.h"
 #include "WindowDriver.h"
 #include "analytics/AnalyticsService.h"
 #include "modules/UIWidget/UIInterface.h"
@@ -185,29 +186,35 @@ bool latestRecord(bool bActIns, Record& record, std::string* pPath = nullptr)
         return CInstanceSyncData::shared()->parseJson_fromJsonFile_Instance(strText.c_str(), record);
 }
 
+// The player, definitions, own records and stages window 27 opens on.
+void teamWindowData(WindowDriver& d)
+{
+    d.player();
+    d.definitions("HeroDefinition", heroes());
+    d.definitions("TNInstanceScene", R"([{"TNWorldMapID":1,"TNInstanceSceneID":4,"InstanceType":2,"BossIntelligence":1}])");
+    d.definitions("SkillDefinition", R"([{"SkillDefinitionID":7001,"SkillName":"Fivefold"},{"SkillDefinitionID":7002,"SkillName":"Twin"}])");
+    // 7001 names heroes 1..5 with their skills; 7002 names hero 1 with skill 4001 twice.
+    d.definitions("TeamCombDefinition",
+                  R"([{"TeamCombDefinitionID":1,"SkillDefinitionID":7001,"TeamMember1":1,"Member1Skill":4001,)"
+                  R"("TeamMember2":2,"Member2Skill":4002,"TeamMember3":3,"Member3Skill":4003,"TeamMember4":4,)"
+                  R"("Member4Skill":4004,"TeamMember5":5,"Member5Skill":4005},)"
+                  R"({"TeamCombDefinitionID":2,"SkillDefinitionID":7002,"TeamMember1":1,"Member1Skill":4001,)"
+                  R"("TeamMember2":1,"Member2Skill":4001,"TeamMember3":3,"Member3Skill":4003,"TeamMember4":4,)"
+                  R"("Member4Skill":4004,"TeamMember5":5,"Member5Skill":4005}])");
+    d.userRecords(userData());
+    KelvoHelper::KVJsonEngine* pEngine = KelvoHelper::KVJsonEngine::create(kStages);
+    ASSERT_TRUE(pEngine);
+    ASSERT_GT(CInstanceData::shared()->parseInstanceItemToMap(pEngine, pEngine->getRootJson()), 0);
+    CGuiTeamModel::purgeShared();
+}
+
 class InstanceTeamTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        d.player();
-        d.definitions("HeroDefinition", heroes());
-        d.definitions("TNInstanceScene", R"([{"TNWorldMapID":1,"TNInstanceSceneID":4,"InstanceType":2,"BossIntelligence":1}])");
-        d.definitions("SkillDefinition", R"([{"SkillDefinitionID":7001,"SkillName":"Fivefold"},{"SkillDefinitionID":7002,"SkillName":"Twin"}])");
-        // 7001 names heroes 1..5 with their skills; 7002 names hero 1 with skill 4001 twice.
-        d.definitions("TeamCombDefinition",
-                      R"([{"TeamCombDefinitionID":1,"SkillDefinitionID":7001,"TeamMember1":1,"Member1Skill":4001,)"
-                      R"("TeamMember2":2,"Member2Skill":4002,"TeamMember3":3,"Member3Skill":4003,"TeamMember4":4,)"
-                      R"("Member4Skill":4004,"TeamMember5":5,"Member5Skill":4005},)"
-                      R"({"TeamCombDefinitionID":2,"SkillDefinitionID":7002,"TeamMember1":1,"Member1Skill":4001,)"
-                      R"("TeamMember2":1,"Member2Skill":4001,"TeamMember3":3,"Member3Skill":4003,"TeamMember4":4,)"
-                      R"("Member4Skill":4004,"TeamMember5":5,"Member5Skill":4005}])");
-        d.userRecords(userData());
-        KelvoHelper::KVJsonEngine* pEngine = KelvoHelper::KVJsonEngine::create(kStages);
-        ASSERT_TRUE(pEngine);
-        ASSERT_GT(CInstanceData::shared()->parseInstanceItemToMap(pEngine, pEngine->getRootJson()), 0);
+        teamWindowData(d);
         CAnalyticsService::reset();
-        CGuiTeamModel::purgeShared();
     }
     void loadActivities()
     {
@@ -956,4 +963,65 @@ TEST_F(InstanceTeamTest, ThreeThousandHeroesFillWithinSixtyFramesAsTheWholeList)
     }
     ASSERT_EQ(paged.size(), whole.size());
     for (size_t i = 0; i < paged.size(); ++i) ASSERT_EQ(whole[i], paged[i]) << "item " << i;
+}
+
+// The relief refresh with writes that fail (see ReplySaves.h): the stand-in server's new friend
+// cards replace the old ones whole, or the old ones stay with the list as it was and the player
+// is told.
+TEST(ReliefRefreshReplySaves, TheFriendCardsAreReplacedWholeOrNotAtAll)
+{
+    windowkit::runReplySaveTable({
+        {"CGuiInstanceTeam (refreshFriendCards)", KelvoDB::TblUserData_TNFriendCard, false,
+         [](WindowDriver& d) {
+             teamWindowData(d);
+             ASSERT_NE(nullptr, d.push<CGuiInstanceTeam>(E_UIWND_InstanceTeam, {2, 1, 4, 0}));
+         },
+         [](WindowDriver& d) {
+             auto* p = d.fetch<CGuiInstanceTeam>(E_UIWND_InstanceTeam);
+             d.fire(p, "UIButton_Replace_Other");
+             EXPECT_TRUE(d.pump());
+             return p->isReliefMode();
+         },
+         [](WindowDriver& d, bool bStored) {
+             auto* p = d.fetch<CGuiInstanceTeam>(E_UIWND_InstanceTeam);
+             EXPECT_EQ("refreshFriendCards", d.methods().back());
+             if (bStored) {
+                 EXPECT_NE(nullptr, CUserData::shared()->getSCTNFriendCard("951"));
+                 return;
+             }
+             EXPECT_EQ("OperateFailed", d.promptTexts());
+             EXPECT_TRUE(d.enabled(p, "UIButton_Replace_Other"));
+             EXPECT_EQ(nullptr, CUserData::shared()->getSCTNFriendCard("951"));
+         }},
+    });
+    CGuiTeamModel::purgeShared();
+    CGuiHeroTeamModel::purgeShared();
+}
+
+// A refused refresh tells the player the server's words, or the common failure text when it
+// sent none; the list and the friend cards stay.
+TEST_F(InstanceTeamTest, ARefusedReliefRefreshIsTold)
+{
+    CGuiInstanceTeam* p = open({2, 1, 4, 0});
+    ASSERT_TRUE(p);
+    const std::string strBefore = windowkit::memoryText();
+    const struct
+    {
+        const char* reply;
+        const char* prompt;
+    } cases[] = {
+        {R"({"code":4,"errMsg":"刷新次数已用完","info":{}})", "刷新次数已用完"},
+        {R"({"code":4,"info":{}})", "OperateFailed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        d.serverFixture("refreshFriendCards", c.reply);
+        const std::size_t nPrompts = d.prompts().size();
+        d.fire(p, "UIButton_Replace_Other");
+        ASSERT_TRUE(d.pump());
+        ASSERT_EQ(nPrompts + 1, d.prompts().size());
+        EXPECT_EQ(c.prompt, d.prompts().back().text);
+        EXPECT_FALSE(p->isReliefMode());
+        EXPECT_EQ(strBefore, windowkit::memoryText());
+    }
 }

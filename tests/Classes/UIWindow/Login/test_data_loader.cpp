@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <rapidjson/document.h>
 #include <set>
 
 #include "DataPool/CacheData/CacheData.h"
@@ -13,9 +14,12 @@
 #include "DataPool/UserInfo/UserInfo.h"
 #include "GameState/GameStateManager.h"
 #include "Network/HttpEngine.h"
+#include "UIWindow/BuyGold/GuiBuyGold.h"
+#include "UIWindow/BuyGold/GuiBuyGoldData.h"
 #include "UIWindow/UIRequest.h"
 #include "UIWindow/Login/DataLoader.h"
 #include "UIWindow/Login/GuiLogin.h"
+#include "UIWindow/Login/GuiLoginData.h"
 #include "UIWindow/MainScene/GuiMainScene_V2.h"
 #include "UIWindow/TarnelsDelegate.h"
 #include "UIWindow/UIWindowManager.h"
@@ -24,6 +28,7 @@
 #include "modules/UIWidget/UINode_Text.h"
 #include "modules/UIWidget/UITextFieldTTF.h"
 #include "local/KVFileCommit.h"
+#include "sqlite/KVSqliteMgr.h"
 #include "login_test_env.h"
 #include "testkit/CCTempDir.h"
 
@@ -261,12 +266,14 @@ TEST_F(DataLoader, ADamagedProfileOrUserDataReplyStopsTheStageAndTheNextLoginAsk
         const char* reply;
         const char* logged;
     } cases[] = {
-        {"getUserInfo", R"({"code":1,"AsItStands":true,"info":{},"errMsg":""})", "\"UserName\" is missing"},
+        {"getUserInfo", R"({"code":1,"AsItStands":true,"info":{},"errMsg":""})", "the profile is empty"},
         {"getUserInfo", R"({"code":1,"AsItStands":true,"info":{"UserName":"x","UserAccount":"","UserPhoto":"",)"
                         R"("UserID":7,"Level":-2147483648},"errMsg":""})",
          "\"Level\" is out of range"},
         {"getUserDataInfo", R"({"code":1,"AsItStands":true,"errMsg":""})", "the reply has no \"info\" object"},
-        {"getUserDataInfo", R"({"code":1,"info":{"TNStorage":[]},"errMsg":""})", "\"TNUserHeroCards\" is missing"},
+        {"getUserDataInfo", R"({"code":1,"info":{"TNStorage":{}},"errMsg":""})", "\"TNStorage\" is not an array"},
+        {"getUserDataInfo", R"({"code":1,"info":{"TNStorage":[{"TNStorageID":"1","Amount":-1}]},"errMsg":""})",
+         "\"TNStorage\" has a bad or repeated record"},
         {"getUserDataInfo", R"({"code":1,"AsItStands":true,"info":[],"errMsg":""})", "the reply has no \"info\" object"},
     };
     for (const auto& c : cases) {
@@ -399,6 +406,153 @@ TEST_F(DataLoader, AReplyLostAfterTheServerCommittedIsCaughtUpAtTheNextStart)
         EXPECT_EQ(nAgain, requestsOf("getUserDataInfo"));
         EXPECT_EQ(nDiamonds - c.nDiamonds, CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency);
         EXPECT_EQ(expected, heroIds());
+    }
+}
+
+namespace {
+
+// The user as the server keeps it (its "users" control), or null.
+const rapidjson::Value* serverUser(rapidjson::Document& users, const std::string& strUser)
+{
+    users.Parse(gameserver::GameServer::shared().users().c_str());
+    if (!users.IsObject() || !users.HasMember("users") || !users["users"].IsArray()) return nullptr;
+    for (const rapidjson::Value& user : users["users"].GetArray()) {
+        if (!user.IsObject() || !user.HasMember("TNUserID")) continue;
+        const rapidjson::Value& id = user["TNUserID"];
+        const std::string strId = id.IsString() ? id.GetString() : id.IsInt() ? std::to_string(id.GetInt()) : "";
+        if (strId == strUser) return &user;
+    }
+    return nullptr;
+}
+
+// The server's purse of the user: {diamonds, gold}, or {-1, -1}.
+std::pair<int, int> serverPurse(const std::string& strUser)
+{
+    rapidjson::Document users;
+    const rapidjson::Value* pUser = serverUser(users, strUser);
+    if (!pUser || !pUser->HasMember("UserInfo")) return {-1, -1};
+    const rapidjson::Value& info = (*pUser)["UserInfo"];
+    return {info["AntsCurrency"].GetInt(), info["GameCurrency"].GetInt()};
+}
+
+// The operation records (id, type, amount) of the server's user and of the device.
+std::set<std::string> serverOperations(const std::string& strUser)
+{
+    std::set<std::string> out;
+    rapidjson::Document users;
+    const rapidjson::Value* pUser = serverUser(users, strUser);
+    if (!pUser || !pUser->HasMember("UserData") || !(*pUser)["UserData"].HasMember("TNUserOperationRec")) return out;
+    for (const rapidjson::Value& rec : (*pUser)["UserData"]["TNUserOperationRec"].GetArray()) {
+        out.insert(std::string(rec["TNUserOperationRecID"].GetString()) + " " +
+                   std::to_string(rec["OperationType"].GetInt()) + " " + std::to_string(rec["Amount"].GetInt()));
+    }
+    return out;
+}
+
+std::set<std::string> deviceOperations()
+{
+    std::set<std::string> out;
+    for (const auto& entry : CUserData::shared()->m_mapTNUserOperationRec) {
+        out.insert(entry.first + " " + std::to_string(entry.second->OperationType) + " " +
+                   std::to_string(entry.second->Amount));
+    }
+    return out;
+}
+
+bool userDataSql(const std::string& strSql)
+{
+    return KelvoDB::CKVSqliteMgr::shared()->sql_exec(KelvoDB::LDBT_UserData, strSql.c_str(), nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+// A gold purchase the server made (20 diamonds for 10,000 gold) whose reply the device could not
+// take in: answered without a status, or with its record refused by the database. The player
+// reads the failure and keeps the old purse, and the device stays marked behind the server; the
+// next start reads the profile and the user data again, so the purse is the server's and the
+// purchase counts once; the start after that reads the device again.
+TEST_F(DataLoader, AReplyTheDeviceCouldNotTakeInIsCaughtUpAtTheNextStart)
+{
+    const struct
+    {
+        const char* name;
+        bool bBlank;  // else the operation record's row is refused
+    } cases[] = {{"answered {}", true}, {"its save refused", false}};
+    // The sample player 10001 (85 diamonds, five purchases a day) by his account.
+    auto login = [this]() {
+        SC_RecAccount& account = CGuiLoginData::shared()->getAccount();
+        account.m_strAccountName = "aldric";
+        account.m_strPwdMD5 = "E10ADC3949BA59ABBE56E057F20F883E";
+        loginToTown();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The server's players as its data has them: the purchase is the day's first.
+        ASSERT_TRUE(gameserver::GameServer::shared().useFixtureFolder(""));
+        cocos2d::testkit::TempDir root;
+        start(&root.path());
+        ASSERT_FALSE(HasFatalFailure());
+        login();
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string strUser = CUserInfo::shared()->m_strTNUserID;
+        ASSERT_EQ("10001", strUser);
+        const int nDiamonds = CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency;
+        const int nGold = CUserInfo::shared()->m_pUserInfo->m_nGameCurrency;
+        const std::set<std::string> operations = deviceOperations();
+        ASSERT_EQ(std::make_pair(nDiamonds, nGold), serverPurse(strUser));
+        ASSERT_EQ(serverOperations(strUser), operations);
+        ASSERT_FALSE(CHttpEngine::isReplyOutstandingMarked());
+
+        const std::string strTable =
+            KelvoDB::CKVDBConfig::getTblName(KelvoDB::LDBT_UserData, KelvoDB::TblUserData_TNUserOperationRec);
+        if (c.bBlank) {
+            ASSERT_TRUE(gameserver::GameServer::shared().setSwitch("buyGameCurrency", "blank", 1));
+        } else {
+            ASSERT_TRUE(userDataSql("CREATE TRIGGER refuse_rows BEFORE INSERT ON " + strTable +
+                                    " BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+        }
+        CUIWindowManager::shared()->pushUIWnd(E_UIWND_BuyGold);
+        auto* pWindow = dynamic_cast<CGuiBuyGold*>(CUIWindowManager::shared()->FetchUIWnd(E_UIWND_BuyGold, false));
+        ASSERT_NE(pWindow, nullptr);
+        const int nSent = requestsOf("buyGameCurrency");
+        pWindow->onBtnClick_ButtonUse();
+        ASSERT_TRUE(runUntil([&]() {
+            return requestsOf("buyGameCurrency") > nSent && CHttpEngine::getRequestsInFlight() == 0 &&
+                   !onStack(E_UIWND_Networking);
+        })) << console();
+        EXPECT_EQ(logintest::str("OperateFailed"), CGuiBuyGoldData::shared()->getErrorMsg());
+        EXPECT_EQ(nDiamonds, CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency);
+        EXPECT_EQ(operations, deviceOperations());
+        EXPECT_TRUE(CHttpEngine::isReplyOutstandingMarked());
+        const std::pair<int, int> purse = serverPurse(strUser);
+        ASSERT_EQ(std::make_pair(nDiamonds - 20, nGold + 10000), purse) << "the server made the purchase";
+        // The disk has room again.
+        if (!c.bBlank) {
+            ASSERT_TRUE(userDataSql("DROP TRIGGER refuse_rows;"));
+        }
+
+        start(&root.path());
+        ASSERT_FALSE(HasFatalFailure());
+        const int nUserData = requestsOf("getUserDataInfo"), nUserInfo = requestsOf("getUserInfo");
+        login();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(nUserData + 1, requestsOf("getUserDataInfo"));
+        EXPECT_EQ(nUserInfo + 1, requestsOf("getUserInfo"));
+        EXPECT_EQ(purse.first, CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency);
+        EXPECT_EQ(purse.second, CUserInfo::shared()->m_pUserInfo->m_nGameCurrency);
+        EXPECT_NE(operations, deviceOperations());
+        EXPECT_EQ(serverOperations(strUser), deviceOperations());
+        EXPECT_EQ(nSent + 1, requestsOf("buyGameCurrency")) << "bought once";
+        EXPECT_FALSE(CHttpEngine::isReplyOutstandingMarked());
+
+        start(&root.path());
+        ASSERT_FALSE(HasFatalFailure());
+        const int nAgain = requestsOf("getUserDataInfo");
+        login();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(nAgain, requestsOf("getUserDataInfo"));
+        EXPECT_EQ(purse, std::make_pair(CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency,
+                                        CUserInfo::shared()->m_pUserInfo->m_nGameCurrency));
     }
 }
 

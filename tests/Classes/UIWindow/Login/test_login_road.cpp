@@ -1,5 +1,7 @@
 // The login road when the server misbehaves: the message the player sees, retries spaced at
 // least a second apart, and the town reached by itself once the server answers again.
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -143,6 +145,28 @@ TEST_F(LoginRoad, AServerThatNeverAnswersEndsInTheNetworkMessageAndItsRetryGoesO
     EXPECT_EQ(requestsOf("initializeUser") - nBase, 2);
     env().settleHttp(6);
     EXPECT_FALSE(onStack(E_UIWND_DialogConfirm));
+}
+
+// The definition tables' download trickling in (2 bytes every half second) ends like one that
+// never comes: once it has moved less than the floor rate for the stall bound (shortened here
+// with the request bound; by default under 1 KiB a second for 30 s), the login's failure shows,
+// and its own retry, which the server answers at speed, goes on to the town.
+TEST_F(LoginRoad, ADefinitionDownloadThatTricklesEndsAtTheStallBound)
+{
+    CTarnelsConfig::setHttpTimeout(2);
+    ASSERT_TRUE(gameserver::GameServer::shared().setSwitch("getDefinitionDataInfo", "trickle", 1));
+    const auto started = std::chrono::steady_clock::now();
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(runUntil([]() { return openBox() != nullptr; }, 600)) << console();
+    const double fSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(requestsOf("getDefinitionDataInfo"), 1);
+    EXPECT_EQ(openBox()->getDlgType(), CGuiDialogConfirm::DlgType_ConfirmOnly);
+    EXPECT_EQ(boxText(), CTablePool::shared()->getStrByKeyword("LoginFailed"));
+    // The whole-transfer bound of such a download is 3,000 s: the floor ended it.
+    EXPECT_LT(fSeconds, 60.0);
+    ASSERT_TRUE(reachesTown()) << console();
+    EXPECT_EQ(requestsOf("getDefinitionDataInfo"), 2);
 }
 
 // A failure parked while a box of another type holds the message box's window: the reply is

@@ -13,7 +13,6 @@
 #include "UIWindow/Lottery/GUILotteryManager.h"
 #include "UIWindow/Lottery/GUILotteryModel.h"
 #include "UIWindow/Lottery/GuiLotteryEntryData.h"
-#include "UIWindow/UIReply.h"
 #include "lottery_replies.h"
 #include "lottery_test_env.h"
 
@@ -133,7 +132,7 @@ TEST_F(LotteryDrawTest, AReplyMissingASectionIsRefusedByTheModelAfterTheServerSp
     // Cheap diamonds, and a reply without its record section: the model refuses it.
     fixture("userLottery", drawReply({kGoodsEmpty, "\"ViewGoods\":[]", kUser, kBuy}));
     EXPECT_EQ(-3, draw(1, &error));
-    EXPECT_EQ(ns_ReplyFailure::text(), error);
+    EXPECT_EQ("key LotteryRecord is not object", error);
     EXPECT_EQ(1, d.logLines("CGUILotteryModel::praseJsonString: key LotteryRecord is not object"));
     // A scripted refusal reaches the error text as it stands.
     fixture("userLottery", R"({"code":2,"errMsg":"Lottery closed for maintenance","info":{}})");

@@ -134,6 +134,47 @@ TEST_F(LotteryEntryDataTest, FailedRepliesChangeNothingAndOnlyCodesAbove900Promp
     }
 }
 
+// Numbers no block can hold refuse the reply whole: the entry window would read "免费次数
+// -2147483648" or count "97251:21:07" down. A wait the count-down shows, or a free draw already
+// due, is kept.
+TEST_F(LotteryEntryDataTest, NumbersNoBlockCanHoldRefuseTheReply)
+{
+    const std::string kLongest = std::to_string(kNow + CGuiLotteryEntryData::c_nLongestWait);
+    const struct
+    {
+        const char* szName;
+        std::string strFrom, strTo;  // in the good reply of both kinds
+        bool bKept;
+    } cases[] = {
+        {"free draws left below 0", "\"SurplusTimes\":2", "\"SurplusTimes\":-2147483648", false},
+        {"free draws per period past a count", "\"TotalFreeTimes\":1", "\"TotalFreeTimes\":2147483647", false},
+        {"a price below 0", "\"TenUnitPrice\":2500", "\"TenUnitPrice\":-1", false},
+        {"the next free draw in 2038", std::to_string(kNow + 3600), "2147483647", false},
+        {"the next free draw before 1970", std::to_string(kNow + 600), "-5", false},
+        {"the next free draw at the count-down's longest", std::to_string(kNow + 3600), kLongest, true},
+        {"a free draw already due", std::to_string(kNow + 600), std::to_string(kNow - 7200), true},
+        {"free draws sent as text", "\"SurplusTimes\":2", "\"SurplusTimes\":\"2\"", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szName);
+        CGuiLotteryEntryData::purgeShared();
+        ASSERT_EQ(1, parse(bothKinds(kNow + 900, kNow + 1800).c_str()));
+        const std::string strKeys = cachedLottery();
+        std::string strReply = bothKinds(kNow + 600, kNow + 3600);
+        const std::size_t at = strReply.find(c.strFrom);
+        ASSERT_NE(std::string::npos, at);
+        strReply.replace(at, c.strFrom.size(), c.strTo);
+        EXPECT_EQ(c.bKept ? 1 : 0, parse(strReply.c_str()));
+        if (c.bKept) {
+            EXPECT_NE(strKeys, cachedLottery());
+        } else {
+            EXPECT_EQ("2,3,900,10000,90000", block(entry()->getGold()));
+            EXPECT_EQ("0,1,1800,280,2500", block(entry()->getDiamond()));
+            EXPECT_EQ(strKeys, cachedLottery());
+        }
+    }
+}
+
 TEST_F(LotteryEntryDataTest, AKindMissingFromTheReplyKeepsItsBlockAndKeys)
 {
     ASSERT_EQ(1, parse(bothKinds(kNow + 600, kNow + 3600).c_str()));

@@ -1,6 +1,5 @@
-// The draw reply model: the structure checks with the failure the player reads and the problem
-// logged, the lists it reads, the
-// free-draw records, what it writes outside the guide (cache, player record, daily rewards,
+// The draw reply model: the structure checks with their error texts (also logged), the lists it
+// reads, the free-draw records, what it writes outside the guide (cache, player record, daily rewards,
 // achievement, bought exp card) and that the guide's canned reply writes none of it.
 
 #include <gtest/gtest.h>
@@ -12,7 +11,6 @@
 #include "UIWindow/Lottery/GUILotteryModel.h"
 #include "UIWindow/Lottery/GuiLotteryEntryData.h"
 #include "UIWindow/StandIn/GuiStandIn.h"
-#include "UIWindow/UIReply.h"
 #include "UIWindow/UIWindowManager.h"
 #include "lottery_replies.h"
 #include "lottery_test_env.h"
@@ -42,11 +40,9 @@ protected:
 
 }  // namespace
 
-TEST_F(LotteryModelTest, EachMissingSectionFailsWithItsOwnLoggedProblem)
+TEST_F(LotteryModelTest, EachMissingSectionFailsWithItsOwnText)
 {
-    // The player reads the common failure text; the log names the problem.
-    const std::string failed = ns_ReplyFailure::text();
-    ASSERT_FALSE(failed.empty());
+    // The error text, which the dial prompts, names the problem; the log line names it too.
     struct Case
     {
         const char* szName;
@@ -55,20 +51,23 @@ TEST_F(LotteryModelTest, EachMissingSectionFailsWithItsOwnLoggedProblem)
         std::string strError;  // what the player reads
         const char* szLogged;  // the problem logged, or nullptr
     } cases[] = {
-        {"not JSON", "{\"code\":1,", -2, failed, "bad json string"},
-        {"root an array", "[1,2]", -3, failed, "root is not object"},
-        {"no info", "{\"code\":1}", -3, failed, "key info is not object"},
-        {"info a text", "{\"code\":1,\"info\":\"x\"}", -3, failed, "key info is not object"},
-        {"no Goods", drawReply({kViewGoods, kRecord, kUser, kBuy}), -3, failed, "key Goods is not object"},
-        {"Goods an array", drawReply({"\"Goods\":[]", kViewGoods, kRecord, kUser, kBuy}), -3, failed,
+        {"not JSON", "{\"code\":1,", -2, "bad json string", "bad json string"},
+        {"root an array", "[1,2]", -3, "root is not object", "root is not object"},
+        {"no info", "{\"code\":1}", -3, "key info is not object", "key info is not object"},
+        {"info a text", "{\"code\":1,\"info\":\"x\"}", -3, "key info is not object", "key info is not object"},
+        {"no Goods", drawReply({kViewGoods, kRecord, kUser, kBuy}), -3, "key Goods is not object", "key Goods is not object"},
+        {"Goods an array", drawReply({"\"Goods\":[]", kViewGoods, kRecord, kUser, kBuy}), -3, "key Goods is not object",
          "key Goods is not object"},
-        {"no ViewGoods", drawReply({kGoodsTen, kRecord, kUser, kBuy}), -3, failed, "key ViewGoods is not array"},
-        {"ViewGoods an object", drawReply({kGoodsTen, "\"ViewGoods\":{}", kRecord, kUser, kBuy}), -3, failed,
+        {"no ViewGoods", drawReply({kGoodsTen, kRecord, kUser, kBuy}), -3, "key ViewGoods is not array",
          "key ViewGoods is not array"},
-        {"no LotteryRecord", drawReply({kGoodsTen, kViewGoods, kUser, kBuy}), -3, failed,
+        {"ViewGoods an object", drawReply({kGoodsTen, "\"ViewGoods\":{}", kRecord, kUser, kBuy}), -3,
+         "key ViewGoods is not array", "key ViewGoods is not array"},
+        {"no LotteryRecord", drawReply({kGoodsTen, kViewGoods, kUser, kBuy}), -3, "key LotteryRecord is not object",
          "key LotteryRecord is not object"},
-        {"no TNUser", drawReply({kGoodsTen, kViewGoods, kRecord, kBuy}), -3, failed, "key TNUser is not object"},
-        {"no BuyGoods", drawReply({kGoodsTen, kViewGoods, kRecord, kUser}), -3, failed, "key BuyGoods is not object"},
+        {"no TNUser", drawReply({kGoodsTen, kViewGoods, kRecord, kBuy}), -3, "key TNUser is not object",
+         "key TNUser is not object"},
+        {"no BuyGoods", drawReply({kGoodsTen, kViewGoods, kRecord, kUser}), -3, "key BuyGoods is not object",
+         "key BuyGoods is not object"},
         {"code 3", "{\"code\":3,\"errMsg\":\"钻石不足\",\"info\":{}}", 3, "钻石不足", nullptr},
         {"code 0 without a text", "{\"code\":0,\"info\":{}}", 0, "<untouched>", nullptr},
         {"no code", "{\"info\":{}}", 0, "<untouched>", nullptr},
@@ -90,7 +89,7 @@ TEST_F(LotteryModelTest, EachMissingSectionFailsWithItsOwnLoggedProblem)
     }
     std::string error;
     EXPECT_EQ(-1, model()->praseJsonString(nullptr, error));
-    EXPECT_EQ(failed, error);
+    EXPECT_EQ("aJsonString is null", error);
     EXPECT_EQ(1, d.logLines(strLogged + "aJsonString is null"));
 
     // Replies that are no reply leave the last draw as it was.
@@ -226,7 +225,7 @@ TEST_F(LotteryModelTest, CurrenciesAreWrittenOnlyWhenTheReplyGivesNumbers)
         {"{\"GameCurrency\":3000000000}", "100/20000"},
         {"{\"GameCurrency\":1e20}", "100/20000"},
         {"{\"AntsCurrency\":-3000000000,\"GameCurrency\":12.5}", "100/12"},
-        {"{\"GameCurrency\":2147483647}", "100/2147483647"},
+        {"{\"GameCurrency\":999999999}", "100/999999999"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szUser);
@@ -237,6 +236,11 @@ TEST_F(LotteryModelTest, CurrenciesAreWrittenOnlyWhenTheReplyGivesNumbers)
         EXPECT_EQ(c.szAfter, std::to_string(model()->getLottery()->AntsCurrency) + "/" +
                                  std::to_string(model()->getLottery()->GameCurrency));
     }
+    // A purse past what a count holds refuses the draw's writes: nothing of it is kept.
+    loadProfile(100, 20000);
+    EXPECT_NE(1, parse(drawReply({kGoodsEmpty, "\"ViewGoods\":[]", kRecord, "\"TNUser\":{\"GameCurrency\":2147483647}",
+                                  kBuy})));
+    EXPECT_EQ("100/20000", currencies());
 }
 
 TEST_F(LotteryModelTest, DailyRewardsAndTheAchievementAreStoredOutsideTheGuideOnly)

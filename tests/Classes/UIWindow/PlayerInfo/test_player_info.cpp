@@ -12,6 +12,7 @@
 #include "UIWindow/Common/GuiDialogConfirm.h"
 #include "UIWindow/PlayerInfo/GuiPlayerAllData.h"
 #include "UIWindow/PlayerInfo/GuiPlayerInfo.h"
+#include "local/KVFileCommit.h"
 #include "platform/CCFileUtils.h"
 #include "sdk/DesktopChannelStore.h"
 #include "window_test_env.h"
@@ -110,6 +111,39 @@ TEST_F(PlayerInfoTest, TheSoundSwitchFollowsAndStoresTheSetting)
         d.manager()->popUIWnd(E_UIWND_PlayerInfo);
         d.step(1);
     }
+}
+
+// A switch whose setting cannot be saved stays as it was: on the screen, in the speakers, in the
+// notifications, in memory and in the store; the player reads the common failure text. With the
+// disk back the next press switches.
+TEST_F(PlayerInfoTest, ASwitchWhoseSettingCannotBeSavedStaysAsItWas)
+{
+    ASSERT_TRUE(CSettings::shared()->setCached(eSettingsKey_Music, 1));
+    CGuiPlayerInfo* p = open();
+    ASSERT_NE(nullptr, p);
+    audioCalls();
+    const bool bNotificationsOn = CNotificationsMgr::shared()->isLocalNotificationsEnable();
+    KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_Write);
+    d.tap(p, "Button_Sound");
+    EXPECT_EQ(std::vector<std::string>{"OperateFailed"}, promptTexts());
+    d.tap(p, "Button_Notice");
+    KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_None);
+    EXPECT_EQ("OperateFailed", promptTexts().back());
+    EXPECT_EQ("Text_SoundOpen.png", d.image(p, "Textrue_SoundFlag"));
+    EXPECT_EQ(std::vector<std::string>{}, audioCalls());
+    EXPECT_TRUE(CAudioManager::shared()->isBackgroundMusicEnable());
+    EXPECT_EQ(bNotificationsOn, CNotificationsMgr::shared()->isLocalNotificationsEnable());
+    EXPECT_EQ(bNotificationsOn ? "Text_NotiOpen.png" : "Text_NotiClose.png", d.image(p, "Textrue_noticeFlag"));
+    int nValue = 0;
+    ASSERT_TRUE(CSettings::shared()->getCached(eSettingsKey_Music, &nValue));
+    EXPECT_EQ(1, nValue);
+    EXPECT_FALSE(CSettings::shared()->getCached(eSettingsKey_LocalNotifications, &nValue));
+    EXPECT_EQ(1, stored(eSettingsKey_Music));
+    EXPECT_EQ(-1, stored(eSettingsKey_LocalNotifications));
+
+    d.tap(p, "Button_Sound");
+    EXPECT_EQ(2, stored(eSettingsKey_Music));
+    EXPECT_EQ("Text_SoundClose.png", d.image(p, "Textrue_SoundFlag"));
 }
 
 TEST_F(PlayerInfoTest, TheNotificationSwitchTogglesAndStoresTheSetting)

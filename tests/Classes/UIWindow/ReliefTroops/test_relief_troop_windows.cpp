@@ -212,19 +212,18 @@ TEST_F(ReliefWindows, TheTroopWindowShowsTheFirstBorrowedTeamWithEverySlotUnderI
         EXPECT_EQ(d.text(pWindow, (t + "DefenseNum").c_str()), "260");
         EXPECT_EQ(d.text(pWindow, (t + "StrengthNum").c_str()), std::to_string(CGUIHeroUpgradeData::getPowerNum(1500, 160, 300, 260)));
         EXPECT_EQ(d.text(pWindow, (t + "SkillName").c_str()), "Dewfall");
-        EXPECT_TRUE(d.shown(pWindow, (t + "LifeNum").c_str())) << n;
-        EXPECT_TRUE(d.shown(pWindow, ("Text_Slot" + std::to_string(n) + "_Life_Label").c_str())) << n;
         EXPECT_EQ(d.image(pWindow, ("UITexture_ReliefTroops_Hero" + std::to_string(n) + "_Active_Star4").c_str()),
                   "star_active.png");
     }
     for (int n : {1, 3, 5}) {
         const std::string t = "UIText_ReliefTroops_Hero" + std::to_string(n) + "_";
         EXPECT_EQ(d.text(pWindow, (t + "Name").c_str()), "") << n;
+        // A free position keeps the cleared slot: empty texts, zeros, seven dark stars.
         EXPECT_EQ(d.text(pWindow, (t + "LifeNum").c_str()), "0") << n;
-        // A free position shows its empty card alone, no captions over zeros.
-        EXPECT_FALSE(d.shown(pWindow, (t + "LifeNum").c_str())) << n;
-        EXPECT_FALSE(d.shown(pWindow, ("Text_Slot" + std::to_string(n) + "_Life_Label").c_str())) << n;
-        EXPECT_FALSE(d.shown(pWindow, ("UITexture_ReliefTroops_Hero" + std::to_string(n) + "_Active_Star1").c_str())) << n;
+        EXPECT_TRUE(d.shown(pWindow, (t + "LifeNum").c_str())) << n;
+        EXPECT_EQ(d.image(pWindow, ("UITexture_ReliefTroops_Hero" + std::to_string(n) + "_Active_Star1").c_str()),
+                  "star_inactive.png")
+            << n;
         EXPECT_EQ(d.image(pWindow, ("UITexture_ReliefTroops_Hero" + std::to_string(n) + "_Icon").c_str()),
                   "littlecard_empty.png");
     }
@@ -239,12 +238,12 @@ TEST_F(ReliefWindows, TheTroopWindowShowsTheFirstBorrowedTeamWithEverySlotUnderI
     EXPECT_EQ(d.notes(pWindow, "NotePad_Team_Skill_Des"), std::vector<std::string>{"Turns pearls."});
 }
 
-// Every relief hero card, in the lists and on the troop panels, shows as many star slots as the
-// hero can reach, by the rule of the hero windows: Kessa (cap 5) with 2 stars, Orwen (cap 6) with 4.
-TEST_F(ReliefWindows, EveryHeroCardsStarRowStopsAtTheHerosStarCap)
+// Every relief hero card, in the lists and on the troop panels, draws all seven stars whatever
+// the hero's cap: Kessa (cap 5) with 2 stars, Orwen (cap 6) with 4.
+TEST_F(ReliefWindows, EveryHeroCardDrawsSevenStarsWhateverTheHerosCap)
 {
-    const std::string a = "star_active.png", i = "star_inactive.png", none;
-    const std::vector<std::string> kessa = {a, a, i, i, i, none, none}, orwen = {a, a, a, a, i, i, none};
+    const std::string a = "star_active.png", i = "star_inactive.png";
+    const std::vector<std::string> kessa = {a, a, i, i, i, i, i}, orwen = {a, a, a, a, i, i, i};
     auto listRow = [&](CUIWindow* w) {
         std::vector<std::string> stars;
         for (int n = 1; n <= 7; ++n)
@@ -339,7 +338,10 @@ TEST_F(ReliefWindows, TheFriendListAsksTheChosenFriendsHeroesOrTeams)
     EXPECT_EQ(d.text(pTroops, "UIText_Friend_Name"), "Brisa");
     EXPECT_FALSE(d.shown(pTroops, "Button_Left"));
     EXPECT_FALSE(d.shown(pTroops, "Button_Right"));
+    // The panel stays as cleared: no team, zeros.
     EXPECT_EQ(d.text(pTroops, "Text_Team_Skill_Name"), "None");
+    EXPECT_EQ(d.text(pTroops, "Text_Troop_Attack_Power_Value"), "0");
+    EXPECT_EQ(d.image(pTroops, "UITexture_ReliefTroops_Hero1_Icon"), "littlecard_empty.png");
 }
 
 TEST_F(ReliefWindows, TheHeroPickerSelectsWithinTheCapacityAndBorrowsTheSelection)
@@ -428,6 +430,11 @@ TEST_F(ReliefWindows, TheTroopPickerPagesWithSwipesAndButtons)
         EXPECT_EQ(d.text(pPicker, (t + "Name").c_str()), "");
     }
     EXPECT_EQ(d.image(pPicker, "Textrue_PageDot1"), "PageDot01.png");
+    // All five dots show, those past the three teams unlit.
+    for (int n = 2; n <= 5; ++n) {
+        EXPECT_TRUE(d.shown(pPicker, ("Textrue_PageDot" + std::to_string(n)).c_str())) << n;
+        EXPECT_EQ(d.image(pPicker, ("Textrue_PageDot" + std::to_string(n)).c_str()), "PageDot00.png") << n;
+    }
 
     struct Swipe
     {

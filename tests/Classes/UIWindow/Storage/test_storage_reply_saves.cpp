@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "DataPool/UserInfo/UserInfo.h"
 #include "ReplySaves.h"
 #include "UIWindow/Storage/GuiStorageData.h"
 
@@ -74,8 +75,9 @@ TEST(StorageReplySaves, EachReplyIsKeptWholeOrNotAtAll)
 
 TEST(StorageReplySaves, APurseMemberThatIsNoNumberRefusesTheReply)
 {
-    // Formerly a null, a text or an out-of-range gold emptied the purse.
-    for (const char* szGold : {"null", "\"15400\"", "-1", "2147483648", "1.5"}) {
+    // Formerly a null, a text or an out-of-range gold emptied the purse. A number sent as its
+    // text is a number (see the sale below).
+    for (const char* szGold : {"null", "\"lots\"", "-1", "2147483648", "[15400]"}) {
         SCOPED_TRACE(szGold);
         WindowDriver d;
         sampleUser(d);
@@ -89,4 +91,16 @@ TEST(StorageReplySaves, APurseMemberThatIsNoNumberRefusesTheReply)
         EXPECT_EQ("OperateFailed", d.promptTexts());
         EXPECT_EQ(strBefore, diskText());
     }
+}
+
+TEST(StorageReplySaves, APurseSentAsTextIsStored)
+{
+    WindowDriver d;
+    sampleUser(d);
+    d.userRecords(kGoods);
+    const std::string strReply = R"({"code":1,"info":{"DeleteGoods":"gd1","TNUser":{"GameCurrency":"25400"}}})";
+    EXPECT_EQ(1, data()->parseSellGoodsJsonData(strReply.c_str()));
+    d.step(1);
+    EXPECT_EQ(25400, CUserInfo::shared()->m_pUserInfo->m_nGameCurrency);
+    EXPECT_EQ(memoryText(), diskText());
 }

@@ -121,7 +121,7 @@ TEST(StoreReplySaves, AGoldPurchaseWithoutItsRecordsIsNoSuccess)
     ASSERT_NE(nullptr, d.push(E_UIWND_BuyGold));
     const std::string strBefore = memoryText();
     for (const char* szReply : {R"({"code":1,"errMsg":"","info":[]})", R"({"code":1,"errMsg":""})",
-                                R"({"code":1,"info":{"AntsCurrency":"65","GameCurrency":25400}})",
+                                R"({"code":1,"info":{"AntsCurrency":"sixty-five","GameCurrency":25400}})",
                                 R"({"code":1,"info":{"AntsCurrency":65,"GameCurrency":-2147483648}})"}) {
         SCOPED_TRACE(szReply);
         EXPECT_EQ(0, CGuiBuyGoldData::shared()->parseServerReturnGetBuyGoldData((void*)szReply));
@@ -131,4 +131,35 @@ TEST(StoreReplySaves, AGoldPurchaseWithoutItsRecordsIsNoSuccess)
     d.fetch<CGuiBuyGold>(E_UIWND_BuyGold)->handleBuyGoldResponseData((void*)R"({"code":3})");
     d.step(1);
     EXPECT_EQ("OperateFailed", d.promptTexts());
+}
+
+TEST(StoreReplySaves, ARefusedPurchaseIsToldAndChangesNothing)
+{
+    // The server's words when it sends some, the common failure text when it does not; the buy
+    // window stays open and the offer is not marked sold.
+    WindowDriver d;
+    sampleUser(d);
+    hubAndStore(d);
+    auto* w = d.push<CGuiStoreBuy>(E_UIWND_StoreBuy, {2});
+    ASSERT_NE(nullptr, w);
+    const std::string strBefore = memoryText();
+    const struct
+    {
+        const char* reply;
+        const char* prompt;
+    } cases[] = {
+        {R"({"code":3,"errMsg":"钻石不足","info":{}})", "钻石不足"},
+        {R"({"code":3,"info":{}})", "OperateFailed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        const std::size_t nPrompts = d.prompts().size();
+        EXPECT_EQ(1, w->BuyStoreProduceCallback((void*)c.reply));
+        d.step(2);
+        ASSERT_EQ(nPrompts + 1, d.prompts().size());
+        EXPECT_EQ(c.prompt, d.prompts().back().text);
+        EXPECT_TRUE(d.isOpen(E_UIWND_StoreBuy));
+        EXPECT_NE(1, CShopData::shared()->m_vecTNShoppingStore[2]->IsBuy);
+        EXPECT_EQ(strBefore, memoryText());
+    }
 }

@@ -325,8 +325,10 @@ TEST_F(StoreWindowTest, TheRefreshReplyReaderKeepsWhatTheReplyLeavesOut)
     } cases[] = {
         {"complete", "\"AntsCurrency\":40,\"TNUserOperationRec\":[" + rec + "],", 1, 1, 40, "op14|14|t|2|\n"},
         {"no diamonds", "\"TNUserOperationRec\":[" + rec + "],", 1, 1, 85, "op14|14|t|2|\n"},
-        // A purse member of another type refuses the reply whole.
-        {"diamonds as text", "\"AntsCurrency\":\"40\",", 1, 0, 85, ""},
+        // Diamonds sent as their text are the number; a purse member that is no number refuses
+        // the reply whole.
+        {"diamonds as text", "\"AntsCurrency\":\"40\",", 1, 1, 40, ""},
+        {"diamonds as a word", "\"AntsCurrency\":\"forty\",", 1, 0, 85, ""},
         {"no records", "\"AntsCurrency\":40,", 1, 1, 40, ""},
         {"empty records", "\"AntsCurrency\":40,\"TNUserOperationRec\":[],", 1, 1, 40, ""},
         {"first not an object", "\"AntsCurrency\":40,\"TNUserOperationRec\":[5," + rec + "],", 1, 1, 40, ""},

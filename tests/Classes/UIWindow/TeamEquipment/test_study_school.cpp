@@ -193,7 +193,8 @@ TEST_F(StudySchoolTest, RepliesKeepWhatTheyLeaveOut)
     EXPECT_EQ(CUserData::shared()->getSCCTNAchievementRec("a9")->AchievementStage, 2);
 }
 
-TEST_F(StudySchoolTest, RefusalOverLoopbackPromptsTheServersMessageOnly)
+// A refusal shows the server's words, or the common failure text when it sent none.
+TEST_F(StudySchoolTest, RefusalOverLoopbackPromptsTheServersMessageOrTheCommonText)
 {
     for (const char* reply : {R"({"code":3,"errMsg":"Lab closed","info":{}})", R"({"code":3,"info":{}})"}) {
         SCOPED_TRACE(reply);
@@ -204,7 +205,7 @@ TEST_F(StudySchoolTest, RefusalOverLoopbackPromptsTheServersMessageOnly)
         std::vector<std::string> texts;
         for (const windowkit::Prompt& p : d.prompts()) texts.push_back(p.text);
         EXPECT_EQ(texts, std::string(reply).find("Lab closed") != std::string::npos ? std::vector<std::string>{"Lab closed"}
-                                                                                   : std::vector<std::string>{});
+                                                                                   : std::vector<std::string>{"OperateFailed"});
         EXPECT_FALSE(d.shown(w, "Custom_Up_Effect"));
         EXPECT_EQ(CUserInfo::shared()->m_pUserInfo->m_nMoveDuration, 70);
         d.manager()->popUIWnd(E_UIWND_StudySchool);

@@ -137,11 +137,13 @@ protected:
     }
 };
 
-// A level that needs three symbols shows its three slots' amounts and nothing in the other three.
-TEST_F(EquipmentDetailTest, SlotsWithoutASymbolShowNoAmounts)
+// Every one of the six slots shows its owned and needed amounts, also a slot without a symbol
+// (id 0: "0" over "/0"), and every slot is checked for a shortage: one without a symbol that
+// still asks for an amount (slot 5 here) is short, and the upgrade is refused for it.
+TEST_F(EquipmentDetailTest, AllSixSlotsShowTheirAmountsAndAreChecked)
 {
     d.definitions("EquipUpgradeDefinition", R"([{"EquipUpgradeDefinitionID":7,"Level":7,"SymbolDefinitionID1":1,
-        "SymbolDefinitionID2":2,"SymbolDefinitionID3":3,"Amount1":2,"Amount2":2,"Amount3":1,"Cost":300}])");
+        "SymbolDefinitionID2":2,"SymbolDefinitionID3":3,"Amount1":2,"Amount2":2,"Amount3":1,"Amount5":2,"Cost":300}])");
     records(equipment(""), "", kAllSymbols);
     CGuiTeamEquipmentDetail* w = open();
     ASSERT_TRUE(w);
@@ -150,7 +152,8 @@ TEST_F(EquipmentDetailTest, SlotsWithoutASymbolShowNoAmounts)
         const char* owned;
         const char* needed;
         bool red;
-    } slots[] = {{"1", "/2", true}, {"2", "/2", false}, {"1", "/1", false}, {"", "", false}, {"", "", false}, {"", "", false}};
+    } slots[] = {{"1", "/2", true}, {"2", "/2", false}, {"1", "/1", false}, {"0", "/0", false}, {"0", "/2", true},
+                 {"0", "/0", false}};
     for (int n = 1; n <= 6; ++n) {
         SCOPED_TRACE(n);
         const std::string strSlot = std::to_string(n);
@@ -158,11 +161,11 @@ TEST_F(EquipmentDetailTest, SlotsWithoutASymbolShowNoAmounts)
         EXPECT_EQ(d.text(w, ("Text_SymbolDenominator" + strSlot).c_str()), slots[n - 1].needed);
         EXPECT_EQ(red(w, ("Text_SymbolMember" + strSlot).c_str()), slots[n - 1].red);
     }
-    // The only shortage is the first slot's: the upgrade is refused for it.
+    // The last short slot is the one the refusal points at.
     const std::size_t nSent = d.requests().size();
     d.fire(w, "Button_EquipUpgrade");
     EXPECT_EQ(promptTexts(), (std::vector<std::string>{"SymbolAmountLittle"}));
-    EXPECT_TRUE(pulses(w, "Text_SymbolMember1"));
+    EXPECT_TRUE(pulses(w, "Text_SymbolMember5"));
     ASSERT_TRUE(d.pump());
     EXPECT_EQ(d.requests().size(), nSent);
 }

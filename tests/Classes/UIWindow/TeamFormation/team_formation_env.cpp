@@ -14,7 +14,7 @@ using namespace KelvoDB;
 namespace teamtest {
 
 const std::vector<Card> kCards = {{"c1", 9001, 1, 100, 3}, {"c2", 9002, 2, 200, 3}, {"c3", 9003, 3, 300, 4},
-                                  {"c4", 9004, 4, 400, 2}, {"c5", 9005, 5, 500, 9}, {"c6", 9006, 2, 600, -1}};
+                                  {"c4", 9004, 4, 400, 2}, {"c5", 9005, 5, 500, 9}, {"c6", 9006, 2, 600, 0}};
 
 std::string card(const Card& c, int used)
 {

@@ -170,13 +170,15 @@ TEST_F(HeroSelectionTest, StarsSkillNameAndInfo)
     CGuiHeroSelection* p = open(2);
     ASSERT_TRUE(p);
     EXPECT_EQ("Fivefold", d.text(p, "UIText_TeamSkillName"));
-    // Nine stars light seven, minus one none.
+    // A slot shows the one picture of its hero's star count (c2: three).
+    EXPECT_EQ("Star3.png", d.image(p, "UITextrue_Member1_Star"));
+    // Every entry draws all seven stars: nine stars light seven, none none.
     const struct
     {
         const char* hero;
         int lit;
         int slots;
-    } stars[] = {{"Hero5", 7, 7}, {"Hero6", 0, 5}, {"Hero3", 4, 5}};
+    } stars[] = {{"Hero5", 7, 7}, {"Hero6", 0, 7}, {"Hero3", 4, 7}};
     for (const auto& s : stars) {
         SCOPED_TRACE(s.hero);
         const int i = indexOf(p, s.hero);
@@ -190,7 +192,7 @@ TEST_F(HeroSelectionTest, StarsSkillNameAndInfo)
             nSlots += pStar->getImageName().empty() ? 0 : 1;
         }
         EXPECT_EQ(s.lit, nLit);
-        EXPECT_EQ(s.slots, nSlots);  // the row stops at the hero's star cap
+        EXPECT_EQ(s.slots, nSlots);
     }
     // The team's skill goes once its five no longer make the combination, and back.
     select(p, "Hero1");
@@ -273,17 +275,22 @@ TEST_F(HeroSelectionTest, ARefusalPromptsItsMessageAndKeepsTheWindow)
     EXPECT_EQ("TeamLocked", d.prompts().back().text);
     EXPECT_EQ("1|c1|\n2|c2|\n3|c3|\n4|c4|\n5|c5|\n",
               query(KelvoDB::TblUserData_TNCardTeamMember, "Position, TNUserHeroCardsID", "TNCardTeamID='T1'"));
-    // Close leaves the store as it is and needs no team to work.
+    // Close leaves the store as it is.
     d.fire(p, "UISpriteButton_Close");
     d.step(1);
     EXPECT_FALSE(d.isOpen(E_UIWND_HeroSelection));
+    // Without a card team the window lists nothing; close does nothing and update closes it, sending nothing.
     CGuiTeamModel::purgeShared();
     CGuiHeroSelection* pEmpty = d.push<CGuiHeroSelection>(E_UIWND_HeroSelection);
     ASSERT_TRUE(pEmpty);
     EXPECT_EQ(0, d_listItems(pEmpty));
     d.fire(pEmpty, "UISpriteButton_Close");
     d.step(1);
+    EXPECT_TRUE(d.isOpen(E_UIWND_HeroSelection));
+    d.fire(pEmpty, "UISpriteButton_UpdateTeamMember");
+    d.step(1);
     EXPECT_FALSE(d.isOpen(E_UIWND_HeroSelection));
+    EXPECT_EQ(std::vector<std::string>{"changeCardTeam"}, d.methods());
 }
 
 // A list longer than its view opens with the entries in view and builds the rest as frames

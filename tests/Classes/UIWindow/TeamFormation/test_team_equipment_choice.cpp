@@ -117,10 +117,10 @@ TEST_F(EquipmentChoiceTest, RepliesIntoTheStore)
         (R"({"code":1,"errMsg":"","info":{"SelfTeam":[)" + team("T2", 2, 7001, "e2", {{"c2", 1}}) + "]}}").c_str()));
     EXPECT_EQ("T1|e1|\nT2|e2|\n", query(KelvoDB::TblUserData_TNCardTeam, "TNCardTeamID, TeamEquipmentID"));
     EXPECT_EQ(before, query(KelvoDB::TblUserData_TNUserEquipment, "TNUserEquipmentID, UsageFlag"));
-    // An element that does not read ends the reply; the ones before it stay, the teams are not read.
+    // An element that does not read refuses the whole reply: nothing of it is written.
     EXPECT_FALSE(pData->parseTeamEquipmentReplaceData(
         replyWith(equipment("e2", 1, 1, 0) + ",7," + equipment("e3", 9, 1, 7002), team("T2", 2, 7001, "", {{"c2", 1}})).c_str()));
-    EXPECT_EQ("e1|1|\ne2|1|\ne3|0|\n", query(KelvoDB::TblUserData_TNUserEquipment, "TNUserEquipmentID, UsageFlag"));
+    EXPECT_EQ(before, query(KelvoDB::TblUserData_TNUserEquipment, "TNUserEquipmentID, UsageFlag"));
     EXPECT_EQ("T1|e1|\nT2|e2|\n", query(KelvoDB::TblUserData_TNCardTeam, "TNCardTeamID, TeamEquipmentID"));
     // The request body names the current team and clears an old message.
     CGuiTeamModel::purgeShared();

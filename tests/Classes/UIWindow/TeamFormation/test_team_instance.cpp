@@ -75,11 +75,10 @@ TEST_F(TeamInstanceTest, AnOwnTeamsMembersEquipmentAndCombinations)
     // c5 has nine stars: seven lit.
     for (int k = 1; k <= 7; ++k)
         EXPECT_EQ("star_active.png", d.image(p, ("UITexture_BookMarkDetail_Item5_Active_Star" + std::to_string(k)).c_str()));
-    // c4 has two of its hero's five: the row stops at the cap.
-    EXPECT_EQ("star_inactive.png", d.image(p, "UITexture_BookMarkDetail_Item4_Active_Star3"));
-    EXPECT_EQ("star_inactive.png", d.image(p, "UITexture_BookMarkDetail_Item4_Active_Star5"));
-    EXPECT_EQ("", d.image(p, "UITexture_BookMarkDetail_Item4_Active_Star6"));
-    EXPECT_EQ("", d.image(p, "UITexture_BookMarkDetail_Item4_Active_Star7"));
+    // c4 has two: the other five of the seven are dark.
+    for (int k = 1; k <= 7; ++k)
+        EXPECT_EQ(k <= 2 ? "star_active.png" : "star_inactive.png",
+                  d.image(p, ("UITexture_BookMarkDetail_Item4_Active_Star" + std::to_string(k)).c_str()));
     // Equipment e1: percents without decimals, no skill, its points.
     EXPECT_TRUE(d.shown(p, "UICustom_TeamCombo_Equipment_Info"));
     EXPECT_FALSE(d.shown(p, "UICustom_TeamCombo_Equipment_EmptyInfo"));

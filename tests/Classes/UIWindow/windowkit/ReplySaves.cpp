@@ -10,6 +10,7 @@
 
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
+#include "Network/ReplyCatchUp.h"
 #include "base_inc/KVDBConfig.h"
 #include "local/KVFileCommit.h"
 #include "sqlite/KVSqliteMgr.h"
@@ -183,6 +184,8 @@ void runReplySaveTable(const std::vector<ReplySaveCase>& cases)
             makeWritesFail(WriteFault::None, c.eRefused);
             const bool bStored = eFault == WriteFault::None;
             EXPECT_EQ(bStored, bAccepted) << "the parser's answer";
+            // What the server did and the device could not keep is read again at the next login.
+            EXPECT_EQ(!bStored, CReplyCatchUp::isBehind()) << "the catch-up mark";
             if (c.check) c.check(d, bStored);
             const std::string strAfter = memoryText();
             if (bStored) {

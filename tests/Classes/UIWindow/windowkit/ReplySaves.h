@@ -6,8 +6,9 @@
 // RAISE(ROLLBACK)), with a COMMIT that fails (a deferred foreign key the table's writes break),
 // with the player file failing when the reply changes the player record, and with nothing
 // refused. A refused case must leave the store and the player record in memory as
-// before and as on disk, answer failure, show the player a message and post no event; the case
-// with nothing refused must store the reply, memory equal to disk.
+// before and as on disk, answer failure, show the player a message, post no event and leave the
+// catch-up mark for the next login; the case with nothing refused must store the reply, memory
+// equal to disk, and leave no mark.
 
 #include <functional>
 #include <string>

@@ -162,6 +162,30 @@ TEST_F(HttpLoopbackTest, TheReadTimeoutBoundsSlowAndEndlessReplies)
     EXPECT_LT(seconds, 8.0);
 }
 
+// A reply that trickles in (2 bytes every half second) keeps a transfer alive under a stall bound
+// that only asks for any byte at all; with a floor rate it ends at the stall bound, like a reply
+// that never comes, while a reply that moves at speed under the same floor is whole.
+TEST_F(HttpLoopbackTest, AStallFloorEndsATrickleAtTheStallBound)
+{
+    CCHttpRequest* trickle = makeRequest(server.url("/trickle?n=2&ms=500"), "trickle", sink, "", false);
+    trickle->setTimeouts(20, 2, 64);
+    CCHttpRequest* fast = makeRequest(server.url("/bytes?n=1048576"), "fast", sink, "", false);
+    fast->setTimeouts(20, 2, 64);
+    auto started = std::chrono::steady_clock::now();
+    client->send(trickle);
+    client->send(fast);
+    deliver(h, *sink, 2);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const std::vector<ReceivedResponse>& r = sink->received;
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].tag, "trickle");
+    EXPECT_FALSE(r[0].succeed);
+    EXPECT_NE(r[0].error.find("too slow"), std::string::npos) << r[0].error;
+    EXPECT_LT(seconds, 10.0) << "ended by the whole-transfer bound, not the floor";
+    EXPECT_TRUE(r[1].succeed) << r[1].error;
+    EXPECT_EQ(r[1].data.size(), 1048576u);
+}
+
 TEST_F(HttpLoopbackTest, ShutdownDuringATransferAbortsIt)
 {
     ResponseSink* held = new ResponseSink();

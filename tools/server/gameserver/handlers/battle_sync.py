@@ -5,7 +5,9 @@ syncUserInstancePassedAwardData takes {"TNUserID", "SyncFlag": 2, "DeviceID",
 "TNActInstanceSyncData": [info, ...]}, each info object being a record file's "info" with its
 members in the client's order. The reply answers one "SyncStatus" {"FileID", "SyncResult"} per
 posted file: 1, unless the fixture's "refuse" list names the file or the device had the same
-FileID accepted before with another content (then 0). The other sections
+FileID accepted before with another content (then 0, with "LastFileID": the device's accepted id
+of that family with the greatest number). A file accepted before with the same content is
+answered 1 again and changes nothing. The other sections
 come from the fixture's "info" as they stand; a fixture "SyncStatus" replaces the computed one
 (so a test can send odd shapes). "TNUser" is the user's profile values (fourteen members and
 "LevelUpgradeFlag" for instances, four for activities) with the fixture's "TNUser" members over
@@ -64,6 +66,22 @@ def check_records(records, info_layout, award_layout):
     return None
 
 
+def last_file_id(accepted, device_id, file_id):
+    """The accepted id of the device's family of file_id (its kind digit: 3, or 1 and 2) with the
+    greatest number."""
+    family = ('3',) if file_id.startswith('3') else ('1', '2')
+    best, best_number = file_id, -1
+    prefix = device_id + '/'
+    for key in accepted:
+        if not key.startswith(prefix):
+            continue
+        name = key[len(prefix):]
+        number = name[2:]
+        if name[:1] in family and name[1:2] == '_' and number.isdigit() and int(number) > best_number:
+            best, best_number = name, int(number)
+    return best
+
+
 def sync(call, array_key, info_layout, award_layout, tnuser_keys, with_sync_flag):
     reply = call.fixture_reply()
     if reply.get('code') != 1:
@@ -86,26 +104,36 @@ def sync(call, array_key, info_layout, award_layout, tnuser_keys, with_sync_flag
     fixture_info = reply.get('info') if isinstance(reply.get('info'), dict) else {}
     refused = set(reply.pop('refuse', []))
     # A record id this device has had accepted stands for that battle: sent again as it was (its
-    # reply was lost) it is answered again, with another content it is refused.
+    # reply was lost or not kept) it is answered again and not paid twice; with another content
+    # it is refused, and the refusal names the last id of the family the device had accepted, so
+    # a device that lost its numbering can carry on after it.
     accepted = call.user.setdefault('AcceptedRecords', {})
+    answered_before, reused = set(), set()
     for r in records:
         key = '%s/%s' % (call.device_id, r['FileID'])
         content = json.dumps(r, sort_keys=True, separators=(',', ':'))
         if key in accepted and accepted[key] != content:
             refused.add(r['FileID'])
+            reused.add(r['FileID'])
+        elif key in accepted:
+            answered_before.add(r['FileID'])
         elif r['FileID'] not in refused:
             accepted[key] = content
     info = {}
     if 'SyncStatus' in fixture_info:
         info['SyncStatus'] = fixture_info['SyncStatus']
     else:
-        info['SyncStatus'] = [{'FileID': r['FileID'], 'SyncResult': 0 if r['FileID'] in refused else 1}
-                              for r in records]
+        info['SyncStatus'] = []
+        for r in records:
+            status = {'FileID': r['FileID'], 'SyncResult': 0 if r['FileID'] in refused else 1}
+            if r['FileID'] in reused:
+                status['LastFileID'] = last_file_id(accepted, call.device_id, r['FileID'])
+            info['SyncStatus'].append(status)
     raised = 0
     if not player.scripted(call):
-        accepted = [r for r in records if r['FileID'] not in refused]
+        fresh = [r for r in records if r['FileID'] not in refused and r['FileID'] not in answered_before]
         apply = apply_instances if tnuser_keys is INSTANCE_TNUSER else apply_activities
-        raised = apply(call, accepted, info)
+        raised = apply(call, fresh, info)
     for key, value in fixture_info.items():
         if key not in ('SyncStatus', 'TNUser'):
             info[key] = value

@@ -71,8 +71,11 @@ def _count_one(call, operation):
     state = _state(call)
     amount = _count_today(call, operation) + 1
     state['ops'][str(operation)] = {'day': game_day(), 'amount': amount}
-    return {'TNUserOperationRecID': '%s_op%d' % (call.user_id, operation), 'OperationType': operation,
-            'OperationTime': time.strftime('%Y-%m-%d %H:%M:%S'), 'Amount': amount}
+    record = {'TNUserOperationRecID': '%s_op%d' % (call.user_id, operation), 'OperationType': operation,
+              'OperationTime': time.strftime('%Y-%m-%d %H:%M:%S'), 'Amount': amount}
+    # Kept with the user's records too, so a later getUserDataInfo serves it as a real server would.
+    player.upsert(call, 'TNUserOperationRec', record)
+    return record
 
 
 def _purse(call):

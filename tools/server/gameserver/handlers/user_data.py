@@ -27,10 +27,13 @@ def get_user_data_info(call):
         return error_reply('getUserDataInfo: "TNUserID" must be the signed-in user as text, got %r' % (asked,))
     if param.get('ItemType') != 0 or isinstance(param.get('ItemType'), bool):
         return error_reply('getUserDataInfo: "ItemType" must be the integer 0, got %r' % (param.get('ItemType'),))
-    # A fixture that names sections of its own (a test's folder) is served as it stands.
+    # A fixture that names sections of its own (a test's folder) is served as it stands; its
+    # "omit" list leaves sections out of the player's set, as a server may leave an empty one out.
+    omitted = reply.pop('omit', [])
     if not reply.get('info'):
         own = call.user.get('UserData') if isinstance(call.user.get('UserData'), dict) else {}
-        reply['info'] = {name: copy.deepcopy(own.get(name, [])) for name in SECTIONS}
+        reply['info'] = {name: copy.deepcopy(own.get(name, [])) for name in SECTIONS
+                         if not (isinstance(omitted, list) and name in omitted)}
     return reply
 
 

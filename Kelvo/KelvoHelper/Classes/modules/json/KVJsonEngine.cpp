@@ -351,6 +351,37 @@ int KVJsonEngine::getIntValue_json(const Value& root, const char* name, int def)
     return def;
 }
 
+bool KVJsonEngine::getWholeNumber(const Value& value, long long* pOut)
+{
+    if (!pOut) return false;
+    if (value.IsInt64()) {
+        *pOut = value.GetInt64();
+        return true;
+    }
+    if (value.IsUint64()) {
+        *pOut = LLONG_MAX;
+        return true;
+    }
+    if (value.IsDouble()) {
+        const double d = value.GetDouble();
+        if (!std::isfinite(d)) return false;
+        // Clamped before the cast: a double past the 64-bit range has no defined conversion.
+        *pOut = d >= 9.2e18 ? LLONG_MAX : d <= -9.2e18 ? LLONG_MIN : (long long)d;
+        return true;
+    }
+    if (!value.IsString()) return false;
+    const char* szText = value.GetString();
+    const char* p = szText + ((szText[0] == '-' || szText[0] == '+') ? 1 : 0);
+    if (!*p) return false;
+    for (; *p; ++p)
+        if (*p < '0' || *p > '9') return false;
+    // A text with a NUL inside is not all digits.
+    if ((SizeType)(p - szText) != value.GetStringLength()) return false;
+    // strtoll clamps a text past the 64-bit range to its ends.
+    *pOut = strtoll(szText, NULL, 10);
+    return true;
+}
+
 float KVJsonEngine::getFloatValue_json(const Value& root, const char* name, float def)
 {
     const Value* v = findMember(root, name);

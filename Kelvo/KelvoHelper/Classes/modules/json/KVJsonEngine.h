@@ -86,6 +86,11 @@ public:
     // Doubles are written with "%0.2f".
     static std::string getStringValue_json(const rapidjson::Value& root, const char* name, const char* def = "");
 
+    // A whole number wide enough to tell one an int cannot hold: a JSON integer (one above the
+    // 64-bit range reads as LLONG_MAX), a finite number with its fraction dropped, or a decimal
+    // text ("12", "-3"; nothing else in it). False, with *pOut unchanged, for anything else.
+    static bool getWholeNumber(const rapidjson::Value& value, long long* pOut);
+
     // Getters without coercion: anything but the expected type gives the default.
     static const char* getCharValue_json(const rapidjson::Value& root, const char* name, const char* def = NULL);
     static int getArrayCount_json(const rapidjson::Value& root, const char* name, int def = 0);

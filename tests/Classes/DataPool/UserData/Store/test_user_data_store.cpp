@@ -254,25 +254,27 @@ TEST_F(UserDataStoreTest, FailedWritesKeepTheRowsAndSectionsThatWereThere)
     EXPECT_EQ(1, countTraced("ROLLBACK"));
     EXPECT_TRUE(kvdbtest::logged("refused"));
 
-    // The same refusal in the incremental sync: the section keeps its records and rows.
+    // The same refusal in the incremental sync, with a storage section before it: neither
+    // section changes, in memory or in its rows, and the sync answers the failure.
     std::map<int, std::string> sections = allSections();
     cocos2d::CCConsoleCapture::clear();
-    EXPECT_EQ(1, incrementalSync("{\"TNStarBoxAwardPickup\":[{\"TNStarBoxAwardPickupID\":\"2299\"}]}"));
+    EXPECT_EQ(0, incrementalSync("{\"TNStorage\":[" + storageJson("8", 8) +
+                                 "],\"TNStarBoxAwardPickup\":[{\"TNStarBoxAwardPickupID\":\"2299\"}]}"));
     EXPECT_EQ(sections, allSections());
     EXPECT_EQ(tables, allTables());
     EXPECT_TRUE(kvdbtest::logged("CUserData::saveAllRecs: section \"TNStarBoxAwardPickup\" was not written"));
+    EXPECT_TRUE(kvdbtest::logged("CUserData::parseJsonValue_UserData: the reply's records could not be saved"));
     ASSERT_TRUE(exec("DROP TRIGGER refuse;"));
 
-    // A storage array with a repeated key: the previous section stays, in memory and in its rows.
+    // A storage array with a repeated key beside a good section: the reply is refused before
+    // anything changes, with one line naming the section and one for the refusal.
     cocos2d::CCConsoleCapture::clear();
-    EXPECT_EQ(1, incrementalSync("{\"TNStorage\":[" + storageJson("1", 1) + "," + storageJson("1", 2) + "]}"));
+    EXPECT_EQ(0, incrementalSync("{\"TNUserExpCards\":[],\"TNStorage\":[" + storageJson("1", 1) + "," +
+                                 storageJson("1", 2) + "]}"));
     EXPECT_EQ(sections, allSections());
     EXPECT_EQ(tables, allTables());
-    int errors = 0;
-    for (const std::string& line : cocos2d::CCConsoleCapture::logLines())
-        errors += line.find("CUserData::parseJsonData_fromInterface: section \"TNStorage\"") != std::string::npos;
-    EXPECT_EQ(1, errors);
-    EXPECT_EQ(1u, cocos2d::CCConsoleCapture::logLines().size());
+    EXPECT_TRUE(kvdbtest::logged("CUserData::parseJsonValue_UserData: section \"TNStorage\" has a bad or repeated record"));
+    EXPECT_EQ(2u, cocos2d::CCConsoleCapture::logLines().size());
 }
 
 TEST_F(UserDataStoreTest, FullSyncReplyShapesFromTheServer)
@@ -401,10 +403,10 @@ TEST_F(UserDataStoreTest, RobustnessAndLifeCycle)
     // The purge at the end of the test frees this team with the rest (LeakSanitizer checks).
 }
 
-// A full sync is the whole record set: a reply without one of its sections, with a section of
-// another type or with a bad record is refused whole with one line, and neither the store nor
-// its tables change. Null stands for an empty section.
-TEST_F(UserDataStoreTest, AFullSyncMissingOrDamagingASectionIsRefusedWhole)
+// A full sync with a section of another type or with a bad record (a repeated key, a count no
+// count can be) is refused whole with one line, and neither the store nor its tables change. A
+// section left out, or null, keeps its records.
+TEST_F(UserDataStoreTest, AFullSyncDamagingASectionIsRefusedWholeAndOneLeftOutKeepsItsRecords)
 {
     ASSERT_EQ(1, fullSync());
     const std::map<int, std::string> tables = allTables();
@@ -423,11 +425,11 @@ TEST_F(UserDataStoreTest, AFullSyncMissingOrDamagingASectionIsRefusedWhole)
         std::string reply;
         const char* logged;
     } cases[] = {
-        {"{\"code\":1,\"info\":{},\"errMsg\":\"\"}", "section \"TNUserHeroCards\" is missing"},
-        {allSectionsBut("TNNewUserTasksRec", ""), "section \"TNNewUserTasksRec\" is missing"},
         {allSectionsBut("TNStorage", "{}"), "section \"TNStorage\" is not an array"},
         {allSectionsBut("TNStorage", "5"), "section \"TNStorage\" is not an array"},
         {allSectionsBut("TNStorage", "[" + storageJson("1", 1) + "," + storageJson("1", 2) + "]"),
+         "section \"TNStorage\" has a bad or repeated record"},
+        {allSectionsBut("TNStorage", "[" + storageJson("1", -2147483647 - 1) + "]"),
          "section \"TNStorage\" has a bad or repeated record"},
     };
     for (const auto& c : cases) {
@@ -436,12 +438,25 @@ TEST_F(UserDataStoreTest, AFullSyncMissingOrDamagingASectionIsRefusedWhole)
         EXPECT_EQ(0, store()->parseJsonData((void*)c.reply.c_str()));
         EXPECT_EQ(sections, allSections());
         EXPECT_EQ(tables, allTables());
-        ASSERT_EQ(1u, cocos2d::CCConsoleCapture::logLines().size());
+        int nLines = 0;
+        for (const std::string& line : cocos2d::CCConsoleCapture::logLines())
+            nLines += line.find("CUserData::parseJsonData") != std::string::npos;
+        EXPECT_EQ(1, nLines);
         EXPECT_TRUE(kvdbtest::logged(c.logged));
     }
-    // Every section there, some empty and some null: the null ones keep their records.
-    const std::string whole = allSectionsBut("TNStorage", "null");
-    EXPECT_EQ(1, store()->parseJsonData((void*)whole.c_str()));
+    EXPECT_TRUE(kvdbtest::logged("\"Amount\" of record \"1\" is no count")) << "the reader names the count";
+    // No section at all: every one keeps its records, and its rows are written again.
+    EXPECT_EQ(1, store()->parseJsonData((void*)"{\"code\":1,\"info\":{},\"errMsg\":\"\"}"));
+    EXPECT_EQ(sections, allSections());
+    EXPECT_EQ(tables, allTables());
+    // One section left out and one null beside empty ones: those two keep their records.
+    std::string some = allSectionsBut("TNStorage", "null");
+    const std::string guide = "\"TNNewUserTasksRec\":[],";
+    ASSERT_NE(std::string::npos, some.find(guide));
+    some.erase(some.find(guide), guide.size());
+    EXPECT_EQ(1, store()->parseJsonData((void*)some.c_str()));
     EXPECT_EQ(0u, sectionSize(TypeOfUserData_TNUserHeroCards));
     EXPECT_EQ(sections.at(TypeOfUserData_TNStorage), sectionText(TypeOfUserData_TNStorage));
+    EXPECT_EQ(sections.at(TypeOfUserData_TNNewUserTasksRec), sectionText(TypeOfUserData_TNNewUserTasksRec));
+    EXPECT_EQ(tables.at(TblUserData_TNNewUserTasksRec), tableText(TblUserData_TNNewUserTasksRec));
 }

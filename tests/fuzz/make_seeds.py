@@ -1,0 +1,198 @@
+#!/usr/bin/env python3
+"""Writes the seeds of the fuzz targets of the game's readers from the stand-in server's own
+answers: each seed is a reply the server gives the sample users for a real request, or a file
+as the client stores it, led by the byte that chooses the target's reader.
+
+    python3 tests/fuzz/make_seeds.py            # rewrites the seeds it makes, leaves the others
+
+The server runs in this process on its sample data (tools/server/data), one fresh session per
+target, so the seeds change only when the server's data or handlers do. The reply handlers'
+seeds (corpus/replies) are captured by the replies target itself against a running server (see
+replies_fuzz_target.cpp); this script adds the two successes that capture cannot have.
+"""
+import json
+import os
+import sqlite3
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
+DATA = os.path.join(ROOT, 'tools', 'server', 'data')
+sys.path.insert(0, os.path.join(ROOT, 'tools', 'server'))
+
+from gameserver import handlers, session as sessions  # noqa: E402
+
+USER = '10001'
+
+
+class Env:
+    def __init__(self, user_id, device_id):
+        self.user_id = user_id
+        self.device_id = device_id
+
+
+def new_session():
+    log = tempfile.NamedTemporaryFile(prefix='tarnels_seed_log_', delete=False)
+    log.close()
+    return sessions.Session('seeds', DATA, sessions.Log(log.name))
+
+
+def reply(s, method, param, user=USER, device='TARNELS-DEV-0001'):
+    answer = s._call(method, json.dumps(param, ensure_ascii=False), Env(user, device))
+    if not isinstance(answer, dict):
+        raise SystemExit('%s gave no reply object: %r' % (method, answer))
+    return answer
+
+
+def text(value):
+    return json.dumps(value, ensure_ascii=False, separators=(',', ':'))
+
+
+def write(target, name, data, mode=None):
+    folder = os.path.join(HERE, 'corpus', target)
+    os.makedirs(folder, exist_ok=True)
+    body = data if isinstance(data, bytes) else text(data).encode('utf-8') if not isinstance(data, str) else data.encode('utf-8')
+    if mode is not None:
+        body = bytes([mode]) + body
+    with open(os.path.join(folder, name), 'wb') as out:
+        out.write(body)
+
+
+def login_seeds():
+    s = new_session()
+    write('login', 'new-device', reply(s, 'initializeUserByDeviceID', {'DeviceID': 'FUZZ-DEV-1'}, user='', device='FUZZ-DEV-1'))
+    known = reply(s, 'initializeUserByDeviceID', {'DeviceID': 'TARNELS-DEV-0001'}, user='', device='TARNELS-DEV-0001')
+    write('login', 'known-device', known)
+    # The reply a login gives with the seven-day records it hands to the user store.
+    gifts = dict(known, info=dict(known['info'], UserPickupGiftRec=[
+        {'UserPickupGiftRecID': 'g1', 'GiftType': 1, 'AwardStep': 2, 'Cumulate': 3, 'FinishFlag': 1,
+         'FinishTime': '2026-01-01 00:00:00', 'PickupTime': ''},
+        {'UserPickupGiftRecID': 'g2', 'GiftType': 2, 'AwardStep': 1, 'Cumulate': 0, 'FinishFlag': 0,
+         'FinishTime': '', 'PickupTime': ''}]))
+    write('login', 'pickup-gifts', gifts)
+    write('login', 'wrong-password', reply(s, 'userLogin', {'UserAccount': 'aldric', 'Password': 'X'}, user=''))
+
+
+def scenes_seeds():
+    s = new_session()
+    single = reply(s, 'getInstanceSceneDefDataInfo', {'TNInstanceSceneID': 101})
+    write('scenes', 'scene-101', single, 0)
+    write('scenes', 'scene-missing', reply(s, 'getInstanceSceneDefDataInfo', {'TNInstanceSceneID': 999}), 0)
+    write('scenes', 'scenes-batch', reply(s, 'getMultiInstanceSceneDefDataInfo', {'InstanceSceneIDData': [101, 102, 201]}), 1)
+    write('scenes', 'scene-file', {'info': single['info']}, 2)
+    activities = reply(s, 'getActInstanceDefinitionDataInfo', {})
+    write('scenes', 'activities', activities, 3)
+    write('scenes', 'activities-file', {'info': activities['info']}, 4)
+
+
+def deftables_seeds():
+    for number, name in [(0, 'TNWorldMap'), (1, 'TNInstanceScene'), (4, 'HeroDefinition'), (12, 'TNPriceDefinition'),
+                         (22, 'VIPBenefitDefinition'), (32, 'HolidayActDefinition'), (34, 'ActDiffDefinition'),
+                         (35, 'UserGuideDefinition'), (36, 'UserGuideStepDefinition'), (37, 'GUTips')]:
+        # Each file holds the table's text as the client stores it.
+        with open(os.path.join(DATA, 'definitions', name + '.json'), 'rb') as f:
+            write('deftables', 'table-%02d-%s' % (number, name), f.read(), number)
+    s = new_session()
+    with open(os.path.join(DATA, 'definitionVersions.json'), encoding='utf-8') as f:
+        version = json.load(f).get('Version', 1)
+    update = reply(s, 'getDefinitionTableUpdateInfo', {'Version': max(0, version - 1)})
+    write('deftables', 'update-recent', update, 42)
+    write('deftables', 'update-stale-scenes', dict(update, info=dict(update['info'], InstanceFlag=True, DefinitionData={})), 42)
+
+
+def mailshop_seeds():
+    s = new_session()
+    write('mailshop', 'mails-all', reply(s, 'syncGetAllEmailInfo', {'TNUserID': USER}), 0)
+    write('mailshop', 'mails-new', reply(s, 'getEmailInfo', {'TNUserID': USER}), 1)
+    write('mailshop', 'mails-deleted', reply(s, 'syncGetAllEmailInfo', {'TNUserID': USER}), 2)
+    write('mailshop', 'shop', reply(s, 'getShopInfo', {'TNUserID': USER}), 3)
+    s = new_session()
+    write('mailshop', 'store-refresh', reply(s, 'refreshShop', {'TNUserID': '10020'}, user='10020'), 4)
+
+
+def features_seeds():
+    s = new_session()
+    write('features', 'lottery-entry', reply(s, 'getUserLotteryInfo', {'TNUserID': USER}), 0)
+    team = reply(s, 'changeCardTeam', {'TNCardTeamID': '301', 'HeroCards': [], 'TNUserID': USER})
+    write('features', 'team-change', team, 1)
+    write('features', 'team-slot', reply(s, 'createCardTeam', {'TNUserID': '10020'}, user='10020'), 2)
+    write('features', 'team-slot-refused', reply(s, 'createCardTeam', {'TNUserID': USER}), 2)
+    write('features', 'relief-heroes',
+          reply(s, 'getFriendHeroCardAndTeamInfo', {'TNUserID': USER, 'FriendID': '10002', 'Type': '1'}), 3)
+    write('features', 'relief-teams',
+          reply(s, 'getFriendHeroCardAndTeamInfo', {'TNUserID': USER, 'FriendID': '10002', 'Type': '2'}), 4)
+    write('features', 'relief-borrow-heroes',
+          reply(s, 'addTNFriendCard', {'TNUserID': USER, 'FriendID': '10002', 'HeroCardData': ['8101', '8102']}), 5)
+    write('features', 'relief-borrow-team', reply(s, 'addOrAlterFriendCardTeam', {'TNUserID': USER, 'TNCardTeamID': '8301'}), 6)
+    # A new account, for whom the seven days have just begun.
+    new = reply(s, 'initializeUserByDeviceID', {'DeviceID': 'FUZZ-DEV-2'}, user='', device='FUZZ-DEV-2')['info']['TNUserID']
+    write('features', 'seven-day-gift', reply(s, 'gainTN7DayGiftPickup', {'TNUserID': new}, user=new), 7)
+    write('features', 'seven-day-gift-over', reply(s, 'gainTN7DayGiftPickup', {'TNUserID': USER}), 7)
+
+
+def session_seeds():
+    s = new_session()
+    write('session', 'badges', reply(s, 'getUserModelStatusInfo', {'TNUserID': USER}), 0)
+    write('session', 'server-time', reply(s, 'getServerTime', {}), 1)
+    write('session', 'last-login', reply(s, 'updateLastLoginTime', {'TNUserID': USER}), 2)
+    profile = reply(s, 'getUserInfo', {'TNUserID': USER})
+    records = reply(s, 'getUserDataInfo', {'TNUserID': USER, 'ItemType': 0})
+    write('session', 'profile-and-records',
+          {'code': 1, 'errMsg': '', 'info': {'UserInfo': profile['info'], 'UserData': records['info']}}, 3)
+    write('session', 'login-time', '2026-01-01 09:30:00', 4)
+
+
+def accounts_seeds():
+    # The table as the client makes it, with two remembered accounts.
+    path = tempfile.mktemp(prefix='tarnels_seed_accounts_')
+    db = sqlite3.connect(path)
+    db.execute('CREATE TABLE TBL_Account (TNUserID TEXT PRIMARY KEY, UserNetKey TEXT, AccountName TEXT, '
+               'PwdMD5 TEXT, Display INTEGER, LoginTime TEXT)')
+    db.execute("INSERT INTO TBL_Account VALUES('10001','5C2E8A1F7B3D49E6A0F4C7B2E9D1A3F8','aldric',"
+               "'0CC175B9C0F1B6A831C399E269772661','1','2026-01-01 09:30:00')")
+    db.execute("INSERT INTO TBL_Account VALUES('10020','K','','','1','2025-12-31 23:59:59')")
+    db.commit()
+    db.close()
+    with open(path, 'rb') as f:
+        write('accounts', 'database', f.read(), 0)
+    os.remove(path)
+    cells = [b'\x0010020', b'\x00K', b'\x00', b'\x00', b'\x011', b'\x002025-12-31 23:59:59',
+             b'\x00other', b'\x02\xff\xfe', b'\x00name', b'', b'\x033.5', b'\x00now']
+    write('accounts', 'rows', b'\x00'.join(cells), 1)
+
+
+def guideaward_seeds():
+    folder = os.path.join(ROOT, 'Resources', 'guide')
+    with open(os.path.join(folder, 'Guide_Award.xml'), 'rb') as f:
+        write('guideaward', 'award-xml', f.read(), 0)
+    with open(os.path.join(folder, 'userGuideHero316_UserLottery_json.txt'), 'rb') as f:
+        write('guideaward', 'lottery-json', f.read(), 1)
+
+
+def replies_seeds():
+    # What the captured seeds cannot have: the replies target plays user 10020, whose server
+    # holds no mail and whose seven days are over; these are the same windows' successes.
+    s = new_session()
+    write('replies', 'mail-attachments.10001',
+          'mail-attachments\n' + text(reply(s, 'userGetEmailReward', {'TNUserID': USER, 'TNUserEmailID': '5001'})))
+    new = reply(s, 'initializeUserByDeviceID', {'DeviceID': 'FUZZ-DEV-3'}, user='', device='FUZZ-DEV-3')['info']['TNUserID']
+    write('replies', 'seven-day-gift.new-account',
+          'seven-day-gift\n' + text(reply(s, 'gainTN7DayGiftPickup', {'TNUserID': new}, user=new)))
+
+
+def main():
+    handlers.load_all()
+    login_seeds()
+    scenes_seeds()
+    deftables_seeds()
+    mailshop_seeds()
+    features_seeds()
+    session_seeds()
+    accounts_seeds()
+    guideaward_seeds()
+    replies_seeds()
+
+
+if __name__ == '__main__':
+    main()
