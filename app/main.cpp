@@ -667,7 +667,7 @@ int main(int argc, char** argv)
     if (s_frameStats.isOpen()) {
         std::string error;
         if (s_frameStats.finish(&error)) {
-            printf("tarnels: frame statistics written to %s (CPU ms per frame)\n%s", s_frameStatsPath.c_str(),
+            printf("tarnels: frame statistics written to %s (wall-clock ms of logic and drawing per frame)\n%s", s_frameStatsPath.c_str(),
                    s_frameStats.summaryText().c_str());
         } else {
             fprintf(stderr, "tarnels: could not write the frame statistics %s: %s\n", s_frameStatsPath.c_str(),

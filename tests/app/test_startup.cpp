@@ -353,6 +353,8 @@ TEST(ClientStartup, FrameStatsListEveryFrameAndSummariseEachWindow)
     EXPECT_EQ("# frame\tlogic_ms\tdraw_ms\twait_ms\twindow", summary.front());
     EXPECT_EQ(0u, summary.back().rfind("# all\t5\t", 0)) << text;
     EXPECT_NE(run.output.find(summary.back()), std::string::npos) << run.output;
+    // The times are read off a wall clock, and the printed header says so.
+    EXPECT_NE(run.output.find("(wall-clock ms of logic and drawing per frame)"), std::string::npos) << run.output;
 }
 
 TEST(ClientStartup, APackageWithOneDamagedTableByteEndsAtOnceNamingTheEntity)
