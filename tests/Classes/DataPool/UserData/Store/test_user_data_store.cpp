@@ -267,14 +267,16 @@ TEST_F(UserDataStoreTest, FailedWritesKeepTheRowsAndSectionsThatWereThere)
     ASSERT_TRUE(exec("DROP TRIGGER refuse;"));
 
     // A storage array with a repeated key beside a good section: the reply is refused before
-    // anything changes, with one line naming the section and one for the refusal.
+    // anything changes, with one line naming the section, one for the refusal
     cocos2d::CCConsoleCapture::clear();
     EXPECT_EQ(0, incrementalSync("{\"TNUserExpCards\":[],\"TNStorage\":[" + storageJson("1", 1) + "," +
                                  storageJson("1", 2) + "]}"));
     EXPECT_EQ(sections, allSections());
     EXPECT_EQ(tables, allTables());
     EXPECT_TRUE(kvdbtest::logged("CUserData::parseJsonValue_UserData: section \"TNStorage\" has a bad or repeated record"));
-    EXPECT_EQ(2u, cocos2d::CCConsoleCapture::logLines().size());
+    // and one for the catch-up that brings the device level at the next login.
+    EXPECT_TRUE(kvdbtest::logged("the next login reads the profile and the user data again"));
+    EXPECT_EQ(3u, cocos2d::CCConsoleCapture::logLines().size());
 }
 
 TEST_F(UserDataStoreTest, FullSyncReplyShapesFromTheServer)
