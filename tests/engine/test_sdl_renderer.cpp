@@ -1191,7 +1191,9 @@ TEST(CCSDLRendererTest, CopiesOfAWindowsFirstFrameTakeTheirTargetsWithIt)
             for (int i = 0; i < 3; ++i)
                 texturedQuad(r, tex[i], (float)boxes[i][0], (float)boxes[i][1], (float)boxes[i][2], (float)boxes[i][3],
                              ccc4(255, 255, 255, 255), kAlpha);
-            if (frame == kFrames - 1) ASSERT_TRUE(r->readPixels(0, CCPixelRect{0, 0, frameW, frameH}, lastFrame[prepare]));
+            if (frame == kFrames - 1) {
+                ASSERT_TRUE(r->readPixels(0, CCPixelRect{0, 0, frameW, frameH}, lastFrame[prepare]));
+            }
         };
         scene->addChild(node);
         node->release();
