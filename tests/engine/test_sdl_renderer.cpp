@@ -1172,7 +1172,8 @@ TEST(CCSDLRendererTest, AGradientBackdropLeavesTheFrameSizeSpareToThePanel)
 TEST(CCSDLRendererTest, CopiesOfAWindowsFirstFrameTakeTheirTargetsWithIt)
 {
     const int frameW = 256, frameH = 192, kFrames = 6;
-    const int boxes[3][4] = {{8, 8, 200, 160}, {40, 20, 180, 120}, {100, 60, 120, 100}};
+    // Big copies all (from 128 x 128 pixels): small ones are kept in memory the process holds.
+    const int boxes[3][4] = {{8, 8, 200, 160}, {40, 20, 180, 140}, {100, 40, 150, 130}};
     std::vector<unsigned char> px(48 * 40 * 4);
     for (size_t i = 0; i < px.size(); ++i) px[i] = (unsigned char)((i * 53 + i / 4 * 7) % 256);
     std::vector<unsigned char> lastFrame[2];
