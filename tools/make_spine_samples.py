@@ -22,6 +22,15 @@ INK = (40, 32, 48, 255)
 WHITE = (255, 255, 255, 255)
 
 
+def star_points(cx, cy, outer, inner, count=5):
+    points = []
+    for i in range(count * 2):
+        r = outer if i % 2 == 0 else inner
+        a = math.radians(-90 + i * 180.0 / count)
+        points.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return points
+
+
 def outlined(draw_outline, draw_fill):
     def paint(c):
         draw_outline(c)
@@ -48,6 +57,24 @@ FIGURE_PARTS = [
                                 lambda c: (c.polygon([(8.5, 4), (11.5, 4), (11.5, 47), (8.5, 47)], (230, 236, 245, 255)),
                                            c.rounded(8.5, 54, 11.5, 63, 1, (150, 100, 60, 255))))),
     ("shadow", 64, 16, lambda c: c.ellipse(32, 8, 31, 7, (0, 0, 0, 90))),
+    # Enemies: a horned head with a scowl and fangs, and a club, so no one takes them for heroes.
+    ("head_monster", 44, 48, outlined(lambda c: (c.circle(22, 28, 19, INK), c.polygon([(6, 20), (3, 1), (15, 13)], INK),
+                                                 c.polygon([(38, 20), (41, 1), (29, 13)], INK)), lambda c: (
+        c.circle(22, 28, 16.5, WHITE), c.polygon([(7.5, 17), (5, 5), (13.5, 13.5)], (250, 240, 220, 255)),
+        c.polygon([(36.5, 17), (39, 5), (30.5, 13.5)], (250, 240, 220, 255)),
+        c.polygon([(22, 22), (33, 19), (33, 22), (22, 25)], INK), c.circle(29, 26, 2.5, (200, 30, 30, 255)),
+        c.circle(20, 26, 2.5, (200, 30, 30, 255)), c.rounded(17, 34, 33, 37, 1, INK),
+        c.polygon([(20, 34), (22, 34), (21, 38)], WHITE), c.polygon([(28, 34), (30, 34), (29, 38)], WHITE)))),
+    ("head_monster_hurt", 44, 48, outlined(lambda c: (c.circle(22, 28, 19, INK), c.polygon([(6, 20), (3, 1), (15, 13)], INK),
+                                                      c.polygon([(38, 20), (41, 1), (29, 13)], INK)), lambda c: (
+        c.circle(22, 28, 16.5, WHITE), c.polygon([(7.5, 17), (5, 5), (13.5, 13.5)], (250, 240, 220, 255)),
+        c.polygon([(36.5, 17), (39, 5), (30.5, 13.5)], (250, 240, 220, 255)),
+        c.polygon([(24, 22), (30, 28), (29, 29), (23, 23)], INK), c.polygon([(30, 22), (24, 28), (23, 27), (29, 21)], INK),
+        c.circle(26, 35, 3, INK)))),
+    ("club", 22, 66, outlined(lambda c: (c.rounded(4, 1, 18, 44, 7, INK), c.rounded(7, 40, 15, 65, 3, INK)),
+                              lambda c: (c.rounded(6.5, 3.5, 15.5, 42, 5, (140, 95, 55, 255)),
+                                         c.rounded(9, 42, 13, 63, 2, (110, 70, 40, 255)),
+                                         c.circle(11, 12, 1.5, INK), c.circle(13, 26, 1.5, INK)))),
 ]
 
 EFFECT_PARTS = [
@@ -58,6 +85,9 @@ EFFECT_PARTS = [
     ("dot", 14, 14, lambda c: c.circle(7, 7, 6, WHITE)),
     ("hand", 36, 62, outlined(lambda c: (c.rounded(10, 1, 26, 40, 8, INK), c.circle(18, 44, 17, INK)),
                               lambda c: (c.rounded(13, 4, 23, 40, 5, WHITE), c.circle(18, 44, 14, WHITE)))),
+    # A five-pointed star with a dark edge, white to be tinted: the lit star a result keeps.
+    ("star", 64, 64, outlined(lambda c: c.polygon(star_points(32, 34, 31, 13), INK),
+                              lambda c: c.polygon(star_points(32, 34, 26, 10.5), WHITE))),
 ]
 
 # Stored a quarter turn counter-clockwise in the page, to keep that path of the reader used.
@@ -183,10 +213,32 @@ class Skel:
 # ---------------------------------------------------------------------------------------------
 # Figures: a standing character, root at its feet, facing right.
 
+# The sample tables' heroes and monsters: body, limbs and head colours. The hero portraits of
+# tools/artgen take the body colour of their hero's figure.
+SAMPLE_FIGURES = {
+    "hero_1": ((220, 110, 50), (240, 200, 160), (250, 215, 180)),
+    "hero_2": ((60, 150, 210), (230, 190, 150), (245, 210, 175)),
+    "hero_5": ((90, 60, 140), (220, 185, 150), (240, 205, 170)),
+    "hero_6": ((70, 140, 60), (225, 185, 145), (240, 200, 165)),
+    "hero_7": ((40, 110, 180), (235, 195, 160), (250, 212, 178)),
+    "hero_8": ((110, 130, 50), (210, 170, 130), (230, 192, 158)),
+    "hero_9": ((100, 170, 220), (240, 200, 165), (252, 218, 185)),
+    "monster_1": ((90, 120, 60), (120, 150, 80), (140, 170, 100)),
+    "monster_2": ((120, 60, 60), (170, 110, 100), (190, 130, 120)),
+}
+# The other figures the game names, by name: (body, limbs, head).
+OTHER_FIGURES = {
+    "hero0001": ((70, 110, 220), (240, 200, 160), (250, 215, 180)),
+    "monster0001": ((110, 140, 90), (140, 170, 110), (160, 190, 120)),
+}
+
 FIGURE_SLOTS = ["shadow", "leg_back", "arm_back", "torso", "head", "leg_front", "arm_front", "weapon"]
 
 
-def figure(name, body, limbs, head):
+def figure(name, body, limbs, head, monster=False):
+    """A standing character; a monster has the horned head and the club."""
+    head_part, hurt_part = ("head_monster", "head_monster_hurt") if monster else ("head", "head_hurt")
+    head_size = (44, 48) if monster else (40, 40)
     s = Skel(name)
     s.bone("root")
     s.bone("hip", "root", y=44)
@@ -202,11 +254,15 @@ def figure(name, body, limbs, head):
     s.slot("leg_back", "leg_back", "leg", hexcolor(shade), x=19, rotation=90, width=16, height=42)
     s.slot("arm_back", "arm_back", "arm", hexcolor(shade), x=15, rotation=90, width=14, height=38)
     s.slot("torso", "torso", "torso", hexcolor(body), x=20, rotation=-90, width=36, height=48)
-    s.slot("head", "head", "head", hexcolor(head), y=16, width=40, height=40)
-    s.extra("head", "head_hurt", y=16, width=40, height=40)
+    s.slot("head", "head", head_part, hexcolor(head), y=16 + (head_size[1] - 40) // 2, width=head_size[0],
+           height=head_size[1])
+    s.extra("head", hurt_part, y=16 + (head_size[1] - 40) // 2, width=head_size[0], height=head_size[1])
     s.slot("leg_front", "leg_front", "leg", hexcolor(limbs), x=19, rotation=90, width=16, height=42)
     s.slot("arm_front", "arm_front", "arm", hexcolor(limbs), x=15, rotation=90, width=14, height=38)
-    s.slot("weapon", "weapon", "weapon", y=24, width=20, height=66)
+    if monster:
+        s.slot("weapon", "weapon", "club", y=24, width=22, height=66)
+    else:
+        s.slot("weapon", "weapon", "weapon", y=24, width=20, height=66)
     colors = {"torso": body, "head": head, "arm_front": limbs, "leg_front": limbs, "arm_back": shade, "leg_back": shade}
 
     def rot(rows, curve=None):
@@ -240,14 +296,14 @@ def figure(name, body, limbs, head):
     def hit(d):
         flash = {k: {"color": keys(["color"], [(0, hexcolor(v)), (d * 0.3, hexcolor((255, 90, 90))), (d, hexcolor(v))])}
                  for k, v in colors.items()}
-        flash["head"]["attachment"] = keys(["name"], [(0, "head_hurt"), (d, "head")])
+        flash["head"]["attachment"] = keys(["name"], [(0, hurt_part), (d, head_part)])
         return dict(bones={"torso": rot([(0, 0), (d * 0.3, 14), (d, 0)], EASE_OUT),
                            "root": move([(0, 0, 0), (d * 0.3, -10, 0), (d, 0, 0)], EASE_OUT)}, slots=flash)
 
     def die(d):
         grey = {k: {"color": keys(["color"], [(0, hexcolor(v)), (d, hexcolor((150, 150, 160)))])}
                 for k, v in colors.items()}
-        grey["head"]["attachment"] = keys(["name"], [(d * 0.2, "head_hurt")])
+        grey["head"]["attachment"] = keys(["name"], [(d * 0.2, hurt_part)])
         return dict(bones={"root": rot([(0, 0), (d * 0.7, 90), (d * 0.85, 82), (d, 90)], EASE_IN),
                            "hip": move([(0, 0, 0), (d * 0.7, -10, -20)], EASE_IN),
                            "arm_front": rot([(0, 0), (d * 0.7, 60)]), "head": rot([(0, 0), (d * 0.7, 20)])},
@@ -327,14 +383,27 @@ def burst(name, color, d=0.8, sparks=6):
     return s
 
 
-def spin(name, color, d=2.0, rays=8, names=("play",)):
+def lit_star(name, color, star_color, d=0.8):
+    """A burst that leaves a lit star behind: its last pose holds the star, so a result window that
+    plays it once over a grey star slot shows the star lit."""
+    s = burst(name, color, d)
+    s.bone("star", "root")
+    s.slot("star", "star", "star", hexcolor(star_color), width=64, height=64)
+    play = s.anims["play"]
+    play["bones"]["star"] = scale_keys([(0, 0.2, 0.2), (d * 0.4, 1.25, 1.25), (d * 0.7, 1, 1)], EASE_OUT)
+    return s
+
+
+def spin(name, color, d=2.0, rays=8, names=("play",), size=1.0):
+    """A glow with turning rays; size scales it (the rays reach 120 points from the centre at 1)."""
     s = effect_base(name)
     s.bone("glow", "root")
-    s.slot("glow", "glow", "glow", hexcolor(color, 0.8), "additive", width=140, height=140)
+    s.slot("glow", "glow", "glow", hexcolor(color, 0.8), "additive", width=round(140 * size), height=round(140 * size))
     for i in range(rays):
         b = "ray%d" % i
         s.bone(b, "root", rotation=i * 360.0 / rays)
-        s.slot(b, b, "ray", hexcolor(color), "additive", x=60, rotation=-90, width=22, height=120)
+        s.slot(b, b, "ray", hexcolor(color), "additive", x=round(60 * size), rotation=-90, width=round(22 * size),
+               height=round(120 * size))
     turn = [(d * i / 4, -90.0 * i) for i in range(5)]
     for n in names:
         s.anim(n, bones={"root": {"rotate": keys(["angle"], turn)},
@@ -461,38 +530,31 @@ def main():
     effect_atlas = make_page("spine_effects.png", EFFECT_PARTS, 160)
 
     figures = [
-        figure("hero0001", (70, 110, 220), (240, 200, 160), (250, 215, 180)),
+        figure("hero0001", *OTHER_FIGURES["hero0001"]),
         figure("hero0002", (200, 60, 60), (230, 190, 150), (245, 210, 175)),
         figure("hero0003", (90, 170, 90), (220, 180, 140), (240, 200, 165)),
-        figure("monster0001", (110, 140, 90), (140, 170, 110), (160, 190, 120)),
+        figure("monster0001", *OTHER_FIGURES["monster0001"]),
         figure("scene0007", (200, 150, 60), (240, 200, 160), (250, 215, 180)),
         figure("scene0044", (120, 80, 170), (230, 190, 150), (245, 210, 175)),
         figure("scene0063", (60, 160, 180), (240, 200, 160), (250, 215, 180)),
-        # The sample tables' heroes and monsters.
-        figure("hero_1", (220, 110, 50), (240, 200, 160), (250, 215, 180)),
-        figure("hero_2", (60, 150, 210), (230, 190, 150), (245, 210, 175)),
-        figure("hero_5", (90, 60, 140), (220, 185, 150), (240, 205, 170)),
-        figure("hero_6", (70, 140, 60), (225, 185, 145), (240, 200, 165)),
-        figure("hero_7", (40, 110, 180), (235, 195, 160), (250, 212, 178)),
-        figure("hero_8", (110, 130, 50), (210, 170, 130), (230, 192, 158)),
-        figure("hero_9", (100, 170, 220), (240, 200, 165), (252, 218, 185)),
-        figure("monster_1", (90, 120, 60), (120, 150, 80), (140, 170, 100)),
-        figure("monster_2", (120, 110, 100), (150, 140, 130), (170, 160, 150)),
-    ]
+    ] + [figure(name, *colours, monster=name.startswith("monster_")) for name, colours in SAMPLE_FIGURES.items()]
     effects = [burst(n, c) for n, c in [
         ("xiaoshi", (255, 240, 160)), ("zhuzibaozha", (255, 150, 60)), ("selfboom", (255, 90, 40)),
         ("explode", (255, 200, 80)), ("brokeshield", (180, 200, 255)), ("xixuegongji", (220, 40, 60)),
         ("xixuebeiji", (160, 20, 40)), ("jianshang", (120, 200, 255)), ("shanbi", (230, 230, 230)),
         ("fuhuo", (255, 250, 200)), ("huifu", (120, 255, 140)), ("zhuzihuifu", (120, 255, 140)),
         ("gold_drop", (255, 215, 0)), ("juji", (255, 60, 60)), ("fushi", (150, 220, 60)),
-        ("jinengshifang", (180, 120, 255)), ("lvup", (255, 230, 120)), ("eff_star", (255, 240, 120)),
+        ("jinengshifang", (180, 120, 255)), ("lvup", (255, 230, 120)),
         ("flamespread1", (255, 120, 30)), ("flamespread2", (255, 120, 30)), ("doupeng", (100, 100, 140)),
         ("gethero", (255, 220, 140)), ("jingu", (150, 220, 255)), ("eff_wind", (200, 255, 230)),
         ("toutianhuanri", (255, 255, 220)),
     ]]
+    effects += [lit_star("eff_star", (255, 240, 120), (255, 210, 60))]
     # The default missile: a dark ball turning while it flies (looped) and its burst on the target.
     effects += [spin("darkballgongji", (140, 70, 220), 0.5, 6), burst("darkballbeiji", (140, 70, 220))]
-    effects += [spin("zhuanguang_win", (255, 230, 140)), spin("zhaohuan", (200, 150, 255)),
+    # The result windows' light turns behind their banners: it reaches 60 points, within a banner
+    # and the window's rim above it.
+    effects += [spin("zhuanguang_win", (255, 230, 140), size=0.5), spin("zhaohuan", (200, 150, 255)),
                 spin("meihuo", (255, 120, 200)), spin("jinzhongzhao", (255, 210, 90), 1.5, 6)]
     # The role's looping status overlays: the defence-up shield, the five block shields and the
     # skill-ready glow in front of and behind the figure.

@@ -16,7 +16,9 @@ import sampleart  # noqa: E402
 
 # One small table of each kind that names pictures, in the server's file form.
 TABLES = {
-    "HeroDefinition": [{"HeroName": "凯莎", "SmallIcon": "hs.png", "LargeIcon": "hl.png", "PieceIcon": "hp.png"}],
+    "HeroDefinition": [{"HeroName": "凯莎", "SmallIcon": "hs.png", "LargeIcon": "hl.png", "PieceIcon": "hp.png",
+                        "HeroAnimation": "hero_1"},
+                       {"HeroName": "无名", "SmallIcon": "hs.png", "HeroAnimation": "no_such_figure"}],
     "MonsterDefinition": [{"MonsterName": "沼泽小鬼", "MonsterIcon": "m.png"}],
     "ExpCardDefinition": [{"ExpCardName": "小经验书", "BaseExperience": 500, "SmallIcon": "e1.png"},
                           {"ExpCardName": "大经验书", "BaseExperience": 3000, "SmallIcon": "e2.png"}],
@@ -59,7 +61,7 @@ EXPECTED = [  # image, template, width, height
     ("g_odd.png", "stone", 64, 64),
     ("k_nectar.png", "drop", 64, 64), ("k_wall.png", "skill", 64, 64),
     ("y.png", "rune", 64, 64), ("d.png", "diamond", 64, 64), ("q.png", "arms", 64, 64),
-    ("w.png", "tile", 64, 64),
+    ("w.png", "island", 460, 560),
 ]
 
 # The columns whose pictures may be faces.
@@ -76,6 +78,13 @@ class TemplateChoice(unittest.TestCase):
 
     def tearDown(self):
         shutil.rmtree(self.folder)
+
+    def test_a_heros_portraits_and_piece_wear_its_figures_colour(self):
+        # The card a player is shown and the figure the hero fights as agree; a hero whose figure is
+        # not drawn keeps the tint of its name.
+        import make_spine_samples
+        body = make_spine_samples.SAMPLE_FIGURES["hero_1"][0]
+        self.assertEqual(sampleart.figure_tints([self.folder]), {"hs.png": body, "hl.png": body, "hp.png": body})
 
     def test_each_row_gets_the_picture_of_what_it_is(self):
         chosen = {name: (kind, w, h) for _, name, kind, w, h in sampleart.table_images([self.folder])}

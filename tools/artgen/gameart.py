@@ -141,7 +141,8 @@ def hub_button(colour, size=48):
     img = Canvas(size, size)
     img.circle(size / 2.0, size / 2.0, size / 2.0 - 1, (40, 30, 50, 255))
     img.circle(size / 2.0, size / 2.0, size / 2.0 - 4, (*colour, 255))
-    img.circle(size / 2.0 - 6, size / 2.0 - 7, 5, (255, 255, 255, 150))
+    # The shine sits high on the rim, above the band the button's word is written in.
+    img.circle(size * 0.32, size * 0.2, 3.5, (255, 255, 255, 150))
     return img
 
 
@@ -177,6 +178,123 @@ def vip_digit(n, w=12, h=16):
     return img
 
 
+def crossed_swords(colour, size=48):
+    """The activity instances' button: a round button with two crossed white swords, so it reads
+    as a way into battles before its name shows."""
+    img = hub_button(colour, size)
+    white = (255, 255, 255, 255)
+    for flip in (False, True):
+        def at(x, y):
+            return (size - x, y) if flip else (x, y)
+        img.polygon([at(13, 11), at(16, 11), at(33, 30), at(30, 33)], white)
+        img.polygon([at(27, 32), at(35, 24), at(37, 26), at(29, 34)], white)
+        img.polygon([at(32, 33), at(34, 31), at(38, 35), at(36, 37)], (120, 80, 40, 255))
+    return img
+
+
+def coin_heap(size=160):
+    """The gold lottery's card: a heap of gold coins."""
+    img = Canvas(size, size)
+    rim, face, shine = (170, 110, 20, 255), (245, 196, 60, 255), (255, 235, 140, 255)
+    for cx, cy in [(48, 118), (80, 122), (112, 118), (64, 96), (96, 96), (80, 72)]:
+        img.ellipse(cx, cy + 5, 30, 16, rim)
+        img.ellipse(cx, cy, 30, 16, face)
+        img.ellipse(cx - 6, cy - 4, 12, 5, shine)
+    return img
+
+
+def big_gem(size=160):
+    """The diamond lottery's card: a cut gem with light and dark facets."""
+    img = Canvas(size, size)
+    c = size / 2.0
+    img.polygon([(c - 60, c - 20), (c - 34, c - 52), (c + 34, c - 52), (c + 60, c - 20), (c, c + 62)], (30, 90, 170, 255))
+    img.polygon([(c - 54, c - 20), (c - 31, c - 47), (c + 31, c - 47), (c + 54, c - 20), (c, c + 54)], (110, 200, 255, 255))
+    img.polygon([(c - 54, c - 20), (c + 54, c - 20), (c, c + 54)], (70, 160, 235, 255))
+    img.polygon([(c - 31, c - 47), (c - 10, c - 20), (c + 10, c - 20), (c + 31, c - 47)], (190, 240, 255, 255))
+    img.polygon([(c - 20, c - 20), (c + 20, c - 20), (c, c + 54)], (150, 220, 255, 255))
+    return img
+
+
+def sold_mask(w=200, h=232):
+    """The veil over a sold store offer, with a red stamp and a white tick in its middle, so the
+    offer reads as bought rather than only dimmed."""
+    img = filled(w, h, (10, 10, 16, 170), 12)
+    cx, cy = w / 2.0, h * 0.42
+    img.circle(cx, cy, 42, (200, 50, 40, 235))
+    img.ring(cx, cy, 36, 4, (255, 220, 200, 255))
+    tick = [(-11, 1), (-6, -4), (-2, 1), (9, -11), (13, -6), (-2, 11)]
+    img.polygon([(cx + x * 2.2, cy + y * 2.2) for x, y in tick], (255, 255, 255, 255))
+    return img
+
+
+def unknown_photo(size=62):
+    """The place of a sender's photo: a grey head and shoulders, seen when no photo can be shown."""
+    img = Canvas(size, size)
+    img.rounded(0, 0, size, size, 8, (90, 90, 100, 255))
+    img.rounded(3, 3, size - 3, size - 3, 6, (150, 150, 160, 255))
+    c = size / 2.0
+    img.circle(c, size * 0.40, size * 0.20, (210, 210, 215, 255))
+    img.rounded(c - size * 0.30, size * 0.64, c + size * 0.30, size - 3, size * 0.12, (210, 210, 215, 255))
+    return img
+
+
+def framed(width, height, radius, edge, fill, rim=3, inner_radius=None):
+    """A rounded plate of one colour in a rim of another (colours without alpha are opaque)."""
+    img = Canvas(width, height)
+    img.rounded(0, 0, width, height, radius, (*edge[:3], edge[3] if len(edge) > 3 else 255))
+    img.rounded(rim, rim, width - rim, height - rim, radius - 2 if inner_radius is None else inner_radius,
+                (*fill[:3], fill[3] if len(fill) > 3 else 255))
+    return img
+
+
+def chosen_tab(width=100, height=46):
+    """A chosen tab of a window (the chat's channels): a deep blue in a light gold rim, so the tab
+    a player is on reads as chosen, not as a disabled button."""
+    return framed(width, height, 10, (255, 225, 120), (40, 80, 160))
+
+
+def tab_marker(width=116, height=56):
+    """The glow around a chosen tab: a soft gold outline."""
+    img = Canvas(width, height)
+    img.rounded(0, 0, width, height, 14, (255, 215, 90, 150))
+    out = Canvas(width, height)
+    # Only the ring is kept: the inside stays clear, over the tab.
+    for y in range(height):
+        for x in range(width):
+            inside = 5 <= x < width - 5 and 5 <= y < height - 5
+            if not inside:
+                out.put(x, y, img.pixel(x, y))
+    return out
+
+
+def level_digit(n, w=12, h=16):
+    """A VIP level's digit: segment digits, but a one with a flag and a foot in the middle of its
+    box, since a lone segment at the box's edge reads as a stray bar beside "VIP"."""
+    if n != 1:
+        return vip_digit(n, w, h)
+    img = Canvas(w, h)
+    gold = (255, 215, 80, 255)
+    img.rounded(w / 2.0 - 1, 0, w / 2.0 + 1, h, 0, gold)
+    img.polygon([(w / 2.0 - 1, 0), (w / 2.0 + 1, 0), (w / 2.0 + 1, 2), (2, 5), (2, 3)], gold)
+    img.rounded(2, h - 2, w - 2, h, 0, gold)
+    return img
+
+
+def vip_badge(w=90, h=36):
+    """The hub's VIP badge: a purple pill with "VIP" in gold on its left; the level's digits are
+    laid over its right half."""
+    img = Canvas(w, h)
+    img.rounded(0, 0, w, h, 12, (70, 20, 90, 255))
+    img.rounded(2, 2, w - 2, h - 2, 10, (120, 40, 140, 255))
+    gold = (255, 215, 80, 255)
+    img.polygon([(7, 8), (12, 8), (16.5, 22), (21, 8), (26, 8), (19.5, 28), (13.5, 28)], gold)
+    img.rounded(29, 8, 33, 28, 0, gold)
+    img.rounded(36, 8, 40, 28, 0, gold)
+    img.rounded(36, 8, 46, 20, 4, gold)
+    img.rounded(40, 11.5, 43, 16.5, 1.5, (120, 40, 140, 255))
+    return img
+
+
 def hub_images():
     out = []
     bg = Canvas(120, 80)
@@ -188,6 +306,12 @@ def hub_images():
     for name, colour in HUB_BUTTONS:
         out.append(("mainscene_v2_%s.png" % name, hub_button(colour)))
     out.append(("mainscene_v2_store_disable.png", hub_button((130, 130, 130))))
+    out.append(("mainscene_v2_insact.png", crossed_swords((230, 120, 60))))
+    out.append(("photo_unknown.png", unknown_photo()))
+    out.append(("tab_chosen.png", chosen_tab()))
+    out.append(("tab_marker.png", tab_marker()))
+    out.append(("lottery_entry_gold.png", coin_heap()))
+    out.append(("lottery_entry_diamond.png", big_gem()))
     out.append(("mainscene_v2_add.png", plus(24)))
     flag = Canvas(16, 16)
     flag.circle(8, 8, 7, (230, 30, 30, 255))
@@ -199,11 +323,9 @@ def hub_images():
     bar = Canvas(60, 14)
     bar.rounded(0, 0, 60, 14, 6, (20, 20, 30, 200))
     out.append(("mainscene_v2_bar.png", bar))
-    vip = Canvas(45, 18)
-    vip.rounded(0, 0, 45, 18, 6, (120, 40, 140, 255))
-    out.append(("mainscene_v2_vip_bg.png", vip))
+    out.append(("mainscene_v2_vip_bg.png", vip_badge()))
     for n in range(10):
-        out.append(("mainscene_v2_vip%d.png" % n, vip_digit(n)))
+        out.append(("mainscene_v2_vip%d.png" % n, level_digit(n)))
     for n, colour in enumerate([(220, 160, 120), (160, 200, 230), (200, 140, 200)], start=1):
         head = Canvas(40, 40)
         head.circle(20, 15, 9, (*colour, 255))
@@ -359,7 +481,9 @@ def images():
     # The store's price marks and the veil over a sold offer.
     out.append(("gold.png", artgen.icon("gold")))
     out.append(("gem_log.png", artgen.icon("diamond")))
-    out.append(("Sell_Mask.png", filled(200, 232, (10, 10, 16, 170), 12)))
+    out.append(("Sell_Mask.png", sold_mask()))
+    # A plain veil over a taken item (the sign-in's days).
+    out.append(("item_veil.png", filled(200, 232, (10, 10, 16, 170), 12)))
     # The equipment point reset's diamond mark.
     out.append(("little_diamond.png", artgen.icon("diamond")))
     out.append(("launch_tablet.png", launch(192, 256)))
@@ -390,8 +514,15 @@ def window_backgrounds():
     bar = Canvas(640, 44)
     bar.rounded(0, 0, 640, 44, 14, (205, 170, 90, 255))
     artgen.shade(bar, in_rounded(3, 3, 637, 41, 11), lambda x, y: artgen.mix((16, 22, 42), (30, 38, 66), y / 44.0))
+    # The result windows' title and star plate: a banner's colours without pictures, so a title or a
+    # star laid on it stays clear.
+    plate = Canvas(320, 72)
+    plate.rounded(0, 0, 320, 72, 12, (205, 170, 90, 255))
+    artgen.shade(plate, in_rounded(3, 3, 317, 69, 10),
+                 lambda x, y: artgen.lighter(artgen.mix((30, 60, 120), (90, 30, 110), y / 72.0),
+                                             0.06 if ((x + y) // 12) % 2 else 0.0))
     return [("panel_window.png", panel), ("panel_paper.png", paper), ("panel_screen.png", screen),
-            ("dim_layer.png", filled(16, 16, (0, 0, 0, 150))), ("tips_bar.png", bar)]
+            ("dim_layer.png", filled(16, 16, (0, 0, 0, 150))), ("tips_bar.png", bar), ("title_plate.png", plate)]
 
 
 def write_images(out):

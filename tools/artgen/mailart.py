@@ -49,39 +49,19 @@ def arrow(w=40, h=40, colour=(70, 140, 230, 255)):
 
 
 def row_background(finished, w=560, h=96):
-    img = Canvas(w, h)
-    img.rounded(0, 0, w, h, 10, (150, 110, 60, 255))
-    img.rounded(3, 3, w - 3, h - 3, 8, (215, 240, 200, 255) if finished else (245, 232, 205, 255))
-    return img
+    import gameart
+    return gameart.framed(w, h, 10, (150, 110, 60), (215, 240, 200) if finished else (245, 232, 205))
 
 
 def badge(w=82, h=22):
     # Deep enough a red that the light words and gold digits laid on it stay readable.
-    img = Canvas(w, h)
-    img.rounded(0, 0, w, h, 8, (150, 25, 25, 255))
-    img.rounded(2, 2, w - 2, h - 2, 7, (190, 40, 40, 255))
-    return img
-
-
-def vip_level_digit(n, w=12, h=16):
-    """The sign-in badge's VIP level: segment digits, but a one with a flag and a foot in the middle
-    of its box, since a lone segment at the box's edge reads as a stray bar beside "VIP"."""
     import gameart
-    if n != 1:
-        return gameart.vip_digit(n, w, h)
-    img = Canvas(w, h)
-    gold = (255, 215, 80, 255)
-    img.rounded(w / 2.0 - 1, 0, w / 2.0 + 1, h, 0, gold)
-    img.polygon([(w / 2.0 - 1, 0), (w / 2.0 + 1, 0), (w / 2.0 + 1, 2), (2, 5), (2, 3)], gold)
-    img.rounded(2, h - 2, w - 2, h, 0, gold)
-    return img
+    return gameart.framed(w, h, 8, (150, 25, 25), (190, 40, 40), rim=2, inner_radius=7)
 
 
 def item_frame(w=150, h=96):
-    img = Canvas(w, h)
-    img.rounded(0, 0, w, h, 10, (150, 110, 60, 255))
-    img.rounded(3, 3, w - 3, h - 3, 8, (250, 240, 220, 255))
-    return img
+    import gameart
+    return gameart.framed(w, h, 10, (150, 110, 60), (250, 240, 220))
 
 
 def images():
@@ -93,5 +73,5 @@ def images():
            ("every_activity_finished.png", tick(96, 96)),
            ("daily_item_frame.png", item_frame()), ("Register_VIP_Double.png", badge())]
     for n in range(10):
-        out.append(("Register_VIP_%d.png" % n, vip_level_digit(n)))
+        out.append(("Register_VIP_%d.png" % n, gameart.level_digit(n)))
     return out

@@ -36,15 +36,19 @@ TABLE_KINDS = {
     "DepositDefinition": {"DepositIcon": ("diamond", 64, 64)},
     "GiftDefinition": {"Icon": ("gift", 64, 64)},
     "AchievementDefinition": {"AchievementIcon": ("star", 64, 64)},
+    # A chapter of the world map is an island drawn at the size the map shows it.
+    "TNWorldMap": {"SceneIcon": ("island", 460, 560)},
 }
 
 # An item's own name can say what it is (a potion, a key, a gene...): the first entry with a word
 # in the name gives the template. The skill table only listens to the words of its own list, so
 # a skill named after a stone wall stays a skill's star.
 ITEM_WORDS = [
+    # A gene is a helix whatever skill it carries (基因·甘露 is no drop).
+    (("基因",), "helix"),
     (("钻石",), "diamond"), (("金币",), "coin"), (("经验",), "book"), (("药", "剂"), "bottle"),
     (("甘露",), "drop"), (("羽",), "feather"), (("面包", "饼", "肉", "果"), "loaf"), (("钥",), "key"),
-    (("基因",), "helix"), (("符文",), "rune"), (("刃", "剑", "矛", "枪", "刀"), "sword"), (("盾",), "shield"),
+    (("符文",), "rune"), (("刃", "剑", "矛", "枪", "刀"), "sword"), (("盾",), "shield"),
     (("石", "晶"), "stone"),
 ]
 NAME_WORDS = {
@@ -79,10 +83,6 @@ CODE_IMAGES = [
     ("littlecard%04d.png" % n, "portrait", 64, 64) for n in range(1, 7)
 ] + [
     ("indexBG%d.png" % n, "tile", 40, 40) for n in range(1, 5)
-] + [
-    # The team equipment windows' button and prompt captions.
-    (name, "tile", 100, 30) for name in ("Text_Equip.png", "Text_Source.png", "Text_Compound.png",
-                                         "Text_ReadyCompound.png", "Text_PieceNotEnough.png")
 ] + [
     ("hero_status.png", "tile", 80, 30),
 ] + [("heroText%s%d.png" % (state, n), "tile", 28, 28) for state in ("Select", "Normal") for n in range(1, 7)] + [
@@ -145,6 +145,40 @@ def action_caption(action, width=100, height=30):
     return img
 
 
+# The team equipment windows' button and prompt captions, as signs a player reads without words:
+# name -> (bar colour, sign).
+EQUIP_CAPTIONS = {"Text_Equip.png": ((70, 120, 200), "shield"), "Text_Source.png": ((70, 120, 200), "lens"),
+                  "Text_Compound.png": ((60, 150, 80), "merge"), "Text_ReadyCompound.png": ((60, 150, 80), "tick"),
+                  "Text_PieceNotEnough.png": ((110, 110, 120), "short")}
+
+
+def equip_caption(colour, sign, width=100, height=30):
+    img = Canvas(width, height)
+    img.rounded(0, 0, width, height, 10, (30, 30, 40, 255))
+    img.rounded(2, 2, width - 2, height - 2, 8, (*colour, 255))
+    cx, cy = width / 2.0, height / 2.0
+    white = (255, 255, 255, 255)
+    if sign == "shield":
+        img.polygon([(cx - 9, cy - 10), (cx + 9, cy - 10), (cx + 9, cy), (cx, cy + 11), (cx - 9, cy)], white)
+    elif sign == "lens":
+        img.ring(cx - 3, cy - 3, 8, 3, white)
+        img.polygon([(cx + 2, cy + 4), (cx + 5, cy + 1), (cx + 12, cy + 8), (cx + 9, cy + 11)], white)
+    elif sign == "merge":
+        img.rounded(cx - 22, cy - 6, cx - 10, cy + 6, 2, white)
+        img.rounded(cx + 10, cy - 6, cx + 22, cy + 6, 2, white)
+        img.rounded(cx - 7, cy - 2, cx + 7, cy + 2, 1, white)
+        img.rounded(cx - 2, cy - 7, cx + 2, cy + 7, 1, white)
+    elif sign == "tick":
+        tick = [(-11, 1), (-6, -4), (-2, 1), (9, -11), (13, -6), (-2, 11)]
+        img.polygon([(cx + x, cy + y) for x, y in tick], white)
+    else:
+        # Pieces short: a piece and two empty places beside it.
+        img.rounded(cx - 20, cy - 6, cx - 8, cy + 6, 2, white)
+        img.ring(cx + 1, cy, 6, 2, white)
+        img.ring(cx + 16, cy, 6, 2, white)
+    return img
+
+
 def day_stamp(claimed, width=110, height=56):
     """A day's state on the seven-day gift list: a green stamp with a tick once claimed, a grey
     one with a cross once missed, so neither reads as a button."""
@@ -178,7 +212,11 @@ def again_badge(times, width=72, height=40):
                     (110, 50, 0, 255))
     x += cross
     for g in glyphs:
-        img.paste(g, x, y)
+        # Laid over the badge, not copied in: a glyph's clear pixels must leave the gold below.
+        for gy in range(g.h):
+            for gx in range(g.w):
+                r, gr, b, a = g.pixel(gx, gy)
+                img.over(x + gx, y + gy, (r, gr, b, 255), a / 255.0)
         x += g.w - 2
     return img
 
@@ -478,7 +516,28 @@ def item(img, kind, w, h):
     return True
 
 
+# An island's land as overlapping ellipses (centre and radii as shares of the picture), kept clear
+# of the picture's edges so that no shore is cut where the map ends.
+ISLAND_LAND = [(0.50, 0.50, 0.36, 0.36), (0.32, 0.30, 0.22, 0.18), (0.68, 0.32, 0.20, 0.17),
+               (0.34, 0.70, 0.22, 0.18), (0.66, 0.70, 0.22, 0.17), (0.50, 0.18, 0.16, 0.10)]
+ISLAND_HILLS = [(0.36, 0.34, 0.08, 0.05), (0.62, 0.58, 0.10, 0.06), (0.42, 0.74, 0.07, 0.04)]
+
+
+def island(w, h):
+    """A grey island on a clear ground: a dark shore, the land, lighter hills."""
+    img = Canvas(w, h)
+    for fx, fy, rx, ry in ISLAND_LAND:
+        img.ellipse(fx * w, fy * h, rx * w + 10, ry * h + 10, (120, 120, 120, 255))
+    for fx, fy, rx, ry in ISLAND_LAND:
+        img.ellipse(fx * w, fy * h, rx * w, ry * h, (200, 200, 200, 255))
+    for fx, fy, rx, ry in ISLAND_HILLS:
+        img.ellipse(fx * w, fy * h, rx * w, ry * h, (235, 235, 235, 255))
+    return img
+
+
 def template(kind, w, h):
+    if kind == "island":
+        return island(w, h)
     img = Canvas(w, h)
     grey = lambda v: (v, v, v, 255)  # noqa: E731
     img.rounded(0, 0, w, h, 8, grey(120))
@@ -526,18 +585,42 @@ def tint_of(name):
     return tuple(round(60 + 180 * v) for v in (r, g, b))
 
 
+def figure_tints(folders=None):
+    """Image name -> colour for the portraits and pieces of every sample hero whose figure
+    tools/make_spine_samples.py draws: the figure's body colour, so a card and the hero it shows
+    agree."""
+    import make_spine_samples
+    figures = dict(make_spine_samples.OTHER_FIGURES, **make_spine_samples.SAMPLE_FIGURES)
+    tints = {}
+    for folder in TABLE_DIRS if folders is None else folders:
+        path = os.path.join(folder, "HeroDefinition.json")
+        if not os.path.isfile(path):
+            continue
+        with open(path, encoding="utf-8") as f:
+            rows = json.load(f).get("HeroDefinition", [])
+        for row in rows if isinstance(rows, list) else []:
+            colours = figures.get(row.get("HeroAnimation")) if isinstance(row, dict) else None
+            if not colours:
+                continue
+            for column in ("SmallIcon", "LargeIcon", "PieceIcon"):
+                if isinstance(row.get(column), str) and row[column]:
+                    tints.setdefault(row[column], colours[0])
+    return tints
+
+
 def images(already):
     """(name, canvas) for every table image whose name is not in the set already made."""
     templates = {}
     out = []
     named = [(name, kind, w, h) for _, name, kind, w, h in table_images()]
+    heroes = figure_tints()
     for name, kind, w, h in named + CODE_IMAGES + GALLERY_GOODS:
         if name in already:
             continue
         key = (kind, w, h)
         if key not in templates:
             templates[key] = template(kind, w, h)
-        out.append((name, tinted(templates[key], KIND_TINTS.get(kind) or tint_of(name))))
+        out.append((name, tinted(templates[key], heroes.get(name) or KIND_TINTS.get(kind) or tint_of(name))))
     for name, right in (("Texture_right.png", True), ("Texture_false.png", False)):
         if name not in already:
             out.append((name, mark(right)))
@@ -548,6 +631,9 @@ def images(already):
     for name, claimed in (("HaveGeted.png", True), ("OutOfDate.png", False)):
         if name not in already:
             out.append((name, day_stamp(claimed)))
+    for name, (colour, sign) in EQUIP_CAPTIONS.items():
+        if name not in already:
+            out.append((name, equip_caption(colour, sign)))
     for name, action in (("text_use.png", "use"), ("Text_Sell.png", "sell")):
         if name not in already:
             out.append((name, action_caption(action)))

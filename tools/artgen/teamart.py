@@ -11,10 +11,17 @@ def tab(colour, width=60, height=48):
     return img
 
 
+def chosen_tab(colour, width=60, height=48):
+    """A chosen tab: its colour deep enough for the white word on it, in a light gold rim that
+    marks it chosen."""
+    import gameart
+    return gameart.framed(width, height, 8, (255, 225, 120), tuple(round(c * 0.65) for c in colour))
+
+
 def images():
     return [
         ("Lable_Vertical_Normal.png", tab((110, 100, 90))),
-        ("Lable_Vertical_Selected.png", tab((230, 190, 90))),
+        ("Lable_Vertical_Selected.png", chosen_tab((230, 190, 90))),
     ] + switches() + card_marks()
 
 
@@ -36,16 +43,17 @@ def switches():
                 "Light": (240, 220, 110), "Dark": (140, 80, 170)}
     made = []
     for name, colour in elements.items():
-        made.append(("Ins%s_Selected.png" % name, tab(colour, 64, 40)))
+        made.append(("Ins%s_Selected.png" % name, chosen_tab(colour, 64, 40)))
         made.append(("Ins%s_UnSelected.png" % name, tab(tuple(c // 2 for c in colour), 64, 40)))
-    for name, colour in (("InsOwnedSeleted.png", (230, 190, 90)), ("InsOwnedUnSeleted.png", (110, 100, 90)),
-                         ("InsRelief_Selected.png", (230, 190, 90)), ("Insrelief_UnSelected.png", (110, 100, 90)),
-                         ("InsTag_HeroSelection_Selected.png", (230, 190, 90)),
-                         ("InsTag_HeroSelection_Unselect.png", (110, 100, 90)),
-                         ("InsTag_HeroSelection_Selected_Left.png", (230, 190, 90)),
-                         ("InsTag_HeroSelection_Unselect_Left.png", (110, 100, 90))):
-        made.append((name, tab(colour, 80, 40)))
+    for name, colour, chosen in (("InsOwnedSeleted.png", (230, 190, 90), True), ("InsOwnedUnSeleted.png", (110, 100, 90), False),
+                                 ("InsRelief_Selected.png", (230, 190, 90), True),
+                                 ("Insrelief_UnSelected.png", (110, 100, 90), False),
+                                 ("InsTag_HeroSelection_Selected.png", (230, 190, 90), True),
+                                 ("InsTag_HeroSelection_Unselect.png", (110, 100, 90), False),
+                                 ("InsTag_HeroSelection_Selected_Left.png", (230, 190, 90), True),
+                                 ("InsTag_HeroSelection_Unselect_Left.png", (110, 100, 90), False)):
+        made.append((name, (chosen_tab if chosen else tab)(colour, 80, 40)))
     # The team formation window's element filters, chosen and not.
-    made.append(("propertyBtn-Selected_02.png", tab((230, 190, 90), 90, 40)))
+    made.append(("propertyBtn-Selected_02.png", chosen_tab((230, 190, 90), 90, 40)))
     made.append(("propertyBtn-NotSelect_02.png", tab((110, 100, 90), 90, 40)))
     return made

@@ -25,7 +25,7 @@ from test_game_server import RunningServer  # noqa: E402
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'tools', 'server', 'data')
 SAMPLE_KEY = '5C2E8A1F7B3D49E6A0F4C7B2E9D1A3F8'
-HELD_HEROES = {1001, 1002, 1101, 1201, 1301, 1004, 1007, 1010, 1012, 1015}
+HELD_HEROES = {1001, 1002, 1101, 1201, 1301, 1004, 1007, 1010, 1012, 1015, 2001, 2002}
 
 
 def md5(text):
@@ -343,6 +343,21 @@ class PlayerStateTest(RunningServer, unittest.TestCase):
         self.assertNotEqual(kept['PickupTime'], '')
         self.assertEqual(self.profile()['GameCurrency'], 4000)
 
+    def test_the_sample_players_sign_in_of_today_holds_and_the_next_day_counts_on_from_it(self):
+        # The sample player signed in at 09:00:10 on 2024-05-01 (its record of month "5").
+        def sign_at(now):
+            with tempfile.TemporaryDirectory() as folder:
+                with open(os.path.join(folder, 'userLoginBonus.json'), 'w') as f:
+                    json.dump({'code': 1, 'errMsg': '', 'info': {'Now': now}}, f)
+                self.assertEqual(self.control('data', dir=folder)[0], 200)
+                return self.ask('userLoginBonus', {'TNUserID': self.user})
+        self.assertEqual(sign_at('2024-05-01 10:00:00')['code'], 2)
+        signed = sign_at('2024-05-02 05:00:00')
+        self.assertEqual(signed['code'], 1, signed)
+        self.assertEqual(signed['info']['TNUserLoginBonus'], {'TNUserLoginBonusID': '1001', 'CurrentYearAndMonth': '5',
+                                                              'PickupAmount': 2, 'LastPickupTime': '2024-05-02 05:00:00'})
+        self.assertEqual(self.data()['TNUserLoginBonus'], [signed['info']['TNUserLoginBonus']])
+
     def test_mail_attachments_join_the_collection(self):
         before = len(self.data()['TNUserSkillCards'])
         claim = self.ask('userGetEmailReward', {'TNUserID': self.user, 'TNUserEmailID': '5001'})
@@ -488,6 +503,41 @@ class SampleDataTest(unittest.TestCase):
         months = {r['LoginMonth'] for r in self.load('definitions/LoginBonusDefinition')['LoginBonusDefinition']}
         self.assertEqual(months, set(range(1, 13)))
 
+    def test_sample_records_are_written_as_the_game_writes_them(self):
+        # The client compares times as "%Y-%m-%d %H:%M:%S" texts and finds a month's login bonus by
+        # the month number without a leading zero: a record in another form is never found or never
+        # counts as today's.
+        times = {'LastPickupTime', 'PlayDate', 'ChallengeDate', 'FirstTimePass', 'ActivityTime', 'PickupTime',
+                 'OperationTime', 'FinishTime', 'LastUseTime', 'WorshipTime', 'PickupRewardTime', 'PhyReRemainingTime',
+                 'MonthCardExpiredTime', 'MonthCardExpiredTime2', 'LastPickupTime1', 'LastPickupTime2',
+                 'CreateTime', 'LastLoginTime', 'StaminaPickupTime'}
+        wrong, bonuses = [], []
+
+        def walk(where, value):
+            if isinstance(value, list):
+                for n, item in enumerate(value):
+                    walk('%s[%d]' % (where, n), item)
+            elif isinstance(value, dict):
+                for key, item in value.items():
+                    if key in times and isinstance(item, str) and item:
+                        try:
+                            time.strptime(item, '%Y-%m-%d %H:%M:%S')
+                        except ValueError:
+                            wrong.append((where, key, item))
+                    walk('%s.%s' % (where, key), item)
+                if 'CurrentYearAndMonth' in value:
+                    bonuses.append((where, value))
+
+        for user in self.load('users'):
+            walk('user %s' % user['TNUserID'], user)
+        for name in ('getUserDataInfo', 'getUserInfo', 'userLoginBonus', 'getMonthCardAward', 'getDailyStaminaPickup'):
+            walk(name, self.load(name))
+        self.assertEqual(wrong, [])
+        self.assertGreater(len(bonuses), 0)
+        self.assertEqual([(where, b['CurrentYearAndMonth']) for where, b in bonuses
+                          if b['CurrentYearAndMonth'] != str(time.strptime(b['LastPickupTime'], '%Y-%m-%d %H:%M:%S').tm_mon)],
+                         [])
+
     def test_sample_heroes_experience_is_within_their_level(self):
         # The hero windows show the experience past the level's start over the level's step.
         steps = {r['HeroDefinitionID']: r['LevelStepExp']
@@ -535,9 +585,11 @@ class SampleDataTest(unittest.TestCase):
             'symbol': {r['SymbolDefinitionID'] for r in rows('SymbolDefinition')},
             'sub goods': {r['SubGoodsDefinitionID'] for r in rows('SubGoodsDefinition')},
         }
-        # Goods of types 11 to 16 are rows of the goods table of that very type.
+        # Goods of types 11 to 16 are rows of the goods table of that very type; gene pieces (14)
+        # name the gene (13) they merge into, as the equipment skill window finds them.
         for r in rows('GoodsDefinition'):
             held.setdefault('goods of type %d' % r['GoodsType'], set()).add(r['GoodsID'])
+        held.setdefault('goods of type 14', set()).update(held.get('goods of type 13', set()))
         return held
 
     @staticmethod

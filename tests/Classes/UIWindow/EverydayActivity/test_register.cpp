@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <rapidjson/document.h>
+
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Network/NetLocalPool.h"
@@ -10,6 +12,9 @@
 #include "UIWindow/Register/GUIRegisterData.h"
 #include "UIWindow/Register/GuiRegister.h"
 #include "base_inc/KVDBDefine.h"
+#include "ReplySaves.h"
+#include "modules/json/KVJsonEngine.h"
+#include "modules/time/KVTime.h"
 #include "daily_test.h"
 #include "list_probe.h"
 
@@ -229,7 +234,8 @@ TEST_F(RegisterTest, RowsTakenTodayAreTickedAndTheNextRowOnlyShowsItsTip)
         EXPECT_EQ(i < 3, rowShown(w, kRegisterList, i, "Textrue_Mask"));
         EXPECT_FALSE(rowShown(w, kRegisterList, i, "Textrue_RedPoint"));
     }
-    // The VIP badges: none for 255, two digits for 12, one for 3, the badge alone for 0.
+    // The VIP badges: none for 255, two digits for 12, one for 3, and for 0 the digit as laid out
+    // (every level gets it doubled: "VIP 0").
     EXPECT_FALSE(rowShown(w, kRegisterList, 3, "Textrue_VIP_Double"));
     EXPECT_FALSE(rowShown(w, kRegisterList, 3, "Custom_One_Num"));
     EXPECT_FALSE(rowShown(w, kRegisterList, 3, "Custom_Two_Num"));
@@ -242,7 +248,9 @@ TEST_F(RegisterTest, RowsTakenTodayAreTickedAndTheNextRowOnlyShowsItsTip)
     EXPECT_FALSE(rowShown(w, kRegisterList, 2, "Custom_Two_Num"));
     EXPECT_EQ("Register_VIP_3.png", rowImage(w, kRegisterList, 2, "Textrue_Number"));
     EXPECT_TRUE(rowShown(w, kRegisterList, 0, "Textrue_VIP_Double"));
-    EXPECT_FALSE(rowShown(w, kRegisterList, 0, "Custom_One_Num"));
+    EXPECT_TRUE(rowShown(w, kRegisterList, 0, "Custom_One_Num"));
+    EXPECT_FALSE(rowShown(w, kRegisterList, 0, "Custom_Two_Num"));
+    EXPECT_EQ("Register_VIP_0.png", rowImage(w, kRegisterList, 0, "Textrue_Number"));
 
     pressRow(w, kRegisterList, 3, "Button_Select");
     ASSERT_TRUE(d.pump());
@@ -291,4 +299,48 @@ TEST_F(RegisterTest, EachGoodsTypeOpensItsTip)
         d.step(2);
     }
     EXPECT_EQ(0, requestsOf("userLoginBonus"));
+}
+
+// The stand-in server's sample player signed in at 09:00:10 on 2024-05-01: its record as the
+// server's data holds it and a login brings it, the window's lookup and the server's agree, so at
+// 10:00 no row is due and the server refuses a second sign-in; the next game day the second row is
+// due and signs in onto the same record.
+TEST_F(RegisterTest, TheSamplePlayerWhoSignedInTodaySeesNoClaimDot)
+{
+    windowkit::sampleUser(d);
+    rapidjson::Document bonusRows;
+    bonusRows.Parse(windowkit::serverData("definitions/LoginBonusDefinition").c_str());
+    ASSERT_TRUE(bonusRows.IsObject() && bonusRows.HasMember("LoginBonusDefinition"));
+    d.definitions("LoginBonusDefinition", KelvoHelper::KVJsonEngine::compactText(bonusRows["LoginBonusDefinition"]));
+    auto at = [](const char* szTime) {
+        long nSeconds = 0;
+        EXPECT_TRUE(KelvoHelper::CKVTime::convertTime(szTime, &nSeconds)) << szTime;
+        return static_cast<long long>(nSeconds);
+    };
+
+    d.setClock(at("2024-05-01 10:00:00"));
+    EXPECT_EQ(0, CGUIRegisterData::JudgeRegisterToday());
+    auto* w = d.push<CGuiRegister>(E_UIWND_Register);
+    ASSERT_NE(nullptr, w);
+    const int nRows = rows(w, kRegisterList);
+    ASSERT_GE(nRows, 3);
+    EXPECT_TRUE(rowShown(w, kRegisterList, 0, "Textrue_Geted"));
+    for (int i = 0; i < nRows; ++i) EXPECT_FALSE(rowShown(w, kRegisterList, i, "Textrue_RedPoint")) << i;
+    d.serverFixture("userLoginBonus", R"({"code":1,"errMsg":"","info":{"Now":"2024-05-01 10:00:00"}})");
+    EXPECT_NE(std::string::npos, d.send(CGUIRegisterData::shared()->getRegisterPostData()).find("\"code\":2"));
+
+    d.manager()->popUIWnd(E_UIWND_Register);
+    d.step(2);
+    d.setClock(at("2024-05-02 06:00:00"));
+    d.serverFixture("userLoginBonus", R"({"code":1,"errMsg":"","info":{"Now":"2024-05-02 06:00:00"}})");
+    w = d.push<CGuiRegister>(E_UIWND_Register);
+    ASSERT_NE(nullptr, w);
+    for (int i = 0; i < nRows; ++i) EXPECT_EQ(i == 1, rowShown(w, kRegisterList, i, "Textrue_RedPoint")) << i;
+    pressRow(w, kRegisterList, 1, "Button_Select");
+    ASSERT_TRUE(d.pump());
+    d.step(2);
+    EXPECT_EQ(2, requestsOf("userLoginBonus"));  // the refused one, then the window's
+    EXPECT_EQ("1001:5:2", userColumn(TblUserData_TNUserLoginBonus,
+                                     "TNUserLoginBonusID || ':' || CurrentYearAndMonth || ':' || PickupAmount"));
+    for (int i = 0; i < nRows; ++i) EXPECT_FALSE(rowShown(w, kRegisterList, i, "Textrue_RedPoint")) << i;
 }

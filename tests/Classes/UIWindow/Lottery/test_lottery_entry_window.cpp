@@ -66,7 +66,8 @@ TEST_F(LotteryEntryWindowTest, WithoutFreeGoldDrawsTheGoldSecondsTickToo)
     d.step(123);
     EXPECT_EQ(88, goldSeconds());
     EXPECT_EQ(7000, diamondSeconds());
-    EXPECT_EQ("", d.text(w, "UIText_GoldRemainingTime"));
+    // Free diamond draws left: the count-down text stays as laid out, a free draw ready now.
+    EXPECT_EQ("00:00:00", d.text(w, "UIText_GoldRemainingTime"));
 }
 
 TEST_F(LotteryEntryWindowTest, EachSideOpensItsDialKindAndTheEntryCloses)

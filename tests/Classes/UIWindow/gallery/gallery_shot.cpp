@@ -3,12 +3,14 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "DataPool/InstanceData/InstanceData.h"
@@ -59,9 +61,11 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "modules/UIWidget/UINode.h"
 #include "modules/UIWidget/UINode_ActionBtn.h"
+#include "modules/UIWidget/UIListLayer.h"
 #include "modules/UIWidget/UINode_List.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
 #include "modules/UIWidget/UINode_Texture.h"
+#include "platform/CCFileUtils.h"
 #include "platform/CCImage.h"
 #include "sqlite/KVSqliteMgr.h"
 #include "testkit/CCTempDir.h"
@@ -138,11 +142,11 @@ Sample sampleOf(int nId)
 {
     switch (nId) {
     case 1: return sample("exp card \"小经验书\" (storage, 12 held)", 1, 3);
-    case 2: return sample("gene \"余烬基因\" (storage)", 1311);
+    case 2: return sample("gene \"基因·余烬长枪\" (storage)", 1311);
     case 3: return sample("hero 凯莎, 3 stars, skill 余烬长枪", 1001, 3, 1);
     case 4: return sample("symbol \"潮汐符文\" (storage)", 2, 18);
-    case 5: return sample("6 pieces of \"锐锋石\" (storage)", 1211, 12);
-    case 6: return sample("remould stone \"锐锋石\" (storage)", 1111);
+    case 5: return sample("6 pieces of \"改造·锐锋\" (storage)", 1211, 12);
+    case 6: return sample("remould stone \"改造·锐锋\" (storage)", 1111);
     case 7: return sample("skill card \"余烬长枪\" (storage)", 1);
     case 8: return sample("the store's word after a purchase", "购买成功，获得300钻石！");
     case 9: {  // the hero appears after its reveal animation
@@ -170,7 +174,7 @@ Sample sampleOf(int nId)
     case 29: return sample("黄金宝库, difficulty 11, week 1", 11, 1);
     case 30: return sample("怪物来袭, difficulty 31, week 1", 31, 1);
     case 31: return sample("star awards of chapter 1", 1, 1);
-    case 32: return sample("chapter 1 star award 1 (3000 gold)", 1, 1, 1);
+    case 32: return sample("chapter 1 star award 1 (10 pieces of 奥文)", 1, 1, 1);
     case 33: return sample("scene 101's star boxes (1000 gold, 10 diamonds)", 6, 0, 1000, 7, 0, 10);
     case 34: return sample("the server's lottery offer: 1 of 5 free gold draws left, prices of both dials");
     case 35: return sample("the diamond dial: 280 a draw, 2520 for ten, free draw in 5:30", false);
@@ -193,10 +197,10 @@ Sample sampleOf(int nId)
     }
     case 43: return sample("scene 101 stage 1 swept: +300 gold, +31 exp, 3 awards");
     case 44: return sample("giving up scene 101's monster-wave stage 3", 1, 3, 101, 3);
-    case 46: return sample("remould stone 锐锋石 (storage 1593)", 0, "1593");
+    case 46: return sample("remould stone 改造·锐锋 (storage 1593)", 0, "1593");
     case 47: return sample("12 pieces of hero 奥文 (storage 1596)", 0, "1596", 2, 2);
-    case 48: return sample("heroes for the 锐锋石 (storage 1593)", 0, "1593");
-    case 49: return sample("锐锋石 on hero card 101 (凯莎)", 0, "1593", "101");
+    case 48: return sample("heroes for the 改造·锐锋 (storage 1593)", 0, "1593");
+    case 49: return sample("改造·锐锋 on hero card 101 (凯莎)", 0, "1593", "101");
     case 50: return sample("4 蜂蜜面包 (storage 1591)", 0, "1591");
     case 52: return sample("friend Brisa's team borrowed as relief troop (2 heroes)");
     case 54: return sample("friend Brisa offers 3 heroes", reliefOfferReply("TNUserHeroCards"));
@@ -207,7 +211,7 @@ Sample sampleOf(int nId)
     case 65: return sample("friend Brisa (10002)", "10002");
     case 66: return sample("a friend request from Corwin (the server's request list)");
     case 67: return sample("player Brisca (10020) found by a search");
-    case 68: return sample("sign-in reward of the first day (4000 gold)");
+    case 68: return sample("sign-in reward of the first day (2000 gold)");
     case 70: return sample("mail 5001 \"欢迎回来\" with two attachments", "5001");
     case 71: return sample("research of pearl drag time at level 1 (6 s), level 2 for 1000 gold");
     case 72: return sample("the server's shop list of 6 offers, refreshed daily at 21:00");
@@ -222,7 +226,7 @@ Sample sampleOf(int nId)
     case 94: return sample("achievement reward: 5000 gold for 10 stages");
     case 96: return sample("equipment 201 \"余烬之刃\", Lv.3", "201");
     case 97: return sample("a reset that gives back 450 points", 450);
-    case 99: return sample("team skill none -> 余烬长枪 by gene 1594", 0, 1, "1594");
+    case 99: return sample("team skill none -> 甘露 by the sample player's gene 1503", 0, 2, "1503");
     case 108: return sample("the sample events: one running, one to come, one ended; the first shown");
     case 101: return sample("where pieces of hero 奥文 come from (12 held)", 2, 2);
     case 100: return sample("records of scenes 101 and 102 synced: +63 exp, +600 gold, awards", 1);
@@ -247,11 +251,12 @@ std::vector<LaterStage> laterStagesOf(int nId)
 {
     switch (nId) {
     case E_UIWND_CommonHeroShow:  // the card first; 下一步 brings the hero's own figure
+        // Two whole loops of its attack (0.6 s): the figure stands in its ring, not mid-swing.
         return {{"new hero 凯莎 (sign-in reward): her figure, after 下一步",
                  [](CUIWindow* pWindow) {
                      if (auto* pShow = dynamic_cast<CGuiCommonHeroShow*>(pWindow)) pShow->onClick_Button_Next();
                  },
-                 60}};
+                 72}};
     default:
         return {};
     }
@@ -575,14 +580,16 @@ void appendRows(rapidjson::Value& table, const char* szRows, rapidjson::Document
 }
 
 // Goods the server's sample tables do not define, so that each kind of storage item has one to
-// show: a gene, a remould stone, a food and a gold dragon, and the pieces composed into them.
+// show: a gene, a remould stone, a food and a gold dragon, and the pieces composed into them. A
+// gene's and a remould stone's names read as the storage card names them (its kind, then the skill
+// it gives), so the card and the tip agree.
 // Their pictures are drawn by tools/artgen (a helix and a stone).
 const char* const kGalleryGoods = R"([
-  {"GoodsID": 1311, "GoodsType": 13, "GoodsName": "余烬基因", "GoodsIcon": "goods_1311.png", "GoodsEffect": 1,
+  {"GoodsID": 1311, "GoodsType": 13, "GoodsName": "基因·余烬长枪", "GoodsIcon": "goods_1311.png", "GoodsEffect": 1,
    "GoodsDesc": "让英雄学会它所含的技能。", "LotteryWeight": 0, "MergerAmount": 0, "MergerCost": 0},
-  {"GoodsID": 1111, "GoodsType": 11, "GoodsName": "锐锋石", "GoodsIcon": "goods_1111.png", "GoodsEffect": 9,
+  {"GoodsID": 1111, "GoodsType": 11, "GoodsName": "改造·锐锋", "GoodsIcon": "goods_1111.png", "GoodsEffect": 9,
    "GoodsDesc": "改造英雄的技能。", "LotteryWeight": 0, "MergerAmount": 0, "MergerCost": 0},
-  {"GoodsID": 1211, "GoodsType": 12, "GoodsName": "锐锋石碎片", "GoodsIcon": "goods_1111.png", "GoodsEffect": 9,
+  {"GoodsID": 1211, "GoodsType": 12, "GoodsName": "改造·锐锋碎片", "GoodsIcon": "goods_1111.png", "GoodsEffect": 9,
    "GoodsDesc": "集齐十个可合成一块改造石。", "LotteryWeight": 0, "MergerAmount": 10, "MergerCost": 500}
 ])";
 
@@ -774,12 +781,7 @@ void collectLabels(CCNode* pNode, std::vector<CCLabelTTF*>& labels)
     }
 }
 
-// A node's box on the picture, in pixels with the top row 0.
-struct Box
-{
-    double left, top, right, bottom;
-};
-
+// A node's box on the picture.
 Box pictureBox(CCNode* pNode, const Picture& picture)
 {
     const float fScale = CC_CONTENT_SCALE_FACTOR();
@@ -887,6 +889,61 @@ void findRimmedWidgets(const Picture& picture, const std::vector<CCLabelTTF*>& l
     }
 }
 
+// An image of the resources by its bare name, as drawn (rows top first); empty when it cannot be
+// read as a whole file (a frame of a texture set).
+const Picture& artOf(const std::string& strImage)
+{
+    static std::map<std::string, Picture> cache;
+    auto found = cache.find(strImage);
+    if (found != cache.end()) return found->second;
+    Picture& art = cache[strImage];
+    CCFileUtils* pFiles = CCFileUtils::sharedFileUtils();
+    unsigned long nSize = 0;
+    unsigned char* pBytes = pFiles->getFileData(pFiles->fullPathForFilename(strImage.c_str()).c_str(), "rb", &nSize);
+    CCImage image;
+    if (pBytes && nSize && image.initWithImageData(pBytes, static_cast<int>(nSize)) && image.getData()) {
+        art.width = image.getWidth();
+        art.height = image.getHeight();
+        art.rgba.assign(image.getData(), image.getData() + static_cast<size_t>(art.width) * art.height * 4);
+    }
+    delete[] pBytes;
+    return art;
+}
+
+// The widget whose image a label is laid on: the nearest ancestor that is a texture with an image
+// or a button with one (its label); null without.
+KelvoUI::CUINode* groundOf(CCNode* pLabel, std::string& strImage)
+{
+    for (CCNode* p = pLabel->getParent(); p; p = p->getParent()) {
+        if (auto* pTexture = dynamic_cast<KelvoUI::CUINode_Texture*>(p)) {
+            if (pTexture->getImageName().empty()) continue;
+            strImage = pTexture->getImageName();
+            return pTexture;
+        }
+        if (auto* pButton = dynamic_cast<KelvoUI::CUINode_SpriteButton*>(p)) {
+            if (pButton->getNormalImageName().empty()) continue;
+            strImage = pButton->getNormalImageName();
+            return pButton;
+        }
+    }
+    return nullptr;
+}
+
+// The list a node's row belongs to, and whether the node's box runs past the list's view.
+KelvoUI::CUINode_List* cutByItsList(CCNode* pNode, const Picture& picture, bool& bCut)
+{
+    bCut = false;
+    for (CCNode* p = pNode->getParent(); p; p = p->getParent()) {
+        auto* pList = dynamic_cast<KelvoUI::CUINode_List*>(p);
+        if (!pList) continue;
+        const KelvoUI::CUIListLayer* pLayer = pList->getListLayer();
+        bCut = runsPastList(pictureBox(pList, picture), pictureBox(pNode, picture),
+                            !pLayer || pLayer->getListType() != KelvoUI::E_UIListType_InRows);
+        return pList;
+    }
+    return nullptr;
+}
+
 // Each label's box and ink. Its glyphs are found by drawing the frame once with every label
 // white and once black (pixels that change are glyph, whatever the label's own colour, so text
 // as pale as its panel is found too); what lies behind them, by drawing it with the labels hidden.
@@ -964,6 +1021,15 @@ bool measureLabels(wndtest::WindowEnv& env, const Picture& picture, std::vector<
             }
         }
         if (ink.inkPixels) ink.backLuminance = sum / ink.inkPixels;
+        std::string strGround;
+        if (KelvoUI::CUINode* pGround = groundOf(pLabel, strGround)) {
+            ink.ground = pGround->getName() + " (" + strGround + ")";
+            if (ink.inkPixels)
+                ink.groundDetail = detailUnder(artOf(strGround), pictureBox(pGround, picture),
+                                               {double(ink.inkLeft), double(ink.inkTop), double(ink.inkRight),
+                                                double(ink.inkBottom)});
+        }
+        if (KelvoUI::CUINode_List* pList = cutByItsList(pLabel, picture, ink.cutByList)) ink.list = pList->getName();
         out.push_back(ink);
     }
     if (rims) {
@@ -1004,6 +1070,52 @@ bool insideRim(const PanelRim& rim, double panelLeft, double panelTop, double pa
     const double rimY = rim.rim * (panelBottom - panelTop) / rim.height;
     return left >= panelLeft + rimX && right <= panelRight - rimX && top >= panelTop + rimY &&
            bottom <= panelBottom - rimY;
+}
+
+double detailUnder(const Picture& art, const Box& widget, const Box& box)
+{
+    if (art.rgba.empty() || widget.right <= widget.left || widget.bottom <= widget.top) return 0;
+    std::vector<std::array<int, 4>> under;
+    for (int y = static_cast<int>(std::floor(box.top)); y < static_cast<int>(std::ceil(box.bottom)); ++y) {
+        for (int x = static_cast<int>(std::floor(box.left)); x < static_cast<int>(std::ceil(box.right)); ++x) {
+            const double u = (x + 0.5 - widget.left) / (widget.right - widget.left);
+            const double v = (y + 0.5 - widget.top) / (widget.bottom - widget.top);
+            if (u < 0 || u >= 1 || v < 0 || v >= 1) continue;
+            const size_t i = (static_cast<size_t>(v * art.height) * art.width + static_cast<size_t>(u * art.width)) * 4;
+            const int a = art.rgba[i + 3];
+            // Colour as it covers what is below: a clear pixel counts as no colour at all.
+            under.push_back({art.rgba[i] * a / 255, art.rgba[i + 1] * a / 255, art.rgba[i + 2] * a / 255, a});
+        }
+    }
+    if (under.empty()) return 0;
+    std::array<int, 4> usual;
+    for (int c = 0; c < 4; ++c) {
+        std::vector<int> channel;
+        for (const auto& px : under) channel.push_back(px[c]);
+        std::nth_element(channel.begin(), channel.begin() + channel.size() / 2, channel.end());
+        usual[c] = channel[channel.size() / 2];
+    }
+    const int kFar = 48;  // more than a gradient or a stripe of the ground changes under one line of text
+    size_t nFar = 0;
+    for (const auto& px : under) {
+        for (int c = 0; c < 4; ++c) {
+            if (std::abs(px[c] - usual[c]) > kFar) {
+                ++nFar;
+                break;
+            }
+        }
+    }
+    return static_cast<double>(nFar) / under.size();
+}
+
+bool runsPastList(const Box& view, const Box& box, bool bScrollsDown)
+{
+    const double kSlack = 1.0;  // a glyph's soft edge
+    if (bScrollsDown)
+        return box.top < view.bottom && view.top < box.bottom &&
+               (box.left < view.left - kSlack || box.right > view.right + kSlack);
+    return box.left < view.right && view.left < box.right &&
+           (box.top < view.top - kSlack || box.bottom > view.bottom + kSlack);
 }
 
 namespace {

@@ -39,6 +39,15 @@ struct LabelInk
     bool scrolled = false;                         // on a map larger than the screen
     bool rimmed = false;                           // drawn with a rim or shadow of rimLuminance
     double rimLuminance = 0;
+    // The image the label is laid on (its nearest ancestor widget with an image: a texture, or the
+    // button it labels) and the share of its glyphs' box that falls on detail of that image's art
+    // (pixels far from the art's usual colour there), 0 without one or when the art cannot be read.
+    std::string ground;
+    double groundDetail = 0;
+    // The list the label's row belongs to, and whether the label's box runs past the list's box
+    // across the way the list scrolls (a list clips its rows: that part is never seen).
+    std::string list;
+    bool cutByList = false;
 };
 
 // A panel image drawn with a rim (tools/artgen): its drawn size and the rim's width, in pixels of
@@ -66,6 +75,21 @@ struct RimmedWidget
 // the rim over the given box, inset by the rim's width there.
 bool insideRim(const PanelRim& rim, double panelLeft, double panelTop, double panelRight, double panelBottom,
                double left, double top, double right, double bottom);
+
+// A box on the picture, in pixels with the top row 0.
+struct Box
+{
+    double left, top, right, bottom;
+};
+
+// The share of a box that falls on detail of an image stretched over a widget's box: art pixels
+// whose colour or cover is far from the most usual one under the box. A ground made for text (a
+// panel, a bar, a button) is plain there; a picture is not.
+double detailUnder(const Picture& art, const Box& widget, const Box& box);
+// Whether a box in a list's row runs past the list's view across the way the list scrolls (down, or
+// sideways for a list of rows side by side). A box wholly outside the view along its scrolling way
+// belongs to a row scrolled away.
+bool runsPastList(const Box& view, const Box& box, bool bScrollsDown);
 
 // Relative luminance (sRGB, 0 black to 1 white) and the contrast ratio of two of them (1 to 21).
 double luminance(int r, int g, int b);

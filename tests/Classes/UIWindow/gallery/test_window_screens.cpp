@@ -137,6 +137,67 @@ TEST(GalleryLabels, InsideTheScreenAndReadableAgainstTheirBackground)
     EXPECT_GT(nLabels, 300);
 }
 
+// Every window of the gallery: each text label is whole where its list shows it (a list clips its
+// rows, so a label running past the list's box across the way it scrolls is cut), and the image it
+// is laid on (a banner, a badge, its button) is plain under its glyphs, not a picture that the text
+// would be printed over.
+TEST(GalleryLabels, WholeInTheirListsAndOnAPlainGround)
+{
+    const int kMinInk = 12;
+    const double kMaxDetail = 0.1;  // a tenth of the glyphs' box on the art's detail
+    int nInLists = 0, nOnImages = 0;
+    for (const WindowShot& shot : everyWindowShot()) {
+        if (shot.result != gallery::Shot::Drawn) continue;
+        for (const gallery::LabelInk& label : shot.labels) {
+            const std::string where = whereIs(shot) + " " + label.widget + " \"" + label.text + "\" at " +
+                                      std::to_string(label.left) + "," + std::to_string(label.top) + " - " +
+                                      std::to_string(label.right) + "," + std::to_string(label.bottom);
+            // A label the list cuts wholly away draws nothing: it is judged by its box.
+            if (!label.list.empty()) ++nInLists;
+            EXPECT_FALSE(label.cutByList) << where << " runs past its list " << label.list;
+            if (label.inkPixels < kMinInk) continue;
+            if (!label.ground.empty()) ++nOnImages;
+            EXPECT_LE(label.groundDetail, kMaxDetail) << where << " is printed over the picture of " << label.ground;
+        }
+    }
+    EXPECT_GT(nInLists, 100);
+    EXPECT_GT(nOnImages, 100);
+}
+
+// The two rules above on what they judge: a title over the pearl banner's pictures and over the
+// plain title plate, and a row's count past a list half as wide as its row.
+TEST(GalleryLabels, APictureUnderATextAndALabelPastItsList)
+{
+    struct Art
+    {
+        const char* szImage;
+        bool bDetailed;
+    } arts[] = {{"title_banner.png", true}, {"title_plate.png", false}, {"panel_window.png", false}};
+    const gallery::Box banner = {0, 0, 320, 64}, title = {48, 16, 272, 48};
+    for (const Art& a : arts) {
+        gallery::Picture art;
+        ASSERT_TRUE(gallery::readPng(std::string(TARNELS_RESOURCE_DIR) + "images/" + a.szImage, art)) << a.szImage;
+        EXPECT_EQ(a.bDetailed, gallery::detailUnder(art, banner, title) > 0.1) << a.szImage;
+    }
+    const gallery::Box view = {0, 0, 260, 140};
+    struct Case
+    {
+        gallery::Box box;
+        bool bScrollsDown, bCut;
+    } cases[] = {
+        {{280, 20, 300, 40}, true, true},    // the count of a 500-point row in a 260-point list
+        {{200, 20, 259, 40}, true, false},   // inside
+        {{250, 20, 261, 40}, true, false},   // a glyph's soft edge over it
+        {{280, 150, 300, 170}, true, false}, // a row scrolled away below
+        {{20, 120, 60, 160}, false, true},   // past the bottom of a list scrolling sideways
+        {{250, 20, 300, 40}, false, false},  // a row of it further along
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.bCut, gallery::runsPastList(view, c.box, c.bScrollsDown))
+            << c.box.left << "," << c.box.top << " - " << c.box.right << "," << c.box.bottom;
+    }
+}
+
 // Every window of the gallery: each visible button and text over a panel drawn with a gold rim
 // keeps inside the panel inset by the rim's width (as stretched with the panel).
 TEST(GalleryLabels, ButtonsAndTextsKeepOffTheirPanelsRims)

@@ -2,8 +2,9 @@
 ("gainDailyActivityReward").
 
 Both take {"TNUserID": the signed-in user as text}; "gainDailyActivityReward" also "ActivityType"
-(int). The server keeps per-user state in the user's row: the login bonus by month ("1" to "12",
-the month number without a leading zero, as the client looks it up), the activities picked up by
+(int). The server keeps per-user state in the user's row: the login bonus is the player's own
+"TNUserLoginBonus" record of the month ("CurrentYearAndMonth" "1" to "12", the month number without
+a leading zero, as the client looks it up; a sign-in replaces it under its key), the activities picked up by
 game day (05:00 to 04:59 the next morning), and the level, experience and currencies of
 "UserInfo". The reward rows come from definitions/LoginBonusDefinition.json and
 DailyActivityDefinition.json. The stand-in trusts the client's activity counts: it refuses only a
@@ -52,7 +53,15 @@ def _text(moment):
 
 
 def _state(call):
-    return call.user.setdefault('DailyState', {'bonus': {}, 'picked': {}, 'serial': 0})
+    return call.user.setdefault('DailyState', {'picked': {}, 'serial': 0})
+
+
+def _signed_on(bonus):
+    """The game day of a login bonus's last sign-in; None when its time does not read."""
+    try:
+        return _game_day(time.strptime(bonus.get('LastPickupTime', ''), '%Y-%m-%d %H:%M:%S'))
+    except (TypeError, ValueError):
+        return None
 
 
 def _goods(call, info, goods_type, goods_id, amount, tag):
@@ -107,10 +116,12 @@ def user_login_bonus(call):
         return refused
     moment = _now(template)
     month = str(moment.tm_mon)
-    bonus = _state(call)['bonus'].get(month)
-    if bonus and _game_day(time.strptime(bonus['LastPickupTime'], '%Y-%m-%d %H:%M:%S')) == _game_day(moment):
+    # The player's own record of the month, as the client looks it up and as the sample data holds it.
+    bonus = next((r for r in player.section(call, 'TNUserLoginBonus')
+                  if isinstance(r, dict) and r.get('CurrentYearAndMonth') == month), None)
+    if bonus and _signed_on(bonus) == _game_day(moment):
         return refusal(2, '今天已经签到过了')
-    taken = bonus['PickupAmount'] if bonus else 0
+    taken = bonus.get('PickupAmount', 0) if bonus else 0
     rows = [r for r in table_rows(call, 'LoginBonusDefinition') if r.get('LoginMonth') == moment.tm_mon]
     if taken >= len(rows):
         return refusal(3, '本月的签到奖励已经领完了')
@@ -125,9 +136,9 @@ def user_login_bonus(call):
     if goods_type in CURRENCY_GOODS:
         info['AntsCurrency'] = purse.get('AntsCurrency', 0)
         info['GameCurrency'] = purse.get('GameCurrency', 0)
-    bonus = {'TNUserLoginBonusID': '%s_bonus%s' % (call.user_id, month), 'CurrentYearAndMonth': month,
-             'PickupAmount': taken + 1, 'LastPickupTime': _text(moment)}
-    _state(call)['bonus'][month] = dict(bonus)
+    key = (bonus or {}).get('TNUserLoginBonusID') or '%s_bonus%s' % (call.user_id, month)
+    bonus = {'TNUserLoginBonusID': key, 'CurrentYearAndMonth': month, 'PickupAmount': taken + 1,
+             'LastPickupTime': _text(moment)}
     player.upsert(call, 'TNUserLoginBonus', bonus)
     info['TNUserLoginBonus'] = bonus
     info['TNDailyRewardRec'] = [_daily_record(call, SIGN_IN_ACTIVITY, 0, moment, False)]
