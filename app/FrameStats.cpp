@@ -56,9 +56,9 @@ std::vector<CFrameStats::Summary> CFrameStats::summarise() const
         Summary s{all ? "all" : m_windows[w], 0, 0, 0, 0, 0};
         for (const Frame& f : m_frames) {
             if (!all && f.window != w) continue;
-            times.push_back(f.cpuMs);
-            if (f.cpuMs >= s.worst) {
-                s.worst = f.cpuMs;
+            times.push_back(f.workMs);
+            if (f.workMs >= s.worst) {
+                s.worst = f.workMs;
                 s.worstFrame = f.frame;
             }
         }

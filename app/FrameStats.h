@@ -6,8 +6,8 @@
 #include <vector>
 
 // The frame profile of a run (--frame-stats): one line per frame with its logic, drawing and
-// waiting time and the window on top, then per window the p50, p99 and worst frame of its CPU
-// time (logic and drawing).
+// waiting time and the window on top, then per window the p50, p99 and worst frame of its
+// working time (logic and drawing, wall clock: a shared machine's waits for a core count).
 class CFrameStats
 {
 public:
@@ -28,7 +28,7 @@ public:
     {
         std::string window;
         size_t frames;
-        double p50, p99, worst;  // milliseconds of CPU time
+        double p50, p99, worst;  // wall-clock milliseconds of logic and drawing
         unsigned int worstFrame;
     };
     // The summary as written at the end of the file: a header and one "# " line per window.
@@ -40,7 +40,7 @@ private:
     struct Frame
     {
         unsigned int frame;
-        double cpuMs;
+        double workMs;
         size_t window;
     };
     FILE* m_pFile = nullptr;

@@ -201,7 +201,7 @@ void openRequestedWindow()
     s_openId = -1;
 }
 
-// "ID[,int...]": a window id from 0 to 108, then ints; false for anything else.
+// "ID[,int...]": a window id of the window list, then ints; false for anything else.
 bool parseOpen(const char* text, int& id, std::vector<int>& args)
 {
     std::vector<long> values;
@@ -278,7 +278,7 @@ void usage()
            "  --server ADDRESS   the game server's host and port (default $TARNELS_SERVER, else 127.0.0.1)\n"
            "  --store-login HOW  what the stand-in channel store's login hands back (default token)\n"
            "  --store-pay HOW    how the stand-in channel store's payment view ends (default success)\n"
-           "  --open ID,ARGS     push window ID (0 to 108) with these int arguments once the hub is open\n"
+           "  --open ID,ARGS     push window ID (0 to %d) with these int arguments once the hub is open\n"
            "  --fight-stage ID   test tooling: fight stage 1 of scene ID once the hub is open (ID:STAGE\n"
            "                     another stage; a monster-wave stage is a zombie defence);\n"
            "                     coin:DIFF:WEEK plays that gold-coin level instead\n"
@@ -293,7 +293,7 @@ void usage()
            "  --frame-stats FILE write each frame's logic, drawing and waiting time and the window on top,\n"
            "                     then p50, p99 and the worst frame per window\n"
            "  --verbose          show every log line on the console, not only warnings and errors\n",
-           kMaxFrames, CTarnelsConfig::getWorkingDirectory());
+           kMaxFrames, CTarnelsConfig::getWorkingDirectory(), kUIWindowIdCount - 1);
 }
 
 // A bad option value: names the option and the value, then the usage.
@@ -480,7 +480,8 @@ int main(int argc, char** argv)
                 return badValue(option, std::string("unknown store payment '") + value + "'");
         } else if (strcmp(option, "--open") == 0) {
             if (!parseOpen(value, s_openId, s_openArgs))
-                return badValue(option, std::string("'") + value + "' is not a window id from 0 to 108 and ints");
+                return badValue(option, std::string("'") + value + "' is not a window id from 0 to " +
+                                            std::to_string(kUIWindowIdCount - 1) + " and ints");
         } else if (strcmp(option, "--fight-stage") == 0 && strncmp(value, "coin:", 5) == 0) {
             int diff = 0, week = 0, used = 0;
             if (sscanf(value + 5, "%d:%d%n", &diff, &week, &used) != 2 || value[5 + used] != '\0' || diff <= 0 ||
@@ -666,7 +667,7 @@ int main(int argc, char** argv)
     if (s_frameStats.isOpen()) {
         std::string error;
         if (s_frameStats.finish(&error)) {
-            printf("tarnels: frame statistics written to %s (CPU ms per frame)\n%s", s_frameStatsPath.c_str(),
+            printf("tarnels: frame statistics written to %s (wall-clock ms of logic and drawing per frame)\n%s", s_frameStatsPath.c_str(),
                    s_frameStats.summaryText().c_str());
         } else {
             fprintf(stderr, "tarnels: could not write the frame statistics %s: %s\n", s_frameStatsPath.c_str(),

@@ -23,12 +23,14 @@
 #include "UIWindow/Battle/GuiSettleAccounts.h"
 #include "UIWindow/Battle/GuiSettleAccountsFailed.h"
 #include "UIWindow/Guide/GuideHelper.h"
+#include "UIWindow/MainScene/GuiMainScene_V2.h"
 #include "UIWindow/StandIn/StandInWindows.h"
 #include "UIWindow/UIWindowManager.h"
 #include "base/CCConsole.h"
 #include "director/CCDirector.h"
 #include "modules/UIWidget/UINode_Text.h"
 #include "modules/UIWidget/UINode_Texture.h"
+#include "platform/CCFileUtils.h"
 #include "platform/KVResManager.h"
 #include "render/CCRenderBackend.h"
 #include "spine/SkeletonAnimation.h"
@@ -178,6 +180,8 @@ void CGameState_Fight::clearBattleDisplay()
 void CGameState_Fight::onExit()
 {
     stopWonWarmUp();
+    m_vecTownWarmUps.clear();
+    m_nTownWarmUp = 0;
     clearBattleDisplay();
     for (GameRoleTeam* pTeam : {m_teamLeft, m_teamRight}) {
         for (int i = 0; i < GameRoleTeam::kSlotCount; ++i) pTeam->getGameRole(i)->clear();
@@ -274,6 +278,10 @@ void CGameState_Fight::update(float dt)
     case FSS_PlayerSkills:
     case FSS_EnemySkills:
         if (waited(kSkillTime)) changeSubState(s == FSS_PlayerSkills ? FSS_PlayerActionsBegin : FSS_EnemyActionsBegin);
+        break;
+    case FSS_Lost:
+    case FSS_Won:
+        warmTown();
         break;
     case FSS_LostShowing:
     case FSS_WonShowing:
@@ -402,10 +410,12 @@ void CGameState_Fight::onEnterSubState(int nSubState)
         break;
     case FSS_Lost:
         onBattleLost();
+        startTownWarmUp();
         break;
     case FSS_Won:
         stopWonWarmUp();
         onBattleWon();
+        startTownWarmUp();
         break;
     case FSS_PlayerActionsEnd:
     case FSS_EnemyActionsEnd: {
@@ -539,6 +549,27 @@ void CGameState_Fight::startWonWarmUp()
     // Last, with the panel's image loaded: what is made waits for the window only so long. The
     // hints are measured with it.
     m_vecWonWarmUps.emplace_back([]() { CGuiSettleAccount::prepareOnOpen(); });
+}
+
+void CGameState_Fight::startTownWarmUp()
+{
+    m_vecTownWarmUps.clear();
+    m_nTownWarmUp = 0;
+    for (const std::string& image : CGuiMainScene_V2::imagesOnOpen()) {
+        m_vecTownWarmUps.emplace_back([image]() {
+            if (!CKVResManager::shared()->getSpriteFrameByFile(image.c_str())) return;
+            CGameStateManager::shared()->keepSpriteFrameForNextState(
+                CCFileUtils::sharedFileUtils()->getFileNameWithoutPath(image));
+        });
+    }
+    for (const std::string& name : CGuiMainScene_V2::textsOnOpen())
+        m_vecTownWarmUps.emplace_back([name]() { CGuiMainScene_V2::keepTextOnOpen(name); });
+}
+
+void CGameState_Fight::warmTown()
+{
+    // One a frame beside the result window's own frames; the window shows far longer.
+    if (m_nTownWarmUp < m_vecTownWarmUps.size()) m_vecTownWarmUps[m_nTownWarmUp++]();
 }
 
 void CGameState_Fight::warmWonWindow()

@@ -185,6 +185,8 @@ public:
     void clearSubStateTrace() { m_vecSubStateTrace.clear(); }
     // The won window's files still to be loaded ahead during the win showing.
     size_t getWonWarmUpsPending() const { return m_vecWonWarmUps.size() - m_nWonWarmUp; }
+    // The town's images and texts still to be made ahead while the result window shows.
+    size_t getTownWarmUpsPending() const { return m_vecTownWarmUps.size() - m_nTownWarmUp; }
     // Test tooling (the client's fight trace): sees each sub-state as it is entered, before its
     // entry action; an empty function removes it.
     void setSubStateObserver(std::function<void(int)> observer) { m_subStateObserver = std::move(observer); }
@@ -243,6 +245,11 @@ private:
     void startWonWarmUp();
     void warmWonWindow();
     void stopWonWarmUp();
+    // The town's images and its texts' pictures, made one a frame while the result window
+    // shows, the images kept through the change back to the run state: the town's rebuild then
+    // decodes and renders none of them.
+    void startTownWarmUp();
+    void warmTown();
 
     FightLevelPearlPanel* m_pPanel;  // owned
     CUIWindow* m_pUI;                // window 38; not owned
@@ -275,6 +282,8 @@ private:
     // Each loads or makes one piece of the won window: an image, a skeleton, a text's picture.
     std::vector<std::function<void()>> m_vecWonWarmUps;
     size_t m_nWonWarmUp = 0;
+    std::vector<std::function<void()>> m_vecTownWarmUps;
+    size_t m_nTownWarmUp = 0;
 #ifdef TARNELS_TEST_HOOKS
     std::function<void(const stGameEvent&)> m_eventObserver;
 #endif

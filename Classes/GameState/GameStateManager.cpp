@@ -90,11 +90,17 @@ void CGameStateManager::changeToGameState(E_GameStateType eType)
         auto current = m_mapStates.find(m_eCurrent);
         if (current != m_mapStates.end()) current->second->onExit();
         // Animations, then sprite frames, then textures: each lets go of what the next holds.
-        ccPurgeSpriteCaches();
+        ccPurgeSpriteCaches(m_vecFramesForNextState);
+        m_vecFramesForNextState.clear();
     }
     // Set before onEnter, so that a state entered here sees itself as current.
     m_eCurrent = eType;
     pNew->onEnter();
+}
+
+void CGameStateManager::keepSpriteFrameForNextState(const std::string& strName)
+{
+    if (!strName.empty()) m_vecFramesForNextState.push_back(strName);
 }
 
 CGameState_Base* CGameStateManager::getGameState(E_GameStateType eType)

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 #include "GameState/GameStateDefine.h"
 #include "base/CCObject.h"
 
@@ -21,6 +22,10 @@ public:
     // Ignored for a type above 5, an unregistered one or the current one. Leaving a state purges
     // the animation, sprite-frame and texture caches; the very first change purges nothing.
     void changeToGameState(E_GameStateType eType);
+    // A sprite frame (by name) that the next change of state leaves cached, with its texture:
+    // what the state after it shows first, loaded ahead while this one still shows. The names go
+    // with that change.
+    void keepSpriteFrameForNextState(const std::string& strName);
     // Null for a type above 5 or one not registered.
     CGameState_Base* getGameState(E_GameStateType eType);
     E_GameStateType getCurrentGameStateType() const { return m_eCurrent; }
@@ -53,6 +58,7 @@ private:
     std::string m_strResFailure;
     E_GameStateType m_eCurrent = eGameState_None;
     std::map<E_GameStateType, CGameState_Base*> m_mapStates;  // one reference each
+    std::vector<std::string> m_vecFramesForNextState;
 };
 
 // The current state as an int, for the session delegate's timer (-1 before the first change).

@@ -33,7 +33,6 @@ const char* const c_szClassNames[] = {
 #include "UIWindow/UIWindowList.def"
 #undef UIWND_ENTRY
 };
-static_assert(sizeof(c_szClassNames) / sizeof(c_szClassNames[0]) == kUIWindowIdCount, "one class name a window id");
 
 const char* kindName(cc_objval::E_ObjType eType)
 {

@@ -36,53 +36,9 @@ typedef void (cocos2d::CCObject::*SEL_HttpEngineCallback)(void*);
 // To write a window: derive, answer getUIWndId, find and bind widgets in onRegister (return 1),
 // fill them in onInit, and add its line to UIWindowList.def. The helpers below do the chores;
 // a tap, a server reply and a touch keep the window alive until their handler returns, so a
-// handler may close or clear its own window. One whole small window, listed in UIWindowList.def
-// as UIWND_ENTRY(<id>, CGuiGiftClaim, GiftClaim):
-//
-//   class CGuiGiftClaim : public CUIWindow
-//   {
-//   public:
-//       E_UIWindowId getUIWndId() override { return E_UIWND_GiftClaim; }
-//       int onRegister() override
-//       {
-//           bindButton("Button_Close", callfunc_selector(CGuiGiftClaim::onClose));
-//           bindButtons("Button_Gift%d", 1, 3, callfuncI_selector(CGuiGiftClaim::onGift));
-//           return 1;
-//       }
-//       // (gift day, title keyword)
-//       void onInit(cc_params* pParams) override
-//       {
-//           if (!checkParams(pParams, "is")) return;
-//           m_nDay = pParams->get_param(1)->getInt();
-//           setUIText("Text_Title", str(pParams->get_param(2)->getString()));
-//           setUIVisible("Textrue_Claimed", false);
-//       }
-//       void onClose()
-//       {
-//           playSoundEffect(SEI_BtnCommon01);
-//           popUIWnd(getUIWndId());
-//       }
-//       void onGift(int nGift)
-//       {
-//           playSoundEffect(SEI_BtnCommon01);
-//           sendRequest("claimGift",
-//                       {{"TNUserID", CUserInfo::shared()->m_strTNUserID}, {"Day", m_nDay}, {"Gift", nGift}},
-//                       httpengine_selector(CGuiGiftClaim::onReply));
-//       }
-//       void onReply(void* pData)
-//       {
-//           CUIReply reply(pData);
-//           if (!reply.check("claimGift")) {
-//               showMessageBox(CGuiDialogConfirm::DlgType_ConfirmOnly, "ClaimFailed");
-//               return;
-//           }
-//           setUITexture("Textrue_Gift", KVJsonEngine::getStringValue_json(reply.getInfo(), "Icon"));
-//           setUIVisible("Textrue_Claimed", true);
-//           showPrompt(str("GiftClaimed"));
-//       }
-//   private:
-//       int m_nDay = 0;
-//   };
+// handler may close or clear its own window. The whole small window to copy is
+// CGuiTeamInstanceReplaceEquipSure (TeamInstance/GuiTeamInstanceReplaceEquipSure.h): buttons
+// bound, its argument checked, a request sent, a refusal shown, an event posted, itself closed.
 class CUIWindow : public cocos2d::CCObject
 {
 public:

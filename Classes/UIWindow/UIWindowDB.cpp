@@ -20,6 +20,22 @@ const SC_UIWndDB sUIWndDB[kUIWindowIdCount] = {
 }  // namespace ns_UIWindowDB
 
 namespace {
+// The list's position of a window is its id: the count, the tables and isValidUIWndId rely on it.
+constexpr int c_nListedIds[] = {
+#define UIWND_ENTRY(Id, Class, Key) Id,
+#include "UIWindow/UIWindowList.def"
+#undef UIWND_ENTRY
+};
+constexpr bool idsRunInListOrder()
+{
+    for (int i = 0; i < kUIWindowIdCount; ++i)
+        if (c_nListedIds[i] != i) return false;
+    return true;
+}
+static_assert(idsRunInListOrder(), "UIWindowList.def lists the ids 0, 1, 2 ... in order, without gaps");
+}  // namespace
+
+namespace {
 std::unique_ptr<CUIWindowDB> s_pWindowDB;
 }
 

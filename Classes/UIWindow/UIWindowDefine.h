@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-// The window ids 0 to 108, named after their "ui" keys (UIWindowList.def).
+// The window ids, named after their "ui" keys (UIWindowList.def).
 enum E_UIWindowId : int
 {
 #define UIWND_ENTRY(Id, Class, Key) E_UIWND_##Key = Id,
@@ -11,9 +11,14 @@ enum E_UIWindowId : int
 #undef UIWND_ENTRY
 };
 
-const int kUIWindowIdCount = 109;
+// One id a line of UIWindowList.def; the ids run 0, 1, 2 ... in its order (UIWindowDB.cpp checks).
+const int kUIWindowIdCount = 0
+#define UIWND_ENTRY(Id, Class, Key) +1
+#include "UIWindow/UIWindowList.def"
+#undef UIWND_ENTRY
+    ;
 
-// Every operation that takes an id refuses the ones outside 0 to 108.
+// Every operation that takes an id refuses the ones outside 0 to kUIWindowIdCount - 1.
 inline bool isValidUIWndId(int nId)
 {
     return nId >= 0 && nId < kUIWindowIdCount;

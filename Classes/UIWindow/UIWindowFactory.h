@@ -11,8 +11,8 @@ class CUIWindow;
 class CUIWindowFactory
 {
 public:
-    // The new window (one reference, the caller's), or null for an id outside 0 to 108 or when
-    // its page cannot be bound.
+    // The new window (one reference, the caller's), or null for an id outside the window list or
+    // when its page cannot be bound.
     static CUIWindow* createUIWnd(E_UIWindowId eId);
 
 #ifdef TARNELS_TEST_HOOKS

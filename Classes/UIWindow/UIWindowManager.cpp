@@ -14,6 +14,7 @@
 #include "director/CCDirector.h"
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UIInterfaceManager.h"
+#include "render/CCRenderBackend.h"
 #include "scene/CCScene.h"
 #include "touch/CCTouchDispatcher.h"
 
@@ -156,6 +157,8 @@ bool CUIWindowManager::placePage(CUIWindow* pWindow, int nLevel)
     } else {
         if (pPage->getParent()) pPage->removeFromParentAndCleanup(false);
         m_pRootLayer->addChild(pPage, nLevel);
+        // The page's still copies get their memory with its first frame, not in the frames after.
+        cocos2d::CCRenderBackend::current()->prepareKeepsAfterFrame();
     }
     return true;
 }

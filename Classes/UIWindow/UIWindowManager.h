@@ -54,8 +54,8 @@ struct CUIWndRecord
 
 // Opens, closes and addresses the windows by id, on the program's one scene. Opening acts at
 // once; closing and events are queued and run in the next update (the same frame when a game
-// state queues them), and commands queued meanwhile run in the same pass. Ids outside 0 to 108
-// print the diagnostic line and change nothing.
+// state queues them), and commands queued meanwhile run in the same pass. Ids outside the window
+// list print the diagnostic line and change nothing.
 class CUIWindowManager : public cocos2d::CCObject
 {
 public:

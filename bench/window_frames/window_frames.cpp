@@ -2,6 +2,7 @@
 
 #include "window_frames.h"
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -41,6 +42,14 @@ FrameFigures figuresOf(const std::vector<double>& ms)
 
 double share(double ms) { return ms / kBudgetMs * 100; }
 
+// Pages this thread touched for the first time so far: a fresh page costs far more than its drawing.
+long freshPages()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
 // The frame's CPU time on this thread: a shared machine's waits for a core stay out of it.
 template <class Fn>
 double cpuMs(Fn fn)
@@ -67,9 +76,12 @@ bool runWindow(int nId, int frames, bool floor, std::vector<double>& ms)
         std::vector<SDLCall> calls;
         for (int i = 0; i < frames; ++i) {
             if (!floor) {
+                const long nPagesBefore = freshPages();
+                const unsigned nTargetsBefore = renderer->targetsMade();
                 ms.push_back(cpuMs([&] { env.step(1); }));
                 if (slow && ms.back() > kBudgetMs * slowPct / 100)
-                    std::fprintf(stderr, "window %d frame %d: %.1f ms\n", nId, i, ms.back());
+                    std::fprintf(stderr, "window %d frame %d: %.1f ms, %ld fresh pages, %u targets made\n", nId, i,
+                                 ms.back(), freshPages() - nPagesBefore, renderer->targetsMade() - nTargetsBefore);
                 continue;
             }
             calls.clear();

@@ -209,7 +209,8 @@ CCSDLRenderer::CCSDLRenderer(SDL_Renderer* renderer)
       m_ownBlends(-1),
       m_ownQuads(-1),
       m_targetsMade(0),
-      m_refuseTargets(false)
+      m_refuseTargets(false),
+      m_prepareAfterFrame(false)
 {
 }
 
@@ -217,8 +218,10 @@ CCSDLRenderer::~CCSDLRenderer()
 {
     for (auto& entry : m_textures)
         if (entry.second.tex) SDL_DestroyTexture(entry.second.tex);
-    for (Stretched& s : m_stretched)
+    for (Stretched& s : m_stretched) {
         if (s.tex) SDL_DestroyTexture(s.tex);
+        if (s.ready) SDL_DestroyTexture(s.ready);
+    }
     if (m_frame) SDL_DestroyTexture(m_frame);
     if (m_white) SDL_DestroyTexture(m_white);
     if (m_scratch) SDL_DestroyTexture(m_scratch);
@@ -1506,9 +1509,27 @@ void CCSDLRenderer::dropStretched(CCRenderHandle handle)
             ++i;
             continue;
         }
-        if (m_stretched[i].tex) spareTarget(m_stretched[i].tex);
+        spareStretched(m_stretched[i]);
         m_stretched[i] = m_stretched.back();
         m_stretched.pop_back();
+    }
+}
+
+void CCSDLRenderer::spareStretched(Stretched& s)
+{
+    spareTarget(s.tex);
+    spareTarget(s.ready);
+    s.tex = s.ready = NULL;
+}
+
+void CCSDLRenderer::takeReadyTargets()
+{
+    for (Stretched& s : m_stretched) {
+        // Drawn in this frame and to be kept by a later one; turned copies are mostly kept as
+        // pixels made here, and small ones come from memory the process holds already.
+        const bool turned = s.dst[2] != 0 || s.dst[3] != 0;
+        if (s.tex || s.ready || s.lastFrame != m_frameNumber || turned || smallCopy(s.w, s.h)) continue;
+        s.ready = takeTarget(s.w, s.h);
     }
 }
 
@@ -1552,7 +1573,7 @@ size_t CCSDLRenderer::liveTargets() const
     };
     // Textures handed over by targets count; spent targets do not.
     for (const auto& entry : m_textures) n += isTarget(entry.second.tex) ? 1 : 0;
-    for (const Stretched& s : m_stretched) n += isTarget(s.tex) ? 1 : 0;
+    for (const Stretched& s : m_stretched) n += (isTarget(s.tex) ? 1 : 0) + (isTarget(s.ready) ? 1 : 0);
     return n;
 }
 
@@ -1629,7 +1650,7 @@ bool CCSDLRenderer::stretchKey(CCRenderHandle handle, const Texture& info, const
         dst[0] = fd.dst.x, dst[1] = fd.dst.y, dst[2] = fd.dst.w, dst[3] = fd.dst.h;
     }
     key = Stretched{handle, {fd.src.x, fd.src.y, fd.src.w, fd.src.h}, w, h, {dst[0], dst[1], dst[2], dst[3]},
-                    turned ? fd.angle : 0, turned ? fd.flip : (int)SDL_FLIP_NONE, NULL, {0, 0, w, h}, m_frameNumber,
+                    turned ? fd.angle : 0, turned ? fd.flip : (int)SDL_FLIP_NONE, NULL, NULL, {0, 0, w, h}, m_frameNumber,
                     false, false, m_target};
     return true;
 }
@@ -1711,6 +1732,10 @@ SDL_Texture* CCSDLRenderer::keep(Stretched& s, const Texture& info, const FastDr
     // into it would cost as much again as the turned copy itself.
     const bool adopt = turned && 2LL * s.w * s.h >= (long long)currentWidth() * currentHeight();
     s.from = SDL_Rect{0, 0, s.w, s.h};
+    // The target taken for it ahead, if any: only a plain stretch draws into one of its size.
+    SDL_Texture* ready = s.ready;
+    s.ready = NULL;
+    if (turned || adopt) spareTarget(ready);
     if (turned && at && keepTurned(s, info, fd, *at)) return s.tex;
     if (adopt) {
         s.tex = takeTarget(currentWidth(), currentHeight());
@@ -1718,7 +1743,7 @@ SDL_Texture* CCSDLRenderer::keep(Stretched& s, const Texture& info, const FastDr
         s.from = *at;
     } else {
         // SDL's own stretch without blending: the texels its blending stretch would pick.
-        s.tex = takeTarget(s.w, s.h);
+        s.tex = ready ? ready : takeTarget(s.w, s.h);
         if (!s.tex) return NULL;
     }
     // A turned copy is drawn where it goes, without blending, into a target of the current
@@ -2372,7 +2397,7 @@ void CCSDLRenderer::prepareCover(CCRenderHandle texture, const CCRenderVertex* q
             ++i;
             continue;
         }
-        if (s.tex) spareTarget(s.tex);
+        spareStretched(s);
         m_stretched[i] = m_stretched.back();
         m_stretched.pop_back();
     }
@@ -2625,7 +2650,7 @@ void CCSDLRenderer::beginFrame(int width, int height)
             ++i;
             continue;
         }
-        if (m_stretched[i].tex) spareTarget(m_stretched[i].tex);
+        spareStretched(m_stretched[i]);
         m_stretched[i] = m_stretched.back();
         m_stretched.pop_back();
     }
@@ -2634,6 +2659,10 @@ void CCSDLRenderer::beginFrame(int width, int height)
 void CCSDLRenderer::endFrame()
 {
     flushAdds();
+    if (m_prepareAfterFrame) {
+        m_prepareAfterFrame = false;
+        takeReadyTargets();
+    }
     if (m_cover.pending && m_cover.skipped > 0) {
         // Draws were left out under a cover that never came.
         m_coversRefused = true;

@@ -48,6 +48,9 @@ public:
     // One spare target of the frame's size, which kept copies and pictures are drawn through
     // (made with the frame already, unless something holds it).
     bool prepareKeeps() override;
+    // At the end of this frame, each big copy stretched in it and not kept yet takes its target
+    // (a spare, else a fresh one); its keeping, a frame or more later, draws into that.
+    void prepareKeepsAfterFrame() override { m_prepareAfterFrame = true; }
     // The stretched copy of the cover's texels, kept as its first drawing as a cover would keep
     // it, and the cover's opaque inset.
     void prepareCover(CCRenderHandle texture, const CCRenderVertex* quad) override;
@@ -185,6 +188,10 @@ private:
     // known here, which then draws it.
     bool keepTurned(Stretched& s, const Texture& info, const FastDraw& fd, const SDL_Rect& at);
     void dropStretched(CCRenderHandle handle);
+    // Lets go of an entry's textures (its kept copy and the target taken for it) as spares.
+    void spareStretched(Stretched& s);
+    // The targets prepareKeepsAfterFrame asked for, taken now.
+    void takeReadyTargets();
     // Whether one more copy of this size may be kept (small ones and big ones are counted
     // apart), and kept in this frame (big ones: at most mostBig a frame).
     bool roomToKeep(int w, int h) const;
@@ -295,6 +302,7 @@ private:
         double angle;
         int flip;
         SDL_Texture* tex;  // null until drawn on two frames running
+        SDL_Texture* ready;  // a target taken ahead for tex (prepareKeepsAfterFrame), or null
         SDL_Rect from;     // the box of tex that is copied: all of it, or a backdrop's box in the
                            // whole target it was drawn into
         unsigned int lastFrame;
@@ -352,6 +360,7 @@ private:
     std::vector<uint32_t> m_quadPixels, m_quadTexels;
     unsigned int m_targetsMade;
     bool m_refuseTargets;
+    bool m_prepareAfterFrame;
 };
 
 NS_CC_END

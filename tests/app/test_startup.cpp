@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "GameServerEnvironment.h"
+#include "UIWindow/UIWindowDefine.h"
 #include "platform/CCImage.h"
 
 namespace {
@@ -270,7 +271,9 @@ TEST(ClientStartup, EveryMistakeEndsWithItsMessageAndAFailureStatus)
         {"--window 2x2", "", 2, "--window: unknown window size '2x2'"},
         {"--server http://host/", "", 2, "--server: 'http://host/' is not HOST[:PORT]"},
         {"--res-dir", "", 2, "--res-dir: needs a value"},
-        {"--open 109", "", 2, "--open: '109' is not a window id from 0 to 108 and ints"},
+        {"--open " + std::to_string(kUIWindowIdCount), "", 2,
+         "--open: '" + std::to_string(kUIWindowIdCount) + "' is not a window id from 0 to " +
+             std::to_string(kUIWindowIdCount - 1) + " and ints"},
         {"--open -1", "", 2, "--open: '-1' is not a window id"},
         {"--open 24,x", "", 2, "--open: '24,x' is not a window id"},
         {"--open 24,", "", 2, "--open: '24,' is not a window id"},
@@ -350,6 +353,8 @@ TEST(ClientStartup, FrameStatsListEveryFrameAndSummariseEachWindow)
     EXPECT_EQ("# frame\tlogic_ms\tdraw_ms\twait_ms\twindow", summary.front());
     EXPECT_EQ(0u, summary.back().rfind("# all\t5\t", 0)) << text;
     EXPECT_NE(run.output.find(summary.back()), std::string::npos) << run.output;
+    // The times are read off a wall clock, and the printed header says so.
+    EXPECT_NE(run.output.find("(wall-clock ms of logic and drawing per frame)"), std::string::npos) << run.output;
 }
 
 TEST(ClientStartup, APackageWithOneDamagedTableByteEndsAtOnceNamingTheEntity)

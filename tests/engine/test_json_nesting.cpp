@@ -5,7 +5,7 @@
 
 #include "support/JsonNesting.h"
 
-USING_NS_CC;
+using cocos2d::jsonNestingWithin;
 
 TEST(JsonNesting, CountsObjectsAndArraysOutsideStringsUpToTheLimit)
 {

@@ -1166,6 +1166,52 @@ TEST(CCSDLRendererTest, AGradientBackdropLeavesTheFrameSizeSpareToThePanel)
     CCRenderBackend::current()->destroyTexture(backdrop);
 }
 
+// A window whose first frame draws several big stretched copies: asked with that frame
+// (prepareKeepsAfterFrame), each copy takes its target at the frame's end, so the frames that
+// keep them one by one make none; unasked, the keeping frames make them. The pixels are the same.
+TEST(CCSDLRendererTest, CopiesOfAWindowsFirstFrameTakeTheirTargetsWithIt)
+{
+    const int frameW = 256, frameH = 192, kFrames = 6;
+    // Big copies all (from 128 x 128 pixels): small ones are kept in memory the process holds.
+    const int boxes[3][4] = {{8, 8, 200, 160}, {40, 20, 180, 140}, {100, 40, 150, 130}};
+    std::vector<unsigned char> px(48 * 40 * 4);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = (unsigned char)((i * 53 + i / 4 * 7) % 256);
+    std::vector<unsigned char> lastFrame[2];
+    for (bool prepare : {true, false}) {
+        SCOPED_TRACE(prepare ? "asked with the first frame" : "not asked");
+        testkit::Harness harness(1, (float)frameW, (float)frameH, testkit::Harness::kPixels);
+        CCScene* scene = CCScene::create();
+        RawDraw* node = new RawDraw();
+        CCRenderHandle tex[3] = {0, 0, 0};
+        int frame = 0;
+        node->fn = [&](CCRenderBackend* r) {
+            for (int i = 0; i < 3; ++i)
+                if (!tex[i]) tex[i] = r->createTexture(48, 40, px.data());
+            if (frame == 0 && prepare) r->prepareKeepsAfterFrame();
+            quad(r, 0, 0, 0, (float)frameW, (float)frameH, ccc4(90, 90, 90, 255), kAlpha);
+            for (int i = 0; i < 3; ++i)
+                texturedQuad(r, tex[i], (float)boxes[i][0], (float)boxes[i][1], (float)boxes[i][2], (float)boxes[i][3],
+                             ccc4(255, 255, 255, 255), kAlpha);
+            if (frame == kFrames - 1) {
+                ASSERT_TRUE(r->readPixels(0, CCPixelRect{0, 0, frameW, frameH}, lastFrame[prepare]));
+            }
+        };
+        scene->addChild(node);
+        node->release();
+        CCDirector::sharedDirector()->runWithScene(scene);
+        harness.step(1);
+        const unsigned int madeWithFirst = sdlRenderer()->targetsMade();
+        for (frame = 1; frame < kFrames; ++frame) harness.step(1);
+        if (prepare)
+            EXPECT_EQ(sdlRenderer()->targetsMade(), madeWithFirst) << "no target made after the first frame";
+        else
+            EXPECT_GT(sdlRenderer()->targetsMade(), madeWithFirst) << "the keeping frames made their targets";
+        for (CCRenderHandle t : tex) CCRenderBackend::current()->destroyTexture(t);
+    }
+    ASSERT_FALSE(lastFrame[0].empty());
+    EXPECT_EQ(lastFrame[0], lastFrame[1]);
+}
+
 // Kept copies take the targets of copies let go before, and targets made ahead by prepareKeeps,
 // when those are big enough: a copy kept in a bigger target that still holds another picture
 // shows what the same copy kept in a fresh target shows. Each case draws picture A kept for two

@@ -92,7 +92,7 @@ long long usedNumber(bool bActIns)
 
 // False when the number could not be kept. Saved at once even behind a CKVCommitBehind scope:
 // the record may only be written once its number is safe.
-bool noteNumberUsed(const std::string& strFileID)
+bool noteNumberUsed(const char* szCaller, const std::string& strFileID)
 {
     if (!isRecordName(strFileID)) return true;
     const bool bActIns = strFileID[0] == '3';
@@ -102,16 +102,16 @@ bool noteNumberUsed(const std::string& strFileID)
     if (KelvoDB::CKVXmlMgr::setStringForKey(KelvoDB::LDBT_CacheData, KelvoDB::TblCacheData_CacheData,
                                             numberKeyword(bActIns), std::to_string(n)))
         return true;
-    cocos2d::CCLog("CInstanceSyncData::saveRecord: the number of record %s could not be kept; the record is not written",
-                   strFileID.c_str());
+    cocos2d::CCLog("CInstanceSyncData::%s: the number of record %s could not be kept; the record is not written",
+                   szCaller, strFileID.c_str());
     return false;
 }
 
 // The number is kept first: a record written under a number the store forgot would, once synced
 // away, leave its id free for another battle.
-bool writeText(const std::string& strFileID, std::string text)
+bool writeText(const char* szCaller, const std::string& strFileID, std::string text)
 {
-    if (text.empty() || !noteNumberUsed(strFileID)) return false;
+    if (text.empty() || !noteNumberUsed(szCaller, strFileID)) return false;
     return KelvoDB::CKVFileAccess::writeFile(KelvoDB::LDBT_InstanceSyncData, strFileID.c_str(), &text[0],
                                              (long)text.size());
 }
@@ -293,7 +293,7 @@ bool CInstanceSyncData::renumberRecord(bool bActIns, const std::string& strFileI
         !doc.IsObject() || !doc.HasMember("info") || !doc["info"].IsObject())
         return false;
     // No new battle takes a number the server holds; the record goes after it.
-    if (!noteNumberUsed(strServerLast)) return false;
+    if (!noteNumberUsed("renumberRecord", strServerLast)) return false;
     const std::string strNewID = createNewFileID(bActIns);
     rapidjson::Value& info = doc["info"];
     rapidjson::Value id(strNewID.c_str(), static_cast<rapidjson::SizeType>(strNewID.size()), doc.GetAllocator());
@@ -304,7 +304,7 @@ bool CInstanceSyncData::renumberRecord(bool bActIns, const std::string& strFileI
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     doc.Accept(writer);
-    if (!writeText(strNewID, std::string(buffer.GetString(), buffer.GetSize()))) return false;
+    if (!writeText("renumberRecord", strNewID, std::string(buffer.GetString(), buffer.GetSize()))) return false;
     // Both on the folder would send the battle twice: the old one goes, or the new one does.
     if (!removeRecord(strFileID.c_str())) {
         removeRecord(strNewID.c_str());
@@ -370,7 +370,7 @@ bool CInstanceSyncData::saveRecord_Instance(const SC_InstanceSync_FightRecord* p
     engine->addMember("StarsObtained", pRecord->StarsObtained, *info);
     engine->addMember("AwardData", *awards, *info);
     engine->addMember("info", *info, *root);
-    if (writeText(szFileID, engine->getJsonNodeString(*root))) return true;
+    if (writeText("saveRecord_Instance", szFileID, engine->getJsonNodeString(*root))) return true;
     // The battle's gold, stars and awards cannot reach the server without it.
     scheduleLostRecordReport("RecordNotSaved");
     return false;
@@ -403,7 +403,7 @@ bool CInstanceSyncData::saveRecord_ActIns(const SC_ActInsSync_FightRecord* pReco
     engine->addMember("Winer", pRecord->Winer, *info);
     engine->addMember("AwardData", *awards, *info);
     engine->addMember("info", *info, *root);
-    if (writeText(szFileID, engine->getJsonNodeString(*root))) return true;
+    if (writeText("saveRecord_ActIns", szFileID, engine->getJsonNodeString(*root))) return true;
     // The battle's gold, stars and awards cannot reach the server without it.
     scheduleLostRecordReport("RecordNotSaved");
     return false;

@@ -113,14 +113,16 @@ bool readViewGoods(const rapidjson::Value& info, ShowInfo*& pShow, ReadOwnKeys r
 // the player record cannot hold (a level below 1, a negative purse or stamina), makes the whole
 // profile part unacceptable, with one line (the readers stop at the first), so the reply is not
 // applied and its records wait to be sent again.
-bool readInt(const rapidjson::Value& user, const char* szKey, int& field, unsigned int& present, int nBit)
+bool readInt(const char* szMethod, const rapidjson::Value& user, const char* szKey, int& field, unsigned int& present,
+             int nBit)
 {
     auto it = user.FindMember(szKey);
     if (it == user.MemberEnd()) return true;
     // Numbers may come as their texts ("120").
     long long llValue = 0;
     if (!KVJsonEngine::getWholeNumber(it->value, &llValue) || !ns_UserInfo::isInRange(szKey, llValue)) {
-        cocos2d::CCLog("ERROR : CInstanceSyncData: \"TNUser\".\"%s\" is no value the player record can hold", szKey);
+        cocos2d::CCLog("ERROR : CInstanceSyncData::%s: \"TNUser\".\"%s\" is no value the player record can hold", szMethod,
+                       szKey);
         return false;
     }
     field = static_cast<int>(llValue);
@@ -128,12 +130,13 @@ bool readInt(const rapidjson::Value& user, const char* szKey, int& field, unsign
     return true;
 }
 
-bool readText(const rapidjson::Value& user, const char* szKey, std::string& field, unsigned int& present, int nBit)
+bool readText(const char* szMethod, const rapidjson::Value& user, const char* szKey, std::string& field,
+              unsigned int& present, int nBit)
 {
     auto it = user.FindMember(szKey);
     if (it == user.MemberEnd()) return true;
     if (!it->value.IsString()) {
-        cocos2d::CCLog("ERROR : CInstanceSyncData: \"TNUser\".\"%s\" is not a text", szKey);
+        cocos2d::CCLog("ERROR : CInstanceSyncData::%s: \"TNUser\".\"%s\" is not a text", szMethod, szKey);
         return false;
     }
     field.assign(it->value.GetString(), it->value.GetStringLength());
@@ -295,23 +298,24 @@ bool CInstanceSyncData::parseJson_TNUser_Instance(KVJsonEngine*, const rapidjson
 {
     const rapidjson::Value& user = KVJsonEngine::getSubDictionary_json(info, "TNUser");
     if (!user.IsObject()) return false;
+    const char* const kMethod = "parseJson_TNUser_Instance";
     m_pTNUser_Instance = new SC_InstanceSync_TNUser();
     SC_InstanceSync_TNUser& r = *m_pTNUser_Instance;
     unsigned int& p = r.PresentFields;
-    bool bRead = readInt(user, "AntsCurrency", r.AntsCurrency, p, 0);
-    bRead = bRead && readInt(user, "GameCurrency", r.GameCurrency, p, 1);
-    bRead = bRead && readInt(user, "Level", r.Level, p, 2);
-    bRead = bRead && readInt(user, "CurrentLevelExp", r.CurrentLevelExp, p, 3);
-    bRead = bRead && readInt(user, "UpgradeNeedExp", r.UpgradeNeedExp, p, 4);
-    bRead = bRead && readInt(user, "PhysicalPower", r.PhysicalPower, p, 5);
-    bRead = bRead && readInt(user, "TotalPhysicalPower", r.TotalPhysicalPower, p, 6);
-    bRead = bRead && readText(user, "PhyReRemainingTime", r.PhyReRemainingTime, p, 7);
-    bRead = bRead && readText(user, "FriendsTeamLastUsed", r.FriendsTeamLastUsed, p, 8);
-    bRead = bRead && readInt(user, "FriendsHeroUsage", r.FriendsHeroUsage, p, 9);
-    bRead = bRead && readText(user, "FriendsHeroLastUsed", r.FriendsHeroLastUsed, p, 10);
-    bRead = bRead && readText(user, "LastSyncTime", r.LastSyncTime, p, 11);
-    bRead = bRead && readInt(user, "GeneralTNWorldMapID", r.GeneralTNWorldMapID, p, 12);
-    bRead = bRead && readInt(user, "EssenceTNWorldMapID", r.EssenceTNWorldMapID, p, 13);
+    bool bRead = readInt(kMethod, user, "AntsCurrency", r.AntsCurrency, p, 0);
+    bRead = bRead && readInt(kMethod, user, "GameCurrency", r.GameCurrency, p, 1);
+    bRead = bRead && readInt(kMethod, user, "Level", r.Level, p, 2);
+    bRead = bRead && readInt(kMethod, user, "CurrentLevelExp", r.CurrentLevelExp, p, 3);
+    bRead = bRead && readInt(kMethod, user, "UpgradeNeedExp", r.UpgradeNeedExp, p, 4);
+    bRead = bRead && readInt(kMethod, user, "PhysicalPower", r.PhysicalPower, p, 5);
+    bRead = bRead && readInt(kMethod, user, "TotalPhysicalPower", r.TotalPhysicalPower, p, 6);
+    bRead = bRead && readText(kMethod, user, "PhyReRemainingTime", r.PhyReRemainingTime, p, 7);
+    bRead = bRead && readText(kMethod, user, "FriendsTeamLastUsed", r.FriendsTeamLastUsed, p, 8);
+    bRead = bRead && readInt(kMethod, user, "FriendsHeroUsage", r.FriendsHeroUsage, p, 9);
+    bRead = bRead && readText(kMethod, user, "FriendsHeroLastUsed", r.FriendsHeroLastUsed, p, 10);
+    bRead = bRead && readText(kMethod, user, "LastSyncTime", r.LastSyncTime, p, 11);
+    bRead = bRead && readInt(kMethod, user, "GeneralTNWorldMapID", r.GeneralTNWorldMapID, p, 12);
+    bRead = bRead && readInt(kMethod, user, "EssenceTNWorldMapID", r.EssenceTNWorldMapID, p, 13);
     // Held with the reply: it reaches the windows only once the reply is kept.
     m_nHeldLevelUpgradeFlag = KVJsonEngine::getIntValue_json(user, "LevelUpgradeFlag", 0);
     return bRead;
@@ -321,12 +325,13 @@ bool CInstanceSyncData::parseJson_TNUser_ActIns(KVJsonEngine*, const rapidjson::
 {
     const rapidjson::Value& user = KVJsonEngine::getSubDictionary_json(info, "TNUser");
     if (!user.IsObject()) return false;
+    const char* const kMethod = "parseJson_TNUser_ActIns";
     m_pTNUser_ActIns = new SC_ActInsSync_TNUser();
     SC_ActInsSync_TNUser& r = *m_pTNUser_ActIns;
-    bool bRead = readInt(user, "GameCurrency", r.GameCurrency, r.PresentFields, 0);
-    bRead = bRead && readText(user, "FriendsTeamLastUsed", r.FriendsTeamLastUsed, r.PresentFields, 1);
-    bRead = bRead && readInt(user, "FriendsHeroUsage", r.FriendsHeroUsage, r.PresentFields, 2);
-    bRead = bRead && readText(user, "FriendsHeroLastUsed", r.FriendsHeroLastUsed, r.PresentFields, 3);
+    bool bRead = readInt(kMethod, user, "GameCurrency", r.GameCurrency, r.PresentFields, 0);
+    bRead = bRead && readText(kMethod, user, "FriendsTeamLastUsed", r.FriendsTeamLastUsed, r.PresentFields, 1);
+    bRead = bRead && readInt(kMethod, user, "FriendsHeroUsage", r.FriendsHeroUsage, r.PresentFields, 2);
+    bRead = bRead && readText(kMethod, user, "FriendsHeroLastUsed", r.FriendsHeroLastUsed, r.PresentFields, 3);
     return bRead;
 }
 

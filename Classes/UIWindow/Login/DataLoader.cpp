@@ -45,9 +45,7 @@ const size_t kTownTextsPerFrame = 3;
 // row of its own).
 std::vector<std::string> townImages()
 {
-    std::vector<std::string> images;
-    ns_GuiLogin::addWindowImages(E_UIWND_MainScene_V2, images);
-    for (const std::string& image : CGuiMainScene_V2::imagesSetInCode()) ns_GuiLogin::addImage(image, images);
+    std::vector<std::string> images = CGuiMainScene_V2::imagesOnOpen();
     ns_GuiLogin::addLayoutImages(CGuideUI::layoutFile(), images);
     return images;
 }

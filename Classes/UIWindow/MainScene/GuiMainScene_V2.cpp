@@ -700,6 +700,14 @@ std::vector<std::string> CGuiMainScene_V2::imagesSetInCode()
     return {c_szStoreDisabled, c_szLeftIsland, c_szLeftIslandSelected, c_szRightIsland, c_szRightIslandSelected};
 }
 
+std::vector<std::string> CGuiMainScene_V2::imagesOnOpen()
+{
+    std::vector<std::string> images;
+    ns_GuiLogin::addWindowImages(E_UIWND_MainScene_V2, images);
+    for (const std::string& image : imagesSetInCode()) ns_GuiLogin::addImage(image, images);
+    return images;
+}
+
 std::vector<std::string> CGuiMainScene_V2::skeletonsOnOpen()
 {
     return std::vector<std::string>(std::begin(c_arrIslandSkeletons), std::end(c_arrIslandSkeletons));

@@ -29,8 +29,11 @@ class CGuiMainScene_V2 : public CUIWindow
 {
 public:
     // What the town sets up in code when it opens, beside its layout: the images it may set and
-    // its island figures' skeleton files (json, atlas in turn), for the login to load ahead.
+    // its island figures' skeleton files (json, atlas in turn), for the login and a fight's end
+    // to load ahead.
     static std::vector<std::string> imagesSetInCode();
+    // The images its layout names and those it sets in code: all it decodes when it opens.
+    static std::vector<std::string> imagesOnOpen();
     static std::vector<std::string> skeletonsOnOpen();
     // Its fixed texts with a rim or shadow, by widget name, and the making of one of them ahead,
     // its picture kept for the town's first frame.

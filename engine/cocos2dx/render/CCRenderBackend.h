@@ -75,6 +75,10 @@ public:
     // for it then. Called once a frame while waiting, it does at most one such part per call;
     // false once nothing more is to be made. Renderers without such costs return false.
     virtual bool prepareKeeps() { return false; }
+    // A screen opens in this frame: what its big still copies will be kept in on the frames
+    // after it is made at the end of this one, so that only a screen's first frame pays for
+    // fresh memory. Renderers without such costs ignore it.
+    virtual void prepareKeepsAfterFrame() {}
     // Makes ahead what a cover's quad (placed as for coverFrame) takes on the first frame it is
     // drawn as a cover, for a screen about to open with it: what is made waits, undrawn, for a
     // bounded number of frames, and only the newest such quad waits. Renderers without such costs

@@ -89,6 +89,24 @@ CCTexture2D* CCTextureCache::textureForKey(const char* key)
     return (CCTexture2D*)m_pTextures->objectForKey(std::string(key));
 }
 
+std::vector<std::string> CCTextureCache::keysForTexture(CCTexture2D* texture)
+{
+    std::vector<std::string> keys;
+    if (!texture) return keys;
+    CCDictElement* el = NULL;
+    CCDICT_FOREACH(m_pTextures, el)
+    {
+        if (el->getObject() == texture) keys.push_back(el->getStrKey());
+    }
+    return keys;
+}
+
+void CCTextureCache::addTexture(CCTexture2D* texture, const char* key)
+{
+    if (!texture || !key || !*key) return;
+    m_pTextures->setObject(texture, std::string(key));
+}
+
 void CCTextureCache::removeAllTextures() { m_pTextures->removeAllObjects(); }
 
 void CCTextureCache::removeUnusedTextures()

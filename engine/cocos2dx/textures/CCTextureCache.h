@@ -1,6 +1,8 @@
 #ifndef __CC_TEXTURE_CACHE_H__
 #define __CC_TEXTURE_CACHE_H__
 
+#include <string>
+#include <vector>
 #include "base/CCObject.h"
 
 NS_CC_BEGIN
@@ -30,6 +32,10 @@ public:
     // Without a key the texture is made and not cached.
     CCTexture2D* addUIImage(CCImage* image, const char* key);
     CCTexture2D* textureForKey(const char* key);
+    // The keys the texture is cached under (none for a null or uncached one).
+    std::vector<std::string> keysForTexture(CCTexture2D* texture);
+    // Caches a texture made before under the key, as addImage or addUIImage once did.
+    void addTexture(CCTexture2D* texture, const char* key);
 
     void removeAllTextures();
     // Drops the textures nobody else holds.

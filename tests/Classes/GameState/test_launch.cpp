@@ -14,6 +14,7 @@
 #include "Table/TableManager.h"
 #include "UIWindow/Common/GuiLogo.h"
 #include "UIWindow/UIWindowDB.h"
+#include "UIWindow/UIWindowDefine.h"
 #include "UIWindow/UIWindowManager.h"
 #include "base_inc/KVDBConfig.h"
 #include "cocos2d.h"
@@ -74,7 +75,7 @@ TEST(Launch, TheFirstLogoFrameOnlyShowsTheLogoAndTheSecondLoadsTheResources)
     EXPECT_EQ(CKVResManager::shared()->getResMode(), 0);
     for (E_TabFile eTab : {E_TAB_AUDIO, E_TAB_STR, E_TAB_UI, E_TAB_FILTERWORD})
         EXPECT_NE(CTableManager::shared()->getResTabData(eTab), nullptr) << eTab;
-    EXPECT_EQ(CUIWindowDB::shared()->getRowCount(), 109u);
+    EXPECT_EQ(CUIWindowDB::shared()->getRowCount(), static_cast<std::size_t>(kUIWindowIdCount));
     EXPECT_TRUE(KelvoDB::CKVDBConfig::isInitedBasic());
     EXPECT_EQ(env.state(), eGameState_Logo);
 }

@@ -91,3 +91,25 @@ TEST(GameStateChanges, TheFirstChangeLeavesNothingAndOthersPurgeTheCaches)
     pManager->update(1.0f / 60);
     EXPECT_EQ(pManager->getCurrentGameStateType(), eGameState_Run);
 }
+
+// A sprite frame the next state shows first, loaded while this one still shows, stays through
+// that one change with its texture under the same key; names not cached are passed over, and the
+// change after it purges everything again.
+TEST(GameStateChanges, AFrameKeptForTheNextStateSurvivesThatChangeOnly)
+{
+    LaunchEnv env;
+    env.step(2);
+    CGameStateManager* pManager = CGameStateManager::shared();
+    pManager->changeToGameState(eGameState_Run);
+    fillCaches("title_banner.png");
+    pManager->keepSpriteFrameForNextState("test_frame");
+    pManager->keepSpriteFrameForNextState("no_such_frame");
+    pManager->changeToGameState(eGameState_PlantZombie);
+    EXPECT_EQ(cached("title_banner.png"), "-FT");
+    EXPECT_EQ(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("test_frame")->getTexture(),
+              CCTextureCache::sharedTextureCache()->textureForKey(
+                  CCFileUtils::sharedFileUtils()->fullPathForFilename("title_banner.png").c_str()));
+    EXPECT_EQ(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("no_such_frame"), nullptr);
+    pManager->changeToGameState(eGameState_Run);
+    EXPECT_EQ(cached("title_banner.png"), "---");
+}

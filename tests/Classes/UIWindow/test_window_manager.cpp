@@ -11,6 +11,7 @@
 #include "UIWindow/UIWindowFactory.h"
 #include "UIWindow/UILayer.h"
 #include "UIWindow/UIWindow.h"
+#include "UIWindow/UIWindowDefine.h"
 #include "UIWindow/UIWindowManager.h"
 #include "cocos2d.h"
 #include "modules/UIWidget/UIInterface.h"
@@ -243,7 +244,7 @@ TEST_F(WindowManager, EmptyStackHasNoTopWindow)
 TEST_F(WindowManager, IdsOutsideTheTablePrintTheDiagnosticAndChangeNothing)
 {
     mgr()->pushUIWnd(A);
-    for (int nId : {109, -1, 4000}) {
+    for (int nId : {kUIWindowIdCount, -1, 4000}) {
         SCOPED_TRACE(nId);
         E_UIWindowId eId = static_cast<E_UIWindowId>(nId);
         std::string out = wndtest::stdoutOf([&] {

@@ -7,12 +7,16 @@
 
 #include "UIWindow/UIWindow.h"
 #include "UIWindow/UIWindowDB.h"
+#include "UIWindow/UIWindowDefine.h"
 #include "UIWindow/UIWindowFactory.h"
 #include "UIWindow/UIWindowManager.h"
 #include "modules/UIWidget/UIInterface.h"
 #include "window_test_env.h"
 
 namespace {
+
+// One "ui" row a window of the list.
+const std::size_t kWindows = static_cast<std::size_t>(kUIWindowIdCount);
 
 std::vector<std::string> lines(const std::string& text)
 {
@@ -40,7 +44,7 @@ protected:
 
 TEST_F(WindowTable, ShippedRowsJoinEveryIdWithTheirFlags)
 {
-    ASSERT_EQ(109u, db()->getRowCount());
+    ASSERT_EQ(kWindows, db()->getRowCount());
     for (const ns_UIWindowDB::SC_UIWndDB& entry : ns_UIWindowDB::sUIWndDB) {
         const S_TableUI* pRow = db()->getUIWndDB(entry.eId);
         ASSERT_NE(nullptr, pRow) << entry.szKey;
@@ -56,10 +60,10 @@ TEST_F(WindowTable, ShippedRowsJoinEveryIdWithTheirFlags)
     EXPECT_STREQ("Login", db()->getUIWndDB(E_UIWND_Login)->szKey);
 }
 
-TEST_F(WindowTable, AnyRowCountButExactly109JoinsNothing)
+TEST_F(WindowTable, AnyRowCountButOneAWindowJoinsNothing)
 {
     std::vector<std::string> rows = lines(wndtest::uiRows());
-    for (std::size_t count : {108u, 110u}) {
+    for (std::size_t count : {kWindows - 1, kWindows + 1}) {
         SCOPED_TRACE(count);
         std::vector<std::string> v = rows;
         if (count < v.size()) v.pop_back(); else v.push_back(wndtest::uiRow(3, "CommonHeroTip"));
@@ -77,14 +81,14 @@ TEST_F(WindowTable, AnyRowCountButExactly109JoinsNothing)
 TEST_F(WindowTable, RowsJoinByKeyWhereverTheyStand)
 {
     std::vector<std::string> rows = lines(wndtest::uiRows());
-    for (std::size_t at : {0u, 50u, 108u}) {
+    for (std::size_t at : {std::size_t(0), std::size_t(50), kWindows - 1}) {
         SCOPED_TRACE(at);
         std::vector<std::string> v = rows;
         std::string login = v[14];
         v.erase(v.begin() + 14);
         v.insert(v.begin() + at, login);
         env.loadUiTable(joined(v));
-        EXPECT_EQ(109u, db()->getRowCount());
+        EXPECT_EQ(kWindows, db()->getRowCount());
         ASSERT_NE(nullptr, db()->getUIWndDB(E_UIWND_Login));
         EXPECT_STREQ("Login", db()->getUIWndDB(E_UIWND_Login)->szKey);
         EXPECT_STREQ("Login_16_9.uii", db()->getUIWndDB(E_UIWND_Login)->szXmlFile16x9);
@@ -97,7 +101,7 @@ TEST_F(WindowTable, DuplicateIdsAreLoggedAndStillJoined)
     rows[20] = wndtest::uiRow(5, "HeroSelected");
     env.loadUiTable(joined(rows));
     EXPECT_TRUE(env.harness().logContains("ID(5) already exist in ui.tab!"));
-    EXPECT_EQ(109u, db()->getRowCount());
+    EXPECT_EQ(kWindows, db()->getRowCount());
     ASSERT_NE(nullptr, db()->getUIWndDB(E_UIWND_HeroSelected));
     EXPECT_EQ(5, db()->getUIWndDB(E_UIWND_HeroSelected)->nId);
 }
@@ -110,12 +114,12 @@ TEST_F(WindowTable, UnknownKeyEndsTheJoinAtItsRow)
     EXPECT_EQ(60u, db()->getRowCount());
     EXPECT_NE(nullptr, db()->getUIWndDB(static_cast<E_UIWindowId>(59)));
     EXPECT_EQ(nullptr, db()->getUIWndDB(static_cast<E_UIWindowId>(60)));
-    EXPECT_EQ(nullptr, db()->getUIWndDB(static_cast<E_UIWindowId>(108)));
+    EXPECT_EQ(nullptr, db()->getUIWndDB(static_cast<E_UIWindowId>(kUIWindowIdCount - 1)));
 }
 
 TEST_F(WindowTable, IdsOutsideTheTableHaveNoRowAndNoWindow)
 {
-    for (int nId : {109, -1}) {
+    for (int nId : {kUIWindowIdCount, -1}) {
         E_UIWindowId eId = static_cast<E_UIWindowId>(nId);
         EXPECT_EQ(nullptr, db()->getUIWndDB(eId));
         EXPECT_EQ(nullptr, CUIWindowFactory::createUIWnd(eId));

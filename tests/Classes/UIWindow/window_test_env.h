@@ -76,7 +76,7 @@ private:
 // The "ui" row text of a window with its own key and layout names, and the given flags.
 std::string uiRow(int nId, const std::string& strKey, bool bCover = false, bool bUnload = false,
                   const std::string& strMusic = "");
-// All 109 shipped rows with the flags of some ids changed: {id, cover, unload}.
+// All shipped rows (one a window) with the flags of some ids changed: {id, cover, unload}.
 struct RowFlags
 {
     int nId;

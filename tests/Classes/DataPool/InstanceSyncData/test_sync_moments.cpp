@@ -555,12 +555,12 @@ TEST_F(SyncMoments, ARecordWhoseNumberCannotBeKeptIsNotWrittenAndThePlayerIsTold
     {
         const char* family;
         std::function<bool()> save;
-        const char *first, *next;
+        const char *first, *next, *line;
     } cases[] = {
         {"instance", [this] { return pool()->saveRecordBeforeBattle_Instance("10101", 0, (int)kMay1Noon, 0); },
-         "1_0001", "1_0002"},
+         "1_0001", "1_0002", "CInstanceSyncData::saveRecord_Instance: the number of record 1_0001 could not be kept"},
         {"activity", [this] { return pool()->saveRecordBeforeBattle_ActIns(21, 2, 0, (int)kMay1Noon); }, "3_0001",
-         "3_0002"},
+         "3_0002", "CInstanceSyncData::saveRecord_ActIns: the number of record 3_0001 could not be kept"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.family);
@@ -569,6 +569,7 @@ TEST_F(SyncMoments, ARecordWhoseNumberCannotBeKeptIsNotWrittenAndThePlayerIsTold
         std::system(("rm -rf \"" + store + "\" && mkdir -p \"" + store + "/x\"").c_str());
         EXPECT_FALSE(c.save());
         EXPECT_TRUE(files().empty());
+        EXPECT_TRUE(logged(c.line));
         env.step(3);
         CUIWindow* pBox = env.manager()->FetchUIWnd(E_UIWND_DialogConfirm, false);
         ASSERT_TRUE(pBox != nullptr && env.manager()->isUIWndOnStack(E_UIWND_DialogConfirm));

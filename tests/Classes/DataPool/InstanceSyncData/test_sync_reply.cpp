@@ -376,7 +376,9 @@ TEST_F(SyncReply, ADamagedProfilePartRefusesTheWholeReply)
         EXPECT_EQ(nullptr, CUserData::shared()->getSCTNStorage("ST-9"));
         const std::vector<std::string> waiting = files();
         EXPECT_NE(std::find(waiting.begin(), waiting.end(), fileID), waiting.end()) << "the record waits";
-        EXPECT_TRUE(logged(c.logged));
+        // The line names the method that read the member.
+        EXPECT_TRUE(logged(std::string("CInstanceSyncData::parseJson_TNUser_") + (c.bActIns ? "ActIns: " : "Instance: ") +
+                           c.logged));
         EXPECT_TRUE(logged("the reply cannot be applied"));
         EXPECT_EQ(-1, pool()->getLevelUpgradeFlag()) << "no level-up from a refused reply";
     }

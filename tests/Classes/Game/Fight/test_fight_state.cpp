@@ -24,6 +24,7 @@
 #include "UIWindow/Battle/GuiSettleAccounts.h"
 #include "UIWindow/Battle/GuiSettleAccountsFailed.h"
 #include "UIWindow/Guide/GuideHelper.h"
+#include "UIWindow/MainScene/GuiMainScene_V2.h"
 #include "WindowDriver.h"
 #include "local/KVFileAccess.h"
 #include "analytics/AnalyticsService.h"
@@ -35,6 +36,7 @@
 #include "modules/UIWidget/UITextFieldTTF.h"
 #include "modules/json/KVJsonEngine.h"
 #include "modules/string/CCMultiStringParser.h"
+#include "platform/CCFileUtils.h"
 #include "scene/CCNode.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 
@@ -569,6 +571,49 @@ TEST_F(FightStateTest, PauseAndResume)
     EXPECT_NE(1, m_pFight->getSubState());
     EXPECT_FALSE(cocos2d::CCDirector::sharedDirector()->isPaused());
     CGuideHelper::shared()->exitGuide();
+}
+
+// While the result window shows, the fight loads the town's images and makes its texts'
+// pictures, one a frame; the images stay cached through the change back to the run state, so the
+// town rebuilt then decodes none of them. The change after that purges them as usual.
+TEST_F(FightStateTest, TheResultLoadsTheTownAheadAndItsImagesOutlastTheReturn)
+{
+    d.player();
+    const std::vector<std::string> images = CGuiMainScene_V2::imagesOnOpen();
+    ASSERT_GT(images.size(), 5u) << "the town's layout names its images";
+    CGameStateManager* pManager = CGameStateManager::shared();
+    pManager->changeToGameState(eGameState_Fight);
+    ASSERT_TRUE(m_pFight->loadLevel(4, 2));
+    for (int i = 0; i < 5; ++i) right(i)->addSimHP(-100000);
+    m_pFight->changeSubState(5);
+    for (int i = 0; i < 600 && m_pFight->getSubState() != 26; ++i) frames(1.0f / 60);
+    ASSERT_EQ(26, m_pFight->getSubState());
+    const size_t nSteps = images.size() + CGuiMainScene_V2::textsOnOpen().size();
+    EXPECT_EQ(nSteps, m_pFight->getTownWarmUpsPending());
+    frames(1.0f / 60);
+    EXPECT_EQ(nSteps - 1, m_pFight->getTownWarmUpsPending()) << "one a frame";
+    for (size_t i = 0; i < nSteps; ++i) frames(1.0f / 60);
+    EXPECT_EQ(0u, m_pFight->getTownWarmUpsPending());
+
+    cocos2d::CCSpriteFrameCache* pFrames = cocos2d::CCSpriteFrameCache::sharedSpriteFrameCache();
+    auto cachedImages = [&] {
+        std::vector<std::string> v;
+        for (const std::string& image : images) {
+            const std::string name = cocos2d::CCFileUtils::sharedFileUtils()->getFileNameWithoutPath(image);
+            if (pFrames->findSpriteFrame(name.c_str())) v.push_back(name);
+        }
+        return v;
+    };
+    const std::vector<std::string> loaded = cachedImages();
+    EXPECT_GT(loaded.size(), images.size() / 2) << "the town's images are loaded";
+    pManager->changeToGameState(eGameState_Run);
+    pFrames = cocos2d::CCSpriteFrameCache::sharedSpriteFrameCache();
+    EXPECT_EQ(loaded, cachedImages()) << "kept through the return";
+    pManager->changeToGameState(eGameState_Fight);
+    pFrames = cocos2d::CCSpriteFrameCache::sharedSpriteFrameCache();
+    EXPECT_TRUE(cachedImages().empty()) << "the next change purges them";
+    // The result window goes before the manager's purge takes the tables it would rebuild from.
+    d.manager()->clearAllUIWnd();
 }
 
 // Exit while paused: the director runs again, the run state takes over and the record pool tries

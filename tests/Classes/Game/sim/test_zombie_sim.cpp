@@ -21,6 +21,7 @@
 #include "WindowDriver.h"
 #include "ZombieSim.h"
 #include "director/CCDirector.h"
+#include "modules/UIWidget/UINode.h"
 
 using zombiesim::ZombieOptions;
 using zombiesim::ZombieResult;
