@@ -109,7 +109,9 @@ void CGuiStore::response(void* pData)
 {
     CCLog("CGuiStore: response");
     CShopData::shared()->parseJsonData(pData);
+    m_bSpreadBuild = true;
     GetStoreItemAndInit();
+    m_bSpreadBuild = false;
 }
 
 void CGuiStore::GetStoreItemAndInit()
@@ -124,15 +126,18 @@ void CGuiStore::GetStoreItemAndInit()
     // The grid drops its queue with its items, so no queued item still points at a dropped index.
     pList->removeAllItems();
     m_queuedOffers.clear();
-    if (pList->getListLayer()) pList->getListLayer()->setListType(E_UIListType_InMatrix);
+    KelvoUI::CUIListLayer* pLayer = pList->getListLayer();
+    if (pLayer) pLayer->setListType(E_UIListType_InMatrix);
 
     // Offers past the grid's view are queued and built as the grid is drawn: the store opens
-    // with the offers in view only.
+    // with the offers in view only. After a server reply the offers in view are queued too.
+    if (pLayer) pLayer->setQueueInView(m_bSpreadBuild);
     for (std::size_t i = 0; i < pShop->m_vecTNShoppingStore.size(); ++i) {
         m_queuedOffers.push_back(static_cast<int>(i));
         pList->addListItemWithUIFile_ToQueue(kStoreItemFile, this, callfuncP_selector(CGuiStore::fillQueuedOffer),
                                              &m_queuedOffers.back());
     }
+    if (pLayer) pLayer->setQueueInView(false);
 }
 
 void CGuiStore::fillQueuedOffer(void* pData)

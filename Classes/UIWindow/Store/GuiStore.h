@@ -66,6 +66,9 @@ private:
     int m_nEndTime = 0;
     // The offer indices the grid's queued items point at, one per item of the current grid.
     std::deque<int> m_queuedOffers;
+    // Set while a server reply rebuilds the grid: its items are then all queued, one built a
+    // frame, so the reply's frame pays only for the reply.
+    bool m_bSpreadBuild = false;
 };
 
 #endif

@@ -76,6 +76,8 @@ TEST_F(StoreWindowTest, AStaleListIsFetchedOnceAndEachOfferBecomesAnItem)
     ASSERT_NE(nullptr, w);
     ASSERT_TRUE(d.pump());
     EXPECT_EQ(std::vector<std::string>{"getShopInfo"}, d.methods());
+    // A reply's items are built over the frames after it.
+    for (int f = 0; f < 8 && d.listItems(w, "List_Store") < 4; ++f) d.step(1);
     EXPECT_EQ(4, d.listItems(w, "List_Store"));
     EXPECT_EQ("21:00", d.text(w, "UIText_Refresh_Times"));
     EXPECT_EQ("01:00:00", d.text(w, "Text_Refresh_Countdown"));
@@ -379,6 +381,34 @@ TEST_F(StoreWindowTest, ALongGridBuildsItsItemsAsFramesPass)
     auto* pBuy = dynamic_cast<CGuiStoreBuy*>(d.held(E_UIWND_StoreBuy));
     ASSERT_NE(nullptr, pBuy);
     EXPECT_EQ(kOffers - 2, pBuy->getOfferIndex());
+}
+
+// A fetched list's items, those in view included, are built a few frames after the reply; each
+// then shows its own offer and opens the buy window with it when pressed where it is drawn.
+TEST_F(StoreWindowTest, AFetchedGridBuildsEveryItemAfterTheReplyAndEachAnswersTaps)
+{
+    const int kOffers = 24;
+    std::vector<std::string> offers;
+    for (int i = 0; i < kOffers; ++i)
+        offers.push_back(offer(("o" + std::to_string(i)).c_str(), 11, 101, 1, 1, 10 + i, 1 + i % 2, false));
+    d.serverFixture("getShopInfo", shopReply(kNow - 10, kNow + 3600, offers));
+    CGuiStore* w = d.push<CGuiStore>(E_UIWND_Store);
+    ASSERT_NE(nullptr, w);
+    ASSERT_TRUE(d.pump());
+    EXPECT_LT(d.listItems(w, "List_Store"), kOffers);
+    for (int f = 0; f < 4 * kOffers && d.listItems(w, "List_Store") < kOffers; ++f) d.step(1);
+    ASSERT_EQ(kOffers, d.listItems(w, "List_Store"));
+    for (int i = 0; i < kOffers; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(std::to_string(10 + i), itemText(w, i, "Text_currency_number"));
+        EXPECT_EQ(i % 2 ? "gem_log.png" : "gold.png", itemImage(w, i, "Textrue_currency"));
+    }
+    wndtest::pressItem(item(w, 1), "Button_Buy");
+    d.step(2);
+    ASSERT_TRUE(d.isOpen(E_UIWND_StoreBuy));
+    auto* pBuy = dynamic_cast<CGuiStoreBuy*>(d.held(E_UIWND_StoreBuy));
+    ASSERT_NE(nullptr, pBuy);
+    EXPECT_EQ(1, pBuy->getOfferIndex());
 }
 
 // Items still queued when the held list is replaced by a shorter one read the new list: those

@@ -207,7 +207,7 @@ void CUIListLayer::addUIFileToQueue(const char* szFile, CCObject* pTarget, SEL_C
                                     void* pUserData)
 {
     const char* szName = szFile ? szFile : "";
-    if (m_bOverflow) {
+    if (m_bOverflow || m_bQueueInView) {
         CC_SAFE_RETAIN(pTarget);
         if (m_vecQueueFiles.empty() || strcmp(m_vecQueueFiles.back().c_str(), szName) != 0)
             m_vecQueueFiles.emplace_back(szName);
@@ -223,7 +223,7 @@ void CUIListLayer::addUIFileRunToQueue(const char* szFile, CCObject* pTarget, SE
     const char* szName = szFile ? szFile : "";
     size_t i = 0;
     // Built at once while the view has room; a callback may fill it or empty the list again.
-    for (; i < nCount && !m_bOverflow; ++i) buildAndCall(szName, pTarget, pfnCallback, ppUserData[i]);
+    for (; i < nCount && !m_bOverflow && !m_bQueueInView; ++i) buildAndCall(szName, pTarget, pfnCallback, ppUserData[i]);
     if (i == nCount) return;
     if (m_vecQueueFiles.empty() || strcmp(m_vecQueueFiles.back().c_str(), szName) != 0)
         m_vecQueueFiles.emplace_back(szName);

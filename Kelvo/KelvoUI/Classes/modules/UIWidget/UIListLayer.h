@@ -48,6 +48,10 @@ public:
     // a second at a few dozen a frame, where one a frame would take minutes.
     void setPagesPerVisit(int nPages) { m_nPagesPerVisit = nPages < 1 ? 1 : nPages; }
     int getPagesPerVisit() const { return m_nPagesPerVisit; }
+    // While set, entries wait for a visit even when the view has room: a fill that lands in a
+    // busy frame (a server reply) spreads its pages over the frames after it. Entries already
+    // waiting stay queued when it is cleared.
+    void setQueueInView(bool bQueue) { m_bQueueInView = bQueue; }
     CUIInterface* getItemByIndex(int nIndex);
     // Scrolling under way goes on; the item tag counter is not reset.
     void removeAllItems();
@@ -148,6 +152,7 @@ private:
     // The file names of the queue's runs of items, in queue order; emptied with the queue.
     std::vector<std::string> m_vecQueueFiles;
     int m_nPagesPerVisit = 1;
+    bool m_bQueueInView = false;
 };
 
 }  // namespace KelvoUI
