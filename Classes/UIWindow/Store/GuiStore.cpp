@@ -14,6 +14,7 @@
 #include "base/CCString.h"
 #include "base_inc/KVFormat.h"
 #include "modules/UIWidget/UIInterface.h"
+#include "modules/UIWidget/UIInterfaceManager.h"
 #include "modules/UIWidget/UIListLayer.h"
 #include "modules/UIWidget/UINode.h"
 #include "modules/UIWidget/UINode_List.h"
@@ -93,10 +94,14 @@ void CGuiStore::onInit(cc_params*)
     CCLog("CGuiStore: onInit");
     CShopData* pShop = CShopData::shared();
     const long long llNow = deviceNow();
-    if (pShop->VaidateStartTime < llNow && llNow < pShop->VaidateEndTime)
+    if (pShop->VaidateStartTime < llNow && llNow < pShop->VaidateEndTime) {
         GetStoreItemAndInit();
-    else
-        updateStoreGoodsFromServer();
+        return;
+    }
+    updateStoreGoodsFromServer();
+    // One item page is made while the list is fetched: the layout is read and its images decoded
+    // in this frame, and the grid takes the page back from the pool after the reply.
+    CUIInterfaceManager::shared()->createMenuChildNode(kStoreItemFile);
 }
 
 void CGuiStore::updateStoreGoodsFromServer()
