@@ -46,6 +46,15 @@ std::string itemImage(CUIWindow* w, int nIndex, const char* szName)
     return pTexture ? pTexture->getImageName() : "<none>";
 }
 
+// Offers priced 10 upward, paid in gold and diamonds by turns.
+std::vector<std::string> numberedOffers(int nCount)
+{
+    std::vector<std::string> offers;
+    for (int i = 0; i < nCount; ++i)
+        offers.push_back(offer(("o" + std::to_string(i)).c_str(), 11, 101, 1, 1, 10 + i, 1 + i % 2, false));
+    return offers;
+}
+
 class StoreWindowTest : public StoreTest
 {
 };
@@ -355,9 +364,7 @@ TEST_F(StoreWindowTest, TheRefreshReplyReaderKeepsWhatTheReplyLeavesOut)
 TEST_F(StoreWindowTest, ALongGridBuildsItsItemsAsFramesPass)
 {
     const int kOffers = 24;
-    std::vector<std::string> offers;
-    for (int i = 0; i < kOffers; ++i)
-        offers.push_back(offer(("o" + std::to_string(i)).c_str(), 11, 101, 1, 1, 10 + i, 1 + i % 2, false));
+    const std::vector<std::string> offers = numberedOffers(kOffers);
     holdList(shopReply(kNow - 10, kNow + 3600, offers));
     CGuiStore* w = d.push<CGuiStore>(E_UIWND_Store);
     ASSERT_NE(nullptr, w);
@@ -388,9 +395,7 @@ TEST_F(StoreWindowTest, ALongGridBuildsItsItemsAsFramesPass)
 TEST_F(StoreWindowTest, AFetchedGridBuildsEveryItemAfterTheReplyAndEachAnswersTaps)
 {
     const int kOffers = 24;
-    std::vector<std::string> offers;
-    for (int i = 0; i < kOffers; ++i)
-        offers.push_back(offer(("o" + std::to_string(i)).c_str(), 11, 101, 1, 1, 10 + i, 1 + i % 2, false));
+    const std::vector<std::string> offers = numberedOffers(kOffers);
     d.serverFixture("getShopInfo", shopReply(kNow - 10, kNow + 3600, offers));
     CGuiStore* w = d.push<CGuiStore>(E_UIWND_Store);
     ASSERT_NE(nullptr, w);
