@@ -55,6 +55,18 @@ std::vector<std::string> numberedOffers(int nCount)
     return offers;
 }
 
+// Steps until the grid holds every numbered offer, each showing its own price and currency.
+void expectNumberedOffersBuilt(WindowDriver& d, CGuiStore* w, int nOffers)
+{
+    for (int f = 0; f < 4 * nOffers && d.listItems(w, "List_Store") < nOffers; ++f) d.step(1);
+    ASSERT_EQ(nOffers, d.listItems(w, "List_Store"));
+    for (int i = 0; i < nOffers; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(std::to_string(10 + i), itemText(w, i, "Text_currency_number"));
+        EXPECT_EQ(i % 2 ? "gem_log.png" : "gold.png", itemImage(w, i, "Textrue_currency"));
+    }
+}
+
 class StoreWindowTest : public StoreTest
 {
 };
@@ -373,14 +385,9 @@ TEST_F(StoreWindowTest, ALongGridBuildsItsItemsAsFramesPass)
     ASSERT_LT(nOpened, kOffers - 1);
     // Bought (as a buy reply leaves the held list) before its item is built: the item shows it sold.
     CShopData::shared()->m_vecTNShoppingStore[kOffers - 1]->IsBuy = 1;
-    for (int f = 0; f < 4 * kOffers && d.listItems(w, "List_Store") < kOffers; ++f) d.step(1);
-    ASSERT_EQ(kOffers, d.listItems(w, "List_Store"));
-    for (int i = 0; i < kOffers; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(std::to_string(10 + i), itemText(w, i, "Text_currency_number"));
-        EXPECT_EQ(i % 2 ? "gem_log.png" : "gold.png", itemImage(w, i, "Textrue_currency"));
-        EXPECT_EQ(i == kOffers - 1 ? "Sell_Mask.png" : "", itemImage(w, i, "Textrue_Mask"));
-    }
+    ASSERT_NO_FATAL_FAILURE(expectNumberedOffersBuilt(d, w, kOffers));
+    for (int i = 0; i < kOffers; ++i)
+        EXPECT_EQ(i == kOffers - 1 ? "Sell_Mask.png" : "", itemImage(w, i, "Textrue_Mask")) << i;
     // An item built frames after the opening opens the buy window with its own offer.
     wndtest::pressItem(item(w, kOffers - 2), "Button_Buy");
     d.step(2);
@@ -401,13 +408,7 @@ TEST_F(StoreWindowTest, AFetchedGridBuildsEveryItemAfterTheReplyAndEachAnswersTa
     ASSERT_NE(nullptr, w);
     ASSERT_TRUE(d.pump());
     EXPECT_LT(d.listItems(w, "List_Store"), kOffers);
-    for (int f = 0; f < 4 * kOffers && d.listItems(w, "List_Store") < kOffers; ++f) d.step(1);
-    ASSERT_EQ(kOffers, d.listItems(w, "List_Store"));
-    for (int i = 0; i < kOffers; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(std::to_string(10 + i), itemText(w, i, "Text_currency_number"));
-        EXPECT_EQ(i % 2 ? "gem_log.png" : "gold.png", itemImage(w, i, "Textrue_currency"));
-    }
+    ASSERT_NO_FATAL_FAILURE(expectNumberedOffersBuilt(d, w, kOffers));
     wndtest::pressItem(item(w, 1), "Button_Buy");
     d.step(2);
     ASSERT_TRUE(d.isOpen(E_UIWND_StoreBuy));
