@@ -20,6 +20,7 @@
 #include "modules/UIWidget/UINode_List.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
 #include "modules/time/KVTime.h"
+#include "platform/KVResManager.h"
 
 using namespace cocos2d;
 using namespace KelvoUI;
@@ -74,6 +75,12 @@ bool CGuiStore::isRefreshEnabled(long long llEnd, long long llNow)
 void CGuiStore::update(float)
 {
     if (m_pButtonRefresh) m_pButtonRefresh->setEnable(isRefreshEnabled(m_nEndTime, deviceNow()));
+    if (m_bGridAfterReply) {
+        // The frame after a reply: its items are all queued, one built a frame.
+        m_bSpreadBuild = true;
+        buildGrid();
+        m_bSpreadBuild = false;
+    }
 }
 
 int CGuiStore::onRegister()
@@ -99,9 +106,19 @@ void CGuiStore::onInit(cc_params*)
         return;
     }
     updateStoreGoodsFromServer();
-    // One item page is made while the list is fetched: the layout is read and its images decoded
-    // in this frame, and the grid takes the page back from the pool after the reply.
-    CUIInterfaceManager::shared()->createMenuChildNode(kStoreItemFile);
+    prepareItemPage();
+}
+
+void CGuiStore::prepareItemPage()
+{
+    // While the list is fetched, one item page is made and its widgets set up, so the layout is
+    // read and its images decoded in this frame; the grid takes the page back from the pool
+    // after the reply. The pictures every offer may show are decoded here too, leaving the
+    // frames after the reply only the offers' own icons.
+    if (CUIInterface* pPage = CUIInterfaceManager::shared()->createMenuChildNode(kStoreItemFile))
+        pPage->resetUINodeChild();
+    for (const char* szImage : {"gold.png", "gem_log.png", "Sell_Mask.png"})
+        CKVResManager::shared()->getSpriteFrameByFile(szImage);
 }
 
 void CGuiStore::updateStoreGoodsFromServer()
@@ -114,18 +131,28 @@ void CGuiStore::response(void* pData)
 {
     CCLog("CGuiStore: response");
     CShopData::shared()->parseJsonData(pData);
-    m_bSpreadBuild = true;
-    GetStoreItemAndInit();
-    m_bSpreadBuild = false;
+    showRefreshTimes();
+    // The reply's frame pays for the reply alone; the grid is rebuilt from the next frame on.
+    m_bGridAfterReply = true;
+}
+
+void CGuiStore::showRefreshTimes()
+{
+    setUIText("UIText_Refresh_Times", formatted("%s:00", {CShopData::shared()->RefreshHour}, kHourBuffer));
+    waitForUpdateStoreGoods();
 }
 
 void CGuiStore::GetStoreItemAndInit()
 {
     CCLog("CGuiStore: GetStoreItemAndInit");
-    CShopData* pShop = CShopData::shared();
-    setUIText("UIText_Refresh_Times", formatted("%s:00", {pShop->RefreshHour}, kHourBuffer));
-    waitForUpdateStoreGoods();
+    showRefreshTimes();
+    buildGrid();
+}
 
+void CGuiStore::buildGrid()
+{
+    m_bGridAfterReply = false;
+    CShopData* pShop = CShopData::shared();
     auto* pList = findUINode<CUINode_List>("List_Store");
     if (!pList) return;
     // The grid drops its queue with its items, so no queued item still points at a dropped index.

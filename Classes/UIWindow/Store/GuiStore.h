@@ -56,6 +56,12 @@ public:
 
 private:
     void dropCountDown();
+    // The hour of the automatic refresh and the count-down to the held list's end.
+    void showRefreshTimes();
+    // The grid of the held list's offers, queued as GetStoreItemAndInit says.
+    void buildGrid();
+    // Makes one item page and decodes the fixed pictures while the list is fetched.
+    void prepareItemPage();
     // Fills an offer's item once the grid builds it (at once, or when it scrolls into view),
     // from the held list as it stands then.
     void fillQueuedOffer(void* pData);
@@ -69,6 +75,8 @@ private:
     // Set while a server reply rebuilds the grid: its items are then all queued, one built a
     // frame, so the reply's frame pays only for the reply.
     bool m_bSpreadBuild = false;
+    // A reply came: the next frame rebuilds the grid.
+    bool m_bGridAfterReply = false;
 };
 
 #endif

@@ -9,6 +9,7 @@
 #include "DataPool/ShopData/ShopData.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Game/TNConstData.h"
+#include "Network/HttpEngine.h"
 #include "UIWindow/Store/GUIStoreData.h"
 #include "UIWindow/Store/GuiStore.h"
 #include "UIWindow/Store/GuiStoreBuy.h"
@@ -17,6 +18,7 @@
 #include "modules/UIWidget/UINode_List.h"
 #include "modules/UIWidget/UINode_Text.h"
 #include "modules/UIWidget/UINode_Texture.h"
+#include "network/HttpClient.h"
 #include "store_test_env.h"
 
 using namespace storetest;
@@ -397,8 +399,9 @@ TEST_F(StoreWindowTest, ALongGridBuildsItsItemsAsFramesPass)
     EXPECT_EQ(kOffers - 2, pBuy->getOfferIndex());
 }
 
-// A fetched list's items, those in view included, are built a few frames after the reply; each
-// then shows its own offer and opens the buy window with it when pressed where it is drawn.
+// A fetched list's items, those in view included, are built from the frame after the reply's
+// on, a few a frame; the reply's own frame shows the hour and the count-down. Each item then
+// shows its own offer and opens the buy window with it when pressed where it is drawn.
 TEST_F(StoreWindowTest, AFetchedGridBuildsEveryItemAfterTheReplyAndEachAnswersTaps)
 {
     const int kOffers = 24;
@@ -406,8 +409,21 @@ TEST_F(StoreWindowTest, AFetchedGridBuildsEveryItemAfterTheReplyAndEachAnswersTa
     d.serverFixture("getShopInfo", shopReply(kNow - 10, kNow + 3600, offers));
     CGuiStore* w = d.push<CGuiStore>(E_UIWND_Store);
     ASSERT_NE(nullptr, w);
-    ASSERT_TRUE(d.pump());
-    EXPECT_LT(d.listItems(w, "List_Store"), kOffers);
+    // Frame by frame until the one the reply lands in.
+    bool bReplied = false;
+    for (int f = 0; f < 300 && !bReplied; ++f) {
+        cocos2d::extension::CCHttpClient::getInstance()->waitForWorker(15000);
+        d.step(1);
+        bReplied = CHttpEngine::getRequestsInFlight() == 0;
+    }
+    ASSERT_TRUE(bReplied);
+    EXPECT_EQ(0, d.listItems(w, "List_Store"));
+    EXPECT_EQ("21:00", d.text(w, "UIText_Refresh_Times"));
+    EXPECT_EQ("01:00:00", d.text(w, "Text_Refresh_Countdown"));
+    d.step(1);
+    const int nNext = d.listItems(w, "List_Store");
+    EXPECT_GE(nNext, 1);
+    EXPECT_LT(nNext, kOffers);
     ASSERT_NO_FATAL_FAILURE(expectNumberedOffersBuilt(d, w, kOffers));
     wndtest::pressItem(item(w, 1), "Button_Buy");
     d.step(2);
