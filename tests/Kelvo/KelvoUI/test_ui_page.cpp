@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,46 @@ TEST_F(UIPage, ItemPagesComeBackWhenNoListHoldsThem)
     EXPECT_EQ(manager->createMenuChildNode(dir.file("Item.uii").c_str()), first);
     second->release();
     EXPECT_EQ(manager->createMenuChildNode(""), nullptr);
+}
+
+// A long list takes its pages one by one from a pool where every page is held; pages let go
+// afterwards are found again: all of them once the manager hears of it, and all but at most an
+// eighth of the pool's size when it does not.
+TEST_F(UIPage, ALongListsPagesAreTakenAgainOnceLetGo)
+{
+    write("Item.uii", layout(node("UICustom", "Row", {}, node("UISpriteButton", "Button_Select", {}))));
+    CUIInterfaceManager* manager = CUIInterfaceManager::shared();
+    const int kPages = 64;
+    std::set<CUIInterface*> made;
+    auto fill = [&](std::vector<CUIInterface*>& held) {
+        for (int i = 0; i < kPages; ++i) {
+            CUIInterface* page = manager->createMenuChildNode("Item.uii");
+            ASSERT_NE(page, nullptr);
+            page->retain();
+            held.push_back(page);
+            made.insert(page);
+        }
+        h.step(1);
+    };
+    auto letGo = [](std::vector<CUIInterface*>& held) {
+        for (CUIInterface* page : held) page->release();
+        held.clear();
+    };
+    std::vector<CUIInterface*> held;
+    ASSERT_NO_FATAL_FAILURE(fill(held));
+    ASSERT_EQ(made.size(), static_cast<size_t>(kPages));
+
+    letGo(held);  // unheard of
+    ASSERT_NO_FATAL_FAILURE(fill(held));
+    EXPECT_LE(made.size(), static_cast<size_t>(kPages + kPages / 8));
+    const size_t nPool = made.size();
+
+    letGo(held);
+    manager->notePagesReleased();
+    ASSERT_NO_FATAL_FAILURE(fill(held));
+    EXPECT_EQ(made.size(), nPool);
+    EXPECT_EQ(std::set<CUIInterface*>(held.begin(), held.end()).size(), static_cast<size_t>(kPages));
+    letGo(held);
 }
 
 TEST_F(UIPage, LeavingFreesSkeletonsAndEffectsOrEverything)

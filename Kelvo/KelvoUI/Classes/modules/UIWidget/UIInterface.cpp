@@ -5,6 +5,7 @@
 #include "base/CCDictionary.h"
 #include "modules/UIWidget/UIDataManager.h"
 #include "modules/UIWidget/UIInterfaceData.h"
+#include "modules/UIWidget/UIInterfaceManager.h"
 #include "modules/UIWidget/UINode.h"
 #include "modules/UIWidget/UINodeData.h"
 #include "platform/CCFileUtils.h"
@@ -33,6 +34,7 @@ CUIInterface::CUIInterface()
       m_nExclusiveLevel(0),
       m_bFreeAllResOnExit(false),
       m_bUINodeInited(false),
+      m_bPooled(false),
       m_pUINodeDict(new CCDictionary()),
       m_pFirstRoot(nullptr)
 {
@@ -249,6 +251,7 @@ void CUIInterface::onEnter()
 void CUIInterface::onExit()
 {
     CCNodeRGBA::onExit();
+    if (m_bPooled) CUIInterfaceManager::shared()->notePagesReleased();
     if (m_bFreeAllResOnExit) {
         freeAllUINodeRes();
         return;

@@ -64,6 +64,8 @@ public:
     bool isFreeAllResOnExit() const { return m_bFreeAllResOnExit; }
     void setFreeAllResOnExit(bool bFree) { m_bFreeAllResOnExit = bFree; }
     bool isUINodeInited() const { return m_bUINodeInited; }
+    // An item page of the manager's pool: it tells the pool when it leaves the scene.
+    void setPooled(bool bPooled) { m_bPooled = bPooled; }
     const std::vector<int>& getRootTags() const { return m_vecRootTag; }
     // Every widget, in the order the page built them (parents before children).
     cocos2d::CCDictionary* getUINodeDict() const { return m_pUINodeDict; }
@@ -83,6 +85,7 @@ private:
     int m_nExclusiveLevel;
     bool m_bFreeAllResOnExit;
     bool m_bUINodeInited;
+    bool m_bPooled;
     cocos2d::CCDictionary* m_pUINodeDict;
     std::map<std::string, int> m_mapName;
     std::vector<int> m_vecRootTag;

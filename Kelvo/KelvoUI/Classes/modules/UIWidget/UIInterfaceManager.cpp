@@ -129,7 +129,7 @@ CUIInterfaceManager::~CUIInterfaceManager()
 {
     m_pUIInterfaceDict->release();
     delete m_pLiveUINodes;
-    for (auto& entry : m_mapMenuChildPool) entry.second->release();
+    for (auto& entry : m_mapMenuChildPool) entry.second.pPages->release();
 }
 
 std::string CUIInterfaceManager::pageKey(const char* szFileName)
@@ -179,15 +179,24 @@ CUIInterface* CUIInterfaceManager::createMenuChildNode(const char* szFileName)
     if (!pData) return nullptr;
     auto it = m_mapMenuChildPool.find(pData->m_strName);
     if (it != m_mapMenuChildPool.end()) {
-        CCObject* pObject = nullptr;
-        CCARRAY_FOREACH(it->second, pObject)
-        {
-            // Only the pool holds it: no list shows it now.
-            if (pObject->retainCount() == 1) {
-                CUIInterface* pInterface = static_cast<CUIInterface*>(pObject);
-                pInterface->resetUINodeChild();
-                return pInterface;
+        SC_PagePool& pool = it->second;
+        if (pool.nSkip > 0) {
+            --pool.nSkip;
+        } else {
+            // From the page after the last one handed out, round the pool once.
+            const unsigned int nCount = pool.pPages->count();
+            for (unsigned int k = 0; k < nCount; ++k) {
+                const unsigned int i = (pool.nNext + k) % nCount;
+                CCObject* pObject = pool.pPages->objectAtIndex(i);
+                // Only the pool holds it: no list shows it now.
+                if (pObject->retainCount() == 1) {
+                    pool.nNext = i + 1;
+                    CUIInterface* pInterface = static_cast<CUIInterface*>(pObject);
+                    pInterface->resetUINodeChild();
+                    return pInterface;
+                }
             }
+            pool.nSkip = nCount / 8;
         }
     }
     CUIInterface* pInterface = CUIInterface::createUIInterface(szFileName, true);
@@ -198,9 +207,15 @@ CUIInterface* CUIInterfaceManager::createMenuChildNode(const char* szFileName)
 void CUIInterfaceManager::addMenuChildNode(CUIInterface* pInterface)
 {
     if (!pInterface) return;
-    CCArray*& pPool = m_mapMenuChildPool[pInterface->getUIFilePath()];
+    CCArray*& pPool = m_mapMenuChildPool[pInterface->getUIFilePath()].pPages;
     if (!pPool) pPool = new CCArray();
     pPool->addObject(pInterface);
+    pInterface->setPooled(true);
+}
+
+void CUIInterfaceManager::notePagesReleased()
+{
+    for (auto& entry : m_mapMenuChildPool) entry.second.nSkip = 0;
 }
 
 }  // namespace KelvoUI

@@ -37,6 +37,9 @@ public:
     // The caller retains it while it shows it; releasing it returns it to the pool.
     CUIInterface* createMenuChildNode(const char* szFileName);
     void addMenuChildNode(CUIInterface* pInterface);
+    // Pages may have left their lists (a page left the scene, a list was emptied), so the next
+    // page asked for searches its pool again (see SC_PagePool).
+    void notePagesReleased();
 
 private:
     CUIInterfaceManager();
@@ -49,7 +52,17 @@ private:
 
     cocos2d::CCDictionary* m_pUIInterfaceDict;
     CLiveUINodes* m_pLiveUINodes;
-    std::map<std::string, cocos2d::CCArray*> m_mapMenuChildPool;
+    // The item pages of one layout. A long list filled page by page would search the whole pool
+    // for each page, so a search starts after the page last handed out, and one that finds every
+    // page held is not repeated for the next eighth of the pool's size in new pages, unless a
+    // page is released first. A page released without notice is found by a later search.
+    struct SC_PagePool
+    {
+        cocos2d::CCArray* pPages = nullptr;
+        unsigned int nSkip = 0;
+        unsigned int nNext = 0;
+    };
+    std::map<std::string, SC_PagePool> m_mapMenuChildPool;
 
     static CUIInterfaceManager* s_pInstance;
 };
