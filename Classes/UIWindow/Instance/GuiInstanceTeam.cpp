@@ -44,8 +44,10 @@ using cocos2d::CCLog;
 
 namespace {
 const char* const kTeamItemFile = "InstanceTeam_Item.uii";
-// Items built a frame once the list's view is full: 3,000 heroes in 50 frames.
-const int kItemsPerFrame = 60;
+// Items built a frame once the list's view is full: 3,000 heroes in 59 frames, within a second.
+// The first fill touches fresh memory for every item, so more a frame would crowd a busy
+// machine's frame.
+const int kItemsPerFrame = 50;
 struct FilterArt
 {
     const char* szButton;
