@@ -39,6 +39,8 @@ void CCObject::release()
     --m_uReference;
     if (m_uReference == 0) {
         delete this;
+    } else if (m_uReference == 1) {
+        onSingleReference();
     }
 }
 

@@ -44,6 +44,10 @@ public:
     virtual void update(float dt) { CC_UNUSED_PARAM(dt); }
 
     friend class CCAutoreleasePool;
+
+protected:
+    // A release left one reference: a pool or cache that holds the object may want to know.
+    virtual void onSingleReference() {}
 };
 
 typedef void (CCObject::*SEL_SCHEDULE)(float);

@@ -197,44 +197,29 @@ TEST_F(UIPage, ItemPagesComeBackWhenNoListHoldsThem)
     EXPECT_EQ(manager->createMenuChildNode(""), nullptr);
 }
 
-// A long list takes its pages one by one from a pool where every page is held; pages let go
-// afterwards are found again: all of them once the manager hears of it, and all but at most an
-// eighth of the pool's size when it does not.
-TEST_F(UIPage, ALongListsPagesAreTakenAgainOnceLetGo)
+// A long list takes its pages one by one from a pool where every page is held; once they are let
+// go, a refill takes the same pages again, first to last.
+TEST_F(UIPage, ALongListsPagesAreTakenAgainInTheirOrderOnceLetGo)
 {
     write("Item.uii", layout(node("UICustom", "Row", {}, node("UISpriteButton", "Button_Select", {}))));
     CUIInterfaceManager* manager = CUIInterfaceManager::shared();
     const int kPages = 64;
-    std::set<CUIInterface*> made;
     auto fill = [&](std::vector<CUIInterface*>& held) {
         for (int i = 0; i < kPages; ++i) {
             CUIInterface* page = manager->createMenuChildNode("Item.uii");
             ASSERT_NE(page, nullptr);
             page->retain();
             held.push_back(page);
-            made.insert(page);
         }
         h.step(1);
     };
-    auto letGo = [](std::vector<CUIInterface*>& held) {
-        for (CUIInterface* page : held) page->release();
-        held.clear();
-    };
-    std::vector<CUIInterface*> held;
-    ASSERT_NO_FATAL_FAILURE(fill(held));
-    ASSERT_EQ(made.size(), static_cast<size_t>(kPages));
-
-    letGo(held);  // unheard of
-    ASSERT_NO_FATAL_FAILURE(fill(held));
-    EXPECT_LE(made.size(), static_cast<size_t>(kPages + kPages / 8));
-    const size_t nPool = made.size();
-
-    letGo(held);
-    manager->notePagesReleased();
-    ASSERT_NO_FATAL_FAILURE(fill(held));
-    EXPECT_EQ(made.size(), nPool);
-    EXPECT_EQ(std::set<CUIInterface*>(held.begin(), held.end()).size(), static_cast<size_t>(kPages));
-    letGo(held);
+    std::vector<CUIInterface*> first, again;
+    ASSERT_NO_FATAL_FAILURE(fill(first));
+    EXPECT_EQ(std::set<CUIInterface*>(first.begin(), first.end()).size(), static_cast<size_t>(kPages));
+    for (CUIInterface* page : first) page->release();
+    ASSERT_NO_FATAL_FAILURE(fill(again));
+    EXPECT_EQ(again, first);
+    for (CUIInterface* page : again) page->release();
 }
 
 TEST_F(UIPage, LeavingFreesSkeletonsAndEffectsOrEverything)

@@ -434,7 +434,8 @@ TEST_F(StoreWindowTest, AFetchedGridBuildsEveryItemAfterTheReplyAndEachAnswersTa
 }
 
 // Items still queued when the held list is replaced by a shorter one read the new list: those
-// past its end offer nothing until the grid is rebuilt.
+// past its end offer nothing until the grid is rebuilt. A longer list later takes their pages
+// again, and every offer of it can be bought.
 TEST_F(StoreWindowTest, QueuedItemsPastAShorterHeldListOfferNothing)
 {
     std::vector<std::string> offers;
@@ -452,4 +453,17 @@ TEST_F(StoreWindowTest, QueuedItemsPastAShorterHeldListOfferNothing)
     EXPECT_EQ("", itemImage(w, 23, "Textrue_Mask"));
     w->onInit(nullptr);
     EXPECT_EQ(4, d.listItems(w, "List_Store"));
+
+    holdList(shopReply(kNow - 10, kNow + 3600, offers));
+    w->onInit(nullptr);
+    for (int f = 0; f < 100 && d.listItems(w, "List_Store") < 24; ++f) d.step(1);
+    ASSERT_EQ(24, d.listItems(w, "List_Store"));
+    EXPECT_EQ("33", itemText(w, 23, "Text_currency_number"));
+    EXPECT_TRUE(wndtest::itemEnabled(item(w, 23), "Button_Buy"));
+    wndtest::pressItem(item(w, 23), "Button_Buy");
+    d.step(2);
+    ASSERT_TRUE(d.isOpen(E_UIWND_StoreBuy));
+    auto* pBuy = dynamic_cast<CGuiStoreBuy*>(d.held(E_UIWND_StoreBuy));
+    ASSERT_NE(nullptr, pBuy);
+    EXPECT_EQ(23, pBuy->getOfferIndex());
 }

@@ -248,10 +248,14 @@ void CUIInterface::onEnter()
     recreateUINodeRes();
 }
 
+void CUIInterface::onSingleReference()
+{
+    if (m_bPooled) CUIInterfaceManager::notePageLetGo();
+}
+
 void CUIInterface::onExit()
 {
     CCNodeRGBA::onExit();
-    if (m_bPooled) CUIInterfaceManager::shared()->notePagesReleased();
     if (m_bFreeAllResOnExit) {
         freeAllUINodeRes();
         return;

@@ -64,11 +64,14 @@ public:
     bool isFreeAllResOnExit() const { return m_bFreeAllResOnExit; }
     void setFreeAllResOnExit(bool bFree) { m_bFreeAllResOnExit = bFree; }
     bool isUINodeInited() const { return m_bUINodeInited; }
-    // An item page of the manager's pool: it tells the pool when it leaves the scene.
+    // An item page of the manager's pool: it tells the pool when only the pool holds it.
     void setPooled(bool bPooled) { m_bPooled = bPooled; }
     const std::vector<int>& getRootTags() const { return m_vecRootTag; }
     // Every widget, in the order the page built them (parents before children).
     cocos2d::CCDictionary* getUINodeDict() const { return m_pUINodeDict; }
+
+protected:
+    void onSingleReference() override;
 
 private:
     void _InitUIInterfaceWithData(CUIInterfaceData* pData);

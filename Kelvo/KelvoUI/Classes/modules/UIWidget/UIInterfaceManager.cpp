@@ -180,24 +180,18 @@ CUIInterface* CUIInterfaceManager::createMenuChildNode(const char* szFileName)
     auto it = m_mapMenuChildPool.find(pData->m_strName);
     if (it != m_mapMenuChildPool.end()) {
         SC_PagePool& pool = it->second;
-        if (pool.nSkip > 0) {
-            --pool.nSkip;
-        } else {
-            // From the page after the last one handed out, round the pool once.
-            const unsigned int nCount = pool.pPages->count();
-            for (unsigned int k = 0; k < nCount; ++k) {
-                const unsigned int i = (pool.nNext + k) % nCount;
-                CCObject* pObject = pool.pPages->objectAtIndex(i);
-                // Only the pool holds it: no list shows it now.
-                if (pObject->retainCount() == 1) {
-                    pool.nNext = i + 1;
-                    CUIInterface* pInterface = static_cast<CUIInterface*>(pObject);
-                    pInterface->resetUINodeChild();
-                    return pInterface;
-                }
+        const unsigned int nCount = pool.pPages->count();
+        for (unsigned int i = pool.nHeldBefore; i < nCount; ++i) {
+            CCObject* pObject = pool.pPages->objectAtIndex(i);
+            // Only the pool holds it: no list shows it now.
+            if (pObject->retainCount() == 1) {
+                pool.nHeldBefore = i;
+                CUIInterface* pInterface = static_cast<CUIInterface*>(pObject);
+                pInterface->resetUINodeChild();
+                return pInterface;
             }
-            pool.nSkip = nCount / 8;
         }
+        pool.nHeldBefore = nCount;
     }
     CUIInterface* pInterface = CUIInterface::createUIInterface(szFileName, true);
     if (pInterface) addMenuChildNode(pInterface);
@@ -213,9 +207,10 @@ void CUIInterfaceManager::addMenuChildNode(CUIInterface* pInterface)
     pInterface->setPooled(true);
 }
 
-void CUIInterfaceManager::notePagesReleased()
+void CUIInterfaceManager::notePageLetGo()
 {
-    for (auto& entry : m_mapMenuChildPool) entry.second.nSkip = 0;
+    if (!s_pInstance) return;
+    for (auto& entry : s_pInstance->m_mapMenuChildPool) entry.second.nHeldBefore = 0;
 }
 
 }  // namespace KelvoUI

@@ -37,9 +37,9 @@ public:
     // The caller retains it while it shows it; releasing it returns it to the pool.
     CUIInterface* createMenuChildNode(const char* szFileName);
     void addMenuChildNode(CUIInterface* pInterface);
-    // Pages may have left their lists (a page left the scene, a list was emptied), so the next
-    // page asked for searches its pool again (see SC_PagePool).
-    void notePagesReleased();
+    // A pooled page is held by its pool alone again: the next page asked for searches the pool
+    // from its first page (see SC_PagePool). Nothing while no manager lives.
+    static void notePageLetGo();
 
 private:
     CUIInterfaceManager();
@@ -52,15 +52,14 @@ private:
 
     cocos2d::CCDictionary* m_pUIInterfaceDict;
     CLiveUINodes* m_pLiveUINodes;
-    // The item pages of one layout. A long list filled page by page would search the whole pool
-    // for each page, so a search starts after the page last handed out, and one that finds every
-    // page held is not repeated for the next eighth of the pool's size in new pages, unless a
-    // page is released first. A page released without notice is found by a later search.
+    // The item pages of one layout, and the first page that may be free: every page before it
+    // was held at the last search and none has been let go since. The first free page is thus
+    // found as a search of the whole pool would find it, while a long list filled page by page
+    // checks one page per new page, not the whole pool.
     struct SC_PagePool
     {
         cocos2d::CCArray* pPages = nullptr;
-        unsigned int nSkip = 0;
-        unsigned int nNext = 0;
+        unsigned int nHeldBefore = 0;
     };
     std::map<std::string, SC_PagePool> m_mapMenuChildPool;
 

@@ -296,8 +296,6 @@ void CUIListLayer::removeAllItems()
     std::vector<int> tags;
     tags.swap(m_vecItemTag);
     for (int nTag : tags) removeChildByTag(nTag, true);
-    // A list off the scene lets its pages go without their leaving it.
-    if (!tags.empty()) CUIInterfaceManager::shared()->notePagesReleased();
     dropQueue();
     m_bOverflow = false;
     setPosition(ccp(0, 0));
