@@ -69,6 +69,17 @@ void expectNumberedOffersBuilt(WindowDriver& d, CGuiStore* w, int nOffers)
     }
 }
 
+// Presses item nIndex's buy button where it is drawn: the buy window opens with that offer.
+void expectBuyOpensOffer(WindowDriver& d, CGuiStore* w, int nIndex)
+{
+    wndtest::pressItem(item(w, nIndex), "Button_Buy");
+    d.step(2);
+    ASSERT_TRUE(d.isOpen(E_UIWND_StoreBuy));
+    auto* pBuy = dynamic_cast<CGuiStoreBuy*>(d.held(E_UIWND_StoreBuy));
+    ASSERT_NE(nullptr, pBuy);
+    EXPECT_EQ(nIndex, pBuy->getOfferIndex());
+}
+
 class StoreWindowTest : public StoreTest
 {
 };
@@ -391,12 +402,7 @@ TEST_F(StoreWindowTest, ALongGridBuildsItsItemsAsFramesPass)
     for (int i = 0; i < kOffers; ++i)
         EXPECT_EQ(i == kOffers - 1 ? "Sell_Mask.png" : "", itemImage(w, i, "Textrue_Mask")) << i;
     // An item built frames after the opening opens the buy window with its own offer.
-    wndtest::pressItem(item(w, kOffers - 2), "Button_Buy");
-    d.step(2);
-    ASSERT_TRUE(d.isOpen(E_UIWND_StoreBuy));
-    auto* pBuy = dynamic_cast<CGuiStoreBuy*>(d.held(E_UIWND_StoreBuy));
-    ASSERT_NE(nullptr, pBuy);
-    EXPECT_EQ(kOffers - 2, pBuy->getOfferIndex());
+    ASSERT_NO_FATAL_FAILURE(expectBuyOpensOffer(d, w, kOffers - 2));
 }
 
 // A fetched list's items, those in view included, are built from the frame after the reply's
@@ -425,12 +431,7 @@ TEST_F(StoreWindowTest, AFetchedGridBuildsEveryItemAfterTheReplyAndEachAnswersTa
     EXPECT_GE(nNext, 1);
     EXPECT_LT(nNext, kOffers);
     ASSERT_NO_FATAL_FAILURE(expectNumberedOffersBuilt(d, w, kOffers));
-    wndtest::pressItem(item(w, 1), "Button_Buy");
-    d.step(2);
-    ASSERT_TRUE(d.isOpen(E_UIWND_StoreBuy));
-    auto* pBuy = dynamic_cast<CGuiStoreBuy*>(d.held(E_UIWND_StoreBuy));
-    ASSERT_NE(nullptr, pBuy);
-    EXPECT_EQ(1, pBuy->getOfferIndex());
+    ASSERT_NO_FATAL_FAILURE(expectBuyOpensOffer(d, w, 1));
 }
 
 // Items still queued when the held list is replaced by a shorter one read the new list: those
@@ -460,10 +461,5 @@ TEST_F(StoreWindowTest, QueuedItemsPastAShorterHeldListOfferNothing)
     ASSERT_EQ(24, d.listItems(w, "List_Store"));
     EXPECT_EQ("33", itemText(w, 23, "Text_currency_number"));
     EXPECT_TRUE(wndtest::itemEnabled(item(w, 23), "Button_Buy"));
-    wndtest::pressItem(item(w, 23), "Button_Buy");
-    d.step(2);
-    ASSERT_TRUE(d.isOpen(E_UIWND_StoreBuy));
-    auto* pBuy = dynamic_cast<CGuiStoreBuy*>(d.held(E_UIWND_StoreBuy));
-    ASSERT_NE(nullptr, pBuy);
-    EXPECT_EQ(23, pBuy->getOfferIndex());
+    ASSERT_NO_FATAL_FAILURE(expectBuyOpensOffer(d, w, 23));
 }
