@@ -75,12 +75,8 @@ bool CGuiStore::isRefreshEnabled(long long llEnd, long long llNow)
 void CGuiStore::update(float)
 {
     if (m_pButtonRefresh) m_pButtonRefresh->setEnable(isRefreshEnabled(m_nEndTime, deviceNow()));
-    if (m_bGridAfterReply) {
-        // The frame after a reply: its items are all queued, one built a frame.
-        m_bSpreadBuild = true;
-        buildGrid();
-        m_bSpreadBuild = false;
-    }
+    // The frame after a reply: its items are all queued, one built a frame.
+    if (m_bGridAfterReply) buildGrid(true);
 }
 
 int CGuiStore::onRegister()
@@ -146,10 +142,10 @@ void CGuiStore::GetStoreItemAndInit()
 {
     CCLog("CGuiStore: GetStoreItemAndInit");
     showRefreshTimes();
-    buildGrid();
+    buildGrid(false);
 }
 
-void CGuiStore::buildGrid()
+void CGuiStore::buildGrid(bool bQueueInView)
 {
     m_bGridAfterReply = false;
     CShopData* pShop = CShopData::shared();
@@ -163,7 +159,7 @@ void CGuiStore::buildGrid()
 
     // Offers past the grid's view are queued and built as the grid is drawn: the store opens
     // with the offers in view only. After a server reply the offers in view are queued too.
-    if (pLayer) pLayer->setQueueInView(m_bSpreadBuild);
+    if (pLayer) pLayer->setQueueInView(bQueueInView);
     for (std::size_t i = 0; i < pShop->m_vecTNShoppingStore.size(); ++i) {
         m_queuedOffers.push_back(static_cast<int>(i));
         pList->addListItemWithUIFile_ToQueue(kStoreItemFile, this, callfuncP_selector(CGuiStore::fillQueuedOffer),

@@ -58,8 +58,9 @@ private:
     void dropCountDown();
     // The hour of the automatic refresh and the count-down to the held list's end.
     void showRefreshTimes();
-    // The grid of the held list's offers, queued as GetStoreItemAndInit says.
-    void buildGrid();
+    // The grid of the held list's offers, queued as GetStoreItemAndInit says; with bQueueInView
+    // (after a server reply) the offers in view are queued too, one built a frame.
+    void buildGrid(bool bQueueInView);
     // Makes one item page and decodes the fixed pictures while the list is fetched.
     void prepareItemPage();
     // Fills an offer's item once the grid builds it (at once, or when it scrolls into view),
@@ -72,9 +73,6 @@ private:
     int m_nEndTime = 0;
     // The offer indices the grid's queued items point at, one per item of the current grid.
     std::deque<int> m_queuedOffers;
-    // Set while a server reply rebuilds the grid: its items are then all queued, one built a
-    // frame, so the reply's frame pays only for the reply.
-    bool m_bSpreadBuild = false;
     // A reply came: the next frame rebuilds the grid.
     bool m_bGridAfterReply = false;
 };
