@@ -127,21 +127,22 @@ void CGuiStore::response(void* pData)
 {
     CCLog("CGuiStore: response");
     CShopData::shared()->parseJsonData(pData);
-    showRefreshTimes();
-    // The reply's frame pays for the reply alone; the grid is rebuilt from the next frame on.
+    // The reply's frame pays for the reply alone: the rebuild shows the hour and the count-down
+    // now, and its grid is built from the next frame on.
+    beginRebuild();
     m_bGridAfterReply = true;
 }
 
-void CGuiStore::showRefreshTimes()
+void CGuiStore::beginRebuild()
 {
+    CCLog("CGuiStore: GetStoreItemAndInit");
     setUIText("UIText_Refresh_Times", formatted("%s:00", {CShopData::shared()->RefreshHour}, kHourBuffer));
     waitForUpdateStoreGoods();
 }
 
 void CGuiStore::GetStoreItemAndInit()
 {
-    CCLog("CGuiStore: GetStoreItemAndInit");
-    showRefreshTimes();
+    beginRebuild();
     buildGrid(false);
 }
 

@@ -56,8 +56,9 @@ public:
 
 private:
     void dropCountDown();
-    // The hour of the automatic refresh and the count-down to the held list's end.
-    void showRefreshTimes();
+    // The rebuild's first steps: its log line, the hour of the automatic refresh and the
+    // count-down to the held list's end.
+    void beginRebuild();
     // The grid of the held list's offers, queued as GetStoreItemAndInit says; with bQueueInView
     // (after a server reply) the offers in view are queued too, one built a frame.
     void buildGrid(bool bQueueInView);

@@ -423,6 +423,8 @@ TEST_F(StoreWindowTest, AFetchedGridBuildsEveryItemAfterTheReplyAndEachAnswersTa
         bReplied = CHttpEngine::getRequestsInFlight() == 0;
     }
     ASSERT_TRUE(bReplied);
+    // The reply's frame starts the rebuild: its log line, the hour and the count-down.
+    EXPECT_EQ(1, d.logLines("CGuiStore: GetStoreItemAndInit"));
     EXPECT_EQ(0, d.listItems(w, "List_Store"));
     EXPECT_EQ("21:00", d.text(w, "UIText_Refresh_Times"));
     EXPECT_EQ("01:00:00", d.text(w, "Text_Refresh_Countdown"));
