@@ -518,6 +518,7 @@ TEST_F(ZombieScreenTest, AwardsDropPerDeathInActivitiesAndAtTheWinInDungeons)
 {
     d.definitions("HeroDefinition", sampleRows("HeroDefinition"));
     d.definitions("GoodsDefinition", sampleRows("GoodsDefinition"));
+    d.definitions("ExpCardDefinition", sampleRows("ExpCardDefinition"));
     std::ifstream in(std::string(TARNELS_DEFINITION_SAMPLES) + "../getActInstanceDefinitionDataInfo.json");
     std::stringstream acts;
     acts << in.rdbuf();
