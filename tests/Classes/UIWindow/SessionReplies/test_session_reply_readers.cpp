@@ -88,22 +88,9 @@ SC_TNStorage* firstStorage()
     return map.empty() ? nullptr : map.begin()->second;
 }
 
-// The amount the full sync gives the storage record that comes first in the store's order (the
-// refresh sends the first of the reply's array one more, and the sample user's first in both
-// orders is the same record).
-int storageAmountOf(const std::string& strFullSync)
-{
-    Doc full;
-    full.Parse(strFullSync.c_str());
-    SC_TNStorage* pFirst = firstStorage();
-    if (!full.IsObject() || !pFirst) return -1;
-    for (const auto& row : full["info"]["TNStorage"].GetArray())
-        if (row["TNStorageID"].IsString() && pFirst->TNStorageID == row["TNStorageID"].GetString())
-            return row["Amount"].GetInt();
-    return -1;
-}
-int s_nStorageAmount = -1;
-int storageAmountInFullSync() { return s_nStorageAmount; }
+// The amount of the first storage record before the case's reply (the refresh sends it one more).
+int s_nStorageAmountBefore = -1;
+int storageAmountBefore() { return s_nStorageAmountBefore; }
 
 // The records of one section as memoryText() lists them.
 std::string sectionText(const std::string& strMemory, const char* szSection)
@@ -214,14 +201,14 @@ TEST(SessionReplyReaders, EdgeCasesAreStoredOrTheReplyRefusedWhole)
          [] {
              EXPECT_EQ(4321, record().m_nGameCurrency);
              ASSERT_TRUE(firstStorage());
-             EXPECT_EQ(firstStorage()->Amount, storageAmountInFullSync() + 1);
+             EXPECT_EQ(firstStorage()->Amount, storageAmountBefore() + 1);
          },
          "TNUserExpCards"},
         {"incremental: a section that is no array", Reader::Incremental,
          [](Doc& r) { member(r, {"info", "UserData", "TNUserSymbol"}).SetObject(); }, true,
          [] {
              ASSERT_TRUE(firstStorage());
-             EXPECT_EQ(firstStorage()->Amount, storageAmountInFullSync() + 1);
+             EXPECT_EQ(firstStorage()->Amount, storageAmountBefore() + 1);
          },
          "TNUserSymbol"},
         {"incremental: a section with a bad record", Reader::Incremental,
@@ -236,10 +223,10 @@ TEST(SessionReplyReaders, EdgeCasesAreStoredOrTheReplyRefusedWhole)
         const std::string strBase = c.eReader == Reader::Profile    ? profileReply(d)
                                     : c.eReader == Reader::FullSync ? fullSyncReply(d)
                                                                     : refreshReply(d);
-        s_nStorageAmount = storageAmountOf(fullSyncReply(d));
         ASSERT_TRUE(acceptedReply(strBase)) << strBase.substr(0, 200);
         std::string strReply = edited(strBase, c.edit);
         const std::string strBefore = memoryText();
+        s_nStorageAmountBefore = firstStorage() ? firstStorage()->Amount : -1;
         bool bKept = false;
         switch (c.eReader) {
         case Reader::Profile:
