@@ -21,6 +21,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 from gameserver import handlers, registry  # noqa: E402
 from gameserver.handlers import goods as goods_path  # noqa: E402
 from gameserver.handlers import player_state  # noqa: E402
+from gameserver.handlers.user_data import SECTIONS as USER_DATA_SECTIONS  # noqa: E402
 from gameserver.session import Log, Session  # noqa: E402
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'tools', 'server', 'data')
@@ -262,8 +263,9 @@ class AwardSourcesTest(unittest.TestCase):
         return reply, call
 
     def new_player(self, session):
+        # As the login makes an account: every section of the records, empty.
         row = {'TNUserID': USER, 'EncryptionKey': 'K', 'DeviceIDs': [DEVICE], 'Accounts': [], 'UserInfo': {},
-               'UserData': {}}
+               'UserData': {name: [] for name in USER_DATA_SECTIONS}}
         call = registry.Call(session, 'initializeUserByDeviceID', '{}', {}, '', DEVICE)
         player_state.start_account(call, row)
         return session.users.add(row)
@@ -369,6 +371,78 @@ class AwardSourcesTest(unittest.TestCase):
         self.assertEqual((info['Level'], info['PhysicalPower'], info['TotalPhysicalPower'], info['UpgradeNeedExp']),
                          (2, 46, 62, 160))
 
+
+    def test_a_chapter_reward_is_given_once_and_only_with_its_stars(self):
+        session, folder = self.session('chapter')
+        player = self.new_player(session)
+        folder.table('TNInstanceStarAward', [dict(row_of(GOODS[1], type_name='AwardType'), TNWorldMapID=1,
+                                                  InstanceType=1, AwardStage=1, StarNum=3)])
+        session.use_data(folder.folder)
+        session.users.add(player)
+        claim = {'TNUserID': USER, 'TNWorldMapID': 1, 'InstanceType': 1, 'AwardStage': 1}
+
+        def refused(why, param=claim):
+            before = copy.deepcopy(player)
+            reply, _ = self.ask(session, 'userGainInstanceStarAward', param)
+            self.assertEqual((reply['code'], bool(reply['errMsg'])), (5, True), why)
+            self.assertEqual(player, before, why)
+
+        refused('no stars yet')
+        # Three stars on a scene of chapter 1 (normal), none on the elite scene 151 counted.
+        player['UserData']['TNInstanceRecord'] = [
+            {'TNInstanceRecordID': 'r1', 'TNInstanceSceneID': 101, 'TNInstanceID': '101-1', 'StarsObtained': 2},
+            {'TNInstanceRecordID': 'r2', 'TNInstanceSceneID': 151, 'TNInstanceID': '151-1', 'StarsObtained': 3}]
+        refused('two stars of this chapter and type')
+        player['UserData']['TNInstanceRecord'][0]['StarsObtained'] = 3
+        reply, _ = self.ask(session, 'userGainInstanceStarAward', claim)
+        self.assertEqual(reply['code'], 1, reply)
+        self.assertEqual(reply['info']['TNUser']['AntsCurrency'], 20)
+        self.assertEqual([(p['TNWorldMapID'], p['InstanceType'], p['AwardStage']) for p in
+                          player['UserData']['TNStarAwardPickup']], [(1, 1, 1)])
+        self.assertEqual(reply['info']['TNStarAwardPickup'], player['UserData']['TNStarAwardPickup'])
+        refused('taken before')
+        refused('no second reward in the table', dict(claim, AwardStage=2))
+
+    def test_an_activity_drop_counts_only_for_its_award_and_roll(self):
+        """The monster rush's award 77 (one item 11 for rolls 1 to 50) and the boss challenge's
+        awards of week 2 (1 to 2 remould pieces, and gold, which is the round's own gold)."""
+        session, folder = self.session('activity')
+        player = self.new_player(session)
+        data = load('getActInstanceDefinitionDataInfo')
+        data['info']['attackMonster'][0]['ActMonstersAwardDefinition'] = [
+            dict(row_of(GOODS[8]), Amount=1, ActMonstersAwardDefinitionID=77, ActDiffDefinitionID=31, WeightStart=1,
+                 WeightEnd=51)]
+        data['info']['attackBoss'][0]['ActBossAwardDefinition'] = [
+            {'ActBossAwardDefinitionID': 5, 'ActDiffDefinitionID': 21, 'GoodsType': 12, 'GoodsID': 2, 'MinAmount': 1,
+             'MaxAmount': 2, 'ProbilityStart': 1, 'ProbilityEnd': 1000, 'WhichWeek': 2},
+            {'ActBossAwardDefinitionID': 6, 'ActDiffDefinitionID': 21, 'GoodsType': 6, 'GoodsID': 0, 'MinAmount': 100,
+             'MaxAmount': 200, 'ProbilityStart': 1, 'ProbilityEnd': 1000, 'WhichWeek': 2}]
+        folder.write('getActInstanceDefinitionDataInfo', data)
+        session.use_data(folder.folder)
+        session.users.add(player)
+        rounds = iter(range(1, 100))
+
+        def won(diff, week, awards, winer=1):
+            reply, _ = self.ask(session, 'syncUserActInstancePassedAwardData', {
+                'TNUserID': USER, 'DeviceID': DEVICE, 'TNActInstanceSyncData': [{
+                    'FileID': '3_%04d' % next(rounds), 'ActDiffDefinitionID': diff, 'WhichWeek': week, 'HeroFlag': 0,
+                    'PlayTime': 5, 'ObtainGolden': 0, 'StarsObtained': 0, 'Winer': winer,
+                    'AwardData': [{'AwardID': i, 'AwardAmount': n, 'RandomNum': r} for i, n, r in awards]}]})
+            self.assertEqual(reply['code'], 1, reply)
+            stacks = {(s['GoodsType'], s['GoodsID']): s['Amount'] for s in player['UserData']['TNStorage']}
+            return stacks, player['UserInfo']['GameCurrency'], reply
+
+        # (round, stacks after, gold after)
+        steps = [('a roll past the window, an award the rush lacks', won(31, 1, [(77, 1, 51), (99, 5, 10)]), {}),
+                 ('the award rolled within its window, twice', won(31, 1, [(77, 1, 50), (77, 1, 1)]), {(11, 1): 2}),
+                 ('a lost round gives nothing', won(31, 1, [(77, 1, 5)], winer=0), {(11, 1): 2}),
+                 ("the boss's pieces within their range; its gold is no drop",
+                  won(21, 2, [(5, 9, 500), (6, 150, 10)]), {(11, 1): 2, (12, 2): 2}),
+                 ('an award of another week', won(21, 1, [(5, 1, 500)]), {(11, 1): 2, (12, 2): 2})]
+        for why, (stacks, gold, reply), expected in steps:
+            with self.subTest(why):
+                self.assertEqual(stacks, expected)
+                self.assertEqual(gold, 1000)
 
 if __name__ == '__main__':
     unittest.main()
