@@ -20,6 +20,7 @@ import copy
 
 from ..registry import handler
 from . import player_state as player
+from .goods import GOLD, STAMINA, grant
 from .team_equipment import _answer, _currencies, _goods_row, _refusal
 
 _HERO_PIECE = 2
@@ -113,11 +114,11 @@ def _sell(call, param, state, profile):
     sub = next((row for row in _rows(call, 'SubGoodsDefinition') if row.get('SubGoodsDefinitionID') == goods_id), None)
     gain = int(sub.get('Effect', 0)) * count if sub else 0
     deleted = _spend(state, key, stack, count)
+    # What the goods give reaches the player the way every award does.
+    grant(call, [(GOLD if kind == _GOLD_DRAGON else STAMINA, 0, gain)], 'sell')
     if kind == _GOLD_DRAGON:
-        profile['GameCurrency'] = int(profile.get('GameCurrency', 0)) + gain
         user = _currencies(profile)
     else:
-        profile['PhysicalPower'] = int(profile.get('PhysicalPower', 0)) + gain
         user = {'PhysicalPower': profile['PhysicalPower'], 'PhysicalPowerTime': str(profile.get('PhyReRemainingTime', ''))}
     info = {'TNUser': user, 'DeleteGoods': deleted}
     if not deleted:
