@@ -109,10 +109,13 @@ class KeptPlayersTest(unittest.TestCase):
         with mock.patch('gameserver.players.os.replace', side_effect=OSError(28, 'No space left on device')):
             with contextlib.redirect_stderr(io.StringIO()) as errors:
                 refused = self.ask('buyGameCurrency', {'TNUserID': '10001', 'Num': 1})
+                # An award's goods are not given either, and its mail stays to be claimed.
+                claim = self.ask('userGetEmailReward', {'TNUserID': '10001', 'TNUserEmailID': '5001'})
                 # A new account that cannot be written is not made either.
                 self.user, self.key, self.device = '', '', 'NEW-DEVICE-2'
                 signed = self.ask('initializeUserByDeviceID', {'DeviceID': 'NEW-DEVICE-2'})
         self.assertEqual((refused['code'], refused['errMsg']), (-1, NOT_KEPT_TEXT))
+        self.assertEqual((claim['code'], claim['errMsg']), (-1, NOT_KEPT_TEXT))
         self.assertEqual((signed['code'], signed['errMsg']), (-1, NOT_KEPT_TEXT))
         self.assertIn('player 10001 could not be kept', errors.getvalue())
         self.user, self.key, self.device = '10001', ps.SAMPLE_KEY, 'TARNELS-DEV-0001'
@@ -122,6 +125,7 @@ class KeptPlayersTest(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(self.folder)), ['10001.json'], 'no temporary file is left')
         self.assertEqual(self.restart(), '')
         self.assertEqual((self.profile(), self.data()), before)
+        self.assertEqual(self.ask('userGetEmailReward', {'TNUserID': '10001', 'TNUserEmailID': '5001'})['code'], 1)
 
     def test_a_damaged_file_is_set_aside_and_its_player_starts_from_the_sample(self):
         sample = (self.profile(), self.data())
