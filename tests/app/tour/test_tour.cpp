@@ -247,8 +247,9 @@ void expectBagGained(Tour& t, const std::map<Goods, long long>& shown, const rap
         SCOPED_TRACE("goods type " + std::to_string(entry.first.first) + " id " + std::to_string(entry.first.second));
         const long long nHeld = holds(*t.serverRow(), entry.first);
         EXPECT_EQ(holds(before, entry.first) + entry.second, nHeld);
-        if (const SC_TNStorage* pStack = CUserData::shared()->getSCTNStorage(entry.first.first, entry.first.second))
+        if (const SC_TNStorage* pStack = CUserData::shared()->getSCTNStorage(entry.first.first, entry.first.second)) {
             EXPECT_EQ(nHeld, pStack->Amount);
+        }
     }
 }
 
