@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -247,7 +248,11 @@ void expectBagGained(Tour& t, const std::map<Goods, long long>& shown, const rap
         SCOPED_TRACE("goods type " + std::to_string(entry.first.first) + " id " + std::to_string(entry.first.second));
         const long long nHeld = holds(*t.serverRow(), entry.first);
         EXPECT_EQ(holds(before, entry.first) + entry.second, nHeld);
-        if (const SC_TNStorage* pStack = CUserData::shared()->getSCTNStorage(entry.first.first, entry.first.second)) {
+        // Storage goods show in the client's bag as the one stack of their kind.
+        static const std::set<int> kStorageTypes = {2, 11, 12, 13, 14, 16, 21, 22};
+        if (kStorageTypes.count(entry.first.first)) {
+            const SC_TNStorage* pStack = CUserData::shared()->getSCTNStorage(entry.first.first, entry.first.second);
+            ASSERT_NE(nullptr, pStack);
             EXPECT_EQ(nHeld, pStack->Amount);
         }
     }
