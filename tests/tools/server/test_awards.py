@@ -444,5 +444,23 @@ class AwardSourcesTest(unittest.TestCase):
                 self.assertEqual(stacks, expected)
                 self.assertEqual(gold, 1000)
 
+    def test_a_holiday_doubles_the_drops_it_names_as_the_client_rolls_them(self):
+        """Holiday activity 1 doubles every drop of the normal stages, 7 their gold only."""
+        item = GOODS[8]
+        for holiday, doubled in ((1, True), (7, False), (16, False)):
+            with self.subTest(holiday=holiday):
+                session, folder = self.session('holiday-%d' % holiday)
+                player = self.new_player(session)
+                method, param = stage_drop(folder, item, player)
+                folder.table('HolidayActDefinition', [{'HolidayActDefinitionID': 1, 'HolidayStartingDate': MARCH,
+                                                       'HolidayEndDate': '2026-03-10 10:00:01', 'Ratio': 2,
+                                                       'ActivityType': holiday}])
+                session.use_data(folder.folder)
+                session.users.add(player)
+                with mock.patch.object(player_state, 'now',
+                                       return_value=time.mktime(time.strptime(MARCH, '%Y-%m-%d %H:%M:%S'))):
+                    reply, _ = self.ask(session, method, param)
+                self.assertEqual(reply['info']['Goods']['TNStorage'][0]['Amount'], item[3] * (2 if doubled else 1))
+
 if __name__ == '__main__':
     unittest.main()

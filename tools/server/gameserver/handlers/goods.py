@@ -69,7 +69,7 @@ class Granted:
         """The log's line for goods that were not given, or None."""
         if not self.not_given:
             return None
-        return 'not given: %s' % ', '.join('%r of %r x%r' % g for g in self.not_given)
+        return 'not given: %s' % ', '.join('goods type %r id %r x%r' % g for g in self.not_given)
 
 
 def rows_goods(rows, type_name='GoodsType', id_name='GoodsID', amount_name='Amount'):
@@ -115,9 +115,9 @@ def grant(call, goods, tag='goods', granted=None):
             if not _heroes(call, goods_id, amount, star, level, tag, granted):
                 granted.not_given.append((goods_type, goods_id, amount))
         elif goods_type in STACKS:
-            _stack(call, STACKS[goods_type], (goods_id,), goods_type, goods_id, amount, tag, granted)
+            _stack(call, STACKS[goods_type], (goods_id,), amount, tag, granted)
         elif goods_type in STORAGE_TYPES:
-            _stack(call, STORAGE, (goods_type, goods_id), goods_type, goods_id, amount, tag, granted)
+            _stack(call, STORAGE, (goods_type, goods_id), amount, tag, granted)
         elif goods_type == EQUIPMENT:
             for _ in range(amount):
                 granted.note('TNUserEquipment', player.upsert(call, 'TNUserEquipment', _equipment(call, goods_id, tag)))
@@ -126,7 +126,7 @@ def grant(call, goods, tag='goods', granted=None):
     return granted
 
 
-def _stack(call, layout, kind, goods_type, goods_id, amount, tag, granted):
+def _stack(call, layout, kind, amount, tag, granted):
     name, key, members = layout
     held = next((r for r in player.section(call, name)
                  if isinstance(r, dict) and tuple(r.get(m) for m in members) == kind), None)
