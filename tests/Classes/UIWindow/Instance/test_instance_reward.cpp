@@ -72,9 +72,12 @@ protected:
         d.step(1);
         return pWindow;
     }
+    // The server's sample reply of a folder ("" for its own data folder, else a variant's), served
+    // as this test's: the server answers its own player's stars otherwise.
     void useVariant(const std::string& strVariant)
     {
-        std::ifstream in(std::string(TARNELS_SERVER_DATA) + "variants/" + strVariant + "/userGainInstanceStarAward.json");
+        const std::string strFolder = strVariant.empty() ? "" : "variants/" + strVariant + "/";
+        std::ifstream in(std::string(TARNELS_SERVER_DATA) + strFolder + "userGainInstanceStarAward.json");
         std::stringstream text;
         text << in.rdbuf();
         ASSERT_FALSE(text.str().empty()) << strVariant;
@@ -194,6 +197,7 @@ TEST_F(InstanceRewardTest, AChapterWithoutASecondRewardLeavesThatHalfAsLaidOut)
 
 TEST_F(InstanceRewardTest, ClaimingAGoodsRewardStoresTheReplyAndOpensTheReceivedWindow)
 {
+    useVariant("");
     d.fetch(E_UIWND_Instance);
     CGuiInstanceReward* w = open(5);
     d.fire(w, "Button_60_Reward");
@@ -294,6 +298,7 @@ TEST_F(InstanceRewardTest, ReplySectionsOfTheWrongKindAreSkippedAndTheRestStored
 
 TEST_F(InstanceRewardTest, AFailedWriteGivesUpEveryRecordOfTheReply)
 {
+    useVariant("");
     stars(6);
     ASSERT_TRUE(CKVSqliteMgr::shared()->sql_exec(
         LDBT_UserData,
