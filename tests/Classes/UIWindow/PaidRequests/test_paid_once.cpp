@@ -26,15 +26,15 @@
 #include "Network/ReplyCatchUp.h"
 #include "Payment/PaymentMgr.h"
 #include "ReplySaves.h"
-#include "UIWindow/Common/GuiUIHandlePrompt.h"
 #include "UIWindow/Lottery/GUILotteryManager.h"
 #include "UIWindow/Lottery/GUILotteryModel.h"
 #include "UIWindow/Lottery/GuiLotteryEntryData.h"
 #include "UIWindow/Lottery/LotteryCahedateAcess.h"
 #include "UIWindow/PlayerInfo/GuiPlayerAllData.h"
-#include "UIWindow/Store/GUIStoreData.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipmentData.h"
 #include "UIWindow/UIWindow.h"
+#include "UIWindow/cc_params.h"
+#include "window_test_env.h"
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UINode_List.h"
 #include "modules/UIWidget/UINode_Text.h"
@@ -57,8 +57,9 @@ std::string compactJson(const rapidjson::Value& value)
 }
 
 // The sample player 10001 raised to level 40, VIP 2, 2,400 diamonds and 240,000 gold on the
-// server, with symbols for an equipment level, a remould item and the server's definition tables (price rows appended to its own, on both sides),
-// and the device as a login leaves it: the profile and the records read from the server.
+// server, with symbols for an equipment level and a remould item; the server's definition tables
+// on both sides (price rows appended to its own); and the device as a login leaves it: the
+// profile and the records read from the server.
 void wealthyPlayer(WindowDriver& d, const std::string& strExtraPrices = "")
 {
     rapidjson::Document users;
