@@ -93,7 +93,7 @@ TEST_F(ZombieTest, InitFromTheDefinition)
     const Case cases[] = {
         {1, 1, 600, 120, 40, 0.4f, 0.0f, 0},
         {1, 5, 722, 153, 50, 0.4f, 0.0f, 0},
-        {2, 3, 4440, 561, 219, 0.5f, 0.4f, 1},
+        {2, 3, 990, 198, 66, 0.5f, 0.4f, 1},
     };
     CZombie* pZombie = newZombie();
     for (const Case& c : cases) {
@@ -137,7 +137,7 @@ TEST_F(ZombieTest, InitFromTheDefinition)
 
     EXPECT_EQ(0, pZombie->init(99, 5, 1, 10, 10, false));
     EXPECT_EQ(1, logCount("CZombie::init: no monster definition 99"));
-    EXPECT_EQ(4440, pZombie->getRealHP());
+    EXPECT_EQ(990, pZombie->getRealHP());
     EXPECT_FLOAT_EQ(500.0f, pZombie->getX());
     EXPECT_EQ(1u, pZombie->getSkills().size());
 
@@ -160,9 +160,9 @@ TEST_F(ZombieTest, SummonedZombies)
 {
     CZombie* pZombie = newZombie();
     ASSERT_EQ(1, pZombie->initSummonZombie(2, 3, 0, 50, 43, 756, kLineY));
-    EXPECT_EQ(2220, pZombie->getMaxHP());
-    EXPECT_EQ(280, pZombie->getAttackDamage());
-    EXPECT_EQ(109, pZombie->getDefence());
+    EXPECT_EQ(495, pZombie->getMaxHP());
+    EXPECT_EQ(99, pZombie->getAttackDamage());
+    EXPECT_EQ(33, pZombie->getDefence());
     EXPECT_EQ(3, pZombie->getStar());
     EXPECT_EQ(43, pZombie->getMonsterID());
     EXPECT_EQ(5, pZombie->getProperty());
@@ -175,7 +175,7 @@ TEST_F(ZombieTest, SummonedZombies)
     EXPECT_EQ(EZS_Walk, pZombie->getState());
     EXPECT_EQ(0, pZombie->initSummonZombie(2, 3, 0, 50, 44, 756, kLineY));
     EXPECT_EQ(0, pZombie->initSummonZombie(98, 3, 0, 50, 43, 756, kLineY));
-    EXPECT_EQ(2220, pZombie->getMaxHP());
+    EXPECT_EQ(495, pZombie->getMaxHP());
 }
 
 // Speed 60 covers 60 px a second; with one action it crosses column 7 (spending the action and
@@ -424,7 +424,7 @@ TEST_F(ZombieTest, DeathAndReuse)
     pZombie->setUnused(false);
     ASSERT_EQ(1, pZombie->init(2, 1, 1, 600, kLineY, false));
     EXPECT_EQ(EZS_Idle, pZombie->getState());
-    EXPECT_EQ(4200, pZombie->getRealHP());
+    EXPECT_EQ(900, pZombie->getRealHP());
     ASSERT_EQ(1u, pZombie->getSkills().size());
     EXPECT_NE(pOldBar, pZombie->getHPBar());
     EXPECT_EQ(nullptr, pOldBar->getParent()) << "the old bar leaves the zombie";

@@ -211,7 +211,7 @@ TEST_F(ZombieWaveTest, SummonedAndSplitZombies)
     EXPECT_FLOAT_EQ(756.0f, s->getX());
     EXPECT_FLOAT_EQ(216.0f, s->getY());
     EXPECT_EQ(43, s->getMonsterID());
-    EXPECT_EQ(2220, s->getMaxHP()) << "half of monster 2 at level 3";
+    EXPECT_EQ(495, s->getMaxHP()) << "half of monster 2 at level 3";
     EXPECT_TRUE(s->isSummonZombie());
     EXPECT_EQ(2, s->getLineID());
     EXPECT_EQ(5, level.m_leftMonsterCount);

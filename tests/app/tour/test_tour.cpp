@@ -21,6 +21,7 @@
 #include "DataPool/DefinitionData/DefinitionDataStructure.h"
 #include "Game/FightAutoPlay.h"
 #include "Game/GameState_PlantZombie_Ver2.h"
+#include "Game/Zombie.h"
 #include "DataPool/UserData/UserData.h"
 #include "UIWindow/Battle/GuiSettleAccounts.h"
 #include "GameServerEnvironment.h"
@@ -294,6 +295,16 @@ std::vector<std::pair<float, float>> drawnGuideRoute()
     return lines;
 }
 
+// The hit points of the zombies in play.
+long long zombieHitPoints(CGameState_PlantZombie_Ver2* pState)
+{
+    long long nHP = 0;
+    for (CZombie* pZombie : pState->getZombies()) {
+        if (!pZombie->isUnused()) nHP += pZombie->getRealHP();
+    }
+    return nHP;
+}
+
 // The zombie tutorial the guide's welcome leads to, played as a new player would: its first wave
 // comes, the route the guide shows is dragged by a finger, the heroes strike, and the heroes it
 // gives are shown over the hub until the player confirms them.
@@ -309,10 +320,17 @@ void throughTheZombieTutorial(Tour& t)
     // The finger follows the route the screen shows, not the step's data.
     const std::vector<std::pair<float, float>> path = drawnGuideRoute();
     ASSERT_GE(path.size(), 2u) << t.describe();
+    CGameState_PlantZombie_Ver2* pZombies = CGameState_PlantZombie_Ver2::shared();
+    const long long nZombieHP = zombieHitPoints(pZombies);
+    ASSERT_GT(nZombieHP, 0) << "the first wave is on its way\n" << t.describe();
     t.drag(path, 6);
-    ASSERT_TRUE(CGameState_PlantZombie_Ver2::shared()->isRouteComplete()) << t.describe();
+    ASSERT_TRUE(pZombies->isRouteComplete()) << t.describe();
+    // The route makes the lesson's line: it clears, and the hero of its colour strikes before
+    // the skills' step ends the battle.
     for (int i = 0; i < 60 * 60 && guideTaskRunning() != 4; ++i) t.settle(1);
     ASSERT_EQ(4, guideTaskRunning()) << t.describe();
+    EXPECT_GE(pZombies->getDragCombos(), 1) << "the drawn route's drag clears a line\n" << t.describe();
+    EXPECT_LT(zombieHitPoints(pZombies), nZombieHP) << "the heroes struck the zombies\n" << t.describe();
     t.settle(60);
     t.shot("tutorial-strike");
     ASSERT_TRUE(t.waitForTop(E_UIWND_CommonHeroShow, 60 * 10)) << t.describe();

@@ -273,9 +273,13 @@ class PlayerStateTest(RunningServer, unittest.TestCase):
                           record('101-2', awards=[('A101-2-2', 201), ('A101-2-3', 201), ('NOPE', 1)]))
         self.assertEqual(reply['code'], 1, reply['errMsg'])
         storage = reply['info']['Goods']['TNStorage']
-        self.assertEqual([(s['GoodsType'], s['GoodsID'], s['Amount']) for s in storage], [(12, 2, 1), (11, 1, 2)])
+        self.assertEqual([(s['GoodsType'], s['GoodsID'], s['Amount']) for s in storage], [(12, 2, 1)])
         self.assertEqual(sorted(s['TNStorageID'] for s in self.data()['TNStorage']),
                          sorted(s['TNStorageID'] for s in storage))
+        # 101-2's third award is two small experience books.
+        books = reply['info']['Goods']['TNUserExpCards']
+        self.assertEqual([(b['ExpCardNum'], b['Amount']) for b in books], [(1, 2)])
+        self.assertEqual(self.data()['TNUserExpCards'], books)
         # The gold award is the record's ObtainGolden only.
         self.assertEqual(reply['info']['TNUser']['GameCurrency'], 1600)
 

@@ -518,6 +518,7 @@ TEST_F(ZombieScreenTest, AwardsDropPerDeathInActivitiesAndAtTheWinInDungeons)
 {
     d.definitions("HeroDefinition", sampleRows("HeroDefinition"));
     d.definitions("GoodsDefinition", sampleRows("GoodsDefinition"));
+    d.definitions("ExpCardDefinition", sampleRows("ExpCardDefinition"));
     std::ifstream in(std::string(TARNELS_DEFINITION_SAMPLES) + "../getActInstanceDefinitionDataInfo.json");
     std::stringstream acts;
     acts << in.rdbuf();
@@ -812,8 +813,9 @@ TEST(ZombieScreenShot, TheScreenDraws)
 
 // loadGuideLevel: guide mode 1, 3 waves shown, the board from screen 0; each guide wave comes at
 // x 971, y 540 - pos x 108 with its own values; a step off the forced route undoes the whole
-// drag, a completed route ends it; refills take their colours from the screens in order; there
-// is no time-out and no win check; setAllMonstersDeath kills every living zombie.
+// drag, a completed route ends it (the shipped first route with a line cleared); refills take
+// their colours from the screens in order; there is no time-out and no win check;
+// setAllMonstersDeath kills every living zombie.
 TEST_F(ZombieScreenTest, TheTutorialBattle)
 {
     d.definitions("HeroDefinition", sampleRows("HeroDefinition"));
@@ -880,6 +882,7 @@ TEST_F(ZombieScreenTest, TheTutorialBattle)
     EXPECT_TRUE(m_pState->isRouteComplete());
     EXPECT_EQ(PZS_PearlSwitch, m_pState->getSubState());
     until(PZS_RoleRound, 20.0f);
+    EXPECT_EQ(1, m_pState->getDragCombos()) << "the shipped route makes the first lesson's line";
     // Refills take their colours from the screens after the first, each column bottom up.
     const std::vector<int> screen1 = m_pState->getPearlScreenData()[1];
     pearl(0)->setEliminated();

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "DataPool/InstanceData/InstanceData.h"
+#include "Game/CombatTeam.h"
 #include "Game/FightAutoPlay.h"
 #include "Game/GameEvent.h"
 #include "Game/GameState_PlantZombie_Ver2.h"
@@ -64,6 +65,70 @@ bool loadSampleScene(int nScene)
     return pEngine && CInstanceData::shared()->parseInstanceItemToMap(pEngine, pEngine->getRootJson()) > 0;
 }
 
+int intOf(const rapidjson::Value& row, const char* szName)
+{
+    return row.IsObject() && row.HasMember(szName) && row[szName].IsNumber() ? (int)row[szName].GetDouble() : 0;
+}
+
+std::string textOf(const rapidjson::Value& row, const char* szName)
+{
+    return row.IsObject() && row.HasMember(szName) && row[szName].IsString() ? row[szName].GetString() : "";
+}
+
+const rapidjson::Value* rowWith(const rapidjson::Value& rows, const char* szKey, const std::string& strValue)
+{
+    if (!rows.IsArray()) return nullptr;
+    for (const rapidjson::Value& row : rows.GetArray()) {
+        if (textOf(row, szKey) == strValue) return &row;
+    }
+    return nullptr;
+}
+
+// The sample player's card team in use, made as the stage team window makes it: each member the
+// hero's figure with its card's level, skill and stats, raised by the team equipment's percents.
+SC_CombatTeam sampleUserTeam(const std::string& strUser)
+{
+    SC_CombatTeam team;
+    rapidjson::Document users;
+    users.Parse(readFile(std::string(TARNELS_SERVER_DATA) + "users.json").c_str());
+    const rapidjson::Value* pUser = users.HasParseError() ? nullptr : rowWith(users, "TNUserID", strUser);
+    if (!pUser || !pUser->HasMember("UserData")) return team;
+    const rapidjson::Value& data = (*pUser)["UserData"];
+    if (!data.HasMember("UserCardTeam") || !data.HasMember("TNUserHeroCards")) return team;
+    const rapidjson::Value* pTeam = nullptr;
+    for (const rapidjson::Value& row : data["UserCardTeam"].GetArray()) {
+        if (intOf(row, "Usage") == 1) pTeam = &row;
+    }
+    if (!pTeam || !pTeam->HasMember("CardTeamMember")) return team;
+    const rapidjson::Value* pEquip = data.HasMember("TNUserEquipment")
+                                         ? rowWith(data["TNUserEquipment"], "TNUserEquipmentID",
+                                                   textOf(*pTeam, "TeamEquipmentID"))
+                                         : nullptr;
+    auto raised = [pEquip](int nStat, const char* szBonus) {
+        const float fBonus =
+            pEquip && pEquip->HasMember(szBonus) && (*pEquip)[szBonus].IsNumber() ? (float)(*pEquip)[szBonus].GetDouble() : 0.0f;
+        return (int)((float)nStat * (100.0f + fBonus) / 100.0f);
+    };
+    for (const rapidjson::Value& slot : (*pTeam)["CardTeamMember"].GetArray()) {
+        const rapidjson::Value* pCard = rowWith(data["TNUserHeroCards"], "TNUserHeroCardsID",
+                                                textOf(slot, "TNUserHeroCardsID"));
+        if (!pCard) continue;
+        SC_CombatTeam one = CFightAutoPlay::makeTeam({intOf(*pCard, "HeroDefinitionID")}, intOf(*pCard, "CardLevel"));
+        if (one.Members.empty()) continue;
+        SC_CombatTeamMember member = one.Members[0];
+        member.Position = intOf(slot, "Position");
+        member.SkillDefinitionID = intOf(*pCard, "SkillDefinitionID");
+        member.SkillLevel = intOf(*pCard, "SkillLevel");
+        member.Stars = intOf(*pCard, "Stars");
+        member.HP = raised(intOf(*pCard, "HP"), "HP");
+        member.Attack = raised(intOf(*pCard, "AttackPower"), "Attack");
+        member.Restore = raised(intOf(*pCard, "RestoreHP"), "Restore");
+        member.Defense = raised(intOf(*pCard, "DefensePower"), "Defense");
+        team.Members.push_back(member);
+    }
+    return team;
+}
+
 }  // namespace
 
 std::vector<int> firstSwap(const std::vector<int>& colours)
@@ -81,8 +146,13 @@ bool startZombies(windowkit::WindowDriver& d, const ZombieOptions& options)
     }
     EXPECT_TRUE(loadSampleScene(options.nScene)) << "the sample zombie stage";
     d.player();
-    if (!CFightAutoPlay::startStage(options.nScene, options.nStage,
-                                    CFightAutoPlay::makeTeam(options.vecTeam, options.nTeamLevel))) {
+    const SC_CombatTeam team = options.strSampleUser.empty() ? CFightAutoPlay::makeTeam(options.vecTeam, options.nTeamLevel)
+                                                             : sampleUserTeam(options.strSampleUser);
+    if (team.Members.empty()) {
+        ADD_FAILURE() << "no team for sample player " << options.strSampleUser;
+        return false;
+    }
+    if (!CFightAutoPlay::startStage(options.nScene, options.nStage, team)) {
         ADD_FAILURE() << "the sample zombie stage did not start";
         return false;
     }

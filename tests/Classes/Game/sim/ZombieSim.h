@@ -24,6 +24,9 @@ struct ZombieOptions
     std::vector<std::vector<int>> vecDrags;
     std::vector<int> vecTeam = {1001, 1101, 1001};
     int nTeamLevel = 12;
+    // A sample player of the stand-in server's users.json whose card team in use fights instead
+    // of the heroes above (empty: those heroes).
+    std::string strSampleUser;
     int nMaxFrames = 60 * 60 * 15;
 };
 

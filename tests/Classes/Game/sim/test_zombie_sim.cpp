@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "FightSim.h"
 #include "DataPool/InstanceSyncData/InstanceSyncData.h"
 #include "Game/FightAutoPlay.h"
+#include "Game/GameSkillAttr.h"
 #include "Game/GameState_PlantZombie_Ver2.h"
 #include "Game/PZLevelPearlPanel.h"
 #include "Game/PZPearl.h"
@@ -72,7 +75,7 @@ TEST(ZombieSim, FirstSwap)
 TEST(ZombieSim, TheSampleStagePlaysToItsEnd)
 {
     ZombieOptions options;
-    options.nSeed = 7;
+    options.nSeed = 1;
     options.nTeamLevel = 40;
     options.vecDrags = {{8, 9, 16}, {15, 16, 17, 24}, {22, 23, 30, 31, 32}};
     const ZombieResult a = runOnce(options);
@@ -82,8 +85,8 @@ TEST(ZombieSim, TheSampleStagePlaysToItsEnd)
     EXPECT_EQ(a.trace, b.trace);
     EXPECT_EQ(a.endState, b.endState);
     std::string diff;
-    EXPECT_TRUE(fightsim::matchesGolden("zombie_seed7.trace.txt", joined(a.trace), &diff)) << diff;
-    EXPECT_TRUE(fightsim::matchesGolden("zombie_seed7.end.txt", a.endState, &diff)) << diff;
+    EXPECT_TRUE(fightsim::matchesGolden("zombie_seed1.trace.txt", joined(a.trace), &diff)) << diff;
+    EXPECT_TRUE(fightsim::matchesGolden("zombie_seed1.end.txt", a.endState, &diff)) << diff;
 }
 
 // The autoplay's chosen drag starts on a pearl a zombie stands over: the zombie takes the finger
@@ -138,4 +141,62 @@ TEST(ZombieSim, TheAutoplayDragsAroundAZombieThatTakesTheFinger)
     };
     play();
     purgeZombieBattle();
+}
+
+// Stage 2-1 (the guards' stage) with the sample player 10020's team, played by the autoplay, is
+// won. Every gain of a zombie's hit points on the way is the guards' horde heal as its rule gives
+// it: the skill's percent of that zombie's own maximum for each cast (guards casting in one frame
+// add up), held to the maximum.
+TEST(ZombieSim, StageTwoOneIsWonByTheAutoplayWithTheSamplePlayersTeam)
+{
+    windowkit::WindowDriver d;
+    ZombieOptions options;
+    options.nSeed = 9;
+    options.nScene = 201;
+    options.nStage = 1;
+    options.strSampleUser = "10020";
+    int nCasts = 0;
+    auto play = [&]() {
+        ASSERT_TRUE(zombiesim::startZombies(d, options));
+        CGameState_PlantZombie_Ver2* pState = CGameState_PlantZombie_Ver2::shared();
+        const float kFrame = 1.0f / 60;
+        std::map<const CZombie*, int> last;
+        CFightAutoPlay* pPlay = new CFightAutoPlay();
+        for (int i = 0; i < options.nMaxFrames && !d.isOpen(E_UIWND_SettleAccounts) &&
+                        !d.isOpen(E_UIWND_SettleAccountsFail);
+             ++i) {
+            pPlay->update(kFrame);
+            d.step(1);
+            CGameStateManager::shared()->update(kFrame);
+            CUIWindowManager::shared()->update(kFrame);
+            int nPercent = 0;
+            for (const CZombie* z : pState->getZombies()) {
+                for (const GameSkillAttr* pSkill : z->getSkills()) {
+                    if (!z->isUnused() && pSkill->getSkillID() == 101) nPercent = pSkill->getEffectData1();
+                }
+            }
+            for (CZombie* z : pState->getZombies()) {
+                if (z->isUnused()) {
+                    last.erase(z);
+                    continue;
+                }
+                auto it = last.find(z);
+                if (it != last.end() && z->getRealHP() > it->second) {
+                    const int nGain = z->getRealHP() - it->second;
+                    const int nHeal = (int)(nPercent / 100.0 * z->getMaxHP());
+                    const bool bHeld = z->getRealHP() == z->getMaxHP();
+                    EXPECT_TRUE(nHeal > 0 && (nGain % nHeal == 0 || bHeld))
+                        << "frame " << i << ": monster " << z->getMonsterID() << " of " << z->getMaxHP()
+                        << " hit points gained " << nGain << ", its heal is " << nHeal;
+                    nCasts += nHeal > 0 ? std::max(1, nGain / nHeal) : 0;
+                }
+                last[z] = z->getRealHP();
+            }
+        }
+        pPlay->release();
+        EXPECT_TRUE(d.isOpen(E_UIWND_SettleAccounts)) << "round " << pState->getCurRound();
+    };
+    play();
+    purgeZombieBattle();
+    EXPECT_GT(nCasts, 0) << "the guards healed the horde on the way";
 }
