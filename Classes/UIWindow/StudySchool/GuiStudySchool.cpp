@@ -166,6 +166,7 @@ int CGuiStudySchool::parseUpHandleJsonData(void* pReply)
     const rapidjson::Value& info = CNetMethod::getJsonValue_info(pEngine);
     if (!info.IsObject()) {
         ns_ReplyFailure::withoutInfo("CGuiStudySchool::parseUpHandleJsonData");
+        m_strErrorMsg = ns_ReplyFailure::text();
         return 0;
     }
     // The player's values and the achievement record are kept together or not at all. A value
@@ -181,8 +182,9 @@ int CGuiStudySchool::parseUpHandleJsonData(void* pReply)
                   {"AntsCurrency", &CUserInfo::setAntsCurrency},
                   {"GameCurrency", &CUserInfo::setGameCurrency}};
     // Numbers may come as their texts; one that is no number, or one out of range, refuses the
-    // reply.
-    for (const auto& v : values) write.playerInt(info, v.szKey, v.pfnSet);
+    // reply. A member sent as null is left out like a missing one.
+    for (const auto& v : values)
+        if (!KVJsonEngine::getSubDictionary_json(info, v.szKey).IsNull()) write.playerInt(info, v.szKey, v.pfnSet);
     ns_RewardRecords::saveAchievementRec(write, info);
     if (write.finish()) return 1;
     m_strErrorMsg = ns_ReplyFailure::text();
