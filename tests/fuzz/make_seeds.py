@@ -8,7 +8,8 @@ as the client stores it, led by the byte that chooses the target's reader.
 The server runs in this process on its sample data (tools/server/data), one fresh session per
 target, so the seeds change only when the server's data or handlers do. The reply handlers'
 seeds (corpus/replies) are captured by the replies target itself against a running server (see
-replies_fuzz_target.cpp); this script adds the two successes that capture cannot have.
+reply_scenarios.h); this script adds those capture cannot have: successes of other users, the
+booked deposit, the account binding, the mail flags' replies and a rename that pushes records.
 """
 import json
 import os
