@@ -139,15 +139,20 @@ struct SC_SectionMaps
 };
 
 // Every section the object carries read whole into the maps of fresh, bTaken marking those read.
-// A section missing or null is left out; false, with one line naming it, at the first that is
-// not an array or holds a bad or repeated record.
+// A section missing or null is left out, and so is one that is not an array when bSkipNonArrays
+// (logged); false, with one line naming it, at the first that holds a bad or repeated record, or
+// is not an array otherwise.
 bool readSections(KVJsonEngine* pEngine, const rapidjson::Value& object, SC_SectionMaps& fresh,
-                  bool (&bTaken)[kSectionCount], const char* szWho)
+                  bool (&bTaken)[kSectionCount], const char* szWho, bool bSkipNonArrays)
 {
     for (int nSection = 0; nSection < kSectionCount; ++nSection) {
         const char* szKey = CUserDataTbl::getKeyInJson((E_TypeOfUserData)nSection);
         rapidjson::Value::ConstMemberIterator member = object.FindMember(szKey);
         if (member == object.MemberEnd() || member->value.IsNull()) continue;
+        if (!member->value.IsArray() && bSkipNonArrays) {
+            cocos2d::CCLog("%s: section \"%s\" is not an array; it keeps its records", szWho, szKey);
+            continue;
+        }
         const char* szProblem = "is not an array";
         if (member->value.IsArray()) {
             bool bRead = false;
@@ -310,7 +315,7 @@ int CUserData::parseJsonData(void* pReply)
     // its records, which are written again below.
     SC_SectionMaps fresh;
     bool bTaken[kSectionCount] = {};
-    if (!readSections(pEngine, info->value, fresh, bTaken, "CUserData::parseJsonData")) return 0;
+    if (!readSections(pEngine, info->value, fresh, bTaken, "CUserData::parseJsonData", false)) return 0;
     auto swapTaken = [&]() {
         for (int nSection = 0; nSection < kSectionCount; ++nSection) {
             if (!bTaken[nSection]) continue;
@@ -454,7 +459,8 @@ bool CUserData::applyUserData(KVJsonEngine* pEngine, const rapidjson::Value& use
     if (!pEngine || !userData.IsObject()) return true;
     SC_SectionMaps fresh;
     bool bTaken[kSectionCount] = {};
-    if (!readSections(pEngine, userData, fresh, bTaken, "CUserData::parseJsonValue_UserData")) {
+    // A section of another type says nothing about its records: it keeps them, the others go on.
+    if (!readSections(pEngine, userData, fresh, bTaken, "CUserData::parseJsonValue_UserData", true)) {
         unit.refuse("a section of \"UserData\" is refused");
         return false;
     }

@@ -55,10 +55,11 @@ public:
     // its sections were kept or it carried none, 0 when it was refused or could not be saved.
     int parseJsonValue_UserData(KelvoHelper::KVJsonEngine* pEngine, const rapidjson::Value& userData);
     // The incremental sync as part of a reply's unit: every section the object carries (a
-    // missing or null one keeps its records) is read whole first, and one that is not an array
-    // or holds a bad record refuses the unit before anything changes; then each section's map is
-    // replaced and its rows rewritten inside the unit's transaction, the unit's failure putting
-    // the previous records back beside their rows. False when the object was refused.
+    // missing or null one, or one that is not an array, keeps its records) is read whole first,
+    // and one that holds a bad record refuses the unit before anything changes; then each
+    // section's map is replaced and its rows rewritten inside the unit's transaction, the unit's
+    // failure putting the previous records back beside their rows. False when the object was
+    // refused.
     bool applyUserData(KelvoHelper::KVJsonEngine* pEngine, const rapidjson::Value& userData,
                        CUserDataReplyWrite& unit);
     // Rewrites the section's rows from its map in one transaction (a team section first drops

@@ -132,5 +132,7 @@ void CGuiBuyGold::handleBuyGoldResponseData(void* pData)
         addListItem();
         return;
     }
+    // A reply whose purse was refused still stored today's purchases: the count follows them.
+    onInitUI();
     showPrompt(ns_ReplyFailure::text(pData_->getErrorMsg()), getUINodeByName("Custom_RootNode"));
 }

@@ -340,10 +340,11 @@ TEST_F(DataLoader, AReplyLostAfterTheServerCommittedIsCaughtUpAtTheNextStart)
         const char* key;
         std::string value;
         int nDiamonds, nGold;  // what the server takes
-        const char* newHero;   // how the hero it hands out came ("_buy"), or null
+        const char* newHero;   // how the heroes it hands out came ("_buy")
+        std::size_t nHeroes;   // how many: the offer's five, the draw's one
     } cases[] = {
-        {"buyGoods", "TNShoppingStoreID", "8001", 0, 100, "_buy"},
-        {"userLottery", "LotteryType", "5", 0, 0, "_lottery"},
+        {"buyGoods", "TNShoppingStoreID", "8001", 0, 100, "_buy", 5},
+        {"userLottery", "LotteryType", "5", 0, 0, "_lottery", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.method) + " " + c.value);
@@ -391,9 +392,12 @@ TEST_F(DataLoader, AReplyLostAfterTheServerCommittedIsCaughtUpAtTheNextStart)
         EXPECT_EQ(nUserInfo + 1, requestsOf("getUserInfo"));
         EXPECT_EQ(nDiamonds - c.nDiamonds, CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency);
         EXPECT_EQ(nGold - c.nGold, CUserInfo::shared()->m_pUserInfo->m_nGameCurrency);
-        std::set<std::string> expected = heroes;
         // The server names the cards it hands out after the user and the way they came.
-        if (c.newHero) expected.insert(strUser + c.newHero + "1");
+        std::set<std::string> expected = heroes;
+        for (const std::string& strId : heroIds()) {
+            if (strId.rfind(strUser + c.newHero, 0) == 0 && !heroes.count(strId)) expected.insert(strId);
+        }
+        EXPECT_EQ(heroes.size() + c.nHeroes, expected.size());
         EXPECT_EQ(expected, heroIds());
         EXPECT_FALSE(CHttpEngine::isReplyOutstandingMarked());
 
