@@ -326,26 +326,43 @@ int CUserData::parseJsonData(void* pReply)
             });
         }
     };
+    // A device that never read the guide's progress (no table of it) learns nothing of it from a
+    // reply without its section: it stays unread, in memory and on disk.
+    const E_TblUserData eProgressTbl = sectionPlace(TypeOfUserData_TNNewUserTasksRec).eTbl;
+    std::vector<KelvoDB::SC_FieldNT>* pProgressFields = CUserDataTbl::getVecSCFieldNT(eProgressTbl);
+    const bool bProgressUnread = !bTaken[TypeOfUserData_TNNewUserTasksRec] && m_mapTNNewUserTasksRec.empty() &&
+                                 !(pProgressFields &&
+                                   CKVSqliteMgr::shared()->isTblExist(LDBT_UserData, eProgressTbl, *pProgressFields));
     swapTaken();
-    if (writeFullSync()) return 1;
+    if (writeFullSync(!bProgressUnread)) {
+        if (bProgressUnread && !m_bGuideProgressUnread) {
+            cocos2d::CCLog("CUserData::parseJsonData: the reply carries no guide progress and the device holds none; "
+                           "no guide starts until it is read");
+        }
+        m_bGuideProgressUnread = bProgressUnread;
+        return 1;
+    }
     // The database kept the old rows: memory takes the old records back.
     swapTaken();
     cocos2d::CCLog("CUserData::parseJsonData: the records could not be written; the old ones are kept");
     return 0;
 }
 
-bool CUserData::writeFullSync()
+bool CUserData::writeFullSync(bool bWithProgress)
 {
+    const int nProgressTbl = sectionPlace(TypeOfUserData_TNNewUserTasksRec).eTbl;
     // One transaction for the tables and the rows: one flush to disk per reply. A table made
     // here and rolled back is forgotten by the manager with the rest.
     KelvoDB::CKVSqliteTransaction transaction(LDBT_UserData);
     if (!transaction.isOpen()) return false;
     bool bAllThere = true;
     for (int nTbl = 0; bAllThere && nTbl < kUserTblCount; ++nTbl) {
+        if (nTbl == nProgressTbl && !bWithProgress) continue;
         std::vector<KelvoDB::SC_FieldNT>* pFields = CUserDataTbl::getVecSCFieldNT((E_TblUserData)nTbl);
         bAllThere = pFields && CKVSqliteMgr::shared()->isTblExist(LDBT_UserData, nTbl, *pFields);
     }
     for (int nTbl = 0; !bAllThere && nTbl < kUserTblCount; ++nTbl) {
+        if (nTbl == nProgressTbl && !bWithProgress) continue;
         if (!CUserDataSql::createTblIfNotExist((E_TblUserData)nTbl)) {
             cocos2d::CCLog("CUserData::parseJsonData: table %d cannot be made; nothing written", nTbl);
             return false;
@@ -355,6 +372,7 @@ bool CUserData::writeFullSync()
         // The local tables hold battles not yet synchronised, which the reply does not carry.
         if (nTbl == KelvoDB::TblUserData_TMP_TNInstanceRecord || nTbl == KelvoDB::TblUserData_TMP_TNActInstanceRecord)
             continue;
+        if (nTbl == nProgressTbl && !bWithProgress) continue;
         if (!CUserDataSql::clearTable((E_TblUserData)nTbl, "")) return false;
     }
     // Plain inserts: a key the reply repeats across sections fails the sync, as before.

@@ -92,11 +92,11 @@ CGuiHeroSelected::~CGuiHeroSelected()
 int CGuiHeroSelected::onRegister()
 {
     bindButton("Button_Upgrade", callfunc_selector(CGuiHeroSelected::onBtnClick_Button_Upgrade));
-    bindButton("Button_Evolution", callfunc_selector(CGuiHeroSelected::onBtnClick_Button_Evolution));
+    bindPaidButton("Button_Evolution", callfunc_selector(CGuiHeroSelected::onBtnClick_Button_Evolution));
     bindButton("Button_DebrisAdd", callfunc_selector(CGuiHeroSelected::onBtnClick_Button_DebrisAdd));
     bindButton("Button_Resolve", callfunc_selector(CGuiHeroSelected::onBtnClick_Button_Resolve));
     bindButton("Button_SkillAdd", callfunc_selector(CGuiHeroSelected::onBtnClick_Button_SkillAdd));
-    bindButton("Button_SkillUp", callfunc_selector(CGuiHeroSelected::onBtnClick_Button_SkillUp));
+    bindPaidButton("Button_SkillUp", callfunc_selector(CGuiHeroSelected::onBtnClick_Button_SkillUp));
     bindButton("Button_Close", callfunc_selector(CGuiHeroSelected::onBtnClick_Button_Close));
     bindButton("Button_Show_DetailDes", callfunc_selector(CGuiHeroSelected::onBtnClick_Button_Show_DetailDes));
     bindButton("Button_Left", callfunc_selector(CGuiHeroSelected::onBtnClick_Button_Left));
@@ -440,12 +440,12 @@ void CGuiHeroSelected::onBtnClick_Button_Right()
 void CGuiHeroSelected::sendEvoRequest()
 {
     if (m_nEvoAnimState != 0) return;
-    sendRequest(selectedData()->getEvoPostData(), httpengine_selector(CGuiHeroSelected::handleHeroEvoData));
+    sendPaidRequest(selectedData()->getEvoPostData(), httpengine_selector(CGuiHeroSelected::handleHeroEvoData));
 }
 
 void CGuiHeroSelected::sendSkillUpRequest()
 {
-    sendRequest(selectedData()->getSkillUpPostData(), httpengine_selector(CGuiHeroSelected::handleSkillUpData));
+    sendPaidRequest(selectedData()->getSkillUpPostData(), httpengine_selector(CGuiHeroSelected::handleSkillUpData));
 }
 
 void CGuiHeroSelected::handleHeroEvoData(void* pData)
