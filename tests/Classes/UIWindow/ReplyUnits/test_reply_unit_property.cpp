@@ -9,7 +9,9 @@
 //   replies stored: memory equals disk equals the stores as the reply found them, the player sees
 //   a failure, nothing the plain run showed or posted is shown or posted, no request but a read
 //   follows the reply, and the catch-up mark is set where the server made the change (code 1).
-//   One that reaches nothing changes nothing.
+//   One that reaches nothing changes nothing. A device so marked holds its paid requests: the
+//   player's next try of a scenario that spends currency sends nothing, changes nothing and says
+//   why, until the next login has caught up.
 // - Numbers as text: what is stored equals the plain run's.
 // - "info" left out of a reply of code 1: either it needed none (the user store and player record
 //   of the plain run), or it is a failure as above; never a success that keeps nothing.
@@ -23,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -33,6 +36,7 @@
 #include <rapidjson/writer.h>
 
 #include "Network/ReplyCatchUp.h"
+#include "Table/TablePool.h"
 #include "ReplySaves.h"
 #include "UIWindow/Common/GuiAction.h"
 #include "UIWindow/UILayer.h"
@@ -41,6 +45,7 @@
 #include "base/CCArray.h"
 #include "base/CCConsole.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "modules/UIWidget/UINode.h"
 #include "reply_scenarios.h"
 #include "window_test_env.h"
 
@@ -49,6 +54,25 @@ namespace {
 using windowkit::WriteFault;
 
 const int kStores = windowkit::kMails | windowkit::kAccounts;
+
+// The scenarios whose request the window sends as a paid one (the server takes currency or a draw),
+// with the button the scenario presses on the screen, if it does: held, that button is disabled;
+// a confirm the scenario calls itself tells the player why instead.
+struct PaidScenario
+{
+    E_UIWindowId eWindow;
+    const char* szButton;
+};
+const std::map<std::string, PaidScenario> kPaidScenarios = {
+    {"store-buy", {E_UIWND_StoreBuy, nullptr}},
+    {"store-refresh", {E_UIWND_StoreRefreshSure, nullptr}},
+    {"buy-gold", {E_UIWND_BuyGold, nullptr}},
+    {"buy-stamina", {E_UIWND_BuyPower, nullptr}},
+    {"buy-team-slot", {E_UIWND_TeamInstanceBuyTeam, nullptr}},
+    {"study-school", {E_UIWND_StudySchool, "Button_StudyIteamI"}},
+    {"lottery-draw", {E_UIWND_Lottery, nullptr}},
+    {"storage-compose", {E_UIWND_StorageCompose, nullptr}},
+};
 
 struct Input
 {
@@ -224,6 +248,13 @@ struct Outcome
     bool bSettled = false;
     bool bTargetGone = false;  // a reply found its window closed
     bool bBehind = false;
+    // A paid scenario tried again while the device is behind: the requests it made, what memory
+    // held after it, what was shown.
+    bool bRetried = false;
+    std::vector<std::string> retryMethods;
+    std::string strRetryMemory;
+    std::vector<std::string> retryShown;
+    bool bRetryButtonEnabled = false;
 };
 
 Outcome runScenario(const replyscenarios::Scenario& scenario, const std::string& strReply, WriteFault eFault)
@@ -256,6 +287,22 @@ Outcome runScenario(const replyscenarios::Scenario& scenario, const std::string&
     CUIWindowManager::shared()->clearAllUIWnd();
     d.env().step(1);
     out.strDisk = windowkit::diskText(kStores);
+    if (out.bBehind && kPaidScenarios.count(scenario.szName)) {
+        // The player, having read the failure, tries again before any login.
+        out.bRetried = true;
+        d.answer(strReply);
+        scenario.send();
+        d.pump();
+        out.retryMethods = d.methods();
+        out.strRetryMemory = windowkit::memoryText(kStores);
+        out.retryShown = promptTexts();
+        const PaidScenario& paid = kPaidScenarios.at(scenario.szName);
+        CUIWindow* pWindow = CUIWindowManager::shared()->FetchUIWnd(paid.eWindow, true);
+        KelvoUI::CUINode* pButton = pWindow && paid.szButton ? wndtest::widget(pWindow, paid.szButton) : nullptr;
+        out.bRetryButtonEnabled = pButton && pButton->isEnable();
+        CUIWindowManager::shared()->clearAllUIWnd();
+        d.env().step(1);
+    }
     d.restore();
     // Looking at one reply alone, its runs' log lines are wanted too.
     if (getenv("TARNELS_REPLY_UNIT_ONLY")) {
@@ -301,6 +348,27 @@ void expectFailedWhole(const Outcome& plain, const Outcome& run, bool bCommitted
     EXPECT_EQ(bCommitted && !run.methods.empty(), run.bBehind) << "the catch-up mark";
 }
 
+// A device left behind by a paid scenario's reply: the player's next try sends no paid request,
+// changes nothing, and the screen shows why (the button disabled, or the held text).
+void expectPaidHeld(const std::string& scenario, const Outcome& run, std::set<std::string>& retried)
+{
+    if (!run.bRetried) return;
+    retried.insert(scenario);
+    // The windows reopened may read their lists again; nothing else goes.
+    std::vector<std::string> paid;
+    for (const std::string& strMethod : run.retryMethods)
+        if (strMethod.compare(0, 3, "get") != 0) paid.push_back(strMethod);
+    EXPECT_TRUE(paid.empty()) << "a paid request sent again while behind: " << joined(paid);
+    EXPECT_TRUE(run.strRetryMemory == run.strMemory) << "the try while behind changed memory:\n"
+                                                     << lineDiff(run.strMemory, run.strRetryMemory);
+    EXPECT_FALSE(run.bRetryButtonEnabled) << "the paid button is offered while behind";
+    const std::string strHeld = "prompt " + CTablePool::shared()->getStrByKeyword("PaidRequestHeld");
+    const bool bExplained =
+        std::find(run.retryShown.begin(), run.retryShown.end(), strHeld) != run.retryShown.end();
+    EXPECT_TRUE(bExplained || kPaidScenarios.at(scenario).szButton) << "the held request not explained; shown: "
+                                                                      << joined(run.retryShown);
+}
+
 class ReplyUnitProperty : public ::testing::Test
 {
 protected:
@@ -313,6 +381,7 @@ TEST_F(ReplyUnitProperty, EveryReplyIsKeptWholeOrNotAtAll)
     const std::vector<Input> inputs = corpus();
     ASSERT_FALSE(inputs.empty());
     std::set<std::string> reached;
+    std::set<std::string> retried;
     for (const Input& input : inputs) {
         SCOPED_TRACE(input.strFile);
         const replyscenarios::Scenario& scenario = replyscenarios::pick(input.strScenario);
@@ -342,6 +411,7 @@ TEST_F(ReplyUnitProperty, EveryReplyIsKeptWholeOrNotAtAll)
             // was: then too the reply fails whole, or it changes nothing.
             const bool bReached = eFault == WriteFault::PlayerFile ? bPlayer : bRows;
             if (bReached || run.strMemory != plain.strMemory) expectFailedWhole(plain, run, bCommitted);
+            expectPaidHeld(scenario.szName, run, retried);
         }
 
         {
@@ -361,12 +431,15 @@ TEST_F(ReplyUnitProperty, EveryReplyIsKeptWholeOrNotAtAll)
             EXPECT_TRUE(run.strMemory == run.strDisk) << "memory (-) and disk (+) differ:\n"
                                                       << lineDiff(run.strMemory, run.strDisk);
             if (userPart(run.strMemory) != userPart(plain.strMemory)) expectFailedWhole(plain, run, true, userPart);
+            expectPaidHeld(scenario.szName, run, retried);
         }
     }
     // Every scenario has a reply of its own in the corpus.
     if (getenv("TARNELS_REPLY_UNIT_ONLY")) return;
     for (const replyscenarios::Scenario& scenario : replyscenarios::scenarios())
         EXPECT_TRUE(reached.count(scenario.szName)) << scenario.szName << " has no captured reply";
+    for (const auto& paid : kPaidScenarios)
+        EXPECT_TRUE(retried.count(paid.first)) << paid.first << " was never tried again while behind";
 }
 
 }  // namespace
