@@ -1,8 +1,10 @@
 #include "Network/HttpEngine.h"
 
 #include <algorithm>
+#include <memory>
 #include <rapidjson/document.h>
 #include "Config/TarnelsConfig.h"
+#include "DataPool/UserData/UserDataReplyWrite.h"
 #include "network/HttpClient.h"
 #include "network/HttpRequest.h"
 #include "network/HttpResponse.h"
@@ -320,12 +322,24 @@ bool CHttpEngine::deliver(CCHttpResponse* pResponse, CCObject* pTarget)
     // A failure the handler or the delegate shows for a reply of code 1, or a save of theirs that
     // fails, marks the device behind the server.
     CReplyCatchUp::CHandlerScope handling(bCodeOne);
+    bool bPushedTaken = false;
     {
+        // The profile and records pushed in the reply join the handler's first unit: one reply,
+        // kept together or not at all, with one failure shown.
+        std::unique_ptr<CUserDataReplyWrite::CPushedParts> pPushed;
+        if (bForDelegate) {
+            pPushed.reset(new CUserDataReplyWrite::CPushedParts([&strForDelegate, &parsed](CUserDataReplyWrite& unit) {
+                KVJsonEngine::SharedParseScope parseScope(&strForDelegate[0], parsed);
+                CTarnelsDelegate::applyPushedParts(&strForDelegate[0], unit);
+            }));
+        }
         CWorkerResultScope scope(pWorker ? pWorker->read : nullptr);
         KVJsonEngine::SharedParseScope parseScope(&strText[0], parsed);
         (pTarget->*m_pfnCallback)(&strText[0]);
+        bPushedTaken = pPushed && pPushed->isTaken();
     }
-    if (bForDelegate) {
+    // A handler without a unit of its own: the session keeps them in one of theirs.
+    if (bForDelegate && !bPushedTaken) {
         KVJsonEngine::SharedParseScope parseScope(&strForDelegate[0], parsed);
         CTarnelsDelegate::shared()->parseJsonData_multiDevice(&strForDelegate[0]);
     }

@@ -4,9 +4,11 @@
 #include <memory>
 #include <rapidjson/document.h>
 
+#include "Config/DeviceConfig.h"
 #include "Config/TarnelsConfig.h"
 #include "DataPool/DefinitionData/DefinitionDataStructure.h"
 #include "DataPool/UserData/UserData.h"
+#include "DataPool/UserData/UserDataReplyWrite.h"
 #include "DataPool/UserData/UserDataTbl.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Liveness/PurgeRegistry.h"
@@ -16,6 +18,9 @@
 #include "Network/NetMethod.h"
 #include "Network/ReplyCatchUp.h"
 #include "Table/TablePool.h"
+#include "UIWindow/Common/GuiAction.h"
+#include "UIWindow/Common/GuiRewardRecords.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/UIWindowManager.h"
 #include "UIWindow/cc_params.h"
 #include "base/CCConsole.h"
@@ -60,24 +65,6 @@ void postDepositRefresh()
     pManager->postEvent(E_UIWND_MainScene_V2, 3);
     pManager->postEvent(E_UIWND_MainScene_V2, 4);
     pManager->postEvent(E_UIWND_BuyDiamond, 1);
-}
-
-template <typename Record>
-void storeRecords(KVJsonEngine* pEngine, const rapidjson::Value& info, const char* szMember,
-                  int (CUserData::*pfnUpdate)(const Record*), const char* szFailure)
-{
-    const rapidjson::Value& list = KVJsonEngine::getSubDictionary_json(info, szMember);
-    if (!list.IsArray()) return;
-    for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
-        if (!list[i].IsObject()) continue;
-        Record record;
-        if (!CUserDataTbl::parseJsonValue(pEngine, list[i], &record)) continue;
-        if (!(CUserData::shared()->*pfnUpdate)(&record)) {
-            cocos2d::CCLog("%s", szFailure);
-            // The server booked the deposit: the next login reads what the device missed.
-            CReplyCatchUp::replyNotKept("CPaymentMgr::parseAndUpdateDepositInfo");
-        }
-    }
 }
 
 }  // namespace
@@ -243,9 +230,9 @@ void CPaymentMgr::responseDepositInfo(void* pReply)
         return;
     }
     std::string strOrderId;
-    bool bApplied = parseAndUpdateDepositInfo(szReply, strOrderId);
-    bool bProfile = CUserInfo::shared()->handleResponse_UserInfo(szReply);
-    if (!bApplied || !bProfile) {
+    if (!parseAndUpdateDepositInfo(szReply, strOrderId)) {
+        // Booked but not kept: the order stays unconfirmed, the player reads that the diamonds
+        // come later, and the next login reads the server again.
         CReplyCatchUp::replyNotKept("CPaymentMgr::responseDepositInfo");
         giveUpPolling("the booked deposit could not be applied");
         return;
@@ -258,6 +245,7 @@ void CPaymentMgr::responseDepositInfo(void* pReply)
 
 bool CPaymentMgr::parseAndUpdateDepositInfo(const char* szReply, std::string& strOrderId)
 {
+    using namespace ns_RewardRecords;
     if (!szReply || !szReply[0]) return false;
     CNetLocalPool pool;
     KVJsonEngine* pEngine = KVJsonEngine::create(szReply);
@@ -266,32 +254,31 @@ bool CPaymentMgr::parseAndUpdateDepositInfo(const char* szReply, std::string& st
     if (!info.IsObject()) return false;
     strOrderId = KVJsonEngine::getStringValue_json(info, "OrderID", "");
 
-    storeRecords<SC_Monthcard_log>(pEngine, info, "Monthcard_log", &CUserData::updateRecMonthcard_log,
-                                   "ERROR : update Monthcard_log failed");
-    storeRecords<SC_TNAchievementRec>(pEngine, info, "TNAchievementRec", &CUserData::updateRecTNAchievementRec,
-                                      "ERROR : update SC_TNAchievementRec failed");
-
-    const rapidjson::Value& gifts = KVJsonEngine::getSubDictionary_json(info, "UserPickupGiftRec");
-    if (gifts.IsArray()) {
-        for (rapidjson::SizeType i = 0; i < gifts.Size(); ++i) {
-            const rapidjson::Value& element = gifts[i];
-            if (!element.IsObject()) continue;
-            SC_UserPickupGiftRec gift;
-            gift.UserPickupGiftRecID = KVJsonEngine::getStringValue_json(element, "UserPickupGiftRecID", "");
-            gift.GiftType = KVJsonEngine::getIntValue_json(element, "GiftType", 0);
-            gift.AwardStep = KVJsonEngine::getIntValue_json(element, "AwardStep", 0);
-            gift.Cumulate = KVJsonEngine::getIntValue_json(element, "Cumulate", 0);
-            gift.FinishFlag = KVJsonEngine::getIntValue_json(element, "FinishFlag", 0);
-            gift.FinishTime = KVJsonEngine::getStringValue_json(element, "FinishTime", "");
-            gift.PickupTime = KVJsonEngine::getStringValue_json(element, "PickupTime", "");
-            if (!CUserData::shared()->updateRecUserPickupGiftRec(&gift)) {
-                cocos2d::CCLog("CPaymentMgr::parseAndUpdateDepositInfo: pickup gift %s not stored",
-                               gift.UserPickupGiftRecID.c_str());
-                CReplyCatchUp::replyNotKept("CPaymentMgr::parseAndUpdateDepositInfo");
-            }
-        }
-    }
-    return true;
+    // The deposit's records and the player's values are kept together or not at all; an
+    // element the store's reader refuses is passed over, as the booked deposit stands.
+    CUserDataReplyWrite write({KelvoDB::TblUserData_Monthcard_log, KelvoDB::TblUserData_TNAchievementRec,
+                               KelvoDB::TblUserData_UserPickupGiftRec},
+                              "CPaymentMgr::parseAndUpdateDepositInfo");
+    saveArray<SC_Monthcard_log>(write, info, "Monthcard_log", [pEngine](const rapidjson::Value& v, SC_Monthcard_log* p) {
+        return readByStore(pEngine, v, p);
+    });
+    saveArray<SC_TNAchievementRec>(write, info, "TNAchievementRec",
+                                   [pEngine](const rapidjson::Value& v, SC_TNAchievementRec* p) {
+                                       return readByStore(pEngine, v, p);
+                                   });
+    saveArray<SC_UserPickupGiftRec>(write, info, "UserPickupGiftRec", [](const rapidjson::Value& v, SC_UserPickupGiftRec* p) {
+        p->UserPickupGiftRecID = KVJsonEngine::getStringValue_json(v, "UserPickupGiftRecID", "");
+        p->GiftType = KVJsonEngine::getIntValue_json(v, "GiftType", 0);
+        p->AwardStep = KVJsonEngine::getIntValue_json(v, "AwardStep", 0);
+        p->Cumulate = KVJsonEngine::getIntValue_json(v, "Cumulate", 0);
+        p->FinishFlag = KVJsonEngine::getIntValue_json(v, "FinishFlag", 0);
+        p->FinishTime = KVJsonEngine::getStringValue_json(v, "FinishTime", "");
+        p->PickupTime = KVJsonEngine::getStringValue_json(v, "PickupTime", "");
+        return true;
+    });
+    // "info" is the player's profile too.
+    write.playerProfile(pEngine, info);
+    return write.finish();
 }
 
 void CPaymentMgr::requestChangeOrderStatus(const std::string& strOrderId)
@@ -329,10 +316,13 @@ void CPaymentMgr::responseForMailDepositNotice(const char* szReply)
         if (!szReply || !CHttpEngine::getResponseResult(szReply, status) || status.code != 1) return;
     }
     std::string strOrderId;
-    bool bApplied = parseAndUpdateDepositInfo(szReply, strOrderId);
-    bool bProfile = CUserInfo::shared()->handleResponse_UserInfo(szReply);
-    if (bApplied && bProfile) postDepositRefresh();
-    else CReplyCatchUp::replyNotKept("CPaymentMgr::responseForMailDepositNotice");
+    if (parseAndUpdateDepositInfo(szReply, strOrderId)) {
+        postDepositRefresh();
+        return;
+    }
+    CReplyCatchUp::replyNotKept("CPaymentMgr::responseForMailDepositNotice");
+    const cocos2d::CCSize size = CDeviceConfig::getUISize();
+    CGuiAction::showPrompt(ns_ReplyFailure::text().c_str(), size.width / 2, size.height / 2, 24, 2);
 }
 
 void CPaymentMgr::showPaymentResult(const char* szKeyword)

@@ -48,13 +48,15 @@ public:
     void requestDepositInfo();
     // The deposit request's callback.
     void responseDepositInfo(void* pReply);
-    // Applies the month card, achievement and pickup-gift records of "info" and fills the order
-    // id from it; false when the reply has no "info" object.
+    // Applies the month card, achievement and pickup-gift records and the profile of "info" as
+    // one unit and fills the order id from it; false when the reply has no "info" object or the
+    // unit was not kept (nothing of it kept, the device marked behind).
     bool parseAndUpdateDepositInfo(const char* szReply, std::string& strOrderId);
     void requestChangeOrderStatus(const std::string& strOrderId);
     void responseChangeOrderStatus(void* pReply);
-    // A deposit announced by mail: refreshes the hub and the diamond window when it applies;
-    // the purchase under way, if any, is left alone.
+    // A deposit announced by mail: refreshes the hub and the diamond window when it applies,
+    // shows the common failure text when it does not; the purchase under way, if any, is left
+    // alone.
     void responseForMailDepositNotice(const char* szReply);
     // Closes the waiting window and shows the keyword's text in the word tip (none for null/"").
     void showPaymentResult(const char* szKeyword);

@@ -329,30 +329,60 @@ void CTarnelsDelegate::parseJsonUpdateLastLoginTimeData(void* pData)
     m_strPendingLastLoginTime = KVJsonEngine::getStringValue_json(*pInfo, "LastLoginTime", "");
 }
 
-bool CTarnelsDelegate::parseJsonData_multiDevice(void* pData)
+namespace {
+// What of a reply the session takes in: its profile, only while there is one to refresh (the login
+// reads the first one whole), and its user-data sections. Both null when it carries neither. The
+// caller holds a CNetLocalPool for the engine.
+struct SC_PushedParts
 {
-    const char* szText = static_cast<const char*>(pData);
-    if (!szText || !*szText) return true;
-    CNetLocalPool pool;
+    KVJsonEngine* pEngine = nullptr;
+    const rapidjson::Value* pProfile = nullptr;
+    const rapidjson::Value* pSections = nullptr;
+    bool any() const { return pProfile || pSections; }
+};
+
+SC_PushedParts pushedPartsOf(const char* szText)
+{
+    SC_PushedParts parts;
+    if (!szText || !*szText) return parts;
     KVJsonEngine* pEngine = KVJsonEngine::create(szText);
-    if (!pEngine || !pEngine->getRootJson().IsObject()) return true;
+    if (!pEngine || !pEngine->getRootJson().IsObject()) return parts;
     const rapidjson::Value& info = CNetMethod::getJsonValue_info(pEngine);
-    if (!info.IsObject()) return true;
+    if (!info.IsObject()) return parts;
     const rapidjson::Value& userInfo = KVJsonEngine::getSubDictionary_json(info, "UserInfo");
     const rapidjson::Value& userData = KVJsonEngine::getSubDictionary_json(info, "UserData");
-    // A profile refreshes only a profile there is (the login reads the first one whole).
-    const bool bProfile = userInfo.IsObject() && CUserInfo::shared()->m_pUserInfo;
-    const bool bSections = CUserData::carriesSections(userData);
-    if (!bProfile && !bSections) return true;
-    // The profile and the sections are one unit: all of them or, refused or not saved, none,
-    // memory and disk alike.
+    parts.pEngine = pEngine;
+    if (userInfo.IsObject() && CUserInfo::shared()->m_pUserInfo) parts.pProfile = &userInfo;
+    if (CUserData::carriesSections(userData)) parts.pSections = &userData;
+    return parts;
+}
+
+// The profile and the sections are one unit with whatever else the unit holds.
+void applyParts(const SC_PushedParts& parts, CUserDataReplyWrite& unit)
+{
+    if (parts.pProfile) unit.playerProfile(parts.pEngine, *parts.pProfile);
+    if (parts.pSections) CUserData::shared()->applyUserData(parts.pEngine, *parts.pSections, unit);
+}
+}  // namespace
+
+bool CTarnelsDelegate::parseJsonData_multiDevice(void* pData)
+{
+    CNetLocalPool pool;
+    const SC_PushedParts parts = pushedPartsOf(static_cast<const char*>(pData));
+    if (!parts.any()) return true;
+    // All of them or, refused or not saved, none, memory and disk alike.
     CUserDataReplyWrite unit({}, "CTarnelsDelegate::parseJsonData_multiDevice");
-    if (bProfile) unit.playerProfile(pEngine, userInfo);
-    if (bSections) CUserData::shared()->applyUserData(pEngine, userData, unit);
+    applyParts(parts, unit);
     if (unit.finish()) return true;
     const cocos2d::CCSize size = CDeviceConfig::getUISize();
     CGuiAction::showPrompt(ns_ReplyFailure::text().c_str(), size.width / 2, size.height / 2, 24, 2);
     return false;
+}
+
+void CTarnelsDelegate::applyPushedParts(const char* szText, CUserDataReplyWrite& unit)
+{
+    CNetLocalPool pool;
+    applyParts(pushedPartsOf(szText), unit);
 }
 
 std::string CTarnelsDelegate::getClientIP()

@@ -5,6 +5,8 @@
 #include "Liveness/Liveness.h"
 #include "base/CCObject.h"
 
+class CUserDataReplyWrite;
+
 // A target that wants to hear when its parked reply will never be delivered (the box was closed
 // outside the guide, or a newer parked reply replaced it), so that it can stop waiting for it.
 class CParkedReplyListener
@@ -63,6 +65,9 @@ public:
     // the profile as they were, in memory and on disk, logs and shows the common failure text,
     // and answers false; true when all of it was kept or the reply carried neither.
     bool parseJsonData_multiDevice(void* pData);
+    // The same parts of the reply text read into a unit of the caller's (the handler's unit of
+    // the same reply, which keeps or refuses them with its own changes); nothing is shown here.
+    static void applyPushedParts(const char* szText, CUserDataReplyWrite& unit);
 
     void requestActiveAccount();
     std::string getClientIP();

@@ -1,5 +1,7 @@
 #include "UIWindow/UIReply.h"
 
+#include <string>
+
 #include <rapidjson/document.h>
 
 #include "Network/NetMethod.h"
@@ -54,4 +56,10 @@ std::string ns_ReplyFailure::text(const std::string& strMessage)
     // A failure shown for a reply the server answered with code 1: the device is behind it.
     CReplyCatchUp::failureShown();
     return strMessage.empty() ? CTablePool::shared()->getStrByKeyword("OperateFailed") : strMessage;
+}
+
+void ns_ReplyFailure::withoutInfo(const char* szWho)
+{
+    // The catch-up's one line says why.
+    CReplyCatchUp::replyNotKept((std::string(szWho ? szWho : "") + ": no \"info\" in the accepted reply").c_str());
 }

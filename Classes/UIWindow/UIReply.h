@@ -45,6 +45,10 @@ private:
 // change the player is told did not happen, and the next login reads the server again.
 namespace ns_ReplyFailure {
 std::string text(const std::string& strMessage = std::string());
+// A reply of code 1 without its "info" object: the server made the change but did not say what
+// it is, so the device keeps none of it. Logs one line naming the reader and marks the device
+// behind the server; the reader then answers failure like any reply it could not keep.
+void withoutInfo(const char* szWho);
 }
 
 #endif

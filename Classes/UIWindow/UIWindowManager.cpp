@@ -34,6 +34,12 @@ std::function<void(E_UIWindowId, const cc_params*)>& openObserver()
     return s_fn;
 }
 
+std::function<void(E_UIWindowId, int)>& postObserver()
+{
+    static std::function<void(E_UIWindowId, int)> s_fn;
+    return s_fn;
+}
+
 CUIWindowManager* s_pManager = nullptr;
 
 // A deep copy of the list, or null for a null or empty one.
@@ -223,6 +229,7 @@ void CUIWindowManager::postEvent(E_UIWindowId eId, int nEvent, cc_params* pParam
     pCommand->nEvent = nEvent;
     pCommand->pEventParams = copyArgs(pParams);
     m_queCommand.push_back(std::move(pCommand));
+    if (postObserver()) postObserver()(eId, nEvent);
 }
 
 void CUIWindowManager::HandleCommand_PUSH(CUIWndCommand* pCommand)
@@ -353,6 +360,11 @@ void CUIWindowManager::setOpenObserver(std::function<void(E_UIWindowId, const cc
 void CUIWindowManager::setEventObserver(std::function<void(E_UIWindowId, int)> fnObserver)
 {
     eventObserver() = std::move(fnObserver);
+}
+
+void CUIWindowManager::setPostObserver(std::function<void(E_UIWindowId, int)> fnObserver)
+{
+    postObserver() = std::move(fnObserver);
 }
 
 void CUIWindowManager::HandleCommand_POST(CUIWndCommand* pCommand)

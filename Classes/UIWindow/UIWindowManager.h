@@ -112,6 +112,9 @@ public:
     // Told of every window opened by a push, with the list its onInit receives (null when none),
     // just before that call; null stops it.
     static void setOpenObserver(std::function<void(E_UIWindowId, const cc_params*)> fnObserver);
+    // Told of every event as it is posted, whether or not a window will be there to take it;
+    // null stops it.
+    static void setPostObserver(std::function<void(E_UIWindowId, int)> fnObserver);
 
     // The root layer's touch phase for the windows at or above the level, top first.
     static void routeTouchToWindows(int nPhase, int nLevel, cocos2d::CCTouch* pTouch, cocos2d::CCEvent* pEvent);

@@ -8,7 +8,8 @@ as the client stores it, led by the byte that chooses the target's reader.
 The server runs in this process on its sample data (tools/server/data), one fresh session per
 target, so the seeds change only when the server's data or handlers do. The reply handlers'
 seeds (corpus/replies) are captured by the replies target itself against a running server (see
-replies_fuzz_target.cpp); this script adds the two successes that capture cannot have.
+reply_scenarios.h); this script adds those capture cannot have: successes of other users, the
+booked deposit, the account binding, the mail flags' replies and a rename that pushes records.
 """
 import json
 import os
@@ -179,6 +180,34 @@ def replies_seeds():
     new = reply(s, 'initializeUserByDeviceID', {'DeviceID': 'FUZZ-DEV-3'}, user='', device='FUZZ-DEV-3')['info']['TNUserID']
     write('replies', 'seven-day-gift.new-account',
           'seven-day-gift\n' + text(reply(s, 'gainTN7DayGiftPickup', {'TNUserID': new}, user=new)))
+    # The scenarios of the purchase flow, the account binding and the mail flags, as user 10020.
+    fuzz_user = '10020'
+    s = new_session()
+    write('replies', 'account-binding', 'account-binding\n' + text(reply(
+        s, 'userAccountBinding', {'TNUserID': fuzz_user, 'UserAccount': 'brisca20', 'Password': 'secret20'},
+        user=fuzz_user)))
+    order = {'TNUserID': fuzz_user, 'OrderID': 'ORDER-10020-1', 'OS_Type': '1'}
+    s.__dict__['paid_products'] = ['10']  # the month card, paid at the publisher
+    booked = None
+    for _ in range(3):  # the fixture books the deposit at the third check
+        booked = reply(s, 'checkUserDepositInfo', order, user=fuzz_user)
+    write('replies', 'deposit', 'deposit\n' + text(booked))
+    write('replies', 'mail-read', 'mail-read\n' + text(reply(s, 'getEmailDepositDataInfo', {'TNUserID': fuzz_user},
+                                                             user=fuzz_user)))
+    write('replies', 'mail-delete', 'mail-delete\n' + text(reply(
+        s, 'deleteUserEmail', {'TNUserID': fuzz_user, 'EmailData': ['5002']}, user=fuzz_user)))
+    # A rename whose reply also pushes the storage section, as the game server pushes changed
+    # records inside any reply.
+    with tempfile.TemporaryDirectory(prefix='tarnels_seed_push_') as folder:
+        storage = [dict(r) for r in s.users.by_id(fuzz_user)['UserData']['TNStorage']]
+        storage[0]['Amount'] += 1
+        storage.append({'TNStorageID': '10020_push1', 'GoodsType': 2, 'GoodsID': 3, 'Amount': 2})
+        with open(os.path.join(folder, 'updateUserName.UserData.json'), 'w', encoding='utf-8') as out:
+            json.dump([{'TNStorage': storage}], out, ensure_ascii=False)
+        pushed = new_session()
+        pushed.use_data(folder)
+        write('replies', 'player-name.pushed', 'player-name\n' + text(reply(
+            pushed, 'updateUserName', {'TNUserID': fuzz_user, 'UserName': 'Fuzzed'}, user=fuzz_user)))
 
 
 def main():

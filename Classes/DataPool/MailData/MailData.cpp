@@ -264,8 +264,15 @@ int CMailData::setSCTNUserEmailReaded(const char* szID)
     if (!isId(szID)) return 0;
     SC_TNUserEmail* pMail = getSCTNUserEmail(szID);
     if (!pMail || pMail->ReadFlag != 0) return 1;
+    // The row first: a write that fails leaves the mail unread in memory as on disk.
+    SC_TNUserEmail read = *pMail;
+    read.ReadFlag = 1;
+    if (!CMailDataSql::saveRec(TblMailData_TNUserEmail, &read)) {
+        cocos2d::CCLog("CMailData::setSCTNUserEmailReaded: mail %s could not be marked read", szID);
+        return 0;
+    }
     pMail->ReadFlag = 1;
-    return CMailDataSql::saveRec(TblMailData_TNUserEmail, pMail) ? 1 : 0;
+    return 1;
 }
 
 int CMailData::deleteSCTNUserEmail_AddFlag(const char* szID)
@@ -273,8 +280,14 @@ int CMailData::deleteSCTNUserEmail_AddFlag(const char* szID)
     if (!isId(szID)) return 0;
     VecTNUserEmail::iterator it = findMail(m_vecTNUserEmail, szID);
     if (it == m_vecTNUserEmail.end()) return 0;
+    // The row first: a write that fails leaves the mail live in memory as on disk.
+    SC_TNUserEmail flagged = **it;
+    flagged.DeleteFlag = 1;
+    if (!CMailDataSql::saveRec(TblMailData_TNUserEmail, &flagged)) {
+        cocos2d::CCLog("CMailData::deleteSCTNUserEmail_AddFlag: mail %s could not be flagged", szID);
+        return 0;
+    }
     (*it)->DeleteFlag = 1;
-    if (!CMailDataSql::saveRec(TblMailData_TNUserEmail, it->get())) return 0;
     m_vecDeletedTNUserEmail.push_back(std::move(*it));
     m_vecTNUserEmail.erase(it);
     return 1;

@@ -39,11 +39,12 @@ public:
     void sortVecSCTNUserEmail();
 
     SC_TNUserEmail* getSCTNUserEmail(const char* szID);
-    // Marks an unread live mail read and saves it (the save's result); 1 without writing when
-    // the mail is unknown or read already. Does not sort.
+    // Saves an unread live mail read, then marks it so in memory; 0 when the save fails (the
+    // mail stays unread in memory as on disk), 1 without writing when the mail is unknown or
+    // read already. Does not sort.
     int setSCTNUserEmailReaded(const char* szID);
-    // Saves DeleteFlag 1 and moves the mail to the flagged list; 0 for an unknown id or a failed
-    // save (the mail then stays live, flagged in memory only).
+    // Saves DeleteFlag 1, then flags the mail and moves it to the flagged list; 0 for an unknown
+    // id or a failed save (the mail then stays live and unflagged, in memory as on disk).
     int deleteSCTNUserEmail_AddFlag(const char* szID);
     // Deletes the mail's rows from both tables and then the mail; the server is not told. 1 for
     // an id no live mail has; 0, keeping the mail, when a delete fails.

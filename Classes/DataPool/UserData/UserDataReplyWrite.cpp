@@ -1,5 +1,6 @@
 #include "DataPool/UserData/UserDataReplyWrite.h"
 
+#include <utility>
 #include <rapidjson/document.h>
 
 #include "DataPool/UserData/UserDataSql.h"
@@ -9,6 +10,33 @@
 #include "modules/json/KVJsonEngine.h"
 #include "sqlite/KVSqliteMgr.h"
 #include "sqlite/KVSqliteTransaction.h"
+
+namespace {
+// The pushed parts of the reply whose handler runs now, if any.
+CUserDataReplyWrite::CPushedParts* s_pPushedParts = nullptr;
+}  // namespace
+
+// A handler inside a handler (a reply delivered inside a request call) has parts of its own.
+CUserDataReplyWrite::CPushedParts::CPushedParts(std::function<void(CUserDataReplyWrite&)> fnApply)
+    : m_fnApply(std::move(fnApply)), m_pPrevious(s_pPushedParts)
+{
+    s_pPushedParts = this;
+}
+
+CUserDataReplyWrite::CPushedParts::~CPushedParts()
+{
+    s_pPushedParts = m_pPrevious;
+}
+
+void CUserDataReplyWrite::takePushedParts()
+{
+    CPushedParts* pParts = s_pPushedParts;
+    if (!pParts || pParts->m_bTaken) return;
+    pParts->m_bTaken = true;
+    m_pPushedParts = pParts;
+    // A unit that failed already keeps nothing of the reply, the pushed parts included.
+    if (!m_bRefused && canWrite() && pParts->m_fnApply) pParts->m_fnApply(*this);
+}
 
 CUserDataReplyWrite::CUserDataReplyWrite(std::initializer_list<KelvoDB::E_TblUserData> tables, const char* szWho)
     : m_strWho(szWho ? szWho : "")
@@ -126,6 +154,7 @@ bool CUserDataReplyWrite::playerText(const rapidjson::Value& holder, const char*
 bool CUserDataReplyWrite::finish()
 {
     if (m_bFinished) return m_bWritten && !m_bRefused;
+    takePushedParts();
     bool bKept = !m_bRefused && canWrite();
     m_bFinished = true;
     bool bRecordSaved = false;
@@ -139,6 +168,9 @@ bool CUserDataReplyWrite::finish()
         }
     }
     if (bKept && m_pTransaction->commit()) {
+        if (m_pPushedParts && m_pPushedParts == s_pPushedParts) {
+            for (auto& fn : m_vecUndo) m_pPushedParts->m_vecReplaced.push_back(std::move(fn));
+        }
         m_vecUndo.clear();
         for (const auto& fn : m_vecOnSuccess) fn();
         return true;

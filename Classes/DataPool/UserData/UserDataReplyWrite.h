@@ -122,10 +122,38 @@ public:
     // Keeps the rows and the player record unless something failed; otherwise rolls back,
     // restores the maps, the remembered values and the player record, logs once, marks the
     // device behind the server (CReplyCatchUp: the next login reads the server again) and
-    // answers false. Called once; the destructor finishes an unfinished write.
+    // answers false. Called once; the destructor finishes an unfinished write. The first unit to
+    // finish while a CPushedParts lives takes the reply's pushed parts in first.
     bool finish();
 
+    // While a reply's handler runs: the profile and records the server pushed in the same reply.
+    // The first unit the handler finishes applies them into itself before it commits, so the
+    // handler's changes and the pushed ones are kept together or not at all, and a failure of
+    // either is the handler's one failure. isTaken tells the caller whether a unit took them (kept
+    // or not); when none did, the caller applies them in a unit of their own. Main thread only.
+    class CPushedParts
+    {
+    public:
+        explicit CPushedParts(std::function<void(CUserDataReplyWrite&)> fnApply);
+        ~CPushedParts();
+        CPushedParts(const CPushedParts&) = delete;
+        CPushedParts& operator=(const CPushedParts&) = delete;
+        bool isTaken() const { return m_bTaken; }
+
+    private:
+        friend class CUserDataReplyWrite;
+        std::function<void(CUserDataReplyWrite&)> m_fnApply;
+        CPushedParts* m_pPrevious;
+        bool m_bTaken = false;
+        // What a kept unit replaced (whole sections among it), freed when the handler has
+        // returned: the handler may still hold records it fetched before its unit finished.
+        std::vector<std::function<void()>> m_vecReplaced;
+    };
+
 private:
+    // The reply's pushed parts applied into this unit, when a CPushedParts waits for its first.
+    void takePushedParts();
+
     // The player record takes part from the first field changed on: its batch defers the
     // setters' saves to finish.
     void takePlayerRecord();
@@ -138,6 +166,7 @@ private:
     std::string m_strRefusal;
     CUserInfo* m_pUserInfo = nullptr;  // retained while the record takes part
     std::unique_ptr<SC_UserInfo> m_pRecordBefore;
+    CPushedParts* m_pPushedParts = nullptr;  // the parts this unit took in
     bool m_bHadRecord = false;
     bool m_bWritten = true;
     bool m_bRefused = false;

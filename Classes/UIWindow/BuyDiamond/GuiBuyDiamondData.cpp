@@ -48,7 +48,11 @@ int CGuiBuyDiamondData::parseMonthCardDiamondData(void* pReply)
     KVJsonEngine* pEngine = nullptr;
     const rapidjson::Value* pInfo = nullptr;
     if (!ns_PickupReply::readEnvelope(static_cast<const char*>(pReply), pEngine, pInfo, m_strErrorMsg)) return 0;
-    if (!pInfo->IsObject()) return 1;
+    if (!pInfo->IsObject()) {
+        ns_ReplyFailure::withoutInfo("CGuiBuyDiamondData::parseMonthCardDiamondData");
+        m_strErrorMsg = ns_ReplyFailure::text();
+        return 0;
+    }
     CUserDataReplyWrite write({KelvoDB::TblUserData_Monthcard_log}, "CGuiBuyDiamondData::parseMonthCardDiamondData");
     if (CUserInfo::shared()->m_pUserInfo) {
         write.playerInt(*pInfo, "AntsCurrency", &CUserInfo::setAntsCurrency);

@@ -1,5 +1,6 @@
 #include "UIWindow/BuyPower/PickupReply.h"
 
+#include <climits>
 #include <rapidjson/document.h>
 
 #include "Network/NetMethod.h"
@@ -36,10 +37,13 @@ int readEnvelope(const char* szReply, KVJsonEngine*& pEngine, const rapidjson::V
 bool takeInt(const rapidjson::Value& object, const char* szName, int& nField)
 {
     if (!object.IsObject() || !KVJsonEngine::checkObjectExist_json(object, szName)) return false;
-    // A text or a fraction is no count: reading it as one would zero the field.
-    const rapidjson::Value& value = KVJsonEngine::getSubDictionary_json(object, szName);
-    if (!value.IsInt()) return false;
-    nField = value.GetInt();
+    // A number or its decimal text; anything else is no count (reading it as one would zero the
+    // field), nor is one an int cannot hold.
+    long long llValue = 0;
+    if (!KVJsonEngine::getWholeNumber(KVJsonEngine::getSubDictionary_json(object, szName), &llValue) ||
+        llValue < INT_MIN || llValue > INT_MAX)
+        return false;
+    nField = static_cast<int>(llValue);
     return true;
 }
 

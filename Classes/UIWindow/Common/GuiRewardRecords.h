@@ -1,6 +1,7 @@
 #ifndef __GUI_REWARD_RECORDS_H__
 #define __GUI_REWARD_RECORDS_H__
 
+#include <climits>
 #include <initializer_list>
 #include <map>
 #include <rapidjson/document.h>
@@ -119,12 +120,16 @@ inline void saveGoodsByStore(CUserDataReplyWrite& write, KelvoHelper::KVJsonEngi
     saveArrayByStore<SC_TNUserSymbol>(write, pEngine, info, "TNUserSymbol");
 }
 
-// The member as an int when it is one (the int stays as it was otherwise).
+// The member as an int when it is a number or its decimal text an int can hold (the int stays as
+// it was otherwise).
 inline bool readInt(const rapidjson::Value& object, const char* szName, int* pOut)
 {
-    const rapidjson::Value& v = KelvoHelper::KVJsonEngine::getSubDictionary_json(object, szName);
-    if (!v.IsInt()) return false;
-    *pOut = v.GetInt();
+    long long llValue = 0;
+    if (!KelvoHelper::KVJsonEngine::getWholeNumber(KelvoHelper::KVJsonEngine::getSubDictionary_json(object, szName),
+                                                   &llValue) ||
+        llValue < INT_MIN || llValue > INT_MAX)
+        return false;
+    *pOut = static_cast<int>(llValue);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "UIWindow/Friend/GUIFriendData.h"
 
+#include <climits>
 #include <rapidjson/document.h>
 
 #include "DataPool/UserData/UserData.h"
@@ -73,10 +74,12 @@ std::string text(const rapidjson::Value& object, const char* szName)
     return value.IsString() ? std::string(value.GetString(), value.GetStringLength()) : std::string();
 }
 
+// A number or its decimal text; 0 for anything else, or one an int cannot hold.
 int number(const rapidjson::Value& object, const char* szName)
 {
-    const rapidjson::Value& value = member(object, szName);
-    return value.IsInt() ? value.GetInt() : 0;
+    long long llValue = 0;
+    if (!KVJsonEngine::getWholeNumber(member(object, szName), &llValue) || llValue < INT_MIN || llValue > INT_MAX) return 0;
+    return static_cast<int>(llValue);
 }
 
 // The game id of a recommendation comes as a number or a text; both read as text.

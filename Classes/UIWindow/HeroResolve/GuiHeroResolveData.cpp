@@ -82,7 +82,10 @@ int CGuiHeroResolveData::parseHeroResolveJsonData(const char* szReply)
     }
     clearVector();
     const rapidjson::Value& info = reply.getInfo();
-    if (!info.IsObject()) return 1;
+    if (!info.IsObject()) {
+        ns_ReplyFailure::withoutInfo("CGuiHeroResolveData::parseHeroResolveJsonData");
+        return 0;
+    }
 
     CUserData* pUserData = CUserData::shared();
     CUserDataReplyWrite write({KelvoDB::TblUserData_TNUserExpCards, KelvoDB::TblUserData_TNStorage,

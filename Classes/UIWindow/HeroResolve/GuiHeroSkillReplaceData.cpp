@@ -68,7 +68,11 @@ int CGuiHeroSkillReplaceData::parseHeroResolveJsonData(const char* szReply)
     const rapidjson::Value& info = reply.getInfo();
     // An earlier success must not open the success window for a reply that reports none.
     m_bSuccess = false;
-    if (!info.IsObject()) return 1;
+    if (!info.IsObject()) {
+        ns_ReplyFailure::withoutInfo("CGuiHeroSkillReplaceData::parseHeroResolveJsonData");
+        m_strErrorMsg = ns_ReplyFailure::text();
+        return 0;
+    }
 
     CUserData* pUserData = CUserData::shared();
     CUserDataReplyWrite write({KelvoDB::TblUserData_TNUserSkillCards, KelvoDB::TblUserData_TNUserOperationRec},
@@ -95,11 +99,13 @@ int CGuiHeroSkillReplaceData::parseHeroResolveJsonData(const char* szReply)
         rec.Amount = KVJsonEngine::getIntValue_json(op, "Amount", 0);
         write.change(pUserData->m_mapTNUserOperationRec, rec.TNUserOperationRecID, [&] { return pUserData->updateRecTNUserOperationRec(&rec); });
     }
-    // A currency the reply leaves out keeps the player's value; -1 means "unchanged" as well.
-    const rapidjson::Value& ants = KVJsonEngine::getSubDictionary_json(info, "AntsCurrency");
-    if (!(ants.IsInt() && ants.GetInt() == -1)) write.playerInt(info, "AntsCurrency", &CUserInfo::setAntsCurrency);
-    const rapidjson::Value& gold = KVJsonEngine::getSubDictionary_json(info, "GameCurrency");
-    if (!(gold.IsInt() && gold.GetInt() == -1)) write.playerInt(info, "GameCurrency", &CUserInfo::setGameCurrency);
+    // A currency the reply leaves out keeps the player's value; -1 (or "-1") means "unchanged" as well.
+    auto unchanged = [&info](const char* szName) {
+        long long llValue = 0;
+        return KVJsonEngine::getWholeNumber(KVJsonEngine::getSubDictionary_json(info, szName), &llValue) && llValue == -1;
+    };
+    if (!unchanged("AntsCurrency")) write.playerInt(info, "AntsCurrency", &CUserInfo::setAntsCurrency);
+    if (!unchanged("GameCurrency")) write.playerInt(info, "GameCurrency", &CUserInfo::setGameCurrency);
     if (!write.finish()) {
         m_strErrorMsg = ns_ReplyFailure::text();
         return 0;

@@ -66,6 +66,7 @@ void eachObject(const rapidjson::Value& info, const char* szSection, F&& store)
 
 bool CGUIInstanceRewardData::parseServerReturnInstanceRewardData(const char* szReply)
 {
+    m_bNotKept = false;
     CNetLocalPool pool;
     CUIReply reply(szReply);
     if (!reply.hasCode()) return false;
@@ -74,7 +75,11 @@ bool CGUIInstanceRewardData::parseServerReturnInstanceRewardData(const char* szR
         return false;
     }
     const rapidjson::Value& info = reply.getInfo();
-    if (!info.IsObject()) return true;
+    if (!info.IsObject()) {
+        ns_ReplyFailure::withoutInfo("CGUIInstanceRewardData::parseServerReturnInstanceRewardData");
+        m_bNotKept = true;
+        return false;
+    }
 
     using namespace KelvoDB;
     KVJsonEngine* pEngine = reply.getEngine();
@@ -127,5 +132,6 @@ bool CGUIInstanceRewardData::parseServerReturnInstanceRewardData(const char* szR
     const rapidjson::Value& user = KVJsonEngine::getSubDictionary_json(info, "TNUser");
     write.playerInt(user, "AntsCurrency", &CUserInfo::setAntsCurrency);
     write.playerInt(user, "GameCurrency", &CUserInfo::setGameCurrency);
-    return write.finish();
+    m_bNotKept = !write.finish();
+    return !m_bNotKept;
 }

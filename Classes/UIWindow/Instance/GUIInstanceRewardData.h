@@ -17,9 +17,13 @@ public:
     std::string getInstanceRewardPostData(int nTNWorldMapID, int nInstanceType, int nAwardStage);
     // True for an accepted reply whose records were stored (in one write).
     bool parseServerReturnInstanceRewardData(const char* szReply);
+    // The last reply was accepted (the server gave the reward) but nothing of it was kept: no
+    // "info", or its records could not be stored.
+    bool wasNotKept() const { return m_bNotKept; }
 
 private:
     CGUIInstanceRewardData() = default;
+    bool m_bNotKept = false;
     static CGUIInstanceRewardData* s_pShared;
 };
 

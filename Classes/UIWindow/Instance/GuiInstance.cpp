@@ -677,11 +677,13 @@ void CGuiInstance::ResponsePickupAward(void* pReply)
 {
     CNetLocalPool pool;
     CUIReply reply(pReply);
-    if (!reply.hasCode() || reply.getCode() != 1 || !reply.getInfo().IsObject()) {
+    if (!reply.hasCode() || reply.getCode() != 1) {
         CCLog("ERROR : CGuiInstance::ResponsePickupAward !!!");
         return;
     }
-    if (!storePickupAward(reply.getEngine(), reply.getInfo())) {
+    // Given without saying what: as little kept as a box the device could not store.
+    if (!reply.getInfo().IsObject()) ns_ReplyFailure::withoutInfo("CGuiInstance::ResponsePickupAward");
+    if (!reply.getInfo().IsObject() || !storePickupAward(reply.getEngine(), reply.getInfo())) {
         // The server gave the box but the device could not keep it: no award shows, the box
         // stays as it was, and the player is told.
         showPanelPrompt(ns_ReplyFailure::text());

@@ -8,6 +8,7 @@
 #include "Table/TablePool.h"
 #include "UIWindow/Common/GuiHelper.h"
 #include "UIWindow/Instance/GUIInstanceRewardData.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/cc_params.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
 
@@ -101,7 +102,12 @@ void CGuiInstanceReward::onClickBtn_Instance_Star_Reward(int nStage)
 
 void CGuiInstanceReward::getInstanceRewardCallback(void* pData)
 {
-    if (!CGUIInstanceRewardData::shared()->parseServerReturnInstanceRewardData(static_cast<const char*>(pData))) return;
+    CGUIInstanceRewardData* pReward = CGUIInstanceRewardData::shared();
+    if (!pReward->parseServerReturnInstanceRewardData(static_cast<const char*>(pData))) {
+        // The server gave the reward, but the device could not keep it: the player is told.
+        if (pReward->wasNotKept()) showPrompt(ns_ReplyFailure::text());
+        return;
+    }
     InitUI();
     postEvent(E_UIWND_Instance, 3);
     std::vector<SC_TNInstanceStarAward*> vecAward;

@@ -11,6 +11,7 @@
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Liveness/PurgeRegistry.h"
 #include "Network/NetLocalPool.h"
+#include "Network/ReplyCatchUp.h"
 #include "UIWindow/Common/GuiRewardRecords.h"
 #include "UIWindow/Lottery/GuiLotteryEntryData.h"
 #include "UIWindow/Lottery/LotteryCahedateAcess.h"
@@ -154,7 +155,10 @@ int CGUILotteryModel::praseJsonString(const char* szJson, std::string& strError)
         return nCode;
     }
     const rapidjson::Value& info = KVJsonEngine::getSubDictionary_json(root, "info");
-    if (!info.IsObject()) return unusableReply(-3, "key info is not object", strError);
+    if (!info.IsObject()) {
+        ns_ReplyFailure::withoutInfo("CGUILotteryModel::praseJsonString");
+        return unusableReply(-3, "key info is not object", strError);
+    }
     const rapidjson::Value& goods = KVJsonEngine::getSubDictionary_json(info, "Goods");
     const rapidjson::Value& viewGoods = KVJsonEngine::getSubDictionary_json(info, "ViewGoods");
     const rapidjson::Value& record = KVJsonEngine::getSubDictionary_json(info, "LotteryRecord");
@@ -172,7 +176,10 @@ int CGUILotteryModel::praseJsonString(const char* szJson, std::string& strError)
         {buyGoods.IsObject(), "key BuyGoods is not object"},
     };
     for (const auto& check : checks) {
-        if (!check.bGood) return unusableReply(-3, check.szError, strError);
+        if (check.bGood) continue;
+        // The server made the draw the device cannot take in: the next login reads it.
+        CReplyCatchUp::replyNotKept("CGUILotteryModel::praseJsonString");
+        return unusableReply(-3, check.szError, strError);
     }
 
     // The guide's canned reply is not the server's state: its draw is shown, nothing is kept.

@@ -61,7 +61,12 @@ int CGUIMailData::parseServerReturnGetMailAttachData(void* pReply)
         return 0;
     }
     const rapidjson::Value& info = reply.getInfo();
-    if (!info.IsObject()) return 1;
+    if (!info.IsObject()) {
+        // Claimed without saying what it gave: the mail keeps its attachments, the player is told.
+        ns_ReplyFailure::withoutInfo("CGUIMailData::parseServerReturnGetMailAttachData");
+        m_strErrorMsg = ns_ReplyFailure::text();
+        return 0;
+    }
 
     KVJsonEngine* pEngine = reply.getEngine();
     CUserDataReplyWrite write({TblUserData_TNStorage, TblUserData_TNUserHeroCards, TblUserData_TNUserExpCards,

@@ -4,6 +4,7 @@
 #include "Network/HttpEngine.h"
 #include "Payment/PaymentMgr.h"
 #include "UIWindow/Mail/GUIMailData.h"
+#include "UIWindow/UIReply.h"
 #include "UIWindow/UIWindowManager.h"
 #include "UIWindow/cc_params.h"
 #include "base/CCConsole.h"
@@ -68,7 +69,11 @@ void CGuiMail::onEvent(int nEvent, cc_params* pParams)
     if (strMailId.empty()) return;
     CMailData* pPool = CMailData::shared();
     if (nEvent == 1) {
-        if (pPool->deleteSCTNUserEmail_AddFlag(strMailId.c_str()) != 1) return;
+        // Not flagged on the device: the mail stays, the server is not asked, the player is told.
+        if (pPool->deleteSCTNUserEmail_AddFlag(strMailId.c_str()) != 1) {
+            if (pPool->getSCTNUserEmail(strMailId.c_str())) showPrompt(ns_ReplyFailure::text());
+            return;
+        }
         onInit(nullptr);
         pPool->syncDeletedSCTNUserEmails();
     } else if (pPool->deleteSCTNUserEmail_Immediately(strMailId.c_str()) == 1) {
@@ -91,7 +96,8 @@ void CGuiMail::onBtnClick_ButtonItemSelect(const std::string& strMailId)
     if (!pMail) return;
     if (pMail->ReadFlag == 0 && pMail->EmailType == 3)
         sendRequest(CGUIMailData::shared()->getDepositDataPostData(), httpengine_selector(CGuiMail::getDepositPostCallback));
-    pPool->setSCTNUserEmailReaded(strMailId.c_str());
+    // The mail is shown all the same; it stays unread when that could not be kept.
+    if (pPool->setSCTNUserEmailReaded(strMailId.c_str()) != 1) showPrompt(ns_ReplyFailure::text());
     pPool->sortVecSCTNUserEmail();
     onInit(nullptr);
     cc_params params;

@@ -111,30 +111,61 @@ int CGuiPlayerAllData::parseHandleUpdateUserNamePostData(void* pReply)
 {
     m_bHasAntsCurrency = false;
     m_bHasGameCurrency = false;
-    return parseReply(pReply, [this](const rapidjson::Value& info) {
+    bool bRead = false;
+    bool bRefused = false;
+    const int nResult = parseReply(pReply, [this, &bRead, &bRefused](const rapidjson::Value& info) {
+        bRead = true;
         m_strServerName = KVJsonEngine::getStringValue_json(info, "UserName");
-        // A currency the reply leaves out is unknown, not zero: the caller keeps the player's own.
-        auto readCurrency = [&info](const char* szName, int& nValue, bool& bHas) {
+        // A currency the reply leaves out (or sends as null) is unknown, not zero: the caller keeps
+        // the player's own. One given as a number or its decimal text is taken; anything else, or
+        // a number the purse cannot hold, refuses the reply, since the server has charged.
+        auto readCurrency = [&info, &bRefused](const char* szName, int& nValue, bool& bHas) {
             auto it = info.FindMember(szName);
-            bHas = it != info.MemberEnd() && it->value.IsInt();
-            if (bHas) nValue = it->value.GetInt();
+            if (it == info.MemberEnd() || it->value.IsNull()) return;
+            long long llValue = 0;
+            if (!KVJsonEngine::getWholeNumber(it->value, &llValue) || !ns_UserInfo::isInRange(szName, llValue)) {
+                cocos2d::CCLog("ERROR : CGuiPlayerAllData::parseHandleUpdateUserNamePostData() \"%s\" is no purse !!!",
+                               szName);
+                bRefused = true;
+                return;
+            }
+            nValue = static_cast<int>(llValue);
+            bHas = true;
         };
         readCurrency("AntsCurrency", m_nAntsCurrency, m_bHasAntsCurrency);
         readCurrency("GameCurrency", m_nGameCurrency, m_bHasGameCurrency);
     });
+    // Renamed and charged without the reply saying so: nothing is kept, the player is told.
+    if (nResult == 1 && !bRead) {
+        ns_ReplyFailure::withoutInfo("CGuiPlayerAllData::parseHandleUpdateUserNamePostData");
+        return 0;
+    }
+    if (nResult != 1 || !bRefused) return nResult;
+    m_bHasAntsCurrency = false;
+    m_bHasGameCurrency = false;
+    return 0;
 }
 
 int CGuiPlayerAllData::parseRegisterPostData(void* pReply)
 {
-    return parseReply(pReply, [](const rapidjson::Value& info) {
+    bool bSaved = true;
+    const int nResult = parseReply(pReply, [this, &bSaved](const rapidjson::Value& info) {
         const std::string strAccount = KVJsonEngine::getStringValue_json(info, "UserAccount");
         const std::string strPassword = KVJsonEngine::getStringValue_json(info, "Password");
         if (strAccount.empty() || strPassword.empty()) return;
-        SC_RecAccount& account = CGuiLoginData::shared()->getAccount();
+        // The login's account takes the binding only once the account store has it: memory as disk.
+        SC_RecAccount account = CGuiLoginData::shared()->getAccount();
         account.m_strAccountName = strAccount;
         account.m_strPwdMD5 = strPassword;
-        if (!CLocalAccount::shared()->saveRecAccount(account)) {
-            cocos2d::CCLog("ERROR : CGuiPlayerAllData::parseRegisterPostData() the account was not saved !!!");
+        bSaved = CLocalAccount::shared()->saveRecAccount(account);
+        if (bSaved) {
+            CGuiLoginData::shared()->getAccount() = account;
+            return;
         }
+        cocos2d::CCLog("ERROR : CGuiPlayerAllData::parseRegisterPostData() the account was not saved !!!");
+        // The server bound the account the device could not keep: the player is told, and the
+        // next login reads the server again.
+        m_strErrMsg = ns_ReplyFailure::text();
     });
+    return nResult == 1 && bSaved ? 1 : 0;
 }

@@ -33,10 +33,12 @@ public:
     int parseUpHandleJsonData(void* pReply);
     // Keeps the reply's "UserName" (empty when absent) as the name field.
     int parseHandleRandomUserNameJsonData(void* pReply);
-    // Keeps the stored name and the currencies the reply gives; an absent currency stays unset.
+    // Keeps the stored name and the currencies the reply gives (a number or its decimal text); an
+    // absent currency stays unset. 0 for a currency that is no purse or a reply without "info".
     int parseHandleUpdateUserNamePostData(void* pReply);
-    // A non-empty returned account and password go into the login data's account and are saved
-    // as a remembered account; a reply without both saves nothing and still counts.
+    // A non-empty returned account and password are saved as a remembered account and then go
+    // into the login data's account; a reply without both saves nothing and still counts. 0 with
+    // the common failure text when the save fails (the login's account stays as it was).
     int parseRegisterPostData(void* pReply);
 
     const std::string& getErrMsg() const { return m_strErrMsg; }

@@ -67,7 +67,11 @@ int CGUIRegisterData::parseServerReturnRegisterData(void* pReply)
         return 0;
     }
     const rapidjson::Value& info = reply.getInfo();
-    if (!info.IsObject()) return 1;
+    if (!info.IsObject()) {
+        ns_ReplyFailure::withoutInfo("CGUIRegisterData::parseServerReturnRegisterData");
+        m_strErrorMsg = ns_ReplyFailure::text();
+        return 0;
+    }
 
     KVJsonEngine* pEngine = reply.getEngine();
     CUserDataReplyWrite write({TblUserData_TNStorage, TblUserData_TNUserHeroCards, TblUserData_TNUserExpCards,

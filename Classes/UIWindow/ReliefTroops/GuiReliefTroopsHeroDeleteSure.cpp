@@ -7,6 +7,7 @@
 #include "UIWindow/ReliefTroops/ReliefTroopReplies.h"
 #include "UIWindow/ReliefTroops/ReliefTroop_FriendHeroData.h"
 #include "UIWindow/ReliefTroops/ReliefTroop_HeroData.h"
+#include "UIWindow/UIReply.h"
 
 int CGuiReliefTroopsHeroDeleteSure::onRegister()
 {
@@ -45,7 +46,11 @@ void CGuiReliefTroopsHeroDeleteSure::callback_ReliefTroopsDeleteFriendHero(void*
     if (!ns_ReliefTroopReply::isSuccess(static_cast<const char*>(pData))) return;
     // All the returned cards go together, or none when the store cannot be written.
     const int nDeleted = ns_ReliefTroopReply::deleteFriendCards(selectedCardIds());
-    if (nDeleted < 0) return;
+    if (nDeleted < 0) {
+        // The server took them back; the device could not forget them: the player is told.
+        showPrompt(ns_ReplyFailure::text());
+        return;
+    }
     if (nDeleted > 0) postEvent(E_UIWND_ReliefTroops, 1);
     popUIWnd(getUIWndId());
     popUIWnd(E_UIWND_ReliefTroopsHeroDelete);

@@ -59,6 +59,21 @@ void takeMessage(const CUIReply& reply, std::string& strMessage)
     if (it != root.MemberEnd() && it->value.IsString()) strMessage = it->value.GetString();
 }
 
+// An accepted reply the device could not keep: the server lent the friend's cards all the same.
+bool reliefKeptOrTold(CUserDataReplyWrite& write, std::string& strMessage)
+{
+    if (write.finish()) return true;
+    strMessage = ns_ReplyFailure::text();
+    return false;
+}
+
+bool reliefNotKeptWithoutInfo(const char* szWho, std::string& strMessage)
+{
+    ns_ReplyFailure::withoutInfo(szWho);
+    strMessage = ns_ReplyFailure::text();
+    return false;
+}
+
 }  // namespace
 
 bool ns_ReliefTroopReply::isSuccess(const char* szReply)
@@ -128,7 +143,8 @@ bool ns_ReliefTroopReply::storeBorrowedHeroes(const char* szReply, std::string& 
     CNetLocalPool pool;
     CUIReply reply(szReply);
     takeMessage(reply, strMessage);
-    if (!reply.check("addTNFriendCard") || !reply.getInfo().IsObject()) return false;
+    if (!reply.check("addTNFriendCard")) return false;
+    if (!reply.getInfo().IsObject()) return reliefNotKeptWithoutInfo("ns_ReliefTroopReply::storeBorrowedHeroes", strMessage);
     CUserData* pUserData = CUserData::shared();
     CUserDataReplyWrite write({KelvoDB::TblUserData_TNFriendCard}, "ns_ReliefTroopReply::storeBorrowedHeroes");
     eachObject(reply.getInfo(), "TNFriendCard", [&](const rapidjson::Value& c) {
@@ -151,7 +167,7 @@ bool ns_ReliefTroopReply::storeBorrowedHeroes(const char* szReply, std::string& 
         card.SkillLevel = intOf(c, "SkillLevel");
         write.change(pUserData->m_mapTNFriendCard, card.TNFriendCardID, [&] { return pUserData->updateRecTNFriendCard(&card); });
     });
-    return write.finish();
+    return reliefKeptOrTold(write, strMessage);
 }
 
 bool ns_ReliefTroopReply::storeBorrowedTeam(const char* szReply, std::string& strMessage)
@@ -161,7 +177,7 @@ bool ns_ReliefTroopReply::storeBorrowedTeam(const char* szReply, std::string& st
     takeMessage(reply, strMessage);
     if (!reply.check("addOrAlterFriendCardTeam")) return false;
     const rapidjson::Value& info = reply.getInfo();
-    if (!info.IsObject()) return true;
+    if (!info.IsObject()) return reliefNotKeptWithoutInfo("ns_ReliefTroopReply::storeBorrowedTeam", strMessage);
     using namespace KelvoDB;
     KVJsonEngine* pEngine = reply.getEngine();
     CUserData* pUserData = CUserData::shared();
@@ -188,7 +204,7 @@ bool ns_ReliefTroopReply::storeBorrowedTeam(const char* szReply, std::string& st
             write.change(pUserData->m_mapTNFriendEquipment, record.TNUserEquipmentID, [&] { return pUserData->updateRecTNFriendEquipment(&record); });
         }
     }
-    return write.finish();
+    return reliefKeptOrTold(write, strMessage);
 }
 
 int ns_ReliefTroopReply::deleteFriendCards(const std::vector<std::string>& vecIds)

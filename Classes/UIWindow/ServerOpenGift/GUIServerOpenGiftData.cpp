@@ -106,7 +106,11 @@ int CGUIServerOpenGiftData::parseJsonData(void* pReply)
         return 0;
     }
     const rapidjson::Value& info = reply.getInfo();
-    if (!info.IsObject()) return 1;
+    if (!info.IsObject()) {
+        ns_ReplyFailure::withoutInfo("CGUIServerOpenGiftData::parseJsonData");
+        m_strErrorMsg = ns_ReplyFailure::text();
+        return 0;
+    }
     KVJsonEngine* pEngine = reply.getEngine();
     CGuiRewardRecords records("CGUIServerOpenGiftData::parseJsonData",
                               {TblUserData_TNStorage, TblUserData_TNUserHeroCards, TblUserData_TNUserExpCards,

@@ -189,8 +189,9 @@ int readReply(const char* szReply, const char* szWho, int nNotify, const char* s
     const rapidjson::Value* pInfo = nullptr;
     if (!readEnvelope(szReply, pEngine, pInfo, szWho)) return 0;
     if (!pInfo->IsObject()) {
-        if (szSuccess) promptAtCentre(CTablePool::shared()->getStrByKeyword(szSuccess).c_str());
-        return 1;
+        ns_ReplyFailure::withoutInfo((std::string("CGuiStorageData::") + szWho).c_str());
+        promptAtCentre(ns_ReplyFailure::text().c_str());
+        return 0;
     }
     CStorageWrite write(pEngine, szWho);
     write.user(*pInfo);
@@ -231,8 +232,8 @@ int CGuiStorageData::parseComposeGoodsData(const char* szReply)
 
 int CGuiStorageData::parseResetHeroSkillJsonData(const char* szReply)
 {
-    // The success text comes before the window hears of it, also for an accepted reply without
-    // "info"; a reset that was not kept shows the failure text instead.
+    // The success text comes before the window hears of it; a reset that was not kept, or an
+    // accepted reply without "info", shows the failure text instead.
     return readReply(szReply, "parseResetHeroSkillJsonData", E_UIWND_StorageResetHeroSkillConfirm, "ResetSkillSuccess",
                      [](const rapidjson::Value& info, CStorageWrite& write) {
                          write.storage(KVJsonEngine::getSubDictionary_json(info, "TNStorage"));

@@ -67,7 +67,11 @@ int CGUIStoreData::parseJsonData(void* pReply)
     CUIReply reply(pReply);
     if (!reply.check("refreshShop")) return 0;
     const rapidjson::Value& info = reply.getInfo();
-    if (!info.IsObject()) return 1;
+    if (!info.IsObject()) {
+        ns_ReplyFailure::withoutInfo("CGUIStoreData::parseJsonData");
+        m_strErrorMsg = ns_ReplyFailure::text();
+        return 0;
+    }
 
     CUserDataReplyWrite write({KelvoDB::TblUserData_TNUserOperationRec}, "CGUIStoreData::parseJsonData");
     // A reply that leaves the diamonds out keeps the purse as it is.

@@ -164,7 +164,11 @@ int CGuiStudySchool::parseUpHandleJsonData(void* pReply)
         return 0;
     }
     const rapidjson::Value& info = CNetMethod::getJsonValue_info(pEngine);
-    if (!info.IsObject()) return 1;
+    if (!info.IsObject()) {
+        ns_ReplyFailure::withoutInfo("CGuiStudySchool::parseUpHandleJsonData");
+        m_strErrorMsg = ns_ReplyFailure::text();
+        return 0;
+    }
     // The player's values and the achievement record are kept together or not at all. A value
     // the reply leaves out keeps the player's: a move duration of 0 would leave the player no
     // time to drag a pearl.
@@ -177,10 +181,10 @@ int CGuiStudySchool::parseUpHandleJsonData(void* pReply)
                   {"MoveDuration", &CUserInfo::setMoveDuration},
                   {"AntsCurrency", &CUserInfo::setAntsCurrency},
                   {"GameCurrency", &CUserInfo::setGameCurrency}};
-    for (const auto& v : values) {
-        const rapidjson::Value& value = KVJsonEngine::getSubDictionary_json(info, v.szKey);
-        if (value.IsInt()) write.playerValue(v.szKey, value.GetInt(), v.pfnSet);
-    }
+    // Numbers may come as their texts; one that is no number, or one out of range, refuses the
+    // reply. A member sent as null is left out like a missing one.
+    for (const auto& v : values)
+        if (!KVJsonEngine::getSubDictionary_json(info, v.szKey).IsNull()) write.playerInt(info, v.szKey, v.pfnSet);
     ns_RewardRecords::saveAchievementRec(write, info);
     if (write.finish()) return 1;
     m_strErrorMsg = ns_ReplyFailure::text();

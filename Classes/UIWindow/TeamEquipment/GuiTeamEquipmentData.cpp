@@ -227,7 +227,11 @@ int readReply(void* pReply, std::string& strErrorMsg, const char* szWho, E_Curre
     KVJsonEngine* pEngine = nullptr;
     const rapidjson::Value* pInfo = nullptr;
     if (!readEnvelope(pReply, pEngine, pInfo, strErrorMsg)) return 0;
-    if (!pInfo->IsObject()) return 1;
+    if (!pInfo->IsObject()) {
+        ns_ReplyFailure::withoutInfo((std::string("CGuiTeamEquipmentData::") + szWho).c_str());
+        strErrorMsg = ns_ReplyFailure::text();
+        return 0;
+    }
     CReplyWrite write(pEngine, (std::string("CGuiTeamEquipmentData::") + szWho).c_str());
     if (eCurrencies == Currencies_GoldInInfo) storeCurrencies(write.unit(), *pInfo, false);
     if (eCurrencies == Currencies_InTNUser)

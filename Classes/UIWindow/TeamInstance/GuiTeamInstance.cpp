@@ -485,6 +485,8 @@ bool CGuiTeamInstance::applyUnloadReply(const char* szReply)
     CGuiTeamJsonData* pJson = CGuiTeamJsonData::shared();
     if (!pJson->parseJsonData(szReply)) {
         CCLog("there is an error in handleResponseDataForUnloadEquipment");
+        // The server unloaded it, but the device could not take the reply in.
+        if (pJson->m_nCode == 1) showPrompt(ns_ReplyFailure::text(pJson->m_strErrMsg));
         return false;
     }
     SC_TNCardTeam& returned = pJson->getST_UserCardTeam()->SelfTeam;

@@ -154,7 +154,8 @@ bool CGuiTeamJsonData::parseJsonData(const char* szReply)
     if (!readCode(pEngine, m_nCode, m_strErrMsg)) return false;
     const rapidjson::Value& info = CNetMethod::getJsonValue_info(pEngine);
     if (!info.IsObject()) {
-        cocos2d::CCLog("CGuiTeamJsonData::parseJsonData: the reply has no \"info\" object");
+        ns_ReplyFailure::withoutInfo("CGuiTeamJsonData::parseJsonData");
+        m_strErrMsg = ns_ReplyFailure::text();
         return false;
     }
     m_bAchievement = readAchievement(info, &m_achievement);
@@ -237,7 +238,8 @@ bool CGuiBuyTeamJsonData::parseJsonDataBuyTeam(const char* szReply)
     if (!readCode(pEngine, m_nCode, m_strErrMsg)) return false;
     const rapidjson::Value& info = CNetMethod::getJsonValue_info(pEngine);
     if (!info.IsObject()) {
-        cocos2d::CCLog("CGuiBuyTeamJsonData::parseJsonDataBuyTeam: the reply has no \"info\" object");
+        ns_ReplyFailure::withoutInfo("CGuiBuyTeamJsonData::parseJsonDataBuyTeam");
+        m_strErrMsg = ns_ReplyFailure::text();
         return false;
     }
     SC_TNCardTeam team;

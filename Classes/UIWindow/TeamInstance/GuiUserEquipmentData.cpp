@@ -12,6 +12,7 @@
 #include "Network/NetMethod.h"
 #include "UIWindow/Common/GuiRewardRecords.h"
 #include "UIWindow/TeamInstance/GuiTeamModel.h"
+#include "UIWindow/UIReply.h"
 #include "base/CCConsole.h"
 #include "modules/json/KVJsonEngine.h"
 
@@ -79,7 +80,10 @@ bool CGuiUserEquipmentData::parseTeamEquipmentReplaceData(const char* szReply)
         return false;
     }
     const rapidjson::Value& info = CNetMethod::getJsonValue_info(pEngine);
-    if (!info.IsObject()) return true;
+    if (!info.IsObject()) {
+        ns_ReplyFailure::withoutInfo("CGuiUserEquipmentData::parseTeamEquipmentReplaceData");
+        return false;
+    }
 
     // Every element is read before anything is written: a reply with one element that does not
     // read is malformed as a whole, and none of it is kept.

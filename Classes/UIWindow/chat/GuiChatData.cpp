@@ -1,6 +1,7 @@
 #include "UIWindow/chat/GuiChatData.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include <rapidjson/document.h>
@@ -27,11 +28,16 @@ std::string text(const rapidjson::Value& object, const char* szName)
     return std::string(it->value.GetString(), it->value.GetStringLength());
 }
 
+// A number or its decimal text; 0 for anything else, or one an int cannot hold.
 int number(const rapidjson::Value& object, const char* szName)
 {
     if (!object.IsObject()) return 0;
     auto it = object.FindMember(szName);
-    return it != object.MemberEnd() && it->value.IsInt() ? it->value.GetInt() : 0;
+    long long llValue = 0;
+    if (it == object.MemberEnd() || !KVJsonEngine::getWholeNumber(it->value, &llValue) || llValue < INT_MIN ||
+        llValue > INT_MAX)
+        return 0;
+    return static_cast<int>(llValue);
 }
 }  // namespace
 

@@ -358,12 +358,14 @@ TEST_F(SkillReplaceTest, TheResolveTabOpensTheResolveWindowInstead)
     EXPECT_FALSE(d.isOpen(E_UIWND_HeroSkillReplace));
 }
 
-TEST_F(SkillReplaceTest, AnAcceptedReplyWithoutInfoChangesNothing)
+TEST_F(SkillReplaceTest, AnAcceptedReplyWithoutInfoChangesNothingAndFails)
 {
     stacks(kStacks, 0);
     replaceData()->m_bSuccess = true;
-    EXPECT_EQ(replaceData()->parseHeroResolveJsonData(R"({"code":1,"errMsg":"","info":[]})"), 1);
+    // Replaced without saying what: nothing kept, the failure text for the window.
+    EXPECT_EQ(replaceData()->parseHeroResolveJsonData(R"({"code":1,"errMsg":"","info":[]})"), 0);
     EXPECT_FALSE(replaceData()->m_bSuccess);
+    EXPECT_EQ(replaceData()->m_strErrorMsg, "OperateFailed");
     EXPECT_EQ(rows(TblUserData_TNUserSkillCards), "k1|1|1|\nk2|2|4|\nk3|5|3|\n");
     for (const char* szReply : {"", "not json", R"({"code":"1","info":{}})"})
         EXPECT_EQ(replaceData()->parseHeroResolveJsonData(szReply), 0) << szReply;

@@ -569,12 +569,15 @@ TEST_F(MapWindowTest, AClaimReplyWithoutThePickupOrWithAFailureLeavesTheBoxOpen)
         const char* reply;
         int nAnts, nGold;
         bool bTip;
+        const char* logged;  // the line the reply leaves, or ""
     };
     // The sample player holds 85 diamonds and 15400 gold.
     const std::vector<Case> cases = {
-        {"no pickup record, no gold member", kClaimReplyWithoutPickup, 90, 15400, true},
-        {"refused", R"({"code":2,"errMsg":"too early","info":{}})", 85, 15400, false},
-        {"no info object", R"({"code":1,"errMsg":"","info":[]})", 85, 15400, false},
+        {"no pickup record, no gold member", kClaimReplyWithoutPickup, 90, 15400, true, ""},
+        {"refused", R"({"code":2,"errMsg":"too early","info":{}})", 85, 15400, false,
+         "ERROR : CGuiInstance::ResponsePickupAward !!!"},
+        // Given without saying what: nothing kept, and the device is marked behind.
+        {"no info object", R"({"code":1,"errMsg":"","info":[]})", 85, 15400, false, "no \"info\" in the accepted reply"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -582,13 +585,13 @@ TEST_F(MapWindowTest, AClaimReplyWithoutThePickupOrWithAFailureLeavesTheBoxOpen)
         d.serverFixture("userGainInstanceStarBoxAward", c.reply);
         CGuiInstance* pWindow = open(1, 1);
         const std::size_t nTips = opened(E_UIWND_InstancePickupAwardTip).size();
-        const int nLogged = d.logLines("ERROR : CGuiInstance::ResponsePickupAward !!!");
+        const int nLogged = c.logged[0] ? d.logLines(c.logged) : 0;
         pressMoveRelease(boxCentre(pWindow, 1, 11), 0);
         ASSERT_TRUE(d.pump());
         EXPECT_EQ(c.nAnts, CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency);
         EXPECT_EQ(c.nGold, CUserInfo::shared()->m_pUserInfo->m_nGameCurrency);
         EXPECT_EQ(nTips + (c.bTip ? 1 : 0), opened(E_UIWND_InstancePickupAwardTip).size());
-        EXPECT_EQ(nLogged + (c.bTip ? 0 : 1), d.logLines("ERROR : CGuiInstance::ResponsePickupAward !!!"));
+        if (c.logged[0]) { EXPECT_EQ(nLogged + 1, d.logLines(c.logged)); }
         EXPECT_EQ("InsRewardBoxOpen.png", boxImage(pWindow, 1, 11));
         EXPECT_FALSE(CUserData::shared()->isInstanceStarBoxAwardPickup(11));
         d.manager()->clearAllUIWnd();

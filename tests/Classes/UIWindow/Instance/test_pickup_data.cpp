@@ -51,7 +51,8 @@ TEST_F(PickupDataTest, TheStaminaPickupReply)
          "earlier", ""},
         {"no stamina member", R"({"code":1,"errMsg":"","info":{"StaminaPickupTime":"2026-01-01 12:10:00"}})", 1, 42,
          "earlier", ""},
-        {"no info", R"({"code":1,"errMsg":""})", 1, 42, "earlier", ""},
+        // Granted without saying what: nothing kept, the failure text, the device marked behind.
+        {"no info", R"({"code":1,"errMsg":""})", 0, 42, "OperateFailed", "no \"info\" in the accepted reply"},
         {"code 0", R"({"code":0,"errMsg":"ignored","info":{}})", 0, 42, "earlier", "Error UIWindow!!!"},
         {"refused", R"({"code":4,"errMsg":"too late","info":{"PhysicalPower":99}})", 0, 42, "too late",
          "Error UIWindow!!!(too late)"},

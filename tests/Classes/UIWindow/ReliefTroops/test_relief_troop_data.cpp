@@ -90,12 +90,14 @@ TEST_F(ReliefData, ReplyFormats)
         bool bSuccess;
         const char* szMessage;
     } cases[] = {
-        {R"({"code":1,"errMsg":"Borrowed","info":"text"})", false, false, "Borrowed"},
-        {R"({"code":1,"errMsg":7,"info":[]})", false, false, "Borrowed"},
-        {nullptr, false, false, "Borrowed"},
-        {"{broken", true, false, "Borrowed"},
-        {R"({"code":1,"errMsg":""})", true, true, ""},
+        // Lent without saying what: nothing kept, the common failure text over the server's words.
+        {R"({"code":1,"errMsg":"Borrowed","info":"text"})", false, false, "OperateFailed"},
         {R"({"code":3,"errMsg":"Full"})", true, false, "Full"},
+        {R"({"code":1,"errMsg":7,"info":[]})", false, false, "OperateFailed"},
+        {nullptr, false, false, "OperateFailed"},
+        {"{broken", true, false, "OperateFailed"},
+        {R"({"code":1,"errMsg":""})", true, false, "OperateFailed"},
+        {R"({"code":1,"errMsg":"","info":{}})", true, true, ""},
     };
     for (const Case& c : cases) {
         const bool bResult = c.bTeam ? ns_ReliefTroopReply::storeBorrowedTeam(c.szReply, strMessage)

@@ -146,7 +146,8 @@ TEST_F(StoreBuyTest, ReplyVariantsMarkSoldOnlyOnSuccessAndSkipRecordsWithoutKeys
         int diamonds, gold;
         const char* storage;
     } cases[] = {
-        {"no info", R"({"code":1,"errMsg":""})", 1, "8001,8002*,8003*,8004", 85, 15400, ""},
+        // Sold without saying what: the offer is sold, nothing else is kept, the reply fails.
+        {"no info", R"({"code":1,"errMsg":""})", 0, "8001,8002*,8003*,8004", 85, 15400, ""},
         {"refused", R"({"code":3,"errMsg":"sold out","info":{"TNUser":{"AntsCurrency":1}}})", 0, "8001,8002*,8003,8004", 85,
          15400, ""},
         {"code as text", R"({"code":"1","info":{}})", 0, "8001,8002*,8003,8004", 85, 15400, ""},
@@ -177,6 +178,6 @@ TEST_F(StoreBuyTest, TheReplyMarksTheOfferKeptAtOpeningEvenAfterTheListMoved)
     ASSERT_NE(nullptr, w);
     // A new list arrives while the window is open: offer 8003 now stands first.
     holdList(shopReply(kNow - 10, kNow + 3600, {offer("8003", 15, 201, 3, 1, 50, 2, false), offer("8001", 11, 101, 1, 1, 100, 1, false)}));
-    EXPECT_EQ(1, w->parseJsonData_StoreBuy(R"({"code":1,"errMsg":""})"));
+    EXPECT_EQ(1, w->parseJsonData_StoreBuy(R"({"code":1,"errMsg":"","info":{}})"));
     EXPECT_EQ("8003*,8001", heldIds());
 }

@@ -162,12 +162,15 @@ TEST_F(StudySchoolTest, RepliesKeepWhatTheyLeaveOut)
     };
     const Case cases[] = {
         {R"({"code":1,"info":{"GameCurrency":1000}})", 1, {70, 1000, 85, 3}, "older"},
-        {R"({"code":1,"info":{"MoveDuration":"75","AntsCurrency":9,"AILevel":null}})", 1, {70, 1000, 9, 3}, "older"},
-        {R"({"code":1})", 1, {70, 1000, 9, 3}, "older"},
-        {R"({"code":7,"errMsg":"Busy","info":{"MoveDuration":0}})", 0, {70, 1000, 9, 3}, "Busy"},
-        {R"({"code":7,"info":{}})", 0, {70, 1000, 9, 3}, "older"},
-        {R"({"code":0,"info":{}})", 0, {70, 1000, 9, 3}, "older"},
-        {"", 0, {70, 1000, 9, 3}, "older"},
+        // A number as its text is the number; null is left out.
+        {R"({"code":1,"info":{"MoveDuration":"75","AntsCurrency":9,"AILevel":null}})", 1, {75, 1000, 9, 3}, "older"},
+        {R"({"code":1,"info":{"AntsCurrency":"nine"}})", 0, {75, 1000, 9, 3}, "OperateFailed"},
+        // Upgraded without saying what: nothing kept, the common failure text.
+        {R"({"code":1})", 0, {75, 1000, 9, 3}, "OperateFailed"},
+        {R"({"code":7,"errMsg":"Busy","info":{"MoveDuration":0}})", 0, {75, 1000, 9, 3}, "Busy"},
+        {R"({"code":7,"info":{}})", 0, {75, 1000, 9, 3}, "older"},
+        {R"({"code":0,"info":{}})", 0, {75, 1000, 9, 3}, "older"},
+        {"", 0, {75, 1000, 9, 3}, "older"},
     };
     const SC_UserInfo* pPlayer = CUserInfo::shared()->m_pUserInfo.get();
     for (const Case& c : cases) {

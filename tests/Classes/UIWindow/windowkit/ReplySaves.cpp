@@ -2,15 +2,22 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <set>
 #include <fstream>
 #include <memory>
 #include <rapidjson/document.h>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "DataPool/LocalAccount/LocalAccount.h"
+#include "DataPool/LocalAccount/LocalAccountSql.h"
+#include "DataPool/MailData/MailData.h"
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Network/ReplyCatchUp.h"
+#include "UIWindow/Login/GuiLoginData.h"
 #include "base_inc/KVDBConfig.h"
 #include "local/KVFileCommit.h"
 #include "sqlite/KVSqliteMgr.h"
@@ -44,9 +51,57 @@ std::string lineDiff(const std::string& strA, const std::string& strB)
     return diff;
 }
 
-bool exec(const std::string& sql)
+bool exec(const std::string& sql, E_LocalDBType eDb = LDBT_UserData)
 {
-    return CKVSqliteMgr::shared()->sql_exec(LDBT_UserData, sql.c_str(), nullptr, nullptr, nullptr);
+    return CKVSqliteMgr::shared()->sql_exec(eDb, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
+int collectFirstCell(void* pArg, int nCells, char** ppCells, char**)
+{
+    if (nCells > 0 && ppCells[0]) static_cast<std::vector<std::string>*>(pArg)->push_back(ppCells[0]);
+    return 0;
+}
+
+// The names the query's rows give in their first cell.
+std::vector<std::string> namesOf(E_LocalDBType eDb, const char* szQuery)
+{
+    std::vector<std::string> names;
+    CKVSqliteMgr::shared()->sql_exec(eDb, szQuery, collectFirstCell, &names, nullptr);
+    return names;
+}
+
+std::string mailsText(const VecTNUserEmail& mails, const char* szList)
+{
+    std::vector<std::string> lines;
+    for (const auto& pMail : mails) {
+        if (!pMail) continue;
+        std::string line = std::string(szList) + " " + pMail->TNUserEmailID + " type=" + std::to_string(pMail->EmailType) +
+                           " read=" + std::to_string(pMail->ReadFlag) + " reward=" + std::to_string(pMail->RewardFlag) +
+                           " delete=" + std::to_string(pMail->DeleteFlag) + " title=" + pMail->Title + " rewards=";
+        for (const SC_TNEmailReward& reward : pMail->vecTNEmailReward)
+            line += reward.TNEmailRewardID + ":" + std::to_string(reward.GoodsType) + "/" + std::to_string(reward.GoodsID) +
+                    "x" + std::to_string(reward.Amount) + ",";
+        lines.push_back(line);
+    }
+    // The flagged list is in the order of deletion, the table's in its own.
+    std::sort(lines.begin(), lines.end());
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+std::string accountText(const SC_RecAccount& account)
+{
+    return account.m_strTNUserID + " key=" + account.m_strUserNetKey + " name=" + account.m_strAccountName +
+           " password=" + account.m_strPwdMD5 + " display=" + std::to_string(account.m_nDisplay) +
+           " time=" + account.m_strLoginTime;
+}
+
+std::string accountsText(const std::map<std::string, SC_RecAccount>& accounts)
+{
+    std::string text = "[accounts]\n";
+    for (const auto& entry : accounts) text += "account " + accountText(entry.second) + "\n";
+    return text + "login account " + accountText(CGuiLoginData::shared()->getAccount()) + "\n";
 }
 
 template <typename V>
@@ -117,7 +172,40 @@ void makeWritesFail(WriteFault eFault, E_TblUserData eTbl)
     }
 }
 
-std::string memoryText()
+void makeEveryWriteFail(WriteFault eFault)
+{
+    CKVFileCommit::injectFailure(eFault == WriteFault::PlayerFile ? CKVFileCommit::Stage_Write : CKVFileCommit::Stage_None);
+    const bool bRows = eFault == WriteFault::Abort || eFault == WriteFault::Rollback || eFault == WriteFault::Commit;
+    for (E_LocalDBType eDb : {LDBT_UserData, LDBT_MailData, LDBT_LocalAccount}) {
+        for (const std::string& strTrigger :
+             namesOf(eDb, "SELECT name FROM sqlite_master WHERE type='trigger' AND name LIKE 'reply_every_%';"))
+            exec("DROP TRIGGER IF EXISTS \"" + strTrigger + "\";", eDb);
+        if (!bRows) continue;
+        if (eFault == WriteFault::Commit) {
+            // A row no parent answers, checked only when the transaction commits.
+            ASSERT_TRUE(exec("PRAGMA foreign_keys=ON; CREATE TABLE IF NOT EXISTS reply_save_parent(id INTEGER PRIMARY KEY);"
+                             "CREATE TABLE IF NOT EXISTS reply_save_child(p INTEGER REFERENCES reply_save_parent(id) "
+                             "DEFERRABLE INITIALLY DEFERRED);",
+                             eDb));
+        }
+        const std::string strBody = eFault == WriteFault::Commit ? "INSERT INTO reply_save_child VALUES(1);"
+                                    : eFault == WriteFault::Abort ? "SELECT RAISE(ABORT, 'refused');"
+                                                                  : "SELECT RAISE(ROLLBACK, 'refused');";
+        const std::vector<std::string> tables = namesOf(eDb,
+            "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' AND name NOT LIKE 'reply_save_%';");
+        std::string strSql;
+        for (std::size_t nTable = 0; nTable < tables.size(); ++nTable) {
+            for (int i = 0; i < 3; ++i) {
+                strSql += std::string("CREATE TRIGGER reply_every_") + std::to_string(nTable) + "_" + kEvents[i] +
+                          (eFault == WriteFault::Commit ? " AFTER " : " BEFORE ") + kEvents[i] + " ON \"" +
+                          tables[nTable] + "\" BEGIN " + strBody + " END;";
+            }
+        }
+        ASSERT_TRUE(strSql.empty() || exec(strSql, eDb)) << "triggers of store " << eDb;
+    }
+}
+
+std::string memoryText(int nExtra)
 {
     CUserData* s = CUserData::shared();
     std::string text;
@@ -125,17 +213,30 @@ std::string memoryText()
 #include "DataPool/UserData/UserDataSchema.def"
     text += "[TMP_TNInstanceRecord]\n" + recordsText(s->m_mapTMP_TNInstanceRecord);
     text += "[TMP_TNActInstanceRecord]\n" + recordsText(s->m_mapTMP_TNActInstanceRecord);
+    if (nExtra & kMails) {
+        text += "[mails]\n" + mailsText(CMailData::shared()->m_vecTNUserEmail, "live") +
+                mailsText(CMailData::shared()->m_vecDeletedTNUserEmail, "flagged");
+    }
+    if (nExtra & kAccounts) text += accountsText(CLocalAccount::shared()->getMapSCRecAccount());
     return text + playerText();
 }
 
-std::string diskText()
+std::string diskText(int nExtra)
 {
     CUserData* s = CUserData::shared();
     for (int nSection = 0; nSection < 25; ++nSection) s->loadTable(static_cast<E_TypeOfUserData>(nSection), true);
+    if (nExtra & kMails) CMailData::shared()->loadDBData(true);
     std::unique_ptr<SC_UserInfo> pMemory = std::move(CUserInfo::shared()->m_pUserInfo);
     if (!CUserInfo::shared()->loadData_UserInfo()) CUserInfo::shared()->m_pUserInfo.reset();
-    std::string text = memoryText();
+    std::string text = memoryText(nExtra & kMails);
     if (!CUserInfo::shared()->m_pUserInfo) CUserInfo::shared()->m_pUserInfo = std::move(pMemory);
+    if (nExtra & kAccounts) {
+        std::map<std::string, SC_RecAccount> stored;
+        CLocalAccountSql::loadTable(TblLocalAccount_Account, stored);
+        // Before the player's line, where memoryText puts them.
+        const size_t nPlayer = text.rfind("player:");
+        text.insert(nPlayer == std::string::npos ? text.size() : nPlayer, accountsText(stored));
+    }
     return text;
 }
 

@@ -32,13 +32,23 @@ const char* faultName(WriteFault eFault);
 // Every write of the table fails from now on (Abort, Rollback), or every COMMIT after one
 // (Commit), or every save of a data file (PlayerFile); None clears all of it.
 void makeWritesFail(WriteFault eFault, KelvoDB::E_TblUserData eTbl);
+// The same for every table of the user store, the mail store and the remembered accounts at once.
+void makeEveryWriteFail(WriteFault eFault);
 
+// What the texts below cover besides the user store and the player record.
+enum StoreText
+{
+    kUserStore = 0,
+    kMails = 1,     // the mail pool's live and flagged mails
+    kAccounts = 2,  // the remembered accounts and the login window's account
+};
 // Every record of the user store (its local maps too) and every field of the player record, as
-// text.
-std::string memoryText();
-// The same as the database and the player file hold them. Memory is read back from them, so the
-// windows must be done with the records they fetched.
-std::string diskText();
+// text; with nExtra (StoreText flags) the mails and the accounts too.
+std::string memoryText(int nExtra = kUserStore);
+// The same as the databases and the player file hold them (the login window's account is held in
+// memory only, and given as memory holds it). Memory is read back from them, so the windows must
+// be done with the records they fetched.
+std::string diskText(int nExtra = kUserStore);
 
 // The user records and player of the stand-in server's sample user 10001 (its users.json entry),
 // as a login leaves them: the full sync and the profile, both through the client's own readers.

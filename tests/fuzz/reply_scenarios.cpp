@@ -1,0 +1,814 @@
+#include "reply_scenarios.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "Config/TarnelsConfig.h"
+#include "DataPool/CacheData/CacheData.h"
+#include "DataPool/DefinitionData/DefinitionData.h"
+#include "DataPool/DefinitionData/DefinitionDataStructure.h"
+#include "DataPool/InstanceData/InstanceData.h"
+#include "DataPool/LocalAccount/LocalAccount.h"
+#include "DataPool/MailData/MailData.h"
+#include "DataPool/ShopData/ShopData.h"
+#include "DataPool/TNDataManager.h"
+#include "DataPool/UserData/UserData.h"
+#include "DataPool/UserInfo/UserInfo.h"
+#include "Liveness/PurgeRegistry.h"
+#include "Network/HttpEngine.h"
+#include "Network/NetLocalPool.h"
+#include "Network/NetMethod.h"
+#include "Payment/PaymentMgr.h"
+#include "UIWindow/BuyGold/GuiBuyGold.h"
+#include "UIWindow/BuyPower/GUIBuyPowerData.h"
+#include "UIWindow/BuyPower/GuiBuyPower.h"
+#include "UIWindow/Common/GuiAction.h"
+#include "UIWindow/Common/GuiDialogConfirm.h"
+#include "UIWindow/EverydayActivity/GuiEverydayActivity.h"
+#include "UIWindow/Guide/GuiGuideMain.h"
+#include "UIWindow/Guide/GuideHelper.h"
+#include "UIWindow/HeroResolve/GuiHeroResolveData.h"
+#include "UIWindow/HeroResolve/GuiHeroResolveStart.h"
+#include "UIWindow/HeroResolve/GuiHeroSkillReplace.h"
+#include "UIWindow/HeroResolve/GuiHeroSkillReplaceData.h"
+#include "UIWindow/Instance/GUIInstanceRewardData.h"
+#include "UIWindow/Instance/GuiInsReliefRefreshData.h"
+#include "UIWindow/Instance/GuiInstance.h"
+#include "UIWindow/Instance/GuiInstanceReward.h"
+#include "UIWindow/Instance/GuiInstanceStage.h"
+#include "UIWindow/Instance/GuiInstanceTeam.h"
+#include "UIWindow/Login/GuiLoginData.h"
+#include "UIWindow/Lottery/GuiLottery.h"
+#include "UIWindow/Lottery/GuiLotteryEntryData.h"
+#include "UIWindow/Mail/GUIMailData.h"
+#include "UIWindow/Mail/GuiMail.h"
+#include "UIWindow/Mail/GuiMailText.h"
+#include "UIWindow/MainScene/GuiMainScene_V2.h"
+#include "UIWindow/PlayerInfo/GuiPlayerAllData.h"
+#include "UIWindow/PlayerInfo/GuiPlayerCard.h"
+#include "UIWindow/PlayerInfo/GuiPlayerInfo.h"
+#include "UIWindow/PlayerInfo/GuiPlayerName.h"
+#include "UIWindow/Register/GuiPlayerRegister.h"
+#include "UIWindow/Register/GuiRegister.h"
+#include "UIWindow/ReliefTroops/GuiReliefTroops.h"
+#include "UIWindow/ReliefTroops/GuiReliefTroopsFriendHero.h"
+#include "UIWindow/ReliefTroops/GuiReliefTroopsFriendList.h"
+#include "UIWindow/ReliefTroops/GuiReliefTroopsFriendTroop.h"
+#include "UIWindow/ReliefTroops/GuiReliefTroopsHeroDeleteSure.h"
+#include "UIWindow/Storage/GuiStorageCompose.h"
+#include "UIWindow/Storage/GuiStorageData.h"
+#include "UIWindow/Storage/GuiStorageGoodsUse.h"
+#include "UIWindow/Store/GUIStoreData.h"
+#include "UIWindow/Store/GuiStore.h"
+#include "UIWindow/Store/GuiStoreBuy.h"
+#include "UIWindow/Store/GuiStoreRefreshSure.h"
+#include "UIWindow/TarnelsDelegate.h"
+#include "UIWindow/TeamInstance/GuiBuyTeam.h"
+#include "UIWindow/TeamInstance/GuiHeroSelection.h"
+#include "UIWindow/TeamInstance/GuiTeamInstance.h"
+#include "UIWindow/TeamInstance/GuiTeamInstanceEquipSelection.h"
+#include "UIWindow/TeamInstance/GuiTeamInstanceReplaceEquipSure.h"
+#include "UIWindow/TeamInstance/GuiTeamJsonData.h"
+#include "UIWindow/UILayer.h"
+#include "UIWindow/UIRequest.h"
+#include "UIWindow/UIWindowManager.h"
+#include "UIWindow/cc_params.h"
+#include "UIWindow/chat/GuiChat.h"
+#include "UIWindow/chat/GuiChatData.h"
+#include "base/CCArray.h"
+#include "base/CCConsole.h"
+#include "base_inc/KVDBConfig.h"
+#include "director/CCDirector.h"
+#include "fuzz_support.h"
+#include "local/KVFileCommit.h"
+#include "modules/UIWidget/UINode_Text.h"
+#include "modules/gzip/KVGZip.h"
+#include "modules/json/KVJsonEngine.h"
+#include "modules/network/KVNetwork.h"
+#include "modules/time/KVTime.h"
+#include "network/HttpClient.h"
+#include "network/HttpCurlTransport.h"
+#include "network/HttpTransport.h"
+#include "scene/CCNode.h"
+#include "sqlite/KVSqliteMgr.h"
+#include "window_test_env.h"
+
+using cocos2d::extension::CCHttpTransfer;
+
+namespace replyscenarios {
+
+namespace {
+
+const char* const kUserId = "10020";
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string serverData(const std::string& name) { return readFile(std::string(FUZZ_SERVER_DATA "/") + name); }
+
+std::string compact(const rapidjson::Value& value)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return buffer.GetString();
+}
+
+}  // namespace
+
+void require(bool bOk, const char* szWhat)
+{
+    if (bOk) return;
+    const std::vector<std::string>& lines = cocos2d::CCConsoleCapture::logLines();
+    for (size_t i = lines.size() > 10 ? lines.size() - 10 : 0; i < lines.size(); ++i)
+        fprintf(stderr, "  %s\n", lines[i].c_str());
+    fprintf(stderr, "reply scenarios: %s failed\n", szWhat);
+    abort();
+}
+
+// Every post is answered with the reply set; in capture mode it goes to the stand-in server
+// instead and its answer is kept.
+class ReplyTransport : public cocos2d::extension::CCHttpTransport
+{
+public:
+    void perform(CCHttpTransfer& transfer, const std::atomic<bool>& abort) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_nPosts;
+            m_vecMethods.push_back(methodOf(transfer.body));
+        }
+        if (m_pServer) {
+            m_pServer->perform(transfer, abort);
+            std::string text;
+            if (transfer.completed && !transfer.responseData.empty() &&
+                KelvoHelper::CKVGZip::decompress(&transfer.responseData, text)) {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_vecAnswers.push_back(text);
+            }
+            return;
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        transfer.completed = true;
+        transfer.responseCode = 200;
+        transfer.responseData.assign(m_body.begin(), m_body.end());
+    }
+    void interrupt() override
+    {
+        if (m_pServer) m_pServer->interrupt();
+    }
+
+    void answer(const std::string& strReply)
+    {
+        std::string body;
+        std::string plain = strReply;
+        require(plain.empty() || KelvoHelper::CKVGZip::gzcompress((unsigned char*)&plain[0], plain.size(), body),
+                "compressing the reply");
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_body = body;
+        m_nPosts = 0;
+        m_vecMethods.clear();
+    }
+    void useServer() { m_pServer.reset(new cocos2d::extension::CCCurlHttpTransport()); }
+    int posts()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_nPosts;
+    }
+    std::vector<std::string> methods()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_vecMethods;
+    }
+    std::vector<std::string> takeAnswers()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<std::string> out;
+        out.swap(m_vecAnswers);
+        return out;
+    }
+
+private:
+    // The envelope's "method" (the body is "deviceID=...&methodName=doService&method=<name>&...").
+    static std::string methodOf(const std::vector<char>& body)
+    {
+        const std::string text(body.begin(), body.end());
+        const std::string key = "&method=";
+        const size_t nStart = text.find(key);
+        if (nStart == std::string::npos) return std::string();
+        const size_t nEnd = text.find('&', nStart + key.size());
+        return text.substr(nStart + key.size(), nEnd == std::string::npos ? std::string::npos : nEnd - nStart - key.size());
+    }
+
+    std::mutex m_mutex;
+    std::string m_body;
+    int m_nPosts = 0;
+    std::vector<std::string> m_vecMethods;
+    std::unique_ptr<cocos2d::extension::CCCurlHttpTransport> m_pServer;
+    std::vector<std::string> m_vecAnswers;
+};
+
+Device::Device()
+{
+    m_root = fuzzsupport::scratchFolder("tarnels_fuzz_replies");
+    require(!m_root.empty(), "the scratch folder");
+    setenv("TARNELS_WRITABLE_PATH", m_root.c_str(), 1);
+    // Stored times are local; the samples are written in UTC.
+    setenv("TZ", "UTC", 1);
+    tzset();
+    m_pEnv.reset(new wndtest::WindowEnv());
+    KelvoHelper::CKVNetwork::setNetStatusOverride(2);
+    m_pTransport = new ReplyTransport();
+    cocos2d::extension::CCHttpClient::getInstance()->setTransport(
+        std::unique_ptr<cocos2d::extension::CCHttpTransport>(m_pTransport));
+    // The storage registered afresh over this folder and user, whatever another program part
+    // registered before.
+    KelvoDB::CKVSqliteMgr::purgeShared();
+    KelvoDB::CKVDBConfig::clearAllForTests();
+    CUserInfo::purgeShared();
+    require(CTNDataManager::shared()->initDBConfig_Basic(), "the storage layout");
+    readUser();
+    signIn();
+    require(CTNDataManager::shared()->initDBConfig_UserRelated(), "the user's storage");
+    loadDefinitions();
+    storeUser();
+    m_snapshot = m_root + "/snapshot";
+    m_accountsSnapshot = m_root + "/snapshot-accounts";
+    settle();
+    std::filesystem::copy(KelvoDB::CKVDBConfig::getUserPath(), m_snapshot, std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(KelvoDB::CKVDBConfig::getDBFile(KelvoDB::LDBT_LocalAccount), m_accountsSnapshot);
+    reload();
+}
+
+Device::~Device()
+{
+    closeWindows();
+    settle();
+    m_pEnv.reset();
+    CDefinitionData::purgeShared();
+    CHttpInterfaceManager::purgeShared();
+    std::error_code ignored;
+    std::filesystem::remove_all(m_root, ignored);
+}
+
+void Device::answer(const std::string& strReply) { m_pTransport->answer(strReply); }
+int Device::posts()
+{
+    // A request is counted when the worker takes it; none is left waiting for the worker.
+    cocos2d::extension::CCHttpClient::getInstance()->waitForWorker(15000);
+    return m_pTransport->posts();
+}
+
+std::vector<std::string> Device::methods()
+{
+    cocos2d::extension::CCHttpClient::getInstance()->waitForWorker(15000);
+    return m_pTransport->methods();
+}
+void Device::useServer() { m_pTransport->useServer(); }
+std::vector<std::string> Device::takeAnswers() { return m_pTransport->takeAnswers(); }
+
+bool Device::pump(int nMaxFrames)
+{
+    for (int i = 0; i < nMaxFrames; ++i) {
+        cocos2d::extension::CCHttpClient::getInstance()->waitForWorker(15000);
+        KelvoDB::CKVFileCommit::waitForQueue();
+        m_pEnv->step(1);
+        if (CHttpEngine::getRequestsInFlight() == 0) {
+            m_pEnv->step(2);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Device::restore()
+{
+    closeWindows();
+    CGuideHelper::purgeShared();
+    CGuiGuideMain::purgeShared();
+    size_t nNames = 0;
+    const char* const* pNames = CHttpInterfaceManager::teardownNames(&nNames);
+    // The definition tables are the server's and never change here: they stay.
+    std::vector<const char*> names;
+    for (size_t i = 0; i < nNames; ++i)
+        if (std::string(pNames[i]) != "CDefinitionData") names.push_back(pNames[i]);
+    ns_PurgeRegistry::runTeardown(names.data(), names.size());
+    CGuiTeamJsonData::purgeShared();
+    CGuiBuyTeamJsonData::purgeShared();
+    CTarnelsDelegate::purgeShared();
+    CCacheData::purgeShared();
+    CPaymentMgr::purgeShared();
+    CLocalAccount::purgeShared();
+    settle();
+    const std::string folder = KelvoDB::CKVDBConfig::getUserPath();
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(m_snapshot, folder, std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(m_accountsSnapshot, KelvoDB::CKVDBConfig::getDBFile(KelvoDB::LDBT_LocalAccount),
+                               std::filesystem::copy_options::overwrite_existing);
+    // The catch-up mark went with the folder; this run's record of it goes too.
+    CHttpEngine::caughtUp();
+    reload();
+}
+
+void Device::closeWindows()
+{
+    CTarnelsDelegate::shared()->dropHttpEngineResponse();
+    CUIWindowManager::shared()->clearAllUIWnd();
+    m_pEnv->step(1);
+    require(pump(), "the closing windows' replies");
+    CUIWindowManager::shared()->clearAllUIWnd();
+    m_pEnv->step(1);
+    // The prompts of this scenario fade by themselves; the next one must not find them.
+    if (cocos2d::CCNode* pLayer = CUIWindowManager::shared()->getUIRootLayer()) {
+        std::vector<cocos2d::CCNode*> prompts;
+        cocos2d::CCObject* pObject = nullptr;
+        CCARRAY_FOREACH(pLayer->getChildren(), pObject)
+        {
+            auto* pNode = dynamic_cast<cocos2d::CCNode*>(pObject);
+            if (pNode && pNode->getZOrder() == ns_GuiAction::kPromptZOrder) prompts.push_back(pNode);
+        }
+        for (cocos2d::CCNode* pNode : prompts) pNode->removeFromParentAndCleanup(true);
+    }
+}
+
+void Device::readUser()
+{
+    rapidjson::Document users;
+    users.Parse(serverData("users.json").c_str());
+    require(users.IsArray(), "users.json");
+    for (const rapidjson::Value& user : users.GetArray()) {
+        if (!user.IsObject() || !user.HasMember("TNUserID") || std::string(user["TNUserID"].GetString()) != kUserId)
+            continue;
+        m_key = user["EncryptionKey"].GetString();
+        // The user's values over the profile fixture's, as the server completes them.
+        rapidjson::Document profile;
+        profile.Parse(serverData("getUserInfo.json").c_str());
+        require(profile.IsObject() && profile.HasMember("info") && profile["info"].IsObject(), "getUserInfo.json");
+        rapidjson::Value& info = profile["info"];
+        for (const auto& member : user["UserInfo"].GetObject()) {
+            rapidjson::Value value(member.value, profile.GetAllocator());
+            if (info.HasMember(member.name)) {
+                info[member.name] = value;
+            } else {
+                info.AddMember(rapidjson::Value(member.name, profile.GetAllocator()), value, profile.GetAllocator());
+            }
+        }
+        m_profile = "{\"info\":" + compact(info) + "}";
+        m_records = compact(user["UserData"]);
+    }
+    require(!m_key.empty(), "the sample user");
+    rapidjson::Document offers;
+    offers.Parse(serverData("reliefOffers.json").c_str());
+    require(offers.IsObject() && offers.HasMember("10002"), "reliefOffers.json");
+    const rapidjson::Value& offer = offers["10002"];
+    m_heroOffer = "{\"code\":1,\"errMsg\":\"\",\"info\":{\"AlreadyCardNum\":0,\"TNUserHeroCards\":" +
+                  compact(offer["TNUserHeroCards"]) + "}}";
+    m_teamOffer = "{\"code\":1,\"errMsg\":\"\",\"info\":{\"AlreadyCardNum\":0,\"UserCardTeam\":" +
+                  compact(offer["UserCardTeam"]) + "}}";
+}
+
+void Device::signIn()
+{
+    require(CUserInfo::shared()->setAccountInfo(kUserId, m_key), "the account");
+}
+
+void Device::loadDefinitions()
+{
+    for (const ns_DefinitionData::SC_DefinitionDataFileDB& entry : ns_DefinitionData::sDefinitionDataFileDB) {
+        // Each file holds the table's text as the client stores it.
+        const std::string text = serverData(std::string("definitions/") + entry.szTblName + ".json");
+        CNetLocalPool pool;
+        require(CDefinitionData::shared()->parseJson_DefinitionDataByType(entry.eTbl, text.c_str()), entry.szTblName);
+    }
+}
+
+void Device::storeUser()
+{
+    require(CUserInfo::shared()->parseJsonData_UserInfo(m_profile.c_str()), "the profile");
+    require(CUserInfo::shared()->saveData_UserInfo(), "the player file");
+    // The full sync of the login, which makes every table.
+    std::string records = "{\"code\":1,\"errMsg\":\"\",\"info\":" + m_records + "}";
+    require(CUserData::shared()->parseJsonData(&records[0]) == 1, "the user records");
+    rapidjson::Document scenes;
+    scenes.Parse(serverData("instanceScenes.json").c_str());
+    std::string list;
+    for (auto& scene : scenes["scenes"].GetObject()) list += (list.empty() ? "" : ",") + compact(scene.value);
+    std::string reply = "{\"code\":1,\"errMsg\":\"\",\"info\":{\"InstanceData\":[" + list + "]}}";
+    require(CInstanceData::shared()->parseMultiJsonData(&reply[0]), "the scenes");
+    std::string activities = serverData("getActInstanceDefinitionDataInfo.json");
+    require(CInstanceData::shared()->parseActInsJsonData(&activities[0]), "the activities");
+    rapidjson::Document mailboxes;
+    mailboxes.Parse(serverData("mailboxes.json").c_str());
+    const std::string mails = "{\"code\":1,\"errMsg\":\"\",\"info\":" + compact(mailboxes["10001"]) + "}";
+    CMailData::shared()->getPostData(true);
+    require(CMailData::shared()->parseJsonData(mails.c_str(), false) == 1, "the mails");
+    // The shop list as the server's first answer gives it.
+    std::string shop = serverData("getShopInfo.json");
+    CShopData::shared()->parseJsonData(&shop[0]);
+    // The login's account, remembered as the login window saves it.
+    loginAccount();
+    require(CLocalAccount::shared()->saveRecAccount(CGuiLoginData::shared()->getAccount()), "the remembered account");
+}
+
+void Device::loginAccount()
+{
+    SC_RecAccount& account = CGuiLoginData::shared()->getAccount();
+    account.clear();
+    account.m_strTNUserID = kUserId;
+    account.m_strUserNetKey = m_key;
+    account.m_nDisplay = 1;
+    account.m_strLoginTime = "2026-12-16 09:00:00";
+}
+
+void Device::settle()
+{
+    KelvoDB::CKVFileCommit::waitForQueue();
+    CUserData::purgeShared();
+    CUserInfo::purgeShared();
+    CMailData::purgeShared();
+    CInstanceData::purgeShared();
+    CShopData::purgeShared();
+    KelvoDB::CKVSqliteMgr::purgeShared();
+}
+
+void Device::reload()
+{
+    signIn();
+    loginAccount();
+    // Saved again as the login does, so the remembered accounts are read into memory too.
+    require(CLocalAccount::shared()->saveRecAccount(CGuiLoginData::shared()->getAccount()), "the remembered account");
+    require(CUserInfo::shared()->loadData_UserInfo(), "the player file read");
+    require(CUserData::shared()->loadDBData(true), "the user records read");
+    CMailData::shared()->loadDBData(true);
+    CInstanceData::shared()->loadLocalActInsData();
+    // The shop list as the store last had it, valid now, so the store does not ask again.
+    std::string shop = serverData("getShopInfo.json");
+    CShopData::shared()->parseJson_ShopData(shop.c_str());
+    long now = 0;
+    KelvoHelper::CKVTime::getLocalTime(&now);
+    CShopData::shared()->VaidateStartTime = (int)(now - 60);
+    CShopData::shared()->VaidateEndTime = (int)(now + 36000);
+}
+
+// ---- scenarios
+
+namespace {
+
+CUIWindow* open(E_UIWindowId eId, const cc_params& params = cc_params())
+{
+    cc_params copy = params;
+    CUIWindowManager::shared()->pushUIWnd(eId, params.size() ? &copy : nullptr);
+    CUIWindow* pWindow = CUIWindowManager::shared()->FetchUIWnd(eId, false);
+    require(pWindow != nullptr, "opening a window");
+    return pWindow;
+}
+
+template <class T>
+T* open(E_UIWindowId eId, const cc_params& params = cc_params())
+{
+    T* pWindow = dynamic_cast<T*>(open(eId, params));
+    require(pWindow != nullptr, "opening a window of its class");
+    return pWindow;
+}
+
+// The window's reply handler registered with the engine for the request body, as the window's
+// own send does (the waiting window shown).
+void request(cocos2d::CCObject* pTarget, SEL_HttpEngineCallback pfnHandler, const std::string& strBody)
+{
+    require(!strBody.empty() && CHttpEngine::onRequest(E_Url_GameServer, strBody, pfnHandler, pTarget, nullptr, true),
+            "sending the request");
+}
+
+}  // namespace
+
+const std::vector<Scenario>& scenarios()
+{
+    static const std::vector<Scenario> s_scenarios = {
+        {"store-list",
+         [] {
+             CShopData::purgeShared();  // no list held: the store asks for one as it opens
+             open(E_UIWND_Store);
+         }},
+        {"store-buy",
+         [] {
+             open(E_UIWND_Store);
+             open<CGuiStoreBuy>(E_UIWND_StoreBuy, wndtest::params({2}))->onBtnClick_ButtonBuy();
+         }},
+        {"store-refresh",
+         [] {
+             open(E_UIWND_Store);
+             open<CGuiStoreRefreshSure>(E_UIWND_StoreRefreshSure)->onBtnClick_ButtonSure();
+         }},
+        {"buy-gold", [] { open<CGuiBuyGold>(E_UIWND_BuyGold)->onBtnClick_ButtonUse(); }},
+        {"buy-stamina", [] { open<CGuiBuyPower>(E_UIWND_BuyPower)->onClickButton_Confirm(); }},
+        {"buy-team-slot", [] { open<CGuiBuyTeam>(E_UIWND_TeamInstanceBuyTeam)->onBtnClick_Button_Unlock(); }},
+        {"study-school", [] { wndtest::pressButton(open(E_UIWND_StudySchool), "Button_StudyIteamI"); }},
+        {"seven-day-gift", [] { wndtest::pressButton(open(E_UIWND_ServerOpenGift), "Button_Get"); }},
+        {"lottery-draw",
+         [] {
+             CGuiLotteryEntryData::shared()->setLotteryDialType(CGuiLotteryEntryData::eLotteryDialType_Gold);
+             open<CGuiLottery>(E_UIWND_Lottery)->httpRequestDialData(3);
+         }},
+        {"lottery-info",
+         [] {
+             CGuiLottery* pLottery = open<CGuiLottery>(E_UIWND_Lottery);
+             request(pLottery, httpengine_selector(CGuiLottery::handleLotteryInfoReply),
+                     CGuiLotteryEntryData::shared()->getPostData());
+         }},
+        {"mail-deposits",
+         [] {
+             CGuiMail* pMail = open<CGuiMail>(E_UIWND_Mail);
+             request(pMail, httpengine_selector(CGuiMail::getDepositPostCallback),
+                     CGUIMailData::shared()->getDepositDataPostData());
+         }},
+        {"mail-attachments",
+         [] {
+             CGuiMailText* pText = open<CGuiMailText>(E_UIWND_MailText, wndtest::params("5001"));
+             request(pText, httpengine_selector(CGuiMailText::getAttachCallback),
+                     CGUIMailData::shared()->getMailAttachPostData("5001"));
+         }},
+        {"relief-friend-heroes",
+         [] {
+             auto* pList = open<CGuiReliefTroopsFriendList>(E_UIWND_ReliefTroopsFriendList);
+             pList->setMode(1);
+             pList->onBtnClick_ListItem(0);
+         }},
+        {"relief-friend-teams",
+         [] {
+             auto* pList = open<CGuiReliefTroopsFriendList>(E_UIWND_ReliefTroopsFriendList);
+             pList->setMode(2);
+             pList->onBtnClick_ListItem(0);
+         }},
+        {"relief-borrow-heroes",
+         [] {
+             auto* pHeroes = open<CGuiReliefTroopsFriendHero>(E_UIWND_ReliefTroopsFriendHero,
+                                                              wndtest::params(device().heroOffer().c_str()));
+             pHeroes->setFriendID("10002");
+             pHeroes->onBtnClick_List_HeroSelect(0);
+             pHeroes->onBtnClick_OK();
+         }},
+        {"relief-borrow-team",
+         [] {
+             auto* pTeams = open<CGuiReliefTroopsFriendTroop>(E_UIWND_ReliefTroopsFriendTroop,
+                                                              wndtest::params(device().teamOffer().c_str()));
+             pTeams->setFriendID("10002");
+             pTeams->onBtnClick_SelTeam();
+         }},
+        {"relief-return-heroes",
+         [] {
+             // The borrowed hero the player picked in the relief list.
+             open<CGuiReliefTroops>(E_UIWND_ReliefTroops)->onBtnClick_ListItem(0);
+             open<CGuiReliefTroopsHeroDeleteSure>(E_UIWND_ReliefTroopsHeroDeleteSure)->onBtnClick_Button_Delete_Hero_Sure();
+         }},
+        {"stage-scene",
+         [] {
+             CGuiInstanceStage* pStage = open<CGuiInstanceStage>(E_UIWND_InstanceStage, wndtest::params({1, 1, 101}));
+             request(pStage, httpengine_selector(CGuiInstanceStage::ResponseInsSceneData),
+                     CInstanceData::shared()->getPostData(101));
+         }},
+        {"world-map-star-box",
+         [] {
+             CGuiInstance* pMap = open<CGuiInstance>(E_UIWND_Instance, wndtest::params({1, 1}));
+             request(pMap, httpengine_selector(CGuiInstance::ResponsePickupAward),
+                     ns_UIRequest::getPostData("userGainInstanceStarBoxAward",
+                                               {{"TNUserID", kUserId}, {"TNInstanceSceneID", 101}}));
+         }},
+        {"world-map-scenes",
+         [] {
+             CGuiInstance* pMap = open<CGuiInstance>(E_UIWND_Instance, wndtest::params({1, 1}));
+             request(pMap, httpengine_selector(CGuiInstance::ResponseInsData),
+                     CInstanceData::shared()->getMultiPostData({101, 102}));
+         }},
+        {"world-map-stamina",
+         [] {
+             CGuiInstance* pMap = open<CGuiInstance>(E_UIWND_Instance, wndtest::params({1, 1}));
+             request(pMap, httpengine_selector(CGuiInstance::handleGetPowerResponseData),
+                     CGUIBuyPowerData::shared()->getGainDailyPowerPostData());
+         }},
+        {"world-map-month-card",
+         [] {
+             CGuiInstance* pMap = open<CGuiInstance>(E_UIWND_Instance, wndtest::params({1, 1}));
+             request(pMap, httpengine_selector(CGuiInstance::handleGetDiamondResponseData),
+                     CNetMethod::getUserIdPostData("getMonthCardAward"));
+         }},
+        {"chapter-star-reward",
+         [] {
+             open<CGuiInstanceReward>(E_UIWND_InstanceReward, wndtest::params({1, 1}))->onClickBtn_Instance_Star_Reward(1);
+         }},
+        {"relief-refresh",
+         [] {
+             open<CGuiInstanceTeam>(E_UIWND_InstanceTeam, wndtest::params({1, 1, 101, 0}))->onClickBtn_Relief_Refresh();
+         }},
+        {"hub-stamina",
+         [] {
+             auto* pHub = open<CGuiMainScene_V2>(E_UIWND_MainScene_V2);
+             request(pHub, httpengine_selector(CGuiMainScene_V2::handleGetPowerResponseData),
+                     CGUIBuyPowerData::shared()->getGainDailyPowerPostData());
+         }},
+        {"hub-month-card",
+         [] {
+             auto* pHub = open<CGuiMainScene_V2>(E_UIWND_MainScene_V2);
+             request(pHub, httpengine_selector(CGuiMainScene_V2::handleGetDiamondResponseData),
+                     CNetMethod::getUserIdPostData("getMonthCardAward"));
+         }},
+        {"team-members",
+         [] {
+             open(E_UIWND_TeamInstance);
+             auto* pSelection = open<CGuiHeroSelection>(E_UIWND_HeroSelection);
+             // The last member taken out of the team, then the change sent.
+             pSelection->unSelectMemberWithStrTNUserHeroCardsID(4);
+             pSelection->handleUISpriteButton_UpdateTeamMember();
+         }},
+        {"team-equipment-unload",
+         [] { open<CGuiTeamInstance>(E_UIWND_TeamInstance)->handle_UISpriteButton_TeamCombo_EquipmentUnload(); }},
+        {"team-equipment-change",
+         [] {
+             open(E_UIWND_TeamInstance);
+             open<CGuiTeamInstanceEquipSelection>(E_UIWND_TeamInstanceEquipSelection)
+                 ->handleUISpriteButton_ChangeEquipment(0);
+         }},
+        {"team-equipment-sure",
+         [] {
+             open(E_UIWND_TeamInstance);
+             open<CGuiTeamInstanceReplaceEquipSure>(E_UIWND_TeamInstanceReplaceEquipSure, wndtest::params("202"))
+                 ->onBtnClick_ButtonSure();
+         }},
+        {"hero-resolve",
+         [] {
+             open<CGuiHeroResolveStart>(E_UIWND_HeroResolveStart, wndtest::params("106"))->onBtnClick_Button_StartResolve();
+         }},
+        {"skill-replace",
+         [] {
+             CGuiHeroSkillReplace* pReplace = open<CGuiHeroSkillReplace>(E_UIWND_HeroSkillReplace);
+             request(pReplace, httpengine_selector(CGuiHeroSkillReplace::skillReplaceResult),
+                     CGuiHeroSkillReplaceData::shared()->getHeroSkillReplacePostData("501", 2));
+         }},
+        {"storage-sell",
+         [] {
+             // Opened for no goods, so it stays open whatever the sample's stacks are.
+             CGuiStorageGoodsUse* pUse = open<CGuiStorageGoodsUse>(E_UIWND_StorageGoodsUse);
+             // A gold dragon of the stack, sold as the button sells it.
+             request(pUse, httpengine_selector(CGuiStorageGoodsUse::onSellReply),
+                     CGuiStorageData::shared()->getSellGoodsPostData("1501", 21, 1));
+         }},
+        {"storage-compose",
+         [] {
+             cc_params params = wndtest::params({1});
+             params.push_back(std::string("1502"));
+             params.push_back(2);
+             params.push_back(7);
+             open<GuiStorageCompose>(E_UIWND_StorageCompose, params)->onBtnClick_Button_Compose();
+         }},
+        {"player-name",
+         [] {
+             CGuiPlayerName* pName = open<CGuiPlayerName>(E_UIWND_SystemPlayerName);
+             request(pName, httpengine_selector(CGuiPlayerName::handleUpdateUserNameRequest),
+                     CGuiPlayerAllData::shared()->getUpdateUserNamePostData("Fuzzed"));
+         }},
+        {"player-random-name", [] { open<CGuiPlayerName>(E_UIWND_SystemPlayerName)->onBtn_Button_RandomName(); }},
+        {"player-portrait",
+         [] { open<CGuiPlayerCard>(E_UIWND_SystemPlayerCard)->onBtnClick_Button_Card("playerhead_2.png"); }},
+        {"player-info-name",
+         [] {
+             CGuiPlayerInfo* pInfo = open<CGuiPlayerInfo>(E_UIWND_PlayerInfo);
+             request(pInfo, httpengine_selector(CGuiPlayerInfo::handleUpdateUserNameRequest),
+                     CGuiPlayerAllData::shared()->getUpdateUserNamePostData("Fuzzed"));
+         }},
+        {"login-bonus", [] { open<CGuiRegister>(E_UIWND_Register)->onBtnClick_Button_Item_Select(0); }},
+        {"chat-messages",
+         [] {
+             CGuiChat* pChat = open<CGuiChat>(E_UIWND_Chat);
+             request(pChat, httpengine_selector(CGuiChat::handleGetChatMsgResponseData),
+                     CGuiChatData::shared()->getChatMessagePostData(kUserId));
+         }},
+        {"daily-activity-lottery",
+         [] {
+             CGuiEverydayActivity* pDaily = open<CGuiEverydayActivity>(E_UIWND_EverydayActivity);
+             pDaily->sendLotteryInfo(CGuiLotteryEntryData::shared()->getPostData());
+         }},
+        {"account-binding",
+         [] {
+             CUIWindow* pRegister = open(E_UIWND_PlayerRegister);
+             for (const char* szInput : {"Text_Name", "Text_Password", "Text_PasswordConfirm"}) {
+                 auto* pInput = dynamic_cast<KelvoUI::CUINode_Text*>(wndtest::widget(pRegister, szInput));
+                 require(pInput != nullptr, "the binding window's inputs");
+                 pInput->setText(std::string(szInput) == "Text_Name" ? "brisca20" : "secret20");
+             }
+             wndtest::pressButton(pRegister, "Button_Register");
+         }},
+        // The payment view's answer for a paid order: the purchase flow asks the server for the
+        // booked deposit, then confirms the order.
+        {"deposit", [] { CPaymentMgr::shared()->responseBuyDiamond(0, "ORDER-10020-1"); }},
+        // The unread deposit notice opened from the mail list: marked read, its deposit asked for.
+        {"mail-read",
+         [] {
+             CGuiMail* pMail = open<CGuiMail>(E_UIWND_Mail);
+             pMail->onBtnClick_ButtonItemSelect("5003");
+         }},
+        // A read mail without attachments deleted from its text window: flagged, then the
+        // deletion sent.
+        {"mail-delete",
+         [] {
+             open(E_UIWND_Mail);
+             wndtest::pressButton(open(E_UIWND_MailText, wndtest::params("5002")), "Button_Delete");
+             device().env().step(2);
+         }},
+    };
+    return s_scenarios;
+}
+
+const Scenario& pick(const std::string& strName)
+{
+    const std::vector<Scenario>& all = scenarios();
+    for (const Scenario& scenario : all)
+        if (strName == scenario.szName) return scenario;
+    size_t nSum = 0;
+    for (unsigned char c : strName) nSum = nSum * 31 + c;
+    return all[nSum % all.size()];
+}
+
+namespace {
+
+Device*& theDevice()
+{
+    static Device* s_pDevice = nullptr;
+    return s_pDevice;
+}
+
+void closeDevice()
+{
+    delete theDevice();
+    theDevice() = nullptr;
+}
+
+}  // namespace
+
+// Kept until the program ends, when it goes before the statics it uses (the exit handler runs
+// before the destructors of statics made earlier).
+Device& device()
+{
+    if (!theDevice()) {
+        theDevice() = new Device();
+        // The director's purge hooks are a static made at its first use, which a window's
+        // effect may be: made now, they are still there when the device goes.
+        cocos2d::CCDirector::sharedDirector()->purgeCachedData();
+        atexit(closeDevice);
+    }
+    return *theDevice();
+}
+
+bool run(const Scenario& scenario)
+{
+    Device& d = device();
+    scenario.send();
+    const bool bDone = d.pump();
+    d.restore();
+    return bDone;
+}
+
+void capture(const std::string& folder)
+{
+    Device& d = device();
+    d.useServer();
+    for (const Scenario& scenario : scenarios()) {
+        d.takeAnswers();
+        const bool bDone = run(scenario);
+        std::vector<std::string> answers = d.takeAnswers();
+        fprintf(stderr, "%s: %zu answers%s\n", scenario.szName, answers.size(), bDone ? "" : " (still in flight)");
+        if (answers.empty()) {
+            const std::vector<std::string>& lines = cocos2d::CCConsoleCapture::logLines();
+            for (size_t i = lines.size() > 8 ? lines.size() - 8 : 0; i < lines.size(); ++i)
+                fprintf(stderr, "    %s\n", lines[i].c_str());
+        }
+        cocos2d::CCConsoleCapture::clear();
+        for (size_t i = 0; i < answers.size(); ++i) {
+            const std::string strFile = std::string(scenario.szName) + (i ? "." + std::to_string(i + 1) : std::string());
+            std::ofstream out(folder + "/" + strFile, std::ios::binary | std::ios::trunc);
+            out << scenario.szName << "\n" << answers[i];
+        }
+    }
+}
+
+}  // namespace replyscenarios

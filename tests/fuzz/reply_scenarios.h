@@ -1,0 +1,115 @@
+#ifndef TARNELS_REPLY_SCENARIOS_H
+#define TARNELS_REPLY_SCENARIOS_H
+
+// The windows' reply handlers driven as the player reaches them, shared by the replies fuzz
+// target and the reply-unit property test. A scenario opens its windows over the stand-in
+// server's sample player 10020 (its profile and records, the definition tables, scenes and mails
+// of tools/server/data, the login's remembered account) and makes its request as the player
+// would, or as the window's code does; every request the windows send is answered with one reply
+// text, through the HTTP engine's whole delivery (inflating, parsing, the waiting window, the
+// network message box, the session's reading of any player record or user data in it) into the
+// handler the window registered. Frames run until nothing is in flight; then the windows close and
+// the device goes back to its state before the scenario.
+//
+// Capturing the replies of the stand-in server (tests/fuzz/corpus/replies holds them):
+//   python3 tools/server/tarnels_server.py --port 0     (prints PORT <n>)
+//   TARNELS_FUZZ_CAPTURE=tests/fuzz/corpus/replies TARNELS_SERVER=127.0.0.1:<n> build-fuzz/tests/fuzz/replies_fuzzer -runs=1
+// (from the repository's folder) runs every scenario once against that server and writes a file
+// "<scenario>" for the first reply of each, "<scenario>.<n>" for later ones.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace wndtest {
+class WindowEnv;
+}
+
+namespace replyscenarios {
+
+class ReplyTransport;
+
+// The program's one window environment with the sample player's device, kept for the process.
+class Device
+{
+public:
+    Device();
+    // Everything the windows and the engine hold goes before the program's statics do.
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    wndtest::WindowEnv& env() { return *m_pEnv; }
+    // The server's offer of the sample friend, as its reply lists heroes and teams.
+    const std::string& heroOffer() const { return m_heroOffer; }
+    const std::string& teamOffer() const { return m_teamOffer; }
+    // Every post from now on is answered with this reply text (plain JSON; empty: an empty body).
+    void answer(const std::string& strReply);
+    // The posts since the last answer(): how many, and the method each named (once the HTTP
+    // worker has taken every request sent).
+    int posts();
+    std::vector<std::string> methods();
+    // Posts go to the stand-in server TARNELS_SERVER names instead; its answers are kept.
+    void useServer();
+    std::vector<std::string> takeAnswers();
+
+    // Frames until nothing the windows sent is in flight (each answered at once), then a few more
+    // for the queued window commands; false when the cap is reached first.
+    bool pump(int nMaxFrames = 120);
+    // The windows closed and the device as it was before the scenario: the user's folder and the
+    // remembered accounts from the snapshot, every feature singleton gone, the player, records,
+    // mails and login account read again, the catch-up state cleared.
+    void restore();
+
+private:
+    // Every window closed, with the replies still on their way delivered to nobody.
+    void closeWindows();
+    void readUser();
+    void signIn();
+    void loadDefinitions();
+    // What a login leaves on the device: the player file, the user records, the scenes and
+    // activities, the mails the server keeps for the sample mailbox and the remembered account.
+    void storeUser();
+    // The login window's account of the sample player, as its login leaves it.
+    void loginAccount();
+    void settle();
+    void reload();
+
+    std::string m_root;
+    std::string m_snapshot;
+    std::string m_accountsSnapshot;
+    std::string m_key;
+    std::string m_profile;
+    std::string m_records;
+    std::string m_heroOffer;
+    std::string m_teamOffer;
+    std::unique_ptr<wndtest::WindowEnv> m_pEnv;
+    ReplyTransport* m_pTransport = nullptr;  // owned by the HTTP client
+};
+
+// Made at the first use and kept until the program ends.
+Device& device();
+
+struct Scenario
+{
+    const char* szName;
+    // Opens the windows and makes the request (or the tap that makes it).
+    std::function<void()> send;
+};
+
+const std::vector<Scenario>& scenarios();
+// The scenario of that name; a name no scenario has picks one by its bytes.
+const Scenario& pick(const std::string& strName);
+// The scenario sent, its replies pumped, the device restored; false when it never settled.
+bool run(const Scenario& scenario);
+// Every scenario once against the stand-in server named by TARNELS_SERVER; its first answer to
+// each becomes the file "<scenario>" in the folder, later ones "<scenario>.<n>".
+void capture(const std::string& folder);
+
+// The device cannot be set up: what failed and the program's last log lines, then a stop.
+void require(bool bOk, const char* szWhat);
+
+}  // namespace replyscenarios
+
+#endif
