@@ -82,6 +82,48 @@ bool onePixel(const unsigned char* rgba, size_t pixels, const unsigned char* fir
     return true;
 }
 
+// Straight RGBA bytes of a kPixelFormat word.
+void rgbaOfWord(uint32_t argb, unsigned char out[4])
+{
+    out[0] = (unsigned char)(argb >> 16), out[1] = (unsigned char)(argb >> 8), out[2] = (unsigned char)argb;
+    out[3] = (unsigned char)(argb >> 24);
+}
+
+bool alphaOfWordsIs(const uint32_t* argb, size_t pixels, uint32_t alpha)
+{
+    for (size_t i = 0; i < pixels; ++i)
+        if (argb[i] >> 24 != alpha) return false;
+    return true;
+}
+
+bool wordsAre(const uint32_t* argb, size_t pixels, uint32_t first)
+{
+    for (size_t i = 0; i < pixels; ++i)
+        if (argb[i] != first) return false;
+    return true;
+}
+
+// CCRenderTarget::straighten on kPixelFormat words: a target read back in its own format skips
+// two conversions of every pixel, which cost more than the straightening itself.
+void straightenWords(uint32_t* argb, size_t pixels)
+{
+    for (size_t i = 0; i < pixels; ++i) {
+        const uint32_t p = argb[i];
+        const uint32_t a = p >> 24;
+        if (a == 255) continue;
+        if (a == 0) {
+            argb[i] = 0;
+            continue;
+        }
+        uint32_t out = a << 24;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const uint32_t v = (((p >> shift) & 255u) * 255u + a / 2) / a;
+            out |= (v > 255 ? 255u : v) << shift;
+        }
+        argb[i] = out;
+    }
+}
+
 bool sameVertex(const SDL_Vertex* v, int a, int b) { return a == b || memcmp(&v[a], &v[b], sizeof(SDL_Vertex)) == 0; }
 
 bool sameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
@@ -282,6 +324,28 @@ void CCSDLRenderer::updateTexture(CCRenderHandle texture, int x, int y, int widt
         return;
     }
     describePixels(t, rgba, (size_t)width * height, x == 0 && y == 0 && width == t.w && height == t.h);
+}
+
+void CCSDLRenderer::describeWords(Texture& t, const uint32_t* argb, size_t pixels, bool whole)
+{
+    // As describePixels, on the renderer's own words.
+    if (whole || t.opaque) t.opaque = alphaOfWordsIs(argb, pixels, 255);
+    if (whole || t.clear) t.clear = alphaOfWordsIs(argb, pixels, 0);
+    if (whole && pixels > 0) rgbaOfWord(argb[0], t.texel);
+    const uint32_t first = (uint32_t)t.texel[3] << 24 | (uint32_t)t.texel[0] << 16 | (uint32_t)t.texel[1] << 8 | t.texel[2];
+    if (whole || t.uniform) t.uniform = wordsAre(argb, pixels, first);
+    t.rows.clear();
+    if (!whole || t.uniform || t.w <= 0 || pixels != (size_t)t.w * t.h) return;
+    for (int y = 0; y < t.h; ++y) {
+        const uint32_t* row = argb + (size_t)y * t.w;
+        if (!wordsAre(row, (size_t)t.w, row[0])) {
+            t.rows.clear();
+            return;
+        }
+        unsigned char rgba[4];
+        rgbaOfWord(row[0], rgba);
+        t.rows.insert(t.rows.end(), rgba, rgba + 4);
+    }
 }
 
 void CCSDLRenderer::describePixels(Texture& t, const unsigned char* rgba, size_t pixels, bool whole)
@@ -2302,20 +2366,22 @@ bool CCSDLRenderer::takeStraight(CCRenderHandle target, const CCPixelRect& rect,
     Texture info{tex, rect.w, rect.h, false, false, false, false, {0, 0, 0, 0}, {}};
     const int top = th - (rect.y + rect.h);
     const int bandRows = std::max(1, std::min(rect.h, 16384 / rect.w));
-    std::vector<unsigned char> band;
+    // Read, straightened and written back in the renderer's own format: each is then a plain
+    // copy of rows, with no conversion of every pixel to RGBA bytes and back.
+    std::vector<uint32_t> band;
     int row = 0;
     bool read = true, written = true;
     for (; row < rect.h; row += bandRows) {
         const int rows = std::min(bandRows, rect.h - row);
-        band.resize((size_t)rect.w * rows * 4);
+        band.resize((size_t)rect.w * rows);
         const SDL_Rect from = {rect.x, top + row, rect.w, rows};
-        read = SDL_RenderReadPixels(m_renderer, &from, SDL_PIXELFORMAT_RGBA32, band.data(), rect.w * 4) == 0;
+        read = SDL_RenderReadPixels(m_renderer, &from, kPixelFormat, band.data(), rect.w * 4) == 0;
         if (!read) break;
-        CCRenderTarget::straighten(band);
+        straightenWords(band.data(), band.size());
         const SDL_Rect to = {0, row, rect.w, rows};  // the whole target's box is the rectangle's
-        written = uploadRGBA(tex, &to, rect.w, rows, band.data());
+        written = SDL_UpdateTexture(tex, &to, band.data(), rect.w * 4) == 0;
         if (!written) break;
-        describePixels(info, band.data(), (size_t)rect.w * rows, row == 0);
+        describeWords(info, band.data(), band.size(), row == 0);
     }
     bindTarget(previous);
     applyClip();

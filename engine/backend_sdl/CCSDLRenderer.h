@@ -148,6 +148,8 @@ private:
     bool readTexels(SDL_Texture* tex, const SDL_Rect* region, int w, int h, std::vector<uint32_t>& pixels);
     // Updates what is known of a texture's pixels after an upload of a part (or the whole).
     static void describePixels(Texture& t, const unsigned char* rgba, size_t pixels, bool whole);
+    // The same for straight pixels in the renderer's own format (kPixelFormat words).
+    static void describeWords(Texture& t, const uint32_t* argb, size_t pixels, bool whole);
     // Draws a screen-aligned quad whose texture is turned by 90 degrees (an atlas frame stored
     // rotated) as an exact turned copy; false when the quad is not one.
     bool drawTurnedQuad(SDL_Texture* tex, const SDL_Vertex* v, int vertexCount, int count);
