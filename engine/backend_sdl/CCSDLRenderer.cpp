@@ -82,6 +82,57 @@ bool onePixel(const unsigned char* rgba, size_t pixels, const unsigned char* fir
     return true;
 }
 
+// Straight RGBA bytes of a kPixelFormat word.
+void rgbaOfWord(uint32_t argb, unsigned char out[4])
+{
+    out[0] = (unsigned char)(argb >> 16), out[1] = (unsigned char)(argb >> 8), out[2] = (unsigned char)argb;
+    out[3] = (unsigned char)(argb >> 24);
+}
+
+bool alphaOfWordsIs(const uint32_t* argb, size_t pixels, uint32_t alpha)
+{
+    for (size_t i = 0; i < pixels; ++i)
+        if (argb[i] >> 24 != alpha) return false;
+    return true;
+}
+
+bool wordsAre(const uint32_t* argb, size_t pixels, uint32_t first)
+{
+    for (size_t i = 0; i < pixels; ++i)
+        if (argb[i] != first) return false;
+    return true;
+}
+
+// CCRenderTarget::straighten on kPixelFormat words, `width` to a row: a target read back in its
+// own format skips two conversions of every pixel, which cost more than the straightening
+// itself. Opaque pixels and clear ones with no colour are straight already; `changed` is set to
+// the box (x, y, w, h) of the words that changed, empty when none did.
+void straightenWords(uint32_t* argb, int width, int rows, SDL_Rect& changed)
+{
+    int x0 = width, y0 = rows, x1 = 0, y1 = 0;
+    for (int y = 0; y < rows; ++y) {
+        uint32_t* row = argb + (size_t)y * width;
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = row[x];
+            const uint32_t a = p >> 24;
+            if (a == 255 || p == 0) continue;
+            x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
+            y0 = std::min(y0, y), y1 = y + 1;
+            if (a == 0) {
+                row[x] = 0;
+                continue;
+            }
+            uint32_t out = a << 24;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                const uint32_t v = (((p >> shift) & 255u) * 255u + a / 2) / a;
+                out |= (v > 255 ? 255u : v) << shift;
+            }
+            row[x] = out;
+        }
+    }
+    changed = x1 > x0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
+}
+
 bool sameVertex(const SDL_Vertex* v, int a, int b) { return a == b || memcmp(&v[a], &v[b], sizeof(SDL_Vertex)) == 0; }
 
 bool sameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
@@ -284,6 +335,28 @@ void CCSDLRenderer::updateTexture(CCRenderHandle texture, int x, int y, int widt
     describePixels(t, rgba, (size_t)width * height, x == 0 && y == 0 && width == t.w && height == t.h);
 }
 
+void CCSDLRenderer::describeWords(Texture& t, const uint32_t* argb, size_t pixels, bool whole)
+{
+    // As describePixels, on the renderer's own words.
+    if (whole || t.opaque) t.opaque = alphaOfWordsIs(argb, pixels, 255);
+    if (whole || t.clear) t.clear = alphaOfWordsIs(argb, pixels, 0);
+    if (whole && pixels > 0) rgbaOfWord(argb[0], t.texel);
+    const uint32_t first = (uint32_t)t.texel[3] << 24 | (uint32_t)t.texel[0] << 16 | (uint32_t)t.texel[1] << 8 | t.texel[2];
+    if (whole || t.uniform) t.uniform = wordsAre(argb, pixels, first);
+    t.rows.clear();
+    if (!whole || t.uniform || t.w <= 0 || pixels != (size_t)t.w * t.h) return;
+    for (int y = 0; y < t.h; ++y) {
+        const uint32_t* row = argb + (size_t)y * t.w;
+        if (!wordsAre(row, (size_t)t.w, row[0])) {
+            t.rows.clear();
+            return;
+        }
+        unsigned char rgba[4];
+        rgbaOfWord(row[0], rgba);
+        t.rows.insert(t.rows.end(), rgba, rgba + 4);
+    }
+}
+
 void CCSDLRenderer::describePixels(Texture& t, const unsigned char* rgba, size_t pixels, bool whole)
 {
     // A part can only keep a texture opaque, clear or of one colour; the whole can make it so.
@@ -312,6 +385,7 @@ void CCSDLRenderer::destroyTexture(CCRenderHandle texture)
     if (m_target == texture) setTarget(0);
     if (m_addTarget == texture) dropAdds();
     dropStretched(texture);
+    m_straightening.erase(texture);
     // A texture handed over by a target is one still, and goes among the spares as targets do.
     spareTarget(it->second.tex);
     m_textures.erase(it);
@@ -379,6 +453,8 @@ bool CCSDLRenderer::bindTarget(CCRenderHandle target)
 
 void CCSDLRenderer::setTarget(CCRenderHandle target)
 {
+    // A picture's target is drawn into again from a clear: straightened rows are drawn over.
+    if (target) m_straightening.erase(target);
     if (bindTarget(target)) m_target = target;
     applyClip();
 }
@@ -2279,6 +2355,63 @@ bool CCSDLRenderer::readPixels(CCRenderHandle target, const CCPixelRect& rect, s
     return ok;
 }
 
+bool CCSDLRenderer::straightenRows(const CCPixelRect& rect, int top, SDL_Texture* tex, bool inPlace, int& row,
+                                   int endRow, Texture& info, bool& readFailed)
+{
+    readFailed = false;
+    const int bandRows = std::max(1, std::min(rect.h, 16384 / rect.w));
+    // Read, straightened and written back in the renderer's own format: each is then a plain
+    // copy of rows, with no conversion of every pixel to RGBA bytes and back. Straightened where
+    // it lies, a band is written back only where straightening changed it: a page's picture is
+    // mostly opaque.
+    std::vector<uint32_t> band;
+    while (row < endRow) {
+        const int rows = std::min(bandRows, endRow - row);
+        band.resize((size_t)rect.w * rows);
+        const SDL_Rect from = {rect.x, top + row, rect.w, rows};
+        if (SDL_RenderReadPixels(m_renderer, &from, kPixelFormat, band.data(), rect.w * 4) != 0) {
+            readFailed = true;
+            return false;
+        }
+        SDL_Rect changed;
+        straightenWords(band.data(), rect.w, rows, changed);
+        const SDL_Rect to = inPlace ? SDL_Rect{rect.x + changed.x, top + row + changed.y, changed.w, changed.h}
+                                    : SDL_Rect{0, row, rect.w, rows};
+        const size_t first = inPlace ? (size_t)changed.y * rect.w + changed.x : 0;
+        if (to.w > 0 && to.h > 0 && SDL_UpdateTexture(tex, &to, band.data() + first, rect.w * 4) != 0) {
+            // Rows before this band are done; this one is not.
+            return false;
+        }
+        describeWords(info, band.data(), band.size(), row == 0);
+        row += rows;
+    }
+    return true;
+}
+
+bool CCSDLRenderer::straightenTargetPart(CCRenderHandle target, int pixels)
+{
+    auto it = m_textures.find(target);
+    if (it == m_textures.end() || !it->second.target || !it->second.tex || it->second.w <= 0) return true;
+    const int tw = it->second.w, th = it->second.h;
+    auto part = m_straightening.find(target);
+    if (part == m_straightening.end()) {
+        const Texture info{it->second.tex, tw, th, false, false, false, false, {0, 0, 0, 0}, {}};
+        part = m_straightening.emplace(target, Straightening{0, info, false}).first;
+    }
+    Straightening& s = part->second;
+    if (s.failed || s.rows >= th) return true;
+    flushAdds();
+    const CCRenderHandle previous = m_target;
+    bindTarget(target);
+    const int endRow = std::min(th, s.rows + std::max(1, pixels / tw));
+    bool readFailed = false;
+    s.failed = !straightenRows(CCPixelRect{0, 0, tw, th}, 0, it->second.tex, true, s.rows, endRow, s.info, readFailed);
+    bindTarget(previous);
+    applyClip();
+    if (s.failed) CCLog("CCSDLRenderer::straightenTargetPart: %s", SDL_GetError());
+    return s.failed || s.rows >= th;
+}
+
 bool CCSDLRenderer::takeStraight(CCRenderHandle target, const CCPixelRect& rect, CCRenderHandle& texture)
 {
     texture = 0;
@@ -2290,6 +2423,11 @@ bool CCSDLRenderer::takeStraight(CCRenderHandle target, const CCPixelRect& rect,
     flushAdds();
     dropStretched(target);
     const bool whole = rect.w == tw && rect.h == th;
+    // Rows straightened already, a part at a time, are not read again.
+    auto part = whole ? m_straightening.find(target) : m_straightening.end();
+    Straightening done = part != m_straightening.end() ? part->second : Straightening{0, Texture{}, false};
+    if (part != m_straightening.end()) m_straightening.erase(part);
+    if (done.failed) return true;  // no picture: its pixels are half straight
     SDL_Texture* tex = whole ? it->second.tex : SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_STATIC,
                                                                    rect.w, rect.h);
     if (!tex) {
@@ -2299,31 +2437,18 @@ bool CCSDLRenderer::takeStraight(CCRenderHandle target, const CCPixelRect& rect,
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     const CCRenderHandle previous = m_target;
     bindTarget(target);
-    Texture info{tex, rect.w, rect.h, false, false, false, false, {0, 0, 0, 0}, {}};
-    const int top = th - (rect.y + rect.h);
-    const int bandRows = std::max(1, std::min(rect.h, 16384 / rect.w));
-    std::vector<unsigned char> band;
-    int row = 0;
-    bool read = true, written = true;
-    for (; row < rect.h; row += bandRows) {
-        const int rows = std::min(bandRows, rect.h - row);
-        band.resize((size_t)rect.w * rows * 4);
-        const SDL_Rect from = {rect.x, top + row, rect.w, rows};
-        read = SDL_RenderReadPixels(m_renderer, &from, SDL_PIXELFORMAT_RGBA32, band.data(), rect.w * 4) == 0;
-        if (!read) break;
-        CCRenderTarget::straighten(band);
-        const SDL_Rect to = {0, row, rect.w, rows};  // the whole target's box is the rectangle's
-        written = uploadRGBA(tex, &to, rect.w, rows, band.data());
-        if (!written) break;
-        describePixels(info, band.data(), (size_t)rect.w * rows, row == 0);
-    }
+    Texture info =
+        done.rows > 0 ? done.info : Texture{tex, rect.w, rect.h, false, false, false, false, {0, 0, 0, 0}, {}};
+    int row = done.rows;
+    bool readFailed = false;
+    const bool ok = straightenRows(rect, th - (rect.y + rect.h), tex, whole, row, rect.h, info, readFailed);
     bindTarget(previous);
     applyClip();
-    if (!read || !written) {
+    if (!ok) {
         CCLog("CCSDLRenderer::takeStraight: %s", SDL_GetError());
         if (!whole) SDL_DestroyTexture(tex);
         // Nothing read yet: the target is as it was.
-        return !(row == 0 && !read);
+        return !(readFailed && row == 0);
     }
     if (whole) it->second.tex = NULL;  // spent: its pixels are the texture's now
     texture = m_nextHandle++;

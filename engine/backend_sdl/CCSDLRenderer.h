@@ -44,6 +44,7 @@ public:
     // is straightened where it lies and the target's texture handed over: a fresh texture of the
     // frame's size costs milliseconds of zeroed pages.
     bool takeStraight(CCRenderHandle target, const CCPixelRect& rect, CCRenderHandle& texture) override;
+    bool straightenTargetPart(CCRenderHandle target, int pixels) override;
     void coverFrame(CCRenderHandle texture, const CCRenderVertex* quad) override;
     // One spare target of the frame's size, which kept copies and pictures are drawn through
     // (made with the frame already, unless something holds it).
@@ -148,6 +149,8 @@ private:
     bool readTexels(SDL_Texture* tex, const SDL_Rect* region, int w, int h, std::vector<uint32_t>& pixels);
     // Updates what is known of a texture's pixels after an upload of a part (or the whole).
     static void describePixels(Texture& t, const unsigned char* rgba, size_t pixels, bool whole);
+    // The same for straight pixels in the renderer's own format (kPixelFormat words).
+    static void describeWords(Texture& t, const uint32_t* argb, size_t pixels, bool whole);
     // Draws a screen-aligned quad whose texture is turned by 90 degrees (an atlas frame stored
     // rotated) as an exact turned copy; false when the quad is not one.
     bool drawTurnedQuad(SDL_Texture* tex, const SDL_Vertex* v, int vertexCount, int count);
@@ -276,6 +279,22 @@ private:
 
     SDL_Renderer* m_renderer;
     std::unordered_map<CCRenderHandle, Texture> m_textures;
+    // Targets straightened where they lie a part at a time (straightenTargetPart): the rows done
+    // from the top, what is known of them, and whether SDL failed on the way (the target's
+    // pixels are then neither all straight nor all as drawn, and give no picture).
+    struct Straightening
+    {
+        int rows;
+        Texture info;
+        bool failed;
+    };
+    std::unordered_map<CCRenderHandle, Straightening> m_straightening;
+    // Reads rows [row, endRow) of the rectangle of the bound target (rows counted from its top,
+    // `top` its top row in the target), straightens them and writes them into tex, describing
+    // them into info; in place (tex the target itself) only what changed is written back. `row`
+    // ends past the last row done; false when SDL failed to read (readFailed) or write.
+    bool straightenRows(const CCPixelRect& rect, int top, SDL_Texture* tex, bool inPlace, int& row, int endRow,
+                        Texture& info, bool& readFailed);
     CCRenderHandle m_nextHandle;
     SDL_Texture* m_frame;
     SDL_Texture* m_white;  // untextured draws go through it: SDL blends only textured triangles fully

@@ -146,6 +146,28 @@ TEST(CCDrawCacheTest, AChangeShowsInTheNextFrame)
     }
 }
 
+// A texture made or let go elsewhere (a count-down's label makes a new picture of its text every
+// second and lets the old one go) changes nothing a kept picture shows: the panel stays drawn
+// from its pictures and none is made again. New pixels in a texture a node holds still drop them
+// ("texture content" above).
+TEST(CCDrawCacheTest, TexturesMadeOrLetGoElsewhereKeepThePictures)
+{
+    Panel p;
+    CCSprite* elsewhere = CCSprite::createWithTexture(enginetest::solidTexture(8, 8, ccc4(1, 1, 1, 255)));
+    elsewhere->setPosition(ccp(140, 100));
+    CCDirector::sharedDirector()->getRunningScene()->addChild(elsewhere);
+    p.h.step(1);
+    ASSERT_EQ(p.panel->drawCachePictureCount(), 2u);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        elsewhere->setTexture(enginetest::solidTexture(8, 8, ccc4(40 * k, 20, 30, 255)));
+        p.h.step(1);
+        for (const CCDrawRecord& d : p.h.drawList()) EXPECT_EQ(d.target, 0u) << "a picture was made again";
+        for (const Draw& d : frameDraws(p.h)) EXPECT_NE(d.texture, p.handleOf(p.a)) << "the run was drawn straight";
+        EXPECT_EQ(p.panel->drawCachePictureCount(), 2u);
+    }
+}
+
 TEST(CCDrawCacheTest, AnActionInsideARunDrawsStraightUntilItEnds)
 {
     Panel p;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -152,4 +154,103 @@ TEST(CCRenderTargetsTest, WithoutAFrameSizeSparePicturesAreMadeAtTheirOwnSize)
     const enginetest::Frame own = frameOf(true);
     ASSERT_FALSE(own.rgba.empty());
     EXPECT_EQ(own.rgba, withSpare.rgba);
+}
+
+namespace rendertargets {
+
+// A page over a backdrop kept as a picture of the whole frame (a screen's panel and title), so
+// the renderer's spare of the frame's size goes to the backdrop and the panels' pictures are
+// made at their own size.
+struct PageOverBackdrop : Page
+{
+    CCNode* backdrop;
+    CCSprite* ground;
+
+    PageOverBackdrop() : Page(4, 1)
+    {
+        backdrop = CCNode::create();
+        ground = CCSprite::createWithTexture(enginetest::solidTexture(4, 4, ccc4(120, 90, 60, 255)));
+        ground->setAnchorPoint(CCPointZero);
+        ground->setScale(80);
+        backdrop->addChild(ground);
+        CCSprite* title = CCSprite::createWithTexture(enginetest::solidTexture(60, 12, ccc4(250, 250, 200, 140)));
+        title->setPosition(ccp(160, 180));
+        backdrop->addChild(title);
+        backdrop->setCachesStaticChildren(true);
+        page->addChild(backdrop, -1);
+    }
+    unsigned int allPictures() const { return pictures() + backdrop->drawCachePictureCount(); }
+    // The frame drawn again with no picture at all.
+    enginetest::Frame straight()
+    {
+        for (CCNode* panel : panels) panel->setCachesStaticChildren(false);
+        backdrop->setCachesStaticChildren(false);
+        h.step(1);
+        return enginetest::grab(h);
+    }
+};
+
+int worstDifference(const enginetest::Frame& a, const enginetest::Frame& b)
+{
+    int worst = a.rgba.size() == b.rgba.size() && !a.rgba.empty() ? 0 : 256;
+    for (size_t i = 0; worst < 256 && i < a.rgba.size(); ++i) worst = std::max(worst, std::abs(a.rgba[i] - b.rgba[i]));
+    return worst;
+}
+
+}  // namespace rendertargets
+
+// The panels' pictures, made at their own size once the backdrop's picture holds the frame-size
+// spare, get their targets while the page is first drawn: the frames they are made in make no
+// target, and the page drawn from pictures shows what it shows drawn straight.
+TEST(CCRenderTargetsTest, AFirstDrawingTakesTheTargetsItsPicturesWillBeMadeIn)
+{
+    rendertargets::PageOverBackdrop p;
+    const unsigned int madeBefore = p.renderer()->targetsMade();
+    p.h.step(1);  // first drawn
+    const unsigned int madeFirst = p.renderer()->targetsMade();
+    EXPECT_EQ(madeFirst - madeBefore, 4u) << "one for each panel that shows something";
+    for (int frame = 0; frame < 30 && p.allPictures() < 6; ++frame) {
+        p.h.step(1);
+        EXPECT_EQ(p.renderer()->targetsMade(), madeFirst) << "frame " << frame;
+    }
+    EXPECT_EQ(p.allPictures(), 6u);
+    EXPECT_TRUE(p.renderer()->targetWouldBeMade(320, 200)) << "the backdrop holds the frame-size spare";
+    const enginetest::Frame kept = enginetest::grab(p.h);
+    EXPECT_LE(rendertargets::worstDifference(kept, p.straight()), 2);
+}
+
+// A picture of the whole frame is read back and straightened a part a frame: until it is whole
+// the backdrop is drawn straight, each frame showing exactly what the straight drawing shows, and
+// a change meanwhile shows at once and is kept once it holds.
+TEST(CCRenderTargetsTest, APictureOfTheWholeFrameIsTakenOverSeveralFrames)
+{
+    rendertargets::PageOverBackdrop p;
+    for (CCNode* panel : p.panels) panel->setCachesStaticChildren(false);
+    const enginetest::Frame before = p.straight();
+    p.backdrop->setCachesStaticChildren(true);
+    p.h.step(1);  // changed: drawn straight
+    int pendingFrames = 0;
+    for (int frame = 0; frame < 30 && p.backdrop->drawCachePictureCount() == 0; ++frame) {
+        p.h.step(1);
+        if (p.backdrop->drawCachePictureCount() != 0) break;
+        ++pendingFrames;
+        EXPECT_EQ(rendertargets::worstDifference(enginetest::grab(p.h), before), 0) << "frame " << frame;
+    }
+    EXPECT_GE(pendingFrames, 2) << "taken in one frame";
+    ASSERT_EQ(p.backdrop->drawCachePictureCount(), 1u);
+    EXPECT_LE(rendertargets::worstDifference(enginetest::grab(p.h), before), 2);
+
+    // A change while the picture is taken: shown in the next frame, then kept.
+    p.backdrop->setCachesStaticChildren(false);
+    p.h.step(1);
+    p.backdrop->setCachesStaticChildren(true);
+    p.h.step(3);
+    ASSERT_EQ(p.backdrop->drawCachePictureCount(), 0u);
+    p.ground->setColor(ccc3(40, 200, 40));
+    p.h.step(1);
+    const enginetest::Frame changed = enginetest::grab(p.h);
+    enginetest::expectPixel(changed, 5, 5, 40 * 120 / 255, 200 * 90 / 255, 40 * 60 / 255, 2);
+    p.h.step(30);
+    EXPECT_EQ(p.backdrop->drawCachePictureCount(), 1u);
+    EXPECT_LE(rendertargets::worstDifference(enginetest::grab(p.h), changed), 2);
 }

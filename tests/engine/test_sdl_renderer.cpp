@@ -621,6 +621,58 @@ TEST(CCSDLRendererTest, PicturesTakenFromTargetsShowTheSamePixels)
     }
 }
 
+// A picture of a whole target taken a part at a time (a few rows a frame) shows the pixels of one
+// taken at once, whatever the parts' sizes; a target drawn into again from a clear meanwhile
+// starts over, and its picture shows the new drawing.
+TEST(CCSDLRendererTest, PicturesTakenAPartAtATimeShowTheSamePixels)
+{
+    const int parts[] = {1, 37 * 160, 161, 130 * 160};  // pixels a call: a row, rows and a bit, all
+    for (int part : parts) {
+        SCOPED_TRACE(part);
+        for (bool redrawn : {false, true}) {
+            SCOPED_TRACE(redrawn ? "drawn into again" : "as drawn");
+            drawOnce([&](CCRenderBackend* r) {
+                auto drawInto = [r](CCRenderHandle target, ccColor4B last) {
+                    r->setTarget(target);
+                    r->clear(ccc4f(0, 0, 0, 0));
+                    quad(r, 0, 2, 3, 120, 80, ccc4(200, 80, 30, 120), kAlpha);
+                    quad(r, 0, 50, 30, 100, 90, ccc4(20, 160, 220, 90), kAlpha);
+                    quad(r, 0, 0, 0, 6, 130, last, kAlpha);
+                    r->setTarget(0);
+                };
+                const ccColor4B last = redrawn ? ccc4(90, 250, 10, 200) : ccc4(255, 255, 255, 255);
+                CCRenderHandle targets[2], textures[2] = {0, 0};
+                for (int k = 0; k < 2; ++k) {
+                    targets[k] = r->createTarget(160, 130);
+                    ASSERT_NE(targets[k], 0u);
+                    drawInto(targets[k], last);
+                }
+                ASSERT_TRUE(r->takeStraight(targets[0], CCPixelRect{0, 0, 160, 130}, textures[0]));
+                int calls = 0;
+                if (redrawn) {
+                    EXPECT_FALSE(r->straightenTargetPart(targets[1], 40 * 160));
+                    drawInto(targets[1], ccc4(255, 255, 255, 255));
+                    drawInto(targets[1], last);
+                }
+                while (!r->straightenTargetPart(targets[1], part) && calls < 20000) ++calls;
+                EXPECT_GT(calls, part < 160 * 130 ? 0 : -1);
+                ASSERT_TRUE(r->takeStraight(targets[1], CCPixelRect{0, 0, 160, 130}, textures[1]));
+                ASSERT_NE(textures[0], 0u);
+                ASSERT_NE(textures[1], 0u);
+                for (CCRenderHandle t : targets) r->destroyTexture(t);
+                quad(r, 0, 0, 0, 340, 140, ccc4(90, 90, 90, 255), kAlpha);
+                texturedQuad(r, textures[0], 0, 0, 160, 130, ccc4(255, 255, 255, 255), kAlpha);
+                texturedQuad(r, textures[1], 170, 0, 160, 130, ccc4(255, 255, 255, 255), kAlpha);
+                std::vector<unsigned char> a, b;
+                ASSERT_TRUE(r->readPixels(0, CCPixelRect{0, 0, 160, 130}, a));
+                ASSERT_TRUE(r->readPixels(0, CCPixelRect{170, 0, 160, 130}, b));
+                EXPECT_EQ(a, b);
+                for (CCRenderHandle t : textures) r->destroyTexture(t);
+            }, 340, 140);
+        }
+    }
+}
+
 // Big blended fills and big sums of additive quads are blended by the renderer itself, on pixels
 // read back from SDL: the picture is SDL's own to the byte, clipped or not, partly off the frame
 // or in a render target of translucent pixels, and the calls traced are the same.

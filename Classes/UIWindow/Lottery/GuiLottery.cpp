@@ -134,8 +134,10 @@ void CGuiLottery::onInit(cc_params*)
     setUIVisible("UISpriteButton_Lottery_Mask", false);
 
     // What moves in a spin is the dial (with its icons), the pointer's image and the flying
-    // gifts; the rest of the page is drawn from pictures kept while it stays as it is.
-    for (const char* szName : {"UITexture_Lottery_Dial", "UITexture_Lottery_Pointer_Gift"}) {
+    // gifts, and the count-down's text changes every second; the rest of the page is drawn from
+    // pictures kept while it stays as it is.
+    for (const char* szName :
+         {"UITexture_Lottery_Dial", "UITexture_Lottery_Pointer_Gift", "UIText_FreeOut_Time_Diamond_Prompt"}) {
         if (CCNode* pNode = getUINodeByName(szName)) pNode->setDrawnLive(true);
     }
     // The dial with its icons, and each gift with its frame, turn and fly as one piece: each is

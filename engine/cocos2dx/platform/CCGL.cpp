@@ -143,19 +143,23 @@ void glGenTextures(GLsizei n, GLuint* textures)
     }
 }
 
-void glDeleteTextures(GLsizei n, const GLuint* textures)
+namespace {
+void deleteTextureNames(GLsizei n, const GLuint* textures, bool bMayBeDrawn)
 {
     if (n <= 0 || !textures) return;
     GLState& s = state();
     for (GLsizei i = 0; i < n; ++i) {
         auto it = s.names.find(textures[i]);
         if (it == s.names.end()) continue;
-        cocos2d::ccDrawContentChanged();
+        if (bMayBeDrawn) cocos2d::ccDrawContentChanged();
         releaseHandle(it->second);
         s.names.erase(it);
         if (s.bound == textures[i]) s.bound = 0;
     }
 }
+}  // namespace
+
+void glDeleteTextures(GLsizei n, const GLuint* textures) { deleteTextureNames(n, textures, true); }
 
 void glBindTexture(GLenum target, GLuint texture)
 {
@@ -200,7 +204,9 @@ void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei widt
         setError(GL_INVALID_VALUE, "glTexImage2D", "the renderer refused the texture");
         return;
     }
-    cocos2d::ccDrawContentChanged();
+    // A name's first pixels change nothing drawn before (a name without pixels draws nothing,
+    // and a texture is given its pixels as it is made): kept pictures stay.
+    if (it->second.handle) cocos2d::ccDrawContentChanged();
     releaseHandle(it->second);
     it->second = TextureName{handle, backend->serial(), width, height};
     if (pixels) {
@@ -338,6 +344,7 @@ namespace cocos2d {
 
 void ccGLBindTexture2D(GLuint textureId) { glBindTexture(GL_TEXTURE_2D, textureId); }
 void ccGLDeleteTexture(GLuint textureId) { glDeleteTextures(1, &textureId); }
+void ccGLDeleteUnheldTexture(GLuint textureId) { deleteTextureNames(1, &textureId, false); }
 void ccGLBlendFunc(GLenum sfactor, GLenum dfactor) { glBlendFunc(sfactor, dfactor); }
 
 unsigned int ccGLTextureHandle(GLuint textureId)

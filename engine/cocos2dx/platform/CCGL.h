@@ -103,6 +103,10 @@ namespace cocos2d {
 
 void ccGLBindTexture2D(GLuint textureId);
 void ccGLDeleteTexture(GLuint textureId);
+// Deletes the name of a texture nothing holds any more (its owner is being destroyed). Unlike
+// glDeleteTextures it drops no kept picture: a node that drew the texture held it, so letting it
+// go was already a change of that node's drawing.
+void ccGLDeleteUnheldTexture(GLuint textureId);
 void ccGLBlendFunc(GLenum sfactor, GLenum dfactor);
 
 // The renderer's handle behind a texture name; 0 for no texture, an unknown name, or a name

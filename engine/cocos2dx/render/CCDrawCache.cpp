@@ -45,12 +45,38 @@ bool ccDrawPictureTargetReady()
     return !bToFrame || CCRenderTarget::current() != 0;
 }
 
-void ccDrawPicturesNewFrame() { s_picturesMadeThisFrame = 0; }
+namespace {
+bool s_frameSpareKeptSoon = false;
+// Pixels of pictures taken (read back and straightened) in this frame. A frame takes at most an
+// eighth of the frame's pixels; a bigger picture of a whole target is taken over the frames
+// after (straightenTargetPart), a part a frame, and drawn straight until it is whole: a page's
+// picture of the frame's size costs no single frame a millisecond.
+long long s_pixelsTakenThisFrame = 0;
+const int kPictureTakeShare = 8;
+
+long long pixelsLeftToTake(int frameWidth, int frameHeight)
+{
+    return (long long)frameWidth * frameHeight / kPictureTakeShare - s_pixelsTakenThisFrame;
+}
+}  // namespace
+
+void ccDrawPicturesNewFrame()
+{
+    s_picturesMadeThisFrame = 0;
+    s_frameSpareKeptSoon = false;
+    s_pixelsTakenThisFrame = 0;
+}
+void ccDrawPictureWillKeepFrameSpare() { s_frameSpareKeptSoon = true; }
+bool ccDrawPicturesMadeAtOwnSize(int frameWidth, int frameHeight)
+{
+    return s_frameSpareKeptSoon || CCRenderBackend::current()->targetWouldBeMade(frameWidth, frameHeight);
+}
 bool ccDrawPictureMayBeMade() { return s_picturesMadeThisFrame < kMostDrawPicturesPerFrame; }
 void ccDrawPictureMade() { ++s_picturesMadeThisFrame; }
 
 unsigned int ccDrawContentGeneration() { return s_generation; }
 void ccDrawContentChanged() { ++s_generation; }
+bool CCDrawObserver::counts() const { return !firstDrawing || CCRenderTarget::current() == 0; }
 void ccSetDrawObserver(CCDrawObserver* observer) { s_observer = observer; }
 CCDrawObserver* ccDrawObserver() { return s_observer; }
 
@@ -129,6 +155,7 @@ bool CCDrawPicture::begin()
     if (m_texture && m_textureSerial == backend->serial()) backend->destroyTexture(m_texture);
     m_texture = 0;
     m_bMade = false;
+    m_bPending = false;
     m_frameWidth = width;
     m_frameHeight = height;
     m_width = width;
@@ -181,27 +208,49 @@ bool CCDrawPicture::begin()
     return true;
 }
 
+bool CCDrawPicture::boxOf(const CCDrawObserver& o, bool bFollows, int frameWidth, int frameHeight, int box[4])
+{
+    if (o.otherBlend || o.scissored || o.draws == 0 || !(o.maxX > o.minX) || !(o.maxY > o.minY)) return false;
+    // On whole pixels: within the frame for a still picture, whose drawing the frame's edges
+    // cut; whole for a moving one, which keeps all of its drawing.
+    box[0] = (int)std::floor(o.minX), box[1] = (int)std::floor(o.minY);
+    box[2] = (int)std::ceil(o.maxX), box[3] = (int)std::ceil(o.maxY);
+    if (!bFollows) {
+        box[0] = std::max(0, box[0]), box[1] = std::max(0, box[1]);
+        box[2] = std::min(frameWidth, box[2]), box[3] = std::min(frameHeight, box[3]);
+    }
+    return true;
+}
+
+bool CCDrawPicture::prepareTarget(int width, int height)
+{
+    if (m_bMade || width <= 0 || height <= 0) return false;
+    m_bTargetAhead = m_target.ensure(width, height);
+    return m_bTargetAhead;
+}
+
 bool CCDrawPicture::measured()
 {
     const CCDrawObserver o = m_observer;
+    const bool bTargetAhead = m_bTargetAhead;
+    m_bTargetAhead = false;
     if (o.otherBlend || o.scissored) return false;
-    if (o.draws == 0 || !(o.maxX > o.minX) || !(o.maxY > o.minY)) {
+    int box[4];
+    if (!boxOf(o, m_bFollows, m_width, m_height, box)) {
         // Nothing drawn: an empty picture, with no target.
         startObserving();
         return false;
     }
-    // The box on whole pixels: within the frame for a still picture, whose drawing the frame's
-    // edges cut; whole for a moving one, which keeps all of its drawing.
-    int x0 = (int)std::floor(o.minX), y0 = (int)std::floor(o.minY);
-    int x1 = (int)std::ceil(o.maxX), y1 = (int)std::ceil(o.maxY);
-    if (!m_bFollows) {
-        x0 = std::max(0, x0), y0 = std::max(0, y0);
-        x1 = std::min(m_width, x1), y1 = std::min(m_height, y1);
-    }
+    const int x0 = box[0], y0 = box[1], x1 = box[2], y1 = box[3];
     const long long boxPixels = (long long)(x1 - x0) * (y1 - y0);
+    // A target taken ahead for the drawing is drawn into when it is of the box's size.
+    const bool bReady =
+        bTargetAhead && m_target.handle() && m_target.width() == x1 - x0 && m_target.height() == y1 - y0;
+    if (bTargetAhead && !bReady) m_target.release();
+    m_bTargetClear = bReady;
     if (x1 > x0 && y1 > y0 && x1 - x0 <= m_width && y1 - y0 <= m_height &&
-        2 * boxPixels < (long long)m_width * m_height && !m_target.handle() &&
-        CCRenderBackend::current()->targetWouldBeMade(m_width, m_height)) {
+        (bReady || (2 * boxPixels < (long long)m_width * m_height && !m_target.handle() &&
+                    CCRenderBackend::current()->targetWouldBeMade(m_width, m_height)))) {
         m_offset[0] = x0, m_offset[1] = y0;
         m_width = x1 - x0, m_height = y1 - y0;
         m_bBoxed = true;
@@ -213,16 +262,20 @@ bool CCDrawPicture::measured()
 
 bool CCDrawPicture::startTarget()
 {
+    // A target made now, or taken ahead and not drawn into since, is clear already.
+    const CCRenderHandle held = m_target.handle();
     if (!m_target.ensure(m_width, m_height)) {
         m_targetState = kTargetRefused;
         return false;
     }
+    const bool bClear = m_bTargetClear || m_target.handle() != held;
+    m_bTargetClear = false;
     // Drawing into the picture's own target changes no texture anything else shows.
     const unsigned int generation = s_generation;
     m_targetState = kTargetBound;
     m_target.push();
     s_generation = generation;
-    CCRenderBackend::current()->clear(ccc4f(0, 0, 0, 0));
+    if (!bClear) CCRenderBackend::current()->clear(ccc4f(0, 0, 0, 0));
     return true;
 }
 
@@ -303,6 +356,56 @@ bool CCDrawPicture::end()
         m_bEmpty = x1 <= x0 || y1 <= y0;
         m_rect = CCPixelRect{x0, y0, x1 - x0, y1 - y0};
     }
+    m_generation = ccDrawContentGeneration();
+    if (m_bFollows && !inversePlacement(m_placed, m_undo)) {
+        m_target.release();
+        return false;
+    }
+    const long long pixels = m_bEmpty ? 0 : (long long)m_rect.w * m_rect.h;
+    const long long left = pixelsLeftToTake(m_frameWidth, m_frameHeight);
+    if (pixels > left && m_rect.x == 0 && m_rect.y == 0 && m_rect.w == m_width && m_rect.h == m_height &&
+        m_target.handle()) {
+        // More than this frame may still take, of the whole target: a part now, the rest in
+        // the frames after (takeMore); drawn straight until then.
+        m_pendingPixels = pixels;
+        m_bPending = true;
+        if (!takePart(left)) return false;
+    } else {
+        s_pixelsTakenThisFrame += pixels;
+    }
+    return takeNow();
+}
+
+bool CCDrawPicture::takePart(long long pixels)
+{
+    if (pixels <= 0) return false;
+    const long long part = std::min(pixels, m_pendingPixels);
+    s_pixelsTakenThisFrame += part;
+    m_pendingPixels -= part;
+    if (!CCRenderBackend::current()->straightenTargetPart(m_target.handle(), (int)part)) return false;
+    m_bPending = false;
+    return true;
+}
+
+bool CCDrawPicture::takeMore(const kmMat4& projection, const kmMat4& modelview)
+{
+    if (!m_bPending) return m_bMade;
+    // Only while it stands for the drawing still, as usable() asks of a made picture.
+    float now[6], moved[6];
+    framePlacement(projection, modelview, now);
+    if (m_generation != ccDrawContentGeneration() || CCRenderTarget::current() != 0 || !m_target.handle() ||
+        !sameMatrix(projection, m_projection) ||
+        (m_bFollows ? !movedPlacement(m_undo, now, moved) : !sameMatrix(modelview, m_modelview))) {
+        release();
+        return false;
+    }
+    if (!takePart(pixelsLeftToTake(m_frameWidth, m_frameHeight))) return false;
+    return takeNow();
+}
+
+bool CCDrawPicture::takeNow()
+{
+    CCRenderBackend* backend = CCRenderBackend::current();
     if (!m_bEmpty) {
         const bool bTaken = backend->takeStraight(m_target.handle(), m_rect, m_texture);
         // Drawn from now on in the frame's pixels.
@@ -328,9 +431,8 @@ bool CCDrawPicture::end()
         kmGLGetMatrix(KM_GL_MODELVIEW, &modelview);
         float now[6];
         framePlacement(m_projection, modelview, now);
-        if (!inversePlacement(m_placed, m_undo) || !movedPlacement(m_undo, now, m_now)) return false;
+        if (!movedPlacement(m_undo, now, m_now)) return false;
     }
-    m_generation = ccDrawContentGeneration();
     m_bMade = true;
     return true;
 }
@@ -402,7 +504,8 @@ void CCDrawPicture::draw() const
     if (ccDrawPictureOffset(dx, dy)) {
         for (CCRenderVertex& p : v) p.x -= dx, p.y -= dy;
     }
-    if (CCDrawObserver* pObserver = s_observer) {
+    CCDrawObserver* pObserver = s_observer;
+    if (pObserver && pObserver->counts()) {
         // A picture drawn inside the making of another counts as its own drawing.
         ++pObserver->draws;
         for (const CCRenderVertex& p : v) {
@@ -420,6 +523,9 @@ void CCDrawPicture::release()
     if (m_texture && m_textureSerial == backend->serial()) backend->destroyTexture(m_texture);
     m_texture = 0;
     m_target.release();
+    m_bTargetAhead = false;
+    m_bTargetClear = false;
+    m_bPending = false;
     m_bMade = false;
 }
 

@@ -8,8 +8,9 @@
 
 NS_CC_BEGIN
 
-// Counts every change of texture content the engine makes (uploads, deletions, drawing into a
-// target): a picture kept from earlier drawing is good only while the count has not moved.
+// Counts every change of texture content the engine makes that a picture may show (uploads into
+// textures with pixels, deletions of textures something may hold, drawing into a target): a
+// picture kept from earlier drawing is good only while the count has not moved.
 unsigned int ccDrawContentGeneration();
 void ccDrawContentChanged();
 
@@ -21,6 +22,12 @@ const int kMostDrawPicturesPerFrame = 2;
 void ccDrawPicturesNewFrame();
 bool ccDrawPictureMayBeMade();
 void ccDrawPictureMade();
+
+// Whether pictures made in the next frames will be made in targets of their own drawing's size:
+// the renderer keeps no spare of the frame's size, or a drawing seen in this frame will keep it
+// as a picture of the whole frame (ccDrawPictureWillKeepFrameSpare).
+bool ccDrawPicturesMadeAtOwnSize(int frameWidth, int frameHeight);
+void ccDrawPictureWillKeepFrameSpare();
 
 // Called before anything is drawn into the current target or a target is pushed: a picture being
 // made gets its target at its first drawing, so one of nothing (hidden gifts, empty labels) costs
@@ -40,6 +47,13 @@ struct CCDrawObserver
     int draws = 0;
     bool otherBlend = false;
     bool scissored = false;
+    // Observing nodes' first drawing into the frame, to know the box of a picture of them made
+    // later: draws into a target of their own (a label's decoration, rendered then) are not part
+    // of it, and the frame's scissor box (a clipped screen), which a picture's making turns off,
+    // does not make it one that cannot be kept.
+    bool firstDrawing = false;
+    // Whether a draw into the current target counts.
+    bool counts() const;
 };
 void ccSetDrawObserver(CCDrawObserver* observer);
 CCDrawObserver* ccDrawObserver();
@@ -56,6 +70,14 @@ public:
     CCDrawPicture(const CCDrawPicture&) = delete;
     CCDrawPicture& operator=(const CCDrawPicture&) = delete;
 
+    // The box in target pixels a picture of the observed drawing would be made in (x0, y0, x1,
+    // y1): the drawing's on whole pixels, within the frame for a still picture; false when the
+    // drawing drew nothing or could not be kept.
+    static bool boxOf(const CCDrawObserver& o, bool bFollows, int frameWidth, int frameHeight, int box[4]);
+    // Takes now the target a later make() draws into when its drawing is measured to cover a box
+    // of this size (boxOf), so that the frame the picture is made in touches no fresh memory; a
+    // drawing measured otherwise lets it go. False when the renderer refuses the target.
+    bool prepareTarget(int width, int height);
     // Draws what `draw` draws into the picture. False when it cannot be kept (inside another
     // target, other blends, scissoring inside); the drawing then reached no pixel of the frame
     // and the caller draws it again straight.
@@ -79,6 +101,13 @@ public:
     // keeps its scale (the turned copy then stands for the drawing turned). Unturned and moved
     // by whole pixels it is the drawing itself.
     void setFollowsMoves(bool bFollows) { m_bFollows = bFollows; }
+    // A picture of a whole target bigger than a frame may take (an eighth of the frame's
+    // pixels, shared by the pictures made in it) is not made by make(), which answers false:
+    // it is taken a part a frame while pending, and takeMore, called once a frame under the
+    // current matrices, answers true once it is made. Until then the caller draws straight; it
+    // is dropped (no longer pending) once the drawing changes, as a made one would be.
+    bool pending() const { return m_bPending; }
+    bool takeMore(const kmMat4& projection, const kmMat4& modelview);
     // Whether the picture may stand in for the drawing under the current matrices.
     bool usable() const;
     // The same under these matrices (the current ones).
@@ -99,6 +128,10 @@ private:
     friend bool ccDrawPictureOffset(float& dx, float& dy);
     bool replace();
     bool end();
+    // Straightens up to `pixels` more of a pending picture's target; true once all of it is.
+    bool takePart(long long pixels);
+    // Takes the picture from its target (the rest of it, when taken in parts).
+    bool takeNow();
     void loadMakingMatrices();
     void startObserving();
 
@@ -126,6 +159,13 @@ private:
     // smaller than the frame.
     int m_offset[2] = {0, 0};
     bool m_bBoxed = false;
+    // m_target was taken ahead by prepareTarget and not drawn into yet; it is to be drawn
+    // into now (still clear, as made).
+    bool m_bTargetAhead = false;
+    bool m_bTargetClear = false;
+    // Taken a part a frame (pending()); the pixels still to take.
+    bool m_bPending = false;
+    long long m_pendingPixels = 0;
     int m_frameWidth = 0, m_frameHeight = 0;
     CCDrawObserver m_observer;
     CCDrawObserver* m_pPreviousObserver = nullptr;

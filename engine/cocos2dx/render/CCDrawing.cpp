@@ -56,7 +56,8 @@ void ccDrawTriangles(CCRenderHandle texture, const CCRenderVertex* vertices, int
     if (ccDrawPictureOffset(dx, dy)) {
         for (int i = 0; i < vertexCount; ++i) out[i].x -= dx, out[i].y -= dy;
     }
-    if (CCDrawObserver* observer = ccDrawObserver()) {
+    CCDrawObserver* observer = ccDrawObserver();
+    if (observer && observer->counts()) {
         ++observer->draws;
         for (int i = 0; i < vertexCount; ++i) {
             observer->minX = std::min(observer->minX, out[i].x);
@@ -67,7 +68,7 @@ void ccDrawTriangles(CCRenderHandle texture, const CCRenderVertex* vertices, int
         if (blend.dst != GL_ONE_MINUS_SRC_ALPHA || (blend.src != GL_SRC_ALPHA && blend.src != GL_ONE))
             observer->otherBlend = true;
         CCEGLView* view = CCDirector::sharedDirector()->getOpenGLView();
-        if (view && view->isScissorEnabled()) observer->scissored = true;
+        if (view && view->isScissorEnabled() && !observer->firstDrawing) observer->scissored = true;
     }
     if (reaches) CCRenderBackend::current()->drawTriangles(texture, out, vertexCount, indices, indexCount, blend);
 }

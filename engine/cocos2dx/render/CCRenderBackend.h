@@ -39,7 +39,7 @@ public:
     virtual void updateTexture(CCRenderHandle texture, int x, int y, int width, int height,
                                const unsigned char* rgba) = 0;
     virtual void destroyTexture(CCRenderHandle texture) = 0;
-    // A texture that can also be drawn into; 0 when refused.
+    // A texture that can also be drawn into, clear when made; 0 when refused.
     virtual CCRenderHandle createTarget(int width, int height) = 0;
     // Whether a target of this size would be made fresh rather than taken from what the renderer
     // keeps: a caller that can draw into a smaller one then does. Renderers without such costs
@@ -63,6 +63,16 @@ public:
     // texture, or 0 when it could not be made, and the target is spent: it may only be destroyed.
     // A renderer may hand the target's own pixels over rather than copy them.
     virtual bool takeStraight(CCRenderHandle target, const CCPixelRect& rect, CCRenderHandle& texture);
+    // A picture of a whole target taken a part at a time, so that a big one costs no single frame
+    // all of it: straightens about `pixels` more pixels of the target where they lie (whole rows,
+    // at least one), and takeStraight of the whole target later does not read them again. True
+    // once every row is straight (or the renderer straightens only in takeStraight). The target
+    // must not be drawn into meanwhile; one drawn into again from a clear starts over.
+    virtual bool straightenTargetPart(CCRenderHandle target, int pixels)
+    {
+        (void)target, (void)pixels;
+        return true;
+    }
     // Says that the quad (four vertices as drawTriangles takes them, in the frame's pixels) of the
     // texture will be drawn into the frame later in this frame, blended over what lies under it
     // with full alpha: draws into the frame before it that lie wholly under its opaque pixels

@@ -7,8 +7,10 @@
 #include <memory>
 #include <typeindex>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
+#include "director/CCDirector.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
@@ -65,6 +67,10 @@ struct CCNodeDrawCache
     // Per child of the sorted array, whether it is a static subtree that drew nothing; known
     // (as long as the array) from a frame that began and ended without a change.
     std::vector<unsigned char> emptyChildren;
+    // The node's first drawing is over: the runs found then wait in readyRuns, each with the
+    // target its picture will be drawn into, for the first frame that changes nothing.
+    bool firstDrawn = false;
+    std::vector<std::unique_ptr<CCNodeDrawRun>> readyRuns;
 };
 
 int CCNode::s_nDrawCachingNodes = 0;
@@ -180,6 +186,38 @@ bool isStaticSubtree(CCNode* pNode)
 }
 }  // namespace
 
+namespace {
+// The runs [first, last) of consecutive static children a node draws from pictures; a run never
+// spans the node's own draw, made before the child at drawIndex.
+std::vector<std::pair<unsigned int, unsigned int>> staticRunsOf(ccArray* arrayData, unsigned int count,
+                                                                unsigned int drawIndex)
+{
+    std::vector<std::pair<unsigned int, unsigned int>> runs;
+    unsigned int i = 0;
+    while (i < count) {
+        if (!isStaticSubtree((CCNode*)arrayData->arr[i])) {
+            ++i;
+            continue;
+        }
+        unsigned int last = i + 1;
+        while (last < count && last != drawIndex && isStaticSubtree((CCNode*)arrayData->arr[last])) ++last;
+        runs.emplace_back(i, last);
+        i = last;
+    }
+    return runs;
+}
+
+// The frame's size in pixels, as a picture made now would take it.
+bool pictureFrameSize(int& width, int& height)
+{
+    CCDirector* pDirector = CCDirector::sharedDirector();
+    CCEGLView* pView = pDirector->getOpenGLView();
+    const CCSize frame = pView ? pView->getFrameSize() : pDirector->getWinSize();
+    width = (int)frame.width, height = (int)frame.height;
+    return width > 0 && height > 0;
+}
+}  // namespace
+
 void CCNode::visitChildrenAndDraw(bool bAskZOrder)
 {
     if (m_pDrawCache) {
@@ -239,25 +277,65 @@ void CCNode::visitChildrenCached(bool bAskZOrder)
         c->runs.clear();
         c->built = false;
     } else if (!changed && !c->built && c->pictures) {
-        // Quiet for a whole frame: find the runs, whose pictures are made as they are drawn.
-        unsigned int i = 0;
-        while (i < count) {
-            if (!isStaticSubtree((CCNode*)arrayData->arr[i])) {
-                ++i;
-                continue;
+        // Quiet for a whole frame: find the runs, whose pictures are made as they are drawn; a
+        // run found at the node's first drawing keeps the target taken for it then.
+        for (const auto& found : staticRunsOf(arrayData, count, drawIndex)) {
+            std::unique_ptr<CCNodeDrawRun> run;
+            for (auto& ready : c->readyRuns) {
+                if (ready && ready->first == found.first && ready->last == found.second) run = std::move(ready);
             }
-            // A run never spans the node's own draw.
-            unsigned int last = i + 1;
-            while (last < count && last != drawIndex && isStaticSubtree((CCNode*)arrayData->arr[last])) ++last;
-            std::unique_ptr<CCNodeDrawRun> run(new CCNodeDrawRun());
-            run->picture.setFollowsMoves(c->follows);
-            run->first = i;
-            run->last = last;
+            if (!run) {
+                run.reset(new CCNodeDrawRun());
+                run->picture.setFollowsMoves(c->follows);
+                run->first = found.first;
+                run->last = found.second;
+            }
             c->runs.push_back(std::move(run));
-            i = last;
         }
+        c->readyRuns.clear();
         c->built = true;
     }
+
+    // The node's first drawing (its screen's first frame) finds the runs it will draw from
+    // pictures and the box each one's drawing covers. Where those pictures will be made at their
+    // own size (no spare of the frame's size will be there: a picture of the whole frame, a
+    // screen's backdrop, keeps it), a target of that size is taken for each now: the frame the
+    // picture is made in then touches no fresh memory. Not inside another's making.
+    std::vector<std::pair<unsigned int, unsigned int>> prepared;
+    CCDrawObserver runObserver;
+    int frameWidth = 0, frameHeight = 0;
+    if (!c->firstDrawn && c->pictures && !c->built && !ccDrawObserver() && CCRenderTarget::current() == 0 &&
+        pictureFrameSize(frameWidth, frameHeight))
+        prepared = staticRunsOf(arrayData, count, drawIndex);
+    c->firstDrawn = true;
+    size_t nextPrepared = 0;
+    // Each run's children are drawn under an observer of their own (nothing else observes a
+    // first drawing); at the run's end its box is known.
+    auto startPreparing = [&](unsigned int i) {
+        if (nextPrepared >= prepared.size() || i != prepared[nextPrepared].first) return;
+        runObserver = CCDrawObserver();
+        runObserver.minX = runObserver.minY = FLT_MAX;
+        runObserver.maxX = runObserver.maxY = -FLT_MAX;
+        runObserver.firstDrawing = true;
+        ccSetDrawObserver(&runObserver);
+    };
+    auto endPreparing = [&](unsigned int i) {
+        if (nextPrepared >= prepared.size() || i + 1 != prepared[nextPrepared].second) return;
+        ccSetDrawObserver(NULL);
+        const std::pair<unsigned int, unsigned int> range = prepared[nextPrepared++];
+        int box[4];
+        if (!CCDrawPicture::boxOf(runObserver, c->follows, frameWidth, frameHeight, box)) return;
+        const int w = box[2] - box[0], h = box[3] - box[1];
+        if (!c->follows && w == frameWidth && h == frameHeight) ccDrawPictureWillKeepFrameSpare();
+        if (w > frameWidth || h > frameHeight || 2LL * w * h >= (long long)frameWidth * frameHeight ||
+            !ccDrawPicturesMadeAtOwnSize(frameWidth, frameHeight))
+            return;
+        std::unique_ptr<CCNodeDrawRun> run(new CCNodeDrawRun());
+        run->picture.setFollowsMoves(c->follows);
+        run->first = range.first;
+        run->last = range.second;
+        if (run->picture.prepareTarget(w, h)) c->readyRuns.push_back(std::move(run));
+    };
 
     size_t nextRun = 0;
     for (unsigned int i = 0; i <= count;) {
@@ -266,7 +344,9 @@ void CCNode::visitChildrenCached(bool bAskZOrder)
         if (i >= count || i >= arrayData->num) break;
         CCNodeDrawRun* run = nextRun < c->runs.size() && c->runs[nextRun]->first == i ? c->runs[nextRun].get() : NULL;
         if (!run) {
+            startPreparing(i);
             visitChildSkippingEmpty(i, bLearn);
+            endPreparing(i);
             ++i;
             continue;
         }
@@ -280,7 +360,22 @@ void CCNode::visitChildrenCached(bool bAskZOrder)
             i = run->last;
             continue;
         }
-        if (c->follows && (run->picture.made() || !bSettled)) {
+        if (run->picture.pending() && (!c->follows || bSettled)) {
+            // A big picture taken a part a frame: drawn straight until it is whole.
+            if (run->picture.takeMore(projection, modelview)) {
+                run->picture.draw();
+                i = run->last;
+                continue;
+            }
+            if (run->picture.pending()) {
+                drawStraight();
+                i = run->last;
+                continue;
+            }
+            // Its drawing changed before it was whole: as a picture gone stale.
+            ++run->failures;
+        }
+        if (c->follows && (run->picture.made() || run->picture.pending() || !bSettled)) {
             // The node changed its scale: drawn straight until it keeps one for a frame.
             run->picture.release();
             if (!bSettled) {
@@ -304,6 +399,8 @@ void CCNode::visitChildrenCached(bool bAskZOrder)
         if (run->failures < 2) ccDrawPictureMade();
         if (run->failures < 2 && run->picture.make(drawStraight)) {
             run->picture.draw();
+        } else if (run->picture.pending()) {
+            drawStraight();
         } else {
             if (run->failures < 2) ++run->failures;
             run->picture.release();
@@ -312,6 +409,8 @@ void CCNode::visitChildrenCached(bool bAskZOrder)
         i = run->last;
     }
 
+    // A child's drawing that removed children ended the loop inside a run.
+    if (ccDrawObserver() == &runObserver) ccSetDrawObserver(NULL);
     // Emptiness seen in a frame that changed something is not known.
     if (c->dirty || ccDrawContentGeneration() != generation || arrayData->num != count) c->emptyChildren.clear();
     // What the children changed while they were drawn is what they draw from now on.

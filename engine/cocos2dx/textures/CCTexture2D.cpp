@@ -29,7 +29,9 @@ CCTexture2D::CCTexture2D()
 
 CCTexture2D::~CCTexture2D()
 {
-    releaseName();
+    // Nothing holds the texture now, so no kept picture can show it still.
+    if (m_uName) ccGLDeleteUnheldTexture(m_uName);
+    m_uName = 0;
     CC_SAFE_RELEASE(m_pShaderProgram);
 }
 

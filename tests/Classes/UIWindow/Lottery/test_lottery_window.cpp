@@ -23,6 +23,8 @@
 #include "UIWindow/StandIn/GuiStandIn.h"
 #include "UIWindow/UIWindowManager.h"
 #include "UIWindow/cc_params.h"
+#include "backend_sdl/CCSDLPlatform.h"
+#include "backend_sdl/CCSDLRenderer.h"
 #include "lottery_replies.h"
 #include "lottery_test_env.h"
 #include "director/CCDirector.h"
@@ -566,6 +568,73 @@ TEST_F(LotteryWindowTest, ClosingMidSpinStopsEverythingAndALateReplyIsDropped)
     EXPECT_EQ(1u, drawsSent().size());
     EXPECT_EQ(nullptr, CGUILotteryModel::sharedLotteryModel()->getLottery());
     EXPECT_TRUE(d.eventsTo(E_UIWND_MainScene_V2).empty());
+}
+
+// The diamond dial waiting for its free draw: once its pictures are made, its frames draw nothing
+// into a render target while the count-down ticks (the text drawn live; a new texture of it each
+// second drops no kept picture), and the frame drawn from pictures is the frame drawn straight.
+TEST(LotteryWindowPixels, TheCountDownTicksWithoutMakingPicturesAgain)
+{
+    windowkit::WindowDriver d(cocos2d::testkit::Harness::kPixels);
+    d.player();
+    CGuiLotteryEntryData* pEntry = CGuiLotteryEntryData::shared();
+    for (int32_t* pBlock : {pEntry->getGold(), pEntry->getDiamond()}) {
+        pBlock[CGuiLotteryEntryData::eLotteryBlock_SurplusTimes] = 0;
+        pBlock[CGuiLotteryEntryData::eLotteryBlock_TotalFreeTimes] = 1;
+        pBlock[CGuiLotteryEntryData::eLotteryBlock_Seconds] = 3725;
+        pBlock[CGuiLotteryEntryData::eLotteryBlock_OnceUnitPrice] = 28;
+        pBlock[CGuiLotteryEntryData::eLotteryBlock_TenUnitPrice] = 252;
+    }
+    pEntry->setLotteryDialType(CGuiLotteryEntryData::eLotteryDialType_Diamond);
+    CUIWindow* w = d.pushWindow(E_UIWND_Lottery, cc_params(), false);
+    ASSERT_NE(nullptr, w);
+    d.step(40);  // the pictures are made
+    cocos2d::CCNode* pPage = w->getUIInterface();
+    cocos2d::CCNode* pSlots = w->getUINodeByName("Custom_Continuation_Container");
+    cocos2d::CCNode* pDial = w->getUINodeByName("UITexture_Lottery_Dial");
+    ASSERT_TRUE(pPage && pSlots && pDial);
+    EXPECT_GT(pPage->drawCachePictureCount(), 0u);
+    EXPECT_GT(pSlots->drawCachePictureCount(), 0u);
+    EXPECT_GT(pDial->drawCachePictureCount(), 0u);
+
+    cocos2d::CCSDLRenderer* pRenderer = cocos2d::CCSDLPlatform::shared()->renderer();
+    ASSERT_NE(nullptr, pRenderer);
+    const std::string strBefore = d.text(w, "UIText_FreeOut_Time_Diamond_Prompt");
+    const unsigned int nTargetsBefore = pRenderer->targetsMade();
+    std::vector<cocos2d::CCSDLRenderer::SDLCall> calls;
+    for (int frame = 0; frame < 130; ++frame) {
+        calls.clear();
+        pRenderer->setCallTrace(&calls);
+        d.step(1);
+        pRenderer->setCallTrace(nullptr);
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.front().kind, cocos2d::CCSDLRenderer::SDLCall::kClear) << "frame " << frame;
+        size_t nElsewhere = 0;
+        for (const auto& call : calls) nElsewhere += call.target != calls.front().target ? 1 : 0;
+        EXPECT_EQ(nElsewhere, 0u) << "frame " << frame << " drew into a render target";
+    }
+    EXPECT_EQ(pRenderer->targetsMade(), nTargetsBefore);
+    EXPECT_NE(d.text(w, "UIText_FreeOut_Time_Diamond_Prompt"), strBefore) << "the count-down did not tick";
+
+    // Held still, the frame drawn from the pictures is the frame drawn straight.
+    cocos2d::CCDirector::sharedDirector()->pause();
+    d.step(2);
+    std::vector<unsigned char> kept, straight;
+    int nWidth = 0, nHeight = 0;
+    ASSERT_TRUE(d.harness().readFrame(kept, nWidth, nHeight));
+    pPage->setCachesStaticChildren(false);
+    pSlots->setCachesStaticChildren(false);
+    pDial->setCachesChildrenAsItMoves(false);
+    d.step(1);
+    ASSERT_TRUE(d.harness().readFrame(straight, nWidth, nHeight));
+    ASSERT_EQ(kept.size(), straight.size());
+    int nWorst = 0;
+    for (size_t i = 0; i < kept.size(); ++i) nWorst = std::max(nWorst, std::abs(kept[i] - straight[i]));
+    EXPECT_LE(nWorst, 2);
+    cocos2d::CCDirector::sharedDirector()->resume();
+    d.manager()->popUIWnd(E_UIWND_Lottery);
+    d.step(2);
+    CGuiLotteryEntryData::purgeShared();
 }
 
 TEST(LotteryWindowPixels, TheDialMidSpinAndTheEntryWindowDraw)
