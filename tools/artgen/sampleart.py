@@ -13,6 +13,7 @@ import os
 import zlib
 
 import artgen
+import lettering
 from gameart import tinted
 from raster import Canvas, in_rounded
 
@@ -145,11 +146,12 @@ def action_caption(action, width=100, height=30):
     return img
 
 
-# The team equipment windows' button and prompt captions, as signs a player reads without words:
-# name -> (bar colour, sign).
+# The team equipment windows' button and prompt captions: name -> (bar colour, sign). A button's
+# caption is a sign a player reads without words; the skill list's two states of a gene are
+# words, since a sign alone (a tick, a piece and two empty places) does not say which state.
 EQUIP_CAPTIONS = {"Text_Equip.png": ((70, 120, 200), "shield"), "Text_Source.png": ((70, 120, 200), "lens"),
-                  "Text_Compound.png": ((60, 150, 80), "merge"), "Text_ReadyCompound.png": ((60, 150, 80), "tick"),
-                  "Text_PieceNotEnough.png": ((110, 110, 120), "short")}
+                  "Text_Compound.png": ((60, 150, 80), "merge"), "Text_ReadyCompound.png": ((60, 150, 80), "可合成"),
+                  "Text_PieceNotEnough.png": ((110, 110, 120), "碎片不足")}
 
 
 def equip_caption(colour, sign, width=100, height=30):
@@ -168,14 +170,9 @@ def equip_caption(colour, sign, width=100, height=30):
         img.rounded(cx + 10, cy - 6, cx + 22, cy + 6, 2, white)
         img.rounded(cx - 7, cy - 2, cx + 7, cy + 2, 1, white)
         img.rounded(cx - 2, cy - 7, cx + 2, cy + 7, 1, white)
-    elif sign == "tick":
-        tick = [(-11, 1), (-6, -4), (-2, 1), (9, -11), (13, -6), (-2, 11)]
-        img.polygon([(cx + x, cy + y) for x, y in tick], white)
     else:
-        # Pieces short: a piece and two empty places beside it.
-        img.rounded(cx - 20, cy - 6, cx - 8, cy + 6, 2, white)
-        img.ring(cx + 1, cy, 6, 2, white)
-        img.ring(cx + 16, cy, 6, 2, white)
+        # A word, in the game's font, white over a rim of the bar's dark edge.
+        lettering.write_word(img, sign, 19, cx, cy, white, (30, 30, 40, 255), 1.2)
     return img
 
 
