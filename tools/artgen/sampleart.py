@@ -120,13 +120,21 @@ GALLERY_GOODS = [("goods_1311.png", "helix", 64, 64), ("goods_1111.png", "stone"
 
 
 def mark(right):
-    """The register window's field marks: a green tick or a red cross."""
+    """The register window's field marks, and the chosen mark of the hero lists: a green tick or a
+    red cross in a white line and a dark rim, so the mark reads on a portrait of its own colour as
+    on paper."""
     img = Canvas(32, 32)
     if right:
-        img.polygon([(4, 17), (9, 12), (14, 18), (26, 5), (30, 10), (14, 27)], (60, 190, 80, 255))
+        shape, colour = [(5, 17), (9.5, 12.5), (14, 17.5), (25, 6.5), (29.5, 11), (14, 26.5)], (60, 190, 80, 255)
     else:
-        img.polygon([(5, 9), (9, 5), (16, 12), (23, 5), (27, 9), (20, 16), (27, 23), (23, 27), (16, 20), (9, 27),
-                     (5, 23), (12, 16)], (220, 60, 60, 255))
+        shape, colour = [(6, 9.5), (9.5, 6), (16, 12.5), (22.5, 6), (26, 9.5), (19.5, 16), (26, 22.5), (22.5, 26),
+                         (16, 19.5), (9.5, 26), (6, 22.5), (12.5, 16)], (220, 60, 60, 255)
+    # The shape drawn over copies of itself moved round it: the outer copies make the rim.
+    for width, rim in ((2.6, (20, 30, 20, 255)), (1.3, (255, 255, 255, 255))):
+        for a in range(0, 360, 30):
+            dx, dy = width * math.cos(math.radians(a)), width * math.sin(math.radians(a))
+            img.polygon([(x + dx, y + dy) for x, y in shape], rim)
+    img.polygon(shape, colour)
     return img
 
 
