@@ -81,6 +81,7 @@ namespace gallery {
 namespace {
 
 const int kFrames = 45;  // long enough for opening fades to end
+int s_nFrameWidth = kWidth, s_nFrameHeight = kHeight;
 const int kRenamePriceType = 6;  // the price table's row type of a rename
 const int kGalleryRandomState = 20240501;
 
@@ -1138,6 +1139,12 @@ Shot drawnOrRun(wndtest::WindowEnv& env, E_UIWindowId eId, Picture& picture, std
 
 }  // namespace
 
+void setFrameSize(int width, int height)
+{
+    s_nFrameWidth = width;
+    s_nFrameHeight = height;
+}
+
 int stageCount(int nId) { return 1 + static_cast<int>(laterStagesOf(nId).size()); }
 
 Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels, std::string* pData,
@@ -1162,7 +1169,7 @@ Shot shootWindowStage(int nId, int nStage, Picture& picture, std::vector<LabelIn
         std::fprintf(stderr, "gallery: the sample player is incomplete: %s\n", player.problem().c_str());
         return Shot::NoSample;
     }
-    wndtest::WindowEnv env(kWidth, kHeight, testkit::Harness::kPixels);
+    wndtest::WindowEnv env(s_nFrameWidth, s_nFrameHeight, testkit::Harness::kPixels);
     env.harness().setClock(SamplePlayer::clock());
     // The game's draws (a battle's board, a result window's tip) start from the same state for
     // every picture, whichever windows were drawn before it in the run.

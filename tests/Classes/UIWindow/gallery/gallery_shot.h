@@ -16,6 +16,9 @@ namespace gallery {
 
 const int kWidth = 1136;
 const int kHeight = 640;
+// The frame every window is drawn in: kWidth x kHeight, or the other layouts' sizes
+// (window_gallery's --window) while looking at them.
+void setFrameSize(int width, int height);
 
 struct Picture
 {
