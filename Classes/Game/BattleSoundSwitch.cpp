@@ -5,7 +5,6 @@
 #include "Audio/AudioManager.h"
 #include "DataPool/Settings/Settings.h"
 #include "UIWindow/Common/GuiAction.h"
-#include "UIWindow/UIReply.h"
 #include "UIWindow/UIWindow.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
 
@@ -49,7 +48,7 @@ int stored()
 bool store(int nValue)
 {
     if (CSettings::shared()->setCached(eSettingsKey_Music, nValue)) return true;
-    CGuiAction::showPrompt(ns_ReplyFailure::text().c_str(), 0, 0, CUIWindow::kPromptFontSize,
+    CGuiAction::showPrompt(CUIWindow::str("SettingNotSaved").c_str(), 0, 0, CUIWindow::kPromptFontSize,
                            CUIWindow::kPromptFadeTime);
     return false;
 }

@@ -15,8 +15,8 @@ const int kSoundOff = 2;
 void apply(KelvoUI::CUINode_SpriteButton* pButton, int nValue);
 // The stored setting, written as on when there is none yet; 0 when it is neither on nor off.
 int stored();
-// Stores the switch's new setting; when it cannot be saved the player reads the common failure
-// text, the setting keeps its value and the answer is false (the caller changes nothing shown).
+// Stores the switch's new setting, which holds for this run even when it cannot be saved; then
+// the player reads that it was not saved and the answer is false. The caller applies it either way.
 bool store(int nValue);
 
 }  // namespace ns_BattleSound

@@ -264,6 +264,6 @@ void CGameState_Egg::onBtn_Sound()
     CSettings::shared()->getCached(eSettingsKey_Music, &nValue);
     if (nValue != kSoundOn && nValue != kSoundOff) return;
     const int nNew = nValue == kSoundOn ? kSoundOff : kSoundOn;
-    if (!ns_BattleSound::store(nNew)) return;
+    ns_BattleSound::store(nNew);
     applySound(nNew);
 }

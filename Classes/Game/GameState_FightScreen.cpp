@@ -191,7 +191,7 @@ void CGameState_Fight::onBtn_Sound()
     int nValue = kSoundOn;
     CSettings::shared()->getCached(eSettingsKey_Music, &nValue);
     const int nNext = nValue == kSoundOn ? kSoundOff : kSoundOn;
-    if (!ns_BattleSound::store(nNext)) return;
+    ns_BattleSound::store(nNext);
     applySound(nNext);
 }
 

@@ -200,7 +200,7 @@ void CGameState_PlantZombie_Ver2::onBtn_Sound()
     int nValue = ns_BattleSound::kSoundOn;
     CSettings::shared()->getCached(eSettingsKey_Music, &nValue);
     const int nNext = nValue == ns_BattleSound::kSoundOn ? ns_BattleSound::kSoundOff : ns_BattleSound::kSoundOn;
-    if (!ns_BattleSound::store(nNext)) return;
+    ns_BattleSound::store(nNext);
     ns_BattleSound::apply(dynamic_cast<CUINode_SpriteButton*>(findWidget("Button_Sound")), nNext);
 }
 

@@ -130,12 +130,12 @@ std::string CHttpEngine::getUrl(E_Url eUrl)
 }
 
 bool CHttpEngine::onRequest(E_Url eUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
-                            CCObject* pTarget, const char* szWaitingText, bool bShowWaiting)
+                            CCObject* pTarget, const char* szWaitingText, bool bShowWaiting, bool bReplySaved)
 {
     if (eUrl != E_Url_GameServer || strBody.empty()) return false;
     std::string strUrl = getUrl(eUrl);
     if (strUrl.empty()) return false;
-    return onRequest(strUrl, strBody, pfnCallback, pTarget, szWaitingText, bShowWaiting);
+    return onRequest(strUrl, strBody, pfnCallback, pTarget, szWaitingText, bShowWaiting, bReplySaved);
 }
 
 bool CHttpEngine::onRequest(E_Url eUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
@@ -161,9 +161,9 @@ bool CHttpEngine::onBackgroundRequest(const std::string& strUrl, const std::stri
 }
 
 bool CHttpEngine::onRequest(const std::string& strUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
-                            CCObject* pTarget, const char* szWaitingText, bool bShowWaiting)
+                            CCObject* pTarget, const char* szWaitingText, bool bShowWaiting, bool bReplySaved)
 {
-    return send(strUrl, strBody, pfnCallback, pTarget, szWaitingText, bShowWaiting, nullptr);
+    return send(strUrl, strBody, pfnCallback, pTarget, szWaitingText, bShowWaiting, nullptr, true, bReplySaved);
 }
 
 std::shared_ptr<void> CHttpEngine::workerResult()

@@ -37,11 +37,15 @@ class CHttpEngine : public cocos2d::CCObject
 {
 public:
     // True when the request was sent or a 901 reply was delivered; false when nothing happened
-    // (empty body, unknown endpoint, no URL), with no callback and no window.
+    // (empty body, unknown endpoint, no URL), with no callback and no window. bReplySaved: a
+    // request sent without the waiting window whose reply the device keeps still leaves the
+    // outstanding-reply mark, as a player's request does.
     static bool onRequest(E_Url eUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
-                          cocos2d::CCObject* pTarget, const char* szWaitingText, bool bShowWaiting);
+                          cocos2d::CCObject* pTarget, const char* szWaitingText, bool bShowWaiting,
+                          bool bReplySaved = false);
     static bool onRequest(const std::string& strUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
-                          cocos2d::CCObject* pTarget, const char* szWaitingText, bool bShowWaiting);
+                          cocos2d::CCObject* pTarget, const char* szWaitingText, bool bShowWaiting,
+                          bool bReplySaved = false);
     // For requests whose order the server does not rely on (the session's polls and reports):
     // without a waiting window, sent beside the others, so one that hangs holds up none of them.
     // bReplySaved: the server changes the player's state and the reply is kept on the device, so

@@ -1,9 +1,11 @@
 #include "UIWindow/UIWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Audio/AudioManager.h"
 #include "Network/HttpEngine.h"
+#include "Network/ReplyCatchUp.h"
 #include "Table/TablePool.h"
 #include "UIWindow/Common/GuiAction.h"
 #include "Config/DeviceConfig.h"
@@ -232,6 +234,74 @@ bool CUIWindow::sendRequest(const char* szMethod, std::initializer_list<SC_UIReq
                             SEL_HttpEngineCallback pfnReply, bool bShowWaiting)
 {
     return sendRequest(ns_UIRequest::getPostData(szMethod, params), pfnReply, bShowWaiting);
+}
+
+bool CUIWindow::arePaidRequestsHeld()
+{
+    return CReplyCatchUp::isBehind();
+}
+
+bool CUIWindow::refusePaidWhileHeld(CUINode* pAnchor)
+{
+    if (!arePaidRequestsHeld()) return false;
+    cocos2d::CCLog("%s: a paid request is held until the next login reads the server again", getUIWndName());
+    if (pAnchor) {
+        showPrompt(str("PaidRequestHeld"), pAnchor);
+    } else {
+        showPrompt(str("PaidRequestHeld"));
+    }
+    holdPaidControls();
+    return true;
+}
+
+bool CUIWindow::sendPaidRequest(const std::string& strBody, SEL_HttpEngineCallback pfnReply, bool bShowWaiting)
+{
+    if (refusePaidWhileHeld()) return false;
+    return sendRequest(strBody, pfnReply, bShowWaiting);
+}
+
+bool CUIWindow::sendPaidRequest(const char* szMethod, std::initializer_list<SC_UIRequestParam> params,
+                                SEL_HttpEngineCallback pfnReply, bool bShowWaiting)
+{
+    return sendPaidRequest(ns_UIRequest::getPostData(szMethod, params), pfnReply, bShowWaiting);
+}
+
+void CUIWindow::holdPaidControls()
+{
+    if (!m_bPaidControls) return;
+    // Once held, held for the window's life: only a login catches the device up, and the
+    // windows go before it. The window may have enabled a control again since.
+    if (!m_bPaidHeld && !arePaidRequestsHeld()) return;
+    m_bPaidHeld = true;
+    disablePaidControls();
+}
+
+void CUIWindow::disablePaidControls()
+{
+    for (const std::string& strName : m_vecPaidButtons) {
+        CUINode* pButton = getUINodeByName(strName.c_str());
+        if (pButton && pButton->isEnable()) pButton->setEnable(false);
+    }
+}
+
+void CUIWindow::notePaidButton(const char* szName)
+{
+    m_bPaidControls = true;
+    // A window rebuilt after an unloading binds its buttons again.
+    if (szName && std::find(m_vecPaidButtons.begin(), m_vecPaidButtons.end(), szName) == m_vecPaidButtons.end())
+        m_vecPaidButtons.push_back(szName);
+}
+
+bool CUIWindow::bindPaidButton(const char* szName, cocos2d::SEL_CallFunc pfnSelector)
+{
+    notePaidButton(szName);
+    return bindButton(szName, pfnSelector);
+}
+
+bool CUIWindow::bindPaidButton(const char* szName, cocos2d::SEL_CallFuncI pfnSelector, int nArg)
+{
+    notePaidButton(szName);
+    return bindButton(szName, pfnSelector, nArg);
 }
 
 bool CUIWindow::bindButton(const char* szName, cocos2d::SEL_CallFunc pfnSelector)

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "Audio/AudioDefine.h"
 #include "Liveness/Liveness.h"
@@ -137,7 +138,31 @@ public:
     bool sendRequest(const char* szMethod, std::initializer_list<SC_UIRequestParam> params,
                      SEL_HttpEngineCallback pfnReply, bool bShowWaiting = true);
 
+    // ---- paid requests (the server takes currency or a draw for them)
+    // Held while the device is behind the server: a reply of this run was lost or could not be
+    // kept (Network/ReplyCatchUp.h), so the server may have charged for it already and the purse
+    // shown is not the server's. Held until the next login has read the server again.
+    static bool arePaidRequestsHeld();
+    // sendRequest for a paid request; while held nothing is sent, the player reads why (the
+    // "PaidRequestHeld" text), and false comes back.
+    bool sendPaidRequest(const std::string& strBody, SEL_HttpEngineCallback pfnReply, bool bShowWaiting = true);
+    bool sendPaidRequest(const char* szMethod, std::initializer_list<SC_UIRequestParam> params,
+                         SEL_HttpEngineCallback pfnReply, bool bShowWaiting = true);
+    // Once paid requests are held, the window's paid controls are disabled (disablePaidControls);
+    // the manager calls it after a window opens and after each of its frames.
+    void holdPaidControls();
+    // While held: true after the player was told why (the prompt at the widget, or the centre).
+    bool refusePaidWhileHeld(KelvoUI::CUINode* pAnchor = nullptr);
+
 protected:
+    // bindButton for a button that leads to a paid request: disabled while those are held.
+    bool bindPaidButton(const char* szName, cocos2d::SEL_CallFunc pfnSelector);
+    bool bindPaidButton(const char* szName, cocos2d::SEL_CallFuncI pfnSelector, int nArg);
+    // Disables the buttons bound with bindPaidButton; a window whose paid controls are built
+    // otherwise (list rows) disables those too, having called markPaidControls.
+    virtual void disablePaidControls();
+    void markPaidControls() { m_bPaidControls = true; }
+
     // Hooks a member function of this window to an event of the named sprite button (its tap by
     // default), with an int argument in the second form; false, logged as findUINode, when the
     // page has no such button.
@@ -154,9 +179,14 @@ protected:
 
 private:
     void logMissingUINode(const char* szName, bool bOtherKind);
+    void notePaidButton(const char* szName);
 
     KelvoUI::CUIInterface* m_pUIInterface;  // retained
     CLiveToken m_liveToken;
+    // The buttons of bindPaidButton; whether the window leads to paid requests at all.
+    std::vector<std::string> m_vecPaidButtons;
+    bool m_bPaidControls = false;
+    bool m_bPaidHeld = false;
 };
 
 // Keeps a window alive for the rest of a scope. Taps, replies and touches already do this; it is

@@ -261,6 +261,7 @@ void CUIWindowManager::HandleCommand_PUSH(CUIWndCommand* pCommand)
             std::unique_ptr<cc_params> pArgs = copyArgs(pNew->pArgs.get());
             if (openObserver()) openObserver()(eId, pArgs.get());
             pWindow->onInit(pArgs.get());
+            pWindow->holdPaidControls();
             startMusic(pRow);
         } else {
             UIWND_DIAGNOSTIC("HandleCommand_PUSH");
@@ -329,6 +330,7 @@ void CUIWindowManager::rebuildAfterClosing()
             std::unique_ptr<cc_params> pArgs = copyArgs(pRecord->pArgs.get());
             pWindow->onInit(pArgs.get());
         }
+        pWindow->holdPaidControls();
         startMusic(pRow);
         pWindow->release();
         if (pRow->nCover) return;
@@ -419,7 +421,11 @@ void CUIWindowManager::update(float dt)
         }
     }
     for (CUIWindow* pWindow : vecLoaded) {
-        if (isWindowCached(pWindow)) pWindow->update(dt);
+        if (isWindowCached(pWindow)) {
+            pWindow->update(dt);
+            // A reply of the last frame may have left the device behind the server.
+            if (isWindowCached(pWindow)) pWindow->holdPaidControls();
+        }
         pWindow->release();
     }
     while (!m_queCommand.empty()) {

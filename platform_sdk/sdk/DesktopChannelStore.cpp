@@ -116,6 +116,7 @@ void CDesktopChannelStore::processWalletResultURL(const std::string& strUrl)
 {
     std::size_t at = strUrl.find("result=");
     int nResult = at == std::string::npos ? 0 : atoi(strUrl.c_str() + at + 7);
-    cocos2d::CCLog("CDesktopChannelStore::processWalletResultURL %s", strUrl.c_str());
+    // The address carries the order's sign: only the result is logged.
+    cocos2d::CCLog("CDesktopChannelStore::processWalletResultURL: result %d", nResult);
     if (m_pDelegate) m_pDelegate->walletResult(nResult);
 }

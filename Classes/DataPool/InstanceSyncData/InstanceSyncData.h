@@ -205,8 +205,9 @@ private:
     // family's numbering goes on after the server's last id and the record moves to a new id,
     // to be sent again. False, the record left as it was, when that cannot be done.
     bool renumberRecord(bool bActIns, const std::string& strFileID, const std::string& strServerLast);
-    // Tells the player that a reply could not be kept (its records wait to be sent again).
-    static void promptNotKept();
+    // Tells the player that the sync did not go through, so the battles' awards are not kept
+    // yet: their records wait to be sent again.
+    void promptRecordsWait() const;
 
     std::map<std::string, SC_TNAchievementRec*> m_mapTNAchievementRec;
     std::map<std::string, SC_TNDailyRewardRec*> m_mapTNDailyRewardRec;

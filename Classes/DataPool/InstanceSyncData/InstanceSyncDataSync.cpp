@@ -12,9 +12,9 @@
 #include "Network/NetDefine.h"
 #include "Network/NetLocalPool.h"
 #include "Network/NetMethod.h"
+#include "Network/ReplyCatchUp.h"
 #include "Table/TablePool.h"
 #include "UIWindow/Common/GuiAction.h"
-#include "UIWindow/UIReply.h"
 #include "UIWindow/UIWindowManager.h"
 #include "UIWindow/cc_params.h"
 #include "base/CCConsole.h"
@@ -37,7 +37,9 @@ bool postRequest(const std::string& strBody, SEL_HttpEngineCallback pfnReply, co
 #ifdef TARNELS_TEST_HOOKS
     if (s_pfnPoster) return s_pfnPoster(strBody, pfnReply, pTarget, szWaitingText, bShowWaiting);
 #endif
-    return CHttpEngine::onRequest(E_Url_GameServer, strBody, pfnReply, pTarget, szWaitingText, bShowWaiting);
+    // Kept like a purchase's: a battle the server paid whose reply the device never took in (a
+    // kill, a lost or refused reply) is read from the server at the next login.
+    return CHttpEngine::onRequest(E_Url_GameServer, strBody, pfnReply, pTarget, szWaitingText, bShowWaiting, true);
 }
 
 bool isInstanceKind(int nKind) { return nKind == 1 || nKind == 2; }
@@ -210,33 +212,35 @@ void CInstanceSyncData::handleReply(bool bActIns, void* pData)
     const bool bWasResend = m_bResending;
     m_bResending = false;
 
+    // A sync that did not go through keeps its records for a later one; a result window has
+    // shown the battle's award by now, so the player learns that it is not kept yet.
     const char* szReply = static_cast<const char*>(pData);
-    if (!szReply || !szReply[0]) return;
+    if (!szReply || !szReply[0]) return promptRecordsWait();
     CNetLocalPool pool;
     KVJsonEngine* engine = KVJsonEngine::create(szReply);
-    if (!engine) return;
+    if (!engine) return promptRecordsWait();
     const rapidjson::Value& root = engine->getRootJson();
     const rapidjson::Value& code = KVJsonEngine::getSubDictionary_json(root, "code");
-    if (!code.IsInt()) return;
+    if (!code.IsInt()) return promptRecordsWait();
     if (code.GetInt() != 1) {
         cocos2d::CCLog("Error response of instanceSyncdata interface!!! code=(%d), errMsg=(%s)", code.GetInt(),
                        KVJsonEngine::getCharValue_json(root, "errMsg", ""));
-        return;
+        return promptRecordsWait();
     }
     const rapidjson::Value& info = KVJsonEngine::getSubDictionary_json(root, "info");
     bool bAcceptable = bActIns ? parseJson_fromInterface_ActIns(engine, info)
                                : parseJson_fromInterface_Instance(engine, info);
     if (!bAcceptable) {
-        cocos2d::CCLog("CInstanceSyncData::handleReply: the reply cannot be applied, the records wait");
-        return;
+        // The server paid the battles; the next login reads what it holds.
+        CReplyCatchUp::replyNotKept("CInstanceSyncData::handleReply: the reply cannot be applied, the records wait");
+        return promptRecordsWait();
     }
     // The reply's rows, its profile values and the emptying of the family's offline progress
     // are one unit: kept together, or memory and disk stay as they were, the record files stay
     // to be sent again, no window is told and the player reads that it failed.
     if (!applyHeld(true, bActIns)) {
         cocos2d::CCLog("CInstanceSyncData::handleReply: the reply was not stored, the records wait");
-        promptNotKept();
-        return;
+        return promptRecordsWait();
     }
 
     const std::map<std::string, SC_InstanceSync_SyncStatus*>& statuses =
@@ -312,10 +316,13 @@ void CInstanceSyncData::handleReply(bool bActIns, void* pData)
     }
 }
 
-void CInstanceSyncData::promptNotKept()
+void CInstanceSyncData::promptRecordsWait() const
 {
+    // The quiet sync of a battle left half way (moment 0) showed no award and says nothing.
+    if (m_eSyncMoment == eSyncMoment_QuitBattle) return;
     cocos2d::CCSize size = CDeviceConfig::getUISize();
-    CGuiAction::showPrompt(ns_ReplyFailure::text().c_str(), size.width / 2, size.height / 2, 24, 2);
+    const std::string strText = CTablePool::shared()->getStrByKeyword("Sync_Waiting");
+    CGuiAction::showPrompt(strText.c_str(), size.width / 2, size.height / 2, 24, 2);
 }
 
 void CInstanceSyncData::onParkedReplyDropped(const std::string& /*strReply*/)

@@ -72,12 +72,13 @@ bool CSettings::setCached(E_SettingsKey eKey, int nValue)
 {
     if (!isSettingsKey(eKey)) return false;
     const SC_Value value(nValue);
-    return putAndStore(eKey, value, [&] {
-        if (saveFile(eKey, value, eValueType_Int)) return true;
-        cocos2d::CCLog("CSettings::setCached: \"%s\" could not be saved, it keeps its value",
-                       ns_Settings::GetSettingsKeyword(eKey));
-        return false;
-    });
+    // A switch holds for this run even when the store cannot keep it: a player on a full disk
+    // must still be able to mute the game.
+    putValue(eKey, value);
+    if (saveFile(eKey, value, eValueType_Int)) return true;
+    cocos2d::CCLog("CSettings::setCached: \"%s\" could not be saved, it holds for this run only",
+                   ns_Settings::GetSettingsKeyword(eKey));
+    return false;
 }
 
 bool CSettings::setCached(E_SettingsKey eKey, const SC_Value& value)

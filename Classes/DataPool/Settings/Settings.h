@@ -27,8 +27,9 @@ public:
     // False for a key other than 1 or 2, a null out or a key holding no value.
     bool getCached(E_SettingsKey eKey, int* pValue);
     // Memory first, then the store as "%d", written before it answers; false for a key other
-    // than 1 or 2. A store that cannot be written puts the key back as it was, logs one line and
-    // answers false: the caller shows the failure and keeps what it showed before.
+    // than 1 or 2. A store that cannot be written leaves the new value in memory for this run,
+    // logs one line and answers false: the caller applies the switch and tells the player it
+    // was not saved.
     bool setCached(E_SettingsKey eKey, int nValue);
     // Memory only.
     bool setCached(E_SettingsKey eKey, const SC_Value& value);

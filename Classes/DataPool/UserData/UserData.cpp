@@ -139,15 +139,20 @@ struct SC_SectionMaps
 };
 
 // Every section the object carries read whole into the maps of fresh, bTaken marking those read.
-// A section missing or null is left out; false, with one line naming it, at the first that is
-// not an array or holds a bad or repeated record.
+// A section missing or null is left out, and so is one that is not an array when bSkipNonArrays
+// (logged); false, with one line naming it, at the first that holds a bad or repeated record, or
+// is not an array otherwise.
 bool readSections(KVJsonEngine* pEngine, const rapidjson::Value& object, SC_SectionMaps& fresh,
-                  bool (&bTaken)[kSectionCount], const char* szWho)
+                  bool (&bTaken)[kSectionCount], const char* szWho, bool bSkipNonArrays)
 {
     for (int nSection = 0; nSection < kSectionCount; ++nSection) {
         const char* szKey = CUserDataTbl::getKeyInJson((E_TypeOfUserData)nSection);
         rapidjson::Value::ConstMemberIterator member = object.FindMember(szKey);
         if (member == object.MemberEnd() || member->value.IsNull()) continue;
+        if (!member->value.IsArray() && bSkipNonArrays) {
+            cocos2d::CCLog("%s: section \"%s\" is not an array; it keeps its records", szWho, szKey);
+            continue;
+        }
         const char* szProblem = "is not an array";
         if (member->value.IsArray()) {
             bool bRead = false;
@@ -310,7 +315,7 @@ int CUserData::parseJsonData(void* pReply)
     // its records, which are written again below.
     SC_SectionMaps fresh;
     bool bTaken[kSectionCount] = {};
-    if (!readSections(pEngine, info->value, fresh, bTaken, "CUserData::parseJsonData")) return 0;
+    if (!readSections(pEngine, info->value, fresh, bTaken, "CUserData::parseJsonData", false)) return 0;
     auto swapTaken = [&]() {
         for (int nSection = 0; nSection < kSectionCount; ++nSection) {
             if (!bTaken[nSection]) continue;
@@ -321,26 +326,43 @@ int CUserData::parseJsonData(void* pReply)
             });
         }
     };
+    // A device that never read the guide's progress (no table of it) learns nothing of it from a
+    // reply without its section: it stays unread, in memory and on disk.
+    const E_TblUserData eProgressTbl = sectionPlace(TypeOfUserData_TNNewUserTasksRec).eTbl;
+    std::vector<KelvoDB::SC_FieldNT>* pProgressFields = CUserDataTbl::getVecSCFieldNT(eProgressTbl);
+    const bool bProgressUnread = !bTaken[TypeOfUserData_TNNewUserTasksRec] && m_mapTNNewUserTasksRec.empty() &&
+                                 !(pProgressFields &&
+                                   CKVSqliteMgr::shared()->isTblExist(LDBT_UserData, eProgressTbl, *pProgressFields));
     swapTaken();
-    if (writeFullSync()) return 1;
+    if (writeFullSync(!bProgressUnread)) {
+        if (bProgressUnread && !m_bGuideProgressUnread) {
+            cocos2d::CCLog("CUserData::parseJsonData: the reply carries no guide progress and the device holds none; "
+                           "no guide starts until it is read");
+        }
+        m_bGuideProgressUnread = bProgressUnread;
+        return 1;
+    }
     // The database kept the old rows: memory takes the old records back.
     swapTaken();
     cocos2d::CCLog("CUserData::parseJsonData: the records could not be written; the old ones are kept");
     return 0;
 }
 
-bool CUserData::writeFullSync()
+bool CUserData::writeFullSync(bool bWithProgress)
 {
+    const int nProgressTbl = sectionPlace(TypeOfUserData_TNNewUserTasksRec).eTbl;
     // One transaction for the tables and the rows: one flush to disk per reply. A table made
     // here and rolled back is forgotten by the manager with the rest.
     KelvoDB::CKVSqliteTransaction transaction(LDBT_UserData);
     if (!transaction.isOpen()) return false;
     bool bAllThere = true;
     for (int nTbl = 0; bAllThere && nTbl < kUserTblCount; ++nTbl) {
+        if (nTbl == nProgressTbl && !bWithProgress) continue;
         std::vector<KelvoDB::SC_FieldNT>* pFields = CUserDataTbl::getVecSCFieldNT((E_TblUserData)nTbl);
         bAllThere = pFields && CKVSqliteMgr::shared()->isTblExist(LDBT_UserData, nTbl, *pFields);
     }
     for (int nTbl = 0; !bAllThere && nTbl < kUserTblCount; ++nTbl) {
+        if (nTbl == nProgressTbl && !bWithProgress) continue;
         if (!CUserDataSql::createTblIfNotExist((E_TblUserData)nTbl)) {
             cocos2d::CCLog("CUserData::parseJsonData: table %d cannot be made; nothing written", nTbl);
             return false;
@@ -350,6 +372,7 @@ bool CUserData::writeFullSync()
         // The local tables hold battles not yet synchronised, which the reply does not carry.
         if (nTbl == KelvoDB::TblUserData_TMP_TNInstanceRecord || nTbl == KelvoDB::TblUserData_TMP_TNActInstanceRecord)
             continue;
+        if (nTbl == nProgressTbl && !bWithProgress) continue;
         if (!CUserDataSql::clearTable((E_TblUserData)nTbl, "")) return false;
     }
     // Plain inserts: a key the reply repeats across sections fails the sync, as before.
@@ -454,7 +477,8 @@ bool CUserData::applyUserData(KVJsonEngine* pEngine, const rapidjson::Value& use
     if (!pEngine || !userData.IsObject()) return true;
     SC_SectionMaps fresh;
     bool bTaken[kSectionCount] = {};
-    if (!readSections(pEngine, userData, fresh, bTaken, "CUserData::parseJsonValue_UserData")) {
+    // A section of another type says nothing about its records: it keeps them, the others go on.
+    if (!readSections(pEngine, userData, fresh, bTaken, "CUserData::parseJsonValue_UserData", true)) {
         unit.refuse("a section of \"UserData\" is refused");
         return false;
     }

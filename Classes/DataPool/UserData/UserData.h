@@ -55,10 +55,11 @@ public:
     // its sections were kept or it carried none, 0 when it was refused or could not be saved.
     int parseJsonValue_UserData(KelvoHelper::KVJsonEngine* pEngine, const rapidjson::Value& userData);
     // The incremental sync as part of a reply's unit: every section the object carries (a
-    // missing or null one keeps its records) is read whole first, and one that is not an array
-    // or holds a bad record refuses the unit before anything changes; then each section's map is
-    // replaced and its rows rewritten inside the unit's transaction, the unit's failure putting
-    // the previous records back beside their rows. False when the object was refused.
+    // missing or null one, or one that is not an array, keeps its records) is read whole first,
+    // and one that holds a bad record refuses the unit before anything changes; then each
+    // section's map is replaced and its rows rewritten inside the unit's transaction, the unit's
+    // failure putting the previous records back beside their rows. False when the object was
+    // refused.
     bool applyUserData(KelvoHelper::KVJsonEngine* pEngine, const rapidjson::Value& userData,
                        CUserDataReplyWrite& unit);
     // Rewrites the section's rows from its map in one transaction (a team section first drops
@@ -210,6 +211,11 @@ public:
     SC_Monthcard_log* getSCMonthcard_log() const;
     int getNewUserTasksStatus(int nType);
     int getNewUserTasksCompleteID(int nType);
+    // False while the guide's progress was never read: the full sync of a device that held none
+    // came without its section. No record then is not "not begun", and no guide may start (its
+    // steps would go over the server's); the section's table is not made either, so the next
+    // start reads the records from the server again.
+    bool holdsGuideProgress() const { return !m_bGuideProgressUnread; }
     // Whether a taken star box names the scene.
     bool isInstanceStarBoxAwardPickup(int nTNInstanceSceneID);
     // Whether the player's stars of the scene's instance type reach the StarNum of its first
@@ -260,6 +266,8 @@ public:
     // Per section: read from the database and kept by the next load that is not forced. Only
     // loadTable sets or clears them.
     unsigned char m_arrLoaded[25];
+    // See holdsGuideProgress.
+    bool m_bGuideProgressUnread = false;
 
 private:
     CUserData();
@@ -274,8 +282,9 @@ private:
     // Calls visit(map) with the section's map; false above 24.
     template <typename F>
     bool visitSectionMap(int nSection, F&& visit);
-    // The full sync's writes in one transaction; false when any failed (nothing kept).
-    bool writeFullSync();
+    // The full sync's writes in one transaction; false when any failed (nothing kept). Without
+    // bWithProgress the guide's progress table is neither made nor emptied.
+    bool writeFullSync(bool bWithProgress);
     // Parses into a fresh map and swaps it in only when the whole array read; the previous
     // records go to pPrevious (freed when null). False when the array was unreadable.
     template <typename M>

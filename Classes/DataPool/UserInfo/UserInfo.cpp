@@ -259,10 +259,12 @@ bool CUserInfo::parseJsonValue_UserInfo(KVJsonEngine* /*engine*/, const rapidjso
         const bool bGiven = it != object.MemberEnd() && !it->value.IsNull();
         const char* szProblem = nullptr;
         if (f.text) {
-            if (bGiven && !it->value.IsString())
+            // A number stands for its decimal text (a name or a time the server sent unquoted);
+            // an object or an array where a text belongs is a damaged profile.
+            if (bGiven && (it->value.IsObject() || it->value.IsArray()))
                 szProblem = "is not a text";
             else
-                read.*f.text = bGiven ? std::string(it->value.GetString(), it->value.GetStringLength()) : std::string();
+                read.*f.text = bGiven ? KVJsonEngine::getStringValue_json(object, f.key, "") : std::string();
         } else {
             long long llValue = 0;
             const bool bNumber = bGiven && KVJsonEngine::getWholeNumber(it->value, &llValue);

@@ -122,12 +122,13 @@ public:
     // does not parse, whose "info" is not an object, or that parseJsonValue_UserInfo refuses
     // keeps the profile as it was and answers false.
     bool parseJsonData_UserInfo(const char* text);
-    // Every member in order, numbers as numbers or as their decimal texts ("12"). A missing or
-    // null text is stored empty and a missing, null or unreadable number as 0, as long as 0 does
-    // not wipe what the player holds (ns_UserInfo::isHeld). The profile is kept whole, with one
-    // line naming the first bad member, and the answer is false for an empty object, a text
-    // member of another kind, a held number that is not there, and a number outside its field's
-    // range (ns_UserInfo::isInRange).
+    // Every member in order, numbers as numbers or as their decimal texts ("12"), texts as texts
+    // or as the engine's text of a number ("12"). A missing or null text is stored empty and a
+    // missing, null or unreadable number as 0, as long as 0 does not wipe what the player holds
+    // (ns_UserInfo::isHeld). The profile is kept whole, with one line naming the first bad
+    // member, and the answer is false for an empty object, a text member that is an object or an
+    // array, a held number that is not there, and a number outside its field's range
+    // (ns_UserInfo::isInRange).
     bool parseJsonValue_UserInfo(KelvoHelper::KVJsonEngine* engine, const rapidjson::Value& object);
     bool loadData_UserInfo();
     bool saveData_UserInfo();

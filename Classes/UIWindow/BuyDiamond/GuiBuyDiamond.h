@@ -28,6 +28,10 @@ public:
     void onBtnClick_Button_SpecialPower();
     // The buy button of the product at that index of the list.
     void onBtnClick_Button_BuyDiamond(int nIndex);
+
+protected:
+    // The rows' buy buttons.
+    void disablePaidControls() override;
 };
 
 #endif

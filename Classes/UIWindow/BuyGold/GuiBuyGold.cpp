@@ -31,7 +31,7 @@ int CGuiBuyGold::onRegister()
                                "Textrue_IconGold", "Text_GoldName", "Text_UseDes", "Textrue_Diamond", "Textrue_Gold",
                                "Text_SucEffect"})
         findUINode(szName);
-    bindButton("Button_Use", callfunc_selector(CGuiBuyGold::onBtnClick_ButtonUse));
+    bindPaidButton("Button_Use", callfunc_selector(CGuiBuyGold::onBtnClick_ButtonUse));
     bindButton("Button_Close", callfunc_selector(CGuiBuyGold::onBtnClick_Button_Close));
     if (auto* pList = findUINode<CUINode_List>("List_Des")) pList->m_bClipping = true;
     return 1;
@@ -108,8 +108,8 @@ void CGuiBuyGold::onBtnClick_ButtonUse()
         popUIWnd(getUIWndId());
         return;
     }
-    sendRequest(CGuiBuyGoldData::shared()->getBuyGoldPostData(1),
-                httpengine_selector(CGuiBuyGold::handleBuyGoldResponseData));
+    sendPaidRequest(CGuiBuyGoldData::shared()->getBuyGoldPostData(1),
+                    httpengine_selector(CGuiBuyGold::handleBuyGoldResponseData));
 }
 
 void CGuiBuyGold::onBtnClick_Button_Close()
@@ -132,5 +132,7 @@ void CGuiBuyGold::handleBuyGoldResponseData(void* pData)
         addListItem();
         return;
     }
+    // A reply whose purse was refused still stored today's purchases: the count follows them.
+    onInitUI();
     showPrompt(ns_ReplyFailure::text(pData_->getErrorMsg()), getUINodeByName("Custom_RootNode"));
 }

@@ -6,6 +6,7 @@
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Liveness/PurgeRegistry.h"
 #include "Network/NetLocalPool.h"
+#include "Network/ReplyCatchUp.h"
 #include "UIWindow/Common/GuiRewardRecords.h"
 #include "UIWindow/UIReply.h"
 #include "UIWindow/UIRequest.h"
@@ -66,20 +67,37 @@ int CGuiBuyGoldData::parseServerReturnGetBuyGoldData(void* pReply)
     KVJsonEngine* pEngine = reply.getEngine();
     CUserDataReplyWrite write({KelvoDB::TblUserData_TNUserOperationRec, KelvoDB::TblUserData_TNDailyRewardRec},
                               "CGuiBuyGoldData::parseServerReturnGetBuyGoldData");
-    // The server charged diamonds and paid gold: a reply without either purse is no purchase the
-    // device can show (nor a purse of 0); it is refused and the next login reads the purse again.
-    // One that is no count refuses the reply too.
-    for (const char* szCurrency : {"AntsCurrency", "GameCurrency"}) {
-        if (!info.HasMember(szCurrency)) write.refuse(std::string("\"") + szCurrency + "\" is missing");
+    // The server charged diamonds and paid gold: a purse left out, or one that is no count, is no
+    // purse the device can show (nor a purse of 0), so the purse stays as it was and the next
+    // login reads it again. The operation and daily-reward records still go in: today's purchase
+    // count and the day's rewards are read from them.
+    std::string strPurseProblem;
+    long long arrPurse[2] = {0, 0};
+    const char* const arrCurrency[2] = {"AntsCurrency", "GameCurrency"};
+    for (int i = 0; i < 2 && strPurseProblem.empty(); ++i) {
+        const rapidjson::Value& value = KVJsonEngine::getSubDictionary_json(info, arrCurrency[i]);
+        if (!info.HasMember(arrCurrency[i]))
+            strPurseProblem = std::string("\"") + arrCurrency[i] + "\" is missing";
+        else if (!KVJsonEngine::getWholeNumber(value, &arrPurse[i]) || !ns_UserInfo::isInRange(arrCurrency[i], arrPurse[i]))
+            strPurseProblem = std::string("\"") + arrCurrency[i] + "\" is no count";
     }
-    write.playerInt(info, "AntsCurrency", &CUserInfo::setAntsCurrency);
-    write.playerInt(info, "GameCurrency", &CUserInfo::setGameCurrency);
+    if (strPurseProblem.empty()) {
+        write.playerValue(arrCurrency[0], static_cast<int>(arrPurse[0]), &CUserInfo::setAntsCurrency);
+        write.playerValue(arrCurrency[1], static_cast<int>(arrPurse[1]), &CUserInfo::setGameCurrency);
+    }
     saveArrayByStore<SC_TNUserOperationRec>(write, pEngine, info, "TNUserOperationRec");
     const int nRewards = saveArrayByStore<SC_TNDailyRewardRec>(write, pEngine, info, "TNDailyRewardRec");
     write.onSuccess([nRewards] {
         for (int i = 0; i < nRewards; ++i) CUIWindowManager::shared()->postEvent(E_UIWND_EverydayActivity, 0);
     });
-    if (write.finish()) return 1;
+    if (!write.finish()) {
+        m_strErrorMsg = ns_ReplyFailure::text();
+        return 0;
+    }
+    if (strPurseProblem.empty()) return 1;
+    cocos2d::CCLog("CGuiBuyGoldData::parseServerReturnGetBuyGoldData: %s; the purse is kept, the records are stored",
+                   strPurseProblem.c_str());
+    CReplyCatchUp::replyNotKept("CGuiBuyGoldData::parseServerReturnGetBuyGoldData");
     m_strErrorMsg = ns_ReplyFailure::text();
     return 0;
 }

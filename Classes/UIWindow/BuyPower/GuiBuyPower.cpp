@@ -27,7 +27,7 @@ int CGuiBuyPower::onRegister()
     for (const char* szName : {"Custom_Root", "Custom_Prompt", "NotePad_Prompt", "Custom_PromptTypeTwo", "Custom_BG"})
         findUINode(szName);
     bindButton("Button_Cancel", callfunc_selector(CGuiBuyPower::onUIClose));
-    bindButton("Button_Confirm", callfunc_selector(CGuiBuyPower::onClickButton_Confirm));
+    bindPaidButton("Button_Confirm", callfunc_selector(CGuiBuyPower::onClickButton_Confirm));
     return 1;
 }
 
@@ -94,7 +94,8 @@ void CGuiBuyPower::onClickButton_Confirm()
         popUIWnd(getUIWndId());
         return;
     }
-    sendRequest(CGUIBuyPowerData::shared()->getBuyPowerPostData(), httpengine_selector(CGuiBuyPower::buyPowerCallback));
+    sendPaidRequest(CGUIBuyPowerData::shared()->getBuyPowerPostData(),
+                    httpengine_selector(CGuiBuyPower::buyPowerCallback));
 }
 
 void CGuiBuyPower::onUIClose()

@@ -72,6 +72,12 @@ int CGuideHelper::tryTriggerGuide(int nTriggerType, int nValue)
     std::vector<SC_UserGuideDefinition*> vecGuides;
     if (!CDefinitionData::shared()->getVecUserGuideDefinition(nTriggerType, nValue, vecGuides) || vecGuides.empty())
         return 0;
+    // Without the player's progress every guide would look new, and its steps would be sent over
+    // the server's: none starts, none is passed over.
+    if (!CUserData::shared()->holdsGuideProgress()) {
+        cocos2d::CCLog("CGuideHelper::tryTriggerGuide: the guide's progress was not read; no guide starts");
+        return 0;
+    }
     for (std::size_t i = 0; i < vecGuides.size(); ++i) {
         SC_UserGuideDefinition* pGuide = vecGuides[i];
         int nStatus = CUserData::shared()->getNewUserTasksStatus(pGuide->Type);

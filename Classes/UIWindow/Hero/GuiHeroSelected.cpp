@@ -26,6 +26,8 @@ namespace {
 
 const int kSelectedStarImages = 7;
 const int kMembers = 5;
+// What the layout shows in a member image of the combination row before anything is drawn.
+const char* const kSelectedEmptyMemberCard = "littlecard_empty.png";
 const int kGoodsHeroPiece = 2;
 const int kGoodsSkillCard = 4;
 const int kUpgradationEvolution = 1;
@@ -90,11 +92,11 @@ CGuiHeroSelected::~CGuiHeroSelected()
 int CGuiHeroSelected::onRegister()
 {
     bindButton("Button_Upgrade", callfunc_selector(CGuiHeroSelected::onBtnClick_Button_Upgrade));
-    bindButton("Button_Evolution", callfunc_selector(CGuiHeroSelected::onBtnClick_Button_Evolution));
+    bindPaidButton("Button_Evolution", callfunc_selector(CGuiHeroSelected::onBtnClick_Button_Evolution));
     bindButton("Button_DebrisAdd", callfunc_selector(CGuiHeroSelected::onBtnClick_Button_DebrisAdd));
     bindButton("Button_Resolve", callfunc_selector(CGuiHeroSelected::onBtnClick_Button_Resolve));
     bindButton("Button_SkillAdd", callfunc_selector(CGuiHeroSelected::onBtnClick_Button_SkillAdd));
-    bindButton("Button_SkillUp", callfunc_selector(CGuiHeroSelected::onBtnClick_Button_SkillUp));
+    bindPaidButton("Button_SkillUp", callfunc_selector(CGuiHeroSelected::onBtnClick_Button_SkillUp));
     bindButton("Button_Close", callfunc_selector(CGuiHeroSelected::onBtnClick_Button_Close));
     bindButton("Button_Show_DetailDes", callfunc_selector(CGuiHeroSelected::onBtnClick_Button_Show_DetailDes));
     bindButton("Button_Left", callfunc_selector(CGuiHeroSelected::onBtnClick_Button_Left));
@@ -162,6 +164,13 @@ void CGuiHeroSelected::handleHeroInfo()
 
 void CGuiHeroSelected::heroComboItemUI(int nHeroNum, int nSkillId, int nStars)
 {
+    // The arrows fill this window again for another hero: the row starts empty, as the layout
+    // draws it, so a hero without a combination does not show the previous hero's.
+    setUIText("Text_HeroComboName", std::string());
+    for (int k = 1; k <= kMembers; ++k) {
+        setUITexture(selectedNumbered("Textrue_Card%d", k).c_str(), kSelectedEmptyMemberCard);
+        setUITexture(selectedNumbered("Textrue_Property%d", k).c_str(), std::string());
+    }
     const std::vector<SC_TeamCombDefinition*> vecCombo = CDefinitionData::shared()->getSCTeamCombDefinition(nHeroNum, nSkillId);
     if (vecCombo.empty() || !vecCombo.front()) return;
     const SC_TeamCombDefinition* pCombo = vecCombo.front();
@@ -170,7 +179,7 @@ void CGuiHeroSelected::heroComboItemUI(int nHeroNum, int nSkillId, int nStars)
     const int anMember[kMembers] = {pCombo->TeamMember1, pCombo->TeamMember2, pCombo->TeamMember3, pCombo->TeamMember4,
                                     pCombo->TeamMember5};
     for (int k = 1; k <= kMembers; ++k) {
-        // The member's row starting at exactly the card's stars; a member without one keeps its picture.
+        // The member's row starting at exactly the card's stars; a member without one stays empty.
         const SC_HeroDefinition* pMember = CDefinitionData::shared()->getSCHeroDefinitionRecord(anMember[k - 1], nStars);
         if (!pMember) continue;
         setUITexture(selectedNumbered("Textrue_Card%d", k).c_str(), pMember->SmallIcon);
@@ -431,12 +440,12 @@ void CGuiHeroSelected::onBtnClick_Button_Right()
 void CGuiHeroSelected::sendEvoRequest()
 {
     if (m_nEvoAnimState != 0) return;
-    sendRequest(selectedData()->getEvoPostData(), httpengine_selector(CGuiHeroSelected::handleHeroEvoData));
+    sendPaidRequest(selectedData()->getEvoPostData(), httpengine_selector(CGuiHeroSelected::handleHeroEvoData));
 }
 
 void CGuiHeroSelected::sendSkillUpRequest()
 {
-    sendRequest(selectedData()->getSkillUpPostData(), httpengine_selector(CGuiHeroSelected::handleSkillUpData));
+    sendPaidRequest(selectedData()->getSkillUpPostData(), httpengine_selector(CGuiHeroSelected::handleSkillUpData));
 }
 
 void CGuiHeroSelected::handleHeroEvoData(void* pData)

@@ -88,7 +88,7 @@ void setFraction(CUINode* pNode, float fFraction)
 int CGuiHeroUpgrade::onRegister()
 {
     bindButton("Button_Close", callfunc_selector(CGuiHeroUpgrade::onClose));
-    bindButton("Button_Start_Upgrade", callfunc_selector(CGuiHeroUpgrade::onStart));
+    bindPaidButton("Button_Start_Upgrade", callfunc_selector(CGuiHeroUpgrade::onStart));
     bindButton("Button_Auto_Add", callfunc_selector(CGuiHeroUpgrade::onAutoAdd));
     bindButton("Button_Left", callfunc_selector(CGuiHeroUpgrade::onLeft));
     bindButton("Button_Right", callfunc_selector(CGuiHeroUpgrade::onRight));
@@ -507,7 +507,7 @@ void CGuiHeroUpgrade::onStart()
         return;
     }
     m_bPending = true;
-    if (!sendRequest(pData->getHeroUpPostData(), httpengine_selector(CGuiHeroUpgrade::handleUpgradeResponseData))) {
+    if (!sendPaidRequest(pData->getHeroUpPostData(), httpengine_selector(CGuiHeroUpgrade::handleUpgradeResponseData))) {
         m_bPending = false;
         pData->m_nUpgradeState = E_HeroUpgrade_Refused;
     }

@@ -52,7 +52,7 @@ int CGuiHeroSkillReplace::onRegister()
 {
     bindButton("UIButton_Close", callfunc_selector(CGuiHeroSkillReplace::onBtnClick_Button_Close));
     bindButton("Button_HeroResolveLable", callfunc_selector(CGuiHeroSkillReplace::onBtnClick_Button_HeroResolveLable));
-    bindButton("Button_StartReplace", callfunc_selector(CGuiHeroSkillReplace::onBtnClick_Button_StartReplace));
+    bindPaidButton("Button_StartReplace", callfunc_selector(CGuiHeroSkillReplace::onBtnClick_Button_StartReplace));
     if (auto* pList = findUINode<CUINode_List>("List_PlayerSkillCard")) pList->m_bClipping = true;
     if (auto* pList = findUINode<CUINode_List>("List_SkillCard")) pList->m_bClipping = true;
     findUINode("Custom_Frame");
@@ -295,8 +295,8 @@ void CGuiHeroSkillReplace::onBtnClick_Button_StartReplace()
         return;
     }
     playSoundEffect(SEI_BtnCommon01);
-    sendRequest(replaceData()->getHeroSkillReplacePostData(m_strSentKey, m_nTargetSkill),
-                httpengine_selector(CGuiHeroSkillReplace::skillReplaceResult));
+    sendPaidRequest(replaceData()->getHeroSkillReplacePostData(m_strSentKey, m_nTargetSkill),
+                    httpengine_selector(CGuiHeroSkillReplace::skillReplaceResult));
 }
 
 void CGuiHeroSkillReplace::skillReplaceResult(void* pData)

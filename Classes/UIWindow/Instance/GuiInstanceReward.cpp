@@ -77,9 +77,11 @@ void CGuiInstanceReward::InitUI()
             setUITexture(image("_Reward_Icon").c_str(), goods.strIcon);
             setUITexture(image("_Reward_Frame").c_str(), goods.strFrame);
             setUIText(name("_Reward_Num").c_str(), pTexts->formatStrByKeyword("GoodsNum", {pAward->Amount}, 128));
-            // The first stage's award is marked as a fragment only when it is one: gold is not.
+            // The first stage's award is marked as a fragment only when it is one (gold or a
+            // remould item is not), by its name and by the piece marker, as window 32 marks it.
             const bool bFragment = nStage == 1 && goods.bPiece;
             setUIText(name("_Reward_Name").c_str(), bFragment ? goods.strName + str("GoodFragment") : goods.strName);
+            if (nStage == 1) setUIVisible("Textrue_60_Reward_Fragment", bFragment);
         }
         const bool bTaken = pUserData->getSCTNStarAwardPickup(m_nInstanceType, m_nTNWorldMapID, nStage) != nullptr;
         const std::string strButton = "Button_" + stageWidget(nStage, "_Reward");

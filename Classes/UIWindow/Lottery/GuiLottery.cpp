@@ -68,12 +68,12 @@ int CGuiLottery::onRegister()
     for (const char* szName : {"UITexture_Lottery_Info_BG", "UINotePad_Lottery_Dial_Get_Card_Info",
                                "UIText_CurAllTime_Gold_Prompt", "UITexture_Lottery_Dial", "Custom_Continuation_Container"})
         findUINode(szName);
-    bindButton("UISpriteButton_OneTime_GoldFree", callfunc_selector(CGuiLottery::handle_UISpriteButton_OneTime));
-    bindButton("UISpriteButton_OneTime_Need_Money_Gold", callfunc_selector(CGuiLottery::handle_UISpriteButton_OneTime));
-    bindButton("UISpriteButton_OneTime_Diamond", callfunc_selector(CGuiLottery::handle_UISpriteButton_OneTime));
-    bindButton("UISpriteButton_MoreTime_GoldFree", callfunc_selector(CGuiLottery::handle_UISpriteButton_MoreTime));
-    bindButton("UISpriteButton_TenTime_Need_Money_Gold", callfunc_selector(CGuiLottery::handle_UISpriteButton_TenTime));
-    bindButton("UISpriteButton_TenTime_Diamond", callfunc_selector(CGuiLottery::handle_UISpriteButton_TenTime));
+    bindPaidButton("UISpriteButton_OneTime_GoldFree", callfunc_selector(CGuiLottery::handle_UISpriteButton_OneTime));
+    bindPaidButton("UISpriteButton_OneTime_Need_Money_Gold", callfunc_selector(CGuiLottery::handle_UISpriteButton_OneTime));
+    bindPaidButton("UISpriteButton_OneTime_Diamond", callfunc_selector(CGuiLottery::handle_UISpriteButton_OneTime));
+    bindPaidButton("UISpriteButton_MoreTime_GoldFree", callfunc_selector(CGuiLottery::handle_UISpriteButton_MoreTime));
+    bindPaidButton("UISpriteButton_TenTime_Need_Money_Gold", callfunc_selector(CGuiLottery::handle_UISpriteButton_TenTime));
+    bindPaidButton("UISpriteButton_TenTime_Diamond", callfunc_selector(CGuiLottery::handle_UISpriteButton_TenTime));
     return 1;
 }
 
@@ -343,8 +343,14 @@ void CGuiLottery::httpRequestDialData(int nCode)
         handleHttpRequestDialData(const_cast<char*>(strReply.c_str()));
         return;
     }
-    sendRequest("userLottery", {{"TNUserID", CUserInfo::shared()->m_strTNUserID}, {"LotteryType", nSent}},
-                httpengine_selector(CGuiLottery::handleHttpRequestDialData));
+    sendPaidRequest("userLottery", {{"TNUserID", CUserInfo::shared()->m_strTNUserID}, {"LotteryType", nSent}},
+                    httpengine_selector(CGuiLottery::handleHttpRequestDialData));
+}
+
+void CGuiLottery::disablePaidControls()
+{
+    if (CGuiLotteryEntryData::shared()->m_bGuideLottery) return;
+    CUIWindow::disablePaidControls();
 }
 
 void CGuiLottery::handleHttpRequestDialData(void* pData)

@@ -80,6 +80,8 @@ protected:
     void onDrawSeconds(const s_Lottery& lottery) override;
     void onSpinStarted() override;
     void onSpinStopped() override;
+    // The guide's draw is a canned reply and charges nothing: its buttons stay.
+    void disablePaidControls() override;
 
 private:
     void actionGiftWithIndexForMoreTime(int nSlot);

@@ -111,8 +111,8 @@ bool CGuiLotteryEntryData::kindHolds(const rapidjson::Value& kind)
     if (!KVJsonEngine::getWholeNumber(KVJsonEngine::getSubDictionary_json(kind, "RemainingTime"), &llWhen)) return true;
     long lNow = 0;
     KelvoHelper::CKVTime::getLocalTime(&lNow);
-    // A free draw already due counts down from below 0; one further off than the count-down's
-    // two hour digits is no time the server gives.
+    // A free draw already due counts down from below 0; the count-down shows any number of hours
+    // ("150:00:00"), but one further off than a year is no time the server gives.
     return llWhen >= 0 && llWhen - lNow <= c_nLongestWait;
 }
 

@@ -64,8 +64,9 @@ public:
     // prices are no counts or its next free draw lies before 1970 or more than c_nLongestWait
     // ahead; 1 otherwise.
     int processLotteryRecord(const rapidjson::Value& info, KelvoHelper::KVJsonEngine* pEngine);
-    // The longest wait for a free draw a kind may give: the count-down shows two hour digits.
-    static const int c_nLongestWait = 100 * 3600 - 1;
+    // The longest wait for a free draw a kind may give: a year. Free draws come daily or weekly,
+    // and a device clock days or weeks slow adds to that; a wait past a year is a damaged time.
+    static const int c_nLongestWait = 366 * 24 * 3600;
 
     int32_t* getGold() { return m_arrGold; }
     int32_t* getDiamond() { return m_arrDiamond; }

@@ -9,7 +9,6 @@
 #include "UIWindow/Common/GuiAction.h"
 #include "UIWindow/Common/GuiDialogConfirm.h"
 #include "UIWindow/PlayerInfo/GuiPlayerAllData.h"
-#include "UIWindow/UIReply.h"
 #include "UIWindow/cc_params.h"
 #include "base_inc/KVMethod.h"
 #include "modules/UIWidget/UINode_Text.h"
@@ -186,12 +185,11 @@ void CGuiPlayerInfo::onClick_Button_Sound()
     }
     if (nValue != ns_PlayerInfo::nSoundOff && nValue != ns_PlayerInfo::nSoundOn) return;
     const bool bOn = nValue == ns_PlayerInfo::nSoundOff;
-    // A switch that cannot be saved stays as it is, on the screen and in the speakers.
-    if (!CSettings::shared()->setCached(eSettingsKey_Music, bOn ? ns_PlayerInfo::nSoundOn : ns_PlayerInfo::nSoundOff)) {
-        showPrompt(ns_ReplyFailure::text(), m_pRoot);
-        return;
-    }
+    // A switch that cannot be saved still holds for this run; the player is told it was not saved.
+    const bool bSaved =
+        CSettings::shared()->setCached(eSettingsKey_Music, bOn ? ns_PlayerInfo::nSoundOn : ns_PlayerInfo::nSoundOff);
     applySound(bOn);
+    if (!bSaved) showPrompt(str("SettingNotSaved"), m_pRoot);
 }
 
 void CGuiPlayerInfo::onClick_Button_Notice()
@@ -199,13 +197,11 @@ void CGuiPlayerInfo::onClick_Button_Notice()
     playSoundEffect(SEI_BtnCommon01);
     CNotificationsMgr* pNotifications = CNotificationsMgr::shared();
     const bool bWasOn = pNotifications->isLocalNotificationsEnable();
-    if (!CSettings::shared()->setCached(eSettingsKey_LocalNotifications,
-                                        bWasOn ? ns_PlayerInfo::nNoticeOff : ns_PlayerInfo::nNoticeOn)) {
-        showPrompt(ns_ReplyFailure::text(), m_pRoot);
-        return;
-    }
+    const bool bSaved = CSettings::shared()->setCached(eSettingsKey_LocalNotifications,
+                                                       bWasOn ? ns_PlayerInfo::nNoticeOff : ns_PlayerInfo::nNoticeOn);
     pNotifications->setLocalNotificationsEnable(!bWasOn);
     if (m_pNoticeFlag) m_pNoticeFlag->setTexture(bWasOn ? ns_PlayerInfo::szNotiClose : ns_PlayerInfo::szNotiOpen);
+    if (!bSaved) showPrompt(str("SettingNotSaved"), m_pRoot);
 }
 
 void CGuiPlayerInfo::onClick_Button_ClearUserData()

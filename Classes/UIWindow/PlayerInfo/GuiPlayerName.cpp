@@ -39,7 +39,7 @@ int CGuiPlayerName::onRegister()
     if (m_pName) m_pName->setInputCountLimit(c_nMaxNameChars, true);
     bindButton("Button_RandomName", callfunc_selector(CGuiPlayerName::onBtn_Button_RandomName));
     bindButton("Button_Cancel", callfunc_selector(CGuiPlayerName::onBtn_Button_Cancel));
-    bindButton("Button_Confirm", callfunc_selector(CGuiPlayerName::onBtn_Button_Confirm));
+    bindPaidButton("Button_Confirm", callfunc_selector(CGuiPlayerName::onBtn_Button_Confirm));
     return 1;
 }
 
@@ -132,8 +132,8 @@ void CGuiPlayerName::confirmUpdatePlayerName()
 {
     const std::string strName = inputText();
     if (strName.empty()) return;
-    sendRequest(CGuiPlayerAllData::shared()->getUpdateUserNamePostData(strName),
-                httpengine_selector(CGuiPlayerName::handleUpdateUserNameRequest));
+    sendPaidRequest(CGuiPlayerAllData::shared()->getUpdateUserNamePostData(strName),
+                    httpengine_selector(CGuiPlayerName::handleUpdateUserNameRequest));
 }
 
 void CGuiPlayerName::handleUpdateUserNameRequest(void* pReply)
@@ -142,7 +142,8 @@ void CGuiPlayerName::handleUpdateUserNameRequest(void* pReply)
         promptError();
         return;
     }
-    // The name stays typed when it could not be kept, so the player may confirm again.
+    // The name stays typed when it could not be kept; the server may have charged for it, so
+    // the confirm stays unavailable until the next login has read the purse again.
     if (!updateUIInfo()) return;
     if (m_pName) m_pName->setText("");
 }

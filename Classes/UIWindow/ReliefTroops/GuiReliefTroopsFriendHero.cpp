@@ -40,8 +40,6 @@ void CGuiReliefTroopsFriendHero::onInit(cc_params* pParams)
     if (const SC_TNFriends* pFriend = CUserData::shared()->getSCTNFriends(m_strFriendID.c_str()))
         setUIText("UIText_Friend_Name", pFriend->UserName);
     if (pParams && pParams->size() == 1 && parseJsonData_FriendHero(pParams->get_param(1)->getString())) updateHeroList();
-    // Without a reply, or with one that lists nobody, the player reads why the list is empty.
-    setUIVisible("Text_Word_Empty", m_vecHeroes.empty());
     updateUI_CurCount();
 }
 

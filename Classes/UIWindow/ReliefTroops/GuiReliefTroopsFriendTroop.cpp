@@ -79,19 +79,9 @@ void CGuiReliefTroopsFriendTroop::showPageButtons()
     setUIVisible("Button_Right", m_nCurPage + 1 < static_cast<int>(m_vecTeams.size()));
 }
 
-void CGuiReliefTroopsFriendTroop::showTroopPanels(bool bShown)
-{
-    setUIVisible("Custom_Troop", bShown);
-    setUIVisible("Custom_Team_Info", bShown);
-    setUIVisible("Text_Word_Empty", !bShown);
-    for (int n = 1; n <= c_nPageDots; ++n) setUIVisible(("Textrue_PageDot" + std::to_string(n)).c_str(), bShown);
-}
-
 void CGuiReliefTroopsFriendTroop::clearTroopInfo()
 {
     m_vecTeams.clear();
-    // Until a reply brings teams the window says so instead of showing a troop of zeros.
-    showTroopPanels(false);
     for (int n = 1; n <= ns_ReliefTroopPanel::kSlots; ++n) ns_ReliefTroopPanel::clearSlot(this, n, "");
     setUITexture("Textrue_pic", ns_ReliefTroopPanel::szEmptyCard);
     for (const char* szName :
@@ -109,7 +99,6 @@ void CGuiReliefTroopsFriendTroop::updateTroopInfo(int nTeam)
     if (nTeam < 0 || nTeam >= static_cast<int>(m_vecTeams.size())) return;
     showPageButtons();
     const ReliefTroopData& team = m_vecTeams[nTeam];
-    showTroopPanels(true);
     for (int n = 1; n <= ns_ReliefTroopPanel::kSlots; ++n) {
         const ReliefTroopHeroData& slot = team.slots[n - 1];
         if (!ns_ReliefTroopPanel::fillSlot(this, n, slot.HeroDefinitionID, slot.Stars, slot.CardLevel, slot.HP,

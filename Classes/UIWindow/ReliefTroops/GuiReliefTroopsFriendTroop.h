@@ -41,8 +41,6 @@ private:
     void callback_AddFriendReliefTroops(void* pData);
     void callback_onReceiveMessageReliefTroopsFriendHero(void* pData);
     void showPageButtons();
-    // The troop and team panels, or the empty-state text in their place.
-    void showTroopPanels(bool bShown);
 
     std::string m_strFriendID;
     std::string m_strMessage;

@@ -33,7 +33,7 @@ int GuiStorageCompose::onRegister()
 {
     bindButton("Button_Wnd_Close", callfunc_selector(GuiStorageCompose::onBtnClick_Button_Close));
     bindButton("Button_Source", callfunc_selector(GuiStorageCompose::onBtnClick_Button_Source));
-    bindButton("Button_Compose", callfunc_selector(GuiStorageCompose::onBtnClick_Button_Compose));
+    bindPaidButton("Button_Compose", callfunc_selector(GuiStorageCompose::onBtnClick_Button_Compose));
     return 1;
 }
 
@@ -174,7 +174,7 @@ void GuiStorageCompose::onBtnClick_Button_Compose()
     if (!pRecord) return;
     CGuiStorageData* pData = CGuiStorageData::shared();
     if (pRecord->GoodsType == kComposeHeroPieces)
-        sendRequest(pData->getComposeHeroPostData(m_strKey), httpengine_selector(GuiStorageCompose::onComposeReply));
+        sendPaidRequest(pData->getComposeHeroPostData(m_strKey), httpengine_selector(GuiStorageCompose::onComposeReply));
     else if (isGoodsPieces(pRecord->GoodsType))
         sendRequest(pData->getComposeGoodsPostData(m_strKey), httpengine_selector(GuiStorageCompose::onComposeReply));
 }

@@ -28,7 +28,8 @@ GuiStorageResetHeroSkillConfirm::~GuiStorageResetHeroSkillConfirm() = default;
 int GuiStorageResetHeroSkillConfirm::onRegister()
 {
     bindButton("Button_Cancel", callfunc_selector(GuiStorageResetHeroSkillConfirm::onBtnClick_Button_Cancel));
-    bindButton("Button_ChangeSkill", callfunc_selector(GuiStorageResetHeroSkillConfirm::onBtnClick_Button_ChangeSkill));
+    bindPaidButton("Button_ChangeSkill",
+                   callfunc_selector(GuiStorageResetHeroSkillConfirm::onBtnClick_Button_ChangeSkill));
     return 1;
 }
 
@@ -89,8 +90,8 @@ void GuiStorageResetHeroSkillConfirm::fill()
 void GuiStorageResetHeroSkillConfirm::onBtnClick_Button_ChangeSkill()
 {
     if (!m_pHeroCard) return;
-    sendRequest(CGuiStorageData::shared()->getResetHeroSkillPostData(m_pHeroCard->TNUserHeroCardsID, m_strKey),
-                httpengine_selector(GuiStorageResetHeroSkillConfirm::onResetReply));
+    sendPaidRequest(CGuiStorageData::shared()->getResetHeroSkillPostData(m_pHeroCard->TNUserHeroCardsID, m_strKey),
+                    httpengine_selector(GuiStorageResetHeroSkillConfirm::onResetReply));
 }
 
 void GuiStorageResetHeroSkillConfirm::onResetReply(void* pData)

@@ -33,7 +33,7 @@ int CGuiStoreBuy::onRegister()
     CCLog("CGuiStoreBuy ::onRegister()");
     bindButton("Button_Close", callfunc_selector(CGuiStoreBuy::onBtnClick_ButtonClose));
     bindButton("Button_Back", callfunc_selector(CGuiStoreBuy::onBtnClick_ButtonClose));
-    bindButton("Button_Buy", callfunc_selector(CGuiStoreBuy::onBtnClick_ButtonBuy));
+    bindPaidButton("Button_Buy", callfunc_selector(CGuiStoreBuy::onBtnClick_ButtonBuy));
     if (auto* pNote = findUINode<KelvoUI::CUINode_NotePad>("NotePad_Compose_ins"))
         pNote->setDefaultTextColor(cocos2d::ccc3(80, 61, 46));
     return 1;
@@ -90,7 +90,7 @@ void CGuiStoreBuy::onBtnClick_ButtonBuy()
 {
     CCLog("CGuiStoreBuy ::onBtnClick_ButtonBuy()");
     if (m_strOfferID.empty()) return;
-    sendRequest(CGUIStoreData::shared()->getStorePostData(m_strOfferID), httpengine_selector(CGuiStoreBuy::onReply));
+    sendPaidRequest(CGUIStoreData::shared()->getStorePostData(m_strOfferID), httpengine_selector(CGuiStoreBuy::onReply));
 }
 
 int CGuiStoreBuy::BuyStoreProduceCallback(void* pData)

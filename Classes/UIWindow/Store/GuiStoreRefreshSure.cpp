@@ -19,7 +19,7 @@ int CGuiStoreRefreshSure::onRegister()
     findUINode("Text_Diamond_N");
     findUINode("Text_Have_Refresh_N");
     bindButton("Button_Cancel", callfunc_selector(CGuiStoreRefreshSure::onBtnClick_ButtonCancel));
-    bindButton("Button_Sure", callfunc_selector(CGuiStoreRefreshSure::onBtnClick_ButtonSure));
+    bindPaidButton("Button_Sure", callfunc_selector(CGuiStoreRefreshSure::onBtnClick_ButtonSure));
     bindButton("Button_Back", callfunc_selector(CGuiStoreRefreshSure::onBtnClick_ButtonBack));
     return 1;
 }
@@ -59,8 +59,8 @@ void CGuiStoreRefreshSure::onBtnClick_ButtonBack()
 void CGuiStoreRefreshSure::onBtnClick_ButtonSure()
 {
     playSoundEffect(SEI_BtnCommon01);
-    sendRequest(CGUIStoreData::shared()->getRefreshStorePostData(),
-                httpengine_selector(CGuiStoreRefreshSure::StoreRefreshCallback));
+    sendPaidRequest(CGUIStoreData::shared()->getRefreshStorePostData(),
+                    httpengine_selector(CGuiStoreRefreshSure::StoreRefreshCallback));
 }
 
 void CGuiStoreRefreshSure::StoreRefreshCallback(void* pData)

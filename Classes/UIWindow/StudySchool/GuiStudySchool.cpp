@@ -38,8 +38,8 @@ CGuiStudySchool::~CGuiStudySchool() = default;
 int CGuiStudySchool::onRegister()
 {
     bindButton("UIButton_Close", callfunc_selector(CGuiStudySchool::onBtnClick_Button_Close));
-    bindButton("Button_StudyIteamI", callfunc_selector(CGuiStudySchool::onBtnClick_Button_StudyIteamI));
-    bindButton("Button_StudyIteamII", callfunc_selector(CGuiStudySchool::onBtnClick_Button_StudyIteamII));
+    bindPaidButton("Button_StudyIteamI", callfunc_selector(CGuiStudySchool::onBtnClick_Button_StudyIteamI));
+    bindPaidButton("Button_StudyIteamII", callfunc_selector(CGuiStudySchool::onBtnClick_Button_StudyIteamII));
     bindButton("Button_Close_Effect", callfunc_selector(CGuiStudySchool::close_Suc_UI));
     return 1;
 }
@@ -116,7 +116,7 @@ void CGuiStudySchool::upgrade(E_StudyItem eItem, int nCost, int nLevelRequired)
                    pRoot);
         return;
     }
-    sendRequest(getUpPostData(eItem), httpengine_selector(CGuiStudySchool::handleUpRequest));
+    sendPaidRequest(getUpPostData(eItem), httpengine_selector(CGuiStudySchool::handleUpRequest));
 }
 
 void CGuiStudySchool::onBtnClick_Button_StudyIteamI()

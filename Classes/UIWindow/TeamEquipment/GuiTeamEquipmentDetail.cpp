@@ -47,7 +47,7 @@ int detailPlayerGold()
 int CGuiTeamEquipmentDetail::onRegister()
 {
     bindButton("Button_Close", callfunc_selector(CGuiTeamEquipmentDetail::onBtnClick_Button_Close));
-    bindButton("Button_EquipUpgrade", callfunc_selector(CGuiTeamEquipmentDetail::onBtnClick_Button_EquipUpgrade));
+    bindPaidButton("Button_EquipUpgrade", callfunc_selector(CGuiTeamEquipmentDetail::onBtnClick_Button_EquipUpgrade));
     bindButtons("Button_Symbol%d", 1, kSymbolSlots, callfuncI_selector(CGuiTeamEquipmentDetail::onBtnClick_Button_Symbol));
     bindButton("Button_ResetRemainder", callfunc_selector(CGuiTeamEquipmentDetail::onBtnClick_Button_ResetRemainder));
     bindButton("Button_AttackAdd", callfunc_selector(CGuiTeamEquipmentDetail::onBtnClick_Button_AttackAdd));
@@ -284,8 +284,8 @@ void CGuiTeamEquipmentDetail::onBtnClick_Button_EquipUpgrade()
         return;
     }
     if (m_strKey.empty()) return;
-    sendRequest(CGuiTeamEquipmentData::shared()->getTeamEquipmentUpgradeDataPostData(m_strKey),
-                httpengine_selector(CGuiTeamEquipmentDetail::handleEquipUpgradeResponseData));
+    sendPaidRequest(CGuiTeamEquipmentData::shared()->getTeamEquipmentUpgradeDataPostData(m_strKey),
+                    httpengine_selector(CGuiTeamEquipmentDetail::handleEquipUpgradeResponseData));
 }
 
 void CGuiTeamEquipmentDetail::onBtnClick_Button_Symbol(int nNumber)

@@ -22,7 +22,7 @@ const int kResetPriceType = 7;
 int CGuiTeamEquipmentReset::onRegister()
 {
     bindButton("Button_Cancel", callfunc_selector(CGuiTeamEquipmentReset::onBtnClick_Button_Cancel));
-    bindButton("Button_Reset", callfunc_selector(CGuiTeamEquipmentReset::onBtnClick_ConfirmReset));
+    bindPaidButton("Button_Reset", callfunc_selector(CGuiTeamEquipmentReset::onBtnClick_ConfirmReset));
     return 1;
 }
 
@@ -55,8 +55,8 @@ void CGuiTeamEquipmentReset::onBtnClick_ConfirmReset()
     CGuiTeamEquipmentData* pData = CGuiTeamEquipmentData::shared();
     const std::string strID = pData->getSelectedEquipmentID();
     if (strID.empty()) return;
-    sendRequest(pData->getPostDataByEquipPointOperateType(strID, 0, 1),
-                httpengine_selector(CGuiTeamEquipmentReset::handleEquipPointResetResponseData));
+    sendPaidRequest(pData->getPostDataByEquipPointOperateType(strID, 0, 1),
+                    httpengine_selector(CGuiTeamEquipmentReset::handleEquipPointResetResponseData));
 }
 
 void CGuiTeamEquipmentReset::handleEquipPointResetResponseData(void* pReply)

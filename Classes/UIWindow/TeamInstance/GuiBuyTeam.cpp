@@ -13,7 +13,7 @@ const int kTeamSlotPriceType = 16;
 
 int CGuiBuyTeam::onRegister()
 {
-    bindButton("UIButton_Unlock", callfunc_selector(CGuiBuyTeam::onBtnClick_Button_Unlock));
+    bindPaidButton("UIButton_Unlock", callfunc_selector(CGuiBuyTeam::onBtnClick_Button_Unlock));
     bindButton("UIButton_Cancel", callfunc_selector(CGuiBuyTeam::onBtnClick_Button_Close));
     bindButton("UIButton_Back", callfunc_selector(CGuiBuyTeam::onBtnClick_Button_Close));
     return 1;
@@ -29,7 +29,8 @@ void CGuiBuyTeam::onInit(cc_params*)
 
 void CGuiBuyTeam::onBtnClick_Button_Unlock()
 {
-    sendRequest(CGuiBuyTeamJsonData::shared()->getPostDataBuyTeam(), httpengine_selector(CGuiBuyTeam::getBuyTeamCallback));
+    sendPaidRequest(CGuiBuyTeamJsonData::shared()->getPostDataBuyTeam(),
+                    httpengine_selector(CGuiBuyTeam::getBuyTeamCallback));
 }
 
 void CGuiBuyTeam::onBtnClick_Button_Close() { popUIWnd(getUIWndId()); }

@@ -17,6 +17,12 @@ namespace {
 CCHttpClient* s_client = NULL;
 
 void purgeWithDirector() { CCHttpClient::destroyInstance(); }
+
+// The address a log line may name: a query carries session tokens and signs, so it stays out.
+std::string loggedAddress(const std::string& url)
+{
+    return url.substr(0, url.find_first_of("?#"));
+}
 }  // namespace
 
 // The queues are shared with the workers under one mutex; requests are retained by the main
@@ -166,7 +172,8 @@ void CCHttpClient::send(CCHttpRequest* request)
 {
     if (!request) return;
     if (_impl->quit) {
-        CCLog("CCHttpClient::send: the client is shut down, request to %s dropped", request->getUrl());
+        CCLog("CCHttpClient::send: the client is shut down, request to %s dropped",
+              loggedAddress(request->getUrl()).c_str());
         return;
     }
     request->retain();
@@ -223,7 +230,7 @@ void CCHttpClient::dispatchResponseCallbacks(float delta)
     response->getResponseData()->swap(t.responseData);
     if (!ok && t.error.empty()) t.error = "HTTP status " + std::to_string(t.responseCode);
     if (t.responseTooLarge) {
-        CCLog("CCHttpClient: the reply from %s is over %u bytes; the request failed", t.url.c_str(),
+        CCLog("CCHttpClient: the reply from %s is over %u bytes; the request failed", loggedAddress(t.url).c_str(),
               (unsigned)CCHttpTransfer::kMaxResponseBytes);
     }
     response->setErrorBuffer(t.error.c_str());

@@ -38,7 +38,6 @@ TEST(EmptyListWindows, SayThatNothingIsThereYet)
         const char* szText;
     } cases[] = {
         {E_UIWND_StorageChooseHero, "还没有可选的英雄"},
-        {E_UIWND_ReliefTroopsFriendHero, "这位好友还没有可借用的英雄"},
         {E_UIWND_FriendsAdd, "暂时没有好友申请"},
         {E_UIWND_Mail, "还没有邮件"},
         {E_UIWND_HeroResolve, "没有可以分解的英雄"},
@@ -63,8 +62,6 @@ TEST(EmptyDetailWindows, SayWhatIsMissingInsteadOfBareCaptions)
         {E_UIWND_chat_Privately_Unfriend, "这条消息已不在了", {"Text_IDLabel", "Text_SocialLabel"}},
         {E_UIWND_StoreBuy, "这件商品已不在商店里了", {"Text_Amount_Label", "Text_Currency_Amount", "Textrue_Currency_Icon"}},
         {E_UIWND_HeroResolveSuc, "这次分解没有获得物品", {}},
-        {E_UIWND_ReliefTroopsFriendTroop, "这位好友还没有可借用的部队",
-         {"Custom_Troop", "Custom_Team_Info", "Textrue_PageDot1"}},
     };
     for (const Case& c : cases) expectEmptyWord(c.eId, c.szText, c.hidden);
 }

@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,8 @@
 #include "DataPool/DefinitionData/DefinitionDataStructure.h"
 #include "Game/FightAutoPlay.h"
 #include "Game/GameState_PlantZombie_Ver2.h"
+#include "DataPool/UserData/UserData.h"
+#include "UIWindow/Battle/GuiSettleAccounts.h"
 #include "GameServerEnvironment.h"
 #include "GameState/GameStateManager.h"
 #include "Table/TablePool.h"
@@ -179,6 +183,81 @@ bool visibleUpToTheRoot(cocos2d::CCNode* pShown)
     return pShown != nullptr;
 }
 
+// A goods as the game names it: (goods type, goods id).
+using Goods = std::pair<int, int>;
+
+// What the won battle's result window shows on its award cards, summed by goods: each shown card's
+// amount (its number, or one when it shows none) for the goods the card stands for.
+std::map<Goods, long long> shownAwards(Tour& t)
+{
+    std::map<Goods, long long> shown;
+    auto* pResult = dynamic_cast<CGuiSettleAccount*>(t.window(E_UIWND_SettleAccounts));
+    if (!pResult) return shown;
+    const std::vector<SC_InstanceSync_AwardData>& awards = pResult->getAwardData();
+    for (std::size_t i = 0; i < awards.size(); ++i) {
+        const std::string strSlot = std::to_string(i + 1);
+        if (!visibleUpToTheRoot(pResult->getUINodeByName(("Textrue_Award" + strSlot + "_Bg").c_str()))) continue;
+        const std::string strAmount = "Text_Award" + strSlot + "_Amount";
+        const bool bCounted = visibleUpToTheRoot(pResult->getUINodeByName(strAmount.c_str()));
+        shown[{awards[i].GoodsType, awards[i].GoodsID}] +=
+            bCounted ? std::stoll(t.text(E_UIWND_SettleAccounts, strAmount.c_str())) : 1;
+    }
+    return shown;
+}
+
+// How much of a goods a server's player (its row) holds: cards and items counted, stacks by
+// their amount.
+long long holds(const rapidjson::Value& row, const Goods& goods)
+{
+    struct Kind
+    {
+        const char *szSection, *szMember;
+        bool bCounted;
+    };
+    const std::map<int, Kind> kinds = {{1, {"TNUserHeroCards", "HeroDefinitionID", true}},
+                                       {3, {"TNUserExpCards", "ExpCardNum", false}},
+                                       {4, {"TNUserSkillCards", "SkillDefinitionID", false}},
+                                       {15, {"TNUserEquipment", "GoodsID", true}},
+                                       {18, {"TNUserSymbol", "SymbolDefinitionID", false}}};
+    const auto it = kinds.find(goods.first);
+    const Kind kind = it != kinds.end() ? it->second : Kind{"TNStorage", "GoodsID", false};
+    if (!row.IsObject() || !row.HasMember("UserData") || !row["UserData"].HasMember(kind.szSection)) return 0;
+    long long nHeld = 0;
+    for (const rapidjson::Value& record : row["UserData"][kind.szSection].GetArray()) {
+        if (!record.IsObject() || !record.HasMember(kind.szMember) || record[kind.szMember] != goods.second) continue;
+        if (kind.szSection == std::string("TNStorage") && record["GoodsType"] != goods.first) continue;
+        nHeld += kind.bCounted ? 1 : record["Amount"].GetInt64();
+    }
+    return nHeld;
+}
+
+// The server's player as it stands now, kept to compare with later.
+rapidjson::Document serverSnapshot(Tour& t)
+{
+    rapidjson::Document copy;
+    if (t.readServer() && t.serverRow()) copy.CopyFrom(*t.serverRow(), copy.GetAllocator());
+    return copy;
+}
+
+// The bag gained what the result window showed, from the player before the battle: the server's
+// player by each shown amount, and the client's storage holds what the server holds.
+void expectBagGained(Tour& t, const std::map<Goods, long long>& shown, const rapidjson::Value& before)
+{
+    ASSERT_TRUE(t.readServer());
+    for (const auto& entry : shown) {
+        SCOPED_TRACE("goods type " + std::to_string(entry.first.first) + " id " + std::to_string(entry.first.second));
+        const long long nHeld = holds(*t.serverRow(), entry.first);
+        EXPECT_EQ(holds(before, entry.first) + entry.second, nHeld);
+        // Storage goods show in the client's bag as the one stack of their kind.
+        static const std::set<int> kStorageTypes = {2, 11, 12, 13, 14, 16, 21, 22};
+        if (kStorageTypes.count(entry.first.first)) {
+            const SC_TNStorage* pStack = CUserData::shared()->getSCTNStorage(entry.first.first, entry.first.second);
+            ASSERT_NE(nullptr, pStack);
+            EXPECT_EQ(nHeld, pStack->Amount);
+        }
+    }
+}
+
 // The guide's dialog box is shown on the screen.
 bool guideDialogShown()
 {
@@ -295,6 +374,7 @@ void winTheStageOf(Tour& t, int nScene, const char* szWhat)
     ASSERT_TRUE(t.press(E_UIWND_InstanceStage, "Button_Attack"));
     ASSERT_TRUE(t.waitForTop(E_UIWND_InstanceTeam));
     t.settle(30);
+    const rapidjson::Document before = serverSnapshot(t);
     ASSERT_TRUE(t.press(E_UIWND_InstanceTeam, "UIButton_Fight"));
     for (int i = 0; i < 600 && t.env().state() == eGameState_Run; ++i) t.settle(1);
     ASSERT_NE(eGameState_Run, t.env().state()) << t.describe();
@@ -308,9 +388,11 @@ void winTheStageOf(Tour& t, int nScene, const char* szWhat)
     ASSERT_TRUE(t.isOpen(E_UIWND_SettleAccounts)) << szWhat << " is won\n" << t.describe();
     t.settle(20);
     t.shot(std::string(szWhat) + "-won");
+    const std::map<Goods, long long> shown = shownAwards(t);
     ASSERT_TRUE(t.press(E_UIWND_SettleAccounts, "Button_Forward", 120));
     ASSERT_TRUE(t.waitForTop(E_UIWND_Instance, 600));
     t.settle(60);
+    expectBagGained(t, shown, before);
 }
 
 // The chest the world map draws for a scene of chapter 1 (null when it draws none).
@@ -569,8 +651,81 @@ int serverCount(Tour& t, const char* szSection)
 
 }  // namespace
 
+namespace {
+
+// The bag's experience cards' tab, opened from the hub, shows the server's stacks (one at least).
+void expectTheBagsExperienceCards(Tour& t)
+{
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Package"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_Storage));
+    t.shot("storage");
+    ASSERT_TRUE(t.press(E_UIWND_Storage, "Button_Label_ExpCard"));
+    t.shot("storage-exp-cards");
+    ASSERT_TRUE(t.readServer());
+    ASSERT_GT(serverCount(t, "TNUserExpCards"), 0);
+    EXPECT_EQ(serverCount(t, "TNUserExpCards"), t.listItems(E_UIWND_Storage, "List_Storage"));
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
+}
+
+// The hero of the lowest level, found in the college by its name, levelled up with every
+// experience card the upgrade window adds by itself; the college then shows the server's level.
+void levelUpTheLowestHero(Tour& t)
+{
+    ASSERT_TRUE(t.readServer());
+    const rapidjson::Value* pCards = t.serverSection("TNUserHeroCards");
+    ASSERT_TRUE(pCards && pCards->Size() > 0);
+    const rapidjson::Value* pLowest = nullptr;
+    for (const rapidjson::Value& card : pCards->GetArray()) {
+        if (!pLowest || card["CardLevel"].GetInt() < (*pLowest)["CardLevel"].GetInt()) pLowest = &card;
+    }
+    const std::string strCardKey = (*pLowest)["TNUserHeroCardsID"].GetString();
+    const int nLevelBefore = (*pLowest)["CardLevel"].GetInt();
+    const SC_HeroDefinition* pHero = CDefinitionData::shared()->getSCHeroDefinitionByID((*pLowest)["HeroDefinitionID"].GetInt());
+    ASSERT_NE(pHero, nullptr);
+    // The college's tab of the hero's element keeps its list short enough to be seen whole.
+    static const char* const kElementTabs[] = {"", "Button_HeroWater", "Button_HeroFire", "Button_HeroWood",
+                                               "Button_HeroLight", "Button_HeroDark"};
+    const int nElement = (*pLowest)["Porperty"].GetInt();
+    ASSERT_TRUE(nElement >= 1 && nElement <= 5);
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Hero"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_HeroCollege));
+    ASSERT_TRUE(t.press(E_UIWND_HeroCollege, kElementTabs[nElement]));
+    int nRow = findItem(t, E_UIWND_HeroCollege, "UIList_list", "Text_Card_Name", pHero->HeroName);
+    ASSERT_GE(nRow, 0) << pHero->HeroName;
+    ASSERT_TRUE(t.pressNode(t.itemWidget(E_UIWND_HeroCollege, "UIList_list", nRow, "Button_Select")));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_HeroSelected));
+    t.shot("hero");
+    ASSERT_TRUE(t.press(E_UIWND_HeroSelected, "Button_Upgrade"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_HeroUpgrade));
+    ASSERT_TRUE(t.press(E_UIWND_HeroUpgrade, "Button_Auto_Add"));
+    t.shot("hero-cards-added");
+    ASSERT_TRUE(t.press(E_UIWND_HeroUpgrade, "Button_Start_Upgrade", 120));
+    t.shot("hero-upgraded");
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
+    ASSERT_TRUE(t.readServer());
+    int nLevelAfter = -1;
+    for (const rapidjson::Value& card : t.serverSection("TNUserHeroCards")->GetArray()) {
+        if (strCardKey == card["TNUserHeroCardsID"].GetString()) nLevelAfter = card["CardLevel"].GetInt();
+    }
+    EXPECT_GT(nLevelAfter, nLevelBefore);
+    // The college shows the server's level.
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Hero"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_HeroCollege));
+    ASSERT_TRUE(t.press(E_UIWND_HeroCollege, kElementTabs[nElement]));
+    nRow = findItem(t, E_UIWND_HeroCollege, "UIList_list", "Text_Card_Name", pHero->HeroName);
+    ASSERT_GE(nRow, 0);
+    const std::vector<long long> shownLevel =
+        numbersIn(t.itemText(E_UIWND_HeroCollege, "UIList_list", nRow, "Text_Card_Name"));
+    ASSERT_FALSE(shownLevel.empty());
+    EXPECT_EQ(nLevelAfter, shownLevel.back());
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
+}
+
+}  // namespace
+
 // The hub's windows after the guide: the lottery's free draw (the drawn hero is in the hero list
-// with its name), mail, sign-in and friends, each compared with the server's player.
+// with its name), mail, sign-in, the seven-day gift whose experience book levels a hero, and
+// friends, each compared with the server's player.
 TEST(TourHub, LotteryHeroesMailSignInAndFriends)
 {
     Tour t("TOUR-NEW-HUB");
@@ -649,6 +804,25 @@ TEST(TourHub, LotteryHeroesMailSignInAndFriends)
     ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
     expectHubShowsServer(t, "after the sign-in");
 
+    // The seven-day gift of the first day, taken from its row: its gold, diamonds, experience book
+    // and skill card join the player, and with the book the new player levels a hero.
+    ASSERT_TRUE(t.readServer());
+    const long long nBooks = serverCount(t, "TNUserExpCards");
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Gift"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_ServerOpenGiftList));
+    t.shot("seven-day-gift");
+    ASSERT_TRUE(t.pressNode(t.itemWidget(E_UIWND_ServerOpenGiftList, "List_Server_Gift", 0, "Button_Geted"), 60));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_MainScene_V2)) << "the gift window closes once the gift is taken";
+    ASSERT_TRUE(t.readServer());
+    EXPECT_EQ(nBooks + 1, serverCount(t, "TNUserExpCards"));
+    EXPECT_EQ(1, serverCount(t, "TNUserSkillCards"));
+    expectHubShowsServer(t, "after the seven-day gift");
+    expectTheBagsExperienceCards(t);
+    if (HasFatalFailure()) return;
+    levelUpTheLowestHero(t);
+    if (HasFatalFailure()) return;
+    expectHubShowsServer(t, "after the new player's level-up");
+
     ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Friend"));
     ASSERT_TRUE(t.waitForTop(E_UIWND_Friends));
     t.shot("friends");
@@ -685,6 +859,7 @@ TEST(TourHub, LotteryHeroesMailSignInAndFriends)
     ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
 }
 
+
 // The second sample player (level 40, whose level opens the store): the hero college with a
 // level-up by experience cards, storage, the profile with a rename and a store purchase, each
 // compared with the server's player.
@@ -696,67 +871,11 @@ TEST(TourSamplePlayer, HeroLevelUpStorageRenameAndStore)
     t.shot("hub");
     expectHubShowsServer(t, "the sample player's hub");
 
-    // Storage: the experience cards' tab shows the server's stacks.
-    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Package"));
-    ASSERT_TRUE(t.waitForTop(E_UIWND_Storage));
-    t.shot("storage");
-    ASSERT_TRUE(t.press(E_UIWND_Storage, "Button_Label_ExpCard"));
-    t.shot("storage-exp-cards");
-    ASSERT_TRUE(t.readServer());
-    ASSERT_GT(serverCount(t, "TNUserExpCards"), 0);
-    EXPECT_EQ(serverCount(t, "TNUserExpCards"), t.listItems(E_UIWND_Storage, "List_Storage"));
-    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
+    expectTheBagsExperienceCards(t);
+    if (HasFatalFailure()) return;
 
-    // The hero of the lowest level, found in the college by its name, levelled up with every
-    // experience card the upgrade window adds by itself.
-    ASSERT_TRUE(t.readServer());
-    const rapidjson::Value* pCards = t.serverSection("TNUserHeroCards");
-    ASSERT_TRUE(pCards && pCards->Size() > 0);
-    const rapidjson::Value* pLowest = nullptr;
-    for (const rapidjson::Value& card : pCards->GetArray()) {
-        if (!pLowest || card["CardLevel"].GetInt() < (*pLowest)["CardLevel"].GetInt()) pLowest = &card;
-    }
-    const std::string strCardKey = (*pLowest)["TNUserHeroCardsID"].GetString();
-    const int nLevelBefore = (*pLowest)["CardLevel"].GetInt();
-    const SC_HeroDefinition* pHero = CDefinitionData::shared()->getSCHeroDefinitionByID((*pLowest)["HeroDefinitionID"].GetInt());
-    ASSERT_NE(pHero, nullptr);
-    // The college's tab of the hero's element keeps its list short enough to be seen whole.
-    static const char* const kElementTabs[] = {"", "Button_HeroWater", "Button_HeroFire", "Button_HeroWood",
-                                               "Button_HeroLight", "Button_HeroDark"};
-    const int nElement = (*pLowest)["Porperty"].GetInt();
-    ASSERT_TRUE(nElement >= 1 && nElement <= 5);
-    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Hero"));
-    ASSERT_TRUE(t.waitForTop(E_UIWND_HeroCollege));
-    ASSERT_TRUE(t.press(E_UIWND_HeroCollege, kElementTabs[nElement]));
-    int nRow = findItem(t, E_UIWND_HeroCollege, "UIList_list", "Text_Card_Name", pHero->HeroName);
-    ASSERT_GE(nRow, 0) << pHero->HeroName;
-    ASSERT_TRUE(t.pressNode(t.itemWidget(E_UIWND_HeroCollege, "UIList_list", nRow, "Button_Select")));
-    ASSERT_TRUE(t.waitForTop(E_UIWND_HeroSelected));
-    t.shot("hero");
-    ASSERT_TRUE(t.press(E_UIWND_HeroSelected, "Button_Upgrade"));
-    ASSERT_TRUE(t.waitForTop(E_UIWND_HeroUpgrade));
-    ASSERT_TRUE(t.press(E_UIWND_HeroUpgrade, "Button_Auto_Add"));
-    t.shot("hero-cards-added");
-    ASSERT_TRUE(t.press(E_UIWND_HeroUpgrade, "Button_Start_Upgrade", 120));
-    t.shot("hero-upgraded");
-    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
-    ASSERT_TRUE(t.readServer());
-    int nLevelAfter = -1;
-    for (const rapidjson::Value& card : t.serverSection("TNUserHeroCards")->GetArray()) {
-        if (strCardKey == card["TNUserHeroCardsID"].GetString()) nLevelAfter = card["CardLevel"].GetInt();
-    }
-    EXPECT_GT(nLevelAfter, nLevelBefore);
-    // The college shows the server's level.
-    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Hero"));
-    ASSERT_TRUE(t.waitForTop(E_UIWND_HeroCollege));
-    ASSERT_TRUE(t.press(E_UIWND_HeroCollege, kElementTabs[nElement]));
-    nRow = findItem(t, E_UIWND_HeroCollege, "UIList_list", "Text_Card_Name", pHero->HeroName);
-    ASSERT_GE(nRow, 0);
-    const std::vector<long long> shownLevel =
-        numbersIn(t.itemText(E_UIWND_HeroCollege, "UIList_list", nRow, "Text_Card_Name"));
-    ASSERT_FALSE(shownLevel.empty());
-    EXPECT_EQ(nLevelAfter, shownLevel.back());
-    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2));
+    levelUpTheLowestHero(t);
+    if (HasFatalFailure()) return;
     expectHubShowsServer(t, "after the level-up");
 
     // The profile, renamed by a typed name.
@@ -807,8 +926,8 @@ namespace {
 
 // Plays a battle under way with the autoplay's drags until its result, giving up when the game
 // offers it (a zombie at the wall and no useful drag left), then leaves the result forward.
-// The result window it ended in, or -1.
-int playToTheResult(Tour& t, int nMaxFrames)
+// The result window it ended in, or -1; the awards a won result showed go to pShown.
+int playToTheResult(Tour& t, int nMaxFrames, std::map<Goods, long long>* pShown = nullptr)
 {
     int nResult = -1;
     {
@@ -832,6 +951,7 @@ int playToTheResult(Tour& t, int nMaxFrames)
     }
     t.settle(20);
     t.shot("result");
+    if (pShown && nResult == E_UIWND_SettleAccounts) *pShown = shownAwards(t);
     t.press(static_cast<E_UIWindowId>(nResult), "Button_Forward", 120);
     return nResult;
 }
@@ -864,7 +984,7 @@ TEST(TourActivities, AZombieDefenceAndAnEggRound)
 
     // The monster rush: its first difficulty, the team, the zombie defence, won by the level-40
     // team; it costs its stamina and one of today's plays, on the client as on the server.
-    ASSERT_TRUE(t.readServer());
+    const rapidjson::Document before = serverSnapshot(t);
     const long long nStamina = t.serverInfo("PhysicalPower");
     ASSERT_TRUE(t.press(E_UIWND_Instance_ActIns, "Button_Attack_3_Diff_1", 60));
     ASSERT_TRUE(t.waitForTop(E_UIWND_InsActAtkTM));
@@ -874,8 +994,12 @@ TEST(TourActivities, AZombieDefenceAndAnEggRound)
     ASSERT_GE(t.env().stepUntilState(eGameState_PlantZombie, 600), 0) << t.describe();
     t.settle(60);
     t.shot("zombie-defence");
-    EXPECT_EQ(E_UIWND_SettleAccounts, playToTheResult(t, 20000)) << "the monster rush is won";
+    std::map<Goods, long long> shown;
+    EXPECT_EQ(E_UIWND_SettleAccounts, playToTheResult(t, 20000, &shown)) << "the monster rush is won";
     t.settle(120);
+    // Each zombie killed drops one of the rush's awards: the bag holds what the result showed.
+    EXPECT_FALSE(shown.empty());
+    expectBagGained(t, shown, before);
     const SC_ActInstanceDefinition* pRush = CDefinitionData::shared()->getSCActInstanceDefinitionByType(3);
     ASSERT_TRUE(pRush);
     ASSERT_TRUE(t.readServer());

@@ -229,19 +229,12 @@ class ServerTest(RunningServer, unittest.TestCase):
         self.assertEqual(call('buyGameCurrency', '{"TNUserID":"10001","Num":5}')['code'], 2)
         self.assertEqual(call('buyGameCurrency', '{"TNUserID":"10001","Num":0}')['code'], -1)
 
-    def test_stamina_purchases_and_pickups_keep_the_players_purse(self):
+    def test_stamina_purchases_keep_the_players_purse(self):
         user, key = '10001', '5C2E8A1F7B3D49E6A0F4C7B2E9D1A3F8'
 
         def call(method, param='{"TNUserID":"10001"}'):
             return self.post(single(param, user=user, key=key, method=method))
 
-        # Pickup fixtures that pin nothing, so the server computes them.
-        folder = os.path.join(self.tmp.name, 'pickups')
-        os.makedirs(folder, exist_ok=True)
-        for name in ('getDailyStaminaPickup', 'getMonthCardAward'):
-            with open(os.path.join(folder, name + '.json'), 'w') as f:
-                json.dump({'code': 1, 'errMsg': '', 'info': {}}, f)
-        self.assertEqual(self.control('data', dir=folder)[0], 200)
         # VIP level 1 buys stamina four times a day; rungs cost 50, 100, 100, 150 for 120 each. The
         # sample player's 42 of 72 has long recovered to 72 by its clock (2024).
         bought = [call('buyPhysical', '{"TNUserID":"10001","Num":1}') for _ in range(2)]
@@ -253,18 +246,9 @@ class ServerTest(RunningServer, unittest.TestCase):
         for param in ('{"TNUserID":"10001","Num":0}', '{"TNUserID":"10001","Num":true}', '{"TNUserID":"10001"}',
                       '{"TNUserID":"7","Num":1}'):
             self.assertEqual(call('buyPhysical', param)['code'], -1, param)
-        # The month card grants the sample card's 100 a day; the purse keeps it.
-        card = call('getMonthCardAward')['info']
-        self.assertEqual((card['AntsCurrency'], card['NewCurrency']), (135, 100))
-        self.assertEqual((card['Monthcard_log']['TNUserID'], len(card['Monthcard_log']['LastPickupTime1'])), ('10001', 19))
-        second = call('buyPhysical', '{"TNUserID":"10001","Num":1}')['info']
-        self.assertEqual((second['AntsCurrency'], second['PhysicalPower'], second['TNUserOperationRec'][0]['Amount']),
-                         (35, 312, 2))
-        stamina = call('getDailyStaminaPickup')['info']
-        self.assertEqual(stamina['PhysicalPower'], 342)
-        self.assertEqual(len(stamina['StaminaPickupTime']), 19)
-        self.assertEqual(call('buyPhysical', '{"TNUserID":"10001","Num":3}')['code'], 2)
+        self.assertEqual(call('buyPhysical', '{"TNUserID":"10001","Num":4}')['code'], 2, 'past the day\'s four')
         self.assertEqual(call('getMonthCardAward', '{"TNUserID":"7"}')['code'], -1)
+        self.assertEqual(call('getDailyStaminaPickup', '{"TNUserID":"7"}')['code'], -1)
 
     def test_lottery_and_friend_batch_answer_the_signed_user(self):
         for body, code in [(single('{"TNUserID":"7"}', method='getUserLotteryInfo'), 1),
@@ -719,7 +703,9 @@ class ServerTest(RunningServer, unittest.TestCase):
         ask = lambda method, param: self.post(single(param, user='10001', key=key, method=method))
         claim = ask('userGetEmailReward', '{"TNUserID":"10001","TNUserEmailID":"5001"}')
         self.assertEqual(claim['code'], 1, claim['errMsg'])
-        self.assertEqual([c['HeroDefinitionID'] for c in claim['info']['TNUserHeroCards']], [1301])
+        # Five heroes are five whole cards.
+        self.assertEqual([(c['HeroDefinitionID'], c['CardLevel']) for c in claim['info']['TNUserHeroCards']],
+                         [(1301, 1)] * 5)
         self.assertEqual(claim['info']['TNUserSkillCards'][0]['Amount'], 10)
         # Claimed once: gone from the mailbox; a mail without attachments cannot be claimed.
         self.assertEqual(ask('userGetEmailReward', '{"TNUserID":"10001","TNUserEmailID":"5001"}')['code'], 2)

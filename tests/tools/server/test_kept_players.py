@@ -109,10 +109,13 @@ class KeptPlayersTest(unittest.TestCase):
         with mock.patch('gameserver.players.os.replace', side_effect=OSError(28, 'No space left on device')):
             with contextlib.redirect_stderr(io.StringIO()) as errors:
                 refused = self.ask('buyGameCurrency', {'TNUserID': '10001', 'Num': 1})
+                # An award's goods are not given either, and its mail stays to be claimed.
+                claim = self.ask('userGetEmailReward', {'TNUserID': '10001', 'TNUserEmailID': '5001'})
                 # A new account that cannot be written is not made either.
                 self.user, self.key, self.device = '', '', 'NEW-DEVICE-2'
                 signed = self.ask('initializeUserByDeviceID', {'DeviceID': 'NEW-DEVICE-2'})
         self.assertEqual((refused['code'], refused['errMsg']), (-1, NOT_KEPT_TEXT))
+        self.assertEqual((claim['code'], claim['errMsg']), (-1, NOT_KEPT_TEXT))
         self.assertEqual((signed['code'], signed['errMsg']), (-1, NOT_KEPT_TEXT))
         self.assertIn('player 10001 could not be kept', errors.getvalue())
         self.user, self.key, self.device = '10001', ps.SAMPLE_KEY, 'TARNELS-DEV-0001'
@@ -122,6 +125,7 @@ class KeptPlayersTest(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(self.folder)), ['10001.json'], 'no temporary file is left')
         self.assertEqual(self.restart(), '')
         self.assertEqual((self.profile(), self.data()), before)
+        self.assertEqual(self.ask('userGetEmailReward', {'TNUserID': '10001', 'TNUserEmailID': '5001'})['code'], 1)
 
     def test_a_damaged_file_is_set_aside_and_its_player_starts_from_the_sample(self):
         sample = (self.profile(), self.data())
@@ -142,6 +146,50 @@ class KeptPlayersTest(unittest.TestCase):
                     self.assertEqual(f.read(), text, 'the damaged file is kept as it was')
                 self.assertEqual((self.profile(), self.data()), sample)
                 self.stop()
+
+    def test_a_file_written_by_the_earlier_server_still_serves_its_player(self):
+        """A new account's file as the server wrote it before every award went into the records:
+        no user number or name, a hero bought as a bare card, the equipment and storage methods'
+        own copies beside the records, the month card's log beside them too."""
+        self.stop()
+        old = {'TNUserID': '20001', 'EncryptionKey': 'OLDKEY', 'DeviceIDs': ['OLD-DEVICE'], 'Accounts': [],
+               'ProfileComplete': True,
+               'UserInfo': {'UserName': '', 'UserID': 0, 'Level': 1, 'CurrentLevelExp': 0, 'UpgradeNeedExp': 100,
+                            'AntsCurrency': 5, 'GameCurrency': 800, 'PhysicalPower': 60, 'TotalPhysicalPower': 60,
+                            'PhyReEveryNeedTime': 300, 'PhyReRemainingTime': '', 'CreateTime': '2026-01-01 10:00:00'},
+               'UserData': {'TNUserHeroCards': [{'TNUserHeroCardsID': '20001_buy1', 'HeroDefinitionID': 1301,
+                                                 'HeroFlag': 1}],
+                            'TNUserEquipment': [], 'TNStorage': [{'TNStorageID': 's1', 'GoodsType': 11, 'GoodsID': 1,
+                                                                  'Amount': 3}],
+                            'Monthcard_log': []},
+               # The equipment methods' copy: one stack spent down, an item merged from pieces.
+               'TeamEquipment': {'equipment': {'m1': {'TNUserEquipmentID': 'm1', 'GoodsID': 5001, 'EquipLevel': 0}},
+                                 'storage': {'s1': {'TNStorageID': 's1', 'GoodsType': 11, 'GoodsID': 1, 'Amount': 1}},
+                                 'symbols': {}, 'next': 2},
+               'Monthcard_log': {'TNUserID': '20001', 'MonthCardExpiredTime': '2026-01-31 23:59:59',
+                                 'LastPickupTime1': '', 'MonthCardExpiredTime2': '', 'LastPickupTime2': ''}}
+        os.makedirs(self.folder, exist_ok=True)
+        with open(os.path.join(self.folder, '20001.json'), 'w', encoding='utf-8') as f:
+            json.dump(old, f)
+        self.assertEqual(self.start(), '', 'the file is read, not set aside')
+        self.user, self.key, self.device = '20001', 'OLDKEY', 'OLD-DEVICE'
+        profile, data = self.profile(), self.data()
+        self.assertEqual((profile['UserID'], profile['UserName'], profile['GameCurrency']), (20001, '指挥官20001', 800))
+        card = data['TNUserHeroCards'][0]
+        hero = next(h for h in ps.SampleDataTest.load('definitions/HeroDefinition')['HeroDefinition']
+                    if h['HeroDefinitionID'] == 1301)
+        self.assertEqual((card['TNUserHeroCardsID'], card['CardLevel'], card['HP'], card['Stars']),
+                         ('20001_buy1', 1, int(hero['BaseHP']), hero['MinStars']))
+        self.assertNotIn('HeroFlag', card)
+        self.assertEqual([(e['TNUserEquipmentID'], e['GoodsID']) for e in data['TNUserEquipment']], [('m1', 5001)])
+        self.assertEqual([(s['TNStorageID'], s['Amount']) for s in data['TNStorage']], [('s1', 1)])
+        self.assertEqual(data['Monthcard_log'][0]['MonthCardExpiredTime'], '2026-01-31 23:59:59')
+        # Kept in the new shape: the copies are folded into the records.
+        self.assertEqual(self.on_disk('20001')['TeamEquipment'], {'next': 2})
+        self.assertNotIn('Monthcard_log', self.on_disk('20001'))
+        # The next account the server makes comes after it.
+        self.sign_up('NEW-DEVICE-3')
+        self.assertEqual(self.user, '20002')
 
     def channel_login(self):
         """The channel store's user 70001 signs in as the desktop's stand-in does: the publisher's

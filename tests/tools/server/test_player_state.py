@@ -119,10 +119,19 @@ class PlayerStateTest(RunningServer, unittest.TestCase):
         profile = self.profile()
         self.assertEqual((profile['Level'], profile['GameCurrency'], profile['PhysicalPower']), (1, 1000, 60))
         self.assertNotEqual(profile['CreateTime'], '')
+        # Its own user number, the one it is found by, and a name of its own until it renames.
+        first = int(self.user)
+        self.assertEqual((profile['UserID'], profile['UserName']), (first, '指挥官%d' % first))
+        self.assertGreater(first, 20000)
         # The same device signs in to the same account, heroes kept.
         self.user, self.key = '', ''
         again = self.ask('initializeUserByDeviceID', {'DeviceID': self.device})
         self.assertEqual(again['info']['Flag'], 2)
+        # Another device is another player, with a number of its own.
+        self.sign_up('NEW-DEVICE-2')
+        self.assertEqual(self.profile()['UserID'], first + 1)
+        found = self.ask('searchUserForRequestFriend', {'TNUserID': self.user, 'UserID': first})
+        self.assertEqual(found['code'], 1, found)
 
     # Battles
 
@@ -483,6 +492,66 @@ class PlayerStateTest(RunningServer, unittest.TestCase):
         self.assertEqual(len(skills), before + 1)
         self.assertIn(claim['info']['TNUserSkillCards'][0]['TNUserSkillCardsID'],
                       [s['TNUserSkillCardsID'] for s in skills])
+
+    # The hub's pickups
+
+    def at(self, text):
+        """The server's clock at a local time."""
+        return mock.patch.object(player_state, 'now', return_value=time.mktime(time.strptime(text, '%Y-%m-%d %H:%M:%S')))
+
+    def refused_unchanged(self, method, why):
+        before = (self.profile(), self.data())
+        reply = self.ask(method, {'TNUserID': self.user})
+        self.assertEqual(reply['code'], 0, (why, reply))
+        self.assertTrue(reply['errMsg'], why)
+        self.assertEqual((self.profile(), self.data()), before, why)
+
+    def test_the_stamina_pickup_gives_once_in_its_hours(self):
+        """The sample's periods: 12:00 to 14:00 and 18:00 to 20:00, 30 stamina each."""
+        self.sign_up()
+        steps = [('2026-01-01 11:59:59', None, 'before the first period'),
+                 ('2026-01-01 12:00:00', 90, 'the first period opens'),
+                 ('2026-01-01 14:00:00', None, 'its end still counts: taken already'),
+                 ('2026-01-01 15:00:00', None, 'between the periods'),
+                 ('2026-01-01 20:00:00', 120, 'the second period'),
+                 ('2026-01-02 13:00:00', 150, 'the first period of the next day')]
+        for moment, stamina, why in steps:
+            with self.subTest(why), self.at(moment):
+                if stamina is None:
+                    self.refused_unchanged('getDailyStaminaPickup', why)
+                    continue
+                reply = self.ask('getDailyStaminaPickup', {'TNUserID': self.user})
+                self.assertEqual(reply['code'], 1, reply)
+                self.assertEqual(reply['info'], {'PhysicalPower': stamina, 'StaminaPickupTime': moment})
+                self.assertEqual((self.profile()['PhysicalPower'], self.profile()['StaminaPickupTime']), (stamina, moment))
+
+    def test_the_month_cards_diamonds_need_a_card_and_come_once_a_game_day(self):
+        self.sign_up()
+        with self.at('2026-01-01 10:00:00'):
+            self.refused_unchanged('getMonthCardAward', 'a new player has no month card')
+        # A month card bought on the 1st runs 30 days.
+        with self.at('2026-01-01 10:00:00'):
+            self.pay('105-02')
+            for _ in range(3):
+                booked = self.ask('checkUserDepositInfo', {'TNUserID': self.user, 'OrderID': 'MC', 'OS_Type': '1'})
+            self.assertEqual(booked['code'], 1, booked)
+        diamonds = self.profile()['AntsCurrency']
+        steps = [('2026-01-01 10:00:01', 100, 'the day the card is bought'),
+                 ('2026-01-02 04:59:59', None, 'the same game day'),
+                 ('2026-01-02 05:00:00', 100, 'the next game day'),
+                 ('2026-01-31 23:59:59', None, 'expired at the end of its last day')]
+        for moment, gained, why in steps:
+            with self.subTest(why), self.at(moment):
+                if gained is None:
+                    self.refused_unchanged('getMonthCardAward', why)
+                    continue
+                reply = self.ask('getMonthCardAward', {'TNUserID': self.user})
+                self.assertEqual(reply['code'], 1, reply)
+                diamonds += gained
+                self.assertEqual((reply['info']['AntsCurrency'], reply['info']['NewCurrency']), (diamonds, gained))
+                self.assertEqual(reply['info']['Monthcard_log']['LastPickupTime1'], moment)
+                self.assertEqual(self.profile()['AntsCurrency'], diamonds)
+                self.assertEqual(self.data()['Monthcard_log'], [reply['info']['Monthcard_log']])
 
 
 class HeroGrowthTest(unittest.TestCase):

@@ -258,7 +258,11 @@ class RequestHandler(BaseHTTPRequestHandler):
         url = urlparse(self.path)
         # The publisher's service is not the game protocol: plain JSON answers to GET queries.
         if url.path in publisher.PATHS:
-            self.send_bytes(200, encode_json(publisher.answer(session, url.path, url.query)), 'application/json')
+            reply, switch = publisher.answer(session, url.path, url.query)
+            if switch and switch['mode'] in ('huge', 'huge-chunked'):
+                self.send_huge(switch['mode'] == 'huge-chunked')
+            else:
+                self.send_bytes(200, encode_json(reply), 'application/json')
             return
         reply, switch = session.handle(url.path, body)
         mode = switch['mode'] if switch else None

@@ -42,7 +42,7 @@ def expected_sign(path, q):
 
 
 def answer(session, path, query):
-    """(reply dict) for one query; the query is logged first."""
+    """(reply dict, switch or None) for one query; the query is logged first."""
     values, names = parse_query(query)
     sign_ok = expected_sign(path, values) == values.get('sign')
     fields = LOGIN_FIELDS if path == LOGIN_PATH else PAY_FIELDS
@@ -71,6 +71,9 @@ def answer(session, path, query):
                                                  'sign': reply.get('sign')})
         entry['code'] = reply.get('code') if isinstance(reply, dict) else None
         entry['errMsg'] = reply.get('msg') if isinstance(reply, dict) else None
-        entry['switch'] = None
+        # A switch on "login" or "pay" (the query's path, never "*", which is the game
+        # endpoint's) makes the answer misbehave; only the oversized modes are served here.
+        switch = session.switches.take([entry['method']], wildcard=False)
+        entry['switch'] = switch['mode'] if switch else None
         session.log.append(entry)
-        return reply
+        return reply, switch

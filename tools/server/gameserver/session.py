@@ -156,9 +156,10 @@ class Switches:
         else:
             self._by_method.clear()
 
-    def take(self, methods):
-        """The switch of the first of these methods that has one (then "*"), used up by one call."""
-        for method in list(methods) + ['*']:
+    def take(self, methods, wildcard=True):
+        """The switch of the first of these methods that has one (then "*" unless told not to),
+        used up by one call."""
+        for method in list(methods) + (['*'] if wildcard else []):
             s = self._by_method.get(method)
             if s is None:
                 continue

@@ -49,14 +49,16 @@ TEST_F(SettingsTest, SetWritesAtOnceAndPurgeKeepsTheStore)
     EXPECT_EQ(0, value);
 }
 
-// A setting whose store cannot be written keeps what it held, in memory as in the store, and the
-// setter answers false: over an earlier value and over none, also inside a scope that saves
-// behind (the setting still writes before it answers).
-TEST_F(SettingsTest, ASetThatCannotBeStoredKeepsTheSettingAsItWas)
+// A setting whose store cannot be written holds for this run: memory takes the new value, the
+// store keeps what it held (over an earlier value and over none), and the setter answers false so
+// the caller can say so; also inside a scope that saves behind (the setting still writes before
+// it answers). The next start reads the store's value.
+TEST_F(SettingsTest, ASetThatCannotBeStoredHoldsForThisRunOnly)
 {
-    ASSERT_TRUE(settings()->setCached(eSettingsKey_Music, 1));
     for (bool bBehind : {false, true}) {
         SCOPED_TRACE(bBehind ? "behind" : "at once");
+        CSettings::purgeShared();
+        ASSERT_TRUE(settings()->setCached(eSettingsKey_Music, 1));
         KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_Write);
         {
             std::unique_ptr<KelvoDB::CKVCommitBehind> pBehind(bBehind ? new KelvoDB::CKVCommitBehind() : nullptr);
@@ -66,10 +68,16 @@ TEST_F(SettingsTest, ASetThatCannotBeStoredKeepsTheSettingAsItWas)
         KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_None);
         int value = -1;
         ASSERT_TRUE(settings()->getCached(eSettingsKey_Music, &value));
+        EXPECT_EQ(2, value);
+        ASSERT_TRUE(settings()->getCached(eSettingsKey_LocalNotifications, &value));
         EXPECT_EQ(1, value);
-        EXPECT_FALSE(settings()->getCached(eSettingsKey_LocalNotifications, &value));
         EXPECT_EQ("1", xmlEntry(store(), "Music"));
         EXPECT_EQ("<none>", xmlEntry(store(), "LocalNotifications"));
+        CSettings::purgeShared();
+        EXPECT_TRUE(settings()->loadSettings());
+        ASSERT_TRUE(settings()->getCached(eSettingsKey_Music, &value));
+        EXPECT_EQ(1, value);
+        EXPECT_FALSE(settings()->getCached(eSettingsKey_LocalNotifications, &value));
     }
     ASSERT_TRUE(settings()->setCached(eSettingsKey_Music, 2));
     EXPECT_EQ("2", xmlEntry(store(), "Music"));

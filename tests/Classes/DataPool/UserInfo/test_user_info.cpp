@@ -213,10 +213,13 @@ TEST_F(UserInfoTest, EdgeCases)
         EXPECT_NE(plainFile().find("\"FriendsTeamLastUsed\":\"\""), std::string::npos);
     }
     {
-        SCOPED_TRACE("an integer member sent as the text \"12\" is stored as 12; a text member absent is stored empty");
+        SCOPED_TRACE("an integer member sent as the text \"12\" is stored as 12, a text member sent as a number as "
+                     "its decimal text; a text member absent is stored empty");
         ASSERT_TRUE(info()->parseJsonData_UserInfo(
-            profileText(R"("Level":"12","CreateTime":"<drop>","LastLoginTime":null,"GameCurrency":7.9)").c_str()));
+            profileText(R"("Level":"12","CreateTime":"<drop>","LastLoginTime":null,"GameCurrency":7.9,"UserName":5)")
+                .c_str()));
         EXPECT_EQ(info()->m_pUserInfo->m_nLevel, 12);
+        EXPECT_EQ(info()->m_pUserInfo->m_strUserName, "5");
         EXPECT_EQ(info()->m_pUserInfo->m_strCreateTime, "");
         EXPECT_EQ(info()->m_pUserInfo->m_strLastLoginTime, "");
         EXPECT_EQ(info()->m_pUserInfo->m_nGameCurrency, 7) << "a fraction is dropped, as the lenient getter does";
@@ -391,7 +394,7 @@ TEST_F(UserInfoTest, ADamagedProfileIsRefusedWholeAndTheRecordKept)
         {R"("AntsCurrency":"<drop>")", "\"AntsCurrency\" is missing"},
         {R"("Level":"twelve")", "\"Level\" is not a whole number"},
         {R"("PhysicalPower":[40])", "\"PhysicalPower\" is not a whole number"},
-        {R"("UserName":5)", "\"UserName\" is not a text"},
+        {R"("UserName":{"first":"Ann"})", "\"UserName\" is not a text"},
         {R"("Level":0)", "\"Level\" is out of range"},
         {R"("GameCurrency":-1)", "\"GameCurrency\" is out of range"},
         {R"("GameCurrency":2147483648)", "\"GameCurrency\" is out of range"},

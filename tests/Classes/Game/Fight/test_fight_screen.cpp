@@ -242,25 +242,26 @@ TEST_F(FightScreenTest, TheSoundSwitch)
     (void)presses;
 }
 
-// A press whose setting cannot be saved changes nothing: the button, the audio and the stored
-// setting stay on, and the player reads the common failure text over the board.
-TEST_F(FightScreenTest, ASoundPressThatCannotBeSavedChangesNothing)
+// A press whose setting cannot be saved still mutes the battle for this run: the button and the
+// audio go off, the store keeps "on" for the next start, and the player reads once over the
+// board that the setting was not saved.
+TEST_F(FightScreenTest, ASoundPressThatCannotBeSavedMutesForThisRunAndSaysSo)
 {
     // A fresh installation: the screen stores "on" as it opens.
     CSettings::purgeShared();
     start();
     const std::size_t nPrompts = d.prompts().size();
     KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_Write);
-    d.fire(ui(), "Button_Sound");
+    d.tap(ui(), "Button_Sound");
     KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_None);
     ASSERT_EQ(nPrompts + 1, d.prompts().size());
-    EXPECT_EQ("OperateFailed", d.prompts().back().text);
-    EXPECT_EQ("com_sound_on_1.png", WindowDriver::image(ui(), "Button_Sound"));
-    EXPECT_TRUE(CAudioManager::shared()->isBackgroundMusicEnable());
-    EXPECT_TRUE(CAudioManager::shared()->isSoundEffectEnable());
+    EXPECT_EQ("SettingNotSaved", d.prompts().back().text);
+    EXPECT_EQ("com_sound_off_1.png", WindowDriver::image(ui(), "Button_Sound"));
+    EXPECT_FALSE(CAudioManager::shared()->isBackgroundMusicEnable());
+    EXPECT_FALSE(CAudioManager::shared()->isSoundEffectEnable());
     int value = 0;
     ASSERT_TRUE(CSettings::shared()->getCached(eSettingsKey_Music, &value));
-    EXPECT_EQ(1, value);
+    EXPECT_EQ(2, value);
     CSettings::purgeShared();
     CSettings::shared()->loadSettings();
     ASSERT_TRUE(CSettings::shared()->getCached(eSettingsKey_Music, &value));

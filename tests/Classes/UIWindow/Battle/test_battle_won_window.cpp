@@ -6,9 +6,12 @@
 #include <ctime>
 #include <string>
 
+#include "CatchUp.h"
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "GameState/GameStateManager.h"
+#include "Network/HttpEngine.h"
+#include "Network/ReplyCatchUp.h"
 #include "UIWindow/Battle/GuiSettleAccounts.h"
 #include "UIWindow/Common/GuiHelper.h"
 #include "base_inc/KVDBConfig.h"
@@ -503,7 +506,7 @@ TEST_F(WonWindow, SyncReplies)
 
 // A sync reply the window cannot take shows nothing of itself: neither one refused for a level it
 // cannot hold nor one whose save failed opens the level-up window or marks the battle invalid;
-// the record waits to be sent again, and a save that failed is told.
+// the record waits to be sent again, and the player is told so.
 TEST_F(WonWindow, ASyncReplyNotKeptShowsNoLevelUp)
 {
     const struct
@@ -514,9 +517,9 @@ TEST_F(WonWindow, ASyncReplyNotKeptShowsNoLevelUp)
         const char* prompt;
     } cases[] = {
         {"a level the record cannot hold", R"({"code":1,"errMsg":"","info":{"TNUser":{"Level":0,"LevelUpgradeFlag":1}}})",
-         windowkit::WriteFault::None, ""},
+         windowkit::WriteFault::None, "Sync_Waiting"},
         {"the player record not saved", R"({"code":1,"errMsg":"","info":{"TNUser":{"Level":13,"LevelUpgradeFlag":1}}})",
-         windowkit::WriteFault::PlayerFile, "OperateFailed"},
+         windowkit::WriteFault::PlayerFile, "Sync_Waiting"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -608,4 +611,80 @@ TEST_F(WonWindow, MissingEntryRecordOrStage)
     EXPECT_EQ(50, stamina());
     EXPECT_TRUE(CUserData::shared()->m_mapTMP_TNInstanceRecord.empty()) << "no pass counted";
     EXPECT_TRUE(pool()->getSetFileIDs(false).empty());
+}
+
+// The after-battle sync of a won stage (+120 gold) is marked like a purchase from its send until
+// its reply is kept. One that did not go through (a reply the device cannot read, one lost on the
+// way, a refusal) keeps its record, and since the result window has shown the award, the player
+// reads that the battle waits to be sent. A server that paid the win shows at the next login
+// (15,520 gold where the device kept 15,400); one that refused paid nothing and leaves no mark.
+TEST_F(WonWindow, ASyncIsMarkedUntilKeptAndOneThatDidNotGoThroughSaysTheWinWaits)
+{
+    const struct
+    {
+        const char* what;
+        const char* mode;  // the server's misbehaviour, or null for its refusal
+        bool bPaid;        // the server paid the battle
+        bool bKept;        // the device took the reply in
+    } cases[] = {
+        {"a reply that comes late", "delay", true, true},
+        {"a reply that is no JSON", "garbage", true, false},
+        {"a reply lost on the way", "drop", true, false},
+        {"a refusal", nullptr, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        d().manager()->clearAllUIWnd();
+        d().step(1);
+        for (const std::string& name : pool()->getSetFileIDs(false)) pool()->removeRecord(name.c_str());
+        // The server's player as its data has him, and the device as the server.
+        ASSERT_TRUE(gameserver::GameServer::shared().useFixtureFolder(""));
+        d().player("\"Level\":12,\"PhysicalPower\":50");
+        ASSERT_EQ(std::make_pair(85, 15400), windowkit::serverPurse(d()));
+        const int nSyncs = syncRequests();
+        if (c.mode) {
+            ASSERT_TRUE(gameserver::GameServer::shared().setSwitch("syncUserInstancePassedAwardData", c.mode, 1, 300));
+        } else {
+            d().serverFixture("syncUserInstancePassedAwardData", R"({"code":0,"errMsg":"busy","info":{}})");
+        }
+        // A stage of the server's scenes, so that it pays the win.
+        enterStage("101-1");
+        CGuiSettleAccount* pWindow = open();
+        std::vector<SC_InstanceSync_AwardData> none;
+        pWindow->setParamNeeded_Instance(120, 5, 1, 1, 1, kScene, 1, none);
+        EXPECT_EQ("+120", WindowDriver::text(pWindow, "Text_Gold_Reward"));
+        const std::size_t nPrompts = d().prompts().size();
+        for (int i = 0; i < 10 && !pool()->isBusy(); ++i) {
+            KelvoDB::CKVFileCommit::awaitQueued();
+            d().step(1);
+        }
+        ASSERT_TRUE(pool()->isBusy()) << "the sync was sent";
+        // A kill from here on finds the mark at the next start (the late reply is on its way).
+        if (c.bKept) {
+            EXPECT_TRUE(CHttpEngine::isReplyOutstandingMarked());
+        }
+        ASSERT_TRUE(d().pump());
+        d().step(2);
+        EXPECT_EQ(nSyncs + 1, syncRequests());
+        std::string strPrompts;
+        for (std::size_t i = nPrompts; i < d().prompts().size(); ++i) strPrompts += d().prompts()[i].text;
+        const int nServerGold = windowkit::serverPurse(d()).second;
+        EXPECT_EQ(c.bPaid ? 15520 : 15400, nServerGold);
+        if (c.bKept) {
+            EXPECT_EQ("", strPrompts);
+            EXPECT_EQ(0, pool()->getRecordNum(false));
+            EXPECT_EQ(15520, windowkit::devicePurse().second);
+            EXPECT_FALSE(CHttpEngine::isReplyOutstandingMarked());
+            continue;
+        }
+        EXPECT_EQ("Sync_Waiting", strPrompts);
+        EXPECT_EQ(1, pool()->getRecordNum(false)) << "the record waits";
+        EXPECT_EQ(15400, windowkit::devicePurse().second);
+        // Behind exactly when the server holds what the device does not.
+        EXPECT_EQ(c.bPaid, CReplyCatchUp::isBehind());
+        if (!c.bPaid) continue;
+        windowkit::restartAndCatchUp(d());
+        EXPECT_EQ(nServerGold, windowkit::devicePurse().second);
+        EXPECT_EQ(nSyncs + 1, syncRequests()) << "nothing sent again on its own";
+    }
 }

@@ -118,7 +118,7 @@ ReplySaveCase syncCase(const char* szName, E_TblUserData eRefused)
                 // stays to be sent again.
                 EXPECT_EQ(-1, pool()->getLevelUpgradeFlag());
                 EXPECT_EQ(1, pool()->getRecordNum(false));
-                EXPECT_EQ("OperateFailed", d.promptTexts());
+                EXPECT_EQ("Sync_Waiting", d.promptTexts());
             }};
 }
 

@@ -1,11 +1,14 @@
 // The star row of every hero card window, for one hero of 3 stars whose definition reaches 5:
 // each window draws it by its own rule (seven slots, slots up to the cap with nothing above it,
 // or slots up to the cap with the layout's pictures above it), and drawing them alike is no aim.
+// The layouts' star images above the cap are given another picture for the test, so the three
+// rules read differently in every window even where a layout draws dark stars there itself.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,9 +19,14 @@
 #include "UIWindow/TeamInstance/GuiHeroTeamModel.h"
 #include "UIWindow/TeamInstance/GuiTeamModel.h"
 #include "WindowDriver.h"
+#include "base/CCDictionary.h"
+#include "modules/UIWidget/UIDataManager.h"
 #include "modules/UIWidget/UIInterface.h"
+#include "modules/UIWidget/UIInterfaceData.h"
 #include "modules/UIWidget/UIListLayer.h"
+#include "modules/UIWidget/UINodeData.h"
 #include "modules/UIWidget/UINode_List.h"
+#include "platform/CCFileUtils.h"
 
 using windowkit::WindowDriver;
 using namespace wndtest::items;
@@ -27,6 +35,62 @@ namespace {
 
 const char* const kActive = "star_active.png";
 const char* const kInactive = "star_inactive.png";
+// What the layouts show in star images 6 and 7 (above the cap of 5) during these tests: a picture
+// no rule draws there, so a window that leaves the layout's pictures above the cap shows it, and
+// one that draws seven slots covers it with the dark star.
+const char* const kLayoutAbove = "littlecard_empty.png";
+
+// Gives star images 6 and 7 of layout files kLayoutAbove in the process's layout cache, which
+// every window and list item is built from, and puts the layouts' own pictures back at its end.
+class StarsAboveTheCap
+{
+public:
+    StarsAboveTheCap() = default;
+    StarsAboveTheCap(const StarsAboveTheCap&) = delete;
+    StarsAboveTheCap& operator=(const StarsAboveTheCap&) = delete;
+    ~StarsAboveTheCap()
+    {
+        for (const Swapped& s : m_vecSwapped) s.pRecord->m_strImage = s.strImage;
+    }
+    // The window's layouts of both screen shapes ("X.uii", "X_16_9.uii"), or an item's layout,
+    // with its star images named by the pattern (its %d 1 to 7); the number of images 6 and 7
+    // found, swapped now or by an earlier call.
+    int swap(const std::string& strLayout, const char* szPattern)
+    {
+        int nSwapped = 0;
+        for (const std::string& strFile : {strLayout + ".uii", strLayout + "_16_9.uii"}) {
+            const std::string strPath = cocos2d::CCFileUtils::sharedFileUtils()->fullPathForFilename(strFile.c_str());
+            if (!cocos2d::CCFileUtils::sharedFileUtils()->isFileExist(strPath)) continue;  // an item has one shape
+            KelvoUI::CUIInterfaceData* pLayout = KelvoUI::CUIDataManager::shared()->getUIInterfaceData(strPath.c_str());
+            if (!pLayout || !pLayout->m_pNodeDataDict) continue;
+            cocos2d::CCDictionary* pRecords = pLayout->m_pNodeDataDict;
+            cocos2d::CCDictElement* pElement = nullptr;
+            CCDICT_FOREACH(pRecords, pElement)
+            {
+                auto* pRecord = dynamic_cast<KelvoUI::CUINodeData_Texture*>(pElement->getObject());
+                if (!pRecord) continue;
+                for (int k : {6, 7}) {
+                    char szName[96];
+                    std::snprintf(szName, sizeof(szName), szPattern, k);
+                    if (pRecord->m_strName != szName) continue;
+                    ++nSwapped;
+                    if (pRecord->m_strImage == kLayoutAbove) continue;
+                    m_vecSwapped.push_back({pRecord, pRecord->m_strImage});
+                    pRecord->m_strImage = kLayoutAbove;
+                }
+            }
+        }
+        return nSwapped;
+    }
+
+private:
+    struct Swapped
+    {
+        KelvoUI::CUINodeData_Texture* pRecord;  // kept by the layout cache for the whole process
+        std::string strImage;
+    };
+    std::vector<Swapped> m_vecSwapped;
+};
 
 // The seven pictures of a row whose widgets are named by the pattern with 1 to 7 (its first %d),
 // read by the probe given.
@@ -119,22 +183,25 @@ TEST_F(HeroStarRows, EachWindowDrawsTheRowItsOwnRuleAsks)
     {
         const char* szWindow;
         E_UIWindowId eId;
+        const char* szLayout;     // the layout (window or list item) that holds the row
+        const char* szPattern;    // its star images
         std::function<std::vector<std::string>(WindowDriver&)> read;
         int nSlots;               // star pictures drawn, active or inactive
         int nActive;              // of them lit
         const char* szAbove;      // what the images past the slots show: nothing, or the layout's picture
     } cases[] = {
-        {"hero tip (3): up to the cap, the layout's pictures above", E_UIWND_CommonHeroTip,
+        {"hero tip (3): up to the cap, the layout's pictures above", E_UIWND_CommonHeroTip, "CommonHeroTip",
+         "Textrue_Star_%d",
          [](WindowDriver& d) { return windowRow(d.push(E_UIWND_CommonHeroTip, {901, 3, 41}), "Textrue_Star_%d"); }, 5,
-         3, kInactive},
-        {"hero show (9): seven", E_UIWND_CommonHeroShow,
+         3, kLayoutAbove},
+        {"hero show (9): seven", E_UIWND_CommonHeroShow, "CommonHeroShow", "Textrue_Star_%d",
          [](WindowDriver& d) {
              CUIWindow* w = d.push(E_UIWND_CommonHeroShow, {901});
              d.step(110);  // the card shows after the get-hero animation
              return windowRow(w, "Textrue_Star_%d");
          },
          7, 3, ""},
-        {"hero college (19), all tab: seven", E_UIWND_HeroCollege,
+        {"hero college (19), all tab: seven", E_UIWND_HeroCollege, "HeroCollegeItem", "Textrue_Item_Star%d",
          [](WindowDriver& d) {
              CUIWindow* w = d.push(E_UIWND_HeroCollege);
              d.step(2);
@@ -142,6 +209,8 @@ TEST_F(HeroStarRows, EachWindowDrawsTheRowItsOwnRuleAsks)
          },
          7, 3, ""},
         {"hero college (19), element tab: up to the cap, the layout's pictures above", E_UIWND_HeroCollege,
+         "HeroCollegeItem",
+         "Textrue_Item_Star%d",
          [](WindowDriver& d) {
              CUIWindow* w = d.push(E_UIWND_HeroCollege);
              d.step(2);
@@ -149,41 +218,48 @@ TEST_F(HeroStarRows, EachWindowDrawsTheRowItsOwnRuleAsks)
              d.step(2);
              return itemRow(w, "UIList_list", "Textrue_Item_Star%d");
          },
-         5, 3, ""},
-        {"hero detail (20): seven, no picture above the cap", E_UIWND_HeroSelected,
+         5, 3, kLayoutAbove},
+        {"hero detail (20): up to the cap, nothing above", E_UIWND_HeroSelected, "HeroSelected", "Textrue_Star%d",
          [](WindowDriver& d) { return windowRow(d.pushWindow(E_UIWND_HeroSelected, texts({"h1"})), "Textrue_Star%d"); },
          5, 3, ""},
-        {"hero level-up (21): seven", E_UIWND_HeroUpgrade,
+        {"hero level-up (21): seven", E_UIWND_HeroUpgrade, "HeroUpgrade", "Textrue_Star%d",
          [](WindowDriver& d) {
              CGUIHeroUpgradeData::shared()->setHeroData("h1");
              CGUIHeroUpgradeData::shared()->m_nTargetLevel = 20;
              return windowRow(d.push(E_UIWND_HeroUpgrade), "Textrue_Star%d");
          },
          7, 3, ""},
-        {"skill reset chooser (48): up to the cap", E_UIWND_StorageChooseHero,
+        {"skill reset chooser (48): up to the cap, the layout's pictures above", E_UIWND_StorageChooseHero,
+         "Storage_Card_Hero",
+         "Textrue_Star_%d",
          [](WindowDriver& d) {
              CUIWindow* w = d.pushWindow(E_UIWND_StorageChooseHero, texts({"r1"}, 0));
              d.step(2);
              return itemRow(w, "List_Hero_Card", "Textrue_Star_%d");
          },
-         5, 3, ""},
-        {"skill reset confirmation (49): up to the cap", E_UIWND_StorageResetHeroSkillConfirm,
+         5, 3, kLayoutAbove},
+        {"skill reset confirmation (49): up to the cap, the layout's pictures above",
+         E_UIWND_StorageResetHeroSkillConfirm,
+         "StorageResetHeroSkillConfirm", "Texture_Hero_Star_%d",
          [](WindowDriver& d) {
              return windowRow(d.pushWindow(E_UIWND_StorageResetHeroSkillConfirm, texts({"r1", "h1"}, 0)),
                               "Texture_Hero_Star_%d");
          },
-         5, 3, ""},
-        {"relief heroes (51): seven", E_UIWND_ReliefTroops,
+         5, 3, kLayoutAbove},
+        {"relief heroes (51): seven", E_UIWND_ReliefTroops, "ReliefTroopsItem",
+         "UITexture_ReliefTroops_Hero_Active_Star%d",
          [](WindowDriver& d) {
              return itemRow(d.push(E_UIWND_ReliefTroops), "List_ReliefTroops", "UITexture_ReliefTroops_Hero_Active_Star%d");
          },
          7, 3, ""},
-        {"relief troop (52): seven", E_UIWND_ReliefTroopsTroops,
+        {"relief troop (52): seven", E_UIWND_ReliefTroopsTroops, "ReliefTroopsTroops",
+         "UITexture_ReliefTroops_Hero1_Active_Star%d",
          [](WindowDriver& d) {
              return windowRow(d.push(E_UIWND_ReliefTroopsTroops), "UITexture_ReliefTroops_Hero1_Active_Star%d");
          },
          7, 3, ""},
-        {"friend hero picker (54): seven", E_UIWND_ReliefTroopsFriendHero,
+        {"friend hero picker (54): seven", E_UIWND_ReliefTroopsFriendHero, "ReliefTroopsItem",
+         "UITexture_ReliefTroops_Hero_Active_Star%d",
          [&strOffer](WindowDriver& d) {
              d.fetch<CGuiReliefTroopsFriendHero>(E_UIWND_ReliefTroopsFriendHero)->setFriendID("10002");
              const std::string strReply =
@@ -192,7 +268,8 @@ TEST_F(HeroStarRows, EachWindowDrawsTheRowItsOwnRuleAsks)
              return itemRow(w, "List_ReliefTroops", "UITexture_ReliefTroops_Hero_Active_Star%d");
          },
          7, 3, ""},
-        {"friend troop picker (55): seven", E_UIWND_ReliefTroopsFriendTroop,
+        {"friend troop picker (55): seven", E_UIWND_ReliefTroopsFriendTroop, "ReliefTroopsFriendTroop",
+         "UITexture_ReliefTroops_Hero1_Active_Star%d",
          [&strOffer](WindowDriver& d) {
              d.fetch<CGuiReliefTroopsFriendTroop>(E_UIWND_ReliefTroopsFriendTroop)->setFriendID("10002");
              const std::string strReply =
@@ -203,12 +280,12 @@ TEST_F(HeroStarRows, EachWindowDrawsTheRowItsOwnRuleAsks)
              return windowRow(w, "UITexture_ReliefTroops_Hero1_Active_Star%d");
          },
          7, 3, ""},
-        {"card teams (58): seven", E_UIWND_TeamInstance,
+        {"card teams (58): seven", E_UIWND_TeamInstance, "TeamInstance", "UITexture_BookMarkDetail_Item1_Active_Star%d",
          [](WindowDriver& d) {
              return windowRow(d.push(E_UIWND_TeamInstance), "UITexture_BookMarkDetail_Item1_Active_Star%d");
          },
          7, 3, ""},
-        {"team formation (62): seven", E_UIWND_HeroSelection,
+        {"team formation (62): seven", E_UIWND_HeroSelection, "HeroSelectionItem", "UITexture_HeroSelection_Star%d",
          [](WindowDriver& d) {
              CGuiTeamModel::purgeShared();
              CGuiTeamModel::shared()->setCurTeamFlags(eTeamInstance_TeamFlags_Own);
@@ -216,15 +293,17 @@ TEST_F(HeroStarRows, EachWindowDrawsTheRowItsOwnRuleAsks)
              return itemRow(d.push(E_UIWND_HeroSelection), "UIList_HeroSelection_List", "UITexture_HeroSelection_Star%d");
          },
          7, 3, ""},
-        {"hero resolve list (85): seven", E_UIWND_HeroResolve,
+        {"hero resolve list (85): seven", E_UIWND_HeroResolve, "HeroResolveItem", "Textrue_Item_Star%d",
          [](WindowDriver& d) { return itemRow(d.push(E_UIWND_HeroResolve), "UIList_list", "Textrue_Item_Star%d"); }, 7, 3,
          ""},
-        {"hero resolve start (88): seven", E_UIWND_HeroResolveStart,
+        {"hero resolve start (88): seven", E_UIWND_HeroResolveStart, "HeroResolveStart", "Textrue_Star%d",
          [](WindowDriver& d) { return windowRow(d.pushWindow(E_UIWND_HeroResolveStart, texts({"h1"})), "Textrue_Star%d"); },
          7, 3, ""},
     };
+    StarsAboveTheCap above;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szWindow);
+        EXPECT_GE(above.swap(c.szLayout, c.szPattern), 2) << "no star images 6 and 7 in " << c.szLayout;
         std::vector<std::string> expected;
         for (int k = 1; k <= 7; ++k) expected.push_back(k <= c.nActive ? kActive : k <= c.nSlots ? kInactive : c.szAbove);
         EXPECT_EQ(c.read(d), expected);

@@ -306,6 +306,40 @@ TEST_F(HeroDetailWindowTest, GoodsSourcesResolveCloseAndOpeningWithAKey)
     EXPECT_EQ(data()->m_nHeroIndex, 0);
 }
 
+// The arrow fills the same window for the next hero: Brann, in no combination with his skill,
+// shows an empty row, not Aria's "Three Tides" and its members.
+TEST_F(HeroDetailWindowTest, TheArrowToAHeroWithoutACombinationEmptiesTheRow)
+{
+    d.definitions("TeamCombDefinition", R"([{"TeamCombDefinitionID":7,"TeamCombName":"Three Tides","SkillDefinitionID":4010,
+      "TeamMember1":1,"Member1Skill":4010,"TeamMember2":2,"Member2Skill":1,"TeamMember3":3,"Member3Skill":1,
+      "TeamMember4":2,"Member4Skill":1,"TeamMember5":3,"Member5Skill":1}])");
+    HeroCard aria, brann;
+    aria.stars = 1;
+    brann.key = "h2";
+    brann.definition = 102;
+    brann.level = 3;
+    brann.stars = 1;
+    cards({aria, brann}, 0, 0);
+    ASSERT_TRUE(data()->setHeroData("h1"));
+    data()->m_nHeroIndex = 0;
+    auto* w = d.push<CGuiHeroSelected>(E_UIWND_HeroSelected);
+    ASSERT_TRUE(w);
+    d.step(1);
+    ASSERT_EQ(d.text(w, "Text_HeroComboName"), "Three Tides");
+    ASSERT_EQ(d.image(w, "Textrue_Card2"), "hero_s_2.png");
+    d.tap(w, "Button_Right");
+    EXPECT_EQ(d.text(w, "Text_Card_Name"), "Brann");
+    EXPECT_EQ(d.text(w, "Text_HeroComboName"), "");
+    for (int k = 1; k <= 5; ++k) {
+        EXPECT_EQ(d.image(w, ("Textrue_Card" + std::to_string(k)).c_str()), "littlecard_empty.png") << k;
+        EXPECT_EQ(d.image(w, ("Textrue_Property" + std::to_string(k)).c_str()), "") << k;
+    }
+    // Back to Aria: her combination is drawn again.
+    d.tap(w, "Button_Left");
+    EXPECT_EQ(d.text(w, "Text_HeroComboName"), "Three Tides");
+    EXPECT_EQ(d.image(w, "Textrue_Card5"), "hero_s_3.png");
+}
+
 TEST_F(HeroDetailWindowTest, ArrowsWalkTheWholeCollegeOrderWithWrap)
 {
     // College order by total exp: h3 (Cato), h1 (Aria), h2 (Brann).

@@ -332,7 +332,8 @@ TEST_F(SkillReplaceTest, AFailedWriteKeepsEveryRecordAsItWas)
     EXPECT_EQ(rows(TblUserData_TNUserOperationRec), "");
     EXPECT_EQ(CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency, 100);
     EXPECT_FALSE(d.isOpen(E_UIWND_HeroSkillReplaceSuc));
-    EXPECT_TRUE(d.enabled(w, "Button_StartReplace"));
+    // The server took the diamonds: the start waits for the next login to read them again.
+    EXPECT_FALSE(d.enabled(w, "Button_StartReplace"));
 }
 
 TEST_F(SkillReplaceTest, TheReplyForAClosedWindowIsDropped)

@@ -656,11 +656,13 @@ TEST_F(MapWindowTest, AStaminaPickupShowsTheAmountOrTheRefusal)
     one.push_back(1);
     pWindow->onEvent(4, &one);
     EXPECT_TRUE(d.shown(pWindow, "Textrue_GetPowerFlag"));
+    // The server gives the period's 30 by its own clock, which a test cannot set: its reply here.
+    d.serverFixture("getDailyStaminaPickup",
+                    R"({"code":1,"errMsg":"","info":{"PhysicalPower":102,"StaminaPickupTime":"2026-01-01 12:30:00"}})");
     d.fire(pWindow, "Button_GetPower");
     // The reply lands during the pump; the label's pulse runs on after it.
     ASSERT_TRUE(d.pump());
     EXPECT_FALSE(d.shown(pWindow, "Textrue_GetPowerFlag"));
-    // The server's player: 42 recovered to the full 72 by its clock since 2024, and the period's 30.
     EXPECT_EQ("102/72", d.text(pWindow, "Text_PhysicalPowerValue"));
     EXPECT_TRUE(std::regex_match(CUserInfo::shared()->m_pUserInfo->m_strStaminaPickupTime,
                                  std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")))
@@ -685,19 +687,29 @@ TEST_F(MapWindowTest, TheMonthCardButtonAsksWhateverTheBadgeShows)
     giveAllSceneData();
     CGuiInstance* pWindow = open(1, 1);
     EXPECT_FALSE(d.shown(pWindow, "Textrue_GetDiamondFlag"));
+    // The sample player's month card ran out long ago: the server refuses, the purse stays.
     d.fire(pWindow, "Button_GetDiamond");
     EXPECT_FALSE(d.isOpen(E_UIWND_Networking));
     ASSERT_TRUE(d.pump());
     EXPECT_EQ("getMonthCardAward", d.requests().back().method);
     EXPECT_EQ(R"({"TNUserID":"10001"})", d.requests().back().paramText);
-    // The month card's 100 diamonds on the player's 85; the gold stays the player's.
+    EXPECT_EQ("85", d.text(pWindow, "Text_AntsCurrencyValue"));
+    ASSERT_FALSE(d.prompts().empty());
+    EXPECT_EQ("OperateFailed", d.prompts().back().text);
+
+    // With a card: the month card's 100 diamonds on the player's 85; the gold stays the player's.
+    d.serverFixture("getMonthCardAward",
+                    R"({"code":1,"errMsg":"","info":{"AntsCurrency":185,"GameCurrency":15400,"NewCurrency":100,)"
+                    R"("Monthcard_log":{"TNUserID":"10001","MonthCardExpiredTime2":"","LastPickupTime2":"",)"
+                    R"("MonthCardExpiredTime":"2026-01-20 00:00:00","LastPickupTime1":"2026-01-01 10:00:00"}}})");
+    d.fire(pWindow, "Button_GetDiamond");
+    ASSERT_TRUE(d.pump());
     EXPECT_EQ("185", d.text(pWindow, "Text_AntsCurrencyValue"));
     EXPECT_EQ(15400, CUserInfo::shared()->m_pUserInfo->m_nGameCurrency);
     ASSERT_FALSE(d.prompts().empty());
     EXPECT_EQ("getMonthCardDiamond(100)", d.prompts().back().text);
     ASSERT_NE(nullptr, CUserData::shared()->getSCMonthcard_log());
-    EXPECT_TRUE(std::regex_match(CUserData::shared()->getSCMonthcard_log()->LastPickupTime1,
-                                 std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")));
+    EXPECT_EQ("2026-01-01 10:00:00", CUserData::shared()->getSCMonthcard_log()->LastPickupTime1);
 
     // A refusal: its text, the purse unchanged.
     d.serverFixture("getMonthCardAward", R"({"code":5,"errMsg":"no month card","info":{}})");

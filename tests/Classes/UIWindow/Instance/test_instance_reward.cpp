@@ -72,9 +72,12 @@ protected:
         d.step(1);
         return pWindow;
     }
+    // The server's sample reply of a folder ("" for its own data folder, else a variant's), served
+    // as this test's: the server answers its own player's stars otherwise.
     void useVariant(const std::string& strVariant)
     {
-        std::ifstream in(std::string(TARNELS_SERVER_DATA) + "variants/" + strVariant + "/userGainInstanceStarAward.json");
+        const std::string strFolder = strVariant.empty() ? "" : "variants/" + strVariant + "/";
+        std::ifstream in(std::string(TARNELS_SERVER_DATA) + strFolder + "userGainInstanceStarAward.json");
         std::stringstream text;
         text << in.rdbuf();
         ASSERT_FALSE(text.str().empty()) << strVariant;
@@ -145,20 +148,28 @@ TEST_F(InstanceRewardTest, EachRewardShowsItsGoods)
     EXPECT_EQ(d.image(w, "Textrue_120_Reward_Icon"), "skill_1.png");
 }
 
-// The first stage's reward is called a fragment only when it is one: gold, diamonds or a skill
-// card given whole keep their plain names.
-TEST_F(InstanceRewardTest, OnlyAFragmentRewardIsNamedAsOne)
+// The first stage's reward is called a fragment, and carries the piece marker, only when it is
+// one: gold, diamonds, a skill card or a remould item given whole keep their plain names and show
+// no marker; a remould piece is marked like a hero piece.
+TEST_F(InstanceRewardTest, OnlyAFragmentRewardIsNamedAndMarkedAsOne)
 {
+    d.definitions("GoodsDefinition", R"([{"GoodsID":31,"GoodsType":11,"GoodsName":"Remould Stone","GoodsIcon":"goods_1.png"},
+        {"GoodsID":32,"GoodsType":12,"GoodsName":"Remould Shard","GoodsIcon":"goods_1.png"}])");
     struct Case
     {
         int nType;
+        int nGoods;
         const char* szName;
-    } cases[] = {{2, "AriaGoodFragment"}, {6, "Gold"}, {7, "diamond"}, {4, "Ember Lance"}};
+        bool bMarker;
+    } cases[] = {{2, 1, "AriaGoodFragment", true},       {6, 1, "Gold", false},
+                 {7, 1, "diamond", false},                {4, 1, "Ember Lance", false},
+                 {11, 31, "Remould Stone", false},       {12, 32, "Remould ShardGoodFragment", true}};
     for (const Case& c : cases) {
         awards(R"([{"TNWorldMapID":1,"InstanceType":1,"AwardStage":1,"StarNum":5,"AwardType":)" + std::to_string(c.nType) +
-               R"(,"GoodsID":1,"Amount":10}])");
+               R"(,"GoodsID":)" + std::to_string(c.nGoods) + R"(,"Amount":10}])");
         CGuiInstanceReward* w = open(5);
         EXPECT_EQ(d.text(w, "Text_60_Reward_Name"), c.szName) << "award type " << c.nType;
+        EXPECT_EQ(d.shown(w, "Textrue_60_Reward_Fragment"), c.bMarker) << "award type " << c.nType;
         d.manager()->popUIWnd(E_UIWND_InstanceReward);
         d.step(1);
     }
@@ -186,6 +197,7 @@ TEST_F(InstanceRewardTest, AChapterWithoutASecondRewardLeavesThatHalfAsLaidOut)
 
 TEST_F(InstanceRewardTest, ClaimingAGoodsRewardStoresTheReplyAndOpensTheReceivedWindow)
 {
+    useVariant("");
     d.fetch(E_UIWND_Instance);
     CGuiInstanceReward* w = open(5);
     d.fire(w, "Button_60_Reward");
@@ -286,6 +298,7 @@ TEST_F(InstanceRewardTest, ReplySectionsOfTheWrongKindAreSkippedAndTheRestStored
 
 TEST_F(InstanceRewardTest, AFailedWriteGivesUpEveryRecordOfTheReply)
 {
+    useVariant("");
     stars(6);
     ASSERT_TRUE(CKVSqliteMgr::shared()->sql_exec(
         LDBT_UserData,

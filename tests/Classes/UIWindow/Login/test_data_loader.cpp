@@ -16,6 +16,7 @@
 #include "Network/HttpEngine.h"
 #include "UIWindow/BuyGold/GuiBuyGold.h"
 #include "UIWindow/BuyGold/GuiBuyGoldData.h"
+#include "UIWindow/Guide/GuideHelper.h"
 #include "UIWindow/UIRequest.h"
 #include "UIWindow/Login/DataLoader.h"
 #include "UIWindow/Login/GuiLogin.h"
@@ -340,10 +341,11 @@ TEST_F(DataLoader, AReplyLostAfterTheServerCommittedIsCaughtUpAtTheNextStart)
         const char* key;
         std::string value;
         int nDiamonds, nGold;  // what the server takes
-        const char* newHero;   // how the hero it hands out came ("_buy"), or null
+        const char* newHero;   // how the heroes it hands out came ("_buy")
+        std::size_t nHeroes;   // how many: the offer's five, the draw's one
     } cases[] = {
-        {"buyGoods", "TNShoppingStoreID", "8001", 0, 100, "_buy"},
-        {"userLottery", "LotteryType", "5", 0, 0, "_lottery"},
+        {"buyGoods", "TNShoppingStoreID", "8001", 0, 100, "_buy", 5},
+        {"userLottery", "LotteryType", "5", 0, 0, "_lottery", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.method) + " " + c.value);
@@ -391,9 +393,12 @@ TEST_F(DataLoader, AReplyLostAfterTheServerCommittedIsCaughtUpAtTheNextStart)
         EXPECT_EQ(nUserInfo + 1, requestsOf("getUserInfo"));
         EXPECT_EQ(nDiamonds - c.nDiamonds, CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency);
         EXPECT_EQ(nGold - c.nGold, CUserInfo::shared()->m_pUserInfo->m_nGameCurrency);
-        std::set<std::string> expected = heroes;
         // The server names the cards it hands out after the user and the way they came.
-        if (c.newHero) expected.insert(strUser + c.newHero + "1");
+        std::set<std::string> expected = heroes;
+        for (const std::string& strId : heroIds()) {
+            if (strId.rfind(strUser + c.newHero, 0) == 0 && !heroes.count(strId)) expected.insert(strId);
+        }
+        EXPECT_EQ(heroes.size() + c.nHeroes, expected.size());
         EXPECT_EQ(expected, heroIds());
         EXPECT_FALSE(CHttpEngine::isReplyOutstandingMarked());
 
@@ -597,4 +602,63 @@ TEST_F(DataLoader, ALostBackgroundReplyLeavesTheMarkOnlyWhenTheDeviceKeepsIt)
         EXPECT_EQ(nUserInfo + (c.marks ? 1 : 0), requestsOf("getUserInfo"));
         EXPECT_FALSE(CHttpEngine::isReplyOutstandingMarked());
     }
+}
+
+namespace {
+
+// The server's guide progress of the user as "type:step:status" lines.
+std::string serverGuideSteps(const std::string& strUser)
+{
+    rapidjson::Document users;
+    const rapidjson::Value* pUser = serverUser(users, strUser);
+    if (!pUser || !pUser->HasMember("UserData") || !(*pUser)["UserData"].HasMember("TNNewUserTasksRec")) return "";
+    std::string out;
+    for (const rapidjson::Value& rec : (*pUser)["UserData"]["TNNewUserTasksRec"].GetArray()) {
+        out += std::to_string(rec["Type"].GetInt()) + ":" + std::to_string(rec["UserGuideStep"].GetInt()) + ":" +
+               std::to_string(rec["Status"].GetInt()) + "\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+// The sample player 10001 (level 12, the login guide done at step 4) signs in on a new device
+// and the server answers his records with an empty "info": the town opens without a guide and
+// no step is sent over the server's. The next start asks for the records again; once they come
+// with the progress, the guide stays done.
+TEST_F(DataLoader, ALoginNeverSendsAGuideStepItDidNotRead)
+{
+    auto login = [this]() {
+        SC_RecAccount& account = CGuiLoginData::shared()->getAccount();
+        account.m_strAccountName = "aldric";
+        account.m_strPwdMD5 = "E10ADC3949BA59ABBE56E057F20F883E";
+        loginToTown();
+    };
+    cocos2d::testkit::TempDir root;
+    fixture("getUserDataInfo", R"({"code":1,"errMsg":"","info":{},"AsItStands":true})");
+    ASSERT_EQ("1:4:1\n", serverGuideSteps("10001"));
+    start(&root.path());
+    ASSERT_FALSE(HasFatalFailure());
+    login();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ("10001", CUserInfo::shared()->m_strTNUserID);
+    for (int i = 0; i < 120; ++i) frame();
+    EXPECT_FALSE(CGuideHelper::shared()->isGuideRunning());
+    EXPECT_EQ(0, requestsOf("updateUserNewTasks"));
+    EXPECT_EQ("1:4:1\n", serverGuideSteps("10001"));
+
+    // The server answers the records whole again; the device, which kept no progress of its
+    // own, asks for them.
+    ASSERT_TRUE(gameserver::GameServer::shared().useFixtureFolder(""));
+    start(&root.path());
+    ASSERT_FALSE(HasFatalFailure());
+    const int nUserData = requestsOf("getUserDataInfo");
+    login();
+    ASSERT_FALSE(HasFatalFailure());
+    for (int i = 0; i < 120; ++i) frame();
+    EXPECT_EQ(nUserData + 1, requestsOf("getUserDataInfo"));
+    EXPECT_EQ(1, CUserData::shared()->getNewUserTasksStatus(1));
+    EXPECT_FALSE(CGuideHelper::shared()->isGuideRunning());
+    EXPECT_EQ(0, requestsOf("updateUserNewTasks"));
+    EXPECT_EQ("1:4:1\n", serverGuideSteps("10001"));
 }

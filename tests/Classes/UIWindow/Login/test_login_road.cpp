@@ -11,6 +11,7 @@
 #include "GameState/GameState_Login.h"
 #include "Table/TablePool.h"
 #include "UIWindow/Common/GuiDialogConfirm.h"
+#include "UIWindow/Login/GuiLoginData.h"
 #include "UIWindow/UIWindowManager.h"
 #include "login_test_env.h"
 #include "sdk/BasePlatformSDK.h"
@@ -208,5 +209,67 @@ TEST_F(LoginRoad, AWholeLoginLogsNoTokenSignSessionOrKey)
     for (const std::string& secret : {std::string("sign="), std::string("sessionid="), std::string("\"sign\""),
                                       pUserInfo->m_strSession, pUserInfo->m_strUserNetKey}) {
         EXPECT_EQ(log.find(secret), std::string::npos) << secret << "\n" << log;
+    }
+}
+
+namespace {
+
+// The value of one name of a logged query ("" when it has none).
+std::string queryValue(const std::string& query, const std::string& name)
+{
+    const std::string key = name + "=";
+    for (size_t at = 0; at < query.size();) {
+        size_t end = query.find('&', at);
+        if (end == std::string::npos) end = query.size();
+        if (query.compare(at, key.size(), key) == 0) return query.substr(at + key.size(), end - at - key.size());
+        at = end + 1;
+    }
+    return std::string();
+}
+
+}  // namespace
+
+// Logins whose replies are over the size cap: the publisher's verify (its address carries the
+// store's token and the sign) and an account's own login (its body the password's digest, the
+// request's sign and the key of the login before). The transport's refusal names where the reply
+// came from, never a secret.
+TEST_F(LoginRoad, ALoginReplyOverTheSizeCapLogsNoSecret)
+{
+    ASSERT_TRUE(gameserver::GameServer::shared().setSwitch("login", "huge", 1));
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(reachesTown()) << console();
+    std::string strVerify;
+    for (const gameserver::LogEntry& e : log()) {
+        if (e.path == "/login" && e.misbehaviour == "huge") strVerify = e.paramText;
+    }
+    ASSERT_FALSE(strVerify.empty()) << "the verify was answered over the cap";
+    const std::string strKey = CUserInfo::shared()->m_strUserNetKey;
+    ASSERT_FALSE(strKey.empty());
+    // A client started again captures its log afresh: this one's lines are kept first.
+    std::string strLog = console();
+    EXPECT_EQ(1, countOf(strLog, "is over 33554432 bytes; the request failed")) << strLog;
+
+    // The account login of the sample player 10001, answered over the cap too.
+    start();
+    ASSERT_FALSE(HasFatalFailure());
+    const char* const szDigest = "E10ADC3949BA59ABBE56E057F20F883E";
+    SC_RecAccount& account = CGuiLoginData::shared()->getAccount();
+    account.m_strAccountName = "aldric";
+    account.m_strPwdMD5 = szDigest;
+    ASSERT_TRUE(gameserver::GameServer::shared().setSwitch("userLogin", "huge", 1));
+    postOwnLogin();
+    ASSERT_TRUE(runUntil([this]() { return requestsOf("userLogin") == 1 && onStack(E_UIWND_DialogConfirm); }))
+        << console();
+    EXPECT_EQ(1, countOf(console(), "is over 33554432 bytes; the request failed")) << console();
+    strLog += console();
+
+    const std::string strToken = queryValue(strVerify, "sessionid");
+    const std::string strSign = queryValue(strVerify, "sign");
+    ASSERT_FALSE(strToken.empty());
+    ASSERT_FALSE(strSign.empty());
+    for (const std::string& secret : {strToken, strSign, std::string("sessionid="), std::string("sign="),
+                                      std::string(szDigest), strKey}) {
+        EXPECT_EQ(strLog.find(secret), std::string::npos) << secret << "\n" << strLog;
     }
 }

@@ -135,11 +135,12 @@ TEST_F(LotteryEntryDataTest, FailedRepliesChangeNothingAndOnlyCodesAbove900Promp
 }
 
 // Numbers no block can hold refuse the reply whole: the entry window would read "免费次数
-// -2147483648" or count "97251:21:07" down. A wait the count-down shows, or a free draw already
-// due, is kept.
+// -2147483648" or count "97251:21:07" down. A weekly free draw 150 hours away, one at the
+// longest wait, or a free draw already due, is kept.
 TEST_F(LotteryEntryDataTest, NumbersNoBlockCanHoldRefuseTheReply)
 {
     const std::string kLongest = std::to_string(kNow + CGuiLotteryEntryData::c_nLongestWait);
+    const std::string kPastLongest = std::to_string(kNow + CGuiLotteryEntryData::c_nLongestWait + 1);
     const struct
     {
         const char* szName;
@@ -151,7 +152,9 @@ TEST_F(LotteryEntryDataTest, NumbersNoBlockCanHoldRefuseTheReply)
         {"a price below 0", "\"TenUnitPrice\":2500", "\"TenUnitPrice\":-1", false},
         {"the next free draw in 2038", std::to_string(kNow + 3600), "2147483647", false},
         {"the next free draw before 1970", std::to_string(kNow + 600), "-5", false},
-        {"the next free draw at the count-down's longest", std::to_string(kNow + 3600), kLongest, true},
+        {"the next free draw just past the longest wait", std::to_string(kNow + 3600), kPastLongest, false},
+        {"the next free draw 150 hours away", std::to_string(kNow + 3600), std::to_string(kNow + 150 * 3600), true},
+        {"the next free draw at the longest wait", std::to_string(kNow + 3600), kLongest, true},
         {"a free draw already due", std::to_string(kNow + 600), std::to_string(kNow - 7200), true},
         {"free draws sent as text", "\"SurplusTimes\":2", "\"SurplusTimes\":\"2\"", true},
     };

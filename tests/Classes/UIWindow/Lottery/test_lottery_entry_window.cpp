@@ -9,6 +9,7 @@
 #include "UIWindow/Lottery/GuiLottery.h"
 #include "UIWindow/Lottery/GuiLotteryEntry.h"
 #include "UIWindow/Lottery/GuiLotteryEntryData.h"
+#include "UIWindow/MainScene/GuiMainScene_V2.h"
 #include "UIWindow/StandIn/GuiStandIn.h"
 #include "UIWindow/cc_params.h"
 #include "lottery_test_env.h"
@@ -101,6 +102,26 @@ TEST_F(LotteryEntryWindowTest, EachSideOpensItsDialKindAndTheEntryCloses)
         d.manager()->popUIWnd(E_UIWND_Lottery);
         d.step(1);
     }
+}
+
+// A weekly free draw, or a device clock days slow, puts the next free draw past 99:59:59: the
+// hub's lottery button still opens the entry, which counts the hours down past two digits.
+TEST_F(LotteryEntryWindowTest, TheHubOpensTheLotteryWithAFreeDrawHundredsOfHoursAway)
+{
+    fixture("getUserLotteryInfo",
+            "{\"code\":1,\"errMsg\":\"\",\"info\":{\"Gold\":{\"SurplusTimes\":1,\"TotalFreeTimes\":1,\"RemainingTime\":" +
+                std::to_string(kNow) +
+                ",\"OnceUnitPrice\":10000,\"TenUnitPrice\":90000},\"Diamond\":{\"SurplusTimes\":0,"
+                "\"TotalFreeTimes\":1,\"RemainingTime\":" +
+                std::to_string(kNow + 150 * 3600) + ",\"OnceUnitPrice\":280,\"TenUnitPrice\":2500}}}");
+    auto* pHub = d.push<CGuiMainScene_V2>(E_UIWND_MainScene_V2);
+    ASSERT_NE(nullptr, pHub);
+    d.tap(pHub, "Button_Lottery");
+    ASSERT_TRUE(d.pump());
+    d.step(1);
+    ASSERT_TRUE(d.isOpen(E_UIWND_LotteryEntry));
+    EXPECT_EQ(CGuiLotteryEntryData::eRequestStatus_Succeeded, CGuiLotteryEntryData::shared()->m_nRequestStatus);
+    EXPECT_EQ("150:00:00", d.text(d.held(E_UIWND_LotteryEntry), "UIText_GoldRemainingTime"));
 }
 
 TEST_F(LotteryEntryWindowTest, CloseLeavesTheEntryWithoutOpeningTheDial)

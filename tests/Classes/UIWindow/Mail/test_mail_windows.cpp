@@ -241,8 +241,11 @@ TEST_F(MailWindowTest, ClaimingAttachmentsStoresThemAndRemovesTheMailWithoutADel
     EXPECT_EQ("", mailColumn("TNUserEmailID", "TNUserEmailID='5001'"));
     EXPECT_EQ("", column(LDBT_MailData, "SELECT TNEmailRewardID FROM " + CKVDBConfig::getTblName(LDBT_MailData, 0) +
                                             " WHERE TNUserEmailID='5001';"));
-    // The hero card and the skill cards reached the store and its tables.
-    EXPECT_EQ("10001_mail5001_1", userColumn(TblUserData_TNUserHeroCards, "TNUserHeroCardsID"));
+    // The five heroes (whole cards) and the skill cards reached the store and its tables.
+    EXPECT_EQ("10001_mail1,10001_mail2,10001_mail3,10001_mail4,10001_mail5",
+              userColumn(TblUserData_TNUserHeroCards, "TNUserHeroCardsID"));
+    ASSERT_NE(nullptr, CUserData::shared()->getSCTNUserHeroCards("10001_mail1"));
+    EXPECT_EQ(1, CUserData::shared()->getSCTNUserHeroCards("10001_mail1")->CardLevel);
     EXPECT_EQ("2", userColumn(TblUserData_TNUserSkillCards, "SkillDefinitionID"));
     EXPECT_NE(nullptr, CUserData::shared()->getSCTNUserSkillCards(2));
 }

@@ -61,6 +61,10 @@ TEST(StaminaReplies, TheHubShowsTheServersStaminaAfterEveryReplyThatCarriesIt)
          }},
         {"the daily stamina pickup", 72 + 30,
          [](WindowDriver& d) {
+             // The server gives it in its pickup periods only, by its own clock: one period all day.
+             d.serverFixture("definitions/StaminaPickupDefinition",
+                             R"({"StaminaPickupDefinition":[{"StaminaPickupDefinitionID":1,"StartingTime":"00:00:00",)"
+                             R"("EndingTime":"23:59:59","StaminaAmount":30}]})");
              CGUIBuyPowerData* p = CGUIBuyPowerData::shared();
              return deliver(d, p->getGainDailyPowerPostData(), [p](void* r) { return p->parseGainPowerJsonData(r); });
          }},

@@ -113,10 +113,10 @@ TEST_F(PlayerInfoTest, TheSoundSwitchFollowsAndStoresTheSetting)
     }
 }
 
-// A switch whose setting cannot be saved stays as it was: on the screen, in the speakers, in the
-// notifications, in memory and in the store; the player reads the common failure text. With the
-// disk back the next press switches.
-TEST_F(PlayerInfoTest, ASwitchWhoseSettingCannotBeSavedStaysAsItWas)
+// A switch whose setting cannot be saved still switches for this run: the speakers, the
+// notifications and the flags follow it, memory holds the new setting and the store the old one,
+// and each press shows once that it was not saved. With the disk back the next press saves.
+TEST_F(PlayerInfoTest, ASwitchWhoseSettingCannotBeSavedHoldsForThisRunAndSaysSo)
 {
     ASSERT_TRUE(CSettings::shared()->setCached(eSettingsKey_Music, 1));
     CGuiPlayerInfo* p = open();
@@ -125,23 +125,30 @@ TEST_F(PlayerInfoTest, ASwitchWhoseSettingCannotBeSavedStaysAsItWas)
     const bool bNotificationsOn = CNotificationsMgr::shared()->isLocalNotificationsEnable();
     KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_Write);
     d.tap(p, "Button_Sound");
-    EXPECT_EQ(std::vector<std::string>{"OperateFailed"}, promptTexts());
+    EXPECT_EQ(std::vector<std::string>{"SettingNotSaved"}, promptTexts());
+    EXPECT_EQ((std::vector<std::string>{"pauseMusic", "pauseAllEffects"}), audioCalls());
+    EXPECT_FALSE(CAudioManager::shared()->isBackgroundMusicEnable());
+    EXPECT_FALSE(CAudioManager::shared()->isSoundEffectEnable());
+    EXPECT_EQ("Text_SoundClose.png", d.image(p, "Textrue_SoundFlag"));
+    d.step(200);  // the prompt fades
+    ASSERT_EQ(std::vector<std::string>{}, promptTexts());
     d.tap(p, "Button_Notice");
     KelvoDB::CKVFileCommit::injectFailure(KelvoDB::CKVFileCommit::Stage_None);
-    EXPECT_EQ("OperateFailed", promptTexts().back());
-    EXPECT_EQ("Text_SoundOpen.png", d.image(p, "Textrue_SoundFlag"));
-    EXPECT_EQ(std::vector<std::string>{}, audioCalls());
-    EXPECT_TRUE(CAudioManager::shared()->isBackgroundMusicEnable());
-    EXPECT_EQ(bNotificationsOn, CNotificationsMgr::shared()->isLocalNotificationsEnable());
-    EXPECT_EQ(bNotificationsOn ? "Text_NotiOpen.png" : "Text_NotiClose.png", d.image(p, "Textrue_noticeFlag"));
+    EXPECT_EQ(std::vector<std::string>{"SettingNotSaved"}, promptTexts());
+    EXPECT_EQ(!bNotificationsOn, CNotificationsMgr::shared()->isLocalNotificationsEnable());
+    EXPECT_EQ(bNotificationsOn ? "Text_NotiClose.png" : "Text_NotiOpen.png", d.image(p, "Textrue_noticeFlag"));
     int nValue = 0;
     ASSERT_TRUE(CSettings::shared()->getCached(eSettingsKey_Music, &nValue));
-    EXPECT_EQ(1, nValue);
-    EXPECT_FALSE(CSettings::shared()->getCached(eSettingsKey_LocalNotifications, &nValue));
+    EXPECT_EQ(2, nValue);
+    ASSERT_TRUE(CSettings::shared()->getCached(eSettingsKey_LocalNotifications, &nValue));
+    EXPECT_EQ(bNotificationsOn ? 1 : 0, nValue);
     EXPECT_EQ(1, stored(eSettingsKey_Music));
     EXPECT_EQ(-1, stored(eSettingsKey_LocalNotifications));
 
+    // stored() read the store back into memory: the switch starts again from "on".
+    d.step(200);
     d.tap(p, "Button_Sound");
+    EXPECT_EQ(std::vector<std::string>{}, promptTexts());
     EXPECT_EQ(2, stored(eSettingsKey_Music));
     EXPECT_EQ("Text_SoundClose.png", d.image(p, "Textrue_SoundFlag"));
 }

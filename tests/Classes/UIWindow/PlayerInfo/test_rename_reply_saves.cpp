@@ -1,6 +1,7 @@
 // The rename reply with a player record that cannot be saved (see ReplySaves.h): the server
 // charged the diamonds and took the name, but a device that could not keep them shows the old
-// name everywhere, keeps the rename window open with the name typed and tells the player.
+// name everywhere, keeps the rename window open with the name typed, its confirm unavailable
+// until the next login, and tells the player.
 
 #include <gtest/gtest.h>
 
@@ -60,9 +61,11 @@ TEST(RenameReplySaves, TheNewNameIsKeptOrTheOldOneStaysEverywhere)
              }
              EXPECT_EQ("Aldric", d.text(pInfo, "Text_PlayerName"));
              EXPECT_EQ("OperateFailed", d.promptTexts());
-             // The window stays with the name typed: the player may confirm again.
+             // The window stays with the name typed, but the server may have charged for it: the
+             // confirm waits for the next login.
              EXPECT_TRUE(d.isOpen(E_UIWND_SystemPlayerName));
              EXPECT_EQ("Quiet Heron", d.text(d.held(E_UIWND_SystemPlayerName), "Text_PlayerName"));
+             EXPECT_FALSE(d.enabled(d.held(E_UIWND_SystemPlayerName), "Button_Confirm"));
          }},
     });
     CGuiPlayerAllData::purgeShared();

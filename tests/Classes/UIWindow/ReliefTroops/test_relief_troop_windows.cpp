@@ -464,6 +464,65 @@ TEST_F(ReliefWindows, TheTroopPickerPagesWithSwipesAndButtons)
     EXPECT_EQ(pPicker->getCurPage(), 1);
 }
 
+// A friend who offers no team, or an offer reply that failed or never came, leaves the troop
+// picker's panel cleared: empty cards with zeros and dark stars, no equipment picture, no team
+// skill, the page buttons hidden. There is no team to borrow and no word of its own.
+TEST_F(ReliefWindows, TheTroopPickerWithoutTeamsShowsTheClearedPanel)
+{
+    for (const char* szReply : {R"({"code":1,"errMsg":"","info":{"AlreadyCardNum":0,"UserCardTeam":[]}})",
+                                R"({"code":5,"errMsg":"Not now"})", ""}) {
+        SCOPED_TRACE(szReply);
+        CGuiReliefTroopsFriendTroop* pPicker = openTroopPicker(szReply);
+        ASSERT_NE(pPicker, nullptr);
+        EXPECT_EQ(pPicker->getUINodeByName("Text_Word_Empty"), nullptr);
+        EXPECT_TRUE(d.shown(pPicker, "Custom_Troop"));
+        EXPECT_TRUE(d.shown(pPicker, "Custom_Team_Info"));
+        for (int n = 1; n <= 5; ++n) {
+            const std::string t = "UIText_ReliefTroops_Hero" + std::to_string(n) + "_";
+            const std::string i = "UITexture_ReliefTroops_Hero" + std::to_string(n) + "_";
+            EXPECT_EQ(d.image(pPicker, (i + "Icon").c_str()), "littlecard_empty.png") << n;
+            EXPECT_EQ(d.text(pPicker, (t + "Name").c_str()), "") << n;
+            EXPECT_EQ(d.text(pPicker, (t + "Level").c_str()), "") << n;
+            for (const char* szNumber : {"LifeNum", "AttackNum", "RecoverNum", "DefenseNum", "StrengthNum"})
+                EXPECT_EQ(d.text(pPicker, (t + szNumber).c_str()), "0") << n << " " << szNumber;
+            for (int k = 1; k <= 7; ++k)
+                EXPECT_EQ(d.image(pPicker, (i + "Active_Star" + std::to_string(k)).c_str()), "star_inactive.png") << n;
+        }
+        EXPECT_EQ(d.image(pPicker, "Textrue_pic"), "littlecard_empty.png");
+        EXPECT_EQ(d.text(pPicker, "Text_Weapon_Attack_Value"), "0");
+        EXPECT_EQ(d.text(pPicker, "Text_Team_Skill_Name"), "None");
+        EXPECT_EQ(d.text(pPicker, "Text_Troop_Attack_Power_Value"), "0");
+        EXPECT_FALSE(d.shown(pPicker, "Button_Left"));
+        EXPECT_FALSE(d.shown(pPicker, "Button_Right"));
+        d.tap(pPicker, "Button_Add");
+        ASSERT_TRUE(d.pump());
+        EXPECT_EQ(sent("addOrAlterFriendCardTeam"), 0);
+        d.manager()->popUIWnd(E_UIWND_ReliefTroopsFriendTroop);
+        d.step(1);
+    }
+}
+
+// A friend who offers no hero, or an offer reply that failed, leaves the hero picker's list empty
+// with the counts shown; borrowing sends nothing.
+TEST_F(ReliefWindows, TheHeroPickerWithoutHeroesShowsAnEmptyListAndTheCounts)
+{
+    for (const char* szReply : {R"({"code":1,"errMsg":"","info":{"TNUserHeroCards":[]}})", R"({"code":5,"errMsg":"Not now"})"}) {
+        SCOPED_TRACE(szReply);
+        CGuiReliefTroopsFriendHero* pPicker = openHeroPicker(szReply);
+        ASSERT_NE(pPicker, nullptr);
+        EXPECT_EQ(pPicker->getUINodeByName("Text_Word_Empty"), nullptr);
+        EXPECT_TRUE(d.shown(pPicker, "List_ReliefTroops"));
+        EXPECT_EQ(d.listItems(pPicker, "List_ReliefTroops"), 0);
+        EXPECT_EQ(d.text(pPicker, "Text_Count_Owned"), "0");
+        EXPECT_EQ(d.text(pPicker, "Text_Count_Max"), "5");
+        d.tap(pPicker, "Button_Add");
+        ASSERT_TRUE(d.pump());
+        EXPECT_EQ(sent("addTNFriendCard"), 0);
+        d.manager()->popUIWnd(E_UIWND_ReliefTroopsFriendHero);
+        d.step(1);
+    }
+}
+
 TEST_F(ReliefWindows, PagesAfterTheFifthLightNoDot)
 {
     std::vector<std::string> teams;
@@ -596,21 +655,29 @@ TEST_F(ReliefPixels, ScreenshotsOfEveryReliefWindow)
     d.serverFixture("getFriendHeroCardAndTeamInfo", R"({"code":1,"errMsg":"","info":{}})");
     const std::string strHeroes = d.send(ReliefTroop_FriendHeroData::shared()->getPostData_getHeroList("10002"));
     const std::string strTeams = d.send(ReliefTroop_FriendTroopData::shared()->getPostData_FriendTropList("10002"));
+    // A friend who offers nothing: the pickers' empty states.
+    const std::string strNone = R"({"code":1,"errMsg":"","info":{"AlreadyCardNum":0,"UserCardTeam":[],"TNUserHeroCards":[]}})";
     struct Case
     {
         E_UIWindowId eId;
         const char* szFile;
+        const std::string* pOffer;  // the pickers' offer reply
     } cases[] = {
-        {E_UIWND_ReliefTroops, "relief_heroes.png"},          {E_UIWND_ReliefTroopsTroops, "relief_troop.png"},
-        {E_UIWND_ReliefTroopsFriendList, "relief_friends.png"}, {E_UIWND_ReliefTroopsFriendHero, "relief_hero_picker.png"},
-        {E_UIWND_ReliefTroopsFriendTroop, "relief_troop_picker.png"}, {E_UIWND_ReliefTroopsHeroDelete, "relief_detail.png"},
-        {E_UIWND_ReliefTroopsHeroDeleteSure, "relief_return.png"},
+        {E_UIWND_ReliefTroops, "relief_heroes.png", nullptr},
+        {E_UIWND_ReliefTroopsTroops, "relief_troop.png", nullptr},
+        {E_UIWND_ReliefTroopsFriendList, "relief_friends.png", nullptr},
+        {E_UIWND_ReliefTroopsFriendHero, "relief_hero_picker.png", &strHeroes},
+        {E_UIWND_ReliefTroopsFriendHero, "relief_hero_picker_empty.png", &strNone},
+        {E_UIWND_ReliefTroopsFriendTroop, "relief_troop_picker.png", &strTeams},
+        {E_UIWND_ReliefTroopsFriendTroop, "relief_troop_picker_empty.png", &strNone},
+        {E_UIWND_ReliefTroopsHeroDelete, "relief_detail.png", nullptr},
+        {E_UIWND_ReliefTroopsHeroDeleteSure, "relief_return.png", nullptr},
     };
     for (const Case& c : cases) {
         if (c.eId == E_UIWND_ReliefTroopsFriendHero) {
-            ASSERT_NE(openHeroPicker(strHeroes), nullptr);
+            ASSERT_NE(openHeroPicker(*c.pOffer), nullptr);
         } else if (c.eId == E_UIWND_ReliefTroopsFriendTroop) {
-            ASSERT_NE(openTroopPicker(strTeams), nullptr);
+            ASSERT_NE(openTroopPicker(*c.pOffer), nullptr);
         } else if (c.eId == E_UIWND_ReliefTroopsHeroDelete) {
             ASSERT_NE(d.push(c.eId, {1}), nullptr);
         } else {

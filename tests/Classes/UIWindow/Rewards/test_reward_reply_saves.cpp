@@ -69,7 +69,8 @@ TEST(RewardReplySaves, EachRewardIsKeptWholeOrNotAtAll)
                              R"({"code":1,"errMsg":"","records":[{"UserPickupGiftRecID":"p1","GiftType":5,"AwardStep":1,)"
                              R"("Cumulate":1,"FinishFlag":1,"FinishTime":"2026-01-01 00:00:00","PickupTime":""}]})");
              g_strReply = d.send(CGuiFavoriteActivityData::shared()->getFavoriteActivityPostData("p1"));
-             ASSERT_NE(std::string::npos, g_strReply.find("TNStorage")) << g_strReply;
+             // The step's experience book, a stack of its own kind.
+             ASSERT_NE(std::string::npos, g_strReply.find("TNUserExpCards")) << g_strReply;
          },
          [](WindowDriver&) {
              return CGuiFavoriteActivityData::shared()->parseServerReturnFavoriteActivityData(

@@ -14,7 +14,9 @@
 
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
+#include "Network/NetLocalPool.h"
 #include "ReplySaves.h"
+#include "modules/json/KVJsonEngine.h"
 #include "UIWindow/TarnelsDelegate.h"
 
 using namespace KelvoDB;
@@ -86,11 +88,26 @@ SC_TNStorage* firstStorage()
     return map.empty() ? nullptr : map.begin()->second;
 }
 
+// The amount of the first storage record before the case's reply (the refresh sends it one more).
+int s_nStorageAmountBefore = -1;
+int storageAmountBefore() { return s_nStorageAmountBefore; }
+
+// The records of one section as memoryText() lists them.
+std::string sectionText(const std::string& strMemory, const char* szSection)
+{
+    const std::string strHead = std::string("[") + szSection + "]\n";
+    const std::size_t at = strMemory.find(strHead);
+    if (at == std::string::npos) return "<no section " + std::string(szSection) + ">";
+    const std::size_t end = strMemory.find("\n[", at + strHead.size() - 1);
+    return strMemory.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
 enum class Reader
 {
-    Profile,   // the "getUserInfo" reply, CUserInfo::handleResponse_UserInfo
-    FullSync,  // the "getUserDataInfo" reply, CUserData::parseJsonData
-    Refresh,   // any reply's "UserInfo" and "UserData", CTarnelsDelegate::parseJsonData_multiDevice
+    Profile,      // the "getUserInfo" reply, CUserInfo::handleResponse_UserInfo
+    FullSync,     // the "getUserDataInfo" reply, CUserData::parseJsonData
+    Refresh,      // any reply's "UserInfo" and "UserData", CTarnelsDelegate::parseJsonData_multiDevice
+    Incremental,  // the "UserData" of any reply alone, CUserData::parseJsonValue_UserData
 };
 
 }  // namespace
@@ -108,6 +125,7 @@ TEST(SessionReplyReaders, EdgeCasesAreStoredOrTheReplyRefusedWhole)
         std::function<void(Doc&)> edit;
         bool bStored;
         std::function<void()> check;
+        const char* szKeptSection = nullptr;  // a section that must hold its records as before
     };
     const std::vector<Case> cases = {
         {"profile: a number sent as text", Reader::Profile,
@@ -119,6 +137,20 @@ TEST(SessionReplyReaders, EdgeCasesAreStoredOrTheReplyRefusedWhole)
         {"profile: a VIP level left out is stored as 0", Reader::Profile,
          [](Doc& r) { member(r, {"info"}).RemoveMember("VIPLevel"); }, true,
          [] { EXPECT_EQ(0, record().m_nVIPLevel); }},
+        {"profile: texts sent as numbers are stored as their decimal texts", Reader::Profile,
+         [](Doc& r) {
+             member(r, {"info", "UserName"}).SetInt(12345);
+             member(r, {"info", "UserPhoto"}).SetInt(7);
+             member(r, {"info", "LastLoginTime"}).SetInt(1717214400);
+         },
+         true,
+         [] {
+             EXPECT_EQ("12345", record().m_strUserName);
+             EXPECT_EQ("7", record().m_strUserPhoto);
+             EXPECT_EQ("1717214400", record().m_strLastLoginTime);
+         }},
+        {"profile: a text that is an object", Reader::Profile,
+         [](Doc& r) { member(r, {"info", "UserName"}).SetObject(); }, false, nullptr},
         {"profile: a negative purse", Reader::Profile,
          [](Doc& r) { member(r, {"info", "GameCurrency"}).SetInt(-1); }, false, nullptr},
         {"profile: diamonds past what a count holds", Reader::Profile,
@@ -160,8 +192,27 @@ TEST(SessionReplyReaders, EdgeCasesAreStoredOrTheReplyRefusedWhole)
         {"refresh: one section's count out of range refuses the profile and the other sections", Reader::Refresh,
          [](Doc& r) { member(r, {"info", "UserData", "TNUserSymbol"})[0]["Amount"].SetInt(2147483647); }, false,
          nullptr},
+        {"refresh: a profile text sent as a number", Reader::Refresh,
+         [](Doc& r) { member(r, {"info", "UserInfo", "UserAccount"}).SetInt(10001); }, true,
+         [] { EXPECT_EQ("10001", record().m_strUserAccount); }},
+        // A section of another type keeps its records; the profile and the other sections go in.
         {"refresh: a section that is no array", Reader::Refresh,
-         [](Doc& r) { member(r, {"info", "UserData", "TNUserExpCards"}).SetString("x"); }, false, nullptr},
+         [](Doc& r) { member(r, {"info", "UserData", "TNUserExpCards"}).SetString("x"); }, true,
+         [] {
+             EXPECT_EQ(4321, record().m_nGameCurrency);
+             ASSERT_TRUE(firstStorage());
+             EXPECT_EQ(firstStorage()->Amount, storageAmountBefore() + 1);
+         },
+         "TNUserExpCards"},
+        {"incremental: a section that is no array", Reader::Incremental,
+         [](Doc& r) { member(r, {"info", "UserData", "TNUserSymbol"}).SetObject(); }, true,
+         [] {
+             ASSERT_TRUE(firstStorage());
+             EXPECT_EQ(firstStorage()->Amount, storageAmountBefore() + 1);
+         },
+         "TNUserSymbol"},
+        {"incremental: a section with a bad record", Reader::Incremental,
+         [](Doc& r) { member(r, {"info", "UserData", "TNStorage"})[0]["Amount"].SetInt(-5); }, false, nullptr},
         {"refresh: a user id no id can be", Reader::Refresh,
          [](Doc& r) { member(r, {"info", "UserInfo", "UserID"}).SetInt(-2147483647 - 1); }, false, nullptr},
     };
@@ -175,6 +226,7 @@ TEST(SessionReplyReaders, EdgeCasesAreStoredOrTheReplyRefusedWhole)
         ASSERT_TRUE(acceptedReply(strBase)) << strBase.substr(0, 200);
         std::string strReply = edited(strBase, c.edit);
         const std::string strBefore = memoryText();
+        s_nStorageAmountBefore = firstStorage() ? firstStorage()->Amount : -1;
         bool bKept = false;
         switch (c.eReader) {
         case Reader::Profile:
@@ -186,11 +238,22 @@ TEST(SessionReplyReaders, EdgeCasesAreStoredOrTheReplyRefusedWhole)
         case Reader::Refresh:
             bKept = CTarnelsDelegate::shared()->parseJsonData_multiDevice(&strReply[0]);
             break;
+        case Reader::Incremental: {
+            CNetLocalPool pool;
+            KelvoHelper::KVJsonEngine* pEngine = KelvoHelper::KVJsonEngine::create(strReply.c_str());
+            ASSERT_NE(nullptr, pEngine);
+            const rapidjson::Value& userData = pEngine->getRootJson()["info"]["UserData"];
+            bKept = CUserData::shared()->parseJsonValue_UserData(pEngine, userData) == 1;
+            break;
+        }
         }
         d.step(1);
         EXPECT_EQ(c.bStored, bKept);
         const std::string strAfter = memoryText();
         if (c.bStored && c.check) c.check();
+        if (c.szKeptSection) {
+            EXPECT_EQ(sectionText(strBefore, c.szKeptSection), sectionText(strAfter, c.szKeptSection));
+        }
         if (!c.bStored) {
             EXPECT_EQ(strBefore, strAfter);
             // The refresh is no window's own reply: the session shows the failure itself.

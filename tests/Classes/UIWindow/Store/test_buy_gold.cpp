@@ -161,10 +161,10 @@ TEST_F(BuyGoldTest, AFailedPurchaseShowsTheServersMessageAndChangesNothing)
     EXPECT_EQ(0, d.listItems(w, "List_Des"));
 }
 
-// A reply of code 1 without either purse is no purchase the device can show: the server charged,
-// so it is refused with the common failure text rather than shown as bought with the purse as it
-// was (or as a purse of 0).
-TEST_F(BuyGoldTest, TheReplyReaderSavesObjectRecordsAndRefusesAPurchaseWithoutItsPurse)
+// A reply of code 1 without either purse, or with one no count can be, is no purchase the device
+// can show: the server charged, so it is a failure with the common text rather than shown as
+// bought with the purse as it was (or as a purse of 0). Its records still go in: today's count.
+TEST_F(BuyGoldTest, TheReplyReaderSavesObjectRecordsAndKeepsThePurseOfAPurchaseWithoutIt)
 {
     const struct
     {
@@ -178,7 +178,10 @@ TEST_F(BuyGoldTest, TheReplyReaderSavesObjectRecordsAndRefusesAPurchaseWithoutIt
          1, 10, 20, "a|12|2025-12-31 20:00:00|1|\nb|12|2025-12-31 20:00:00|2|\n", ""},
         {"no currencies", R"({"code":1,"info":{}})", 0, 85, 15400, "", "OperateFailed"},
         {"no gold", R"({"code":1,"info":{"AntsCurrency":65,"TNUserOperationRec":[)" + goldRec("a", 1) + "]}}", 0, 85,
-         15400, "", "OperateFailed"},
+         15400, "a|12|2025-12-31 20:00:00|1|\n", "OperateFailed"},
+        {"gold no count can be", R"({"code":1,"info":{"AntsCurrency":65,"GameCurrency":-1,"TNUserOperationRec":[)" +
+                                     goldRec("a", 1) + "]}}",
+         0, 85, 15400, "a|12|2025-12-31 20:00:00|1|\n", "OperateFailed"},
         // The server charged and sent nothing to keep: a failure the player is told of.
         {"no info", R"({"code":1})", 0, 85, 15400, "", "OperateFailed"},
         {"refused", R"({"code":2,"errMsg":"limit","info":{"AntsCurrency":1}})", 0, 85, 15400, "", "limit"},

@@ -5,9 +5,15 @@
 
 #include <string>
 
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include "DataPool/ShopData/ShopData.h"
 #include "DataPool/UserData/UserData.h"
+#include "DataPool/UserInfo/UserInfo.h"
 #include "Network/NetLocalPool.h"
+#include "Network/ReplyCatchUp.h"
 #include "ReplySaves.h"
 #include "UIWindow/BuyGold/GuiBuyGold.h"
 #include "UIWindow/BuyGold/GuiBuyGoldData.h"
@@ -131,6 +137,64 @@ TEST(StoreReplySaves, AGoldPurchaseWithoutItsRecordsIsNoSuccess)
     d.fetch<CGuiBuyGold>(E_UIWND_BuyGold)->handleBuyGoldResponseData((void*)R"({"code":3})");
     d.step(1);
     EXPECT_EQ("OperateFailed", d.promptTexts());
+}
+
+// A gold purchase whose reply lacks the purse keeps the purse, but its operation and daily-reward
+// records go in as one unit: with nothing refused today's count moves on, memory and disk alike;
+// with the rows refused, rolled back or a COMMIT failing, none of them stays. The player reads the
+// failure either way, and the next login reads the purse again.
+TEST(StoreReplySaves, AGoldPurchaseWithoutItsPurseStillKeepsItsRecords)
+{
+    for (WriteFault eFault : {WriteFault::None, WriteFault::Abort, WriteFault::Rollback, WriteFault::Commit}) {
+        SCOPED_TRACE(faultName(eFault));
+        WindowDriver d;
+        sampleUser(d);
+        d.fetch(E_UIWND_MainScene_V2);
+        d.definitions("VIPBenefitDefinition", R"([{"VIPLevel":1,"BenefitType":12,"BenefitAmount":5}])");
+        d.serverFixture("buyGameCurrency", pinned((std::string(R"("TNDailyRewardRec":[)") + kDailyRow + "]").c_str()));
+        rapidjson::Document reply;
+        reply.Parse(d.send(CGuiBuyGoldData::shared()->getBuyGoldPostData(1)).c_str());
+        ASSERT_TRUE(reply.IsObject() && reply["info"].IsObject() && reply["info"].HasMember("TNUserOperationRec"));
+        reply["info"].RemoveMember("AntsCurrency");
+        reply["info"].RemoveMember("GameCurrency");
+        // The purchase of today by the kit's clock: the first of the day.
+        for (auto& rec : reply["info"]["TNUserOperationRec"].GetArray()) {
+            if (!rec.IsObject() || rec["OperationType"] != 12) continue;
+            rec["OperationTime"].SetString("2025-12-31 20:00:00");
+            rec["Amount"].SetInt(1);
+        }
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        reply.Accept(writer);
+        std::string strReply = buffer.GetString();
+
+        auto* w = d.push<CGuiBuyGold>(E_UIWND_BuyGold);
+        ASSERT_NE(nullptr, w);
+        const std::string strCount = d.text(w, "Text_GoldDes");
+        ASSERT_EQ("TodayUseDes(5,5)", strCount);
+        const SC_UserInfo purse = *CUserInfo::shared()->m_pUserInfo;
+        const std::string strBefore = memoryText();
+        makeWritesFail(eFault, TblUserData_TNUserOperationRec);
+        w->handleBuyGoldResponseData(&strReply[0]);
+        d.step(2);
+        makeWritesFail(WriteFault::None, TblUserData_TNUserOperationRec);
+        EXPECT_EQ("OperateFailed", d.promptTexts());
+        EXPECT_TRUE(CReplyCatchUp::isBehind());
+        EXPECT_EQ(purse.m_nAntsCurrency, CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency);
+        EXPECT_EQ(purse.m_nGameCurrency, CUserInfo::shared()->m_pUserInfo->m_nGameCurrency);
+        EXPECT_FALSE(d.shown(w, "Custom_ListBG"));
+        const std::string strAfter = memoryText();
+        if (eFault == WriteFault::None) {
+            EXPECT_NE(strBefore, strAfter) << "the records";
+            EXPECT_EQ("TodayUseDes(4,5)", d.text(w, "Text_GoldDes")) << "today's count";
+        } else {
+            EXPECT_TRUE(strBefore == strAfter) << "memory changed:\n" << strAfter;
+            EXPECT_EQ(strCount, d.text(w, "Text_GoldDes"));
+        }
+        d.manager()->clearAllUIWnd();
+        d.step(1);
+        EXPECT_TRUE(strAfter == diskText()) << "memory and disk differ";
+    }
 }
 
 TEST(StoreReplySaves, ARefusedPurchaseIsToldAndChangesNothing)

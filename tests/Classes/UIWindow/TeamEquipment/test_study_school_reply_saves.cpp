@@ -58,10 +58,11 @@ TEST(StudySchoolReplySaves, TheUpgradeIsKeptWholeOrNotAtAll)
                  EXPECT_NE(nullptr, CUserData::shared()->getSCCTNAchievementRec("ACH-lab"));
                  return;
              }
-             // The player reads that it failed, and may try again at once.
+             // The player reads that it failed; the server took the gold, so the research
+             // waits for the next login to read the purse again.
              EXPECT_EQ("OperateFailed", d.promptTexts());
              EXPECT_FALSE(d.shown(w, "Custom_Up_Effect"));
-             EXPECT_TRUE(d.enabled(w, "Button_StudyIteamI"));
+             EXPECT_FALSE(d.enabled(w, "Button_StudyIteamI"));
              d.step(40);
              EXPECT_EQ("Lv.1", d.text(w, "Text_ProjectLevelI")) << "no refresh to the next level";
          }},

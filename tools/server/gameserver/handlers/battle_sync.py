@@ -12,13 +12,15 @@ come from the fixture's "info" as they stand; a fixture "SyncStatus" replaces th
 (so a test can send odd shapes). "TNUser" is the user's profile values (fourteen members and
 "LevelUpgradeFlag" for instances, four for activities) with the fixture's "TNUser" members over
 them. A fixture with a code other than 1 is served as it stands. An activity reply carries the
-"TNActInstanceRecord" of the activity types its won rounds counted.
+"TNActInstanceRecord" of the activity types its won rounds counted. The drops of a won battle
+(goods.grant) ride along in "Goods" of either reply.
 """
 import json
 
 from ..registry import error_reply, handler
 from . import player_state as player
 from .definitions import table_rows
+from .goods import EXPERIENCE, GOLD, Granted, drop_multiplier, grant
 from .user_info import served_profile
 
 # (member, type) of a record file's "info", in order.
@@ -35,6 +37,8 @@ INSTANCE_TNUSER = ('AntsCurrency', 'GameCurrency', 'Level', 'CurrentLevelExp', '
                    'TotalPhysicalPower', 'PhyReRemainingTime', 'FriendsTeamLastUsed', 'FriendsHeroUsage',
                    'FriendsHeroLastUsed', 'LastSyncTime', 'GeneralTNWorldMapID', 'EssenceTNWorldMapID')
 ACTIVITY_TNUSER = ('GameCurrency', 'FriendsTeamLastUsed', 'FriendsHeroUsage', 'FriendsHeroLastUsed')
+# The instance type of the activity instances, as their drops are doubled.
+ACTIVITY_INSTANCE = 3
 
 
 def of_type(value, kind):
@@ -172,8 +176,9 @@ def apply_instances(call, records, info):
     and a win; a lost or abandoned one costs the stamina paid at its start. Stages the scenes do
     not hold change nothing. 1 when the player's level rose."""
     moment = player.now()
-    raised = 0
-    goods, stages, daily, achievements = {}, [], [], []
+    granted = Granted()
+    stages, daily, achievements = [], [], []
+    types = scene_types(call)
     for record in records:
         entry = player.find_stage(call, record['TNInstanceID'])
         if entry is None:
@@ -185,16 +190,19 @@ def apply_instances(call, records, info):
         player.spend_stamina(call, stage.get('StaminaNeeded', 0), moment)
         p = player.profile(call)
         p['GameCurrency'] = p.get('GameCurrency', 0) + max(0, record['ObtainGolden'])
-        raised |= player.gain_exp(call, stage.get('ExpEarn', 0))
+        grant(call, [(EXPERIENCE, 0, stage.get('ExpEarn', 0))], 'drop', granted)
         stages.append(player.pass_stage(call, stage, record['StarsObtained'], moment))
         offered = {a.get('TNInstanceAwardID'): a for a in entry.get('TNInstanceAward') or [] if isinstance(a, dict)}
+        instance_type = types.get(stage.get('TNInstanceSceneID'), 0)
         for award in record['AwardData']:
-            # A drop counts when the stage offers it and its roll falls in its range; the gold
-            # rolled is the record's ObtainGolden, never a drop.
+            # A drop counts when the stage offers it and its roll falls in its range, at the
+            # amount the client rolled (a holiday may double it); the gold rolled is the record's
+            # ObtainGolden, never a drop.
             drop = offered.get(award['TNInstanceAwardID'])
-            if drop and drop.get('GoodsType') not in player.CURRENCY_GOODS and \
+            if drop and drop.get('GoodsType') != GOLD and \
                     drop.get('ProbilityStart', 1) <= award['RandomNum'] <= drop.get('ProbilityEnd', 1000):
-                player.give(call, drop.get('GoodsType'), drop.get('GoodsID'), drop.get('Amount', 1), goods, 'drop')
+                amount = drop.get('Amount', 1) * drop_multiplier(call, instance_type, drop.get('GoodsType'))
+                grant(call, [(drop.get('GoodsType'), drop.get('GoodsID'), amount)], 'drop', granted)
         daily.append(player.count_daily(call, player.DAILY_CLEAR_STAGES, moment))
         achievements += player.count(call, 'StagesCleared', player.ACHIEVEMENT_STAGES_CLEARED)
         achievements += player.count(call, 'BattlesWon', player.ACHIEVEMENT_BATTLES_WON)
@@ -202,9 +210,14 @@ def apply_instances(call, records, info):
     _merge(info, 'TNInstanceRecord', stages)
     _merge(info, 'TNDailyRewardRec', daily)
     _merge(info, 'TNAchievementRec', achievements)
-    if goods:
-        info['Goods'] = goods
-    return raised
+    if granted.sections():
+        info['Goods'] = granted.sections()
+    return granted.raised
+
+
+def scene_types(call):
+    return {r['TNInstanceSceneID']: r.get('InstanceType', 0) for r in table_rows(call, 'TNInstanceScene')
+            if isinstance(r, dict) and isinstance(r.get('TNInstanceSceneID'), int)}
 
 
 def activity_of(call, diff_id):
@@ -217,10 +230,55 @@ def activity_of(call, diff_id):
                  and r.get('ActInstanceDefinitionID') == diff.get('ActInstanceDefinitionID')), None)
 
 
+def activity_awards(call, diff_id, week):
+    """The awards a difficulty offers in a week, by their AwardID: ("boss", row) of the boss
+    activity (that week's rows) and ("monster", row) of the monster rush, from the activity
+    data the client fetched (getActInstanceDefinitionDataInfo)."""
+    try:
+        data = call.fixture('getActInstanceDefinitionDataInfo')
+    except Exception:  # no activity data: no awards
+        return {}
+    data = data[0] if isinstance(data, list) and data else data
+    info = data.get('info') if isinstance(data, dict) else None
+    awards = {}
+    for group, rows_name, id_name, kind in (('attackBoss', 'ActBossAwardDefinition', 'ActBossAwardDefinitionID', 'boss'),
+                                            ('attackMonster', 'ActMonstersAwardDefinition',
+                                             'ActMonstersAwardDefinitionID', 'monster')):
+        for entry in (info.get(group) if isinstance(info, dict) and isinstance(info.get(group), list) else []):
+            for row in (entry.get(rows_name) if isinstance(entry, dict) and isinstance(entry.get(rows_name), list)
+                        else []):
+                if isinstance(row, dict) and row.get('ActDiffDefinitionID') == diff_id and \
+                        (kind == 'monster' or row.get('WhichWeek') == week):
+                    awards[row.get(id_name)] = (kind, row)
+    return awards
+
+
+def activity_drop(call, award, offered):
+    """The goods of one award of a won activity round, as the server's tables allow it: a
+    monster award whose roll (1 to 100) is in its weight window, at its amount; a boss award
+    (not its gold, which is the round's ObtainGolden) whose roll is in its window, at the amount
+    the client drew within the award's range. None when the award does not count."""
+    kind, row = offered.get(award['AwardID'], (None, None))
+    if kind is None:
+        return None
+    goods_type, roll = row.get('GoodsType'), award['RandomNum']
+    doubled = drop_multiplier(call, ACTIVITY_INSTANCE, goods_type)
+    if kind == 'monster':
+        if not row.get('WeightStart', 0) <= roll < row.get('WeightEnd', 0):
+            return None
+        return (goods_type, row.get('GoodsID', 0), row.get('Amount', 0) * doubled)
+    if goods_type == GOLD or not row.get('ProbilityStart', 0) <= roll < row.get('ProbilityEnd', 0):
+        return None
+    amount = min(max(award['AwardAmount'], row.get('MinAmount', 0)), row.get('MaxAmount', 0) * doubled)
+    return (goods_type, row.get('GoodsID', 0), amount)
+
+
 def apply_activities(call, records, info):
-    """A won activity round pays its gold, costs the activity's stamina, counts as today's play of
-    its activity and as a win. A difficulty the tables do not hold changes nothing."""
+    """A won activity round pays its gold and its drops, costs the activity's stamina, counts as
+    today's play of its activity and as a win. A difficulty the tables do not hold changes
+    nothing."""
     moment = player.now()
+    granted = Granted()
     plays = []
     for record in records:
         activity = activity_of(call, record['ActDiffDefinitionID'])
@@ -229,9 +287,16 @@ def apply_activities(call, records, info):
         player.spend_stamina(call, activity.get('StaminaNeeded', 0), moment)
         p = player.profile(call)
         p['GameCurrency'] = p.get('GameCurrency', 0) + max(0, record['ObtainGolden'])
+        offered = activity_awards(call, record['ActDiffDefinitionID'], record['WhichWeek'])
+        drops = [activity_drop(call, award, offered) for award in record['AwardData']]
+        grant(call, [drop for drop in drops if drop], 'drop', granted)
         plays.append(player.play_activity(call, activity.get('ActInstanceType', 0), moment))
         player.count(call, 'BattlesWon', player.ACHIEVEMENT_BATTLES_WON)
+    if granted.heroes:
+        player.count_heroes(call)
     _merge(info, 'TNActInstanceRecord', plays)
+    if granted.sections():
+        info['Goods'] = granted.sections()
     return 0
 
 

@@ -7,7 +7,7 @@ Both take {"TNUserID": the signed-in user as text}; "gainDailyActivityReward" al
 a leading zero, as the client looks it up; a sign-in replaces it under its key), the activities picked up by
 game day (05:00 to 04:59 the next morning), and the level, experience and currencies of
 "UserInfo". The reward rows come from definitions/LoginBonusDefinition.json and
-DailyActivityDefinition.json. The stand-in trusts the client's activity counts: it refuses only a
+DailyActivityDefinition.json; their goods and experience reach the player through goods.grant. The stand-in trusts the client's activity counts: it refuses only a
 second pickup of the same game day and unknown activities.
 
 Fixtures are reply templates: a code other than 1 is served as it stands; "info"."Now" pins the
@@ -19,11 +19,10 @@ import time
 from ..registry import error_reply, handler, refusal
 from . import player_state as player
 from .definitions import table_rows
-from .store import GOODS_SECTIONS
+from .goods import CURRENCIES, EXPERIENCE, grant, with_detail
 
 GAME_DAY_START_HOUR = 5
 SIGN_IN_ACTIVITY = 5
-CURRENCY_GOODS = {6: 'GameCurrency', 7: 'AntsCurrency', 9: 'AntsCurrency'}
 
 
 def _checked_user(call, method):
@@ -62,33 +61,6 @@ def _signed_on(bonus):
         return _game_day(time.strptime(bonus.get('LastPickupTime', ''), '%Y-%m-%d %H:%M:%S'))
     except (TypeError, ValueError):
         return None
-
-
-def _goods(call, info, goods_type, goods_id, amount, tag):
-    """The goods into the reply's sections (currencies into the purse); the section's name."""
-    purse = player.profile(call)
-    state = _state(call)
-    state['serial'] += 1
-    key = '%s_%s%d' % (call.user_id, tag, state['serial'])
-    if goods_type in CURRENCY_GOODS:
-        name = CURRENCY_GOODS[goods_type]
-        purse[name] = purse.get(name, 0) + amount
-        return None
-    if goods_type in GOODS_SECTIONS:
-        section, key_name, id_name = GOODS_SECTIONS[goods_type]
-        record = {key_name: key, id_name: goods_id}
-        if goods_type in (3, 4, 18):
-            record['Amount'] = amount
-        if goods_type == 15:
-            record['EquipFlag'] = 1
-        if goods_type == 1:
-            record['HeroFlag'] = 1
-    else:
-        section, record = 'TNStorage', {'TNStorageID': key, 'GoodsType': goods_type, 'GoodsID': goods_id,
-                                        'Amount': amount}
-    info.setdefault(section, []).append(record)
-    player.upsert(call, section, record)
-    return section
 
 
 def _reply(template, info):
@@ -132,8 +104,12 @@ def user_login_bonus(call):
     if row.get('VIPDouble', 255) != 255 and purse.get('VIPLevel', 0) >= row.get('VIPDouble', 255):
         amount *= 2
     info = {'GoodsType': goods_type}
-    _goods(call, info, goods_type, row.get('GoodsID', 0), amount, 'sign')
-    if goods_type in CURRENCY_GOODS:
+    granted = grant(call, [(goods_type, row.get('GoodsID', 0), amount, row.get('GoodsStar', 0),
+                            row.get('GoodsLevel', 0))], 'sign')
+    info.update(granted.sections())
+    if granted.heroes:
+        player.count_heroes(call)
+    if goods_type in CURRENCIES:
         info['AntsCurrency'] = purse.get('AntsCurrency', 0)
         info['GameCurrency'] = purse.get('GameCurrency', 0)
     key = (bonus or {}).get('TNUserLoginBonusID') or '%s_bonus%s' % (call.user_id, month)
@@ -142,7 +118,7 @@ def user_login_bonus(call):
     player.upsert(call, 'TNUserLoginBonus', bonus)
     info['TNUserLoginBonus'] = bonus
     info['TNDailyRewardRec'] = [_daily_record(call, SIGN_IN_ACTIVITY, 0, moment, False)]
-    return _reply(template, info)
+    return with_detail(_reply(template, info), granted)
 
 
 @handler('gainDailyActivityReward')
@@ -174,22 +150,20 @@ def gain_daily_activity_reward(call):
         return refusal(4, '今天还没有完成这项活动（%d/%d）' % (done, needed),
                        'activity %d is not finished today' % activity_type)
     picked[str(activity_type)] = _game_day(moment)
-    info = {}
-    _goods(call, info, row.get('RewardGoodsType', 0), row.get('RewardGoodsID', 0), row.get('RewardAmount', 0),
-           'daily')
-    exp = purse.get('CurrentLevelExp', 0) + row.get('RewardExp', 0)
-    need = purse.get('UpgradeNeedExp', 0)
-    upgraded = 0
-    if need > 0 and exp >= need:
-        exp -= need
-        purse['Level'] = level + 1
-        upgraded = 1
-    purse['CurrentLevelExp'] = exp
+    # The reward's goods and its experience, whose level-ups follow the one level rule (the
+    # level's stamina reward and new stamina total with them).
+    granted = grant(call, [(row.get('RewardGoodsType', 0), row.get('RewardGoodsID', 0), row.get('RewardAmount', 0)),
+                           (EXPERIENCE, 0, row.get('RewardExp', 0))], 'daily')
+    # No experience is no goods withheld.
+    granted.not_given = [g for g in granted.not_given if g[0] != EXPERIENCE]
+    if granted.heroes:
+        player.count_heroes(call)
+    info = granted.sections()
     user = {key: purse.get(key, 0) for key in ('GameCurrency', 'AntsCurrency', 'Level', 'CurrentLevelExp',
                                                'UpgradeNeedExp', 'PhysicalPower', 'TotalPhysicalPower',
                                                'EssenceTNWorldMapID', 'GeneralTNWorldMapID')}
     user['PhyReRemainingTime'] = purse.get('PhyReRemainingTime', '')
-    user['LevelUpgradeFlag'] = upgraded
+    user['LevelUpgradeFlag'] = granted.raised
     info['TNUser'] = user
     record = _daily_record(call, activity_type, row.get('DailyActivityDefinitionID', 0), moment, True)
     record['ActivityAmount'] = row.get('FinishTimes', 1)
@@ -206,4 +180,4 @@ def gain_daily_activity_reward(call):
         info['TNUserSkillCards'] = [{'strTNUserSkillCardsID': c['TNUserSkillCardsID'],
                                      'nSkillDefinitionID': c['SkillDefinitionID'], 'Amount': c.get('Amount', 1)}
                                     for c in cards]
-    return _reply(template, info)
+    return with_detail(_reply(template, info), granted)

@@ -58,6 +58,23 @@ def _product(call, booked):
     return next((r for r in rows if str(r.get('DepositDefinitionID')) == wanted), None)
 
 
+def month_card_log(call):
+    """The player's month-card log (the one record of its Monthcard_log section), a blank one
+    when it has none."""
+    log = {'TNUserID': call.user_id, 'MonthCardExpiredTime2': '', 'LastPickupTime2': '', 'MonthCardExpiredTime': '',
+           'LastPickupTime1': ''}
+    held = next((r for r in player.section(call, 'Monthcard_log') if isinstance(r, dict)), None)
+    log.update(held or {})
+    log['TNUserID'] = call.user_id
+    return log
+
+
+def keep_month_card_log(call, log):
+    """The log is the player's one month-card record (the client keys it by the player)."""
+    player.section(call, 'Monthcard_log')[:] = [dict(log)]
+    return log
+
+
 def vip_level(call, spent):
     levels = [r.get('VIPLevel', 0) for r in table_rows(call, 'VIPDefinition')
               if isinstance(r, dict) and r.get('RMBAmount', 0) <= spent]
@@ -80,11 +97,11 @@ def credit_deposit(call, booked):
         p['CumulateRMB'] = p.get('CumulateRMB', 0) + row.get('Price', 0)
         p['VIPLevel'] = max(p.get('VIPLevel', 0), vip_level(call, p['CumulateRMB']))
         if row.get('MonthlyCardFlag') in (1, 2):
-            log = dict(call.user.get('Monthcard_log') or {'TNUserID': call.user_id, 'MonthCardExpiredTime2': '',
-                                                          'LastPickupTime2': '', 'LastPickupTime1': ''})
+            # The player's month-card log is one record of its own, keyed by the player.
+            log = dict(month_card_log(call))
             log['MonthCardExpiredTime'] = time.strftime(
                 '%Y-%m-%d 23:59:59', time.localtime(player.now() + MONTH_CARD_DAYS * 86400))
-            call.user['Monthcard_log'] = log
+            keep_month_card_log(call, log)
             info['Monthcard_log'] = [dict(log)]
     # The sample's other records (an achievement, a gift step) ride along as they stand.
     for key in ('TNAchievementRec', 'UserPickupGiftRec'):

@@ -12,6 +12,7 @@ import time
 from ..registry import error_reply, handler, refusal
 from .definitions import table_rows
 from . import player_state as player
+from .goods import GOLD, grant
 
 _REFUSED = 2
 _WORSHIP = 17
@@ -246,7 +247,7 @@ def friend_worship(call):
         info['TNWorshipRec'] = copy.deepcopy(waiting)
     else:
         return error_reply('FriendWorship: "Flag" must be 1 or 2, got %r' % (flag,))
-    profile['GameCurrency'] = int(profile.get('GameCurrency', 0)) + _worship_gold(call)
+    grant(call, [(GOLD, 0, _worship_gold(call))], 'worship')
     for key in ('AntsCurrency', 'GameCurrency', 'PhysicalPower'):
         info[key] = int(profile.get(key, 0))
     return {'code': 1, 'errMsg': '', 'info': info}

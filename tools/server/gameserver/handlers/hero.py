@@ -74,13 +74,7 @@ def _raise_card(call, card, definition, total_exp):
     cap = min(definition.get('MaxLevel', 1), player_cap)
     level = _level_for(total_exp, definition.get('LevelStepExp', 0), card.get('CardLevel', 1), cap)
     raised = dict(card, TotalExp=total_exp, CardLevel=level)
-    steps = level - 1
-    raised['HP'] = int(definition.get('BaseHP', 0) + definition.get('HPStep', 0) * steps)
-    raised['AttackPower'] = int(definition.get('BaseAttackPower', 0) + definition.get('AttackPowerStep', 0) * steps)
-    raised['DefensePower'] = int(definition.get('BaseDefensePower', 0) + definition.get('DefensePowerStep', 0) * steps)
-    raised['RestoreHP'] = int(definition.get('BaseRestoreHP', 0) + definition.get('RestoreHPStep', 0) * steps)
-    # The client's power figure: a fifth of the health and the other three values.
-    raised['HeroPower'] = raised['HP'] // 5 + raised['RestoreHP'] + raised['AttackPower'] + raised['DefensePower']
+    raised.update(player.card_values(definition, level))
     return raised
 
 

@@ -11,6 +11,7 @@ import copy
 
 from ..registry import handler, refusal
 from . import player_state as player
+from .goods import HERO, Granted, grant
 from .user_data import keep_records
 
 # LotteryType: (kind, draws, free). 6 spends every gold free draw left.
@@ -85,14 +86,14 @@ def _draw_heroes(call, info, draws):
     """The shipped fixture is a sample: the goods are drawn from the hero definitions, seeded, and
     join the player's collection; a change of the heroes-owned achievement rides along."""
     generator = player.rng(call, 'lottery')
-    goods = {}
+    granted = Granted()
     for _ in range(draws):
         hero = player.draw_hero(call, generator)
         if hero is not None:
-            player.give(call, 1, hero['HeroDefinitionID'], 1, goods, 'lottery')
+            grant(call, [(HERO, hero['HeroDefinitionID'], 1)], 'lottery', granted)
     # The lottery reply names the card's experience its own way.
     info['Goods'] = {'TNUserHeroCards': [dict(card, totalExp=card['TotalExp'])
-                                         for card in goods.get('TNUserHeroCards', [])]}
+                                         for card in granted.records('TNUserHeroCards')]}
     changed = player.count_heroes(call)
     if changed:
         info['TNAchievementRec'] = changed[-1]

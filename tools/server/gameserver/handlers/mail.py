@@ -1,6 +1,7 @@
 """The mailbox: new or all mails of the signed-in player, and their deletion on the server."""
 from ..registry import error_reply, handler, refusal
 from . import player_state as player
+from .goods import grant, purse, with_detail
 
 MAILBOXES_FIXTURE = 'mailboxes'
 
@@ -71,16 +72,12 @@ def delete_user_email(call):
     return reply
 
 
-# The goods types that arrive as currencies of "TNUser" rather than as records.
-CURRENCY_GOODS = {6: 'GameCurrency', 7: 'AntsCurrency', 9: 'AntsCurrency'}
-
-
 @handler('userGetEmailReward')
 def user_get_email_reward(call):
-    """Claims a mail's attachments: {"TNUserID", "TNUserEmailID"}. The goods arrive as records of
-    their sections (store.py's forms), currencies in "TNUser" with the purse after the claim; the
-    mail leaves the mailbox. Members of a code-1 template's "info" replace the computed ones."""
-    from .store import GOODS_SECTIONS
+    """Claims a mail's attachments: {"TNUserID", "TNUserEmailID"}. The goods reach the player
+    (goods.grant) and the records they changed ride along in their sections, "TNUser" the purse
+    after the claim; the mail leaves the mailbox. Members of a code-1 template's "info" replace
+    the computed ones."""
     template = call.fixture_reply()
     if template.get('code') != 1:
         return template
@@ -97,35 +94,20 @@ def user_get_email_reward(call):
     rewards = [r for r in mail.get('TNEmailReward') or [] if isinstance(r, dict)]
     if not rewards:
         return refusal(3, '这封邮件没有附件', 'mail %s has no attachments' % mail_id)
-    purse = player.profile(call)
-    info = {}
-    for n, reward in enumerate(rewards, 1):
-        goods_type, goods_id, amount = reward.get('GoodsType'), reward.get('GoodsID'), reward.get('Amount', 1)
-        key = '%s_mail%s_%d' % (call.user_id, mail_id, n)
-        if goods_type in CURRENCY_GOODS:
-            name = CURRENCY_GOODS[goods_type]
-            purse[name] = purse.get(name, 0) + amount
-        elif goods_type in GOODS_SECTIONS:
-            section, key_name, id_name = GOODS_SECTIONS[goods_type]
-            record = {key_name: key, id_name: goods_id}
-            if goods_type in (3, 4, 18):
-                record['Amount'] = amount
-            info.setdefault(section, []).append(record)
-        else:
-            info.setdefault('TNStorage', []).append(
-                {'TNStorageID': key, 'GoodsType': goods_type, 'GoodsID': goods_id, 'Amount': amount})
-    # The claimed goods join the player's collection, so a later login's user data holds them.
-    for name, records in info.items():
-        for record in records:
-            player.upsert(call, name, record)
-    info['TNUser'] = {'AntsCurrency': purse.get('AntsCurrency', 0), 'GameCurrency': purse.get('GameCurrency', 0)}
+    granted = grant(call, [(r.get('GoodsType'), r.get('GoodsID'), r.get('Amount', 1)) for r in rewards], 'mail')
+    info = granted.sections()
+    if granted.heroes:
+        changed = player.count_heroes(call)
+        if changed:
+            info['TNAchievementRec'] = changed[-1]
+    info['TNUser'] = purse(call)
     _forget(call, [mail_id])
     own = template.get('info')
     if isinstance(own, dict):
         info.update(own)
     elif 'info' in template:
         info = own
-    return {'code': 1, 'info': info, 'errMsg': template.get('errMsg', '')}
+    return with_detail({'code': 1, 'info': info, 'errMsg': template.get('errMsg', '')}, granted)
 
 
 @handler('getEmailDepositDataInfo')

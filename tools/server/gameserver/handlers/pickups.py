@@ -1,23 +1,36 @@
 """The daily pickups the town and the world map collect: "getDailyStaminaPickup" (the stamina of
 the current pickup period) and "getMonthCardAward" (the month card's diamonds of the day).
 
-Both take {"TNUserID": the signed-in user as text}. The server keeps per-user state in the
-user's row: the stamina and currencies of "UserInfo" (shared with the store's purchases), the
-time of the last stamina pickup and the month-card log. The stamina pickup grants the
-"StaminaAmount" of the StaminaPickupDefinition period holding the server's clock (the first
-period's outside them); the month card grants the "DailyPickup" of the first month-card product
-of DepositDefinition.
+Both take {"TNUserID": the signed-in user as text} and keep their rules as the hub shows them:
+
+- the stamina pickup gives the "StaminaAmount" of the StaminaPickupDefinition period holding the
+  server's clock (its start and end counted), once in that period of the day, and notes the time
+  in the profile's "StaminaPickupTime";
+- the month card gives, once a game day (05:00 to 04:59), the "DailyPickup" of its
+  DepositDefinition product (MonthlyCardFlag 1 for the first card, 2 for the second), only while
+  the card is valid by the player's month-card log; the log's pickup time of that card is noted.
+
+A refused pickup (outside every period, taken already, no valid card, taken today) changes
+nothing and is answered with code 0 and a text for the player. What is given goes through
+goods.grant, the one way every award reaches the player.
 
 Fixtures are reply templates, as for the store: a code other than 1 is served as it stands, a
-code-1 template without "info" answers none (and grants nothing), and members of its "info"
-replace the computed ones; what is sent is what the user's state keeps.
+code-1 template without "info" answers none (and grants nothing). The shipped fixtures are
+sample replies the client tests read, answered by the rules above, and so is a template of a
+test's own folder with an empty "info"; one whose "info" names members scripts the reply: those
+members replace the computed ones, the rules are not asked, and what is sent is what the user's
+state keeps.
 """
 import time
 
-from ..registry import error_reply, handler
+from ..registry import error_reply, handler, refusal
 from . import player_state as player
 from .definitions import table_rows
+from .deposit import keep_month_card_log, month_card_log
+from .goods import DIAMONDS, STAMINA, grant, with_detail
 from .store import _purse, _reply
+
+REFUSED = 0
 
 
 def _checked(call, method):
@@ -27,8 +40,9 @@ def _checked(call, method):
     return None
 
 
-def _now():
-    return time.strftime('%Y-%m-%d %H:%M:%S')
+def _pinned(call, template):
+    """A template of a test's own folder whose "info" names members scripts the reply."""
+    return player.scripted(call) and bool(template.get('info'))
 
 
 def _keep_sent(purse, sent, members):
@@ -38,28 +52,22 @@ def _keep_sent(purse, sent, members):
                 purse[name] = sent[name]
 
 
-def _period_amount(call):
-    clock = time.strftime('%H:%M:%S')
-    periods = [row for row in table_rows(call, 'StaminaPickupDefinition') if isinstance(row, dict)]
-    for row in periods:
-        if row.get('StartingTime', '') <= clock <= row.get('EndingTime', ''):
-            return row.get('StaminaAmount', 0)
-    return periods[0].get('StaminaAmount', 0) if periods else 0
+def _period(call, moment):
+    """The pickup period (its row) holding the moment's clock, in key order; None outside all."""
+    clock = time.strftime('%H:%M:%S', time.localtime(moment))
+    rows = sorted((r for r in table_rows(call, 'StaminaPickupDefinition') if isinstance(r, dict)),
+                  key=lambda r: r.get('StaminaPickupDefinitionID', 0))
+    for row in rows:
+        start, end = row.get('StartingTime', ''), row.get('EndingTime', '')
+        if start and end and start <= clock <= end:
+            return row
+    return None
 
 
-def _month_card_amount(call):
-    for row in table_rows(call, 'DepositDefinition'):
-        if isinstance(row, dict) and row.get('MonthlyCardFlag') in (1, 2):
-            return row.get('DailyPickup', 0)
-    return 0
-
-
-def _unpinned(call, template):
-    """The shipped fixture's amounts are a sample the client tests read; the player's own state
-    answers instead. A test folder's template pins what it names."""
-    if player.scripted(call):
-        return template
-    return dict(template, info={})
+def _taken_in(row, moment, taken):
+    """True when the pickup time lies within the period's window of the moment's day."""
+    day = time.strftime('%Y-%m-%d ', time.localtime(moment))
+    return bool(taken) and day + row.get('StartingTime', '') <= taken <= day + row.get('EndingTime', '')
 
 
 @handler('getDailyStaminaPickup')
@@ -73,13 +81,39 @@ def get_daily_stamina_pickup(call):
     if 'info' not in template:
         return _reply(template, {})
     purse = player.recover_stamina(call)
-    info = {'PhysicalPower': purse.get('PhysicalPower', 0) + _period_amount(call), 'StaminaPickupTime': _now()}
-    reply = _reply(_unpinned(call, template), info)
-    sent = reply.get('info')
-    _keep_sent(purse, sent, ('PhysicalPower',))
-    if isinstance(sent, dict) and isinstance(sent.get('StaminaPickupTime'), str):
-        purse['StaminaPickupTime'] = sent['StaminaPickupTime']
-    return reply
+    moment = player.now()
+    if _pinned(call, template):
+        reply = _reply(template, {'PhysicalPower': purse.get('PhysicalPower', 0),
+                                  'StaminaPickupTime': player.text_of(moment)})
+        sent = reply.get('info')
+        _keep_sent(purse, sent, ('PhysicalPower',))
+        if isinstance(sent, dict) and isinstance(sent.get('StaminaPickupTime'), str):
+            purse['StaminaPickupTime'] = sent['StaminaPickupTime']
+        return reply
+    row = _period(call, moment)
+    if row is None:
+        return refusal(REFUSED, '现在不是领取体力的时间', 'no stamina pickup period holds %s' % player.text_of(moment))
+    if _taken_in(row, moment, purse.get('StaminaPickupTime', '')):
+        return refusal(REFUSED, '这个时段的体力已经领取过了',
+                       'stamina of period %s taken at %s' % (row.get('StaminaPickupDefinitionID'),
+                                                            purse.get('StaminaPickupTime')))
+    granted = grant(call, [(STAMINA, 0, row.get('StaminaAmount', 0))], 'pickup')
+    purse['StaminaPickupTime'] = player.text_of(moment)
+    info = {'PhysicalPower': purse.get('PhysicalPower', 0), 'StaminaPickupTime': purse['StaminaPickupTime']}
+    return with_detail(_reply(dict(template, info={}), info), granted)
+
+
+def _month_card_amount(call, flag):
+    for row in table_rows(call, 'DepositDefinition'):
+        if isinstance(row, dict) and row.get('MonthlyCardFlag') == flag:
+            return row.get('DailyPickup', 0)
+    return 0
+
+
+def _game_day_start(moment):
+    """The start of the game day (05:00) holding the moment, as the client compares times."""
+    local = time.localtime(moment - player.GAME_DAY_START_HOUR * 3600)
+    return time.strftime('%Y-%m-%d', local) + ' %02d:00:00' % player.GAME_DAY_START_HOUR
 
 
 @handler('getMonthCardAward')
@@ -93,16 +127,34 @@ def get_month_card_award(call):
     if 'info' not in template:
         return _reply(template, {})
     purse = _purse(call)
-    granted = _month_card_amount(call)
-    log = dict(call.user.get('Monthcard_log') or {})
-    log.update({'TNUserID': call.user_id, 'LastPickupTime1': _now()})
-    for name in ('MonthCardExpiredTime2', 'LastPickupTime2', 'MonthCardExpiredTime'):
-        log.setdefault(name, '')
-    info = {'AntsCurrency': purse.get('AntsCurrency', 0) + granted, 'GameCurrency': purse.get('GameCurrency', 0),
-            'NewCurrency': granted, 'Monthcard_log': log}
-    reply = _reply(_unpinned(call, template), info)
-    sent = reply.get('info')
-    _keep_sent(purse, sent, ('AntsCurrency', 'GameCurrency'))
-    if isinstance(sent, dict) and isinstance(sent.get('Monthcard_log'), dict):
-        call.user['Monthcard_log'] = dict(sent['Monthcard_log'])
-    return reply
+    moment = player.now()
+    now = player.text_of(moment)
+    log = month_card_log(call)
+    if _pinned(call, template):
+        log['LastPickupTime1'] = now
+        reply = _reply(template, {'AntsCurrency': purse.get('AntsCurrency', 0), 'GameCurrency': purse.get('GameCurrency', 0),
+                                  'NewCurrency': 0, 'Monthcard_log': log})
+        sent = reply.get('info')
+        _keep_sent(purse, sent, ('AntsCurrency', 'GameCurrency'))
+        if isinstance(sent, dict) and isinstance(sent.get('Monthcard_log'), dict):
+            keep_month_card_log(call, dict(sent['Monthcard_log'], TNUserID=call.user_id))
+        return reply
+    # As the hub's badge reads the log: a card counts while now is before its expiry, and its
+    # diamonds are due when its last pickup lies before the start of the game day.
+    today = _game_day_start(moment)
+    valid = [(flag, picked) for flag, expires, picked in ((1, 'MonthCardExpiredTime', 'LastPickupTime1'),
+                                                            (2, 'MonthCardExpiredTime2', 'LastPickupTime2'))
+             if log.get(expires) and now < log[expires]]
+    if not valid:
+        return refusal(REFUSED, '没有有效的月卡', 'no month card valid at %s' % now)
+    due = next(((flag, picked) for flag, picked in valid if not log.get(picked) or log[picked] < today), None)
+    if due is None:
+        return refusal(REFUSED, '今天的月卡钻石已经领取过了', 'month card picked up since %s' % today)
+    flag, picked = due
+    amount = _month_card_amount(call, flag)
+    granted = grant(call, [(DIAMONDS, 0, amount)], 'monthcard')
+    log[picked] = now
+    keep_month_card_log(call, log)
+    info = {'AntsCurrency': purse.get('AntsCurrency', 0), 'GameCurrency': purse.get('GameCurrency', 0),
+            'NewCurrency': amount, 'Monthcard_log': log}
+    return with_detail(_reply(dict(template, info={}), info), granted)

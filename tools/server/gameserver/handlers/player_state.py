@@ -24,22 +24,16 @@ SEED = 0
 
 TIME_FORMAT = '%Y-%m-%d %H:%M:%S'
 GAME_DAY_START_HOUR = 5
-CURRENCY_GOODS = {6: 'GameCurrency', 7: 'AntsCurrency', 9: 'AntsCurrency'}
-# The record section a goods type arrives in, with its key and id members; the rest is storage.
-GOODS_SECTIONS = {
-    1: ('TNUserHeroCards', 'TNUserHeroCardsID', 'HeroDefinitionID'),
-    3: ('TNUserExpCards', 'TNUserExpCardsID', 'ExpCardNum'),
-    4: ('TNUserSkillCards', 'TNUserSkillCardsID', 'SkillDefinitionID'),
-    15: ('TNUserEquipment', 'TNUserEquipmentID', 'GoodsID'),
-    18: ('TNUserSymbol', 'TNUserSymbolID', 'SymbolDefinitionID'),
-}
 SECTION_KEYS = {
     'TNUserHeroCards': 'TNUserHeroCardsID', 'TNUserExpCards': 'TNUserExpCardsID',
     'TNUserSkillCards': 'TNUserSkillCardsID', 'TNUserEquipment': 'TNUserEquipmentID',
     'TNUserSymbol': 'TNUserSymbolID', 'TNStorage': 'TNStorageID', 'TNInstanceRecord': 'TNInstanceRecordID',
     'TNActInstanceRecord': 'TNActInstanceRecordID', 'TNDailyRewardRec': 'TNDailyRewardRecID',
     'TNAchievementRec': 'TNAchievementRecID', 'UserCardTeam': 'TNCardTeamID',
-    'TNNewUserTasksRec': 'NewUserTaskRecID',
+    'TNNewUserTasksRec': 'NewUserTaskRecID', 'TNStarAwardPickup': 'TNStarAwardPickupID',
+    'TNStarBoxAwardPickup': 'TNStarBoxAwardPickupID', 'Monthcard_log': 'TNUserID',
+    'TN7DayGiftPickupRec': 'TN7DayGiftPickupRecID', 'UserPickupGiftRec': 'UserPickupGiftRecID',
+    'TNUserLoginBonus': 'TNUserLoginBonusID', 'TNUserOperationRec': 'TNUserOperationRecID',
 }
 
 # Daily activity types and achievements the server counts.
@@ -115,6 +109,52 @@ def upsert(call, name, record):
     if isinstance(held, dict):
         held[record.get(key)] = copy.deepcopy(record)
     return record
+
+
+class Keyed:
+    """A section of the player's records seen by key: reading, replacing, adding and deleting a
+    record changes the section itself, so every method works on the one set of records the
+    player's file holds (and getUserDataInfo serves)."""
+
+    def __init__(self, call, name):
+        self.rows = section(call, name)
+        self.key = SECTION_KEYS[name]
+
+    def _index(self, key):
+        return next((i for i, r in enumerate(self.rows) if isinstance(r, dict) and r.get(self.key) == key), None)
+
+    def get(self, key, default=None):
+        i = self._index(key)
+        return self.rows[i] if i is not None else default
+
+    def __contains__(self, key):
+        return self._index(key) is not None
+
+    def __getitem__(self, key):
+        i = self._index(key)
+        if i is None:
+            raise KeyError(key)
+        return self.rows[i]
+
+    def __setitem__(self, key, record):
+        record[self.key] = key
+        i = self._index(key)
+        if i is None:
+            self.rows.append(record)
+        else:
+            self.rows[i] = record
+
+    def __delitem__(self, key):
+        self.rows[:] = [r for r in self.rows if not (isinstance(r, dict) and r.get(self.key) == key)]
+
+    def __iter__(self):
+        return iter([r[self.key] for r in self.rows if isinstance(r, dict) and self.key in r])
+
+    def __len__(self):
+        return len(list(iter(self)))
+
+    def values(self):
+        return [r for r in self.rows if isinstance(r, dict) and self.key in r]
 
 
 def counts_of(call):
@@ -193,18 +233,41 @@ def gain_exp(call, amount):
     return raised
 
 
-def hero_card(call, definition, key):
-    """A new level-1 card of a hero definition, its values from the definition."""
-    power = int(definition.get('BaseHP', 0) + definition.get('BaseAttackPower', 0)
-                + definition.get('BaseDefensePower', 0) + definition.get('BaseRestoreHP', 0))
-    return {'TNUserHeroCardsID': key, 'Porperty': definition.get('Porperty', 0),
-            'HeroDefinitionID': definition['HeroDefinitionID'], 'Stars': definition.get('MinStars', 1),
-            'CardLevel': 1, 'TotalExp': 0, 'HP': int(definition.get('BaseHP', 0)),
-            'AttackPower': int(definition.get('BaseAttackPower', 0)),
-            'RestoreHP': int(definition.get('BaseRestoreHP', 0)),
-            'DefensePower': int(definition.get('BaseDefensePower', 0)),
-            'SkillDefinitionID': definition.get('SkillDefinitionID', 0), 'SkillLevel': definition.get('SkillLevel', 1),
-            'HeroPower': power, 'Used': 0}
+def card_values(definition, level):
+    """A card's values at a level: its definition's base values and steps, and the power the
+    client shows (a fifth of the health and the other three values)."""
+    steps = level - 1
+    values = {'HP': int(definition.get('BaseHP', 0) + definition.get('HPStep', 0) * steps),
+              'AttackPower': int(definition.get('BaseAttackPower', 0) + definition.get('AttackPowerStep', 0) * steps),
+              'RestoreHP': int(definition.get('BaseRestoreHP', 0) + definition.get('RestoreHPStep', 0) * steps),
+              'DefensePower': int(definition.get('BaseDefensePower', 0) + definition.get('DefensePowerStep', 0) * steps)}
+    values['HeroPower'] = values['HP'] // 5 + values['RestoreHP'] + values['AttackPower'] + values['DefensePower']
+    return values
+
+
+def level_start_exp(definition, level):
+    """The experience a card has at the start of a level, as the client counts it."""
+    return level * (level - 1) * definition.get('LevelStepExp', 0) // 2
+
+
+def hero_card(call, definition, key, level=1, stars=0):
+    """A whole new card of a hero definition, every member the client stores: level 1 (or the
+    level asked, within the hero's), the hero's first stars (or those asked, within its own), its
+    skill at its definition's level and its values at that level."""
+    max_level = max(1, definition.get('MaxLevel', 1))
+    level = level if isinstance(level, int) and 1 <= level <= max_level else 1
+    first = definition.get('MinStars', 1)
+    stars = stars if isinstance(stars, int) and first <= stars <= definition.get('MaxStars', first) else first
+    card = {'TNUserHeroCardsID': key, 'Porperty': definition.get('Porperty', 0),
+            'HeroDefinitionID': definition['HeroDefinitionID'], 'Stars': stars, 'CardLevel': level,
+            'TotalExp': level_start_exp(definition, level)}
+    values = card_values(definition, level)
+    for name in ('HP', 'AttackPower', 'RestoreHP', 'DefensePower'):
+        card[name] = values[name]
+    card.update({'SkillDefinitionID': definition.get('SkillDefinitionID', 0),
+                 'SkillLevel': max(1, definition.get('SkillLevel', 1)),
+                 'HeroPower': values['HeroPower'], 'Used': 0})
+    return card
 
 
 def hero_definitions(call):
@@ -223,34 +286,6 @@ def draw_hero(call, generator):
         if pick < 0:
             return hero
     return heroes[-1]
-
-
-def give(call, goods_type, goods_id, amount, sections, tag='goods'):
-    """Goods into the purse or the user's records; the new record also goes to the reply's
-    sections (a dict of lists). A hero the tables do not hold is not handed out; the caller
-    counts the heroes owned (count_heroes) once its goods are given."""
-    p = profile(call)
-    if goods_type in CURRENCY_GOODS:
-        name = CURRENCY_GOODS[goods_type]
-        p[name] = p.get(name, 0) + max(0, amount)
-        return None
-    if goods_type == 1:
-        definition = hero_definitions(call).get(goods_id)
-        if definition is None:
-            return None
-        record = hero_card(call, definition, new_key(call, tag))
-        name = 'TNUserHeroCards'
-    elif goods_type in GOODS_SECTIONS:
-        name, key_name, id_name = GOODS_SECTIONS[goods_type]
-        record = {key_name: new_key(call, tag), id_name: goods_id}
-        if goods_type in (3, 4, 18):
-            record['Amount'] = amount
-    else:
-        name = 'TNStorage'
-        record = {'TNStorageID': new_key(call, tag), 'GoodsType': goods_type, 'GoodsID': goods_id, 'Amount': amount}
-    upsert(call, name, record)
-    sections.setdefault(name, []).append(record)
-    return record
 
 
 # Counters into daily and achievement records.
@@ -356,16 +391,25 @@ def play_activity(call, activity_type, moment):
 # A new account.
 
 STARTING_HEROES = (1001, 1101, 1201)
+# A new player's name until it renames itself: its user number makes it unique.
+DEFAULT_NAME = '指挥官%d'
+
+
+def user_number(row):
+    """The user number a player is shown and found by: its account's id as a number."""
+    user_id = str(row.get('TNUserID', ''))
+    return int(user_id) if user_id.isdigit() else 0
 
 
 def start_account(call, user):
-    """What account creation gives: the profile of getUserInfo's fixture, a few heroes the first
-    battle needs and a team of them in use."""
+    """What account creation gives: the profile of getUserInfo's fixture with the account's own
+    user number and name, a few heroes the first battle needs and a team of them in use."""
     saved = call.user
     call.user = user
     try:
         p = profile(call)
         p['CreateTime'] = p.get('CreateTime') or text_of(now())
+        up_to_date(call)
         heroes = hero_definitions(call)
         members = []
         for position, hero_id in enumerate((h for h in STARTING_HEROES if h in heroes), 1):
@@ -382,3 +426,45 @@ def start_account(call, user):
                 'TeamEquipmentID': '', 'CardTeamMember': members})
     finally:
         call.user = saved
+
+
+@registry.before_every_call
+def up_to_date(call):
+    """Brings a player's row to the shape the server keeps now, so a file written by an earlier
+    server still serves: an account without a user number or name gets its own; the copies of
+    equipment, storage, symbols and heroes the equipment and storage methods once kept apart, and
+    a month-card log kept beside the records, are folded into the player's records; and a hero
+    card stored bare (its definition alone) is made whole at its level."""
+    row = call.user
+    own = row.setdefault('UserInfo', {}) if isinstance(row.get('UserInfo', {}), dict) else None
+    if own is not None:
+        if not own.get('UserID') and user_number(row):
+            own['UserID'] = user_number(row)
+        if not own.get('UserName') and user_number(row):
+            own['UserName'] = DEFAULT_NAME % user_number(row)
+    kept = row.get('TeamEquipment')
+    if isinstance(kept, dict):
+        for part, name in (('equipment', 'TNUserEquipment'), ('storage', 'TNStorage'), ('symbols', 'TNUserSymbol')):
+            copies = kept.pop(part, None)
+            for record in (copies.values() if isinstance(copies, dict) else []):
+                if isinstance(record, dict) and SECTION_KEYS[name] in record:
+                    upsert(call, name, record)
+    copies = row.pop('StorageHeroCards', None)
+    for record in (copies.values() if isinstance(copies, dict) else []):
+        if isinstance(record, dict) and 'TNUserHeroCardsID' in record:
+            upsert(call, 'TNUserHeroCards', record)
+    log = row.pop('Monthcard_log', None)
+    if isinstance(log, dict):
+        section(call, 'Monthcard_log')[:] = [dict(log, TNUserID=call.user_id)]
+    data = row.get('UserData')
+    cards = data.get('TNUserHeroCards') if isinstance(data, dict) else None
+    for i, card in enumerate(cards if isinstance(cards, list) else []):
+        if isinstance(card, dict) and (not card.get('CardLevel') or not card.get('HeroPower')):
+            definition = hero_definitions(call).get(card.get('HeroDefinitionID'))
+            if definition is not None:
+                whole = hero_card(call, definition, card.get('TNUserHeroCardsID', ''), card.get('CardLevel') or 1,
+                                  card.get('Stars') or 0)
+                # What the card had of its own stays: its experience, skill and use.
+                whole.update({k: card[k] for k in ('TotalExp', 'SkillDefinitionID', 'SkillLevel', 'Used')
+                              if isinstance(card.get(k), int) and card[k] > 0})
+                cards[i] = whole

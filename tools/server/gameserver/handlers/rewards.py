@@ -5,9 +5,9 @@ stage of an achievement), "gainTN7DayGiftPickup" (the seven-day gift due today) 
 Each takes {"TNUserID": the signed-in user as text}, plus "TNAchievementRecID" or
 "UserPickupGiftRecID". The server keeps per-user state in the user's row: the achievement,
 seven-day and pickup-gift records, first taken from the fixture's top-level "records" list when
-it has one, else from the user's "UserData", and the currencies of "UserInfo". The goods come
-from the sample definitions: gold (6) and diamonds (7) go to the purse, hero cards (1) arrive in
-"TNUserHeroCards", anything else in "TNStorage".
+it has one, else from the user's "UserData", and the currencies of "UserInfo". The goods of the
+reward's table rows reach the player through goods.grant (the one way every award is given), and
+the records they changed ride along in their sections, the purse in "TNUser".
 
 Refusals: an unknown record answers code 2, a reward not (or no longer) due code 3, a step
 already claimed code 4. The seven-day gift due is the day number counted from "CreateTime" at
@@ -25,6 +25,7 @@ from ..registry import error_reply, handler
 from ..registry import refusal as _refusal
 from . import player_state as player
 from .definitions import table_rows
+from .goods import grant, purse, rows_goods, with_detail
 
 DAY = 86400
 SEVEN_DAY_GIFT_TYPE = 6
@@ -58,24 +59,15 @@ def _purse(call):
 
 
 def _give(call, goods, info):
-    """Adds (GoodsType, GoodsID, Amount) goods to the purse or to the reply's record sections."""
-    purse = _purse(call)
-    state = _state(call)
-    for goods_type, goods_id, amount in goods:
-        if goods_type == 6:
-            purse['GameCurrency'] = purse.get('GameCurrency', 0) + amount
-        elif goods_type == 7:
-            purse['AntsCurrency'] = purse.get('AntsCurrency', 0) + amount
-        else:
-            state['serial'] += 1
-            key = '%s_reward%d' % (call.user_id, state['serial'])
-            if goods_type == 1:
-                info.setdefault('TNUserHeroCards', []).append(
-                    {'TNUserHeroCardsID': key, 'HeroDefinitionID': goods_id, 'HeroFlag': 1})
-            else:
-                info.setdefault('TNStorage', []).append(
-                    {'TNStorageID': key, 'GoodsType': goods_type, 'GoodsID': goods_id, 'Amount': amount})
-    info['TNUser'] = {'AntsCurrency': purse.get('AntsCurrency', 0), 'GameCurrency': purse.get('GameCurrency', 0)}
+    """The goods (table rows' GoodsType, GoodsID, amount, stars and level) to the player
+    (goods.grant); the records they changed join the reply's sections, with "TNUser" the purse
+    after them."""
+    granted = grant(call, goods, 'reward')
+    info.update(granted.sections())
+    if granted.heroes:
+        player.count_heroes(call)
+    info['TNUser'] = purse(call)
+    return granted
 
 
 def _reply(template, info):
@@ -102,12 +94,12 @@ def gain_achievement_reward(call):
         return _refusal(3, '这项成就暂时没有可领取的奖励', 'no reward of achievement %s is due' % rec.get('AchievementType'))
     rec['PickupStage'] = rec.get('PickupStage', 0) + 1
     player.upsert(call, 'TNAchievementRec', rec)
-    goods = [(r.get('GoodsType'), r.get('GoodsID'), r.get('RewardAmount', 0))
-             for r in table_rows(call, 'AchievRewardDefinition')
-             if r.get('AchievementID') == rec.get('AchievementType') and r.get('Stage') == rec['PickupStage']]
+    goods = rows_goods([r for r in table_rows(call, 'AchievRewardDefinition')
+                        if r.get('AchievementID') == rec.get('AchievementType') and r.get('Stage') == rec['PickupStage']],
+                       amount_name='RewardAmount')
     info = {'TNAchievementRec': copy.deepcopy(rec)}
-    _give(call, goods, info)
-    return _reply(template, info)
+    granted = _give(call, goods, info)
+    return with_detail(_reply(template, info), granted)
 
 
 def _day_number(create_time, now):
@@ -145,11 +137,11 @@ def gain_seven_day_gift(call):
     player.upsert(call, 'TN7DayGiftPickupRec', rec)
     gifts = [g.get('GiftDefinitionID') for g in table_rows(call, 'GiftDefinition')
              if g.get('GiftType') == SEVEN_DAY_GIFT_TYPE]
-    goods = [(a.get('GoodsType'), a.get('GoodsID'), a.get('Amount', 0)) for a in table_rows(call, 'GiftAwardDefinition')
-             if gifts and a.get('GiftDefinitionID') == gifts[0] and a.get('AwardStep') == day + 1]
+    goods = rows_goods([a for a in table_rows(call, 'GiftAwardDefinition')
+                        if gifts and a.get('GiftDefinitionID') == gifts[0] and a.get('AwardStep') == day + 1])
     info = {'TN7DayGiftPickupRec': copy.deepcopy(rec)}
-    _give(call, goods, info)
-    return _reply(template, info)
+    granted = _give(call, goods, info)
+    return with_detail(_reply(template, info), granted)
 
 
 @handler('gainUserPickupGift')
@@ -171,8 +163,8 @@ def gain_user_pickup_gift(call):
     player.upsert(call, 'UserPickupGiftRec', rec)
     events = [g.get('GiftDefinitionID') for g in table_rows(call, 'GiftDefinition')
               if g.get('GiftType') == rec.get('GiftType') and g.get('LimitationType') == 1]
-    goods = [(a.get('GoodsType'), a.get('GoodsID'), a.get('Amount', 0)) for a in table_rows(call, 'GiftAwardDefinition')
-             if events and a.get('GiftDefinitionID') == events[0] and a.get('AwardStep') == rec.get('AwardStep')]
+    goods = rows_goods([a for a in table_rows(call, 'GiftAwardDefinition')
+                        if events and a.get('GiftDefinitionID') == events[0] and a.get('AwardStep') == rec.get('AwardStep')])
     info = {'UserPickupGiftRec': [copy.deepcopy(rec)]}
-    _give(call, goods, info)
-    return _reply(template, info)
+    granted = _give(call, goods, info)
+    return with_detail(_reply(template, info), granted)

@@ -14,6 +14,7 @@ elements made to name the scene asked for), so window tests can script any reply
 from ..registry import error_reply, handler, refusal
 from . import player_state as player
 from .definitions import table_rows
+from .goods import grant, purse, rows_goods, with_detail
 
 REFUSED = 0
 
@@ -88,15 +89,13 @@ def gain_star_box_award(call):
     if stars < needed:
         return refusal(REFUSED, '星星不够', 'scene %d needs %d stars, the player has %d' % (scene, needed, stars))
 
-    sections = {}
-    for row in rows:
-        player.give(call, row.get('GoodsType'), row.get('GoodsID', 0), row.get('Amount', 0), sections, 'box')
+    granted = grant(call, rows_goods(rows), 'box')
     pickup = {'TNStarBoxAwardPickupID': '%s_box%d' % (call.user_id, scene), 'TNInstanceSceneID': scene,
               'PickupTime': player.text_of(player.now())}
     player.upsert(call, 'TNStarBoxAwardPickup', pickup)
-    profile = player.profile(call)
-    info = {'TNUser': {'AntsCurrency': profile.get('AntsCurrency', 0), 'GameCurrency': profile.get('GameCurrency', 0)}}
-    info.update(sections)
+    info = {'TNUser': purse(call)}
+    info.update(granted.sections())
     info['TNStarBoxAwardPickup'] = [pickup]
-    player.count_heroes(call)
-    return {'code': 1, 'info': info, 'errMsg': ''}
+    if granted.heroes:
+        player.count_heroes(call)
+    return with_detail({'code': 1, 'info': info, 'errMsg': ''}, granted)

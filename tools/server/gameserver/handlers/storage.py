@@ -4,9 +4,8 @@ gives a hero its skill at level 1) and "sellGoods" {"TNUserID", "PrimaryID", "Go
 "Amount"} (a gold dragon sold for gold, a food eaten for stamina). Members are checked exactly, in
 this order and of their types, and "TNUserID" must be the signed-in user as text.
 
-The storage and the currencies are the ones the team equipment methods keep (so a merge of goods
-pieces there and a sale here agree); the hero cards are kept per user from the user's UserData
-on first use. A call the user cannot make (an unknown stack or card, too few pieces, too little
+The storage, the hero cards and the currencies are the player's own records and profile, the
+same ones the team equipment methods and every award use. A call the user cannot make (an unknown stack or card, too few pieces, too little
 gold) is refused with code 3 before anything changes. As with the team equipment methods, a
 fixture reply with another code than 1, or without "info", is served as it stands, and the
 members of the fixture's "info" replace the computed ones (a null member removes it).
@@ -20,6 +19,8 @@ definitions/SubGoodsDefinition (what one piece gives, its "Effect").
 import copy
 
 from ..registry import handler
+from . import player_state as player
+from .goods import GOLD, STAMINA, grant
 from .team_equipment import _answer, _currencies, _goods_row, _refusal
 
 _HERO_PIECE = 2
@@ -37,15 +38,8 @@ def _rows(call, table):
 
 
 def _heroes(call):
-    """The user's own hero cards by key, made on first use from UserData."""
-    heroes = call.user.get('StorageHeroCards')
-    if heroes is None:
-        data = call.user.get('UserData') if isinstance(call.user.get('UserData'), dict) else {}
-        rows = data.get('TNUserHeroCards') if isinstance(data.get('TNUserHeroCards'), list) else []
-        heroes = {row['TNUserHeroCardsID']: copy.deepcopy(row) for row in rows
-                  if isinstance(row, dict) and 'TNUserHeroCardsID' in row}
-        call.user['StorageHeroCards'] = heroes
-    return heroes
+    """The user's own hero cards by key: the section of the player's records itself."""
+    return player.Keyed(call, 'TNUserHeroCards')
 
 
 def _spend(state, key, stack, count):
@@ -74,14 +68,15 @@ def _merge_hero(call, param, state, profile):
         return _refusal('金币不足')
     profile['GameCurrency'] = int(profile.get('GameCurrency', 0)) - cost
     deleted = _spend(state, key, stack, need)
-    card_key = 'c%d' % state['next']
-    state['next'] += 1
-    card = {'TNUserHeroCardsID': card_key, 'Porperty': int(hero.get('Porperty', 0)) if hero else 0,
-            'HeroDefinitionID': int(hero.get('HeroDefinitionID', 0)) if hero else 0, 'Stars': 1, 'CardLevel': 1,
-            'TotalExp': 0, 'HP': 0, 'AttackPower': 0, 'RestoreHP': 0, 'DefensePower': 0,
-            'SkillDefinitionID': int(hero.get('SkillDefinitionID', 0)) if hero else 0, 'SkillLevel': 1,
-            'HeroPower': 0, 'Used': 0}
+    card_key = 'c%d' % state['counter']['next']
+    state['counter']['next'] += 1
+    # The hero the pieces make, a whole level-1 card as every hero the player is given.
+    card = player.hero_card(call, hero, card_key) if hero else {
+        'TNUserHeroCardsID': card_key, 'Porperty': 0, 'HeroDefinitionID': 0, 'Stars': 1, 'CardLevel': 1, 'TotalExp': 0,
+        'HP': 0, 'AttackPower': 0, 'RestoreHP': 0, 'DefensePower': 0, 'SkillDefinitionID': 0, 'SkillLevel': 1,
+        'HeroPower': 0, 'Used': 0}
     _heroes(call)[card_key] = card
+    player.count_heroes(call)
     return {'TNUser': _currencies(profile),
             'Goods': {'TNStorage': [] if deleted else [copy.deepcopy(stack)], 'TNUserHeroCards': copy.deepcopy(card)},
             'DeleteGoods': {'TNStorage': [deleted] if deleted else []}}
@@ -119,11 +114,11 @@ def _sell(call, param, state, profile):
     sub = next((row for row in _rows(call, 'SubGoodsDefinition') if row.get('SubGoodsDefinitionID') == goods_id), None)
     gain = int(sub.get('Effect', 0)) * count if sub else 0
     deleted = _spend(state, key, stack, count)
+    # What the goods give reaches the player the way every award does.
+    grant(call, [(GOLD if kind == _GOLD_DRAGON else STAMINA, 0, gain)], 'sell')
     if kind == _GOLD_DRAGON:
-        profile['GameCurrency'] = int(profile.get('GameCurrency', 0)) + gain
         user = _currencies(profile)
     else:
-        profile['PhysicalPower'] = int(profile.get('PhysicalPower', 0)) + gain
         user = {'PhysicalPower': profile['PhysicalPower'], 'PhysicalPowerTime': str(profile.get('PhyReRemainingTime', ''))}
     info = {'TNUser': user, 'DeleteGoods': deleted}
     if not deleted:

@@ -21,14 +21,13 @@ from ..registry import error_reply, handler
 from ..registry import refusal as _refusal
 from . import player_state as player
 from .definitions import table_rows
+from .goods import grant, with_detail
 
 STAMINA_OPERATION = 11
 GOLD_OPERATION = 12
 REFRESH_OPERATION = 14
 GAME_DAY_START_HOUR = 5
 
-# The record section a bought goods type arrives in, with its key and id members.
-GOODS_SECTIONS = player.GOODS_SECTIONS
 _CURRENCY_NAMES = {'GameCurrency': '金币', 'AntsCurrency': '钻石'}
 
 
@@ -157,29 +156,13 @@ def buy_goods(call):
         return _refusal(4, '%s不足' % _CURRENCY_NAMES[currency])
     purse[currency] = purse.get(currency, 0) - price
     offer['IsBuy'] = 1
-    state = _state(call)
-    state['serial'] += 1
+    # The bought goods join the player's collection; the reply carries the records they changed.
+    granted = grant(call, [(offer.get('GoodsType'), offer.get('GoodsID'), offer.get('Amount', 1))], 'buy')
+    if granted.heroes:
+        player.count_heroes(call)
     info = {'TNUser': {'AntsCurrency': purse.get('AntsCurrency', 0), 'GameCurrency': purse.get('GameCurrency', 0)}}
-    goods_type, goods_id, amount = offer.get('GoodsType'), offer.get('GoodsID'), offer.get('Amount', 1)
-    key = '%s_buy%d' % (call.user_id, state['serial'])
-    if goods_type in GOODS_SECTIONS:
-        section, key_name, id_name = GOODS_SECTIONS[goods_type]
-        record = {key_name: key, id_name: goods_id}
-        if goods_type in (3, 4, 18):
-            record['Amount'] = amount
-        if goods_type == 15:
-            record['EquipmentFlag'] = 1
-        if goods_type == 1:
-            record['HeroFlag'] = 1
-        info[section] = [record]
-    else:
-        info['TNStorage'] = [{'TNStorageID': key, 'GoodsType': goods_type, 'GoodsID': goods_id, 'Amount': amount}]
-    # The bought goods join the player's collection.
-    for section, records in info.items():
-        if section != 'TNUser':
-            for record in records:
-                player.upsert(call, section, record)
-    return _reply(template, info)
+    info.update(granted.sections())
+    return with_detail(_reply(template, info), granted)
 
 
 @handler('refreshShop')

@@ -6,8 +6,9 @@
 "upgradeResearch" {"TNUserID", "ResearchType" (1 or 2)}. Members are checked exactly, in this
 order and of their types, and "TNUserID" must be the signed-in user as text.
 
-The server keeps each user's gold, diamonds, move duration (its profile), equipment, storage and
-symbols (from the user's UserData, copied on first use), so successive calls agree. A call the
+The methods work on the user's gold, diamonds, move duration (its profile) and the equipment,
+storage and symbols of the user's own records (UserData), which every award adds to and
+getUserDataInfo serves, so successive calls agree. A call the
 user cannot make (an unknown item or stack, too little gold, the highest research level, too low
 a player level) is refused with code 3 before anything changes. A fixture reply with another code
 than 1, or without "info", is served as it stands and changes nothing; otherwise the members of
@@ -59,20 +60,12 @@ def _problem(call, members):
 
 
 def _state(call):
-    """The user's equipment, storage and symbols by key, made on first use from UserData."""
-    state = call.user.get('TeamEquipment')
-    if state is None:
-        data = call.user.get('UserData') if isinstance(call.user.get('UserData'), dict) else {}
-
-        def keyed(section, key):
-            rows = data.get(section) if isinstance(data.get(section), list) else []
-            return {row[key]: copy.deepcopy(row) for row in rows if isinstance(row, dict) and key in row}
-        state = {'equipment': keyed('TNUserEquipment', 'TNUserEquipmentID'),
-                 'storage': keyed('TNStorage', 'TNStorageID'),
-                 'symbols': keyed('TNUserSymbol', 'TNUserSymbolID'),
-                 'next': 1}
-        call.user['TeamEquipment'] = state
-    return state
+    """The user's equipment, storage and symbols by key: the sections of the player's records
+    themselves, so what an award gave is there and what a method changes is kept."""
+    counter = call.user.setdefault('TeamEquipment', {})
+    counter.setdefault('next', 1)
+    return {'equipment': player.Keyed(call, 'TNUserEquipment'), 'storage': player.Keyed(call, 'TNStorage'),
+            'symbols': player.Keyed(call, 'TNUserSymbol'), 'counter': counter}
 
 
 def _profile(call):
@@ -171,8 +164,8 @@ def _merge_gene(key, stack, state, profile, goods, merged_type):
     gene = next((row for row in state['storage'].values()
                  if int(row.get('GoodsType', 0)) == merged_type and int(row.get('GoodsID', 0)) == goods_id), None)
     if gene is None:
-        gene_key = 'g%d' % state['next']
-        state['next'] += 1
+        gene_key = 'g%d' % state['counter']['next']
+        state['counter']['next'] += 1
         gene = {'TNStorageID': gene_key, 'GoodsType': merged_type, 'GoodsID': goods_id, 'Amount': 0}
         state['storage'][gene_key] = gene
     gene['Amount'] = int(gene.get('Amount', 0)) + 1
@@ -197,8 +190,8 @@ def _merge(call, param, state, profile):
     if merged_type is not None:
         return _merge_gene(key, stack, state, profile, _goods_row(call, int(stack.get('GoodsID', 0))), merged_type)
     del state['storage'][key]
-    item_id = 'm%d' % state['next']
-    state['next'] += 1
+    item_id = 'm%d' % state['counter']['next']
+    state['counter']['next'] += 1
     item = {'TNUserEquipmentID': item_id, 'GoodsID': int(stack.get('GoodsID', 0)), 'EquipLevel': 0, 'UsageFlag': 0,
             'EquipName': '魔法遗物', 'TotalCredit': 0, 'TeamSkillID': 0, 'HP': 0.0, 'Attack': 0.0,
             'Defense': 0.0, 'Restore': 0.0, 'Skill': 0.0}

@@ -31,7 +31,9 @@ void BRWebView::showWebViewWidth(int width, int height, int posX, int posY, cons
     m_nCenterY = posY;
     KelvoHelper::CKVMethod::mbcs_to_utf8(urlString, m_strURL);
     ++m_nLoadCount;
-    cocos2d::CCLog("BRWebView: showing %s at %dx%d centred at (%d, %d)", m_strURL.c_str(), width, height, posX, posY);
+    // A page's query may carry the player's session: only the address up to it is logged.
+    const std::string strAddress = m_strURL.substr(0, m_strURL.find_first_of("?#"));
+    cocos2d::CCLog("BRWebView: showing %s at %dx%d centred at (%d, %d)", strAddress.c_str(), width, height, posX, posY);
 }
 
 void BRWebView::hide()

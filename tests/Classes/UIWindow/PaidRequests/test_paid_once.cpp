@@ -1,0 +1,458 @@
+// Every window that spends the player's currency, as one table: the server charges, the device
+// cannot keep the reply (its player file cannot be written), the player reads the failure and
+// taps again. The paid request goes once: the window has closed or its paid control is
+// disabled, and reopened it stays disabled, until the next login has read the server again; then
+// the device's purse is the server's, charged once.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "CatchUp.h"
+#include "Config/TarnelsConfig.h"
+#include "DataPool/DefinitionData/DefinitionData.h"
+#include "DataPool/ShopData/ShopData.h"
+#include "DataPool/UserData/UserData.h"
+#include "DataPool/UserInfo/UserInfo.h"
+#include "Network/HttpEngine.h"
+#include "Network/NetLocalPool.h"
+#include "Network/ReplyCatchUp.h"
+#include "Payment/PaymentMgr.h"
+#include "ReplySaves.h"
+#include "UIWindow/Lottery/GUILotteryManager.h"
+#include "UIWindow/Lottery/GUILotteryModel.h"
+#include "UIWindow/Lottery/GuiLotteryEntryData.h"
+#include "UIWindow/Lottery/LotteryCahedateAcess.h"
+#include "UIWindow/PlayerInfo/GuiPlayerAllData.h"
+#include "UIWindow/TeamEquipment/GuiTeamEquipmentData.h"
+#include "UIWindow/UIWindow.h"
+#include "UIWindow/cc_params.h"
+#include "window_test_env.h"
+#include "modules/UIWidget/UIInterface.h"
+#include "modules/UIWidget/UINode_List.h"
+#include "modules/UIWidget/UINode_Text.h"
+#include "network/HttpClient.h"
+#include "sdk/BasePlatformSDK.h"
+#include "sdk/DesktopChannelStore.h"
+#include "sdk/GameSdk.h"
+#include "sdk/PlatformSDK.h"
+
+using namespace windowkit;
+
+namespace {
+
+std::string compactJson(const rapidjson::Value& value)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return buffer.GetString();
+}
+
+// The sample player 10001 raised to level 40, VIP 2, 2,400 diamonds and 240,000 gold on the
+// server, with symbols for an equipment level and a remould item; the server's definition tables
+// on both sides (price rows appended to its own); and the device as a login leaves it: the
+// profile and the records read from the server.
+void wealthyPlayer(WindowDriver& d, const std::string& strExtraPrices = "")
+{
+    rapidjson::Document users;
+    users.Parse(serverData("users").c_str());
+    ASSERT_TRUE(users.IsArray());
+    for (rapidjson::Value& user : users.GetArray()) {
+        if (std::string(user["TNUserID"].GetString()) != kUserId) continue;
+        rapidjson::Value& info = user["UserInfo"];
+        info["Level"] = 40;
+        info["VIPLevel"] = 2;
+        info["AntsCurrency"] = 2400;
+        info["GameCurrency"] = 240000;
+        // A remould item that gives a hero another skill.
+        rapidjson::Value remould(rapidjson::kObjectType);
+        remould.AddMember("TNStorageID", "1506", users.GetAllocator());
+        remould.AddMember("GoodsType", 11, users.GetAllocator());
+        remould.AddMember("GoodsID", 1, users.GetAllocator());
+        remould.AddMember("Amount", 2, users.GetAllocator());
+        user["UserData"]["TNStorage"].PushBack(remould, users.GetAllocator());
+        // Ten of each symbol an equipment level asks for.
+        rapidjson::Value& symbols = user["UserData"]["TNUserSymbol"];
+        symbols.SetArray();
+        for (int n = 1; n <= 6; ++n) {
+            rapidjson::Value stack(rapidjson::kObjectType);
+            stack.AddMember("TNUserSymbolID", rapidjson::Value(("s" + std::to_string(n)).c_str(), users.GetAllocator()),
+                            users.GetAllocator());
+            stack.AddMember("SymbolDefinitionID", n, users.GetAllocator());
+            stack.AddMember("Amount", 10, users.GetAllocator());
+            symbols.PushBack(stack, users.GetAllocator());
+        }
+    }
+    d.serverFixture("users", compactJson(users));
+    for (const ns_DefinitionData::SC_DefinitionDataFileDB& entry : ns_DefinitionData::sDefinitionDataFileDB) {
+        std::string strText = serverData(std::string("definitions/") + entry.szTblName);
+        if (std::string(entry.szTblName) == "TNPriceDefinition" && !strExtraPrices.empty()) {
+            rapidjson::Document table;
+            table.Parse(strText.c_str());
+            rapidjson::Document extra;
+            extra.Parse(strExtraPrices.c_str());
+            ASSERT_TRUE(extra.IsArray()) << strExtraPrices;
+            for (rapidjson::Value& row : extra.GetArray())
+                table["TNPriceDefinition"].PushBack(rapidjson::Value(row, table.GetAllocator()), table.GetAllocator());
+            strText = compactJson(table);
+            d.serverFixture("definitions/TNPriceDefinition", strText);
+        }
+        CNetLocalPool pool;
+        ASSERT_TRUE(CDefinitionData::shared()->parseJson_DefinitionDataByType(entry.eTbl, strText.c_str()))
+            << entry.szTblName;
+    }
+    const std::string strProfile = d.send(CUserInfo::shared()->getPostData_UserInfo());
+    ASSERT_TRUE(CUserInfo::shared()->handleResponse_UserInfo(strProfile.c_str())) << strProfile.substr(0, 200);
+    const std::string strRecords = d.send(CUserData::shared()->getPostData());
+    ASSERT_EQ(1, CUserData::shared()->parseJsonData((void*)strRecords.c_str())) << strRecords.substr(0, 200);
+    ASSERT_EQ(std::make_pair(2400, 240000), devicePurse());
+}
+
+// A tap where the screen shows the widget, when the window is open.
+void tapIfOpen(WindowDriver& d, E_UIWindowId eId, const char* szName)
+{
+    if (d.isOpen(eId)) d.tap(d.held(eId), szName);
+}
+
+// The two-button confirmation (window 84), confirmed when it is open.
+void confirmPrompt(WindowDriver& d)
+{
+    d.step(1);
+    tapIfOpen(d, E_UIWND_PromptHandle, "Button_Confirm");
+}
+
+// A window's one text argument (a hero card or an equipment key).
+cc_params heroParams(const char* szKey)
+{
+    cc_params params;
+    params.push_back(std::string(szKey));
+    return params;
+}
+
+// An item of the equipment list chosen, as its row does: the detail window opens on it.
+void openEquipment(WindowDriver& d, const char* szKey)
+{
+    CGuiTeamEquipmentData::shared()->setSelectedEquipmentID(szKey);
+    d.pushWindow(E_UIWND_TeamEquipmentDetail, heroParams(szKey));
+}
+
+void purgeLottery()
+{
+    CGUILotteryManager::purgeLotteryManager();
+    CGUILotteryModel::purgeSharedLotteryModel();
+    CGuiLotteryEntryData::purgeShared();
+    LotteryCahedateAcess::purgeShared();
+}
+
+int requestsOf(WindowDriver& d, const char* szMethod)
+{
+    int n = 0;
+    for (const std::string& method : d.methods()) n += method == szMethod ? 1 : 0;
+    return n;
+}
+
+struct PaidCase
+{
+    const char* szName;
+    // The server method that charges.
+    const char* szMethod;
+    // The window of the paid control, and the control.
+    E_UIWindowId eWindow;
+    const char* szControl;
+    // The player, the definitions and what the window needs, before it first opens.
+    std::function<void(WindowDriver&)> setup;
+    // Opens the window (again) as the player would reach it.
+    std::function<void(WindowDriver&)> open;
+    // What the player presses to pay, on the open window.
+    std::function<void(WindowDriver&)> pay;
+    // The window closes on a failed reply as on any reply; the others stay open.
+    bool bCloses = false;
+    // Whether the paid control is offered, when it is no widget of the window's own page.
+    std::function<bool(WindowDriver&)> offered = nullptr;
+    // What the case set up beyond the driver, undone.
+    std::function<void()> cleanup = nullptr;
+    // The paid requests made, when they are not the method's requests.
+    std::function<int(WindowDriver&)> paid = nullptr;
+};
+
+int paidRequests(WindowDriver& d, const PaidCase& c)
+{
+    return c.paid ? c.paid(d) : requestsOf(d, c.szMethod);
+}
+
+bool isOffered(WindowDriver& d, const PaidCase& c)
+{
+    if (c.offered) return c.offered(d);
+    return d.enabled(d.held(c.eWindow), c.szControl);
+}
+
+// The buy button of the diamond window's first product.
+KelvoUI::CUINode* firstProductButton(WindowDriver& d)
+{
+    CUIWindow* pWindow = d.held(E_UIWND_BuyDiamond);
+    auto* pList = pWindow ? pWindow->getUINodeAs<KelvoUI::CUINode_List>("List_Cost_Category") : nullptr;
+    KelvoUI::CUIInterface* pItem = pList ? pList->getItemByIndex(0) : nullptr;
+    return pItem ? pItem->getUINodeByName("Button_Buy") : nullptr;
+}
+
+// The channel store's purchase and the publisher's order, as the desktop stand-ins answer them.
+void startStore()
+{
+    BasePlatformSDK::setPublisherService(CTarnelsConfig::getPublisherLoginUrl(), CTarnelsConfig::getPublisherPayUrl(),
+                                         CTarnelsConfig::getPublisherAppKey());
+    PlatformSDK::setChannelPayKey(CTarnelsConfig::getChannelPayKey());
+    CDesktopChannelStore::reset();
+    CDesktopChannelStore::shared()->setChannelName(CTarnelsConfig::getChannelName());
+    CDesktopChannelStore::shared()->setPayOutcome(CDesktopChannelStore::ePay_Success);
+    SDK::GameSdk::resetCallbacks();
+    SDK::GameSdk::init();
+    CPaymentMgr::purgeShared();
+}
+
+void stopStore()
+{
+    CPaymentMgr::purgeShared();
+    SDK::GameSdk::exit(nullptr);
+    SDK::GameSdk::resetCallbacks();
+    CDesktopChannelStore::reset();
+}
+
+// The server's log lines of the method, for a failure's message.
+std::string logOf(WindowDriver& d, const char* szMethod)
+{
+    std::string text;
+    for (const gameserver::LogEntry& e : d.requests()) {
+        if (e.method == szMethod) text += e.line.substr(0, 600) + "\n";
+    }
+    return text;
+}
+
+void runPaidCase(const PaidCase& c)
+{
+    SCOPED_TRACE(c.szName);
+    WindowDriver d;
+    c.setup(d);
+    if (::testing::Test::HasFatalFailure()) return;
+    c.open(d);
+    d.step(2);
+    ASSERT_TRUE(d.isOpen(c.eWindow));
+    ASSERT_TRUE(isOffered(d, c)) << "the paid control is offered";
+    const std::pair<int, int> before = serverPurse(d);
+    ASSERT_EQ(before, devicePurse());
+    ASSERT_FALSE(CUIWindow::arePaidRequestsHeld());
+
+    // The server charges; the device cannot write its player file.
+    const std::size_t nPrompts = d.prompts().size();
+    makeWritesFail(WriteFault::PlayerFile, kNoRows);
+    c.pay(d);
+    EXPECT_TRUE(d.pump());
+    d.step(2);
+    makeWritesFail(WriteFault::None, kNoRows);
+    ASSERT_EQ(1, paidRequests(d, c)) << "the paid request was sent\n" << d.promptTexts();
+    const std::pair<int, int> charged = serverPurse(d);
+    EXPECT_NE(before, charged) << "the server charged\n" << logOf(d, c.szMethod);
+    EXPECT_EQ(before, devicePurse()) << "the device kept nothing";
+    EXPECT_TRUE(CReplyCatchUp::isBehind());
+    int nKind = 0;
+    std::string strBox;
+    EXPECT_TRUE(d.prompts().size() > nPrompts || d.messageBox(&nKind, &strBox) || d.isOpen(E_UIWND_CommonWordTip))
+        << "no failure shown";
+    for (std::size_t i = nPrompts; i < d.prompts().size(); ++i) EXPECT_FALSE(d.prompts()[i].text.empty());
+    const bool bStaysOpen = d.isOpen(c.eWindow);
+    EXPECT_EQ(!c.bCloses, bStaysOpen) << "the window's own way with a failure";
+    if (bStaysOpen) {
+        EXPECT_FALSE(isOffered(d, c)) << "the paid control is still offered";
+    }
+
+    // The player tries again: on the same window, or on the window opened again.
+    if (!bStaysOpen) {
+        d.manager()->clearAllUIWnd();
+        d.step(1);
+        c.open(d);
+        d.step(2);
+        ASSERT_TRUE(d.isOpen(c.eWindow));
+        EXPECT_FALSE(isOffered(d, c)) << "the reopened window offers the paid control";
+    }
+    c.pay(d);
+    EXPECT_TRUE(d.pump());
+    d.step(2);
+    EXPECT_EQ(1, paidRequests(d, c)) << "paid twice for one tap";
+    EXPECT_EQ(charged, serverPurse(d));
+
+    // The next login reads the server: the purse is the server's, charged once.
+    restartAndCatchUp(d);
+    EXPECT_EQ(charged, devicePurse());
+    EXPECT_FALSE(CReplyCatchUp::isBehind());
+}
+
+void runPaidCaseAndClean(const PaidCase& c)
+{
+    runPaidCase(c);
+    if (c.cleanup) c.cleanup();
+}
+
+}  // namespace
+
+TEST(PaidOnce, APaidRequestWhoseReplyWasNotKeptIsNotOfferedAgainBeforeTheCatchUp)
+{
+    const std::vector<PaidCase> cases = {
+        {"rename", "updateUserName", E_UIWND_SystemPlayerName, "Button_Confirm",
+         [](WindowDriver& d) {
+             CGuiPlayerAllData::purgeShared();
+             wealthyPlayer(d);
+         },
+         [](WindowDriver& d) {
+             d.push(E_UIWND_PlayerInfo);
+             // The rename window opens with a random name the server offers.
+             d.tap(d.held(E_UIWND_PlayerInfo), "Button_ReplaceName");
+             EXPECT_TRUE(d.pump());
+             if (CUIWindow* p = d.held(E_UIWND_SystemPlayerName))
+                 p->getUINodeAs<KelvoUI::CUINode_Text>("Text_PlayerName")->setText("Quiet Heron");
+         },
+         [](WindowDriver& d) {
+             tapIfOpen(d, E_UIWND_SystemPlayerName, "Button_Confirm");
+             confirmPrompt(d);
+         }},
+        {"gold", "buyGameCurrency", E_UIWND_BuyGold, "Button_Use", [](WindowDriver& d) { wealthyPlayer(d); },
+         [](WindowDriver& d) { d.push(E_UIWND_BuyGold); },
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_BuyGold, "Button_Use"); }},
+        {"stamina", "buyPhysical", E_UIWND_BuyPower, "Button_Confirm", [](WindowDriver& d) { wealthyPlayer(d); },
+         [](WindowDriver& d) { d.push(E_UIWND_BuyPower); },
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_BuyPower, "Button_Confirm"); }},
+        {"store buy", "buyGoods", E_UIWND_StoreBuy, "Button_Buy", [](WindowDriver& d) { wealthyPlayer(d); },
+         [](WindowDriver& d) {
+             // The list the store holds, as the server sends it; the third offer is for sale.
+             const std::string strList = d.send(CShopData::shared()->getPostData());
+             CNetLocalPool pool;
+             ASSERT_TRUE(CShopData::shared()->parseJsonData((void*)strList.c_str())) << strList.substr(0, 200);
+             d.push(E_UIWND_StoreBuy, {2});
+         },
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StoreBuy, "Button_Buy"); }},
+        {"store refresh", "refreshShop", E_UIWND_StoreRefreshSure, "Button_Sure",
+         [](WindowDriver& d) {
+             wealthyPlayer(d, R"([{"UIType":14,"CurrencyType":2,"UnitPrice":20,"PurchaseTimes":1,"Effect":1,)"
+                              R"("Description":"refresh"}])");
+         },
+         [](WindowDriver& d) { d.push(E_UIWND_StoreRefreshSure); },
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StoreRefreshSure, "Button_Sure"); }},
+        {"team slot", "createCardTeam", E_UIWND_TeamInstanceBuyTeam, "UIButton_Unlock",
+         [](WindowDriver& d) { wealthyPlayer(d); }, [](WindowDriver& d) { d.push(E_UIWND_TeamInstanceBuyTeam); },
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_TeamInstanceBuyTeam, "UIButton_Unlock"); }},
+        {"research lab", "upgradeResearch", E_UIWND_StudySchool, "Button_StudyIteamI",
+         [](WindowDriver& d) { wealthyPlayer(d); }, [](WindowDriver& d) { d.push(E_UIWND_StudySchool); },
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StudySchool, "Button_StudyIteamI"); }},
+        {"diamond draw", "userLottery", E_UIWND_Lottery, "UISpriteButton_OneTime_Diamond",
+         [](WindowDriver& d) {
+             purgeLottery();
+             wealthyPlayer(d);
+             // No free draw left: a draw costs 280 diamonds.
+             d.serverFixture("getUserLotteryInfo",
+                             R"({"code":1,"errMsg":"","info":{"Gold":{"SurplusTimes":0,"TotalFreeTimes":5,)"
+                             R"("RemainingTime":1767232800,"OnceUnitPrice":10000,"TenUnitPrice":90000},)"
+                             R"("Diamond":{"SurplusTimes":0,"TotalFreeTimes":1,"RemainingTime":1767312000,)"
+                             R"("OnceUnitPrice":280,"TenUnitPrice":2520}}})");
+         },
+         [](WindowDriver& d) {
+             // The lottery's prices and free draws as the server states them.
+             const std::string strInfo = d.send(CGuiLotteryEntryData::shared()->getPostData());
+             ASSERT_EQ(1, CGuiLotteryEntryData::shared()->parseJsonData((void*)strInfo.c_str()));
+             CGuiLotteryEntryData::shared()->setLotteryDialType(CGuiLotteryEntryData::eLotteryDialType_Diamond);
+             d.push(E_UIWND_Lottery);
+         },
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_Lottery, "UISpriteButton_OneTime_Diamond"); }},
+        {"hero skill level", "upgradeHeroSkill", E_UIWND_HeroSelected, "Button_SkillUp",
+         [](WindowDriver& d) { wealthyPlayer(d); }, [](WindowDriver& d) { d.pushWindow(E_UIWND_HeroSelected, heroParams("101")); },
+         [](WindowDriver& d) {
+             tapIfOpen(d, E_UIWND_HeroSelected, "Button_SkillUp");
+             confirmPrompt(d);
+         }},
+        {"equipment level", "upgradeEquip", E_UIWND_TeamEquipmentDetail, "Button_EquipUpgrade",
+         [](WindowDriver& d) { wealthyPlayer(d); },
+         [](WindowDriver& d) { openEquipment(d, "202"); },
+         [](WindowDriver& d) {
+             tapIfOpen(d, E_UIWND_TeamEquipmentDetail, "Button_EquipUpgrade");
+             confirmPrompt(d);
+         }},
+        {"equipment point reset", "distributionResetEquipPoint", E_UIWND_TeamEquipmentReset, "Button_Reset",
+         [](WindowDriver& d) { wealthyPlayer(d); },
+         [](WindowDriver& d) {
+             openEquipment(d, "201");
+             tapIfOpen(d, E_UIWND_TeamEquipmentDetail, "Button_ResetRemainder");
+             d.step(1);
+         },
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_TeamEquipmentReset, "Button_Reset"); }, true},
+        {"hero skill reset", "resetHeroSkill", E_UIWND_StorageResetHeroSkillConfirm, "Button_ChangeSkill",
+         [](WindowDriver& d) { wealthyPlayer(d); },
+         [](WindowDriver& d) {
+             // The remould item chosen in the storage, then the hero whose skill it replaces.
+             cc_params params = wndtest::params({0});
+             params.push_back(std::string("1506"));
+             params.push_back(std::string("105"));
+             d.pushWindow(E_UIWND_StorageResetHeroSkillConfirm, params);
+         },
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StorageResetHeroSkillConfirm, "Button_ChangeSkill"); }},
+        {"hero level", "upgradeHeroCard", E_UIWND_HeroUpgrade, "Button_Start_Upgrade",
+         [](WindowDriver& d) { wealthyPlayer(d); },
+         [](WindowDriver& d) {
+             d.pushWindow(E_UIWND_HeroSelected, heroParams("106"));
+             tapIfOpen(d, E_UIWND_HeroSelected, "Button_Upgrade");
+             d.step(1);
+             tapIfOpen(d, E_UIWND_HeroUpgrade, "Button_Auto_Add");
+         },
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_HeroUpgrade, "Button_Start_Upgrade"); }},
+        {"hero from pieces", "pieceMergeHeroCard", E_UIWND_StorageCompose, "Button_Compose",
+         [](WindowDriver& d) { wealthyPlayer(d); },
+         [](WindowDriver& d) {
+             cc_params params = wndtest::params({1});
+             params.push_back(std::string("1502"));
+             params.push_back(2);
+             params.push_back(7);
+             d.pushWindow(E_UIWND_StorageCompose, params);
+         },
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StorageCompose, "Button_Compose"); }},
+        {"deposit", "checkUserDepositInfo", E_UIWND_BuyDiamond, "Button_Buy",
+         [](WindowDriver& d) {
+             wealthyPlayer(d);
+             startStore();
+         },
+         [](WindowDriver& d) {
+             d.push(E_UIWND_BuyDiamond);
+             d.step(12);  // the product list settles
+         },
+         [](WindowDriver& d) {
+             // The store takes the money; the flow asks the server every 3 s until it has booked
+             // the deposit.
+             KelvoUI::CUINode* pBuy = firstProductButton(d);
+             if (!pBuy) return;
+             const cocos2d::CCSize size = pBuy->CCNode::getContentSize();
+             const cocos2d::CCPoint at = pBuy->convertToWorldSpace(cocos2d::ccp(size.width / 2, size.height / 2));
+             d.harness().tap(at.x, at.y);
+             for (int i = 0; i < 20 * 60; ++i) {
+                 cocos2d::extension::CCHttpClient::getInstance()->waitForWorker(15000);
+                 d.step(1);
+                 if (i > 60 && CPaymentMgr::shared()->getState() == CPaymentMgr::eState_Idle &&
+                     CHttpEngine::getRequestsInFlight() == 0)
+                     break;
+             }
+         },
+         false,
+         [](WindowDriver& d) {
+             KelvoUI::CUINode* pBuy = firstProductButton(d);
+             return pBuy && pBuy->isEnable();
+         },
+         stopStore,
+         // A deposit is paid to the channel store; the server is then asked until it books it.
+         [](WindowDriver&) { return (int)CDesktopChannelStore::shared()->payments().size(); }},
+    };
+    for (const PaidCase& c : cases) runPaidCaseAndClean(c);
+    CGuiPlayerAllData::purgeShared();
+    purgeLottery();
+}
