@@ -126,6 +126,29 @@ def launch(width, height):
     return img
 
 
+def login_backdrop(width=568, height=320):
+    """The login window's backdrop, stretched over the screen: an evening sky over far hills and
+    a meadow, light enough behind the title that the screen does not read as empty."""
+    img = Canvas(width, height)
+    k = width / 284.0  # the shapes are laid out on a 284-wide sketch
+    horizon = int(height * 0.62)
+    for y in range(height):
+        if y < horizon:
+            colour = artgen.mix((40, 60, 130), (235, 170, 110), (y / float(horizon)) ** 1.4)
+        else:
+            colour = artgen.mix((70, 120, 70), (40, 80, 50), (y - horizon) / float(height - horizon))
+        img.px[y * width * 4:(y + 1) * width * 4] = bytes((*colour, 255)) * width
+    img.glow(width * 0.72, horizon - 34 * k, 46 * k, (255, 230, 160, 170))
+    img.circle(width * 0.72, horizon - 34 * k, 11 * k, (255, 236, 190, 255))
+    far = [(0, horizon)] + [(x, horizon - k * (14 + 10 * math.sin(x / (23.0 * k)) + 6 * math.sin(x / (9.0 * k))))
+                            for x in range(0, width + 1, 4)] + [(width, horizon)]
+    img.polygon(far, (95, 90, 140, 255))
+    near = [(0, horizon + 2 * k)] + [(x, horizon - k * (4 + 7 * math.sin(x / (31.0 * k) + 1.3)))
+                                     for x in range(0, width + 1, 4)] + [(width, horizon + 2 * k)]
+    img.polygon(near, (60, 100, 70, 255))
+    return img
+
+
 # The hub's buttons: a colour each, so a screenshot tells them apart.
 HUB_BUTTONS = [("activity", (230, 120, 60)), ("signin", (90, 180, 230)), ("mail", (240, 210, 120)),
                ("recharge", (120, 220, 140)), ("gift", (230, 80, 120)), ("lottery", (170, 110, 230)),
@@ -308,6 +331,7 @@ def hub_images():
     out.append(("mainscene_v2_store_disable.png", hub_button((130, 130, 130))))
     out.append(("mainscene_v2_insact.png", crossed_swords((230, 120, 60))))
     out.append(("photo_unknown.png", unknown_photo()))
+    out.append(("login_bg.png", login_backdrop()))
     out.append(("tab_chosen.png", chosen_tab()))
     out.append(("tab_marker.png", tab_marker()))
     out.append(("lottery_entry_gold.png", coin_heap()))

@@ -13,6 +13,7 @@ import os
 import zlib
 
 import artgen
+import lettering
 from gameart import tinted
 from raster import Canvas, in_rounded
 
@@ -119,13 +120,21 @@ GALLERY_GOODS = [("goods_1311.png", "helix", 64, 64), ("goods_1111.png", "stone"
 
 
 def mark(right):
-    """The register window's field marks: a green tick or a red cross."""
+    """The register window's field marks, and the chosen mark of the hero lists: a green tick or a
+    red cross in a white line and a dark rim, so the mark reads on a portrait of its own colour as
+    on paper."""
     img = Canvas(32, 32)
     if right:
-        img.polygon([(4, 17), (9, 12), (14, 18), (26, 5), (30, 10), (14, 27)], (60, 190, 80, 255))
+        shape, colour = [(5, 17), (9.5, 12.5), (14, 17.5), (25, 6.5), (29.5, 11), (14, 26.5)], (60, 190, 80, 255)
     else:
-        img.polygon([(5, 9), (9, 5), (16, 12), (23, 5), (27, 9), (20, 16), (27, 23), (23, 27), (16, 20), (9, 27),
-                     (5, 23), (12, 16)], (220, 60, 60, 255))
+        shape, colour = [(6, 9.5), (9.5, 6), (16, 12.5), (22.5, 6), (26, 9.5), (19.5, 16), (26, 22.5), (22.5, 26),
+                         (16, 19.5), (9.5, 26), (6, 22.5), (12.5, 16)], (220, 60, 60, 255)
+    # The shape drawn over copies of itself moved round it: the outer copies make the rim.
+    for width, rim in ((2.6, (20, 30, 20, 255)), (1.3, (255, 255, 255, 255))):
+        for a in range(0, 360, 30):
+            dx, dy = width * math.cos(math.radians(a)), width * math.sin(math.radians(a))
+            img.polygon([(x + dx, y + dy) for x, y in shape], rim)
+    img.polygon(shape, colour)
     return img
 
 
@@ -145,11 +154,12 @@ def action_caption(action, width=100, height=30):
     return img
 
 
-# The team equipment windows' button and prompt captions, as signs a player reads without words:
-# name -> (bar colour, sign).
+# The team equipment windows' button and prompt captions: name -> (bar colour, sign). A button's
+# caption is a sign a player reads without words; the skill list's two states of a gene are
+# words, since a sign alone (a tick, a piece and two empty places) does not say which state.
 EQUIP_CAPTIONS = {"Text_Equip.png": ((70, 120, 200), "shield"), "Text_Source.png": ((70, 120, 200), "lens"),
-                  "Text_Compound.png": ((60, 150, 80), "merge"), "Text_ReadyCompound.png": ((60, 150, 80), "tick"),
-                  "Text_PieceNotEnough.png": ((110, 110, 120), "short")}
+                  "Text_Compound.png": ((60, 150, 80), "merge"), "Text_ReadyCompound.png": ((60, 150, 80), "可合成"),
+                  "Text_PieceNotEnough.png": ((110, 110, 120), "碎片不足")}
 
 
 def equip_caption(colour, sign, width=100, height=30):
@@ -168,14 +178,9 @@ def equip_caption(colour, sign, width=100, height=30):
         img.rounded(cx + 10, cy - 6, cx + 22, cy + 6, 2, white)
         img.rounded(cx - 7, cy - 2, cx + 7, cy + 2, 1, white)
         img.rounded(cx - 2, cy - 7, cx + 2, cy + 7, 1, white)
-    elif sign == "tick":
-        tick = [(-11, 1), (-6, -4), (-2, 1), (9, -11), (13, -6), (-2, 11)]
-        img.polygon([(cx + x, cy + y) for x, y in tick], white)
     else:
-        # Pieces short: a piece and two empty places beside it.
-        img.rounded(cx - 20, cy - 6, cx - 8, cy + 6, 2, white)
-        img.ring(cx + 1, cy, 6, 2, white)
-        img.ring(cx + 16, cy, 6, 2, white)
+        # A word, in the game's font, white over a rim of the bar's dark edge.
+        lettering.write_word(img, sign, 19, cx, cy, white, (30, 30, 40, 255), 1.2)
     return img
 
 

@@ -110,6 +110,7 @@ void CGuiPlayerInfo::initSoundFlag()
 
 void CGuiPlayerInfo::onEvent(int nEvent, cc_params* pParams)
 {
+    // Event 3 comes from the account binding (78) after a success; nothing shown here changes.
     if (nEvent != 1 && nEvent != 2) return;
     // A malformed event changes nothing rather than blanking the portrait or the name.
     if (!checkParams(pParams, "s")) return;

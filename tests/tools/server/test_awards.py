@@ -131,6 +131,9 @@ def store(a, goods, player):
 def star_box(a, goods, player):
     a.table('TNInstanceStarBoxAward', [dict(row_of(goods), TNInstanceStarBoxAwardID=1, TNInstanceSceneID=101,
                                             StarNum=0)])
+    # A box opens on a passed scene: the stage of 101 that counts for passing is played.
+    player['UserData']['TNInstanceRecord'] = [
+        {'TNInstanceRecordID': 'r1', 'TNInstanceSceneID': 101, 'TNInstanceID': '101-1', 'StarsObtained': 0}]
     return 'userGainInstanceStarBoxAward', {'TNUserID': USER, 'TNInstanceSceneID': 101}
 
 

@@ -81,6 +81,7 @@ namespace gallery {
 namespace {
 
 const int kFrames = 45;  // long enough for opening fades to end
+int s_nFrameWidth = kWidth, s_nFrameHeight = kHeight;
 const int kRenamePriceType = 6;  // the price table's row type of a rename
 const int kGalleryRandomState = 20240501;
 
@@ -944,6 +945,82 @@ KelvoUI::CUINode_List* cutByItsList(CCNode* pNode, const Picture& picture, bool&
     return nullptr;
 }
 
+// The visible images with a picture under pNode that are no larger than an icon, in drawing order.
+void collectIcons(CCNode* pNode, const Picture& picture, std::vector<KelvoUI::CUINode_Texture*>& icons)
+{
+    if (!pNode || !pNode->isVisible()) return;
+    if (auto* pTexture = dynamic_cast<KelvoUI::CUINode_Texture*>(pNode)) {
+        const Box box = pictureBox(pTexture, picture);
+        const double kLargestIcon = 200;  // a panel or a picture behind the text is no icon
+        if (!pTexture->getImageName().empty() && box.right - box.left <= kLargestIcon &&
+            box.bottom - box.top <= kLargestIcon && box.right > box.left && box.bottom > box.top)
+            icons.push_back(pTexture);
+    }
+    CCArray* pChildren = pNode->getChildren();
+    for (unsigned int i = 0; pChildren && i < pChildren->count(); ++i) {
+        collectIcons(static_cast<CCNode*>(pChildren->objectAtIndex(i)), picture, icons);
+    }
+}
+
+// The icon an amount counts: among the icons beside its widget (under the widget's parent), the
+// one its widget's box covers most; without one, the nearest whose width it shares and that lies
+// at most half the icon's height above or below it. The box is the part of the icon's art that
+// is not clear, as stretched over the widget; the whole widget when its art cannot be read.
+void iconOfAmount(CCLabelTTF* pLabel, const Picture& picture, LabelInk& ink)
+{
+    KelvoUI::CUINode* pWidget = nullptr;
+    for (CCNode* p = pLabel; p && !pWidget; p = p->getParent()) pWidget = dynamic_cast<KelvoUI::CUINode*>(p);
+    if (!pWidget || !pWidget->getParent()) return;
+    std::vector<KelvoUI::CUINode_Texture*> icons;
+    collectIcons(pWidget->getParent(), picture, icons);
+    const Box text = pictureBox(pWidget, picture);
+    KelvoUI::CUINode_Texture* pBest = nullptr;
+    double bestCover = 0, bestGap = 0;
+    for (KelvoUI::CUINode_Texture* pIcon : icons) {
+        const Box box = pictureBox(pIcon, picture);
+        const double across = std::min(box.right, text.right) - std::max(box.left, text.left);
+        const double down = std::min(box.bottom, text.bottom) - std::max(box.top, text.top);
+        if (across <= 0) continue;
+        if (down > 0) {
+            if (across * down > bestCover) {
+                bestCover = across * down;
+                pBest = pIcon;
+            }
+            continue;
+        }
+        const double gap = -down;
+        if (!bestCover && gap <= (box.bottom - box.top) / 2 && (!pBest || gap < bestGap)) {
+            bestGap = gap;
+            pBest = pIcon;
+        }
+    }
+    if (!pBest) return;
+    const Box box = pictureBox(pBest, picture);
+    Box drawn = box;
+    const Picture& art = artOf(pBest->getImageName());
+    if (!art.rgba.empty()) {
+        int left = art.width, top = art.height, right = -1, bottom = -1;
+        for (int y = 0; y < art.height; ++y) {
+            for (int x = 0; x < art.width; ++x) {
+                if (art.rgba[(static_cast<size_t>(y) * art.width + x) * 4 + 3] < 128) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        if (right >= left) {
+            const double sx = (box.right - box.left) / art.width, sy = (box.bottom - box.top) / art.height;
+            drawn = {box.left + left * sx, box.top + top * sy, box.left + (right + 1) * sx, box.top + (bottom + 1) * sy};
+        }
+    }
+    ink.icon = pBest->getName() + " (" + pBest->getImageName() + ")";
+    ink.iconLeft = static_cast<int>(std::floor(drawn.left));
+    ink.iconTop = static_cast<int>(std::floor(drawn.top));
+    ink.iconRight = static_cast<int>(std::ceil(drawn.right));
+    ink.iconBottom = static_cast<int>(std::ceil(drawn.bottom));
+}
+
 // Each label's box and ink. Its glyphs are found by drawing the frame once with every label
 // white and once black (pixels that change are glyph, whatever the label's own colour, so text
 // as pale as its panel is found too); what lies behind them, by drawing it with the labels hidden.
@@ -1030,6 +1107,7 @@ bool measureLabels(wndtest::WindowEnv& env, const Picture& picture, std::vector<
                                                 double(ink.inkBottom)});
         }
         if (KelvoUI::CUINode_List* pList = cutByItsList(pLabel, picture, ink.cutByList)) ink.list = pList->getName();
+        if (isAmount(ink.text)) iconOfAmount(pLabel, picture, ink);
         out.push_back(ink);
     }
     if (rims) {
@@ -1108,6 +1186,28 @@ double detailUnder(const Picture& art, const Box& widget, const Box& box)
     return static_cast<double>(nFar) / under.size();
 }
 
+bool isAmount(const std::string& text)
+{
+    std::string rest;
+    for (const char* szMark : {"\xC3\x97", "x", "X"}) {  // "×" in UTF-8, or a letter standing for it
+        if (text.compare(0, std::strlen(szMark), szMark) == 0) {
+            rest = text.substr(std::strlen(szMark));
+            break;
+        }
+    }
+    rest.erase(0, rest.find_first_not_of(' '));
+    return !rest.empty() && rest.find_first_not_of("0123456789") == std::string::npos;
+}
+
+bool offItsIcon(const Box& icon, const Box& glyphs)
+{
+    const double kSlack = 1.0;  // a glyph's soft edge
+    const bool bPast = glyphs.left < icon.left - kSlack || glyphs.right > icon.right + kSlack;
+    const double middle = (glyphs.left + glyphs.right) / 2;
+    const double quarter = (icon.right - icon.left) / 4;
+    return bPast && (middle < icon.left + quarter || middle > icon.right - quarter);
+}
+
 bool runsPastList(const Box& view, const Box& box, bool bScrollsDown)
 {
     const double kSlack = 1.0;  // a glyph's soft edge
@@ -1138,6 +1238,12 @@ Shot drawnOrRun(wndtest::WindowEnv& env, E_UIWindowId eId, Picture& picture, std
 
 }  // namespace
 
+void setFrameSize(int width, int height)
+{
+    s_nFrameWidth = width;
+    s_nFrameHeight = height;
+}
+
 int stageCount(int nId) { return 1 + static_cast<int>(laterStagesOf(nId).size()); }
 
 Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels, std::string* pData,
@@ -1162,7 +1268,7 @@ Shot shootWindowStage(int nId, int nStage, Picture& picture, std::vector<LabelIn
         std::fprintf(stderr, "gallery: the sample player is incomplete: %s\n", player.problem().c_str());
         return Shot::NoSample;
     }
-    wndtest::WindowEnv env(kWidth, kHeight, testkit::Harness::kPixels);
+    wndtest::WindowEnv env(s_nFrameWidth, s_nFrameHeight, testkit::Harness::kPixels);
     env.harness().setClock(SamplePlayer::clock());
     // The game's draws (a battle's board, a result window's tip) start from the same state for
     // every picture, whichever windows were drawn before it in the run.

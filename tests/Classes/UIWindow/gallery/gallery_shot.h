@@ -16,6 +16,9 @@ namespace gallery {
 
 const int kWidth = 1136;
 const int kHeight = 640;
+// The frame every window is drawn in: kWidth x kHeight, or the other layouts' sizes
+// (window_gallery's --window) while looking at them.
+void setFrameSize(int width, int height);
 
 struct Picture
 {
@@ -48,6 +51,11 @@ struct LabelInk
     // across the way the list scrolls (a list clips its rows: that part is never seen).
     std::string list;
     bool cutByList = false;
+    // For an amount ("×12", as the goods counts read): the icon it counts, the image widget its
+    // own box lies on or right below or above, and the box that icon's picture is drawn in (the
+    // opaque part of its art); empty for other texts or without such an icon.
+    std::string icon;
+    int iconLeft = 0, iconTop = 0, iconRight = 0, iconBottom = 0;
 };
 
 // A panel image drawn with a rim (tools/artgen): its drawn size and the rim's width, in pixels of
@@ -90,6 +98,14 @@ double detailUnder(const Picture& art, const Box& widget, const Box& box);
 // sideways for a list of rows side by side). A box wholly outside the view along its scrolling way
 // belongs to a row scrolled away.
 bool runsPastList(const Box& view, const Box& box, bool bScrollsDown);
+
+// Whether a text reads as an amount: "×", "x" or "X" and a whole number ("×1000", "X2").
+bool isAmount(const std::string& text);
+// Whether an amount's glyphs stand off the icon they count: they reach past the icon's picture
+// across (or lie beside it) while the middle of their box lies outside the middle half of that
+// picture, as a count docked to one side of an icon narrower than its box. A count inside the
+// picture (a corner count, the words of a badge) and one centred on it stand on it.
+bool offItsIcon(const Box& icon, const Box& glyphs);
 
 // Relative luminance (sRGB, 0 black to 1 white) and the contrast ratio of two of them (1 to 21).
 double luminance(int r, int g, int b);

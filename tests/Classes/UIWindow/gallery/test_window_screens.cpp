@@ -198,6 +198,55 @@ TEST(GalleryLabels, APictureUnderATextAndALabelPastItsList)
     }
 }
 
+// Every window of the gallery: an amount ("×1000") counts the icon it is laid on or under, so its
+// glyphs stand on that icon's picture across: centred on it or inside it, not docked to one side
+// of a box wider than the picture, or beside it, where it reads as another icon's count.
+TEST(GalleryLabels, AmountsStandOnTheIconTheyCount)
+{
+    const int kMinInk = 12;
+    int nAmounts = 0;
+    for (const WindowShot& shot : everyWindowShot()) {
+        if (shot.result != gallery::Shot::Drawn) continue;
+        for (const gallery::LabelInk& label : shot.labels) {
+            if (label.icon.empty() || label.inkPixels < kMinInk) continue;
+            ++nAmounts;
+            const gallery::Box icon = {double(label.iconLeft), double(label.iconTop), double(label.iconRight),
+                                       double(label.iconBottom)};
+            const gallery::Box glyphs = {double(label.inkLeft), double(label.inkTop), double(label.inkRight),
+                                         double(label.inkBottom)};
+            EXPECT_FALSE(gallery::offItsIcon(icon, glyphs))
+                << whereIs(shot) << " " << label.widget << " \"" << label.text << "\" at " << label.inkLeft << " - "
+                << label.inkRight << " stands off " << label.icon << " drawn at " << label.iconLeft << " - "
+                << label.iconRight << " (picture pixels across)";
+        }
+    }
+    EXPECT_GT(nAmounts, 10);
+}
+
+// The amount rule on what it judges: which texts are amounts, and the star box tip's count docked
+// to the left of its coin's box, centred under it, beside it, and inside the coin.
+TEST(GalleryLabels, AnAmountOffItsIcon)
+{
+    for (const char* szAmount : {"\xC3\x97" "1000", "X2", "x 12"}) EXPECT_TRUE(gallery::isAmount(szAmount)) << szAmount;
+    for (const char* szOther : {"1000", "Lv.12", "\xC3\x97", "X", "3/6", "x2y"}) EXPECT_FALSE(gallery::isAmount(szOther)) << szOther;
+    const gallery::Box coin = {434, 290, 518, 374};
+    struct Case
+    {
+        gallery::Box glyphs;
+        bool bOff;
+    } cases[] = {
+        {{429, 392, 478, 406}, true},   // docked left in the icon's box, which is wider than the coin
+        {{452, 392, 501, 406}, false},  // centred under the coin
+        {{462, 392, 511, 406}, false},  // a little right of the middle
+        {{530, 320, 570, 334}, true},   // beside it
+        {{380, 392, 572, 406}, false},  // wider than the coin, centred
+        {{438, 360, 452, 372}, false},  // inside it, at its left (a badge's own words)
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.bOff, gallery::offItsIcon(coin, c.glyphs)) << c.glyphs.left << " - " << c.glyphs.right;
+    }
+}
+
 // Every window of the gallery: each visible button and text over a panel drawn with a gold rim
 // keeps inside the panel inset by the rim's width (as stretched with the panel).
 TEST(GalleryLabels, ButtonsAndTextsKeepOffTheirPanelsRims)

@@ -3,9 +3,10 @@
 // them with their ids and the data each shows, so a reviewer sees every screen at a glance.
 // One line per window names the data its picture shows.
 //
-//     window_gallery OUT_DIR [ID ...]
+//     window_gallery OUT_DIR [--window WxH] [ID ...]
 //
-// With ids, only those windows are drawn (to look at a few after a change).
+// With ids, only those windows are drawn (to look at a few after a change). --window draws them
+// in another frame, as the client's --window gives the other layouts (960x640, 1024x768).
 // A window enters the gallery by being in the window table.
 
 #include <cstdio>
@@ -23,11 +24,24 @@ using gallery::Picture;
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: window_gallery OUT_DIR [ID ...]\n");
+        std::fprintf(stderr, "usage: window_gallery OUT_DIR [--window WxH] [ID ...]\n");
         return 2;
     }
     std::set<int> only;
-    for (int i = 2; i < argc; ++i) only.insert(std::atoi(argv[i]));
+    int width = gallery::kWidth, height = gallery::kHeight;
+    for (int i = 2; i < argc; ++i) {
+        if (std::string(argv[i]) == "--window") {
+            if (i + 1 >= argc || std::sscanf(argv[i + 1], "%dx%d", &width, &height) != 2 || width < 320 ||
+                height < 240 || width > 4096 || height > 4096) {
+                std::fprintf(stderr, "window_gallery: --window takes WIDTHxHEIGHT, such as 960x640\n");
+                return 2;
+            }
+            ++i;
+            continue;
+        }
+        only.insert(std::atoi(argv[i]));
+    }
+    gallery::setFrameSize(width, height);
     const int kShrink = 4;
     const int kColumns = 8;
     const int kCaption = 40;  // two lines: the window, then its data
@@ -72,7 +86,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const int tileW = gallery::kWidth / kShrink, tileH = gallery::kHeight / kShrink + kCaption;
+    const int tileW = width / kShrink, tileH = height / kShrink + kCaption;
     Picture sheet;
     sheet.width = kColumns * (tileW + 4) + 4;
     sheet.height = static_cast<int>((tiles.size() + kColumns - 1) / kColumns) * (tileH + 4) + 4;
@@ -82,8 +96,8 @@ int main(int argc, char** argv)
         const int left = 4 + static_cast<int>(i % kColumns) * (tileW + 4);
         const int top = 4 + static_cast<int>(i / kColumns) * (tileH + 4);
         gallery::paste(sheet, tiles[i].second, left, top);
-        gallery::caption(sheet, tiles[i].first, left + 2, top + gallery::kHeight / kShrink + 2, tileW - 4);
-        gallery::caption(sheet, captions[i], left + 2, top + gallery::kHeight / kShrink + 20, tileW - 4);
+        gallery::caption(sheet, tiles[i].first, left + 2, top + height / kShrink + 2, tileW - 4);
+        gallery::caption(sheet, captions[i], left + 2, top + height / kShrink + 20, tileW - 4);
     }
     if (!gallery::writePng(out + "contact_sheet.png", sheet)) {
         std::fprintf(stderr, "window_gallery: cannot write the contact sheet\n");
