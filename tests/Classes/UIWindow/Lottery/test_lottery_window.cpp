@@ -106,6 +106,26 @@ protected:
     }
 };
 
+// Both dials with no draw left today, nFree free draws a day and the next one 1:02:05 away.
+void fillBothDialBlocks(CGuiLotteryEntryData* pEntry, int32_t nFree, int32_t nOnce, int32_t nTen)
+{
+    for (int32_t* pBlock : {pEntry->getGold(), pEntry->getDiamond()}) {
+        pBlock[CGuiLotteryEntryData::eLotteryBlock_SurplusTimes] = 0;
+        pBlock[CGuiLotteryEntryData::eLotteryBlock_TotalFreeTimes] = nFree;
+        pBlock[CGuiLotteryEntryData::eLotteryBlock_Seconds] = 3725;
+        pBlock[CGuiLotteryEntryData::eLotteryBlock_OnceUnitPrice] = nOnce;
+        pBlock[CGuiLotteryEntryData::eLotteryBlock_TenUnitPrice] = nTen;
+    }
+}
+
+// The largest difference of one channel between two frames of the same size.
+int largestChannelGap(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
+{
+    int nWorst = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) nWorst = std::max(nWorst, std::abs(a[i] - b[i]));
+    return nWorst;
+}
+
 }  // namespace
 
 TEST_F(LotteryWindowTest, SetUpShowsTheChosenKindsBlock)
@@ -578,13 +598,7 @@ TEST(LotteryWindowPixels, TheCountDownTicksWithoutMakingPicturesAgain)
     windowkit::WindowDriver d(cocos2d::testkit::Harness::kPixels);
     d.player();
     CGuiLotteryEntryData* pEntry = CGuiLotteryEntryData::shared();
-    for (int32_t* pBlock : {pEntry->getGold(), pEntry->getDiamond()}) {
-        pBlock[CGuiLotteryEntryData::eLotteryBlock_SurplusTimes] = 0;
-        pBlock[CGuiLotteryEntryData::eLotteryBlock_TotalFreeTimes] = 1;
-        pBlock[CGuiLotteryEntryData::eLotteryBlock_Seconds] = 3725;
-        pBlock[CGuiLotteryEntryData::eLotteryBlock_OnceUnitPrice] = 28;
-        pBlock[CGuiLotteryEntryData::eLotteryBlock_TenUnitPrice] = 252;
-    }
+    fillBothDialBlocks(pEntry, 1, 28, 252);
     pEntry->setLotteryDialType(CGuiLotteryEntryData::eLotteryDialType_Diamond);
     CUIWindow* w = d.pushWindow(E_UIWND_Lottery, cc_params(), false);
     ASSERT_NE(nullptr, w);
@@ -628,9 +642,7 @@ TEST(LotteryWindowPixels, TheCountDownTicksWithoutMakingPicturesAgain)
     d.step(1);
     ASSERT_TRUE(d.harness().readFrame(straight, nWidth, nHeight));
     ASSERT_EQ(kept.size(), straight.size());
-    int nWorst = 0;
-    for (size_t i = 0; i < kept.size(); ++i) nWorst = std::max(nWorst, std::abs(kept[i] - straight[i]));
-    EXPECT_LE(nWorst, 2);
+    EXPECT_LE(largestChannelGap(kept, straight), 2);
     cocos2d::CCDirector::sharedDirector()->resume();
     d.manager()->popUIWnd(E_UIWND_Lottery);
     d.step(2);
@@ -649,13 +661,7 @@ TEST(LotteryWindowPixels, TheDialMidSpinAndTheEntryWindowDraw)
     } cases[] = {{E_UIWND_Lottery, "/lottery_dial.png"}, {E_UIWND_LotteryEntry, "/lottery_entry.png"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        for (int32_t* pBlock : {pEntry->getGold(), pEntry->getDiamond()}) {
-            pBlock[CGuiLotteryEntryData::eLotteryBlock_SurplusTimes] = 0;
-            pBlock[CGuiLotteryEntryData::eLotteryBlock_TotalFreeTimes] = 5;
-            pBlock[CGuiLotteryEntryData::eLotteryBlock_Seconds] = 3725;
-            pBlock[CGuiLotteryEntryData::eLotteryBlock_OnceUnitPrice] = 1000;
-            pBlock[CGuiLotteryEntryData::eLotteryBlock_TenUnitPrice] = 9000;
-        }
+        fillBothDialBlocks(pEntry, 5, 1000, 9000);
         pEntry->setLotteryDialType(CGuiLotteryEntryData::eLotteryDialType_Gold);
         CUIWindow* w = d.pushWindow(c.eId, cc_params(), false);
         ASSERT_NE(nullptr, w);
@@ -684,9 +690,7 @@ TEST(LotteryWindowPixels, TheDialMidSpinAndTheEntryWindowDraw)
             d.step(1);
             ASSERT_TRUE(d.harness().readFrame(straight, nWidth, nHeight));
             ASSERT_EQ(kept.size(), straight.size());
-            int nWorst = 0;
-            for (size_t i = 0; i < kept.size(); ++i) nWorst = std::max(nWorst, std::abs(kept[i] - straight[i]));
-            EXPECT_LE(nWorst, 2);
+            EXPECT_LE(largestChannelGap(kept, straight), 2);
             // The dial and the gifts in flight come from pictures turned with them: drawn
             // straight, the frame differs only along the edges of the images placed on them (the
             // icons are sampled twice, into the picture and turned): about 1 pixel in 200 by more

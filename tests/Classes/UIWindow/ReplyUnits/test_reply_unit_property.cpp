@@ -52,6 +52,7 @@
 namespace {
 
 using windowkit::WriteFault;
+using windowkit::lineDiff;
 
 const int kStores = windowkit::kMails | windowkit::kAccounts;
 
@@ -152,25 +153,6 @@ bool codeOne(const std::string& strReply)
     rapidjson::Document reply;
     reply.Parse(strReply.c_str());
     return reply.IsObject() && reply.HasMember("code") && reply["code"].IsInt() && reply["code"].GetInt() == 1;
-}
-
-// The lines only one of the two texts has, marked "-" (first) and "+" (second).
-std::string lineDiff(const std::string& strA, const std::string& strB)
-{
-    auto lines = [](const std::string& text) {
-        std::multiset<std::string> set;
-        std::stringstream in(text);
-        for (std::string line; std::getline(in, line);) set.insert(line);
-        return set;
-    };
-    const std::multiset<std::string> a = lines(strA), b = lines(strB);
-    std::vector<std::string> onlyA, onlyB;
-    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(onlyA));
-    std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(onlyB));
-    std::string diff;
-    for (const std::string& line : onlyA) diff += "- " + line + "\n";
-    for (const std::string& line : onlyB) diff += "+ " + line + "\n";
-    return diff;
 }
 
 // The stores' text without the player record's line, and that line alone.

@@ -32,25 +32,6 @@ namespace {
 const char* const kTriggers[] = {"reply_save_insert", "reply_save_update", "reply_save_delete"};
 const char* const kEvents[] = {"INSERT", "UPDATE", "DELETE"};
 
-// The lines only one of the two texts has, marked "-" (first) and "+" (second).
-std::string lineDiff(const std::string& strA, const std::string& strB)
-{
-    auto lines = [](const std::string& text) {
-        std::multiset<std::string> set;
-        std::stringstream in(text);
-        for (std::string line; std::getline(in, line);) set.insert(line);
-        return set;
-    };
-    const std::multiset<std::string> a = lines(strA), b = lines(strB);
-    std::vector<std::string> onlyA, onlyB;
-    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(onlyA));
-    std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(onlyB));
-    std::string diff;
-    for (const std::string& line : onlyA) diff += "- " + line + "\n";
-    for (const std::string& line : onlyB) diff += "+ " + line + "\n";
-    return diff;
-}
-
 bool exec(const std::string& sql, E_LocalDBType eDb = LDBT_UserData)
 {
     return CKVSqliteMgr::shared()->sql_exec(eDb, sql.c_str(), nullptr, nullptr, nullptr);
@@ -132,6 +113,25 @@ std::string playerText()
 }
 
 }  // namespace
+
+std::string lineDiff(const std::string& strA, const std::string& strB)
+{
+    auto lines = [](const std::string& text) {
+        std::multiset<std::string> set;
+        std::stringstream in(text);
+        for (std::string line; std::getline(in, line);) set.insert(line);
+        return set;
+    };
+    const std::multiset<std::string> a = lines(strA), b = lines(strB);
+    std::vector<std::string> onlyA, onlyB;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(onlyA));
+    std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(onlyB));
+    std::string diff;
+    for (const std::string& line : onlyA) diff += "- " + line + "\n";
+    for (const std::string& line : onlyB) diff += "+ " + line + "\n";
+    return diff;
+}
+
 
 const char* faultName(WriteFault eFault)
 {

@@ -56,6 +56,8 @@ std::string diskText(int nExtra = kUserStore);
 void sampleUser(WindowDriver& d);
 // A fixture file of the stand-in server (tools/server/data/<name>.json) as text.
 std::string serverData(const std::string& strName);
+// The lines only one of the two texts has, marked "-" (first) and "+" (second).
+std::string lineDiff(const std::string& strA, const std::string& strB);
 // The reply text is a JSON object whose "code" is 1.
 bool acceptedReply(const std::string& strReply);
 
