@@ -1,20 +1,30 @@
 #!/usr/bin/env python3
-"""Checks that every file or folder the notes name exists.
+"""Checks that every file, folder and code name the notes name exists.
 
-A note is any Markdown file the repository keeps (Resources/ aside). What it names is taken from
-its inline code spans (`...`) outside fenced blocks: a span without spaces that holds a "/" or
-ends in a file extension, such as `Classes/UIWindow/README.md`, `UIWindow.h`, "Game/GameRole.h"
-(an include), `app/FrameStats` (the .h/.cpp pair), `DefinitionData.h/.cpp` or
-`platform/CCGL.{h,cpp}`. A name is found when it lies in the note's folder or one above it, or
-when some kept path ends with it (an include path, a file named by its folder in a module).
+A note is any Markdown file the repository keeps (Resources/ aside). What it names:
+- its inline code spans (`...`) outside fenced blocks that hold a path: a span without spaces that
+  holds a "/" or ends in a file extension, such as `Classes/UIWindow/README.md`, `UIWindow.h`,
+  `app/FrameStats` (the .h/.cpp pair), `DefinitionData.h/.cpp` or `platform/CCGL.{h,cpp}`. A path
+  with a "/" is found from the note's folder or one above it (the repository's root included), or,
+  in a note below the root, as the end of a path in the note's own folder (a module's note names
+  its files by their folder in the module); a path that is only the end of a longer path elsewhere
+  has lost its first folder. A quoted include ("Game/GameRole.h") and a bare file name (`UIWindow.h`)
+  are found as the end of any kept path.
+- the paths in its command blocks (fences marked sh, bash, shell or console): every word with a
+  "/", found from the repository's root or the note's folder, as the commands run.
+- its code names: a span that is one identifier or a qualified name (`CReplyCatchUp::isBehind`,
+  `sendPaidRequest()`) with a "::", a lower-case letter before a capital, an inner "_" or a class's
+  C prefix. Some kept file other than a note must hold it as a word (a qualified name: its last two
+  parts in one file pair), or the preprocessor must paste it (`m_mm##Name` makes `m_mmHeroDefinition`).
 Placeholders (<Key>, NAME.uii, *, $VAR), absolute and home paths, build folders and what the build
 or a run makes are not looked for.
 
-    tools/check_note_paths.py [ROOT]     prints "NOTE:LINE: `NAME`" per missing name; status 1 then
+    tools/check_note_paths.py [ROOT]     prints "NOTE:LINE: `NAME`: why" per missing name; status 1 then
 """
 
 import os
 import re
+import shlex
 import subprocess
 import sys
 
@@ -38,7 +48,12 @@ GENERATED_SUFFIXES = (
 BUILD_FOLDER = re.compile(r'^build(-[A-Za-z0-9_.-]+)?(/|$)')
 EXTENSION = re.compile(r'\.[A-Za-z][A-Za-z0-9]{0,5}$')
 SPAN = re.compile(r'`([^`\n]+)`')
-FENCE = re.compile(r'^\s*(```|~~~)')
+FENCE = re.compile(r'^\s*(```|~~~)\s*([A-Za-z0-9_+-]*)')
+COMMAND_FENCES = {'sh', 'bash', 'shell', 'console'}
+WORD = re.compile(r'[A-Za-z_][A-Za-z0-9_]*')
+QUALIFIED = re.compile(r'~?[A-Za-z_][A-Za-z0-9_]*(::~?[A-Za-z_][A-Za-z0-9_]*)*(\(\))?')
+PASTED_BEFORE = re.compile(r'([A-Za-z_][A-Za-z0-9_]*)\s*##')
+PASTED_AFTER = re.compile(r'##\s*([A-Za-z_][A-Za-z0-9_]*)')
 
 
 def kept_paths(root):
@@ -59,20 +74,42 @@ def notes_of(files):
 
 
 def named_in(text):
-    """(line, name) of each path-like inline code span outside fenced blocks."""
-    fenced = False
+    """(line, name, kind) of each path-like or code-like name: kind is 'path', 'include' (a quoted
+    path), 'command' (a word with a "/" in a command block) or 'code'."""
+    fence = None
     for number, line in enumerate(text.split('\n'), 1):
-        if FENCE.match(line):
-            fenced = not fenced
+        opening = FENCE.match(line)
+        if opening:
+            fence = opening.group(2).lower() if fence is None else None
             continue
-        if fenced:
+        if fence is not None:
+            if fence in COMMAND_FENCES:
+                for word in command_words(line):
+                    yield number, word, 'command'
             continue
         for match in SPAN.finditer(line):
             name = match.group(1).strip()
+            kind = 'path'
             if len(name) > 1 and name[0] == '"' and name[-1] == '"':
                 name = name[1:-1]
+                kind = 'include'
             if is_path(name):
-                yield number, name
+                yield number, name, kind
+            elif kind == 'path' and is_code_name(name):
+                yield number, name, 'code'
+
+
+def command_words(line):
+    """The words of a shell line that name a path: the value of an assignment or an option too."""
+    try:
+        words = shlex.split(line, comments=True)
+    except ValueError:
+        words = line.split('#', 1)[0].split()
+    for word in words:
+        if re.match(r'^[A-Za-z_][A-Za-z0-9_]*=', word) or word.startswith('--'):
+            word = word.split('=', 1)[1] if '=' in word else ''
+        if '/' in word and is_path(word):
+            yield word
 
 
 def is_path(name):
@@ -88,6 +125,15 @@ def is_path(name):
         return True
     extension = EXTENSION.search(expansions(name)[0])
     return extension is not None and extension.group(0)[1:].lower() in FILE_EXTENSIONS
+
+
+def is_code_name(name):
+    """An identifier that reads as code, not as a word: `isBehind`, `C_Thing`, `A::b`, `CUIWindow`."""
+    if not QUALIFIED.fullmatch(name):
+        return False
+    bare = name[:-2] if name.endswith('()') else name
+    return ('::' in bare or re.search(r'[a-z][A-Z]', bare) is not None or '_' in bare.strip('_')
+            or re.fullmatch(r'C[A-Z][A-Za-z0-9]*', bare) is not None)
 
 
 def expansions(name):
@@ -106,52 +152,127 @@ def is_generated(name):
             or name.endswith(GENERATED_SUFFIXES))
 
 
+def folders_up(folder):
+    """The folder, each folder above it, and the root ('')."""
+    while True:
+        yield folder
+        if not folder:
+            return
+        folder = os.path.dirname(folder)
+
+
 class Finder:
     def __init__(self, files, folders):
         self.paths = set(files) | folders
-        self.files = files
-        self.by_ending = set()
-        for path in self.paths:
-            parts = path.split('/')
-            for i in range(len(parts)):
-                self.by_ending.add('/'.join(parts[i:]))
         # A stem names the .h/.cpp pair (or any file of that stem).
         self.stems = set()
         for f in files:
             stem, ext = os.path.splitext(f)
             if ext:
-                parts = stem.split('/')
-                for i in range(len(parts)):
-                    self.stems.add('/'.join(parts[i:]))
+                self.stems.add(stem)
 
-    def exists(self, note, name):
+    def _kept(self, path):
+        return path in self.paths or (EXTENSION.search(path) is None and path in self.stems)
+
+    def _ends(self, path, within):
+        """A kept path below `within` ('' for anywhere) that ends with `path`."""
+        ending = '/' + path
+        below = within + '/' if within else ''
+        for kept in (self.paths, self.stems if EXTENSION.search(path) is None else ()):
+            for candidate in kept:
+                if candidate.startswith(below) and (candidate == path or candidate.endswith(ending)):
+                    return candidate
+        return None
+
+    def why_missing(self, note, name, kind):
+        """None when the note's name is found, else why not."""
         path = name.rstrip('/')
         if not path:
-            return True
+            return None
         folder = os.path.dirname(note)
-        while True:
-            candidate = os.path.normpath(os.path.join(folder, path)) if folder else os.path.normpath(path)
-            if candidate in self.paths:
-                return True
-            if not folder:
-                break
-            folder = os.path.dirname(folder)
-        if path in self.by_ending:
+        bases = (folder, '') if kind == 'command' else folders_up(folder)
+        for base in bases:
+            if self._kept(os.path.normpath(os.path.join(base, path)) if base else os.path.normpath(path)):
+                return None
+        if kind == 'command':
+            longer = self._ends(path, '')
+            return 'no such path from the root' + (' (did you mean %s?)' % longer if longer else '')
+        if '/' not in path or kind == 'include':
+            return None if self._ends(path, '') else 'no such file or folder'
+        if folder and self._ends(path, folder):
+            return None
+        longer = self._ends(path, '')
+        if longer:
+            return 'lost its first folder: %s' % longer
+        return 'no such file or folder'
+
+
+class CodeNames:
+    """Every word of the kept files other than the notes, by file pair, and the pasted prefixes."""
+
+    def __init__(self, root, files):
+        self.words = set()
+        self.by_pair = {}
+        self.pasted_before = set()
+        self.pasted_after = set()
+        for f in files:
+            if f.endswith('.md'):
+                continue
+            try:
+                with open(os.path.join(root, f), 'rb') as stream:
+                    data = stream.read()
+            except OSError:
+                continue
+            if b'\0' in data[:8192]:
+                continue  # binary
+            text = data.decode('utf-8', 'replace')
+            words = set(WORD.findall(text))
+            self.words |= words
+            self.by_pair.setdefault(os.path.splitext(f)[0], set()).update(words)
+            if '##' in text:
+                self.pasted_before.update(PASTED_BEFORE.findall(text))
+                self.pasted_after.update(PASTED_AFTER.findall(text))
+
+    def _word(self, word):
+        if word in self.words:
             return True
-        return EXTENSION.search(path) is None and path in self.stems
+        return (any(word.startswith(p) and word[len(p):] in self.words for p in self.pasted_before)
+                or any(word.endswith(p) and word[:-len(p)] in self.words for p in self.pasted_after))
+
+    def why_missing(self, name):
+        bare = name[:-2] if name.endswith('()') else name
+        parts = [part.lstrip('~') for part in bare.split('::')]
+        missing = [part for part in parts if not self._word(part)]
+        if missing:
+            return 'no kept file holds %s' % ', '.join(missing)
+        if len(parts) > 1:
+            owner, member = parts[-2], parts[-1]
+            if not any(owner in words and member in words for words in self.by_pair.values()):
+                return 'no file holds %s beside %s' % (member, owner)
+        return None
 
 
 def missing_names(root):
     files, folders = kept_paths(root)
     finder = Finder(files, folders)
+    code = None
     missing = []
     for note in notes_of(files):
         with open(os.path.join(root, note), encoding='utf-8') as f:
             text = f.read()
-        for line, name in named_in(text):
+        for line, name, kind in named_in(text):
+            if kind == 'code':
+                code = code or CodeNames(root, files)
+                why = code.why_missing(name)
+                if why:
+                    missing.append((note, line, name, why))
+                continue
             for path in expansions(name):
-                if not is_generated(path) and not finder.exists(note, path):
-                    missing.append((note, line, name))
+                if is_generated(path):
+                    continue
+                why = finder.why_missing(note, path, kind)
+                if why:
+                    missing.append((note, line, name, why))
                     break
     return missing
 
@@ -163,8 +284,8 @@ def main(argv):
     except (OSError, subprocess.CalledProcessError) as error:
         print('check_note_paths: %s' % error, file=sys.stderr)
         return 2
-    for note, line, name in missing:
-        print('%s:%d: `%s`' % (note, line, name))
+    for note, line, name, why in missing:
+        print('%s:%d: `%s`: %s' % (note, line, name, why))
     return 1 if missing else 0
 
 

@@ -14,6 +14,7 @@
 #include "DataPool/LocalAccount/LocalAccountSql.h"
 #include "base/CCConsole.h"
 #include "base_inc/KVDBConfig.h"
+#include "fuzz_reach.h"
 #include "fuzz_support.h"
 #include "sqlite/KVSqliteMgr.h"
 
@@ -86,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string path = KelvoDB::CKVDBConfig::getDBFile(KelvoDB::LDBT_LocalAccount);
     if (path.empty()) abort();
     removeStore(path);
+    fuzzreach::reached();
     const std::string text = fuzzsupport::text(data + 1, size - 1);
     if ((data[0] & 1) == 0) {
         FILE* file = fopen(path.c_str(), "wb");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/CCConsole.h"
+#include "fuzz_reach.h"
 #include "modules/AIEngine/ComboModeFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -15,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     cocos2d::CCConsoleCapture::setQuiet(true);
     // An exact copy, so a read past the end is seen by the address sanitizer.
     std::vector<char> bytes(data, data + size);
+    fuzzreach::reached();
     KelvoAI::CComboModeFile file;
     const bool ok = file.parse(bytes.data(), bytes.size());
     const std::vector<std::string> codes = file.getCodes();

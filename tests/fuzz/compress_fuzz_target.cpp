@@ -11,6 +11,7 @@
 #include "base/CCConsole.h"
 #include "compress/BRCompress.h"
 #include "crypt/BRCrypt.h"
+#include "fuzz_reach.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -18,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     cocos2d::CCConsoleCapture::setQuiet(true);
     static const int kCoders[] = {BRCrypt::COMPRESS_QUICKLZ, BRCrypt::COMPRESS_LZMA, BRCrypt::COMPRESS_LZO,
                                   BRCrypt::COMPRESS_ZLIB};
+    fuzzreach::reached();
     std::unique_ptr<BRCompress> coder = BRCrypt::createCompressAlgorithm(kCoders[(data[0] >> 1) & 3]);
     const bool roundTrip = data[0] & 1;
     const unsigned room = (unsigned)((data[1] << 8) | data[2]);

@@ -10,6 +10,7 @@
 
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "base/CCConsole.h"
+#include "fuzz_reach.h"
 #include "modules/json/KVJsonEngine.h"
 
 using KelvoHelper::KVJsonEngine;
@@ -18,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     cocos2d::CCConsoleCapture::setQuiet(true);
     const std::string text(reinterpret_cast<const char*>(data), size);
+    fuzzreach::reached();
     rapidjson::Document reply;
     if (KVJsonEngine::parseInto(text.c_str(), reply, nullptr)) {
         // No store folder is set: the tables are read, no file is written.

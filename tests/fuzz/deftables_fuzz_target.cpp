@@ -13,6 +13,7 @@
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "DataPool/DefinitionData/DefinitionDataStructure.h"
 #include "base/CCConsole.h"
+#include "fuzz_reach.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -100,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     cocos2d::CCConsoleCapture::setQuiet(true);
     if (size == 0) return 0;
     if (!fuzzsupport::userStorage()) abort();
+    fuzzreach::reached();
     const int nChoice = data[0] % (ns_DefinitionData::c_nDefinitionTableCount + 1);
     std::string text = fuzzsupport::text(data + 1, size - 1);
     CDefinitionData* pStore = CDefinitionData::shared();

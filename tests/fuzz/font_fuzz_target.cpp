@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "base/CCConsole.h"
+#include "fuzz_reach.h"
 #include "label_nodes/CCBMFontConfiguration.h"
 #include "label_nodes/CCFontRegistry.h"
 
@@ -19,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     cocos2d::CCConsoleCapture::setQuiet(true);
     if (size == 0) return 0;
+    fuzzreach::reached();
     const bool asMapping = (data[0] & 1) == 0;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     if (asMapping) {

@@ -12,6 +12,7 @@
 #include "UIWindow/Guide/GuideData.h"
 #include "UIWindow/Guide/GuideHelper.h"
 #include "base/CCConsole.h"
+#include "fuzz_reach.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         out.write(reinterpret_cast<const char*>(data), (std::streamsize)size);
         if (!out) abort();
     }
+    fuzzreach::reached();
     CGuideHelper* pGuide = CGuideHelper::shared();
     const int nRead = pGuide->parseGuideData_AttackZQ(s_guideFuzzFile.c_str());
     if (nRead != (pGuide->getGuideData_AttackZQ() != nullptr ? 1 : 0)) abort();

@@ -21,6 +21,7 @@
 #include "UIWindow/Lottery/GuiLotteryEntryData.h"
 #include "UIWindow/UIWindowManager.h"
 #include "base/CCConsole.h"
+#include "fuzz_reach.h"
 #include "fuzz_support.h"
 #include "platform/CCFileUtils.h"
 
@@ -90,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     cocos2d::CCConsoleCapture::setQuiet(true);
     if (size == 0) return 0;
     if (!guideFolder() || !fuzzsupport::userStorage()) abort();
+    fuzzreach::reached();
     const bool bLottery = (data[0] & 1) != 0;
     const std::string bytes = fuzzsupport::text(data + 1, size - 1);
     if (!writeGuideFile(bLottery ? kLotteryFile : kAwardFile, bytes)) abort();

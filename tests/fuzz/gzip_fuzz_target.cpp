@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/CCConsole.h"
+#include "fuzz_reach.h"
 #include "modules/gzip/KVGZip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -19,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t kLimit = 1u << 20;
     std::string out;
     bool tooLarge = false;
+    fuzzreach::reached();
     const bool ok = KelvoHelper::CKVGZip::decompress(body.data(), (unsigned long)body.size(), out, kLimit, &tooLarge);
     if (ok && (tooLarge || out.size() > kLimit)) abort();
     if (!ok && !out.empty()) abort();

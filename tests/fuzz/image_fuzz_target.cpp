@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/CCConsole.h"
+#include "fuzz_reach.h"
 #include "platform/CCImage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -13,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     cocos2d::CCConsoleCapture::setQuiet(true);
     // An exact copy, so a read past the end is seen by the address sanitizer.
     std::vector<uint8_t> bytes(data, data + size);
+    fuzzreach::reached();
     cocos2d::CCImage image;
     const bool ok = image.initWithImageData(bytes.empty() ? nullptr : bytes.data(), (int)bytes.size());
     if (ok) {

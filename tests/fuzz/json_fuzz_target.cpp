@@ -9,6 +9,7 @@
 #include <rapidjson/document.h>
 
 #include "base/CCConsole.h"
+#include "fuzz_reach.h"
 #include "modules/json/KVJsonEngine.h"
 
 using KelvoHelper::KVJsonEngine;
@@ -17,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     cocos2d::CCConsoleCapture::setQuiet(true);
     const std::string text(reinterpret_cast<const char*>(data), size);
+    fuzzreach::reached();
     rapidjson::Document document;
     const char* message = nullptr;
     const bool ok = KVJsonEngine::parseInto(text.c_str(), document, &message);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "base/CCConsole.h"
+#include "fuzz_reach.h"
 #include "local/KVFileAccess.h"
 
 using KelvoDB::CKVFileAccess;
@@ -36,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     cocos2d::CCConsoleCapture::setQuiet(true);
     if (size == 0) return 0;
+    fuzzreach::reached();
     const std::string path = localFilePath();
     const bool asStored = (data[0] & 1) == 0;
     ++data;

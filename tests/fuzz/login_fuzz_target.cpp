@@ -12,12 +12,14 @@
 #include "UIWindow/Login/GuiLoginData.h"
 #include "UIWindow/TarnelsDelegate.h"
 #include "base/CCConsole.h"
+#include "fuzz_reach.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     cocos2d::CCConsoleCapture::setQuiet(true);
     if (!fuzzsupport::userStorage()) abort();
+    fuzzreach::reached();
     const std::string text = fuzzsupport::text(data, size);
     CGuiLoginData* pLogin = CGuiLoginData::shared();
     const bool bRead = pLogin->handleResponse_InitUser(text.c_str());

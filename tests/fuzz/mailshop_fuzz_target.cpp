@@ -17,6 +17,7 @@
 #include "UIWindow/TarnelsDelegate.h"
 #include "UIWindow/UIWindowManager.h"
 #include "base/CCConsole.h"
+#include "fuzz_reach.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -54,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     cocos2d::CCConsoleCapture::setQuiet(true);
     if (size == 0) return 0;
     if (!fuzzsupport::userStorage() || !fuzzsupport::samplePlayer()) abort();
+    fuzzreach::reached();
     const int nMode = data[0] % 5;
     std::string text = fuzzsupport::text(data + 1, size - 1);
     switch (nMode) {

@@ -9,13 +9,16 @@ The server runs in this process on its sample data (tools/server/data), one fres
 target, so the seeds change only when the server's data or handlers do. The reply handlers'
 seeds (corpus/replies) are captured by the replies target itself against a running server (see
 reply_scenarios.h); this script adds those capture cannot have: successes of other users, the
-booked deposit, the account binding, the mail flags' replies and a rename that pushes records.
+booked deposit, the account binding, the mail flags' replies, a rename that pushes records and the
+successes of the scenarios whose player holds more than the sample player
+(reply_scenarios_holdings.json).
 """
 import json
 import os
 import sqlite3
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
@@ -210,6 +213,59 @@ def replies_seeds():
             pushed, 'updateUserName', {'TNUserID': fuzz_user, 'UserName': 'Fuzzed'}, user=fuzz_user)))
 
 
+def held_session(scenario, user='10020'):
+    """A session whose player holds what reply_scenarios_holdings.json gives the scenario, as the
+    replies target's device does: each record replaces the player's of the same key (its first
+    member) or joins them; "@today" is the start of the game day (05:00)."""
+    with open(os.path.join(HERE, 'reply_scenarios_holdings.json'), encoding='utf-8') as src:
+        holdings = json.load(src).get(scenario, {})
+    s = new_session()
+    records = s.users.by_id(user)['UserData']
+    now = time.localtime()
+    today = time.strftime('%Y-%m-%d 05:00:00', time.localtime(time.time() - (86400 if now.tm_hour < 5 else 0)))
+    for section, rows in holdings.items():
+        held = records.setdefault(section, [])
+        for row in rows:
+            row = {k: today if v == '@today' else v for k, v in row.items()}
+            key = next(iter(row))
+            held[:] = [r for r in held if r.get(key) != row[key]] + [row]
+    return s
+
+
+def held_replies_seeds():
+    # The successes of the scenarios whose player holds more than the sample player: the server
+    # is given the same holdings, and the same request as the window sends.
+    fuzz_user = '10020'
+    for scenario, method, param in [
+            ('gift-pickup', 'gainUserPickupGift', {'UserPickupGiftRecID': '2103'}),
+            ('hero-evolution', 'evolutionHeroCard', {'TNUserHeroCardsID': '104'}),
+            ('storage-skill-reset', 'resetHeroSkill', {'TNUserHeroCardsID': '106', 'TNStorageID': '1503'}),
+            ('storage-compose-goods', 'pieceMergeGoods', {'TNStorageID': '1504'}),
+            ('equipment-gene', 'replacementEquipSkill', {'TNUserEquipmentID': '201', 'TNStorageID': '1503'}),
+            ('equipment-gene-compose', 'pieceMergeGoods', {'TNStorageID': '1504'}),
+            ('equipment-skill-compose', 'pieceMergeGoods', {'TNStorageID': '1504'}),
+            ('equipment-skill-replace', 'replacementEquipSkill', {'TNUserEquipmentID': '201', 'TNStorageID': '1503'}),
+            # The one waiting request, refused on a server where no scenario agreed to it first.
+            ('friend-refuse', 'operateFriend', {'FriendID': '10003', 'Flag': 2})]:
+        s = held_session(scenario)
+        answer = reply(s, method, dict({'TNUserID': fuzz_user}, **param), user=fuzz_user)
+        if answer.get('code') != 1:
+            raise SystemExit('%s: %s refused: %r' % (scenario, method, answer))
+        write('replies', scenario, scenario + '\n' + text(answer))
+    # The seven-day list's day of a new account, and the older hub's month card once one is paid.
+    s = new_session()
+    new = reply(s, 'initializeUserByDeviceID', {'DeviceID': 'FUZZ-DEV-4'}, user='', device='FUZZ-DEV-4')['info']['TNUserID']
+    write('replies', 'seven-day-list.new-account',
+          'seven-day-list\n' + text(reply(s, 'gainTN7DayGiftPickup', {'TNUserID': new}, user=new)))
+    s = new_session()
+    s.__dict__['paid_products'] = ['10']  # the month card, paid at the publisher
+    order = {'TNUserID': fuzz_user, 'OrderID': 'ORDER-10020-2', 'OS_Type': '1'}
+    for _ in range(3):  # the fixture books the deposit at the third check
+        reply(s, 'checkUserDepositInfo', order, user=fuzz_user)
+    write('replies', 'town-month-card.card', 'town-month-card\n' + text(
+        reply(s, 'getMonthCardAward', {'TNUserID': fuzz_user}, user=fuzz_user)))
+
+
 def main():
     handlers.load_all()
     login_seeds()
@@ -221,6 +277,7 @@ def main():
     accounts_seeds()
     guideaward_seeds()
     replies_seeds()
+    held_replies_seeds()
 
 
 if __name__ == '__main__':

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_reach.h"
 #include "package/npk.h"
 
 namespace {
@@ -62,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         close(fd);
         return 0;
     }
+    fuzzreach::reached();
     const std::string path = "/proc/self/fd/" + std::to_string(fd);
     NpkPackagePtr package = npk_package_open(path.c_str(), &kKey);
     if (package) {

@@ -11,6 +11,7 @@
 #include "base/CCArray.h"
 #include "base/CCConsole.h"
 #include "base/CCDictionary.h"
+#include "fuzz_reach.h"
 #include "platform/CCDictMaker.h"
 #include "platform/CCPlainXmlScanner.h"
 #include "platform/CCPlistWriter.h"
@@ -88,6 +89,7 @@ void checkKeysAgainstDictionary(CCDictionary* dict, const uint8_t* data, size_t 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CCConsoleCapture::setQuiet(true);
+    fuzzreach::reached();
     checkScannerAgainstParser(data, size);
     CCDictMaker maker;
     CCDictionary* dict = maker.dictionaryWithDataOfFile((const char*)data, size);

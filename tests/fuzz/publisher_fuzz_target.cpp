@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/CCConsole.h"
+#include "fuzz_reach.h"
 #include "sdk/BasePlatformSDK.h"
 #include "sdk/IResultListener.h"
 
@@ -37,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     cocos2d::CCConsoleCapture::setQuiet(true);
     const std::string text(reinterpret_cast<const char*>(data), size);
+    fuzzreach::reached();
     std::shared_ptr<CAnsweredPlatform> pPlatform = std::make_shared<CAnsweredPlatform>();
     std::shared_ptr<CAnswerCounter> pListener = std::make_shared<CAnswerCounter>();
     pPlatform->listener = pListener;

@@ -7,11 +7,13 @@
 
 #include "DataPool/InstanceSyncData/InstanceSyncData.h"
 #include "base/CCConsole.h"
+#include "fuzz_reach.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     cocos2d::CCConsoleCapture::setQuiet(true);
     const std::string text(reinterpret_cast<const char*>(data), size);
+    fuzzreach::reached();
     {
         CInstanceSyncData* pSync = CInstanceSyncData::shared();
         SC_InstanceSync_FightRecord instance;

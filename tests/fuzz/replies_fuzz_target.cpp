@@ -15,6 +15,7 @@
 #include <string>
 
 #include "base/CCConsole.h"
+#include "fuzz_reach.h"
 #include "reply_scenarios.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -32,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string strReply = nBreak == std::string::npos ? std::string() : input.substr(nBreak + 1);
     replyscenarios::Device& d = replyscenarios::device();
     d.answer(strReply);
+    fuzzreach::reached();
     const replyscenarios::Scenario& scenario = replyscenarios::pick(strName);
     // A scenario that no longer sends anything tests nothing: the windows changed under it.
     if (!replyscenarios::run(scenario) || d.posts() == 0) {

@@ -42,6 +42,7 @@
 #include "UIWindow/Common/GuiAction.h"
 #include "UIWindow/Common/GuiDialogConfirm.h"
 #include "UIWindow/EverydayActivity/GuiEverydayActivity.h"
+#include "UIWindow/Friend/GUIFriendData.h"
 #include "UIWindow/Guide/GuiGuideMain.h"
 #include "UIWindow/Guide/GuideHelper.h"
 #include "UIWindow/HeroResolve/GuiHeroResolveData.h"
@@ -60,6 +61,7 @@
 #include "UIWindow/Mail/GUIMailData.h"
 #include "UIWindow/Mail/GuiMail.h"
 #include "UIWindow/Mail/GuiMailText.h"
+#include "UIWindow/MainScene/GuiMainScene.h"
 #include "UIWindow/MainScene/GuiMainScene_V2.h"
 #include "UIWindow/PlayerInfo/GuiPlayerAllData.h"
 #include "UIWindow/PlayerInfo/GuiPlayerCard.h"
@@ -86,6 +88,7 @@
 #include "UIWindow/TeamInstance/GuiTeamInstanceEquipSelection.h"
 #include "UIWindow/TeamInstance/GuiTeamInstanceReplaceEquipSure.h"
 #include "UIWindow/TeamInstance/GuiTeamJsonData.h"
+#include "UIWindow/TeamInstance/TeamInstanceDefine.h"
 #include "UIWindow/UILayer.h"
 #include "UIWindow/UIRequest.h"
 #include "UIWindow/UIWindowManager.h"
@@ -271,6 +274,56 @@ Device::~Device()
     CHttpInterfaceManager::purgeShared();
     std::error_code ignored;
     std::filesystem::remove_all(m_root, ignored);
+}
+
+void Device::hold(const std::string& strScenario)
+{
+    static const std::string s_holdings = readFile(FUZZ_HOLDINGS);
+    rapidjson::Document holdings;
+    holdings.Parse(s_holdings.c_str());
+    require(holdings.IsObject(), "reply_scenarios_holdings.json");
+    const auto scenario = holdings.FindMember(strScenario.c_str());
+    if (scenario == holdings.MemberEnd()) return;
+    require(scenario->value.IsObject(), "a scenario's holdings");
+    rapidjson::Document sample;
+    sample.Parse(m_records.c_str());
+    rapidjson::Document userData(rapidjson::kObjectType);
+    auto& allocator = userData.GetAllocator();
+    for (const auto& section : scenario->value.GetObject()) {
+        require(section.value.IsArray(), "a section of the holdings");
+        rapidjson::Value merged(rapidjson::kArrayType);
+        const auto held = sample.FindMember(section.name);
+        if (held != sample.MemberEnd() && held->value.IsArray())
+            for (const rapidjson::Value& record : held->value.GetArray()) merged.PushBack(rapidjson::Value(record, allocator), allocator);
+        for (const rapidjson::Value& record : section.value.GetArray()) {
+            require(record.IsObject() && record.MemberCount() > 0, "a record of the holdings");
+            // The key is the record's first member, as the sample records are written.
+            const auto& key = *record.MemberBegin();
+            bool bReplaced = false;
+            for (rapidjson::Value& other : merged.GetArray()) {
+                const auto found = other.FindMember(key.name);
+                if (found == other.MemberEnd() || found->value != key.value) continue;
+                other.CopyFrom(record, allocator);
+                bReplaced = true;
+            }
+            if (!bReplaced) merged.PushBack(rapidjson::Value(record, allocator), allocator);
+        }
+        userData.AddMember(rapidjson::Value(section.name, allocator), merged, allocator);
+    }
+    std::string text = compact(userData);
+    // "@today" stands for the start of the device's game day, for records that count today only
+    // (the same time whichever run of the scenario it is).
+    std::string strDayStart;
+    std::string strDayEnd;
+    require(KelvoHelper::CKVTime::getTimeRange(KelvoHelper::CKVTime::E_TimeRange_GameDay, strDayStart, strDayEnd),
+            "the game day");
+    const std::string strToday = "\"@today\"";
+    for (size_t nAt = text.find(strToday); nAt != std::string::npos; nAt = text.find(strToday, nAt))
+        text.replace(nAt, strToday.size(), "\"" + strDayStart + "\"");
+    CNetLocalPool pool;
+    KelvoHelper::KVJsonEngine* pEngine = KelvoHelper::KVJsonEngine::create(text.c_str());
+    require(pEngine && CUserData::shared()->parseJsonValue_UserData(pEngine, pEngine->getRootJson()) == 1,
+            "storing the scenario's holdings");
 }
 
 void Device::answer(const std::string& strReply) { m_pTransport->answer(strReply); }
@@ -491,6 +544,37 @@ T* open(E_UIWindowId eId, const cc_params& params = cc_params())
     T* pWindow = dynamic_cast<T*>(open(eId, params));
     require(pWindow != nullptr, "opening a window of its class");
     return pWindow;
+}
+
+// The window a tap opened, on top of the others.
+CUIWindow* opened(E_UIWindowId eId)
+{
+    require(CUIWindowManager::shared()->getTopUIWndId() == eId, "the window a tap opens");
+    CUIWindow* pWindow = CUIWindowManager::shared()->FetchUIWnd(eId, false);
+    require(pWindow != nullptr, "the window a tap opens");
+    return pWindow;
+}
+
+// The confirmation a tap asked for, confirmed; a paid button held while the device is behind
+// asked for none.
+void confirm()
+{
+    if (CUIWindowManager::shared()->getTopUIWndId() != E_UIWND_PromptHandle) return;
+    wndtest::pressButton(CUIWindowManager::shared()->FetchUIWnd(E_UIWND_PromptHandle, false), "Button_Confirm");
+}
+
+// The equipment list's row chosen: the item's detail window, with the item the list selected.
+CUIWindow* equipmentDetail(int nRow)
+{
+    wndtest::pressItem(wndtest::item(open(E_UIWND_TeamEquipment), "UIList_list", nRow), "Button_Select");
+    return opened(E_UIWND_TeamEquipmentDetail);
+}
+
+// The requests waiting for the player's answer, as the friend screen's refresh reads them.
+void friendRequests()
+{
+    std::string requests = serverData("getFriendRequestList.json");
+    require(CGUIFriendData::shared()->parseFriendRequestJsonData(&requests[0]) == 1, "the friend requests");
 }
 
 // The window's reply handler registered with the engine for the request body, as the window's
@@ -735,6 +819,129 @@ const std::vector<Scenario>& scenarios()
              wndtest::pressButton(open(E_UIWND_MailText, wndtest::params("5002")), "Button_Delete");
              device().env().step(2);
          }},
+        // The older town hub's pickups, as the newer hub's above.
+        {"town-stamina",
+         [] {
+             auto* pTown = open<CGuiMainScene>(E_UIWND_MainScene);
+             request(pTown, httpengine_selector(CGuiMainScene::handleGetPowerResponseData),
+                     CGUIBuyPowerData::shared()->getGainDailyPowerPostData());
+         }},
+        {"town-month-card",
+         [] {
+             auto* pTown = open<CGuiMainScene>(E_UIWND_MainScene);
+             request(pTown, httpengine_selector(CGuiMainScene::handleGetDiamondResponseData),
+                     CNetMethod::getUserIdPostData("getMonthCardAward"));
+         }},
+        // The waiting reward of the first achievement row.
+        {"achievement-reward",
+         [] { wndtest::pressItem(wndtest::item(open(E_UIWND_achievement), "UIList_list", 0), "Button_Select"); }},
+        // The first event's second step, finished and not taken (rows: description, time, steps).
+        {"gift-pickup",
+         [] { wndtest::pressItem(wndtest::item(open(E_UIWND_FavoriteActivity), "List_Right_Detail", 3), "Button_GetReward"); }},
+        // The seven-day list's first day, tapped as a player in those days would (the sample
+        // player's seven days are over: the server refuses it, a new account's reply is kept).
+        {"seven-day-list",
+         [] { wndtest::pressItem(wndtest::item(open(E_UIWND_ServerOpenGiftList), "List_Server_Gift", 0), "Button_Geted"); }},
+        // A hero levelled with the experience cards the window picks, from the hero's page.
+        {"hero-level",
+         [] {
+             wndtest::pressButton(open(E_UIWND_HeroSelected, wndtest::params("101")), "Button_Upgrade");
+             CUIWindow* pUpgrade = opened(E_UIWND_HeroUpgrade);
+             wndtest::pressButton(pUpgrade, "Button_Auto_Add");
+             wndtest::pressButton(pUpgrade, "Button_Start_Upgrade");
+         }},
+        // The daily task a hero level-up finished, claimed (the claimable row comes first).
+        {"daily-activity-claim",
+         [] {
+             wndtest::pressItem(wndtest::item(open(E_UIWND_EverydayActivity), "List_Get_Reward", 0), "Button_Get_Or_Go");
+         }},
+        {"hero-skill-level",
+         [] {
+             wndtest::pressButton(open(E_UIWND_HeroSelected, wndtest::params("101")), "Button_SkillUp");
+             confirm();
+         }},
+        // A hero at its level cap with the pieces for its next star.
+        {"hero-evolution",
+         [] {
+             wndtest::pressButton(open(E_UIWND_HeroSelected, wndtest::params("104")), "Button_Evolution");
+             confirm();
+         }},
+        // A remould item's skill given to a hero, from the storage's confirmation.
+        {"storage-skill-reset",
+         [] {
+             cc_params params = wndtest::params({0});
+             params.push_back(std::string("1503"));
+             params.push_back(std::string("106"));
+             wndtest::pressButton(open(E_UIWND_StorageResetHeroSkillConfirm, params), "Button_ChangeSkill");
+         }},
+        // Gene pieces merged into a gene from the storage.
+        {"storage-compose-goods",
+         [] {
+             cc_params params = wndtest::params({0});
+             params.push_back(std::string("1504"));
+             params.push_back(14);
+             params.push_back(1303);
+             wndtest::pressButton(open(E_UIWND_StorageCompose, params), "Button_Compose");
+         }},
+        // The second item of the equipment list (level 1) upgraded with the symbols it needs.
+        {"equipment-level", [] { wndtest::pressButton(equipmentDetail(1), "Button_EquipUpgrade"); }},
+        {"equipment-points", [] { wndtest::pressButton(equipmentDetail(1), "Button_AttackAdd"); }},
+        {"equipment-points-reset",
+         [] {
+             wndtest::pressButton(equipmentDetail(1), "Button_ResetRemainder");
+             wndtest::pressButton(opened(E_UIWND_TeamEquipmentReset), "Button_Reset");
+         }},
+        // The first item, used by a team whose skill a held gene carries: the gene put on.
+        {"equipment-gene", [] { wndtest::pressButton(equipmentDetail(0), "Button_ItemIII"); }},
+        // The same with the gene's pieces held instead: merged into the gene.
+        {"equipment-gene-compose", [] { wndtest::pressButton(equipmentDetail(0), "Button_ItemIII"); }},
+        // The first item without a skill: the skill list, where the second skill's pieces merge.
+        {"equipment-skill-compose",
+         [] {
+             wndtest::pressButton(equipmentDetail(0), "Button_ItemIAdd");
+             wndtest::pressItem(wndtest::item(opened(E_UIWND_TeamEquipSkillReplace), "List_Skill", 1), "Button_Card");
+         }},
+        // ... where the first skill's gene is held: chosen and confirmed.
+        {"equipment-skill-replace",
+         [] {
+             wndtest::pressButton(equipmentDetail(0), "Button_ItemIAdd");
+             wndtest::pressItem(wndtest::item(opened(E_UIWND_TeamEquipSkillReplace), "List_Skill", 0), "Button_Card");
+             wndtest::pressButton(opened(E_UIWND_TeamEquipSkillReplaceConfirm), "Button_Reset");
+         }},
+        // A higher friend worshipped from the friend list.
+        {"friend-worship",
+         [] { wndtest::pressItem(wndtest::item(open(E_UIWND_Friends), "UIList_list", 0), "Button_Worship"); }},
+        {"friend-agree",
+         [] {
+             friendRequests();
+             wndtest::pressItem(wndtest::item(open(E_UIWND_FriendsAdd), "Custom_List", 0), "Button_Agree");
+         }},
+        {"friend-refuse",
+         [] {
+             friendRequests();
+             wndtest::pressItem(wndtest::item(open(E_UIWND_FriendsAdd), "Custom_List", 0), "Button_Refuse");
+         }},
+        {"friend-delete",
+         [] {
+             wndtest::pressButton(open(E_UIWND_FriendHandle, wndtest::params("10002")), "Button_Delete");
+             confirm();
+         }},
+        // The stage's team sent with its last member taken out, as the team window sends a
+        // changed line-up when the fight starts (the reply goes to the team requests).
+        {"team-line-up",
+         [] {
+             open(E_UIWND_InstanceTeam, wndtest::params({1, 1, 101, 0}));
+             st_TeamInstance_HeroTeam team;
+             team.cloneData(CUserData::shared()->getSCUserCardTeam("301"));
+             for (int s = 0; s < 4; ++s) team.Members[s].TNUserHeroCardsID = team.Members[s].SavedTNUserHeroCardsID;
+             CGuiTeamJsonData* pTeams = CGuiTeamJsonData::shared();
+             require(CHttpEngine::onRequest(E_Url_GameServer, pTeams->getPostData(&team),
+                                            httpengine_selector(CGuiTeamJsonData::handleResponseDataForUpdateTeam), pTeams,
+                                            nullptr, true),
+                     "sending the line-up");
+         }},
+        // A guide step's progress, as the guide sends it (the second guide's first step done).
+        {"guide-step", [] { CGuideHelper::shared()->updateUserNewTasks(3, 1); }},
     };
     return s_scenarios;
 }
@@ -782,6 +989,7 @@ Device& device()
 bool run(const Scenario& scenario)
 {
     Device& d = device();
+    d.hold(scenario.szName);
     scenario.send();
     const bool bDone = d.pump();
     d.restore();
@@ -792,7 +1000,10 @@ void capture(const std::string& folder)
 {
     Device& d = device();
     d.useServer();
+    const char* szOnly = getenv("TARNELS_FUZZ_CAPTURE_ONLY");
+    const std::string strOnly = szOnly ? std::string(",") + szOnly + "," : std::string();
     for (const Scenario& scenario : scenarios()) {
+        if (!strOnly.empty() && strOnly.find(std::string(",") + scenario.szName + ",") == std::string::npos) continue;
         d.takeAnswers();
         const bool bDone = run(scenario);
         std::vector<std::string> answers = d.takeAnswers();

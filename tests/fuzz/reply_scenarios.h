@@ -11,11 +11,23 @@
 // handler the window registered. Frames run until nothing is in flight; then the windows close and
 // the device goes back to its state before the scenario.
 //
+// A scenario may need the player to hold what the sample player lacks (a remould item, a hero at
+// its level cap): reply_scenarios_holdings.json names, per scenario, sections of the user store
+// whose records replace the sample's of the same key (a record's first member) or join them;
+// they are stored before the scenario as a sync stores them, before any write is made to fail. A
+// text "@today" stands for the start of the device's game day (05:00), for records of today.
+//
 // Capturing the replies of the stand-in server (tests/fuzz/corpus/replies holds them):
 //   python3 tools/server/tarnels_server.py --port 0     (prints PORT <n>)
 //   TARNELS_FUZZ_CAPTURE=tests/fuzz/corpus/replies TARNELS_SERVER=127.0.0.1:<n> build-fuzz/tests/fuzz/replies_fuzzer -runs=1
 // (from the repository's folder) runs every scenario once against that server and writes a file
-// "<scenario>" for the first reply of each, "<scenario>.<n>" for later ones.
+// "<scenario>" for the first reply of each, "<scenario>.<n>" for later ones. The test build's
+// corpus program captures the same way, without clang:
+//   TARNELS_FUZZ_CAPTURE=... TARNELS_SERVER=... build-test/tests/fuzz/fuzz_corpus_tests --gtest_filter='RepliesFuzzCorpus.*'
+// TARNELS_FUZZ_CAPTURE_ONLY=<name>,<name>... captures those scenarios alone (a fresh server for
+// new ones: the scenarios change the player the server keeps, in table order). The server holds
+// no scenario's holdings: the successes of those scenarios come from tests/fuzz/make_seeds.py,
+// which gives the server's player the same holdings.
 
 #include <functional>
 #include <memory>
@@ -53,6 +65,10 @@ public:
     // Posts go to the stand-in server TARNELS_SERVER names instead; its answers are kept.
     void useServer();
     std::vector<std::string> takeAnswers();
+
+    // The scenario's holdings (above) stored, memory and disk alike; nothing for a scenario
+    // without any.
+    void hold(const std::string& strScenario);
 
     // Frames until nothing the windows sent is in flight (each answered at once), then a few more
     // for the queued window commands; false when the cap is reached first.
@@ -101,10 +117,12 @@ struct Scenario
 const std::vector<Scenario>& scenarios();
 // The scenario of that name; a name no scenario has picks one by its bytes.
 const Scenario& pick(const std::string& strName);
-// The scenario sent, its replies pumped, the device restored; false when it never settled.
+// The scenario's holdings stored, the scenario sent, its replies pumped, the device restored;
+// false when it never settled.
 bool run(const Scenario& scenario);
-// Every scenario once against the stand-in server named by TARNELS_SERVER; its first answer to
-// each becomes the file "<scenario>" in the folder, later ones "<scenario>.<n>".
+// Every scenario (those TARNELS_FUZZ_CAPTURE_ONLY names, when set) once against the stand-in
+// server named by TARNELS_SERVER; its first answer to each becomes the file "<scenario>" in the
+// folder, later ones "<scenario>.<n>".
 void capture(const std::string& folder);
 
 // The device cannot be set up: what failed and the program's last log lines, then a stop.

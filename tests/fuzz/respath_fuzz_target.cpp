@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/CCConsole.h"
+#include "fuzz_reach.h"
 #include "platform/CCFileUtils.h"
 #include "platform/KVResManager.h"
 
@@ -48,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         out.write(reinterpret_cast<const char*>(data), (std::streamsize)size);
         if (!out) abort();
     }
+    fuzzreach::reached();
     cocos2d::CCFileUtils* pFiles = cocos2d::CCFileUtils::sharedFileUtils();
     pFiles->setSearchPaths(std::vector<std::string>());
     pFiles->purgeCachedEntries();

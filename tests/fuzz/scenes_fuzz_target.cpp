@@ -14,6 +14,7 @@
 #include "DataPool/InstanceData/InstanceData.h"
 #include "base/CCConsole.h"
 #include "base_inc/KVDBDefine.h"
+#include "fuzz_reach.h"
 #include "fuzz_support.h"
 #include "local/KVFileAccess.h"
 
@@ -82,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     cocos2d::CCConsoleCapture::setQuiet(true);
     if (size == 0) return 0;
     if (!fuzzsupport::userStorage()) abort();
+    fuzzreach::reached();
     const int nMode = data[0] % 5;
     std::string text = fuzzsupport::text(data + 1, size - 1);
     CInstanceData* pPool = CInstanceData::shared();

@@ -14,6 +14,7 @@
 #include "UIWindow/UIWindowManager.h"
 #include "UIWindow/chat/GuiChatData.h"
 #include "base/CCConsole.h"
+#include "fuzz_reach.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -28,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0) return 0;
     if (!fuzzsupport::userStorage() || !fuzzsupport::samplePlayer()) abort();
     CTarnelsDelegate::setGameStateHook(&inTown);
+    fuzzreach::reached();
     const int nMode = data[0] % 5;
     std::string text = fuzzsupport::text(data + 1, size - 1);
     CTarnelsDelegate* pSession = CTarnelsDelegate::shared();

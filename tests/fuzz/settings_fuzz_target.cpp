@@ -11,6 +11,7 @@
 
 #include "base/CCConsole.h"
 #include "base_inc/KVDBConfig.h"
+#include "fuzz_reach.h"
 #include "xml/KVXmlMgr.h"
 
 using namespace KelvoDB;
@@ -61,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!file) abort();
     const bool written = size == 0 || fwrite(data, 1, size, file) == size;
     if (fclose(file) != 0 || !written) abort();
+    fuzzreach::reached();
     for (const char* key : {"Music", "Sound", "Language", "bad key"}) {
         std::string value = "<untouched>";
         if (!CKVXmlMgr::getStringForKey(LDBT_Settings, TblSettings_Settings, key, value) && value != "<untouched>")

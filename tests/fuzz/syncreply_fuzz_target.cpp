@@ -10,6 +10,7 @@
 #include "DataPool/InstanceSyncData/InstanceSyncData.h"
 #include "Network/NetLocalPool.h"
 #include "base/CCConsole.h"
+#include "fuzz_reach.h"
 #include "modules/json/KVJsonEngine.h"
 
 using KelvoHelper::KVJsonEngine;
@@ -18,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     cocos2d::CCConsoleCapture::setQuiet(true);
     const std::string text(reinterpret_cast<const char*>(data), size);
+    fuzzreach::reached();
     {
         CNetLocalPool pool;
         KVJsonEngine* pEngine = KVJsonEngine::create(text.c_str());

@@ -7,12 +7,14 @@
 #include <memory>
 
 #include "Table/Table.h"
+#include "fuzz_reach.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // An exact copy, so a read past the end is seen by the address sanitizer.
     std::unique_ptr<char[]> bytes(new char[size ? size : 1]);
     if (size) std::memcpy(bytes.get(), data, size);
+    fuzzreach::reached();
     CTable table;
     bool ok = table.readFileFromBuffer(bytes.get(), size);
     if (ok != (size > 0 && data[0] != 0)) abort();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_reach.h"
+
 namespace {
 
 // Every input a fuzzer ever found, plus the seeds, runs through the target under the
@@ -20,11 +22,17 @@ void replayCorpus(const std::string& name, int (*testOneInput)(const uint8_t*, s
     }
     std::sort(inputs.begin(), inputs.end());
     ASSERT_FALSE(inputs.empty());
+    fuzzreach::count() = 0;
     for (const auto& path : inputs) {
         SCOPED_TRACE(path.filename().string());
         std::ifstream in(path, std::ios::binary);
         std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(0, testOneInput(data.data(), data.size()));
+        // A setup that fails or stops shows on the first input; fuzzing such a target finds nothing.
+        if (path == inputs.front()) {
+            ASSERT_EQ(1, fuzzreach::count()) << "the " << name << " fuzz target stopped before its first input ("
+                                             << path.filename().string() << ") reached the code it fuzzes";
+        }
     }
 }
 

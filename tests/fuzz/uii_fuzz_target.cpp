@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "base/CCConsole.h"
+#include "fuzz_reach.h"
 #include "modules/UIWidget/UIDataSerializer.h"
 #include "modules/UIWidget/UIInterfaceData.h"
 #include "modules/UIWidget/UINodeData.h"
@@ -38,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!file) abort();
     const bool written = size == 0 || fwrite(data, 1, size, file) == size;
     if (fclose(file) != 0 || !written) abort();
+    fuzzreach::reached();
     CUIInterfaceData* layout = new CUIInterfaceData();
     if (CUIDataSerializer::shared()->loadUIInterfaceData(layout, path.c_str())) {
         if (!std::isfinite(layout->m_sizePlatform.width) || !std::isfinite(layout->m_sizePlatform.height)) abort();

@@ -11,6 +11,7 @@
 #include "DataPool/UserData/UserData.h"
 #include "Network/NetLocalPool.h"
 #include "base/CCConsole.h"
+#include "fuzz_reach.h"
 #include "modules/json/KVJsonEngine.h"
 
 using KelvoHelper::KVJsonEngine;
@@ -19,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0) return 0;
     cocos2d::CCConsoleCapture::setQuiet(true);
+    fuzzreach::reached();
     const E_TypeOfUserData eType = static_cast<E_TypeOfUserData>(data[0] % 26);
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     {

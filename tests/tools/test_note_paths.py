@@ -1,5 +1,6 @@
-"""Every file or folder the repository's notes name exists; the checker finds a name that does not."""
+"""Every file, folder and code name the repository's notes name exists; the checker finds one that does not."""
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -8,16 +9,71 @@ import unittest
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
 CHECKER = os.path.join(ROOT, 'tools', 'check_note_paths.py')
 
+# The kept files of a small repository the planted notes name.
+SOURCES = {
+    'mod/src/Thing.h': 'class CThing { public: bool isBehind() const; };\n'
+                       '#define THING_TABLE(Name) int m_mm##Name;\nTHING_TABLE(Hero)\n',
+    'mod/src/Thing.cpp': '#include "src/Thing.h"\nbool CThing::isBehind() const { return sendPaidRequest(); }\n',
+    'other/deep/Inner.h': 'struct SC_Inner {};\n',
+    'tools/run.sh': '#!/bin/sh\n',
+}
+
+
+# A note's bullet is read as one thought; past about 150 words it wants splitting.
+BULLET_WORDS = 160
+
+
+def bullets(text):
+    """(line, words) of each list item of a note outside fenced blocks, its indented lines joined."""
+    items, fenced, current = [], False, None
+    for number, line in enumerate(text.split('\n'), 1):
+        if re.match(r'^\s*(```|~~~)', line):
+            fenced = not fenced
+        item = None if fenced else re.match(r'^\s*(?:[-*]|\d+\.)\s+(.*)', line)
+        if item:
+            current = [number, item.group(1).split()]
+            items.append(current)
+        elif current is not None and not fenced and line.startswith(' ') and line.strip():
+            current[1].extend(line.split())
+        else:
+            current = None
+    return [(number, len(words)) for number, words in items]
+
 
 def check(root):
     p = subprocess.run([sys.executable, '-B', CHECKER, root], capture_output=True, text=True)
     return p.returncode, p.stdout + p.stderr
 
 
+def check_notes(notes):
+    """The checker's status and findings ("NOTE:LINE: `NAME`", its reason apart) over SOURCES and the notes."""
+    with tempfile.TemporaryDirectory() as tmp:
+        for name, text in list(SOURCES.items()) + list(notes.items()):
+            os.makedirs(os.path.join(tmp, os.path.dirname(name)), exist_ok=True)
+            with open(os.path.join(tmp, name), 'w') as f:
+                f.write(text)
+        subprocess.run(['git', 'init', '-q', tmp], check=True)
+        subprocess.run(['git', '-C', tmp, 'add', '.'], check=True)
+        code, out = check(tmp)
+    return code, out, [line.split('`: ')[0] + '`' for line in out.splitlines()]
+
+
 class NotePathsTest(unittest.TestCase):
     def test_the_repository_notes_name_only_what_exists(self):
         code, out = check(ROOT)
         self.assertEqual(0, code, out)
+
+    def test_no_bullet_of_a_note_runs_past_about_150_words(self):
+        notes = subprocess.run(['git', 'ls-files', '*.md'], cwd=ROOT, capture_output=True, text=True,
+                               check=True).stdout.split()
+        long = []
+        for note in notes:
+            if note.startswith('Resources/'):
+                continue
+            with open(os.path.join(ROOT, note), encoding='utf-8') as f:
+                long += ['%s:%d: %d words' % (note, line, words) for line, words in bullets(f.read())
+                         if words > BULLET_WORDS]
+        self.assertEqual([], long)
 
     def test_a_missing_name_is_reported_and_the_rest_is_found(self):
         note = '\n'.join([
@@ -29,16 +85,43 @@ class NotePathsTest(unittest.TestCase):
             '```',
             'Gone: `src/Gone.h` and `Other.{h,cpp}`.',
         ])
-        with tempfile.TemporaryDirectory() as tmp:
-            os.makedirs(os.path.join(tmp, 'mod', 'src'))
-            for name, text in (('mod/README.md', note), ('mod/src/Thing.h', ''), ('mod/src/Thing.cpp', '')):
-                with open(os.path.join(tmp, name), 'w') as f:
-                    f.write(text)
-            subprocess.run(['git', 'init', '-q', tmp], check=True)
-            subprocess.run(['git', '-C', tmp, 'add', '.'], check=True)
-            code, out = check(tmp)
+        code, out, found = check_notes({'mod/README.md': note})
         self.assertEqual(1, code, out)
-        self.assertEqual(['mod/README.md:7: `src/Gone.h`', 'mod/README.md:7: `Other.{h,cpp}`'], out.splitlines())
+        self.assertEqual(['mod/README.md:7: `src/Gone.h`', 'mod/README.md:7: `Other.{h,cpp}`'], found)
+
+    def test_planted_breaks_of_each_kind_are_found(self):
+        # (what is planted, the notes, the findings)
+        cases = [
+            ('a path in a command block that no file has, from the root',
+             {'mod/README.md': 'Run:\n\n```sh\ntools/run.sh --out x.png   # a/comment.h\n'
+                               'OUT=$PWD/x tools/gone.sh --data=tools/data/missing.json\n```\n'},
+             ['mod/README.md:5: `tools/gone.sh`', 'mod/README.md:5: `tools/data/missing.json`']),
+            ('a command path that exists only below a module, and a fence that is not a command',
+             {'README.md': '```sh\npython3 src/Thing.h\n```\n\n```cpp\n#include "nowhere/at/all.h"\n```\n'},
+             ['README.md:2: `src/Thing.h`']),
+            ('misspelt code names: a member, a class, a free function',
+             {'mod/README.md': 'Found: `CThing::isBehind`, `isBehind()`, `sendPaidRequest`, `SC_Inner`, '
+                               '`m_mmHero` (pasted), `plain` words.\n'
+                               'Misspelt: `CThing::isBehnd`, `CThng::isBehind`, `sendPaidRequst()`, `SC_Iner`.\n'},
+             ['mod/README.md:2: `CThing::isBehnd`', 'mod/README.md:2: `CThng::isBehind`',
+              'mod/README.md:2: `sendPaidRequst()`', 'mod/README.md:2: `SC_Iner`']),
+            ('a code name that two files hold apart is no member',
+             {'mod/README.md': '`SC_Inner::isBehind`\n'},
+             ['mod/README.md:1: `SC_Inner::isBehind`']),
+            ('paths that lost their first folder',
+             {'README.md': 'Lost: `src/Thing.h`, `deep/Inner.h`. Whole: `mod/src/Thing.h`, `other/deep`.\n',
+              'mod/README.md': 'Own: `src/Thing.h`, `src/Thing`. Lost: `deep/Inner.h`. Include: `"deep/Inner.h"`. '
+                               'Bare: `Inner.h`. From the root: `other/deep/Inner.h`.\n'},
+             ['README.md:1: `src/Thing.h`', 'README.md:1: `deep/Inner.h`', 'mod/README.md:1: `deep/Inner.h`']),
+        ]
+        for planted, notes, expected in cases:
+            with self.subTest(planted):
+                code, out, found = check_notes(notes)
+                self.assertEqual(1, code, out)
+                self.assertEqual(expected, found, out)
+        with self.subTest('the reason names the longer path'):
+            _, out, _ = check_notes({'README.md': '`deep/Inner.h`\n'})
+            self.assertIn('lost its first folder: other/deep/Inner.h', out)
 
     def test_a_root_that_is_no_repository_is_a_failure(self):
         with tempfile.TemporaryDirectory() as tmp:
