@@ -64,11 +64,12 @@ def bomb(colour, size=48):
     return img
 
 
-def plus(size=48):
+def plus(size=48, k=1.0):
+    # k scales the sign with the picture: the pearls' overlay is drawn as large as its pearl.
     img = Canvas(size, size)
-    img.rounded(size - 18, 4, size - 14, 16, 1, (255, 255, 255, 255))
-    img.rounded(size - 22, 8, size - 10, 12, 1, (255, 255, 255, 255))
-    img.glow(size - 16, 10, 10, (255, 240, 160, 160))
+    img.rounded(size - 18 * k, 4 * k, size - 14 * k, 16 * k, 1 * k, (255, 255, 255, 255))
+    img.rounded(size - 22 * k, 8 * k, size - 10 * k, 12 * k, 1 * k, (255, 255, 255, 255))
+    img.glow(size - 16 * k, 10 * k, 10 * k, (255, 240, 160, 160))
     return img
 
 
@@ -463,14 +464,17 @@ def egg_images():
 def images():
     out = []
     for name, colour in COLOURS:
-        base = artgen.pearl(colour)
+        # A fight cell's size: the fight board draws its pearls at their own size, the egg and
+        # wave boards scale theirs to their cells.
+        base = artgen.pearl(colour, 108)
         out.append(("pearl_%s.png" % name, base))
         for fade in FADES:
             out.append(("%s_%s.png" % (name, fade), scaled(base, alpha=max(int(fade), 10) / 100.0)))
         out.append(("pearl_%s_dark.png" % name, scaled(base, dark=0.55)))
     for name, (_, colour) in zip(BOMBS, COLOURS):
         out.append((name + ".png", bomb(colour)))
-    out.append(("pearl_plus.png", plus()))
+    # As large as the pearls: the fight board scales the overlay by its pearl's picture.
+    out.append(("pearl_plus.png", plus(108, 108 / 48.0)))
     for part in ("Left", "Middle", "Right"):
         out.append(("Frame%s.png" % part, frame_piece(part)))
     big, little = frame_template(120, 160), frame_template(72, 96)

@@ -139,14 +139,13 @@ def mark(right):
 
 
 def action_caption(action, width=100, height=30):
-    """The storage goods window's button caption as an icon a player reads as the action: a
-    white tick to use the goods, a gold coin to sell it."""
+    """The storage goods window's button caption: the word 使用 to use the goods, as the remould
+    window's button reads, and a gold coin to sell it."""
     img = Canvas(width, height)
     cx, cy = width / 2.0, height / 2.0
     if action == "use":
-        tick = [(-11, 1), (-6, -4), (-2, 1), (9, -11), (13, -6), (-2, 11)]
-        img.polygon([(cx + x * 1.15, cy + y * 1.15) for x, y in tick], (60, 40, 10, 255))
-        img.polygon([(cx + x, cy + y) for x, y in tick], (255, 255, 255, 255))
+        # White in the game's font over a dark rim, as the other windows' button labels read.
+        lettering.write_word(img, "使用", 24, cx, cy, (255, 255, 255, 255), (30, 40, 70, 255), 2.0)
     else:
         img.circle(cx, cy, 13, (150, 90, 20, 255))
         img.circle(cx, cy, 11, (250, 200, 60, 255))

@@ -52,7 +52,7 @@ public:
     // The game endpoint of the current test's session, as the client's configuration has it.
     std::string endpointUrl();
     // Misbehave on the next count calls of the method (0: until cleared); "*" matches any.
-    // Modes: http500, empty, plain, garbage, delay (ms), drop, gzip.
+    // Modes: http500, empty, plain, garbage, delay (ms), drop, gzip, blank, noinfo (tools/server/README.md).
     bool setSwitch(const std::string& method, const std::string& mode, int count = 0, int ms = 0);
     bool clearSwitches();
     // Fixtures (and users.json) from this folder first, then the server's own.

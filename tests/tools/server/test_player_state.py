@@ -503,26 +503,28 @@ class PlayerStateTest(RunningServer, unittest.TestCase):
         """The server's clock at a local time."""
         return mock.patch.object(player_state, 'now', return_value=time.mktime(time.strptime(text, '%Y-%m-%d %H:%M:%S')))
 
-    def refused_unchanged(self, method, why):
+    def refused_unchanged(self, method, why, code, text):
+        """A refusal the hub shows the player: a code other than 0 and 1 (the client shows no
+        text for code 0) with the reason, and nothing changed."""
         before = (self.profile(), self.data())
         reply = self.ask(method, {'TNUserID': self.user})
-        self.assertEqual(reply['code'], 0, (why, reply))
-        self.assertTrue(reply['errMsg'], why)
+        self.assertEqual((reply['code'], reply['errMsg']), (code, text), why)
         self.assertEqual((self.profile(), self.data()), before, why)
 
     def test_the_stamina_pickup_gives_once_in_its_hours(self):
         """The sample's periods: 12:00 to 14:00 and 18:00 to 20:00, 30 stamina each."""
         self.sign_up()
-        steps = [('2026-01-01 11:59:59', None, 'before the first period'),
+        closed, taken = (2, '现在不是领取体力的时间'), (3, '这个时段的体力已经领取过了')
+        steps = [('2026-01-01 11:59:59', closed, 'before the first period'),
                  ('2026-01-01 12:00:00', 90, 'the first period opens'),
-                 ('2026-01-01 14:00:00', None, 'its end still counts: taken already'),
-                 ('2026-01-01 15:00:00', None, 'between the periods'),
+                 ('2026-01-01 14:00:00', taken, 'its end still counts: taken already'),
+                 ('2026-01-01 15:00:00', closed, 'between the periods'),
                  ('2026-01-01 20:00:00', 120, 'the second period'),
                  ('2026-01-02 13:00:00', 150, 'the first period of the next day')]
         for moment, stamina, why in steps:
             with self.subTest(why), self.at(moment):
-                if stamina is None:
-                    self.refused_unchanged('getDailyStaminaPickup', why)
+                if isinstance(stamina, tuple):
+                    self.refused_unchanged('getDailyStaminaPickup', why, *stamina)
                     continue
                 reply = self.ask('getDailyStaminaPickup', {'TNUserID': self.user})
                 self.assertEqual(reply['code'], 1, reply)
@@ -532,7 +534,7 @@ class PlayerStateTest(RunningServer, unittest.TestCase):
     def test_the_month_cards_diamonds_need_a_card_and_come_once_a_game_day(self):
         self.sign_up()
         with self.at('2026-01-01 10:00:00'):
-            self.refused_unchanged('getMonthCardAward', 'a new player has no month card')
+            self.refused_unchanged('getMonthCardAward', 'a new player has no month card', 2, '没有有效的月卡')
         # A month card bought on the 1st runs 30 days.
         with self.at('2026-01-01 10:00:00'):
             self.pay('105-02')
@@ -541,13 +543,13 @@ class PlayerStateTest(RunningServer, unittest.TestCase):
             self.assertEqual(booked['code'], 1, booked)
         diamonds = self.profile()['AntsCurrency']
         steps = [('2026-01-01 10:00:01', 100, 'the day the card is bought'),
-                 ('2026-01-02 04:59:59', None, 'the same game day'),
+                 ('2026-01-02 04:59:59', (3, '今天的月卡钻石已经领取过了'), 'the same game day'),
                  ('2026-01-02 05:00:00', 100, 'the next game day'),
-                 ('2026-01-31 23:59:59', None, 'expired at the end of its last day')]
+                 ('2026-01-31 23:59:59', (2, '没有有效的月卡'), 'expired at the end of its last day')]
         for moment, gained, why in steps:
             with self.subTest(why), self.at(moment):
-                if gained is None:
-                    self.refused_unchanged('getMonthCardAward', why)
+                if isinstance(gained, tuple):
+                    self.refused_unchanged('getMonthCardAward', why, *gained)
                     continue
                 reply = self.ask('getMonthCardAward', {'TNUserID': self.user})
                 self.assertEqual(reply['code'], 1, reply)
@@ -556,6 +558,71 @@ class PlayerStateTest(RunningServer, unittest.TestCase):
                 self.assertEqual(reply['info']['Monthcard_log']['LastPickupTime1'], moment)
                 self.assertEqual(self.profile()['AntsCurrency'], diamonds)
                 self.assertEqual(self.data()['Monthcard_log'], [reply['info']['Monthcard_log']])
+
+
+    def log_in(self):
+        """The device logs in again; the init-user reply's info."""
+        user, key = self.user, self.key
+        self.user, self.key = '', ''
+        try:
+            reply = self.ask('initializeUserByDeviceID', {'DeviceID': self.device})
+        finally:
+            self.user, self.key = user, key
+        self.assertEqual(reply['code'], 1, reply)
+        return reply['info']
+
+    def week(self, records):
+        """(step, logins counted, finished, claimed) of the server-open week's records."""
+        return sorted((r['AwardStep'], r['Cumulate'], r['FinishFlag'], bool(r['PickupTime']))
+                      for r in records if r['GiftType'] == 5)
+
+    def test_the_server_open_week_counts_a_login_a_game_day_and_pays_each_step_once(self):
+        """The sample week (开服周): steps 1 to 3 need 1, 2 and 3 login days, counted up to 7."""
+        with self.at('2026-01-01 10:00:00'):
+            self.sign_up()
+            records = self.data()['UserPickupGiftRec']
+        self.assertEqual(self.week(records), [(1, 1, 1, False), (2, 1, 0, False), (3, 1, 0, False)])
+        self.assertEqual([r['FinishTime'] for r in sorted(records, key=lambda r: r['AwardStep'])],
+                         ['2026-01-01 10:00:00', '', ''])
+        steps = [('2026-01-01 22:00:00', 1, 'the same day counts once'),
+                 ('2026-01-02 04:59:59', 1, 'the game day turns at 05:00'),
+                 ('2026-01-02 05:00:00', 2, 'the next game day')]
+        for moment, logins, why in steps:
+            with self.subTest(why), self.at(moment):
+                info = self.log_in()
+                self.assertEqual(self.week(info['UserPickupGiftRec']), self.week(self.data()['UserPickupGiftRec']))
+                self.assertEqual([n for _, n, _, _ in self.week(info['UserPickupGiftRec'])], [logins] * 3)
+        records = {r['AwardStep']: r for r in self.data()['UserPickupGiftRec']}
+        self.assertEqual(self.week(records.values()), [(1, 2, 1, False), (2, 2, 1, False), (3, 2, 0, False)])
+        gold = self.profile()['GameCurrency']
+        claims = [(1, 1, 5000), (2, 1, 8000), (3, 3, 0), (1, 4, 0)]
+        for step, code, gained in claims:
+            with self.subTest(step=step, code=code):
+                reply = self.ask('gainUserPickupGift', {'TNUserID': self.user,
+                                                        'UserPickupGiftRecID': records[step]['UserPickupGiftRecID']})
+                self.assertEqual(reply['code'], code, reply)
+                gold += gained
+                self.assertEqual(self.profile()['GameCurrency'], gold)
+        self.assertEqual(self.week(self.data()['UserPickupGiftRec']), [(1, 2, 1, True), (2, 2, 1, True), (3, 2, 0, False)])
+        # Counted up to the week's seven days; a later login changes nothing.
+        for day in range(3, 12):
+            with self.at('2026-01-%02d 10:00:00' % day):
+                self.log_in()
+        self.assertEqual(self.week(self.data()['UserPickupGiftRec']), [(1, 7, 1, True), (2, 7, 1, True), (3, 7, 1, False)])
+
+    def test_a_login_outside_the_week_or_of_a_player_past_it_changes_no_record(self):
+        with self.at('2028-01-05 10:00:00'):
+            self.sign_up()
+            self.assertNotIn('UserPickupGiftRec', self.log_in())
+            self.assertEqual(self.data()['UserPickupGiftRec'], [])
+        # The sample player 10001 has counted its seven days.
+        self.user, self.key, self.device = '10001', SAMPLE_KEY, 'TARNELS-DEV-0001'
+        before = self.data()['UserPickupGiftRec']
+        with self.at('2026-01-01 10:00:00'):
+            info = self.log_in()
+        self.assertEqual(info['UserPickupGiftRec'], sorted((r for r in before if r['GiftType'] == 5),
+                                                           key=lambda r: r['UserPickupGiftRecID']))
+        self.assertEqual(self.data()['UserPickupGiftRec'], before)
 
 
 class HeroGrowthTest(unittest.TestCase):
@@ -884,6 +951,23 @@ class SampleDataTest(unittest.TestCase):
                  heroes.get(c['HeroDefinitionID'], no_hero)['MinStars'] <= c['Stars']
                  <= heroes.get(c['HeroDefinitionID'], no_hero)['MaxStars']]
         self.assertEqual(wrong, [])
+
+    def test_a_borrowed_friend_card_shows_the_friends_hero_as_the_friends_records_hold_it(self):
+        # The relief list (window 51) shows the friend card, the friend's team (52) the friend's
+        # hero record: one hero must read the same in both.
+        compared = 0
+        for user in self.load('users'):
+            data = user.get('UserData', {})
+            heroes = {h['TNUserHeroCardsID']: h for h in data.get('TNFriendHeroCards', [])}
+            for card in data.get('TNFriendCard', []):
+                hero = heroes.get(card['TNUserHeroCardsID'])
+                if hero is None:
+                    continue
+                compared += 1
+                self.assertEqual({k: card[k] for k in hero if k in card and k != 'Used'},
+                                 {k: hero[k] for k in hero if k in card and k != 'Used'},
+                                 'user %s, friend card %s' % (user['TNUserID'], card['TNFriendCardID']))
+        self.assertGreater(compared, 0)
 
     def test_friends_offered_heroes_and_teams_carry_the_power_their_stats_give(self):
         # The relief windows show a friend's hero power beside its stats and a team's power beside its

@@ -292,6 +292,12 @@ class RequestHandler(BaseHTTPRequestHandler):
         elif mode == 'blank':
             # The method was applied; the reply carries no status.
             self.send_bytes(200, zlib.compress(b'{}'))
+        elif mode == 'noinfo':
+            # The method was applied; the reply keeps its status and message but says nothing of
+            # what changed.
+            if isinstance(reply, dict):
+                reply = {k: v for k, v in reply.items() if k != 'info'}
+            self.send_bytes(200, zlib.compress(encode_json(reply)))
         elif mode == 'trickle':
             self.send_trickle(zlib.compress(encode_json(reply)))
         elif mode in ('huge', 'huge-chunked'):

@@ -12,7 +12,7 @@ import threading
 from . import envelope, registry
 
 SWITCH_MODES = ('http500', 'empty', 'plain', 'garbage', 'delay', 'drop', 'hang', 'gzip', 'huge', 'huge-chunked', 'bomb',
-                'deep', 'blank', 'trickle')
+                'deep', 'blank', 'trickle', 'noinfo')
 USERS_FIXTURE = 'users'
 # A fixture "<method>.UserData" rides along with every code-1 reply of that method as
 # info.UserData, the way the game server pushes changed records inside any reply.

@@ -1,20 +1,23 @@
 """The init-user requests (device id, own account, channel store) and the account binding.
 
 Each init-user reply's "info" holds "TNUserID", "EncryptionKey", "Flag" (1: the account was made
-by this request, 2: it existed) and "LastLoginTime". The fixture of the method is a reply
-template: another code than 1 is served as it stands, and the members of its "info" replace the
-computed ones (a test's own folder may add "UserPickupGiftRec", or spoil "Flag").
+by this request, 2: it existed) and "LastLoginTime". An accepted login counts for the running
+server-open week (rewards.count_server_open_login), and the week's pickup-gift records then ride
+along as "UserPickupGiftRec", which the client stores at login. The fixture of the method is a
+reply template: another code than 1 is served as it stands, "info"."Now" pins the server's clock
+("%Y-%m-%d %H:%M:%S"; tests run on a virtual clock) and is not sent, and the other members of its
+"info" replace the computed ones (a test's own folder may add "UserPickupGiftRec", or spoil "Flag").
 """
 import base64
 import binascii
 import hashlib
 import json
-import time
 import uuid
 
 from ..registry import ERROR_CODE, error_reply, handler, refusal
 from . import player_state as player
 from .definitions import apply_template
+from .rewards import count_server_open_login
 
 # The sections of the user store, all empty, for a user made by a login.
 USER_DATA_SECTIONS = (
@@ -51,13 +54,25 @@ def _new_user(call, **extra):
     return call.session.users.add(row)
 
 
+def _moment(reply):
+    """The server's clock, or the moment the template's "info"."Now" pins (taken out of it)."""
+    info = reply.get('info')
+    pinned = info.pop('Now', None) if isinstance(info, dict) else None
+    moment = player.seconds_of(pinned) if isinstance(pinned, str) else None
+    return player.now() if moment is None else moment
+
+
 def _init_reply(call, user, flag):
     reply = call.fixture_reply()
     if reply.get('code') != 1:
         return reply
-    last = (user.get('UserInfo') or {}).get('LastLoginTime') or time.strftime('%Y-%m-%d %H:%M:%S')
+    moment = _moment(reply)
+    last = (user.get('UserInfo') or {}).get('LastLoginTime') or player.text_of(moment)
     info = {'TNUserID': user['TNUserID'], 'EncryptionKey': user['EncryptionKey'], 'Flag': flag,
             'LastLoginTime': last}
+    week = count_server_open_login(call, user, moment)
+    if week:
+        info['UserPickupGiftRec'] = week
     fixture_info = reply.get('info')
     if isinstance(fixture_info, dict):
         info.update(fixture_info)

@@ -10,12 +10,14 @@ Both take {"TNUserID": the signed-in user as text} and keep their rules as the h
   DepositDefinition product (MonthlyCardFlag 1 for the first card, 2 for the second), only while
   the card is valid by the player's month-card log; the log's pickup time of that card is noted.
 
-A refused pickup (outside every period, taken already, no valid card, taken today) changes
-nothing and is answered with code 0 and a text for the player. What is given goes through
-goods.grant, the one way every award reaches the player.
+A refused pickup changes nothing and is answered with a code the client shows the errMsg of (it
+shows no text for code 0) and a text for the player: code 2 when nothing is due (outside every
+period, no valid card), code 3 when it was taken already (in this period, this game day). What
+is given goes through goods.grant, the one way every award reaches the player.
 
 Fixtures are reply templates, as for the store: a code other than 1 is served as it stands, a
-code-1 template without "info" answers none (and grants nothing). The shipped fixtures are
+code-1 template without "info" answers none (and grants nothing); "info"."Now" pins the server's
+clock ("%Y-%m-%d %H:%M:%S"; tests run on a virtual clock) and is not sent. The shipped fixtures are
 sample replies the client tests read, answered by the rules above, and so is a template of a
 test's own folder with an empty "info"; one whose "info" names members scripts the reply: those
 members replace the computed ones, the rules are not asked, and what is sent is what the user's
@@ -30,7 +32,9 @@ from .deposit import keep_month_card_log, month_card_log
 from .goods import DIAMONDS, STAMINA, grant, with_detail
 from .store import _purse, _reply
 
-REFUSED = 0
+# Refusal codes other than 0, so that the hub and the world map show the text (code 0 shows none).
+NOT_DUE = 2
+TAKEN = 3
 
 
 def _checked(call, method):
@@ -38,6 +42,17 @@ def _checked(call, method):
     if call.user is None or not isinstance(asked, str) or asked != call.user_id:
         return error_reply('%s: "TNUserID" must be the signed-in user as text, got %r' % (method, asked))
     return None
+
+
+def _moment(template):
+    """The server's clock, or the moment the template's "info"."Now" pins (taken out of it)."""
+    info = template.get('info')
+    pinned = info.pop('Now', None) if isinstance(info, dict) else None
+    if isinstance(pinned, str):
+        moment = player.seconds_of(pinned)
+        if moment is not None:
+            return moment
+    return player.now()
 
 
 def _pinned(call, template):
@@ -80,8 +95,8 @@ def get_daily_stamina_pickup(call):
         return refused
     if 'info' not in template:
         return _reply(template, {})
-    purse = player.recover_stamina(call)
-    moment = player.now()
+    moment = _moment(template)
+    purse = player.recover_stamina(call, moment)
     if _pinned(call, template):
         reply = _reply(template, {'PhysicalPower': purse.get('PhysicalPower', 0),
                                   'StaminaPickupTime': player.text_of(moment)})
@@ -92,9 +107,9 @@ def get_daily_stamina_pickup(call):
         return reply
     row = _period(call, moment)
     if row is None:
-        return refusal(REFUSED, '现在不是领取体力的时间', 'no stamina pickup period holds %s' % player.text_of(moment))
+        return refusal(NOT_DUE, '现在不是领取体力的时间', 'no stamina pickup period holds %s' % player.text_of(moment))
     if _taken_in(row, moment, purse.get('StaminaPickupTime', '')):
-        return refusal(REFUSED, '这个时段的体力已经领取过了',
+        return refusal(TAKEN, '这个时段的体力已经领取过了',
                        'stamina of period %s taken at %s' % (row.get('StaminaPickupDefinitionID'),
                                                             purse.get('StaminaPickupTime')))
     granted = grant(call, [(STAMINA, 0, row.get('StaminaAmount', 0))], 'pickup')
@@ -127,7 +142,7 @@ def get_month_card_award(call):
     if 'info' not in template:
         return _reply(template, {})
     purse = _purse(call)
-    moment = player.now()
+    moment = _moment(template)
     now = player.text_of(moment)
     log = month_card_log(call)
     if _pinned(call, template):
@@ -146,10 +161,10 @@ def get_month_card_award(call):
                                                             (2, 'MonthCardExpiredTime2', 'LastPickupTime2'))
              if log.get(expires) and now < log[expires]]
     if not valid:
-        return refusal(REFUSED, '没有有效的月卡', 'no month card valid at %s' % now)
+        return refusal(NOT_DUE, '没有有效的月卡', 'no month card valid at %s' % now)
     due = next(((flag, picked) for flag, picked in valid if not log.get(picked) or log[picked] < today), None)
     if due is None:
-        return refusal(REFUSED, '今天的月卡钻石已经领取过了', 'month card picked up since %s' % today)
+        return refusal(TAKEN, '今天的月卡钻石已经领取过了', 'month card picked up since %s' % today)
     flag, picked = due
     amount = _month_card_amount(call, flag)
     granted = grant(call, [(DIAMONDS, 0, amount)], 'monthcard')

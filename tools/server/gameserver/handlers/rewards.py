@@ -16,6 +16,12 @@ universal-time midnights, or the fixture's top-level "DueDay"; past day 6 it is 
 Fixtures are reply templates: a code other than 1 is served as it stands; members of a code-1
 template's "info" replace the computed ones (a test spoils a section that way), and its
 "errMsg" rides along.
+
+The server-open week (the limited gift event of GiftType 5, "开服七天内登录，即可逐档领取奖励") counts
+logins: count_server_open_login, called by every accepted login, counts one login a game day
+(05:00 to 04:59) while the event runs, up to its Limitation1, into the player's pickup-gift
+record of each award step ("Cumulate"), and finishes a step ("FinishFlag" 1, "FinishTime" now)
+once the count reaches the step's Requirement; gainUserPickupGift then pays it.
 """
 import calendar
 import copy
@@ -29,6 +35,7 @@ from .goods import grant, purse, rows_goods, with_detail
 
 DAY = 86400
 SEVEN_DAY_GIFT_TYPE = 6
+SERVER_OPEN_GIFT_TYPE = 5
 
 
 def _checked_user(call, method):
@@ -168,3 +175,67 @@ def gain_user_pickup_gift(call):
     info = {'UserPickupGiftRec': [copy.deepcopy(rec)]}
     granted = _give(call, goods, info)
     return with_detail(_reply(template, info), granted)
+
+
+def _running_event(call, gift_type, now):
+    """The first limited gift event of the type whose dates hold the moment's text; None."""
+    for gift in table_rows(call, 'GiftDefinition'):
+        if not isinstance(gift, dict) or gift.get('GiftType') != gift_type or gift.get('LimitationType') != 1:
+            continue
+        start, end = gift.get('StartTime'), gift.get('EndTime')
+        if isinstance(start, str) and isinstance(end, str) and start and end and start <= now <= end:
+            return gift
+    return None
+
+
+def _step_requirements(call, gift):
+    """(AwardStep, Requirement) of the event's steps, in the order their rows first name them."""
+    steps = {}
+    for row in table_rows(call, 'GiftAwardDefinition'):
+        if isinstance(row, dict) and row.get('GiftDefinitionID') == gift.get('GiftDefinitionID'):
+            steps.setdefault(row.get('AwardStep'), row.get('Requirement', 0))
+    return list(steps.items())
+
+
+def _week_records(call):
+    """The player's pickup-gift records of the server-open week, in key order."""
+    return sorted((r for r in player.section(call, 'UserPickupGiftRec')
+                   if isinstance(r, dict) and r.get('GiftType') == SERVER_OPEN_GIFT_TYPE
+                   and isinstance(r.get('UserPickupGiftRecID'), str)),
+                  key=lambda r: r['UserPickupGiftRecID'])
+
+
+def count_server_open_login(call, user, moment):
+    """Counts a login of the user for the running server-open week; the week's pickup-gift
+    records as the player holds them after it (none while no week runs)."""
+    saved = call.user
+    call.user = user
+    try:
+        now = player.text_of(moment)
+        gift = _running_event(call, SERVER_OPEN_GIFT_TYPE, now)
+        if gift is None:
+            return []
+        held = _week_records(call)
+        counts = player.counts_of(call)
+        today = player.game_day(moment)
+        logins = max([r['Cumulate'] for r in held if isinstance(r.get('Cumulate'), int)] + [0])
+        target = gift.get('Limitation1')
+        counted = isinstance(target, int) and target >= 1 and logins >= target
+        if counts.get('ServerOpenLoginDay') != today and not counted:
+            counts['ServerOpenLoginDay'] = today
+            logins += 1
+            for step, requirement in _step_requirements(call, gift):
+                # The client reads a step's last record in key order; a player without one gets its own.
+                mine = [r for r in held if r.get('AwardStep') == step]
+                rec = dict(mine[-1]) if mine else {
+                    'UserPickupGiftRecID': '%s_open%s' % (user['TNUserID'], step), 'GiftType': SERVER_OPEN_GIFT_TYPE,
+                    'AwardStep': step, 'Cumulate': 0, 'FinishFlag': 0, 'FinishTime': '', 'PickupTime': ''}
+                rec['Cumulate'] = logins
+                if rec.get('FinishFlag') != 1 and isinstance(requirement, int) and logins >= requirement:
+                    rec['FinishFlag'] = 1
+                    rec['FinishTime'] = now
+                player.upsert(call, 'UserPickupGiftRec', rec)
+            held = _week_records(call)
+        return copy.deepcopy(held)
+    finally:
+        call.user = saved
