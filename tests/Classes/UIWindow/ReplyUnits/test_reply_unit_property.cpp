@@ -13,8 +13,11 @@
 //   player's next try of a scenario that spends currency sends nothing, changes nothing and says
 //   why, until the next login has caught up.
 // - Numbers as text: what is stored equals the plain run's.
-// - "info" left out of a reply of code 1: either it needed none (the user store and player record
-//   of the plain run), or it is a failure as above; never a success that keeps nothing.
+// - "info" left out of a reply of code 1 (the server made the change and did not say what it is):
+//   memory equals disk, the player's records and profile are as the reply found them, the
+//   catch-up mark is set where the request changes the player, and nothing is shown with figures
+//   the reply did not give. Whether the reader goes on as its success or shows a failure is its
+//   own choice.
 
 #include <gtest/gtest.h>
 
@@ -35,6 +38,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "Network/NetMethod.h"
 #include "Network/ReplyCatchUp.h"
 #include "Table/TablePool.h"
 #include "ReplySaves.h"
@@ -73,7 +77,18 @@ const std::map<std::string, PaidScenario> kPaidScenarios = {
     {"study-school", {E_UIWND_StudySchool, "Button_StudyIteamI"}},
     {"lottery-draw", {E_UIWND_Lottery, nullptr}},
     {"storage-compose", {E_UIWND_StorageCompose, nullptr}},
+    {"hero-level", {E_UIWND_HeroUpgrade, "Button_Start_Upgrade"}},
+    {"hero-skill-level", {E_UIWND_HeroSelected, "Button_SkillUp"}},
+    {"hero-evolution", {E_UIWND_HeroSelected, "Button_Evolution"}},
+    {"storage-skill-reset", {E_UIWND_StorageResetHeroSkillConfirm, "Button_ChangeSkill"}},
+    {"equipment-level", {E_UIWND_TeamEquipmentDetail, "Button_EquipUpgrade"}},
+    {"equipment-points-reset", {E_UIWND_TeamEquipmentReset, "Button_Reset"}},
 };
+
+// The requests the player does not wait for: the guide's step progress, sent in the background,
+// and the line-up the stage's team window sends as the battle starts. No window waits for their
+// replies, so one not kept shows nothing; the rest of the property holds for them.
+const std::set<std::string> kUnwatchedScenarios = {"guide-step", "team-line-up"};
 
 struct Input
 {
@@ -167,7 +182,6 @@ std::string playerOf(const std::string& strText)
     return nPlayer == std::string::npos ? std::string() : strText.substr(nPlayer);
 }
 
-std::string wholeText(const std::string& strText) { return strText; }
 // The user store and the player record alone: what the server's replies carry and a catch-up
 // reads again (the mails' flags and the remembered accounts are the device's own).
 std::string userPart(const std::string& strText)
@@ -245,6 +259,8 @@ Outcome runScenario(const replyscenarios::Scenario& scenario, const std::string&
     d.answer(strReply);
     cocos2d::CCConsoleCapture::clear();
     Outcome out;
+    // What the player holds for the scenario is stored before any write is made to fail.
+    d.hold(scenario.szName);
     windowkit::makeEveryWriteFail(eFault);
     scenario.send();
     out.nSentBeforeReply = d.posts();
@@ -296,6 +312,17 @@ Outcome runScenario(const replyscenarios::Scenario& scenario, const std::string&
     return out;
 }
 
+// Whether the requests may have changed the player on the server: a scenario whose requests only
+// read (lists, info) or wait to be sent again (the battle syncs) never leaves the device behind.
+bool changesThePlayer(const std::vector<std::string>& methods)
+{
+    for (const std::string& strMethod : methods) {
+        const std::string strBody = CNetMethod::getUserIdPostData(strMethod.c_str());
+        if (CReplyCatchUp::stakeOf(strBody) == CReplyCatchUp::eStake_Change) return true;
+    }
+    return false;
+}
+
 // Items of the second list that the first has too.
 std::vector<std::string> common(const std::vector<std::string>& a, const std::vector<std::string>& b)
 {
@@ -305,17 +332,16 @@ std::vector<std::string> common(const std::vector<std::string>& a, const std::ve
     return out;
 }
 
-// A run that failed as a whole: memory equals disk equals before, a failure shown, nothing of the
-// plain run's success shown or posted, no request but a read made in answer to the reply, and the
-// catch-up mark where the server had committed.
-void expectFailedWhole(const Outcome& plain, const Outcome& run, bool bCommitted,
-                       std::string (*part)(const std::string&) = wholeText)
+// A run that failed as a whole: memory equals disk equals before, a failure shown (where a window
+// waits for the reply), nothing of the plain run's success shown or posted, no request but a read
+// made in answer to the reply, and the catch-up mark where the server had committed.
+void expectFailedWhole(const Outcome& plain, const Outcome& run, bool bCommitted, bool bWatched)
 {
-    EXPECT_TRUE(part(run.strMemory) == part(run.strSent)) << "memory (-) changed (+):\n"
-                                                          << lineDiff(part(run.strSent), part(run.strMemory));
-    EXPECT_TRUE(part(run.strDisk) == part(run.strSent)) << "disk (+) is not as before (-):\n"
-                                                        << lineDiff(part(run.strSent), part(run.strDisk));
-    EXPECT_FALSE(run.shown.empty()) << "no failure shown";
+    EXPECT_TRUE(run.strMemory == run.strSent) << "memory (-) changed (+):\n" << lineDiff(run.strSent, run.strMemory);
+    EXPECT_TRUE(run.strDisk == run.strSent) << "disk (+) is not as before (-):\n" << lineDiff(run.strSent, run.strDisk);
+    if (bWatched) {
+        EXPECT_FALSE(run.shown.empty()) << "no failure shown";
+    }
     const std::vector<std::string> successShown = common(plain.shown, run.shown);
     EXPECT_TRUE(successShown.empty()) << "the plain run's success shown: " << joined(successShown);
     const std::vector<std::string> successPosted = common(plain.posted, run.posted);
@@ -326,8 +352,30 @@ void expectFailedWhole(const Outcome& plain, const Outcome& run, bool bCommitted
     for (std::size_t i = run.nSentBeforeReply; i < run.methods.size(); ++i)
         if (run.methods[i].compare(0, 3, "get") != 0) after.push_back(run.methods[i]);
     EXPECT_TRUE(after.empty()) << "requests in answer to the reply: " << joined(after);
-    // The server made the change only when the request was sent.
-    EXPECT_EQ(bCommitted && !run.methods.empty(), run.bBehind) << "the catch-up mark";
+    // The server made the change only when a request that changes the player was sent.
+    EXPECT_EQ(bCommitted && changesThePlayer(run.methods), run.bBehind) << "the catch-up mark";
+}
+
+// A text with its digits taken out: the same text showing other figures.
+std::string withoutDigits(const std::string& strText)
+{
+    std::string out;
+    for (char c : strText)
+        if (c < '0' || c > '9') out += c;
+    return out;
+}
+
+// What the run showed that the plain run showed too, with other figures: a success showing
+// numbers the reply did not give.
+std::vector<std::string> otherFigures(const Outcome& plain, const Outcome& run)
+{
+    std::vector<std::string> out;
+    for (const std::string& item : run.shown) {
+        if (std::find(plain.shown.begin(), plain.shown.end(), item) != plain.shown.end()) continue;
+        for (const std::string& success : plain.shown)
+            if (withoutDigits(success) == withoutDigits(item)) out.push_back(item + " (the plain run: " + success + ")");
+    }
+    return out;
 }
 
 // A device left behind by a paid scenario's reply: the player's next try sends no paid request,
@@ -370,6 +418,7 @@ TEST_F(ReplyUnitProperty, EveryReplyIsKeptWholeOrNotAtAll)
         ASSERT_EQ(input.strScenario, scenario.szName) << "a corpus file names no scenario";
         reached.insert(scenario.szName);
         const bool bCommitted = codeOne(input.strReply);
+        const bool bWatched = kUnwatchedScenarios.count(scenario.szName) == 0;
 
         const Outcome plain = runScenario(scenario, input.strReply, WriteFault::None);
         ASSERT_TRUE(plain.bSettled) << "the scenario never settled";
@@ -392,7 +441,7 @@ TEST_F(ReplyUnitProperty, EveryReplyIsKeptWholeOrNotAtAll)
             // A fault where the plain run changed nothing may still meet a write of a value as it
             // was: then too the reply fails whole, or it changes nothing.
             const bool bReached = eFault == WriteFault::PlayerFile ? bPlayer : bRows;
-            if (bReached || run.strMemory != plain.strMemory) expectFailedWhole(plain, run, bCommitted);
+            if (bReached || run.strMemory != plain.strMemory) expectFailedWhole(plain, run, bCommitted, bWatched);
             expectPaidHeld(scenario.szName, run, retried);
         }
 
@@ -412,7 +461,12 @@ TEST_F(ReplyUnitProperty, EveryReplyIsKeptWholeOrNotAtAll)
             const Outcome run = runScenario(scenario, strBare, WriteFault::None);
             EXPECT_TRUE(run.strMemory == run.strDisk) << "memory (-) and disk (+) differ:\n"
                                                       << lineDiff(run.strMemory, run.strDisk);
-            if (userPart(run.strMemory) != userPart(plain.strMemory)) expectFailedWhole(plain, run, true, userPart);
+            EXPECT_TRUE(userPart(run.strMemory) == userPart(run.strSent))
+                << "the player's records or profile changed (+) by a reply without its info:\n"
+                << lineDiff(userPart(run.strSent), userPart(run.strMemory));
+            EXPECT_EQ(changesThePlayer(run.methods), run.bBehind) << "the catch-up mark";
+            const std::vector<std::string> madeUp = otherFigures(plain, run);
+            EXPECT_TRUE(madeUp.empty()) << "shown with figures the reply did not give: " << joined(madeUp);
             expectPaidHeld(scenario.szName, run, retried);
         }
     }
