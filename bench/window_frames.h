@@ -11,10 +11,23 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
+namespace wndtest {
+class WindowEnv;
+}
+
 namespace benchutil {
 
 // One opening of window nId and `frames` frames after it per iteration.
 void windowFrames(benchmark::State& state, int nId, int frames = 120);
+
+// The same with work of the case's own before each frame (frame counts from 0 after the
+// opening); the frames marked by `watched` (asked after each frame) are reported apart too: their
+// worst, and that worst against the floor's 99th percentile.
+void windowFramesWith(benchmark::State& state, int nId, int frames,
+                      const std::function<void(wndtest::WindowEnv&, int frame)>& beforeFrame,
+                      const std::function<bool(int frame)>& watched);
 
 }  // namespace benchutil
 

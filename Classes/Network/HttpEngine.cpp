@@ -51,9 +51,12 @@ struct SC_WorkerReply
     // Refused for inflating past the limit: the main thread says so and never inflates it again.
     bool bTooLarge = false;
     const char* szParseMessage = nullptr;
-    // The reply's "code": whether it is an integer, and whether it is 1.
+    // The reply's "code": whether it is an integer, and whether it is 1; whether its "info" is an
+    // object; whether the root is a batch's array.
     bool bHasCode = false;
     bool bCodeOne = false;
+    bool bInfoObject = false;
+    bool bBatch = false;
     bool bUserParts = false;
     std::shared_ptr<void> read;
     // The parse of strText, handed on to every parse of the text on the main thread (the
@@ -61,12 +64,25 @@ struct SC_WorkerReply
     std::shared_ptr<const KVJsonEngine::ParsedText> parsed;
 };
 
-// The reply's status: an integer "code", and whether it is 1 (the server made the change).
-void readCode(const rapidjson::Value& reply, bool& bHasCode, bool& bCodeOne)
+// The reply's status: an integer "code", and whether it is 1 (the server made the change); a
+// batch's reply is an array of its methods' results, with no status of its own.
+struct SC_ReplyStatus
 {
+    bool bHasCode = false;
+    bool bCodeOne = false;
+    bool bInfoObject = false;
+    bool bBatch = false;
+};
+
+SC_ReplyStatus readStatus(const rapidjson::Value& reply)
+{
+    SC_ReplyStatus status;
+    status.bBatch = reply.IsArray();
     const rapidjson::Value& code = KVJsonEngine::getSubDictionary_json(reply, "code");
-    bHasCode = code.IsInt();
-    bCodeOne = bHasCode && code.GetInt() == 1;
+    status.bHasCode = code.IsInt();
+    status.bCodeOne = status.bHasCode && code.GetInt() == 1;
+    status.bInfoObject = KVJsonEngine::getSubDictionary_json(reply, "info").IsObject();
+    return status;
 }
 
 // The parts of a reply the session delegate reads.
@@ -227,19 +243,28 @@ bool CHttpEngine::send(const std::string& strUrl, const std::string& strBody, SE
             reply->bJson = parsed != nullptr;
             if (!reply->bJson) return reply;
             reply->bUserParts = hasUserParts(parsed->document());
-            readCode(parsed->document(), reply->bHasCode, reply->bCodeOne);
+            const SC_ReplyStatus status = readStatus(parsed->document());
+            reply->bHasCode = status.bHasCode;
+            reply->bCodeOne = status.bCodeOne;
+            reply->bInfoObject = status.bInfoObject;
+            reply->bBatch = status.bBatch;
             // A reader may take values out of the document, which then no longer is the text.
             if (reader) reply->read = reader(parsed->documentForModify());
             else reply->parsed = std::move(parsed);
             return reply;
         });
     }
-    if ((bShowWaiting || bReplySaved) && strUrl == getUrl(E_Url_GameServer)) {
+    pEngine->m_eStake = CReplyCatchUp::stakeOf(strBody);
+    if ((bShowWaiting || bReplySaved) && pEngine->m_eStake != CReplyCatchUp::eStake_Read &&
+        strUrl == getUrl(E_Url_GameServer)) {
         // A player's action (a purchase, a draw) or a change the device keeps: the server must
-        // see it once, and a reply lost leaves the outcome for the next start to read.
+        // see it once, and a reply lost leaves the outcome for the catch-up to read (a battle
+        // sync's records wait for the next sync instead).
         pRequest->setFreshConnection(true);
-        pEngine->m_bOutstanding = true;
-        CReplyCatchUp::requestSent();
+        if (pEngine->m_eStake == CReplyCatchUp::eStake_Change) {
+            pEngine->m_bOutstanding = true;
+            CReplyCatchUp::requestSent();
+        }
     }
     CCHttpClient::getInstance()->send(pRequest);
     pRequest->release();
@@ -284,14 +309,15 @@ bool CHttpEngine::deliver(CCHttpResponse* pResponse, CCObject* pTarget)
     }
     std::string strText;
     bool bJson = false;
-    bool bHasCode = false;
-    bool bCodeOne = false;
+    SC_ReplyStatus status;
     SC_WorkerReply* pWorker = static_cast<SC_WorkerReply*>(pResponse->getWorkerResult().get());
     if (pWorker) {
         strText.swap(pWorker->strText);
         bJson = pWorker->bJson;
-        bHasCode = pWorker->bHasCode;
-        bCodeOne = pWorker->bCodeOne;
+        status.bHasCode = pWorker->bHasCode;
+        status.bCodeOne = pWorker->bCodeOne;
+        status.bInfoObject = pWorker->bInfoObject;
+        status.bBatch = pWorker->bBatch;
         if (pWorker->bTooLarge) {
             cocos2d::CCLog("CKVGZip::decompress: the data inflates past %zu bytes; refused",
                            KelvoHelper::CKVGZip::kMaxInflatedBytes);
@@ -306,7 +332,7 @@ bool CHttpEngine::deliver(CCHttpResponse* pResponse, CCObject* pTarget)
             CNetLocalPool pool;
             KVJsonEngine* pEngine = KVJsonEngine::create(strText.c_str());
             bJson = pEngine != nullptr;
-            if (pEngine) readCode(pEngine->getRootJson(), bHasCode, bCodeOne);
+            if (pEngine) status = readStatus(pEngine->getRootJson());
         }
     }
     if (!bJson) {
@@ -321,7 +347,12 @@ bool CHttpEngine::deliver(CCHttpResponse* pResponse, CCObject* pTarget)
     std::shared_ptr<const KVJsonEngine::ParsedText> parsed = pWorker ? pWorker->parsed : nullptr;
     // A failure the handler or the delegate shows for a reply of code 1, or a save of theirs that
     // fails, marks the device behind the server.
-    CReplyCatchUp::CHandlerScope handling(bCodeOne);
+    CReplyCatchUp::CHandlerScope handling(status.bCodeOne, m_eStake);
+    if (status.bCodeOne && !status.bInfoObject && m_eStake == CReplyCatchUp::eStake_Change) {
+        // The server made the change and did not say what it is: the handler goes on as its
+        // success without it, and the catch-up brings the server's figures.
+        CReplyCatchUp::replyNotKept("CHttpEngine::onResponse: no \"info\" in the accepted reply");
+    }
     bool bPushedTaken = false;
     {
         // The profile and records pushed in the reply join the handler's first unit: one reply,
@@ -343,9 +374,11 @@ bool CHttpEngine::deliver(CCHttpResponse* pResponse, CCObject* pTarget)
         KVJsonEngine::SharedParseScope parseScope(&strForDelegate[0], parsed);
         CTarnelsDelegate::shared()->parseJsonData_multiDevice(&strForDelegate[0]);
     }
-    // Without a status nobody can tell what the server did.
-    if (!bHasCode) cocos2d::CCLog("CHttpEngine::onResponse: the reply carries no status code");
-    return bHasCode;
+    // Without a status nobody can tell what the server did; a batch's array answers for each of
+    // its methods.
+    if (status.bBatch) return true;
+    if (!status.bHasCode) cocos2d::CCLog("CHttpEngine::onResponse: the reply carries no status code");
+    return status.bHasCode;
 }
 
 void CHttpEngine::deliverMadeUpReply(const char* szReply, CCObject* pTarget)

@@ -6,6 +6,7 @@
 #include <string>
 #include <rapidjson/fwd.h>
 #include "Liveness/Liveness.h"
+#include "Network/ReplyCatchUp.h"
 #include "base/CCObject.h"
 
 namespace cocos2d {
@@ -115,6 +116,8 @@ private:
     bool m_bInFlight = false;
     // This request counts as a player's request with its reply outstanding.
     bool m_bOutstanding = false;
+    // What the server may change for it.
+    CReplyCatchUp::E_Stake m_eStake = CReplyCatchUp::eStake_Change;
 };
 
 // Tears down every per-feature data singleton at logout and at shutdown, in a fixed order,

@@ -137,3 +137,46 @@ std::string& getMultivMethodParam(const std::vector<SC_HttpMethodAndParam>& meth
     out = engine->getJsonNodeString(*array);
     return out;
 }
+
+std::vector<std::string> CNetMethod::getBodyMethods(const std::string& body)
+{
+    std::vector<std::string> methods;
+    // The values are not escaped: the fields before the parameter are found from the left (the
+    // device id holds no "&"), the ones after it from the right.
+    static const std::string kMethodName = "&methodName=";
+    const std::size_t nName = body.find(kMethodName);
+    if (body.compare(0, 9, "deviceID=") != 0 || nName == std::string::npos) return methods;
+    const std::size_t nNameStart = nName + kMethodName.size();
+    const std::size_t nNameEnd = body.find('&', nNameStart);
+    if (nNameEnd == std::string::npos) return methods;
+    const std::string methodName = body.substr(nNameStart, nNameEnd - nNameStart);
+    if (methodName == "doService") {
+        static const std::string kMethod = "&method=";
+        static const std::string kParam = "&param=";
+        if (body.compare(nNameEnd, kMethod.size(), kMethod) != 0) return methods;
+        const std::size_t nStart = nNameEnd + kMethod.size();
+        const std::size_t nEnd = body.find(kParam, nStart);
+        if (nEnd == std::string::npos || nEnd == nStart) return methods;
+        methods.push_back(body.substr(nStart, nEnd - nStart));
+        return methods;
+    }
+    if (methodName != "doServiceArray") return methods;
+    static const std::string kArray = "&doArray=";
+    static const std::string kUser = "&userId=";
+    const std::size_t nUser = body.rfind(kUser);
+    if (body.compare(nNameEnd, kArray.size(), kArray) != 0 || nUser == std::string::npos ||
+        nUser < nNameEnd + kArray.size()) {
+        return methods;
+    }
+    const std::size_t nStart = nNameEnd + kArray.size();
+    rapidjson::Document batch;
+    batch.Parse(body.data() + nStart, nUser - nStart);
+    if (batch.HasParseError() || !batch.IsArray()) return methods;
+    for (const rapidjson::Value& entry : batch.GetArray()) {
+        const rapidjson::Value& method = KVJsonEngine::getSubDictionary_json(entry, "method");
+        if (!method.IsString() || method.GetStringLength() == 0) return std::vector<std::string>();
+        methods.emplace_back(method.GetString(), method.GetStringLength());
+    }
+    return methods;
+}
+

@@ -43,6 +43,10 @@ public:
     // matches (out is then emptied).
     static const char* getResult_Json_ByMethod(std::string& out, const char* reply, const char* method);
 
+    // The server methods a body names: the one of a "doService" body, each of a "doServiceArray"
+    // body's batch in order; none for a body of neither form or a batch that does not parse.
+    static std::vector<std::string> getBodyMethods(const std::string& body);
+
 private:
     CNetMethod() = delete;
 };

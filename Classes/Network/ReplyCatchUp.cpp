@@ -5,7 +5,9 @@
 #include <unistd.h>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "Network/NetMethod.h"
 #include "base/CCConsole.h"
 #include "base_inc/KVDBConfig.h"
 
@@ -20,6 +22,56 @@ std::string s_strOwnMark;
 int s_nHandling = 0;
 // The handler running has made the mark already: one line per reply is enough.
 bool s_bNotedInHandler = false;
+// The handler running is one of a reply whose request cannot leave the device behind.
+bool s_bQuietHandler = false;
+// Rises with every fall behind.
+unsigned s_nBehindCount = 0;
+
+void fallBehind()
+{
+    s_bBehind = true;
+    ++s_nBehindCount;
+}
+
+// The methods that change nothing the server keeps for the player: lists, info, counts, the
+// server's time, name suggestions and the data the login reads.
+const char* const c_arrReadMethods[] = {
+    "getUserDataInfo",
+    "getUserInfo",
+    "getUserLotteryInfo",
+    "getInstanceSceneDefDataInfo",
+    "getMultiInstanceSceneDefDataInfo",
+    "getActInstanceDefinitionDataInfo",
+    "getDefinitionDataInfo",
+    "getDefinitionTableUpdateInfo",
+    "getFriendHeroCardAndTeamInfo",
+    "getChatMessage",
+    "getShopInfo",
+    "getUserModelStatusInfo",
+    "getServerTime",
+    "getTimeFromServer",
+    "getUserNameInfo",
+    "searchUserForRequestFriend",
+    "getIncreaseFriends",
+    "getFriendRequestList",
+    "getRecommendFriend",
+    "getEmailInfo",
+    "syncGetAllEmailInfo",
+    "refreshFriendCards",
+};
+// The battle syncs: their records stay on the device until a reply is kept, and are sent again.
+const char* const c_arrSettlingMethods[] = {
+    "syncUserInstancePassedAwardData",
+    "syncUserActInstancePassedAwardData",
+};
+
+template <std::size_t N>
+bool listed(const char* const (&list)[N], const std::string& method)
+{
+    for (const char* szName : list)
+        if (method == szName) return true;
+    return false;
+}
 
 std::string markPath()
 {
@@ -54,6 +106,29 @@ void takeMark(const std::string& path)
 }
 }  // namespace
 
+CReplyCatchUp::E_Stake CReplyCatchUp::stakeOf(const std::string& strBody)
+{
+    const std::vector<std::string> methods = CNetMethod::getBodyMethods(strBody);
+    if (methods.empty()) return eStake_Change;
+    bool bAllRead = true;
+    bool bAllSettling = true;
+    for (const std::string& method : methods) {
+        bAllRead = bAllRead && listed(c_arrReadMethods, method);
+        bAllSettling = bAllSettling && listed(c_arrSettlingMethods, method);
+    }
+    if (bAllRead) return eStake_Read;
+    return bAllSettling ? eStake_SettlesItself : eStake_Change;
+}
+
+const char* CReplyCatchUp::stakeName(E_Stake eStake)
+{
+    switch (eStake) {
+    case eStake_Read: return "read";
+    case eStake_SettlesItself: return "settles itself";
+    default: return "change";
+    }
+}
+
 void CReplyCatchUp::requestSent()
 {
     ++s_nOutstanding;
@@ -67,7 +142,7 @@ void CReplyCatchUp::requestSent()
 void CReplyCatchUp::requestSettled(bool bTakenIn)
 {
     if (s_nOutstanding > 0) --s_nOutstanding;
-    if (!bTakenIn) s_bBehind = true;
+    if (!bTakenIn) fallBehind();
     if (s_nOutstanding > 0 || s_bBehind || s_strOwnMark.empty()) return;
     std::remove(s_strOwnMark.c_str());
     s_strOwnMark.clear();
@@ -77,6 +152,11 @@ void CReplyCatchUp::replyNotKept(const char* szWho)
 {
     if (s_nHandling != 0 && s_bNotedInHandler) return;
     const char* szName = szWho && *szWho ? szWho : "CReplyCatchUp::replyNotKept";
+    if (s_nHandling != 0 && s_bQuietHandler) {
+        s_bNotedInHandler = true;
+        cocos2d::CCLog("%s: the reply was not taken in; its request changed nothing the device could miss", szName);
+        return;
+    }
     const std::string path = markPath();
     if (path.empty()) {
         cocos2d::CCLog("%s: the reply was not taken in, and no user folder holds a catch-up mark", szName);
@@ -84,9 +164,9 @@ void CReplyCatchUp::replyNotKept(const char* szWho)
     }
     if (!markExists(path) && !makeMark(path, szName)) return;
     takeMark(path);
-    s_bBehind = true;
+    fallBehind();
     if (s_nHandling != 0) s_bNotedInHandler = true;
-    cocos2d::CCLog("%s: the reply was not taken in; the next login reads the profile and the user data again",
+    cocos2d::CCLog("%s: the reply was not taken in; the profile and the user data are read from the server again",
                    szName);
 }
 
@@ -118,16 +198,29 @@ void CReplyCatchUp::caughtUp()
     s_strOwnMark.clear();
 }
 
+unsigned CReplyCatchUp::behindCount() { return s_nBehindCount; }
+
+bool CReplyCatchUp::caughtUpSince(unsigned nCountAtStart)
+{
+    if (s_nBehindCount != nCountAtStart) return false;
+    caughtUp();
+    return true;
+}
+
+int CReplyCatchUp::outstanding() { return s_nOutstanding; }
+
 // A handler inside a handler (a 901 reply delivered inside a request call) is its own reply.
-CReplyCatchUp::CHandlerScope::CHandlerScope(bool bCommitted)
-    : m_nPrevious(s_nHandling), m_bPreviousNoted(s_bNotedInHandler)
+CReplyCatchUp::CHandlerScope::CHandlerScope(bool bCommitted, E_Stake eStake)
+    : m_nPrevious(s_nHandling), m_bPreviousNoted(s_bNotedInHandler), m_bPreviousQuiet(s_bQuietHandler)
 {
     s_nHandling = bCommitted ? 1 : -1;
     s_bNotedInHandler = false;
+    s_bQuietHandler = eStake != eStake_Change;
 }
 
 CReplyCatchUp::CHandlerScope::~CHandlerScope()
 {
     s_nHandling = m_nPrevious;
     s_bNotedInHandler = m_bPreviousNoted;
+    s_bQuietHandler = m_bPreviousQuiet;
 }

@@ -1,15 +1,32 @@
 #ifndef __REPLY_CATCH_UP_H__
 #define __REPLY_CATCH_UP_H__
 
-// Whether the device may be behind the game server. A player's request leaves the file
-// "ReplyOutstanding" in the user's folder from its send until its reply has been taken in. A reply
-// that never arrives, or one the device did not take in (its reader refused it, its save failed,
-// it carried no status), leaves the file for the rest of the run and for the next login, which
-// then reads the profile and the user data from the server again and removes it (caughtUp).
+#include <string>
+
+// Whether the device may be behind the game server. A player's request that may change what the
+// server holds for the player leaves the file "ReplyOutstanding" in the user's folder from its
+// send until its reply has been taken in. A reply that never arrives, or one the device did not
+// take in (its reader refused it, its save failed, it carried no status), leaves the file until
+// the profile and the user data have been read from the server again (caughtUp): in the session
+// by the session's catch-up (UIWindow/Login/SessionCatchUp.h), else at the next login.
 // Main thread only.
 class CReplyCatchUp
 {
 public:
+    // What the server may have changed for a request, by the methods its body names.
+    enum E_Stake
+    {
+        // Only reads (lists, info, counts, the server's time): a lost reply loses nothing.
+        eStake_Read,
+        // The battle syncs: a record whose reply was not kept stays on the device and is sent
+        // again, and the server answers it again without paying twice; the outcome settles itself.
+        eStake_SettlesItself,
+        // Anything else, an unknown method included: the server may have changed the player.
+        eStake_Change,
+    };
+    static E_Stake stakeOf(const std::string& strBody);
+    static const char* stakeName(E_Stake eStake);
+
     // A player's request is about to leave: the mark is made first, so a run killed from here on
     // finds it at the next start.
     static void requestSent();
@@ -30,12 +47,22 @@ public:
     // The profile and the user data were read from the server again: the mark goes once nothing
     // of this run is outstanding.
     static void caughtUp();
+    // Rises each time the device falls behind (a reply lost or not kept). A catch-up whose reads
+    // began before the last rise may not hold what that reply changed.
+    static unsigned behindCount();
+    // caughtUp() for reads begun at that count; false, and the device stays behind, when it fell
+    // behind again since.
+    static bool caughtUpSince(unsigned nCountAtStart);
+    // Requests of this run that leave the mark and whose replies have not been handled yet.
+    static int outstanding();
 
-    // While a reply's handler runs; bCommitted: the reply's code is 1.
+    // While a reply's handler runs; bCommitted: the reply's code is 1. A reply to a request of
+    // another stake than eStake_Change marks nothing, whatever its handler keeps or shows: the
+    // server changed nothing the device could miss, or the request's records are sent again.
     class CHandlerScope
     {
     public:
-        explicit CHandlerScope(bool bCommitted);
+        CHandlerScope(bool bCommitted, E_Stake eStake);
         ~CHandlerScope();
         CHandlerScope(const CHandlerScope&) = delete;
         CHandlerScope& operator=(const CHandlerScope&) = delete;
@@ -43,6 +70,7 @@ public:
     private:
         int m_nPrevious;
         bool m_bPreviousNoted;
+        bool m_bPreviousQuiet;
     };
 };
 

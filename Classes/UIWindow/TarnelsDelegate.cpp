@@ -1,4 +1,5 @@
 #include "UIWindow/TarnelsDelegate.h"
+#include "UIWindow/Login/SessionCatchUp.h"
 
 #include <algorithm>
 #include <climits>
@@ -144,6 +145,8 @@ void CTarnelsDelegate::onResume()
 void CTarnelsDelegate::timer(float dt)
 {
     if (!inTownOrBattle()) return;
+    // A device left behind the server by a reply reads the server again by itself, in the town.
+    CSessionCatchUp::shared()->update(dt, s_pfnGameState() != 2);
     m_fRedNodeClock += dt;
     if (m_fRedNodeClock > c_fRedNodeInterval) {
         requestRedNodeInMainUI();

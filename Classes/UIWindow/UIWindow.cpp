@@ -8,6 +8,7 @@
 #include "Network/ReplyCatchUp.h"
 #include "Table/TablePool.h"
 #include "UIWindow/Common/GuiAction.h"
+#include "UIWindow/Login/SessionCatchUp.h"
 #include "Config/DeviceConfig.h"
 #include "UIWindow/UIWindowDB.h"
 #include "UIWindow/UIWindowFactory.h"
@@ -15,6 +16,7 @@
 #include "UIWindow/cc_params.h"
 #include "base/CCConsole.h"
 #include "modules/UIWidget/UIInterface.h"
+#include "touch/CCTouch.h"
 #include "modules/UIWidget/UIInterfaceManager.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
 #include "modules/UIWidget/UINode_Text.h"
@@ -55,6 +57,7 @@ CUIWindow::CUIWindow() : m_pUIInterface(nullptr)
 
 CUIWindow::~CUIWindow()
 {
+    releaseHeldControls(false);
     ns_Liveness::withdraw(this);
     m_liveToken.invalidate();
     if (m_pUIInterface) m_pUIInterface->release();
@@ -241,14 +244,19 @@ bool CUIWindow::arePaidRequestsHeld()
     return CReplyCatchUp::isBehind();
 }
 
+std::string CUIWindow::paidHoldText()
+{
+    return CTablePool::shared()->getStrByKeyword(CSessionCatchUp::shared()->heldKeyword());
+}
+
 bool CUIWindow::refusePaidWhileHeld(CUINode* pAnchor)
 {
     if (!arePaidRequestsHeld()) return false;
-    cocos2d::CCLog("%s: a paid request is held until the next login reads the server again", getUIWndName());
+    cocos2d::CCLog("%s: a paid request is held until the server's figures have been read again", getUIWndName());
     if (pAnchor) {
-        showPrompt(str("PaidRequestHeld"), pAnchor);
+        showPrompt(paidHoldText(), pAnchor);
     } else {
-        showPrompt(str("PaidRequestHeld"));
+        showPrompt(paidHoldText());
     }
     holdPaidControls();
     return true;
@@ -269,18 +277,58 @@ bool CUIWindow::sendPaidRequest(const char* szMethod, std::initializer_list<SC_U
 void CUIWindow::holdPaidControls()
 {
     if (!m_bPaidControls) return;
-    // Once held, held for the window's life: only a login catches the device up, and the
-    // windows go before it. The window may have enabled a control again since.
-    if (!m_bPaidHeld && !arePaidRequestsHeld()) return;
-    m_bPaidHeld = true;
-    disablePaidControls();
+    if (!arePaidRequestsHeld()) {
+        if (m_vecHeldControls.empty()) return;
+        releaseHeldControls(true);
+        onPaidHoldEnded();
+        return;
+    }
+    // Each frame: the window may have enabled a control, or built a row, since.
+    std::vector<CUINode*> controls;
+    collectPaidControls(controls);
+    for (CUINode* pControl : controls) {
+        if (!pControl || !pControl->isEnable()) continue;
+        pControl->setEnable(false);
+        pControl->retain();
+        m_vecHeldControls.push_back(pControl);
+    }
 }
 
-void CUIWindow::disablePaidControls()
+void CUIWindow::releaseHeldControls(bool bEnable)
+{
+    std::vector<CUINode*> held;
+    held.swap(m_vecHeldControls);
+    for (CUINode* pControl : held) {
+        if (bEnable && !pControl->isEnable()) pControl->setEnable(true);
+        pControl->release();
+    }
+}
+
+bool CUIWindow::tellWhyPaidControlHeld(cocos2d::CCTouch* pTouch)
+{
+    if (!pTouch || m_vecHeldControls.empty() || !arePaidRequestsHeld()) return false;
+    for (CUINode* pControl : m_vecHeldControls) {
+        if (pControl->isEnable() || !pControl->getParent()) continue;
+        bool bShown = true;
+        for (cocos2d::CCNode* pNode = pControl; pNode && bShown; pNode = pNode->getParent())
+            bShown = pNode->isVisible();
+        // A tap: the touch began and ended on the control, as the menu item would take it.
+        const cocos2d::CCSize size = pControl->CCNode::getContentSize();
+        const cocos2d::CCRect rect(0.0f, 0.0f, size.width, size.height);
+        if (!bShown || !rect.containsPoint(pControl->convertToNodeSpace(pTouch->getLocation())) ||
+            !rect.containsPoint(pControl->convertToNodeSpace(pTouch->getStartLocation()))) {
+            continue;
+        }
+        refusePaidWhileHeld(pControl);
+        return true;
+    }
+    return false;
+}
+
+void CUIWindow::collectPaidControls(std::vector<CUINode*>& controls)
 {
     for (const std::string& strName : m_vecPaidButtons) {
-        CUINode* pButton = getUINodeByName(strName.c_str());
-        if (pButton && pButton->isEnable()) pButton->setEnable(false);
+        if (CUINode* pButton = getUINodeByName(strName.c_str())) controls.push_back(pButton);
     }
 }
 

@@ -141,27 +141,39 @@ public:
     // ---- paid requests (the server takes currency or a draw for them)
     // Held while the device is behind the server: a reply of this run was lost or could not be
     // kept (Network/ReplyCatchUp.h), so the server may have charged for it already and the purse
-    // shown is not the server's. Held until the next login has read the server again.
+    // shown is not the server's. Held until the session's catch-up (Login/SessionCatchUp.h), or
+    // the next login, has read the server again.
     static bool arePaidRequestsHeld();
-    // sendRequest for a paid request; while held nothing is sent, the player reads why (the
-    // "PaidRequestHeld" text), and false comes back.
+    // Why they are held, in the player's words: the result is being checked, the server cannot
+    // be reached, or the device cannot save.
+    static std::string paidHoldText();
+    // sendRequest for a paid request; while held nothing is sent, the player reads why
+    // (paidHoldText), and false comes back.
     bool sendPaidRequest(const std::string& strBody, SEL_HttpEngineCallback pfnReply, bool bShowWaiting = true);
     bool sendPaidRequest(const char* szMethod, std::initializer_list<SC_UIRequestParam> params,
                          SEL_HttpEngineCallback pfnReply, bool bShowWaiting = true);
-    // Once paid requests are held, the window's paid controls are disabled (disablePaidControls);
-    // the manager calls it after a window opens and after each of its frames.
+    // While paid requests are held the window's paid controls that were enabled are disabled;
+    // once the hold ends, those are enabled again. The manager calls it after a window opens and
+    // after each of its frames.
     void holdPaidControls();
     // While held: true after the player was told why (the prompt at the widget, or the centre).
     bool refusePaidWhileHeld(KelvoUI::CUINode* pAnchor = nullptr);
+    // A tap (the touch's start and end) on a paid control the hold disabled: the player is told
+    // why, and true comes back. The manager asks it before a window takes a touch's end.
+    bool tellWhyPaidControlHeld(cocos2d::CCTouch* pTouch);
 
 protected:
     // bindButton for a button that leads to a paid request: disabled while those are held.
     bool bindPaidButton(const char* szName, cocos2d::SEL_CallFunc pfnSelector);
     bool bindPaidButton(const char* szName, cocos2d::SEL_CallFuncI pfnSelector, int nArg);
-    // Disables the buttons bound with bindPaidButton; a window whose paid controls are built
-    // otherwise (list rows) disables those too, having called markPaidControls.
-    virtual void disablePaidControls();
+    // The controls that lead to paid requests now: the buttons bound with bindPaidButton; a
+    // window whose paid controls are built otherwise (list rows) adds those too, having called
+    // markPaidControls, and one whose control is free for now (a free draw) leaves it out.
+    virtual void collectPaidControls(std::vector<KelvoUI::CUINode*>& controls);
     void markPaidControls() { m_bPaidControls = true; }
+    // The hold ended and its controls are enabled again: a window whose controls or figures
+    // follow the purse shows the server's now.
+    virtual void onPaidHoldEnded() {}
 
     // Hooks a member function of this window to an event of the named sprite button (its tap by
     // default), with an int argument in the second form; false, logged as findUINode, when the
@@ -186,7 +198,9 @@ private:
     // The buttons of bindPaidButton; whether the window leads to paid requests at all.
     std::vector<std::string> m_vecPaidButtons;
     bool m_bPaidControls = false;
-    bool m_bPaidHeld = false;
+    // The controls the hold disabled (retained), enabled again when it ends.
+    std::vector<KelvoUI::CUINode*> m_vecHeldControls;
+    void releaseHeldControls(bool bEnable);
 };
 
 // Keeps a window alive for the rest of a scope. Taps, replies and touches already do this; it is

@@ -542,12 +542,17 @@ void CUIWindowManager::routeTouchToWindows(int nPhase, int nLevel, CCTouch* pTou
             vecWindows.push_back(pWindow);
         }
     }
+    // One word per tap on a control the paid hold disabled, from the topmost window that has it.
+    bool bHoldTold = false;
     for (CUIWindow* pWindow : vecWindows) {
         if (s_pManager && s_pManager->isWindowCached(pWindow)) {
             switch (nPhase) {
             case CCTOUCHBEGAN: pWindow->onTouchBegan(pTouch, pEvent); break;
             case CCTOUCHMOVED: pWindow->onTouchMoved(pTouch, pEvent); break;
-            case CCTOUCHENDED: pWindow->onTouchEnded(pTouch, pEvent); break;
+            case CCTOUCHENDED:
+                if (!bHoldTold) bHoldTold = pWindow->tellWhyPaidControlHeld(pTouch);
+                if (s_pManager && s_pManager->isWindowCached(pWindow)) pWindow->onTouchEnded(pTouch, pEvent);
+                break;
             default: pWindow->onTouchCancelled(pTouch, pEvent); break;
             }
         }

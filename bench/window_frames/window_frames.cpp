@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -61,8 +62,11 @@ double cpuMs(Fn fn)
     return (double)(t1.tv_sec - t0.tv_sec) * 1e3 + (double)(t1.tv_nsec - t0.tv_nsec) / 1e6;
 }
 
-// Each frame's time, or with floor each frame's SDL calls made again directly.
-bool runWindow(int nId, int frames, bool floor, std::vector<double>& ms)
+// Each frame's time, or with floor each frame's SDL calls made again directly; beforeFrame runs
+// untimed before each frame, and the frames watched names are listed in watchedFrames.
+bool runWindow(int nId, int frames, bool floor, std::vector<double>& ms,
+               const std::function<void(wndtest::WindowEnv&, int)>& beforeFrame = nullptr,
+               const std::function<bool(int)>& watched = nullptr, std::vector<int>* watchedFrames = nullptr)
 {
     ms.clear();
     // WINDOW_FRAMES_SLOW=1 lists the frames over half the budget; WINDOW_FRAMES_SLOW=P, those over
@@ -75,6 +79,17 @@ bool runWindow(int nId, int frames, bool floor, std::vector<double>& ms)
         cocos2d::CCSDLRenderer* renderer = cocos2d::CCSDLPlatform::shared()->renderer();
         std::vector<SDLCall> calls;
         for (int i = 0; i < frames; ++i) {
+            if (beforeFrame) beforeFrame(env, i);
+            struct Watch
+            {
+                const std::function<bool(int)>& watched;
+                std::vector<int>* pFrames;
+                int i;
+                ~Watch()
+                {
+                    if (watched && pFrames && watched(i)) pFrames->push_back(i);
+                }
+            } watch{watched, watchedFrames, i};
             if (!floor) {
                 const long nPagesBefore = freshPages();
                 const unsigned nTargetsBefore = renderer->targetsMade();
@@ -97,6 +112,39 @@ bool runWindow(int nId, int frames, bool floor, std::vector<double>& ms)
 
 
 }  // namespace
+
+void windowFramesWith(benchmark::State& state, int nId, int frames,
+                      const std::function<void(wndtest::WindowEnv&, int frame)>& beforeFrame,
+                      const std::function<bool(int frame)>& watched)
+{
+    FrameFigures ours, plain;
+    double watchedWorst = 0;
+    int nWatched = 0;
+    for (auto _ : state) {
+        std::vector<double> ms, floorMs;
+        std::vector<int> watchedFrames;
+        if (!runWindow(nId, frames, false, ms, beforeFrame, watched, &watchedFrames) ||
+            !runWindow(nId, frames, true, floorMs, beforeFrame)) {
+            state.SkipWithError(("window " + std::to_string(nId) + " did not open").c_str());
+            return;
+        }
+        ours = figuresOf(ms);
+        plain = figuresOf(floorMs);
+        watchedWorst = 0;
+        nWatched = (int)watchedFrames.size();
+        for (int i : watchedFrames) watchedWorst = std::max(watchedWorst, ms[i]);
+    }
+    if (nWatched == 0) {
+        state.SkipWithError("no frame of the watched work came");
+        return;
+    }
+    state.counters["p99_%"] = share(ours.p99);
+    state.counters["floor_p99_%"] = share(plain.p99);
+    state.counters["p99_x_floor"] = plain.p99 > 0 ? ours.p99 / plain.p99 : 0;
+    state.counters["watched_frames"] = nWatched;
+    state.counters["watched_worst_%"] = share(watchedWorst);
+    state.counters["watched_worst_x_floor_p99"] = plain.p99 > 0 ? watchedWorst / plain.p99 : 0;
+}
 
 void windowFrames(benchmark::State& state, int nId, int frames)
 {

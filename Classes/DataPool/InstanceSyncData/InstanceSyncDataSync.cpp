@@ -37,8 +37,9 @@ bool postRequest(const std::string& strBody, SEL_HttpEngineCallback pfnReply, co
 #ifdef TARNELS_TEST_HOOKS
     if (s_pfnPoster) return s_pfnPoster(strBody, pfnReply, pTarget, szWaitingText, bShowWaiting);
 #endif
-    // Kept like a purchase's: a battle the server paid whose reply the device never took in (a
-    // kill, a lost or refused reply) is read from the server at the next login.
+    // Kept on the device (a fresh connection, sent once), with no catch-up mark: a record whose
+    // reply the device never took in (a kill, a lost or refused reply) stays and is sent again,
+    // and its reply brings what the server paid.
     return CHttpEngine::onRequest(E_Url_GameServer, strBody, pfnReply, pTarget, szWaitingText, bShowWaiting, true);
 }
 
@@ -56,6 +57,9 @@ bool countFitsMoment(int nCount, E_SyncMoment eMoment)
 }
 
 void post(E_UIWindowId eId, int nEvent) { CUIWindowManager::shared()->postEvent(eId, nEvent); }
+
+// Half the height of a prompt's frame (its pieces, 32 points, drawn one and a half times as tall).
+const float c_fResultPromptHalfHeight = 24.0f;
 
 }  // namespace
 
@@ -211,6 +215,8 @@ void CInstanceSyncData::handleReply(bool bActIns, void* pData)
     } clearBusy{m_bBusy, true};
     const bool bWasResend = m_bResending;
     m_bResending = false;
+    // A reply not kept leaves the records to be sent again, not the device behind the server.
+    CReplyCatchUp::CHandlerScope settling(true, CReplyCatchUp::eStake_SettlesItself);
 
     // A sync that did not go through keeps its records for a later one; a result window has
     // shown the battle's award by now, so the player learns that it is not kept yet.
@@ -231,8 +237,9 @@ void CInstanceSyncData::handleReply(bool bActIns, void* pData)
     bool bAcceptable = bActIns ? parseJson_fromInterface_ActIns(engine, info)
                                : parseJson_fromInterface_Instance(engine, info);
     if (!bAcceptable) {
-        // The server paid the battles; the next login reads what it holds.
-        CReplyCatchUp::replyNotKept("CInstanceSyncData::handleReply: the reply cannot be applied, the records wait");
+        // The records wait: sent again, they are answered again with the player's figures, and
+        // the server pays nothing twice.
+        cocos2d::CCLog("CInstanceSyncData::handleReply: the reply cannot be applied, the records wait");
         return promptRecordsWait();
     }
     // The reply's rows, its profile values and the emptying of the family's offline progress
@@ -322,7 +329,15 @@ void CInstanceSyncData::promptRecordsWait() const
     if (m_eSyncMoment == eSyncMoment_QuitBattle) return;
     cocos2d::CCSize size = CDeviceConfig::getUISize();
     const std::string strText = CTablePool::shared()->getStrByKeyword("Sync_Waiting");
-    CGuiAction::showPrompt(strText.c_str(), size.width / 2, size.height / 2, 24, 2);
+    // A result window's panel holds the battle's figures down to its middle: over one, the
+    // prompt keeps to the band above the panel; elsewhere it stands at the centre.
+    CUIWindowManager* pManager = CUIWindowManager::shared();
+    bool bOverResult = false;
+    for (E_UIWindowId eId : {E_UIWND_SettleAccounts, E_UIWND_SettleAccountsFail, E_UIWND_EggResult,
+                             E_UIWND_StageMopupResult})
+        bOverResult = bOverResult || (pManager && pManager->isUIWndOnStack(eId));
+    const float fY = bOverResult ? size.height - c_fResultPromptHalfHeight : size.height / 2;
+    CGuiAction::showPrompt(strText.c_str(), size.width / 2, fY, 24, 2);
 }
 
 void CInstanceSyncData::onParkedReplyDropped(const std::string& /*strReply*/)

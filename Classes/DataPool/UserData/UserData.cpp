@@ -110,6 +110,19 @@ void appendMemberInserts(const SC_TNCardTeam& team, std::string& sql)
         sql += CUserDataSql::getSql_InsertRec(KelvoDB::TblUserData_TNCardTeamMember, &member);
 }
 
+// The rows a section's map writes, as the text of their inserts: equal texts write equal rows.
+template <typename Map>
+std::string rowsTextOf(E_TblUserData eTbl, const Map& map)
+{
+    std::string sql;
+    for (const auto& entry : map) {
+        if (!entry.second) continue;
+        sql += CUserDataSql::getSql_InsertRec(eTbl, entry.second);
+        appendMemberInserts(*entry.second, sql);
+    }
+    return sql;
+}
+
 // The 25 sections' maps of a full sync, read before any of the store's changes; they free what
 // they hold.
 struct SC_SectionMaps
@@ -286,8 +299,9 @@ std::string CUserData::getPostData()
     return CNetMethod::getHttpPostData(data);
 }
 
-int CUserData::parseJsonData(void* pReply)
+int CUserData::parseJsonData(void* pReply, bool bOnlyChanged)
 {
+    m_bFullSyncNotWritten = false;
     const char* szReply = static_cast<const char*>(pReply);
     if (!szReply || !szReply[0]) return 0;
     CNetLocalPool pool;
@@ -333,8 +347,25 @@ int CUserData::parseJsonData(void* pReply)
     const bool bProgressUnread = !bTaken[TypeOfUserData_TNNewUserTasksRec] && m_mapTNNewUserTasksRec.empty() &&
                                  !(pProgressFields &&
                                    CKVSqliteMgr::shared()->isTblExist(LDBT_UserData, eProgressTbl, *pProgressFields));
+    // The tables whose rows the reply changes (for teams, the member table with theirs); the others
+    // already hold on disk what memory holds.
+    bool bChanged[kUserTblCount] = {};
+    for (int nSection = 0; bOnlyChanged && nSection < kSectionCount; ++nSection) {
+        if (!bTaken[nSection]) continue;
+        const E_TblUserData eTbl = sectionPlace(nSection).eTbl;
+        bool bSame = false;
+        visitSectionMap(nSection, [&](auto& map) {
+            fresh.visit(nSection, [&](auto& other) {
+                if constexpr (std::is_same<decltype(&map), decltype(&other)>::value)
+                    bSame = rowsTextOf(eTbl, map) == rowsTextOf(eTbl, other);
+            });
+        });
+        if (bSame) continue;
+        bChanged[eTbl] = true;
+        if (isTeamSection(nSection)) bChanged[KelvoDB::TblUserData_TNCardTeamMember] = true;
+    }
     swapTaken();
-    if (writeFullSync(!bProgressUnread)) {
+    if (writeFullSync(!bProgressUnread, bOnlyChanged ? bChanged : nullptr)) {
         if (bProgressUnread && !m_bGuideProgressUnread) {
             cocos2d::CCLog("CUserData::parseJsonData: the reply carries no guide progress and the device holds none; "
                            "no guide starts until it is read");
@@ -343,12 +374,13 @@ int CUserData::parseJsonData(void* pReply)
         return 1;
     }
     // The database kept the old rows: memory takes the old records back.
+    m_bFullSyncNotWritten = true;
     swapTaken();
     cocos2d::CCLog("CUserData::parseJsonData: the records could not be written; the old ones are kept");
     return 0;
 }
 
-bool CUserData::writeFullSync(bool bWithProgress)
+bool CUserData::writeFullSync(bool bWithProgress, const bool* pChangedTables)
 {
     const int nProgressTbl = sectionPlace(TypeOfUserData_TNNewUserTasksRec).eTbl;
     // One transaction for the tables and the rows: one flush to disk per reply. A table made
@@ -368,15 +400,19 @@ bool CUserData::writeFullSync(bool bWithProgress)
             return false;
         }
     }
+    // A table made just now holds nothing yet: every table is written then.
+    auto written = [&](int nTbl) { return !pChangedTables || !bAllThere || pChangedTables[nTbl]; };
     for (int nTbl = 0; nTbl < kUserTblCount; ++nTbl) {
         // The local tables hold battles not yet synchronised, which the reply does not carry.
         if (nTbl == KelvoDB::TblUserData_TMP_TNInstanceRecord || nTbl == KelvoDB::TblUserData_TMP_TNActInstanceRecord)
             continue;
         if (nTbl == nProgressTbl && !bWithProgress) continue;
+        if (!written(nTbl)) continue;
         if (!CUserDataSql::clearTable((E_TblUserData)nTbl, "")) return false;
     }
     // Plain inserts: a key the reply repeats across sections fails the sync, as before.
     for (int nSection = 0; nSection < kSectionCount; ++nSection) {
+        if (!written(sectionPlace(nSection).eTbl)) continue;
         if (!writeSectionPrepared((E_TypeOfUserData)nSection, false)) return false;
     }
     return transaction.commit();

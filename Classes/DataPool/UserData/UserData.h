@@ -33,8 +33,12 @@ public:
     // every record and row as it was, for a text that does not parse, a code that is not 1
     // (logged when it is an int), or, each with one line, a reply without an "info" object (an
     // empty store would restart the guide over the server's progress), a section that is not an
-    // array or has a bad record, or a failed write.
-    int parseJsonData(void* pReply);
+    // array or has a bad record, or a failed write. bOnlyChanged: memory is known to equal the
+    // tables (the session, after a login's load or sync), so only the tables whose rows the reply
+    // changes are rewritten, in the same one transaction; the result is the same.
+    int parseJsonData(void* pReply, bool bOnlyChanged = false);
+    // The last parseJsonData failed at writing (the database refused the rows), not at reading.
+    bool lastFullSyncNotWritten() const { return m_bFullSyncNotWritten; }
     // Replaces one section's map from a server array. 0 for a null engine, a value that is not
     // an array or a section above 24. An array with a bad element or a repeated key keeps the
     // previous records, logs, and still answers 1.
@@ -268,6 +272,7 @@ public:
     unsigned char m_arrLoaded[25];
     // See holdsGuideProgress.
     bool m_bGuideProgressUnread = false;
+    bool m_bFullSyncNotWritten = false;
 
 private:
     CUserData();
@@ -284,7 +289,9 @@ private:
     bool visitSectionMap(int nSection, F&& visit);
     // The full sync's writes in one transaction; false when any failed (nothing kept). Without
     // bWithProgress the guide's progress table is neither made nor emptied.
-    bool writeFullSync(bool bWithProgress);
+    // pChangedTables: the tables to rewrite (null: all); every table is written when one had to
+    // be made.
+    bool writeFullSync(bool bWithProgress, const bool* pChangedTables = nullptr);
     // Parses into a fresh map and swaps it in only when the whole array read; the previous
     // records go to pPrevious (freed when null). False when the array was unreadable.
     template <typename M>

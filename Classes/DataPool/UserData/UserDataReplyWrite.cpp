@@ -187,7 +187,7 @@ bool CUserDataReplyWrite::finish()
         cocos2d::CCLog("%s: the reply is refused, nothing of it is kept: %s", m_strWho.c_str(), m_strRefusal.c_str());
     else
         cocos2d::CCLog("%s: the reply's records could not be saved", m_strWho.c_str());
-    // What the server changed is not on the device: the next login reads it again.
+    // What the server changed is not on the device: the catch-up reads it again.
     CReplyCatchUp::replyNotKept(m_strWho.c_str());
     return false;
 }

@@ -38,8 +38,6 @@ int CGuiBuyDiamond::onRegister()
         findUINode(szName);
     bindButton("Button_Close", callfunc_selector(CGuiBuyDiamond::onBtnClick_Button_Close));
     bindButton("Button_SpecialPower", callfunc_selector(CGuiBuyDiamond::onBtnClick_Button_SpecialPower));
-    // A purchase is paid: its rows' buttons wait while the device is behind the server.
-    markPaidControls();
     if (auto* pList = findUINode<CUINode_List>("List_Cost_Category")) pList->m_bClipping = true;
     if (auto* pBar = findUINode<CUINode_Texture>("Textrue_VipRatio")) pBar->setProgressType(E_ProgressBar_Horizontal);
     return 1;
@@ -138,20 +136,12 @@ void CGuiBuyDiamond::onBtnClick_Button_SpecialPower()
     popUIWnd(getUIWndId());
 }
 
-void CGuiBuyDiamond::disablePaidControls()
-{
-    auto* pList = getUINodeAs<CUINode_List>("List_Cost_Category");
-    for (int i = 0; pList && pList->getItemByIndex(i); ++i) {
-        CUINode* pBuy = pList->getItemByIndex(i)->getUINodeByName("Button_Buy");
-        if (pBuy && pBuy->isEnable()) pBuy->setEnable(false);
-    }
-}
-
 void CGuiBuyDiamond::onBtnClick_Button_BuyDiamond(int nIndex)
 {
     playSoundEffect(SEI_BtnCommon01);
-    // A deposit the device could not keep is caught up at the next login before another is paid.
-    if (refusePaidWhileHeld()) return;
+    // The rows stay offered while the device is behind the server (the list takes their taps, so
+    // a greyed row could not say why): a tap says why, and nothing is paid until the catch-up.
+    if (refusePaidWhileHeld(getUINodeByName("List_Cost_Category"))) return;
     if (KelvoHelper::CKVNetwork::getNetStatus() == KelvoHelper::CKVNetwork::kNetStatusNone) {
         showPrompt(str("WithoutNetwork"));
         return;

@@ -29,9 +29,6 @@ public:
     // The buy button of the product at that index of the list.
     void onBtnClick_Button_BuyDiamond(int nIndex);
 
-protected:
-    // The rows' buy buttons.
-    void disablePaidControls() override;
 };
 
 #endif

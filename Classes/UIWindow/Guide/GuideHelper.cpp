@@ -11,6 +11,7 @@
 #include "Network/NetDefine.h"
 #include "Network/NetLocalPool.h"
 #include "Network/NetMethod.h"
+#include "Network/ReplyCatchUp.h"
 #include "UIWindow/Guide/GuideData.h"
 #include "UIWindow/Guide/GuideUI.h"
 #include "UIWindow/Guide/GuiGuideMain.h"
@@ -67,14 +68,23 @@ bool CGuideHelper::loadSteps(const SC_UserGuideDefinition* pGuide)
     return CDefinitionData::shared()->getMapUserGuideStepDefinition(pGuide->Type, m_mapSteps);
 }
 
+bool CGuideHelper::playerHasPlayed()
+{
+    const SC_UserInfo* pRecord = CUserInfo::shared()->m_pUserInfo.get();
+    // Without a profile nothing says the player is new.
+    return !pRecord || pRecord->m_nLevel > 1 || !CUserData::shared()->m_mapTNInstanceRecord.empty();
+}
+
 int CGuideHelper::tryTriggerGuide(int nTriggerType, int nValue)
 {
     std::vector<SC_UserGuideDefinition*> vecGuides;
     if (!CDefinitionData::shared()->getVecUserGuideDefinition(nTriggerType, nValue, vecGuides) || vecGuides.empty())
         return 0;
-    // Without the player's progress every guide would look new, and its steps would be sent over
-    // the server's: none starts, none is passed over.
-    if (!CUserData::shared()->holdsGuideProgress()) {
+    // Without the progress of a player who has played, every guide would look new and its steps
+    // would go over the server's: none starts, none is passed over. A player who has not (level 1,
+    // no stage passed) has no progress to lose, and a new account's first sync may well leave the
+    // section out: the tutorial starts.
+    if (!CUserData::shared()->holdsGuideProgress() && playerHasPlayed()) {
         cocos2d::CCLog("CGuideHelper::tryTriggerGuide: the guide's progress was not read; no guide starts");
         return 0;
     }
@@ -202,7 +212,9 @@ void CGuideHelper::parseJsonData(const char* szReply)
     // The store's reader: a step or status no count can be would reopen the guide.
     SC_TNNewUserTasksRec record;
     if (!CUserDataTbl::parseJsonValue(pEngine, rec, &record)) return;
-    if (CUserData::shared()->updateRecTNNewUserTasksRec(&record) != 1)
+    if (CUserData::shared()->updateRecTNNewUserTasksRec(&record) != 1) {
         cocos2d::CCLog("CGuideHelper::parseJsonData: the progress record %s was not stored",
                        record.NewUserTaskRecID.c_str());
+        CReplyCatchUp::replyNotKept("CGuideHelper::parseJsonData");
+    }
 }

@@ -35,6 +35,8 @@ public:
     bool onInit();
     // 1 when a guide was chosen and its steps loaded (it becomes the current guide), else 0.
     int tryTriggerGuide(int nTriggerType, int nValue);
+    // The profile shows play (a level above 1, or a stage passed), or there is no profile.
+    static bool playerHasPlayed();
     // Shows the overlay; only when it is shown, sets the running flag and starts the step machine.
     void enterGuide();
     // Removes the overlay, clears the flag and destroys the step machine (deferred until the

@@ -13,6 +13,7 @@
 #include "Network/NetDefine.h"
 #include "UIWindow/Guide/GuideUI.h"
 #include "UIWindow/Login/GuiLogin.h"
+#include "UIWindow/Login/SessionCatchUp.h"
 #include "UIWindow/MainScene/GuiMainScene_V2.h"
 #include "UIWindow/UIWindow.h"
 #include "UIWindow/UIWindowDB.h"
@@ -176,6 +177,9 @@ bool CDataLoader::startLoading(SEL_LoadedCallback pfnComplete, CUIWindow* pWnd)
         cocos2d::CCLog("ERROR : complete_cb or wnd is NULL !!!");
         return false;
     }
+    // A login reads the server itself where the device is behind: a session's catch-up still on
+    // its way belongs to the session that ended.
+    CSessionCatchUp::purgeShared();
     // Queued, not pushed: the login's own request still has the pop of window 0 waiting in the
     // manager's queue, and a push now would be followed by that pop. Queued after it, the
     // waiting window opens again in the same pass.

@@ -177,7 +177,7 @@ int CGUILotteryModel::praseJsonString(const char* szJson, std::string& strError)
     };
     for (const auto& check : checks) {
         if (check.bGood) continue;
-        // The server made the draw the device cannot take in: the next login reads it.
+        // The server made the draw the device cannot take in: the catch-up reads it.
         CReplyCatchUp::replyNotKept("CGUILotteryModel::praseJsonString");
         return unusableReply(-3, check.szError, strError);
     }

@@ -345,14 +345,32 @@ void CGuiLottery::httpRequestDialData(int nCode)
         handleHttpRequestDialData(const_cast<char*>(strReply.c_str()));
         return;
     }
+    const bool bFree = nCode == eLotteryTimes_GoldFreeOne || nCode == eLotteryTimes_GoldFreeAll ||
+                       nCode == eLotteryTimes_DiamondFreeOne || nCode == eLotteryTimes_GoldFreeTen;
+    // A free draw charges nothing: it goes while paid requests are held.
+    if (bFree) {
+        sendRequest("userLottery", {{"TNUserID", CUserInfo::shared()->m_strTNUserID}, {"LotteryType", nSent}},
+                    httpengine_selector(CGuiLottery::handleHttpRequestDialData));
+        return;
+    }
     sendPaidRequest("userLottery", {{"TNUserID", CUserInfo::shared()->m_strTNUserID}, {"LotteryType", nSent}},
                     httpengine_selector(CGuiLottery::handleHttpRequestDialData));
 }
 
-void CGuiLottery::disablePaidControls()
+void CGuiLottery::collectPaidControls(std::vector<KelvoUI::CUINode*>& controls)
 {
     if (CGuiLotteryEntryData::shared()->m_bGuideLottery) return;
-    CUIWindow::disablePaidControls();
+    const bool bGold = m_nDialType == CGuiLotteryEntryData::eLotteryDialType_Gold;
+    std::vector<const char*> names = {"UISpriteButton_TenTime_Diamond"};
+    if (bGold) {
+        if (m_nFreeTimes <= 0) names.push_back("UISpriteButton_OneTime_Need_Money_Gold");
+        if (m_nFreeTimes != 10) names.push_back("UISpriteButton_TenTime_Need_Money_Gold");
+    } else if (m_nFreeTimes <= 0) {
+        names.push_back("UISpriteButton_OneTime_Diamond");
+    }
+    for (const char* szName : names) {
+        if (KelvoUI::CUINode* pButton = getUINodeByName(szName)) controls.push_back(pButton);
+    }
 }
 
 void CGuiLottery::handleHttpRequestDialData(void* pData)

@@ -80,8 +80,11 @@ protected:
     void onDrawSeconds(const s_Lottery& lottery) override;
     void onSpinStarted() override;
     void onSpinStopped() override;
-    // The guide's draw is a canned reply and charges nothing: its buttons stay.
-    void disablePaidControls() override;
+    // The draws that cost now: the guide's draw is a canned reply and charges nothing, and a free
+    // draw takes nothing the server could charge twice, so their buttons stay.
+    void collectPaidControls(std::vector<KelvoUI::CUINode*>& controls) override;
+    // The purse the dial shows is the server's again.
+    void onPaidHoldEnded() override { refreshOwnCurrency(); }
 
 private:
     void actionGiftWithIndexForMoreTime(int nSlot);

@@ -39,6 +39,19 @@ int CGuiStoreBuy::onRegister()
     return 1;
 }
 
+void CGuiStoreBuy::showAffordable()
+{
+    const std::vector<SC_TNShoppingStore*>& vecOffers = CShopData::shared()->m_vecTNShoppingStore;
+    KelvoUI::CUINode* pBuy = findUINode("Button_Buy");
+    const SC_UserInfo* pRecord = CUserInfo::shared()->m_pUserInfo.get();
+    if (!pBuy || !pRecord || m_nOfferIndex < 0 || m_nOfferIndex >= static_cast<int>(vecOffers.size())) return;
+    const SC_TNShoppingStore* pOffer = vecOffers[m_nOfferIndex];
+    if (pOffer->PriceType == 1) pBuy->setEnable(pRecord->m_nGameCurrency >= pOffer->Price);
+    if (pOffer->PriceType == 2) pBuy->setEnable(pRecord->m_nAntsCurrency >= pOffer->Price);
+}
+
+void CGuiStoreBuy::onPaidHoldEnded() { showAffordable(); }
+
 void CGuiStoreBuy::onInit(cc_params* pParams)
 {
     CCLog("CGuiStoreBuy ::onInit()");
@@ -62,8 +75,7 @@ void CGuiStoreBuy::onInit(cc_params* pParams)
     const SC_UserInfo* pRecord = CUserInfo::shared()->m_pUserInfo.get();
     if (!pRecord) return;
 
-    if (pBuy && pOffer->PriceType == 1) pBuy->setEnable(pRecord->m_nGameCurrency >= pOffer->Price);
-    if (pBuy && pOffer->PriceType == 2) pBuy->setEnable(pRecord->m_nAntsCurrency >= pOffer->Price);
+    showAffordable();
 
     std::unique_ptr<StoreItemMessage> pMessage(CGuiStore::getDisplayAttachItemMessage(pOffer->GoodsType, pOffer->GoodsID));
     setUITexture("Textrue_Item_Icon", pMessage->strIcon);

@@ -31,7 +31,12 @@ public:
     int getOfferIndex() const { return m_nOfferIndex; }
     const std::string& getOfferID() const { return m_strOfferID; }
 
+protected:
+    // The buy button follows the purse: enabled while the offer is affordable.
+    void onPaidHoldEnded() override;
+
 private:
+    void showAffordable();
     void onReply(void* pData) { BuyStoreProduceCallback(pData); }
 
     int m_nOfferIndex = 0;

@@ -348,7 +348,7 @@ TEST_F(FightBoardTest, PearlSnapshots)
 }
 
 // The texture follows the colour only when stale; a colour outside 1..6 clears it; a dragged
-// pearl is drawn at 64; the overlay is scaled to the 108-pixel cell.
+// pearl is drawn at 64; the pearl and its overlay fill the 108-pixel cell, as on the other boards.
 TEST_F(FightBoardTest, PearlTextures)
 {
     FightLevelPearl* pPearl = m_board.getPearl(0);
@@ -361,6 +361,9 @@ TEST_F(FightBoardTest, PearlTextures)
         pPearl->updateTexture();
         EXPECT_FALSE(pPearl->isTexDirty());
         EXPECT_EQ(pCache->addImage(names[c - 1]), pPearl->getColorSprite()->getTexture()) << c;
+        const CCSize drawn = pPearl->getColorSprite()->getTexture()->getContentSize();
+        EXPECT_FLOAT_EQ(108.0f, pPearl->getColorSprite()->getScaleX() * drawn.width) << c;
+        EXPECT_FLOAT_EQ(108.0f, pPearl->getColorSprite()->getScaleY() * drawn.height) << c;
     }
     // Not stale: nothing is redrawn.
     pPearl->setEnhanceFactor(1.2f);
@@ -368,7 +371,7 @@ TEST_F(FightBoardTest, PearlTextures)
     pPearl->getColorSprite()->setTexture(pCache->addImage("pearl_water.png"));
     pPearl->updateTexture();
     EXPECT_EQ(pCache->addImage("pearl_water.png"), pPearl->getColorSprite()->getTexture());
-    // Stale: the heart again, the overlay scaled by 108 over the pearl image's size.
+    // Stale: the heart again, the overlay filling the cell as well.
     pPearl->setOnDrag(true);
     pPearl->getColorSprite()->setOpacity(255);
     pPearl->invalidateTex();
@@ -377,9 +380,10 @@ TEST_F(FightBoardTest, PearlTextures)
     ASSERT_TRUE(pHeart);
     EXPECT_EQ(pHeart, pPearl->getColorSprite()->getTexture());
     EXPECT_EQ(64, pPearl->getColorSprite()->getOpacity());
-    ASSERT_TRUE(pPearl->getPlusSprite()->getTexture());
-    EXPECT_FLOAT_EQ(108.0f / pHeart->getContentSize().width, pPearl->getPlusSprite()->getScaleX());
-    EXPECT_FLOAT_EQ(108.0f / pHeart->getContentSize().height, pPearl->getPlusSprite()->getScaleY());
+    CCTexture2D* pPlus = pPearl->getPlusSprite()->getTexture();
+    ASSERT_TRUE(pPlus);
+    EXPECT_FLOAT_EQ(108.0f, pPearl->getPlusSprite()->getScaleX() * pPlus->getContentSize().width);
+    EXPECT_FLOAT_EQ(108.0f, pPearl->getPlusSprite()->getScaleY() * pPlus->getContentSize().height);
 
     for (int bad : {0, 7}) {
         pPearl->changeColor(bad);

@@ -12,6 +12,8 @@
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Network/HttpEngine.h"
 #include "Network/NetDefine.h"
+#include "Network/NetMethod.h"
+#include "Network/ReplyCatchUp.h"
 #include "UIWindow/StandIn/StandInWindows.h"
 #include "UIWindow/TarnelsDelegate.h"
 #include "UIWindow/UIWindowFactory.h"
@@ -420,9 +422,11 @@ public:
 
 }  // namespace
 
-// The handler's verdict decides the outstanding-reply mark of a player's request: a reply of
-// code 1 its handler shows as failed, or one without a status, leaves the device marked behind
-// the server; a reply it takes in, or a refusal of the server (nothing changed there), does not.
+// The handler's verdict decides the outstanding-reply mark of a player's request that may change
+// the player: a reply of code 1 its handler shows as failed, one without a status, one lost on the
+// way, or one of code 1 without its "info", leaves the device marked behind the server; a reply it
+// takes in, or a refusal of the server (nothing changed there), does not. A request that only
+// reads never leaves the mark, whatever becomes of its reply.
 TEST_F(HttpEngineTest, AReplyTheHandlerDidNotTakeInLeavesTheMark)
 {
     const struct
@@ -431,29 +435,71 @@ TEST_F(HttpEngineTest, AReplyTheHandlerDidNotTakeInLeavesTheMark)
         const char* fixture;  // the server's reply; null: its own (code 1)
         const char* mode;     // a switch, or ""
         bool bShowFailure;
-        bool bMarked;
+        bool bMarked;         // for the request that changes the player
     } cases[] = {
         {"taken in", nullptr, "", false, false},
         {"code 1 shown as failed", nullptr, "", true, true},
         {"no status", nullptr, "blank", false, true},
+        {"lost on the way", nullptr, "drop", false, true},
+        {"code 1 without its info", nullptr, "noinfo", false, true},
         {"refused by the server, shown as failed", R"({"code":2,"info":{},"errMsg":"busy"})", "", true, false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        CHttpEngine::caughtUp();
-        GameServer::shared().clearSwitches();
-        if (*c.mode) { ASSERT_TRUE(GameServer::shared().setSwitch("getUserModelStatusInfo", c.mode, 1)); }
-        if (c.fixture) fixture("getUserModelStatusInfo", c.fixture);
-        RefusingOwner* pOwner = new RefusingOwner();
-        pOwner->bShowFailure = c.bShowFailure;
-        ASSERT_TRUE(CHttpEngine::onRequest(E_Url_GameServer, body(), httpengine_selector(RefusingOwner::onReply),
-                                           pOwner, nullptr, true));
-        EXPECT_TRUE(CHttpEngine::isReplyOutstandingMarked()) << "made before the request leaves";
-        EXPECT_TRUE(runUntil([&] { return !pOwner->replies.empty(); }));
-        EXPECT_EQ(c.bMarked, CHttpEngine::isReplyOutstandingMarked());
-        pOwner->release();
+    const struct
+    {
+        const char* what;
+        const char* method;
+        std::string body;
+        bool bChanges;
+    } requests[] = {
+        {"a change", "updateLastLoginTime", CNetMethod::getUserIdPostData("updateLastLoginTime"), true},
+        {"a read", "getUserModelStatusInfo", body(), false},
+    };
+    for (const auto& r : requests) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(r.what) + ": " + c.name);
+            CUIWindowManager::shared()->clearAllUIWnd();
+            CHttpEngine::caughtUp();
+            GameServer::shared().clearSwitches();
+            if (*c.mode) { ASSERT_TRUE(GameServer::shared().setSwitch(r.method, c.mode, 1)); }
+            fixture(r.method, c.fixture ? c.fixture : R"({"code":1,"info":{},"errMsg":""})");
+            RefusingOwner* pOwner = new RefusingOwner();
+            pOwner->bShowFailure = c.bShowFailure;
+            ASSERT_TRUE(CHttpEngine::onRequest(E_Url_GameServer, r.body, httpengine_selector(RefusingOwner::onReply),
+                                               pOwner, nullptr, true));
+            EXPECT_EQ(r.bChanges, CHttpEngine::isReplyOutstandingMarked()) << "made before the request leaves";
+            EXPECT_TRUE(runUntil([&] {
+                if (CTarnelsDelegate::shared()->hasParkedReply()) CTarnelsDelegate::shared()->exeHttpEngineResponse();
+                return !pOwner->replies.empty();
+            }));
+            EXPECT_EQ(r.bChanges && c.bMarked, CHttpEngine::isReplyOutstandingMarked());
+            EXPECT_EQ(r.bChanges && c.bMarked, CReplyCatchUp::isBehind());
+            pOwner->release();
+        }
     }
-    // The next login has read the server again: the mark goes.
+    // The server's figures were read again: the mark goes.
     CHttpEngine::caughtUp();
     EXPECT_FALSE(CHttpEngine::isReplyOutstandingMarked());
+}
+
+// A batch (the friends window's three lists in one request) is answered with an array of its
+// methods' results and no status of its own: a success, which leaves nothing behind.
+TEST_F(HttpEngineTest, ABatchReplyIsTakenInAndLeavesNothingBehind)
+{
+    CHttpEngine::caughtUp();
+    std::vector<SC_HttpMethodAndParam> batch;
+    for (const char* szMethod : {"getIncreaseFriends", "getFriendRequestList", "getRecommendFriend"})
+        batch.emplace_back(szMethod, "{\"TNUserID\":\"" + CUserInfo::shared()->m_strTNUserID + "\"}");
+    const std::string strBody = CNetMethod::getMultiHttpPostData(SC_MultiHttpPostDataStructure(batch, "doServiceArray"));
+    EXPECT_EQ(CReplyCatchUp::eStake_Read, CReplyCatchUp::stakeOf(strBody));
+    RefusingOwner* pOwner = new RefusingOwner();
+    ASSERT_TRUE(CHttpEngine::onRequest(E_Url_GameServer, strBody, httpengine_selector(RefusingOwner::onReply), pOwner,
+                                       nullptr, true));
+    EXPECT_TRUE(runUntil([&] { return !pOwner->replies.empty(); }));
+    ASSERT_EQ(1u, pOwner->replies.size());
+    EXPECT_EQ('[', pOwner->replies[0][0]) << pOwner->replies[0].substr(0, 80);
+    for (const std::string& line : cocos2d::CCConsoleCapture::logLines())
+        EXPECT_EQ(std::string::npos, line.find("the reply carries no status code")) << line;
+    EXPECT_FALSE(CHttpEngine::isReplyOutstandingMarked());
+    EXPECT_FALSE(CReplyCatchUp::isBehind());
+    pOwner->release();
 }

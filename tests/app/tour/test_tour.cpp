@@ -33,10 +33,12 @@
 #include "UIWindow/Instance/GuiInstance.h"
 #include "UIWindow/Instance/InsAward.h"
 #include "UIWindow/Instance/InsMap.h"
+#include "UIWindow/Login/SessionCatchUp.h"
 #include "UIWindow/UIWindowManager.h"
 #include "cocos2d.h"
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UINode.h"
+#include "modules/UIWidget/UINode_SpriteButton.h"
 #include "modules/UIWidget/UINode_Texture.h"
 #include "sprite_nodes/CCSprite.h"
 #include "UIWindow/UIWindow.h"
@@ -1110,5 +1112,386 @@ TEST(TourGuide, AStepOfTheZombieTutorialStartsItsBattleAndShowsItsDialog)
     t.shot("guide-on-the-battle");
     t.tapScreen(60);
     EXPECT_FALSE(CGuideHelper::shared()->isGuideRunning()) << t.describe();
+    std::system(("rm -rf \"" + strDir + "\"").c_str());
+}
+
+namespace {
+
+// Every close button a window of the hub's reach shows, in the order tried.
+const std::initializer_list<const char*> kCloseButtons = {
+    "Button_Close",       "UIButton_Close",   "Button_Wnd_Close",  "Button_Back",
+    "UIButton_Back",      "Button_Return",    "Button_Cancel",     "UIButton_Cancel",
+    "UISpriteButton_Close", "UISpriteButton_Lottery_Close_Btn", "UISpriteButton_Lottery_Close",
+    "UISpriteButton_TeamInstance_Close", "Button_Next",   "Button_Confirm"};
+
+// The server's log lines of the method with its code, in order.
+std::vector<int> codesOf(const char* szMethod)
+{
+    std::vector<int> codes;
+    for (const gameserver::LogEntry& entry : gameserver::GameServer::shared().log())
+        if (entry.method == szMethod) codes.push_back(entry.code);
+    return codes;
+}
+
+// The stamina box from the hub's stamina button, its purchase confirmed.
+void buyStamina(Tour& t)
+{
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_AddPhysicalPower"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_BuyPower));
+    ASSERT_TRUE(t.press(E_UIWND_BuyPower, "Button_Confirm", 60));
+}
+
+// The profile from the hub's portrait, the rename window, a typed name and both confirmations.
+void rename(Tour& t, const char* szName)
+{
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_UserHead"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_PlayerInfo));
+    ASSERT_TRUE(t.press(E_UIWND_PlayerInfo, "Button_ReplaceName"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_SystemPlayerName));
+    ASSERT_TRUE(t.press(E_UIWND_SystemPlayerName, "Text_PlayerName", 10));
+    for (int i = 0; i < 20; ++i) t.env().harness().backspace();
+    ASSERT_TRUE(t.env().harness().typeText(szName));
+    t.settle(5);
+    ASSERT_TRUE(t.press(E_UIWND_SystemPlayerName, "Button_Confirm", 60));
+    ASSERT_TRUE(t.press(E_UIWND_PromptHandle, "Button_Confirm", 60));
+}
+
+// Seconds since the epoch of a local date and time ("2026-03-02 10:00:00").
+int64_t localClock(const char* szWhen)
+{
+    struct tm when = {};
+    strptime(szWhen, "%Y-%m-%d %H:%M:%S", &when);
+    when.tm_isdst = -1;
+    return (int64_t)mktime(&when);
+}
+
+// A node's box on the screen.
+CCRect worldBox(CCNode* pNode)
+{
+    const CCSize size = pNode->getContentSize();
+    const CCPoint a = pNode->convertToWorldSpace(ccp(0, 0));
+    const CCPoint b = pNode->convertToWorldSpace(ccp(size.width, size.height));
+    return CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+}
+
+// The step rows of the server-open week in the activity window: its description and time rows
+// come first.
+const int kFirstStepRow = 2;
+
+std::string claimState(Tour& t, int nStep)
+{
+    const int nRow = kFirstStepRow + nStep - 1;
+    auto* pGet = dynamic_cast<KelvoUI::CUINode_SpriteButton*>(
+        t.itemWidget(E_UIWND_FavoriteActivity, "List_Right_Detail", nRow, "Button_GetReward"));
+    CCNode* pTaken = t.itemWidget(E_UIWND_FavoriteActivity, "List_Right_Detail", nRow, "Textrue_GetReward_Already");
+    if (!pGet || !pTaken) return "missing";
+    if (pTaken->isVisible()) return "claimed";
+    return pGet->isVisible() && pGet->isEnable() ? "claim" : "grey";
+}
+
+}  // namespace
+
+// A new player's whole session by taps: through the guide, then every window the hub's buttons
+// reach, friends among them, opened and closed; then a stamina purchase, a rename and a free
+// draw, each of which goes through to the server and shows on the device. Nothing the session
+// did (the friends window's batch of lists above all) holds a purchase.
+TEST(TourWholeSession, EveryWindowOfTheHubThenAStaminaPurchaseARenameAndAFreeDraw)
+{
+    Tour t("TOUR-NEW-SESSION");
+    throughTheGuideToTheHub(t);
+    if (HasFatalFailure()) return;
+    // The seven-day gift brings the new player the diamonds the purchases need.
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Gift"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_ServerOpenGiftList));
+    ASSERT_TRUE(t.pressNode(t.itemWidget(E_UIWND_ServerOpenGiftList, "List_Server_Gift", 0, "Button_Geted"), 60));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_MainScene_V2));
+
+    for (const char* szButton : {"Button_Friend", "Button_Mail", "Button_SignIn", "Button_Hero", "Button_Package",
+                                 "Button_Achievement", "Button_Everyday", "Button_Activity", "Button_Lottery",
+                                 "Button_Recharge", "Button_AddGameCurrency", "Button_AddAntsCurrency",
+                                 "Button_AddPhysicalPower", "Button_UserHead", "Button_Store", "Button_Gift",
+                                 "Button_Ad_Click", "Button_InsAct", "Button_Friend"}) {
+        SCOPED_TRACE(szButton);
+        ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, szButton, 60));
+        t.settle(30);
+        t.shot(std::string("hub-") + szButton);
+        // A button the new player's level keeps shut says so; every other opens its window.
+        if (CUIWindowManager::shared()->getTopUIWndId() != E_UIWND_MainScene_V2) {
+            ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2, kCloseButtons));
+        }
+        EXPECT_FALSE(CUIWindow::arePaidRequestsHeld()) << "the session left the device behind";
+    }
+    int nBatches = 0;
+    for (const gameserver::LogEntry& entry : gameserver::GameServer::shared().log())
+        nBatches += entry.methodName == "doServiceArray";
+    EXPECT_GE(nBatches, 2) << "the friends window's lists";
+
+    // Diamonds for the purchases, bought in the diamond shop through the channel store.
+    ASSERT_TRUE(t.readServer());
+    const long long nBeforeDeposit = t.serverInfo("AntsCurrency");
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Recharge"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_BuyDiamond));
+    ASSERT_TRUE(t.pressNode(t.itemWidget(E_UIWND_BuyDiamond, "List_Cost_Category", 0, "Button_Buy"), 10));
+    for (int i = 0; i < 1800 && t.readServer() && t.serverInfo("AntsCurrency") <= nBeforeDeposit; i += 30) t.settle(30);
+    t.settle(60);
+    t.shot("session-deposit");
+    ASSERT_TRUE(t.readServer());
+    ASSERT_GT(t.serverInfo("AntsCurrency"), nBeforeDeposit) << "the deposit\n" << t.describe();
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2, kCloseButtons));
+    expectHubShowsServer(t, "after the deposit");
+
+    ASSERT_TRUE(t.readServer());
+    const long long nStamina = t.serverInfo("PhysicalPower"), nDiamonds = t.serverInfo("AntsCurrency");
+    ASSERT_GE(nDiamonds, 150) << "the purchases need 50 and 100 diamonds";
+    buyStamina(t);
+    if (HasFatalFailure()) return;
+    t.shot("session-stamina");
+    EXPECT_EQ(std::vector<int>{1}, codesOf("buyPhysical"));
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2, kCloseButtons));
+    ASSERT_TRUE(t.readServer());
+    EXPECT_EQ(nStamina + 120, t.serverInfo("PhysicalPower"));
+    expectHubShowsServer(t, "after the stamina purchase");
+
+    rename(t, "Wanderer");
+    if (HasFatalFailure()) return;
+    t.shot("session-rename");
+    EXPECT_EQ(std::vector<int>{1}, codesOf("updateUserName"));
+    ASSERT_TRUE(t.readServer());
+    EXPECT_STREQ("Wanderer", (*t.serverRow())["UserInfo"]["UserName"].GetString());
+    EXPECT_EQ("Wanderer", t.text(E_UIWND_PlayerInfo, "Text_PlayerName"));
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2, kCloseButtons));
+    expectHubShowsServer(t, "after the rename");
+
+    // The gold wheel's free draws: the new player has drawn once in the guide's hub tour, the
+    // rest are free.
+    const size_t nDraws = codesOf("userLottery").size();
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Lottery"));
+    ASSERT_TRUE(t.press(E_UIWND_LotteryEntry, "UISpriteButton_Fortune_Btn"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_Lottery));
+    EXPECT_TRUE(t.window(E_UIWND_Lottery)->getUINodeByName("UISpriteButton_OneTime_GoldFree")->isEnable())
+        << "the free draw is offered";
+    ASSERT_TRUE(t.press(E_UIWND_Lottery, "UISpriteButton_OneTime_GoldFree", 240));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_CommonHeroShow));
+    t.shot("session-free-draw");
+    const std::vector<int> draws = codesOf("userLottery");
+    ASSERT_EQ(nDraws + 1, draws.size());
+    EXPECT_EQ(1, draws.back());
+    ASSERT_TRUE(t.closeTo(E_UIWND_Lottery));
+    t.settle(240);
+    EXPECT_FALSE(CUIWindow::arePaidRequestsHeld());
+}
+
+// The second sample player's purchases with their replies lost on the way (a store buy, a
+// diamond draw and a rename), as the player sees them: the network message, the failure, a tap
+// on the held control that says why, the session's own catch-up of the server's figures (its
+// first read failing too, so the player reads that the server cannot be reached, and then it tries
+// again by itself), and a second purchase, charged once.
+TEST(TourCatchUp, LostRepliesOfABuyADrawAndARenameAreCaughtUpByThemselves)
+{
+    Tour t("TARNELS-DEV-0020", "10020");
+    ASSERT_TRUE(t.waitFor(E_UIWND_MainScene_V2, 900));
+    t.settle(60);
+    expectHubShowsServer(t, "the sample player's hub");
+    auto lose = [&](const char* szMethod) {
+        ASSERT_TRUE(gameserver::GameServer::shared().setSwitch(szMethod, "drop", 1));
+        // The catch-up's first read fails too (a read goes on a kept connection, which would send
+        // a dropped one again by itself: the server answers it with an error instead).
+        ASSERT_TRUE(gameserver::GameServer::shared().setSwitch("getUserDataInfo", "http500", 1));
+    };
+    // The network message of a lost reply, confirmed; then the failure.
+    auto confirmTheNetworkMessage = [&](const char* szStep) {
+        ASSERT_TRUE(t.waitForTop(E_UIWND_DialogConfirm, 900)) << t.describe();
+        t.shot(std::string(szStep) + "-network");
+        ASSERT_TRUE(t.press(E_UIWND_DialogConfirm, "Button_Confirm", 10));
+        EXPECT_TRUE(CUIWindow::arePaidRequestsHeld()) << t.describe();
+    };
+    // The held control's tap says why, then the catch-up comes by itself within a few seconds.
+    auto heldThenCaughtUp = [&](E_UIWindowId eId, const char* szControl, const char* szStep) {
+        // The catch-up's first read was lost too: the server cannot be reached.
+        for (int i = 0; i < 600 && CSessionCatchUp::shared()->getState() != CSessionCatchUp::eState_Unreachable; ++i)
+            t.settle(1);
+        ASSERT_EQ(CSessionCatchUp::eState_Unreachable, CSessionCatchUp::shared()->getState()) << t.describe();
+        ASSERT_TRUE(t.closeTo(eId, {"Button_Wnd_Close", "Button_Confirm"}));
+        ASSERT_TRUE(t.press(eId, szControl, 1));
+        EXPECT_NE(std::string::npos,
+                  t.promptTexts().find(CTablePool::shared()->getStrByKeyword("PaidRequestHeldOffline")))
+            << t.promptTexts();
+        t.shot(std::string(szStep) + "-held");
+        for (int i = 0; i < 900 && CUIWindow::arePaidRequestsHeld(); ++i) t.settle(1);
+        ASSERT_FALSE(CUIWindow::arePaidRequestsHeld()) << "not caught up by itself\n" << t.describe();
+        t.settle(2);
+    };
+
+    // The store: the first offer bought, its reply lost.
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Store"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_Store));
+    ASSERT_TRUE(t.pressNode(t.itemWidget(E_UIWND_Store, "List_Store", 0, "Button_Buy")));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_StoreBuy));
+    lose("buyGoods");
+    ASSERT_TRUE(t.press(E_UIWND_StoreBuy, "Button_Buy", 10));
+    confirmTheNetworkMessage("store");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(t.closeTo(E_UIWND_Store, {"Button_Wnd_Close", "Button_Confirm", "Button_Close"}));
+    // The store's list, read again, shows the lost purchase's offer sold: the player picks another.
+    t.shot("store-after-failure");
+    ASSERT_TRUE(t.pressNode(t.itemWidget(E_UIWND_Store, "List_Store", 2, "Button_Buy")));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_StoreBuy));
+    heldThenCaughtUp(E_UIWND_StoreBuy, "Button_Buy", "store");
+    if (HasFatalFailure()) return;
+    expectHubShowsServer(t, "the store buy caught up");
+    ASSERT_TRUE(t.readServer());
+    const long long nGold = t.serverInfo("GameCurrency"), nDiamonds = t.serverInfo("AntsCurrency");
+    ASSERT_TRUE(t.window(E_UIWND_StoreBuy)->getUINodeByName("Button_Buy")->isEnable()) << "offered again";
+    ASSERT_TRUE(t.press(E_UIWND_StoreBuy, "Button_Buy", 60));
+    t.shot("store-second");
+    EXPECT_EQ(2u, codesOf("buyGoods").size()) << "one request for each purchase";
+    ASSERT_TRUE(t.readServer());
+    EXPECT_TRUE(t.serverInfo("GameCurrency") < nGold || t.serverInfo("AntsCurrency") < nDiamonds)
+        << "the second purchase was charged";
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2, kCloseButtons));
+    expectHubShowsServer(t, "after the second store buy");
+
+    // The diamond wheel: its free draw first (a free draw is never held), then the one draw for
+    // diamonds, its reply lost.
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Lottery"));
+    ASSERT_TRUE(t.press(E_UIWND_LotteryEntry, "UISpriteButton_Gold_Btn"));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_Lottery));
+    ASSERT_EQ(CTablePool::shared()->getStrByKeyword("Free"), t.text(E_UIWND_Lottery, "UIText_OneTime_Free_Or_Need_Diamond"));
+    ASSERT_TRUE(t.press(E_UIWND_Lottery, "UISpriteButton_OneTime_Diamond", 240));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_CommonHeroShow)) << t.describe();
+    ASSERT_TRUE(t.closeTo(E_UIWND_Lottery));
+    t.settle(240);
+    ASSERT_TRUE(t.press(E_UIWND_Lottery, "UISpriteButton_Sure", 30));
+    ASSERT_EQ(1u, codesOf("userLottery").size());
+    lose("userLottery");
+    ASSERT_TRUE(t.press(E_UIWND_Lottery, "UISpriteButton_OneTime_Diamond", 10));
+    confirmTheNetworkMessage("draw");
+    if (HasFatalFailure()) return;
+    heldThenCaughtUp(E_UIWND_Lottery, "UISpriteButton_OneTime_Diamond", "draw");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(t.readServer());
+    const long long nBeforeDraw = t.serverInfo("AntsCurrency");
+    ASSERT_TRUE(t.press(E_UIWND_Lottery, "UISpriteButton_OneTime_Diamond", 240));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_CommonHeroShow)) << t.describe();
+    t.shot("draw-second");
+    EXPECT_EQ(3u, codesOf("userLottery").size());
+    ASSERT_TRUE(t.readServer());
+    EXPECT_LT(t.serverInfo("AntsCurrency"), nBeforeDraw) << "the second draw was charged";
+    ASSERT_TRUE(t.closeTo(E_UIWND_Lottery));
+    t.settle(240);
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2, kCloseButtons));
+    expectHubShowsServer(t, "after the second draw");
+
+    // The rename, its reply lost; then a second rename.
+    lose("updateUserName");
+    rename(t, "Lost Heron");
+    if (HasFatalFailure()) return;
+    confirmTheNetworkMessage("rename");
+    if (HasFatalFailure()) return;
+    heldThenCaughtUp(E_UIWND_SystemPlayerName, "Button_Confirm", "rename");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(t.readServer());
+    EXPECT_STREQ("Lost Heron", (*t.serverRow())["UserInfo"]["UserName"].GetString());
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2, kCloseButtons));
+    rename(t, "Found Heron");
+    if (HasFatalFailure()) return;
+    t.shot("rename-second");
+    EXPECT_EQ(2u, codesOf("updateUserName").size());
+    ASSERT_TRUE(t.readServer());
+    EXPECT_STREQ("Found Heron", (*t.serverRow())["UserInfo"]["UserName"].GetString());
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2, kCloseButtons));
+    expectHubShowsServer(t, "after the second rename");
+}
+
+// The server-open week (开服周, "开服七天内登录，即可逐档领取奖励") counts a new account's login a
+// day: after logins on two days its first two steps are claimed by 领取 in the activity window,
+// and their awards reach the server's player. The server's day of each login is pinned by the
+// login's fixture; the test's tables hold no guide, so each login ends on the hub.
+TEST(TourServerOpenWeek, ANewAccountLogsInOnTwoDaysAndClaimsTwoSteps)
+{
+    const char* const kDays[] = {"2026-03-02 10:00:00", "2026-03-03 10:00:00"};
+    const std::string strDir = ::testing::TempDir() + "tarnels_tour_week_" + std::to_string(getpid());
+    ASSERT_EQ(0, std::system(("rm -rf \"" + strDir + "\" && mkdir -p \"" + strDir + "/definitions\"").c_str()));
+    // The channel store's login road (the launch's own) and the device's, alike.
+    for (const char* szLogin : {"initializeUser", "initializeUserByDeviceID"}) {
+        std::ofstream logins(strDir + "/" + szLogin + ".json");
+        logins << "[";
+        for (const char* szDay : kDays)
+            logins << (szDay == kDays[0] ? "" : ",") << R"({"code":1,"errMsg":"","info":{"Now":")" << szDay << "\"}}";
+        logins << "]";
+        ASSERT_TRUE(logins);
+    }
+    {
+        std::ofstream guides(strDir + "/definitions/UserGuideDefinition.json");
+        guides << R"({"UserGuideDefinition":[]})";
+        ASSERT_TRUE(guides);
+    }
+    ASSERT_TRUE(gameserver::GameServer::shared().useFixtureFolder(strDir));
+    cocos2d::testkit::TempDir client;
+    const struct
+    {
+        const char* schedule;
+        const char* steps[3];
+    } days[] = {{"(1/7)", {"claim", "grey", "grey"}}, {"(2/7)", {"claim", "claim", "grey"}}};
+    std::unique_ptr<Tour> pTour;
+    for (int nDay = 0; nDay < 2; ++nDay) {
+        SCOPED_TRACE(kDays[nDay]);
+        pTour.reset();  // the game quit before the next day's start
+        pTour.reset(new Tour("TOUR-NEW-WEEK", "", localClock(kDays[nDay]), client.path()));
+        Tour& t = *pTour;
+        ASSERT_TRUE(t.waitFor(E_UIWND_MainScene_V2, 900));
+        t.settle(60);
+        ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Activity"));
+        ASSERT_TRUE(t.waitForTop(E_UIWND_FavoriteActivity));
+        t.shot("server-open-week-day-" + std::to_string(nDay + 1));
+        EXPECT_EQ("开服周礼包", t.text(E_UIWND_FavoriteActivity, "Text_Activity_Name"));
+        for (int nStep = 1; nStep <= 3; ++nStep) {
+            SCOPED_TRACE(nStep);
+            const int nRow = kFirstStepRow + nStep - 1;
+            EXPECT_EQ("第" + std::to_string(nStep) + "天",
+                      t.itemText(E_UIWND_FavoriteActivity, "List_Right_Detail", nRow, "Text_Item_Name"));
+            EXPECT_EQ(days[nDay].schedule, t.itemText(E_UIWND_FavoriteActivity, "List_Right_Detail", nRow, "Text_Schedule"));
+            EXPECT_EQ(days[nDay].steps[nStep - 1], claimState(t, nStep));
+        }
+        if (nDay == 0) {
+            ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2, {"UIButton_Close"}));
+        }
+    }
+    Tour& t = *pTour;
+    ASSERT_TRUE(t.readServer());
+    const long long nGold = t.serverInfo("GameCurrency");
+    CUIWindow* pActivity = t.window(E_UIWND_FavoriteActivity);
+    CCNode* pList = pActivity ? pActivity->getUINodeByName("List_Right_Detail") : nullptr;
+    ASSERT_NE(pList, nullptr);
+    const CCRect list = worldBox(pList);
+    for (int nStep = 1; nStep <= 2; ++nStep) {
+        SCOPED_TRACE(nStep);
+        CCNode* pGet = t.itemWidget(E_UIWND_FavoriteActivity, "List_Right_Detail", kFirstStepRow + nStep - 1,
+                                    "Button_GetReward");
+        ASSERT_NE(pGet, nullptr);
+        // A button the list shows only in part is scrolled into view first, as a finger would.
+        for (int nDrag = 0; nDrag < 4 && worldBox(pGet).getMinY() < list.getMinY(); ++nDrag) {
+            const float fX = list.getMidX();
+            t.drag({{fX, list.getMinY() + 40}, {fX, list.getMinY() + 160}});
+            t.settle(60);
+        }
+        ASSERT_GE(worldBox(pGet).getMinY(), list.getMinY()) << "the list shows the whole button";
+        ASSERT_TRUE(t.pressNode(pGet, 60));
+        EXPECT_EQ("claimed", claimState(t, nStep));
+    }
+    t.shot("server-open-week-claimed");
+    EXPECT_EQ("grey", claimState(t, 3));
+    ASSERT_TRUE(t.readServer());
+    EXPECT_EQ(nGold + 5000 + 8000, t.serverInfo("GameCurrency")) << "the gold of steps 1 and 2";
+    const rapidjson::Value* pRecords = t.serverSection("UserPickupGiftRec");
+    ASSERT_NE(pRecords, nullptr);
+    std::set<int> claimed;
+    for (const rapidjson::Value& rec : pRecords->GetArray()) {
+        if (rec["GiftType"].GetInt() == 5 && rec["PickupTime"].GetStringLength() > 0) claimed.insert(rec["AwardStep"].GetInt());
+    }
+    EXPECT_EQ((std::set<int>{1, 2}), claimed);
+    ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2, {"UIButton_Close"}));
+    expectHubShowsServer(t, "after the two claims");
+    pTour.reset();
     std::system(("rm -rf \"" + strDir + "\"").c_str());
 }

@@ -613,11 +613,11 @@ TEST_F(WonWindow, MissingEntryRecordOrStage)
     EXPECT_TRUE(pool()->getSetFileIDs(false).empty());
 }
 
-// The after-battle sync of a won stage (+120 gold) is marked like a purchase from its send until
-// its reply is kept. One that did not go through (a reply the device cannot read, one lost on the
-// way, a refusal) keeps its record, and since the result window has shown the award, the player
-// reads that the battle waits to be sent. A server that paid the win shows at the next login
-// (15,520 gold where the device kept 15,400); one that refused paid nothing and leaves no mark.
+// The after-battle sync of a won stage (+120 gold). One that did not go through (a reply the
+// device cannot read, one lost on the way, a refusal) keeps its record, and since the result window
+// has shown the award, the player reads that the battle waits to be sent. It holds nothing: the
+// device is not behind and paid requests go. The record sent again is answered again: a server
+// that paid the win at the first sync pays nothing more and the device gets its 15,520 gold.
 TEST_F(WonWindow, ASyncIsMarkedUntilKeptAndOneThatDidNotGoThroughSaysTheWinWaits)
 {
     const struct
@@ -659,10 +659,8 @@ TEST_F(WonWindow, ASyncIsMarkedUntilKeptAndOneThatDidNotGoThroughSaysTheWinWaits
             d().step(1);
         }
         ASSERT_TRUE(pool()->isBusy()) << "the sync was sent";
-        // A kill from here on finds the mark at the next start (the late reply is on its way).
-        if (c.bKept) {
-            EXPECT_TRUE(CHttpEngine::isReplyOutstandingMarked());
-        }
+        // The record itself waits for the reply: no catch-up mark is needed.
+        EXPECT_FALSE(CHttpEngine::isReplyOutstandingMarked());
         ASSERT_TRUE(d().pump());
         d().step(2);
         EXPECT_EQ(nSyncs + 1, syncRequests());
@@ -680,11 +678,17 @@ TEST_F(WonWindow, ASyncIsMarkedUntilKeptAndOneThatDidNotGoThroughSaysTheWinWaits
         EXPECT_EQ("Sync_Waiting", strPrompts);
         EXPECT_EQ(1, pool()->getRecordNum(false)) << "the record waits";
         EXPECT_EQ(15400, windowkit::devicePurse().second);
-        // Behind exactly when the server holds what the device does not.
-        EXPECT_EQ(c.bPaid, CReplyCatchUp::isBehind());
-        if (!c.bPaid) continue;
-        windowkit::restartAndCatchUp(d());
-        EXPECT_EQ(nServerGold, windowkit::devicePurse().second);
-        EXPECT_EQ(nSyncs + 1, syncRequests()) << "nothing sent again on its own";
+        EXPECT_FALSE(CReplyCatchUp::isBehind()) << "a waiting record holds nothing";
+        EXPECT_FALSE(CUIWindow::arePaidRequestsHeld());
+        EXPECT_FALSE(CHttpEngine::isReplyOutstandingMarked());
+        // The next sync sends the record again and keeps its answer.
+        ASSERT_TRUE(gameserver::GameServer::shared().clearSwitches());
+        ASSERT_TRUE(gameserver::GameServer::shared().useFixtureFolder(""));
+        pool()->syncRecord();
+        ASSERT_TRUE(d().pump());
+        EXPECT_EQ(nSyncs + 2, syncRequests());
+        EXPECT_EQ(0, pool()->getRecordNum(false));
+        EXPECT_EQ(15520, windowkit::serverPurse(d()).second) << "the win is paid once";
+        EXPECT_EQ(15520, windowkit::devicePurse().second);
     }
 }

@@ -119,7 +119,11 @@ ReplySaveCase syncCase(const char* szName, E_TblUserData eRefused)
                 EXPECT_EQ(-1, pool()->getLevelUpgradeFlag());
                 EXPECT_EQ(1, pool()->getRecordNum(false));
                 EXPECT_EQ("Sync_Waiting", d.promptTexts());
-            }};
+            },
+            {},
+            true,
+            // The record waits to be sent again: nothing is held.
+            false};
 }
 
 }  // namespace

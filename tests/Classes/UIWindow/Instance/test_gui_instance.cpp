@@ -690,7 +690,8 @@ TEST_F(MapWindowTest, TheMonthCardButtonAsksWhateverTheBadgeShows)
     giveAllSceneData();
     CGuiInstance* pWindow = open(1, 1);
     EXPECT_FALSE(d.shown(pWindow, "Textrue_GetDiamondFlag"));
-    // The sample player's month card ran out long ago: the server refuses, the purse stays.
+    // The sample player's month card ran out long ago: the server refuses with its reason, the
+    // purse stays.
     d.fire(pWindow, "Button_GetDiamond");
     EXPECT_FALSE(d.isOpen(E_UIWND_Networking));
     ASSERT_TRUE(d.pump());
@@ -698,7 +699,7 @@ TEST_F(MapWindowTest, TheMonthCardButtonAsksWhateverTheBadgeShows)
     EXPECT_EQ(R"({"TNUserID":"10001"})", d.requests().back().paramText);
     EXPECT_EQ("85", d.text(pWindow, "Text_AntsCurrencyValue"));
     ASSERT_FALSE(d.prompts().empty());
-    EXPECT_EQ("OperateFailed", d.prompts().back().text);
+    EXPECT_EQ("没有有效的月卡", d.prompts().back().text);
 
     // With a card: the month card's 100 diamonds on the player's 85; the gold stays the player's.
     d.serverFixture("getMonthCardAward",

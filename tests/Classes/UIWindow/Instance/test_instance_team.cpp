@@ -992,7 +992,11 @@ TEST(ReliefRefreshReplySaves, TheFriendCardsAreReplacedWholeOrNotAtAll)
              EXPECT_EQ("OperateFailed", d.promptTexts());
              EXPECT_TRUE(d.enabled(p, "UIButton_Replace_Other"));
              EXPECT_EQ(nullptr, CUserData::shared()->getSCTNFriendCard("951"));
-         }},
+         },
+         {},
+         true,
+         // A read: the server changed nothing the device could miss, so nothing is held.
+         false},
     });
     CGuiTeamModel::purgeShared();
     CGuiHeroTeamModel::purgeShared();

@@ -19,6 +19,7 @@
 #include "UIWindow/Guide/GuideHelper.h"
 #include "UIWindow/UIRequest.h"
 #include "UIWindow/Login/DataLoader.h"
+#include "UIWindow/Login/SessionCatchUp.h"
 #include "UIWindow/Login/GuiLogin.h"
 #include "UIWindow/Login/GuiLoginData.h"
 #include "UIWindow/MainScene/GuiMainScene_V2.h"
@@ -473,16 +474,24 @@ bool userDataSql(const std::string& strSql)
 
 // A gold purchase the server made (20 diamonds for 10,000 gold) whose reply the device could not
 // take in: answered without a status, or with its record refused by the database. The player
-// reads the failure and keeps the old purse, and the device stays marked behind the server; the
-// next start reads the profile and the user data again, so the purse is the server's and the
-// purchase counts once; the start after that reads the device again.
-TEST_F(DataLoader, AReplyTheDeviceCouldNotTakeInIsCaughtUpAtTheNextStart)
+// reads the failure and keeps the old purse, and the device is marked behind the server:
+// - in the session, the catch-up reads the profile and the user data again by itself, so the
+//   purse is the server's and the purchase counts once; while the database still refuses the
+//   records, the device says it cannot save and tries again by itself once it can;
+// - a run that ends before that (the catch-up could not reach the server) leaves the mark, and
+//   the next start reads the server again; the start after that reads the device again.
+TEST_F(DataLoader, AReplyTheDeviceCouldNotTakeInIsCaughtUpInTheSessionOrAtTheNextStart)
 {
     const struct
     {
         const char* name;
-        bool bBlank;  // else the operation record's row is refused
-    } cases[] = {{"answered {}", true}, {"its save refused", false}};
+        bool bBlank;    // else the operation record's row is refused
+        bool bKilled;   // the run ends before the session's catch-up could reach the server
+    } cases[] = {
+        {"answered {}", true, false},
+        {"its save refused", false, false},
+        {"answered {}, the run ended before the catch-up", true, true},
+    };
     // The sample player 10001 (85 diamonds, five purchases a day) by his account.
     auto login = [this]() {
         SC_RecAccount& account = CGuiLoginData::shared()->getAccount();
@@ -516,6 +525,10 @@ TEST_F(DataLoader, AReplyTheDeviceCouldNotTakeInIsCaughtUpAtTheNextStart)
             ASSERT_TRUE(userDataSql("CREATE TRIGGER refuse_rows BEFORE INSERT ON " + strTable +
                                     " BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
         }
+        if (c.bKilled) {
+            ASSERT_TRUE(gameserver::GameServer::shared().setSwitch("getUserDataInfo", "http500", 1));
+        }
+        const int nReads = requestsOf("getUserDataInfo");
         CUIWindowManager::shared()->pushUIWnd(E_UIWND_BuyGold);
         auto* pWindow = dynamic_cast<CGuiBuyGold*>(CUIWindowManager::shared()->FetchUIWnd(E_UIWND_BuyGold, false));
         ASSERT_NE(pWindow, nullptr);
@@ -526,15 +539,40 @@ TEST_F(DataLoader, AReplyTheDeviceCouldNotTakeInIsCaughtUpAtTheNextStart)
                    !onStack(E_UIWND_Networking);
         })) << console();
         EXPECT_EQ(logintest::str("OperateFailed"), CGuiBuyGoldData::shared()->getErrorMsg());
+        const std::pair<int, int> purse = serverPurse(strUser);
+        ASSERT_EQ(std::make_pair(nDiamonds - 20, nGold + 10000), purse) << "the server made the purchase";
+
+        if (!c.bKilled) {
+            if (!c.bBlank) {
+                // The catch-up's records are refused as the reply's were: the device keeps what it
+                // had, says it cannot save, and tries again by itself.
+                ASSERT_TRUE(runUntil([&]() {
+                    return CSessionCatchUp::shared()->getState() == CSessionCatchUp::eState_CannotSave;
+                })) << console();
+                EXPECT_EQ(nDiamonds, CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency);
+                EXPECT_EQ(operations, deviceOperations());
+                EXPECT_TRUE(CHttpEngine::isReplyOutstandingMarked());
+                EXPECT_EQ(logintest::str("PaidRequestHeldNoSave"), CUIWindow::paidHoldText());
+                // The disk has room again.
+                ASSERT_TRUE(userDataSql("DROP TRIGGER refuse_rows;"));
+            }
+            ASSERT_TRUE(runUntil([&]() { return !CHttpEngine::isReplyOutstandingMarked(); }, 600)) << console();
+            EXPECT_GT(requestsOf("getUserDataInfo"), nReads);
+            EXPECT_EQ(purse.first, CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency);
+            EXPECT_EQ(purse.second, CUserInfo::shared()->m_pUserInfo->m_nGameCurrency);
+            EXPECT_EQ(serverOperations(strUser), deviceOperations());
+            EXPECT_EQ(nSent + 1, requestsOf("buyGameCurrency")) << "bought once";
+            EXPECT_FALSE(CUIWindow::arePaidRequestsHeld());
+            continue;
+        }
+        // The catch-up's read did not reach the server: the device is behind until the next start.
+        ASSERT_TRUE(runUntil([&]() {
+            return CSessionCatchUp::shared()->getState() == CSessionCatchUp::eState_Unreachable;
+        })) << console();
         EXPECT_EQ(nDiamonds, CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency);
         EXPECT_EQ(operations, deviceOperations());
         EXPECT_TRUE(CHttpEngine::isReplyOutstandingMarked());
-        const std::pair<int, int> purse = serverPurse(strUser);
-        ASSERT_EQ(std::make_pair(nDiamonds - 20, nGold + 10000), purse) << "the server made the purchase";
-        // The disk has room again.
-        if (!c.bBlank) {
-            ASSERT_TRUE(userDataSql("DROP TRIGGER refuse_rows;"));
-        }
+        EXPECT_EQ(logintest::str("PaidRequestHeldOffline"), CUIWindow::paidHoldText());
 
         start(&root.path());
         ASSERT_FALSE(HasFatalFailure());

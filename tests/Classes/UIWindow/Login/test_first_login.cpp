@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "DataPool/LocalAccount/LocalAccount.h"
+#include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
+#include "UIWindow/Guide/GuideHelper.h"
 #include "GameState/GameStateManager.h"
 #include "GameState/GameState_Login.h"
 #include "UIWindow/Login/DataLoader.h"
@@ -98,3 +100,34 @@ TEST_P(FirstLogin, ReachesTheTownThroughTheInitUserRequestAndTheLoadersThreeRequ
 }
 
 INSTANTIATE_TEST_SUITE_P(ByMethod, FirstLogin, ::testing::Values(2, 1));
+
+// A new account whose first sync leaves the guide's progress out, or sends it as null: the
+// device never read any, but the player has not played (level 1, no stage passed), so the
+// tutorial starts and its first step reaches the server. A player who has played keeps the rule
+// that no unread step goes (DataLoader.ALoginNeverSendsAGuideStepItDidNotRead).
+TEST_F(LoginTest, ANewAccountWithoutItsGuideSectionStillGetsTheTutorial)
+{
+    const struct
+    {
+        const char* what;
+        const char* fixture;
+    } cases[] = {
+        {"the section left out", R"({"code":1,"errMsg":"","info":{},"omit":["TNNewUserTasksRec"]})"},
+        // Served as it stands: the other sections missing keep what a new device has, nothing.
+        {"the section null", R"({"code":1,"errMsg":"","info":{"TNNewUserTasksRec":null}})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(gameserver::GameServer::shared().useFixtureFolder(""));
+        fixture("getUserDataInfo", c.fixture);
+        cocos2d::testkit::TempDir root;
+        start(&root.path());
+        postOwnLogin();
+        ASSERT_TRUE(runUntil([&]() { return onStack(E_UIWND_MainScene_V2); }, 900)) << console();
+        ASSERT_FALSE(CUserData::shared()->holdsGuideProgress()) << "the sync carried no progress";
+        ASSERT_EQ(1, CUserInfo::shared()->m_pUserInfo->m_nLevel);
+        EXPECT_TRUE(runUntil([&]() { return CGuideHelper::shared()->isGuideRunning(); })) << console();
+        EXPECT_TRUE(runUntil([&]() { return requestsOf("updateUserNewTasks") > 0; }, 1200)) << console();
+        CGuideHelper::shared()->exitGuide();
+    }
+}

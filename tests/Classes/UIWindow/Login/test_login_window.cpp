@@ -156,7 +156,10 @@ TEST_F(LoginWindow, PickupGiftsOfTheReplyReachTheUserStoreAndTheKeptTextIsEmptie
         SCOPED_TRACE(szGifts);
         start();
         ASSERT_FALSE(HasFatalFailure());
-        fixture("initializeUserByDeviceID", std::string("{\"code\": 1, \"errMsg\": \"\", \"info\": {\"Flag\": 1") + szGifts + "}}");
+        // On a day past the sample server-open week, whose records the server would add itself.
+        fixture("initializeUserByDeviceID",
+                std::string("{\"code\": 1, \"errMsg\": \"\", \"info\": {\"Now\": \"2028-06-01 10:00:00\", \"Flag\": 1") +
+                    szGifts + "}}");
         postOwnLogin();
         // Right after the reply: the user-data stage would later replace the section.
         ASSERT_TRUE(runUntil(

@@ -78,12 +78,12 @@ TEST_F(LotteryModelTest, EachMissingSectionFailsWithItsOwnText)
         std::string error;
         const int nLinesBefore = d.logLines(strLogged);
         const int nProblemBefore = c.szLogged ? d.logLines(strLogged + c.szLogged) : 0;
-        const int nCatchUpBefore = d.logLines("the next login reads");
+        const int nCatchUpBefore = d.logLines("are read from the server again");
         EXPECT_EQ(c.nResult, parse(c.strReply, &error));
         EXPECT_EQ(c.strError, error);
         // An accepted draw the model cannot take in is read again at the next login: one line more.
         const bool bAccepted = c.strReply.compare(0, 9, "{\"code\":1") == 0 && c.nResult == -3;
-        EXPECT_EQ(nCatchUpBefore + (bAccepted ? 1 : 0), d.logLines("the next login reads"));
+        EXPECT_EQ(nCatchUpBefore + (bAccepted ? 1 : 0), d.logLines("are read from the server again"));
         EXPECT_EQ(nLinesBefore + (c.szLogged ? 1 : 0) + (bAccepted ? 1 : 0), d.logLines(strLogged));
         if (c.szLogged) { EXPECT_EQ(nProblemBefore + 1, d.logLines(strLogged + c.szLogged)); }
         // Nothing of a refused reply reaches the stores.

@@ -194,6 +194,45 @@ TEST_F(HubBadgeTest, MonthCardButtonAsksTheServerEvenWithoutTheBadge)
     EXPECT_FALSE(pHub->canPickupMonthCard());
 }
 
+// The server's own rules refuse what the device offers (its clock past the stamina period, the
+// sample player's month card long expired in the server's log): the player reads its reason.
+TEST_F(HubBadgeTest, PickupsTheServerRefusesShowTheServersReason)
+{
+    d.setClock(kDay + 13 * kHour);
+    d.player("\"PhysicalPower\":40,\"TotalPhysicalPower\":60,\"AntsCurrency\":56");
+    d.definitions("StaminaPickupDefinition", kPickupWindows);
+    d.userRecords(R"({"Monthcard_log":[{"TNUserID":"10001","MonthCardExpiredTime":"2026-01-20 00:00:00",)"
+                  R"("LastPickupTime1":"2025-12-31 10:00:00","MonthCardExpiredTime2":"","LastPickupTime2":""}]})");
+    for (const char* szMethod : {"getDailyStaminaPickup", "getMonthCardAward"}) {
+        d.serverFixture(szMethod, R"({"code":1,"errMsg":"","info":{"Now":"2026-01-01 15:00:00"}})");
+    }
+    CGuiMainScene_V2* pHub = openHub();
+    ASSERT_TRUE(pHub->canPickupStamina());
+    ASSERT_TRUE(pHub->canPickupMonthCard());
+    const struct
+    {
+        const char* button;
+        const char* method;
+        const char* text;
+    } taps[] = {
+        {"Button_GetPower", "getDailyStaminaPickup", "现在不是领取体力的时间"},
+        {"Button_GetDiamond", "getMonthCardAward", "没有有效的月卡"},
+    };
+    for (const auto& tap : taps) {
+        SCOPED_TRACE(tap.method);
+        const size_t nBefore = d.requests().size();
+        d.tap(pHub, tap.button);
+        ASSERT_TRUE(d.pump());
+        ASSERT_EQ(nBefore + 1, d.requests().size());
+        EXPECT_EQ(tap.method, d.requests().back().method);
+        EXPECT_EQ(2, d.requests().back().code);
+        ASSERT_FALSE(d.prompts().empty());
+        EXPECT_EQ(tap.text, d.prompts().back().text);
+    }
+    EXPECT_EQ("40/60", d.text(pHub, "Text_PhysicalPowerValue"));
+    EXPECT_EQ("56", d.text(pHub, "Text_AntsCurrencyValue"));
+}
+
 TEST_F(HubBadgeTest, PickupFlagsReachTheWorldMapOnlyWhileItIsHeld)
 {
     d.setClock(kDay + 13 * kHour);

@@ -1,8 +1,9 @@
 // Every window that spends the player's currency, as one table: the server charges, the device
 // cannot keep the reply (its player file cannot be written), the player reads the failure and
 // taps again. The paid request goes once: the window has closed or its paid control is
-// disabled, and reopened it stays disabled, until the next login has read the server again; then
-// the device's purse is the server's, charged once.
+// disabled, and reopened it stays disabled, and the tap on it says why, until the session's
+// catch-up has read the server again; then the device's purse is the server's, charged once, the
+// control is offered again and a second purchase is charged once.
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,10 @@
 #include "UIWindow/Lottery/LotteryCahedateAcess.h"
 #include "UIWindow/PlayerInfo/GuiPlayerAllData.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipmentData.h"
+#include "UIWindow/Login/SessionCatchUp.h"
+#include "UIWindow/TarnelsDelegate.h"
 #include "UIWindow/UIWindow.h"
+#include "Table/TablePool.h"
 #include "UIWindow/cc_params.h"
 #include "window_test_env.h"
 #include "modules/UIWidget/UIInterface.h"
@@ -281,15 +285,38 @@ void runPaidCase(const PaidCase& c)
         ASSERT_TRUE(d.isOpen(c.eWindow));
         EXPECT_FALSE(isOffered(d, c)) << "the reopened window offers the paid control";
     }
+    // A message the failure left open is closed first, as the player would.
+    tapIfOpen(d, E_UIWND_CommonWordTip, "Button_Wnd_Close");
+    d.step(1);
     c.pay(d);
+    // The tap on the held control says why, in words.
+    const std::string strSaid = d.promptTexts();
+    EXPECT_NE(std::string::npos, strSaid.find(CUIWindow::paidHoldText())) << "said: " << strSaid;
     EXPECT_TRUE(d.pump());
     d.step(2);
     EXPECT_EQ(1, paidRequests(d, c)) << "paid twice for one tap";
     EXPECT_EQ(charged, serverPurse(d));
 
-    // The next login reads the server: the purse is the server's, charged once.
-    restartAndCatchUp(d);
+    // The session reads the server by itself: the purse is the server's, charged once, and the
+    // paid control is offered again; a second purchase is charged once.
+    ASSERT_TRUE(catchUpInSession(d)) << d.promptTexts();
     EXPECT_EQ(charged, devicePurse());
+    EXPECT_FALSE(CHttpEngine::isReplyOutstandingMarked());
+    if (!d.isOpen(c.eWindow)) {
+        d.manager()->clearAllUIWnd();
+        d.step(1);
+        c.open(d);
+        d.step(2);
+        ASSERT_TRUE(d.isOpen(c.eWindow));
+    }
+    EXPECT_TRUE(isOffered(d, c)) << "the paid control is not offered after the catch-up";
+    // The second tap goes as any tap would: once, or not at all where the server's figures
+    // say it cannot (the offer sold, the pieces spent); the device then holds what the server does.
+    c.pay(d);
+    EXPECT_TRUE(d.pump());
+    d.step(2);
+    EXPECT_LE(paidRequests(d, c), 2) << "the second tap paid twice";
+    EXPECT_EQ(serverPurse(d), devicePurse()) << "after the second tap\n" << logOf(d, c.szMethod);
     EXPECT_FALSE(CReplyCatchUp::isBehind());
 }
 
@@ -299,11 +326,10 @@ void runPaidCaseAndClean(const PaidCase& c)
     if (c.cleanup) c.cleanup();
 }
 
-}  // namespace
-
-TEST(PaidOnce, APaidRequestWhoseReplyWasNotKeptIsNotOfferedAgainBeforeTheCatchUp)
+// Every window that spends the player's currency, and how the player reaches and pays in it.
+std::vector<PaidCase> paidCases()
 {
-    const std::vector<PaidCase> cases = {
+    return {
         {"rename", "updateUserName", E_UIWND_SystemPlayerName, "Button_Confirm",
          [](WindowDriver& d) {
              CGuiPlayerAllData::purgeShared();
@@ -435,6 +461,8 @@ TEST(PaidOnce, APaidRequestWhoseReplyWasNotKeptIsNotOfferedAgainBeforeTheCatchUp
              const cocos2d::CCSize size = pBuy->CCNode::getContentSize();
              const cocos2d::CCPoint at = pBuy->convertToWorldSpace(cocos2d::ccp(size.width / 2, size.height / 2));
              d.harness().tap(at.x, at.y);
+             // While paid requests are held the tap starts nothing: the player reads why.
+             if (CUIWindow::arePaidRequestsHeld()) return;
              for (int i = 0; i < 20 * 60; ++i) {
                  cocos2d::extension::CCHttpClient::getInstance()->waitForWorker(15000);
                  d.step(1);
@@ -444,15 +472,170 @@ TEST(PaidOnce, APaidRequestWhoseReplyWasNotKeptIsNotOfferedAgainBeforeTheCatchUp
              }
          },
          false,
+         // The rows stay enabled while held (the list takes their taps): a tap says why instead.
          [](WindowDriver& d) {
              KelvoUI::CUINode* pBuy = firstProductButton(d);
-             return pBuy && pBuy->isEnable();
+             return pBuy && pBuy->isEnable() && !CUIWindow::arePaidRequestsHeld();
          },
          stopStore,
          // A deposit is paid to the channel store; the server is then asked until it books it.
          [](WindowDriver&) { return (int)CDesktopChannelStore::shared()->payments().size(); }},
     };
-    for (const PaidCase& c : cases) runPaidCaseAndClean(c);
+}
+
+const PaidCase& paidCase(const std::vector<PaidCase>& cases, const std::string& strName)
+{
+    for (const PaidCase& c : cases)
+        if (strName == c.szName) return c;
+    ADD_FAILURE() << "no paid case " << strName;
+    return cases.front();
+}
+
+// The player confirms the network message a lost reply brings (the failed reply is delivered).
+void confirmNetworkMessage(WindowDriver& d)
+{
+    for (int i = 0; i < 120 && !d.isOpen(E_UIWND_DialogConfirm); ++i) {
+        cocos2d::extension::CCHttpClient::getInstance()->waitForWorker(15000);
+        d.step(1);
+    }
+    ASSERT_TRUE(d.isOpen(E_UIWND_DialogConfirm)) << "no network message";
+    d.tap(d.held(E_UIWND_DialogConfirm), "Button_Confirm");
+    d.step(2);
+}
+
+}  // namespace
+
+TEST(PaidOnce, APaidRequestWhoseReplyWasNotKeptIsNotOfferedAgainBeforeTheCatchUp)
+{
+    for (const PaidCase& c : paidCases()) runPaidCaseAndClean(c);
     CGuiPlayerAllData::purgeShared();
     purgeLottery();
+}
+
+// A store buy, a diamond draw and a rename whose reply is lost on the way: the player confirms
+// the network message, the device is behind, and within a few seconds of the town's frames the
+// session has read the server again by itself: the purse is the server's, the paid control is
+// offered again, and the next purchase is charged once.
+TEST(PaidOnce, ALostReplyIsCaughtUpInTheSessionAndTheNextPurchaseIsChargedOnce)
+{
+    const std::vector<PaidCase> cases = paidCases();
+    for (const char* szName : {"store buy", "diamond draw", "rename"}) {
+        const PaidCase& c = paidCase(cases, szName);
+        SCOPED_TRACE(c.szName);
+        WindowDriver d;
+        c.setup(d);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        c.open(d);
+        d.step(2);
+        ASSERT_TRUE(isOffered(d, c));
+        const std::pair<int, int> before = serverPurse(d);
+        ASSERT_TRUE(gameserver::GameServer::shared().setSwitch(c.szMethod, "drop", 1));
+        c.pay(d);
+        confirmNetworkMessage(d);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        EXPECT_TRUE(d.pump());
+        ASSERT_EQ(1, paidRequests(d, c));
+        const std::pair<int, int> charged = serverPurse(d);
+        EXPECT_NE(before, charged) << "the server charged\n" << logOf(d, c.szMethod);
+        EXPECT_EQ(before, devicePurse());
+        EXPECT_TRUE(CReplyCatchUp::isBehind());
+
+        // 300 frames: five seconds of the town.
+        ASSERT_TRUE(catchUpInSession(d, 300)) << d.promptTexts();
+        EXPECT_EQ(charged, devicePurse());
+        if (!d.isOpen(c.eWindow)) {
+            d.manager()->clearAllUIWnd();
+            d.step(1);
+            c.open(d);
+            d.step(2);
+        }
+        EXPECT_TRUE(isOffered(d, c)) << "the paid control is not offered again";
+        c.pay(d);
+        EXPECT_TRUE(d.pump());
+        d.step(2);
+        EXPECT_LE(paidRequests(d, c), 2) << "charged twice for one tap";
+        EXPECT_EQ(serverPurse(d), devicePurse());
+        EXPECT_FALSE(CReplyCatchUp::isBehind());
+        if (c.cleanup) c.cleanup();
+    }
+    CGuiPlayerAllData::purgeShared();
+    purgeLottery();
+}
+
+// While the catch-up cannot reach the server, a held control says so and what the player can
+// do; it tries again after a growing wait, sends nothing while a battle is played, and catches
+// up by itself once the server answers. While the device cannot save what it reads (every write
+// refused, a full disk), a held control says the device cannot save, and it catches up once the
+// disk takes writes again.
+TEST(PaidOnce, AHeldControlSaysWhyWhileTheServerCannotBeReachedOrTheDeviceCannotSave)
+{
+    const std::vector<PaidCase> cases = paidCases();
+    const PaidCase& c = paidCase(cases, "gold");
+    WindowDriver d;
+    c.setup(d);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    c.open(d);
+    d.step(2);
+    auto fallBehind = [&]() {
+        makeWritesFail(WriteFault::PlayerFile, kNoRows);
+        c.pay(d);
+        EXPECT_TRUE(d.pump());
+        d.step(2);
+        makeWritesFail(WriteFault::None, kNoRows);
+        ASSERT_TRUE(CReplyCatchUp::isBehind());
+        EXPECT_EQ(CTablePool::shared()->getStrByKeyword("PaidRequestHeld"), CUIWindow::paidHoldText());
+    };
+    auto saidOnTap = [&]() {
+        tapIfOpen(d, E_UIWND_CommonWordTip, "Button_Wnd_Close");
+        d.step(1);
+        c.pay(d);
+        return d.promptTexts();
+    };
+    auto readsSent = [&]() { return requestsOf(d, "getUserDataInfo"); };
+    fallBehind();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+
+    // The server does not answer the reads.
+    const int nTries = CSessionCatchUp::shared()->getTries();
+    ASSERT_TRUE(gameserver::GameServer::shared().setSwitch("getUserDataInfo", "http500"));
+    EXPECT_FALSE(catchUpInSession(d, 30));
+    EXPECT_EQ(CSessionCatchUp::eState_Unreachable, CSessionCatchUp::shared()->getState());
+    EXPECT_EQ(nTries + 1, CSessionCatchUp::shared()->getTries());
+    const std::string strOffline = CTablePool::shared()->getStrByKeyword("PaidRequestHeldOffline");
+    EXPECT_EQ(strOffline, CUIWindow::paidHoldText());
+    EXPECT_NE(std::string::npos, saidOnTap().find(strOffline));
+    // The wait grows: the second try comes two seconds after the first, the third four after it.
+    EXPECT_FALSE(catchUpInSession(d, 150));
+    EXPECT_EQ(nTries + 2, CSessionCatchUp::shared()->getTries());
+    EXPECT_GT(CSessionCatchUp::shared()->getWait(), 2.0f);
+    // Nothing is sent while a battle is played, however long.
+    const int nReads = readsSent();
+    CTarnelsDelegate::setGameStateHook([] { return 3; });
+    for (int i = 0; i < 600; ++i) d.step(1);
+    CTarnelsDelegate::setGameStateHook(nullptr);
+    EXPECT_EQ(nReads, readsSent()) << "a read sent during a battle";
+    // The server answers again: caught up by itself.
+    ASSERT_TRUE(gameserver::GameServer::shared().clearSwitches());
+    ASSERT_TRUE(catchUpInSession(d, 600)) << d.promptTexts();
+    EXPECT_EQ(serverPurse(d), devicePurse());
+    EXPECT_EQ(1, requestsOf(d, c.szMethod));
+
+    // Every write refused: what the catch-up reads cannot be kept.
+    fallBehind();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const std::pair<int, int> kept = devicePurse();
+    const std::string strMemory = memoryText();
+    makeEveryWriteFail(WriteFault::Abort);
+    EXPECT_FALSE(catchUpInSession(d, 60));
+    EXPECT_EQ(CSessionCatchUp::eState_CannotSave, CSessionCatchUp::shared()->getState());
+    const std::string strNoSave = CTablePool::shared()->getStrByKeyword("PaidRequestHeldNoSave");
+    EXPECT_EQ(strNoSave, CUIWindow::paidHoldText());
+    EXPECT_NE(std::string::npos, saidOnTap().find(strNoSave));
+    EXPECT_EQ(kept, devicePurse());
+    EXPECT_TRUE(strMemory == memoryText()) << lineDiff(strMemory, memoryText());
+    makeEveryWriteFail(WriteFault::None);
+    EXPECT_TRUE(memoryText() == diskText()) << lineDiff(memoryText(), diskText());
+    ASSERT_TRUE(catchUpInSession(d, 600)) << d.promptTexts();
+    EXPECT_EQ(serverPurse(d), devicePurse());
+    EXPECT_EQ(2, requestsOf(d, c.szMethod));
 }

@@ -5,6 +5,9 @@
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Network/HttpEngine.h"
+#include "Network/ReplyCatchUp.h"
+#include "UIWindow/TarnelsDelegate.h"
+#include "network/HttpClient.h"
 #include "local/KVFileCommit.h"
 
 namespace windowkit {
@@ -47,6 +50,20 @@ void restartAndCatchUp(WindowDriver& d)
     KelvoDB::CKVFileCommit::awaitQueued();
     CHttpEngine::caughtUp();
     EXPECT_FALSE(CHttpEngine::isReplyOutstandingMarked());
+}
+
+bool catchUpInSession(WindowDriver& d, int nMaxFrames)
+{
+    CTarnelsDelegate::setGameStateHook([] { return 2; });
+    for (int i = 0; i < nMaxFrames && CReplyCatchUp::isBehind(); ++i) {
+        cocos2d::extension::CCHttpClient::getInstance()->waitForWorker(15000);
+        KelvoDB::CKVFileCommit::awaitQueued();
+        d.step(1);
+    }
+    CTarnelsDelegate::setGameStateHook(nullptr);
+    // The windows take their held controls back in the frame after.
+    d.step(1);
+    return !CReplyCatchUp::isBehind();
 }
 
 }  // namespace windowkit

@@ -23,6 +23,11 @@ std::pair<int, int> devicePurse();
 // mark goes. Fails the test when the device was not marked.
 void restartAndCatchUp(WindowDriver& d);
 
+// The session's own catch-up, as the town runs it (game state 2): frames until the device is no
+// longer behind the server, each waiting for the HTTP worker, at most nMaxFrames (a generous
+// bound: a try that fails waits 2 s of game time before the next); false when it is still behind.
+bool catchUpInSession(WindowDriver& d, int nMaxFrames = 1200);
+
 }  // namespace windowkit
 
 #endif

@@ -285,8 +285,8 @@ void runReplySaveTable(const std::vector<ReplySaveCase>& cases)
             makeWritesFail(WriteFault::None, c.eRefused);
             const bool bStored = eFault == WriteFault::None;
             EXPECT_EQ(bStored, bAccepted) << "the parser's answer";
-            // What the server did and the device could not keep is read again at the next login.
-            EXPECT_EQ(!bStored, CReplyCatchUp::isBehind()) << "the catch-up mark";
+            // What the server did and the device could not keep is read from the server again.
+            EXPECT_EQ(!bStored && c.bCatchUp, CReplyCatchUp::isBehind()) << "the catch-up mark";
             if (c.check) c.check(d, bStored);
             const std::string strAfter = memoryText();
             if (bStored) {

@@ -82,6 +82,9 @@ struct ReplySaveCase
     // The reply reaches a window, which shows the player a message when it is refused (false:
     // the case hands the reply to the data class alone).
     bool bWindow = true;
+    // A reply not kept leaves the device behind the server (false: the request only reads, or its
+    // records stay and are sent again, as the battle syncs' are).
+    bool bCatchUp = true;
 };
 
 // Runs every case with each fault, each time with a fresh driver.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include "base/CCConsole.h"
+#include "fuzz_reach.h"
 #include "spine/Animation.h"
 #include "spine/AnimationState.h"
 #include "spine/Atlas.h"
@@ -24,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                 : input.substr(0, cut);
     std::string json = cut == std::string::npos ? input : input.substr(cut + 1);
     std::string error;
+    fuzzreach::reached();
     auto atlas = spine::spAtlas::parse(atlasText.data(), atlasText.size(), &error);
     if (!atlas) return 0;
     atlas->setPageSize(0, 32, 32);

@@ -19,6 +19,7 @@
 #include "base/CCConsole.h"
 #include "kvdb_test_shell.h"
 #include "modules/json/KVJsonEngine.h"
+#include "base_inc/KVDBConfig.h"
 #include "sqlite/KVSqliteMgr.h"
 
 using namespace KelvoDB;
@@ -193,6 +194,62 @@ TEST_F(UserDataStoreTest, IncrementalSyncChangesOnlyTheSectionsItCarries)
     EXPECT_EQ(sections, allSections());
 }
 
+// The session's catch-up writes only the tables whose rows the reply changes; the store, memory and
+// disk, ends as a whole rewrite leaves it. The reply changes a storage stack, drops a member of an
+// own team (the member table the friend's team shares), changes a friend's hero (the table the own
+// heroes share) and leaves the mails' section out; the rest is as the device holds it. A refused
+// write of a changed table keeps everything as it was.
+TEST_F(UserDataStoreTest, ASyncOfTheChangedTablesOnlyEndsAsAWholeRewrite)
+{
+    ASSERT_EQ(1, fullSync());
+    const ReceivedResponse& r = client.post(store()->getPostData());
+    ASSERT_TRUE(r.succeed) << r.error;
+    rapidjson::Document reply;
+    reply.Parse(GameServerClient::inflate(r.data).c_str());
+    ASSERT_TRUE(reply.IsObject() && reply["info"].IsObject());
+    rapidjson::Value& info = reply["info"];
+    info["TNStorage"][0]["Amount"] = 77;
+    rapidjson::Value& members = info["UserCardTeam"][0]["CardTeamMember"];
+    ASSERT_GT(members.Size(), 1u);
+    members.PopBack();
+    info["TNFriendHeroCards"][0]["CardLevel"] = 33;
+    info.RemoveMember("TNAchievementRec");
+    const std::string strReply = KVJsonEngine::compactText(reply);
+    const std::map<int, std::string> tablesBefore = allTables();
+    const std::map<int, std::string> sectionsBefore = allSections();
+
+    trace.clear();
+    ASSERT_EQ(1, store()->parseJsonData((void*)strReply.c_str(), true));
+    EXPECT_EQ(1, countTraced("BEGIN"));
+    EXPECT_EQ(1, countTraced("COMMIT"));
+    // Storage, the hero cards (own and friends'), the teams and their members: four tables.
+    EXPECT_EQ(4, countTraced("DELETE FROM")) << "only the changed tables are rewritten";
+    const std::map<int, std::string> tablesChanged = allTables();
+    const std::map<int, std::string> sectionsChanged = allSections();
+    EXPECT_NE(tablesBefore, tablesChanged);
+
+    // The same reply over the same store, every table rewritten.
+    ASSERT_EQ(1, fullSync());
+    ASSERT_EQ(tablesBefore, allTables());
+    ASSERT_EQ(1, store()->parseJsonData((void*)strReply.c_str(), false));
+    EXPECT_EQ(tablesChanged, allTables());
+    EXPECT_EQ(sectionsChanged, allSections());
+    CUserData::purgeShared();
+    ASSERT_TRUE(store()->loadDBData(false));
+    EXPECT_EQ(sectionsChanged, allSections()) << "what was written reads back";
+
+    // A changed table that refuses its rows: nothing is kept, in memory or on disk.
+    ASSERT_EQ(1, fullSync());
+    const std::string strTrigger = "CREATE TRIGGER refuse BEFORE INSERT ON " +
+                                   KelvoDB::CKVDBConfig::getTblName(LDBT_UserData, TblUserData_TNStorage) +
+                                   " BEGIN SELECT RAISE(ABORT, 'full'); END;";
+    ASSERT_TRUE(KelvoDB::CKVSqliteMgr::shared()->sql_exec(LDBT_UserData, strTrigger.c_str(), nullptr, nullptr, nullptr));
+    EXPECT_EQ(0, store()->parseJsonData((void*)strReply.c_str(), true));
+    EXPECT_TRUE(store()->lastFullSyncNotWritten());
+    EXPECT_EQ(tablesBefore, allTables());
+    EXPECT_EQ(sectionsBefore, allSections());
+}
+
 TEST_F(UserDataStoreTest, TeamsThatLoseMembersReloadWithoutThem)
 {
     ASSERT_EQ(1, fullSync());
@@ -275,7 +332,7 @@ TEST_F(UserDataStoreTest, FailedWritesKeepTheRowsAndSectionsThatWereThere)
     EXPECT_EQ(tables, allTables());
     EXPECT_TRUE(kvdbtest::logged("CUserData::parseJsonValue_UserData: section \"TNStorage\" has a bad or repeated record"));
     // and one for the catch-up that brings the device level at the next login.
-    EXPECT_TRUE(kvdbtest::logged("the next login reads the profile and the user data again"));
+    EXPECT_TRUE(kvdbtest::logged("the profile and the user data are read from the server again"));
     EXPECT_EQ(3u, cocos2d::CCConsoleCapture::logLines().size());
 }
 
