@@ -1,5 +1,6 @@
 #include "testkit/CCTestHarness.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -96,6 +97,17 @@ void Harness::step(int frames)
 }
 
 void Harness::advance(double seconds) { step((int)llround(seconds * 60.0)); }
+
+bool Harness::stepUntil(const std::function<bool()>& done, const std::function<void()>& beforeFrame, double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return done();
+        if (beforeFrame) beforeFrame();
+        step(1);
+    }
+}
 
 void Harness::setClock(int64_t seconds) { CCTime::setVirtualClock(seconds, 0); }
 

@@ -2,6 +2,7 @@
 #define __CC_TEST_HARNESS_H__
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,16 @@ public:
     void step(int frames = 1);
     // Runs as many whole frames as fit in the given time (rounded to the nearest frame).
     void advance(double seconds);
+    // How long, in real seconds, a test waits for background work (an HTTP worker's reply, the
+    // file writer's queue) to make its condition true: generous, so that a loaded machine never
+    // fails a sound test, while a fault still ends the wait.
+    static constexpr int kWaitSeconds = 30;
+    // Runs frames until done() holds, calling beforeFrame() ahead of each (the caller's wait for
+    // the background work it knows), for at most the given real time; false when the time passed
+    // first. A wait for background work is bounded by time, never by a count of frames, which a
+    // loaded machine or a slow build may need more of.
+    bool stepUntil(const std::function<bool()>& done, const std::function<void()>& beforeFrame = nullptr,
+                   double seconds = kWaitSeconds);
     // Sets the virtual clock (seconds since the epoch) without running frames.
     void setClock(int64_t seconds);
     double now() const;

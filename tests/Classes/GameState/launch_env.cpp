@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "BackgroundWait.h"
+#include "Network/HttpEngine.h"
 #include "local/KVFileCommit.h"
 #include "AppController.h"
 #include "Audio/AudioManager.h"
@@ -183,22 +185,31 @@ void LaunchEnv::destroyApp()
     m_pApp.reset();
 }
 
-int LaunchEnv::stepUntilState(E_GameStateType eType, int nMaxFrames)
+int LaunchEnv::stepUntilState(E_GameStateType eType, double seconds)
 {
-    for (int i = 0; i <= nMaxFrames; ++i) {
-        if (state() == eType) return i;
-        m_harness.step(1);
-    }
-    return -1;
+    int nFrames = 0;
+    const bool bReached = stepUntil(
+        [&]() {
+            if (state() == eType) return true;
+            ++nFrames;
+            return false;
+        },
+        "game state " + std::to_string((int)eType), seconds);
+    return bReached ? nFrames : -1;
+}
+
+bool LaunchEnv::stepUntil(const std::function<bool()>& done, const std::string& what, double seconds)
+{
+    return testwait::stepUntil(m_harness, done, what, seconds);
 }
 
 void LaunchEnv::settleHttp(int nFrames)
 {
     for (int i = 0; i < nFrames; ++i) {
-        cocos2d::extension::CCHttpClient::getInstance()->waitForWorker(10000);
-        KelvoDB::CKVFileCommit::settleQueueUnlessHeld();
+        testwait::awaitBackgroundWork(10000);
         m_harness.step(1);
     }
+    stepUntil([]() { return CHttpEngine::getRequestsInFlight() == 0; }, "every reply delivered");
 }
 
 E_GameStateType LaunchEnv::state() const

@@ -6,6 +6,7 @@
 // folder, with recorded sound. Every singleton it touched is purged at the end, so a whole test
 // program runs as one process. Later tests of the running game can build on it.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,9 +39,16 @@ public:
     bool launch();
     cocos2d::testkit::Harness& harness() { return m_harness; }
     void step(int frames = 1) { m_harness.step(frames); }
-    // Steps until the state is current (at most nMaxFrames); the frames it took, -1 if never.
-    int stepUntilState(E_GameStateType eType, int nMaxFrames = 400);
-    // Steps frames while HTTP transfers finish, until the client has delivered every reply.
+    // Steps until the state is current, the HTTP worker and the file writer finished before each
+    // frame; the frames it took, -1 (and a failure of the test) when the seconds of real time
+    // passed first.
+    int stepUntilState(E_GameStateType eType, double seconds = cocos2d::testkit::Harness::kWaitSeconds);
+    // Frames, each after the HTTP worker and the file writer finished, until done() holds; after
+    // the seconds of real time, a failure naming `what`, and false (BackgroundWait.h).
+    bool stepUntil(const std::function<bool()>& done, const std::string& what,
+                   double seconds = cocos2d::testkit::Harness::kWaitSeconds);
+    // Steps frames while HTTP transfers finish, until the client has delivered every reply: at
+    // least nFrames, and on until no request is in flight.
     void settleHttp(int nFrames = 6);
     E_GameStateType state() const;
     const cocos2d::testkit::TempDir& dir() const { return m_dir; }

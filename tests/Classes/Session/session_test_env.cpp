@@ -1,5 +1,8 @@
 #include "session_test_env.h"
 
+#include "BackgroundWait.h"
+#include "Network/HttpEngine.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -78,24 +81,23 @@ SessionTest::~SessionTest()
     GameServer::shared().clearSwitches();
 }
 
-bool SessionTest::runUntil(const std::function<bool()>& done, int maxFrames)
+bool SessionTest::runUntil(const std::function<bool()>& done, double seconds)
 {
-    for (int i = 0; i < maxFrames; ++i) {
-        if (done()) return true;
-        cocos2d::extension::CCHttpClient::getInstance()->waitForWorker(15000);
-        KelvoDB::CKVFileCommit::settleQueueUnlessHeld();
-        env.step(1);
-    }
-    return done();
+    return env.harness().stepUntil(done, []() { testwait::awaitBackgroundWork(); }, seconds);
+}
+
+bool SessionTest::stepUntil(const std::function<bool()>& done, const std::string& what, double seconds)
+{
+    return testwait::stepUntil(env.harness(), done, what, seconds);
 }
 
 void SessionTest::settle(int frames)
 {
     for (int i = 0; i < frames; ++i) {
-        cocos2d::extension::CCHttpClient::getInstance()->waitForWorker(15000);
-        KelvoDB::CKVFileCommit::settleQueueUnlessHeld();
+        testwait::awaitBackgroundWork();
         env.step(1);
     }
+    stepUntil([]() { return CHttpEngine::getRequestsInFlight() == 0; }, "every reply delivered");
 }
 
 int SessionTest::requestsOf(const std::string& method)

@@ -48,10 +48,14 @@ protected:
     SessionTest();
     ~SessionTest() override;
 
-    // Steps frames (waiting for the HTTP worker before each) until the predicate holds; false
-    // when it does not within the frame budget.
-    bool runUntil(const std::function<bool()>& done, int maxFrames = 60);
-    // Lets every request sent so far be answered and delivered.
+    // Steps frames (waiting for the HTTP worker and the file writer before each) until the
+    // predicate holds; false when it does not within the seconds of real time.
+    bool runUntil(const std::function<bool()>& done, double seconds = cocos2d::testkit::Harness::kWaitSeconds);
+    // The same, failing the test with what was awaited when the time passes (BackgroundWait.h).
+    bool stepUntil(const std::function<bool()>& done, const std::string& what,
+                   double seconds = cocos2d::testkit::Harness::kWaitSeconds);
+    // Lets every request sent so far be answered and delivered: frames until none is in flight,
+    // at least `frames` of them (for what the replies start in the frames after).
     void settle(int frames = 8);
     // Requests of this test's session that reached the server, by method.
     int requestsOf(const std::string& method);

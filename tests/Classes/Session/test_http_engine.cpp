@@ -1,6 +1,7 @@
 // The HTTP engine against the stand-in server: client-made replies, waiting and parking, order,
 // targets that went away, and the refresh every good reply brings.
 
+#include <chrono>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -295,7 +296,8 @@ TEST_F(HttpEngineTest, AHungBackgroundRequestHoldsUpNoForegroundRequest)
     ASSERT_TRUE(GameServer::shared().setSwitch("getServerTime", "hang", 1));
     CTarnelsDelegate::shared()->getTimeFromServer();
     // Polled, not waited out: the server logs the request when it takes it.
-    for (int i = 0; i < 500 && requestsOf("getServerTime") == 0; ++i) usleep(10000);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(cocos2d::testkit::Harness::kWaitSeconds);
+    while (requestsOf("getServerTime") == 0 && std::chrono::steady_clock::now() < deadline) usleep(10000);
     ASSERT_EQ(1, requestsOf("getServerTime"));
     ReplyOwner* pOwner = owner();
     ASSERT_TRUE(send(pOwner, true, "Wait"));

@@ -312,8 +312,8 @@ long long zombieHitPoints(CGameState_PlantZombie_Ver2* pState)
 // gives are shown over the hub until the player confirms them.
 void throughTheZombieTutorial(Tour& t)
 {
-    ASSERT_GE(t.env().stepUntilState(eGameState_PlantZombie, 120), 0) << t.describe();
-    ASSERT_TRUE(t.waitForTop(E_UIWND_PlantZombie_2, 120));
+    ASSERT_GE(t.env().stepUntilState(eGameState_PlantZombie), 0) << t.describe();
+    ASSERT_TRUE(t.waitForTop(E_UIWND_PlantZombie_2));
     for (int i = 0; i < 60 * 60 && guideTaskRunning() != 21; ++i) t.settle(1);
     ASSERT_EQ(21, guideTaskRunning()) << t.describe();
     t.settle(30);
@@ -351,7 +351,7 @@ void throughTheZombieTutorial(Tour& t)
         t.settle(10);
     }
     ASSERT_FALSE(t.isOpen(E_UIWND_CommonHeroShow)) << t.describe();
-    ASSERT_TRUE(t.waitForTop(E_UIWND_MainScene_V2, 120)) << t.describe();
+    ASSERT_TRUE(t.waitForTop(E_UIWND_MainScene_V2)) << t.describe();
     ASSERT_TRUE(CGuideHelper::shared()->isGuideRunning()) << t.describe();
 }
 
@@ -359,7 +359,7 @@ void throughTheZombieTutorial(Tour& t)
 // then back on the hub with no guide running.
 void throughTheGuideToTheHub(Tour& t)
 {
-    ASSERT_TRUE(t.waitFor(E_UIWND_MainScene_V2, 900));
+    ASSERT_TRUE(t.waitFor(E_UIWND_MainScene_V2));
     t.settle(30);
     ASSERT_TRUE(CGuideHelper::shared()->isGuideRunning()) << t.describe();
     t.tapScreen();
@@ -371,7 +371,7 @@ void throughTheGuideToTheHub(Tour& t)
     for (int i = 0; i < 3 && CGuideHelper::shared()->isGuideRunning(); ++i) t.tapScreen();
     ASSERT_FALSE(CGuideHelper::shared()->isGuideRunning()) << t.describe();
     ASSERT_TRUE(t.press(E_UIWND_Instance, "Button_Return", 60));
-    ASSERT_TRUE(t.waitForTop(E_UIWND_MainScene_V2, 600));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_MainScene_V2));
 }
 
 }  // namespace
@@ -384,7 +384,7 @@ namespace {
 void winTheStageOf(Tour& t, int nScene, const char* szWhat)
 {
     SCOPED_TRACE(szWhat);
-    ASSERT_TRUE(t.waitForTop(E_UIWND_Instance, 600));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_Instance));
     auto* pMap = dynamic_cast<CGuiInstance*>(t.window(E_UIWND_Instance));
     ASSERT_NE(pMap, nullptr);
     ASSERT_TRUE(t.pressNode(pMap->GetUIBuild(nScene)));
@@ -396,7 +396,7 @@ void winTheStageOf(Tour& t, int nScene, const char* szWhat)
     t.settle(30);
     const rapidjson::Document before = serverSnapshot(t);
     ASSERT_TRUE(t.press(E_UIWND_InstanceTeam, "UIButton_Fight"));
-    for (int i = 0; i < 600 && t.env().state() == eGameState_Run; ++i) t.settle(1);
+    t.env().stepUntil([&]() { return t.env().state() != eGameState_Run; }, "the battle starting");
     ASSERT_NE(eGameState_Run, t.env().state()) << t.describe();
     t.settle(60);
     t.shot(std::string(szWhat) + "-battle");
@@ -410,7 +410,7 @@ void winTheStageOf(Tour& t, int nScene, const char* szWhat)
     t.shot(std::string(szWhat) + "-won");
     const std::map<Goods, long long> shown = shownAwards(t);
     ASSERT_TRUE(t.press(E_UIWND_SettleAccounts, "Button_Forward", 120));
-    ASSERT_TRUE(t.waitForTop(E_UIWND_Instance, 600));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_Instance));
     t.settle(60);
     expectBagGained(t, shown, before);
 }
@@ -508,7 +508,7 @@ TEST(TourFirstTenMinutes, ANewPlayerReachesTheSecondStageAndFindsItAgainAfterARe
     if (HasFatalFailure()) return;
     expectHubShowsServer(t, "the fight after the star box", E_UIWND_Instance);
     ASSERT_TRUE(t.press(E_UIWND_Instance, "Button_Return", 60));
-    ASSERT_TRUE(t.waitForTop(E_UIWND_MainScene_V2, 600));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_MainScene_V2));
     t.settle(60);
     expectHubShowsServer(t, "before the restart");
     ASSERT_TRUE(t.readServer());
@@ -530,7 +530,7 @@ TEST(TourFirstTenMinutes, ANewPlayerReachesTheSecondStageAndFindsItAgainAfterARe
     ASSERT_TRUE(gameserver::GameServer::shared().startKeptServer(players.path()));
     pTour.reset(new Tour("TOUR-NEW-TEN", "", 0, client.path()));
     Tour& again = *pTour;
-    ASSERT_TRUE(again.waitFor(E_UIWND_MainScene_V2, 900));
+    ASSERT_TRUE(again.waitFor(E_UIWND_MainScene_V2));
     again.settle(60);
     again.shot("hub-after-the-restart");
     EXPECT_FALSE(CGuideHelper::shared()->isGuideRunning()) << "the guide is done for this player";
@@ -547,7 +547,7 @@ TEST(TourFirstTenMinutes, ANewPlayerReachesTheSecondStageAndFindsItAgainAfterARe
     expectHubShowsServer(again, "after the restart");
     // The map still has both stages won: the next one, 1-2's neighbour, is the frontier.
     ASSERT_TRUE(again.press(E_UIWND_MainScene_V2, "Button_Ad_Click", 60));
-    ASSERT_TRUE(again.waitForTop(E_UIWND_Instance, 600));
+    ASSERT_TRUE(again.waitForTop(E_UIWND_Instance));
     again.settle(60);
     again.shot("world-map-after-the-restart");
     gameserver::GameServer::shared().stopKeptServer();
@@ -559,7 +559,7 @@ TEST(TourFirstTenMinutes, ANewPlayerReachesTheSecondStageAndFindsItAgainAfterARe
 TEST(TourFirstFight, FromTheLoginThroughTheGuideToAWonStageAndBackToTheHub)
 {
     Tour t("TOUR-NEW-FIGHT");
-    ASSERT_TRUE(t.waitFor(E_UIWND_MainScene_V2, 900));
+    ASSERT_TRUE(t.waitFor(E_UIWND_MainScene_V2));
     t.settle(30);
     t.shot("hub");
     expectHubShowsServer(t, "the first hub");
@@ -600,22 +600,22 @@ TEST(TourFirstFight, FromTheLoginThroughTheGuideToAWonStageAndBackToTheHub)
     t.settle(30);
     t.shot("team");
     ASSERT_TRUE(t.press(E_UIWND_InstanceTeam, "UIButton_Fight"));
-    ASSERT_GE(t.env().stepUntilState(eGameState_Fight, 600), 0) << t.describe();
+    ASSERT_GE(t.env().stepUntilState(eGameState_Fight), 0) << t.describe();
     t.settle(60);
     t.shot("fight");
 
     {
         Autoplay play;
-        ASSERT_TRUE(t.waitFor(E_UIWND_SettleAccounts, 20000));
+        ASSERT_TRUE(t.waitFor(E_UIWND_SettleAccounts, 600));
         EXPECT_GT(play.drags(), 0);
     }
     t.settle(20);
     t.shot("result");
     ASSERT_TRUE(t.press(E_UIWND_SettleAccounts, "Button_Forward", 120));
     // Back on the world map, whose return leads to the hub.
-    ASSERT_TRUE(t.waitForTop(E_UIWND_Instance, 600));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_Instance));
     ASSERT_TRUE(t.press(E_UIWND_Instance, "Button_Return", 60));
-    ASSERT_TRUE(t.waitForTop(E_UIWND_MainScene_V2, 600));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_MainScene_V2));
     t.settle(60);
     t.shot("hub-after-the-win");
     ASSERT_TRUE(t.readServer());
@@ -886,7 +886,7 @@ TEST(TourHub, LotteryHeroesMailSignInAndFriends)
 TEST(TourSamplePlayer, HeroLevelUpStorageRenameAndStore)
 {
     Tour t("TARNELS-DEV-0020", "10020");
-    ASSERT_TRUE(t.waitFor(E_UIWND_MainScene_V2, 900));
+    ASSERT_TRUE(t.waitFor(E_UIWND_MainScene_V2));
     t.settle(60);
     t.shot("hub");
     expectHubShowsServer(t, "the sample player's hub");
@@ -985,7 +985,7 @@ int playToTheResult(Tour& t, int nMaxFrames, std::map<Goods, long long>* pShown 
 TEST(TourActivities, AZombieDefenceAndAnEggRound)
 {
     Tour t("TARNELS-DEV-0020", "10020", comingSunday());
-    ASSERT_TRUE(t.waitFor(E_UIWND_MainScene_V2, 900));
+    ASSERT_TRUE(t.waitFor(E_UIWND_MainScene_V2));
     t.settle(60);
     expectHubShowsServer(t, "the sample player's hub");
     ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_InsAct", 60));
@@ -1011,7 +1011,7 @@ TEST(TourActivities, AZombieDefenceAndAnEggRound)
     ASSERT_TRUE(t.press(E_UIWND_InsActAtkTM, "Button_Attack", 60));
     ASSERT_TRUE(t.waitForTop(E_UIWND_InstanceTeam));
     ASSERT_TRUE(t.press(E_UIWND_InstanceTeam, "UIButton_Fight", 120));
-    ASSERT_GE(t.env().stepUntilState(eGameState_PlantZombie, 600), 0) << t.describe();
+    ASSERT_GE(t.env().stepUntilState(eGameState_PlantZombie), 0) << t.describe();
     t.settle(60);
     t.shot("zombie-defence");
     std::map<Goods, long long> shown;
@@ -1036,7 +1036,7 @@ TEST(TourActivities, AZombieDefenceAndAnEggRound)
     ASSERT_TRUE(t.press(E_UIWND_Instance_ActIns, "Button_Attack_2_Diff_1", 60));
     ASSERT_TRUE(t.waitForTop(E_UIWND_InsActAtkCoin));
     ASSERT_TRUE(t.press(E_UIWND_InsActAtkCoin, "Button_Attack", 60));
-    ASSERT_GE(t.env().stepUntilState(eGameState_Egg, 600), 0) << t.describe();
+    ASSERT_GE(t.env().stepUntilState(eGameState_Egg), 0) << t.describe();
     t.settle(60);
     t.shot("egg-round");
     for (int i = 0; i < 60 && !t.isOpen(E_UIWND_EggResult); ++i) {
@@ -1045,7 +1045,7 @@ TEST(TourActivities, AZombieDefenceAndAnEggRound)
         t.drag(path);
         t.settle(150);
     }
-    ASSERT_TRUE(t.waitForTop(E_UIWND_EggResult, 60));
+    ASSERT_TRUE(t.waitForTop(E_UIWND_EggResult));
     t.shot("egg-result");
     ASSERT_TRUE(t.press(E_UIWND_EggResult, "Button_Forward", 120));
     ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2, {"Button_Close", "UIButton_Close"}));
@@ -1090,7 +1090,7 @@ TEST(TourGuide, AStepOfTheZombieTutorialStartsItsBattleAndShowsItsDialog)
     }
     ASSERT_TRUE(gameserver::GameServer::shared().useFixtureFolder(strDir));
     Tour t("TOUR-NEW-GUIDE");
-    ASSERT_TRUE(t.waitFor(E_UIWND_MainScene_V2, 900));
+    ASSERT_TRUE(t.waitFor(E_UIWND_MainScene_V2));
     t.settle(30);
     ASSERT_TRUE(CGuiGuideMain::exists() && CGuiGuideMain::shared()->getCurStep());
     EXPECT_EQ(1, CGuiGuideMain::shared()->getCurStep()->UserGuideStepDefinitionID);
@@ -1098,8 +1098,8 @@ TEST(TourGuide, AStepOfTheZombieTutorialStartsItsBattleAndShowsItsDialog)
     t.shot("guide-welcome");
 
     t.tapScreen();
-    ASSERT_GE(t.env().stepUntilState(eGameState_PlantZombie, 120), 0) << t.describe();
-    ASSERT_TRUE(t.waitForTop(E_UIWND_PlantZombie_2, 120));
+    ASSERT_GE(t.env().stepUntilState(eGameState_PlantZombie), 0) << t.describe();
+    ASSERT_TRUE(t.waitForTop(E_UIWND_PlantZombie_2));
     // The tutorial's first wave comes, then the player's turn with the dialog on the board.
     for (int i = 0; i < 60 * 30 && CGuiGuideMain::exists() && CGuiGuideMain::shared()->getCurStep() &&
                     CGuiGuideMain::shared()->getCurStep()->UserGuideStepDefinitionID != 3;
@@ -1232,7 +1232,8 @@ TEST(TourWholeSession, EveryWindowOfTheHubThenAStaminaPurchaseARenameAndAFreeDra
     ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Recharge"));
     ASSERT_TRUE(t.waitForTop(E_UIWND_BuyDiamond));
     ASSERT_TRUE(t.pressNode(t.itemWidget(E_UIWND_BuyDiamond, "List_Cost_Category", 0, "Button_Buy"), 10));
-    for (int i = 0; i < 1800 && t.readServer() && t.serverInfo("AntsCurrency") <= nBeforeDeposit; i += 30) t.settle(30);
+    t.env().stepUntil([&]() { return !t.readServer() || t.serverInfo("AntsCurrency") > nBeforeDeposit; },
+                      "the deposit reaching the server");
     t.settle(60);
     t.shot("session-deposit");
     ASSERT_TRUE(t.readServer());
@@ -1289,7 +1290,7 @@ TEST(TourWholeSession, EveryWindowOfTheHubThenAStaminaPurchaseARenameAndAFreeDra
 TEST(TourCatchUp, LostRepliesOfABuyADrawAndARenameAreCaughtUpByThemselves)
 {
     Tour t("TARNELS-DEV-0020", "10020");
-    ASSERT_TRUE(t.waitFor(E_UIWND_MainScene_V2, 900));
+    ASSERT_TRUE(t.waitFor(E_UIWND_MainScene_V2));
     t.settle(60);
     expectHubShowsServer(t, "the sample player's hub");
     auto lose = [&](const char* szMethod) {
@@ -1300,7 +1301,7 @@ TEST(TourCatchUp, LostRepliesOfABuyADrawAndARenameAreCaughtUpByThemselves)
     };
     // The network message of a lost reply, confirmed; then the failure.
     auto confirmTheNetworkMessage = [&](const char* szStep) {
-        ASSERT_TRUE(t.waitForTop(E_UIWND_DialogConfirm, 900)) << t.describe();
+        ASSERT_TRUE(t.waitForTop(E_UIWND_DialogConfirm)) << t.describe();
         t.shot(std::string(szStep) + "-network");
         ASSERT_TRUE(t.press(E_UIWND_DialogConfirm, "Button_Confirm", 10));
         EXPECT_TRUE(CUIWindow::arePaidRequestsHeld()) << t.describe();
@@ -1308,8 +1309,8 @@ TEST(TourCatchUp, LostRepliesOfABuyADrawAndARenameAreCaughtUpByThemselves)
     // The held control's tap says why, then the catch-up comes by itself within a few seconds.
     auto heldThenCaughtUp = [&](E_UIWindowId eId, const char* szControl, const char* szStep) {
         // The catch-up's first read was lost too: the server cannot be reached.
-        for (int i = 0; i < 600 && CSessionCatchUp::shared()->getState() != CSessionCatchUp::eState_Unreachable; ++i)
-            t.settle(1);
+        t.env().stepUntil([]() { return CSessionCatchUp::shared()->getState() == CSessionCatchUp::eState_Unreachable; },
+                          "the catch-up's first read failing");
         ASSERT_EQ(CSessionCatchUp::eState_Unreachable, CSessionCatchUp::shared()->getState()) << t.describe();
         ASSERT_TRUE(t.closeTo(eId, {"Button_Wnd_Close", "Button_Confirm"}));
         ASSERT_TRUE(t.press(eId, szControl, 1));
@@ -1317,8 +1318,10 @@ TEST(TourCatchUp, LostRepliesOfABuyADrawAndARenameAreCaughtUpByThemselves)
                   t.promptTexts().find(CTablePool::shared()->getStrByKeyword("PaidRequestHeldOffline")))
             << t.promptTexts();
         t.shot(std::string(szStep) + "-held");
-        for (int i = 0; i < 900 && CUIWindow::arePaidRequestsHeld(); ++i) t.settle(1);
+        const double fHeldSince = t.env().harness().now();
+        t.env().stepUntil([]() { return !CUIWindow::arePaidRequestsHeld(); }, "the catch-up by itself");
         ASSERT_FALSE(CUIWindow::arePaidRequestsHeld()) << "not caught up by itself\n" << t.describe();
+        EXPECT_LE(t.env().harness().now() - fHeldSince, 15.0) << "caught up within a few seconds of play";
         t.settle(2);
     };
 
@@ -1439,7 +1442,7 @@ TEST(TourServerOpenWeek, ANewAccountLogsInOnTwoDaysAndClaimsTwoSteps)
         pTour.reset();  // the game quit before the next day's start
         pTour.reset(new Tour("TOUR-NEW-WEEK", "", localClock(kDays[nDay]), client.path()));
         Tour& t = *pTour;
-        ASSERT_TRUE(t.waitFor(E_UIWND_MainScene_V2, 900));
+        ASSERT_TRUE(t.waitFor(E_UIWND_MainScene_V2));
         t.settle(60);
         ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Activity"));
         ASSERT_TRUE(t.waitForTop(E_UIWND_FavoriteActivity));

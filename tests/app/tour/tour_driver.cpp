@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+
+#include "BackgroundWait.h"
 #include <iterator>
 
 #include "GameServerEnvironment.h"
@@ -146,22 +148,18 @@ CUIWindow* Tour::window(E_UIWindowId eId) const
     return isOpen(eId) ? CUIWindowManager::shared()->FetchUIWnd(eId, false) : nullptr;
 }
 
-bool Tour::waitFor(E_UIWindowId eId, int nMaxFrames)
+bool Tour::waitFor(E_UIWindowId eId, double seconds)
 {
-    for (int i = 0; i < nMaxFrames; ++i) {
-        if (isOpen(eId)) return true;
-        settle(1);
-    }
+    if (m_pEnv->harness().stepUntil([&]() { return isOpen(eId); }, []() { testwait::awaitBackgroundWork(); }, seconds))
+        return true;
     ADD_FAILURE() << "window " << eId << " did not open\n" << describe();
     return false;
 }
 
-bool Tour::waitForTop(E_UIWindowId eId, int nMaxFrames)
+bool Tour::waitForTop(E_UIWindowId eId, double seconds)
 {
-    for (int i = 0; i < nMaxFrames; ++i) {
-        if (CUIWindowManager::shared() && CUIWindowManager::shared()->getTopUIWndId() == eId) return true;
-        settle(1);
-    }
+    auto onTop = [eId]() { return CUIWindowManager::shared() && CUIWindowManager::shared()->getTopUIWndId() == eId; };
+    if (m_pEnv->harness().stepUntil(onTop, []() { testwait::awaitBackgroundWork(); }, seconds)) return true;
     ADD_FAILURE() << "window " << eId << " did not come on top\n" << describe();
     return false;
 }

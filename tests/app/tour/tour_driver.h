@@ -42,10 +42,11 @@ public:
     launchtest::LaunchEnv& env() { return *m_pEnv; }
     // Frames with the HTTP replies delivered between them.
     void settle(int nFrames = 30);
-    // Steps until the window is on the stack; false (with what is shown) after nMaxFrames.
-    bool waitFor(E_UIWindowId eId, int nMaxFrames = 600);
-    // Steps until the window is on top of the stack.
-    bool waitForTop(E_UIWindowId eId, int nMaxFrames = 600);
+    // Settled frames until the window is on the stack; false (with what is shown) when it has not
+    // opened within the seconds of real time.
+    bool waitFor(E_UIWindowId eId, double seconds = cocos2d::testkit::Harness::kWaitSeconds);
+    // Settled frames until the window is on top of the stack.
+    bool waitForTop(E_UIWindowId eId, double seconds = cocos2d::testkit::Harness::kWaitSeconds);
     bool isOpen(E_UIWindowId eId) const;
     CUIWindow* window(E_UIWindowId eId) const;
     // A finger down and up on the shown widget's centre, then settled frames. Fails the test

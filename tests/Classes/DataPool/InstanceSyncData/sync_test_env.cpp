@@ -142,9 +142,9 @@ void SyncPoolTest::watchWindows(const std::vector<int>& ids)
     });
 }
 
-bool SyncPoolTest::waitIdle(int maxFrames)
+bool SyncPoolTest::waitIdle()
 {
-    return runUntil([]() { return !CInstanceSyncData::shared()->isBusy(); }, maxFrames);
+    return stepUntil([]() { return !CInstanceSyncData::shared()->isBusy(); }, "the sync's reply handled");
 }
 
 bool logged(const std::string& text)

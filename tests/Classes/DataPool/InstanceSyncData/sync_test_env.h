@@ -42,8 +42,8 @@ protected:
     // Events delivered to the windows watchWindows built, as "id:event", in arrival order.
     void watchWindows(const std::vector<int>& ids);
     std::vector<std::string> m_events;
-    // Stands in for everything until the sync's reply has been handled.
-    bool waitIdle(int maxFrames = 120);
+    // Frames until the sync's reply has been handled (the pool idle again).
+    bool waitIdle();
 };
 
 // Whether a captured log line contains the text.

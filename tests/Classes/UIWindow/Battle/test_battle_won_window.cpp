@@ -654,13 +654,13 @@ TEST_F(WonWindow, ASyncIsMarkedUntilKeptAndOneThatDidNotGoThroughSaysTheWinWaits
         pWindow->setParamNeeded_Instance(120, 5, 1, 1, 1, kScene, 1, none);
         EXPECT_EQ("+120", WindowDriver::text(pWindow, "Text_Gold_Reward"));
         const std::size_t nPrompts = d().prompts().size();
-        for (int i = 0; i < 10 && !pool()->isBusy(); ++i) {
-            KelvoDB::CKVFileCommit::awaitQueued();
-            d().step(1);
-        }
+        // The window's logic alone up to the sync it tries once its files are kept: no frame has
+        // delivered a reply, so the sync is still out, however fast the server answered.
+        settle();
         ASSERT_TRUE(pool()->isBusy()) << "the sync was sent";
         // The record itself waits for the reply: no catch-up mark is needed.
         EXPECT_FALSE(CHttpEngine::isReplyOutstandingMarked());
+        ASSERT_TRUE(d().stepUntil([this]() { return !pool()->isBusy(); }, "the sync's reply handled"));
         ASSERT_TRUE(d().pump());
         d().step(2);
         EXPECT_EQ(nSyncs + 1, syncRequests());

@@ -185,11 +185,9 @@ TEST_F(SyncWaitPrompt, HidesNoFigureOfTheResultWindowBeneathIt)
                 static_cast<CGuiStageMopupResult*>(pWindow)->setParamNeeded_Instance(300, 31, 3, 1, 1, kScene, 1, awards);
                 break;
         }
-        for (int i = 0; i < 10 && syncRequests() == nSyncs; ++i) {
-            d().step(1);
-            ASSERT_TRUE(d().pump());
-        }
-        ASSERT_EQ(nSyncs + 1, syncRequests()) << "the result window tried its sync";
+        ASSERT_TRUE(d().stepUntil([&]() { return syncRequests() > nSyncs; }, "the result window's sync read by the server"));
+        ASSERT_TRUE(d().pump());
+        ASSERT_EQ(nSyncs + 1, syncRequests()) << "the result window tried its sync once";
         d().step(2);
         ASSERT_FALSE(d().prompts().empty());
         EXPECT_EQ(shippedText("Sync_Waiting"), d().prompts().back().text);

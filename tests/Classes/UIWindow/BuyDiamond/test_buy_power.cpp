@@ -126,6 +126,7 @@ TEST_F(BuyPowerTest, TooFewDiamondsOfferTheDiamondWindowInstead)
     auto* w = d.push<CGuiBuyPower>(E_UIWND_BuyPower);
     d.fire(w, "Button_Confirm");
     d.step(2);
+    ASSERT_TRUE(d.pump());  // whatever was sent has reached the server
     EXPECT_TRUE(d.methods().empty());
     auto* pPrompt = dynamic_cast<CGuiUIHandlePrompt*>(d.held(E_UIWND_PromptHandle));
     ASSERT_TRUE(pPrompt && d.isOpen(E_UIWND_PromptHandle));

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "BackgroundWait.h"
+#include "Network/HttpEngine.h"
 #include "local/KVFileCommit.h"
 #include "Config/TarnelsConfig.h"
 #include "DataPool/UserInfo/UserInfo.h"
@@ -137,18 +139,23 @@ void LoginTest::start(const std::string* pRoot)
 
 void LoginTest::frame()
 {
-    cocos2d::extension::CCHttpClient::getInstance()->waitForWorker(15000);
-    KelvoDB::CKVFileCommit::settleQueueUnlessHeld();
+    testwait::awaitBackgroundWork();
     m_pEnv->step(1);
 }
 
-bool LoginTest::runUntil(const std::function<bool()>& done, int nMaxFrames)
+bool LoginTest::runUntil(const std::function<bool()>& done, double seconds)
 {
-    for (int i = 0; i < nMaxFrames; ++i) {
-        if (done()) return true;
-        frame();
-    }
-    return done();
+    return m_pEnv->harness().stepUntil(done, []() { testwait::awaitBackgroundWork(); }, seconds);
+}
+
+bool LoginTest::stepUntil(const std::function<bool()>& done, const std::string& what, double seconds)
+{
+    return testwait::stepUntil(m_pEnv->harness(), done, what, seconds);
+}
+
+void LoginTest::settle()
+{
+    if (stepUntil([]() { return CHttpEngine::getRequestsInFlight() == 0; }, "every reply delivered")) frame();
 }
 
 void LoginTest::postOwnLogin()

@@ -37,10 +37,16 @@ protected:
     // launch, then into the login state with the channel store's login not opened.
     void start(const std::string* pRoot = nullptr);
     launchtest::LaunchEnv& env() { return *m_pEnv; }
-    // One frame after the HTTP worker has finished what it was doing.
+    // One frame after the HTTP worker and the file writer have finished what they were doing.
     void frame();
-    // Frames until the predicate holds; false when it does not within the budget.
-    bool runUntil(const std::function<bool()>& done, int nMaxFrames = 300);
+    // Frames until the predicate holds; false when it does not within the seconds of real time.
+    bool runUntil(const std::function<bool()>& done, double seconds = cocos2d::testkit::Harness::kWaitSeconds);
+    // The same, failing the test with what was awaited when the time passes (BackgroundWait.h).
+    bool stepUntil(const std::function<bool()>& done, const std::string& what,
+                   double seconds = cocos2d::testkit::Harness::kWaitSeconds);
+    // Frames until no request is in flight (every reply delivered), then one for what the
+    // replies queued.
+    void settle();
     // The own-account road: login method 1 and event 0 to the login window.
     void postOwnLogin();
 

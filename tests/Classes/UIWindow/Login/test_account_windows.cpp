@@ -79,7 +79,7 @@ TEST_F(AccountWindows, ConfirmStoresTheAccountAndThePasswordDigestAndStartsAnAcc
     EXPECT_EQ(account.m_strAccountName, strName);
     EXPECT_EQ(account.m_strPwdMD5, "CC33C66B6365F1E37F9523871B837DFE");
     EXPECT_EQ(CUserInfo::shared()->m_eLoginMethod, eLoginMethod_Own);
-    ASSERT_TRUE(runUntil([this]() { return requestsOf("userLogin") == 1; }, 30));
+    ASSERT_TRUE(runUntil([this]() { return requestsOf("userLogin") == 1; }));
     EXPECT_FALSE(onStack(E_UIWND_LoginInputAccount));
     for (const gameserver::LogEntry& e : log()) {
         if (e.method != "userLogin") continue;
@@ -87,7 +87,7 @@ TEST_F(AccountWindows, ConfirmStoresTheAccountAndThePasswordDigestAndStartsAnAcc
         EXPECT_NE(e.paramText.find("CC33C66B6365F1E37F9523871B837DFE"), std::string::npos) << e.line;
         EXPECT_EQ(e.code, 1) << e.line;
     }
-    ASSERT_TRUE(runUntil([]() { return onStack(E_UIWND_MainScene_V2); }, 600)) << console();
+    ASSERT_TRUE(runUntil([]() { return onStack(E_UIWND_MainScene_V2); })) << console();
     const auto& accounts = CLocalAccount::shared()->getMapSCRecAccount();
     ASSERT_EQ(accounts.count("30001"), 1u);
     EXPECT_EQ(accounts.at("30001").m_strAccountName, strName);
@@ -106,8 +106,8 @@ TEST_F(AccountWindows, GuestAfterAConfirmKeepsTheAccountSoTheLoginIsAnAccountLog
     type(pInput, "Text_Account", "aldric");
     type(pInput, "Text_Password", "wrong1");
     wndtest::pressButton(pInput, "Button_Confirm");
-    ASSERT_TRUE(runUntil([this]() { return requestsOf("userLogin") == 1; }, 30));
-    ASSERT_TRUE(runUntil([]() { return !onStack(E_UIWND_Networking); }, 300));
+    ASSERT_TRUE(runUntil([this]() { return requestsOf("userLogin") == 1; }));
+    ASSERT_TRUE(runUntil([]() { return !onStack(E_UIWND_Networking); }));
     ASSERT_TRUE(onStack(E_UIWND_Login));
     const std::string strDigest = CGuiLoginData::shared()->getAccount().m_strPwdMD5;
     // The player comes back to the window and plays as a guest.
@@ -117,7 +117,7 @@ TEST_F(AccountWindows, GuestAfterAConfirmKeepsTheAccountSoTheLoginIsAnAccountLog
     EXPECT_EQ(CGuiLoginData::shared()->getAccount().m_strAccountName, "aldric");
     EXPECT_EQ(CGuiLoginData::shared()->getAccount().m_strPwdMD5, strDigest);
     EXPECT_EQ(strDigest.size(), 32u);
-    ASSERT_TRUE(runUntil([this]() { return requestsOf("userLogin") == 2; }, 30)) << console();
+    ASSERT_TRUE(runUntil([this]() { return requestsOf("userLogin") == 2; })) << console();
     EXPECT_EQ(requestsOf("initializeUserByDeviceID"), 0);
     EXPECT_FALSE(onStack(E_UIWND_LoginInputAccount));
 }
@@ -135,6 +135,7 @@ TEST_F(AccountWindows, AnEmptyFieldShowsTheBoxAndTheWindowStays)
         type(pInput, "Text_Password", f[1]);
         wndtest::pressButton(pInput, "Button_Confirm");
         for (int i = 0; i < 4; ++i) frame();
+        settle();
         EXPECT_EQ(boxText(), str("AccOrPwdIsEmpty"));
         EXPECT_TRUE(onStack(E_UIWND_LoginInputAccount));
         EXPECT_EQ(wndtest::textOf(pInput, "Text_Account"), f[0]);
@@ -148,7 +149,7 @@ TEST_F(AccountWindows, ClearDataForgetsTheAccountsAndDeletesTheRoot)
     start();
     ASSERT_FALSE(HasFatalFailure());
     postOwnLogin();
-    ASSERT_TRUE(runUntil([]() { return onStack(E_UIWND_MainScene_V2); }, 600)) << console();
+    ASSERT_TRUE(runUntil([]() { return onStack(E_UIWND_MainScene_V2); })) << console();
     ASSERT_FALSE(CLocalAccount::shared()->getMapSCRecAccount().empty());
     const std::string strRoot = KelvoDB::CKVDBConfig::getRootPath();
     ASSERT_FALSE(strRoot.empty());
@@ -231,6 +232,7 @@ TEST_F(AccountWindows, RegisterShowsTheFirstFailingPromptAndSendsNothing)
         EXPECT_EQ(promptText(), str(c.szPrompt));
     }
     for (int i = 0; i < 4; ++i) frame();
+    settle();
     EXPECT_EQ(methods().size(), nBefore);
     EXPECT_TRUE(onStack(E_UIWND_PlayerRegister));
 }
@@ -259,8 +261,8 @@ TEST_F(AccountWindows, ABindingSendsThePasswordAsTypedAndRemembersTheReturnedDig
     type(pRegister, "Text_Password", "seven77");
     type(pRegister, "Text_PasswordConfirm", "seven77");
     wndtest::pressButton(pRegister, "Button_Register");
-    ASSERT_TRUE(runUntil([this]() { return requestsOf("userAccountBinding") == 1; }, 30));
-    ASSERT_TRUE(runUntil([]() { return !onStack(E_UIWND_PlayerRegister); }, 60));
+    ASSERT_TRUE(runUntil([this]() { return requestsOf("userAccountBinding") == 1; }));
+    ASSERT_TRUE(runUntil([]() { return !onStack(E_UIWND_PlayerRegister); }));
     for (const gameserver::LogEntry& e : log()) {
         if (e.method != "userAccountBinding") continue;
         EXPECT_EQ(e.param, "{\"TNUserID\":\"10001\",\"UserAccount\":\"Aldric2\",\"Password\":\"seven77\"}") << e.line;

@@ -67,17 +67,18 @@ protected:
     void loginToTown()
     {
         postOwnLogin();
-        ASSERT_TRUE(runUntil([]() { return onStack(E_UIWND_MainScene_V2); }, 600)) << console();
+        ASSERT_TRUE(runUntil([]() { return onStack(E_UIWND_MainScene_V2); })) << console();
     }
     // The own-account login run until the player record is asked for, with the file writer held
-    // from the stage on, so the stage and the waiting window stay; then ten frames more.
+    // from the stage on, so the stage and the waiting window stay; then its reply handled and ten
+    // frames more.
     void loginUntilThePlayerRecordIsHeld()
     {
         postOwnLogin();
-        for (int i = 0; i < 300 && loader()->getStage() != ns_GuiLogin::eDT_UserInfo; ++i) frame();
-        ASSERT_EQ(loader()->getStage(), ns_GuiLogin::eDT_UserInfo);
+        ASSERT_TRUE(stepUntil([this]() { return loader()->getStage() == ns_GuiLogin::eDT_UserInfo; }, "the player record's stage"));
         KelvoDB::CKVFileCommit::holdQueue(true);
-        ASSERT_TRUE(runUntil([this]() { return requestsOf("getUserInfo") == 1; }, 300));
+        ASSERT_TRUE(runUntil([this]() { return requestsOf("getUserInfo") == 1; }));
+        settle();
         for (int i = 0; i < 10; ++i) frame();
         ASSERT_TRUE(onStack(E_UIWND_Networking));
         ASSERT_FALSE(onStack(E_UIWND_MainScene_V2));
@@ -87,7 +88,7 @@ protected:
     void releaseUntilTheTownOpens()
     {
         KelvoDB::CKVFileCommit::holdQueue(false);
-        ASSERT_TRUE(runUntil([]() { return onStack(E_UIWND_MainScene_V2); }, 600)) << console();
+        ASSERT_TRUE(runUntil([]() { return onStack(E_UIWND_MainScene_V2); })) << console();
     }
     // A held writer would stall every later test, however this one ends.
     void TearDown() override { KelvoDB::CKVFileCommit::holdQueue(false); }
@@ -143,8 +144,8 @@ TEST_F(DataLoader, ARefusedStageStopsTheLoadAndTheNextLoginStartsAfresh)
     ASSERT_FALSE(HasFatalFailure());
     fixture("getUserDataInfo", "{\"code\": 0, \"info\": {}, \"errMsg\": \"refused\"}");
     postOwnLogin();
-    ASSERT_TRUE(runUntil([this]() { return requestsOf("getUserDataInfo") == 1; }, 300));
-    for (int i = 0; i < 6; ++i) frame();
+    ASSERT_TRUE(runUntil([this]() { return requestsOf("getUserDataInfo") == 1; }));
+    settle();
     EXPECT_FALSE(onStack(E_UIWND_Networking));
     EXPECT_FALSE(onStack(E_UIWND_MainScene_V2));
     EXPECT_TRUE(onStack(E_UIWND_Login));
@@ -155,7 +156,7 @@ TEST_F(DataLoader, ARefusedStageStopsTheLoadAndTheNextLoginStartsAfresh)
 
     const int nInit = requestsOf("initializeUserByDeviceID");
     postOwnLogin();
-    ASSERT_TRUE(runUntil([this]() { return requestsOf("getUserDataInfo") == 2; }, 300)) << console();
+    ASSERT_TRUE(runUntil([this]() { return requestsOf("getUserDataInfo") == 2; })) << console();
     EXPECT_EQ(requestsOf("initializeUserByDeviceID"), nInit + 1);
     EXPECT_EQ(console().find("startLoading Failed"), std::string::npos) << console();
 }
@@ -167,8 +168,7 @@ TEST_F(DataLoader, AStartWhileALoadWaitsIsRefusedAndTheLoadGoesOn)
     postOwnLogin();
     // Each frame waits for the transfer before it steps, so the definition request sent in the
     // last frame has not been answered yet.
-    for (int i = 0; i < 100 && loader()->getStage() != ns_GuiLogin::eDT_DefinitionData; ++i) frame();
-    ASSERT_EQ(loader()->getStage(), ns_GuiLogin::eDT_DefinitionData);
+    ASSERT_TRUE(stepUntil([this]() { return loader()->getStage() == ns_GuiLogin::eDT_DefinitionData; }, "the definitions' stage"));
     CUIWindow* pLogin = CUIWindowManager::shared()->FetchUIWnd(E_UIWND_Login, false);
     ASSERT_NE(pLogin, nullptr);
     cocos2d::CCConsoleCapture::clear();
@@ -177,7 +177,7 @@ TEST_F(DataLoader, AStartWhileALoadWaitsIsRefusedAndTheLoadGoesOn)
               std::string::npos)
         << console();
     EXPECT_EQ(loader()->getStage(), ns_GuiLogin::eDT_DefinitionData);
-    ASSERT_TRUE(runUntil([]() { return onStack(E_UIWND_MainScene_V2); }, 600)) << console();
+    ASSERT_TRUE(runUntil([]() { return onStack(E_UIWND_MainScene_V2); })) << console();
     EXPECT_EQ(requestsOf("getDefinitionDataInfo"), 1);
 }
 
@@ -236,20 +236,16 @@ TEST_F(DataLoader, APlayerRecordThatCannotBeWrittenStopsTheLoadAtThePlayerRecord
     ASSERT_FALSE(HasFatalFailure());
     postOwnLogin();
     // Each frame waits for the transfer, so the stage is seen before its own reply is handled.
-    for (int i = 0; i < 300 && loader()->getStage() != ns_GuiLogin::eDT_UserInfo; ++i) frame();
-    ASSERT_EQ(loader()->getStage(), ns_GuiLogin::eDT_UserInfo);
+    ASSERT_TRUE(stepUntil([this]() { return loader()->getStage() == ns_GuiLogin::eDT_UserInfo; }, "the player record's stage"));
     // A folder where the record's file belongs: no write can replace it, whoever runs the test.
     const std::string strFolder = KelvoDB::CKVDBConfig::getDBPath(KelvoDB::LDBT_UserInfo);
     const std::string strFile = strFolder + KelvoDB::CKVDBConfig::getTblName(KelvoDB::LDBT_UserInfo, 0);
     ASSERT_FALSE(strFolder.empty());
     ASSERT_EQ(system(("mkdir -p '" + strFile + "'").c_str()), 0) << strFile;
     cocos2d::CCConsoleCapture::clear();
-    ASSERT_TRUE(runUntil([this]() { return requestsOf("getUserInfo") == 1; }, 300));
-    for (int i = 0; i < 6; ++i) {
-        // The file goes to the writer: each frame waits for it, as a paced frame has the time to.
-        KelvoDB::CKVFileCommit::waitForQueue();
-        frame();
-    }
+    ASSERT_TRUE(runUntil([this]() { return requestsOf("getUserInfo") == 1; }));
+    // The file goes to the writer: each frame waits for it, as a paced frame has the time to.
+    settle();
     EXPECT_NE(console().find("ERROR : CDataLoader::response() bParseSucceed = false, m_eDT = 3 !!!"), std::string::npos)
         << console();
     EXPECT_FALSE(onStack(E_UIWND_MainScene_V2));
@@ -291,11 +287,8 @@ TEST_F(DataLoader, ADamagedProfileOrUserDataReplyStopsTheStageAndTheNextLoginAsk
         cocos2d::CCConsoleCapture::clear();
         const int nBefore = requestsOf(c.method);
         postOwnLogin();
-        ASSERT_TRUE(runUntil([this, &c, nBefore]() { return requestsOf(c.method) == nBefore + 1; }, 300)) << console();
-        for (int i = 0; i < 6; ++i) {
-            KelvoDB::CKVFileCommit::waitForQueue();
-            frame();
-        }
+        ASSERT_TRUE(runUntil([this, &c, nBefore]() { return requestsOf(c.method) == nBefore + 1; })) << console();
+        settle();
         EXPECT_NE(console().find(c.logged), std::string::npos) << console();
         EXPECT_NE(console().find("ERROR : CDataLoader stopped at"), std::string::npos);
         EXPECT_FALSE(onStack(E_UIWND_MainScene_V2));
@@ -307,7 +300,7 @@ TEST_F(DataLoader, ADamagedProfileOrUserDataReplyStopsTheStageAndTheNextLoginAsk
 
         // The server answers whole again: the next login asks once more and opens the town.
         postOwnLogin();
-        ASSERT_TRUE(runUntil([]() { return onStack(E_UIWND_MainScene_V2); }, 600)) << console();
+        ASSERT_TRUE(runUntil([]() { return onStack(E_UIWND_MainScene_V2); })) << console();
         EXPECT_EQ(requestsOf(c.method), nBefore + 2);
         std::remove(fixtures.file(std::string(c.method) + ".json").c_str());
     }
@@ -556,7 +549,7 @@ TEST_F(DataLoader, AReplyTheDeviceCouldNotTakeInIsCaughtUpInTheSessionOrAtTheNex
                 // The disk has room again.
                 ASSERT_TRUE(userDataSql("DROP TRIGGER refuse_rows;"));
             }
-            ASSERT_TRUE(runUntil([&]() { return !CHttpEngine::isReplyOutstandingMarked(); }, 600)) << console();
+            ASSERT_TRUE(runUntil([&]() { return !CHttpEngine::isReplyOutstandingMarked(); })) << console();
             EXPECT_GT(requestsOf("getUserDataInfo"), nReads);
             EXPECT_EQ(purse.first, CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency);
             EXPECT_EQ(purse.second, CUserInfo::shared()->m_pUserInfo->m_nGameCurrency);
@@ -680,7 +673,9 @@ TEST_F(DataLoader, ALoginNeverSendsAGuideStepItDidNotRead)
     login();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ("10001", CUserInfo::shared()->m_strTNUserID);
+    // Two seconds of play for anything the login would start, and its replies.
     for (int i = 0; i < 120; ++i) frame();
+    settle();
     EXPECT_FALSE(CGuideHelper::shared()->isGuideRunning());
     EXPECT_EQ(0, requestsOf("updateUserNewTasks"));
     EXPECT_EQ("1:4:1\n", serverGuideSteps("10001"));
@@ -693,7 +688,10 @@ TEST_F(DataLoader, ALoginNeverSendsAGuideStepItDidNotRead)
     const int nUserData = requestsOf("getUserDataInfo");
     login();
     ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(stepUntil([&]() { return requestsOf("getUserDataInfo") == nUserData + 1; }, "the user data read again"));
+    // Two seconds of play for anything else the login would start, and its replies.
     for (int i = 0; i < 120; ++i) frame();
+    settle();
     EXPECT_EQ(nUserData + 1, requestsOf("getUserDataInfo"));
     EXPECT_EQ(1, CUserData::shared()->getNewUserTasksStatus(1));
     EXPECT_FALSE(CGuideHelper::shared()->isGuideRunning());

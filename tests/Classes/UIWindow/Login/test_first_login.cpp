@@ -123,11 +123,11 @@ TEST_F(LoginTest, ANewAccountWithoutItsGuideSectionStillGetsTheTutorial)
         cocos2d::testkit::TempDir root;
         start(&root.path());
         postOwnLogin();
-        ASSERT_TRUE(runUntil([&]() { return onStack(E_UIWND_MainScene_V2); }, 900)) << console();
+        ASSERT_TRUE(runUntil([&]() { return onStack(E_UIWND_MainScene_V2); })) << console();
         ASSERT_FALSE(CUserData::shared()->holdsGuideProgress()) << "the sync carried no progress";
         ASSERT_EQ(1, CUserInfo::shared()->m_pUserInfo->m_nLevel);
         EXPECT_TRUE(runUntil([&]() { return CGuideHelper::shared()->isGuideRunning(); })) << console();
-        EXPECT_TRUE(runUntil([&]() { return requestsOf("updateUserNewTasks") > 0; }, 1200)) << console();
+        EXPECT_TRUE(runUntil([&]() { return requestsOf("updateUserNewTasks") > 0; })) << console();
         CGuideHelper::shared()->exitGuide();
     }
 }

@@ -45,7 +45,7 @@ protected:
     {
         for (int i = 0; i < n * 60; ++i) frame();
     }
-    bool reachesTown() { return runUntil([]() { return onStack(E_UIWND_MainScene_V2); }, 1200); }
+    bool reachesTown() { return runUntil([]() { return onStack(E_UIWND_MainScene_V2); }); }
 };
 
 // The publisher's service behind a closed port: the store login fails, the network message shows
@@ -91,7 +91,7 @@ TEST_F(LoginRoad, AFailedInitUserReplyCanBeResentOrClosedAndTheRoadGoesOnOnceHea
         ASSERT_TRUE(gameserver::GameServer::shared().setSwitch("initializeUser", c.szMode));
         launch();
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(runUntil([]() { return openBox() != nullptr; }, 600)) << console();
+        ASSERT_TRUE(runUntil([]() { return openBox() != nullptr; })) << console();
         EXPECT_EQ(openBox()->getDlgType(), CGuiDialogConfirm::DlgType_ParkedReply);
         EXPECT_EQ(boxText(), CTablePool::shared()->getStrByKeyword("PlayWithoutNetwork"));
         EXPECT_EQ(requestsOf("initializeUser") - nBase, 1);
@@ -99,9 +99,9 @@ TEST_F(LoginRoad, AFailedInitUserReplyCanBeResentOrClosedAndTheRoadGoesOnOnceHea
         if (c.bConfirm) {
             openBox()->onBtnClick_Button_Confirm();
             frame();
-            EXPECT_TRUE(runUntil([&]() { return requestsOf("initializeUser") - nBase == 2; }, 30)) << console();
+            EXPECT_TRUE(runUntil([&]() { return requestsOf("initializeUser") - nBase == 2; })) << console();
             // The resent request fails the same way: the network box again.
-            ASSERT_TRUE(runUntil([]() { return openBox() != nullptr; }, 120)) << console();
+            ASSERT_TRUE(runUntil([]() { return openBox() != nullptr; })) << console();
         } else {
             openBox()->onBtnClick_Button_Close();
             frame();
@@ -137,7 +137,7 @@ TEST_F(LoginRoad, AServerThatNeverAnswersEndsInTheNetworkMessageAndItsRetryGoesO
     ASSERT_TRUE(gameserver::GameServer::shared().setSwitch("initializeUser", "hang", 1));
     launch();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(runUntil([]() { return openBox() != nullptr; }, 600)) << console();
+    ASSERT_TRUE(runUntil([]() { return openBox() != nullptr; })) << console();
     EXPECT_EQ(openBox()->getDlgType(), CGuiDialogConfirm::DlgType_ParkedReply);
     EXPECT_EQ(boxText(), CTablePool::shared()->getStrByKeyword("PlayWithoutNetwork"));
     EXPECT_EQ(requestsOf("initializeUser") - nBase, 1);
@@ -159,7 +159,7 @@ TEST_F(LoginRoad, ADefinitionDownloadThatTricklesEndsAtTheStallBound)
     const auto started = std::chrono::steady_clock::now();
     launch();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(runUntil([]() { return openBox() != nullptr; }, 600)) << console();
+    ASSERT_TRUE(runUntil([]() { return openBox() != nullptr; })) << console();
     const double fSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     EXPECT_EQ(requestsOf("getDefinitionDataInfo"), 1);
     EXPECT_EQ(openBox()->getDlgType(), CGuiDialogConfirm::DlgType_ConfirmOnly);
@@ -182,8 +182,8 @@ TEST_F(LoginRoad, AFailureParkedUnderAnotherBoxIsDroppedAndItsOwnerTold)
     CUIWindowManager::shared()->pushUIWnd(E_UIWND_DialogConfirm, &params);
     ASSERT_TRUE(gameserver::GameServer::shared().setSwitch("initializeUserByDeviceID", "http500"));
     postOwnLogin();
-    ASSERT_TRUE(runUntil([this]() { return requestsOf("initializeUserByDeviceID") > 0; }, 60));
-    for (int i = 0; i < 4; ++i) frame();
+    ASSERT_TRUE(runUntil([this]() { return requestsOf("initializeUserByDeviceID") > 0; }));
+    settle();
     ASSERT_NE(openBox(), nullptr);
     EXPECT_EQ(openBox()->getDlgType(), CGuiDialogConfirm::DlgType_ConfirmOnly);
     EXPECT_EQ(boxText(), "another question");

@@ -73,6 +73,7 @@ TEST_F(LoginWindow, TheRequestFollowsTheLoginMethodAndWhatItNeeds)
         account.m_strPwdMD5 = c.szDigest;
         CUIWindowManager::shared()->postEvent(E_UIWND_Login, 0);
         for (int i = 0; i < 6; ++i) frame();
+        settle();
         const std::vector<std::string> sent = methods();
         if (*c.szSent) {
             ASSERT_GT(sent.size(), nBefore);
@@ -95,6 +96,7 @@ TEST_F(LoginWindow, WithoutNetworkAKnownMethodShowsTheBoxAndNothingIsSent)
         CUserInfo::shared()->m_eLoginMethod = static_cast<E_LoginMethod>(nMethod);
         CUIWindowManager::shared()->postEvent(E_UIWND_Login, 0);
         for (int i = 0; i < 4; ++i) frame();
+        settle();
         EXPECT_EQ(methods().size(), nBefore);
         EXPECT_EQ(confirmOnlyBoxText(), nMethod == 0 ? "" : str("WithoutNetwork"));
         if (nMethod == 0) {
@@ -126,8 +128,8 @@ TEST_F(LoginWindow, TheInitUserReplyNeedsAUserAKeyAndAFlagOfOneOrTwo)
         ASSERT_FALSE(HasFatalFailure());
         fixture("initializeUserByDeviceID", std::string("{\"code\": 1, \"errMsg\": \"\", \"info\": ") + c.szInfo + "}");
         postOwnLogin();
-        ASSERT_TRUE(runUntil([&]() { return requestsOf("initializeUserByDeviceID") > 0; }, 20));
-        for (int i = 0; i < 4; ++i) frame();
+        ASSERT_TRUE(runUntil([&]() { return requestsOf("initializeUserByDeviceID") > 0; }));
+        settle();
         const auto& accounts = CLocalAccount::shared()->getMapSCRecAccount();
         if (c.bAccepted) {
             EXPECT_EQ(confirmOnlyBoxText(), "");
@@ -163,7 +165,7 @@ TEST_F(LoginWindow, PickupGiftsOfTheReplyReachTheUserStoreAndTheKeptTextIsEmptie
         postOwnLogin();
         // Right after the reply: the user-data stage would later replace the section.
         ASSERT_TRUE(runUntil(
-            []() { return ns_GuiLogin::CDataLoader::shared()->getStage() == ns_GuiLogin::eDT_DefinitionData; }, 30));
+            []() { return ns_GuiLogin::CDataLoader::shared()->getStage() == ns_GuiLogin::eDT_DefinitionData; }));
         EXPECT_TRUE(CGuiLoginData::shared()->getLastInitUserReply().empty());
         const auto& map = CUserData::shared()->m_mapUserPickupGiftRec;
         if (!*szGifts) {
@@ -190,7 +192,7 @@ TEST_F(LoginWindow, WithoutAPlatformUserIdTheLoginMakesNoAnalyticsCall)
     ASSERT_FALSE(HasFatalFailure());
     CAnalyticsService::reset();
     postOwnLogin();
-    ASSERT_TRUE(runUntil([]() { return onStack(E_UIWND_MainScene_V2); }, 600)) << console();
+    ASSERT_TRUE(runUntil([]() { return onStack(E_UIWND_MainScene_V2); })) << console();
     EXPECT_TRUE(CAnalyticsService::shared()->calls().empty());
 }
 

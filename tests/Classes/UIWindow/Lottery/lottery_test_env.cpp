@@ -96,10 +96,7 @@ std::string LotteryTest::send(const std::string& strBody)
     std::string reply;
     if (CHttpEngine::onRequest(E_Url_GameServer, strBody, httpengine_selector(ReplyOwner::onReply), pOwner, nullptr,
                                false)) {
-        for (int i = 0; i < 120 && pOwner->replies.empty(); ++i) {
-            cocos2d::extension::CCHttpClient::getInstance()->waitForWorker(15000);
-            env.step(1);
-        }
+        testwait::stepUntil(env.harness(), [pOwner]() { return !pOwner->replies.empty(); }, "the reply to " + strBody);
     }
     if (!pOwner->replies.empty()) reply = pOwner->replies[0];
     pOwner->release();

@@ -309,11 +309,7 @@ TEST_F(LotteryWindowTest, AFailedInfoReplyKeepsTheDial)
     CGuiLottery* w = open(CGuiLotteryEntryData::eLotteryDialType_Gold);
     ASSERT_TRUE(gameserver::GameServer::shared().setSwitch("getUserLotteryInfo", "http500", 1));
     d.fire(w, "UISpriteButton_Lottery_Close_Btn");
-    for (int i = 0; i < 600 && !d.isOpen(E_UIWND_DialogConfirm); ++i) {
-        cocos2d::extension::CCHttpClient::getInstance()->waitForWorker(15000);
-        d.step(1);
-    }
-    ASSERT_TRUE(d.isOpen(E_UIWND_DialogConfirm));
+    ASSERT_TRUE(d.stepUntil([&]() { return d.isOpen(E_UIWND_DialogConfirm); }, "the network message"));
     d.step(1);
     d.fire(d.held(E_UIWND_DialogConfirm), "Button_Confirm");
     d.step(2);

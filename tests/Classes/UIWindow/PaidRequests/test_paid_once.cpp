@@ -494,11 +494,7 @@ const PaidCase& paidCase(const std::vector<PaidCase>& cases, const std::string& 
 // The player confirms the network message a lost reply brings (the failed reply is delivered).
 void confirmNetworkMessage(WindowDriver& d)
 {
-    for (int i = 0; i < 120 && !d.isOpen(E_UIWND_DialogConfirm); ++i) {
-        cocos2d::extension::CCHttpClient::getInstance()->waitForWorker(15000);
-        d.step(1);
-    }
-    ASSERT_TRUE(d.isOpen(E_UIWND_DialogConfirm)) << "no network message";
+    ASSERT_TRUE(d.stepUntil([&]() { return d.isOpen(E_UIWND_DialogConfirm); }, "the network message"));
     d.tap(d.held(E_UIWND_DialogConfirm), "Button_Confirm");
     d.step(2);
 }

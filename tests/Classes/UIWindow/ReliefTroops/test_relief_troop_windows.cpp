@@ -362,6 +362,7 @@ TEST_F(ReliefWindows, TheHeroPickerSelectsWithinTheCapacityAndBorrowsTheSelectio
     const int nBefore = static_cast<int>(d.requests().size());
     d.fire(pPicker, "Button_Add");
     d.step(1);
+    ASSERT_TRUE(d.pump());  // whatever was sent has reached the server
     EXPECT_EQ(static_cast<int>(d.requests().size()), nBefore);
 
     auto mark = [&](int i) { return itemShown(item(pPicker, "List_ReliefTroops", i), "Textrue_Select"); };

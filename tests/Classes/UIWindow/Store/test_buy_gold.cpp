@@ -117,6 +117,7 @@ TEST_F(BuyGoldTest, TooFewDiamondsOfferTheDiamondWindowAndTheStoreStaysOpen)
     auto* w = d.push<CGuiBuyGold>(E_UIWND_BuyGold);
     d.fire(w, "Button_Use");
     d.step(2);
+    ASSERT_TRUE(d.pump());  // whatever was sent has reached the server
     EXPECT_TRUE(d.methods().empty());
     auto* pPrompt = dynamic_cast<CGuiUIHandlePrompt*>(d.held(E_UIWND_PromptHandle));
     ASSERT_TRUE(pPrompt && d.isOpen(E_UIWND_PromptHandle));
@@ -136,6 +137,7 @@ TEST_F(BuyGoldTest, WhenUsedUpTheButtonOpensTheVipPromptAndCloses)
     auto* w = d.push<CGuiBuyGold>(E_UIWND_BuyGold);
     d.fire(w, "Button_Use");
     d.step(2);
+    ASSERT_TRUE(d.pump());  // whatever was sent has reached the server
     EXPECT_TRUE(d.methods().empty());
     EXPECT_FALSE(d.isOpen(E_UIWND_BuyGold));
     ASSERT_TRUE(d.isOpen(E_UIWND_VipDesShow));

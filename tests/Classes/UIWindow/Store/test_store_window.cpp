@@ -257,6 +257,7 @@ TEST_F(StoreWindowTest, ClosingTheStoreStopsItsCountDownAndDropsItsReply)
     EXPECT_FALSE(d.isOpen(E_UIWND_Store));
     ASSERT_TRUE(d.pump());
     d.step(200);
+    ASSERT_TRUE(d.pump());  // whatever the count-down sent has reached the server
     EXPECT_EQ(1u, d.methods().size());  // the closed store's count-down asks nothing more
 }
 
@@ -416,13 +417,7 @@ TEST_F(StoreWindowTest, AFetchedGridBuildsEveryItemAfterTheReplyAndEachAnswersTa
     CGuiStore* w = d.push<CGuiStore>(E_UIWND_Store);
     ASSERT_NE(nullptr, w);
     // Frame by frame until the one the reply lands in.
-    bool bReplied = false;
-    for (int f = 0; f < 300 && !bReplied; ++f) {
-        cocos2d::extension::CCHttpClient::getInstance()->waitForWorker(15000);
-        d.step(1);
-        bReplied = CHttpEngine::getRequestsInFlight() == 0;
-    }
-    ASSERT_TRUE(bReplied);
+    ASSERT_TRUE(d.stepUntil([]() { return CHttpEngine::getRequestsInFlight() == 0; }, "the shop's reply"));
     // The reply's frame starts the rebuild: its log line, the hour and the count-down.
     EXPECT_EQ(1, d.logLines("CGuiStore: GetStoreItemAndInit"));
     EXPECT_EQ(0, d.listItems(w, "List_Store"));

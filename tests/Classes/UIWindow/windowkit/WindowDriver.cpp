@@ -465,18 +465,21 @@ std::string WindowDriver::send(const std::string& strBody)
     return reply;
 }
 
-bool WindowDriver::pump(int nMaxFrames)
+bool WindowDriver::pump(double seconds)
 {
-    for (int i = 0; i < nMaxFrames; ++i) {
-        extension::CCHttpClient::getInstance()->waitForWorker(15000);
-        KelvoDB::CKVFileCommit::waitForQueue();
-        step(1);
-        if (CHttpEngine::getRequestsInFlight() == 0) {
-            step(1);
-            return true;
-        }
-    }
-    return false;
+    // One frame at least: a request the last input queued goes out in it.
+    testwait::awaitBackgroundWork();
+    step(1);
+    if (!harness().stepUntil([]() { return CHttpEngine::getRequestsInFlight() == 0; },
+                             []() { testwait::awaitBackgroundWork(); }, seconds))
+        return false;
+    step(1);
+    return true;
+}
+
+bool WindowDriver::stepUntil(const std::function<bool()>& done, const std::string& what, double seconds)
+{
+    return testwait::stepUntil(harness(), done, what, seconds);
 }
 
 std::string WindowDriver::promptTexts()

@@ -5,6 +5,7 @@
 // stand-in server. See README.md in this folder for a whole test.
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BackgroundWait.h"
 #include "GameServerEnvironment.h"
 #include "UIWindow/StandIn/GuiStandIn.h"
 #include "UIWindow/UIWindowManager.h"
@@ -176,9 +178,15 @@ public:
     ::testing::AssertionResult looksDrawn(std::size_t nMinColours = 16);
 
     // Frames (the HTTP worker and the store's file writer finished before each) until no request the program sent is still
-    // waiting for its reply, then one more for the queued window commands; false when the cap
-    // is reached first.
-    bool pump(int nMaxFrames = 300);
+    // waiting for its reply, then one more for the queued window commands; false when that has
+    // not come within the seconds of real time.
+    bool pump(double seconds = cocos2d::testkit::Harness::kWaitSeconds);
+    // Frames, each after the HTTP worker and the file writer (unless the test holds its queue)
+    // finished, until done() holds: how a test waits for what background work makes true (a
+    // reply handled, a request read by the server), never a count of frames. After the seconds
+    // of real time, a failure naming `what`, and false.
+    bool stepUntil(const std::function<bool()>& done, const std::string& what,
+                   double seconds = cocos2d::testkit::Harness::kWaitSeconds);
     // A request body sent to the game server as the windows send it (no waiting window), pumped
     // to its end: the reply text as the engine hands it over, "<null>" for a failed exchange,
     // empty when no reply came.

@@ -3,9 +3,11 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "BackgroundWait.h"
 #include "instance_pool_test.h"
 #include "DataPool/InstanceData/InstanceData.h"
 #include "Liveness/Liveness.h"
@@ -42,13 +44,14 @@ private:
 class InstanceRequests : public InstancePoolTest
 {
 protected:
-    // Frames until every reply sent so far is delivered, waiting for the HTTP worker before each.
-    void settle(int frames = 8)
+    // Frames until every reply sent so far is delivered (BackgroundWait.h).
+    void settle()
     {
-        for (int i = 0; i < frames; ++i) {
-            cocos2d::extension::CCHttpClient::getInstance()->waitForWorker(15000);
-            h.step(1);
-        }
+        stepUntil([]() { return CHttpEngine::getRequestsInFlight() == 0; }, "every reply delivered");
+    }
+    bool stepUntil(const std::function<bool()>& done, const std::string& what)
+    {
+        return testwait::stepUntil(h, done, what);
     }
 };
 
@@ -68,7 +71,7 @@ TEST_F(InstanceRequests, TheThreeRequestsAreSentSignedAndTheirRepliesStored)
                                         httpengine_selector(PoolCaller::onScene), pCaller, nullptr, false));
     EXPECT_FALSE(CHttpEngine::onRequest(E_Url_GameServer, pool()->getMultiPostData({}),
                                         httpengine_selector(PoolCaller::onScenes), pCaller, nullptr, false));
-    for (int i = 0; i < 60 && pCaller->results.size() < 3; ++i) settle(1);
+    stepUntil([&]() { return pCaller->results.size() >= 3; }, "the three replies handled");
 
     EXPECT_EQ((std::vector<bool>{true, true, true}), pCaller->results);
     std::vector<LogEntry> log = GameServer::shared().log();
@@ -95,7 +98,7 @@ TEST_F(InstanceRequests, TheThreeRequestsAreSentSignedAndTheirRepliesStored)
     // A scene the server does not hold: refused, logged, nothing kept.
     ASSERT_TRUE(CHttpEngine::onRequest(E_Url_GameServer, pool()->getPostData(9999),
                                        httpengine_selector(PoolCaller::onScene), pCaller, nullptr, false));
-    for (int i = 0; i < 60 && pCaller->results.size() < 4; ++i) settle(1);
+    stepUntil([&]() { return pCaller->results.size() >= 4; }, "the refusal handled");
     EXPECT_EQ((std::vector<bool>{true, true, true, false}), pCaller->results);
     EXPECT_TRUE(logged("Error response of getInstanceSceneDefDataInfo interface!!! code=(0), errMsg=(没有这个关卡)"));
     EXPECT_FALSE(fileExists("TBL_InstanceData9999"));
