@@ -161,11 +161,17 @@ bool CCHttpClient::waitForWorker(int milliseconds)
     return _impl->idle.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return _impl->isIdle(); });
 }
 
-bool CCHttpClient::waitForResponse(int milliseconds)
+bool CCHttpClient::hasUndelivered()
+{
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    return !_impl->isIdle() || !_impl->responses.empty();
+}
+
+bool CCHttpClient::waitForResponse(int milliseconds, size_t count)
 {
     std::unique_lock<std::mutex> lock(_impl->mutex);
     return _impl->idle.wait_for(lock, std::chrono::milliseconds(milliseconds),
-                                [this] { return !_impl->responses.empty(); });
+                                [this, count] { return _impl->responses.size() >= count; });
 }
 
 void CCHttpClient::send(CCHttpRequest* request)

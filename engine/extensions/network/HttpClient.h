@@ -37,8 +37,11 @@ public:
     void setTransport(std::unique_ptr<CCHttpTransport> transport);
     // Blocks until the workers have finished every request sent so far; false after the time-out.
     bool waitForWorker(int milliseconds);
-    // Blocks until a response waits for delivery; false after the time-out.
-    bool waitForResponse(int milliseconds);
+    // Blocks until at least `count` responses wait for delivery; false after the time-out.
+    bool waitForResponse(int milliseconds, size_t count = 1);
+    // Some request sent has not been handed to its callback yet (queued, on its way, or its
+    // response waiting for a frame to deliver it).
+    bool hasUndelivered();
     // Out-of-order requests run on at most this many workers at once.
     static const int kMaxOutOfOrderWorkers = 4;
 

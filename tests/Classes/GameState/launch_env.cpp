@@ -209,7 +209,7 @@ void LaunchEnv::settleHttp(int nFrames)
         testwait::awaitBackgroundWork(10000);
         m_harness.step(1);
     }
-    stepUntil([]() { return CHttpEngine::getRequestsInFlight() == 0; }, "every reply delivered");
+    testwait::settle(m_harness, []() { return CHttpEngine::getRequestsInFlight() == 0; });
 }
 
 E_GameStateType LaunchEnv::state() const

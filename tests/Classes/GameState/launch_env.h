@@ -48,7 +48,7 @@ public:
     bool stepUntil(const std::function<bool()>& done, const std::string& what,
                    double seconds = cocos2d::testkit::Harness::kWaitSeconds);
     // Steps frames while HTTP transfers finish, until the client has delivered every reply: at
-    // least nFrames, and on until no request is in flight.
+    // least nFrames, and on until nothing more is sent (testwait::settle).
     void settleHttp(int nFrames = 6);
     E_GameStateType state() const;
     const cocos2d::testkit::TempDir& dir() const { return m_dir; }

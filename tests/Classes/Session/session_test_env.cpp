@@ -97,7 +97,7 @@ void SessionTest::settle(int frames)
         testwait::awaitBackgroundWork();
         env.step(1);
     }
-    stepUntil([]() { return CHttpEngine::getRequestsInFlight() == 0; }, "every reply delivered");
+    testwait::settle(env.harness(), []() { return CHttpEngine::getRequestsInFlight() == 0; });
 }
 
 int SessionTest::requestsOf(const std::string& method)

@@ -54,8 +54,8 @@ protected:
     // The same, failing the test with what was awaited when the time passes (BackgroundWait.h).
     bool stepUntil(const std::function<bool()>& done, const std::string& what,
                    double seconds = cocos2d::testkit::Harness::kWaitSeconds);
-    // Lets every request sent so far be answered and delivered: frames until none is in flight,
-    // at least `frames` of them (for what the replies start in the frames after).
+    // Lets every request sent so far be answered and delivered: at least `frames` frames, and on
+    // until every reply is delivered and nothing more is sent (testwait::settle).
     void settle(int frames = 8);
     // Requests of this test's session that reached the server, by method.
     int requestsOf(const std::string& method);

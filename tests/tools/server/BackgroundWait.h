@@ -18,10 +18,18 @@ namespace testwait {
 // the frame takes in whatever has finished.
 void awaitBackgroundWork(int nMaxMilliseconds = 15000);
 
+// Every request the HTTP client was given has been answered and handed to its callback.
+bool repliesDelivered();
+
 // Frames of the harness, each after awaitBackgroundWork, until done() holds; after `seconds`
 // of real time, a failure of the test naming `what` (what was awaited), and false.
 bool stepUntil(cocos2d::testkit::Harness& harness, const std::function<bool()>& done, const std::string& what,
                double seconds = cocos2d::testkit::Harness::kWaitSeconds);
+
+// Frames until every reply is delivered (and idle(), when given, holds) and stays so for
+// nQuietFrames frames more, as a reply's handler may send the next request a frame later; a
+// failure and false after Harness::kWaitSeconds.
+bool settle(cocos2d::testkit::Harness& harness, const std::function<bool()>& idle = nullptr, int nQuietFrames = 2);
 
 }  // namespace testwait
 

@@ -155,7 +155,7 @@ bool LoginTest::stepUntil(const std::function<bool()>& done, const std::string& 
 
 void LoginTest::settle()
 {
-    if (stepUntil([]() { return CHttpEngine::getRequestsInFlight() == 0; }, "every reply delivered")) frame();
+    testwait::settle(m_pEnv->harness(), []() { return CHttpEngine::getRequestsInFlight() == 0; });
 }
 
 void LoginTest::postOwnLogin()

@@ -44,8 +44,7 @@ protected:
     // The same, failing the test with what was awaited when the time passes (BackgroundWait.h).
     bool stepUntil(const std::function<bool()>& done, const std::string& what,
                    double seconds = cocos2d::testkit::Harness::kWaitSeconds);
-    // Frames until no request is in flight (every reply delivered), then one for what the
-    // replies queued.
+    // Frames until every reply is delivered and nothing more is sent (testwait::settle).
     void settle();
     // The own-account road: login method 1 and event 0 to the login window.
     void postOwnLogin();

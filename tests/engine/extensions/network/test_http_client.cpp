@@ -146,11 +146,9 @@ TEST_F(HttpClientTest, AHungOutOfOrderRequestHoldsUpNoOther)
     h.step(1);
     EXPECT_EQ(3u, fake->seen().size());
     fake->holdUrl("http://game/ok", false);
-
-    for (int frames = 0; sink->received.size() < 2 && frames < 600; ++frames) {
-        client->waitForResponse(20);
-        h.step(1);
-    }
+    // Both answered before a frame delivers: one a frame, in consecutive frames.
+    ASSERT_TRUE(client->waitForResponse(cocos2d::testkit::Harness::kWaitSeconds * 1000, 2));
+    for (int frames = 0; sink->received.size() < 2 && frames < 2; ++frames) h.step(1);
     ASSERT_EQ(2u, sink->received.size());
     EXPECT_EQ("first", sink->received[0].tag);
     EXPECT_EQ("second", sink->received[1].tag);

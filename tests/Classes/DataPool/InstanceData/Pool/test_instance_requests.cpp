@@ -47,7 +47,7 @@ protected:
     // Frames until every reply sent so far is delivered (BackgroundWait.h).
     void settle()
     {
-        stepUntil([]() { return CHttpEngine::getRequestsInFlight() == 0; }, "every reply delivered");
+        testwait::settle(h, []() { return CHttpEngine::getRequestsInFlight() == 0; });
     }
     bool stepUntil(const std::function<bool()>& done, const std::string& what)
     {
