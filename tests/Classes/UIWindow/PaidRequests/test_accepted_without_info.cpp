@@ -26,6 +26,7 @@
 #include "UIWindow/Lottery/GuiLotteryEntryData.h"
 #include "UIWindow/Mail/GUIMailData.h"
 #include "UIWindow/PlayerInfo/GuiPlayerAllData.h"
+#include "UIWindow/ReliefTroops/ReliefTroop_HeroData.h"
 #include "UIWindow/UIWindow.h"
 #include "UIWindow/cc_params.h"
 #include "local/KVFileCommit.h"
@@ -88,10 +89,13 @@ struct NoInfoCase
     const char* szName;
     // The request whose reply comes without "info".
     const char* szMethod;
-    // The player and what the window needs; then the window opened as the player reaches it.
+    // The player and what the window needs.
     std::function<void(WindowDriver&)> setup;
+    // The window the player taps in, reached as the player reaches it (the lists it reads may be
+    // kept on the way).
     E_UIWindowId eWindow;
-    // What the player taps.
+    std::function<void(WindowDriver&)> open;
+    // What the player taps there.
     std::function<void(WindowDriver&)> tap;
     // The window's success path, checked after the reply; null for a reader that answers failure.
     std::function<void(WindowDriver&, std::size_t nPrompts)> succeeded;
@@ -141,14 +145,14 @@ std::vector<NoInfoCase> cases()
         };
     };
     auto wealthy = [](WindowDriver& d) { wealthyPlayer(d); };
+    auto relief = [](WindowDriver& d) {
+        ReliefTroop_HeroData::purgeShared();
+        wealthyPlayer(d);
+    };
     return {
         // Readers that go on as their success.
         {"store buy", "buyGoods", wealthy, E_UIWND_StoreBuy,
-         [](WindowDriver& d) {
-             openStoreBuy(d);
-             d.step(2);
-             tapIfOpen(d, E_UIWND_StoreBuy, "Button_Buy");
-         },
+         openStoreBuy, [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StoreBuy, "Button_Buy"); },
          [](WindowDriver& d, std::size_t) {
              EXPECT_FALSE(d.isOpen(E_UIWND_StoreBuy));
              ASSERT_GT(CShopData::shared()->m_vecTNShoppingStore.size(), 2u);
@@ -160,11 +164,8 @@ std::vector<NoInfoCase> cases()
                               R"("Description":"refresh"}])");
          },
          E_UIWND_StoreRefreshSure,
-         [](WindowDriver& d) {
-             d.push(E_UIWND_StoreRefreshSure);
-             d.step(2);
-             tapIfOpen(d, E_UIWND_StoreRefreshSure, "Button_Sure");
-         },
+         [](WindowDriver& d) { d.push(E_UIWND_StoreRefreshSure); },
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StoreRefreshSure, "Button_Sure"); },
          [](WindowDriver& d, std::size_t nPrompts) {
              EXPECT_FALSE(d.isOpen(E_UIWND_StoreRefreshSure));
              EXPECT_TRUE(anyPromptSince(d, nPrompts, CTablePool::shared()->getStrByKeyword("RefreshSucess")));
@@ -174,16 +175,12 @@ std::vector<NoInfoCase> cases()
              EXPECT_FALSE(CShopData::shared()->m_vecTNShoppingStore.empty());
          }},
         {"stamina", "buyPhysical", wealthy, E_UIWND_BuyPower,
-         [](WindowDriver& d) {
-             d.push(E_UIWND_BuyPower);
-             d.step(2);
-             tapIfOpen(d, E_UIWND_BuyPower, "Button_Confirm");
-         },
+         [](WindowDriver& d) { d.push(E_UIWND_BuyPower); },
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_BuyPower, "Button_Confirm"); },
          closed(E_UIWND_BuyPower)},
         {"equipment level", "upgradeEquip", wealthy, E_UIWND_TeamEquipmentDetail,
+         [](WindowDriver& d) { openEquipment(d, "202"); },
          [](WindowDriver& d) {
-             openEquipment(d, "202");
-             d.step(2);
              tapIfOpen(d, E_UIWND_TeamEquipmentDetail, "Button_EquipUpgrade");
              confirmPrompt(d);
          },
@@ -193,9 +190,8 @@ std::vector<NoInfoCase> cases()
              openEquipment(d, "201");
              d.step(2);
              tapIfOpen(d, E_UIWND_TeamEquipmentDetail, "Button_ResetRemainder");
-             d.step(2);
-             tapIfOpen(d, E_UIWND_TeamEquipmentReset, "Button_Reset");
          },
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_TeamEquipmentReset, "Button_Reset"); },
          closed(E_UIWND_TeamEquipmentReset)},
         {"hero skill reset", "resetHeroSkill", wealthy, E_UIWND_StorageResetHeroSkillConfirm,
          [](WindowDriver& d) {
@@ -203,9 +199,8 @@ std::vector<NoInfoCase> cases()
              params.push_back(std::string("1506"));
              params.push_back(std::string("105"));
              d.pushWindow(E_UIWND_StorageResetHeroSkillConfirm, params);
-             d.step(2);
-             tapIfOpen(d, E_UIWND_StorageResetHeroSkillConfirm, "Button_ChangeSkill");
          },
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StorageResetHeroSkillConfirm, "Button_ChangeSkill"); },
          // The success text; no event, so the window is as it was until the catch-up.
          prompted(E_UIWND_StorageResetHeroSkillConfirm, "ResetSkillSuccess")},
         {"hero from pieces", "pieceMergeHeroCard", wealthy, E_UIWND_StorageCompose,
@@ -215,39 +210,63 @@ std::vector<NoInfoCase> cases()
              params.push_back(2);
              params.push_back(7);
              d.pushWindow(E_UIWND_StorageCompose, params);
-             d.step(2);
-             tapIfOpen(d, E_UIWND_StorageCompose, "Button_Compose");
          },
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StorageCompose, "Button_Compose"); },
          stays(E_UIWND_StorageCompose)},
-        {"hero resolve", "decomposeHero", wealthy, E_UIWND_HeroResolveSuc,
-         [](WindowDriver& d) {
-             d.pushWindow(E_UIWND_HeroResolveStart, wndtest::params("106"));
-             d.step(2);
-             tapIfOpen(d, E_UIWND_HeroResolveStart, "Button_StartResolve");
-         },
+        {"hero resolve", "decomposeHero", wealthy, E_UIWND_HeroResolveStart,
+         [](WindowDriver& d) { d.pushWindow(E_UIWND_HeroResolveStart, wndtest::params("106")); },
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_HeroResolveStart, "Button_StartResolve"); },
          [](WindowDriver& d, std::size_t) {
              EXPECT_FALSE(d.isOpen(E_UIWND_HeroResolveStart));
              EXPECT_TRUE(d.isOpen(E_UIWND_HeroResolveSuc)) << "the resolve's window, its lists empty";
          },
          false},
+        {"skill card replacement", "skillReplacement", wealthy, E_UIWND_HeroSkillReplace,
+         [](WindowDriver& d) {
+             d.fetch(E_UIWND_MainScene_V2);
+             d.push(E_UIWND_HeroSkillReplace);
+             d.step(2);
+             tapRow(d, E_UIWND_HeroSkillReplace, "List_PlayerSkillCard", 0, "Button_PlayerSkillCard");
+             d.step(1);
+             tapRow(d, E_UIWND_HeroSkillReplace, "List_SkillCard", 0, "Button_PlayerSkillCard");
+         },
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_HeroSkillReplace, "Button_StartReplace"); },
+         [](WindowDriver& d, std::size_t nPrompts) {
+             // Whether the new skill took, the reply did not say: neither outcome is shown.
+             EXPECT_TRUE(d.isOpen(E_UIWND_HeroSkillReplace));
+             EXPECT_FALSE(d.isOpen(E_UIWND_HeroSkillReplaceSuc));
+             EXPECT_FALSE(anyPromptSince(d, nPrompts, CTablePool::shared()->getStrByKeyword("HeroSkillCardReplaceFail")));
+         },
+         false},
+        {"borrowed team", "addOrAlterFriendCardTeam", relief, E_UIWND_ReliefTroopsFriendTroop,
+         [](WindowDriver& d) {
+             d.push(E_UIWND_ReliefTroops);
+             d.step(2);
+             tapIfOpen(d, E_UIWND_ReliefTroops, "Button_Troop");
+             d.step(2);
+             tapIfOpen(d, E_UIWND_ReliefTroopsTroops, "Button_Add");
+             d.step(2);
+             tapRow(d, E_UIWND_ReliefTroopsFriendList, "UIList_list", 0, "Button_Select");
+         },
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_ReliefTroopsFriendTroop, "Button_Add"); },
+         [](WindowDriver& d, std::size_t) {
+             EXPECT_FALSE(d.isOpen(E_UIWND_ReliefTroopsFriendTroop));
+             EXPECT_FALSE(d.isOpen(E_UIWND_ReliefTroopsFriendList));
+         },
+         // The stand-in server keeps what is lent apart from the user data it serves.
+         false, "OperateFailed", ReliefTroop_HeroData::purgeShared},
         {"sign-in", "userLoginBonus",
          [](WindowDriver& d) {
              wealthyPlayer(d);
              d.setClock(clockAt("2024-05-02 06:00:00"));
              d.serverFixture("userLoginBonus", R"({"code":1,"errMsg":"","info":{"Now":"2024-05-02 06:00:00"}})");
          },
-         E_UIWND_ActivityBonusGetSure,
-         [](WindowDriver& d) {
-             d.push(E_UIWND_Register);
-             d.step(2);
-             tapRow(d, E_UIWND_Register, "List_Register", 1, "Button_Select");
-         },
+         E_UIWND_Register,
+         [](WindowDriver& d) { d.push(E_UIWND_Register); },
+         [](WindowDriver& d) { tapRow(d, E_UIWND_Register, "List_Register", 1, "Button_Select"); },
          [](WindowDriver& d, std::size_t) { EXPECT_TRUE(d.isOpen(E_UIWND_ActivityBonusGetSure)); }},
         {"mail attachments", "userGetEmailReward", wealthy, E_UIWND_MailText,
-         [](WindowDriver& d) {
-             openMailWithAttachments(d);
-             tapIfOpen(d, E_UIWND_MailText, "Button_Delete");
-         },
+         openMailWithAttachments, [](WindowDriver& d) { tapIfOpen(d, E_UIWND_MailText, "Button_Delete"); },
          [](WindowDriver& d, std::size_t) {
              EXPECT_FALSE(d.isOpen(E_UIWND_MailText));
              EXPECT_EQ(nullptr, CMailData::shared()->getSCTNUserEmail("5001")) << "the claimed mail is gone";
@@ -264,11 +283,8 @@ std::vector<NoInfoCase> cases()
              d.serverFixture("getMonthCardAward", R"({"code":1,"errMsg":"","info":{"Now":"2024-05-02 10:00:00"}})");
          },
          E_UIWND_MainScene_V2,
-         [](WindowDriver& d) {
-             d.push(E_UIWND_MainScene_V2);
-             d.step(2);
-             tapIfOpen(d, E_UIWND_MainScene_V2, "Button_GetDiamond");
-         },
+         [](WindowDriver& d) { d.push(E_UIWND_MainScene_V2); },
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_MainScene_V2, "Button_GetDiamond"); },
          // The pickup went through; how many diamonds the reply did not say.
          prompted(E_UIWND_MainScene_V2, "ActivityGetRewardSuc")},
         {"daily stamina", "getDailyStaminaPickup",
@@ -278,11 +294,8 @@ std::vector<NoInfoCase> cases()
              d.serverFixture("getDailyStaminaPickup", R"({"code":1,"errMsg":"","info":{"Now":"2024-05-02 13:00:00"}})");
          },
          E_UIWND_MainScene_V2,
-         [](WindowDriver& d) {
-             d.push(E_UIWND_MainScene_V2);
-             d.step(2);
-             tapIfOpen(d, E_UIWND_MainScene_V2, "Button_GetPower");
-         },
+         [](WindowDriver& d) { d.push(E_UIWND_MainScene_V2); },
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_MainScene_V2, "Button_GetPower"); },
          [](WindowDriver& d, std::size_t nPrompts) {
              // The period's amount, which the hub knew before it asked.
              EXPECT_TRUE(anyPromptSince(d, nPrompts, CTablePool::shared()->formatStrByKeyword("getDailyPower", {30}, 128)))
@@ -303,31 +316,38 @@ std::vector<NoInfoCase> cases()
              EXPECT_TRUE(d.pump());
              if (CUIWindow* p = d.held(E_UIWND_SystemPlayerName))
                  p->getUINodeAs<KelvoUI::CUINode_Text>("Text_PlayerName")->setText("Quiet Heron");
+         },
+         [](WindowDriver& d) {
              tapIfOpen(d, E_UIWND_SystemPlayerName, "Button_Confirm");
              confirmPrompt(d);
          },
          nullptr, true, "OperateFailed", [] { CGuiPlayerAllData::purgeShared(); }},
         {"research lab", "upgradeResearch", wealthy, E_UIWND_StudySchool,
-         [](WindowDriver& d) {
-             d.push(E_UIWND_StudySchool);
-             d.step(2);
-             tapIfOpen(d, E_UIWND_StudySchool, "Button_StudyIteamI");
-         },
+         [](WindowDriver& d) { d.push(E_UIWND_StudySchool); },
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StudySchool, "Button_StudyIteamI"); },
          nullptr},
         {"gold", "buyGameCurrency", wealthy, E_UIWND_BuyGold,
-         [](WindowDriver& d) {
-             d.push(E_UIWND_BuyGold);
-             d.step(2);
-             tapIfOpen(d, E_UIWND_BuyGold, "Button_Use");
-         },
+         [](WindowDriver& d) { d.push(E_UIWND_BuyGold); },
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_BuyGold, "Button_Use"); },
          nullptr},
         {"team slot", "createCardTeam", wealthy, E_UIWND_TeamInstanceBuyTeam,
-         [](WindowDriver& d) {
-             d.push(E_UIWND_TeamInstanceBuyTeam);
-             d.step(2);
-             tapIfOpen(d, E_UIWND_TeamInstanceBuyTeam, "UIButton_Unlock");
-         },
+         [](WindowDriver& d) { d.push(E_UIWND_TeamInstanceBuyTeam); },
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_TeamInstanceBuyTeam, "UIButton_Unlock"); },
          nullptr},
+        {"borrowed heroes", "addTNFriendCard", relief, E_UIWND_ReliefTroopsFriendHero,
+         [](WindowDriver& d) {
+             d.push(E_UIWND_ReliefTroops);
+             d.step(2);
+             tapIfOpen(d, E_UIWND_ReliefTroops, "Button_Add");
+             d.step(2);
+             tapRow(d, E_UIWND_ReliefTroopsFriendList, "UIList_list", 0, "Button_Select");
+             EXPECT_TRUE(d.pump());
+             d.step(2);
+             tapRow(d, E_UIWND_ReliefTroopsFriendHero, "List_ReliefTroops", 0, "UISpriteButton_ReliefTroops_Hero");
+         },
+         // Lent without saying which cards: no borrow the picker could show.
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_ReliefTroopsFriendHero, "Button_Add"); }, nullptr, false,
+         "OperateFailed", ReliefTroop_HeroData::purgeShared},
         {"diamond draw", "userLottery",
          [](WindowDriver& d) {
              purgeLottery();
@@ -344,9 +364,8 @@ std::vector<NoInfoCase> cases()
              ASSERT_EQ(1, CGuiLotteryEntryData::shared()->parseJsonData((void*)strInfo.c_str()));
              CGuiLotteryEntryData::shared()->setLotteryDialType(CGuiLotteryEntryData::eLotteryDialType_Diamond);
              d.push(E_UIWND_Lottery);
-             d.step(2);
-             tapIfOpen(d, E_UIWND_Lottery, "UISpriteButton_OneTime_Diamond");
          },
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_Lottery, "UISpriteButton_OneTime_Diamond"); },
          // The dial has nothing to turn to; the draw's own words say so.
          nullptr, true, "key info is not object", purgeLottery},
     };
@@ -358,7 +377,13 @@ void runCase(const NoInfoCase& c)
     WindowDriver d;
     c.setup(d);
     if (::testing::Test::HasFatalFailure()) return;
+    c.open(d);
+    if (::testing::Test::HasFatalFailure()) return;
+    EXPECT_TRUE(d.pump());
+    d.step(2);
+    ASSERT_TRUE(d.isOpen(c.eWindow)) << "the player did not reach window " << c.eWindow;
     ASSERT_FALSE(CReplyCatchUp::isBehind());
+    KelvoDB::CKVFileCommit::awaitQueued();
     const std::string strBefore = memoryText();
     const std::size_t nPrompts = d.prompts().size();
     ASSERT_TRUE(gameserver::GameServer::shared().setSwitch(c.szMethod, "noinfo", 1));
