@@ -27,6 +27,7 @@
 #include "UIWindow/Mail/GUIMailData.h"
 #include "UIWindow/PlayerInfo/GuiPlayerAllData.h"
 #include "UIWindow/ReliefTroops/ReliefTroop_HeroData.h"
+#include "UIWindow/TeamEquipment/GuiTeamEquipmentData.h"
 #include "UIWindow/UIWindow.h"
 #include "UIWindow/cc_params.h"
 #include "local/KVFileCommit.h"
@@ -193,6 +194,24 @@ std::vector<NoInfoCase> cases()
          },
          [](WindowDriver& d) { tapIfOpen(d, E_UIWND_TeamEquipmentReset, "Button_Reset"); },
          closed(E_UIWND_TeamEquipmentReset)},
+        {"equipment skill", "replacementEquipSkill", wealthy, E_UIWND_TeamEquipSkillReplaceConfirm,
+         [](WindowDriver& d) {
+             // The gene item chosen for the first equipment's skill.
+             CGuiTeamEquipmentData::shared()->setSelectedEquipmentID("201");
+             cc_params params = wndtest::params({0, 0});
+             params.push_back(std::string("1503"));
+             d.pushWindow(E_UIWND_TeamEquipSkillReplaceConfirm, params);
+         },
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_TeamEquipSkillReplaceConfirm, "Button_Reset"); },
+         closed(E_UIWND_TeamEquipSkillReplaceConfirm)},
+        {"team equipment", "replaceCardTeamEquipment", wealthy, E_UIWND_TeamInstanceReplaceEquipSure,
+         [](WindowDriver& d) {
+             d.push(E_UIWND_TeamInstance);
+             d.step(2);
+             d.pushWindow(E_UIWND_TeamInstanceReplaceEquipSure, textParams("203"));
+         },
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_TeamInstanceReplaceEquipSure, "Button_Sure"); },
+         closed(E_UIWND_TeamInstanceReplaceEquipSure)},
         {"hero skill reset", "resetHeroSkill", wealthy, E_UIWND_StorageResetHeroSkillConfirm,
          [](WindowDriver& d) {
              cc_params params = wndtest::params({0});
@@ -209,6 +228,16 @@ std::vector<NoInfoCase> cases()
              params.push_back(std::string("1502"));
              params.push_back(2);
              params.push_back(7);
+             d.pushWindow(E_UIWND_StorageCompose, params);
+         },
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StorageCompose, "Button_Compose"); },
+         stays(E_UIWND_StorageCompose)},
+        {"goods from pieces", "pieceMergeGoods", wealthy, E_UIWND_StorageCompose,
+         [](WindowDriver& d) {
+             cc_params params = wndtest::params({0});
+             params.push_back(std::string("1504"));
+             params.push_back(14);
+             params.push_back(1303);
              d.pushWindow(E_UIWND_StorageCompose, params);
          },
          [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StorageCompose, "Button_Compose"); },
