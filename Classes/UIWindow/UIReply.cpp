@@ -58,8 +58,9 @@ std::string ns_ReplyFailure::text(const std::string& strMessage)
     return strMessage.empty() ? CTablePool::shared()->getStrByKeyword("OperateFailed") : strMessage;
 }
 
-void ns_ReplyFailure::withoutInfo(const char* szWho)
+std::string ns_ReplyFailure::withoutInfo(const char* szWho)
 {
-    // The catch-up's one line says why.
-    CReplyCatchUp::replyNotKept((std::string(szWho ? szWho : "") + ": no \"info\" in the accepted reply").c_str());
+    cocos2d::CCLog("%s: the accepted reply has no \"info\"; answered as a failure until the catch-up reads the server",
+                   szWho && *szWho ? szWho : "ns_ReplyFailure::withoutInfo");
+    return text();
 }

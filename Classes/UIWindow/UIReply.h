@@ -45,10 +45,13 @@ private:
 // change the player is told did not happen, and the next login reads the server again.
 namespace ns_ReplyFailure {
 std::string text(const std::string& strMessage = std::string());
-// A reply of code 1 without its "info" object: the server made the change but did not say what
-// it is, so the device keeps none of it. Logs one line naming the reader and marks the device
-// behind the server; the reader then answers failure like any reply it could not keep.
-void withoutInfo(const char* szWho);
+// A reply of code 1 without its "info" object: the server made the change and did not say what it
+// is. The HTTP engine has marked the device behind the server before the handler runs, and the
+// session's catch-up brings the server's figures, so a reader goes on as its success with nothing
+// read. The few that cannot (their success would write defaults over the player's data, or their
+// feature answers such a reply as a failure) call this: one line naming the reader, and the
+// failure text the player reads.
+std::string withoutInfo(const char* szWho);
 }
 
 #endif

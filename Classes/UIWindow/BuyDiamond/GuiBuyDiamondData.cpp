@@ -12,6 +12,7 @@
 #include "Network/NetMethod.h"
 #include "UIWindow/BuyPower/PickupReply.h"
 #include "UIWindow/Common/GuiRewardRecords.h"
+#include "Table/TablePool.h"
 #include "UIWindow/UIReply.h"
 #include "modules/json/KVJsonEngine.h"
 
@@ -48,11 +49,10 @@ int CGuiBuyDiamondData::parseMonthCardDiamondData(void* pReply)
     KVJsonEngine* pEngine = nullptr;
     const rapidjson::Value* pInfo = nullptr;
     if (!ns_PickupReply::readEnvelope(static_cast<const char*>(pReply), pEngine, pInfo, m_strErrorMsg)) return 0;
-    if (!pInfo->IsObject()) {
-        ns_ReplyFailure::withoutInfo("CGuiBuyDiamondData::parseMonthCardDiamondData");
-        m_strErrorMsg = ns_ReplyFailure::text();
-        return 0;
-    }
+    m_nNewCurrency = 0;
+    m_bNewCurrencyKnown = false;
+    // Picked up without saying what: the catch-up brings the purse and the card's record.
+    if (!pInfo->IsObject()) return 1;
     CUserDataReplyWrite write({KelvoDB::TblUserData_Monthcard_log}, "CGuiBuyDiamondData::parseMonthCardDiamondData");
     if (CUserInfo::shared()->m_pUserInfo) {
         write.playerInt(*pInfo, "AntsCurrency", &CUserInfo::setAntsCurrency);
@@ -72,8 +72,16 @@ int CGuiBuyDiamondData::parseMonthCardDiamondData(void* pReply)
         m_strErrorMsg = ns_ReplyFailure::text();
         return 0;
     }
+    long long llNew = 0;
+    m_bNewCurrencyKnown = KVJsonEngine::getWholeNumber(KVJsonEngine::getSubDictionary_json(*pInfo, "NewCurrency"), &llNew);
     m_nNewCurrency = KVJsonEngine::getIntValue_json(*pInfo, "NewCurrency", 0);
     return 1;
+}
+
+std::string CGuiBuyDiamondData::pickupSuccessText() const
+{
+    if (!m_bNewCurrencyKnown) return CTablePool::shared()->getStrByKeyword("ActivityGetRewardSuc");
+    return CTablePool::shared()->formatStrByKeyword("getMonthCardDiamond", {m_nNewCurrency}, 128);
 }
 
 int CGuiBuyDiamondData::calculateVipCorrelation(int* pAccumulated, int* pNeeded, int nMaxLevel)

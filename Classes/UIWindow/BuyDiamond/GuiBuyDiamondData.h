@@ -21,8 +21,12 @@ public:
     std::string getMonthCardDiamondPostData();
     // The month-card reply (a char* text): with code 1 stores both currencies (a member missing
     // from "info" leaves its currency), the month-card record and keeps "NewCurrency", then
-    // answers 1; otherwise keeps a text "errMsg" as the error message and answers 0.
+    // answers 1 (also without "info", storing nothing); otherwise keeps a text "errMsg" as the
+    // error message and answers 0.
     int parseMonthCardDiamondData(void* pReply);
+    // What the player reads after a pickup: the diamonds the reply gave, or, when it did not say,
+    // that the pickup went through without a figure.
+    std::string pickupSuccessText() const;
 
     // The player's accumulated deposit and the deposit that reaches the next level (the top
     // level's own threshold at the top); 1 when both were written, 0 (nothing written) without
@@ -45,6 +49,7 @@ private:
 
     std::string m_strErrorMsg;
     int m_nNewCurrency = 0;
+    bool m_bNewCurrencyKnown = false;
     static CGuiBuyDiamondData* s_pShared;
 };
 

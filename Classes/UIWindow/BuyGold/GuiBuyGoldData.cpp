@@ -58,9 +58,8 @@ int CGuiBuyGoldData::parseServerReturnGetBuyGoldData(void* pReply)
     }
     const rapidjson::Value& info = reply.getInfo();
     if (!info.IsObject()) {
-        // The server charged and sent nothing to keep: not a purchase the player can see.
-        cocos2d::CCLog("CGuiBuyGoldData::parseServerReturnGetBuyGoldData: the reply has no \"info\" object");
-        m_strErrorMsg = ns_ReplyFailure::text();
+        // Charged without the purse: not a purchase the player can see (nor one of 0 gold).
+        m_strErrorMsg = ns_ReplyFailure::withoutInfo("CGuiBuyGoldData::parseServerReturnGetBuyGoldData");
         return 0;
     }
 

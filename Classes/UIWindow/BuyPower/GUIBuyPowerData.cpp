@@ -47,11 +47,8 @@ int CGUIBuyPowerData::parseBuyPowerJsonData(void* pReply)
     KVJsonEngine* pEngine = nullptr;
     const rapidjson::Value* pInfo = nullptr;
     if (!ns_PickupReply::readEnvelope(static_cast<const char*>(pReply), pEngine, pInfo, m_strErrorMsg)) return 0;
-    if (!pInfo->IsObject()) {
-        ns_ReplyFailure::withoutInfo("CGUIBuyPowerData::parseBuyPowerJsonData");
-        m_strErrorMsg = ns_ReplyFailure::text();
-        return 0;
-    }
+    // Bought without saying what it gave: nothing to keep, the catch-up brings stamina and purse.
+    if (!pInfo->IsObject()) return 1;
     CUserDataReplyWrite write({KelvoDB::TblUserData_TNUserOperationRec}, "CGUIBuyPowerData::parseBuyPowerJsonData");
     // A member the reply leaves out keeps its field; one that is no count refuses the reply.
     write.playerInt(*pInfo, "AntsCurrency", &CUserInfo::setAntsCurrency);
@@ -80,11 +77,8 @@ int CGUIBuyPowerData::parseGainPowerJsonData(void* pReply)
     const rapidjson::Value* pInfo = nullptr;
     if (!ns_PickupReply::readEnvelope(static_cast<const char*>(pReply), pEngine, pInfo, m_strErrorMsg)) return 0;
     if (!CUserInfo::shared()->m_pUserInfo) return 1;
-    if (!pInfo->IsObject()) {
-        ns_ReplyFailure::withoutInfo("CGUIBuyPowerData::parseGainPowerJsonData");
-        m_strErrorMsg = ns_ReplyFailure::text();
-        return 0;
-    }
+    // Picked up without saying what: stamina and pickup time stay until the catch-up brings them.
+    if (!pInfo->IsObject()) return 1;
     // No rows: the unit keeps the two fields and their one save together.
     CUserDataReplyWrite write({}, "CGUIBuyPowerData::parseGainPowerJsonData");
     write.playerInt(*pInfo, "PhysicalPower", &CUserInfo::setPhysicalPower);

@@ -23,8 +23,8 @@ public:
     // The signed body of "getDailyStaminaPickup" {"TNUserID"}; empties the kept error message.
     std::string getGainDailyPowerPostData();
     // The pickup reply (a char* text): with code 1 stores the new stamina and pickup time in the
-    // player record (a member missing from "info" leaves its field) and answers 1; otherwise
-    // keeps a text "errMsg" as the error message and answers 0.
+    // player record (a member missing from "info" leaves its field, and so does a reply without
+    // "info") and answers 1; otherwise keeps a text "errMsg" as the error message and answers 0.
     int parseGainPowerJsonData(void* pReply);
 
     const std::string& getErrorMsg() const { return m_strErrorMsg; }

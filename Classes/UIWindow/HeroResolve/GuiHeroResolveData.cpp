@@ -82,10 +82,8 @@ int CGuiHeroResolveData::parseHeroResolveJsonData(const char* szReply)
     }
     clearVector();
     const rapidjson::Value& info = reply.getInfo();
-    if (!info.IsObject()) {
-        ns_ReplyFailure::withoutInfo("CGuiHeroResolveData::parseHeroResolveJsonData");
-        return 0;
-    }
+    // Resolved without saying what it gave: the lists stay empty, the catch-up brings the records.
+    if (!info.IsObject()) return 1;
 
     CUserData* pUserData = CUserData::shared();
     CUserDataReplyWrite write({KelvoDB::TblUserData_TNUserExpCards, KelvoDB::TblUserData_TNStorage,

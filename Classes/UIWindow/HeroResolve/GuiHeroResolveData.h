@@ -46,7 +46,8 @@ public:
     // The signed body for the card key given; the card key member is neither read nor written.
     // Clears the error message, so a refusal without one shows no older text.
     std::string getHeroResolvePostData(const std::string& strTNUserHeroCardsID);
-    // 1 when the server accepted the request (its records then stored, in one write), else 0.
+    // 1 when the server accepted the request (its records then stored, in one write; without
+    // "info" nothing, and the lists stay empty), else 0.
     int parseHeroResolveJsonData(const char* szReply);
 
     std::vector<SC_ExpNewCard> m_vecExpNewCard;

@@ -310,6 +310,10 @@ void CGuiHeroSkillReplace::skillReplaceResult(void* pData)
     }
     for (int nEvent = 1; nEvent <= 3; ++nEvent) postEvent(E_UIWND_MainScene_V2, nEvent);
     if (pStart) pStart->setEnable(false);
+    if (!pReplace->m_bOutcomeKnown) {
+        updateUIState();
+        return;
+    }
     if (pReplace->m_bSuccess) {
         pushUIWnd(E_UIWND_HeroSkillReplaceSuc);
         return;

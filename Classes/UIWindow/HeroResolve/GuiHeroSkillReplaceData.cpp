@@ -68,11 +68,10 @@ int CGuiHeroSkillReplaceData::parseHeroResolveJsonData(const char* szReply)
     const rapidjson::Value& info = reply.getInfo();
     // An earlier success must not open the success window for a reply that reports none.
     m_bSuccess = false;
-    if (!info.IsObject()) {
-        ns_ReplyFailure::withoutInfo("CGuiHeroSkillReplaceData::parseHeroResolveJsonData");
-        m_strErrorMsg = ns_ReplyFailure::text();
-        return 0;
-    }
+    // Replaced without saying whether the new skill took: neither outcome is shown, and the
+    // catch-up brings the cards the server holds.
+    m_bOutcomeKnown = info.IsObject();
+    if (!m_bOutcomeKnown) return 1;
 
     CUserData* pUserData = CUserData::shared();
     CUserDataReplyWrite write({KelvoDB::TblUserData_TNUserSkillCards, KelvoDB::TblUserData_TNUserOperationRec},

@@ -27,6 +27,7 @@ public:
     // message, so a refusal without one shows no older text.
     std::string getHeroSkillReplacePostData(const std::string& strTNUserSkillCardsID, int nSkillDefinitionID);
     // 1 when the server accepted the request and its records are stored (in one write), else 0.
+    // An accepted reply without "info" gives 1 with nothing stored and the outcome unknown.
     int parseHeroResolveJsonData(const char* szReply);
 
     std::string m_strErrorMsg;
@@ -34,6 +35,8 @@ public:
     int m_nDailyLimit = -1;
     int m_nRemaining = -1;
     bool m_bSuccess = false;
+    // The last accepted reply said whether the replacement succeeded.
+    bool m_bOutcomeKnown = true;
 
 private:
     CGuiHeroSkillReplaceData() = default;

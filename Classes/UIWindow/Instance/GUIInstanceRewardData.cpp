@@ -75,11 +75,8 @@ bool CGUIInstanceRewardData::parseServerReturnInstanceRewardData(const char* szR
         return false;
     }
     const rapidjson::Value& info = reply.getInfo();
-    if (!info.IsObject()) {
-        ns_ReplyFailure::withoutInfo("CGUIInstanceRewardData::parseServerReturnInstanceRewardData");
-        m_bNotKept = true;
-        return false;
-    }
+    // Given without saying what: nothing to keep, the catch-up brings the reward and its mark.
+    if (!info.IsObject()) return true;
 
     using namespace KelvoDB;
     KVJsonEngine* pEngine = reply.getEngine();

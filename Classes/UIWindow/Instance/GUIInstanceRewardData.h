@@ -15,10 +15,11 @@ public:
     ~CGUIInstanceRewardData() override;
 
     std::string getInstanceRewardPostData(int nTNWorldMapID, int nInstanceType, int nAwardStage);
-    // True for an accepted reply whose records were stored (in one write).
+    // True for an accepted reply whose records were stored (in one write), or that carried no
+    // "info" (nothing stored).
     bool parseServerReturnInstanceRewardData(const char* szReply);
-    // The last reply was accepted (the server gave the reward) but nothing of it was kept: no
-    // "info", or its records could not be stored.
+    // The last reply was accepted (the server gave the reward) but its records could not be
+    // stored.
     bool wasNotKept() const { return m_bNotKept; }
 
 private:

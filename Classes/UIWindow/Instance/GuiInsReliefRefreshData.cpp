@@ -12,7 +12,6 @@
 #include "Network/NetLocalPool.h"
 #include "Network/NetMethod.h"
 #include "UIWindow/TeamInstance/GuiHeroTeamModel.h"
-#include "UIWindow/UIReply.h"
 #include "base/CCConsole.h"
 #include "modules/json/KVJsonEngine.h"
 #include "sqlite/KVSqliteTransaction.h"
@@ -65,11 +64,6 @@ int CGUIInsReliefRefreshData::parseServerReturnInsReliefRefreshData(void* pReply
     }
     CGuiHeroTeamModel::purgeShared();
     const rapidjson::Value& info = CNetMethod::getJsonValue_info(pEngine);
-    if (!info.IsObject()) {
-        ns_ReplyFailure::withoutInfo("CGUIInsReliefRefreshData::parseServerReturnInsReliefRefreshData");
-        m_strErrMsg = ns_ReplyFailure::text();
-        return 0;
-    }
     // Without the array the reply says nothing about the friend cards: wiping them would leave
     // the player no relief heroes until the next good refresh.
     if (!info.IsObject() || !info.HasMember("TNFriendCard") || !info["TNFriendCard"].IsArray()) {

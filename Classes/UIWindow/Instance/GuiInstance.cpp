@@ -681,9 +681,12 @@ void CGuiInstance::ResponsePickupAward(void* pReply)
         CCLog("ERROR : CGuiInstance::ResponsePickupAward !!!");
         return;
     }
-    // Given without saying what: as little kept as a box the device could not store.
-    if (!reply.getInfo().IsObject()) ns_ReplyFailure::withoutInfo("CGuiInstance::ResponsePickupAward");
-    if (!reply.getInfo().IsObject() || !storePickupAward(reply.getEngine(), reply.getInfo())) {
+    // Given without saying what: the box stays as it was until the catch-up brings its mark.
+    if (!reply.getInfo().IsObject()) {
+        showPanelPrompt(ns_ReplyFailure::withoutInfo("CGuiInstance::ResponsePickupAward"));
+        return;
+    }
+    if (!storePickupAward(reply.getEngine(), reply.getInfo())) {
         // The server gave the box but the device could not keep it: no award shows, the box
         // stays as it was, and the player is told.
         showPanelPrompt(ns_ReplyFailure::text());
@@ -843,7 +846,7 @@ void CGuiInstance::handleGetDiamondResponseData(void* pReply)
     CGuiBuyDiamondData* pData = CGuiBuyDiamondData::shared();
     if (pData->parseMonthCardDiamondData(pReply)) {
         showDiamonds(true);
-        showPanelPrompt(CTablePool::shared()->formatStrByKeyword("getMonthCardDiamond", {pData->getNewCurrency()}, kPromptBuffer));
+        showPanelPrompt(pData->pickupSuccessText());
     } else {
         showPanelPrompt(ns_ReplyFailure::text(pData->getErrorMsg()));
     }

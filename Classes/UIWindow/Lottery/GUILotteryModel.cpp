@@ -156,6 +156,7 @@ int CGUILotteryModel::praseJsonString(const char* szJson, std::string& strError)
     }
     const rapidjson::Value& info = KVJsonEngine::getSubDictionary_json(root, "info");
     if (!info.IsObject()) {
+        // A draw is nothing without what it drew: the dial shows none.
         ns_ReplyFailure::withoutInfo("CGUILotteryModel::praseJsonString");
         return unusableReply(-3, "key info is not object", strError);
     }

@@ -61,12 +61,8 @@ int CGUIMailData::parseServerReturnGetMailAttachData(void* pReply)
         return 0;
     }
     const rapidjson::Value& info = reply.getInfo();
-    if (!info.IsObject()) {
-        // Claimed without saying what it gave: the mail keeps its attachments, the player is told.
-        ns_ReplyFailure::withoutInfo("CGUIMailData::parseServerReturnGetMailAttachData");
-        m_strErrorMsg = ns_ReplyFailure::text();
-        return 0;
-    }
+    // Claimed without saying what it gave: nothing to keep, the catch-up brings the goods.
+    if (!info.IsObject()) return 1;
 
     KVJsonEngine* pEngine = reply.getEngine();
     CUserDataReplyWrite write({TblUserData_TNStorage, TblUserData_TNUserHeroCards, TblUserData_TNUserExpCards,

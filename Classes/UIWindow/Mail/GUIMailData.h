@@ -19,7 +19,7 @@ public:
     // The signed "userGetEmailReward" body {"TNUserID", "TNUserEmailID"}.
     std::string getMailAttachPostData(const std::string& strTNUserEmailID);
     // The claim reply (a char* text): 1 when its records and purse were kept as one unit (code
-    // 1), 0 otherwise, logged; a unit that was not kept leaves the common failure text in the
+    // 1; without "info" nothing is kept), 0 otherwise, logged; a unit that was not kept leaves the common failure text in the
     // error message (empty otherwise).
     int parseServerReturnGetMailAttachData(void* pReply);
     const std::string& getErrorMsg() const { return m_strErrorMsg; }

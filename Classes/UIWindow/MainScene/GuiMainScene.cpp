@@ -655,7 +655,6 @@ void CGuiMainScene::handleGetDiamondResponseData(void* pReply)
         return;
     }
     if (const SC_UserInfo* pRecord = playerRecord()) setAntsCurrency(pRecord->m_nAntsCurrency);
-    showPrompt(CTablePool::shared()->formatStrByKeyword("getMonthCardDiamond", {pData->getNewCurrency()}, c_nTextBuffer),
-               pAnchor);
+    showPrompt(pData->pickupSuccessText(), pAnchor);
     initPlayerInfo();
 }

@@ -672,8 +672,7 @@ void CGuiMainScene_V2::handleGetDiamondResponseData(void* pReply)
         return;
     }
     if (const SC_UserInfo* pRecord = playerRecordV2()) setAntsCurrency(pRecord->m_nAntsCurrency);
-    showPickupPrompt(
-        CTablePool::shared()->formatStrByKeyword("getMonthCardDiamond", {pData->getNewCurrency()}, c_nLabelBuffer));
+    showPickupPrompt(pData->pickupSuccessText());
     showPlayerInfo();
 }
 

@@ -135,9 +135,10 @@ int CGuiPlayerAllData::parseHandleUpdateUserNamePostData(void* pReply)
         readCurrency("AntsCurrency", m_nAntsCurrency, m_bHasAntsCurrency);
         readCurrency("GameCurrency", m_nGameCurrency, m_bHasGameCurrency);
     });
-    // Renamed and charged without the reply saying so: nothing is kept, the player is told.
+    // Renamed and charged without the reply saying to what: the name and purse the server keeps
+    // come with the catch-up, and the player is told meanwhile.
     if (nResult == 1 && !bRead) {
-        ns_ReplyFailure::withoutInfo("CGuiPlayerAllData::parseHandleUpdateUserNamePostData");
+        m_strErrMsg = ns_ReplyFailure::withoutInfo("CGuiPlayerAllData::parseHandleUpdateUserNamePostData");
         return 0;
     }
     if (nResult != 1 || !bRefused) return nResult;

@@ -67,11 +67,8 @@ int CGUIRegisterData::parseServerReturnRegisterData(void* pReply)
         return 0;
     }
     const rapidjson::Value& info = reply.getInfo();
-    if (!info.IsObject()) {
-        ns_ReplyFailure::withoutInfo("CGUIRegisterData::parseServerReturnRegisterData");
-        m_strErrorMsg = ns_ReplyFailure::text();
-        return 0;
-    }
+    // Signed in without saying what it gave: nothing to keep, the catch-up brings it.
+    if (!info.IsObject()) return 1;
 
     KVJsonEngine* pEngine = reply.getEngine();
     CUserDataReplyWrite write({TblUserData_TNStorage, TblUserData_TNUserHeroCards, TblUserData_TNUserExpCards,

@@ -19,7 +19,7 @@ public:
     std::string getRegisterPostData();
     // The sign-in reply (a char* text): the reward section its "GoodsType" names, the daily-reward
     // records and the login bonus are stored as one unit with the purse; 1 when applied (code
-    // 1), 0 otherwise, logged. A unit that was not kept leaves the common failure text in the
+    // 1; without "info" nothing is stored), 0 otherwise, logged. A unit that was not kept leaves the common failure text in the
     // error message (empty otherwise).
     int parseServerReturnRegisterData(void* pReply);
     const std::string& getErrorMsg() const { return m_strErrorMsg; }

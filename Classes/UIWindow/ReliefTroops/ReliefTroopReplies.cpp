@@ -67,13 +67,6 @@ bool reliefKeptOrTold(CUserDataReplyWrite& write, std::string& strMessage)
     return false;
 }
 
-bool reliefNotKeptWithoutInfo(const char* szWho, std::string& strMessage)
-{
-    ns_ReplyFailure::withoutInfo(szWho);
-    strMessage = ns_ReplyFailure::text();
-    return false;
-}
-
 }  // namespace
 
 bool ns_ReliefTroopReply::isSuccess(const char* szReply)
@@ -144,7 +137,11 @@ bool ns_ReliefTroopReply::storeBorrowedHeroes(const char* szReply, std::string& 
     CUIReply reply(szReply);
     takeMessage(reply, strMessage);
     if (!reply.check("addTNFriendCard")) return false;
-    if (!reply.getInfo().IsObject()) return reliefNotKeptWithoutInfo("ns_ReliefTroopReply::storeBorrowedHeroes", strMessage);
+    // Lent without saying which cards: no borrow the picker can show.
+    if (!reply.getInfo().IsObject()) {
+        strMessage = ns_ReplyFailure::withoutInfo("ns_ReliefTroopReply::storeBorrowedHeroes");
+        return false;
+    }
     CUserData* pUserData = CUserData::shared();
     CUserDataReplyWrite write({KelvoDB::TblUserData_TNFriendCard}, "ns_ReliefTroopReply::storeBorrowedHeroes");
     eachObject(reply.getInfo(), "TNFriendCard", [&](const rapidjson::Value& c) {
@@ -177,7 +174,8 @@ bool ns_ReliefTroopReply::storeBorrowedTeam(const char* szReply, std::string& st
     takeMessage(reply, strMessage);
     if (!reply.check("addOrAlterFriendCardTeam")) return false;
     const rapidjson::Value& info = reply.getInfo();
-    if (!info.IsObject()) return reliefNotKeptWithoutInfo("ns_ReliefTroopReply::storeBorrowedTeam", strMessage);
+    // Lent without saying what: nothing to keep, the catch-up brings the team.
+    if (!info.IsObject()) return true;
     using namespace KelvoDB;
     KVJsonEngine* pEngine = reply.getEngine();
     CUserData* pUserData = CUserData::shared();

@@ -17,11 +17,12 @@ bool readFriendHeroes(const char* szReply, std::vector<ReliefTroopHeroData>& row
 // A friend's offered teams. With code 1 the list is emptied first; "info" must be an object.
 bool readFriendTeams(const char* szReply, std::vector<ReliefTroopData>& teams);
 // Borrowed heroes: the friend cards are stored (with no last use) in one write. A text "errMsg"
-// goes to strMessage. "info" must be an object.
+// goes to strMessage. "info" must be an object: without it the common failure text goes to
+// strMessage.
 bool storeBorrowedHeroes(const char* szReply, std::string& strMessage);
 // A borrowed team: its first "FriendCardTeam", the "TNFriendHeroCards" and an object
 // "TNFriendEquipment" are stored in one write. A text "errMsg" goes to strMessage. Code 1 is
-// enough for success; a failed write is a failure.
+// enough for success (without "info" nothing is stored); a failed write is a failure.
 bool storeBorrowedTeam(const char* szReply, std::string& strMessage);
 // Deletes the stored friend cards of the ids in one write: how many were deleted, or -1, with
 // every card kept, when one could not be.

@@ -106,11 +106,8 @@ int CGUIServerOpenGiftData::parseJsonData(void* pReply)
         return 0;
     }
     const rapidjson::Value& info = reply.getInfo();
-    if (!info.IsObject()) {
-        ns_ReplyFailure::withoutInfo("CGUIServerOpenGiftData::parseJsonData");
-        m_strErrorMsg = ns_ReplyFailure::text();
-        return 0;
-    }
+    // Given without saying what: nothing to keep, the catch-up brings it.
+    if (!info.IsObject()) return 1;
     KVJsonEngine* pEngine = reply.getEngine();
     CGuiRewardRecords records("CGUIServerOpenGiftData::parseJsonData",
                               {TblUserData_TNStorage, TblUserData_TNUserHeroCards, TblUserData_TNUserExpCards,

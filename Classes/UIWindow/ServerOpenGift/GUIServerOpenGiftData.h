@@ -30,7 +30,8 @@ public:
 
     // The signed body {"TNUserID"}; empties the kept error message.
     std::string getServerOpenGiftPostData();
-    // The reply (a char* text): 1 when applied; 0 otherwise. A text "errMsg" of any reply with a
+    // The reply (a char* text): 1 when applied (an accepted reply without "info" applies
+    // nothing); 0 otherwise. A text "errMsg" of any reply with a
     // code is kept as the error message. The day flags are not touched.
     int parseJsonData(void* pReply);
     const std::string& getErrorMsg() const { return m_strErrorMsg; }

@@ -179,8 +179,9 @@ private:
 
 // Every reply reader: the envelope, then for an "info" object the player values and the rows
 // as one unit, then (when it was kept) the success text, if any, and the event to the window
-// (none for -1). A reply without "info" succeeds and changes nothing; a unit that was not kept
-// shows the common failure text and answers 0.
+// (none for -1). A reply without "info" succeeds with its success text and changes nothing: no
+// event, so the window stays as it is until the catch-up brings the server's records. A unit that
+// was not kept shows the common failure text and answers 0.
 template <class Fn>
 int readReply(const char* szReply, const char* szWho, int nNotify, const char* szSuccess, Fn store)
 {
@@ -189,9 +190,8 @@ int readReply(const char* szReply, const char* szWho, int nNotify, const char* s
     const rapidjson::Value* pInfo = nullptr;
     if (!readEnvelope(szReply, pEngine, pInfo, szWho)) return 0;
     if (!pInfo->IsObject()) {
-        ns_ReplyFailure::withoutInfo((std::string("CGuiStorageData::") + szWho).c_str());
-        promptAtCentre(ns_ReplyFailure::text().c_str());
-        return 0;
+        if (szSuccess) promptAtCentre(CTablePool::shared()->getStrByKeyword(szSuccess).c_str());
+        return 1;
     }
     CStorageWrite write(pEngine, szWho);
     write.user(*pInfo);
@@ -232,8 +232,8 @@ int CGuiStorageData::parseComposeGoodsData(const char* szReply)
 
 int CGuiStorageData::parseResetHeroSkillJsonData(const char* szReply)
 {
-    // The success text comes before the window hears of it; a reset that was not kept, or an
-    // accepted reply without "info", shows the failure text instead.
+    // The success text comes before the window hears of it; a reset that was not kept shows the
+    // failure text instead.
     return readReply(szReply, "parseResetHeroSkillJsonData", E_UIWND_StorageResetHeroSkillConfirm, "ResetSkillSuccess",
                      [](const rapidjson::Value& info, CStorageWrite& write) {
                          write.storage(KVJsonEngine::getSubDictionary_json(info, "TNStorage"));

@@ -22,9 +22,9 @@ public:
     std::string getResetHeroSkillPostData(const std::string& strTNUserHeroCardsID, const std::string& strTNStorageID);
     std::string getSellGoodsPostData(const std::string& strPrimaryID, int nGoodsType, int nAmount);
 
-    // 1 for an accepted reply (its records then stored in one write), else 0 with the server's
-    // message shown. The merges post event 1 to the compose window and the reset to its confirm
-    // window, when the reply carried "info".
+    // 1 for an accepted reply (its records then stored in one write; nothing for one without
+    // "info"), else 0 with the server's message shown. The merges post event 1 to the compose
+    // window and the reset to its confirm window, when the reply carried "info".
     int parseComposeHeroData(const char* szReply);
     int parseComposeGoodsData(const char* szReply);
     int parseResetHeroSkillJsonData(const char* szReply);

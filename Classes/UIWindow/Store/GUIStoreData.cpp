@@ -68,9 +68,12 @@ int CGUIStoreData::parseJsonData(void* pReply)
     if (!reply.check("refreshShop")) return 0;
     const rapidjson::Value& info = reply.getInfo();
     if (!info.IsObject()) {
-        ns_ReplyFailure::withoutInfo("CGUIStoreData::parseJsonData");
-        m_strErrorMsg = ns_ReplyFailure::text();
-        return 0;
+        // Refreshed without saying to what: the list held is no longer the one the server sells
+        // from, so the store asks for it when it opens again; the catch-up brings the purse.
+        CShopData* pShop = CShopData::shared();
+        pShop->VaidateStartTime = -1;
+        pShop->VaidateEndTime = -1;
+        return 1;
     }
 
     CUserDataReplyWrite write({KelvoDB::TblUserData_TNUserOperationRec}, "CGUIStoreData::parseJsonData");

@@ -21,9 +21,10 @@ public:
     std::string getRefreshStorePostData();
     // The "refreshShop" reply (a char* text): the shop list is replaced first when its code is
     // 1 (the server has charged for it); then the diamonds and the first operation record of
-    // "info" are stored as one unit, and event 3 goes to the hub. 1 when applied, 0 for a reply
-    // that is not a success or whose unit was not kept (the error message then holds the common
-    // failure text).
+    // "info" are stored as one unit, and event 3 goes to the hub. 1 when applied, and for an
+    // accepted reply without "info" (nothing stored; the list held no longer counts as valid, so
+    // the store asks for the server's); 0 for a reply that is not a success or whose unit was not
+    // kept (the error message then holds the common failure text).
     int parseJsonData(void* pReply);
     // The text to show for the last failed refresh; empty for a refusal, which shows nothing.
     const std::string& getErrorMsg() const { return m_strErrorMsg; }

@@ -142,11 +142,8 @@ int CGuiStoreBuy::parseJsonData_StoreBuy(const char* szReply)
     if (CUIWindow* pStore = CUIWindowManager::shared()->FetchUIWnd(E_UIWND_Store, true)) pStore->onInit(nullptr);
 
     const rapidjson::Value& info = reply.getInfo();
-    if (!info.IsObject()) {
-        // Sold, but neither the goods nor the purse said: the device shows the failure and catches up.
-        ns_ReplyFailure::withoutInfo("CGuiStoreBuy::parseJsonData_StoreBuy");
-        return 0;
-    }
+    // Sold without saying what it gave: nothing to keep, the catch-up brings goods and purse.
+    if (!info.IsObject()) return 1;
     KVJsonEngine* pEngine = reply.getEngine();
     CUserDataReplyWrite write({TblUserData_TNStorage, TblUserData_TNUserHeroCards, TblUserData_TNUserExpCards,
                                TblUserData_TNUserSkillCards, TblUserData_TNUserEquipment, TblUserData_TNUserSymbol,

@@ -22,7 +22,7 @@ public:
     // window open with the common failure prompt.
     int BuyStoreProduceCallback(void* pData);
     // 1 when the purchase succeeded: the offer is marked sold and the reply's records and purse
-    // stored as one unit. An accepted purchase still marks the offer sold when that unit fails
+    // stored as one unit (none when the reply has no "info"). An accepted purchase still marks the offer sold when that unit fails
     // (the server has charged), but answers 0 with memory and disk as before.
     int parseJsonData_StoreBuy(const char* szReply);
     // The amount of the goods the player owns.

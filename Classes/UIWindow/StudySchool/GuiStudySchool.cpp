@@ -164,9 +164,9 @@ int CGuiStudySchool::parseUpHandleJsonData(void* pReply)
         return 0;
     }
     const rapidjson::Value& info = CNetMethod::getJsonValue_info(pEngine);
+    // Its success shows the move duration the reply gives: without it there is none to show.
     if (!info.IsObject()) {
-        ns_ReplyFailure::withoutInfo("CGuiStudySchool::parseUpHandleJsonData");
-        m_strErrorMsg = ns_ReplyFailure::text();
+        m_strErrorMsg = ns_ReplyFailure::withoutInfo("CGuiStudySchool::parseUpHandleJsonData");
         return 0;
     }
     // The player's values and the achievement record are kept together or not at all. A value

@@ -219,7 +219,8 @@ enum E_Currencies
 
 // Every reply reader: the envelope, then for an "info" object the currencies and the reader's
 // rows as one unit. 0 for a refusal, and for a unit that was not kept (the common failure text
-// then becomes the error message).
+// then becomes the error message). An accepted reply without "info" is a success that keeps
+// nothing: the catch-up brings the server's records.
 template <class Fn>
 int readReply(void* pReply, std::string& strErrorMsg, const char* szWho, E_Currencies eCurrencies, Fn store)
 {
@@ -227,11 +228,7 @@ int readReply(void* pReply, std::string& strErrorMsg, const char* szWho, E_Curre
     KVJsonEngine* pEngine = nullptr;
     const rapidjson::Value* pInfo = nullptr;
     if (!readEnvelope(pReply, pEngine, pInfo, strErrorMsg)) return 0;
-    if (!pInfo->IsObject()) {
-        ns_ReplyFailure::withoutInfo((std::string("CGuiTeamEquipmentData::") + szWho).c_str());
-        strErrorMsg = ns_ReplyFailure::text();
-        return 0;
-    }
+    if (!pInfo->IsObject()) return 1;
     CReplyWrite write(pEngine, (std::string("CGuiTeamEquipmentData::") + szWho).c_str());
     if (eCurrencies == Currencies_GoldInInfo) storeCurrencies(write.unit(), *pInfo, false);
     if (eCurrencies == Currencies_InTNUser)

@@ -22,7 +22,7 @@ public:
     std::string getPostDataPieceCompound(std::string strTNStorageID);
     std::string getPostDataReplaceMagicSkill(std::string strTNUserEquipmentID, std::string strTNStorageID);
 
-    // 1 for a reply with code 1 (its "info" stored), else 0.
+    // 1 for a reply with code 1 (its "info" stored; nothing when it has none), else 0.
     int parseTeamEquipmentUpgradeData(void* pReply);
     int parseTeamEquipmentPointOperateData(void* pReply);
     int parsePieceCompound(void* pReply);

@@ -153,9 +153,9 @@ bool CGuiTeamJsonData::parseJsonData(const char* szReply)
     if (!pEngine) return false;
     if (!readCode(pEngine, m_nCode, m_strErrMsg)) return false;
     const rapidjson::Value& info = CNetMethod::getJsonValue_info(pEngine);
+    // The team is the reply's own: without it there is no team to store.
     if (!info.IsObject()) {
-        ns_ReplyFailure::withoutInfo("CGuiTeamJsonData::parseJsonData");
-        m_strErrMsg = ns_ReplyFailure::text();
+        m_strErrMsg = ns_ReplyFailure::withoutInfo("CGuiTeamJsonData::parseJsonData");
         return false;
     }
     m_bAchievement = readAchievement(info, &m_achievement);
@@ -237,9 +237,9 @@ bool CGuiBuyTeamJsonData::parseJsonDataBuyTeam(const char* szReply)
     if (!pEngine) return false;
     if (!readCode(pEngine, m_nCode, m_strErrMsg)) return false;
     const rapidjson::Value& info = CNetMethod::getJsonValue_info(pEngine);
+    // The new slot's team is the reply's own: without it there is no slot to show.
     if (!info.IsObject()) {
-        ns_ReplyFailure::withoutInfo("CGuiBuyTeamJsonData::parseJsonDataBuyTeam");
-        m_strErrMsg = ns_ReplyFailure::text();
+        m_strErrMsg = ns_ReplyFailure::withoutInfo("CGuiBuyTeamJsonData::parseJsonDataBuyTeam");
         return false;
     }
     SC_TNCardTeam team;

@@ -12,7 +12,6 @@
 #include "Network/NetMethod.h"
 #include "UIWindow/Common/GuiRewardRecords.h"
 #include "UIWindow/TeamInstance/GuiTeamModel.h"
-#include "UIWindow/UIReply.h"
 #include "base/CCConsole.h"
 #include "modules/json/KVJsonEngine.h"
 
@@ -80,10 +79,8 @@ bool CGuiUserEquipmentData::parseTeamEquipmentReplaceData(const char* szReply)
         return false;
     }
     const rapidjson::Value& info = CNetMethod::getJsonValue_info(pEngine);
-    if (!info.IsObject()) {
-        ns_ReplyFailure::withoutInfo("CGuiUserEquipmentData::parseTeamEquipmentReplaceData");
-        return false;
-    }
+    // Replaced without saying what: nothing to keep, the catch-up brings the team and equipment.
+    if (!info.IsObject()) return true;
 
     // Every element is read before anything is written: a reply with one element that does not
     // read is malformed as a whole, and none of it is kept.

@@ -18,7 +18,8 @@ public:
 
     // The signed "replaceCardTeamEquipment" body for the current card team; "" without one.
     std::string getTeamEquipmentReplaceDataPostData(const std::string& strTeamEquipmentID);
-    // True when the server accepted it and every record it brought was stored. The records of
+    // True when the server accepted it and every record it brought was stored (none without
+    // "info"). The records of
     // one reply are one CUserDataReplyWrite: a failed write keeps none of them, and a reply with
     // an element that does not read writes nothing at all.
     bool parseTeamEquipmentReplaceData(const char* szReply);

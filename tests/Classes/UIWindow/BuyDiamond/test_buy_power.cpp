@@ -216,8 +216,8 @@ TEST_F(BuyPowerTest, ThePurchaseReplyReader)
                                  staminaRec("c", 1) + "]}}",
          0, 85, 42, 15400, "", "OperateFailed"},
         {"empty records", R"({"code":1,"info":{"AntsCurrency":1,"TNUserOperationRec":[]}})", 1, 1, 42, 15400, "", ""},
-        // Bought without saying what: nothing kept, the player is told.
-        {"no info", R"({"code":1})", 0, 85, 42, 15400, "", "OperateFailed"},
+        // Bought without saying what: a success that keeps nothing (the catch-up brings it).
+        {"no info", R"({"code":1})", 1, 85, 42, 15400, "", ""},
         {"refused", R"({"code":2,"errMsg":"limit","info":{"AntsCurrency":1}})", 0, 85, 42, 15400, "", "limit"},
         {"refused without text", R"({"code":2,"errMsg":7})", 0, 85, 42, 15400, "", ""},
         {"code 0", R"({"code":0,"errMsg":"x","info":{"AntsCurrency":1}})", 0, 85, 42, 15400, "", ""},
@@ -252,7 +252,7 @@ TEST_F(BuyPowerTest, PickupRepliesOverLoopback)
         int result, stamina;
         const char *pickupTime, *error;
     } cases[] = {
-        {"no info", R"({"code":1,"errMsg":""})", 0, 42, "", "OperateFailed"},
+        {"no info", R"({"code":1,"errMsg":""})", 1, 42, "", ""},
         {"granted", R"({"code":1,"errMsg":"","info":{"PhysicalPower":72,"StaminaPickupTime":"2026-01-01 12:10:00"}})", 1, 72,
          "2026-01-01 12:10:00", ""},
         // A stamina sent as its text is the number; one that is no number refuses the reply

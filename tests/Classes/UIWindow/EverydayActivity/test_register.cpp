@@ -140,8 +140,8 @@ TEST_F(RegisterTest, TheSignInReplyStoresTheSectionOfItsGoodsTypeTheDailyRecords
     EXPECT_EQ(1, d.logLines("Error UIWindow!!!(今天已经签到过了)"));
     EXPECT_EQ(0, parse("[1"));
     EXPECT_EQ(0, parse(R"({"code":"1"})"));
-    // Signed in without saying what it gave: nothing kept, a failure.
-    EXPECT_EQ(0, parse(R"({"code":1,"info":"none"})"));
+    // Signed in without saying what it gave: a success that keeps nothing.
+    EXPECT_EQ(1, parse(R"({"code":1,"info":"none"})"));
     EXPECT_EQ(300, CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency);
 }
 

@@ -92,13 +92,13 @@ TEST_F(HeroResolveTest, OnlyTheResolvedCardItselfIsDeleted)
     }
 }
 
-TEST_F(HeroResolveTest, AnAcceptedReplyWithoutInfoEmptiesTheListsAndFails)
+TEST_F(HeroResolveTest, AnAcceptedReplyWithoutInfoEmptiesTheListsAndSucceeds)
 {
     ASSERT_EQ(resolve("h1"), 1);
     ASSERT_FALSE(lists().empty());
     d.serverFixture("decomposeHero", R"({"code":1,"errMsg":""})");
-    // The server resolved the card without saying what it gave: nothing is kept.
-    EXPECT_EQ(resolve("h10"), 0);
+    // The server resolved the card without saying what it gave: nothing is kept, nothing listed.
+    EXPECT_EQ(resolve("h10"), 1);
     EXPECT_EQ(lists(), "");
     EXPECT_EQ(data()->m_strDeleteHero, "h1");
     EXPECT_NE(CUserData::shared()->getSCTNUserHeroCards("h10"), nullptr);

@@ -358,14 +358,15 @@ TEST_F(SkillReplaceTest, TheResolveTabOpensTheResolveWindowInstead)
     EXPECT_FALSE(d.isOpen(E_UIWND_HeroSkillReplace));
 }
 
-TEST_F(SkillReplaceTest, AnAcceptedReplyWithoutInfoChangesNothingAndFails)
+TEST_F(SkillReplaceTest, AnAcceptedReplyWithoutInfoChangesNothingAndLeavesTheOutcomeUnknown)
 {
     stacks(kStacks, 0);
     replaceData()->m_bSuccess = true;
-    // Replaced without saying what: nothing kept, the failure text for the window.
-    EXPECT_EQ(replaceData()->parseHeroResolveJsonData(R"({"code":1,"errMsg":"","info":[]})"), 0);
+    // Replaced without saying what: a success that keeps nothing, neither outcome known.
+    EXPECT_EQ(replaceData()->parseHeroResolveJsonData(R"({"code":1,"errMsg":"","info":[]})"), 1);
     EXPECT_FALSE(replaceData()->m_bSuccess);
-    EXPECT_EQ(replaceData()->m_strErrorMsg, "OperateFailed");
+    EXPECT_FALSE(replaceData()->m_bOutcomeKnown);
+    EXPECT_EQ(replaceData()->m_strErrorMsg, "");
     EXPECT_EQ(rows(TblUserData_TNUserSkillCards), "k1|1|1|\nk2|2|4|\nk3|5|3|\n");
     for (const char* szReply : {"", "not json", R"({"code":"1","info":{}})"})
         EXPECT_EQ(replaceData()->parseHeroResolveJsonData(szReply), 0) << szReply;

@@ -291,9 +291,10 @@ TEST_F(InstanceRewardTest, ReplySectionsOfTheWrongKindAreSkippedAndTheRestStored
     EXPECT_EQ(CUserInfo::shared()->m_pUserInfo->m_nGameCurrency, 77);
     EXPECT_EQ(CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency, 100);  // absent: kept
     EXPECT_NE(CUserData::shared()->getSCTNStarAwardPickup(1, 1, 2), nullptr);
-    // Given without saying what: nothing kept, and the window is told so.
-    EXPECT_FALSE(pData->parseServerReturnInstanceRewardData(R"({"code":1,"info":"none"})"));
-    EXPECT_TRUE(pData->wasNotKept());
+    // Given without saying what: a success that keeps nothing.
+    EXPECT_TRUE(pData->parseServerReturnInstanceRewardData(R"({"code":1,"info":"none"})"));
+    EXPECT_FALSE(pData->wasNotKept());
+    EXPECT_EQ(CUserInfo::shared()->m_pUserInfo->m_nGameCurrency, 77);
     for (const char* szReply : {"", "[", R"({"code":"1"})", R"({"code":2,"errMsg":"no"})"})
         EXPECT_FALSE(pData->parseServerReturnInstanceRewardData(szReply)) << szReply;
 }

@@ -51,8 +51,8 @@ TEST_F(PickupDataTest, TheStaminaPickupReply)
          "earlier", ""},
         {"no stamina member", R"({"code":1,"errMsg":"","info":{"StaminaPickupTime":"2026-01-01 12:10:00"}})", 1, 42,
          "earlier", ""},
-        // Granted without saying what: nothing kept, the failure text, the device marked behind.
-        {"no info", R"({"code":1,"errMsg":""})", 0, 42, "OperateFailed", "no \"info\" in the accepted reply"},
+        // Granted without saying what: a success that keeps nothing (the catch-up brings it).
+        {"no info", R"({"code":1,"errMsg":""})", 1, 42, "earlier", ""},
         {"code 0", R"({"code":0,"errMsg":"ignored","info":{}})", 0, 42, "earlier", "Error UIWindow!!!"},
         {"refused", R"({"code":4,"errMsg":"too late","info":{"PhysicalPower":99}})", 0, 42, "too late",
          "Error UIWindow!!!(too late)"},
@@ -105,8 +105,19 @@ TEST_F(PickupDataTest, TheMonthCardReply)
         EXPECT_EQ(c.nValue, record().m_nAntsCurrency);
         EXPECT_EQ(c.errorText, CGuiBuyDiamondData::shared()->getErrorMsg());
         EXPECT_EQ(c.nResult ? 120 : 0, CGuiBuyDiamondData::shared()->getNewCurrency());
+        if (c.nResult) { EXPECT_EQ("getMonthCardDiamond(120)", CGuiBuyDiamondData::shared()->pickupSuccessText()); }
         EXPECT_EQ(c.nResult ? 15500 : 15400, record().m_nGameCurrency);
     }
     ASSERT_NE(nullptr, CUserData::shared()->getSCMonthcard_log());
     EXPECT_EQ("2026-01-01 08:00:00", CUserData::shared()->getSCMonthcard_log()->LastPickupTime1);
+
+    // Granted without saying what: a success that keeps nothing, and tells of no diamonds.
+    for (const char* szReply : {R"({"code":1,"errMsg":""})", R"({"code":1,"errMsg":"","info":{"AntsCurrency":205}})"}) {
+        SCOPED_TRACE(szReply);
+        d.player();
+        std::string reply = szReply;
+        EXPECT_EQ(1, CGuiBuyDiamondData::shared()->parseMonthCardDiamondData(&reply[0]));
+        EXPECT_EQ("ActivityGetRewardSuc", CGuiBuyDiamondData::shared()->pickupSuccessText());
+    }
+    EXPECT_EQ(205, record().m_nAntsCurrency);
 }

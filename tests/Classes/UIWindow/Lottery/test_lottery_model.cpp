@@ -81,9 +81,11 @@ TEST_F(LotteryModelTest, EachMissingSectionFailsWithItsOwnText)
         const int nCatchUpBefore = d.logLines("are read from the server again");
         EXPECT_EQ(c.nResult, parse(c.strReply, &error));
         EXPECT_EQ(c.strError, error);
-        // An accepted draw the model cannot take in is read again at the next login: one line more.
+        // An accepted draw the model cannot take in is read again: one line more. One without its
+        // "info" the HTTP engine has marked already; the model names itself in one line.
         const bool bAccepted = c.strReply.compare(0, 9, "{\"code\":1") == 0 && c.nResult == -3;
-        EXPECT_EQ(nCatchUpBefore + (bAccepted ? 1 : 0), d.logLines("are read from the server again"));
+        const bool bNoInfo = c.strError == "key info is not object";
+        EXPECT_EQ(nCatchUpBefore + (bAccepted && !bNoInfo ? 1 : 0), d.logLines("are read from the server again"));
         EXPECT_EQ(nLinesBefore + (c.szLogged ? 1 : 0) + (bAccepted ? 1 : 0), d.logLines(strLogged));
         if (c.szLogged) { EXPECT_EQ(nProblemBefore + 1, d.logLines(strLogged + c.szLogged)); }
         // Nothing of a refused reply reaches the stores.

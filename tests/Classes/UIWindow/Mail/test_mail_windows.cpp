@@ -310,8 +310,8 @@ TEST_F(MailWindowTest, TheClaimReplyStoresWhatReadsAndSkipsTheRest)
     EXPECT_EQ(0, parse(""));
     EXPECT_EQ(0, parse("not json"));
     EXPECT_EQ(0, parse(R"({"code":"1","info":{}})"));
-    // Claimed without saying what: nothing kept, a failure.
-    EXPECT_EQ(0, parse(R"({"code":1,"info":[1,2]})"));
+    // Claimed without saying what: a success that keeps nothing.
+    EXPECT_EQ(1, parse(R"({"code":1,"info":[1,2]})"));
     EXPECT_EQ(120, CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency);
 
     // Money that is not a number refuses the whole claim: nothing of it is kept.

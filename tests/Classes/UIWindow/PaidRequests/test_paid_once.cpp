@@ -12,11 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include "CatchUp.h"
+#include "Players.h"
 #include "Config/TarnelsConfig.h"
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "DataPool/ShopData/ShopData.h"
@@ -49,119 +46,9 @@
 #include "sdk/PlatformSDK.h"
 
 using namespace windowkit;
+using namespace playertrips;
 
 namespace {
-
-std::string compactJson(const rapidjson::Value& value)
-{
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    value.Accept(writer);
-    return buffer.GetString();
-}
-
-// The sample player 10001 raised to level 40, VIP 2, 2,400 diamonds and 240,000 gold on the
-// server, with symbols for an equipment level and a remould item; the server's definition tables
-// on both sides (price rows appended to its own); and the device as a login leaves it: the
-// profile and the records read from the server.
-void wealthyPlayer(WindowDriver& d, const std::string& strExtraPrices = "")
-{
-    rapidjson::Document users;
-    users.Parse(serverData("users").c_str());
-    ASSERT_TRUE(users.IsArray());
-    for (rapidjson::Value& user : users.GetArray()) {
-        if (std::string(user["TNUserID"].GetString()) != kUserId) continue;
-        rapidjson::Value& info = user["UserInfo"];
-        info["Level"] = 40;
-        info["VIPLevel"] = 2;
-        info["AntsCurrency"] = 2400;
-        info["GameCurrency"] = 240000;
-        // A remould item that gives a hero another skill.
-        rapidjson::Value remould(rapidjson::kObjectType);
-        remould.AddMember("TNStorageID", "1506", users.GetAllocator());
-        remould.AddMember("GoodsType", 11, users.GetAllocator());
-        remould.AddMember("GoodsID", 1, users.GetAllocator());
-        remould.AddMember("Amount", 2, users.GetAllocator());
-        user["UserData"]["TNStorage"].PushBack(remould, users.GetAllocator());
-        // Ten of each symbol an equipment level asks for.
-        rapidjson::Value& symbols = user["UserData"]["TNUserSymbol"];
-        symbols.SetArray();
-        for (int n = 1; n <= 6; ++n) {
-            rapidjson::Value stack(rapidjson::kObjectType);
-            stack.AddMember("TNUserSymbolID", rapidjson::Value(("s" + std::to_string(n)).c_str(), users.GetAllocator()),
-                            users.GetAllocator());
-            stack.AddMember("SymbolDefinitionID", n, users.GetAllocator());
-            stack.AddMember("Amount", 10, users.GetAllocator());
-            symbols.PushBack(stack, users.GetAllocator());
-        }
-    }
-    d.serverFixture("users", compactJson(users));
-    for (const ns_DefinitionData::SC_DefinitionDataFileDB& entry : ns_DefinitionData::sDefinitionDataFileDB) {
-        std::string strText = serverData(std::string("definitions/") + entry.szTblName);
-        if (std::string(entry.szTblName) == "TNPriceDefinition" && !strExtraPrices.empty()) {
-            rapidjson::Document table;
-            table.Parse(strText.c_str());
-            rapidjson::Document extra;
-            extra.Parse(strExtraPrices.c_str());
-            ASSERT_TRUE(extra.IsArray()) << strExtraPrices;
-            for (rapidjson::Value& row : extra.GetArray())
-                table["TNPriceDefinition"].PushBack(rapidjson::Value(row, table.GetAllocator()), table.GetAllocator());
-            strText = compactJson(table);
-            d.serverFixture("definitions/TNPriceDefinition", strText);
-        }
-        CNetLocalPool pool;
-        ASSERT_TRUE(CDefinitionData::shared()->parseJson_DefinitionDataByType(entry.eTbl, strText.c_str()))
-            << entry.szTblName;
-    }
-    const std::string strProfile = d.send(CUserInfo::shared()->getPostData_UserInfo());
-    ASSERT_TRUE(CUserInfo::shared()->handleResponse_UserInfo(strProfile.c_str())) << strProfile.substr(0, 200);
-    const std::string strRecords = d.send(CUserData::shared()->getPostData());
-    ASSERT_EQ(1, CUserData::shared()->parseJsonData((void*)strRecords.c_str())) << strRecords.substr(0, 200);
-    ASSERT_EQ(std::make_pair(2400, 240000), devicePurse());
-}
-
-// A tap where the screen shows the widget, when the window is open.
-void tapIfOpen(WindowDriver& d, E_UIWindowId eId, const char* szName)
-{
-    if (d.isOpen(eId)) d.tap(d.held(eId), szName);
-}
-
-// The two-button confirmation (window 84), confirmed when it is open.
-void confirmPrompt(WindowDriver& d)
-{
-    d.step(1);
-    tapIfOpen(d, E_UIWND_PromptHandle, "Button_Confirm");
-}
-
-// A window's one text argument (a hero card or an equipment key).
-cc_params heroParams(const char* szKey)
-{
-    cc_params params;
-    params.push_back(std::string(szKey));
-    return params;
-}
-
-// An item of the equipment list chosen, as its row does: the detail window opens on it.
-void openEquipment(WindowDriver& d, const char* szKey)
-{
-    CGuiTeamEquipmentData::shared()->setSelectedEquipmentID(szKey);
-    d.pushWindow(E_UIWND_TeamEquipmentDetail, heroParams(szKey));
-}
-
-void purgeLottery()
-{
-    CGUILotteryManager::purgeLotteryManager();
-    CGUILotteryModel::purgeSharedLotteryModel();
-    CGuiLotteryEntryData::purgeShared();
-    LotteryCahedateAcess::purgeShared();
-}
-
-int requestsOf(WindowDriver& d, const char* szMethod)
-{
-    int n = 0;
-    for (const std::string& method : d.methods()) n += method == szMethod ? 1 : 0;
-    return n;
-}
 
 struct PaidCase
 {
@@ -395,7 +282,7 @@ std::vector<PaidCase> paidCases()
          },
          [](WindowDriver& d) { tapIfOpen(d, E_UIWND_Lottery, "UISpriteButton_OneTime_Diamond"); }},
         {"hero skill level", "upgradeHeroSkill", E_UIWND_HeroSelected, "Button_SkillUp",
-         [](WindowDriver& d) { wealthyPlayer(d); }, [](WindowDriver& d) { d.pushWindow(E_UIWND_HeroSelected, heroParams("101")); },
+         [](WindowDriver& d) { wealthyPlayer(d); }, [](WindowDriver& d) { d.pushWindow(E_UIWND_HeroSelected, textParams("101")); },
          [](WindowDriver& d) {
              tapIfOpen(d, E_UIWND_HeroSelected, "Button_SkillUp");
              confirmPrompt(d);
@@ -428,7 +315,7 @@ std::vector<PaidCase> paidCases()
         {"hero level", "upgradeHeroCard", E_UIWND_HeroUpgrade, "Button_Start_Upgrade",
          [](WindowDriver& d) { wealthyPlayer(d); },
          [](WindowDriver& d) {
-             d.pushWindow(E_UIWND_HeroSelected, heroParams("106"));
+             d.pushWindow(E_UIWND_HeroSelected, textParams("106"));
              tapIfOpen(d, E_UIWND_HeroSelected, "Button_Upgrade");
              d.step(1);
              tapIfOpen(d, E_UIWND_HeroUpgrade, "Button_Auto_Add");

@@ -90,13 +90,14 @@ TEST_F(ReliefData, ReplyFormats)
         bool bSuccess;
         const char* szMessage;
     } cases[] = {
-        // Lent without saying what: nothing kept, the common failure text over the server's words.
+        // Heroes lent without saying which: nothing kept, the common failure text over the server's
+        // words. A team lent without saying what is a success that keeps nothing.
         {R"({"code":1,"errMsg":"Borrowed","info":"text"})", false, false, "OperateFailed"},
         {R"({"code":3,"errMsg":"Full"})", true, false, "Full"},
         {R"({"code":1,"errMsg":7,"info":[]})", false, false, "OperateFailed"},
         {nullptr, false, false, "OperateFailed"},
         {"{broken", true, false, "OperateFailed"},
-        {R"({"code":1,"errMsg":""})", true, false, "OperateFailed"},
+        {R"({"code":1,"errMsg":""})", true, true, ""},
         {R"({"code":1,"errMsg":"","info":{}})", true, true, ""},
     };
     for (const Case& c : cases) {

@@ -302,9 +302,9 @@ TEST_F(ServerOpenGift, TheReplyReaderSkipsWhatItCannotReadAndKeepsTheMessage)
     EXPECT_EQ("no", pGift->getErrorMsg());
     EXPECT_EQ(0, parse(R"({"code":2,"errMsg":7})"));
     EXPECT_EQ("no", pGift->getErrorMsg()) << "a message that is no text keeps the last";
-    // Given without saying what: nothing kept, the common failure text.
-    EXPECT_EQ(0, parse(R"({"code":1,"info":"none"})"));
-    EXPECT_EQ("OperateFailed", pGift->getErrorMsg());
+    // Given without saying what: a success that keeps nothing, and the server's message.
+    EXPECT_EQ(1, parse(R"({"code":1,"errMsg":"Enjoy","info":"none"})"));
+    EXPECT_EQ("Enjoy", pGift->getErrorMsg());
 
     const int nAnts = CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency;
     const std::string strRows =

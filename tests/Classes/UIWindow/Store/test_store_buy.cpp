@@ -146,8 +146,8 @@ TEST_F(StoreBuyTest, ReplyVariantsMarkSoldOnlyOnSuccessAndSkipRecordsWithoutKeys
         int diamonds, gold;
         const char* storage;
     } cases[] = {
-        // Sold without saying what: the offer is sold, nothing else is kept, the reply fails.
-        {"no info", R"({"code":1,"errMsg":""})", 0, "8001,8002*,8003*,8004", 85, 15400, ""},
+        // Sold without saying what: the offer is sold, nothing else is kept, the purchase succeeds.
+        {"no info", R"({"code":1,"errMsg":""})", 1, "8001,8002*,8003*,8004", 85, 15400, ""},
         {"refused", R"({"code":3,"errMsg":"sold out","info":{"TNUser":{"AntsCurrency":1}}})", 0, "8001,8002*,8003,8004", 85,
          15400, ""},
         {"code as text", R"({"code":"1","info":{}})", 0, "8001,8002*,8003,8004", 85, 15400, ""},

@@ -115,9 +115,9 @@ TEST_F(EquipmentDataTest, RefusalsChangeNothingAndKeepOnlyTheirOwnMessage)
         {R"({"code":"1","info":{}})", 0, "older"},
         {"not json", 0, "older"},
         {"", 0, "older"},
-        // Accepted without saying what changed: nothing kept, the common failure text.
-        {R"({"code":1,"errMsg":""})", 0, "OperateFailed"},
-        {R"({"code":1,"info":[]})", 0, "OperateFailed"},
+        // Accepted without saying what changed: a success that keeps nothing.
+        {R"({"code":1,"errMsg":""})", 1, "older"},
+        {R"({"code":1,"info":[]})", 1, "older"},
     };
     const std::string before = all();
     for (const Parser& p : parsers) {

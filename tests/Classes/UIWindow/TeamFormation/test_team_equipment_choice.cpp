@@ -98,8 +98,9 @@ TEST_F(EquipmentChoiceTest, RepliesIntoTheStore)
     records();
     CGuiUserEquipmentData* pData = CGuiUserEquipmentData::shared();
     const std::string before = query(KelvoDB::TblUserData_TNUserEquipment, "TNUserEquipmentID, UsageFlag");
-    // Code 1 without "info": nothing stored, a failure (the device is marked behind).
-    EXPECT_FALSE(pData->parseTeamEquipmentReplaceData(R"({"code":1,"errMsg":""})"));
+    // Code 1 without "info": a success that stores nothing (the catch-up brings the records).
+    EXPECT_TRUE(pData->parseTeamEquipmentReplaceData(R"({"code":1,"errMsg":""})"));
+    EXPECT_EQ(before, query(KelvoDB::TblUserData_TNUserEquipment, "TNUserEquipmentID, UsageFlag"));
     // Code as text: refused without a log line.
     const int nLogs = d.logLines("Error UIWindow");
     EXPECT_FALSE(pData->parseTeamEquipmentReplaceData(R"({"code":"1","errMsg":"x","info":{}})"));

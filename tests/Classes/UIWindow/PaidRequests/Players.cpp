@@ -1,0 +1,131 @@
+#include "Players.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "CatchUp.h"
+#include "DataPool/DefinitionData/DefinitionData.h"
+#include "DataPool/UserData/UserData.h"
+#include "DataPool/UserInfo/UserInfo.h"
+#include "Network/NetLocalPool.h"
+#include "ReplySaves.h"
+#include "UIWindow/Lottery/GUILotteryManager.h"
+#include "UIWindow/Lottery/GUILotteryModel.h"
+#include "UIWindow/Lottery/GuiLotteryEntryData.h"
+#include "UIWindow/Lottery/LotteryCahedateAcess.h"
+#include "UIWindow/TeamEquipment/GuiTeamEquipmentData.h"
+
+using namespace windowkit;
+
+namespace playertrips {
+
+namespace {
+
+std::string compactJson(const rapidjson::Value& value)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return buffer.GetString();
+}
+
+}  // namespace
+
+void wealthyPlayer(WindowDriver& d, const std::string& strExtraPrices)
+{
+    rapidjson::Document users;
+    users.Parse(serverData("users").c_str());
+    ASSERT_TRUE(users.IsArray());
+    for (rapidjson::Value& user : users.GetArray()) {
+        if (std::string(user["TNUserID"].GetString()) != kUserId) continue;
+        rapidjson::Value& info = user["UserInfo"];
+        info["Level"] = 40;
+        info["VIPLevel"] = 2;
+        info["AntsCurrency"] = 2400;
+        info["GameCurrency"] = 240000;
+        // A remould item that gives a hero another skill.
+        rapidjson::Value remould(rapidjson::kObjectType);
+        remould.AddMember("TNStorageID", "1506", users.GetAllocator());
+        remould.AddMember("GoodsType", 11, users.GetAllocator());
+        remould.AddMember("GoodsID", 1, users.GetAllocator());
+        remould.AddMember("Amount", 2, users.GetAllocator());
+        user["UserData"]["TNStorage"].PushBack(remould, users.GetAllocator());
+        // Ten of each symbol an equipment level asks for.
+        rapidjson::Value& symbols = user["UserData"]["TNUserSymbol"];
+        symbols.SetArray();
+        for (int n = 1; n <= 6; ++n) {
+            rapidjson::Value stack(rapidjson::kObjectType);
+            stack.AddMember("TNUserSymbolID", rapidjson::Value(("s" + std::to_string(n)).c_str(), users.GetAllocator()),
+                            users.GetAllocator());
+            stack.AddMember("SymbolDefinitionID", n, users.GetAllocator());
+            stack.AddMember("Amount", 10, users.GetAllocator());
+            symbols.PushBack(stack, users.GetAllocator());
+        }
+    }
+    d.serverFixture("users", compactJson(users));
+    for (const ns_DefinitionData::SC_DefinitionDataFileDB& entry : ns_DefinitionData::sDefinitionDataFileDB) {
+        std::string strText = serverData(std::string("definitions/") + entry.szTblName);
+        if (std::string(entry.szTblName) == "TNPriceDefinition" && !strExtraPrices.empty()) {
+            rapidjson::Document table;
+            table.Parse(strText.c_str());
+            rapidjson::Document extra;
+            extra.Parse(strExtraPrices.c_str());
+            ASSERT_TRUE(extra.IsArray()) << strExtraPrices;
+            for (rapidjson::Value& row : extra.GetArray())
+                table["TNPriceDefinition"].PushBack(rapidjson::Value(row, table.GetAllocator()), table.GetAllocator());
+            strText = compactJson(table);
+            d.serverFixture("definitions/TNPriceDefinition", strText);
+        }
+        CNetLocalPool pool;
+        ASSERT_TRUE(CDefinitionData::shared()->parseJson_DefinitionDataByType(entry.eTbl, strText.c_str()))
+            << entry.szTblName;
+    }
+    const std::string strProfile = d.send(CUserInfo::shared()->getPostData_UserInfo());
+    ASSERT_TRUE(CUserInfo::shared()->handleResponse_UserInfo(strProfile.c_str())) << strProfile.substr(0, 200);
+    const std::string strRecords = d.send(CUserData::shared()->getPostData());
+    ASSERT_EQ(1, CUserData::shared()->parseJsonData((void*)strRecords.c_str())) << strRecords.substr(0, 200);
+    ASSERT_EQ(std::make_pair(2400, 240000), devicePurse());
+}
+
+void tapIfOpen(WindowDriver& d, E_UIWindowId eId, const char* szName)
+{
+    if (d.isOpen(eId)) d.tap(d.held(eId), szName);
+}
+
+void confirmPrompt(WindowDriver& d)
+{
+    d.step(1);
+    tapIfOpen(d, E_UIWND_PromptHandle, "Button_Confirm");
+}
+
+cc_params textParams(const char* szKey)
+{
+    cc_params params;
+    params.push_back(std::string(szKey));
+    return params;
+}
+
+void openEquipment(WindowDriver& d, const char* szKey)
+{
+    CGuiTeamEquipmentData::shared()->setSelectedEquipmentID(szKey);
+    d.pushWindow(E_UIWND_TeamEquipmentDetail, textParams(szKey));
+}
+
+void purgeLottery()
+{
+    CGUILotteryManager::purgeLotteryManager();
+    CGUILotteryModel::purgeSharedLotteryModel();
+    CGuiLotteryEntryData::purgeShared();
+    LotteryCahedateAcess::purgeShared();
+}
+
+int requestsOf(WindowDriver& d, const char* szMethod)
+{
+    int n = 0;
+    for (const std::string& method : d.methods()) n += method == szMethod ? 1 : 0;
+    return n;
+}
+
+}  // namespace playertrips

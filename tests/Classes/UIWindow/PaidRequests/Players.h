@@ -1,0 +1,34 @@
+#ifndef TARNELS_PAID_REQUESTS_PLAYERS_H
+#define TARNELS_PAID_REQUESTS_PLAYERS_H
+
+// The player the tests of this folder play, and the small ways a player reaches and confirms
+// what the windows offer.
+
+#include <string>
+
+#include "WindowDriver.h"
+
+namespace playertrips {
+
+// The sample player 10001 raised to level 40, VIP 2, 2,400 diamonds and 240,000 gold on the
+// server, with symbols for an equipment level and a remould item; the server's definition tables
+// on both sides (price rows appended to its own, a JSON array); and the device as a login leaves
+// it: the profile and the records read from the server.
+void wealthyPlayer(windowkit::WindowDriver& d, const std::string& strExtraPrices = "");
+
+// A tap where the screen shows the widget, when the window is open.
+void tapIfOpen(windowkit::WindowDriver& d, E_UIWindowId eId, const char* szName);
+// The two-button confirmation (window 84), confirmed when it is open.
+void confirmPrompt(windowkit::WindowDriver& d);
+// A window's one text argument (a hero card or an equipment key).
+cc_params textParams(const char* szKey);
+// An item of the equipment list chosen, as its row does: the detail window opens on it.
+void openEquipment(windowkit::WindowDriver& d, const char* szKey);
+// The lottery's singletons, gone.
+void purgeLottery();
+// The requests of the method this test sent.
+int requestsOf(windowkit::WindowDriver& d, const char* szMethod);
+
+}  // namespace playertrips
+
+#endif
