@@ -16,6 +16,7 @@
 #include "UIWindow/Lottery/GuiLotteryEntryData.h"
 #include "UIWindow/Lottery/LotteryCahedateAcess.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipmentData.h"
+#include "modules/UIWidget/UINode_Text.h"
 
 using namespace windowkit;
 
@@ -98,6 +99,22 @@ void confirmPrompt(WindowDriver& d)
 {
     d.step(1);
     tapIfOpen(d, E_UIWND_PromptHandle, "Button_Confirm");
+}
+
+void openRename(WindowDriver& d)
+{
+    d.push(E_UIWND_PlayerInfo);
+    // The rename window opens with a random name the server offers.
+    d.tap(d.held(E_UIWND_PlayerInfo), "Button_ReplaceName");
+    EXPECT_TRUE(d.pump());
+    if (CUIWindow* p = d.held(E_UIWND_SystemPlayerName))
+        p->getUINodeAs<KelvoUI::CUINode_Text>("Text_PlayerName")->setText("Quiet Heron");
+}
+
+void confirmRename(WindowDriver& d)
+{
+    tapIfOpen(d, E_UIWND_SystemPlayerName, "Button_Confirm");
+    confirmPrompt(d);
 }
 
 cc_params textParams(const char* szKey)

@@ -24,6 +24,10 @@ void confirmPrompt(windowkit::WindowDriver& d);
 cc_params textParams(const char* szKey);
 // An item of the equipment list chosen, as its row does: the detail window opens on it.
 void openEquipment(windowkit::WindowDriver& d, const char* szKey);
+// The rename window opened from the player's info, as a player does, with a name typed in; and
+// its confirm tapped and confirmed.
+void openRename(windowkit::WindowDriver& d);
+void confirmRename(windowkit::WindowDriver& d);
 // The lottery's singletons, gone.
 void purgeLottery();
 // The requests of the method this test sent.

@@ -339,17 +339,7 @@ std::vector<NoInfoCase> cases()
              wealthyPlayer(d);
          },
          E_UIWND_SystemPlayerName,
-         [](WindowDriver& d) {
-             d.push(E_UIWND_PlayerInfo);
-             d.tap(d.held(E_UIWND_PlayerInfo), "Button_ReplaceName");
-             EXPECT_TRUE(d.pump());
-             if (CUIWindow* p = d.held(E_UIWND_SystemPlayerName))
-                 p->getUINodeAs<KelvoUI::CUINode_Text>("Text_PlayerName")->setText("Quiet Heron");
-         },
-         [](WindowDriver& d) {
-             tapIfOpen(d, E_UIWND_SystemPlayerName, "Button_Confirm");
-             confirmPrompt(d);
-         },
+         openRename, confirmRename,
          nullptr, true, "OperateFailed", [] { CGuiPlayerAllData::purgeShared(); }},
         {"research lab", "upgradeResearch", wealthy, E_UIWND_StudySchool,
          [](WindowDriver& d) { d.push(E_UIWND_StudySchool); },

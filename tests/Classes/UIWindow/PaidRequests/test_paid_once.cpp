@@ -222,18 +222,7 @@ std::vector<PaidCase> paidCases()
              CGuiPlayerAllData::purgeShared();
              wealthyPlayer(d);
          },
-         [](WindowDriver& d) {
-             d.push(E_UIWND_PlayerInfo);
-             // The rename window opens with a random name the server offers.
-             d.tap(d.held(E_UIWND_PlayerInfo), "Button_ReplaceName");
-             EXPECT_TRUE(d.pump());
-             if (CUIWindow* p = d.held(E_UIWND_SystemPlayerName))
-                 p->getUINodeAs<KelvoUI::CUINode_Text>("Text_PlayerName")->setText("Quiet Heron");
-         },
-         [](WindowDriver& d) {
-             tapIfOpen(d, E_UIWND_SystemPlayerName, "Button_Confirm");
-             confirmPrompt(d);
-         }},
+         openRename, confirmRename},
         {"gold", "buyGameCurrency", E_UIWND_BuyGold, "Button_Use", [](WindowDriver& d) { wealthyPlayer(d); },
          [](WindowDriver& d) { d.push(E_UIWND_BuyGold); },
          [](WindowDriver& d) { tapIfOpen(d, E_UIWND_BuyGold, "Button_Use"); }},
