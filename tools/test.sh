@@ -3,6 +3,7 @@
 # CTest's summary line.
 #   tools/test.sh              Debug with AddressSanitizer and UndefinedBehaviorSanitizer
 #   tools/test.sh --optimised  RelWithDebInfo, as the program ships (no benchmarks)
+# With TARNELS_BUILD_ONLY=1 it builds and stops before the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,5 +39,6 @@ cmake -S . -B "$BUILD_DIR" -G Ninja "${CONFIG[@]}" -DTARNELS_BENCH=OFF \
   -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 -DCMAKE_POSITION_INDEPENDENT_CODE=OFF \
   -DTARNELS_LEAN_TEST_CODE=ON >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"
+[ "${TARNELS_BUILD_ONLY:-0}" = 1 ] && exit 0
 cd "$BUILD_DIR"
 ctest -j "$JOBS" --output-on-failure --timeout 600
