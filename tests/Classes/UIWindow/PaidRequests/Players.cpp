@@ -117,6 +117,17 @@ void confirmRename(WindowDriver& d)
     confirmPrompt(d);
 }
 
+void drawsOnlyForDiamonds(WindowDriver& d)
+{
+    purgeLottery();
+    wealthyPlayer(d);
+    d.serverFixture("getUserLotteryInfo",
+                    R"({"code":1,"errMsg":"","info":{"Gold":{"SurplusTimes":0,"TotalFreeTimes":5,)"
+                    R"("RemainingTime":1767232800,"OnceUnitPrice":10000,"TenUnitPrice":90000},)"
+                    R"("Diamond":{"SurplusTimes":0,"TotalFreeTimes":1,"RemainingTime":1767312000,)"
+                    R"("OnceUnitPrice":280,"TenUnitPrice":2520}}})");
+}
+
 cc_params textParams(const char* szKey)
 {
     cc_params params;

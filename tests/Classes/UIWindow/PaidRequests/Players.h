@@ -30,6 +30,8 @@ void openRename(windowkit::WindowDriver& d);
 void confirmRename(windowkit::WindowDriver& d);
 // The lottery's singletons, gone.
 void purgeLottery();
+// The wealthy player with the lottery fresh and no free draw left: a draw costs 280 diamonds.
+void drawsOnlyForDiamonds(windowkit::WindowDriver& d);
 // The requests of the method this test sent.
 int requestsOf(windowkit::WindowDriver& d, const char* szMethod);
 

@@ -368,15 +368,7 @@ std::vector<NoInfoCase> cases()
          [](WindowDriver& d) { tapIfOpen(d, E_UIWND_ReliefTroopsFriendHero, "Button_Add"); }, nullptr, false,
          "OperateFailed", ReliefTroop_HeroData::purgeShared},
         {"diamond draw", "userLottery",
-         [](WindowDriver& d) {
-             purgeLottery();
-             wealthyPlayer(d);
-             d.serverFixture("getUserLotteryInfo",
-                             R"({"code":1,"errMsg":"","info":{"Gold":{"SurplusTimes":0,"TotalFreeTimes":5,)"
-                             R"("RemainingTime":1767232800,"OnceUnitPrice":10000,"TenUnitPrice":90000},)"
-                             R"("Diamond":{"SurplusTimes":0,"TotalFreeTimes":1,"RemainingTime":1767312000,)"
-                             R"("OnceUnitPrice":280,"TenUnitPrice":2520}}})");
-         },
+         drawsOnlyForDiamonds,
          E_UIWND_Lottery,
          [](WindowDriver& d) {
              const std::string strInfo = d.send(CGuiLotteryEntryData::shared()->getPostData());

@@ -252,16 +252,7 @@ std::vector<PaidCase> paidCases()
          [](WindowDriver& d) { wealthyPlayer(d); }, [](WindowDriver& d) { d.push(E_UIWND_StudySchool); },
          [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StudySchool, "Button_StudyIteamI"); }},
         {"diamond draw", "userLottery", E_UIWND_Lottery, "UISpriteButton_OneTime_Diamond",
-         [](WindowDriver& d) {
-             purgeLottery();
-             wealthyPlayer(d);
-             // No free draw left: a draw costs 280 diamonds.
-             d.serverFixture("getUserLotteryInfo",
-                             R"({"code":1,"errMsg":"","info":{"Gold":{"SurplusTimes":0,"TotalFreeTimes":5,)"
-                             R"("RemainingTime":1767232800,"OnceUnitPrice":10000,"TenUnitPrice":90000},)"
-                             R"("Diamond":{"SurplusTimes":0,"TotalFreeTimes":1,"RemainingTime":1767312000,)"
-                             R"("OnceUnitPrice":280,"TenUnitPrice":2520}}})");
-         },
+         drawsOnlyForDiamonds,
          [](WindowDriver& d) {
              // The lottery's prices and free draws as the server states them.
              const std::string strInfo = d.send(CGuiLotteryEntryData::shared()->getPostData());
