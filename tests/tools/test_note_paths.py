@@ -13,11 +13,14 @@ CHECKER = os.path.join(ROOT, 'tools', 'check_note_paths.py')
 SOURCES = {
     'mod/src/Thing.h': 'class CThing { public: bool isBehind() const; };\n'
                        '#define THING_TABLE(Name) int m_mm##Name;\nTHING_TABLE(Hero)\n',
-    'mod/src/Thing.cpp': '#include "src/Thing.h"\nbool CThing::isBehind() const { return sendPaidRequest(); }\n',
+    'mod/src/Thing.cpp': '#include "src/Thing.h"\nbool CThing::isBehind() const { return sendPaidRequest(); }\n'
+                         'int grant(int plain) { return checkParams(plain); }\n',
+    'mod/CMakeLists.txt': 'add_executable(thing_tests src/Thing.cpp)\n',
+    'mod/guide.py': 'def fixture(call):\n    return call\n',
     'other/deep/Inner.h': 'struct SC_Inner {};\n',
     'tools/run.sh': '#!/bin/sh\n',
+    'mod/PARTS.md': '# Parts of `Thing`\n\n## The first part\n\n## The first part\n\nA setext heading\n---\n',
 }
-
 
 # A note's bullet is read as one thought; past about 150 words it wants splitting.
 BULLET_WORDS = 160
@@ -81,7 +84,7 @@ class NotePathsTest(unittest.TestCase):
             'Kept: `src/Thing.h`, `Thing.cpp`, "`src/`", `Thing.{h,cpp}`, `Thing.h/.cpp`, `src/Thing`.',
             'Not paths: `publisher.login`, `<Key>.uii`, `build-test/x`, `NAME.uii`, `a b/c.h`.',
             '```',
-            '`inside/a/fence.h`',
+            'An example writes stage.png and reads `thing.h`.',
             '```',
             'Gone: `src/Gone.h` and `Other.{h,cpp}`.',
         ])
@@ -96,9 +99,36 @@ class NotePathsTest(unittest.TestCase):
              {'mod/README.md': 'Run:\n\n```sh\ntools/run.sh --out x.png   # a/comment.h\n'
                                'OUT=$PWD/x tools/gone.sh --data=tools/data/missing.json\n```\n'},
              ['mod/README.md:5: `tools/gone.sh`', 'mod/README.md:5: `tools/data/missing.json`']),
-            ('a command path that exists only below a module, and a fence that is not a command',
-             {'README.md': '```sh\npython3 src/Thing.h\n```\n\n```cpp\n#include "nowhere/at/all.h"\n```\n'},
+            ('a command path that exists only below a module; a code block\'s include ends a kept path',
+             {'README.md': '```sh\npython3 src/Thing.h\n```\n\n```cpp\n#include "deep/Inner.h"\n```\n'},
              ['README.md:2: `src/Thing.h`']),
+            ('paths in blocks that are not commands: code, a script, an example of a format',
+             {'mod/README.md': '```cpp\n#include "src/Thing.h"\n#include "Gone.h"\nrun("stage.png");  // writes stage.png\n'
+                               '```\n\n```python\nopen("src/Gone.json")  # beside src/Thing.h\n```\n\n'
+                               '~~~\nother/deep/Inner.h, other/deep/Outer.h\n~~~\n'},
+             ['mod/README.md:3: `Gone.h`', 'mod/README.md:8: `src/Gone.json`', 'mod/README.md:12: `other/deep/Outer.h`']),
+            ('Markdown links: a file that is not kept, a heading the target lacks',
+             {'mod/README.md': 'Kept: [parts](PARTS.md), [title](PARTS.md#parts-of-thing), '
+                               '[first](PARTS.md#the-first-part), [again](PARTS.md#the-first-part-1), '
+                               '[setext](PARTS.md#a-setext-heading), [here](#links), [folder](src/), '
+                               '[up](../other/deep/Inner.h), [web](https://example.com/Gone.md), `[code](Gone.md)`.\n'
+                               'Broken: [gone](Gone.md), [no part](PARTS.md#the-third-part), [own](#nowhere), '
+                               '![picture](src/gone.png "a title").\n\n[ref]: ../tools/gone.sh\n\n## Links\n'},
+             ['mod/README.md:2: `Gone.md`', 'mod/README.md:2: `PARTS.md#the-third-part`',
+              'mod/README.md:2: `#nowhere`', 'mod/README.md:2: `src/gone.png`', 'mod/README.md:4: `../tools/gone.sh`']),
+            ('code names written with their arguments, and in lower case',
+             {'mod/README.md': 'Found: `checkParams(params, "iis", required)`, `grant`, `plain()`, `CThing::isBehind(x)`, '
+                               '`call.fixture(name)`, `sendPaidRequest<T>(id)`, `ns_`, `gone(x) + g(y)`.\n'
+                               'Misspelt: `checkParam(params)`, `grnt`, `CThing::isBehnd(x)`, `call.fixtur(name)`.\n'},
+             ['mod/README.md:2: `checkParam(params)`', 'mod/README.md:2: `grnt`', 'mod/README.md:2: `CThing::isBehnd(x)`',
+              'mod/README.md:2: `call.fixtur(name)`']),
+            ('build-folder paths: the folders below the build folder mirror kept ones, a program is a target',
+             {'README.md': 'Kept: `build-test/mod/thing_tests`, `build/mod/src/Thing.o`, `build/server-players`, '
+                           '`build/gallery/`, `build-test/mod/`.\n'
+                           'Broken: `build-test/gone/thing_tests`, `build-test/mod/gone_tests`.\n\n'
+                           '```sh\nbuild-test/mod/thing_tests && build-test/mod/other_tests\n```\n'},
+             ['README.md:2: `build-test/gone/thing_tests`', 'README.md:2: `build-test/mod/gone_tests`',
+              'README.md:5: `build-test/mod/other_tests`']),
             ('misspelt code names: a member, a class, a free function',
              {'mod/README.md': 'Found: `CThing::isBehind`, `isBehind()`, `sendPaidRequest`, `SC_Inner`, '
                                '`m_mmHero` (pasted), `plain` words.\n'
