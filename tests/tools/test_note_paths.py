@@ -23,24 +23,42 @@ SOURCES = {
 }
 
 # A note's bullet is read as one thought; past about 150 words it wants splitting.
-BULLET_WORDS = 160
+BULLET_WORDS = 150
+LIST_ITEM = re.compile(r'^(\s*)(?:[-*+]|\d+[.)])\s+(.*)')
+# Lines that start a block of their own and so end a list item's paragraph: a heading, a quote,
+# a table row, a fence, an HTML block or a rule.
+OWN_BLOCK = re.compile(r'^\s{0,3}(#{1,6}(\s|$)|>|\||```|~~~|<|([-*_]\s*){3,}$)')
 
 
 def bullets(text):
-    """(line, words) of each list item of a note outside fenced blocks, its indented lines joined."""
-    items, fenced, current = [], False, None
+    """(line, words) of each list item of a note outside fenced blocks, as a Markdown renderer
+    shows it: its paragraph goes on over the lines that follow, indented or not (a line written
+    without a blank line after a bullet joins it), and over the indented paragraphs after a blank
+    line; a blank line and then an unindented line, a new item or a block of its own end it."""
+    items, fence, current, blank = [], None, None, False
     for number, line in enumerate(text.split('\n'), 1):
-        if re.match(r'^\s*(```|~~~)', line):
-            fenced = not fenced
-        item = None if fenced else re.match(r'^\s*(?:[-*]|\d+\.)\s+(.*)', line)
+        marker = re.match(r'^\s{0,3}(```+|~~~+)', line)
+        if fence is not None:
+            if marker and marker.group(1)[0] == fence[0] and len(marker.group(1)) >= len(fence):
+                fence = None
+            continue
+        if marker:
+            fence, current = marker.group(1), None
+            continue
+        if not line.strip():
+            blank = True
+            continue
+        item = LIST_ITEM.match(line)
+        indent = len(line) - len(line.lstrip())
         if item:
-            current = [number, item.group(1).split()]
+            current = [number, item.group(2).split(), len(item.group(1))]
             items.append(current)
-        elif current is not None and not fenced and line.startswith(' ') and line.strip():
+        elif current is not None and not OWN_BLOCK.match(line) and (not blank or indent > current[2]):
             current[1].extend(line.split())
         else:
             current = None
-    return [(number, len(words)) for number, words in items]
+        blank = False
+    return [(number, len(words)) for number, words, _ in items]
 
 
 def check(root):
@@ -77,6 +95,27 @@ class NotePathsTest(unittest.TestCase):
                 long += ['%s:%d: %d words' % (note, line, words) for line, words in bullets(f.read())
                          if words > BULLET_WORDS]
         self.assertEqual([], long)
+
+    def test_a_bullet_counts_the_lines_a_renderer_joins_to_it(self):
+        note = '\n'.join([
+            '- one two',                     # 1: a bullet
+            '  three',                       # its indented line
+            'four five',                     # no blank line: the renderer joins it to the bullet
+            '',
+            '  six',                         # an indented paragraph of the same item
+            '',
+            'Seven eight.',                  # a paragraph of its own
+            '1. one',                        # 8: a numbered item
+            '   two',
+            '## Heading',                    # a block of its own ends it
+            '- one',                         # 11
+            '```',
+            'not counted',
+            '```',
+            '- one two three',               # 15
+            '| a | table |',                 # a table row is no continuation
+        ])
+        self.assertEqual([(1, 6), (8, 2), (11, 1), (15, 3)], bullets(note))
 
     def test_a_missing_name_is_reported_and_the_rest_is_found(self):
         note = '\n'.join([
