@@ -466,7 +466,8 @@ class AwardSourcesTest(unittest.TestCase):
             session, folder = self.session('method-of-' + source.replace(' ', '_'))
             asked.add(arrange(folder, KINDS[names[0]], self.new_player(session))[0])
         found = granting_methods()
-        self.assertIn('userGetEmailReward', found)  # the scan itself reaches through helpers
+        # The scan reaches grant through a helper (_give) and through a function held in a variable.
+        self.assertTrue({'gainAchievementReward', 'syncUserInstancePassedAwardData'} <= found, found)
         self.assertEqual(sorted(found - asked), [], 'methods that call goods.grant without a row in SOURCES')
         self.assertEqual(sorted(asked - found), [], 'rows whose method no longer calls goods.grant')
 
