@@ -146,6 +146,7 @@ std::string CGuiStudySchool::getUpPostData(E_StudyItem eItem)
 
 int CGuiStudySchool::parseUpHandleJsonData(void* pReply)
 {
+    m_bDurationGiven = false;
     const char* szReply = static_cast<const char*>(pReply);
     if (!szReply || !szReply[0]) return 0;
     CNetLocalPool pool;
@@ -164,11 +165,9 @@ int CGuiStudySchool::parseUpHandleJsonData(void* pReply)
         return 0;
     }
     const rapidjson::Value& info = CNetMethod::getJsonValue_info(pEngine);
-    // Its success shows the move duration the reply gives: without it there is none to show.
-    if (!info.IsObject()) {
-        m_strErrorMsg = ns_ReplyFailure::withoutInfo("CGuiStudySchool::parseUpHandleJsonData");
-        return 0;
-    }
+    // Accepted without "info": researched, with nothing to keep; the engine has marked the device
+    // behind, and the catch-up brings the server's values.
+    if (!info.IsObject()) return 1;
     // The player's values and the achievement record are kept together or not at all. A value
     // the reply leaves out keeps the player's: a move duration of 0 would leave the player no
     // time to drag a pearl.
@@ -186,7 +185,10 @@ int CGuiStudySchool::parseUpHandleJsonData(void* pReply)
     for (const auto& v : values)
         if (!KVJsonEngine::getSubDictionary_json(info, v.szKey).IsNull()) write.playerInt(info, v.szKey, v.pfnSet);
     ns_RewardRecords::saveAchievementRec(write, info);
-    if (write.finish()) return 1;
+    if (write.finish()) {
+        m_bDurationGiven = !KVJsonEngine::getSubDictionary_json(info, "MoveDuration").IsNull();
+        return 1;
+    }
     m_strErrorMsg = ns_ReplyFailure::text();
     return 0;
 }
@@ -202,7 +204,10 @@ void CGuiStudySchool::handleUpRequest(void* pReply)
     const int nDuration = pPlayer ? pPlayer->m_nMoveDuration : 0;
     setUIVisible("Custom_Up_Effect", true);
     if (CUINode* pClose = findUINode("Button_Close_Effect")) pClose->setEnable(true);
-    setUIText("Text_Suc_Prompt", CTablePool::shared()->formatStrByKeyword("pearl_duration", {nDuration}, kFormatSize));
+    // A move duration the reply did not give is unknown: the success is told without a figure.
+    setUIText("Text_Suc_Prompt", m_bDurationGiven
+                                     ? CTablePool::shared()->formatStrByKeyword("pearl_duration", {nDuration}, kFormatSize)
+                                     : str("pearl_duration_raised"));
     showEffect();
     // The refresh runs on the window's root, so closing the window (which cleans its page up)
     // stops it.

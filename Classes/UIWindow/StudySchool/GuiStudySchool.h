@@ -27,7 +27,7 @@ public:
 
     // The signed "upgradeResearch" body; empties the kept error message first.
     std::string getUpPostData(E_StudyItem eItem);
-    // 1 for a reply with code 1 (its "info" stored), else 0.
+    // 1 for a reply with code 1 (its "info" stored; without one, nothing), else 0.
     int parseUpHandleJsonData(void* pReply);
 
     const std::string& getErrorMsg() const { return m_strErrorMsg; }
@@ -48,6 +48,8 @@ private:
 
     int m_nMaxLevelI = 1;
     std::string m_strErrorMsg;
+    // The last accepted reply gave the move duration the success overlay states.
+    bool m_bDurationGiven = false;
     int m_nCostI = 0;
     int m_nLevelRequiredI = 0;
     int m_nCostII = 0;

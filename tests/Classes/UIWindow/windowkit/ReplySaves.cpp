@@ -114,6 +114,30 @@ std::string playerText()
 
 }  // namespace
 
+std::string withPlayerName(const std::string& strText, const std::string& strName)
+{
+    // The name is the player line's first field, the account its second.
+    const std::string strFrom = "player: UserName=";
+    const std::size_t nFrom = strText.rfind(strFrom);
+    const std::size_t nTo = nFrom == std::string::npos ? nFrom : strText.find(" UserAccount=", nFrom);
+    if (nTo == std::string::npos) return strText;
+    return strText.substr(0, nFrom + strFrom.size()) + strName + strText.substr(nTo);
+}
+
+std::string withoutRecords(const std::string& strText, const std::string& strSection)
+{
+    const std::string strHead = "[" + strSection + "]\n";
+    const std::size_t nFrom = strText.find(strHead);
+    if (nFrom == std::string::npos) return strText;
+    // The section's lines run to the next section's head or the player's line.
+    std::size_t nTo = nFrom + strHead.size();
+    while (nTo < strText.size() && strText[nTo] != '[' && strText.compare(nTo, 7, "player:") != 0) {
+        const std::size_t nEnd = strText.find('\n', nTo);
+        nTo = nEnd == std::string::npos ? strText.size() : nEnd + 1;
+    }
+    return strText.substr(0, nFrom + strHead.size()) + strText.substr(nTo);
+}
+
 std::string lineDiff(const std::string& strA, const std::string& strB)
 {
     auto lines = [](const std::string& text) {
