@@ -412,41 +412,82 @@ class PlayerStateTest(RunningServer, unittest.TestCase):
     # Purchases, the month card, mail, daily tasks and achievements
 
     def pay(self, product):
-        """The publisher's pay query for a product, as the channel store sends it."""
+        """The publisher's pay query for a product, as the channel store sends it; the order id
+        the publisher answers."""
         query = {'channel': '105', 'appid': 'a', 'gameid': 'g', 'platformid': 'p', 'productid': product}
         sign = hashlib.md5(''.join(query[k] for k in ('channel', 'appid', 'gameid', 'platformid', 'productid'))
                            .encode() + b'5f2c9a0e7b14d3c6a8e9f01b2d4c6e8a').hexdigest()
         path = '/pay?' + '&'.join('%s=%s' % kv for kv in query.items()) + '&productcount=1&originalmoney=30' \
             '&money=30&cpinfo=x&sign=' + sign
         status, data = self.request(path, None, 'GET')
-        self.assertEqual(json.loads(data)['code'], 1)
+        answer = json.loads(data)
+        self.assertEqual(answer['code'], 1)
+        return answer['order']
 
-    def test_purchases_and_the_month_card_add_to_what_the_player_has(self):
+    def book(self, order, polls=1):
+        """The deposit check of the order, asked as the client polls it; the last answer."""
+        replies = [self.ask('checkUserDepositInfo', {'TNUserID': self.user, 'OrderID': order, 'OS_Type': '1'})
+                   for _ in range(polls)]
+        self.assertEqual(replies[-1]['code'], 1, replies[-1])
+        return replies[-1]['info']
+
+    def test_every_payment_has_its_own_order_and_each_order_credits_its_product_once(self):
         start = self.profile()
         self.assertEqual((start['AntsCurrency'], start['GameCurrency'], start['VIPLevel']), (85, 15400, 1))
-        # (product paid, order, polls until booked, diamonds, VIP level, money spent)
-        steps = [('105-02', 'ORDER-1', 3, 385, 1, 30),   # the month card: 300 diamonds for 30
-                 (None, 'ORDER-1', 1, 385, 1, 30),       # asked again: not credited twice
-                 ('105-03', 'ORDER-2', 1, 1365, 2, 128)]  # 980 diamonds for 98: VIP 2 from 100
-        for product, order, polls, diamonds, vip, spent in steps:
-            with self.subTest(order=order, product=product):
-                if product:
-                    self.pay(product)
-                replies = [self.ask('checkUserDepositInfo', {'TNUserID': self.user, 'OrderID': order,
-                                                             'OS_Type': '1'}) for _ in range(polls)]
-                self.assertEqual(replies[-1]['code'], 1, replies[-1])
-                booked = replies[-1]['info']
+        orders = [self.pay('105-01'), self.pay('105-02'), self.pay('105-03'), self.pay('105-01')]
+        self.assertEqual(len(set(orders)), 4, orders)
+        self.assertTrue(all(o.startswith('TN') and len(o) == 19 and o[2:].isdigit() for o in orders), orders)
+        # (order, polls until booked, diamonds, VIP level, money spent): the products paid, asked
+        # in another order than paid (the order names its product), and one order asked again.
+        steps = [(orders[1], 3, 385, 1, 30, 'the month card: 300 diamonds for 30'),
+                 (orders[0], 1, 445, 1, 36, '60 diamonds for 6'),
+                 (orders[1], 1, 445, 1, 36, 'the month card asked again: not credited twice'),
+                 (orders[3], 1, 505, 1, 42, 'a second pack of 60 diamonds'),
+                 (orders[2], 1, 1485, 2, 140, '980 diamonds for 98: VIP 2 from 100')]
+        for order, polls, diamonds, vip, spent, why in steps:
+            with self.subTest(why):
+                booked = self.book(order, polls)
                 self.assertEqual((booked['AntsCurrency'], booked['GameCurrency'], booked['VIPLevel'],
                                   booked['CumulateRMB'], booked['OrderID']), (diamonds, 15400, vip, spent, order))
                 profile = self.profile()
-                self.assertEqual((profile['AntsCurrency'], profile['VIPLevel']), (diamonds, vip))
+                self.assertEqual((profile['AntsCurrency'], profile['VIPLevel'], profile['CumulateRMB']),
+                                 (diamonds, vip, spent))
+        self.assertEqual(sorted(self.data()['Monthcard_log'][0]), sorted(
+            ['TNUserID', 'MonthCardExpiredTime', 'MonthCardExpiredTime2', 'LastPickupTime1', 'LastPickupTime2']))
         card = self.ask('getMonthCardAward', {'TNUserID': self.user})
         self.assertEqual((card['info']['AntsCurrency'], card['info']['GameCurrency'], card['info']['NewCurrency']),
-                         (1465, 15400, 100))
+                         (1585, 15400, 100))
         self.assertTrue(card['info']['Monthcard_log']['MonthCardExpiredTime'] > time.strftime('%Y-%m-%d'))
         self.assertEqual(self.profile()['GameCurrency'], 15400)
         notice = self.ask('getEmailDepositDataInfo', {'TNUserID': self.user})
-        self.assertEqual((notice['info']['AntsCurrency'], notice['info']['VIPLevel']), (1465, 2))
+        self.assertEqual((notice['info']['AntsCurrency'], notice['info']['VIPLevel']), (1585, 2))
+
+    def test_a_test_folders_pay_fixture_is_served_as_it_stands_and_names_its_product(self):
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, 'publisher.pay.json'), 'w') as f:
+                json.dump([{'code': 1, 'order': 'SCRIPTED-1'}, {'code': 1, 'order': 'SCRIPTED-2'}], f)
+            self.assertEqual(self.control('data', dir=folder)[0], 200)
+            self.assertEqual([self.pay('105-03'), self.pay('105-01')], ['SCRIPTED-1', 'SCRIPTED-2'])
+            self.assertEqual(self.book('SCRIPTED-2', polls=3)['AntsCurrency'], 85 + 60)
+            self.assertEqual(self.book('SCRIPTED-1')['AntsCurrency'], 85 + 60 + 980)
+
+    def test_a_second_month_card_has_its_own_expiry(self):
+        with tempfile.TemporaryDirectory() as folder:
+            os.makedirs(os.path.join(folder, 'definitions'))
+            with open(os.path.join(DATA, 'definitions', 'DepositDefinition.json'), encoding='utf-8') as f:
+                table = json.load(f)
+            table['DepositDefinition'].append(dict(table['DepositDefinition'][4], DepositDefinitionID='105-06',
+                                                   MonthlyCardFlag=2, DailyPickup=50))
+            with open(os.path.join(folder, 'definitions', 'DepositDefinition.json'), 'w', encoding='utf-8') as f:
+                json.dump(table, f, ensure_ascii=False)
+            self.assertEqual(self.control('data', dir=folder)[0], 200)
+            first = self.data()['Monthcard_log'][0]['MonthCardExpiredTime']  # the sample's, long past
+            self.book(self.pay('105-06'), polls=3)
+            log = self.data()['Monthcard_log'][0]
+            self.assertEqual(log['MonthCardExpiredTime'], first)
+            self.assertTrue(log['MonthCardExpiredTime2'] > time.strftime('%Y-%m-%d'), log)
+            card = self.ask('getMonthCardAward', {'TNUserID': self.user})
+            self.assertEqual((card['code'], card['info']['NewCurrency']), (1, 50), card)
 
     def test_daily_tasks_and_achievements_are_counted_from_what_happened(self):
         self.sign_up()
@@ -537,10 +578,7 @@ class PlayerStateTest(RunningServer, unittest.TestCase):
             self.refused_unchanged('getMonthCardAward', 'a new player has no month card', 2, '没有有效的月卡')
         # A month card bought on the 1st runs 30 days.
         with self.at('2026-01-01 10:00:00'):
-            self.pay('105-02')
-            for _ in range(3):
-                booked = self.ask('checkUserDepositInfo', {'TNUserID': self.user, 'OrderID': 'MC', 'OS_Type': '1'})
-            self.assertEqual(booked['code'], 1, booked)
+            self.book(self.pay('105-02'), polls=3)
         diamonds = self.profile()['AntsCurrency']
         steps = [('2026-01-01 10:00:01', 100, 'the day the card is bought'),
                  ('2026-01-02 04:59:59', (3, '今天的月卡钻石已经领取过了'), 'the same game day'),
