@@ -969,9 +969,27 @@ class SampleDataTest(unittest.TestCase):
         kinds = {kind for _, kind, _ in named}
         # The walk reaches every kind the client shows from a table.
         self.assertTrue({'hero', 'hero piece', 'experience card', 'skill', 'symbol', 'sub goods',
-                         'goods of type 11', 'goods of type 12', 'goods of type 15'} <= kinds, kinds)
+                         'goods of type 12', 'goods of type 13', 'goods of type 15'} <= kinds, kinds)
         self.assertEqual([(where, kind, goods_id) for where, kind, goods_id in named
                           if goods_id not in held.get(kind, ())], [])
+
+    # The goods kinds whose "GoodsEffect" is an id, and what it names: remould items and pieces
+    # (11, 12) a hero's skill that the reset gives, genes and gene pieces (13, 14) a team skill
+    # (category 2) that the equipment learns. Equipment's (15) is a number of points; magic
+    # pieces (16) name nothing by it.
+    EFFECT_NAMES = {11: 'hero skill', 12: 'hero skill', 13: 'team skill', 14: 'team skill'}
+
+    def test_every_sample_goods_row_names_what_the_tables_hold(self):
+        skills = {r['SkillDefinitionID']: r for r in self.load('definitions/SkillDefinition')['SkillDefinition']}
+        goods = self.load('definitions/GoodsDefinition')['GoodsDefinition']
+        self.assertEqual([(r['GoodsID'], r['GoodsType']) for r in goods if not 11 <= r['GoodsType'] <= 16], [],
+                         'the goods table holds goods kinds 11 to 16')
+        named = [(r['GoodsID'], r['GoodsName'], self.EFFECT_NAMES[r['GoodsType']], r['GoodsEffect'])
+                 for r in goods if r['GoodsType'] in self.EFFECT_NAMES]
+        self.assertEqual({kind for _, _, kind, _ in named}, {'hero skill', 'team skill'})
+        wrong = [(goods_id, name, kind, skill) for goods_id, name, kind, skill in named
+                 if skill not in skills or (skills[skill]['SkillCategory'] == 2) != (kind == 'team skill')]
+        self.assertEqual(wrong, [])
 
     def test_sample_heroes_stars_are_within_their_definition(self):
         heroes = {r['HeroDefinitionID']: r for r in self.load('definitions/HeroDefinition')['HeroDefinition']}
