@@ -909,10 +909,14 @@ class ServerTest(RunningServer, unittest.TestCase):
         points = call('distributionResetEquipPoint', '{"TNUserID":"10001","TNUserEquipmentID":"201","PointType":2,"Point":1}')
         self.assertEqual(points['info']['TNUserEquipment']['Attack'], 10.75)
         self.assertEqual(points['info']['TNUser'], {'GameCurrency': 15300, 'AntsCurrency': 85})
-        merge = call('pieceMergeGoods', '{"TNUserID":"10001","TNStorageID":"1502"}')
-        self.assertEqual((merge['info']['DeleteGoods'], merge['info']['Goods']['TNUserEquipment'][0]['TNUserEquipmentID']),
-                         ('1502', 'm1'))
-        # The stack is gone now, and so is a research beyond the player's level.
+        # Twelve gene pieces of goods 1303 (ten make one): a gene, two pieces left.
+        merge = call('pieceMergeGoods', '{"TNUserID":"10001","TNStorageID":"1504"}')
+        self.assertEqual(merge['code'], 1, merge)
+        self.assertEqual([(s['GoodsType'], s['GoodsID'], s['Amount']) for s in merge['info']['Goods']['TNStorage']],
+                         [(13, 1303, 1), (14, 1303, 2)])
+        # Two pieces are too few now; hero pieces are no goods pieces; and a research beyond the
+        # player's level is refused too.
+        self.assertEqual(call('pieceMergeGoods', '{"TNUserID":"10001","TNStorageID":"1504"}')['code'], 3)
         self.assertEqual(call('pieceMergeGoods', '{"TNUserID":"10001","TNStorageID":"1502"}')['code'], 3)
         research = [call('upgradeResearch', '{"TNUserID":"10001","ResearchType":1}') for _ in range(4)]
         self.assertEqual([r['code'] for r in research], [1, 1, 1, 3])

@@ -298,6 +298,71 @@ class PlayerStateTest(RunningServer, unittest.TestCase):
         self.assertEqual(self.ask('userLottery', {'TNUserID': self.user, 'LotteryType': 1})['code'], 3)
         self.assertEqual((self.profile(), self.data()), before)
 
+    def test_a_change_whose_target_the_tables_lack_is_refused_charging_and_changing_nothing(self):
+        """Replacements, uses, merges and upgrades that name a skill, goods or hero the tables do
+        not hold: the player reads why (a code other than 0 and 1) and keeps what was held."""
+        def table(name):
+            return SampleDataTest.load('definitions/' + name)
+
+        goods = table('GoodsDefinition')
+        goods['GoodsDefinition'] += [
+            {'GoodsID': 9001, 'GoodsType': 11, 'GoodsName': '旧药剂', 'GoodsIcon': 'goods_1.png', 'GoodsEffect': 30,
+             'GoodsDesc': '', 'LotteryWeight': 0, 'MergerAmount': 0, 'MergerCost': 0},
+            {'GoodsID': 9003, 'GoodsType': 13, 'GoodsName': '空基因', 'GoodsIcon': 'goods_1302.png', 'GoodsEffect': 30,
+             'GoodsDesc': '', 'LotteryWeight': 0, 'MergerAmount': 10, 'MergerCost': 0}]
+        heroes = table('HeroDefinition')
+        for row in heroes['HeroDefinition']:
+            if row['HeroDefinitionID'] == 1010:
+                row['UpgradedHero'] = 9999  # a hero the table lacks
+        users = SampleDataTest.load('users')
+        player = next(u for u in users if u['TNUserID'] == '10001')
+        player['UserInfo']['GameCurrency'] = 100000  # every change is paid for
+        data = player['UserData']
+        data['TNStorage'] += [
+            {'TNStorageID': 'x1', 'GoodsType': 11, 'GoodsID': 9001, 'Amount': 1},  # names skill 30
+            {'TNStorageID': 'x2', 'GoodsType': 11, 'GoodsID': 9002, 'Amount': 1},  # no goods row
+            {'TNStorageID': 'x3', 'GoodsType': 13, 'GoodsID': 9003, 'Amount': 1},  # a gene of skill 30
+            {'TNStorageID': 'x4', 'GoodsType': 22, 'GoodsID': 99, 'Amount': 3},  # no sub-goods row
+            {'TNStorageID': 'x5', 'GoodsType': 22, 'GoodsID': 3, 'Amount': 3},  # the stamina potion
+            {'TNStorageID': 'x6', 'GoodsType': 2, 'GoodsID': 99, 'Amount': 50},  # pieces of no hero
+            {'TNStorageID': 'x7', 'GoodsType': 14, 'GoodsID': 9004, 'Amount': 20}]  # pieces of no goods
+        for card in data['TNUserHeroCards']:
+            if card['TNUserHeroCardsID'] == '101':
+                card['SkillDefinitionID'] = 30  # as the old reset left it
+            if card['TNUserHeroCardsID'] == '104':
+                card.update(CardLevel=50, Stars=4, TotalExp=147000)
+        data['TNStorage'] = [dict(s, Amount=40) if s['TNStorageID'] == '1502' else s for s in data['TNStorage']]
+        with tempfile.TemporaryDirectory() as folder:
+            os.makedirs(os.path.join(folder, 'definitions'))
+            for name, content in (('definitions/GoodsDefinition', goods), ('definitions/HeroDefinition', heroes),
+                                  ('users', users)):
+                with open(os.path.join(folder, name + '.json'), 'w', encoding='utf-8') as f:
+                    json.dump(content, f, ensure_ascii=False)
+            self.assertEqual(self.control('data', dir=folder)[0], 200)
+            cases = [
+                ('resetHeroSkill', {'TNUserHeroCardsID': '102', 'TNStorageID': 'x1'}, 3, '这件改造道具所含的技能不存在，无法替换'),
+                ('resetHeroSkill', {'TNUserHeroCardsID': '102', 'TNStorageID': 'x2'}, 3, '这件改造道具所含的技能不存在，无法替换'),
+                ('replacementEquipSkill', {'TNUserEquipmentID': '201', 'TNStorageID': 'x3'}, 3,
+                 '这件基因所含的技能不存在，无法替换'),
+                ('sellGoods', {'PrimaryID': 'x4', 'GoodsType': 22, 'Amount': 1}, 3, '这件物品不存在，无法出售或使用'),
+                ('sellGoods', {'PrimaryID': 'x5', 'GoodsType': 21, 'Amount': 1}, 3, '无法出售或使用这件物品'),
+                ('pieceMergeHeroCard', {'TNStorageID': 'x6'}, 3, '这些碎片对应的英雄不存在，无法合成'),
+                ('pieceMergeGoods', {'TNStorageID': 'x7'}, 3, '这种碎片合成的物品不存在，无法合成'),
+                ('upgradeHeroSkill', {'TNUserHeroCardsID': '101'}, 2, '这名英雄的技能不存在，无法升级'),
+                ('evolutionHeroCard', {'TNUserHeroCardsID': '104'}, 2, '进化后的英雄不存在，无法进化'),
+                ('skillReplacement', {'TNUserSkillCardsID': '301', 'SkillDefinitionID': 30}, 2, '这个技能不存在，无法替换'),
+            ]
+            for method, param, code, text in cases:
+                with self.subTest(method=method, param=param):
+                    before = (self.profile(), self.data())
+                    reply = self.ask(method, dict({'TNUserID': self.user}, **param))
+                    self.assertEqual((reply['code'], reply['errMsg']), (code, text), reply)
+                    self.assertEqual((self.profile(), self.data()), before)
+            # What the tables hold is still served: the potion restores its 30 stamina.
+            stamina = self.profile()['PhysicalPower']
+            used = self.ask('sellGoods', {'TNUserID': self.user, 'PrimaryID': 'x5', 'GoodsType': 22, 'Amount': 1})
+            self.assertEqual((used['code'], used['info']['TNUser']['PhysicalPower']), (1, stamina + 30), used)
+
     # A hero's level-up
 
     def test_a_level_up_spends_the_cards_and_gold_and_raises_the_hero(self):
