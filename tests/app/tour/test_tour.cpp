@@ -40,6 +40,7 @@
 #include "modules/UIWidget/UINode.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
 #include "modules/UIWidget/UINode_Texture.h"
+#include "modules/time/KVTime.h"
 #include "sprite_nodes/CCSprite.h"
 #include "UIWindow/UIWindow.h"
 #include "testkit/CCTempDir.h"
@@ -1240,6 +1241,52 @@ TEST(TourWholeSession, EveryWindowOfTheHubThenAStaminaPurchaseARenameAndAFreeDra
     ASSERT_GT(t.serverInfo("AntsCurrency"), nBeforeDeposit) << "the deposit\n" << t.describe();
     ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2, kCloseButtons));
     expectHubShowsServer(t, "after the deposit");
+
+    // Two packs of 60 diamonds and the month card: each is an order of its own, credited on the
+    // server and shown on the hub as the server holds it.
+    const std::string strBooked = CTablePool::shared()->getStrByKeyword("PaymentSucceed_LoadSucceed");
+    const std::pair<std::string, long long> topUps[] = {
+        {CTablePool::shared()->formatStrByKeyword("DiamondGet", {60}), 60},
+        {CTablePool::shared()->formatStrByKeyword("DiamondGet", {60}), 60},
+        {CTablePool::shared()->formatStrByKeyword("MonthCard", {300}), 300}};
+    int nTopUp = 0;
+    for (const auto& topUp : topUps) {
+        SCOPED_TRACE(topUp.first);
+        ASSERT_TRUE(t.readServer());
+        const long long nBefore = t.serverInfo("AntsCurrency");
+        ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Recharge"));
+        ASSERT_TRUE(t.waitForTop(E_UIWND_BuyDiamond));
+        const int nRow = findItem(t, E_UIWND_BuyDiamond, "List_Cost_Category", "Text_CurrencyNum", topUp.first);
+        ASSERT_GE(nRow, 0) << t.describe();
+        ASSERT_TRUE(t.pressNode(t.itemWidget(E_UIWND_BuyDiamond, "List_Cost_Category", nRow, "Button_Buy"), 10));
+        // The device polls until the server books the order, then says so.
+        ASSERT_TRUE(t.waitForTop(E_UIWND_CommonWordTip, 30)) << t.describe();
+        t.shot("session-top-up-" + std::to_string(++nTopUp));
+        ASSERT_TRUE(t.readServer());
+        EXPECT_EQ(nBefore + topUp.second, t.serverInfo("AntsCurrency")) << "credited under its own order";
+        ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2, kCloseButtons));
+        expectHubShowsServer(t, topUp.first.c_str());
+    }
+    EXPECT_EQ(std::vector<int>(4, 1), codesOf("changeOrderStatus")) << "four orders, each confirmed once";
+    // The month card runs on the server, and the hub offers its daily pickup, which pays once.
+    ASSERT_TRUE(t.readServer());
+    const rapidjson::Value* pCards = t.serverSection("Monthcard_log");
+    ASSERT_TRUE(pCards && pCards->IsArray() && pCards->Size() == 1u);
+    std::string strNow;
+    ASSERT_TRUE(KelvoHelper::CKVTime::getLocalTime(strNow, KelvoHelper::E_TimeFormat_DateTime));
+    EXPECT_GT(std::string((*pCards)[0]["MonthCardExpiredTime"].GetString()), strNow);
+    t.settle(2);
+    EXPECT_TRUE(t.window(E_UIWND_MainScene_V2)->getUINodeByName("Textrue_GetDiamondFlag")->isVisible());
+    const long long nBeforePickup = t.serverInfo("AntsCurrency");
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_GetDiamond", 60));
+    t.shot("session-month-card-pickup");
+    EXPECT_NE(std::string::npos,
+              t.promptTexts().find(CTablePool::shared()->formatStrByKeyword("getMonthCardDiamond", {100})))
+        << t.promptTexts();
+    ASSERT_TRUE(t.readServer());
+    EXPECT_EQ(nBeforePickup + 100, t.serverInfo("AntsCurrency"));
+    expectHubShowsServer(t, "after the month card's pickup");
+    EXPECT_FALSE(t.window(E_UIWND_MainScene_V2)->getUINodeByName("Textrue_GetDiamondFlag")->isVisible());
 
     ASSERT_TRUE(t.readServer());
     const long long nStamina = t.serverInfo("PhysicalPower"), nDiamonds = t.serverInfo("AntsCurrency");

@@ -43,7 +43,7 @@ EXP, STAMINA = goods_path.EXPERIENCE, goods_path.STAMINA
 GOODS = [
     ('gold', 6, 0, 500), ('diamonds', 7, 0, 20), ('hero', 1, 1101, 1), ('hero piece', 2, 3, 5),
     ('experience card', 3, 1, 2), ('skill card', 4, 1, 3), ('equipment', 15, 5010, 1), ('symbol', 18, 2, 4),
-    ('item', 11, 1, 2),
+    ('item', 11, 1101, 2), ('food', 22, 3, 2),
 ]
 TABLE_GOODS = [g[0] for g in GOODS]
 EXPERIENCE = ('experience', EXP, 0, 50)
@@ -562,11 +562,11 @@ class AwardSourcesTest(unittest.TestCase):
 
         # (round, stacks after, gold after)
         steps = [('a roll past the window, an award the rush lacks', won(31, 1, [(77, 1, 51), (99, 5, 10)]), {}),
-                 ('the award rolled within its window, twice', won(31, 1, [(77, 1, 50), (77, 1, 1)]), {(11, 1): 2}),
-                 ('a lost round gives nothing', won(31, 1, [(77, 1, 5)], winer=0), {(11, 1): 2}),
+                 ('the award rolled within its window, twice', won(31, 1, [(77, 1, 50), (77, 1, 1)]), {(11, 1101): 2}),
+                 ('a lost round gives nothing', won(31, 1, [(77, 1, 5)], winer=0), {(11, 1101): 2}),
                  ("the boss's pieces within their range; its gold is no drop",
-                  won(21, 2, [(5, 9, 500), (6, 150, 10)]), {(11, 1): 2, (12, 2): 2}),
-                 ('an award of another week', won(21, 1, [(5, 1, 500)]), {(11, 1): 2, (12, 2): 2})]
+                  won(21, 2, [(5, 9, 500), (6, 150, 10)]), {(11, 1101): 2, (12, 2): 2}),
+                 ('an award of another week', won(21, 1, [(5, 1, 500)]), {(11, 1101): 2, (12, 2): 2})]
         for why, (stacks, gold, reply), expected in steps:
             with self.subTest(why):
                 self.assertEqual(stacks, expected)

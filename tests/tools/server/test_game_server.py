@@ -9,6 +9,7 @@ import http.client
 import json
 import os
 import random
+import re
 import sys
 import socket
 import tempfile
@@ -153,12 +154,15 @@ class ServerTest(RunningServer, unittest.TestCase):
         status, bad = self.get('/login?' + query.replace('appid=7988', 'appid=7989'))
         self.assertEqual(bad['code'], 0)
         psign = hashlib.md5(('a b&c' + '7988' + '143' + '70001' + 'p 1' + key).encode()).hexdigest()
-        status, order = self.get('/pay?channel=a+b%26c&appid=7988&gameid=143&platformid=70001&productid=p+1'
-                                 '&productcount=1&originalmoney=600&money=600&cpinfo=fD%2FDv%2BS4rQ%3D%3D&sign=' + psign)
-        self.assertEqual(order['order'], 'TN20260101080000001')
+        pay = ('/pay?channel=a+b%26c&appid=7988&gameid=143&platformid=70001&productid=p+1'
+               '&productcount=1&originalmoney=600&money=600&cpinfo=fD%2FDv%2BS4rQ%3D%3D&sign=' + psign)
+        # Each payment gets an order id of its own, in the sample's form ("TN", date, time, three digits).
+        orders = [self.get(pay)[1]['order'] for _ in range(3)]
+        self.assertEqual(len(set(orders)), 3, orders)
+        self.assertTrue(all(re.fullmatch(r'TN\d{17}', o) for o in orders), orders)
         entries = self.log()
         self.assertEqual([(e['path'], e['sign_ok'], e['fields_ok']) for e in entries],
-                         [('/login', True, True), ('/login', False, True), ('/pay', True, True)])
+                         [('/login', True, True), ('/login', False, True)] + [('/pay', True, True)] * 3)
         self.assertEqual(entries[0]['param']['sessionid'], 't+k')
         self.assertEqual(entries[2]['param']['cpinfo'], 'fD/Dv+S4rQ==')
         # Only the answered login is kept for the game's own login check.
@@ -905,10 +909,14 @@ class ServerTest(RunningServer, unittest.TestCase):
         points = call('distributionResetEquipPoint', '{"TNUserID":"10001","TNUserEquipmentID":"201","PointType":2,"Point":1}')
         self.assertEqual(points['info']['TNUserEquipment']['Attack'], 10.75)
         self.assertEqual(points['info']['TNUser'], {'GameCurrency': 15300, 'AntsCurrency': 85})
-        merge = call('pieceMergeGoods', '{"TNUserID":"10001","TNStorageID":"1502"}')
-        self.assertEqual((merge['info']['DeleteGoods'], merge['info']['Goods']['TNUserEquipment'][0]['TNUserEquipmentID']),
-                         ('1502', 'm1'))
-        # The stack is gone now, and so is a research beyond the player's level.
+        # Twelve gene pieces of goods 1303 (ten make one): a gene, two pieces left.
+        merge = call('pieceMergeGoods', '{"TNUserID":"10001","TNStorageID":"1504"}')
+        self.assertEqual(merge['code'], 1, merge)
+        self.assertEqual([(s['GoodsType'], s['GoodsID'], s['Amount']) for s in merge['info']['Goods']['TNStorage']],
+                         [(13, 1303, 1), (14, 1303, 2)])
+        # Two pieces are too few now; hero pieces are no goods pieces; and a research beyond the
+        # player's level is refused too.
+        self.assertEqual(call('pieceMergeGoods', '{"TNUserID":"10001","TNStorageID":"1504"}')['code'], 3)
         self.assertEqual(call('pieceMergeGoods', '{"TNUserID":"10001","TNStorageID":"1502"}')['code'], 3)
         research = [call('upgradeResearch', '{"TNUserID":"10001","ResearchType":1}') for _ in range(4)]
         self.assertEqual([r['code'] for r in research], [1, 1, 1, 3])

@@ -555,7 +555,7 @@ TEST_F(MapWindowTest, ABoxOfSeveralAwardsListsTheFirstTwoInTheTip)
     ASSERT_TRUE(d.pump());
     const std::vector<std::string> tips = opened(E_UIWND_InstancePickupAwardTip);
     ASSERT_EQ(1u, tips.size());
-    EXPECT_EQ("2,1001,5,11,1,2", tips[0]);
+    EXPECT_EQ("2,1001,5,22,3,2", tips[0]);
     EXPECT_EQ(R"({"TNUserID":"10001","TNInstanceSceneID":12})", d.requests().back().paramText);
 }
 

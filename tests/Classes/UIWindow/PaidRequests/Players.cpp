@@ -50,7 +50,7 @@ void wealthyPlayer(WindowDriver& d, const std::string& strExtraPrices)
         rapidjson::Value remould(rapidjson::kObjectType);
         remould.AddMember("TNStorageID", "1506", users.GetAllocator());
         remould.AddMember("GoodsType", 11, users.GetAllocator());
-        remould.AddMember("GoodsID", 1, users.GetAllocator());
+        remould.AddMember("GoodsID", 1101, users.GetAllocator());
         remould.AddMember("Amount", 2, users.GetAllocator());
         user["UserData"]["TNStorage"].PushBack(remould, users.GetAllocator());
         // Ten of each symbol an equipment level asks for.

@@ -1,5 +1,6 @@
 // The four team-equipment replies with writes that fail (see ReplySaves.h), each with the
-// stand-in server's own reply for the sample user's equipment 201 and storage.
+// stand-in server's own reply for the sample user's equipment 201 and storage (magic pieces
+// given to it for the merge).
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,19 @@ std::string g_strReply;
 
 typedef int (CGuiTeamEquipmentData::*ParseFn)(void*);
 
+// strServerStack: a storage stack the sample user holds besides its own, on the server and the
+// device ("" for none).
 ReplySaveCase equipmentCase(const char* szName, E_TblUserData eRefused, bool bPlayer, std::function<std::string()> body,
-                            ParseFn pfnParse)
+                            ParseFn pfnParse, const std::string& strServerStack = "")
 {
     return {szName, eRefused, bPlayer,
-            [body](WindowDriver& d) {
+            [body, strServerStack](WindowDriver& d) {
                 CGuiTeamEquipmentData::purgeShared();
                 sampleUser(d);
+                if (!strServerStack.empty()) {
+                    serverStorage(d, strServerStack);
+                    d.userRecords(R"({"TNStorage":[)" + strServerStack + "]}");
+                }
                 g_strReply = d.send(body());
                 ASSERT_TRUE(acceptedReply(g_strReply)) << g_strReply;
             },
@@ -52,10 +59,10 @@ TEST(TeamEquipmentReplySaves, EachReplyIsKeptWholeOrNotAtAll)
                       [] { return data()->getPostDataByEquipPointOperateType("201", 0, 1); },
                       &CGuiTeamEquipmentData::parseTeamEquipmentPointOperateData),
         equipmentCase("pieceMergeGoods (pieces into equipment)", TblUserData_TNStorage, true,
-                      [] { return data()->getPostDataPieceCompound("1502"); },
-                      &CGuiTeamEquipmentData::parsePieceCompound),
-        equipmentCase("replacementEquipSkill", TblUserData_TNUserEquipment, false,
-                      [] { return data()->getPostDataReplaceMagicSkill("201", "1501"); },
+                      [] { return data()->getPostDataPieceCompound("mp1"); }, &CGuiTeamEquipmentData::parsePieceCompound,
+                      R"({"TNStorageID":"mp1","GoodsType":16,"GoodsID":5001,"Amount":10})"),
+        equipmentCase("replacementEquipSkill (the gene 1503)", TblUserData_TNUserEquipment, false,
+                      [] { return data()->getPostDataReplaceMagicSkill("201", "1503"); },
                       &CGuiTeamEquipmentData::parseReplaceMagicSkillData),
     });
     CGuiTeamEquipmentData::purgeShared();

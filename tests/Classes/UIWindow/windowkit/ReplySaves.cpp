@@ -7,6 +7,8 @@
 #include <fstream>
 #include <memory>
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -270,6 +272,30 @@ std::string serverData(const std::string& strName)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+void serverStorage(WindowDriver& d, const std::string& strStack)
+{
+    rapidjson::Document users;
+    users.Parse(serverData("users").c_str());
+    rapidjson::Document stack;
+    stack.Parse(strStack.c_str());
+    ASSERT_TRUE(users.IsArray() && stack.IsObject() && stack.HasMember("TNStorageID")) << strStack;
+    for (rapidjson::Value& user : users.GetArray()) {
+        if (std::string(user["TNUserID"].GetString()) != kUserId) continue;
+        rapidjson::Value& storage = user["UserData"]["TNStorage"];
+        for (rapidjson::Value* it = storage.Begin(); it != storage.End(); ++it) {
+            if ((*it)["TNStorageID"] == stack["TNStorageID"]) {
+                storage.Erase(it);
+                break;
+            }
+        }
+        storage.PushBack(rapidjson::Value(stack, users.GetAllocator()), users.GetAllocator());
+    }
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+    users.Accept(writer);
+    d.serverFixture("users", text.GetString());
 }
 
 bool acceptedReply(const std::string& strReply)

@@ -18,8 +18,10 @@ odd sections.
 A merge of gene pieces (goods type 14) or remould pieces (12) spends the goods' "MergerAmount"
 of the game's goods table (definitions/GoodsDefinition, which a test folder may replace; every
 piece of the stack when the goods is not listed) and adds one gene (type 13) or remould item
-(11) of the same goods; other pieces merge into a new team equipment. A skill replacement gives the equipment the "GoodsEffect" of the
-gene's goods (its "GoodsID" when the goods is not listed).
+(11) of the same goods; magic pieces (16) merge into a new team equipment. A skill replacement
+gives the equipment the "GoodsEffect" of the gene's goods. Pieces of another kind, pieces whose
+goods the table lacks and a gene whose goods or skill the tables lack are refused with code 3,
+changing nothing.
 """
 import copy
 
@@ -36,6 +38,9 @@ _GENE_PIECE = 14
 # Goods pieces and the goods they merge into: remould pieces into remould items, gene pieces
 # into genes.
 _MERGED_GOODS = {12: 11, _GENE_PIECE: _GENE}
+# Magic pieces merge into a new team equipment.
+_MAGIC_PIECE = 16
+_PIECES = (12, _GENE_PIECE, _MAGIC_PIECE)
 
 
 def _is_int(value):
@@ -142,16 +147,27 @@ def _points(param, state, profile):
     return {'TNUser': _currencies(profile), 'TNUserEquipment': copy.deepcopy(item)}
 
 
-def _goods_row(call, goods_id):
-    """The game's goods definition of that id, or None."""
+def _table_row(call, table, key, value):
+    """The row of a game table whose key member is value, or None."""
     try:
-        rows = call.fixture('definitions/GoodsDefinition').get('GoodsDefinition', [])
+        rows = call.fixture('definitions/' + table).get(table, [])
     except Exception:  # a missing or unreadable table lists nothing
         return None
     for row in rows if isinstance(rows, list) else []:
-        if isinstance(row, dict) and row.get('GoodsID') == goods_id:
+        if isinstance(row, dict) and row.get(key) == value:
             return row
     return None
+
+
+def _goods_row(call, goods_id):
+    """The game's goods definition of that id, or None."""
+    return _table_row(call, 'GoodsDefinition', 'GoodsID', goods_id)
+
+
+def _skill_of(call, goods):
+    """The skill row a remould item or gene names by its "GoodsEffect", or None."""
+    effect = goods.get('GoodsEffect') if isinstance(goods, dict) else None
+    return _table_row(call, 'SkillDefinition', 'SkillDefinitionID', effect) if _is_int(effect) else None
 
 
 def _merge_gene(key, stack, state, profile, goods, merged_type):
@@ -184,11 +200,16 @@ def _merge_gene(key, stack, state, profile, goods, merged_type):
 def _merge(call, param, state, profile):
     key = param['TNStorageID']
     stack = state['storage'].get(key)
-    if stack is None or int(stack.get('Amount', 0)) < 1:
+    if stack is None or int(stack.get('Amount', 0)) < 1 or int(stack.get('GoodsType', 0)) not in _PIECES:
         return _refusal('没有可合成的碎片', 'no pieces %s' % key)
+    # What the pieces make must be in the goods table: a merge into nothing would spend them.
+    goods = _goods_row(call, int(stack.get('GoodsID', 0)))
+    if goods is None:
+        return _refusal('这种碎片合成的物品不存在，无法合成', 'no goods row %r for the pieces of %s'
+                        % (stack.get('GoodsID'), key))
     merged_type = _MERGED_GOODS.get(int(stack.get('GoodsType', 0)))
     if merged_type is not None:
-        return _merge_gene(key, stack, state, profile, _goods_row(call, int(stack.get('GoodsID', 0))), merged_type)
+        return _merge_gene(key, stack, state, profile, goods, merged_type)
     del state['storage'][key]
     item_id = 'm%d' % state['counter']['next']
     state['counter']['next'] += 1
@@ -205,8 +226,13 @@ def _replace_skill(call, param, state, profile):
     stack = state['storage'].get(param['TNStorageID'])
     if item is None or stack is None or int(stack.get('Amount', 0)) < 1:
         return _refusal('没有找到这件装备或技能物品', 'no equipment %s or skill goods %s' % (param['TNUserEquipmentID'], param['TNStorageID']))
+    # The equipment learns the skill the gene names; one the tables lack would take its skill.
     goods = _goods_row(call, int(stack.get('GoodsID', 0)))
-    item['TeamSkillID'] = int(goods.get('GoodsEffect', 0)) if goods else int(stack.get('GoodsID', 0))
+    skill = _skill_of(call, goods)
+    if skill is None:
+        return _refusal('这件基因所含的技能不存在，无法替换', 'skill goods %r names no skill (%r)'
+                        % (stack.get('GoodsID'), goods.get('GoodsEffect') if goods else 'no goods row'))
+    item['TeamSkillID'] = skill['SkillDefinitionID']
     stack['Amount'] = int(stack['Amount']) - 1
     info = {'DeleteGoods': '', 'TNUserEquipment': copy.deepcopy(item)}
     if stack['Amount'] == 0:
