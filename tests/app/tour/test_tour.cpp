@@ -269,6 +269,28 @@ bool guideDialogShown()
     return visibleUpToTheRoot(pPage ? pPage->getUINodeByName("Textrue_Dialog") : nullptr);
 }
 
+// A node's box on the screen, in points.
+cocos2d::CCRect screenBox(cocos2d::CCNode* pNode)
+{
+    const cocos2d::CCSize& size = pNode->getContentSize();
+    return cocos2d::CCRectApplyAffineTransform(CCRectMake(0, 0, size.width, size.height),
+                                               pNode->nodeToWorldTransform());
+}
+
+// The guide's dialog or speaker, where shown, lies over the widget of a window (the widget shown).
+std::string guideOver(CUIWindow* pWindow, const char* szWidget)
+{
+    KelvoUI::CUIInterface* pPage = CGuideUI::shared()->getPage();
+    cocos2d::CCNode* pWidget = pWindow ? pWindow->getUINodeByName(szWidget) : nullptr;
+    if (!pPage || !visibleUpToTheRoot(pWidget)) return std::string("no shown ") + szWidget;
+    for (const char* szGuide : {"Textrue_Dialog", "Textrue_Speaker"}) {
+        cocos2d::CCNode* pGuide = pPage->getUINodeByName(szGuide);
+        if (visibleUpToTheRoot(pGuide) && screenBox(pGuide).intersectsRect(screenBox(pWidget)))
+            return std::string(szGuide) + " over " + szWidget;
+    }
+    return "";
+}
+
 // The task of the guide's step under way, -1 when no step runs.
 int guideTaskRunning()
 {
@@ -319,6 +341,9 @@ void throughTheZombieTutorial(Tour& t)
     ASSERT_EQ(21, guideTaskRunning()) << t.describe();
     t.settle(30);
     EXPECT_TRUE(guideDialogShown());
+    // The dialog leaves the enemies' count and the heroes who strike in sight.
+    for (const char* szShown : {"Textrue_P_Remain", "Text_Gold", "Text_Bao", "Button_Role1", "Button_Role2", "Button_Role3"})
+        EXPECT_EQ("", guideOver(t.window(E_UIWND_PlantZombie_2), szShown));
     t.shot("tutorial-route");
     // The finger follows the route the screen shows, not the step's data.
     const std::vector<std::pair<float, float>> path = drawnGuideRoute();
@@ -339,6 +364,9 @@ void throughTheZombieTutorial(Tour& t)
     ASSERT_TRUE(t.waitForTop(E_UIWND_CommonHeroShow, 60 * 10)) << t.describe();
     EXPECT_EQ(eGameState_Run, CGameStateManager::shared()->getCurrentGameStateType());
     t.settle(240);
+    EXPECT_TRUE(guideDialogShown());
+    for (const char* szShown : {"Textrue_GetHero", "Button_Next"})
+        EXPECT_EQ("", guideOver(t.window(E_UIWND_CommonHeroShow), szShown));
     t.shot("tutorial-heroes");
     // One hero after the other: Next under the first, Confirm under the last.
     for (int i = 0; i < 600 && t.isOpen(E_UIWND_CommonHeroShow); ++i) {
