@@ -554,6 +554,15 @@ class PlayerStateTest(RunningServer, unittest.TestCase):
             card = self.ask('getMonthCardAward', {'TNUserID': self.user})
             self.assertEqual((card['code'], card['info']['NewCurrency']), (1, 50), card)
 
+    def test_a_month_card_bought_while_one_runs_adds_a_month_to_the_days_left(self):
+        expiry = lambda: time.mktime(time.strptime(self.data()['Monthcard_log'][0]['MonthCardExpiredTime'],
+                                                   '%Y-%m-%d %H:%M:%S'))
+        self.book(self.pay('105-02'), polls=3)
+        first = expiry()
+        self.assertAlmostEqual(first - time.time(), 30 * 86400, delta=2 * 86400)
+        self.book(self.pay('105-02'))
+        self.assertAlmostEqual(expiry() - first, 30 * 86400, delta=3600)  # a daylight-saving hour at most
+
     def test_daily_tasks_and_achievements_are_counted_from_what_happened(self):
         self.sign_up()
         daily = lambda: self.ask('gainDailyActivityReward', {'TNUserID': self.user, 'ActivityType': 1})

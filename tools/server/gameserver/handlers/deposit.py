@@ -84,7 +84,7 @@ def vip_level(call, spent):
 
 def credit_deposit(call, booked):
     """Books a paid deposit into the player: its diamonds added, the money spent and the VIP level
-    it reaches, a month card's expiry a month on; answers the profile and the changed records."""
+    it reaches, a month card's expiry a month on (after the running card's); answers the profile and the changed records."""
     p = player.profile(call)
     orders = call.user.setdefault('BookedOrders', [])
     row = None
@@ -102,8 +102,10 @@ def credit_deposit(call, booked):
             # second card (flag 2) has its own expiry, as the hub and the pickup read it.
             log = dict(month_card_log(call))
             expiry = 'MonthCardExpiredTime' if row.get('MonthlyCardFlag') == 1 else 'MonthCardExpiredTime2'
-            log[expiry] = time.strftime(
-                '%Y-%m-%d 23:59:59', time.localtime(player.now() + MONTH_CARD_DAYS * 86400))
+            # A card bought while one still runs adds its month to the days left.
+            held = player.seconds_of(log.get(expiry, ''))
+            start = max(player.now(), held) if held is not None else player.now()
+            log[expiry] = time.strftime('%Y-%m-%d 23:59:59', time.localtime(start + MONTH_CARD_DAYS * 86400))
             keep_month_card_log(call, log)
             info['Monthcard_log'] = [dict(log)]
     # The sample's other records (an achievement, a gift step) ride along as they stand.
