@@ -458,9 +458,9 @@ TEST(PaidOnce, AHeldControlSaysWhyWhileTheServerCannotBeReachedOrTheDeviceCannot
     fallBehind();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
 
-    // The server does not answer the reads.
+    // No answer comes back to the reads.
     const int nTries = CSessionCatchUp::shared()->getTries();
-    ASSERT_TRUE(gameserver::GameServer::shared().setSwitch("getUserDataInfo", "http500"));
+    ASSERT_TRUE(gameserver::GameServer::shared().setSwitch("getUserDataInfo", "drop"));
     EXPECT_FALSE(catchUpInSession(d, 30));
     EXPECT_EQ(CSessionCatchUp::eState_Unreachable, CSessionCatchUp::shared()->getState());
     EXPECT_EQ(nTries + 1, CSessionCatchUp::shared()->getTries());
@@ -497,7 +497,10 @@ TEST(PaidOnce, AHeldControlSaysWhyWhileTheServerCannotBeReachedOrTheDeviceCannot
     EXPECT_EQ(kept, devicePurse());
     EXPECT_TRUE(strMemory == memoryText()) << lineDiff(strMemory, memoryText());
     makeEveryWriteFail(WriteFault::None);
-    EXPECT_TRUE(memoryText() == diskText()) << lineDiff(memoryText(), diskText());
+    // Memory first: reading the disk loads the player record.
+    const std::string strKept = memoryText();
+    const std::string strDisk = diskText();
+    EXPECT_TRUE(strKept == strDisk) << lineDiff(strKept, strDisk);
     ASSERT_TRUE(catchUpInSession(d, 600)) << d.promptTexts();
     EXPECT_EQ(serverPurse(d), devicePurse());
     EXPECT_EQ(2, requestsOf(d, c.szMethod));
