@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -32,8 +33,12 @@
 #include "UIWindow/TeamEquipment/GuiTeamEquipmentData.h"
 #include "UIWindow/Login/SessionCatchUp.h"
 #include "UIWindow/TarnelsDelegate.h"
+#include "UIWindow/UILayer.h"
 #include "UIWindow/UIWindow.h"
+#include "UIWindow/UIWindowManager.h"
+#include "UIWindow/Common/GuiAction.h"
 #include "Table/TablePool.h"
+#include "label_nodes/CCLabelTTF.h"
 #include "UIWindow/cc_params.h"
 #include "window_test_env.h"
 #include "modules/UIWidget/UIInterface.h"
@@ -366,6 +371,90 @@ void confirmNetworkMessage(WindowDriver& d)
     d.step(2);
 }
 
+// The floating label of the hold's reason, when one is on the screen.
+cocos2d::CCLabelTTF* heldReasonLabel(WindowDriver& d)
+{
+    cocos2d::CCNode* pLayer = d.manager()->getUIRootLayer();
+    cocos2d::CCObject* pObject = nullptr;
+    CCARRAY_FOREACH(pLayer->getChildren(), pObject)
+    {
+        auto* pLabel = dynamic_cast<cocos2d::CCLabelTTF*>(pObject);
+        if (pLabel && pLabel->isVisible() && CUIWindow::paidHoldText() == pLabel->getString()) return pLabel;
+    }
+    return nullptr;
+}
+
+// How the reason a tap on a held control gave is shown: above every window's page (their
+// buttons included), in full white, and for how many frames in full and in all.
+struct HeldReasonLook
+{
+    bool bShown = false;
+    bool bAboveEveryPage = false;
+    bool bFullWhite = false;
+    int nFullFrames = 0;
+    int nShownFrames = 0;
+};
+
+HeldReasonLook lookAtHeldReason(WindowDriver& d)
+{
+    HeldReasonLook look;
+    cocos2d::CCLabelTTF* pLabel = heldReasonLabel(d);
+    if (!pLabel) return look;
+    look.bShown = true;
+    pLabel->retain();
+    look.bAboveEveryPage = true;
+    cocos2d::CCObject* pObject = nullptr;
+    CCARRAY_FOREACH(d.manager()->getUIRootLayer()->getChildren(), pObject)
+    {
+        auto* pPage = dynamic_cast<KelvoUI::CUIInterface*>(pObject);
+        if (pPage && pPage->isVisible() && pPage->getZOrder() >= pLabel->getZOrder()) look.bAboveEveryPage = false;
+    }
+    const cocos2d::ccColor3B colour = pLabel->getColor();
+    look.bFullWhite = colour.r == 255 && colour.g == 255 && colour.b == 255 && pLabel->getOpacity() == 255;
+    // The prompt's own timing (its hold and fade) is what the frames count.
+    for (int i = 0; i < 600 && pLabel->getParent(); ++i) {
+        if (pLabel->getOpacity() == 255 && look.nShownFrames == look.nFullFrames) ++look.nFullFrames;
+        ++look.nShownFrames;
+        d.step(1);
+    }
+    pLabel->release();
+    return look;
+}
+
+// In the last frame drawn, within the held reason's label: the pixels of its white glyphs, and
+// whether what lies around them is dark (the prompt's frame), as the player reads it.
+struct HeldReasonPixels
+{
+    int nGlyphPixels = 0;
+    bool bDarkGround = false;
+};
+
+HeldReasonPixels heldReasonPixels(WindowDriver& d)
+{
+    HeldReasonPixels pixels;
+    cocos2d::CCLabelTTF* pLabel = heldReasonLabel(d);
+    std::vector<unsigned char> rgba;
+    int nWidth = 0, nHeight = 0;
+    if (!pLabel || !d.harness().readFrame(rgba, nWidth, nHeight)) return pixels;
+    // The frame is in the design's points, rows from the top.
+    const cocos2d::CCRect box = pLabel->boundingBox();
+    long nGround = 0, nGroundPixels = 0;
+    for (int y = std::max(0, (int)box.getMinY()); y < std::min(nHeight, (int)box.getMaxY()); ++y) {
+        for (int x = std::max(0, (int)box.getMinX()); x < std::min(nWidth, (int)box.getMaxX()); ++x) {
+            const unsigned char* p = &rgba[((nHeight - 1 - y) * nWidth + x) * 4];
+            const int nLuma = (p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000;
+            if (nLuma >= 200) {
+                ++pixels.nGlyphPixels;
+            } else if (nLuma < 120) {
+                nGround += nLuma;
+                ++nGroundPixels;
+            }
+        }
+    }
+    pixels.bDarkGround = nGroundPixels > 0 && nGround / nGroundPixels < 60;
+    return pixels;
+}
+
 }  // namespace
 
 TEST(PaidOnce, APaidRequestWhoseReplyWasNotKeptIsNotOfferedAgainBeforeTheCatchUp)
@@ -504,4 +593,75 @@ TEST(PaidOnce, AHeldControlSaysWhyWhileTheServerCannotBeReachedOrTheDeviceCannot
     ASSERT_TRUE(catchUpInSession(d, 600)) << d.promptTexts();
     EXPECT_EQ(serverPurse(d), devicePurse());
     EXPECT_EQ(2, requestsOf(d, c.szMethod));
+}
+
+// A tap on any window's held paid control gives its reason the same way: on the root layer above
+// every window's page and its buttons, in full white, held and faded as long as in the gold window.
+TEST(PaidOnce, EveryHeldControlsReasonIsShownAboveItsWindowAsLongAsInTheOthers)
+{
+    std::vector<std::pair<std::string, HeldReasonLook>> looks;
+    for (const PaidCase& c : paidCases()) {
+        SCOPED_TRACE(c.szName);
+        WindowDriver d;
+        c.setup(d);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        c.open(d);
+        d.step(2);
+        ASSERT_TRUE(d.isOpen(c.eWindow));
+        // A reply of this run was not kept: the window's paid control is held.
+        CReplyCatchUp::replyNotKept("a test of the held reason");
+        d.step(2);
+        ASSERT_TRUE(CUIWindow::arePaidRequestsHeld());
+        c.pay(d);
+        looks.emplace_back(c.szName, lookAtHeldReason(d));
+        if (c.cleanup) c.cleanup();
+    }
+    CGuiPlayerAllData::purgeShared();
+    purgeLottery();
+    const HeldReasonLook& gold = looks[1].second;
+    ASSERT_EQ("gold", looks[1].first);
+    ASSERT_TRUE(gold.bShown);
+    // Held 0.8 s, then fading for a second, at 60 frames a second.
+    EXPECT_GE(gold.nFullFrames, 45);
+    EXPECT_GE(gold.nShownFrames, 100);
+    for (const auto& entry : looks) {
+        SCOPED_TRACE(entry.first);
+        const HeldReasonLook& look = entry.second;
+        EXPECT_TRUE(look.bShown);
+        EXPECT_TRUE(look.bAboveEveryPage);
+        EXPECT_TRUE(look.bFullWhite);
+        // Within the frame a case's pay steps after its tap (a confirmation it looks for).
+        EXPECT_NEAR(gold.nFullFrames, look.nFullFrames, 1);
+        EXPECT_NEAR(gold.nShownFrames, look.nShownFrames, 1);
+    }
+}
+
+// The rename window's held reason as the player sees it, next to the gold window's: the same
+// text in as many lit glyph pixels on the prompt's dark frame, nothing of the window drawn over it.
+TEST(PaidOnce, TheRenameWindowsHeldReasonReadsAsInTheGoldWindow)
+{
+    const std::vector<PaidCase> cases = paidCases();
+    HeldReasonPixels pixels[2];
+    int i = 0;
+    for (const char* szName : {"gold", "rename"}) {
+        const PaidCase& c = paidCase(cases, szName);
+        SCOPED_TRACE(c.szName);
+        WindowDriver d(cocos2d::testkit::Harness::kPixels);
+        c.setup(d);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        c.open(d);
+        d.step(2);
+        CReplyCatchUp::replyNotKept("a test of the held reason");
+        d.step(2);
+        c.pay(d);
+        d.step(1);
+        ASSERT_TRUE(d.keepScreenshot(std::string(szName) + "-held.png"));
+        pixels[i] = heldReasonPixels(d);
+        EXPECT_TRUE(pixels[i].bDarkGround) << "the reason is not on the prompt's frame";
+        ++i;
+    }
+    CGuiPlayerAllData::purgeShared();
+    EXPECT_GT(pixels[0].nGlyphPixels, 100);
+    EXPECT_NEAR(pixels[0].nGlyphPixels, pixels[1].nGlyphPixels, pixels[0].nGlyphPixels / 10)
+        << "the rename's reason is covered or dimmed";
 }
