@@ -228,8 +228,9 @@ TEST(CatchUpUnderFaults, NothingIsSentOrAppliedWhileABattleIsPlayed)
         if (::testing::Test::HasFatalFailure()) return;
         const std::pair<int, int> kept = devicePurse();
         const int nTries = CSessionCatchUp::shared()->getTries();
-        // The read is answered two seconds after the server took it.
-        ASSERT_TRUE(gameserver::GameServer::shared().setSwitch(szRead, "delay", 1, 2000));
+        // The read is answered four seconds after the server took it: the battle starts first,
+        // however slow the frames.
+        ASSERT_TRUE(gameserver::GameServer::shared().setSwitch(szRead, "delay", 1, 4000));
         const int nThisRead = requestsOf(d, szRead);
         const int nUserData = requestsOf(d, "getUserDataInfo");
         std::string strMemory;
