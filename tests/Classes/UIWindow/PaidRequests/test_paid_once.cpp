@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -395,7 +396,8 @@ struct HeldReasonLook
     int nShownFrames = 0;
 };
 
-HeldReasonLook lookAtHeldReason(WindowDriver& d)
+// eachFrame runs after each frame the reason is looked at in.
+HeldReasonLook lookAtHeldReason(WindowDriver& d, const std::function<void()>& eachFrame = nullptr)
 {
     HeldReasonLook look;
     cocos2d::CCLabelTTF* pLabel = heldReasonLabel(d);
@@ -416,6 +418,7 @@ HeldReasonLook lookAtHeldReason(WindowDriver& d)
         if (pLabel->getOpacity() == 255 && look.nShownFrames == look.nFullFrames) ++look.nFullFrames;
         ++look.nShownFrames;
         d.step(1);
+        if (eachFrame) eachFrame();
     }
     pLabel->release();
     return look;
@@ -453,6 +456,64 @@ HeldReasonPixels heldReasonPixels(WindowDriver& d)
     }
     pixels.bDarkGround = nGroundPixels > 0 && nGround / nGroundPixels < 60;
     return pixels;
+}
+
+// No move, scale or fade runs on the node or any node above it: its window has settled.
+bool standsStill(cocos2d::CCNode* pNode)
+{
+    for (; pNode; pNode = pNode->getParent())
+        if (pNode->numberOfRunningActions() > 0) return false;
+    return true;
+}
+
+// The widget's box on the root layer, where the prompts stand.
+cocos2d::CCRect boxOnRootLayer(WindowDriver& d, KelvoUI::CUINode* pNode)
+{
+    const cocos2d::CCSize size = pNode->CCNode::getContentSize();
+    cocos2d::CCNode* pLayer = d.manager()->getUIRootLayer();
+    const cocos2d::CCPoint a = pLayer->convertToNodeSpace(pNode->convertToWorldSpace(cocos2d::CCPointZero));
+    const cocos2d::CCPoint b = pLayer->convertToNodeSpace(pNode->convertToWorldSpace(cocos2d::ccp(size.width, size.height)));
+    return cocos2d::CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+// A finger held still on the widget's centre for the frames, then lifted.
+void press(WindowDriver& d, KelvoUI::CUINode* pNode, int nFrames)
+{
+    const cocos2d::CCSize size = pNode->CCNode::getContentSize();
+    const cocos2d::CCPoint at = pNode->convertToWorldSpace(cocos2d::ccp(size.width / 2, size.height / 2));
+    d.harness().touchBegan(at.x, at.y);
+    d.step(nFrames);
+    d.harness().touchEnded(at.x, at.y);
+}
+
+// The rename window as a player types a name: the name tapped, the window slid up out of the
+// keyboard's way, a letter typed with the keyboard. False when the keyboard did not open.
+bool typeInRename(WindowDriver& d)
+{
+    CUIWindow* pWindow = d.held(E_UIWND_SystemPlayerName);
+    KelvoUI::CUINode* pRoot = pWindow ? pWindow->getUINodeByName("UICustom_Root") : nullptr;
+    if (!pRoot) return false;
+    const float fHome = pRoot->getPositionY();
+    d.tap(pWindow, "Text_PlayerName");
+    if (!d.stepUntil([&]() { return standsStill(pRoot); }, "the rename window slides up")) return false;
+    EXPECT_GT(pRoot->getPositionY(), fHome) << "the window did not move out of the keyboard's way";
+    return d.harness().typeText("s");
+}
+
+// The held reason on the rename window's Confirm: centred on it, and over none of the window's
+// other widgets (the name being typed, the random name, cancel).
+void expectReasonOnTheRenameConfirm(WindowDriver& d)
+{
+    cocos2d::CCLabelTTF* pLabel = heldReasonLabel(d);
+    ASSERT_NE(nullptr, pLabel) << "no reason shown";
+    CUIWindow* pWindow = d.held(E_UIWND_SystemPlayerName);
+    const cocos2d::CCRect confirm = boxOnRootLayer(d, pWindow->getUINodeByName("Button_Confirm"));
+    EXPECT_NEAR(confirm.getMidX(), pLabel->getPositionX(), 1.0f) << "the reason is not on the Confirm";
+    EXPECT_NEAR(confirm.getMidY(), pLabel->getPositionY(), 1.0f) << "the reason is not on the Confirm";
+    for (const char* szOther : {"Text_PlayerName", "Button_RandomName", "Button_Cancel"}) {
+        EXPECT_FALSE(pLabel->boundingBox().intersectsRect(boxOnRootLayer(d, pWindow->getUINodeByName(szOther))))
+            << "the reason lies over " << szOther;
+    }
 }
 
 }  // namespace
@@ -664,4 +725,104 @@ TEST(PaidOnce, TheRenameWindowsHeldReasonReadsAsInTheGoldWindow)
     EXPECT_GT(pixels[0].nGlyphPixels, 100);
     EXPECT_NEAR(pixels[0].nGlyphPixels, pixels[1].nGlyphPixels, pixels[0].nGlyphPixels / 10)
         << "the rename's reason is covered or dimmed";
+}
+
+// A tap on the held Confirm while a name is typed ends the typing, and the rename window slides
+// back down under the finger: the reason goes down with the Confirm and, once the window has
+// settled, reads there as the gold window's does, in pixels, as white and for as long.
+TEST(PaidOnce, TheRenameWindowsHeldReasonStaysOnItsConfirmWhenTheTapEndsTheTyping)
+{
+    const std::vector<PaidCase> cases = paidCases();
+    HeldReasonPixels pixels[2];
+    HeldReasonLook looks[2];
+    int i = 0;
+    for (const char* szName : {"gold", "rename"}) {
+        const PaidCase& c = paidCase(cases, szName);
+        SCOPED_TRACE(c.szName);
+        WindowDriver d(cocos2d::testkit::Harness::kPixels);
+        c.setup(d);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        c.open(d);
+        d.step(2);
+        CReplyCatchUp::replyNotKept("a test of the held reason");
+        d.step(2);
+        KelvoUI::CUINode* pControl = d.held(c.eWindow)->getUINodeByName(c.szControl);
+        ASSERT_NE(nullptr, pControl);
+        ASSERT_TRUE(d.stepUntil([&]() { return standsStill(pControl); }, "the window settles"));
+        if (i == 1) {
+            ASSERT_TRUE(typeInRename(d));
+        }
+        d.tap(d.held(c.eWindow), c.szControl);
+        bool bSettled = false;
+        looks[i] = lookAtHeldReason(d, [&]() {
+            if (bSettled || !standsStill(pControl)) return;
+            bSettled = true;
+            if (i == 1) expectReasonOnTheRenameConfirm(d);
+            EXPECT_TRUE(d.keepScreenshot(std::string(szName) + "-held-after-typing.png"));
+            pixels[i] = heldReasonPixels(d);
+        });
+        EXPECT_TRUE(looks[i].bShown);
+        EXPECT_TRUE(bSettled) << "the window had not settled while the reason was shown";
+        EXPECT_TRUE(looks[i].bAboveEveryPage);
+        EXPECT_TRUE(looks[i].bFullWhite);
+        EXPECT_TRUE(pixels[i].bDarkGround) << "the reason is not on the prompt's frame";
+        ++i;
+    }
+    CGuiPlayerAllData::purgeShared();
+    EXPECT_GT(pixels[0].nGlyphPixels, 100);
+    EXPECT_NEAR(pixels[0].nGlyphPixels, pixels[1].nGlyphPixels, pixels[0].nGlyphPixels / 10)
+        << "the rename's reason is covered or dimmed";
+    EXPECT_NEAR(looks[0].nFullFrames, looks[1].nFullFrames, 1);
+    EXPECT_NEAR(looks[0].nShownFrames, looks[1].nShownFrames, 1);
+}
+
+// A press held on a held control for a third of a second says why as a tap does, in every paid
+// window; in the rename window also while a name is typed, though the press ends the typing and
+// the window slides down under the still finger. A press dragged off the control says nothing,
+// as the control itself would not act on it.
+TEST(PaidOnce, ALongPressOnAHeldControlSaysWhyAsATapDoes)
+{
+    const int kPressFrames = 20;
+    for (const PaidCase& c : paidCases()) {
+        SCOPED_TRACE(c.szName);
+        WindowDriver d;
+        c.setup(d);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        c.open(d);
+        d.step(2);
+        CReplyCatchUp::replyNotKept("a test of the held reason");
+        d.step(2);
+        // The diamond window's products are rows of its list.
+        KelvoUI::CUINode* pControl = c.eWindow == E_UIWND_BuyDiamond ? firstProductButton(d)
+                                                                    : d.held(c.eWindow)->getUINodeByName(c.szControl);
+        ASSERT_NE(nullptr, pControl);
+        ASSERT_TRUE(d.stepUntil([&]() { return standsStill(pControl); }, "the window settles"));
+        press(d, pControl, kPressFrames);
+        EXPECT_NE(nullptr, heldReasonLabel(d)) << "said: " << d.promptTexts();
+        if (c.cleanup) c.cleanup();
+    }
+    CGuiPlayerAllData::purgeShared();
+    purgeLottery();
+
+    const std::vector<PaidCase> cases = paidCases();
+    const PaidCase& c = paidCase(cases, "rename");
+    WindowDriver d(cocos2d::testkit::Harness::kPixels);
+    c.setup(d);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    c.open(d);
+    d.step(2);
+    CReplyCatchUp::replyNotKept("a test of the held reason");
+    d.step(2);
+    CUIWindow* pWindow = d.held(E_UIWND_SystemPlayerName);
+    KelvoUI::CUINode* pConfirm = pWindow->getUINodeByName("Button_Confirm");
+    ASSERT_TRUE(d.stepUntil([&]() { return standsStill(pConfirm); }, "the window settles"));
+    d.drag(pWindow, "Button_Confirm", 0, 100);
+    EXPECT_EQ(nullptr, heldReasonLabel(d)) << "a press dragged off the Confirm said why";
+    ASSERT_TRUE(typeInRename(d));
+    press(d, pConfirm, kPressFrames);
+    ASSERT_NE(nullptr, heldReasonLabel(d)) << "a press that ended the typing said nothing";
+    ASSERT_TRUE(d.stepUntil([&]() { return standsStill(pConfirm); }, "the window slides back down"));
+    expectReasonOnTheRenameConfirm(d);
+    EXPECT_TRUE(d.keepScreenshot("rename-held-long-press-after-typing.png"));
+    CGuiPlayerAllData::purgeShared();
 }
