@@ -10,6 +10,7 @@
 #include "Liveness/Liveness.h"
 #include "UIWindow/UIRequest.h"
 #include "UIWindow/UIWindowDefine.h"
+#include "base/CCGeometry.h"
 #include "base/CCObject.h"
 
 namespace cocos2d {
@@ -156,11 +157,16 @@ public:
     // once the hold ends, those are enabled again. The manager calls it after a window opens and
     // after each of its frames.
     void holdPaidControls();
-    // While held: true after the player was told why (the prompt at the widget, or the centre).
+    // While held: true after the player was told why (the prompt at the widget, following it
+    // while its window moves, or at the centre).
     bool refusePaidWhileHeld(KelvoUI::CUINode* pAnchor = nullptr);
     // A tap (the touch's start and end) on a paid control the hold disabled: the player is told
     // why, and true comes back. The manager asks it before a window takes a touch's end.
+    // A press of any length counts: one that began on the control (notePaidHoldPress) and ended
+    // within the box it had then, though the window moved under the finger meanwhile.
     bool tellWhyPaidControlHeld(cocos2d::CCTouch* pTouch);
+    // The held control a touch begins on, noted; the manager calls it as a window gets a touch's start.
+    void notePaidHoldPress(cocos2d::CCTouch* pTouch);
 
 protected:
     // bindButton for a button that leads to a paid request: disabled while those are held.
@@ -200,6 +206,10 @@ private:
     bool m_bPaidControls = false;
     // The controls the hold disabled (retained), enabled again when it ends.
     std::vector<KelvoUI::CUINode*> m_vecHeldControls;
+    // The held control the last touch began on (one of those above), and its box on the screen then.
+    KelvoUI::CUINode* m_pPressedHeld = nullptr;
+    int m_nPressedTouch = -1;
+    cocos2d::CCRect m_rectPressedHeld;
     void releaseHeldControls(bool bEnable);
 };
 

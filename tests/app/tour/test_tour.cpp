@@ -1370,9 +1370,8 @@ TEST(TourCatchUp, LostRepliesOfABuyADrawAndARenameAreCaughtUpByThemselves)
     expectHubShowsServer(t, "the sample player's hub");
     auto lose = [&](const char* szMethod) {
         ASSERT_TRUE(gameserver::GameServer::shared().setSwitch(szMethod, "drop", 1));
-        // The catch-up's first read fails too (a read goes on a kept connection, which would send
-        // a dropped one again by itself: the server answers it with an error instead).
-        ASSERT_TRUE(gameserver::GameServer::shared().setSwitch("getUserDataInfo", "http500", 1));
+        // No answer comes back to the catch-up's reads either, until the held control was tapped.
+        ASSERT_TRUE(gameserver::GameServer::shared().setSwitch("getUserDataInfo", "drop"));
     };
     // The network message of a lost reply, confirmed; then the failure.
     auto confirmTheNetworkMessage = [&](const char* szStep) {
@@ -1383,7 +1382,7 @@ TEST(TourCatchUp, LostRepliesOfABuyADrawAndARenameAreCaughtUpByThemselves)
     };
     // The held control's tap says why, then the catch-up comes by itself within a few seconds.
     auto heldThenCaughtUp = [&](E_UIWindowId eId, const char* szControl, const char* szStep) {
-        // The catch-up's first read was lost too: the server cannot be reached.
+        // The catch-up's first read got no answer either: the server cannot be reached.
         t.env().stepUntil([]() { return CSessionCatchUp::shared()->getState() == CSessionCatchUp::eState_Unreachable; },
                           "the catch-up's first read failing");
         ASSERT_EQ(CSessionCatchUp::eState_Unreachable, CSessionCatchUp::shared()->getState()) << t.describe();
@@ -1393,6 +1392,7 @@ TEST(TourCatchUp, LostRepliesOfABuyADrawAndARenameAreCaughtUpByThemselves)
                   t.promptTexts().find(CTablePool::shared()->getStrByKeyword("PaidRequestHeldOffline")))
             << t.promptTexts();
         t.shot(std::string(szStep) + "-held");
+        ASSERT_TRUE(gameserver::GameServer::shared().clearSwitches());
         const double fHeldSince = t.env().harness().now();
         t.env().stepUntil([]() { return !CUIWindow::arePaidRequestsHeld(); }, "the catch-up by itself");
         ASSERT_FALSE(CUIWindow::arePaidRequestsHeld()) << "not caught up by itself\n" << t.describe();
