@@ -57,7 +57,7 @@ CUIWindow::CUIWindow() : m_pUIInterface(nullptr)
 
 CUIWindow::~CUIWindow()
 {
-    releaseHeldControls(false);
+    releaseHeldControls();
     ns_Liveness::withdraw(this);
     m_liveToken.invalidate();
     if (m_pUIInterface) m_pUIInterface->release();
@@ -278,37 +278,64 @@ void CUIWindow::holdPaidControls()
 {
     if (!m_bPaidControls) return;
     if (!arePaidRequestsHeld()) {
-        if (m_vecHeldControls.empty()) return;
-        releaseHeldControls(true);
-        onPaidHoldEnded();
+        if (m_bHoldSeen) endPaidHold();
         return;
     }
+    m_bHoldSeen = true;
     // Each frame: the window may have enabled a control, or built a row, since.
     std::vector<CUINode*> controls;
     collectPaidControls(controls);
     for (CUINode* pControl : controls) {
         if (!pControl || !pControl->isEnable()) continue;
         pControl->setEnable(false);
+        if (std::find(m_vecHeldControls.begin(), m_vecHeldControls.end(), pControl) != m_vecHeldControls.end()) continue;
         pControl->retain();
         m_vecHeldControls.push_back(pControl);
     }
 }
 
-void CUIWindow::releaseHeldControls(bool bEnable)
+void CUIWindow::endPaidHold()
+{
+    m_bHoldSeen = false;
+    std::vector<CUINode*> held;
+    held.swap(m_vecHeldControls);
+    // The figures first: the rule may follow them.
+    onPaidHoldEnded();
+    for (CUINode* pControl : held) {
+        pControl->setEnable(canUsePaidControl(pControl));
+        pControl->release();
+    }
+}
+
+void CUIWindow::releaseHeldControls()
 {
     std::vector<CUINode*> held;
     held.swap(m_vecHeldControls);
-    for (CUINode* pControl : held) {
-        if (bEnable && !pControl->isEnable()) pControl->setEnable(true);
-        pControl->release();
+    for (CUINode* pControl : held) pControl->release();
+}
+
+bool CUIWindow::canUsePaidControl(CUINode*)
+{
+    return true;
+}
+
+void CUIWindow::applyPaidRule()
+{
+    std::vector<CUINode*> controls;
+    collectPaidControls(controls);
+    for (CUINode* pControl : controls) {
+        if (pControl) pControl->setEnable(canUsePaidControl(pControl));
     }
+    // Those the rule offers stay held, and a tap on them says why.
+    if (m_bPaidControls && arePaidRequestsHeld()) holdPaidControls();
 }
 
 bool CUIWindow::tellWhyPaidControlHeld(cocos2d::CCTouch* pTouch)
 {
     if (!pTouch || m_vecHeldControls.empty() || !arePaidRequestsHeld()) return false;
     for (CUINode* pControl : m_vecHeldControls) {
-        if (pControl->isEnable() || !pControl->getParent()) continue;
+        // One the window itself disabled meanwhile is not the hold's to explain.
+        if (pControl->isEnable() || !pControl->getParent() || !canUsePaidControl(pControl)) continue;
         bool bShown = true;
         for (cocos2d::CCNode* pNode = pControl; pNode && bShown; pNode = pNode->getParent())
             bShown = pNode->isVisible();

@@ -152,14 +152,16 @@ public:
     bool sendPaidRequest(const std::string& strBody, SEL_HttpEngineCallback pfnReply, bool bShowWaiting = true);
     bool sendPaidRequest(const char* szMethod, std::initializer_list<SC_UIRequestParam> params,
                          SEL_HttpEngineCallback pfnReply, bool bShowWaiting = true);
-    // While paid requests are held the window's paid controls that were enabled are disabled;
-    // once the hold ends, those are enabled again. The manager calls it after a window opens and
-    // after each of its frames.
+    // While paid requests are held the window's paid controls that were enabled are disabled.
+    // Once the hold ends the window reads its figures again (onPaidHoldEnded) and each control
+    // the hold disabled is set by the window's own rule (canUsePaidControl), so what the window
+    // decided meanwhile stands. The manager calls it after a window opens and after each frame.
     void holdPaidControls();
     // While held: true after the player was told why (the prompt at the widget, or the centre).
     bool refusePaidWhileHeld(KelvoUI::CUINode* pAnchor = nullptr);
-    // A tap (the touch's start and end) on a paid control the hold disabled: the player is told
-    // why, and true comes back. The manager asks it before a window takes a touch's end.
+    // A tap (the touch's start and end) on a paid control the hold disabled and the window's rule
+    // would offer: the player is told why, and true comes back. The manager asks it before a
+    // window takes a touch's end.
     bool tellWhyPaidControlHeld(cocos2d::CCTouch* pTouch);
 
 protected:
@@ -171,8 +173,15 @@ protected:
     // markPaidControls, and one whose control is free for now (a free draw) leaves it out.
     virtual void collectPaidControls(std::vector<KelvoUI::CUINode*>& controls);
     void markPaidControls() { m_bPaidControls = true; }
-    // The hold ended and its controls are enabled again: a window whose controls or figures
-    // follow the purse shows the server's now.
+    // The window's one rule for a paid control: true when the player can act on it now, the hold
+    // aside (true by default: a control the window never disables). The hold asks it when it
+    // ends; a window whose paid controls follow its state or the purse answers it, and sets them
+    // with applyPaidRule, never with setEnable of its own.
+    virtual bool canUsePaidControl(KelvoUI::CUINode* pControl);
+    // Each paid control enabled exactly when the rule says so; while held they stay disabled.
+    void applyPaidRule();
+    // The hold ended: the window reads again from the player's figures what it shows (prices,
+    // counts, offers), so its next tap charges what it shows; its rule is asked after it.
     virtual void onPaidHoldEnded() {}
 
     // Hooks a member function of this window to an event of the named sprite button (its tap by
@@ -198,9 +207,12 @@ private:
     // The buttons of bindPaidButton; whether the window leads to paid requests at all.
     std::vector<std::string> m_vecPaidButtons;
     bool m_bPaidControls = false;
-    // The controls the hold disabled (retained), enabled again when it ends.
+    // The controls the hold disabled (retained), set by the rule again when it ends; whether the
+    // window has seen the hold since it ended last.
     std::vector<KelvoUI::CUINode*> m_vecHeldControls;
-    void releaseHeldControls(bool bEnable);
+    bool m_bHoldSeen = false;
+    void endPaidHold();
+    void releaseHeldControls();
 };
 
 // Keeps a window alive for the rest of a scope. Taps, replies and touches already do this; it is

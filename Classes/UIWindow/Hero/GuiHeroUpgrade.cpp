@@ -197,7 +197,7 @@ void CGuiHeroUpgrade::handleHeroExpUpgrade()
         handleExpCardPosEmpty(L);
         return;
     }
-    setEnabled(getUINodeByName("Button_Start_Upgrade"), true);
+    applyPaidRule();
     const SC_Hero_Upgrade_Data& selection = upgradeData()->m_stUpgradeData;
     int x = nCurrent + selection.TotalExp;
     int nReached = L;
@@ -241,6 +241,11 @@ void CGuiHeroUpgrade::handleHeroExpUpgrade()
         pGold->setColor(bShort ? ccRED : ccc3(255, 200, 51));
         setBlink(pGold, bShort);
     }
+}
+
+bool CGuiHeroUpgrade::canUsePaidControl(CUINode*)
+{
+    return !m_bPending && !m_bLevelCap && upgradeData()->getFillExpCardPosCount() > 0;
 }
 
 void CGuiHeroUpgrade::setBlink(CUINode* pNode, bool bBlink)
@@ -289,7 +294,7 @@ void CGuiHeroUpgrade::FillExpCardPos()
 void CGuiHeroUpgrade::handleExpCardPosEmpty(int nLevel)
 {
     for (int i = 0; i < 6; ++i) drawSlot(i, false);
-    setEnabled(getUINodeByName("Button_Start_Upgrade"), false);
+    applyPaidRule();
     for (const char* szName : {"Button_Close", "Button_Auto_Add", "Button_Left", "Button_Right"})
         setEnabled(getUINodeByName(szName), true);
     setUIText("Text_Hero_Lv", "Lv. ");
@@ -306,7 +311,7 @@ void CGuiHeroUpgrade::handleExpCardPosEmpty(int nLevel)
         m_nNeedExp = 0;
         setFraction(getUINodeByName("Textrue_Level_CurExp"), 1.0f);
         setEnabled(getUINodeByName("Button_Auto_Add"), false);
-        setEnabled(getUINodeByName("Button_Start_Upgrade"), false);
+        applyPaidRule();
         m_vecRowButton.clear();
         m_vecRowText.clear();
     }
@@ -565,8 +570,9 @@ void CGuiHeroUpgrade::start()
 {
     for (int nEvent : {7, 1, 2, 3}) postEvent(E_UIWND_MainScene_V2, nEvent);
     for (int i = 0; i < 6; ++i) setEnabled(getUINodeByName(upgradeSlotName("Button_ExpCard%d", i).c_str()), false);
-    for (const char* szName : {"Button_Start_Upgrade", "Button_Auto_Add", "Button_Close", "Button_Left", "Button_Right"})
+    for (const char* szName : {"Button_Auto_Add", "Button_Close", "Button_Left", "Button_Right"})
         setEnabled(getUINodeByName(szName), false);
+    applyPaidRule();
     setBlink(getUINodeByName("Textrue_Level_CurExp"), false);
     setBlink(getUINodeByName("Textrue_Level_UpExp"), false);
     setFraction(getUINodeByName("Textrue_Level_UpExp"), 0.0f);

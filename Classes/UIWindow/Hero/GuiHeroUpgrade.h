@@ -30,6 +30,11 @@ public:
     bool isLevelCap() const { return m_bLevelCap; }
     float getPreviewFraction() const { return m_fPreviewFraction; }
 
+protected:
+    // "Start": enabled while cards are placed, the hero is below its cap and no level-up is on
+    // its way or playing.
+    bool canUsePaidControl(KelvoUI::CUINode* pControl) override;
+
 private:
     void showDefaultUI();
     void onInitUI();

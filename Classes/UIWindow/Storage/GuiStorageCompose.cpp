@@ -34,6 +34,7 @@ int GuiStorageCompose::onRegister()
     bindButton("Button_Wnd_Close", callfunc_selector(GuiStorageCompose::onBtnClick_Button_Close));
     bindButton("Button_Source", callfunc_selector(GuiStorageCompose::onBtnClick_Button_Source));
     bindPaidButton("Button_Compose", callfunc_selector(GuiStorageCompose::onBtnClick_Button_Compose));
+    if (CUINode* pCompose = findUINode("Button_Compose")) m_bComposeByLayout = pCompose->isEnable();
     return 1;
 }
 
@@ -72,7 +73,7 @@ void GuiStorageCompose::fill()
     } else {
         return;
     }
-    updateComposeState(pRecord->Amount);
+    applyPaidRule();
 }
 
 void GuiStorageCompose::fillHeroPieces(int nAmount, int nGoodsID)
@@ -112,12 +113,12 @@ bool GuiStorageCompose::fillGoodsPieces(int nAmount, int nGoodsType, int nGoodsI
     return true;
 }
 
-void GuiStorageCompose::updateComposeState(int nAmount)
+bool GuiStorageCompose::canUsePaidControl(CUINode*)
 {
-    auto* pCompose = findUINode<CUINode_SpriteButton>("Button_Compose");
-    if (!pCompose) return;
+    if (m_nNeedPieces < 0 || m_nNeedGold < 0) return m_bComposeByLayout;
+    const SC_TNStorage* pRecord = CUserData::shared()->getSCTNStorage(m_strKey.c_str());
     const SC_UserInfo* pUser = CUserInfo::shared()->m_pUserInfo.get();
-    pCompose->setEnable(pUser && nAmount >= m_nNeedPieces && pUser->m_nGameCurrency >= m_nNeedGold);
+    return pRecord && pUser && pRecord->Amount >= m_nNeedPieces && pUser->m_nGameCurrency >= m_nNeedGold;
 }
 
 void GuiStorageCompose::onEvent(int nEvent, cc_params* pParams)
@@ -142,7 +143,7 @@ void GuiStorageCompose::onEvent(int nEvent, cc_params* pParams)
         item.push_back(m_nIndex);
         item.push_back(m_strKey);
         postEvent(E_UIWND_Storage, 1, &item);
-        updateComposeState(pRecord->Amount);
+        applyPaidRule();
         return;
     }
     postEvent(E_UIWND_Storage, 2);

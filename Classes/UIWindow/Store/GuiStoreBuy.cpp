@@ -34,30 +34,29 @@ int CGuiStoreBuy::onRegister()
     bindButton("Button_Close", callfunc_selector(CGuiStoreBuy::onBtnClick_ButtonClose));
     bindButton("Button_Back", callfunc_selector(CGuiStoreBuy::onBtnClick_ButtonClose));
     bindPaidButton("Button_Buy", callfunc_selector(CGuiStoreBuy::onBtnClick_ButtonBuy));
+    if (KelvoUI::CUINode* pBuy = findUINode("Button_Buy")) m_bBuyByLayout = pBuy->isEnable();
     if (auto* pNote = findUINode<KelvoUI::CUINode_NotePad>("NotePad_Compose_ins"))
         pNote->setDefaultTextColor(cocos2d::ccc3(80, 61, 46));
     return 1;
 }
 
-void CGuiStoreBuy::showAffordable()
+bool CGuiStoreBuy::canUsePaidControl(KelvoUI::CUINode*)
 {
     const std::vector<SC_TNShoppingStore*>& vecOffers = CShopData::shared()->m_vecTNShoppingStore;
-    KelvoUI::CUINode* pBuy = findUINode("Button_Buy");
+    if (m_strOfferID.empty() || m_nOfferIndex < 0 || m_nOfferIndex >= static_cast<int>(vecOffers.size())) return false;
     const SC_UserInfo* pRecord = CUserInfo::shared()->m_pUserInfo.get();
-    if (!pBuy || !pRecord || m_nOfferIndex < 0 || m_nOfferIndex >= static_cast<int>(vecOffers.size())) return;
     const SC_TNShoppingStore* pOffer = vecOffers[m_nOfferIndex];
-    if (pOffer->PriceType == 1) pBuy->setEnable(pRecord->m_nGameCurrency >= pOffer->Price);
-    if (pOffer->PriceType == 2) pBuy->setEnable(pRecord->m_nAntsCurrency >= pOffer->Price);
+    if (!pRecord) return m_bBuyByLayout;
+    if (pOffer->PriceType == 1) return pRecord->m_nGameCurrency >= pOffer->Price;
+    if (pOffer->PriceType == 2) return pRecord->m_nAntsCurrency >= pOffer->Price;
+    return m_bBuyByLayout;
 }
-
-void CGuiStoreBuy::onPaidHoldEnded() { showAffordable(); }
 
 void CGuiStoreBuy::onInit(cc_params* pParams)
 {
     CCLog("CGuiStoreBuy ::onInit()");
     m_nOfferIndex = pParams && pParams->size() == 1 ? pParams->get_param(1)->getInt() : 0;
     const std::vector<SC_TNShoppingStore*>& vecOffers = CShopData::shared()->m_vecTNShoppingStore;
-    KelvoUI::CUINode* pBuy = findUINode("Button_Buy");
     const bool bOffer = m_nOfferIndex >= 0 && m_nOfferIndex < static_cast<int>(vecOffers.size());
     // Without its offer the window says so instead of an empty item priced 0.
     for (const char* szName : {"Text_Amount_Label", "Text_Amount", "Texture_Paper", "NotePad_Compose_ins",
@@ -67,7 +66,7 @@ void CGuiStoreBuy::onInit(cc_params* pParams)
     if (!bOffer) {
         CCLog("CGuiStoreBuy ::onInit() no offer %d in the shop list", m_nOfferIndex);
         m_strOfferID.clear();
-        if (pBuy) pBuy->setEnable(false);
+        applyPaidRule();
         return;
     }
     const SC_TNShoppingStore* pOffer = vecOffers[m_nOfferIndex];
@@ -75,7 +74,7 @@ void CGuiStoreBuy::onInit(cc_params* pParams)
     const SC_UserInfo* pRecord = CUserInfo::shared()->m_pUserInfo.get();
     if (!pRecord) return;
 
-    showAffordable();
+    applyPaidRule();
 
     std::unique_ptr<StoreItemMessage> pMessage(CGuiStore::getDisplayAttachItemMessage(pOffer->GoodsType, pOffer->GoodsID));
     setUITexture("Textrue_Item_Icon", pMessage->strIcon);

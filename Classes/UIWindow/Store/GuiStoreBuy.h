@@ -32,13 +32,14 @@ public:
     const std::string& getOfferID() const { return m_strOfferID; }
 
 protected:
-    // The buy button follows the purse: enabled while the offer is affordable.
-    void onPaidHoldEnded() override;
+    // The buy button: enabled while the offer is affordable in its currency; without an offer
+    // disabled; another currency, or no player record, as the layout has it.
+    bool canUsePaidControl(KelvoUI::CUINode* pControl) override;
 
 private:
-    void showAffordable();
     void onReply(void* pData) { BuyStoreProduceCallback(pData); }
 
+    bool m_bBuyByLayout = true;
     int m_nOfferIndex = 0;
     std::string m_strOfferID;
     // The server's words of the last reply when it refused the purchase.

@@ -16,6 +16,14 @@ public:
     void onBtnClick_ButtonBack();
     void onBtnClick_ButtonSure();
     void StoreRefreshCallback(void* pData);
+
+protected:
+    // The confirm button: enabled while a refresh is left today and the diamonds cover the next
+    // one's price; without a price row for it, as the layout has it.
+    bool canUsePaidControl(KelvoUI::CUINode* pControl) override;
+
+private:
+    bool m_bSureByLayout = true;
 };
 
 #endif

@@ -34,7 +34,7 @@ std::string compactJson(const rapidjson::Value& value)
 
 }  // namespace
 
-void wealthyPlayer(WindowDriver& d, const std::string& strExtraPrices)
+void wealthyPlayer(WindowDriver& d, const std::string& strExtraPrices, const PlayerFigures& figures)
 {
     rapidjson::Document users;
     users.Parse(serverData("users").c_str());
@@ -44,8 +44,18 @@ void wealthyPlayer(WindowDriver& d, const std::string& strExtraPrices)
         rapidjson::Value& info = user["UserInfo"];
         info["Level"] = 40;
         info["VIPLevel"] = 2;
-        info["AntsCurrency"] = 2400;
-        info["GameCurrency"] = 240000;
+        info["AntsCurrency"] = figures.nDiamonds;
+        info["GameCurrency"] = figures.nGold;
+        if (figures.nMoveDuration >= 0) {
+            if (info.HasMember("MoveDuration"))
+                info["MoveDuration"] = figures.nMoveDuration;
+            else
+                info.AddMember("MoveDuration", figures.nMoveDuration, users.GetAllocator());
+        }
+        for (rapidjson::Value& record : user["UserData"]["TNStorage"].GetArray()) {
+            for (const auto& amount : figures.storage)
+                if (amount.first == record["TNStorageID"].GetString()) record["Amount"] = amount.second;
+        }
         // A remould item that gives a hero another skill.
         rapidjson::Value remould(rapidjson::kObjectType);
         remould.AddMember("TNStorageID", "1506", users.GetAllocator());
@@ -87,7 +97,7 @@ void wealthyPlayer(WindowDriver& d, const std::string& strExtraPrices)
     ASSERT_TRUE(CUserInfo::shared()->handleResponse_UserInfo(strProfile.c_str())) << strProfile.substr(0, 200);
     const std::string strRecords = d.send(CUserData::shared()->getPostData());
     ASSERT_EQ(1, CUserData::shared()->parseJsonData((void*)strRecords.c_str())) << strRecords.substr(0, 200);
-    ASSERT_EQ(std::make_pair(2400, 240000), devicePurse());
+    ASSERT_EQ(std::make_pair(figures.nDiamonds, figures.nGold), devicePurse());
 }
 
 void tapIfOpen(WindowDriver& d, E_UIWindowId eId, const char* szName)

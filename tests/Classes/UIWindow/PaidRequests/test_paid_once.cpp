@@ -302,7 +302,12 @@ std::vector<PaidCase> paidCases()
          },
          [](WindowDriver& d) { tapIfOpen(d, E_UIWND_HeroUpgrade, "Button_Start_Upgrade"); }},
         {"hero from pieces", "pieceMergeHeroCard", E_UIWND_StorageCompose, "Button_Compose",
-         [](WindowDriver& d) { wealthyPlayer(d); },
+         // Pieces for two heroes: the second merge is offered after the catch-up.
+         [](WindowDriver& d) {
+             PlayerFigures figures;
+             figures.storage = {{"1502", 60}};
+             wealthyPlayer(d, "", figures);
+         },
          [](WindowDriver& d) {
              cc_params params = wndtest::params({1});
              params.push_back(std::string("1502"));
