@@ -251,7 +251,7 @@ std::string CUIWindow::paidHoldText()
 
 bool CUIWindow::refusePaidWhileHeld(CUINode* pAnchor)
 {
-    if (!arePaidRequestsHeld()) return false;
+    if (!isPaidHoldOn()) return false;
     cocos2d::CCLog("%s: a paid request is held until the server's figures have been read again", getUIWndName());
     if (pAnchor) {
         showPrompt(paidHoldText(), pAnchor);
@@ -277,11 +277,23 @@ bool CUIWindow::sendPaidRequest(const char* szMethod, std::initializer_list<SC_U
 void CUIWindow::holdPaidControls()
 {
     if (!m_bPaidControls) return;
-    if (!arePaidRequestsHeld()) {
-        if (m_bHoldSeen) endPaidHold();
+    const bool bSessionHold = arePaidRequestsHeld();
+    if (bSessionHold) {
+        m_bHoldSeen = true;
+    } else if (m_bHoldSeen) {
+        m_bHoldSeen = false;
+        // The figures first (the window may start reading its own): the rule may follow them.
+        onPaidHoldEnded();
+    }
+    if (!bSessionHold && !m_bReadingFigures) {
+        std::vector<CUINode*> held;
+        held.swap(m_vecHeldControls);
+        for (CUINode* pControl : held) {
+            pControl->setEnable(canUsePaidControl(pControl));
+            pControl->release();
+        }
         return;
     }
-    m_bHoldSeen = true;
     // Each frame: the window may have enabled a control, or built a row, since.
     std::vector<CUINode*> controls;
     collectPaidControls(controls);
@@ -294,17 +306,11 @@ void CUIWindow::holdPaidControls()
     }
 }
 
-void CUIWindow::endPaidHold()
+void CUIWindow::holdPaidControlsWhileReading(bool bReading)
 {
-    m_bHoldSeen = false;
-    std::vector<CUINode*> held;
-    held.swap(m_vecHeldControls);
-    // The figures first: the rule may follow them.
-    onPaidHoldEnded();
-    for (CUINode* pControl : held) {
-        pControl->setEnable(canUsePaidControl(pControl));
-        pControl->release();
-    }
+    m_bPaidControls = true;
+    m_bReadingFigures = bReading;
+    holdPaidControls();
 }
 
 void CUIWindow::releaseHeldControls()
@@ -327,12 +333,12 @@ void CUIWindow::applyPaidRule()
         if (pControl) pControl->setEnable(canUsePaidControl(pControl));
     }
     // Those the rule offers stay held, and a tap on them says why.
-    if (m_bPaidControls && arePaidRequestsHeld()) holdPaidControls();
+    if (m_bPaidControls && isPaidHoldOn()) holdPaidControls();
 }
 
 bool CUIWindow::tellWhyPaidControlHeld(cocos2d::CCTouch* pTouch)
 {
-    if (!pTouch || m_vecHeldControls.empty() || !arePaidRequestsHeld()) return false;
+    if (!pTouch || m_vecHeldControls.empty() || !isPaidHoldOn()) return false;
     for (CUINode* pControl : m_vecHeldControls) {
         // One the window itself disabled meanwhile is not the hold's to explain.
         if (pControl->isEnable() || !pControl->getParent() || !canUsePaidControl(pControl)) continue;

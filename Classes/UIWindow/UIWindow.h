@@ -181,8 +181,13 @@ protected:
     // Each paid control enabled exactly when the rule says so; while held they stay disabled.
     void applyPaidRule();
     // The hold ended: the window reads again from the player's figures what it shows (prices,
-    // counts, offers), so its next tap charges what it shows; its rule is asked after it.
+    // counts, offers), so its next tap charges what it shows; its rule is asked after it. A
+    // window does the same after a failed reply of its own.
     virtual void onPaidHoldEnded() {}
+    // While the window reads from the server what its next tap would charge (figures the
+    // session's catch-up does not bring), its paid controls are held as by the session's hold,
+    // with the same reason, and its paid requests are not sent; false once they are read.
+    void holdPaidControlsWhileReading(bool bReading);
 
     // Hooks a member function of this window to an event of the named sprite button (its tap by
     // default), with an int argument in the second form; false, logged as findUINode, when the
@@ -211,7 +216,9 @@ private:
     // window has seen the hold since it ended last.
     std::vector<KelvoUI::CUINode*> m_vecHeldControls;
     bool m_bHoldSeen = false;
-    void endPaidHold();
+    bool m_bReadingFigures = false;
+    // The session's hold, or the window's own while it reads its figures.
+    bool isPaidHoldOn() const { return m_bReadingFigures || arePaidRequestsHeld(); }
     void releaseHeldControls();
 };
 

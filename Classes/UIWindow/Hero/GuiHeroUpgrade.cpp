@@ -234,7 +234,8 @@ void CGuiHeroUpgrade::handleHeroExpUpgrade()
     setUIText("Text_Hero_Level_upgrade", nPreviewLevel);
     setUIText("Text_Gain_ExpNum", selection.TotalExp);
     setUIText("Text_MaxNeedExpNum", std::min(upgradeData()->m_nNeedExp, selection.TotalExp));
-    setUIText("Text_Cost_GoldNum", std::min(upgradeData()->m_nNeedExp, selection.GoldCost));
+    // The full cost, as the level-up charges it: cards past the cap still cost their gold.
+    setUIText("Text_Cost_GoldNum", selection.GoldCost);
     CUINode* pGold = getUINodeByName("Text_Cost_GoldNum");
     if (pGold) {
         const bool bShort = upgradePlayerGold() < selection.GoldCost;
@@ -397,6 +398,33 @@ void CGuiHeroUpgrade::prompt(const std::string& strText)
 {
     playSoundEffect(SEI_BtnInstance);
     showPrompt(strText, getUINodeByName("Custom_Upgrade_BG"));
+}
+
+void CGuiHeroUpgrade::rereadCards()
+{
+    // A level-up playing redraws from the store when it ends.
+    if (m_bPending) return;
+    CGUIHeroUpgradeData* pData = upgradeData();
+    const SC_Hero_Upgrade_Data placed = pData->m_stUpgradeData;
+    rebuildLists();
+    SC_Hero_Upgrade_Data& selection = pData->m_stUpgradeData;
+    selection.Clear_Hero_Upgrade_Data();
+    std::vector<_SC_UserExpCard>& vecWork = pData->m_vecWorkExpCard;
+    for (int i = 0; i < SC_Hero_Upgrade_Data::SlotCount; ++i) {
+        const _SC_UpgradeExpCard& slot = placed.Slots[i];
+        if (slot.Count < 1) continue;
+        auto it = std::find_if(vecWork.begin(), vecWork.end(), [&slot](const _SC_UserExpCard& card) {
+            return card.TNUserExpCardsID == slot.TNUserExpCardsID;
+        });
+        if (it == vecWork.end() || it->Amount < slot.Count) continue;
+        it->Amount -= slot.Count;
+        selection.Slots[i] = slot;
+        selection.TotalExp += slot.Count * slot.BaseExperience;
+        selection.GoldCost += slot.Count * slot.BaseExperience;
+    }
+    showDefaultUI();
+    onInitUI();
+    showExpCardItemUI();
 }
 
 void CGuiHeroUpgrade::rebuildLists()
@@ -563,6 +591,7 @@ void CGuiHeroUpgrade::handleUpgradeResponseData(void* pData)
     m_bStart = false;
     m_bPending = false;
     prompt(pUpgrade->m_strErrorMsg);
+    rereadCards();
     pUpgrade->m_nUpgradeState = E_HeroUpgrade_Refused;
 }
 

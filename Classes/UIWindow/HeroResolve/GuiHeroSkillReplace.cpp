@@ -305,6 +305,8 @@ void CGuiHeroSkillReplace::skillReplaceResult(void* pData)
     CGuiHeroSkillReplaceData* pReplace = replaceData();
     if (pReplace->parseHeroResolveJsonData(static_cast<const char*>(pData)) != 1) {
         if (!pReplace->m_strErrorMsg.empty()) showPrompt(pReplace->m_strErrorMsg, getUINodeByName("UICustom_Root"));
+        // The count and price as the records stand now: they may have moved on since drawn.
+        onInitUI();
         m_bStartOffered = true;
         applyPaidRule();
         return;
@@ -322,6 +324,13 @@ void CGuiHeroSkillReplace::skillReplaceResult(void* pData)
     }
     updateUIState();
     prompt("HeroSkillCardReplaceFail");
+}
+
+void CGuiHeroSkillReplace::onPaidHoldEnded()
+{
+    onInitUI();
+    initPlayerListItem();
+    forgetChosenCard();
 }
 
 bool CGuiHeroSkillReplace::canUsePaidControl(CUINode*)

@@ -45,6 +45,9 @@ public:
 protected:
     // "Start": offered except while the success window of the last replacement is shown.
     bool canUsePaidControl(KelvoUI::CUINode* pControl) override;
+    // Today's count, the next price and the own stacks as the server's records now have them
+    // (the chosen card is chosen again).
+    void onPaidHoldEnded() override;
 
 private:
     void onInitUI();

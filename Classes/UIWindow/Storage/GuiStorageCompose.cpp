@@ -150,6 +150,17 @@ void GuiStorageCompose::onEvent(int nEvent, cc_params* pParams)
     popUIWnd(getUIWndId());
 }
 
+void GuiStorageCompose::refill()
+{
+    if (m_strKey.empty()) return;
+    if (!CUserData::shared()->getSCTNStorage(m_strKey.c_str())) {
+        postEvent(E_UIWND_Storage, 2);
+        popUIWnd(getUIWndId());
+        return;
+    }
+    fill();
+}
+
 void GuiStorageCompose::onBtnClick_Button_Close()
 {
     CCLog("onBtnClick_Button_Close");
@@ -183,8 +194,9 @@ void GuiStorageCompose::onBtnClick_Button_Compose()
 void GuiStorageCompose::onComposeReply(void* pData)
 {
     // The parser posts the success event back to this window.
-    if (m_nGoodsType == kComposeHeroPieces)
-        CGuiStorageData::shared()->parseComposeHeroData(static_cast<const char*>(pData));
-    else
-        CGuiStorageData::shared()->parseComposeGoodsData(static_cast<const char*>(pData));
+    const char* szReply = static_cast<const char*>(pData);
+    CGuiStorageData* pStorage = CGuiStorageData::shared();
+    const int nParsed = m_nGoodsType == kComposeHeroPieces ? pStorage->parseComposeHeroData(szReply)
+                                                           : pStorage->parseComposeGoodsData(szReply);
+    if (!nParsed) refill();
 }

@@ -28,9 +28,14 @@ protected:
     // gold; with the record gone disabled; never filled (no record or definition at opening),
     // as the layout has it.
     bool canUsePaidControl(KelvoUI::CUINode* pControl) override;
+    // The pieces held as the server's records now have them.
+    void onPaidHoldEnded() override { refill(); }
 
 private:
     void fill();
+    // The record read again: shown as it stands, or, when its last pieces are gone, the storage
+    // window told and this one closed, as after a merge.
+    void refill();
     void fillHeroPieces(int nAmount, int nGoodsID);
     bool fillGoodsPieces(int nAmount, int nGoodsType, int nGoodsID);
 

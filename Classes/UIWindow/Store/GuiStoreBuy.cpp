@@ -56,6 +56,11 @@ void CGuiStoreBuy::onInit(cc_params* pParams)
 {
     CCLog("CGuiStoreBuy ::onInit()");
     m_nOfferIndex = pParams && pParams->size() == 1 ? pParams->get_param(1)->getInt() : 0;
+    showOffer();
+}
+
+void CGuiStoreBuy::showOffer()
+{
     const std::vector<SC_TNShoppingStore*>& vecOffers = CShopData::shared()->m_vecTNShoppingStore;
     const bool bOffer = m_nOfferIndex >= 0 && m_nOfferIndex < static_cast<int>(vecOffers.size());
     // Without its offer the window says so instead of an empty item priced 0.
@@ -64,7 +69,7 @@ void CGuiStoreBuy::onInit(cc_params* pParams)
         setUIVisible(szName, bOffer);
     setUIVisible("Text_Word_Empty", !bOffer);
     if (!bOffer) {
-        CCLog("CGuiStoreBuy ::onInit() no offer %d in the shop list", m_nOfferIndex);
+        CCLog("CGuiStoreBuy: no offer %d in the shop list", m_nOfferIndex);
         m_strOfferID.clear();
         applyPaidRule();
         return;
@@ -89,6 +94,32 @@ void CGuiStoreBuy::onInit(cc_params* pParams)
     if (pOffer->PriceType == 1) setUITexture("Textrue_Currency_Icon", "gold.png");
     if (pOffer->PriceType == 2) setUITexture("Textrue_Currency_Icon", "gem_log.png");
     setUIText("Text_Currency_Amount", pOffer->Price);
+}
+
+void CGuiStoreBuy::readOffer()
+{
+    holdPaidControlsWhileReading(true);
+    if (!sendRequest(CShopData::shared()->getPostData(), httpengine_selector(CGuiStoreBuy::onShopList), false))
+        holdPaidControlsWhileReading(false);
+}
+
+void CGuiStoreBuy::onShopList(void* pData)
+{
+    // A list not read: the offer as the list held now has it (none when the failed read emptied it).
+    if (CShopData::shared()->parseJsonData(pData)) {
+        const std::vector<SC_TNShoppingStore*>& vecOffers = CShopData::shared()->m_vecTNShoppingStore;
+        // An offer sold meanwhile is gone, as one no longer listed: the server refuses it, and the
+        // store's grid offers neither.
+        m_nOfferIndex = -1;
+        for (std::size_t i = 0; i < vecOffers.size(); ++i)
+            if (vecOffers[i]->TNShoppingStoreID == m_strOfferID && !vecOffers[i]->IsBuy) m_nOfferIndex = static_cast<int>(i);
+    }
+    // The store beneath shows the same list (asking for one when none is held).
+    CUIWindowManager* pManager = CUIWindowManager::shared();
+    if (pManager->isUIWndOnStack(E_UIWND_Store))
+        if (CUIWindow* pStore = pManager->FetchUIWnd(E_UIWND_Store, false)) pStore->onInit(nullptr);
+    holdPaidControlsWhileReading(false);
+    showOffer();
 }
 
 void CGuiStoreBuy::onBtnClick_ButtonClose()
@@ -118,6 +149,9 @@ int CGuiStoreBuy::BuyStoreProduceCallback(void* pData)
         // A refusal in the server's words; a refusal without them, a damaged reply or goods the
         // device could not keep (the server sold the offer all the same) in the common text.
         showPrompt(ns_ReplyFailure::text(m_strRefusal));
+        // The amount owned and the purse as the records stand; the list is read when the
+        // catch-up ends.
+        showOffer();
     }
     return 1;
 }

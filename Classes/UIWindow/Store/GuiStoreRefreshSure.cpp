@@ -57,6 +57,11 @@ bool CGuiStoreRefreshSure::canUsePaidControl(KelvoUI::CUINode*)
 
 void CGuiStoreRefreshSure::onInit(cc_params*)
 {
+    showRefreshes();
+}
+
+void CGuiStoreRefreshSure::showRefreshes()
+{
     const std::pair<int, int> today = refreshesToday();
     const int nLimit = today.first;
     const int nUsed = today.second;
@@ -103,8 +108,9 @@ void CGuiStoreRefreshSure::StoreRefreshCallback(void* pData)
         const cocos2d::CCSize size = CDeviceConfig::getUISize();
         CGuiAction::showPrompt(str("RefreshSucess").c_str(), size.width / 2, size.height / 2, kPromptFontSize,
                                kPromptFadeTime);
-    } else if (!pData_->getErrorMsg().empty()) {
-        showPrompt(pData_->getErrorMsg());
+    } else {
+        if (!pData_->getErrorMsg().empty()) showPrompt(pData_->getErrorMsg());
+        showRefreshes();
     }
     if (CUIWindow* pStore = CUIWindowManager::shared()->FetchUIWnd(E_UIWND_Store, true)) pStore->onInit(nullptr);
 }

@@ -213,6 +213,7 @@ void CGuiStudySchool::handleUpRequest(void* pReply)
     CUINode* pRoot = getUINodeByName("UICustom_Root");
     if (!parseUpHandleJsonData(pReply)) {
         showPrompt(ns_ReplyFailure::text(m_strErrorMsg), pRoot);
+        onInitUI();
         return;
     }
     const SC_UserInfo* pPlayer = CUserInfo::shared()->m_pUserInfo.get();

@@ -38,6 +38,8 @@ protected:
     // Item I's button: enabled while the player's research level is below the highest (without
     // a row for the player's move duration, as it was); item II's panel is hidden.
     bool canUsePaidControl(KelvoUI::CUINode* pControl) override;
+    // The level and the next level's cost as the server's profile now has them.
+    void onPaidHoldEnded() override { onInitUI(); }
 
 private:
     // The type-1 row of the player's move duration (the last that matches); null without one.

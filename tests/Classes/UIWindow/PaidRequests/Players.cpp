@@ -16,6 +16,8 @@
 #include "UIWindow/Lottery/GuiLotteryEntryData.h"
 #include "UIWindow/Lottery/LotteryCahedateAcess.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipmentData.h"
+#include "modules/UIWidget/UIInterface.h"
+#include "modules/UIWidget/UINode_List.h"
 #include "modules/UIWidget/UINode_Text.h"
 
 using namespace windowkit;
@@ -52,9 +54,9 @@ void wealthyPlayer(WindowDriver& d, const std::string& strExtraPrices, const Pla
             else
                 info.AddMember("MoveDuration", figures.nMoveDuration, users.GetAllocator());
         }
-        for (rapidjson::Value& record : user["UserData"]["TNStorage"].GetArray()) {
-            for (const auto& amount : figures.storage)
-                if (amount.first == record["TNStorageID"].GetString()) record["Amount"] = amount.second;
+        for (const PlayerFigures::Amount& amount : figures.amounts) {
+            for (rapidjson::Value& record : user["UserData"][amount.strSection.c_str()].GetArray())
+                if (amount.strKey == record[amount.strKeyMember.c_str()].GetString()) record["Amount"] = amount.nAmount;
         }
         // A remould item that gives a hero another skill.
         rapidjson::Value remould(rapidjson::kObjectType);
@@ -125,6 +127,22 @@ void confirmRename(WindowDriver& d)
 {
     tapIfOpen(d, E_UIWND_SystemPlayerName, "Button_Confirm");
     confirmPrompt(d);
+}
+
+void openHeroUpgrade(WindowDriver& d)
+{
+    d.pushWindow(E_UIWND_HeroSelected, textParams("106"));
+    tapIfOpen(d, E_UIWND_HeroSelected, "Button_Upgrade");
+    d.step(2);
+    CUIWindow* pWindow = d.held(E_UIWND_HeroUpgrade);
+    auto* pList = pWindow ? pWindow->getUINodeAs<KelvoUI::CUINode_List>("List_ExpCard") : nullptr;
+    KelvoUI::CUIInterface* pRow = pList ? pList->getItemByIndex(0) : nullptr;
+    KelvoUI::CUINode* pSelect = pRow ? pRow->getUINodeByName("Button_Select") : nullptr;
+    ASSERT_NE(nullptr, pSelect) << "the list's first row";
+    const cocos2d::CCSize size = pSelect->CCNode::getContentSize();
+    const cocos2d::CCPoint at = pSelect->convertToWorldSpace(cocos2d::ccp(size.width / 2, size.height / 2));
+    d.harness().tap(at.x, at.y);
+    d.step(1);
 }
 
 void drawsOnlyForDiamonds(WindowDriver& d)

@@ -5,7 +5,6 @@
 // what the windows offer.
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "WindowDriver.h"
@@ -19,8 +18,14 @@ struct PlayerFigures
     int nGold = 240000;
     // The research lab's move duration; below 0 the sample player's.
     int nMoveDuration = -1;
-    // Amounts of the player's storage records, by key ("1502": the pieces of hero 7).
-    std::vector<std::pair<std::string, int>> storage;
+    // Amounts of the player's records: the section, its key member, the key and the amount
+    // ({"TNStorage", "TNStorageID", "1502", 60}: the pieces of hero 7).
+    struct Amount
+    {
+        std::string strSection, strKeyMember, strKey;
+        int nAmount;
+    };
+    std::vector<Amount> amounts;
 };
 
 // The sample player 10001 raised to level 40, VIP 2, 2,400 diamonds and 240,000 gold on the
@@ -42,6 +47,9 @@ void openEquipment(windowkit::WindowDriver& d, const char* szKey);
 // its confirm tapped and confirmed.
 void openRename(windowkit::WindowDriver& d);
 void confirmRename(windowkit::WindowDriver& d);
+// The level-up window opened from hero 106's detail, one card of the smallest experience placed
+// from its list.
+void openHeroUpgrade(windowkit::WindowDriver& d);
 // The lottery's singletons, gone.
 void purgeLottery();
 // The wealthy player with the lottery fresh and no free draw left: a draw costs 280 diamonds.
