@@ -111,7 +111,7 @@ CUIWindow::CUIWindow() : m_pUIInterface(nullptr)
 
 CUIWindow::~CUIWindow()
 {
-    releaseHeldControls(false);
+    releaseHeldControls();
     ns_Liveness::withdraw(this);
     m_liveToken.invalidate();
     if (m_pUIInterface) m_pUIInterface->release();
@@ -305,7 +305,7 @@ std::string CUIWindow::paidHoldText()
 
 bool CUIWindow::refusePaidWhileHeld(CUINode* pAnchor)
 {
-    if (!arePaidRequestsHeld()) return false;
+    if (!isPaidHoldOn()) return false;
     cocos2d::CCLog("%s: a paid request is held until the server's figures have been read again", getUIWndName());
     if (pAnchor) {
         showPrompt(paidHoldText(), pAnchor);
@@ -336,10 +336,21 @@ bool CUIWindow::sendPaidRequest(const char* szMethod, std::initializer_list<SC_U
 void CUIWindow::holdPaidControls()
 {
     if (!m_bPaidControls) return;
-    if (!arePaidRequestsHeld()) {
-        if (m_vecHeldControls.empty()) return;
-        releaseHeldControls(true);
+    const bool bSessionHold = arePaidRequestsHeld();
+    if (bSessionHold) {
+        m_bHoldSeen = true;
+    } else if (m_bHoldSeen) {
+        m_bHoldSeen = false;
+        // The figures first (the window may start reading its own): the rule may follow them.
         onPaidHoldEnded();
+    }
+    if (!bSessionHold && !m_bReadingFigures) {
+        std::vector<CUINode*> held;
+        held.swap(m_vecHeldControls);
+        for (CUINode* pControl : held) {
+            pControl->setEnable(canUsePaidControl(pControl));
+            pControl->release();
+        }
         return;
     }
     // Each frame: the window may have enabled a control, or built a row, since.
@@ -348,19 +359,40 @@ void CUIWindow::holdPaidControls()
     for (CUINode* pControl : controls) {
         if (!pControl || !pControl->isEnable()) continue;
         pControl->setEnable(false);
+        if (std::find(m_vecHeldControls.begin(), m_vecHeldControls.end(), pControl) != m_vecHeldControls.end()) continue;
         pControl->retain();
         m_vecHeldControls.push_back(pControl);
     }
 }
 
-void CUIWindow::releaseHeldControls(bool bEnable)
+void CUIWindow::holdPaidControlsWhileReading(bool bReading)
+{
+    m_bPaidControls = true;
+    m_bReadingFigures = bReading;
+    holdPaidControls();
+}
+
+void CUIWindow::releaseHeldControls()
 {
     std::vector<CUINode*> held;
     held.swap(m_vecHeldControls);
-    for (CUINode* pControl : held) {
-        if (bEnable && !pControl->isEnable()) pControl->setEnable(true);
-        pControl->release();
+    for (CUINode* pControl : held) pControl->release();
+}
+
+bool CUIWindow::canUsePaidControl(CUINode*)
+{
+    return true;
+}
+
+void CUIWindow::applyPaidRule()
+{
+    std::vector<CUINode*> controls;
+    collectPaidControls(controls);
+    for (CUINode* pControl : controls) {
+        if (pControl) pControl->setEnable(canUsePaidControl(pControl));
     }
+    // Those the rule offers stay held, and a tap on them says why.
+    if (m_bPaidControls && isPaidHoldOn()) holdPaidControls();
 }
 
 bool CUIWindow::tellWhyPaidControlHeld(cocos2d::CCTouch* pTouch)
@@ -368,9 +400,10 @@ bool CUIWindow::tellWhyPaidControlHeld(cocos2d::CCTouch* pTouch)
     CUINode* pPressed = pTouch && pTouch->getID() == m_nPressedTouch ? m_pPressedHeld : nullptr;
     m_pPressedHeld = nullptr;
     m_nPressedTouch = -1;
-    if (!pTouch || m_vecHeldControls.empty() || !arePaidRequestsHeld()) return false;
+    if (!pTouch || m_vecHeldControls.empty() || !isPaidHoldOn()) return false;
     for (CUINode* pControl : m_vecHeldControls) {
-        if (pControl->isEnable() || !pControl->getParent()) continue;
+        // One the window itself disabled meanwhile is not the hold's to explain.
+        if (pControl->isEnable() || !pControl->getParent() || !canUsePaidControl(pControl)) continue;
         // A tap: the touch began and ended on the control, as the menu item would take it; or a
         // press that began on it and ended where it stood then, the window having moved since.
         const bool bTapped = isUnder(pControl, pTouch->getLocation()) && isUnder(pControl, pTouch->getStartLocation());
@@ -386,7 +419,7 @@ void CUIWindow::notePaidHoldPress(cocos2d::CCTouch* pTouch)
 {
     m_pPressedHeld = nullptr;
     m_nPressedTouch = -1;
-    if (!pTouch || !arePaidRequestsHeld()) return;
+    if (!pTouch || !isPaidHoldOn()) return;
     for (CUINode* pControl : m_vecHeldControls) {
         if (pControl->isEnable() || !pControl->getParent() || !isShown(pControl) ||
             !isUnder(pControl, pTouch->getLocation()))

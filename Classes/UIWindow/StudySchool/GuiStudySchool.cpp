@@ -41,6 +41,7 @@ int CGuiStudySchool::onRegister()
     bindPaidButton("Button_StudyIteamI", callfunc_selector(CGuiStudySchool::onBtnClick_Button_StudyIteamI));
     bindPaidButton("Button_StudyIteamII", callfunc_selector(CGuiStudySchool::onBtnClick_Button_StudyIteamII));
     bindButton("Button_Close_Effect", callfunc_selector(CGuiStudySchool::close_Suc_UI));
+    if (CUINode* pButton = findUINode("Button_StudyIteamI")) m_bItemIOpen = pButton->isEnable();
     return 1;
 }
 
@@ -75,9 +76,8 @@ void CGuiStudySchool::onInitUI()
             setUIText("Text_ProjectLevelI", "Lv." + std::to_string(pRow->Level));
             setUIText("Text_CurLevelI", pRow->Level);
             setUIText("Text_CurLevelTimeNum", pRow->Effect);
-            CUINode* pButton = findUINode("Button_StudyIteamI");
-            if (pRow->Level < m_nMaxLevelI) {
-                if (pButton) pButton->setEnable(true);
+            m_bItemIOpen = pRow->Level < m_nMaxLevelI;
+            if (m_bItemIOpen) {
                 setUIVisible("Textrue_BtnPicI", true);
                 setUIVisible("Custom_NextTimeLevel", true);
                 setUIVisible("NotePad_MaxTimeLevel", false);
@@ -90,7 +90,6 @@ void CGuiStudySchool::onInitUI()
                     setUIText("Text_EvoLevelTimeNum", pNext->Effect);
                 }
             } else {
-                if (pButton) pButton->setEnable(false);
                 setUIVisible("Textrue_BtnPicI", false);
                 setUIText("Text_Study_BtnPayI", std::string());
                 setUIVisible("Custom_NextTimeLevel", false);
@@ -100,6 +99,24 @@ void CGuiStudySchool::onInitUI()
         }
         setUIVisible("Custom_StudyItemII", false);
     }
+    applyPaidRule();
+}
+
+const SC_ResearchDefinition* CGuiStudySchool::currentRowI() const
+{
+    const SC_UserInfo* pPlayer = CUserInfo::shared()->m_pUserInfo.get();
+    if (!pPlayer) return nullptr;
+    const SC_ResearchDefinition* pCurrent = nullptr;
+    for (const SC_ResearchDefinition* pRow : CDefinitionData::shared()->getSCResearchDefinitionAll())
+        if (pRow && pRow->ResearchType == kMoveDurationResearch && pRow->Effect == pPlayer->m_nMoveDuration) pCurrent = pRow;
+    return pCurrent;
+}
+
+bool CGuiStudySchool::canUsePaidControl(CUINode* pControl)
+{
+    if (pControl != getUINodeByName("Button_StudyIteamI")) return false;
+    const SC_ResearchDefinition* pRow = currentRowI();
+    return pRow ? pRow->Level < m_nMaxLevelI : m_bItemIOpen;
 }
 
 void CGuiStudySchool::upgrade(E_StudyItem eItem, int nCost, int nLevelRequired)
@@ -198,6 +215,7 @@ void CGuiStudySchool::handleUpRequest(void* pReply)
     CUINode* pRoot = getUINodeByName("UICustom_Root");
     if (!parseUpHandleJsonData(pReply)) {
         showPrompt(ns_ReplyFailure::text(m_strErrorMsg), pRoot);
+        onInitUI();
         return;
     }
     const SC_UserInfo* pPlayer = CUserInfo::shared()->m_pUserInfo.get();

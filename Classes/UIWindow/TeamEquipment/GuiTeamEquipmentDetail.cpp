@@ -400,6 +400,8 @@ bool CGuiTeamEquipmentDetail::replyAccepted(int nParsed)
 {
     if (nParsed == 1) return true;
     showPrompt(ns_ReplyFailure::text(CGuiTeamEquipmentData::shared()->getErrorMsg()), getUINodeByName("Custom_RootNode"));
+    // A reply that stored part of its change before it failed shows as the records now stand.
+    onInitUI(m_strKey);
     return false;
 }
 

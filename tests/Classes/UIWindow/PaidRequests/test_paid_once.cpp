@@ -78,6 +78,9 @@ struct PaidCase
     std::function<void()> cleanup = nullptr;
     // The paid requests made, when they are not the method's requests.
     std::function<int(WindowDriver&)> paid = nullptr;
+    // The purchase sells what the window offers (a store offer): once the catch-up has ended the
+    // window knows it, and the control is not offered again.
+    bool bSellsOut = false;
 };
 
 int paidRequests(WindowDriver& d, const PaidCase& c)
@@ -202,7 +205,7 @@ void runPaidCase(const PaidCase& c)
         d.step(2);
         ASSERT_TRUE(d.isOpen(c.eWindow));
     }
-    EXPECT_TRUE(isOffered(d, c)) << "the paid control is not offered after the catch-up";
+    EXPECT_EQ(!c.bSellsOut, isOffered(d, c)) << "the paid control after the catch-up (offered unless sold)";
     // The second tap goes as any tap would: once, or not at all where the server's figures
     // say it cannot (the offer sold, the pieces spent); the device then holds what the server does.
     c.pay(d);
@@ -243,7 +246,7 @@ std::vector<PaidCase> paidCases()
              ASSERT_TRUE(CShopData::shared()->parseJsonData((void*)strList.c_str())) << strList.substr(0, 200);
              d.push(E_UIWND_StoreBuy, {2});
          },
-         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StoreBuy, "Button_Buy"); }},
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StoreBuy, "Button_Buy"); }, false, nullptr, nullptr, nullptr, true},
         {"store refresh", "refreshShop", E_UIWND_StoreRefreshSure, "Button_Sure",
          [](WindowDriver& d) {
              wealthyPlayer(d, R"([{"UIType":14,"CurrencyType":2,"UnitPrice":20,"PurchaseTimes":1,"Effect":1,)"
@@ -299,16 +302,15 @@ std::vector<PaidCase> paidCases()
          },
          [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StorageResetHeroSkillConfirm, "Button_ChangeSkill"); }},
         {"hero level", "upgradeHeroCard", E_UIWND_HeroUpgrade, "Button_Start_Upgrade",
-         [](WindowDriver& d) { wealthyPlayer(d); },
-         [](WindowDriver& d) {
-             d.pushWindow(E_UIWND_HeroSelected, textParams("106"));
-             tapIfOpen(d, E_UIWND_HeroSelected, "Button_Upgrade");
-             d.step(1);
-             tapIfOpen(d, E_UIWND_HeroUpgrade, "Button_Auto_Add");
-         },
+         [](WindowDriver& d) { wealthyPlayer(d); }, openHeroUpgrade,
          [](WindowDriver& d) { tapIfOpen(d, E_UIWND_HeroUpgrade, "Button_Start_Upgrade"); }},
         {"hero from pieces", "pieceMergeHeroCard", E_UIWND_StorageCompose, "Button_Compose",
-         [](WindowDriver& d) { wealthyPlayer(d); },
+         // Pieces for two heroes: the second merge is offered after the catch-up.
+         [](WindowDriver& d) {
+             PlayerFigures figures;
+             figures.amounts = {{"TNStorage", "TNStorageID", "1502", 60}};
+             wealthyPlayer(d, "", figures);
+         },
          [](WindowDriver& d) {
              cc_params params = wndtest::params({1});
              params.push_back(std::string("1502"));
@@ -562,7 +564,7 @@ TEST(PaidOnce, ALostReplyIsCaughtUpInTheSessionAndTheNextPurchaseIsChargedOnce)
             c.open(d);
             d.step(2);
         }
-        EXPECT_TRUE(isOffered(d, c)) << "the paid control is not offered again";
+        EXPECT_EQ(!c.bSellsOut, isOffered(d, c)) << "the paid control after the catch-up (offered unless sold)";
         c.pay(d);
         EXPECT_TRUE(d.pump());
         d.step(2);
