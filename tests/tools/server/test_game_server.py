@@ -216,15 +216,6 @@ class ServerTest(RunningServer, unittest.TestCase):
         self.assertEqual(call('buyGoods', '{"TNUserID":"7","TNShoppingStoreID":"8001"}')['code'], -1)
         listed = call('getShopInfo', own)['info']['DataList']
         self.assertEqual([o['TNShoppingStoreID'] for o in listed if o['IsBuy']], ['8002', '8003'])
-        # VIP level 1 refreshes three times a day; each clears the marks and counts the day.
-        counts = []
-        for _ in range(3):
-            reply = call('refreshShop', own)
-            self.assertEqual(reply['code'], 1, reply)
-            counts.append(reply['info']['TNUserOperationRec'][0]['Amount'])
-            self.assertFalse(any(o['IsBuy'] for o in reply['info']['DataList']))
-        self.assertEqual(counts, [1, 2, 3])
-        self.assertEqual(call('refreshShop', own)['code'], 2)
         # Gold: the first rung costs 20 diamonds for 10000 gold; five a day.
         gold = call('buyGameCurrency', '{"TNUserID":"10001","Num":1}')
         self.assertEqual(gold['code'], 1, gold)
@@ -232,6 +223,14 @@ class ServerTest(RunningServer, unittest.TestCase):
         self.assertEqual(gold['info']['TNUserOperationRec'][0]['OperationType'], 12)
         self.assertEqual(call('buyGameCurrency', '{"TNUserID":"10001","Num":5}')['code'], 2)
         self.assertEqual(call('buyGameCurrency', '{"TNUserID":"10001","Num":0}')['code'], -1)
+        # A refresh clears the marks and counts the day on the ladder's rungs: 20 diamonds of the 65
+        # left, then 50 of the 45 left is refused, charging and counting nothing.
+        reply = call('refreshShop', own)
+        self.assertEqual(reply['code'], 1, reply)
+        self.assertEqual((reply['info']['TNUserOperationRec'][0]['Amount'], reply['info']['AntsCurrency']), (1, 45))
+        self.assertFalse(any(o['IsBuy'] for o in reply['info']['DataList']))
+        self.assertEqual(call('refreshShop', own)['code'], 4)
+        self.assertEqual(call('getUserInfo', own)['info']['AntsCurrency'], 45)
 
     def test_stamina_purchases_keep_the_players_purse(self):
         user, key = '10001', '5C2E8A1F7B3D49E6A0F4C7B2E9D1A3F8'
