@@ -241,6 +241,7 @@ def held_replies_seeds():
             ('hero-evolution', 'evolutionHeroCard', {'TNUserHeroCardsID': '104'}),
             ('storage-skill-reset', 'resetHeroSkill', {'TNUserHeroCardsID': '106', 'TNStorageID': '1503'}),
             ('storage-compose-goods', 'pieceMergeGoods', {'TNStorageID': '1504'}),
+            ('equipment-level', 'upgradeEquip', {'TNUserEquipmentID': '202'}),
             ('equipment-gene', 'replacementEquipSkill', {'TNUserEquipmentID': '201', 'TNStorageID': '1503'}),
             ('equipment-gene-compose', 'pieceMergeGoods', {'TNStorageID': '1504'}),
             ('equipment-skill-compose', 'pieceMergeGoods', {'TNStorageID': '1504'}),

@@ -185,10 +185,11 @@ void GuiStorageCompose::onBtnClick_Button_Compose()
     const SC_TNStorage* pRecord = CUserData::shared()->getSCTNStorage(m_strKey.c_str());
     if (!pRecord) return;
     CGuiStorageData* pData = CGuiStorageData::shared();
+    // Both merges are charged their gold (MergerCost), so a reply not kept holds the button.
     if (pRecord->GoodsType == kComposeHeroPieces)
         sendPaidRequest(pData->getComposeHeroPostData(m_strKey), httpengine_selector(GuiStorageCompose::onComposeReply));
     else if (isGoodsPieces(pRecord->GoodsType))
-        sendRequest(pData->getComposeGoodsPostData(m_strKey), httpengine_selector(GuiStorageCompose::onComposeReply));
+        sendPaidRequest(pData->getComposeGoodsPostData(m_strKey), httpengine_selector(GuiStorageCompose::onComposeReply));
 }
 
 void GuiStorageCompose::onComposeReply(void* pData)

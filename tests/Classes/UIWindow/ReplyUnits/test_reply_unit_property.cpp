@@ -78,6 +78,11 @@ const std::map<std::string, PaidScenario> kPaidScenarios = {
     {"study-school", {E_UIWND_StudySchool, "Button_StudyIteamI"}},
     {"lottery-draw", {E_UIWND_Lottery, nullptr}},
     {"storage-compose", {E_UIWND_StorageCompose, nullptr}},
+    {"storage-compose-goods", {E_UIWND_StorageCompose, "Button_Compose"}},
+    // The gene's merge from the equipment detail and its skill list: their buttons serve free
+    // actions too, so a held tap says why instead.
+    {"equipment-gene-compose", {E_UIWND_TeamEquipmentDetail, nullptr}},
+    {"equipment-skill-compose", {E_UIWND_TeamEquipSkillReplace, nullptr}},
     {"hero-level", {E_UIWND_HeroUpgrade, "Button_Start_Upgrade"}},
     {"hero-skill-level", {E_UIWND_HeroSelected, "Button_SkillUp"}},
     {"hero-evolution", {E_UIWND_HeroSelected, "Button_Evolution"}},

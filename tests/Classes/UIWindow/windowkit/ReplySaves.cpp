@@ -274,28 +274,41 @@ std::string serverData(const std::string& strName)
     return text.str();
 }
 
-void serverStorage(WindowDriver& d, const std::string& strStack)
+void serverRecords(WindowDriver& d, const std::string& strSections)
 {
     rapidjson::Document users;
     users.Parse(serverData("users").c_str());
-    rapidjson::Document stack;
-    stack.Parse(strStack.c_str());
-    ASSERT_TRUE(users.IsArray() && stack.IsObject() && stack.HasMember("TNStorageID")) << strStack;
+    rapidjson::Document sections;
+    sections.Parse(strSections.c_str());
+    ASSERT_TRUE(users.IsArray() && sections.IsObject()) << strSections;
     for (rapidjson::Value& user : users.GetArray()) {
         if (std::string(user["TNUserID"].GetString()) != kUserId) continue;
-        rapidjson::Value& storage = user["UserData"]["TNStorage"];
-        for (rapidjson::Value* it = storage.Begin(); it != storage.End(); ++it) {
-            if ((*it)["TNStorageID"] == stack["TNStorageID"]) {
-                storage.Erase(it);
-                break;
+        for (auto& section : sections.GetObject()) {
+            ASSERT_TRUE(section.value.IsArray() && user["UserData"].HasMember(section.name)) << strSections;
+            rapidjson::Value& records = user["UserData"][section.name];
+            for (const rapidjson::Value& record : section.value.GetArray()) {
+                // A record's key is its first member, as the store's sections write them.
+                ASSERT_TRUE(record.IsObject() && record.MemberCount() > 0) << strSections;
+                const rapidjson::Value& key = record.MemberBegin()->name;
+                for (rapidjson::Value* it = records.Begin(); it != records.End(); ++it) {
+                    if (it->HasMember(key) && (*it)[key] == record[key]) {
+                        records.Erase(it);
+                        break;
+                    }
+                }
+                records.PushBack(rapidjson::Value(record, users.GetAllocator()), users.GetAllocator());
             }
         }
-        storage.PushBack(rapidjson::Value(stack, users.GetAllocator()), users.GetAllocator());
     }
     rapidjson::StringBuffer text;
     rapidjson::Writer<rapidjson::StringBuffer> writer(text);
     users.Accept(writer);
     d.serverFixture("users", text.GetString());
+}
+
+void serverStorage(WindowDriver& d, const std::string& strStack)
+{
+    serverRecords(d, R"({"TNStorage":[)" + strStack + "]}");
 }
 
 bool acceptedReply(const std::string& strReply)

@@ -60,8 +60,10 @@ std::string serverData(const std::string& strName);
 // "JsonKey", such as "TNFriendCard") emptied: what a success writes, to compare with.
 std::string withPlayerName(const std::string& strText, const std::string& strName);
 std::string withoutRecords(const std::string& strText, const std::string& strSection);
-// The stand-in server's sample user 10001 holds this storage stack too (a JSON object, replacing
-// its stack of the same key): its users are the sample's with the stack, afresh.
+// The stand-in server's sample user 10001 holds these records too (a JSON object of user-store
+// sections, each an array of records replacing those of the same key, the first member): its
+// users are the sample's with them, afresh. serverStorage gives it one storage stack.
+void serverRecords(WindowDriver& d, const std::string& strSections);
 void serverStorage(WindowDriver& d, const std::string& strStack);
 // The lines only one of the two texts has, marked "-" (first) and "+" (second).
 std::string lineDiff(const std::string& strA, const std::string& strB);
