@@ -57,6 +57,10 @@ void drawsOnlyForDiamonds(windowkit::WindowDriver& d);
 // The requests of the method this test sent.
 int requestsOf(windowkit::WindowDriver& d, const char* szMethod);
 
+// The names of the rows of the paid-request table (test_paid_once.cpp), so the folder's other
+// tables can show they leave none out.
+std::vector<std::string> paidCaseNames();
+
 }  // namespace playertrips
 
 #endif

@@ -20,9 +20,7 @@
 
 #include "CatchUp.h"
 #include "Players.h"
-#include "DataPool/DefinitionData/DefinitionData.h"
 #include "DataPool/ShopData/ShopData.h"
-#include "DataPool/UserData/UserData.h"
 #include "Network/NetLocalPool.h"
 #include "Network/ReplyCatchUp.h"
 #include "UIWindow/Hero/GUIHeroUpgradeData.h"
@@ -69,20 +67,9 @@ struct HeldCase
     std::function<PlayerFigures()> unaffordable = nullptr;
     // What the player does during the hold that makes the window disable its control.
     std::function<void(WindowDriver&)> disableWhileHeld = nullptr;
-    // Where the stand-in server charges a flat price of its own (an equipment level: 100 gold),
-    // the price the definitions give the next tap by the player's records: the window shows it,
-    // and the server charges no more.
-    std::function<int()> definitionPrice = nullptr;
 };
 
 void wealthy(WindowDriver& d, const PlayerFigures& f) { wealthyPlayer(d, "", f); }
-
-// The second purchase of the day costs more than the first.
-const char* const kRefreshLadder = R"([{"UIType":14,"CurrencyType":2,"UnitPrice":20,"PurchaseTimes":1,"Effect":1,)"
-                                   R"("Description":"refresh"},{"UIType":14,"CurrencyType":2,"UnitPrice":100,)"
-                                   R"("PurchaseTimes":2,"Effect":1,"Description":"refresh"}])";
-const char* const kGoldLadder = R"([{"UIType":12,"CurrencyType":2,"UnitPrice":40,"PurchaseTimes":2,"Effect":10000,)"
-                                R"("Description":"gold"}])";
 
 PlayerFigures figures(int nDiamonds, int nGold, int nMoveDuration = -1)
 {
@@ -168,8 +155,8 @@ std::vector<HeldCase> heldCases()
                      openRename, confirmRename, confirmedNumber(E_UIWND_SystemPlayerName, "Button_Confirm"),
                      Currency::Diamonds});
     {
-        HeldCase c{"gold", "buyGameCurrency", E_UIWND_BuyGold, "Button_Use",
-                   [](WindowDriver& d, const PlayerFigures& f) { wealthyPlayer(d, kGoldLadder, f); },
+        // The sample ladders: the second purchase of the day costs more than the first.
+        HeldCase c{"gold", "buyGameCurrency", E_UIWND_BuyGold, "Button_Use", wealthy,
                    push(E_UIWND_BuyGold), tap(E_UIWND_BuyGold, "Button_Use"),
                    shownNumber(E_UIWND_BuyGold, "Button_Use", "Text_DiamondNum"), Currency::Diamonds};
         c.bCountsToday = true;
@@ -195,12 +182,11 @@ std::vector<HeldCase> heldCases()
         cases.push_back(c);
     }
     {
-        HeldCase c{"store refresh", "refreshShop", E_UIWND_StoreRefreshSure, "Button_Sure",
-                   [](WindowDriver& d, const PlayerFigures& f) { wealthyPlayer(d, kRefreshLadder, f); },
+        HeldCase c{"store refresh", "refreshShop", E_UIWND_StoreRefreshSure, "Button_Sure", wealthy,
                    push(E_UIWND_StoreRefreshSure), tap(E_UIWND_StoreRefreshSure, "Button_Sure"),
                    shownNumber(E_UIWND_StoreRefreshSure, "Button_Sure", "Text_Diamond_N"), Currency::Diamonds};
         c.bCountsToday = true;
-        // 50 diamonds pay for the first refresh (20), not the second (100).
+        // 50 diamonds pay for the first refresh (20), not the second (50).
         c.unaffordable = [] { return figures(50, 240000); };
         cases.push_back(c);
     }
@@ -244,19 +230,11 @@ std::vector<HeldCase> heldCases()
                      [](WindowDriver& d) { d.pushWindow(E_UIWND_HeroSelected, textParams("101")); },
                      tapAndConfirm(E_UIWND_HeroSelected, "Button_SkillUp"),
                      confirmedNumber(E_UIWND_HeroSelected, "Button_SkillUp"), Currency::Gold});
-    {
-        HeldCase c{"equipment level", "upgradeEquip", E_UIWND_TeamEquipmentDetail, "Button_EquipUpgrade", wealthy,
-                   [](WindowDriver& d) { openEquipment(d, "202"); },
-                   tapAndConfirm(E_UIWND_TeamEquipmentDetail, "Button_EquipUpgrade"),
-                   shownNumber(E_UIWND_TeamEquipmentDetail, "Button_EquipUpgrade", "Text_CostNum"), Currency::Gold};
-        c.definitionPrice = [] {
-            const SC_TNUserEquipment* pItem = CUserData::shared()->getSCTNUserEquipment("202");
-            const SC_EquipUpgradeDefinition* pNext =
-                pItem ? CDefinitionData::shared()->getSCEquipUpgradeDefinition(pItem->EquipLevel + 1) : nullptr;
-            return pNext ? pNext->Cost : -1;
-        };
-        cases.push_back(c);
-    }
+    // The level's row: its gold and symbols (the wealthy player's ten of each pay for two levels).
+    cases.push_back({"equipment level", "upgradeEquip", E_UIWND_TeamEquipmentDetail, "Button_EquipUpgrade", wealthy,
+                     [](WindowDriver& d) { openEquipment(d, "202"); },
+                     tapAndConfirm(E_UIWND_TeamEquipmentDetail, "Button_EquipUpgrade"),
+                     shownNumber(E_UIWND_TeamEquipmentDetail, "Button_EquipUpgrade", "Text_CostNum"), Currency::Gold});
     {
         HeldCase c{"equipment point reset", "distributionResetEquipPoint", E_UIWND_TeamEquipmentReset, "Button_Reset",
                    wealthy,
@@ -307,6 +285,27 @@ std::vector<HeldCase> heldCases()
                    shownNumber(E_UIWND_StorageCompose, "Button_Compose", "Text_NeedGolden"), Currency::Gold};
         // 7,000 gold pays for one merge of 5,000.
         c.unaffordable = [] { return figures(2400, 7000); };
+        cases.push_back(c);
+    }
+    {
+        HeldCase c{"goods from pieces", "pieceMergeGoods", E_UIWND_StorageCompose, "Button_Compose",
+                   [](WindowDriver& d, const PlayerFigures& f) {
+                       // Gene pieces of goods 1303 for two genes (ten and 500 gold each).
+                       PlayerFigures g = f;
+                       g.amounts = {{"TNStorage", "TNStorageID", "1504", 25}};
+                       wealthy(d, g);
+                   },
+                   [](WindowDriver& d) {
+                       cc_params params = wndtest::params({0});
+                       params.push_back(std::string("1504"));
+                       params.push_back(14);
+                       params.push_back(1303);
+                       d.pushWindow(E_UIWND_StorageCompose, params);
+                   },
+                   tap(E_UIWND_StorageCompose, "Button_Compose"),
+                   shownNumber(E_UIWND_StorageCompose, "Button_Compose", "Text_NeedGolden"), Currency::Gold};
+        // 700 gold pays for one merge of 500.
+        c.unaffordable = [] { return figures(2400, 700); };
         cases.push_back(c);
     }
     return cases;
@@ -364,7 +363,9 @@ void loseThePurchase(WindowDriver& d, const HeldCase& c)
     ASSERT_EQ(1, requestsOf(d, c.szMethod));
     ASSERT_NE(before, serverPurse(d)) << "the server charged";
     ASSERT_TRUE(CReplyCatchUp::isBehind());
-    if (d.isOpen(c.eWindow)) EXPECT_FALSE(offered(d, c)) << "the control is held";
+    if (d.isOpen(c.eWindow)) {
+        EXPECT_FALSE(offered(d, c)) << "the control is held";
+    }
     if (c.bCountsToday) clockAtServerTime(d);
 }
 
@@ -477,7 +478,6 @@ TEST(HeldControls, AfterTheCatchUpEachWindowShowsWhatItsNextTapCharges)
         loseAndCatchUp(d, c);
         if (::testing::Test::HasFatalFailure()) return;
         const int nShown = c.price(d);
-        const int nDefinition = c.definitionPrice ? c.definitionPrice() : -1;
         const std::pair<int, int> before = serverPurse(d);
         c.pay(d);
         EXPECT_TRUE(d.pump());
@@ -486,10 +486,6 @@ TEST(HeldControls, AfterTheCatchUpEachWindowShowsWhatItsNextTapCharges)
         if (nShown < 0) {
             EXPECT_TRUE(c.bSellsOut) << "the window offers no price";
             EXPECT_EQ(1, requestsOf(d, c.szMethod)) << "a tap on no offer was sent";
-        } else if (c.definitionPrice) {
-            EXPECT_EQ(2, requestsOf(d, c.szMethod)) << d.promptTexts();
-            EXPECT_EQ(nDefinition, nShown);
-            EXPECT_LE(nCharged, nShown);
         } else {
             EXPECT_EQ(2, requestsOf(d, c.szMethod)) << d.promptTexts();
             EXPECT_EQ(nShown, nCharged) << "shown " << nShown << ", charged " << nCharged << "\n" << d.promptTexts();
@@ -498,6 +494,22 @@ TEST(HeldControls, AfterTheCatchUpEachWindowShowsWhatItsNextTapCharges)
     }
     CGuiPlayerAllData::purgeShared();
     purgeLottery();
+}
+
+// The price check covers every row of the paid-request table whose window shows a price in the
+// player's currency; a deposit shows the channel store's money price, which the server never takes.
+TEST(HeldControls, ThePriceCheckCoversEveryPricedRowOfThePaidRequestTable)
+{
+    using namespace heldcontrols;
+    std::vector<std::string> checked;
+    for (const HeldCase& c : heldCases()) checked.push_back(c.szName);
+    const std::vector<std::string> unpriced = {"deposit"};
+    std::vector<std::string> expected;
+    for (const std::string& strName : paidCaseNames())
+        if (std::find(unpriced.begin(), unpriced.end(), strName) == unpriced.end()) expected.push_back(strName);
+    std::sort(checked.begin(), checked.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, checked);
 }
 
 // The store offer's shop list is no figure the catch-up brings: after a gold purchase whose reply

@@ -319,6 +319,21 @@ std::vector<PaidCase> paidCases()
              d.pushWindow(E_UIWND_StorageCompose, params);
          },
          [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StorageCompose, "Button_Compose"); }},
+        {"goods from pieces", "pieceMergeGoods", E_UIWND_StorageCompose, "Button_Compose",
+         // Gene pieces for two genes, 500 gold each: the second merge is offered after the catch-up.
+         [](WindowDriver& d) {
+             PlayerFigures figures;
+             figures.amounts = {{"TNStorage", "TNStorageID", "1504", 25}};
+             wealthyPlayer(d, "", figures);
+         },
+         [](WindowDriver& d) {
+             cc_params params = wndtest::params({0});
+             params.push_back(std::string("1504"));
+             params.push_back(14);
+             params.push_back(1303);
+             d.pushWindow(E_UIWND_StorageCompose, params);
+         },
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StorageCompose, "Button_Compose"); }},
         {"deposit", "checkUserDepositInfo", E_UIWND_BuyDiamond, "Button_Buy",
          [](WindowDriver& d) {
              wealthyPlayer(d);
@@ -519,6 +534,13 @@ void expectReasonOnTheRenameConfirm(WindowDriver& d)
 }
 
 }  // namespace
+
+std::vector<std::string> playertrips::paidCaseNames()
+{
+    std::vector<std::string> names;
+    for (const PaidCase& c : paidCases()) names.push_back(c.szName);
+    return names;
+}
 
 TEST(PaidOnce, APaidRequestWhoseReplyWasNotKeptIsNotOfferedAgainBeforeTheCatchUp)
 {
