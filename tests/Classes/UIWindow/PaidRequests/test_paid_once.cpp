@@ -44,6 +44,7 @@
 #include "window_test_env.h"
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UINode_List.h"
+#include "modules/UIWidget/UINode_SpriteButton.h"
 #include "modules/UIWidget/UINode_Text.h"
 #include "network/HttpClient.h"
 #include "sdk/BasePlatformSDK.h"
@@ -92,6 +93,18 @@ bool isOffered(WindowDriver& d, const PaidCase& c)
 {
     if (c.offered) return c.offered(d);
     return d.enabled(d.held(c.eWindow), c.szControl);
+}
+
+// A held button of the window's own page is drawn as held (its disabled image), so the player sees
+// it is not offered before tapping it.
+bool looksHeld(WindowDriver& d, const PaidCase& c)
+{
+    if (c.offered) return true;  // list rows stay enabled while held: their tap says why
+    CUIWindow* pWindow = d.held(c.eWindow);
+    auto* pButton = pWindow ? pWindow->getUINodeAs<KelvoUI::CUINode_SpriteButton>(c.szControl) : nullptr;
+    if (!pButton) return true;  // not a sprite button: its own look
+    const std::string strDisabled = pButton->getDisableImageName();
+    return !pButton->isEnable() && !strDisabled.empty() && strDisabled != pButton->getNormalImageName();
 }
 
 // The buy button of the diamond window's first product.
@@ -181,6 +194,7 @@ void runPaidCase(const PaidCase& c)
         ASSERT_TRUE(d.isOpen(c.eWindow));
         EXPECT_FALSE(isOffered(d, c)) << "the reopened window offers the paid control";
     }
+    EXPECT_TRUE(looksHeld(d, c)) << "the held control is drawn as an offered one";
     // A message the failure left open is closed first, as the player would.
     tapIfOpen(d, E_UIWND_CommonWordTip, "Button_Wnd_Close");
     d.step(1);
