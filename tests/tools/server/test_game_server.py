@@ -907,12 +907,12 @@ class ServerTest(RunningServer, unittest.TestCase):
         points = call('distributionResetEquipPoint', '{"TNUserID":"10001","TNUserEquipmentID":"201","PointType":2,"Point":1}')
         self.assertEqual(points['info']['TNUserEquipment']['Attack'], 10.75)
         self.assertEqual(points['info']['TNUser'], {'GameCurrency': 15400, 'AntsCurrency': 85})
-        # Twelve gene pieces of goods 1303 (ten and 500 gold make one): a gene, two pieces left.
+        # Twelve gene pieces of goods 1303 (ten and no gold make one): a gene, two pieces left.
         merge = call('pieceMergeGoods', '{"TNUserID":"10001","TNStorageID":"1504"}')
         self.assertEqual(merge['code'], 1, merge)
         self.assertEqual([(s['GoodsType'], s['GoodsID'], s['Amount']) for s in merge['info']['Goods']['TNStorage']],
                          [(13, 1303, 1), (14, 1303, 2)])
-        self.assertEqual(merge['info']['TNUser'], {'GameCurrency': 14900, 'AntsCurrency': 85})
+        self.assertEqual(merge['info']['TNUser'], {'GameCurrency': 15400, 'AntsCurrency': 85})
         # Two pieces are too few now; hero pieces are no goods pieces; and a research beyond the
         # player's level is refused too.
         self.assertEqual(call('pieceMergeGoods', '{"TNUserID":"10001","TNStorageID":"1504"}')['code'], 3)
@@ -920,7 +920,7 @@ class ServerTest(RunningServer, unittest.TestCase):
         research = [call('upgradeResearch', '{"TNUserID":"10001","ResearchType":1}') for _ in range(4)]
         self.assertEqual([r['code'] for r in research], [1, 1, 1, 3])
         self.assertEqual([r['info'].get('MoveDuration') for r in research[:3]], [65, 70, 75])
-        self.assertEqual(research[2]['info']['GameCurrency'], 14900 - 6000)
+        self.assertEqual(research[2]['info']['GameCurrency'], 15400 - 6000)
         self.assertEqual(research[3]['errMsg'], '玩家等级不足：需要20级')
         for method, param in [('upgradeEquip', '{"TNUserEquipmentID":"201","TNUserID":"10001"}'),
                               ('distributionResetEquipPoint',

@@ -955,10 +955,12 @@ class SampleDataTest(unittest.TestCase):
             'sub goods': {r['SubGoodsDefinitionID'] for r in rows('SubGoodsDefinition')},
         }
         # Goods of types 11 to 16 are rows of the goods table of that very type; gene pieces (14)
-        # name the gene (13) they merge into, as the equipment skill window finds them.
+        # name the gene (13) they merge into, as the equipment skill window finds them, and remould
+        # pieces (12) the remould item (11), as the compose window does.
         for r in rows('GoodsDefinition'):
             held.setdefault('goods of type %d' % r['GoodsType'], set()).add(r['GoodsID'])
         held.setdefault('goods of type 14', set()).update(held.get('goods of type 13', set()))
+        held.setdefault('goods of type 12', set()).update(held.get('goods of type 11', set()))
         return held
 
     @staticmethod

@@ -151,10 +151,16 @@ class EquipmentTest(PricedTest):
         self.assertEqual(self.purse(), (55, 15350))
 
     def test_a_merge_of_goods_pieces_charges_the_pieces_and_gold_the_compose_window_shows(self):
-        """Gene pieces of 1303 (ten and 500 gold a gene) and magic pieces of 5001 (ten and 2000 gold
-        an equipment item), as the goods rows give them."""
+        """Remould pieces of 1101 (ten and 500 gold an item), gene pieces of 1303 and magic pieces of
+        5001 (ten and no gold: windows 98 and 95 merge them and show no gold), as the goods rows
+        give them."""
         storage = self.row['UserData']['TNStorage']
         storage.append({'TNStorageID': 'M1', 'GoodsType': 16, 'GoodsID': 5001, 'Amount': 25})
+        remould = self.ask('pieceMergeGoods', TNStorageID='1507')
+        self.assertEqual(remould['code'], 1, remould)
+        self.assertEqual(remould['info']['TNUser'], {'GameCurrency': 14900, 'AntsCurrency': 85})
+        self.assertEqual([(s['GoodsType'], s['GoodsID'], s['Amount']) for s in remould['info']['Goods']['TNStorage']],
+                         [(11, 1101, 1), (12, 1101, 2)])
         gene = self.ask('pieceMergeGoods', TNStorageID='1504')
         self.assertEqual(gene['code'], 1, gene)
         self.assertEqual(gene['info']['TNUser'], {'GameCurrency': 14900, 'AntsCurrency': 85})
@@ -162,29 +168,38 @@ class EquipmentTest(PricedTest):
                          [(13, 1303, 1), (14, 1303, 2)])
         magic = self.ask('pieceMergeGoods', TNStorageID='M1')
         self.assertEqual(magic['code'], 1, magic)
-        self.assertEqual(self.purse(), (85, 12900))
+        self.assertEqual(self.purse(), (85, 14900))
         made = magic['info']['Goods']['TNUserEquipment']
         self.assertEqual([(e['GoodsID'], e['EquipLevel']) for e in made], [(5001, 0)])
         self.assertEqual((magic['info']['DeleteGoods'], magic['info']['Goods']['TNStorage']),
                          ('', [{'TNStorageID': 'M1', 'GoodsType': 16, 'GoodsID': 5001, 'Amount': 15}]))
         self.assertEqual(self.item(made[0]['TNUserEquipmentID']), made[0])
         # The last ten pieces go with their stack.
-        self.row['UserInfo']['GameCurrency'] = 2000
+        self.row['UserInfo']['GameCurrency'] = 0
         next(s for s in storage if s['TNStorageID'] == 'M1')['Amount'] = 10
         last = self.ask('pieceMergeGoods', TNStorageID='M1')
         self.assertEqual((last['code'], last['info']['DeleteGoods'], last['info']['Goods']['TNStorage']), (1, 'M1', []))
         self.assertEqual(self.purse(), (85, 0))
         # Too few pieces, or too little gold for the pieces held: nothing is spent.
         storage.append({'TNStorageID': 'M2', 'GoodsType': 16, 'GoodsID': 5001, 'Amount': 9})
+        storage.append({'TNStorageID': 'M3', 'GoodsType': 12, 'GoodsID': 1101, 'Amount': 10})
         for key, gold, text in [('M2', 5000, '碎片不足：需要10个，现有9个'),
                                 ('1505', 5000, '碎片不足：需要10个，现有4个'),
-                                ('M3', 1999, '金币不足：合成需要2000金币，现有1999金币')]:
+                                ('M3', 499, '金币不足：合成需要500金币，现有499金币')]:
             with self.subTest(key=key):
-                if key == 'M3':
-                    storage.append({'TNStorageID': 'M3', 'GoodsType': 16, 'GoodsID': 5001, 'Amount': 10})
                 self.row['UserInfo']['GameCurrency'] = gold
                 before = self.player()
                 self.assertRefused(self.ask('pieceMergeGoods', TNStorageID=key), text, before)
+
+
+class SampleMergeTest(unittest.TestCase):
+    def test_what_windows_without_a_gold_figure_merge_costs_no_gold(self):
+        """Gene pieces (14) and magic pieces (16) are merged in windows 98 and 95 too, which show
+        the pieces and no gold; their goods rows (genes 13, equipment 15) cost no gold, so no window
+        charges gold it does not show."""
+        rows = load('definitions/GoodsDefinition')['GoodsDefinition']
+        costly = [(r['GoodsID'], r['MergerCost']) for r in rows if r['GoodsType'] in (13, 15) and r['MergerCost']]
+        self.assertEqual(costly, [])
 
 
 class LadderTest(PricedTest):

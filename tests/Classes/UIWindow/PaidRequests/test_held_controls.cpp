@@ -290,16 +290,16 @@ std::vector<HeldCase> heldCases()
     {
         HeldCase c{"goods from pieces", "pieceMergeGoods", E_UIWND_StorageCompose, "Button_Compose",
                    [](WindowDriver& d, const PlayerFigures& f) {
-                       // Gene pieces of goods 1303 for two genes (ten and 500 gold each).
+                       // Remould pieces of goods 1101 for two items (ten and 500 gold each).
                        PlayerFigures g = f;
-                       g.amounts = {{"TNStorage", "TNStorageID", "1504", 25}};
+                       g.amounts = {{"TNStorage", "TNStorageID", "1507", 25}};
                        wealthy(d, g);
                    },
                    [](WindowDriver& d) {
                        cc_params params = wndtest::params({0});
-                       params.push_back(std::string("1504"));
-                       params.push_back(14);
-                       params.push_back(1303);
+                       params.push_back(std::string("1507"));
+                       params.push_back(12);
+                       params.push_back(1101);
                        d.pushWindow(E_UIWND_StorageCompose, params);
                    },
                    tap(E_UIWND_StorageCompose, "Button_Compose"),

@@ -334,17 +334,18 @@ std::vector<PaidCase> paidCases()
          },
          [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StorageCompose, "Button_Compose"); }},
         {"goods from pieces", "pieceMergeGoods", E_UIWND_StorageCompose, "Button_Compose",
-         // Gene pieces for two genes, 500 gold each: the second merge is offered after the catch-up.
+         // Remould pieces for two items, 500 gold each: the second merge is offered after the
+         // catch-up.
          [](WindowDriver& d) {
              PlayerFigures figures;
-             figures.amounts = {{"TNStorage", "TNStorageID", "1504", 25}};
+             figures.amounts = {{"TNStorage", "TNStorageID", "1507", 25}};
              wealthyPlayer(d, "", figures);
          },
          [](WindowDriver& d) {
              cc_params params = wndtest::params({0});
-             params.push_back(std::string("1504"));
-             params.push_back(14);
-             params.push_back(1303);
+             params.push_back(std::string("1507"));
+             params.push_back(12);
+             params.push_back(1101);
              d.pushWindow(E_UIWND_StorageCompose, params);
          },
          [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StorageCompose, "Button_Compose"); }},
