@@ -2,9 +2,10 @@
 import os
 import re
 import subprocess
-import sys
 import tempfile
 import unittest
+
+import checker_tree
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
 CHECKER = os.path.join(ROOT, 'tools', 'check_note_paths.py')
@@ -62,20 +63,12 @@ def bullets(text):
 
 
 def check(root):
-    p = subprocess.run([sys.executable, '-B', CHECKER, root], capture_output=True, text=True)
-    return p.returncode, p.stdout + p.stderr
+    return checker_tree.run(CHECKER, root)
 
 
 def check_notes(notes):
     """The checker's status and findings ("NOTE:LINE: `NAME`", its reason apart) over SOURCES and the notes."""
-    with tempfile.TemporaryDirectory() as tmp:
-        for name, text in list(SOURCES.items()) + list(notes.items()):
-            os.makedirs(os.path.join(tmp, os.path.dirname(name)), exist_ok=True)
-            with open(os.path.join(tmp, name), 'w') as f:
-                f.write(text)
-        subprocess.run(['git', 'init', '-q', tmp], check=True)
-        subprocess.run(['git', '-C', tmp, 'add', '.'], check=True)
-        code, out = check(tmp)
+    code, out = checker_tree.run_planted(CHECKER, dict(SOURCES, **notes))
     return code, out, [line.split('`: ')[0] + '`' for line in out.splitlines()]
 
 

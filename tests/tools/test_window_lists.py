@@ -1,9 +1,8 @@
 """The window recipe names every list of windows kept by hand; the checker finds a list it does not."""
 import os
-import subprocess
-import sys
-import tempfile
 import unittest
+
+import checker_tree
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
 CHECKER = os.path.join(ROOT, 'tools', 'check_window_lists.py')
@@ -44,21 +43,11 @@ def recipe(files):
 
 
 def check(root):
-    p = subprocess.run([sys.executable, '-B', CHECKER, root], capture_output=True, text=True)
-    return p.returncode, p.stdout + p.stderr
+    return checker_tree.run(CHECKER, root)
 
 
 def check_planted(readme):
-    with tempfile.TemporaryDirectory() as tmp:
-        files = dict(SOURCES)
-        files['Classes/UIWindow/README.md'] = readme
-        for name, text in files.items():
-            os.makedirs(os.path.join(tmp, os.path.dirname(name)), exist_ok=True)
-            with open(os.path.join(tmp, name), 'w') as f:
-                f.write(text)
-        subprocess.run(['git', 'init', '-q', tmp], check=True)
-        subprocess.run(['git', '-C', tmp, 'add', '.'], check=True)
-        code, out = check(tmp)
+    code, out = checker_tree.run_planted(CHECKER, dict(SOURCES, **{'Classes/UIWindow/README.md': readme}))
     lines = out.splitlines()
     return (code, out, sorted({line.split(':')[0] for line in lines if not line.startswith('MISSING')}),
             [line for line in lines if line.startswith('MISSING')])
