@@ -226,6 +226,24 @@ def worship(a, goods, player):
     return 'FriendWorship', {'TNUserID': USER, 'FriendID': '10002', 'Flag': 1}
 
 
+def resolve(a, goods, player):
+    # A hero of the goods' number, resolved: pieces by its stars, skill cards by its skill level,
+    # experience cards worth its experience (one card of the goods, the only one of the table).
+    _, goods_type, goods_id, amount = goods
+    heroes = load('definitions/HeroDefinition')['HeroDefinition']
+    hero = dict(heroes[0], HeroNum=goods_id if goods_type == 2 else 1,
+                SkillDefinitionID=goods_id if goods_type == 4 else 1)
+    a.table('HeroDefinition', [hero])
+    a.table('UpgradationDefinition', [
+        {'UpgradationType': 1, 'StarNum': 1, 'Amount': amount if goods_type == 2 else 0, 'TotalNum': 0},
+        {'UpgradationType': 2, 'StarNum': 1, 'Amount': 0, 'TotalNum': amount if goods_type == 4 else 0}])
+    a.table('ExpCardDefinition', [{'ExpCardDefinitionID': goods_id, 'BaseExperience': 100}])
+    player['UserData']['TNUserHeroCards'].append(dict(
+        player_state.hero_card(None, hero, 'r1'), Stars=1, SkillLevel=1,
+        TotalExp=amount * 100 if goods_type == 3 else 0))
+    return 'decomposeHero', {'TNUserID': USER, 'TNUserHeroCardsID': 'r1'}
+
+
 # (source, its arrangement, the goods it is given to hand out)
 SOURCES = [
     ('sign-in', sign_in, TABLE_GOODS),
@@ -245,6 +263,7 @@ SOURCES = [
     ('month card', month_card, ['diamonds']),
     ('sale', sell, ['gold', 'stamina']),
     ('worship', worship, ['gold']),
+    ('hero resolve', resolve, ['hero piece', 'experience card', 'skill card']),
 ]
 KINDS = {g[0]: g for g in GOODS + [EXPERIENCE, STAMINA_GOODS]}
 # A goods type no table knows: a source whose goods come from a table row names it in the log.
@@ -314,6 +333,7 @@ def reply_records(info):
                     row = {'TNUserSkillCardsID': row['strTNUserSkillCardsID'],
                            'SkillDefinitionID': row['nSkillDefinitionID'], 'Amount': row['Amount']}
                 row.pop('totalExp', None)  # the lottery's second name of the experience
+                row.pop('NewAmount', None)  # the resolve's amount gained beside the stack's
                 found.setdefault(name, {})[row[KEYS[name]]] = row
     return found
 

@@ -286,6 +286,124 @@ class LadderTest(PricedTest):
         self.assertEqual(self.row, before)
 
 
+class SkillReplacementTest(PricedTest):
+    """The skill card replacement of window 86: the day's count within VIP benefit 13, the rung of
+    UIType 13 in its currency, one card of the stack taken and, with the chance of VIP benefit 21,
+    one of the target skill given. Sample player 10001 (VIP 1: three a day) holds stack 501, two
+    cards of skill 1; the sample rungs ask 1,000, 2,000 and 3,000 gold."""
+
+    def setUp(self):
+        super().setUp()
+        # Skills 1 and 5 are cards; the player's rate is 100 unless a case says otherwise.
+        skills = self.table('SkillDefinition')
+        if not any(r['SkillDefinitionID'] == 5 for r in skills):
+            skills.append({'SkillDefinitionID': 5, 'SkillName': '石墙', 'SkillCategory': 1})
+        self.rate(100)
+
+    def rate(self, percent):
+        for row in self.table('VIPBenefitDefinition'):
+            if row['BenefitType'] == 21:
+                row['BenefitAmount'] = percent
+
+    def stacks(self):
+        return {s['TNUserSkillCardsID']: (s['SkillDefinitionID'], s['Amount'])
+                for s in self.row['UserData']['TNUserSkillCards']}
+
+    def replace(self, key='501', skill=5):
+        return self.ask('skillReplacement', TNUserSkillCardsID=key, SkillDefinitionID=skill)
+
+    def test_each_replacement_of_the_day_is_charged_its_rung_and_trades_a_card(self):
+        first = self.replace()
+        self.assertEqual(first['code'], 1, first)
+        self.assertEqual(self.purse(), (85, 15400 - 1000))
+        new_key = next(k for k, (skill, _) in self.stacks().items() if skill == 5)
+        self.assertEqual(self.stacks(), {'501': (1, 1), new_key: (5, 1)})
+        # The reply as the client parses it: the purse, the gained skill, the stacks changed and
+        # the day's operation record, as the player's file holds them.
+        info = first['info']
+        self.assertEqual((info['Flag'], info['AntsCurrency'], info['GameCurrency'], info['GainSkillDefinitionID'],
+                          info['DeleteGoods']), (True, 85, 14400, 5, ''))
+        self.assertEqual(info['TNUserSkillCards'], self.row['UserData']['TNUserSkillCards'])
+        self.assertEqual((info['TNUserOperationRec']['OperationType'], info['TNUserOperationRec']['Amount']), (13, 1))
+        self.assertIn(info['TNUserOperationRec'], self.row['UserData']['TNUserOperationRec'])
+        # The second card of the stack: the stack is deleted, the card joins the stack of skill 5.
+        second = self.replace()
+        self.assertEqual(second['code'], 1, second)
+        self.assertEqual(self.purse(), (85, 14400 - 2000))
+        self.assertEqual((second['info']['DeleteGoods'], second['info']['TNUserSkillCards']),
+                         ('501', [{'TNUserSkillCardsID': new_key, 'SkillDefinitionID': 5, 'Amount': 2}]))
+        self.assertEqual(self.stacks(), {new_key: (5, 2)})
+        # A card given for its own skill stays on its stack.
+        third = self.replace(new_key, 5)
+        self.assertEqual((third['code'], third['info']['DeleteGoods']), (1, ''), third)
+        self.assertEqual(self.stacks(), {new_key: (5, 2)})
+        self.assertEqual(self.purse(), (85, 12400 - 3000))
+        # The day's three are used up: refused, charging nothing.
+        before = self.player()
+        reply = self.replace(new_key, 1)
+        self.assertEqual((reply['code'], reply['errMsg']), (3, '今天的替换次数已经用完了'), reply)
+        self.assertEqual(self.row, before)
+
+    def test_a_failed_replacement_still_costs_the_card_and_the_rung(self):
+        self.rate(0)
+        reply = self.replace()
+        self.assertEqual(reply['code'], 1, reply)
+        info = reply['info']
+        self.assertEqual((info['Flag'], info['GainSkillDefinitionID'], info['TNUserSkillCards']),
+                         (False, 0, [{'TNUserSkillCardsID': '501', 'SkillDefinitionID': 1, 'Amount': 1}]))
+        self.assertEqual(self.stacks(), {'501': (1, 1)})
+        self.assertEqual(self.purse(), (85, 14400))
+
+    def test_the_chance_follows_the_players_vip_benefit_and_the_servers_seed(self):
+        """At 50 of 100 some replacements take and some do not; the same seed draws the same."""
+        self.rate(50)
+        outcomes = []
+        for _ in range(2):
+            self.fresh()
+            self.rate(50)
+            self.row['UserInfo'].update(VIPLevel=15, GameCurrency=100000)
+            self.row['UserData']['TNUserSkillCards'][0]['Amount'] = 10
+            outcomes.append([self.replace()['info']['Flag'] for _ in range(10)])
+        self.assertEqual(outcomes[0], outcomes[1])
+        self.assertEqual(set(outcomes[0]), {True, False})
+
+    def test_what_the_player_cannot_do_is_refused_with_its_reason_charging_nothing(self):
+        cases = [
+            # (change before, stack, target, code, the reason the player reads)
+            ({}, 'none', 5, 2, '没有找到这张技能卡'),
+            ({}, '501', 77, 2, '这个技能不存在，无法替换'),
+            ({'GameCurrency': 999}, '501', 5, 4, '金币不足：替换需要1000金币，现有999金币'),
+            ({'diamonds': True, 'AntsCurrency': 9}, '501', 5, 4, '钻石不足：替换需要10钻石，现有9钻石'),
+            ({'no rung': True}, '501', 5, 3, '暂时无法替换技能卡'),
+            ({'VIPLevel': 99}, '501', 5, 3, '今天的替换次数已经用完了'),
+        ]
+        for change, key, skill, code, text in cases:
+            with self.subTest(text=text):
+                self.fresh()
+                for member in ('GameCurrency', 'AntsCurrency', 'VIPLevel'):
+                    if member in change:
+                        self.row['UserInfo'][member] = change[member]
+                rungs = [r for r in self.table('TNPriceDefinition') if r['UIType'] == 13]
+                if change.get('diamonds'):
+                    rungs[0].update(CurrencyType=1, UnitPrice=10)
+                if change.get('no rung'):
+                    rungs[0]['CurrencyType'] = 3
+                before = self.player()
+                reply = self.replace(key, skill)
+                self.assertEqual((reply['code'], reply['errMsg']), (code, text), reply)
+                self.assertEqual(self.row, before, 'a refusal changed the player')
+
+    def test_a_fixture_from_a_tests_folder_is_served_as_it_stands(self):
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, 'skillReplacement.json'), 'w', encoding='utf-8') as f:
+                json.dump(load('skillReplacement'), f)
+            self.session.use_data(folder)
+            self.row = self.session.users.by_id('10001')
+            before = self.player()
+            self.assertEqual(self.replace('k1', 1), load('skillReplacement'))
+            self.assertEqual(self.row, before)
+
+
 class SampleLadderTest(unittest.TestCase):
     """The sample price table has a rung for every purchase the sample tables allow a day."""
 

@@ -26,6 +26,10 @@ ResolveTest::ResolveTest()
       {"SkillDefinitionID":6,"SkillName":"Gale","SkillCategory":1,"SkillIcon":"skill_17.png","SkillDescription":"Shifts pearls."}])";
     d.definitions("SkillDefinition", szSkills);
     d.serverFixture("definitions/SkillDefinition", std::string("{\"SkillDefinition\":") + szSkills + "}");
+    // The replies are the server's sample ones, whatever this device-only player holds: the
+    // server's own rules are tested with the server (tests/tools/server).
+    useVariant("", "skillReplacement");
+    useVariant("", "decomposeHero");
     d.definitions("VIPBenefitDefinition", R"([
       {"VIPLevel":2,"BenefitType":13,"BenefitAmount":3},{"VIPLevel":2,"BenefitType":21,"BenefitAmount":40}])");
     d.definitions("TNPriceDefinition", R"([

@@ -58,6 +58,19 @@ void wealthyPlayer(WindowDriver& d, const std::string& strExtraPrices, const Pla
             for (rapidjson::Value& record : user["UserData"][amount.strSection.c_str()].GetArray())
                 if (amount.strKey == record[amount.strKeyMember.c_str()].GetString()) record["Amount"] = amount.nAmount;
         }
+        for (const std::string& strHero : figures.freedHeroes) {
+            for (rapidjson::Value& card : user["UserData"]["TNUserHeroCards"].GetArray())
+                if (strHero == card["TNUserHeroCardsID"].GetString()) card["Used"] = 0;
+            for (rapidjson::Value& team : user["UserData"]["UserCardTeam"].GetArray()) {
+                rapidjson::Value& members = team["CardTeamMember"];
+                for (rapidjson::Value* it = members.Begin(); it != members.End();) {
+                    if (strHero == (*it)["TNUserHeroCardsID"].GetString())
+                        it = members.Erase(it);
+                    else
+                        ++it;
+                }
+            }
+        }
         // A remould item that gives a hero another skill.
         rapidjson::Value remould(rapidjson::kObjectType);
         remould.AddMember("TNStorageID", "1506", users.GetAllocator());
@@ -105,6 +118,25 @@ void wealthyPlayer(WindowDriver& d, const std::string& strExtraPrices, const Pla
 void tapIfOpen(WindowDriver& d, E_UIWindowId eId, const char* szName)
 {
     if (d.isOpen(eId)) d.tap(d.held(eId), szName);
+}
+
+void tapRow(WindowDriver& d, E_UIWindowId eId, const char* szList, int nRow, const char* szName)
+{
+    CUIWindow* pWindow = d.held(eId);
+    auto* pList = pWindow ? pWindow->getUINodeAs<KelvoUI::CUINode_List>(szList) : nullptr;
+    KelvoUI::CUIInterface* pItem = pList ? pList->getItemByIndex(nRow) : nullptr;
+    KelvoUI::CUINode* pNode = pItem ? pItem->getUINodeByName(szName) : nullptr;
+    ASSERT_NE(nullptr, pNode) << szList << " row " << nRow << " has no " << szName;
+    const cocos2d::CCSize size = pNode->CCNode::getContentSize();
+    const cocos2d::CCPoint at = pNode->convertToWorldSpace(cocos2d::ccp(size.width / 2, size.height / 2));
+    d.harness().tap(at.x, at.y);
+}
+
+void chooseSkillCards(WindowDriver& d)
+{
+    if (!d.isOpen(E_UIWND_HeroSkillReplace)) return;
+    tapRow(d, E_UIWND_HeroSkillReplace, "List_PlayerSkillCard", 0, "Button_PlayerSkillCard");
+    tapRow(d, E_UIWND_HeroSkillReplace, "List_SkillCard", 0, "Button_PlayerSkillCard");
 }
 
 void confirmPrompt(WindowDriver& d)

@@ -26,6 +26,8 @@ struct PlayerFigures
         int nAmount;
     };
     std::vector<Amount> amounts;
+    // Hero cards taken out of every team and out of use: the server resolves no hero in a team.
+    std::vector<std::string> freedHeroes;
 };
 
 // The sample player 10001 raised to level 40, VIP 2, 2,400 diamonds and 240,000 gold on the
@@ -37,6 +39,11 @@ void wealthyPlayer(windowkit::WindowDriver& d, const std::string& strExtraPrices
 
 // A tap where the screen shows the widget, when the window is open.
 void tapIfOpen(windowkit::WindowDriver& d, E_UIWindowId eId, const char* szName);
+// A tap where the screen shows a row's widget of a window's list.
+void tapRow(windowkit::WindowDriver& d, E_UIWindowId eId, const char* szList, int nRow, const char* szName);
+// The skill card replacement (window 86) with the first own card and the first target chosen, as
+// a player taps their rows.
+void chooseSkillCards(windowkit::WindowDriver& d);
 // The two-button confirmation (window 84), confirmed when it is open.
 void confirmPrompt(windowkit::WindowDriver& d);
 // A window's one text argument (a hero card or an equipment key).

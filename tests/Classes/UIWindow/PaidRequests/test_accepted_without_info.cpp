@@ -47,19 +47,6 @@ using namespace playertrips;
 
 namespace {
 
-// A tap where the screen shows a row's widget of a window's list.
-void tapRow(WindowDriver& d, E_UIWindowId eId, const char* szList, int nRow, const char* szName)
-{
-    CUIWindow* pWindow = d.held(eId);
-    auto* pList = pWindow ? pWindow->getUINodeAs<KelvoUI::CUINode_List>(szList) : nullptr;
-    KelvoUI::CUIInterface* pItem = pList ? pList->getItemByIndex(nRow) : nullptr;
-    KelvoUI::CUINode* pNode = pItem ? pItem->getUINodeByName(szName) : nullptr;
-    ASSERT_NE(nullptr, pNode) << szList << " row " << nRow << " has no " << szName;
-    const cocos2d::CCSize size = pNode->CCNode::getContentSize();
-    const cocos2d::CCPoint at = pNode->convertToWorldSpace(cocos2d::ccp(size.width / 2, size.height / 2));
-    d.harness().tap(at.x, at.y);
-}
-
 long long clockAt(const char* szTime)
 {
     long nSeconds = 0;
@@ -275,7 +262,13 @@ std::vector<NoInfoCase> cases()
          },
          [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StorageCompose, "Button_Compose"); },
          stays(E_UIWND_StorageCompose)},
-        {"hero resolve", "decomposeHero", wealthy, E_UIWND_HeroResolveStart,
+        {"hero resolve", "decomposeHero",
+         [](WindowDriver& d) {
+             PlayerFigures figures;
+             figures.freedHeroes = {"106"};
+             wealthyPlayer(d, "", figures);
+         },
+         E_UIWND_HeroResolveStart,
          [](WindowDriver& d) { d.pushWindow(E_UIWND_HeroResolveStart, wndtest::params("106")); },
          [](WindowDriver& d) { tapIfOpen(d, E_UIWND_HeroResolveStart, "Button_StartResolve"); },
          [](WindowDriver& d, std::size_t) {

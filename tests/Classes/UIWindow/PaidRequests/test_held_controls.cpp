@@ -308,6 +308,18 @@ std::vector<HeldCase> heldCases()
         c.unaffordable = [] { return figures(2400, 700); };
         cases.push_back(c);
     }
+    {
+        // The sample ladder: the second replacement of the day costs 2,000 gold, the first 1,000.
+        HeldCase c{"skill card replacement", "skillReplacement", E_UIWND_HeroSkillReplace, "Button_StartReplace",
+                   wealthy, push(E_UIWND_HeroSkillReplace),
+                   [](WindowDriver& d) {
+                       chooseSkillCards(d);
+                       tapIfOpen(d, E_UIWND_HeroSkillReplace, "Button_StartReplace");
+                   },
+                   shownNumber(E_UIWND_HeroSkillReplace, "Button_StartReplace", "Text_CostGold"), Currency::Gold};
+        c.bCountsToday = true;
+        cases.push_back(c);
+    }
     return cases;
 }
 

@@ -349,6 +349,13 @@ std::vector<PaidCase> paidCases()
              d.pushWindow(E_UIWND_StorageCompose, params);
          },
          [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StorageCompose, "Button_Compose"); }},
+        {"skill card replacement", "skillReplacement", E_UIWND_HeroSkillReplace, "Button_StartReplace",
+         [](WindowDriver& d) { wealthyPlayer(d); }, [](WindowDriver& d) { d.push(E_UIWND_HeroSkillReplace); },
+         [](WindowDriver& d) {
+             // The card and the target are chosen again for every replacement.
+             chooseSkillCards(d);
+             tapIfOpen(d, E_UIWND_HeroSkillReplace, "Button_StartReplace");
+         }},
         {"deposit", "checkUserDepositInfo", E_UIWND_BuyDiamond, "Button_Buy",
          [](WindowDriver& d) {
              wealthyPlayer(d);

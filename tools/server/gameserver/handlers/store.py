@@ -87,7 +87,10 @@ def game_day(now=None):
 
 
 def _count_today(call, operation):
-    entry = _state(call)['ops'].get(str(operation))
+    # Read without making the state: a refused purchase leaves the player's row as it was.
+    state = call.user.get('StoreState')
+    ops = state.get('ops') if isinstance(state, dict) and isinstance(state.get('ops'), dict) else {}
+    entry = ops.get(str(operation))
     return entry['amount'] if entry and entry.get('day') == game_day() else 0
 
 
@@ -120,6 +123,11 @@ def _price(call, ui_type, times):
         if row.get('UIType') == ui_type and row.get('PurchaseTimes') == times:
             return row
     return None
+
+
+# For the other paid methods counted by the day (the skill card replacement): today's count of an
+# operation, one more of it (its record), a VIP benefit of the player's level and a ladder's rung.
+count_today, count_one, vip_benefit, price_row = _count_today, _count_one, _limit, _price
 
 
 def _reply(template, info):
