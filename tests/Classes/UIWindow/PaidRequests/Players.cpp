@@ -7,6 +7,7 @@
 
 #include "CatchUp.h"
 #include "DataPool/DefinitionData/DefinitionData.h"
+#include "DataPool/ShopData/ShopData.h"
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Network/NetLocalPool.h"
@@ -143,6 +144,14 @@ void confirmPrompt(WindowDriver& d)
 {
     d.step(1);
     tapIfOpen(d, E_UIWND_PromptHandle, "Button_Confirm");
+}
+
+void openStoreOffer(WindowDriver& d)
+{
+    const std::string strList = d.send(CShopData::shared()->getPostData());
+    CNetLocalPool pool;
+    ASSERT_TRUE(CShopData::shared()->parseJsonData((void*)strList.c_str())) << strList.substr(0, 200);
+    d.push(E_UIWND_StoreBuy, {2});
 }
 
 void openRename(WindowDriver& d)

@@ -127,15 +127,6 @@ struct NoInfoCase
     std::function<void(WindowDriver&)> caughtUp = nullptr;
 };
 
-// The store's list as the server sends it, then the buy window on its third offer.
-void openStoreBuy(WindowDriver& d)
-{
-    const std::string strList = d.send(CShopData::shared()->getPostData());
-    CNetLocalPool pool;
-    ASSERT_TRUE(CShopData::shared()->parseJsonData((void*)strList.c_str())) << strList.substr(0, 200);
-    d.push(E_UIWND_StoreBuy, {2});
-}
-
 // The whole mailbox as the hub's fetch leaves it; the mail window, and the mail with attachments.
 void openMailWithAttachments(WindowDriver& d)
 {
@@ -173,7 +164,7 @@ std::vector<NoInfoCase> cases()
     return {
         // Readers that go on as their success.
         {"store buy", "buyGoods", wealthy, E_UIWND_StoreBuy,
-         openStoreBuy, [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StoreBuy, "Button_Buy"); },
+         openStoreOffer, [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StoreBuy, "Button_Buy"); },
          [](WindowDriver& d, std::size_t) {
              EXPECT_FALSE(d.isOpen(E_UIWND_StoreBuy));
              ASSERT_GT(CShopData::shared()->m_vecTNShoppingStore.size(), 2u);

@@ -113,15 +113,6 @@ std::function<int(WindowDriver&)> confirmedNumber(E_UIWindowId eWindow, const ch
     };
 }
 
-void openStoreOffer(WindowDriver& d)
-{
-    // The list the store holds, as the server sends it; the third offer (3,000 gold) is for sale.
-    const std::string strList = d.send(CShopData::shared()->getPostData());
-    CNetLocalPool pool;
-    ASSERT_TRUE(CShopData::shared()->parseJsonData((void*)strList.c_str())) << strList.substr(0, 200);
-    d.push(E_UIWND_StoreBuy, {2});
-}
-
 // Every card placed in the level-up window's slots taken back, one tap each, as a player would.
 void takeCardsBack(WindowDriver& d)
 {
