@@ -8,22 +8,10 @@ The handlers are asked in-process on the row the server keeps for sample player 
 import copy
 import json
 import os
-import sys
 import tempfile
 import unittest
 
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'tools', 'server'))
-
-from gameserver import handlers, registry  # noqa: E402
-from gameserver.session import Log, Session  # noqa: E402
-
-DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'tools', 'server', 'data')
-
-
-def load(name):
-    with open(os.path.join(DATA, name + '.json'), encoding='utf-8') as f:
-        return json.load(f)
+from sample_player import SamplePlayerTest, load
 
 
 def preview(card, hero, upgradation):
@@ -39,14 +27,10 @@ def preview(card, hero, upgradation):
     return {name: n for name, n in shown.items() if n > 0}
 
 
-class HeroResolveTest(unittest.TestCase):
+class HeroResolveTest(SamplePlayerTest):
 
     def setUp(self):
-        handlers.load_all()
-        self.tmp = tempfile.TemporaryDirectory()
-        self.addCleanup(self.tmp.cleanup)
-        self.session = Session('unit', DATA, Log(os.path.join(self.tmp.name, 'log.jsonl')))
-        self.row = self.session.users.by_id('10001')
+        super().setUp()
         # Every sample hero is in a team and in use: the second team is emptied and 104 to 106 freed.
         for team in self.row['UserData']['UserCardTeam']:
             if team['TNCardTeamID'] == '302':
@@ -58,15 +42,6 @@ class HeroResolveTest(unittest.TestCase):
         team['CardTeamMember'] = [m for m in team['CardTeamMember'] if m['TNUserHeroCardsID'] not in ('104', '105')]
         # The first request brings the row to the shape the server keeps.
         self.assertEqual(self.ask('decomposeHero', TNUserHeroCardsID='none')['code'], 2)
-
-    def ask(self, method, **members):
-        param = dict({'TNUserID': '10001'}, **members)
-        call = registry.Call(self.session, method, json.dumps(param, separators=(',', ':')), param, '10001',
-                             'TARNELS-DEV-0001')
-        registry.run_before(call)
-        reply = registry.find(method)(call)
-        reply.pop(registry.LOG_DETAIL, None)
-        return reply
 
     def card(self, key):
         return next((c for c in self.row['UserData']['TNUserHeroCards'] if c['TNUserHeroCardsID'] == key), None)

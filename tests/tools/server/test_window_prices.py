@@ -8,51 +8,30 @@ on from the player the one before it left.
 import copy
 import json
 import os
-import sys
 import tempfile
 import unittest
 
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'tools', 'server'))
-
-from gameserver import handlers, registry  # noqa: E402
-from gameserver.session import Log, Session  # noqa: E402
-
-DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'tools', 'server', 'data')
+from sample_player import DATA, SamplePlayerTest, load
 
 
-def load(name):
-    with open(os.path.join(DATA, name + '.json'), encoding='utf-8') as f:
-        return json.load(f)
-
-
-class PricedTest(unittest.TestCase):
+class PricedTest(SamplePlayerTest):
     """Sample player 10001 on a session of its own, with every symbol kind an equipment level asks."""
 
+    # Only what each method itself does: no stamina regained between the requests it compares.
+    run_before_method = False
+
     def setUp(self):
-        handlers.load_all()
-        self.tmp = tempfile.TemporaryDirectory()
-        self.session = Session('unit', DATA, Log(os.path.join(self.tmp.name, 'log.jsonl')))
-        self.row = self.session.users.by_id('10001')
+        super().setUp()
         self.row['UserData']['TNUserSymbol'] = [
             {'TNUserSymbolID': 's%d' % n, 'SymbolDefinitionID': n, 'Amount': 10} for n in range(1, 7)]
         # A first request brings the row to the shape the server keeps (the profile completed, the
         # equipment counter made); a refusal changes nothing else.
         self.assertEqual(self.ask('upgradeEquip', TNUserEquipmentID='none')['code'], 3)
 
-    def tearDown(self):
-        self.tmp.cleanup()
-
     def fresh(self):
         """The sample player again, for the next case of a table."""
-        self.tearDown()
+        self.doCleanups()
         self.setUp()
-
-    def ask(self, method, **members):
-        param = dict({'TNUserID': '10001'}, **members)
-        call = registry.Call(self.session, method, json.dumps(param, separators=(',', ':')), param, '10001',
-                             'TARNELS-DEV-0001')
-        return registry.find(method)(call)
 
     def player(self):
         """What a call may change: the whole row the server keeps."""
