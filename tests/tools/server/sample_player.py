@@ -36,6 +36,16 @@ class SamplePlayerTest(unittest.TestCase):
         self.session = Session('unit', DATA, Log(os.path.join(self.tmp.name, 'log.jsonl')))
         self.row = self.session.users.by_id('10001')
 
+    def serve_as_a_tests_folder(self, method):
+        """The method's sample fixture served from a folder of the test's own, as a test scripts a
+        reply; the player is the folder's session's."""
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        with open(os.path.join(folder.name, method + '.json'), 'w', encoding='utf-8') as f:
+            json.dump(load(method), f)
+        self.session.use_data(folder.name)
+        self.row = self.session.users.by_id('10001')
+
     def ask(self, method, **members):
         param = dict({'TNUserID': '10001'}, **members)
         call = registry.Call(self.session, method, json.dumps(param, separators=(',', ':')), param, '10001',

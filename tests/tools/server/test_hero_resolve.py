@@ -6,9 +6,6 @@ reason, changing nothing.
 The handlers are asked in-process on the row the server keeps for sample player 10001.
 """
 import copy
-import json
-import os
-import tempfile
 import unittest
 
 from sample_player import SamplePlayerTest, load
@@ -126,18 +123,14 @@ class HeroResolveTest(SamplePlayerTest):
                 self.assertEqual(self.row, before, 'a refusal changed the player')
 
     def test_a_fixture_from_a_tests_folder_is_served_as_it_stands(self):
-        with tempfile.TemporaryDirectory() as folder:
-            with open(os.path.join(folder, 'decomposeHero.json'), 'w', encoding='utf-8') as f:
-                json.dump(load('decomposeHero'), f)
-            self.session.use_data(folder)
-            self.row = self.session.users.by_id('10001')
-            self.ask('decomposeHero', TNUserHeroCardsID='101')  # the row brought to the server's shape
-            before = copy.deepcopy(self.row)
-            reply = self.ask('decomposeHero', TNUserHeroCardsID='101')
-            expected = load('decomposeHero')
-            expected['info']['DeleteHero'] = '101'
-            self.assertEqual(reply, expected)
-            self.assertEqual(self.row, before)
+        self.serve_as_a_tests_folder('decomposeHero')
+        self.ask('decomposeHero', TNUserHeroCardsID='101')  # the row brought to the server's shape
+        before = copy.deepcopy(self.row)
+        reply = self.ask('decomposeHero', TNUserHeroCardsID='101')
+        expected = load('decomposeHero')
+        expected['info']['DeleteHero'] = '101'
+        self.assertEqual(reply, expected)
+        self.assertEqual(self.row, before)
 
 
 if __name__ == '__main__':

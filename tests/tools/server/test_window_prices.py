@@ -6,9 +6,6 @@ The handlers are asked in-process on the row the server keeps for sample player 
 on from the player the one before it left.
 """
 import copy
-import json
-import os
-import tempfile
 import unittest
 
 from sample_player import DATA, SamplePlayerTest, load
@@ -373,14 +370,10 @@ class SkillReplacementTest(PricedTest):
                 self.assertEqual(self.row, before, 'a refusal changed the player')
 
     def test_a_fixture_from_a_tests_folder_is_served_as_it_stands(self):
-        with tempfile.TemporaryDirectory() as folder:
-            with open(os.path.join(folder, 'skillReplacement.json'), 'w', encoding='utf-8') as f:
-                json.dump(load('skillReplacement'), f)
-            self.session.use_data(folder)
-            self.row = self.session.users.by_id('10001')
-            before = self.player()
-            self.assertEqual(self.replace('k1', 1), load('skillReplacement'))
-            self.assertEqual(self.row, before)
+        self.serve_as_a_tests_folder('skillReplacement')
+        before = self.player()
+        self.assertEqual(self.replace('k1', 1), load('skillReplacement'))
+        self.assertEqual(self.row, before)
 
 
 class SampleLadderTest(unittest.TestCase):

@@ -146,6 +146,15 @@ void confirmPrompt(WindowDriver& d)
     tapIfOpen(d, E_UIWND_PromptHandle, "Button_Confirm");
 }
 
+void openCompose(WindowDriver& d, int nRow, const char* szKey, int nGoodsType, int nGoodsID)
+{
+    cc_params params = wndtest::params({nRow});
+    params.push_back(std::string(szKey));
+    params.push_back(nGoodsType);
+    params.push_back(nGoodsID);
+    d.pushWindow(E_UIWND_StorageCompose, params);
+}
+
 void openStoreOffer(WindowDriver& d)
 {
     const std::string strList = d.send(CShopData::shared()->getPostData());

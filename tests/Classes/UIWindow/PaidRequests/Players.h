@@ -57,6 +57,8 @@ void confirmRename(windowkit::WindowDriver& d);
 // The level-up window opened from hero 106's detail, one card of the smallest experience placed
 // from its list.
 void openHeroUpgrade(windowkit::WindowDriver& d);
+// The compose window (47) on a storage record, as the storage window's row at nRow opens it.
+void openCompose(windowkit::WindowDriver& d, int nRow, const char* szKey, int nGoodsType, int nGoodsID);
 // The store's list as the server sends it, then the buy window on its third offer (3,000 gold).
 void openStoreOffer(windowkit::WindowDriver& d);
 // The lottery's singletons, gone.

@@ -234,23 +234,11 @@ std::vector<NoInfoCase> cases()
          // The success text; no event, so the window is as it was until the catch-up.
          prompted(E_UIWND_StorageResetHeroSkillConfirm, "ResetSkillSuccess")},
         {"hero from pieces", "pieceMergeHeroCard", wealthy, E_UIWND_StorageCompose,
-         [](WindowDriver& d) {
-             cc_params params = wndtest::params({1});
-             params.push_back(std::string("1502"));
-             params.push_back(2);
-             params.push_back(7);
-             d.pushWindow(E_UIWND_StorageCompose, params);
-         },
+         [](WindowDriver& d) { openCompose(d, 1, "1502", 2, 7); },
          [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StorageCompose, "Button_Compose"); },
          stays(E_UIWND_StorageCompose)},
         {"goods from pieces", "pieceMergeGoods", wealthy, E_UIWND_StorageCompose,
-         [](WindowDriver& d) {
-             cc_params params = wndtest::params({0});
-             params.push_back(std::string("1504"));
-             params.push_back(14);
-             params.push_back(1303);
-             d.pushWindow(E_UIWND_StorageCompose, params);
-         },
+         [](WindowDriver& d) { openCompose(d, 0, "1504", 14, 1303); },
          [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StorageCompose, "Button_Compose"); },
          stays(E_UIWND_StorageCompose)},
         {"hero resolve", "decomposeHero",

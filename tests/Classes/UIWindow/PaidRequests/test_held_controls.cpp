@@ -265,13 +265,7 @@ std::vector<HeldCase> heldCases()
                        g.amounts = {{"TNStorage", "TNStorageID", "1502", 60}};
                        wealthy(d, g);
                    },
-                   [](WindowDriver& d) {
-                       cc_params params = wndtest::params({1});
-                       params.push_back(std::string("1502"));
-                       params.push_back(2);
-                       params.push_back(7);
-                       d.pushWindow(E_UIWND_StorageCompose, params);
-                   },
+                   [](WindowDriver& d) { openCompose(d, 1, "1502", 2, 7); },
                    tap(E_UIWND_StorageCompose, "Button_Compose"),
                    shownNumber(E_UIWND_StorageCompose, "Button_Compose", "Text_NeedGolden"), Currency::Gold};
         // 7,000 gold pays for one merge of 5,000.
@@ -286,13 +280,7 @@ std::vector<HeldCase> heldCases()
                        g.amounts = {{"TNStorage", "TNStorageID", "1507", 25}};
                        wealthy(d, g);
                    },
-                   [](WindowDriver& d) {
-                       cc_params params = wndtest::params({0});
-                       params.push_back(std::string("1507"));
-                       params.push_back(12);
-                       params.push_back(1101);
-                       d.pushWindow(E_UIWND_StorageCompose, params);
-                   },
+                   [](WindowDriver& d) { openCompose(d, 0, "1507", 12, 1101); },
                    tap(E_UIWND_StorageCompose, "Button_Compose"),
                    shownNumber(E_UIWND_StorageCompose, "Button_Compose", "Text_NeedGolden"), Currency::Gold};
         // 700 gold pays for one merge of 500.

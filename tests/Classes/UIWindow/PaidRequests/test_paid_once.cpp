@@ -325,13 +325,7 @@ std::vector<PaidCase> paidCases()
              figures.amounts = {{"TNStorage", "TNStorageID", "1502", 60}};
              wealthyPlayer(d, "", figures);
          },
-         [](WindowDriver& d) {
-             cc_params params = wndtest::params({1});
-             params.push_back(std::string("1502"));
-             params.push_back(2);
-             params.push_back(7);
-             d.pushWindow(E_UIWND_StorageCompose, params);
-         },
+         [](WindowDriver& d) { openCompose(d, 1, "1502", 2, 7); },
          [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StorageCompose, "Button_Compose"); }},
         {"goods from pieces", "pieceMergeGoods", E_UIWND_StorageCompose, "Button_Compose",
          // Remould pieces for two items, 500 gold each: the second merge is offered after the
@@ -341,13 +335,7 @@ std::vector<PaidCase> paidCases()
              figures.amounts = {{"TNStorage", "TNStorageID", "1507", 25}};
              wealthyPlayer(d, "", figures);
          },
-         [](WindowDriver& d) {
-             cc_params params = wndtest::params({0});
-             params.push_back(std::string("1507"));
-             params.push_back(12);
-             params.push_back(1101);
-             d.pushWindow(E_UIWND_StorageCompose, params);
-         },
+         [](WindowDriver& d) { openCompose(d, 0, "1507", 12, 1101); },
          [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StorageCompose, "Button_Compose"); }},
         {"skill card replacement", "skillReplacement", E_UIWND_HeroSkillReplace, "Button_StartReplace",
          [](WindowDriver& d) { wealthyPlayer(d); }, [](WindowDriver& d) { d.push(E_UIWND_HeroSkillReplace); },
