@@ -8,7 +8,7 @@ on from the player the one before it left.
 import copy
 import unittest
 
-from sample_player import DATA, SamplePlayerTest, load
+from sample_player import SamplePlayerTest, load
 
 
 class PricedTest(SamplePlayerTest):
