@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks that every file, folder and code name the notes name exists.
+"""Checks that every file, folder, heading and code name the notes name exists.
 
 A note is any Markdown file the repository keeps (Resources/ aside). What it names:
 - its inline code spans (`...`) outside fenced blocks that hold a path: a span without spaces that
@@ -10,14 +10,30 @@ A note is any Markdown file the repository keeps (Resources/ aside). What it nam
   its files by their folder in the module); a path that is only the end of a longer path elsewhere
   has lost its first folder. A quoted include ("Game/GameRole.h") and a bare file name (`UIWindow.h`)
   are found as the end of any kept path.
-- the paths in its command blocks (fences marked sh, bash, shell or console): every word with a
-  "/", found from the repository's root or the note's folder, as the commands run.
-- its code names: a span that is one identifier or a qualified name (`CReplyCatchUp::isBehind`,
-  `sendPaidRequest()`) with a "::", a lower-case letter before a capital, an inner "_" or a class's
-  C prefix. Some kept file other than a note must hold it as a word (a qualified name: its last two
-  parts in one file pair), or the preprocessor must paste it (`m_mm##Name` makes `m_mmHeroDefinition`).
-Placeholders (<Key>, NAME.uii, *, $VAR), absolute and home paths, build folders and what the build
-or a run makes are not looked for.
+- its Markdown links ([text](target), ![picture](target), [name]: target) outside code: a relative
+  target is a kept file or folder from the note's folder, as a reader's browser follows it, and
+  its anchor (#part, or a link to a heading of the note itself) is a heading of the target note,
+  written as the slug a Markdown renderer makes (lower case, punctuation dropped, spaces to "-",
+  "-1", "-2" ... after repeated headings). Links with a scheme (https:, mailto:) are not followed.
+- the paths in its fenced blocks. In a command block (sh, bash, shell or console): every word
+  with a "/", found from the repository's root or the note's folder, as the commands run. In any
+  other block (code, a format, an example): every word with a "/" that reads as a path, found as
+  an inline path is, and every quoted include (#include "WindowDriver.h"); bare file names there
+  are often an example's own (test_store.cpp, stage.png) and are not looked for.
+- its code names: a span that is one identifier, in any case (`grant`, `isBehind`, `C_Thing`,
+  `CUIWindow`), or a qualified name (`CReplyCatchUp::isBehind`), bare, with "()" or written with
+  its arguments (`checkParams(params, "iis", required)`, `findUINode<T>(name)`, `call.fixture(name)`:
+  the arguments are not looked for). Some kept file other than a note must hold it as a word (a
+  qualified or dotted call's last two parts in one file pair), or the preprocessor must paste it
+  (`m_mm##Name` makes `m_mmHeroDefinition`). A name ending in "_" is a prefix (`ns_`), not looked for.
+- build-folder paths (`build/...`, `build-test/...`): what the build or a run makes is not kept,
+  but the build folder mirrors the source tree, so the folders between the build folder and the
+  last name must be kept folders (`build-test/tests/app/app_tour_tests`: `tests/app`), and a last
+  name without an extension there, in a folder whose CMakeLists.txt names targets, must be one of
+  its words (a program CMake builds, such as `app_tour_tests`). A name right below the build folder
+  (`build/server-players`, `build/gallery/`) is what a run writes and is not looked for.
+Placeholders (<Key>, NAME.uii, *, $VAR), absolute and home paths, and what the build or a run makes
+(data.dat, the .uii layouts, ...) are not looked for.
 
     tools/check_note_paths.py [ROOT]     prints "NOTE:LINE: `NAME`: why" per missing name; status 1 then
 """
@@ -27,6 +43,7 @@ import re
 import shlex
 import subprocess
 import sys
+from urllib.parse import unquote
 
 # Made by the build or by a run, so never in the repository.
 GENERATED_NAMES = {
@@ -48,12 +65,26 @@ GENERATED_SUFFIXES = (
 BUILD_FOLDER = re.compile(r'^build(-[A-Za-z0-9_.-]+)?(/|$)')
 EXTENSION = re.compile(r'\.[A-Za-z][A-Za-z0-9]{0,5}$')
 SPAN = re.compile(r'`([^`\n]+)`')
-FENCE = re.compile(r'^\s*(```|~~~)\s*([A-Za-z0-9_+-]*)')
+ANY_SPAN = re.compile(r'(`+)(?:(?!\1).)+?\1')
+FENCE = re.compile(r'^\s{0,3}(```+|~~~+)\s*([A-Za-z0-9_+-]*)')
 COMMAND_FENCES = {'sh', 'bash', 'shell', 'console'}
 WORD = re.compile(r'[A-Za-z_][A-Za-z0-9_]*')
-QUALIFIED = re.compile(r'~?[A-Za-z_][A-Za-z0-9_]*(::~?[A-Za-z_][A-Za-z0-9_]*)*(\(\))?')
+IDENTIFIER = r'~?[A-Za-z_][A-Za-z0-9_]*'
+QUALIFIED = re.compile(r'%s(::%s)*' % (IDENTIFIER, IDENTIFIER))
+# A name written as a call: `f()`, `f(a, b)`, `A::f<T>(x)`, `call.fixture(name)`.
+CALL = re.compile(r'(%s(?:(?:::|\.)%s)*)(<[^<>()]*>)?\((.*)\)' % (IDENTIFIER, IDENTIFIER))
 PASTED_BEFORE = re.compile(r'([A-Za-z_][A-Za-z0-9_]*)\s*##')
 PASTED_AFTER = re.compile(r'##\s*([A-Za-z_][A-Za-z0-9_]*)')
+# [text](target "title"), ![picture](target), [text](<target with spaces>)
+LINK = re.compile(r'!?\[(?:[^\[\]]|\[[^\[\]]*\])*\]\(\s*(<[^<>\n]*>|[^\s()]*)(?:\s+(?:"[^"]*"|\'[^\']*\'))?\s*\)')
+# [name]: target
+REFERENCE = re.compile(r'^\s{0,3}\[[^\]]+\]:\s*(<[^<>\n]*>|\S+)')
+SCHEME = re.compile(r'^([A-Za-z][A-Za-z0-9+.-]*:|//)')
+HEADING = re.compile(r'^\s{0,3}(#{1,6})(?:\s+(.*?))?(?:\s+#+)?\s*$')
+SETEXT = re.compile(r'^\s{0,3}(=+|-+)\s*$')
+# A word of a code block that may be a path: no quotes, brackets or separators of code.
+CODE_WORD = re.compile(r'[A-Za-z0-9_.~/+-]+')
+INCLUDE = re.compile(r'#\s*include\s*"([^"]+)"')
 
 
 def kept_paths(root):
@@ -73,20 +104,39 @@ def notes_of(files):
     return sorted(f for f in files if f.endswith('.md') and not f.startswith('Resources/'))
 
 
-def named_in(text):
-    """(line, name, kind) of each path-like or code-like name: kind is 'path', 'include' (a quoted
-    path), 'command' (a word with a "/" in a command block) or 'code'."""
+def fenced_lines(text):
+    """(line number, line, fence) of a note: fence is None outside a fenced block, else its info
+    word in lower case ('' for none); the fence lines themselves are left out."""
     fence = None
     for number, line in enumerate(text.split('\n'), 1):
-        opening = FENCE.match(line)
-        if opening:
-            fence = opening.group(2).lower() if fence is None else None
+        marker = FENCE.match(line)
+        if fence is None and marker:
+            fence = (marker.group(1), marker.group(2).lower())
             continue
+        if fence is not None and marker and marker.group(1)[0] == fence[0][0] and \
+                len(marker.group(1)) >= len(fence[0]) and not marker.group(2):
+            fence = None
+            continue
+        yield number, line, None if fence is None else fence[1]
+
+
+def named_in(text):
+    """(line, name, kind) of each path-like, linked or code-like name: kind is 'path', 'include' (a
+    quoted path), 'command' (a word with a "/" in a command block), 'link' (a Markdown link's
+    target, with its anchor) or 'code'."""
+    for number, line, fence in fenced_lines(text):
         if fence is not None:
             if fence in COMMAND_FENCES:
                 for word in command_words(line):
                     yield number, word, 'command'
+            else:
+                for include in INCLUDE.findall(line):
+                    yield number, include, 'include'
+                for word in code_block_words(INCLUDE.sub(' ', line)):
+                    yield number, word, 'path'
             continue
+        for target in links_in(line):
+            yield number, target, 'link'
         for match in SPAN.finditer(line):
             name = match.group(1).strip()
             kind = 'path'
@@ -95,8 +145,21 @@ def named_in(text):
                 kind = 'include'
             if is_path(name):
                 yield number, name, kind
-            elif kind == 'path' and is_code_name(name):
+            elif kind == 'path' and code_name(name):
                 yield number, name, 'code'
+
+
+def links_in(line):
+    """The targets of a line's Markdown links and reference definitions, code spans aside."""
+    plain = ANY_SPAN.sub(lambda m: ' ' * len(m.group(0)), line)
+    targets = [m.group(1) for m in LINK.finditer(plain)]
+    reference = REFERENCE.match(plain)
+    if reference:
+        targets.append(reference.group(1))
+    for target in targets:
+        target = target[1:-1] if target.startswith('<') else target
+        if target and not SCHEME.match(target):
+            yield target
 
 
 def command_words(line):
@@ -109,6 +172,14 @@ def command_words(line):
         if re.match(r'^[A-Za-z_][A-Za-z0-9_]*=', word) or word.startswith('--'):
             word = word.split('=', 1)[1] if '=' in word else ''
         if '/' in word and is_path(word):
+            yield word
+
+
+def code_block_words(line):
+    """The words of a line of code or of an example that name a path: those with a "/"."""
+    for word in CODE_WORD.findall(line):
+        word = word.rstrip('.')
+        if '/' in word and is_path(word) and not word.endswith('/.'):
             yield word
 
 
@@ -127,13 +198,27 @@ def is_path(name):
     return extension is not None and extension.group(0)[1:].lower() in FILE_EXTENSIONS
 
 
-def is_code_name(name):
-    """An identifier that reads as code, not as a word: `isBehind`, `C_Thing`, `A::b`, `CUIWindow`."""
-    if not QUALIFIED.fullmatch(name):
-        return False
-    bare = name[:-2] if name.endswith('()') else name
-    return ('::' in bare or re.search(r'[a-z][A-Z]', bare) is not None or '_' in bare.strip('_')
-            or re.fullmatch(r'C[A-Z][A-Za-z0-9]*', bare) is not None)
+def balanced(text):
+    depth = 0
+    for c in text:
+        depth += {'(': 1, ')': -1}.get(c, 0)
+        if depth < 0:
+            return False
+    return depth == 0
+
+
+def code_name(span):
+    """The code name a span writes, its template and call arguments left out: `isBehind`,
+    `A::b`, `f(x, y)` gives `f`, `call.fixture(name)` gives `call.fixture`; None for a span that
+    writes none, or only a prefix such as `ns_`."""
+    call = CALL.fullmatch(span)
+    if call and balanced(call.group(3)):
+        name = call.group(1)
+    elif QUALIFIED.fullmatch(span):
+        name = span
+    else:
+        return None
+    return None if name.endswith('_') else name
 
 
 def expansions(name):
@@ -148,8 +233,7 @@ def expansions(name):
 
 
 def is_generated(name):
-    return (BUILD_FOLDER.match(name) is not None or os.path.basename(name.rstrip('/')) in GENERATED_NAMES
-            or name.endswith(GENERATED_SUFFIXES))
+    return os.path.basename(name.rstrip('/')) in GENERATED_NAMES or name.endswith(GENERATED_SUFFIXES)
 
 
 def folders_up(folder):
@@ -161,8 +245,38 @@ def folders_up(folder):
         folder = os.path.dirname(folder)
 
 
+def slug_text(heading):
+    """A heading's text as rendered: code marks, emphasis marks, links and tags reduced to their text."""
+    text = re.sub(r'!?\[([^\]]*)\]\([^)]*\)', r'\1', heading)
+    text = re.sub(r'<[^>]+>', '', text)
+    return text.replace('`', '').replace('*', '')
+
+
+def slugs_of(text):
+    """The anchors of a note's headings, as a Markdown renderer makes them."""
+    found, counts, previous = set(), {}, None
+    for _, line, fence in fenced_lines(text):
+        heading = None
+        if fence is None:
+            atx = HEADING.match(line)
+            if atx:
+                heading = atx.group(2) or ''
+            elif SETEXT.match(line) and previous and previous.strip() and not previous.startswith((' ', '\t', '-', '*')):
+                heading = previous.strip()
+        previous = line if fence is None else None
+        if heading is None:
+            continue
+        slug = re.sub(r'[^\w\- ]', '', slug_text(heading).strip().lower()).replace(' ', '-')
+        n = counts.get(slug, 0)
+        counts[slug] = n + 1
+        found.add(slug if n == 0 else '%s-%d' % (slug, n))
+    return found
+
+
 class Finder:
-    def __init__(self, files, folders):
+    def __init__(self, root, files, folders):
+        self.root = root
+        self.folders = folders
         self.paths = set(files) | folders
         # A stem names the .h/.cpp pair (or any file of that stem).
         self.stems = set()
@@ -170,6 +284,8 @@ class Finder:
             stem, ext = os.path.splitext(f)
             if ext:
                 self.stems.add(stem)
+        self.slugs = {}
+        self.cmake_words = {}
 
     def _kept(self, path):
         return path in self.paths or (EXTENSION.search(path) is None and path in self.stems)
@@ -184,11 +300,19 @@ class Finder:
                     return candidate
         return None
 
+    def _read(self, path):
+        with open(os.path.join(self.root, path), encoding='utf-8', errors='replace') as f:
+            return f.read()
+
     def why_missing(self, note, name, kind):
         """None when the note's name is found, else why not."""
+        if kind == 'link':
+            return self.why_link_missing(note, name)
         path = name.rstrip('/')
         if not path:
             return None
+        if BUILD_FOLDER.match(path) and kind in ('path', 'command'):
+            return self.why_build_missing(path, name.endswith('/'))
         folder = os.path.dirname(note)
         bases = (folder, '') if kind == 'command' else folders_up(folder)
         for base in bases:
@@ -205,6 +329,42 @@ class Finder:
         if longer:
             return 'lost its first folder: %s' % longer
         return 'no such file or folder'
+
+    def why_build_missing(self, path, is_folder):
+        """A path below a build folder: the folders between the build folder and its last name
+        mirror kept folders, and a program's name there is a word of that folder's CMakeLists.txt."""
+        parts = path.split('/')[1:]
+        if len(parts) < 2:
+            return None  # what a run writes at the build folder's top
+        folder, last = '/'.join(parts[:-1]), parts[-1]
+        if folder not in self.folders:
+            return 'the build folder mirrors no kept folder %s' % folder
+        cmake = folder + '/CMakeLists.txt'
+        if not is_folder and EXTENSION.search(last) is None and cmake in self.paths:
+            if cmake not in self.cmake_words:
+                self.cmake_words[cmake] = set(re.findall(r'[A-Za-z0-9_.+-]+', self._read(cmake)))
+            if last not in self.cmake_words[cmake]:
+                return 'no target %s in %s' % (last, cmake)
+        return None
+
+    def why_link_missing(self, note, target):
+        """A link's target is a kept file or folder from the note's folder, and its anchor a
+        heading of the note it leads to."""
+        path, _, anchor = target.partition('#')
+        path = unquote(path)
+        if path:
+            base = '' if path.startswith('/') else os.path.dirname(note)
+            whole = os.path.normpath(os.path.join(base, path.lstrip('/')))
+            if whole.startswith('..') or not (whole.rstrip('/') in self.paths):
+                return 'no such file or folder from the note\'s folder'
+        else:
+            whole = note
+        if anchor and whole.endswith('.md'):
+            if whole not in self.slugs:
+                self.slugs[whole] = slugs_of(self._read(whole))
+            if unquote(anchor).lower() not in self.slugs[whole]:
+                return 'no heading #%s in %s' % (anchor, whole)
+        return None
 
 
 class CodeNames:
@@ -240,8 +400,7 @@ class CodeNames:
                 or any(word.endswith(p) and word[:-len(p)] in self.words for p in self.pasted_after))
 
     def why_missing(self, name):
-        bare = name[:-2] if name.endswith('()') else name
-        parts = [part.lstrip('~') for part in bare.split('::')]
+        parts = [part.lstrip('~') for part in re.split(r'::|\.', name)]
         missing = [part for part in parts if not self._word(part)]
         if missing:
             return 'no kept file holds %s' % ', '.join(missing)
@@ -254,7 +413,7 @@ class CodeNames:
 
 def missing_names(root):
     files, folders = kept_paths(root)
-    finder = Finder(files, folders)
+    finder = Finder(root, files, folders)
     code = None
     missing = []
     for note in notes_of(files):
@@ -263,12 +422,12 @@ def missing_names(root):
         for line, name, kind in named_in(text):
             if kind == 'code':
                 code = code or CodeNames(root, files)
-                why = code.why_missing(name)
+                why = code.why_missing(code_name(name))
                 if why:
                     missing.append((note, line, name, why))
                 continue
-            for path in expansions(name):
-                if is_generated(path):
+            for path in ([name] if kind == 'link' else expansions(name)):
+                if kind != 'link' and not BUILD_FOLDER.match(path) and is_generated(path):
                     continue
                 why = finder.why_missing(note, path, kind)
                 if why:

@@ -40,6 +40,7 @@ const int c_nParkedReplyBoxType = 3;
 int s_nRequestsInFlight = 0;
 
 std::shared_ptr<void> s_workerResult;
+int s_nReplyHttpStatus = 0;
 
 // What the worker made of a successful transfer: the inflated text, whether it parsed (and the
 // parse's message when not), whether the session delegate has anything to take from it, and
@@ -105,6 +106,17 @@ public:
 
 private:
     std::shared_ptr<void> m_previous;
+};
+
+// The HTTP status of the reply being handled, for the length of one handler's run.
+class CHttpStatusScope
+{
+public:
+    explicit CHttpStatusScope(int nStatus) : m_nPrevious(s_nReplyHttpStatus) { s_nReplyHttpStatus = nStatus; }
+    ~CHttpStatusScope() { s_nReplyHttpStatus = m_nPrevious; }
+
+private:
+    int m_nPrevious;
 };
 }  // namespace
 
@@ -189,6 +201,11 @@ std::shared_ptr<void> CHttpEngine::workerResult()
     return s_workerResult;
 }
 
+int CHttpEngine::replyHttpStatus()
+{
+    return s_nReplyHttpStatus;
+}
+
 bool CHttpEngine::send(const std::string& strUrl, const std::string& strBody, SEL_HttpEngineCallback pfnCallback,
                        CCObject* pTarget, const char* szWaitingText, bool bShowWaiting, ReplyReader reader,
                        bool bInOrder, bool bReplySaved)
@@ -206,6 +223,8 @@ bool CHttpEngine::send(const std::string& strUrl, const std::string& strBody, SE
         if (pTarget && pfnCallback) {
             std::string strReply = c_szReplyNoNetwork;
             CWorkerResultScope scope(nullptr);
+            // Sent from inside another reply's handler, this one still reached no server.
+            CHttpStatusScope httpStatus(0);
             pTarget->retain();
             (pTarget->*pfnCallback)(&strReply[0]);
             pTarget->release();
@@ -303,6 +322,8 @@ void CHttpEngine::onResponse(CCHttpClient*, CCHttpResponse* pResponse)
 
 bool CHttpEngine::deliver(CCHttpResponse* pResponse, CCObject* pTarget)
 {
+    // A status means the server was reached, whatever it answered.
+    CHttpStatusScope httpStatus(pResponse ? std::max(0, pResponse->getResponseCode()) : 0);
     if (!pResponse || !pResponse->isSucceed()) {
         deliverMadeUpReply(c_szReplyTransferFailed, pTarget);
         return false;

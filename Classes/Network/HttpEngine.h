@@ -67,6 +67,11 @@ public:
     // While a handler runs: what its request's reader made of the reply; null for a reply the
     // engine made up, a request without a reader, and outside handlers.
     static std::shared_ptr<void> workerResult();
+    // While a handler runs: the HTTP status the server answered its request with, whatever the
+    // reply (a made-up 902 for a status 500, a 903 for an unreadable body of status 200); 0 when
+    // no answer came back (no network, no connection, a timeout, a connection closed without a
+    // status), for a failure delivered later from the network message, and outside handlers.
+    static int replyHttpStatus();
     // The endpoint's URL; empty for an unknown one.
     static std::string getUrl(E_Url eUrl);
     // Requests posted whose response has not been handled yet (tests pump frames until 0); a

@@ -115,6 +115,12 @@ bool inTownOrBattle()
 }
 }  // namespace
 
+bool CTarnelsDelegate::isBattlePlayed()
+{
+    const int nState = s_pfnGameState ? s_pfnGameState() : 0;
+    return nState >= 3 && nState <= 5;
+}
+
 void CTarnelsDelegate::onPause()
 {
     cocos2d::CCDirector::sharedDirector()->stopAnimation();
@@ -146,7 +152,7 @@ void CTarnelsDelegate::timer(float dt)
 {
     if (!inTownOrBattle()) return;
     // A device left behind the server by a reply reads the server again by itself, in the town.
-    CSessionCatchUp::shared()->update(dt, s_pfnGameState() != 2);
+    CSessionCatchUp::shared()->update(dt, isBattlePlayed());
     m_fRedNodeClock += dt;
     if (m_fRedNodeClock > c_fRedNodeInterval) {
         requestRedNodeInMainUI();

@@ -32,6 +32,8 @@ public:
     static CTarnelsDelegate* shared();
     static void purgeShared();
     static void setGameStateHook(PFN_GameState pfnHook);
+    // A battle is being played (game states 3 to 5).
+    static bool isBattlePlayed();
 
     void onPause();
     void onResume();

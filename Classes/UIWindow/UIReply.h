@@ -48,9 +48,9 @@ std::string text(const std::string& strMessage = std::string());
 // A reply of code 1 without its "info" object: the server made the change and did not say what it
 // is. The HTTP engine has marked the device behind the server before the handler runs, and the
 // session's catch-up brings the server's figures, so a reader goes on as its success with nothing
-// read. The few that cannot (their success would write defaults over the player's data, or their
-// feature answers such a reply as a failure) call this: one line naming the reader, and the
-// failure text the player reads.
+// read. The few that cannot, because their success is what only "info" carries (the team saved,
+// the new slot's team, the draw's goods, the borrowed heroes), call this: one line naming the
+// reader, and the failure text the player reads.
 std::string withoutInfo(const char* szWho);
 }
 

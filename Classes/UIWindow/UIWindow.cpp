@@ -11,9 +11,12 @@
 #include "UIWindow/Login/SessionCatchUp.h"
 #include "Config/DeviceConfig.h"
 #include "UIWindow/UIWindowDB.h"
+#include "UIWindow/UILayer.h"
 #include "UIWindow/UIWindowFactory.h"
 #include "UIWindow/UIWindowManager.h"
 #include "UIWindow/cc_params.h"
+#include "actions/CCAction.h"
+#include "base/CCAffineTransform.h"
 #include "base/CCConsole.h"
 #include "modules/UIWidget/UIInterface.h"
 #include "touch/CCTouch.h"
@@ -38,6 +41,57 @@ const char* const c_szClassNames[] = {
 #undef UIWND_ENTRY
 };
 
+// Keeps a node where it stands against a widget's centre while the widget's window moves (the
+// rename window slides back down as typing ends), so the held reason stays on its control.
+class CFollowWidget : public cocos2d::CCAction
+{
+public:
+    static CFollowWidget* create(CUINode* pWidget)
+    {
+        CFollowWidget* pAction = new CFollowWidget(pWidget);
+        pAction->autorelease();
+        return pAction;
+    }
+    ~CFollowWidget() override { m_pWidget->release(); }
+    void startWithTarget(cocos2d::CCNode* pTarget) override
+    {
+        cocos2d::CCAction::startWithTarget(pTarget);
+        m_offset = pTarget->getPosition() - centre();
+    }
+    void step(float) override
+    {
+        if (m_pWidget->isRunning() && m_pTarget->getParent()) m_pTarget->setPosition(centre() + m_offset);
+    }
+    // Until the node goes (the prompt removes itself after its fade).
+    bool isDone() override { return false; }
+
+private:
+    explicit CFollowWidget(CUINode* pWidget) : m_pWidget(pWidget) { m_pWidget->retain(); }
+    cocos2d::CCPoint centre()
+    {
+        const cocos2d::CCSize size = m_pWidget->getContentSize();
+        return m_pTarget->getParent()->convertToNodeSpace(
+            m_pWidget->convertToWorldSpace(cocos2d::CCPoint(size.width / 2, size.height / 2)));
+    }
+    CUINode* m_pWidget;
+    cocos2d::CCPoint m_offset;
+};
+
+// The control and every parent are visible.
+bool isShown(CUINode* pControl)
+{
+    for (cocos2d::CCNode* pNode = pControl; pNode; pNode = pNode->getParent())
+        if (!pNode->isVisible()) return false;
+    return true;
+}
+
+// The point (on the screen) lies in the control's box.
+bool isUnder(CUINode* pControl, const cocos2d::CCPoint& point)
+{
+    const cocos2d::CCSize size = pControl->CCNode::getContentSize();
+    return cocos2d::CCRect(0.0f, 0.0f, size.width, size.height).containsPoint(pControl->convertToNodeSpace(point));
+}
+
 const char* kindName(cc_objval::E_ObjType eType)
 {
     switch (eType) {
@@ -57,7 +111,7 @@ CUIWindow::CUIWindow() : m_pUIInterface(nullptr)
 
 CUIWindow::~CUIWindow()
 {
-    releaseHeldControls(false);
+    releaseHeldControls();
     ns_Liveness::withdraw(this);
     m_liveToken.invalidate();
     if (m_pUIInterface) m_pUIInterface->release();
@@ -251,10 +305,15 @@ std::string CUIWindow::paidHoldText()
 
 bool CUIWindow::refusePaidWhileHeld(CUINode* pAnchor)
 {
-    if (!arePaidRequestsHeld()) return false;
+    if (!isPaidHoldOn()) return false;
     cocos2d::CCLog("%s: a paid request is held until the server's figures have been read again", getUIWndName());
     if (pAnchor) {
         showPrompt(paidHoldText(), pAnchor);
+        // The prompt's label and frame (the node form's tags) follow the control till they go.
+        cocos2d::CCNode* pLayer = CUIWindowManager::shared()->getUIRootLayer();
+        for (int nTag = ns_GuiAction::kPromptTagLabel; pLayer && nTag <= ns_GuiAction::kPromptTagRight; ++nTag) {
+            if (cocos2d::CCNode* pPiece = pLayer->getChildByTag(nTag)) pPiece->runAction(CFollowWidget::create(pAnchor));
+        }
     } else {
         showPrompt(paidHoldText());
     }
@@ -277,10 +336,21 @@ bool CUIWindow::sendPaidRequest(const char* szMethod, std::initializer_list<SC_U
 void CUIWindow::holdPaidControls()
 {
     if (!m_bPaidControls) return;
-    if (!arePaidRequestsHeld()) {
-        if (m_vecHeldControls.empty()) return;
-        releaseHeldControls(true);
+    const bool bSessionHold = arePaidRequestsHeld();
+    if (bSessionHold) {
+        m_bHoldSeen = true;
+    } else if (m_bHoldSeen) {
+        m_bHoldSeen = false;
+        // The figures first (the window may start reading its own): the rule may follow them.
         onPaidHoldEnded();
+    }
+    if (!bSessionHold && !m_bReadingFigures) {
+        std::vector<CUINode*> held;
+        held.swap(m_vecHeldControls);
+        for (CUINode* pControl : held) {
+            pControl->setEnable(canUsePaidControl(pControl));
+            pControl->release();
+        }
         return;
     }
     // Each frame: the window may have enabled a control, or built a row, since.
@@ -289,40 +359,78 @@ void CUIWindow::holdPaidControls()
     for (CUINode* pControl : controls) {
         if (!pControl || !pControl->isEnable()) continue;
         pControl->setEnable(false);
+        if (std::find(m_vecHeldControls.begin(), m_vecHeldControls.end(), pControl) != m_vecHeldControls.end()) continue;
         pControl->retain();
         m_vecHeldControls.push_back(pControl);
     }
 }
 
-void CUIWindow::releaseHeldControls(bool bEnable)
+void CUIWindow::holdPaidControlsWhileReading(bool bReading)
+{
+    m_bPaidControls = true;
+    m_bReadingFigures = bReading;
+    holdPaidControls();
+}
+
+void CUIWindow::releaseHeldControls()
 {
     std::vector<CUINode*> held;
     held.swap(m_vecHeldControls);
-    for (CUINode* pControl : held) {
-        if (bEnable && !pControl->isEnable()) pControl->setEnable(true);
-        pControl->release();
+    for (CUINode* pControl : held) pControl->release();
+}
+
+bool CUIWindow::canUsePaidControl(CUINode*)
+{
+    return true;
+}
+
+void CUIWindow::applyPaidRule()
+{
+    std::vector<CUINode*> controls;
+    collectPaidControls(controls);
+    for (CUINode* pControl : controls) {
+        if (pControl) pControl->setEnable(canUsePaidControl(pControl));
     }
+    // Those the rule offers stay held, and a tap on them says why.
+    if (m_bPaidControls && isPaidHoldOn()) holdPaidControls();
 }
 
 bool CUIWindow::tellWhyPaidControlHeld(cocos2d::CCTouch* pTouch)
 {
-    if (!pTouch || m_vecHeldControls.empty() || !arePaidRequestsHeld()) return false;
+    CUINode* pPressed = pTouch && pTouch->getID() == m_nPressedTouch ? m_pPressedHeld : nullptr;
+    m_pPressedHeld = nullptr;
+    m_nPressedTouch = -1;
+    if (!pTouch || m_vecHeldControls.empty() || !isPaidHoldOn()) return false;
     for (CUINode* pControl : m_vecHeldControls) {
-        if (pControl->isEnable() || !pControl->getParent()) continue;
-        bool bShown = true;
-        for (cocos2d::CCNode* pNode = pControl; pNode && bShown; pNode = pNode->getParent())
-            bShown = pNode->isVisible();
-        // A tap: the touch began and ended on the control, as the menu item would take it.
-        const cocos2d::CCSize size = pControl->CCNode::getContentSize();
-        const cocos2d::CCRect rect(0.0f, 0.0f, size.width, size.height);
-        if (!bShown || !rect.containsPoint(pControl->convertToNodeSpace(pTouch->getLocation())) ||
-            !rect.containsPoint(pControl->convertToNodeSpace(pTouch->getStartLocation()))) {
-            continue;
-        }
+        // One the window itself disabled meanwhile is not the hold's to explain.
+        if (pControl->isEnable() || !pControl->getParent() || !canUsePaidControl(pControl)) continue;
+        // A tap: the touch began and ended on the control, as the menu item would take it; or a
+        // press that began on it and ended where it stood then, the window having moved since.
+        const bool bTapped = isUnder(pControl, pTouch->getLocation()) && isUnder(pControl, pTouch->getStartLocation());
+        const bool bPressed = pControl == pPressed && m_rectPressedHeld.containsPoint(pTouch->getLocation());
+        if (!isShown(pControl) || (!bTapped && !bPressed)) continue;
         refusePaidWhileHeld(pControl);
         return true;
     }
     return false;
+}
+
+void CUIWindow::notePaidHoldPress(cocos2d::CCTouch* pTouch)
+{
+    m_pPressedHeld = nullptr;
+    m_nPressedTouch = -1;
+    if (!pTouch || !isPaidHoldOn()) return;
+    for (CUINode* pControl : m_vecHeldControls) {
+        if (pControl->isEnable() || !pControl->getParent() || !isShown(pControl) ||
+            !isUnder(pControl, pTouch->getLocation()))
+            continue;
+        const cocos2d::CCSize size = pControl->CCNode::getContentSize();
+        m_rectPressedHeld = cocos2d::CCRectApplyAffineTransform(cocos2d::CCRect(0.0f, 0.0f, size.width, size.height),
+                                                                pControl->nodeToWorldTransform());
+        m_pPressedHeld = pControl;
+        m_nPressedTouch = pTouch->getID();
+        return;
+    }
 }
 
 void CUIWindow::collectPaidControls(std::vector<CUINode*>& controls)

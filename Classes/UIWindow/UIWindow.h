@@ -10,6 +10,7 @@
 #include "Liveness/Liveness.h"
 #include "UIWindow/UIRequest.h"
 #include "UIWindow/UIWindowDefine.h"
+#include "base/CCGeometry.h"
 #include "base/CCObject.h"
 
 namespace cocos2d {
@@ -152,15 +153,22 @@ public:
     bool sendPaidRequest(const std::string& strBody, SEL_HttpEngineCallback pfnReply, bool bShowWaiting = true);
     bool sendPaidRequest(const char* szMethod, std::initializer_list<SC_UIRequestParam> params,
                          SEL_HttpEngineCallback pfnReply, bool bShowWaiting = true);
-    // While paid requests are held the window's paid controls that were enabled are disabled;
-    // once the hold ends, those are enabled again. The manager calls it after a window opens and
-    // after each of its frames.
+    // While paid requests are held the window's paid controls that were enabled are disabled.
+    // Once the hold ends the window reads its figures again (onPaidHoldEnded) and each control
+    // the hold disabled is set by the window's own rule (canUsePaidControl), so what the window
+    // decided meanwhile stands. The manager calls it after a window opens and after each frame.
     void holdPaidControls();
-    // While held: true after the player was told why (the prompt at the widget, or the centre).
+    // While held: true after the player was told why (the prompt at the widget, following it
+    // while its window moves, or at the centre).
     bool refusePaidWhileHeld(KelvoUI::CUINode* pAnchor = nullptr);
-    // A tap (the touch's start and end) on a paid control the hold disabled: the player is told
-    // why, and true comes back. The manager asks it before a window takes a touch's end.
+    // A tap (the touch's start and end) on a paid control the hold disabled and the window's rule
+    // would offer: the player is told why, and true comes back. The manager asks it before a
+    // window takes a touch's end. A press of any length counts: one that began on the control
+    // (notePaidHoldPress) and ended within the box it had then, though the window moved under the
+    // finger meanwhile.
     bool tellWhyPaidControlHeld(cocos2d::CCTouch* pTouch);
+    // The held control a touch begins on, noted; the manager calls it as a window gets a touch's start.
+    void notePaidHoldPress(cocos2d::CCTouch* pTouch);
 
 protected:
     // bindButton for a button that leads to a paid request: disabled while those are held.
@@ -171,9 +179,21 @@ protected:
     // markPaidControls, and one whose control is free for now (a free draw) leaves it out.
     virtual void collectPaidControls(std::vector<KelvoUI::CUINode*>& controls);
     void markPaidControls() { m_bPaidControls = true; }
-    // The hold ended and its controls are enabled again: a window whose controls or figures
-    // follow the purse shows the server's now.
+    // The window's one rule for a paid control: true when the player can act on it now, the hold
+    // aside (true by default: a control the window never disables). The hold asks it when it
+    // ends; a window whose paid controls follow its state or the purse answers it, and sets them
+    // with applyPaidRule, never with setEnable of its own.
+    virtual bool canUsePaidControl(KelvoUI::CUINode* pControl);
+    // Each paid control enabled exactly when the rule says so; while held they stay disabled.
+    void applyPaidRule();
+    // The hold ended: the window reads again from the player's figures what it shows (prices,
+    // counts, offers), so its next tap charges what it shows; its rule is asked after it. A
+    // window does the same after a failed reply of its own.
     virtual void onPaidHoldEnded() {}
+    // While the window reads from the server what its next tap would charge (figures the
+    // session's catch-up does not bring), its paid controls are held as by the session's hold,
+    // with the same reason, and its paid requests are not sent; false once they are read.
+    void holdPaidControlsWhileReading(bool bReading);
 
     // Hooks a member function of this window to an event of the named sprite button (its tap by
     // default), with an int argument in the second form; false, logged as findUINode, when the
@@ -198,9 +218,18 @@ private:
     // The buttons of bindPaidButton; whether the window leads to paid requests at all.
     std::vector<std::string> m_vecPaidButtons;
     bool m_bPaidControls = false;
-    // The controls the hold disabled (retained), enabled again when it ends.
+    // The controls the hold disabled (retained), set by the rule again when it ends; whether the
+    // window has seen the hold since it ended last.
     std::vector<KelvoUI::CUINode*> m_vecHeldControls;
-    void releaseHeldControls(bool bEnable);
+    // The held control the last touch began on (one of those above), and its box on the screen then.
+    KelvoUI::CUINode* m_pPressedHeld = nullptr;
+    int m_nPressedTouch = -1;
+    cocos2d::CCRect m_rectPressedHeld;
+    bool m_bHoldSeen = false;
+    bool m_bReadingFigures = false;
+    // The session's hold, or the window's own while it reads its figures.
+    bool isPaidHoldOn() const { return m_bReadingFigures || arePaidRequestsHeld(); }
+    void releaseHeldControls();
 };
 
 // Keeps a window alive for the rest of a scope. Taps, replies and touches already do this; it is

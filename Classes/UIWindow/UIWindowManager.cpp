@@ -547,7 +547,10 @@ void CUIWindowManager::routeTouchToWindows(int nPhase, int nLevel, CCTouch* pTou
     for (CUIWindow* pWindow : vecWindows) {
         if (s_pManager && s_pManager->isWindowCached(pWindow)) {
             switch (nPhase) {
-            case CCTOUCHBEGAN: pWindow->onTouchBegan(pTouch, pEvent); break;
+            case CCTOUCHBEGAN:
+                pWindow->notePaidHoldPress(pTouch);
+                pWindow->onTouchBegan(pTouch, pEvent);
+                break;
             case CCTOUCHMOVED: pWindow->onTouchMoved(pTouch, pEvent); break;
             case CCTOUCHENDED:
                 if (!bHoldTold) bHoldTold = pWindow->tellWhyPaidControlHeld(pTouch);

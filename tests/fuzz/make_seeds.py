@@ -190,7 +190,7 @@ def replies_seeds():
         s, 'userAccountBinding', {'TNUserID': fuzz_user, 'UserAccount': 'brisca20', 'Password': 'secret20'},
         user=fuzz_user)))
     order = {'TNUserID': fuzz_user, 'OrderID': 'ORDER-10020-1', 'OS_Type': '1'}
-    s.__dict__['paid_products'] = ['10']  # the month card, paid at the publisher
+    s.publisher_orders[order['OrderID']] = '10'  # the month card, paid at the publisher
     booked = None
     for _ in range(3):  # the fixture books the deposit at the third check
         booked = reply(s, 'checkUserDepositInfo', order, user=fuzz_user)
@@ -241,6 +241,7 @@ def held_replies_seeds():
             ('hero-evolution', 'evolutionHeroCard', {'TNUserHeroCardsID': '104'}),
             ('storage-skill-reset', 'resetHeroSkill', {'TNUserHeroCardsID': '106', 'TNStorageID': '1503'}),
             ('storage-compose-goods', 'pieceMergeGoods', {'TNStorageID': '1504'}),
+            ('equipment-level', 'upgradeEquip', {'TNUserEquipmentID': '202'}),
             ('equipment-gene', 'replacementEquipSkill', {'TNUserEquipmentID': '201', 'TNStorageID': '1503'}),
             ('equipment-gene-compose', 'pieceMergeGoods', {'TNStorageID': '1504'}),
             ('equipment-skill-compose', 'pieceMergeGoods', {'TNStorageID': '1504'}),
@@ -258,8 +259,8 @@ def held_replies_seeds():
     write('replies', 'seven-day-list.new-account',
           'seven-day-list\n' + text(reply(s, 'gainTN7DayGiftPickup', {'TNUserID': new}, user=new)))
     s = new_session()
-    s.__dict__['paid_products'] = ['10']  # the month card, paid at the publisher
     order = {'TNUserID': fuzz_user, 'OrderID': 'ORDER-10020-2', 'OS_Type': '1'}
+    s.publisher_orders[order['OrderID']] = '10'  # the month card, paid at the publisher
     for _ in range(3):  # the fixture books the deposit at the third check
         reply(s, 'checkUserDepositInfo', order, user=fuzz_user)
     write('replies', 'town-month-card.card', 'town-month-card\n' + text(

@@ -2,6 +2,9 @@
 // publisher's stand-in service.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <string>
+
 #include "GameServerEnvironment.h"
 #include "sdk/DesktopChannelStore.h"
 #include "sdk/GameSdk.h"
@@ -10,7 +13,11 @@
 #include "sdk_test_env.h"
 
 namespace {
-const char* const c_szOrder = "TN20260101080000001";  // the server's sample order
+// The publisher stand-in answers each payment with an order id of its own, in this form.
+bool isPublisherOrder(const std::string& strOrder)
+{
+    return std::regex_match(strOrder, std::regex("TN[0-9]{17}"));
+}
 
 void payFor(SDK::PFN_PayCallback cb)
 {
@@ -27,9 +34,14 @@ TEST(GameSdk, ASecondPayReplacesTheCallbackAndOneResultEmptiesTheSlot)
     EXPECT_TRUE(SdkEnv::pays1().empty());
     ASSERT_EQ(SdkEnv::pays2().size(), 1u) << "the second order's result found the slot emptied";
     EXPECT_EQ(SdkEnv::pays2()[0].nCode, 0);
-    EXPECT_EQ(SdkEnv::pays2()[0].strOrder, c_szOrder);
     EXPECT_EQ(SDK::GameSdk::s_payCallback, nullptr);
-    EXPECT_EQ(CDesktopChannelStore::shared()->payments().size(), 2u);
+    const auto& payments = CDesktopChannelStore::shared()->payments();
+    ASSERT_EQ(payments.size(), 2u);
+    EXPECT_TRUE(isPublisherOrder(payments[0].strOrderId)) << payments[0].strOrderId;
+    EXPECT_NE(payments[0].strOrderId, payments[1].strOrderId) << "each payment is an order of its own";
+    EXPECT_TRUE(SdkEnv::pays2()[0].strOrder == payments[0].strOrderId ||
+                SdkEnv::pays2()[0].strOrder == payments[1].strOrderId)
+        << SdkEnv::pays2()[0].strOrder;
 }
 
 TEST(GameSdk, StorePaymentOutcomesReachThePayCallback)
@@ -50,11 +62,11 @@ TEST(GameSdk, StorePaymentOutcomesReachThePayCallback)
         env.settleHttp();
         ASSERT_EQ(SdkEnv::pays1().size(), 1u) << c.eOutcome;
         EXPECT_EQ(SdkEnv::pays1()[0].nCode, c.nCode) << c.eOutcome;
-        EXPECT_EQ(SdkEnv::pays1()[0].strOrder, c_szOrder);
-        // What the payment view was asked to show.
+        // What the payment view was asked to show: the order the publisher answered.
         ASSERT_EQ(CDesktopChannelStore::shared()->payments().size(), 1u);
         const auto& shown = CDesktopChannelStore::shared()->payments()[0];
-        EXPECT_EQ(shown.strOrderId, c_szOrder);
+        EXPECT_TRUE(isPublisherOrder(shown.strOrderId)) << shown.strOrderId;
+        EXPECT_EQ(SdkEnv::pays1()[0].strOrder, shown.strOrderId);
         EXPECT_EQ(shown.strFee, "6");
         EXPECT_EQ(shown.strGame, "7988");
         EXPECT_EQ(shown.strGameServer, "");

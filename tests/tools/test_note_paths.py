@@ -2,9 +2,10 @@
 import os
 import re
 import subprocess
-import sys
 import tempfile
 import unittest
+
+import checker_tree
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
 CHECKER = os.path.join(ROOT, 'tools', 'check_note_paths.py')
@@ -13,48 +14,61 @@ CHECKER = os.path.join(ROOT, 'tools', 'check_note_paths.py')
 SOURCES = {
     'mod/src/Thing.h': 'class CThing { public: bool isBehind() const; };\n'
                        '#define THING_TABLE(Name) int m_mm##Name;\nTHING_TABLE(Hero)\n',
-    'mod/src/Thing.cpp': '#include "src/Thing.h"\nbool CThing::isBehind() const { return sendPaidRequest(); }\n',
+    'mod/src/Thing.cpp': '#include "src/Thing.h"\nbool CThing::isBehind() const { return sendPaidRequest(); }\n'
+                         'int grant(int plain) { return checkParams(plain); }\n',
+    'mod/CMakeLists.txt': 'add_executable(thing_tests src/Thing.cpp)\n',
+    'mod/guide.py': 'def fixture(call):\n    return call\n',
     'other/deep/Inner.h': 'struct SC_Inner {};\n',
     'tools/run.sh': '#!/bin/sh\n',
+    'mod/PARTS.md': '# Parts of `Thing`\n\n## The first part\n\n## The first part\n\nA setext heading\n---\n',
 }
 
-
 # A note's bullet is read as one thought; past about 150 words it wants splitting.
-BULLET_WORDS = 160
+BULLET_WORDS = 150
+LIST_ITEM = re.compile(r'^(\s*)(?:[-*+]|\d+[.)])\s+(.*)')
+# Lines that start a block of their own and so end a list item's paragraph: a heading, a quote,
+# a table row, a fence, an HTML block or a rule.
+OWN_BLOCK = re.compile(r'^\s{0,3}(#{1,6}(\s|$)|>|\||```|~~~|<|([-*_]\s*){3,}$)')
 
 
 def bullets(text):
-    """(line, words) of each list item of a note outside fenced blocks, its indented lines joined."""
-    items, fenced, current = [], False, None
+    """(line, words) of each list item of a note outside fenced blocks, as a Markdown renderer
+    shows it: its paragraph goes on over the lines that follow, indented or not (a line written
+    without a blank line after a bullet joins it), and over the indented paragraphs after a blank
+    line; a blank line and then an unindented line, a new item or a block of its own end it."""
+    items, fence, current, blank = [], None, None, False
     for number, line in enumerate(text.split('\n'), 1):
-        if re.match(r'^\s*(```|~~~)', line):
-            fenced = not fenced
-        item = None if fenced else re.match(r'^\s*(?:[-*]|\d+\.)\s+(.*)', line)
+        marker = re.match(r'^\s{0,3}(```+|~~~+)', line)
+        if fence is not None:
+            if marker and marker.group(1)[0] == fence[0] and len(marker.group(1)) >= len(fence):
+                fence = None
+            continue
+        if marker:
+            fence, current = marker.group(1), None
+            continue
+        if not line.strip():
+            blank = True
+            continue
+        item = LIST_ITEM.match(line)
+        indent = len(line) - len(line.lstrip())
         if item:
-            current = [number, item.group(1).split()]
+            current = [number, item.group(2).split(), len(item.group(1))]
             items.append(current)
-        elif current is not None and not fenced and line.startswith(' ') and line.strip():
+        elif current is not None and not OWN_BLOCK.match(line) and (not blank or indent > current[2]):
             current[1].extend(line.split())
         else:
             current = None
-    return [(number, len(words)) for number, words in items]
+        blank = False
+    return [(number, len(words)) for number, words, _ in items]
 
 
 def check(root):
-    p = subprocess.run([sys.executable, '-B', CHECKER, root], capture_output=True, text=True)
-    return p.returncode, p.stdout + p.stderr
+    return checker_tree.run(CHECKER, root)
 
 
 def check_notes(notes):
     """The checker's status and findings ("NOTE:LINE: `NAME`", its reason apart) over SOURCES and the notes."""
-    with tempfile.TemporaryDirectory() as tmp:
-        for name, text in list(SOURCES.items()) + list(notes.items()):
-            os.makedirs(os.path.join(tmp, os.path.dirname(name)), exist_ok=True)
-            with open(os.path.join(tmp, name), 'w') as f:
-                f.write(text)
-        subprocess.run(['git', 'init', '-q', tmp], check=True)
-        subprocess.run(['git', '-C', tmp, 'add', '.'], check=True)
-        code, out = check(tmp)
+    code, out = checker_tree.run_planted(CHECKER, dict(SOURCES, **notes))
     return code, out, [line.split('`: ')[0] + '`' for line in out.splitlines()]
 
 
@@ -75,13 +89,34 @@ class NotePathsTest(unittest.TestCase):
                          if words > BULLET_WORDS]
         self.assertEqual([], long)
 
+    def test_a_bullet_counts_the_lines_a_renderer_joins_to_it(self):
+        note = '\n'.join([
+            '- one two',                     # 1: a bullet
+            '  three',                       # its indented line
+            'four five',                     # no blank line: the renderer joins it to the bullet
+            '',
+            '  six',                         # an indented paragraph of the same item
+            '',
+            'Seven eight.',                  # a paragraph of its own
+            '1. one',                        # 8: a numbered item
+            '   two',
+            '## Heading',                    # a block of its own ends it
+            '- one',                         # 11
+            '```',
+            'not counted',
+            '```',
+            '- one two three',               # 15
+            '| a | table |',                 # a table row is no continuation
+        ])
+        self.assertEqual([(1, 6), (8, 2), (11, 1), (15, 3)], bullets(note))
+
     def test_a_missing_name_is_reported_and_the_rest_is_found(self):
         note = '\n'.join([
             '# Module',
             'Kept: `src/Thing.h`, `Thing.cpp`, "`src/`", `Thing.{h,cpp}`, `Thing.h/.cpp`, `src/Thing`.',
             'Not paths: `publisher.login`, `<Key>.uii`, `build-test/x`, `NAME.uii`, `a b/c.h`.',
             '```',
-            '`inside/a/fence.h`',
+            'An example writes stage.png and reads `thing.h`.',
             '```',
             'Gone: `src/Gone.h` and `Other.{h,cpp}`.',
         ])
@@ -96,9 +131,36 @@ class NotePathsTest(unittest.TestCase):
              {'mod/README.md': 'Run:\n\n```sh\ntools/run.sh --out x.png   # a/comment.h\n'
                                'OUT=$PWD/x tools/gone.sh --data=tools/data/missing.json\n```\n'},
              ['mod/README.md:5: `tools/gone.sh`', 'mod/README.md:5: `tools/data/missing.json`']),
-            ('a command path that exists only below a module, and a fence that is not a command',
-             {'README.md': '```sh\npython3 src/Thing.h\n```\n\n```cpp\n#include "nowhere/at/all.h"\n```\n'},
+            ('a command path that exists only below a module; a code block\'s include ends a kept path',
+             {'README.md': '```sh\npython3 src/Thing.h\n```\n\n```cpp\n#include "deep/Inner.h"\n```\n'},
              ['README.md:2: `src/Thing.h`']),
+            ('paths in blocks that are not commands: code, a script, an example of a format',
+             {'mod/README.md': '```cpp\n#include "src/Thing.h"\n#include "Gone.h"\nrun("stage.png");  // writes stage.png\n'
+                               '```\n\n```python\nopen("src/Gone.json")  # beside src/Thing.h\n```\n\n'
+                               '~~~\nother/deep/Inner.h, other/deep/Outer.h\n~~~\n'},
+             ['mod/README.md:3: `Gone.h`', 'mod/README.md:8: `src/Gone.json`', 'mod/README.md:12: `other/deep/Outer.h`']),
+            ('Markdown links: a file that is not kept, a heading the target lacks',
+             {'mod/README.md': 'Kept: [parts](PARTS.md), [title](PARTS.md#parts-of-thing), '
+                               '[first](PARTS.md#the-first-part), [again](PARTS.md#the-first-part-1), '
+                               '[setext](PARTS.md#a-setext-heading), [here](#links), [folder](src/), '
+                               '[up](../other/deep/Inner.h), [web](https://example.com/Gone.md), `[code](Gone.md)`.\n'
+                               'Broken: [gone](Gone.md), [no part](PARTS.md#the-third-part), [own](#nowhere), '
+                               '![picture](src/gone.png "a title").\n\n[ref]: ../tools/gone.sh\n\n## Links\n'},
+             ['mod/README.md:2: `Gone.md`', 'mod/README.md:2: `PARTS.md#the-third-part`',
+              'mod/README.md:2: `#nowhere`', 'mod/README.md:2: `src/gone.png`', 'mod/README.md:4: `../tools/gone.sh`']),
+            ('code names written with their arguments, and in lower case',
+             {'mod/README.md': 'Found: `checkParams(params, "iis", required)`, `grant`, `plain()`, `CThing::isBehind(x)`, '
+                               '`call.fixture(name)`, `sendPaidRequest<T>(id)`, `ns_`, `gone(x) + g(y)`.\n'
+                               'Misspelt: `checkParam(params)`, `grnt`, `CThing::isBehnd(x)`, `call.fixtur(name)`.\n'},
+             ['mod/README.md:2: `checkParam(params)`', 'mod/README.md:2: `grnt`', 'mod/README.md:2: `CThing::isBehnd(x)`',
+              'mod/README.md:2: `call.fixtur(name)`']),
+            ('build-folder paths: the folders below the build folder mirror kept ones, a program is a target',
+             {'README.md': 'Kept: `build-test/mod/thing_tests`, `build/mod/src/Thing.o`, `build/server-players`, '
+                           '`build/gallery/`, `build-test/mod/`.\n'
+                           'Broken: `build-test/gone/thing_tests`, `build-test/mod/gone_tests`.\n\n'
+                           '```sh\nbuild-test/mod/thing_tests && build-test/mod/other_tests\n```\n'},
+             ['README.md:2: `build-test/gone/thing_tests`', 'README.md:2: `build-test/mod/gone_tests`',
+              'README.md:5: `build-test/mod/other_tests`']),
             ('misspelt code names: a member, a class, a free function',
              {'mod/README.md': 'Found: `CThing::isBehind`, `isBehind()`, `sendPaidRequest`, `SC_Inner`, '
                                '`m_mmHero` (pasted), `plain` words.\n'

@@ -319,6 +319,42 @@ def vip_badge(w=90, h=36):
     return img
 
 
+# The hub's two islands: the normal instances' green meadow on the left, the elite instances'
+# autumn island on the right (grass, its shaded edge, earth, trees' crowns).
+HUB_ISLANDS = {"left": ((110, 185, 80), (70, 135, 55), (125, 88, 58), (50, 120, 50)),
+               "right": ((215, 160, 70), (165, 110, 45), (100, 62, 58), (200, 90, 45))}
+
+
+def hub_island(side, selected, w=300, h=200):
+    """A floating island seen from the side: a grass top wide enough for the figures that stand on
+    it, an earth underside narrowing to a point, a tree at each end. The selected one glows gold."""
+    grass, edge, earth, crown = HUB_ISLANDS[side]
+    img = Canvas(w, h)
+    cx, top, rx, ry = w / 2.0, h * 0.34, w * 0.43, h * 0.18
+    under = [(cx - rx + 4, top + 6), (w * 0.2, h * 0.59), (w * 0.31, h * 0.7), (w * 0.39, h * 0.86),
+             (cx, h * 0.96), (w * 0.59, h * 0.83), (w * 0.68, h * 0.73), (w * 0.79, h * 0.6), (cx + rx - 4, top + 6)]
+    if selected:
+        for grow, alpha in ((10, 90), (5, 200)):
+            glow = (255, 225, 110, alpha)
+            img.ellipse(cx, top + 4, rx + grow, ry + 6 + grow, glow)
+            img.polygon([(x + (grow if x > cx else -grow if x < cx else 0), y + grow) for x, y in under], glow)
+    img.polygon(under, (*earth, 255))
+    # Layers of the earth and a few stones in it.
+    img.polygon([(w * 0.24, h * 0.6), (cx, h * 0.66), (w * 0.76, h * 0.6), (w * 0.66, h * 0.74), (cx, h * 0.78),
+                 (w * 0.34, h * 0.72)], (*artgen.darker(earth, 0.2), 255))
+    for fx, fy, r in ((0.4, 0.55, 7), (0.62, 0.68, 6), (0.5, 0.85, 5)):
+        img.ellipse(w * fx, h * fy, r * 1.4, r, (*artgen.lighter(earth, 0.25), 255))
+    img.ellipse(cx, top + 8, rx, ry, (*edge, 255))
+    img.ellipse(cx, top, rx - 2, ry - 2, (*grass, 255))
+    img.ellipse(cx - rx * 0.15, top - ry * 0.25, rx * 0.6, ry * 0.45, (*artgen.lighter(grass, 0.18), 255))
+    for fx in (0.13, 0.87):
+        x = w * fx
+        img.rounded(x - 3, top - 16, x + 3, top + 6, 2, (*artgen.darker(earth, 0.3), 255))
+        img.circle(x, top - 24, 14, (*artgen.darker(crown, 0.15), 255))
+        img.circle(x - 3, top - 27, 10, (*crown, 255))
+    return img
+
+
 def hub_images():
     out = []
     bg = Canvas(120, 80)
@@ -331,6 +367,9 @@ def hub_images():
         out.append(("mainscene_v2_%s.png" % name, hub_button(colour)))
     out.append(("mainscene_v2_store_disable.png", hub_button((130, 130, 130))))
     out.append(("mainscene_v2_insact.png", crossed_swords((230, 120, 60))))
+    for side in ("left", "right"):
+        out.append(("mainscene_v2_%sIsland.png" % side, hub_island(side, False)))
+        out.append(("mainscene_v2_%sIsland_selected.png" % side, hub_island(side, True)))
     out.append(("photo_unknown.png", unknown_photo()))
     out.append(("login_bg.png", login_backdrop()))
     out.append(("tab_chosen.png", chosen_tab()))

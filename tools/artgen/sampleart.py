@@ -87,20 +87,16 @@ CODE_IMAGES = [
 ] + [
     ("hero_status.png", "tile", 80, 30),
 ] + [("heroText%s%d.png" % (state, n), "tile", 28, 28) for state in ("Select", "Normal") for n in range(1, 7)] + [
-    ("emptyPic.png", "tile", 64, 64),
     ("Frame_Item_00.png", "tile", 220, 28), ("Frame_Item_01.png", "tile", 220, 28),
     # (the day states "HaveGeted.png" and "OutOfDate.png" are drawn below as stamps)
     ("hot_Running.png", "star", 100, 30), ("soonToStart.png", "tile", 100, 30), ("haveEnded.png", "tile", 100, 30),
     # The resolve preview's experience icon (the storage goods window's captions are drawn below).
     ("Icon_Exp.png", "book", 64, 64),
 ] + [
-    # The activity windows' award frames and goal beads, and the hub's islands.
+    # The activity windows' award frames and goal beads.
     ("littlecard_frame_%s.png" % kind, "tile", 64, 64) for kind in ("piece", "exp", "skill", "symbol")
 ] + [("%s_%s.png" % (prefix, bead), "star", 40, 40) for prefix in ("pearl", "InsAct_Bead")
      for bead in ("water", "fire", "wood", "light", "dark", "heart")] + [
-    ("mainscene_v2_%sIsland%s.png" % (side, state), "tile", 300, 200)
-    for side in ("left", "right") for state in ("", "_selected")
-] + [
     # The old town's buildings (the instance building has no picture) and the head's mask.
     ("Building%s_%s.png" % (name, state), "tile", 240, 160)
     for name in ("Achievement", "Arena", "CardTeam", "Friend", "Guild", "HeroCollege", "IronForge", "Lottery",
@@ -240,6 +236,25 @@ def switch(on):
     img = Canvas(72, 36)
     img.rounded(0, 0, 72, 36, 18, (60, 170, 80, 255) if on else (130, 130, 130, 255))
     img.circle(54 if on else 18, 18, 14, (250, 250, 250, 255))
+    return img
+
+
+def empty_slot(size=64):
+    """The picture of a card slot nothing fills yet: a shallow well with a dashed outline, light on
+    paper and on the dark panels alike, with nothing in it."""
+    img = Canvas(size, size)
+    img.rounded(2, 2, size - 2, size - 2, 8, (0, 0, 0, 70))
+    dash, gap, inset, thick = 6.0, 4.0, 9.0, 2.0
+    span = size - 2 * inset
+    at = 0.0
+    while at < span:
+        end = min(at + dash, span)
+        for x0, y0, x1, y1 in ((inset + at, inset, inset + end, inset + thick),
+                               (inset + at, size - inset - thick, inset + end, size - inset),
+                               (inset, inset + at, inset + thick, inset + end),
+                               (size - inset - thick, inset + at, size - inset, inset + end)):
+            img.rounded(x0, y0, x1, y1, 0, (255, 255, 255, 150))
+        at += dash + gap
     return img
 
 
@@ -628,6 +643,8 @@ def images(already):
     for name, right in (("Texture_right.png", True), ("Texture_false.png", False)):
         if name not in already:
             out.append((name, mark(right)))
+    if "emptyPic.png" not in already:
+        out.append(("emptyPic.png", empty_slot()))
     if "lottery_dial.png" not in already:
         out.append(("lottery_dial.png", lottery_dial()))
     if "chat_Item_Bg.png" not in already:

@@ -27,6 +27,10 @@ public:
     int getGold() const { return m_nGold; }
     bool isUsedUp() const { return m_bUsedUp; }
 
+protected:
+    // Today's count and the next price as the server's records now have them.
+    void onPaidHoldEnded() override { onInitUI(); }
+
 private:
     int m_nListCount = 0;
     int m_nPrice = 0;

@@ -57,11 +57,9 @@ int CGuiBuyGoldData::parseServerReturnGetBuyGoldData(void* pReply)
         return 0;
     }
     const rapidjson::Value& info = reply.getInfo();
-    if (!info.IsObject()) {
-        // Charged without the purse: not a purchase the player can see (nor one of 0 gold).
-        m_strErrorMsg = ns_ReplyFailure::withoutInfo("CGuiBuyGoldData::parseServerReturnGetBuyGoldData");
-        return 0;
-    }
+    // Accepted without "info": bought, with nothing to keep (no purse of 0); the engine has marked
+    // the device behind, and the catch-up brings the server's purse and today's count.
+    if (!info.IsObject()) return 1;
 
     KVJsonEngine* pEngine = reply.getEngine();
     CUserDataReplyWrite write({KelvoDB::TblUserData_TNUserOperationRec, KelvoDB::TblUserData_TNDailyRewardRec},

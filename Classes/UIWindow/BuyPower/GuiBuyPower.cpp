@@ -119,4 +119,6 @@ void CGuiBuyPower::buyPowerCallback(void* pData)
         return;
     }
     showPrompt(ns_ReplyFailure::text(pBuy->getErrorMsg()), getUINodeByName("Custom_Root"));
+    // The offer as the records stand now: they may have moved on since it was drawn.
+    showNotePad();
 }

@@ -24,6 +24,10 @@ public:
     int getStamina() const { return m_nStamina; }
     bool isUsedUp() const { return m_bUsedUp; }
 
+protected:
+    // Today's count and the next offer as the server's records now have them.
+    void onPaidHoldEnded() override { showNotePad(); }
+
 private:
     float m_fHorizontalPlace = 0.5f;
     float m_fVerticalPlace = 0.55f;

@@ -448,6 +448,11 @@ void CGuiHeroSelected::sendSkillUpRequest()
     sendPaidRequest(selectedData()->getSkillUpPostData(), httpengine_selector(CGuiHeroSelected::handleSkillUpData));
 }
 
+void CGuiHeroSelected::onPaidHoldEnded()
+{
+    if (m_nEvoAnimState == 0) onInitUI();
+}
+
 void CGuiHeroSelected::handleHeroEvoData(void* pData)
 {
     if (selectedData()->parseEvoJsonData(static_cast<const char*>(pData))) {
@@ -456,12 +461,14 @@ void CGuiHeroSelected::handleHeroEvoData(void* pData)
     }
     m_nEvoAnimState = 0;
     promptText(selectedData()->m_strErrorMsg);
+    onInitUI();
 }
 
 void CGuiHeroSelected::handleSkillUpData(void* pData)
 {
     if (!selectedData()->parseSkillUpJsonData(static_cast<const char*>(pData))) {
         promptText(selectedData()->m_strErrorMsg);
+        onInitUI();
         return;
     }
     for (int nEvent : {1, 2, 3}) postEvent(E_UIWND_MainScene_V2, nEvent);

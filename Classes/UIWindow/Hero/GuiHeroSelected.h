@@ -72,6 +72,11 @@ public:
     const SC_StarFlight& getStarFlight() const { return m_stFlight; }
     spine::SkeletonAnimation* getEvoAnimation() const { return m_pEvoAnimation; }
 
+protected:
+    // The hero's levels, pieces, skill cards and costs as the server's records now have them
+    // (an evolution playing redraws when it ends).
+    void onPaidHoldEnded() override;
+
 private:
     void onInitUI();
     void handleHeroInfo();

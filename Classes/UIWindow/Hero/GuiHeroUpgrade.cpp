@@ -197,7 +197,7 @@ void CGuiHeroUpgrade::handleHeroExpUpgrade()
         handleExpCardPosEmpty(L);
         return;
     }
-    setEnabled(getUINodeByName("Button_Start_Upgrade"), true);
+    applyPaidRule();
     const SC_Hero_Upgrade_Data& selection = upgradeData()->m_stUpgradeData;
     int x = nCurrent + selection.TotalExp;
     int nReached = L;
@@ -234,13 +234,19 @@ void CGuiHeroUpgrade::handleHeroExpUpgrade()
     setUIText("Text_Hero_Level_upgrade", nPreviewLevel);
     setUIText("Text_Gain_ExpNum", selection.TotalExp);
     setUIText("Text_MaxNeedExpNum", std::min(upgradeData()->m_nNeedExp, selection.TotalExp));
-    setUIText("Text_Cost_GoldNum", std::min(upgradeData()->m_nNeedExp, selection.GoldCost));
+    // The full cost, as the level-up charges it: cards past the cap still cost their gold.
+    setUIText("Text_Cost_GoldNum", selection.GoldCost);
     CUINode* pGold = getUINodeByName("Text_Cost_GoldNum");
     if (pGold) {
         const bool bShort = upgradePlayerGold() < selection.GoldCost;
         pGold->setColor(bShort ? ccRED : ccc3(255, 200, 51));
         setBlink(pGold, bShort);
     }
+}
+
+bool CGuiHeroUpgrade::canUsePaidControl(CUINode*)
+{
+    return !m_bPending && !m_bLevelCap && upgradeData()->getFillExpCardPosCount() > 0;
 }
 
 void CGuiHeroUpgrade::setBlink(CUINode* pNode, bool bBlink)
@@ -289,7 +295,7 @@ void CGuiHeroUpgrade::FillExpCardPos()
 void CGuiHeroUpgrade::handleExpCardPosEmpty(int nLevel)
 {
     for (int i = 0; i < 6; ++i) drawSlot(i, false);
-    setEnabled(getUINodeByName("Button_Start_Upgrade"), false);
+    applyPaidRule();
     for (const char* szName : {"Button_Close", "Button_Auto_Add", "Button_Left", "Button_Right"})
         setEnabled(getUINodeByName(szName), true);
     setUIText("Text_Hero_Lv", "Lv. ");
@@ -306,7 +312,7 @@ void CGuiHeroUpgrade::handleExpCardPosEmpty(int nLevel)
         m_nNeedExp = 0;
         setFraction(getUINodeByName("Textrue_Level_CurExp"), 1.0f);
         setEnabled(getUINodeByName("Button_Auto_Add"), false);
-        setEnabled(getUINodeByName("Button_Start_Upgrade"), false);
+        applyPaidRule();
         m_vecRowButton.clear();
         m_vecRowText.clear();
     }
@@ -392,6 +398,33 @@ void CGuiHeroUpgrade::prompt(const std::string& strText)
 {
     playSoundEffect(SEI_BtnInstance);
     showPrompt(strText, getUINodeByName("Custom_Upgrade_BG"));
+}
+
+void CGuiHeroUpgrade::rereadCards()
+{
+    // A level-up playing redraws from the store when it ends.
+    if (m_bPending) return;
+    CGUIHeroUpgradeData* pData = upgradeData();
+    const SC_Hero_Upgrade_Data placed = pData->m_stUpgradeData;
+    rebuildLists();
+    SC_Hero_Upgrade_Data& selection = pData->m_stUpgradeData;
+    selection.Clear_Hero_Upgrade_Data();
+    std::vector<_SC_UserExpCard>& vecWork = pData->m_vecWorkExpCard;
+    for (int i = 0; i < SC_Hero_Upgrade_Data::SlotCount; ++i) {
+        const _SC_UpgradeExpCard& slot = placed.Slots[i];
+        if (slot.Count < 1) continue;
+        auto it = std::find_if(vecWork.begin(), vecWork.end(), [&slot](const _SC_UserExpCard& card) {
+            return card.TNUserExpCardsID == slot.TNUserExpCardsID;
+        });
+        if (it == vecWork.end() || it->Amount < slot.Count) continue;
+        it->Amount -= slot.Count;
+        selection.Slots[i] = slot;
+        selection.TotalExp += slot.Count * slot.BaseExperience;
+        selection.GoldCost += slot.Count * slot.BaseExperience;
+    }
+    showDefaultUI();
+    onInitUI();
+    showExpCardItemUI();
 }
 
 void CGuiHeroUpgrade::rebuildLists()
@@ -558,6 +591,7 @@ void CGuiHeroUpgrade::handleUpgradeResponseData(void* pData)
     m_bStart = false;
     m_bPending = false;
     prompt(pUpgrade->m_strErrorMsg);
+    rereadCards();
     pUpgrade->m_nUpgradeState = E_HeroUpgrade_Refused;
 }
 
@@ -565,8 +599,9 @@ void CGuiHeroUpgrade::start()
 {
     for (int nEvent : {7, 1, 2, 3}) postEvent(E_UIWND_MainScene_V2, nEvent);
     for (int i = 0; i < 6; ++i) setEnabled(getUINodeByName(upgradeSlotName("Button_ExpCard%d", i).c_str()), false);
-    for (const char* szName : {"Button_Start_Upgrade", "Button_Auto_Add", "Button_Close", "Button_Left", "Button_Right"})
+    for (const char* szName : {"Button_Auto_Add", "Button_Close", "Button_Left", "Button_Right"})
         setEnabled(getUINodeByName(szName), false);
+    applyPaidRule();
     setBlink(getUINodeByName("Textrue_Level_CurExp"), false);
     setBlink(getUINodeByName("Textrue_Level_UpExp"), false);
     setFraction(getUINodeByName("Textrue_Level_UpExp"), 0.0f);

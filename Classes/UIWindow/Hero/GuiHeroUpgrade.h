@@ -30,7 +30,17 @@ public:
     bool isLevelCap() const { return m_bLevelCap; }
     float getPreviewFraction() const { return m_fPreviewFraction; }
 
+protected:
+    // "Start": enabled while cards are placed, the hero is below its cap and no level-up is on
+    // its way or playing.
+    bool canUsePaidControl(KelvoUI::CUINode* pControl) override;
+    // The hero, its cards and the cost as the server's records now have them.
+    void onPaidHoldEnded() override { rereadCards(); }
+
 private:
+    // The hero and the owned cards read from the store again; a placed card its stack no longer
+    // holds is taken back, so the cost shown is what the cards still placed cost.
+    void rereadCards();
     void showDefaultUI();
     void onInitUI();
     void showExpCardItemUI();

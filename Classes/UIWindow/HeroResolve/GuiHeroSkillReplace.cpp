@@ -53,6 +53,7 @@ int CGuiHeroSkillReplace::onRegister()
     bindButton("UIButton_Close", callfunc_selector(CGuiHeroSkillReplace::onBtnClick_Button_Close));
     bindButton("Button_HeroResolveLable", callfunc_selector(CGuiHeroSkillReplace::onBtnClick_Button_HeroResolveLable));
     bindPaidButton("Button_StartReplace", callfunc_selector(CGuiHeroSkillReplace::onBtnClick_Button_StartReplace));
+    if (CUINode* pStart = findUINode("Button_StartReplace")) m_bStartOffered = pStart->isEnable();
     if (auto* pList = findUINode<CUINode_List>("List_PlayerSkillCard")) pList->m_bClipping = true;
     if (auto* pList = findUINode<CUINode_List>("List_SkillCard")) pList->m_bClipping = true;
     findUINode("Custom_Frame");
@@ -302,14 +303,17 @@ void CGuiHeroSkillReplace::onBtnClick_Button_StartReplace()
 void CGuiHeroSkillReplace::skillReplaceResult(void* pData)
 {
     CGuiHeroSkillReplaceData* pReplace = replaceData();
-    auto* pStart = findUINode<CUINode_SpriteButton>("Button_StartReplace");
     if (pReplace->parseHeroResolveJsonData(static_cast<const char*>(pData)) != 1) {
         if (!pReplace->m_strErrorMsg.empty()) showPrompt(pReplace->m_strErrorMsg, getUINodeByName("UICustom_Root"));
-        if (pStart) pStart->setEnable(true);
+        // The count and price as the records stand now: they may have moved on since drawn.
+        onInitUI();
+        m_bStartOffered = true;
+        applyPaidRule();
         return;
     }
     for (int nEvent = 1; nEvent <= 3; ++nEvent) postEvent(E_UIWND_MainScene_V2, nEvent);
-    if (pStart) pStart->setEnable(false);
+    m_bStartOffered = false;
+    applyPaidRule();
     if (!pReplace->m_bOutcomeKnown) {
         updateUIState();
         return;
@@ -320,6 +324,18 @@ void CGuiHeroSkillReplace::skillReplaceResult(void* pData)
     }
     updateUIState();
     prompt("HeroSkillCardReplaceFail");
+}
+
+void CGuiHeroSkillReplace::onPaidHoldEnded()
+{
+    onInitUI();
+    initPlayerListItem();
+    forgetChosenCard();
+}
+
+bool CGuiHeroSkillReplace::canUsePaidControl(CUINode*)
+{
+    return m_bStartOffered;
 }
 
 void CGuiHeroSkillReplace::forgetChosenCard()
@@ -333,7 +349,8 @@ void CGuiHeroSkillReplace::updateUIState()
 {
     initPlayerListItem();
     updateRemaindeNumAndCost();
-    if (auto* pStart = findUINode<CUINode_SpriteButton>("Button_StartReplace")) pStart->setEnable(true);
+    m_bStartOffered = true;
+    applyPaidRule();
     forgetChosenCard();
 }
 

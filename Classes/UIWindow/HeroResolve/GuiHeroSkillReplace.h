@@ -42,6 +42,13 @@ public:
     int getTargetSkill() const { return m_nTargetSkill; }
     bool isAffordable() const { return m_bAffordable; }
 
+protected:
+    // "Start": offered except while the success window of the last replacement is shown.
+    bool canUsePaidControl(KelvoUI::CUINode* pControl) override;
+    // Today's count, the next price and the own stacks as the server's records now have them
+    // (the chosen card is chosen again).
+    void onPaidHoldEnded() override;
+
 private:
     void onInitUI();
     void initPlayerListItem();
@@ -67,6 +74,8 @@ private:
     int m_nTargetSkill = -1;
     bool m_bRebuildTargets = true;
     bool m_bAffordable = false;
+    // Whether "Start" is offered (the layout's state at first).
+    bool m_bStartOffered = true;
 };
 
 #endif

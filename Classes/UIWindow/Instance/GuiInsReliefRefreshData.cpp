@@ -64,12 +64,11 @@ int CGUIInsReliefRefreshData::parseServerReturnInsReliefRefreshData(void* pReply
     }
     CGuiHeroTeamModel::purgeShared();
     const rapidjson::Value& info = CNetMethod::getJsonValue_info(pEngine);
-    // Without the array the reply says nothing about the friend cards: wiping them would leave
-    // the player no relief heroes until the next good refresh.
-    if (!info.IsObject() || !info.HasMember("TNFriendCard") || !info["TNFriendCard"].IsArray()) {
-        cocos2d::CCLog("CGUIInsReliefRefreshData::parseServerReturnInsReliefRefreshData: no friend-card array, cards kept");
-        return 1;
-    }
+    // The server's new set replaces the old one whole; a success without the array names none,
+    // so none is left: the old set is no longer what the server offers.
+    const rapidjson::Value& cards = info.IsObject() ? KVJsonEngine::getSubDictionary_json(info, "TNFriendCard") : info;
+    if (!cards.IsArray())
+        cocos2d::CCLog("CGUIInsReliefRefreshData::parseServerReturnInsReliefRefreshData: no friend-card array, no cards left");
     CUserData* pUserData = CUserData::shared();
     // The clear and every insert stand or fall together: a half-written list would show as a
     // refresh that worked, and a stop between clear and inserts would leave no relief at all.
@@ -78,8 +77,8 @@ int CGUIInsReliefRefreshData::parseServerReturnInsReliefRefreshData(void* pReply
     {
         KelvoDB::CKVSqliteTransaction transaction(KelvoDB::LDBT_UserData);
         bStored = transaction.isOpen() && pUserData->clearRecTNFriendCard();
-        for (const rapidjson::Value& element : info["TNFriendCard"].GetArray()) {
-            if (!bStored) break;
+        for (rapidjson::SizeType i = 0; bStored && cards.IsArray() && i < cards.Size(); ++i) {
+            const rapidjson::Value& element = cards[i];
             SC_TNFriendCard card;
             if (!element.IsObject() || !CUserDataTbl::parseJsonValue(pEngine, element, &card)) {
                 cocos2d::CCLog("CGUIInsReliefRefreshData::parseServerReturnInsReliefRefreshData: a friend card does not "

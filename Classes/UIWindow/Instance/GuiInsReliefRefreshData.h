@@ -19,8 +19,8 @@ public:
 
     // 1 when a code-1 reply was applied: the hero list model is dropped and the friend cards
     // are replaced by the reply's objects (non-objects skipped) in one transaction. A success
-    // without a "TNFriendCard" array keeps the cards there are. 0 for anything else, a failed
-    // write included, with the previous cards kept on disk and in memory.
+    // without "info" or its "TNFriendCard" array leaves no friend card. 0 for anything else, a
+    // failed write included, with the previous cards kept on disk and in memory.
     int parseServerReturnInsReliefRefreshData(void* pReply);
     // The "errMsg" text of the last reply parsed when it was a refusal; empty otherwise.
     const std::string& getErrMsg() const { return m_strErrMsg; }

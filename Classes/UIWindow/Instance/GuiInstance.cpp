@@ -14,6 +14,7 @@
 #include "Network/HttpEngine.h"
 #include "Network/NetDefine.h"
 #include "Network/NetLocalPool.h"
+#include "Network/ReplyCatchUp.h"
 #include "Table/TablePool.h"
 #include "UIWindow/BuyDiamond/GuiBuyDiamondData.h"
 #include "UIWindow/BuyPower/GUIBuyPowerData.h"
@@ -458,6 +459,13 @@ void CGuiInstance::update(float dt)
         m_fSpeedX = fSpeed > 0 ? std::max(fSpeed - c_fSpeedDecay * dt, 0.0f) : std::min(fSpeed + c_fSpeedDecay * dt, 0.0f);
         UpdateArrInsMapByMovedX(fSpeed);
     }
+    if (m_bClaimAwaitsCatchUp && !CReplyCatchUp::isBehind()) {
+        m_bClaimAwaitsCatchUp = false;
+        showGold(true);
+        showDiamonds(true);
+        RefreshArrInsMap_Elems(true);
+        return;
+    }
     RefreshArrInsMap_Elems(false);
 }
 
@@ -681,9 +689,11 @@ void CGuiInstance::ResponsePickupAward(void* pReply)
         CCLog("ERROR : CGuiInstance::ResponsePickupAward !!!");
         return;
     }
-    // Given without saying what: the box stays as it was until the catch-up brings its mark.
+    // Given without saying what: only logged, no tip of awards the device does not hold. The
+    // engine has marked the device behind; the box and the figures follow the catch-up.
     if (!reply.getInfo().IsObject()) {
-        showPanelPrompt(ns_ReplyFailure::withoutInfo("CGuiInstance::ResponsePickupAward"));
+        CCLog("ERROR : CGuiInstance::ResponsePickupAward !!!");
+        m_bClaimAwaitsCatchUp = true;
         return;
     }
     if (!storePickupAward(reply.getEngine(), reply.getInfo())) {

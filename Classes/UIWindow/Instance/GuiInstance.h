@@ -140,6 +140,9 @@ private:
     int m_nPendingPowerAmount;
     // The scene whose star box is being claimed.
     int m_nClaimingTNInsSceneID;
+    // A claim was accepted without saying what it gave: the map redraws once the catch-up has
+    // read the server's records and purse.
+    bool m_bClaimAwaitsCatchUp = false;
 };
 
 #endif

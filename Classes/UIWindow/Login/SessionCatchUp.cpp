@@ -8,6 +8,7 @@
 #include "Network/HttpEngine.h"
 #include "Network/NetDefine.h"
 #include "Network/ReplyCatchUp.h"
+#include "UIWindow/TarnelsDelegate.h"
 #include "UIWindow/UIWindowManager.h"
 #include "base/CCConsole.h"
 #include "base_inc/KVDBConfig.h"
@@ -21,12 +22,6 @@ CSessionCatchUp* s_pSessionCatchUp = nullptr;
 // The first wait after a failed try, and the longest.
 const float c_fFirstWait = 2.0f;
 const float c_fLongestWait = 60.0f;
-
-// Replies the client makes up for a request that did not reach the server.
-bool isUnreached(int nCode)
-{
-    return nCode == 901 || nCode == 902 || nCode == 903;
-}
 
 std::string userPath()
 {
@@ -82,12 +77,29 @@ const char* CSessionCatchUp::heldKeyword() const
 void CSessionCatchUp::update(float dt, bool bBattle)
 {
     if (!CReplyCatchUp::isBehind()) {
+        if (m_bReadAfterBattle) {
+            // Caught up by a login meanwhile: the read set aside is not needed.
+            m_bReadAfterBattle = false;
+            m_eStage = eStage_None;
+        }
         // Caught up, by this catch-up or a login's: the next fall starts afresh.
         if (m_eStage == eStage_None) {
             m_bFailed = false;
             m_fBackoff = 0.0f;
             m_fWait = 0.0f;
         }
+        return;
+    }
+    if (m_bReadAfterBattle) {
+        if (bBattle || CReplyCatchUp::outstanding() > 0) return;
+        m_bReadAfterBattle = false;
+        if (userPath() != m_strUserPath || !CUserInfo::shared()->m_pUserInfo) {
+            m_eStage = eStage_None;
+            return;
+        }
+        cocos2d::CCLog("CSessionCatchUp::update: the battle is over; the read set aside is made again (try %d)",
+                       m_nTries);
+        send();
         return;
     }
     if (m_eStage != eStage_None) return;
@@ -134,8 +146,21 @@ void CSessionCatchUp::response(void* pReply)
         return;
     }
     if (result.code != 1) {
-        fail(isUnreached(result.code) ? eState_Unreachable : eState_Checking,
-             isUnreached(result.code) ? "the server was not reached" : "the server refused the read");
+        // Only a request that got no answer at all may not have reached the server; a refusal, a
+        // status 500 or a body that does not read came from a server that is there.
+        const int nHttpStatus = CHttpEngine::replyHttpStatus();
+        const std::string strWhat =
+            nHttpStatus > 0 ? "the server answered the read with code " + std::to_string(result.code) + " (HTTP " +
+                                  std::to_string(nHttpStatus) + ")"
+                            : "the server was not reached (code " + std::to_string(result.code) + ")";
+        fail(nHttpStatus > 0 ? eState_Checking : eState_Unreachable, strWhat.c_str());
+        return;
+    }
+    if (CTarnelsDelegate::isBattlePlayed()) {
+        // The battle keeps the player's data it began with; nothing is applied or sent until it ends.
+        cocos2d::CCLog("CSessionCatchUp::response: the read came during a battle; it is set aside and made again "
+                       "after the battle");
+        m_bReadAfterBattle = true;
         return;
     }
     if (m_eStage == eStage_UserData) {

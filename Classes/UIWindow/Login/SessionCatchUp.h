@@ -16,14 +16,18 @@ struct SC_UserInfo;
 // a reply lost or not kept). Once the request that left it behind has settled, it reads the user
 // data and the profile from the server again, with the same requests, readers and units as the
 // login's catch-up (Login/DataLoader.h), and ends the hold on paid requests when both are kept.
-// A try that does not reach the server, or cannot be kept, is made again after a wait that grows
-// (2, 4, 8 ... at most 60 s of game time); one at a time, and none while a battle is played.
+// A try that fails is made again after a wait that grows (2, 4, 8 ... at most 60 s of game time);
+// one at a time. Nothing is sent or applied while a battle is played: a read that answers during
+// one is set aside and made again after it, in the same try.
 //
 // States:      up to date  --fell behind-->        checking (a try is due or on its way)
 //              checking    --both kept-->          up to date (the mark goes, the hub redraws)
-//              checking    --not reached-->        unreachable (tried again after the wait)
-//              checking    --not written-->        cannot save (tried again after the wait)
-//              checking    --reply refused-->      checking (tried again after the wait)
+//              checking    --no answer came-->     unreachable (no network or connection, a timeout,
+//                                                  a connection closed unanswered)
+//              checking    --not written-->        cannot save
+//              checking    --answered, refused-->  checking (a refusal, a status 500, an empty or
+//                                                  unreadable body: the server is there)
+//              checking    --answered in battle--> checking (read again after the battle)
 // Main thread only.
 class CSessionCatchUp : public cocos2d::CCObject
 {
@@ -82,6 +86,8 @@ private:
     std::shared_ptr<KelvoDB::CKVCommitGroup> m_pSaving;
     std::unique_ptr<SC_UserInfo> m_pProfileBefore;
     bool m_bWaitingForSave = false;
+    // A reply came during a battle: the stage's read is made again once it is over.
+    bool m_bReadAfterBattle = false;
 };
 
 #endif

@@ -111,10 +111,8 @@ int CGuiPlayerAllData::parseHandleUpdateUserNamePostData(void* pReply)
 {
     m_bHasAntsCurrency = false;
     m_bHasGameCurrency = false;
-    bool bRead = false;
     bool bRefused = false;
-    const int nResult = parseReply(pReply, [this, &bRead, &bRefused](const rapidjson::Value& info) {
-        bRead = true;
+    const int nResult = parseReply(pReply, [this, &bRefused](const rapidjson::Value& info) {
         m_strServerName = KVJsonEngine::getStringValue_json(info, "UserName");
         // A currency the reply leaves out (or sends as null) is unknown, not zero: the caller keeps
         // the player's own. One given as a number or its decimal text is taken; anything else, or
@@ -135,12 +133,8 @@ int CGuiPlayerAllData::parseHandleUpdateUserNamePostData(void* pReply)
         readCurrency("AntsCurrency", m_nAntsCurrency, m_bHasAntsCurrency);
         readCurrency("GameCurrency", m_nGameCurrency, m_bHasGameCurrency);
     });
-    // Renamed and charged without the reply saying to what: the name and purse the server keeps
-    // come with the catch-up, and the player is told meanwhile.
-    if (nResult == 1 && !bRead) {
-        m_strErrMsg = ns_ReplyFailure::withoutInfo("CGuiPlayerAllData::parseHandleUpdateUserNamePostData");
-        return 0;
-    }
+    // Accepted without "info": renamed to the name sent, the purse unknown (both currencies stay
+    // unset); the engine has marked the device behind, and the catch-up brings the server's purse.
     if (nResult != 1 || !bRefused) return nResult;
     m_bHasAntsCurrency = false;
     m_bHasGameCurrency = false;

@@ -34,7 +34,8 @@ public:
     // Keeps the reply's "UserName" (empty when absent) as the name field.
     int parseHandleRandomUserNameJsonData(void* pReply);
     // Keeps the stored name and the currencies the reply gives (a number or its decimal text); an
-    // absent currency stays unset. 0 for a currency that is no purse or a reply without "info".
+    // absent currency stays unset, as both do in a reply without "info". 0 for a currency that is
+    // no purse.
     int parseHandleUpdateUserNamePostData(void* pReply);
     // A non-empty returned account and password are saved as a remembered account and then go
     // into the login data's account; a reply without both saves nothing and still counts. 0 with

@@ -34,6 +34,7 @@ int GuiStorageCompose::onRegister()
     bindButton("Button_Wnd_Close", callfunc_selector(GuiStorageCompose::onBtnClick_Button_Close));
     bindButton("Button_Source", callfunc_selector(GuiStorageCompose::onBtnClick_Button_Source));
     bindPaidButton("Button_Compose", callfunc_selector(GuiStorageCompose::onBtnClick_Button_Compose));
+    if (CUINode* pCompose = findUINode("Button_Compose")) m_bComposeByLayout = pCompose->isEnable();
     return 1;
 }
 
@@ -72,7 +73,7 @@ void GuiStorageCompose::fill()
     } else {
         return;
     }
-    updateComposeState(pRecord->Amount);
+    applyPaidRule();
 }
 
 void GuiStorageCompose::fillHeroPieces(int nAmount, int nGoodsID)
@@ -112,12 +113,12 @@ bool GuiStorageCompose::fillGoodsPieces(int nAmount, int nGoodsType, int nGoodsI
     return true;
 }
 
-void GuiStorageCompose::updateComposeState(int nAmount)
+bool GuiStorageCompose::canUsePaidControl(CUINode*)
 {
-    auto* pCompose = findUINode<CUINode_SpriteButton>("Button_Compose");
-    if (!pCompose) return;
+    if (m_nNeedPieces < 0 || m_nNeedGold < 0) return m_bComposeByLayout;
+    const SC_TNStorage* pRecord = CUserData::shared()->getSCTNStorage(m_strKey.c_str());
     const SC_UserInfo* pUser = CUserInfo::shared()->m_pUserInfo.get();
-    pCompose->setEnable(pUser && nAmount >= m_nNeedPieces && pUser->m_nGameCurrency >= m_nNeedGold);
+    return pRecord && pUser && pRecord->Amount >= m_nNeedPieces && pUser->m_nGameCurrency >= m_nNeedGold;
 }
 
 void GuiStorageCompose::onEvent(int nEvent, cc_params* pParams)
@@ -142,11 +143,22 @@ void GuiStorageCompose::onEvent(int nEvent, cc_params* pParams)
         item.push_back(m_nIndex);
         item.push_back(m_strKey);
         postEvent(E_UIWND_Storage, 1, &item);
-        updateComposeState(pRecord->Amount);
+        applyPaidRule();
         return;
     }
     postEvent(E_UIWND_Storage, 2);
     popUIWnd(getUIWndId());
+}
+
+void GuiStorageCompose::refill()
+{
+    if (m_strKey.empty()) return;
+    if (!CUserData::shared()->getSCTNStorage(m_strKey.c_str())) {
+        postEvent(E_UIWND_Storage, 2);
+        popUIWnd(getUIWndId());
+        return;
+    }
+    fill();
 }
 
 void GuiStorageCompose::onBtnClick_Button_Close()
@@ -173,17 +185,19 @@ void GuiStorageCompose::onBtnClick_Button_Compose()
     const SC_TNStorage* pRecord = CUserData::shared()->getSCTNStorage(m_strKey.c_str());
     if (!pRecord) return;
     CGuiStorageData* pData = CGuiStorageData::shared();
+    // Both merges are charged their gold (MergerCost), so a reply not kept holds the button.
     if (pRecord->GoodsType == kComposeHeroPieces)
         sendPaidRequest(pData->getComposeHeroPostData(m_strKey), httpengine_selector(GuiStorageCompose::onComposeReply));
     else if (isGoodsPieces(pRecord->GoodsType))
-        sendRequest(pData->getComposeGoodsPostData(m_strKey), httpengine_selector(GuiStorageCompose::onComposeReply));
+        sendPaidRequest(pData->getComposeGoodsPostData(m_strKey), httpengine_selector(GuiStorageCompose::onComposeReply));
 }
 
 void GuiStorageCompose::onComposeReply(void* pData)
 {
     // The parser posts the success event back to this window.
-    if (m_nGoodsType == kComposeHeroPieces)
-        CGuiStorageData::shared()->parseComposeHeroData(static_cast<const char*>(pData));
-    else
-        CGuiStorageData::shared()->parseComposeGoodsData(static_cast<const char*>(pData));
+    const char* szReply = static_cast<const char*>(pData);
+    CGuiStorageData* pStorage = CGuiStorageData::shared();
+    const int nParsed = m_nGoodsType == kComposeHeroPieces ? pStorage->parseComposeHeroData(szReply)
+                                                           : pStorage->parseComposeGoodsData(szReply);
+    if (!nParsed) refill();
 }

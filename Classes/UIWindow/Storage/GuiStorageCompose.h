@@ -23,11 +23,21 @@ public:
     void onBtnClick_Button_Compose();
     void onComposeReply(void* pData);
 
+protected:
+    // The compose button: enabled while the record holds the pieces needed and the player the
+    // gold; with the record gone disabled; never filled (no record or definition at opening),
+    // as the layout has it.
+    bool canUsePaidControl(KelvoUI::CUINode* pControl) override;
+    // The pieces held as the server's records now have them.
+    void onPaidHoldEnded() override { refill(); }
+
 private:
     void fill();
+    // The record read again: shown as it stands, or, when its last pieces are gone, the storage
+    // window told and this one closed, as after a merge.
+    void refill();
     void fillHeroPieces(int nAmount, int nGoodsID);
     bool fillGoodsPieces(int nAmount, int nGoodsType, int nGoodsID);
-    void updateComposeState(int nAmount);
 
     int m_nIndex = -1;
     std::string m_strKey;
@@ -35,6 +45,7 @@ private:
     int m_nGoodsID = -1;
     int m_nNeedPieces = -1;
     int m_nNeedGold = -1;
+    bool m_bComposeByLayout = true;
 };
 
 #endif

@@ -87,6 +87,14 @@ void GuiStorageResetHeroSkillConfirm::fill()
         setUIText("Text_NeedGolden", pPrice->UnitPrice);
 }
 
+void GuiStorageResetHeroSkillConfirm::refill()
+{
+    if (!m_pHeroCard) return;
+    if (const SC_TNUserHeroCards* pCard = CUserData::shared()->getSCTNUserHeroCards(m_pHeroCard->TNUserHeroCardsID.c_str()))
+        *m_pHeroCard = *pCard;
+    fill();
+}
+
 void GuiStorageResetHeroSkillConfirm::onBtnClick_Button_ChangeSkill()
 {
     if (!m_pHeroCard) return;
@@ -97,7 +105,7 @@ void GuiStorageResetHeroSkillConfirm::onBtnClick_Button_ChangeSkill()
 void GuiStorageResetHeroSkillConfirm::onResetReply(void* pData)
 {
     // The parser posts the success event back to this window.
-    CGuiStorageData::shared()->parseResetHeroSkillJsonData(static_cast<const char*>(pData));
+    if (!CGuiStorageData::shared()->parseResetHeroSkillJsonData(static_cast<const char*>(pData))) refill();
 }
 
 void GuiStorageResetHeroSkillConfirm::onEvent(int nEvent, cc_params* pParams)

@@ -27,8 +27,14 @@ public:
     void onBtnClick_Button_ChangeSkill();
     void onResetReply(void* pData);
 
+protected:
+    // The hero and the item as the server's records now have them.
+    void onPaidHoldEnded() override { refill(); }
+
 private:
     void fill();
+    // The card read from the store again (kept as it was when the store no longer has it), then fill.
+    void refill();
 
     int m_nIndex = -1;
     std::string m_strKey;

@@ -34,30 +34,34 @@ int CGuiStoreBuy::onRegister()
     bindButton("Button_Close", callfunc_selector(CGuiStoreBuy::onBtnClick_ButtonClose));
     bindButton("Button_Back", callfunc_selector(CGuiStoreBuy::onBtnClick_ButtonClose));
     bindPaidButton("Button_Buy", callfunc_selector(CGuiStoreBuy::onBtnClick_ButtonBuy));
+    if (KelvoUI::CUINode* pBuy = findUINode("Button_Buy")) m_bBuyByLayout = pBuy->isEnable();
     if (auto* pNote = findUINode<KelvoUI::CUINode_NotePad>("NotePad_Compose_ins"))
         pNote->setDefaultTextColor(cocos2d::ccc3(80, 61, 46));
     return 1;
 }
 
-void CGuiStoreBuy::showAffordable()
+bool CGuiStoreBuy::canUsePaidControl(KelvoUI::CUINode*)
 {
     const std::vector<SC_TNShoppingStore*>& vecOffers = CShopData::shared()->m_vecTNShoppingStore;
-    KelvoUI::CUINode* pBuy = findUINode("Button_Buy");
+    if (m_strOfferID.empty() || m_nOfferIndex < 0 || m_nOfferIndex >= static_cast<int>(vecOffers.size())) return false;
     const SC_UserInfo* pRecord = CUserInfo::shared()->m_pUserInfo.get();
-    if (!pBuy || !pRecord || m_nOfferIndex < 0 || m_nOfferIndex >= static_cast<int>(vecOffers.size())) return;
     const SC_TNShoppingStore* pOffer = vecOffers[m_nOfferIndex];
-    if (pOffer->PriceType == 1) pBuy->setEnable(pRecord->m_nGameCurrency >= pOffer->Price);
-    if (pOffer->PriceType == 2) pBuy->setEnable(pRecord->m_nAntsCurrency >= pOffer->Price);
+    if (!pRecord) return m_bBuyByLayout;
+    if (pOffer->PriceType == 1) return pRecord->m_nGameCurrency >= pOffer->Price;
+    if (pOffer->PriceType == 2) return pRecord->m_nAntsCurrency >= pOffer->Price;
+    return m_bBuyByLayout;
 }
-
-void CGuiStoreBuy::onPaidHoldEnded() { showAffordable(); }
 
 void CGuiStoreBuy::onInit(cc_params* pParams)
 {
     CCLog("CGuiStoreBuy ::onInit()");
     m_nOfferIndex = pParams && pParams->size() == 1 ? pParams->get_param(1)->getInt() : 0;
+    showOffer();
+}
+
+void CGuiStoreBuy::showOffer()
+{
     const std::vector<SC_TNShoppingStore*>& vecOffers = CShopData::shared()->m_vecTNShoppingStore;
-    KelvoUI::CUINode* pBuy = findUINode("Button_Buy");
     const bool bOffer = m_nOfferIndex >= 0 && m_nOfferIndex < static_cast<int>(vecOffers.size());
     // Without its offer the window says so instead of an empty item priced 0.
     for (const char* szName : {"Text_Amount_Label", "Text_Amount", "Texture_Paper", "NotePad_Compose_ins",
@@ -65,9 +69,9 @@ void CGuiStoreBuy::onInit(cc_params* pParams)
         setUIVisible(szName, bOffer);
     setUIVisible("Text_Word_Empty", !bOffer);
     if (!bOffer) {
-        CCLog("CGuiStoreBuy ::onInit() no offer %d in the shop list", m_nOfferIndex);
+        CCLog("CGuiStoreBuy: no offer %d in the shop list", m_nOfferIndex);
         m_strOfferID.clear();
-        if (pBuy) pBuy->setEnable(false);
+        applyPaidRule();
         return;
     }
     const SC_TNShoppingStore* pOffer = vecOffers[m_nOfferIndex];
@@ -75,7 +79,7 @@ void CGuiStoreBuy::onInit(cc_params* pParams)
     const SC_UserInfo* pRecord = CUserInfo::shared()->m_pUserInfo.get();
     if (!pRecord) return;
 
-    showAffordable();
+    applyPaidRule();
 
     std::unique_ptr<StoreItemMessage> pMessage(CGuiStore::getDisplayAttachItemMessage(pOffer->GoodsType, pOffer->GoodsID));
     setUITexture("Textrue_Item_Icon", pMessage->strIcon);
@@ -90,6 +94,32 @@ void CGuiStoreBuy::onInit(cc_params* pParams)
     if (pOffer->PriceType == 1) setUITexture("Textrue_Currency_Icon", "gold.png");
     if (pOffer->PriceType == 2) setUITexture("Textrue_Currency_Icon", "gem_log.png");
     setUIText("Text_Currency_Amount", pOffer->Price);
+}
+
+void CGuiStoreBuy::readOffer()
+{
+    holdPaidControlsWhileReading(true);
+    if (!sendRequest(CShopData::shared()->getPostData(), httpengine_selector(CGuiStoreBuy::onShopList), false))
+        holdPaidControlsWhileReading(false);
+}
+
+void CGuiStoreBuy::onShopList(void* pData)
+{
+    // A list not read: the offer as the list held now has it (none when the failed read emptied it).
+    if (CShopData::shared()->parseJsonData(pData)) {
+        const std::vector<SC_TNShoppingStore*>& vecOffers = CShopData::shared()->m_vecTNShoppingStore;
+        // An offer sold meanwhile is gone, as one no longer listed: the server refuses it, and the
+        // store's grid offers neither.
+        m_nOfferIndex = -1;
+        for (std::size_t i = 0; i < vecOffers.size(); ++i)
+            if (vecOffers[i]->TNShoppingStoreID == m_strOfferID && !vecOffers[i]->IsBuy) m_nOfferIndex = static_cast<int>(i);
+    }
+    // The store beneath shows the same list (asking for one when none is held).
+    CUIWindowManager* pManager = CUIWindowManager::shared();
+    if (pManager->isUIWndOnStack(E_UIWND_Store))
+        if (CUIWindow* pStore = pManager->FetchUIWnd(E_UIWND_Store, false)) pStore->onInit(nullptr);
+    holdPaidControlsWhileReading(false);
+    showOffer();
 }
 
 void CGuiStoreBuy::onBtnClick_ButtonClose()
@@ -119,6 +149,9 @@ int CGuiStoreBuy::BuyStoreProduceCallback(void* pData)
         // A refusal in the server's words; a refusal without them, a damaged reply or goods the
         // device could not keep (the server sold the offer all the same) in the common text.
         showPrompt(ns_ReplyFailure::text(m_strRefusal));
+        // The amount owned and the purse as the records stand; the list is read when the
+        // catch-up ends.
+        showOffer();
     }
     return 1;
 }

@@ -32,13 +32,22 @@ public:
     const std::string& getOfferID() const { return m_strOfferID; }
 
 protected:
-    // The buy button follows the purse: enabled while the offer is affordable.
-    void onPaidHoldEnded() override;
+    // The buy button: enabled while the offer is affordable in its currency; without an offer
+    // disabled; another currency, or no player record, as the layout has it.
+    bool canUsePaidControl(KelvoUI::CUINode* pControl) override;
+    // The purchase whose reply was lost may have sold the offer: the shop list is read again.
+    void onPaidHoldEnded() override { readOffer(); }
 
 private:
-    void showAffordable();
+    // The offer of the kept index, the amount owned and the buy button.
+    void showOffer();
+    // The shop list read from the server again (the catch-up does not bring it), the buy button
+    // held meanwhile; then the kept offer shown as the list now has it (none once sold).
+    void readOffer();
+    void onShopList(void* pData);
     void onReply(void* pData) { BuyStoreProduceCallback(pData); }
 
+    bool m_bBuyByLayout = true;
     int m_nOfferIndex = 0;
     std::string m_strOfferID;
     // The server's words of the last reply when it refused the purchase.

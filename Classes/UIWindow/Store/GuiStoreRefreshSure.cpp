@@ -1,5 +1,7 @@
 #include "UIWindow/Store/GuiStoreRefreshSure.h"
 
+#include <utility>
+
 #include "Config/DeviceConfig.h"
 #include "DataPool/DefinitionData/DefinitionData.h"
 #include "DataPool/UserData/UserData.h"
@@ -20,16 +22,49 @@ int CGuiStoreRefreshSure::onRegister()
     findUINode("Text_Have_Refresh_N");
     bindButton("Button_Cancel", callfunc_selector(CGuiStoreRefreshSure::onBtnClick_ButtonCancel));
     bindPaidButton("Button_Sure", callfunc_selector(CGuiStoreRefreshSure::onBtnClick_ButtonSure));
+    if (KelvoUI::CUINode* pSure = findUINode("Button_Sure")) m_bSureByLayout = pSure->isEnable();
     bindButton("Button_Back", callfunc_selector(CGuiStoreRefreshSure::onBtnClick_ButtonBack));
     return 1;
 }
 
-void CGuiStoreRefreshSure::onInit(cc_params*)
+namespace {
+const int kRefreshOperation = 14;
+
+// Today's refreshes: the day's limit and those used.
+std::pair<int, int> refreshesToday()
 {
     const SC_UserInfo* pRecord = CUserInfo::shared()->m_pUserInfo.get();
     const int nVIPLevel = pRecord ? pRecord->m_nVIPLevel : 0;
-    const int nLimit = CDefinitionData::shared()->getSCVIPBenefitAmount(nVIPLevel, 14);
-    const int nUsed = CUserData::shared()->getTNUserOperationRecAmount(14);
+    return {CDefinitionData::shared()->getSCVIPBenefitAmount(nVIPLevel, kRefreshOperation),
+            CUserData::shared()->getTNUserOperationRecAmount(kRefreshOperation)};
+}
+}  // namespace
+
+bool CGuiStoreRefreshSure::canUsePaidControl(KelvoUI::CUINode*)
+{
+    const std::pair<int, int> today = refreshesToday();
+    const int nLimit = today.first;
+    const int nUsed = today.second;
+    if (nLimit - nUsed < 1) return false;
+    // The refresh is always paid in diamonds, whatever currency the price row names.
+    const SC_TNPriceDefinition* pPrice =
+        CDefinitionData::shared()->getSCTNPriceDefinitionByType(kRefreshOperation, nUsed + 1);
+    if (!pPrice) return m_bSureByLayout;
+    const SC_UserInfo* pRecord = CUserInfo::shared()->m_pUserInfo.get();
+    const int nDiamonds = pRecord ? pRecord->m_nAntsCurrency : 0;
+    return nDiamonds >= pPrice->UnitPrice && nUsed != nLimit;
+}
+
+void CGuiStoreRefreshSure::onInit(cc_params*)
+{
+    showRefreshes();
+}
+
+void CGuiStoreRefreshSure::showRefreshes()
+{
+    const std::pair<int, int> today = refreshesToday();
+    const int nLimit = today.first;
+    const int nUsed = today.second;
     std::string strCount;
     KelvoHelper::formatChecked("%d/%d", {nUsed, nLimit}, strCount);
     setUIText("Text_Have_Refresh_N", strCount);
@@ -37,11 +72,10 @@ void CGuiStoreRefreshSure::onInit(cc_params*)
         popUIWnd(getUIWndId());
         return;
     }
-    // The refresh is always paid in diamonds, whatever currency the price row names.
-    const SC_TNPriceDefinition* pPrice = CDefinitionData::shared()->getSCTNPriceDefinitionByType(14, nUsed + 1);
+    const SC_TNPriceDefinition* pPrice =
+        CDefinitionData::shared()->getSCTNPriceDefinitionByType(kRefreshOperation, nUsed + 1);
     if (!pPrice) return;
-    const int nDiamonds = pRecord ? pRecord->m_nAntsCurrency : 0;
-    if (KelvoUI::CUINode* pSure = findUINode("Button_Sure")) pSure->setEnable(nDiamonds >= pPrice->UnitPrice && nUsed != nLimit);
+    applyPaidRule();
     setUIText("Text_Diamond_N", pPrice->UnitPrice);
 }
 
@@ -74,8 +108,9 @@ void CGuiStoreRefreshSure::StoreRefreshCallback(void* pData)
         const cocos2d::CCSize size = CDeviceConfig::getUISize();
         CGuiAction::showPrompt(str("RefreshSucess").c_str(), size.width / 2, size.height / 2, kPromptFontSize,
                                kPromptFadeTime);
-    } else if (!pData_->getErrorMsg().empty()) {
-        showPrompt(pData_->getErrorMsg());
+    } else {
+        if (!pData_->getErrorMsg().empty()) showPrompt(pData_->getErrorMsg());
+        showRefreshes();
     }
     if (CUIWindow* pStore = CUIWindowManager::shared()->FetchUIWnd(E_UIWND_Store, true)) pStore->onInit(nullptr);
 }

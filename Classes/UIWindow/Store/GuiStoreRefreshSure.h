@@ -16,6 +16,20 @@ public:
     void onBtnClick_ButtonBack();
     void onBtnClick_ButtonSure();
     void StoreRefreshCallback(void* pData);
+
+protected:
+    // The confirm button: enabled while a refresh is left today and the diamonds cover the next
+    // one's price; without a price row for it, as the layout has it.
+    bool canUsePaidControl(KelvoUI::CUINode* pControl) override;
+    // Today's count and the next price as the server's records now have them.
+    void onPaidHoldEnded() override { showRefreshes(); }
+
+private:
+    // The count and the next refresh's price from the player's records (the window closes when
+    // none is left).
+    void showRefreshes();
+
+    bool m_bSureByLayout = true;
 };
 
 #endif

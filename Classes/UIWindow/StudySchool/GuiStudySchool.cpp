@@ -41,6 +41,7 @@ int CGuiStudySchool::onRegister()
     bindPaidButton("Button_StudyIteamI", callfunc_selector(CGuiStudySchool::onBtnClick_Button_StudyIteamI));
     bindPaidButton("Button_StudyIteamII", callfunc_selector(CGuiStudySchool::onBtnClick_Button_StudyIteamII));
     bindButton("Button_Close_Effect", callfunc_selector(CGuiStudySchool::close_Suc_UI));
+    if (CUINode* pButton = findUINode("Button_StudyIteamI")) m_bItemIOpen = pButton->isEnable();
     return 1;
 }
 
@@ -75,9 +76,8 @@ void CGuiStudySchool::onInitUI()
             setUIText("Text_ProjectLevelI", "Lv." + std::to_string(pRow->Level));
             setUIText("Text_CurLevelI", pRow->Level);
             setUIText("Text_CurLevelTimeNum", pRow->Effect);
-            CUINode* pButton = findUINode("Button_StudyIteamI");
-            if (pRow->Level < m_nMaxLevelI) {
-                if (pButton) pButton->setEnable(true);
+            m_bItemIOpen = pRow->Level < m_nMaxLevelI;
+            if (m_bItemIOpen) {
                 setUIVisible("Textrue_BtnPicI", true);
                 setUIVisible("Custom_NextTimeLevel", true);
                 setUIVisible("NotePad_MaxTimeLevel", false);
@@ -90,7 +90,6 @@ void CGuiStudySchool::onInitUI()
                     setUIText("Text_EvoLevelTimeNum", pNext->Effect);
                 }
             } else {
-                if (pButton) pButton->setEnable(false);
                 setUIVisible("Textrue_BtnPicI", false);
                 setUIText("Text_Study_BtnPayI", std::string());
                 setUIVisible("Custom_NextTimeLevel", false);
@@ -100,6 +99,24 @@ void CGuiStudySchool::onInitUI()
         }
         setUIVisible("Custom_StudyItemII", false);
     }
+    applyPaidRule();
+}
+
+const SC_ResearchDefinition* CGuiStudySchool::currentRowI() const
+{
+    const SC_UserInfo* pPlayer = CUserInfo::shared()->m_pUserInfo.get();
+    if (!pPlayer) return nullptr;
+    const SC_ResearchDefinition* pCurrent = nullptr;
+    for (const SC_ResearchDefinition* pRow : CDefinitionData::shared()->getSCResearchDefinitionAll())
+        if (pRow && pRow->ResearchType == kMoveDurationResearch && pRow->Effect == pPlayer->m_nMoveDuration) pCurrent = pRow;
+    return pCurrent;
+}
+
+bool CGuiStudySchool::canUsePaidControl(CUINode* pControl)
+{
+    if (pControl != getUINodeByName("Button_StudyIteamI")) return false;
+    const SC_ResearchDefinition* pRow = currentRowI();
+    return pRow ? pRow->Level < m_nMaxLevelI : m_bItemIOpen;
 }
 
 void CGuiStudySchool::upgrade(E_StudyItem eItem, int nCost, int nLevelRequired)
@@ -146,6 +163,7 @@ std::string CGuiStudySchool::getUpPostData(E_StudyItem eItem)
 
 int CGuiStudySchool::parseUpHandleJsonData(void* pReply)
 {
+    m_bDurationGiven = false;
     const char* szReply = static_cast<const char*>(pReply);
     if (!szReply || !szReply[0]) return 0;
     CNetLocalPool pool;
@@ -164,11 +182,9 @@ int CGuiStudySchool::parseUpHandleJsonData(void* pReply)
         return 0;
     }
     const rapidjson::Value& info = CNetMethod::getJsonValue_info(pEngine);
-    // Its success shows the move duration the reply gives: without it there is none to show.
-    if (!info.IsObject()) {
-        m_strErrorMsg = ns_ReplyFailure::withoutInfo("CGuiStudySchool::parseUpHandleJsonData");
-        return 0;
-    }
+    // Accepted without "info": researched, with nothing to keep; the engine has marked the device
+    // behind, and the catch-up brings the server's values.
+    if (!info.IsObject()) return 1;
     // The player's values and the achievement record are kept together or not at all. A value
     // the reply leaves out keeps the player's: a move duration of 0 would leave the player no
     // time to drag a pearl.
@@ -186,7 +202,10 @@ int CGuiStudySchool::parseUpHandleJsonData(void* pReply)
     for (const auto& v : values)
         if (!KVJsonEngine::getSubDictionary_json(info, v.szKey).IsNull()) write.playerInt(info, v.szKey, v.pfnSet);
     ns_RewardRecords::saveAchievementRec(write, info);
-    if (write.finish()) return 1;
+    if (write.finish()) {
+        m_bDurationGiven = !KVJsonEngine::getSubDictionary_json(info, "MoveDuration").IsNull();
+        return 1;
+    }
     m_strErrorMsg = ns_ReplyFailure::text();
     return 0;
 }
@@ -196,13 +215,17 @@ void CGuiStudySchool::handleUpRequest(void* pReply)
     CUINode* pRoot = getUINodeByName("UICustom_Root");
     if (!parseUpHandleJsonData(pReply)) {
         showPrompt(ns_ReplyFailure::text(m_strErrorMsg), pRoot);
+        onInitUI();
         return;
     }
     const SC_UserInfo* pPlayer = CUserInfo::shared()->m_pUserInfo.get();
     const int nDuration = pPlayer ? pPlayer->m_nMoveDuration : 0;
     setUIVisible("Custom_Up_Effect", true);
     if (CUINode* pClose = findUINode("Button_Close_Effect")) pClose->setEnable(true);
-    setUIText("Text_Suc_Prompt", CTablePool::shared()->formatStrByKeyword("pearl_duration", {nDuration}, kFormatSize));
+    // A move duration the reply did not give is unknown: the success is told without a figure.
+    setUIText("Text_Suc_Prompt", m_bDurationGiven
+                                     ? CTablePool::shared()->formatStrByKeyword("pearl_duration", {nDuration}, kFormatSize)
+                                     : str("pearl_duration_raised"));
     showEffect();
     // The refresh runs on the window's root, so closing the window (which cleans its page up)
     // stops it.

@@ -8,6 +8,7 @@
 namespace spine {
 class SkeletonAnimation;
 }
+struct SC_ResearchDefinition;
 
 // Window 71, the research lab: raises the move duration (item I) level by level for gold. The
 // second research item's panel is kept hidden.
@@ -27,13 +28,22 @@ public:
 
     // The signed "upgradeResearch" body; empties the kept error message first.
     std::string getUpPostData(E_StudyItem eItem);
-    // 1 for a reply with code 1 (its "info" stored), else 0.
+    // 1 for a reply with code 1 (its "info" stored; without one, nothing), else 0.
     int parseUpHandleJsonData(void* pReply);
 
     const std::string& getErrorMsg() const { return m_strErrorMsg; }
     int getMaxLevelI() const { return m_nMaxLevelI; }
 
+protected:
+    // Item I's button: enabled while the player's research level is below the highest (without
+    // a row for the player's move duration, as it was); item II's panel is hidden.
+    bool canUsePaidControl(KelvoUI::CUINode* pControl) override;
+    // The level and the next level's cost as the server's profile now has them.
+    void onPaidHoldEnded() override { onInitUI(); }
+
 private:
+    // The type-1 row of the player's move duration (the last that matches); null without one.
+    const SC_ResearchDefinition* currentRowI() const;
     void onInitUI();
     void fillNote(const char* szNotePad, const char* szKeyword);
     void upgrade(E_StudyItem eItem, int nCost, int nLevelRequired);
@@ -47,7 +57,11 @@ private:
     void handleUpRequest(void* pReply);
 
     int m_nMaxLevelI = 1;
+    // Item I's button as the last matching row left it (the layout's at first).
+    bool m_bItemIOpen = true;
     std::string m_strErrorMsg;
+    // The last accepted reply gave the move duration the success overlay states.
+    bool m_bDurationGiven = false;
     int m_nCostI = 0;
     int m_nLevelRequiredI = 0;
     int m_nCostII = 0;

@@ -149,8 +149,9 @@ void CGuiTeamEquipSkillReplace::onBtnClick_SkillSelect(void* pData)
     }
     case GS_CanCompose:
         if (pInfo->strStorageKey.empty()) return;
-        sendRequest(CGuiTeamEquipmentData::shared()->getPostDataPieceCompound(pInfo->strStorageKey),
-                    httpengine_selector(CGuiTeamEquipSkillReplace::handlePieceCompoundResponseData));
+        // The merge is charged its goods' gold (MergerCost): a paid request.
+        sendPaidRequest(CGuiTeamEquipmentData::shared()->getPostDataPieceCompound(pInfo->strStorageKey),
+                        httpengine_selector(CGuiTeamEquipSkillReplace::handlePieceCompoundResponseData));
         return;
     case GS_Owned: {
         if (pInfo->nSkillID == m_nCurSkillID) {

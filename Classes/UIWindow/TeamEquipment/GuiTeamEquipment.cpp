@@ -164,8 +164,9 @@ void CGuiTeamEquipment::onBtnClick_Button_MagicPieceSource()
         return;
     }
     if (m_nMergeState != 1 || m_strPieceStorageID.empty()) return;
-    sendRequest(CGuiTeamEquipmentData::shared()->getPostDataPieceCompound(m_strPieceStorageID),
-                httpengine_selector(CGuiTeamEquipment::handlePieceCompoundResponseData));
+    // The merge is charged its goods' gold (MergerCost): a paid request.
+    sendPaidRequest(CGuiTeamEquipmentData::shared()->getPostDataPieceCompound(m_strPieceStorageID),
+                    httpengine_selector(CGuiTeamEquipment::handlePieceCompoundResponseData));
 }
 
 void CGuiTeamEquipment::onBtnClick_Button_Select(int nRow)

@@ -381,10 +381,11 @@ void CGuiTeamEquipmentDetail::onBtnClick_Button_ItemIII()
                     httpengine_selector(CGuiTeamEquipmentDetail::handleReplaceSkillResponseData));
         return;
     case GA_Compose:
-        // A compose merges the pieces, so it names their stack, not the spent gene's.
+        // A compose merges the pieces, so it names their stack, not the spent gene's; it is
+        // charged the gene's gold (MergerCost): a paid request.
         if (m_strPieceStorageKey.empty()) return;
-        sendRequest(pData->getPostDataPieceCompound(m_strPieceStorageKey),
-                    httpengine_selector(CGuiTeamEquipmentDetail::handlePieceCompoundResponseData));
+        sendPaidRequest(pData->getPostDataPieceCompound(m_strPieceStorageKey),
+                        httpengine_selector(CGuiTeamEquipmentDetail::handlePieceCompoundResponseData));
         return;
     case GA_ShowSource:
         cocos2d::CCLog("gene show source !");
@@ -400,6 +401,8 @@ bool CGuiTeamEquipmentDetail::replyAccepted(int nParsed)
 {
     if (nParsed == 1) return true;
     showPrompt(ns_ReplyFailure::text(CGuiTeamEquipmentData::shared()->getErrorMsg()), getUINodeByName("Custom_RootNode"));
+    // A reply that stored part of its change before it failed shows as the records now stand.
+    onInitUI(m_strKey);
     return false;
 }
 

@@ -37,6 +37,10 @@ public:
     const std::string& getGeneStorageKey() const { return m_strGeneStorageKey; }
     const std::string& getPieceStorageKey() const { return m_strPieceStorageKey; }
 
+protected:
+    // The level, symbols and upgrade cost as the server's records now have them.
+    void onPaidHoldEnded() override { onInitUI(m_strKey); }
+
 private:
     void resetMagicStoneGainPiont(int nEquipLevel, int nGoodsID);
     void initSymbol(int nLevel);

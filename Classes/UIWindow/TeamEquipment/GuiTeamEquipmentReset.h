@@ -17,6 +17,10 @@ public:
     // (points that come back)
     void onInit(cc_params* pParams) override;
 
+protected:
+    // The price from the definitions again.
+    void onPaidHoldEnded() override { onInitUI(); }
+
 private:
     void onInitUI();
     void onBtnClick_Button_Cancel();

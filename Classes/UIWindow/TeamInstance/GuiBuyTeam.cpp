@@ -1,9 +1,9 @@
 #include "UIWindow/TeamInstance/GuiBuyTeam.h"
 
 #include "DataPool/DefinitionData/DefinitionData.h"
+#include "DataPool/UserData/UserData.h"
 #include "Network/HttpEngine.h"
 #include "UIWindow/TeamInstance/GuiTeamJsonData.h"
-#include "UIWindow/TeamInstance/GuiTeamModel.h"
 #include "UIWindow/UIReply.h"
 
 namespace {
@@ -21,7 +21,14 @@ int CGuiBuyTeam::onRegister()
 
 void CGuiBuyTeam::onInit(cc_params*)
 {
-    const int n = CGuiTeamModel::shared()->getCardTeamNumCount();
+    showSlot();
+}
+
+void CGuiBuyTeam::showSlot()
+{
+    // The server prices the slot by the teams it keeps: the store's own teams, not a team made
+    // on this device and not yet created.
+    const int n = static_cast<int>(CUserData::shared()->m_mapUserCardTeam.size());
     setUIText("UIText_N_Team", n + 1);
     if (const SC_TNPriceDefinition* pPrice = CDefinitionData::shared()->getSCTNPriceDefinitionByType(kTeamSlotPriceType, n + 1))
         setUIText("UIText_Diamond_N", pPrice->UnitPrice);
@@ -43,6 +50,7 @@ void CGuiBuyTeam::getBuyTeamCallback(void* pData)
     if (!pData_->parseJsonDataBuyTeam(szReply)) {
         // The slot was not kept (or the server refused it): the window stays and says so.
         showPrompt(ns_ReplyFailure::text(pData_->m_strErrMsg));
+        showSlot();
         return;
     }
     postEvent(E_UIWND_InstanceTeam, 1);

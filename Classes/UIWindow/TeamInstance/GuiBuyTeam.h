@@ -15,6 +15,14 @@ public:
     void onBtnClick_Button_Unlock();
     void onBtnClick_Button_Close();
     void getBuyTeamCallback(void* pData);
+
+protected:
+    // The new team's number and price as the server's records now have them.
+    void onPaidHoldEnded() override { showSlot(); }
+
+private:
+    // The number and price of the slot the next purchase buys, from the player's own teams.
+    void showSlot();
 };
 
 #endif

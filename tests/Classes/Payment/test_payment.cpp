@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,6 @@ namespace {
 
 const char* const kUserId = "10001";
 const char* const kUserKey = "5C2E8A1F7B3D49E6A0F4C7B2E9D1A3F8";
-const char* const kStoreOrder = "TN20260101080000001";  // the publisher stand-in's sample order
 const long kT0 = 1767225600;                            // a whole second, so polls land on whole seconds
 
 const char* const kNotBooked = "{\"code\":0,\"info\":{},\"errMsg\":\"not booked yet\"}";
@@ -284,6 +284,7 @@ TEST_F(PaymentTest, TheStoresAnswerDecidesWhetherTheDepositIsPolled)
         CDesktopChannelStore::E_PayOutcome eOutcome;
         bool bPolls;
     };
+    std::set<std::string> orders;
     // A view the player closed counts as paid: only the server knows whether money came.
     for (const Case& c : {Case{CDesktopChannelStore::ePay_Fail, false}, Case{CDesktopChannelStore::ePay_Closed, true},
                           Case{CDesktopChannelStore::ePay_Success, true}}) {
@@ -297,10 +298,15 @@ TEST_F(PaymentTest, TheStoresAnswerDecidesWhetherTheDepositIsPolled)
         std::vector<LogEntry> polls = requests("checkUserDepositInfo");
         EXPECT_EQ(c.bPolls ? 1u : 0u, polls.size()) << c.eOutcome;
         EXPECT_EQ(c.bPolls, onStack(E_UIWND_Networking)) << c.eOutcome;
+        // The order the publisher answered this payment with, one of its own.
+        ASSERT_FALSE(CDesktopChannelStore::shared()->payments().empty());
+        const std::string strOrder = CDesktopChannelStore::shared()->payments().back().strOrderId;
+        EXPECT_EQ(19u, strOrder.size()) << strOrder;
+        EXPECT_TRUE(orders.insert(strOrder).second) << strOrder;
         if (c.bPolls) {
             EXPECT_EQ(CPaymentMgr::eState_Polling, mgr()->getState());
-            EXPECT_EQ(kStoreOrder, mgr()->getOrderId());
-            EXPECT_EQ("{\"TNUserID\":\"10001\",\"OrderID\":\"" + std::string(kStoreOrder) + "\",\"OS_Type\":\"1\"}",
+            EXPECT_EQ(strOrder, mgr()->getOrderId());
+            EXPECT_EQ("{\"TNUserID\":\"10001\",\"OrderID\":\"" + strOrder + "\",\"OS_Type\":\"1\"}",
                       polls[0].paramText);
             EXPECT_EQ(1, polls[0].signOk);
             EXPECT_EQ("<none>", tipText());

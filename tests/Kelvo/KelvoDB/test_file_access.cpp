@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <chrono>
 #include <memory>
 #include <thread>
 #include <string>
@@ -78,9 +77,9 @@ protected:
         ASSERT_TRUE(initUserAsShell("100234", kUserKey));
     }
     static constexpr const char* kUserKey = "9f2c41d7aa30e85b";
-    // Queues a save of the player file with the queue held, and lets the queue go 50 ms later
-    // from another thread: what the caller does next has to wait for the save.
-    static std::thread queueSaveReleasedLater(const std::string& text)
+    // Queues a save of the player file with the queue held, and lets the queue go from another
+    // thread once the caller waits for it: what the caller does next has to wait for the save.
+    static std::thread queueSaveReleasedWhenAwaited(const std::string& text)
     {
         CKVFileCommit::holdQueue(true);
         {
@@ -88,7 +87,7 @@ protected:
             EXPECT_TRUE(writeText(LDBT_UserInfo, "TBL_UserInfo", text));
         }
         return std::thread([]() {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            EXPECT_TRUE(CKVFileCommit::awaitQueueWaiter()) << "nothing waited for the queued save";
             CKVFileCommit::holdQueue(false);
         });
     }
@@ -421,7 +420,7 @@ TEST_F(FileAccessTest, ARemovalLandsInQueueOrderWithTheCommits)
     EXPECT_EQ(std::string("{\"v\":4}\0", 8), readWithZero(LDBT_UserInfo, "TBL_UserInfo"));
 
     // Outside a scope: a save still queued lands first and does not bring the file back.
-    std::thread release = queueSaveReleasedLater("{\"v\":5}");
+    std::thread release = queueSaveReleasedWhenAwaited("{\"v\":5}");
     EXPECT_TRUE(CKVFileCommit::remove(path));
     release.join();
     CKVFileCommit::waitForQueue();
@@ -446,7 +445,7 @@ TEST_F(FileAccessTest, AClearedFolderStaysClearedOfSavesQueuedBefore)
     login();
     ASSERT_TRUE(writeText(LDBT_UserInfo, "TBL_UserInfo", "{\"v\":1}"));
     const std::string folder = userFolder("100234") + "DIR_UserInfo/";
-    std::thread release = queueSaveReleasedLater("{\"v\":2}");
+    std::thread release = queueSaveReleasedWhenAwaited("{\"v\":2}");
     EXPECT_TRUE(CKVDBConfig::clrDBPath(LDBT_UserInfo, false));
     release.join();
     CKVFileCommit::waitForQueue();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -189,7 +188,8 @@ TEST_F(XmlMgrTest, ASetMadeBehindIsOneSaveAndReadBackOnceWritten)
     EXPECT_EQ(1, group->commitCount());
     EXPECT_FALSE(exists(settingsFile())) << "held";
     std::thread release([]() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // The queue goes once the read below waits for it.
+        EXPECT_TRUE(CKVFileCommit::awaitQueueWaiter()) << "the read did not wait for the queued save";
         CKVFileCommit::holdQueue(false);
     });
     EXPECT_EQ("1", get("Music"));

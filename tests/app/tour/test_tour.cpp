@@ -40,6 +40,7 @@
 #include "modules/UIWidget/UINode.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
 #include "modules/UIWidget/UINode_Texture.h"
+#include "modules/time/KVTime.h"
 #include "sprite_nodes/CCSprite.h"
 #include "UIWindow/UIWindow.h"
 #include "testkit/CCTempDir.h"
@@ -268,6 +269,28 @@ bool guideDialogShown()
     return visibleUpToTheRoot(pPage ? pPage->getUINodeByName("Textrue_Dialog") : nullptr);
 }
 
+// A node's box on the screen, in points.
+cocos2d::CCRect screenBox(cocos2d::CCNode* pNode)
+{
+    const cocos2d::CCSize& size = pNode->getContentSize();
+    return cocos2d::CCRectApplyAffineTransform(CCRectMake(0, 0, size.width, size.height),
+                                               pNode->nodeToWorldTransform());
+}
+
+// The guide's dialog or speaker, where shown, lies over the widget of a window (the widget shown).
+std::string guideOver(CUIWindow* pWindow, const char* szWidget)
+{
+    KelvoUI::CUIInterface* pPage = CGuideUI::shared()->getPage();
+    cocos2d::CCNode* pWidget = pWindow ? pWindow->getUINodeByName(szWidget) : nullptr;
+    if (!pPage || !visibleUpToTheRoot(pWidget)) return std::string("no shown ") + szWidget;
+    for (const char* szGuide : {"Textrue_Dialog", "Textrue_Speaker"}) {
+        cocos2d::CCNode* pGuide = pPage->getUINodeByName(szGuide);
+        if (visibleUpToTheRoot(pGuide) && screenBox(pGuide).intersectsRect(screenBox(pWidget)))
+            return std::string(szGuide) + " over " + szWidget;
+    }
+    return "";
+}
+
 // The task of the guide's step under way, -1 when no step runs.
 int guideTaskRunning()
 {
@@ -318,6 +341,9 @@ void throughTheZombieTutorial(Tour& t)
     ASSERT_EQ(21, guideTaskRunning()) << t.describe();
     t.settle(30);
     EXPECT_TRUE(guideDialogShown());
+    // The dialog leaves the enemies' count and the heroes who strike in sight.
+    for (const char* szShown : {"Textrue_P_Remain", "Text_Gold", "Text_Bao", "Button_Role1", "Button_Role2", "Button_Role3"})
+        EXPECT_EQ("", guideOver(t.window(E_UIWND_PlantZombie_2), szShown));
     t.shot("tutorial-route");
     // The finger follows the route the screen shows, not the step's data.
     const std::vector<std::pair<float, float>> path = drawnGuideRoute();
@@ -338,6 +364,9 @@ void throughTheZombieTutorial(Tour& t)
     ASSERT_TRUE(t.waitForTop(E_UIWND_CommonHeroShow, 60 * 10)) << t.describe();
     EXPECT_EQ(eGameState_Run, CGameStateManager::shared()->getCurrentGameStateType());
     t.settle(240);
+    EXPECT_TRUE(guideDialogShown());
+    for (const char* szShown : {"Textrue_GetHero", "Button_Next"})
+        EXPECT_EQ("", guideOver(t.window(E_UIWND_CommonHeroShow), szShown));
     t.shot("tutorial-heroes");
     // One hero after the other: Next under the first, Confirm under the last.
     for (int i = 0; i < 600 && t.isOpen(E_UIWND_CommonHeroShow); ++i) {
@@ -1241,6 +1270,52 @@ TEST(TourWholeSession, EveryWindowOfTheHubThenAStaminaPurchaseARenameAndAFreeDra
     ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2, kCloseButtons));
     expectHubShowsServer(t, "after the deposit");
 
+    // Two packs of 60 diamonds and the month card: each is an order of its own, credited on the
+    // server and shown on the hub as the server holds it.
+    const std::string strBooked = CTablePool::shared()->getStrByKeyword("PaymentSucceed_LoadSucceed");
+    const std::pair<std::string, long long> topUps[] = {
+        {CTablePool::shared()->formatStrByKeyword("DiamondGet", {60}), 60},
+        {CTablePool::shared()->formatStrByKeyword("DiamondGet", {60}), 60},
+        {CTablePool::shared()->formatStrByKeyword("MonthCard", {300}), 300}};
+    int nTopUp = 0;
+    for (const auto& topUp : topUps) {
+        SCOPED_TRACE(topUp.first);
+        ASSERT_TRUE(t.readServer());
+        const long long nBefore = t.serverInfo("AntsCurrency");
+        ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_Recharge"));
+        ASSERT_TRUE(t.waitForTop(E_UIWND_BuyDiamond));
+        const int nRow = findItem(t, E_UIWND_BuyDiamond, "List_Cost_Category", "Text_CurrencyNum", topUp.first);
+        ASSERT_GE(nRow, 0) << t.describe();
+        ASSERT_TRUE(t.pressNode(t.itemWidget(E_UIWND_BuyDiamond, "List_Cost_Category", nRow, "Button_Buy"), 10));
+        // The device polls until the server books the order, then says so.
+        ASSERT_TRUE(t.waitForTop(E_UIWND_CommonWordTip, 30)) << t.describe();
+        t.shot("session-top-up-" + std::to_string(++nTopUp));
+        ASSERT_TRUE(t.readServer());
+        EXPECT_EQ(nBefore + topUp.second, t.serverInfo("AntsCurrency")) << "credited under its own order";
+        ASSERT_TRUE(t.closeTo(E_UIWND_MainScene_V2, kCloseButtons));
+        expectHubShowsServer(t, topUp.first.c_str());
+    }
+    EXPECT_EQ(std::vector<int>(4, 1), codesOf("changeOrderStatus")) << "four orders, each confirmed once";
+    // The month card runs on the server, and the hub offers its daily pickup, which pays once.
+    ASSERT_TRUE(t.readServer());
+    const rapidjson::Value* pCards = t.serverSection("Monthcard_log");
+    ASSERT_TRUE(pCards && pCards->IsArray() && pCards->Size() == 1u);
+    std::string strNow;
+    ASSERT_TRUE(KelvoHelper::CKVTime::getLocalTime(strNow, KelvoHelper::E_TimeFormat_DateTime));
+    EXPECT_GT(std::string((*pCards)[0]["MonthCardExpiredTime"].GetString()), strNow);
+    t.settle(2);
+    EXPECT_TRUE(t.window(E_UIWND_MainScene_V2)->getUINodeByName("Textrue_GetDiamondFlag")->isVisible());
+    const long long nBeforePickup = t.serverInfo("AntsCurrency");
+    ASSERT_TRUE(t.press(E_UIWND_MainScene_V2, "Button_GetDiamond", 60));
+    t.shot("session-month-card-pickup");
+    EXPECT_NE(std::string::npos,
+              t.promptTexts().find(CTablePool::shared()->formatStrByKeyword("getMonthCardDiamond", {100})))
+        << t.promptTexts();
+    ASSERT_TRUE(t.readServer());
+    EXPECT_EQ(nBeforePickup + 100, t.serverInfo("AntsCurrency"));
+    expectHubShowsServer(t, "after the month card's pickup");
+    EXPECT_FALSE(t.window(E_UIWND_MainScene_V2)->getUINodeByName("Textrue_GetDiamondFlag")->isVisible());
+
     ASSERT_TRUE(t.readServer());
     const long long nStamina = t.serverInfo("PhysicalPower"), nDiamonds = t.serverInfo("AntsCurrency");
     ASSERT_GE(nDiamonds, 150) << "the purchases need 50 and 100 diamonds";
@@ -1295,9 +1370,8 @@ TEST(TourCatchUp, LostRepliesOfABuyADrawAndARenameAreCaughtUpByThemselves)
     expectHubShowsServer(t, "the sample player's hub");
     auto lose = [&](const char* szMethod) {
         ASSERT_TRUE(gameserver::GameServer::shared().setSwitch(szMethod, "drop", 1));
-        // The catch-up's first read fails too (a read goes on a kept connection, which would send
-        // a dropped one again by itself: the server answers it with an error instead).
-        ASSERT_TRUE(gameserver::GameServer::shared().setSwitch("getUserDataInfo", "http500", 1));
+        // No answer comes back to the catch-up's reads either, until the held control was tapped.
+        ASSERT_TRUE(gameserver::GameServer::shared().setSwitch("getUserDataInfo", "drop"));
     };
     // The network message of a lost reply, confirmed; then the failure.
     auto confirmTheNetworkMessage = [&](const char* szStep) {
@@ -1308,7 +1382,7 @@ TEST(TourCatchUp, LostRepliesOfABuyADrawAndARenameAreCaughtUpByThemselves)
     };
     // The held control's tap says why, then the catch-up comes by itself within a few seconds.
     auto heldThenCaughtUp = [&](E_UIWindowId eId, const char* szControl, const char* szStep) {
-        // The catch-up's first read was lost too: the server cannot be reached.
+        // The catch-up's first read got no answer either: the server cannot be reached.
         t.env().stepUntil([]() { return CSessionCatchUp::shared()->getState() == CSessionCatchUp::eState_Unreachable; },
                           "the catch-up's first read failing");
         ASSERT_EQ(CSessionCatchUp::eState_Unreachable, CSessionCatchUp::shared()->getState()) << t.describe();
@@ -1318,6 +1392,7 @@ TEST(TourCatchUp, LostRepliesOfABuyADrawAndARenameAreCaughtUpByThemselves)
                   t.promptTexts().find(CTablePool::shared()->getStrByKeyword("PaidRequestHeldOffline")))
             << t.promptTexts();
         t.shot(std::string(szStep) + "-held");
+        ASSERT_TRUE(gameserver::GameServer::shared().clearSwitches());
         const double fHeldSince = t.env().harness().now();
         t.env().stepUntil([]() { return !CUIWindow::arePaidRequestsHeld(); }, "the catch-up by itself");
         ASSERT_FALSE(CUIWindow::arePaidRequestsHeld()) << "not caught up by itself\n" << t.describe();

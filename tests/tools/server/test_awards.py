@@ -4,9 +4,13 @@ into the player's own records, and its reply carries exactly what the player gai
 Each case makes a fresh player in a session of its own, arranges a fixture folder in which the
 source awards one goods (its table row, mail, shop offer, stage or activity award), asks the
 source's method of the handlers in-process, and compares the player's row before and after with
-the reply.
+the reply. A hero counts for the heroes-owned achievement, a goods type no table knows is named
+in the log, and every method whose handler reaches goods.grant has its row (the steps of an award
+source, tools/server/README.md).
 """
+import ast
 import copy
+import glob
 import json
 import os
 import sys
@@ -24,7 +28,8 @@ from gameserver.handlers import player_state  # noqa: E402
 from gameserver.handlers.user_data import SECTIONS as USER_DATA_SECTIONS  # noqa: E402
 from gameserver.session import Log, Session  # noqa: E402
 
-DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'tools', 'server', 'data')
+SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'tools', 'server')
+DATA = os.path.join(SERVER, 'data')
 USER = '30001'
 DEVICE = 'AWARD-DEV'
 GOODS_SECTIONS = ('TNUserHeroCards', 'TNStorage', 'TNUserExpCards', 'TNUserSkillCards', 'TNUserEquipment',
@@ -38,7 +43,7 @@ EXP, STAMINA = goods_path.EXPERIENCE, goods_path.STAMINA
 GOODS = [
     ('gold', 6, 0, 500), ('diamonds', 7, 0, 20), ('hero', 1, 1101, 1), ('hero piece', 2, 3, 5),
     ('experience card', 3, 1, 2), ('skill card', 4, 1, 3), ('equipment', 15, 5010, 1), ('symbol', 18, 2, 4),
-    ('item', 11, 1, 2),
+    ('item', 11, 1101, 2), ('food', 22, 3, 2),
 ]
 TABLE_GOODS = [g[0] for g in GOODS]
 EXPERIENCE = ('experience', EXP, 0, 50)
@@ -204,6 +209,23 @@ def month_card(a, goods, player):
     return 'getMonthCardAward', {'TNUserID': USER}
 
 
+def sell(a, goods, player):
+    # A gold dragon (21) sold gives gold, a food (22) eaten stamina: one piece, worth the goods.
+    kind = 21 if goods[1] == 6 else 22
+    a.table('SubGoodsDefinition', [{'SubGoodsDefinitionID': 7, 'Effect': goods[3]}])
+    player['UserData']['TNStorage'] = [{'TNStorageID': 'st1', 'GoodsType': kind, 'GoodsID': 7, 'Amount': 2}]
+    return 'sellGoods', {'TNUserID': USER, 'PrimaryID': 'st1', 'GoodsType': kind, 'Amount': 1}
+
+
+def worship(a, goods, player):
+    # Worshipping a friend gives the gold of the worship's price row (UIType 17).
+    a.table('TNPriceDefinition', [{'TNPriceDefinitionID': 1, 'UIType': 17, 'PurchaseTimes': 1, 'Effect': goods[3]}])
+    a.write('getIncreaseFriends', {'code': 1, 'errMsg': '', 'info': {'TNFriends': [{'TNFriendsID': 'F1',
+                                                                                    'TNUserID': '10002'}]}})
+    a.write('FriendWorship', {'code': 1, 'errMsg': '', 'info': {'Now': MARCH}})
+    return 'FriendWorship', {'TNUserID': USER, 'FriendID': '10002', 'Flag': 1}
+
+
 # (source, its arrangement, the goods it is given to hand out)
 SOURCES = [
     ('sign-in', sign_in, TABLE_GOODS),
@@ -221,7 +243,58 @@ SOURCES = [
     ('level-up reward', level_up, ['stamina']),
     ('stamina pickup', stamina_pickup, ['stamina']),
     ('month card', month_card, ['diamonds']),
+    ('sale', sell, ['gold', 'stamina']),
+    ('worship', worship, ['gold']),
 ]
+KINDS = {g[0]: g for g in GOODS + [EXPERIENCE, STAMINA_GOODS]}
+# A goods type no table knows: a source whose goods come from a table row names it in the log.
+UNKNOWN = ('unknown goods', 99, 1, 2)
+
+
+def granting_methods():
+    """The server methods whose handler reaches goods.grant, through any chain of calls among
+    the handler modules: the award sources the table above must hold."""
+    modules, edges, methods = {}, {}, {}
+    for path in glob.glob(os.path.join(SERVER, 'gameserver', 'handlers', '*.py')):
+        name = os.path.splitext(os.path.basename(path))[0]
+        with open(path, encoding='utf-8') as f:
+            modules[name] = ast.parse(f.read())
+    for name, tree in modules.items():
+        aliases, imported = {}, {}
+        for node in tree.body:
+            if isinstance(node, ast.ImportFrom) and node.level == 1:
+                for alias in node.names:
+                    if node.module:  # from .goods import grant
+                        imported[alias.asname or alias.name] = (node.module, alias.name)
+                    else:  # from . import player_state as player
+                        aliases[alias.asname or alias.name] = alias.name
+
+        def named(node):
+            # A function named by a body, called or not (`apply = apply_instances if ... else ...`).
+            if isinstance(node, ast.Name):
+                return imported.get(node.id, (name, node.id))
+            if isinstance(node, ast.Attribute) and isinstance(node.value, ast.Name) and node.value.id in aliases:
+                return aliases[node.value.id], node.attr
+            return None
+
+        for node in tree.body:
+            if isinstance(node, ast.FunctionDef):
+                edges[(name, node.name)] = {named(n) for n in ast.walk(node)} - {None}
+                for decorator in node.decorator_list:
+                    if isinstance(decorator, ast.Call) and getattr(decorator.func, 'id', '') == 'handler':
+                        methods[decorator.args[0].value] = (name, node.name)
+            elif isinstance(node, ast.Expr) and isinstance(node.value, ast.Call) and \
+                    isinstance(node.value.func, ast.Call) and getattr(node.value.func.func, 'id', '') == 'handler':
+                methods[node.value.func.args[0].value] = named(node.value.args[0])  # handler('method')(function)
+    reaching = {('goods', 'grant')}
+    grew = True
+    while grew:
+        grew = False
+        for function, calls in edges.items():
+            if function not in reaching and calls & reaching:
+                reaching.add(function)
+                grew = True
+    return {method for method, function in methods.items() if function in reaching}
 
 
 def total_exp(call, profile):
@@ -262,7 +335,7 @@ class AwardSourcesTest(unittest.TestCase):
         call = registry.Call(session, method, text, param, USER, DEVICE)
         registry.run_before(call)
         reply = registry.find(method)(call)
-        reply.pop(registry.LOG_DETAIL, None)
+        self.detail = reply.pop(registry.LOG_DETAIL, None)
         return reply, call
 
     def new_player(self, session):
@@ -340,24 +413,76 @@ class AwardSourcesTest(unittest.TestCase):
                 if member in holder:
                     self.assertEqual(holder[member], profile[member], member)
 
+    def arrange_and_ask(self, source, arrange, goods, heroes_owned=False):
+        """A fresh player and folder for the source handing out the goods, and its answer:
+        (reply, call, the player before, the player after). With heroes_owned, the heroes-owned
+        achievement's first stage needs one hero more than the player holds."""
+        session, folder = self.session(('%s-%s' % (source, goods[0])).replace(' ', '_'))
+        player = self.new_player(session)
+        method, param = arrange(folder, goods, player)
+        if heroes_owned:
+            self.arrange_heroes_owned(folder, len(player['UserData']['TNUserHeroCards']) + 1)
+        session.use_data(folder.folder)
+        player = session.users.add(player)
+        before = copy.deepcopy(player)
+        # A moment inside the stamina period and the month card, in March of the sign-in.
+        with mock.patch.object(player_state, 'now',
+                               return_value=time.mktime(time.strptime(MARCH, '%Y-%m-%d %H:%M:%S'))):
+            reply, call = self.ask(session, method, param)
+        return reply, call, before, player
+
+    @staticmethod
+    def arrange_heroes_owned(folder, heroes):
+        path = os.path.join(folder.folder, 'definitions', 'AchievRewardDefinition.json')
+        rows = load('definitions/AchievRewardDefinition')['AchievRewardDefinition']
+        if os.path.exists(path):
+            with open(path, encoding='utf-8') as f:
+                rows = json.load(f)['AchievRewardDefinition']
+        rows = [r for r in rows if r.get('AchievementID') != player_state.ACHIEVEMENT_HEROES_OWNED] + [
+            {'AchievRewardDefinitionID': 902, 'AchievementID': player_state.ACHIEVEMENT_HEROES_OWNED, 'Stage': 1,
+             'Requirement': heroes, 'GoodsType': 6, 'GoodsID': 0, 'RewardAmount': 100, 'GoodsStar': 0,
+             'GoodsLevel': 0}]
+        folder.table('AchievRewardDefinition', rows)
+
     def test_every_source_gives_each_goods_into_the_players_file_and_its_reply(self):
-        kinds = {g[0]: g for g in GOODS + [EXPERIENCE, STAMINA_GOODS]}
         for source, arrange, names in SOURCES:
             for name in names:
                 with self.subTest(source=source, goods=name):
-                    session, folder = self.session(('%s-%s' % (source, name)).replace(' ', '_'))
-                    player = self.new_player(session)
-                    method, param = arrange(folder, kinds[name], player)
-                    session.use_data(folder.folder)
-                    player = session.users.add(player)
-                    before = copy.deepcopy(player)
-                    # A moment inside the stamina period and the month card, in March of the sign-in.
-                    with mock.patch.object(player_state, 'now',
-                                           return_value=time.mktime(time.strptime(MARCH, '%Y-%m-%d %H:%M:%S'))):
-                        reply, call = self.ask(session, method, param)
+                    reply, call, before, player = self.arrange_and_ask(source, arrange, KINDS[name],
+                                                                       heroes_owned=name == 'hero')
                     self.assertEqual(reply['code'], 1, reply)
-                    self.expect_gained(kinds[name], call, before, player)
+                    self.expect_gained(KINDS[name], call, before, player)
                     self.expect_reply_is_the_gain(reply, before, player)
+                    if name == 'hero':
+                        # The hero counts for the heroes-owned achievement (player.count_heroes).
+                        owned = [r for r in player['UserData']['TNAchievementRec']
+                                 if r.get('AchievementType') == player_state.ACHIEVEMENT_HEROES_OWNED]
+                        self.assertEqual([r['AchievementStage'] for r in owned], [1],
+                                         'the heroes-owned achievement did not count the hero')
+
+    def test_the_table_holds_every_method_that_gives_goods(self):
+        asked = set()
+        for source, arrange, names in SOURCES:
+            session, folder = self.session('method-of-' + source.replace(' ', '_'))
+            asked.add(arrange(folder, KINDS[names[0]], self.new_player(session))[0])
+        found = granting_methods()
+        # The scan reaches grant through a helper (_give) and through a function held in a variable.
+        self.assertTrue({'gainAchievementReward', 'syncUserInstancePassedAwardData'} <= found, found)
+        self.assertEqual(sorted(found - asked), [], 'methods that call goods.grant without a row in SOURCES')
+        self.assertEqual(sorted(asked - found), [], 'rows whose method no longer calls goods.grant')
+
+    def test_a_source_names_in_the_log_the_goods_it_could_not_give(self):
+        # The sources whose goods come from a table row: a type no table knows is not given, and
+        # the reply's log line says so (goods.with_detail).
+        for source, arrange, names in SOURCES:
+            if 'item' not in names:
+                continue
+            with self.subTest(source=source):
+                reply, _, before, player = self.arrange_and_ask(source, arrange, UNKNOWN)
+                self.assertEqual(reply['code'], 1, reply)
+                self.assertIn('goods type 99', self.detail or '', 'the log does not name the goods not given')
+                for name in GOODS_SECTIONS:
+                    self.assertEqual(player['UserData'].get(name, []), before['UserData'].get(name, []), name)
 
     def test_a_level_up_gives_the_levels_stamina_and_total_and_the_reply_says_so(self):
         session, folder = self.session('level-up')
@@ -437,11 +562,11 @@ class AwardSourcesTest(unittest.TestCase):
 
         # (round, stacks after, gold after)
         steps = [('a roll past the window, an award the rush lacks', won(31, 1, [(77, 1, 51), (99, 5, 10)]), {}),
-                 ('the award rolled within its window, twice', won(31, 1, [(77, 1, 50), (77, 1, 1)]), {(11, 1): 2}),
-                 ('a lost round gives nothing', won(31, 1, [(77, 1, 5)], winer=0), {(11, 1): 2}),
+                 ('the award rolled within its window, twice', won(31, 1, [(77, 1, 50), (77, 1, 1)]), {(11, 1101): 2}),
+                 ('a lost round gives nothing', won(31, 1, [(77, 1, 5)], winer=0), {(11, 1101): 2}),
                  ("the boss's pieces within their range; its gold is no drop",
-                  won(21, 2, [(5, 9, 500), (6, 150, 10)]), {(11, 1): 2, (12, 2): 2}),
-                 ('an award of another week', won(21, 1, [(5, 1, 500)]), {(11, 1): 2, (12, 2): 2})]
+                  won(21, 2, [(5, 9, 500), (6, 150, 10)]), {(11, 1101): 2, (12, 2): 2}),
+                 ('an award of another week', won(21, 1, [(5, 1, 500)]), {(11, 1101): 2, (12, 2): 2})]
         for why, (stacks, gold, reply), expected in steps:
             with self.subTest(why):
                 self.assertEqual(stacks, expected)

@@ -9,6 +9,7 @@ import http.client
 import json
 import os
 import random
+import re
 import sys
 import socket
 import tempfile
@@ -153,12 +154,15 @@ class ServerTest(RunningServer, unittest.TestCase):
         status, bad = self.get('/login?' + query.replace('appid=7988', 'appid=7989'))
         self.assertEqual(bad['code'], 0)
         psign = hashlib.md5(('a b&c' + '7988' + '143' + '70001' + 'p 1' + key).encode()).hexdigest()
-        status, order = self.get('/pay?channel=a+b%26c&appid=7988&gameid=143&platformid=70001&productid=p+1'
-                                 '&productcount=1&originalmoney=600&money=600&cpinfo=fD%2FDv%2BS4rQ%3D%3D&sign=' + psign)
-        self.assertEqual(order['order'], 'TN20260101080000001')
+        pay = ('/pay?channel=a+b%26c&appid=7988&gameid=143&platformid=70001&productid=p+1'
+               '&productcount=1&originalmoney=600&money=600&cpinfo=fD%2FDv%2BS4rQ%3D%3D&sign=' + psign)
+        # Each payment gets an order id of its own, in the sample's form ("TN", date, time, three digits).
+        orders = [self.get(pay)[1]['order'] for _ in range(3)]
+        self.assertEqual(len(set(orders)), 3, orders)
+        self.assertTrue(all(re.fullmatch(r'TN\d{17}', o) for o in orders), orders)
         entries = self.log()
         self.assertEqual([(e['path'], e['sign_ok'], e['fields_ok']) for e in entries],
-                         [('/login', True, True), ('/login', False, True), ('/pay', True, True)])
+                         [('/login', True, True), ('/login', False, True)] + [('/pay', True, True)] * 3)
         self.assertEqual(entries[0]['param']['sessionid'], 't+k')
         self.assertEqual(entries[2]['param']['cpinfo'], 'fD/Dv+S4rQ==')
         # Only the answered login is kept for the game's own login check.
@@ -212,15 +216,6 @@ class ServerTest(RunningServer, unittest.TestCase):
         self.assertEqual(call('buyGoods', '{"TNUserID":"7","TNShoppingStoreID":"8001"}')['code'], -1)
         listed = call('getShopInfo', own)['info']['DataList']
         self.assertEqual([o['TNShoppingStoreID'] for o in listed if o['IsBuy']], ['8002', '8003'])
-        # VIP level 1 refreshes three times a day; each clears the marks and counts the day.
-        counts = []
-        for _ in range(3):
-            reply = call('refreshShop', own)
-            self.assertEqual(reply['code'], 1, reply)
-            counts.append(reply['info']['TNUserOperationRec'][0]['Amount'])
-            self.assertFalse(any(o['IsBuy'] for o in reply['info']['DataList']))
-        self.assertEqual(counts, [1, 2, 3])
-        self.assertEqual(call('refreshShop', own)['code'], 2)
         # Gold: the first rung costs 20 diamonds for 10000 gold; five a day.
         gold = call('buyGameCurrency', '{"TNUserID":"10001","Num":1}')
         self.assertEqual(gold['code'], 1, gold)
@@ -228,6 +223,14 @@ class ServerTest(RunningServer, unittest.TestCase):
         self.assertEqual(gold['info']['TNUserOperationRec'][0]['OperationType'], 12)
         self.assertEqual(call('buyGameCurrency', '{"TNUserID":"10001","Num":5}')['code'], 2)
         self.assertEqual(call('buyGameCurrency', '{"TNUserID":"10001","Num":0}')['code'], -1)
+        # A refresh clears the marks and counts the day on the ladder's rungs: 20 diamonds of the 65
+        # left, then 50 of the 45 left is refused, charging and counting nothing.
+        reply = call('refreshShop', own)
+        self.assertEqual(reply['code'], 1, reply)
+        self.assertEqual((reply['info']['TNUserOperationRec'][0]['Amount'], reply['info']['AntsCurrency']), (1, 45))
+        self.assertFalse(any(o['IsBuy'] for o in reply['info']['DataList']))
+        self.assertEqual(call('refreshShop', own)['code'], 4)
+        self.assertEqual(call('getUserInfo', own)['info']['AntsCurrency'], 45)
 
     def test_stamina_purchases_keep_the_players_purse(self):
         user, key = '10001', '5C2E8A1F7B3D49E6A0F4C7B2E9D1A3F8'
@@ -898,22 +901,26 @@ class ServerTest(RunningServer, unittest.TestCase):
 
         def call(method, param):
             return self.post(single(param, user='10001', key=key, method=method))
+        # Level 4 of item 201 asks eight symbols of the first kind, of which the player has none.
         up = call('upgradeEquip', '{"TNUserID":"10001","TNUserEquipmentID":"201"}')
-        self.assertEqual(up['code'], 1, up)
-        self.assertEqual((up['info']['GameCurrency'], up['info']['TNUserEquipment']['EquipLevel']), (15300, 4))
-        self.assertEqual((up['info']['DeleteTNUserSymbol'], up['info']['TNUserSymbol']), (['1701'], []))
+        self.assertEqual((up['code'], up['errMsg']), (3, '灰烬符文不足：需要8个，现有0个'), up)
         points = call('distributionResetEquipPoint', '{"TNUserID":"10001","TNUserEquipmentID":"201","PointType":2,"Point":1}')
         self.assertEqual(points['info']['TNUserEquipment']['Attack'], 10.75)
-        self.assertEqual(points['info']['TNUser'], {'GameCurrency': 15300, 'AntsCurrency': 85})
-        merge = call('pieceMergeGoods', '{"TNUserID":"10001","TNStorageID":"1502"}')
-        self.assertEqual((merge['info']['DeleteGoods'], merge['info']['Goods']['TNUserEquipment'][0]['TNUserEquipmentID']),
-                         ('1502', 'm1'))
-        # The stack is gone now, and so is a research beyond the player's level.
+        self.assertEqual(points['info']['TNUser'], {'GameCurrency': 15400, 'AntsCurrency': 85})
+        # Twelve gene pieces of goods 1303 (ten and no gold make one): a gene, two pieces left.
+        merge = call('pieceMergeGoods', '{"TNUserID":"10001","TNStorageID":"1504"}')
+        self.assertEqual(merge['code'], 1, merge)
+        self.assertEqual([(s['GoodsType'], s['GoodsID'], s['Amount']) for s in merge['info']['Goods']['TNStorage']],
+                         [(13, 1303, 1), (14, 1303, 2)])
+        self.assertEqual(merge['info']['TNUser'], {'GameCurrency': 15400, 'AntsCurrency': 85})
+        # Two pieces are too few now; hero pieces are no goods pieces; and a research beyond the
+        # player's level is refused too.
+        self.assertEqual(call('pieceMergeGoods', '{"TNUserID":"10001","TNStorageID":"1504"}')['code'], 3)
         self.assertEqual(call('pieceMergeGoods', '{"TNUserID":"10001","TNStorageID":"1502"}')['code'], 3)
         research = [call('upgradeResearch', '{"TNUserID":"10001","ResearchType":1}') for _ in range(4)]
         self.assertEqual([r['code'] for r in research], [1, 1, 1, 3])
         self.assertEqual([r['info'].get('MoveDuration') for r in research[:3]], [65, 70, 75])
-        self.assertEqual(research[2]['info']['GameCurrency'], 15300 - 6000)
+        self.assertEqual(research[2]['info']['GameCurrency'], 15400 - 6000)
         self.assertEqual(research[3]['errMsg'], '玩家等级不足：需要20级')
         for method, param in [('upgradeEquip', '{"TNUserEquipmentID":"201","TNUserID":"10001"}'),
                               ('distributionResetEquipPoint',

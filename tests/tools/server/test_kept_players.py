@@ -33,6 +33,8 @@ class KeptPlayersTest(unittest.TestCase):
     sign_up = ps.PlayerStateTest.sign_up
     profile = ps.PlayerStateTest.profile
     data = ps.PlayerStateTest.data
+    pay = ps.PlayerStateTest.pay
+    book = ps.PlayerStateTest.book
 
     def setUp(self):
         handlers.load_all()
@@ -101,6 +103,19 @@ class KeptPlayersTest(unittest.TestCase):
         self.device = 'NEW-DEVICE-1'
         again = self.ask('initializeUserByDeviceID', {'DeviceID': 'NEW-DEVICE-1'})
         self.assertEqual((again['info']['Flag'], again['info']['TNUserID']), (2, new_player[0]))
+
+    def test_a_top_up_after_a_restart_is_credited_under_an_order_of_its_own(self):
+        first = self.pay('105-01')
+        self.assertEqual(self.book(first, polls=3)['AntsCurrency'], 85 + 60)
+        # A server started again is a new process: its order ids start afresh from the clock.
+        with mock.patch.object(publisher, '_last_order_ms', [0]):
+            self.assertEqual(self.restart(), '')
+            second = self.pay('105-01')
+            self.assertNotEqual(first, second)
+            self.assertEqual(self.book(second, polls=3)['AntsCurrency'], 85 + 120)
+            # The first order, asked again after the restart, adds nothing.
+            self.assertEqual(self.book(first)['AntsCurrency'], 85 + 120)
+        self.assertEqual(self.on_disk('10001')['UserInfo']['AntsCurrency'], 85 + 120)
 
     def test_a_write_that_fails_changes_nothing_and_the_player_is_told(self):
         self.assertEqual(self.ask('buyGameCurrency', {'TNUserID': '10001', 'Num': 1})['code'], 1)

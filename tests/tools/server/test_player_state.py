@@ -298,6 +298,71 @@ class PlayerStateTest(RunningServer, unittest.TestCase):
         self.assertEqual(self.ask('userLottery', {'TNUserID': self.user, 'LotteryType': 1})['code'], 3)
         self.assertEqual((self.profile(), self.data()), before)
 
+    def test_a_change_whose_target_the_tables_lack_is_refused_charging_and_changing_nothing(self):
+        """Replacements, uses, merges and upgrades that name a skill, goods or hero the tables do
+        not hold: the player reads why (a code other than 0 and 1) and keeps what was held."""
+        def table(name):
+            return SampleDataTest.load('definitions/' + name)
+
+        goods = table('GoodsDefinition')
+        goods['GoodsDefinition'] += [
+            {'GoodsID': 9001, 'GoodsType': 11, 'GoodsName': '旧药剂', 'GoodsIcon': 'goods_1.png', 'GoodsEffect': 30,
+             'GoodsDesc': '', 'LotteryWeight': 0, 'MergerAmount': 0, 'MergerCost': 0},
+            {'GoodsID': 9003, 'GoodsType': 13, 'GoodsName': '空基因', 'GoodsIcon': 'goods_1302.png', 'GoodsEffect': 30,
+             'GoodsDesc': '', 'LotteryWeight': 0, 'MergerAmount': 10, 'MergerCost': 0}]
+        heroes = table('HeroDefinition')
+        for row in heroes['HeroDefinition']:
+            if row['HeroDefinitionID'] == 1010:
+                row['UpgradedHero'] = 9999  # a hero the table lacks
+        users = SampleDataTest.load('users')
+        player = next(u for u in users if u['TNUserID'] == '10001')
+        player['UserInfo']['GameCurrency'] = 100000  # every change is paid for
+        data = player['UserData']
+        data['TNStorage'] += [
+            {'TNStorageID': 'x1', 'GoodsType': 11, 'GoodsID': 9001, 'Amount': 1},  # names skill 30
+            {'TNStorageID': 'x2', 'GoodsType': 11, 'GoodsID': 9002, 'Amount': 1},  # no goods row
+            {'TNStorageID': 'x3', 'GoodsType': 13, 'GoodsID': 9003, 'Amount': 1},  # a gene of skill 30
+            {'TNStorageID': 'x4', 'GoodsType': 22, 'GoodsID': 99, 'Amount': 3},  # no sub-goods row
+            {'TNStorageID': 'x5', 'GoodsType': 22, 'GoodsID': 3, 'Amount': 3},  # the stamina potion
+            {'TNStorageID': 'x6', 'GoodsType': 2, 'GoodsID': 99, 'Amount': 50},  # pieces of no hero
+            {'TNStorageID': 'x7', 'GoodsType': 14, 'GoodsID': 9004, 'Amount': 20}]  # pieces of no goods
+        for card in data['TNUserHeroCards']:
+            if card['TNUserHeroCardsID'] == '101':
+                card['SkillDefinitionID'] = 30  # as the old reset left it
+            if card['TNUserHeroCardsID'] == '104':
+                card.update(CardLevel=50, Stars=4, TotalExp=147000)
+        data['TNStorage'] = [dict(s, Amount=40) if s['TNStorageID'] == '1502' else s for s in data['TNStorage']]
+        with tempfile.TemporaryDirectory() as folder:
+            os.makedirs(os.path.join(folder, 'definitions'))
+            for name, content in (('definitions/GoodsDefinition', goods), ('definitions/HeroDefinition', heroes),
+                                  ('users', users)):
+                with open(os.path.join(folder, name + '.json'), 'w', encoding='utf-8') as f:
+                    json.dump(content, f, ensure_ascii=False)
+            self.assertEqual(self.control('data', dir=folder)[0], 200)
+            cases = [
+                ('resetHeroSkill', {'TNUserHeroCardsID': '102', 'TNStorageID': 'x1'}, 3, '这件改造道具所含的技能不存在，无法替换'),
+                ('resetHeroSkill', {'TNUserHeroCardsID': '102', 'TNStorageID': 'x2'}, 3, '这件改造道具所含的技能不存在，无法替换'),
+                ('replacementEquipSkill', {'TNUserEquipmentID': '201', 'TNStorageID': 'x3'}, 3,
+                 '这件基因所含的技能不存在，无法替换'),
+                ('sellGoods', {'PrimaryID': 'x4', 'GoodsType': 22, 'Amount': 1}, 3, '这件物品不存在，无法出售或使用'),
+                ('sellGoods', {'PrimaryID': 'x5', 'GoodsType': 21, 'Amount': 1}, 3, '无法出售或使用这件物品'),
+                ('pieceMergeHeroCard', {'TNStorageID': 'x6'}, 3, '这些碎片对应的英雄不存在，无法合成'),
+                ('pieceMergeGoods', {'TNStorageID': 'x7'}, 3, '这种碎片合成的物品不存在，无法合成'),
+                ('upgradeHeroSkill', {'TNUserHeroCardsID': '101'}, 2, '这名英雄的技能不存在，无法升级'),
+                ('evolutionHeroCard', {'TNUserHeroCardsID': '104'}, 2, '进化后的英雄不存在，无法进化'),
+                ('skillReplacement', {'TNUserSkillCardsID': '301', 'SkillDefinitionID': 30}, 2, '这个技能不存在，无法替换'),
+            ]
+            for method, param, code, text in cases:
+                with self.subTest(method=method, param=param):
+                    before = (self.profile(), self.data())
+                    reply = self.ask(method, dict({'TNUserID': self.user}, **param))
+                    self.assertEqual((reply['code'], reply['errMsg']), (code, text), reply)
+                    self.assertEqual((self.profile(), self.data()), before)
+            # What the tables hold is still served: the potion restores its 30 stamina.
+            stamina = self.profile()['PhysicalPower']
+            used = self.ask('sellGoods', {'TNUserID': self.user, 'PrimaryID': 'x5', 'GoodsType': 22, 'Amount': 1})
+            self.assertEqual((used['code'], used['info']['TNUser']['PhysicalPower']), (1, stamina + 30), used)
+
     # A hero's level-up
 
     def test_a_level_up_spends_the_cards_and_gold_and_raises_the_hero(self):
@@ -412,41 +477,91 @@ class PlayerStateTest(RunningServer, unittest.TestCase):
     # Purchases, the month card, mail, daily tasks and achievements
 
     def pay(self, product):
-        """The publisher's pay query for a product, as the channel store sends it."""
+        """The publisher's pay query for a product, as the channel store sends it; the order id
+        the publisher answers."""
         query = {'channel': '105', 'appid': 'a', 'gameid': 'g', 'platformid': 'p', 'productid': product}
         sign = hashlib.md5(''.join(query[k] for k in ('channel', 'appid', 'gameid', 'platformid', 'productid'))
                            .encode() + b'5f2c9a0e7b14d3c6a8e9f01b2d4c6e8a').hexdigest()
         path = '/pay?' + '&'.join('%s=%s' % kv for kv in query.items()) + '&productcount=1&originalmoney=30' \
             '&money=30&cpinfo=x&sign=' + sign
         status, data = self.request(path, None, 'GET')
-        self.assertEqual(json.loads(data)['code'], 1)
+        answer = json.loads(data)
+        self.assertEqual(answer['code'], 1)
+        return answer['order']
 
-    def test_purchases_and_the_month_card_add_to_what_the_player_has(self):
+    def book(self, order, polls=1):
+        """The deposit check of the order, asked as the client polls it; the last answer."""
+        replies = [self.ask('checkUserDepositInfo', {'TNUserID': self.user, 'OrderID': order, 'OS_Type': '1'})
+                   for _ in range(polls)]
+        self.assertEqual(replies[-1]['code'], 1, replies[-1])
+        return replies[-1]['info']
+
+    def test_every_payment_has_its_own_order_and_each_order_credits_its_product_once(self):
         start = self.profile()
         self.assertEqual((start['AntsCurrency'], start['GameCurrency'], start['VIPLevel']), (85, 15400, 1))
-        # (product paid, order, polls until booked, diamonds, VIP level, money spent)
-        steps = [('105-02', 'ORDER-1', 3, 385, 1, 30),   # the month card: 300 diamonds for 30
-                 (None, 'ORDER-1', 1, 385, 1, 30),       # asked again: not credited twice
-                 ('105-03', 'ORDER-2', 1, 1365, 2, 128)]  # 980 diamonds for 98: VIP 2 from 100
-        for product, order, polls, diamonds, vip, spent in steps:
-            with self.subTest(order=order, product=product):
-                if product:
-                    self.pay(product)
-                replies = [self.ask('checkUserDepositInfo', {'TNUserID': self.user, 'OrderID': order,
-                                                             'OS_Type': '1'}) for _ in range(polls)]
-                self.assertEqual(replies[-1]['code'], 1, replies[-1])
-                booked = replies[-1]['info']
+        orders = [self.pay('105-01'), self.pay('105-02'), self.pay('105-03'), self.pay('105-01')]
+        self.assertEqual(len(set(orders)), 4, orders)
+        self.assertTrue(all(o.startswith('TN') and len(o) == 19 and o[2:].isdigit() for o in orders), orders)
+        # (order, polls until booked, diamonds, VIP level, money spent): the products paid, asked
+        # in another order than paid (the order names its product), and one order asked again.
+        steps = [(orders[1], 3, 385, 1, 30, 'the month card: 300 diamonds for 30'),
+                 (orders[0], 1, 445, 1, 36, '60 diamonds for 6'),
+                 (orders[1], 1, 445, 1, 36, 'the month card asked again: not credited twice'),
+                 (orders[3], 1, 505, 1, 42, 'a second pack of 60 diamonds'),
+                 (orders[2], 1, 1485, 2, 140, '980 diamonds for 98: VIP 2 from 100')]
+        for order, polls, diamonds, vip, spent, why in steps:
+            with self.subTest(why):
+                booked = self.book(order, polls)
                 self.assertEqual((booked['AntsCurrency'], booked['GameCurrency'], booked['VIPLevel'],
                                   booked['CumulateRMB'], booked['OrderID']), (diamonds, 15400, vip, spent, order))
                 profile = self.profile()
-                self.assertEqual((profile['AntsCurrency'], profile['VIPLevel']), (diamonds, vip))
+                self.assertEqual((profile['AntsCurrency'], profile['VIPLevel'], profile['CumulateRMB']),
+                                 (diamonds, vip, spent))
+        self.assertEqual(sorted(self.data()['Monthcard_log'][0]), sorted(
+            ['TNUserID', 'MonthCardExpiredTime', 'MonthCardExpiredTime2', 'LastPickupTime1', 'LastPickupTime2']))
         card = self.ask('getMonthCardAward', {'TNUserID': self.user})
         self.assertEqual((card['info']['AntsCurrency'], card['info']['GameCurrency'], card['info']['NewCurrency']),
-                         (1465, 15400, 100))
+                         (1585, 15400, 100))
         self.assertTrue(card['info']['Monthcard_log']['MonthCardExpiredTime'] > time.strftime('%Y-%m-%d'))
         self.assertEqual(self.profile()['GameCurrency'], 15400)
         notice = self.ask('getEmailDepositDataInfo', {'TNUserID': self.user})
-        self.assertEqual((notice['info']['AntsCurrency'], notice['info']['VIPLevel']), (1465, 2))
+        self.assertEqual((notice['info']['AntsCurrency'], notice['info']['VIPLevel']), (1585, 2))
+
+    def test_a_test_folders_pay_fixture_is_served_as_it_stands_and_names_its_product(self):
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, 'publisher.pay.json'), 'w') as f:
+                json.dump([{'code': 1, 'order': 'SCRIPTED-1'}, {'code': 1, 'order': 'SCRIPTED-2'}], f)
+            self.assertEqual(self.control('data', dir=folder)[0], 200)
+            self.assertEqual([self.pay('105-03'), self.pay('105-01')], ['SCRIPTED-1', 'SCRIPTED-2'])
+            self.assertEqual(self.book('SCRIPTED-2', polls=3)['AntsCurrency'], 85 + 60)
+            self.assertEqual(self.book('SCRIPTED-1')['AntsCurrency'], 85 + 60 + 980)
+
+    def test_a_second_month_card_has_its_own_expiry(self):
+        with tempfile.TemporaryDirectory() as folder:
+            os.makedirs(os.path.join(folder, 'definitions'))
+            with open(os.path.join(DATA, 'definitions', 'DepositDefinition.json'), encoding='utf-8') as f:
+                table = json.load(f)
+            table['DepositDefinition'].append(dict(table['DepositDefinition'][4], DepositDefinitionID='105-06',
+                                                   MonthlyCardFlag=2, DailyPickup=50))
+            with open(os.path.join(folder, 'definitions', 'DepositDefinition.json'), 'w', encoding='utf-8') as f:
+                json.dump(table, f, ensure_ascii=False)
+            self.assertEqual(self.control('data', dir=folder)[0], 200)
+            first = self.data()['Monthcard_log'][0]['MonthCardExpiredTime']  # the sample's, long past
+            self.book(self.pay('105-06'), polls=3)
+            log = self.data()['Monthcard_log'][0]
+            self.assertEqual(log['MonthCardExpiredTime'], first)
+            self.assertTrue(log['MonthCardExpiredTime2'] > time.strftime('%Y-%m-%d'), log)
+            card = self.ask('getMonthCardAward', {'TNUserID': self.user})
+            self.assertEqual((card['code'], card['info']['NewCurrency']), (1, 50), card)
+
+    def test_a_month_card_bought_while_one_runs_adds_a_month_to_the_days_left(self):
+        expiry = lambda: time.mktime(time.strptime(self.data()['Monthcard_log'][0]['MonthCardExpiredTime'],
+                                                   '%Y-%m-%d %H:%M:%S'))
+        self.book(self.pay('105-02'), polls=3)
+        first = expiry()
+        self.assertAlmostEqual(first - time.time(), 30 * 86400, delta=2 * 86400)
+        self.book(self.pay('105-02'))
+        self.assertAlmostEqual(expiry() - first, 30 * 86400, delta=3600)  # a daylight-saving hour at most
 
     def test_daily_tasks_and_achievements_are_counted_from_what_happened(self):
         self.sign_up()
@@ -537,10 +652,7 @@ class PlayerStateTest(RunningServer, unittest.TestCase):
             self.refused_unchanged('getMonthCardAward', 'a new player has no month card', 2, '没有有效的月卡')
         # A month card bought on the 1st runs 30 days.
         with self.at('2026-01-01 10:00:00'):
-            self.pay('105-02')
-            for _ in range(3):
-                booked = self.ask('checkUserDepositInfo', {'TNUserID': self.user, 'OrderID': 'MC', 'OS_Type': '1'})
-            self.assertEqual(booked['code'], 1, booked)
+            self.book(self.pay('105-02'), polls=3)
         diamonds = self.profile()['AntsCurrency']
         steps = [('2026-01-01 10:00:01', 100, 'the day the card is bought'),
                  ('2026-01-02 04:59:59', (3, '今天的月卡钻石已经领取过了'), 'the same game day'),
@@ -843,10 +955,12 @@ class SampleDataTest(unittest.TestCase):
             'sub goods': {r['SubGoodsDefinitionID'] for r in rows('SubGoodsDefinition')},
         }
         # Goods of types 11 to 16 are rows of the goods table of that very type; gene pieces (14)
-        # name the gene (13) they merge into, as the equipment skill window finds them.
+        # name the gene (13) they merge into, as the equipment skill window finds them, and remould
+        # pieces (12) the remould item (11), as the compose window does.
         for r in rows('GoodsDefinition'):
             held.setdefault('goods of type %d' % r['GoodsType'], set()).add(r['GoodsID'])
         held.setdefault('goods of type 14', set()).update(held.get('goods of type 13', set()))
+        held.setdefault('goods of type 12', set()).update(held.get('goods of type 11', set()))
         return held
 
     @staticmethod
@@ -931,9 +1045,27 @@ class SampleDataTest(unittest.TestCase):
         kinds = {kind for _, kind, _ in named}
         # The walk reaches every kind the client shows from a table.
         self.assertTrue({'hero', 'hero piece', 'experience card', 'skill', 'symbol', 'sub goods',
-                         'goods of type 11', 'goods of type 12', 'goods of type 15'} <= kinds, kinds)
+                         'goods of type 12', 'goods of type 13', 'goods of type 15'} <= kinds, kinds)
         self.assertEqual([(where, kind, goods_id) for where, kind, goods_id in named
                           if goods_id not in held.get(kind, ())], [])
+
+    # The goods kinds whose "GoodsEffect" is an id, and what it names: remould items and pieces
+    # (11, 12) a hero's skill that the reset gives, genes and gene pieces (13, 14) a team skill
+    # (category 2) that the equipment learns. Equipment's (15) is a number of points; magic
+    # pieces (16) name nothing by it.
+    EFFECT_NAMES = {11: 'hero skill', 12: 'hero skill', 13: 'team skill', 14: 'team skill'}
+
+    def test_every_sample_goods_row_names_what_the_tables_hold(self):
+        skills = {r['SkillDefinitionID']: r for r in self.load('definitions/SkillDefinition')['SkillDefinition']}
+        goods = self.load('definitions/GoodsDefinition')['GoodsDefinition']
+        self.assertEqual([(r['GoodsID'], r['GoodsType']) for r in goods if not 11 <= r['GoodsType'] <= 16], [],
+                         'the goods table holds goods kinds 11 to 16')
+        named = [(r['GoodsID'], r['GoodsName'], self.EFFECT_NAMES[r['GoodsType']], r['GoodsEffect'])
+                 for r in goods if r['GoodsType'] in self.EFFECT_NAMES]
+        self.assertEqual({kind for _, _, kind, _ in named}, {'hero skill', 'team skill'})
+        wrong = [(goods_id, name, kind, skill) for goods_id, name, kind, skill in named
+                 if skill not in skills or (skills[skill]['SkillCategory'] == 2) != (kind == 'team skill')]
+        self.assertEqual(wrong, [])
 
     def test_sample_heroes_stars_are_within_their_definition(self):
         heroes = {r['HeroDefinitionID']: r for r in self.load('definitions/HeroDefinition')['HeroDefinition']}

@@ -5,8 +5,14 @@ that the client's configuration holds too (the key itself is never sent). The an
 JSON from the fixtures "publisher.login" and "publisher.pay" (a list is served in turn, like any
 fixture). The server decodes the query before checking, and keeps every login it answered with
 code 1, so that the game's own login can be checked against it.
+
+A payment is answered with an order id of its own, as a real publisher answers, unless a test's
+own folder scripts "publisher.pay" (then its order is served as it stands). Every order answered
+with code 1 is kept with the product paid, so the deposit check credits that product.
 """
 import hashlib
+import threading
+import time
 from urllib.parse import parse_qs
 
 from .session import FixtureError
@@ -18,6 +24,20 @@ PATHS = (LOGIN_PATH, PAY_PATH)
 LOGIN_FIELDS = ('channel', 'appid', 'gameid', 'uid', 'name', 'sessionid', 'extra', 'extra2', 'sign')
 PAY_FIELDS = ('channel', 'appid', 'gameid', 'platformid', 'productid', 'productcount', 'originalmoney', 'money',
               'cpinfo', 'sign')
+
+
+_order_lock = threading.Lock()
+_last_order_ms = [0]
+
+
+def new_order_id():
+    """"TN", the local date and time to the second, then three digits: the milliseconds of the
+    wall clock, moved on past the last id this process gave. Ids never repeat within a process,
+    and a server started again starts after the old one's, so a player's booked orders stay apart."""
+    with _order_lock:
+        ms = max(int(time.time() * 1000), _last_order_ms[0] + 1)
+        _last_order_ms[0] = ms
+    return 'TN' + time.strftime('%Y%m%d%H%M%S', time.localtime(ms // 1000)) + '%03d' % (ms % 1000)
 
 
 def md5_lower(text):
@@ -61,8 +81,12 @@ def answer(session, path, query):
             except FixtureError as e:
                 reply = {'code': 0, 'msg': str(e)}
             if path == PAY_PATH and isinstance(reply, dict) and str(reply.get('code')) == '1':
-                # The game server credits a paid product when the client asks about its order.
-                session.__dict__.setdefault('paid_products', []).append(values.get('productid', ''))
+                if not session.scripted(name):
+                    # One order per payment: the shipped fixture's order is only a sample.
+                    reply = dict(reply, order=new_order_id())
+                if isinstance(reply.get('order'), str) and reply['order']:
+                    # The game server credits the product paid when the client asks about its order.
+                    session.publisher_orders[reply['order']] = values.get('productid', '')
             if path == LOGIN_PATH and isinstance(reply, dict) and str(reply.get('code')) == '1':
                 session.publisher_logins.append({'channel': values.get('channel', ''),
                                                  'token': values.get('sessionid', ''),

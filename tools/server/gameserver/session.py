@@ -217,8 +217,15 @@ class Session:
         self.users = Users(rows if isinstance(rows, list) else [])
         if self.kept:
             self.kept.adopt(self.users)
-        # Logins the publisher's stand-in answered with code 1 (see publisher.py).
+        # Logins the publisher's stand-in answered with code 1, and the product paid under each
+        # order it answered (see publisher.py).
         self.publisher_logins = []
+        self.publisher_orders = {}
+
+    def scripted(self, name):
+        """True when the fixture comes from a test's own folder rather than the server's."""
+        path = self.fixtures.path_of(name)
+        return bool(path and self.data and path.startswith(self.data.rstrip('/') + '/'))
 
     def reset(self):
         self.switches.clear()

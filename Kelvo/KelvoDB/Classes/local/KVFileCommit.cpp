@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -127,13 +128,13 @@ public:
     void awaitAll()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_cvDone.wait(lock, [this]() { return m_nUnfinished == 0; });
+        awaitDone(lock, [this]() { return m_nUnfinished == 0; });
     }
 
     void awaitPrefix(const std::string& prefix)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_cvDone.wait(lock, [this, &prefix]() {
+        awaitDone(lock, [this, &prefix]() {
             auto it = m_unfinishedPaths.lower_bound(prefix);
             return it == m_unfinishedPaths.end() || it->first.compare(0, prefix.size(), prefix) != 0;
         });
@@ -142,7 +143,15 @@ public:
     void awaitGroup(const CKVCommitGroup& group)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_cvDone.wait(lock, [&group]() { return group.isDone(); });
+        awaitDone(lock, [&group]() { return group.isDone(); });
+    }
+
+    // Some thread is blocked waiting for queued commits, within nMaxMilliseconds.
+    bool awaitWaiter(int nMaxMilliseconds)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_cvWaiter.wait_for(lock, std::chrono::milliseconds(nMaxMilliseconds),
+                                   [this]() { return m_nWaiting > 0; });
     }
 
     std::vector<std::string> takeFailures()
@@ -169,6 +178,17 @@ public:
     }
 
 private:
+    // Waits for done(), counted as a waiter meanwhile (what a test that holds the queue waits for).
+    template <class Done>
+    void awaitDone(std::unique_lock<std::mutex>& lock, Done done)
+    {
+        if (done()) return;
+        ++m_nWaiting;
+        m_cvWaiter.notify_all();
+        m_cvDone.wait(lock, done);
+        --m_nWaiting;
+    }
+
     void run()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -208,6 +228,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_cvWork;
     std::condition_variable m_cvDone;
+    std::condition_variable m_cvWaiter;
+    int m_nWaiting = 0;
     std::deque<SC_QueuedCommit> m_queue;
     std::vector<std::string> m_failures;
     // The paths of the queued commits and of the one being done, each with its count.
@@ -252,6 +274,11 @@ void CKVFileCommit::holdQueue(bool bHold)
 bool CKVFileCommit::isQueueHeld()
 {
     return writer().isHeld();
+}
+
+bool CKVFileCommit::awaitQueueWaiter(int nMaxMilliseconds)
+{
+    return writer().awaitWaiter(nMaxMilliseconds);
 }
 
 void CKVFileCommit::settleQueueUnlessHeld()

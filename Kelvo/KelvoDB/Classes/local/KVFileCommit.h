@@ -53,6 +53,10 @@ public:
     // The writer thread holds each queued commit until released (false: runs them at once).
     static void holdQueue(bool bHold);
     static bool isQueueHeld();
+    // Blocks until another thread waits for queued commits (a read or save behind the held
+    // queue), for at most nMaxMilliseconds; false when none did. A test's helper thread lets the
+    // queue go on this rather than after a fixed time.
+    static bool awaitQueueWaiter(int nMaxMilliseconds = 30000);
     // What a paced frame leaves the writer: its queue done, unless the test holds it.
     static void settleQueueUnlessHeld();
     enum E_Stage

@@ -112,7 +112,7 @@ TEST_F(DefinitionSamples, HoldTheEdgeRowsTheLookupsNeed)
     EXPECT_EQ(3u, m_pStore->m_mmSkillEffectDefinition.count(1));
     EXPECT_EQ(5u, m_pStore->m_mmVIPBenefitDefinition.count(1));
     EXPECT_EQ(10u, m_pStore->m_mmLoginBonusDefinition.count(1));
-    EXPECT_EQ("10:300,10:320,105-01:60,105-02:300,105-03:980,105-04:1980,105-05:6480,9:60",
+    EXPECT_EQ("10:300,10:320,105-01:60,105-02:300,105-03:980,105-04:2180,105-05:6480,9:60",
               entries(m_pStore->m_mmDepositDefinition));
 }
 

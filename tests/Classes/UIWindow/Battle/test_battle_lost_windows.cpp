@@ -239,8 +239,8 @@ protected:
 
 }  // namespace
 
-// The prompt shows the stamina paid to enter the stage; any list but four ints, an unknown
-// stage or an activity's -1 shows 0.
+// The prompt shows the stamina paid to enter the stage, captioned as spent (surrendering gives
+// none back); any list but four ints, an unknown stage or an activity's -1 shows 0.
 TEST_F(SurrenderPrompt, ShowsTheEntryStamina)
 {
     const struct
@@ -266,6 +266,8 @@ TEST_F(SurrenderPrompt, ShowsTheEntryStamina)
         auto* pWindow = dynamic_cast<CGuiGameSurrender*>(pOpened);
         ASSERT_TRUE(pWindow);
         EXPECT_EQ(r.stamina, WindowDriver::text(pWindow, "Text_Stamina"));
+        EXPECT_EQ("消耗体力:", WindowDriver::text(pWindow, "Text_Stamina_Caption"))
+            << "the figure is the stamina spent";
         EXPECT_EQ(r.type, pWindow->getInstanceType());
         EXPECT_EQ(r.kind, pWindow->getStageKind());
         d().fire(pWindow, "Button_Continue");

@@ -55,6 +55,15 @@ std::string itemImage(CUIWindow* pWindow, const char* szList, int nIndex, const 
     return pTexture ? pTexture->getImageName() : "<none>";
 }
 
+void tapItem(windowkit::WindowDriver& d, CUIWindow* pWindow, const char* szList, int nIndex, const char* szWidget)
+{
+    KelvoUI::CUINode* pNode = itemWidget(pWindow, szList, nIndex, szWidget);
+    ASSERT_NE(nullptr, pNode) << szList << " item " << nIndex << " has no " << szWidget;
+    const cocos2d::CCSize size = pNode->CCNode::getContentSize();
+    const cocos2d::CCPoint at = pNode->convertToWorldSpace(cocos2d::ccp(size.width / 2, size.height / 2));
+    d.harness().tap(at.x, at.y);
+}
+
 void usedToday(windowkit::WindowDriver& d, int nType, int nAmount)
 {
     d.userRecords("{\"TNUserOperationRec\":[{\"TNUserOperationRecID\":\"op" + std::to_string(nType) +

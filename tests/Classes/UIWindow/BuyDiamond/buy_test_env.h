@@ -15,6 +15,8 @@ std::string itemText(CUIWindow* pWindow, const char* szList, int nIndex, const c
 bool itemShown(CUIWindow* pWindow, const char* szList, int nIndex, const char* szWidget);
 // The image last set on the widget of that item; "<none>" when there is none.
 std::string itemImage(CUIWindow* pWindow, const char* szList, int nIndex, const char* szWidget);
+// A finger down and up on the centre of that item's widget, through the real touch dispatcher.
+void tapItem(windowkit::WindowDriver& d, CUIWindow* pWindow, const char* szList, int nIndex, const char* szWidget);
 // Today's operation record of that type with that count.
 void usedToday(windowkit::WindowDriver& d, int nType, int nAmount);
 // VIP rows of levels 0 to nTop: level n needs nStep * n.

@@ -106,7 +106,8 @@ TEST_F(HeroWindowTest, PreviewCapsAtTheTargetAndStartChecksTheFullCost)
     EXPECT_EQ(d.text(w, "Text_Hero_Level_upgrade"), "6");
     EXPECT_FLOAT_EQ(d.progress(w, "Textrue_Level_UpExp"), 1.0f);
     EXPECT_EQ(d.text(w, "Text_MaxNeedExpNum"), "300");
-    EXPECT_EQ(d.text(w, "Text_Cost_GoldNum"), "300");
+    // The gold shown is what the level-up charges: the whole card, past the cap too.
+    EXPECT_EQ(d.text(w, "Text_Cost_GoldNum"), "1000");
     CUINode* pGold = w->getUINodeByName("Text_Cost_GoldNum");
     ASSERT_TRUE(pGold);
     EXPECT_EQ(pGold->getColor().g, 0);  // red

@@ -18,11 +18,14 @@ ResolveTest::ResolveTest()
     CGuiHeroSkillReplaceData::purgeShared();
     CGuiHeroResolveData::purgeShared();
     d.player("\"VIPLevel\":2,\"AntsCurrency\":100,\"GameCurrency\":5000");
-    d.definitions("SkillDefinition", R"([
+    // The server knows the same skills: it refuses a replacement into one it lacks.
+    const char* const szSkills = R"([
       {"SkillDefinitionID":1,"SkillName":"Ember Lance","SkillCategory":1,"SkillIcon":"skill_1.png","SkillDescription":"Burns a row."},
       {"SkillDefinitionID":2,"SkillName":"Dewfall","SkillCategory":2,"SkillIcon":"skill_2.png","SkillDescription":"Heals."},
       {"SkillDefinitionID":5,"SkillName":"Stone Wall","SkillCategory":1,"SkillIcon":"skill_16.png","SkillDescription":"Shields the team."},
-      {"SkillDefinitionID":6,"SkillName":"Gale","SkillCategory":1,"SkillIcon":"skill_17.png","SkillDescription":"Shifts pearls."}])");
+      {"SkillDefinitionID":6,"SkillName":"Gale","SkillCategory":1,"SkillIcon":"skill_17.png","SkillDescription":"Shifts pearls."}])";
+    d.definitions("SkillDefinition", szSkills);
+    d.serverFixture("definitions/SkillDefinition", std::string("{\"SkillDefinition\":") + szSkills + "}");
     d.definitions("VIPBenefitDefinition", R"([
       {"VIPLevel":2,"BenefitType":13,"BenefitAmount":3},{"VIPLevel":2,"BenefitType":21,"BenefitAmount":40}])");
     d.definitions("TNPriceDefinition", R"([

@@ -3,7 +3,7 @@
 
 // The skill replacement and hero resolve tests on the window-test kit: the sample player at VIP
 // level 2 with 100 diamonds and 5000 gold; skills 1, 5 and 6 of the replaceable category 1 and
-// skill 2 of category 2; VIP 2 allows 3 replacements a day at a success rate of 40; the price
+// skill 2 of category 2, on the device and the server; VIP 2 allows 3 replacements a day at a success rate of 40; the price
 // rows of the replacement are 10 diamonds for the first and 500 gold for the second.
 
 #include <gtest/gtest.h>

@@ -555,7 +555,7 @@ TEST_F(MapWindowTest, ABoxOfSeveralAwardsListsTheFirstTwoInTheTip)
     ASSERT_TRUE(d.pump());
     const std::vector<std::string> tips = opened(E_UIWND_InstancePickupAwardTip);
     ASSERT_EQ(1u, tips.size());
-    EXPECT_EQ("2,1001,5,11,1,2", tips[0]);
+    EXPECT_EQ("2,1001,5,22,3,2", tips[0]);
     EXPECT_EQ(R"({"TNUserID":"10001","TNInstanceSceneID":12})", d.requests().back().paramText);
 }
 
@@ -576,8 +576,9 @@ TEST_F(MapWindowTest, AClaimReplyWithoutThePickupOrWithAFailureLeavesTheBoxOpen)
         {"no pickup record, no gold member", kClaimReplyWithoutPickup, 90, 15400, true, ""},
         {"refused", R"({"code":2,"errMsg":"too early","info":{}})", 85, 15400, false,
          "ERROR : CGuiInstance::ResponsePickupAward !!!"},
-        // Given without saying what: nothing kept, and the device is marked behind.
-        {"no info object", R"({"code":1,"errMsg":"","info":[]})", 85, 15400, false, "no \"info\" in the accepted reply"},
+        // Given without saying what: nothing kept, only logged, and the device is marked behind.
+        {"no info object", R"({"code":1,"errMsg":"","info":[]})", 85, 15400, false,
+         "ERROR : CGuiInstance::ResponsePickupAward !!!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -586,8 +587,11 @@ TEST_F(MapWindowTest, AClaimReplyWithoutThePickupOrWithAFailureLeavesTheBoxOpen)
         CGuiInstance* pWindow = open(1, 1);
         const std::size_t nTips = opened(E_UIWND_InstancePickupAwardTip).size();
         const int nLogged = c.logged[0] ? d.logLines(c.logged) : 0;
+        const std::size_t nPrompts = d.prompts().size();
         pressMoveRelease(boxCentre(pWindow, 1, 11), 0);
         ASSERT_TRUE(d.pump());
+        // A claim the server refused or gave without saying what is only logged.
+        EXPECT_EQ(nPrompts, d.prompts().size()) << d.promptTexts();
         EXPECT_EQ(c.nAnts, CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency);
         EXPECT_EQ(c.nGold, CUserInfo::shared()->m_pUserInfo->m_nGameCurrency);
         EXPECT_EQ(nTips + (c.bTip ? 1 : 0), opened(E_UIWND_InstancePickupAwardTip).size());

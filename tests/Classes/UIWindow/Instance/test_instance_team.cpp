@@ -967,36 +967,46 @@ TEST_F(InstanceTeamTest, ThreeThousandHeroesFillWithinSixtyFramesAsTheWholeList)
 
 // The relief refresh with writes that fail (see ReplySaves.h): the stand-in server's new friend
 // cards replace the old ones whole, or the old ones stay with the list as it was and the player
-// is told.
+// is told. A reply accepted without "info" names no card: the old ones go, or stay whole.
 TEST(ReliefRefreshReplySaves, TheFriendCardsAreReplacedWholeOrNotAtAll)
 {
+    auto refreshCase = [](const char* szName, bool bNoInfo) -> windowkit::ReplySaveCase {
+        return {szName, KelvoDB::TblUserData_TNFriendCard, false,
+                [bNoInfo](WindowDriver& d) {
+                    teamWindowData(d);
+                    ASSERT_NE(nullptr, d.push<CGuiInstanceTeam>(E_UIWND_InstanceTeam, {2, 1, 4, 0}));
+                    ASSERT_NE(nullptr, CUserData::shared()->getSCTNFriendCard("F1")) << "a friend card to lose";
+                    if (bNoInfo) ASSERT_TRUE(gameserver::GameServer::shared().setSwitch("refreshFriendCards", "noinfo", 1));
+                },
+                [](WindowDriver& d) {
+                    auto* p = d.fetch<CGuiInstanceTeam>(E_UIWND_InstanceTeam);
+                    d.fire(p, "UIButton_Replace_Other");
+                    EXPECT_TRUE(d.pump());
+                    return p->isReliefMode();
+                },
+                [bNoInfo](WindowDriver& d, bool bStored) {
+                    auto* p = d.fetch<CGuiInstanceTeam>(E_UIWND_InstanceTeam);
+                    EXPECT_EQ("refreshFriendCards", d.methods().back());
+                    if (bStored) {
+                        EXPECT_EQ(nullptr, CUserData::shared()->getSCTNFriendCard("F1"));
+                        EXPECT_EQ(!bNoInfo, CUserData::shared()->getSCTNFriendCard("951") != nullptr);
+                        EXPECT_EQ(bNoInfo ? 0 : 2, d.listItems(p, "UIList_HeroSelection_List"));
+                        EXPECT_EQ("", d.promptTexts());
+                        return;
+                    }
+                    EXPECT_EQ("OperateFailed", d.promptTexts());
+                    EXPECT_TRUE(d.enabled(p, "UIButton_Replace_Other"));
+                    EXPECT_NE(nullptr, CUserData::shared()->getSCTNFriendCard("F1"));
+                    EXPECT_EQ(nullptr, CUserData::shared()->getSCTNFriendCard("951"));
+                },
+                {},
+                true,
+                // A read: the server changed nothing the device could miss, so nothing is held.
+                false};
+    };
     windowkit::runReplySaveTable({
-        {"CGuiInstanceTeam (refreshFriendCards)", KelvoDB::TblUserData_TNFriendCard, false,
-         [](WindowDriver& d) {
-             teamWindowData(d);
-             ASSERT_NE(nullptr, d.push<CGuiInstanceTeam>(E_UIWND_InstanceTeam, {2, 1, 4, 0}));
-         },
-         [](WindowDriver& d) {
-             auto* p = d.fetch<CGuiInstanceTeam>(E_UIWND_InstanceTeam);
-             d.fire(p, "UIButton_Replace_Other");
-             EXPECT_TRUE(d.pump());
-             return p->isReliefMode();
-         },
-         [](WindowDriver& d, bool bStored) {
-             auto* p = d.fetch<CGuiInstanceTeam>(E_UIWND_InstanceTeam);
-             EXPECT_EQ("refreshFriendCards", d.methods().back());
-             if (bStored) {
-                 EXPECT_NE(nullptr, CUserData::shared()->getSCTNFriendCard("951"));
-                 return;
-             }
-             EXPECT_EQ("OperateFailed", d.promptTexts());
-             EXPECT_TRUE(d.enabled(p, "UIButton_Replace_Other"));
-             EXPECT_EQ(nullptr, CUserData::shared()->getSCTNFriendCard("951"));
-         },
-         {},
-         true,
-         // A read: the server changed nothing the device could miss, so nothing is held.
-         false},
+        refreshCase("CGuiInstanceTeam (refreshFriendCards)", false),
+        refreshCase("CGuiInstanceTeam (refreshFriendCards without \"info\")", true),
     });
     CGuiTeamModel::purgeShared();
     CGuiHeroTeamModel::purgeShared();

@@ -122,8 +122,8 @@ TEST_F(ReliefRefreshTest, RepliesByKind)
     const std::vector<Case> cases = {
         {"relief-number", 1, {"O'Neil", "Marek"}, ""},
         {"relief-empty", 1, {}, ""},
-        // A success that leaves the array out says nothing about the cards: they stay.
-        {"relief-no-cards", 1, {"Brisa"}, "no friend-card array, cards kept"},
+        // A success that leaves the array out names no card: none is left.
+        {"relief-no-cards", 1, {}, "no friend-card array, no cards left"},
         {"relief-refused", 0, {"Brisa"}, "Error UIWindow!!!(现在没有在线的好友)"},
         {"relief-refused-bare", 0, {"Brisa"}, "Error UIWindow!!!()"},
         {"relief-code-text", 0, {"Brisa"}, ""},
@@ -140,6 +140,15 @@ TEST_F(ReliefRefreshTest, RepliesByKind)
         EXPECT_EQ(c.names, mappedFriendNames());
         if (c.log[0]) { EXPECT_GE(d.logLines(c.log), 1); }
         if (std::string(c.variant) == "relief-code-text") { EXPECT_EQ(nErrorLines, d.logLines("Error UIWindow!!!")); }
+    }
+    // Accepted without "info", or with one of another type: no card is left either.
+    for (const char* accepted : {R"({"code":1,"errMsg":""})", R"({"code":1,"info":[]})", R"({"code":1,"info":{"TNFriendCard":{}}})"}) {
+        SCOPED_TRACE(accepted);
+        d.userRecords(kBrisa);
+        std::string text = accepted;
+        EXPECT_EQ(1, CGUIInsReliefRefreshData::shared()->parseServerReturnInsReliefRefreshData(&text[0]));
+        EXPECT_TRUE(storedFriendNames().empty());
+        EXPECT_TRUE(mappedFriendNames().empty());
     }
     for (const char* bad : {"", "{code", "[]"}) {
         std::string text = bad;

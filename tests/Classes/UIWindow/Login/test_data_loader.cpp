@@ -519,7 +519,8 @@ TEST_F(DataLoader, AReplyTheDeviceCouldNotTakeInIsCaughtUpInTheSessionOrAtTheNex
                                     " BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
         }
         if (c.bKilled) {
-            ASSERT_TRUE(gameserver::GameServer::shared().setSwitch("getUserDataInfo", "http500", 1));
+            // No answer comes back to the catch-up's reads until the run ends.
+            ASSERT_TRUE(gameserver::GameServer::shared().setSwitch("getUserDataInfo", "drop"));
         }
         const int nReads = requestsOf("getUserDataInfo");
         CUIWindowManager::shared()->pushUIWnd(E_UIWND_BuyGold);
@@ -566,6 +567,7 @@ TEST_F(DataLoader, AReplyTheDeviceCouldNotTakeInIsCaughtUpInTheSessionOrAtTheNex
         EXPECT_EQ(operations, deviceOperations());
         EXPECT_TRUE(CHttpEngine::isReplyOutstandingMarked());
         EXPECT_EQ(logintest::str("PaidRequestHeldOffline"), CUIWindow::paidHoldText());
+        ASSERT_TRUE(gameserver::GameServer::shared().clearSwitches());
 
         start(&root.path());
         ASSERT_FALSE(HasFatalFailure());

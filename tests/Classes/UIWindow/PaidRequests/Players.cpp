@@ -16,6 +16,8 @@
 #include "UIWindow/Lottery/GuiLotteryEntryData.h"
 #include "UIWindow/Lottery/LotteryCahedateAcess.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipmentData.h"
+#include "modules/UIWidget/UIInterface.h"
+#include "modules/UIWidget/UINode_List.h"
 #include "modules/UIWidget/UINode_Text.h"
 
 using namespace windowkit;
@@ -34,7 +36,7 @@ std::string compactJson(const rapidjson::Value& value)
 
 }  // namespace
 
-void wealthyPlayer(WindowDriver& d, const std::string& strExtraPrices)
+void wealthyPlayer(WindowDriver& d, const std::string& strExtraPrices, const PlayerFigures& figures)
 {
     rapidjson::Document users;
     users.Parse(serverData("users").c_str());
@@ -44,13 +46,23 @@ void wealthyPlayer(WindowDriver& d, const std::string& strExtraPrices)
         rapidjson::Value& info = user["UserInfo"];
         info["Level"] = 40;
         info["VIPLevel"] = 2;
-        info["AntsCurrency"] = 2400;
-        info["GameCurrency"] = 240000;
+        info["AntsCurrency"] = figures.nDiamonds;
+        info["GameCurrency"] = figures.nGold;
+        if (figures.nMoveDuration >= 0) {
+            if (info.HasMember("MoveDuration"))
+                info["MoveDuration"] = figures.nMoveDuration;
+            else
+                info.AddMember("MoveDuration", figures.nMoveDuration, users.GetAllocator());
+        }
+        for (const PlayerFigures::Amount& amount : figures.amounts) {
+            for (rapidjson::Value& record : user["UserData"][amount.strSection.c_str()].GetArray())
+                if (amount.strKey == record[amount.strKeyMember.c_str()].GetString()) record["Amount"] = amount.nAmount;
+        }
         // A remould item that gives a hero another skill.
         rapidjson::Value remould(rapidjson::kObjectType);
         remould.AddMember("TNStorageID", "1506", users.GetAllocator());
         remould.AddMember("GoodsType", 11, users.GetAllocator());
-        remould.AddMember("GoodsID", 1, users.GetAllocator());
+        remould.AddMember("GoodsID", 1101, users.GetAllocator());
         remould.AddMember("Amount", 2, users.GetAllocator());
         user["UserData"]["TNStorage"].PushBack(remould, users.GetAllocator());
         // Ten of each symbol an equipment level asks for.
@@ -87,7 +99,7 @@ void wealthyPlayer(WindowDriver& d, const std::string& strExtraPrices)
     ASSERT_TRUE(CUserInfo::shared()->handleResponse_UserInfo(strProfile.c_str())) << strProfile.substr(0, 200);
     const std::string strRecords = d.send(CUserData::shared()->getPostData());
     ASSERT_EQ(1, CUserData::shared()->parseJsonData((void*)strRecords.c_str())) << strRecords.substr(0, 200);
-    ASSERT_EQ(std::make_pair(2400, 240000), devicePurse());
+    ASSERT_EQ(std::make_pair(figures.nDiamonds, figures.nGold), devicePurse());
 }
 
 void tapIfOpen(WindowDriver& d, E_UIWindowId eId, const char* szName)
@@ -115,6 +127,22 @@ void confirmRename(WindowDriver& d)
 {
     tapIfOpen(d, E_UIWND_SystemPlayerName, "Button_Confirm");
     confirmPrompt(d);
+}
+
+void openHeroUpgrade(WindowDriver& d)
+{
+    d.pushWindow(E_UIWND_HeroSelected, textParams("106"));
+    tapIfOpen(d, E_UIWND_HeroSelected, "Button_Upgrade");
+    d.step(2);
+    CUIWindow* pWindow = d.held(E_UIWND_HeroUpgrade);
+    auto* pList = pWindow ? pWindow->getUINodeAs<KelvoUI::CUINode_List>("List_ExpCard") : nullptr;
+    KelvoUI::CUIInterface* pRow = pList ? pList->getItemByIndex(0) : nullptr;
+    KelvoUI::CUINode* pSelect = pRow ? pRow->getUINodeByName("Button_Select") : nullptr;
+    ASSERT_NE(nullptr, pSelect) << "the list's first row";
+    const cocos2d::CCSize size = pSelect->CCNode::getContentSize();
+    const cocos2d::CCPoint at = pSelect->convertToWorldSpace(cocos2d::ccp(size.width / 2, size.height / 2));
+    d.harness().tap(at.x, at.y);
+    d.step(1);
 }
 
 void drawsOnlyForDiamonds(WindowDriver& d)

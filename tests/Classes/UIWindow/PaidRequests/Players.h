@@ -5,16 +5,35 @@
 // what the windows offer.
 
 #include <string>
+#include <vector>
 
 #include "WindowDriver.h"
 
 namespace playertrips {
 
+// The wealthy player's figures a case changes on the server.
+struct PlayerFigures
+{
+    int nDiamonds = 2400;
+    int nGold = 240000;
+    // The research lab's move duration; below 0 the sample player's.
+    int nMoveDuration = -1;
+    // Amounts of the player's records: the section, its key member, the key and the amount
+    // ({"TNStorage", "TNStorageID", "1502", 60}: the pieces of hero 7).
+    struct Amount
+    {
+        std::string strSection, strKeyMember, strKey;
+        int nAmount;
+    };
+    std::vector<Amount> amounts;
+};
+
 // The sample player 10001 raised to level 40, VIP 2, 2,400 diamonds and 240,000 gold on the
-// server, with symbols for an equipment level and a remould item; the server's definition tables
-// on both sides (price rows appended to its own, a JSON array); and the device as a login leaves
-// it: the profile and the records read from the server.
-void wealthyPlayer(windowkit::WindowDriver& d, const std::string& strExtraPrices = "");
+// server (or the figures given), with symbols for an equipment level and a remould item; the
+// server's definition tables on both sides (price rows appended to its own, a JSON array); and
+// the device as a login leaves it: the profile and the records read from the server.
+void wealthyPlayer(windowkit::WindowDriver& d, const std::string& strExtraPrices = "",
+                   const PlayerFigures& figures = PlayerFigures());
 
 // A tap where the screen shows the widget, when the window is open.
 void tapIfOpen(windowkit::WindowDriver& d, E_UIWindowId eId, const char* szName);
@@ -28,12 +47,19 @@ void openEquipment(windowkit::WindowDriver& d, const char* szKey);
 // its confirm tapped and confirmed.
 void openRename(windowkit::WindowDriver& d);
 void confirmRename(windowkit::WindowDriver& d);
+// The level-up window opened from hero 106's detail, one card of the smallest experience placed
+// from its list.
+void openHeroUpgrade(windowkit::WindowDriver& d);
 // The lottery's singletons, gone.
 void purgeLottery();
 // The wealthy player with the lottery fresh and no free draw left: a draw costs 280 diamonds.
 void drawsOnlyForDiamonds(windowkit::WindowDriver& d);
 // The requests of the method this test sent.
 int requestsOf(windowkit::WindowDriver& d, const char* szMethod);
+
+// The names of the rows of the paid-request table (test_paid_once.cpp), so the folder's other
+// tables can show they leave none out.
+std::vector<std::string> paidCaseNames();
 
 }  // namespace playertrips
 

@@ -1,9 +1,10 @@
 // The server accepts a request (code 1) and its reply says nothing of what changed (no "info"),
 // as one table over the windows whose readers meet such a reply. The player taps as usual; the
 // window follows its own success path with nothing of the player's written (no defaults, no
-// figures the reply did not give) and no failure text, or, for the few readers that cannot succeed
-// without what "info" carries, shows the failure. Either way the device is marked behind the
-// server, and the session's catch-up brings the server's figures at once.
+// figures the reply did not give; only what the success itself names, such as the name the
+// rename sent) and no failure text, or, for the few readers that cannot succeed without what
+// "info" carries, shows the failure. Either way a request that changes the player leaves the
+// device marked behind the server, and the session's catch-up brings the server's figures at once.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,9 @@
 #include "Players.h"
 #include "ReplySaves.h"
 #include "Table/TablePool.h"
+#include "UIWindow/Instance/GuiInstance.h"
+#include "UIWindow/Instance/InsAward.h"
+#include "UIWindow/Instance/InsMap.h"
 #include "UIWindow/Lottery/GuiLotteryEntryData.h"
 #include "UIWindow/Mail/GUIMailData.h"
 #include "UIWindow/PlayerInfo/GuiPlayerAllData.h"
@@ -34,6 +38,7 @@
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UINode_List.h"
 #include "modules/UIWidget/UINode_Text.h"
+#include "modules/UIWidget/UINode_Texture.h"
 #include "modules/time/KVTime.h"
 #include "window_test_env.h"
 
@@ -60,6 +65,26 @@ long long clockAt(const char* szTime)
     long nSeconds = 0;
     EXPECT_TRUE(KelvoHelper::CKVTime::convertTime(szTime, &nSeconds)) << szTime;
     return nSeconds;
+}
+
+// The chest the world map draws for the scene's star box (null when it draws none).
+KelvoUI::CUINode* starBox(WindowDriver& d, int nScene)
+{
+    auto* pMap = dynamic_cast<CGuiInstance*>(d.held(E_UIWND_Instance));
+    for (int n = 0; pMap && n < ns_GuiInstance::c_nRingSize; ++n) {
+        CInsMap* pChapter = pMap->getInsMap(n);
+        if (!pChapter) continue;
+        auto it = pChapter->getInsAwards().find(nScene);
+        if (it != pChapter->getInsAwards().end() && it->second && it->second->getUIAward())
+            return it->second->getUIAward()->getUINodeByName("Textrue_InsAwardBox");
+    }
+    return nullptr;
+}
+
+std::string starBoxImage(WindowDriver& d, int nScene)
+{
+    auto* pBox = dynamic_cast<KelvoUI::CUINode_Texture*>(starBox(d, nScene));
+    return pBox ? pBox->getImageName() : "<no chest>";
 }
 
 bool anyPromptSince(WindowDriver& d, std::size_t nFrom, const std::string& strText)
@@ -105,6 +130,14 @@ struct NoInfoCase
     // The failure text of a reader that answers failure.
     const char* szFailure = "OperateFailed";
     std::function<void()> cleanup = nullptr;
+    // What the success itself writes, as the device's text before the tap becomes after it (null:
+    // nothing).
+    std::function<std::string(const std::string&)> written = nullptr;
+    // The request changes the player on the server: the device is marked behind and caught up.
+    // A read (the relief refresh) leaves no mark.
+    bool bChange = true;
+    // The window once the catch-up has read the server.
+    std::function<void(WindowDriver&)> caughtUp = nullptr;
 };
 
 // The store's list as the server sends it, then the buy window on its third offer.
@@ -331,24 +364,84 @@ std::vector<NoInfoCase> cases()
                  << d.promptTexts();
          }},
 
-        // Readers that answer failure: their success would write defaults over the player's data,
-        // or their feature takes such a reply as a failure.
+        // Renamed to the name sent; the purse the reply did not give stays as it was.
         {"rename", "updateUserName",
          [](WindowDriver& d) {
              CGuiPlayerAllData::purgeShared();
              wealthyPlayer(d);
          },
-         E_UIWND_SystemPlayerName,
-         openRename, confirmRename,
-         nullptr, true, "OperateFailed", [] { CGuiPlayerAllData::purgeShared(); }},
+         E_UIWND_SystemPlayerName, openRename, confirmRename,
+         [](WindowDriver& d, std::size_t) {
+             EXPECT_FALSE(d.isOpen(E_UIWND_SystemPlayerName));
+             ASSERT_TRUE(d.isOpen(E_UIWND_PlayerInfo));
+             EXPECT_EQ("Quiet Heron", d.text(d.held(E_UIWND_PlayerInfo), "Text_PlayerName"));
+         },
+         true, "OperateFailed", [] { CGuiPlayerAllData::purgeShared(); },
+         [](const std::string& strBefore) { return withPlayerName(strBefore, "Quiet Heron"); }},
+        // Researched: the overlay says so without a move duration the reply did not give.
         {"research lab", "upgradeResearch", wealthy, E_UIWND_StudySchool,
          [](WindowDriver& d) { d.push(E_UIWND_StudySchool); },
          [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StudySchool, "Button_StudyIteamI"); },
-         nullptr},
+         [](WindowDriver& d, std::size_t) {
+             CUIWindow* pLab = d.held(E_UIWND_StudySchool);
+             ASSERT_TRUE(pLab && d.isOpen(E_UIWND_StudySchool));
+             EXPECT_TRUE(d.shown(pLab, "Custom_Up_Effect"));
+             EXPECT_EQ(CTablePool::shared()->getStrByKeyword("pearl_duration_raised"), d.text(pLab, "Text_Suc_Prompt"));
+         }},
+        // Bought: the purchase's line in the window's list, the purse as it was until the catch-up.
         {"gold", "buyGameCurrency", wealthy, E_UIWND_BuyGold,
          [](WindowDriver& d) { d.push(E_UIWND_BuyGold); },
          [](WindowDriver& d) { tapIfOpen(d, E_UIWND_BuyGold, "Button_Use"); },
-         nullptr},
+         [](WindowDriver& d, std::size_t) {
+             CUIWindow* pGold = d.held(E_UIWND_BuyGold);
+             ASSERT_TRUE(pGold && d.isOpen(E_UIWND_BuyGold));
+             EXPECT_TRUE(d.shown(pGold, "Custom_ListBG"));
+             EXPECT_EQ(1, d.listItems(pGold, "List_Des"));
+         }},
+        // The box given without saying what: only logged, no award tip, no failure; once the
+        // catch-up has read the records the map shows it taken.
+        {"star box", "userGainInstanceStarBoxAward", wealthy, E_UIWND_Instance,
+         [](WindowDriver& d) {
+             d.pushWindow(E_UIWND_Instance, wndtest::params({1, 1}));
+             EXPECT_TRUE(d.pump());
+             d.step(2);
+             ASSERT_EQ("InsRewardBoxOpen.png", starBoxImage(d, 102)) << "the box of 1-2 is claimable";
+         },
+         [](WindowDriver& d) {
+             KelvoUI::CUINode* pBox = starBox(d, 102);
+             ASSERT_NE(nullptr, pBox);
+             const cocos2d::CCSize size = pBox->CCNode::getContentSize();
+             const cocos2d::CCPoint at = pBox->convertToWorldSpace(cocos2d::ccp(size.width / 2, size.height / 2));
+             d.harness().tap(at.x, at.y);
+         },
+         [](WindowDriver& d, std::size_t nPrompts) {
+             EXPECT_FALSE(d.isOpen(E_UIWND_InstancePickupAwardTip));
+             EXPECT_EQ(nPrompts, d.prompts().size()) << "shown: " << d.promptTexts();
+             EXPECT_EQ(1, d.logLines("ERROR : CGuiInstance::ResponsePickupAward !!!"));
+         },
+         true, "OperateFailed", nullptr, nullptr, true,
+         [](WindowDriver& d) { EXPECT_EQ("InsRewardBoxEmpty.png", starBoxImage(d, 102)); }},
+        // A new set of relief heroes that names none: the friend cards are gone, and the relief
+        // list shows none. A read, so nothing is caught up.
+        {"relief refresh", "refreshFriendCards", wealthy, E_UIWND_InstanceTeam,
+         [](WindowDriver& d) {
+             d.pushWindow(E_UIWND_InstanceTeam, wndtest::params({1, 1, 101, 0}));
+             d.step(2);
+             tapIfOpen(d, E_UIWND_InstanceTeam, "UIButton_Relief_Hero");
+             d.step(2);
+             ASSERT_EQ(1, d.listItems(d.held(E_UIWND_InstanceTeam), "UIList_HeroSelection_List")) << "a friend's hero";
+         },
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_InstanceTeam, "UIButton_Replace_Other"); },
+         [](WindowDriver& d, std::size_t) {
+             CUIWindow* pTeam = d.held(E_UIWND_InstanceTeam);
+             ASSERT_TRUE(pTeam && d.isOpen(E_UIWND_InstanceTeam));
+             EXPECT_EQ(0, d.listItems(pTeam, "UIList_HeroSelection_List"));
+             EXPECT_TRUE(d.shown(pTeam, "UIButton_Replace_Other")) << "the relief list stays, to refresh again";
+         },
+         false, "OperateFailed", nullptr,
+         [](const std::string& strBefore) { return withoutRecords(strBefore, "TNFriendCard"); }, false},
+
+        // Readers that answer failure: their success is what only "info" carries.
         {"team slot", "createCardTeam", wealthy, E_UIWND_TeamInstanceBuyTeam,
          [](WindowDriver& d) { d.push(E_UIWND_TeamInstanceBuyTeam); },
          [](WindowDriver& d) { tapIfOpen(d, E_UIWND_TeamInstanceBuyTeam, "UIButton_Unlock"); },
@@ -404,10 +497,12 @@ void runCase(const NoInfoCase& c)
     EXPECT_TRUE(d.pump());
     d.step(2);
     ASSERT_EQ(1, requestsOf(d, c.szMethod)) << "the tap sent its request once\n" << d.promptTexts();
-    // Nothing of the player's was written: no defaults, no figures the reply did not give.
+    // Nothing of the player's was written but what the success names: no defaults, no figures
+    // the reply did not give.
     KelvoDB::CKVFileCommit::awaitQueued();
-    EXPECT_TRUE(strBefore == memoryText()) << "the device changed (+) on a reply without \"info\":\n"
-                                           << lineDiff(strBefore, memoryText());
+    const std::string strWritten = c.written ? c.written(strBefore) : strBefore;
+    EXPECT_TRUE(strWritten == memoryText()) << "the device (+) is not as expected (-) on a reply without \"info\":\n"
+                                            << lineDiff(strWritten, memoryText());
     const bool bFailureShown = anyPromptSince(d, nPrompts, CTablePool::shared()->getStrByKeyword(c.szFailure)) ||
                                anyPromptSince(d, nPrompts, c.szFailure);
     if (c.succeeded) {
@@ -417,17 +512,26 @@ void runCase(const NoInfoCase& c)
         EXPECT_TRUE(bFailureShown) << "no failure shown; shown: " << d.promptTexts();
         EXPECT_TRUE(d.isOpen(c.eWindow)) << "the window stays for the player to read the failure";
     }
-    EXPECT_TRUE(CReplyCatchUp::isBehind()) << "the device is not marked behind the server";
-    EXPECT_TRUE(CHttpEngine::isReplyOutstandingMarked());
+    EXPECT_EQ(c.bChange, CReplyCatchUp::isBehind()) << "the catch-up mark";
+    EXPECT_EQ(c.bChange, CHttpEngine::isReplyOutstandingMarked());
 
-    // The session reads the server by itself: the device's figures are the server's.
-    ASSERT_TRUE(catchUpInSession(d)) << d.promptTexts();
-    EXPECT_FALSE(CHttpEngine::isReplyOutstandingMarked());
-    EXPECT_EQ(serverPurse(d), devicePurse());
-    if (c.bServerChanges) {
-        EXPECT_FALSE(strBefore == memoryText()) << "the catch-up brought nothing the server changed";
+    if (c.bChange) {
+        // The session reads the server by itself: the device's figures are the server's.
+        ASSERT_TRUE(catchUpInSession(d)) << d.promptTexts();
+        EXPECT_FALSE(CHttpEngine::isReplyOutstandingMarked());
+        EXPECT_EQ(serverPurse(d), devicePurse());
+        if (c.bServerChanges) {
+            EXPECT_FALSE(strWritten == memoryText()) << "the catch-up brought nothing the server changed";
+        }
+        if (c.caughtUp) c.caughtUp(d);
+        expectDeviceEqualsServer(d);
     }
-    expectDeviceEqualsServer(d);
+    // What memory holds, the store and the player file hold too.
+    d.manager()->clearAllUIWnd();
+    d.step(1);
+    KelvoDB::CKVFileCommit::awaitQueued();
+    const std::string strMemory = memoryText();
+    EXPECT_TRUE(strMemory == diskText()) << "memory (-) and disk (+) differ:\n" << lineDiff(strMemory, diskText());
 }
 
 }  // namespace

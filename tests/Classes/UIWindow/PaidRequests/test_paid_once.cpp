@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -32,12 +34,17 @@
 #include "UIWindow/TeamEquipment/GuiTeamEquipmentData.h"
 #include "UIWindow/Login/SessionCatchUp.h"
 #include "UIWindow/TarnelsDelegate.h"
+#include "UIWindow/UILayer.h"
 #include "UIWindow/UIWindow.h"
+#include "UIWindow/UIWindowManager.h"
+#include "UIWindow/Common/GuiAction.h"
 #include "Table/TablePool.h"
+#include "label_nodes/CCLabelTTF.h"
 #include "UIWindow/cc_params.h"
 #include "window_test_env.h"
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UINode_List.h"
+#include "modules/UIWidget/UINode_SpriteButton.h"
 #include "modules/UIWidget/UINode_Text.h"
 #include "network/HttpClient.h"
 #include "sdk/BasePlatformSDK.h"
@@ -72,6 +79,9 @@ struct PaidCase
     std::function<void()> cleanup = nullptr;
     // The paid requests made, when they are not the method's requests.
     std::function<int(WindowDriver&)> paid = nullptr;
+    // The purchase sells what the window offers (a store offer): once the catch-up has ended the
+    // window knows it, and the control is not offered again.
+    bool bSellsOut = false;
 };
 
 int paidRequests(WindowDriver& d, const PaidCase& c)
@@ -83,6 +93,18 @@ bool isOffered(WindowDriver& d, const PaidCase& c)
 {
     if (c.offered) return c.offered(d);
     return d.enabled(d.held(c.eWindow), c.szControl);
+}
+
+// A held button of the window's own page is drawn as held (its disabled image), so the player sees
+// it is not offered before tapping it.
+bool looksHeld(WindowDriver& d, const PaidCase& c)
+{
+    if (c.offered) return true;  // list rows stay enabled while held: their tap says why
+    CUIWindow* pWindow = d.held(c.eWindow);
+    auto* pButton = pWindow ? pWindow->getUINodeAs<KelvoUI::CUINode_SpriteButton>(c.szControl) : nullptr;
+    if (!pButton) return true;  // not a sprite button: its own look
+    const std::string strDisabled = pButton->getDisableImageName();
+    return !pButton->isEnable() && !strDisabled.empty() && strDisabled != pButton->getNormalImageName();
 }
 
 // The buy button of the diamond window's first product.
@@ -172,6 +194,7 @@ void runPaidCase(const PaidCase& c)
         ASSERT_TRUE(d.isOpen(c.eWindow));
         EXPECT_FALSE(isOffered(d, c)) << "the reopened window offers the paid control";
     }
+    EXPECT_TRUE(looksHeld(d, c)) << "the held control is drawn as an offered one";
     // A message the failure left open is closed first, as the player would.
     tapIfOpen(d, E_UIWND_CommonWordTip, "Button_Wnd_Close");
     d.step(1);
@@ -196,7 +219,7 @@ void runPaidCase(const PaidCase& c)
         d.step(2);
         ASSERT_TRUE(d.isOpen(c.eWindow));
     }
-    EXPECT_TRUE(isOffered(d, c)) << "the paid control is not offered after the catch-up";
+    EXPECT_EQ(!c.bSellsOut, isOffered(d, c)) << "the paid control after the catch-up (offered unless sold)";
     // The second tap goes as any tap would: once, or not at all where the server's figures
     // say it cannot (the offer sold, the pieces spent); the device then holds what the server does.
     c.pay(d);
@@ -237,7 +260,7 @@ std::vector<PaidCase> paidCases()
              ASSERT_TRUE(CShopData::shared()->parseJsonData((void*)strList.c_str())) << strList.substr(0, 200);
              d.push(E_UIWND_StoreBuy, {2});
          },
-         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StoreBuy, "Button_Buy"); }},
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StoreBuy, "Button_Buy"); }, false, nullptr, nullptr, nullptr, true},
         {"store refresh", "refreshShop", E_UIWND_StoreRefreshSure, "Button_Sure",
          [](WindowDriver& d) {
              wealthyPlayer(d, R"([{"UIType":14,"CurrencyType":2,"UnitPrice":20,"PurchaseTimes":1,"Effect":1,)"
@@ -293,21 +316,36 @@ std::vector<PaidCase> paidCases()
          },
          [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StorageResetHeroSkillConfirm, "Button_ChangeSkill"); }},
         {"hero level", "upgradeHeroCard", E_UIWND_HeroUpgrade, "Button_Start_Upgrade",
-         [](WindowDriver& d) { wealthyPlayer(d); },
-         [](WindowDriver& d) {
-             d.pushWindow(E_UIWND_HeroSelected, textParams("106"));
-             tapIfOpen(d, E_UIWND_HeroSelected, "Button_Upgrade");
-             d.step(1);
-             tapIfOpen(d, E_UIWND_HeroUpgrade, "Button_Auto_Add");
-         },
+         [](WindowDriver& d) { wealthyPlayer(d); }, openHeroUpgrade,
          [](WindowDriver& d) { tapIfOpen(d, E_UIWND_HeroUpgrade, "Button_Start_Upgrade"); }},
         {"hero from pieces", "pieceMergeHeroCard", E_UIWND_StorageCompose, "Button_Compose",
-         [](WindowDriver& d) { wealthyPlayer(d); },
+         // Pieces for two heroes: the second merge is offered after the catch-up.
+         [](WindowDriver& d) {
+             PlayerFigures figures;
+             figures.amounts = {{"TNStorage", "TNStorageID", "1502", 60}};
+             wealthyPlayer(d, "", figures);
+         },
          [](WindowDriver& d) {
              cc_params params = wndtest::params({1});
              params.push_back(std::string("1502"));
              params.push_back(2);
              params.push_back(7);
+             d.pushWindow(E_UIWND_StorageCompose, params);
+         },
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StorageCompose, "Button_Compose"); }},
+        {"goods from pieces", "pieceMergeGoods", E_UIWND_StorageCompose, "Button_Compose",
+         // Remould pieces for two items, 500 gold each: the second merge is offered after the
+         // catch-up.
+         [](WindowDriver& d) {
+             PlayerFigures figures;
+             figures.amounts = {{"TNStorage", "TNStorageID", "1507", 25}};
+             wealthyPlayer(d, "", figures);
+         },
+         [](WindowDriver& d) {
+             cc_params params = wndtest::params({0});
+             params.push_back(std::string("1507"));
+             params.push_back(12);
+             params.push_back(1101);
              d.pushWindow(E_UIWND_StorageCompose, params);
          },
          [](WindowDriver& d) { tapIfOpen(d, E_UIWND_StorageCompose, "Button_Compose"); }},
@@ -366,7 +404,158 @@ void confirmNetworkMessage(WindowDriver& d)
     d.step(2);
 }
 
+// The floating label of the hold's reason, when one is on the screen.
+cocos2d::CCLabelTTF* heldReasonLabel(WindowDriver& d)
+{
+    cocos2d::CCNode* pLayer = d.manager()->getUIRootLayer();
+    cocos2d::CCObject* pObject = nullptr;
+    CCARRAY_FOREACH(pLayer->getChildren(), pObject)
+    {
+        auto* pLabel = dynamic_cast<cocos2d::CCLabelTTF*>(pObject);
+        if (pLabel && pLabel->isVisible() && CUIWindow::paidHoldText() == pLabel->getString()) return pLabel;
+    }
+    return nullptr;
+}
+
+// How the reason a tap on a held control gave is shown: above every window's page (their
+// buttons included), in full white, and for how many frames in full and in all.
+struct HeldReasonLook
+{
+    bool bShown = false;
+    bool bAboveEveryPage = false;
+    bool bFullWhite = false;
+    int nFullFrames = 0;
+    int nShownFrames = 0;
+};
+
+// eachFrame runs after each frame the reason is looked at in.
+HeldReasonLook lookAtHeldReason(WindowDriver& d, const std::function<void()>& eachFrame = nullptr)
+{
+    HeldReasonLook look;
+    cocos2d::CCLabelTTF* pLabel = heldReasonLabel(d);
+    if (!pLabel) return look;
+    look.bShown = true;
+    pLabel->retain();
+    look.bAboveEveryPage = true;
+    cocos2d::CCObject* pObject = nullptr;
+    CCARRAY_FOREACH(d.manager()->getUIRootLayer()->getChildren(), pObject)
+    {
+        auto* pPage = dynamic_cast<KelvoUI::CUIInterface*>(pObject);
+        if (pPage && pPage->isVisible() && pPage->getZOrder() >= pLabel->getZOrder()) look.bAboveEveryPage = false;
+    }
+    const cocos2d::ccColor3B colour = pLabel->getColor();
+    look.bFullWhite = colour.r == 255 && colour.g == 255 && colour.b == 255 && pLabel->getOpacity() == 255;
+    // The prompt's own timing (its hold and fade) is what the frames count.
+    for (int i = 0; i < 600 && pLabel->getParent(); ++i) {
+        if (pLabel->getOpacity() == 255 && look.nShownFrames == look.nFullFrames) ++look.nFullFrames;
+        ++look.nShownFrames;
+        d.step(1);
+        if (eachFrame) eachFrame();
+    }
+    pLabel->release();
+    return look;
+}
+
+// In the last frame drawn, within the held reason's label: the pixels of its white glyphs, and
+// whether what lies around them is dark (the prompt's frame), as the player reads it.
+struct HeldReasonPixels
+{
+    int nGlyphPixels = 0;
+    bool bDarkGround = false;
+};
+
+HeldReasonPixels heldReasonPixels(WindowDriver& d)
+{
+    HeldReasonPixels pixels;
+    cocos2d::CCLabelTTF* pLabel = heldReasonLabel(d);
+    std::vector<unsigned char> rgba;
+    int nWidth = 0, nHeight = 0;
+    if (!pLabel || !d.harness().readFrame(rgba, nWidth, nHeight)) return pixels;
+    // The frame is in the design's points, rows from the top.
+    const cocos2d::CCRect box = pLabel->boundingBox();
+    long nGround = 0, nGroundPixels = 0;
+    for (int y = std::max(0, (int)box.getMinY()); y < std::min(nHeight, (int)box.getMaxY()); ++y) {
+        for (int x = std::max(0, (int)box.getMinX()); x < std::min(nWidth, (int)box.getMaxX()); ++x) {
+            const unsigned char* p = &rgba[((nHeight - 1 - y) * nWidth + x) * 4];
+            const int nLuma = (p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000;
+            if (nLuma >= 200) {
+                ++pixels.nGlyphPixels;
+            } else if (nLuma < 120) {
+                nGround += nLuma;
+                ++nGroundPixels;
+            }
+        }
+    }
+    pixels.bDarkGround = nGroundPixels > 0 && nGround / nGroundPixels < 60;
+    return pixels;
+}
+
+// No move, scale or fade runs on the node or any node above it: its window has settled.
+bool standsStill(cocos2d::CCNode* pNode)
+{
+    for (; pNode; pNode = pNode->getParent())
+        if (pNode->numberOfRunningActions() > 0) return false;
+    return true;
+}
+
+// The widget's box on the root layer, where the prompts stand.
+cocos2d::CCRect boxOnRootLayer(WindowDriver& d, KelvoUI::CUINode* pNode)
+{
+    const cocos2d::CCSize size = pNode->CCNode::getContentSize();
+    cocos2d::CCNode* pLayer = d.manager()->getUIRootLayer();
+    const cocos2d::CCPoint a = pLayer->convertToNodeSpace(pNode->convertToWorldSpace(cocos2d::CCPointZero));
+    const cocos2d::CCPoint b = pLayer->convertToNodeSpace(pNode->convertToWorldSpace(cocos2d::ccp(size.width, size.height)));
+    return cocos2d::CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+// A finger held still on the widget's centre for the frames, then lifted.
+void press(WindowDriver& d, KelvoUI::CUINode* pNode, int nFrames)
+{
+    const cocos2d::CCSize size = pNode->CCNode::getContentSize();
+    const cocos2d::CCPoint at = pNode->convertToWorldSpace(cocos2d::ccp(size.width / 2, size.height / 2));
+    d.harness().touchBegan(at.x, at.y);
+    d.step(nFrames);
+    d.harness().touchEnded(at.x, at.y);
+}
+
+// The rename window as a player types a name: the name tapped, the window slid up out of the
+// keyboard's way, a letter typed with the keyboard. False when the keyboard did not open.
+bool typeInRename(WindowDriver& d)
+{
+    CUIWindow* pWindow = d.held(E_UIWND_SystemPlayerName);
+    KelvoUI::CUINode* pRoot = pWindow ? pWindow->getUINodeByName("UICustom_Root") : nullptr;
+    if (!pRoot) return false;
+    const float fHome = pRoot->getPositionY();
+    d.tap(pWindow, "Text_PlayerName");
+    if (!d.stepUntil([&]() { return standsStill(pRoot); }, "the rename window slides up")) return false;
+    EXPECT_GT(pRoot->getPositionY(), fHome) << "the window did not move out of the keyboard's way";
+    return d.harness().typeText("s");
+}
+
+// The held reason on the rename window's Confirm: centred on it, and over none of the window's
+// other widgets (the name being typed, the random name, cancel).
+void expectReasonOnTheRenameConfirm(WindowDriver& d)
+{
+    cocos2d::CCLabelTTF* pLabel = heldReasonLabel(d);
+    ASSERT_NE(nullptr, pLabel) << "no reason shown";
+    CUIWindow* pWindow = d.held(E_UIWND_SystemPlayerName);
+    const cocos2d::CCRect confirm = boxOnRootLayer(d, pWindow->getUINodeByName("Button_Confirm"));
+    EXPECT_NEAR(confirm.getMidX(), pLabel->getPositionX(), 1.0f) << "the reason is not on the Confirm";
+    EXPECT_NEAR(confirm.getMidY(), pLabel->getPositionY(), 1.0f) << "the reason is not on the Confirm";
+    for (const char* szOther : {"Text_PlayerName", "Button_RandomName", "Button_Cancel"}) {
+        EXPECT_FALSE(pLabel->boundingBox().intersectsRect(boxOnRootLayer(d, pWindow->getUINodeByName(szOther))))
+            << "the reason lies over " << szOther;
+    }
+}
+
 }  // namespace
+
+std::vector<std::string> playertrips::paidCaseNames()
+{
+    std::vector<std::string> names;
+    for (const PaidCase& c : paidCases()) names.push_back(c.szName);
+    return names;
+}
 
 TEST(PaidOnce, APaidRequestWhoseReplyWasNotKeptIsNotOfferedAgainBeforeTheCatchUp)
 {
@@ -412,7 +601,7 @@ TEST(PaidOnce, ALostReplyIsCaughtUpInTheSessionAndTheNextPurchaseIsChargedOnce)
             c.open(d);
             d.step(2);
         }
-        EXPECT_TRUE(isOffered(d, c)) << "the paid control is not offered again";
+        EXPECT_EQ(!c.bSellsOut, isOffered(d, c)) << "the paid control after the catch-up (offered unless sold)";
         c.pay(d);
         EXPECT_TRUE(d.pump());
         d.step(2);
@@ -458,9 +647,9 @@ TEST(PaidOnce, AHeldControlSaysWhyWhileTheServerCannotBeReachedOrTheDeviceCannot
     fallBehind();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
 
-    // The server does not answer the reads.
+    // No answer comes back to the reads.
     const int nTries = CSessionCatchUp::shared()->getTries();
-    ASSERT_TRUE(gameserver::GameServer::shared().setSwitch("getUserDataInfo", "http500"));
+    ASSERT_TRUE(gameserver::GameServer::shared().setSwitch("getUserDataInfo", "drop"));
     EXPECT_FALSE(catchUpInSession(d, 30));
     EXPECT_EQ(CSessionCatchUp::eState_Unreachable, CSessionCatchUp::shared()->getState());
     EXPECT_EQ(nTries + 1, CSessionCatchUp::shared()->getTries());
@@ -497,8 +686,182 @@ TEST(PaidOnce, AHeldControlSaysWhyWhileTheServerCannotBeReachedOrTheDeviceCannot
     EXPECT_EQ(kept, devicePurse());
     EXPECT_TRUE(strMemory == memoryText()) << lineDiff(strMemory, memoryText());
     makeEveryWriteFail(WriteFault::None);
-    EXPECT_TRUE(memoryText() == diskText()) << lineDiff(memoryText(), diskText());
+    // Memory first: reading the disk loads the player record.
+    const std::string strKept = memoryText();
+    const std::string strDisk = diskText();
+    EXPECT_TRUE(strKept == strDisk) << lineDiff(strKept, strDisk);
     ASSERT_TRUE(catchUpInSession(d, 600)) << d.promptTexts();
     EXPECT_EQ(serverPurse(d), devicePurse());
     EXPECT_EQ(2, requestsOf(d, c.szMethod));
+}
+
+// A tap on any window's held paid control gives its reason the same way: on the root layer above
+// every window's page and its buttons, in full white, held and faded as long as in the gold window.
+TEST(PaidOnce, EveryHeldControlsReasonIsShownAboveItsWindowAsLongAsInTheOthers)
+{
+    std::vector<std::pair<std::string, HeldReasonLook>> looks;
+    for (const PaidCase& c : paidCases()) {
+        SCOPED_TRACE(c.szName);
+        WindowDriver d;
+        c.setup(d);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        c.open(d);
+        d.step(2);
+        ASSERT_TRUE(d.isOpen(c.eWindow));
+        // A reply of this run was not kept: the window's paid control is held.
+        CReplyCatchUp::replyNotKept("a test of the held reason");
+        d.step(2);
+        ASSERT_TRUE(CUIWindow::arePaidRequestsHeld());
+        c.pay(d);
+        looks.emplace_back(c.szName, lookAtHeldReason(d));
+        if (c.cleanup) c.cleanup();
+    }
+    CGuiPlayerAllData::purgeShared();
+    purgeLottery();
+    const HeldReasonLook& gold = looks[1].second;
+    ASSERT_EQ("gold", looks[1].first);
+    ASSERT_TRUE(gold.bShown);
+    // Held 0.8 s, then fading for a second, at 60 frames a second.
+    EXPECT_GE(gold.nFullFrames, 45);
+    EXPECT_GE(gold.nShownFrames, 100);
+    for (const auto& entry : looks) {
+        SCOPED_TRACE(entry.first);
+        const HeldReasonLook& look = entry.second;
+        EXPECT_TRUE(look.bShown);
+        EXPECT_TRUE(look.bAboveEveryPage);
+        EXPECT_TRUE(look.bFullWhite);
+        // Within the frame a case's pay steps after its tap (a confirmation it looks for).
+        EXPECT_NEAR(gold.nFullFrames, look.nFullFrames, 1);
+        EXPECT_NEAR(gold.nShownFrames, look.nShownFrames, 1);
+    }
+}
+
+// The rename window's held reason as the player sees it, next to the gold window's: the same
+// text in as many lit glyph pixels on the prompt's dark frame, nothing of the window drawn over it.
+TEST(PaidOnce, TheRenameWindowsHeldReasonReadsAsInTheGoldWindow)
+{
+    const std::vector<PaidCase> cases = paidCases();
+    HeldReasonPixels pixels[2];
+    int i = 0;
+    for (const char* szName : {"gold", "rename"}) {
+        const PaidCase& c = paidCase(cases, szName);
+        SCOPED_TRACE(c.szName);
+        WindowDriver d(cocos2d::testkit::Harness::kPixels);
+        c.setup(d);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        c.open(d);
+        d.step(2);
+        CReplyCatchUp::replyNotKept("a test of the held reason");
+        d.step(2);
+        c.pay(d);
+        d.step(1);
+        ASSERT_TRUE(d.keepScreenshot(std::string(szName) + "-held.png"));
+        pixels[i] = heldReasonPixels(d);
+        EXPECT_TRUE(pixels[i].bDarkGround) << "the reason is not on the prompt's frame";
+        ++i;
+    }
+    CGuiPlayerAllData::purgeShared();
+    EXPECT_GT(pixels[0].nGlyphPixels, 100);
+    EXPECT_NEAR(pixels[0].nGlyphPixels, pixels[1].nGlyphPixels, pixels[0].nGlyphPixels / 10)
+        << "the rename's reason is covered or dimmed";
+}
+
+// A tap on the held Confirm while a name is typed ends the typing, and the rename window slides
+// back down under the finger: the reason goes down with the Confirm and, once the window has
+// settled, reads there as the gold window's does, in pixels, as white and for as long.
+TEST(PaidOnce, TheRenameWindowsHeldReasonStaysOnItsConfirmWhenTheTapEndsTheTyping)
+{
+    const std::vector<PaidCase> cases = paidCases();
+    HeldReasonPixels pixels[2];
+    HeldReasonLook looks[2];
+    int i = 0;
+    for (const char* szName : {"gold", "rename"}) {
+        const PaidCase& c = paidCase(cases, szName);
+        SCOPED_TRACE(c.szName);
+        WindowDriver d(cocos2d::testkit::Harness::kPixels);
+        c.setup(d);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        c.open(d);
+        d.step(2);
+        CReplyCatchUp::replyNotKept("a test of the held reason");
+        d.step(2);
+        KelvoUI::CUINode* pControl = d.held(c.eWindow)->getUINodeByName(c.szControl);
+        ASSERT_NE(nullptr, pControl);
+        ASSERT_TRUE(d.stepUntil([&]() { return standsStill(pControl); }, "the window settles"));
+        if (i == 1) {
+            ASSERT_TRUE(typeInRename(d));
+        }
+        d.tap(d.held(c.eWindow), c.szControl);
+        bool bSettled = false;
+        looks[i] = lookAtHeldReason(d, [&]() {
+            if (bSettled || !standsStill(pControl)) return;
+            bSettled = true;
+            if (i == 1) expectReasonOnTheRenameConfirm(d);
+            EXPECT_TRUE(d.keepScreenshot(std::string(szName) + "-held-after-typing.png"));
+            pixels[i] = heldReasonPixels(d);
+        });
+        EXPECT_TRUE(looks[i].bShown);
+        EXPECT_TRUE(bSettled) << "the window had not settled while the reason was shown";
+        EXPECT_TRUE(looks[i].bAboveEveryPage);
+        EXPECT_TRUE(looks[i].bFullWhite);
+        EXPECT_TRUE(pixels[i].bDarkGround) << "the reason is not on the prompt's frame";
+        ++i;
+    }
+    CGuiPlayerAllData::purgeShared();
+    EXPECT_GT(pixels[0].nGlyphPixels, 100);
+    EXPECT_NEAR(pixels[0].nGlyphPixels, pixels[1].nGlyphPixels, pixels[0].nGlyphPixels / 10)
+        << "the rename's reason is covered or dimmed";
+    EXPECT_NEAR(looks[0].nFullFrames, looks[1].nFullFrames, 1);
+    EXPECT_NEAR(looks[0].nShownFrames, looks[1].nShownFrames, 1);
+}
+
+// A press held on a held control for a third of a second says why as a tap does, in every paid
+// window; in the rename window also while a name is typed, though the press ends the typing and
+// the window slides down under the still finger. A press dragged off the control says nothing,
+// as the control itself would not act on it.
+TEST(PaidOnce, ALongPressOnAHeldControlSaysWhyAsATapDoes)
+{
+    const int kPressFrames = 20;
+    for (const PaidCase& c : paidCases()) {
+        SCOPED_TRACE(c.szName);
+        WindowDriver d;
+        c.setup(d);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        c.open(d);
+        d.step(2);
+        CReplyCatchUp::replyNotKept("a test of the held reason");
+        d.step(2);
+        // The diamond window's products are rows of its list.
+        KelvoUI::CUINode* pControl = c.eWindow == E_UIWND_BuyDiamond ? firstProductButton(d)
+                                                                    : d.held(c.eWindow)->getUINodeByName(c.szControl);
+        ASSERT_NE(nullptr, pControl);
+        ASSERT_TRUE(d.stepUntil([&]() { return standsStill(pControl); }, "the window settles"));
+        press(d, pControl, kPressFrames);
+        EXPECT_NE(nullptr, heldReasonLabel(d)) << "said: " << d.promptTexts();
+        if (c.cleanup) c.cleanup();
+    }
+    CGuiPlayerAllData::purgeShared();
+    purgeLottery();
+
+    const std::vector<PaidCase> cases = paidCases();
+    const PaidCase& c = paidCase(cases, "rename");
+    WindowDriver d(cocos2d::testkit::Harness::kPixels);
+    c.setup(d);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    c.open(d);
+    d.step(2);
+    CReplyCatchUp::replyNotKept("a test of the held reason");
+    d.step(2);
+    CUIWindow* pWindow = d.held(E_UIWND_SystemPlayerName);
+    KelvoUI::CUINode* pConfirm = pWindow->getUINodeByName("Button_Confirm");
+    ASSERT_TRUE(d.stepUntil([&]() { return standsStill(pConfirm); }, "the window settles"));
+    d.drag(pWindow, "Button_Confirm", 0, 100);
+    EXPECT_EQ(nullptr, heldReasonLabel(d)) << "a press dragged off the Confirm said why";
+    ASSERT_TRUE(typeInRename(d));
+    press(d, pConfirm, kPressFrames);
+    ASSERT_NE(nullptr, heldReasonLabel(d)) << "a press that ended the typing said nothing";
+    ASSERT_TRUE(d.stepUntil([&]() { return standsStill(pConfirm); }, "the window slides back down"));
+    expectReasonOnTheRenameConfirm(d);
+    EXPECT_TRUE(d.keepScreenshot("rename-held-long-press-after-typing.png"));
+    CGuiPlayerAllData::purgeShared();
 }

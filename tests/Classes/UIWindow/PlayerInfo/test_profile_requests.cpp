@@ -86,6 +86,15 @@ TEST_F(ProfileRequests, ARenameReplyKeepsOnlyTheCurrenciesItCarries)
     EXPECT_FALSE(data()->hasAntsCurrency());
     EXPECT_FALSE(data()->hasGameCurrency());
     EXPECT_EQ("Amber Lynx", data()->getServerName());
+
+    // Accepted without "info": a success with both currencies unknown and the name sent kept.
+    data()->getUpdateUserNamePostData("Quiet Heron");
+    std::string noInfo = R"({"code":1,"errMsg":""})";
+    ASSERT_EQ(1, data()->parseHandleUpdateUserNamePostData(reply(noInfo)));
+    EXPECT_FALSE(data()->hasAntsCurrency());
+    EXPECT_FALSE(data()->hasGameCurrency());
+    EXPECT_EQ("Quiet Heron", data()->getName());
+    EXPECT_EQ("", data()->getErrMsg());
 }
 
 // Refusals keep their message; a new body forgets the last one, so a bare refusal shows none.

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "Network/ReplyCatchUp.h"
 #include "ReplySaves.h"
 #include "UIWindow/Common/GuiUIHandlePrompt.h"
 #include "UIWindow/MainScene/GuiMainScene_V2.h"
@@ -36,6 +37,16 @@ void renameWindowWithAName(WindowDriver& d)
     pInput->setText("Quiet Heron");
 }
 
+void confirmTheRename(WindowDriver& d)
+{
+    d.fire(d.held(E_UIWND_SystemPlayerName), "Button_Confirm");
+    d.step(1);
+    auto* pPrompt = dynamic_cast<CGuiUIHandlePrompt*>(d.held(E_UIWND_PromptHandle));
+    EXPECT_NE(nullptr, pPrompt);
+    if (pPrompt) d.fire(pPrompt, "Button_Confirm");
+    EXPECT_TRUE(d.pump());
+}
+
 }  // namespace
 
 TEST(RenameReplySaves, TheNewNameIsKeptOrTheOldOneStaysEverywhere)
@@ -43,12 +54,7 @@ TEST(RenameReplySaves, TheNewNameIsKeptOrTheOldOneStaysEverywhere)
     runReplySaveTable({
         {"CGuiPlayerName (updateUserName)", kNoRows, true, renameWindowWithAName,
          [](WindowDriver& d) {
-             d.fire(d.held(E_UIWND_SystemPlayerName), "Button_Confirm");
-             d.step(1);
-             auto* pPrompt = dynamic_cast<CGuiUIHandlePrompt*>(d.held(E_UIWND_PromptHandle));
-             EXPECT_NE(nullptr, pPrompt);
-             if (pPrompt) d.fire(pPrompt, "Button_Confirm");
-             EXPECT_TRUE(d.pump());
+             confirmTheRename(d);
              return !d.isOpen(E_UIWND_SystemPlayerName);
          },
          [](WindowDriver& d, bool bStored) {
@@ -68,5 +74,45 @@ TEST(RenameReplySaves, TheNewNameIsKeptOrTheOldOneStaysEverywhere)
              EXPECT_FALSE(d.enabled(d.held(E_UIWND_SystemPlayerName), "Button_Confirm"));
          }},
     });
+    CGuiPlayerAllData::purgeShared();
+}
+
+// Renamed without the reply saying to what: the name sent is the player's, kept with the player
+// record, whose purse stays as it was; a record that cannot be saved keeps the old name everywhere
+// and the player is told. Either way the device is behind until the catch-up.
+TEST(RenameReplySaves, AnAcceptedRenameWithoutInfoKeepsTheNameSentOrNone)
+{
+    for (WriteFault eFault : {WriteFault::None, WriteFault::PlayerFile}) {
+        SCOPED_TRACE(faultName(eFault));
+        WindowDriver d;
+        renameWindowWithAName(d);
+        ASSERT_TRUE(gameserver::GameServer::shared().setSwitch("updateUserName", "noinfo", 1));
+        d.step(1);
+        const std::string strBefore = memoryText();
+        makeWritesFail(eFault, kNoRows);
+        confirmTheRename(d);
+        d.step(2);
+        makeWritesFail(WriteFault::None, kNoRows);
+        EXPECT_EQ("updateUserName", d.methods().back());
+        EXPECT_TRUE(CReplyCatchUp::isBehind());
+        CUIWindow* pInfo = d.held(E_UIWND_PlayerInfo);
+        const std::string strAfter = memoryText();
+        if (eFault == WriteFault::None) {
+            EXPECT_FALSE(d.isOpen(E_UIWND_SystemPlayerName));
+            EXPECT_EQ("Quiet Heron", d.text(pInfo, "Text_PlayerName"));
+            EXPECT_EQ("", d.promptTexts());
+            EXPECT_TRUE(withPlayerName(strBefore, "Quiet Heron") == strAfter)
+                << lineDiff(withPlayerName(strBefore, "Quiet Heron"), strAfter);
+        } else {
+            EXPECT_TRUE(d.isOpen(E_UIWND_SystemPlayerName));
+            EXPECT_EQ("Aldric", d.text(pInfo, "Text_PlayerName"));
+            EXPECT_EQ("OperateFailed", d.promptTexts());
+            EXPECT_TRUE(strBefore == strAfter) << lineDiff(strBefore, strAfter);
+        }
+        d.manager()->clearAllUIWnd();
+        d.step(1);
+        const std::string strDisk = diskText();
+        EXPECT_TRUE(strAfter == strDisk) << "memory (-) and disk (+) differ:\n" << lineDiff(strAfter, strDisk);
+    }
     CGuiPlayerAllData::purgeShared();
 }

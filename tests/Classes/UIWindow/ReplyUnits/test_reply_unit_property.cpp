@@ -14,10 +14,11 @@
 //   why, until the next login has caught up.
 // - Numbers as text: what is stored equals the plain run's.
 // - "info" left out of a reply of code 1 (the server made the change and did not say what it is):
-//   memory equals disk, the player's records and profile are as the reply found them, the
-//   catch-up mark is set where the request changes the player, and nothing is shown with figures
-//   the reply did not give. Whether the reader goes on as its success or shows a failure is its
-//   own choice.
+//   memory equals disk, the player's records and profile are as the reply found them (but for
+//   what the success itself names: the name a rename sent, a relief refresh naming no friend
+//   card), the catch-up mark is set where the request changes the player, and nothing is shown
+//   with figures the reply did not give. The reader goes on as its success and shows no failure,
+//   but for the few whose success is what only "info" carries: they show the failure.
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,11 @@ const std::map<std::string, PaidScenario> kPaidScenarios = {
     {"study-school", {E_UIWND_StudySchool, "Button_StudyIteamI"}},
     {"lottery-draw", {E_UIWND_Lottery, nullptr}},
     {"storage-compose", {E_UIWND_StorageCompose, nullptr}},
+    {"storage-compose-goods", {E_UIWND_StorageCompose, "Button_Compose"}},
+    // The gene's merge from the equipment detail and its skill list: their buttons serve free
+    // actions too, so a held tap says why instead.
+    {"equipment-gene-compose", {E_UIWND_TeamEquipmentDetail, nullptr}},
+    {"equipment-skill-compose", {E_UIWND_TeamEquipSkillReplace, nullptr}},
     {"hero-level", {E_UIWND_HeroUpgrade, "Button_Start_Upgrade"}},
     {"hero-skill-level", {E_UIWND_HeroSelected, "Button_SkillUp"}},
     {"hero-evolution", {E_UIWND_HeroSelected, "Button_Evolution"}},
@@ -89,6 +95,33 @@ const std::map<std::string, PaidScenario> kPaidScenarios = {
 // and the line-up the stage's team window sends as the battle starts. No window waits for their
 // replies, so one not kept shows nothing; the rest of the property holds for them.
 const std::set<std::string> kUnwatchedScenarios = {"guide-step", "team-line-up"};
+
+// The prompt that tells the common failure.
+std::string commonFailure()
+{
+    return "prompt " + CTablePool::shared()->getStrByKeyword("OperateFailed");
+}
+
+// The failure a scenario's reader shows for a reply without "info"; empty for the readers that go
+// on as their success. Those that cannot are the ones whose success is what only "info" carries:
+// the team saved (a member changed, an equipment taken off), the new slot's team, the draw's
+// goods, the borrowed heroes, and the deposits booked for the player, which the mail window reads
+// as it opens.
+std::string failureWithoutInfo(const std::string& scenario)
+{
+    static const std::set<std::string> kCommon = {"team-members", "team-equipment-unload", "buy-team-slot",
+                                                  "relief-borrow-heroes", "mail-read", "mail-deposits"};
+    if (scenario == "lottery-draw") return "prompt key info is not object";  // the model's own words
+    return kCommon.count(scenario) ? commonFailure() : std::string();
+}
+
+// What a success without "info" still writes, from the stores as the reply found them.
+std::string writtenWithoutInfo(const std::string& scenario, const std::string& strSent)
+{
+    if (scenario == "player-name") return windowkit::withPlayerName(strSent, "Fuzzed");
+    if (scenario == "relief-refresh") return windowkit::withoutRecords(strSent, "TNFriendCard");
+    return strSent;
+}
 
 struct Input
 {
@@ -461,10 +494,20 @@ TEST_F(ReplyUnitProperty, EveryReplyIsKeptWholeOrNotAtAll)
             const Outcome run = runScenario(scenario, strBare, WriteFault::None);
             EXPECT_TRUE(run.strMemory == run.strDisk) << "memory (-) and disk (+) differ:\n"
                                                       << lineDiff(run.strMemory, run.strDisk);
-            EXPECT_TRUE(userPart(run.strMemory) == userPart(run.strSent))
-                << "the player's records or profile changed (+) by a reply without its info:\n"
-                << lineDiff(userPart(run.strSent), userPart(run.strMemory));
+            const std::string strWritten = writtenWithoutInfo(scenario.szName, userPart(run.strSent));
+            EXPECT_TRUE(userPart(run.strMemory) == strWritten)
+                << "the player's records or profile (+) not as expected (-) after a reply without its info:\n"
+                << lineDiff(strWritten, userPart(run.strMemory));
             EXPECT_EQ(changesThePlayer(run.methods), run.bBehind) << "the catch-up mark";
+            auto showed = [&run](const std::string& strItem) {
+                return std::find(run.shown.begin(), run.shown.end(), strItem) != run.shown.end();
+            };
+            const std::string strFailure = failureWithoutInfo(scenario.szName);
+            if (strFailure.empty()) {
+                EXPECT_FALSE(showed(commonFailure())) << "a failure shown for the server's success: " << joined(run.shown);
+            } else {
+                EXPECT_TRUE(showed(strFailure)) << "no failure shown; shown: " << joined(run.shown);
+            }
             const std::vector<std::string> madeUp = otherFigures(plain, run);
             EXPECT_TRUE(madeUp.empty()) << "shown with figures the reply did not give: " << joined(madeUp);
             expectPaidHeld(scenario.szName, run, retried);

@@ -20,7 +20,8 @@ const char* const kTables[][2] = {
       {"GoodsID":31,"GoodsType":11,"GoodsName":"Remould Stone","GoodsIcon":"goods_1.png","GoodsEffect":8},
       {"GoodsID":41,"GoodsType":12,"GoodsName":"Ember Stone","GoodsIcon":"goods_1.png","GoodsEffect":8,"MergerAmount":5,"MergerCost":100},
       {"GoodsID":42,"GoodsType":14,"GoodsName":"Wall Gene","GoodsIcon":"goods_2.png","GoodsEffect":7,"MergerAmount":4,"MergerCost":50},
-      {"GoodsID":43,"GoodsType":16,"GoodsName":"Magic Shard","GoodsIcon":"goods_3.png","MergerAmount":6,"MergerCost":0}])"},
+      {"GoodsID":43,"GoodsType":16,"GoodsName":"Magic Shard","GoodsIcon":"goods_3.png","MergerAmount":6,"MergerCost":0},
+      {"GoodsID":39,"GoodsType":11,"GoodsName":"Odd Stone","GoodsIcon":"goods_1.png","GoodsEffect":30}])"},
     {"SkillDefinition", R"([
       {"SkillDefinitionID":7,"SkillName":"Stone Wall","SkillIcon":"skill_7.png","SkillDescription":"Shields the team."},
       {"SkillDefinitionID":8,"SkillName":"Ember","SkillIcon":"skill_2.png","SkillDescription":"Burns a row."}])"},

@@ -6,7 +6,8 @@
 //   hero 101 "Mira" (HeroNum 12, 1 to 5 stars, 10 pieces and 300 gold to merge, skill 7),
 //   hero 102 "Tamsin" (HeroNum 13, 1 to 7 stars, skill 8);
 //   goods 31 remould stone (type 11, skill 8), 41 remould piece (type 12, skill 8, 5 pieces and
-//   100 gold), 42 gene piece (type 14, skill 7, 4 pieces), 43 magic shard (type 16, 6 pieces);
+//   100 gold), 42 gene piece (type 14, skill 7, 4 pieces), 43 magic shard (type 16, 6 pieces),
+//   39 odd stone (type 11, naming skill 30, which neither side has);
 //   skills 7 "Stone Wall" and 8 "Ember"; sub-goods 3 "Gold Dragon" (type 21, 500 gold a piece)
 //   and 40 "Honey Cake" (type 22, 10 stamina a piece); the skill reset costs 2000 gold.
 

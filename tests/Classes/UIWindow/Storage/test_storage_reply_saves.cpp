@@ -1,6 +1,6 @@
 // The four storage replies with writes that fail (see ReplySaves.h): the merges with the stand-in
-// server's own replies for the sample user's hero pieces 1502, the skill reset and the sale with
-// replies in the server's form over records of their own.
+// server's own replies for the sample user's hero pieces 1502 and for magic pieces it is given,
+// the skill reset and the sale with replies in the server's form over records of their own.
 
 #include <gtest/gtest.h>
 
@@ -51,6 +51,9 @@ ReplySaveCase storageCase(const char* szName, E_TblUserData eRefused, std::funct
 
 CGuiStorageData* data() { return CGuiStorageData::shared(); }
 
+// Ten magic pieces of the equipment goods 5001, which merge into a new equipment.
+const char* const kMagicPieces = R"({"TNStorageID":"mp1","GoodsType":16,"GoodsID":5001,"Amount":10})";
+
 }  // namespace
 
 TEST(StorageReplySaves, EachReplyIsKeptWholeOrNotAtAll)
@@ -60,7 +63,11 @@ TEST(StorageReplySaves, EachReplyIsKeptWholeOrNotAtAll)
                     [](WindowDriver& d) { return d.send(data()->getComposeHeroPostData("1502")); },
                     &CGuiStorageData::parseComposeHeroData),
         storageCase("pieceMergeGoods", TblUserData_TNUserEquipment,
-                    [](WindowDriver& d) { return d.send(data()->getComposeGoodsPostData("1502")); },
+                    [](WindowDriver& d) {
+                        serverStorage(d, kMagicPieces);
+                        d.userRecords(std::string(R"({"TNStorage":[)") + kMagicPieces + "]}");
+                        return d.send(data()->getComposeGoodsPostData("mp1"));
+                    },
                     &CGuiStorageData::parseComposeGoodsData),
         storageCase("resetHeroSkill", TblUserData_TNStorage, [](WindowDriver&) { return std::string(kResetReply); },
                     &CGuiStorageData::parseResetHeroSkillJsonData,

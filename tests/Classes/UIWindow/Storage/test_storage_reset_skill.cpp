@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <rapidjson/document.h>
+
+#include "CatchUp.h"
 #include "DataPool/UserData/UserData.h"
+#include "UIWindow/Storage/GuiStorage.h"
 #include "UIWindow/Storage/GuiStorageChooseHero.h"
 #include "UIWindow/Storage/GuiStorageResetHeroSkill.h"
 #include "UIWindow/Storage/GuiStorageResetHeroSkillConfirm.h"
@@ -19,6 +23,7 @@
 #include "storage_windows_env.h"
 
 using namespace KelvoUI;
+using windowkit::WindowDriver;
 
 namespace storagetest {
 namespace {
@@ -246,6 +251,80 @@ TEST_F(ResetSkillTest, ARefusalLeavesBothWindowsAndAnUnknownCardSendsNothing)
     d.pump();
     EXPECT_EQ(d.requests().size(), nSent);
     EXPECT_EQ(d.text(w, "Text_Hero_Name"), "");
+}
+
+// A finger on the centre of a list row's widget.
+void tapNode(WindowDriver& d, CUINode* pNode)
+{
+    ASSERT_NE(pNode, nullptr);
+    const cocos2d::CCSize size = pNode->CCNode::getContentSize();
+    const cocos2d::CCPoint at = pNode->convertToWorldSpace(cocos2d::ccp(size.width / 2, size.height / 2));
+    d.harness().tap(at.x, at.y);
+}
+
+// The skill of a hero card as the server holds it; -1 when it holds no such card.
+int serverSkill(WindowDriver& d, const char* szCard)
+{
+    const std::string strReply = d.send(CUserData::shared()->getPostData());
+    rapidjson::Document reply;
+    reply.Parse(strReply.c_str());
+    if (!reply.IsObject() || !reply.HasMember("info") || !reply["info"].HasMember("TNUserHeroCards")) return -1;
+    for (const rapidjson::Value& card : reply["info"]["TNUserHeroCards"].GetArray()) {
+        if (std::string(card["TNUserHeroCardsID"].GetString()) == szCard) return card["SkillDefinitionID"].GetInt();
+    }
+    return -1;
+}
+
+// An item naming a skill no table has, tapped through from the storage: the server refuses the
+// reset with its reason, which the player reads, and neither side loses the hero's skill, the
+// item or the gold.
+TEST_F(ResetSkillTest, AnItemWhoseSkillNoTableHasIsRefusedWithTheServersReasonAndNothingChanges)
+{
+    std::string strCards = kCards;
+    strCards.pop_back();
+    records(strCards + R"(],"TNStorage":[{"TNStorageID":"r1","GoodsType":11,"GoodsID":31,"Amount":2},)"
+                       R"({"TNStorageID":"r9","GoodsType":11,"GoodsID":39,"Amount":1}])");
+    auto* pStorage = d.push<CGuiStorage>(E_UIWND_Storage);
+    ASSERT_TRUE(pStorage);
+    d.tap(pStorage, "Button_Label_Props");
+    d.step(2);
+    int nRow = -1;
+    for (std::size_t i = 0; i < pStorage->getCardData().size(); ++i) {
+        if (pStorage->getCardData()[i]->strKey == "r9") nRow = static_cast<int>(i);
+    }
+    ASSERT_GE(nRow, 0);
+    auto* pList = pStorage->getUINodeAs<CUINode_List>("List_Storage");
+    ASSERT_TRUE(pList && pList->getItemByIndex(nRow));
+    tapNode(d, pList->getItemByIndex(nRow)->getUINodeByName("Button_Item_Card"));
+    d.step(1);
+    auto* pItem = dynamic_cast<GuiStorageResetHeroSkill*>(d.held(E_UIWND_StorageResetHeroSkill));
+    ASSERT_TRUE(pItem && d.isOpen(E_UIWND_StorageResetHeroSkill));
+    EXPECT_EQ(d.text(pItem, "Text_Prop_Name"), "Odd Stone");
+    EXPECT_EQ(d.text(pItem, "Text_Desc_2"), "") << "no skill to name";
+    d.tap(pItem, "Button_Use");
+    d.step(2);
+    auto* pChooser = dynamic_cast<CGuiStorageChooseHero*>(d.held(E_UIWND_StorageChooseHero));
+    ASSERT_TRUE(pChooser && d.isOpen(E_UIWND_StorageChooseHero));
+    d.step(2);
+    // Row 1 is Mira (h1), after the hero in use.
+    ASSERT_EQ(text(row(pChooser, 1), "Text_Card_Name"), "Mira");
+    tapNode(d, row(pChooser, 1)->getUINodeByName("Button_Hero_Card"));
+    d.step(1);
+    auto* pConfirm = d.held(E_UIWND_StorageResetHeroSkillConfirm);
+    ASSERT_TRUE(pConfirm && d.isOpen(E_UIWND_StorageResetHeroSkillConfirm));
+    EXPECT_EQ(d.text(pConfirm, "Text_NeedGolden"), "2000");
+    d.tap(pConfirm, "Button_ChangeSkill");
+    ASSERT_TRUE(d.pump());
+    d.step(2);
+
+    EXPECT_EQ(lastParam("resetHeroSkill"), R"({"TNUserID":"10001","TNUserHeroCardsID":"h1","TNStorageID":"r9"})");
+    EXPECT_EQ(promptTexts(), std::vector<std::string>{"这件改造道具所含的技能不存在，无法替换"});
+    EXPECT_TRUE(d.isOpen(E_UIWND_StorageResetHeroSkillConfirm)) << "the player can go back";
+    EXPECT_EQ(CUserData::shared()->getSCTNUserHeroCards("h1")->SkillDefinitionID, 7);
+    EXPECT_EQ(CUserData::shared()->getSCTNStorage("r9")->Amount, 1);
+    EXPECT_EQ(windowkit::devicePurse(), std::make_pair(85, 5000));
+    EXPECT_EQ(serverSkill(d, "h1"), 7);
+    EXPECT_EQ(windowkit::serverPurse(d), std::make_pair(85, 5000));
 }
 
 }  // namespace

@@ -184,8 +184,8 @@ TEST_F(BuyGoldTest, TheReplyReaderSavesObjectRecordsAndKeepsThePurseOfAPurchaseW
         {"gold no count can be", R"({"code":1,"info":{"AntsCurrency":65,"GameCurrency":-1,"TNUserOperationRec":[)" +
                                      goldRec("a", 1) + "]}}",
          0, 85, 15400, "a|12|2025-12-31 20:00:00|1|\n", "OperateFailed"},
-        // The server charged and sent nothing to keep: a failure the player is told of.
-        {"no info", R"({"code":1})", 0, 85, 15400, "", "OperateFailed"},
+        // Bought without saying what: a success that keeps nothing (the catch-up reads the purse).
+        {"no info", R"({"code":1})", 1, 85, 15400, "", ""},
         {"refused", R"({"code":2,"errMsg":"limit","info":{"AntsCurrency":1}})", 0, 85, 15400, "", "limit"},
         {"refused without text", R"({"code":2,"errMsg":7})", 0, 85, 15400, "", ""},
         {"code missing", R"({"info":{"AntsCurrency":1}})", 0, 85, 15400, "", "OperateFailed"},

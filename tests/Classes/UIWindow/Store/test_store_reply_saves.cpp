@@ -119,15 +119,20 @@ TEST(StoreReplySaves, EachReplyIsKeptWholeOrNotAtAll)
     runReplySaveTable(cases);
 }
 
-TEST(StoreReplySaves, AGoldPurchaseWithoutItsRecordsIsNoSuccess)
+TEST(StoreReplySaves, AGoldPurchaseWithoutAPurseToKeepChangesNothing)
 {
-    // The server charged and sent nothing to keep: the player is told, nothing changes.
     WindowDriver d;
     sampleUser(d);
     ASSERT_NE(nullptr, d.push(E_UIWND_BuyGold));
     const std::string strBefore = memoryText();
-    for (const char* szReply : {R"({"code":1,"errMsg":"","info":[]})", R"({"code":1,"errMsg":""})",
-                                R"({"code":1,"info":{"AntsCurrency":"sixty-five","GameCurrency":25400}})",
+    // Bought without "info": a success that keeps nothing; the catch-up reads the purse.
+    for (const char* szReply : {R"({"code":1,"errMsg":"","info":[]})", R"({"code":1,"errMsg":""})"}) {
+        SCOPED_TRACE(szReply);
+        EXPECT_EQ(1, CGuiBuyGoldData::shared()->parseServerReturnGetBuyGoldData((void*)szReply));
+        EXPECT_EQ(strBefore, memoryText());
+    }
+    // A purse that is no count: the server charged and sent nothing to keep, the player is told.
+    for (const char* szReply : {R"({"code":1,"info":{"AntsCurrency":"sixty-five","GameCurrency":25400}})",
                                 R"({"code":1,"info":{"AntsCurrency":65,"GameCurrency":-2147483648}})"}) {
         SCOPED_TRACE(szReply);
         EXPECT_EQ(0, CGuiBuyGoldData::shared()->parseServerReturnGetBuyGoldData((void*)szReply));

@@ -137,6 +137,27 @@ TEST_F(StudySchoolTest, SuccessShowsTheOverlayAndRefreshesHalfASecondLater)
     EXPECT_EQ(pHolder->getChildrenCount(), 0u);
 }
 
+// A success that does not give the new move duration says so without a figure: the player's
+// duration as it was is not the one the server now keeps.
+TEST_F(StudySchoolTest, ASuccessWithoutTheMoveDurationNamesNone)
+{
+    // The server's move duration sent as null, then no "info" at all.
+    for (const char* reply : {R"({"code":1,"errMsg":"","info":{"MoveDuration":null}})", R"({"code":1,"errMsg":""})"}) {
+        SCOPED_TRACE(reply);
+        d.serverFixture("upgradeResearch", reply);
+        CGuiStudySchool* w = open("\"Level\":12,\"GameCurrency\":5000,\"MoveDuration\":70");
+        const std::size_t nPrompts = d.prompts().size();
+        d.fire(w, "Button_StudyIteamI");
+        ASSERT_TRUE(d.pump());
+        EXPECT_TRUE(d.shown(w, "Custom_Up_Effect"));
+        EXPECT_EQ(d.text(w, "Text_Suc_Prompt"), "pearl_duration_raised");
+        EXPECT_EQ(d.prompts().size(), nPrompts) << d.promptTexts();
+        EXPECT_EQ(CUserInfo::shared()->m_pUserInfo->m_nMoveDuration, 70);
+        d.manager()->popUIWnd(E_UIWND_StudySchool);
+        d.step(2);
+    }
+}
+
 TEST_F(StudySchoolTest, ClosingBeforeTheRefreshStopsIt)
 {
     CGuiStudySchool* w = open("\"Level\":12,\"GameCurrency\":5000,\"MoveDuration\":70");
@@ -165,8 +186,8 @@ TEST_F(StudySchoolTest, RepliesKeepWhatTheyLeaveOut)
         // A number as its text is the number; null is left out.
         {R"({"code":1,"info":{"MoveDuration":"75","AntsCurrency":9,"AILevel":null}})", 1, {75, 1000, 9, 3}, "older"},
         {R"({"code":1,"info":{"AntsCurrency":"nine"}})", 0, {75, 1000, 9, 3}, "OperateFailed"},
-        // Upgraded without saying what: nothing kept, the common failure text.
-        {R"({"code":1})", 0, {75, 1000, 9, 3}, "OperateFailed"},
+        // Upgraded without saying what: a success that keeps nothing.
+        {R"({"code":1})", 1, {75, 1000, 9, 3}, ""},
         {R"({"code":7,"errMsg":"Busy","info":{"MoveDuration":0}})", 0, {75, 1000, 9, 3}, "Busy"},
         {R"({"code":7,"info":{}})", 0, {75, 1000, 9, 3}, "older"},
         {R"({"code":0,"info":{}})", 0, {75, 1000, 9, 3}, "older"},

@@ -140,6 +140,14 @@ TEST_F(EquipmentDataTest, RefusalsChangeNothingAndKeepOnlyTheirOwnMessage)
 
 TEST_F(EquipmentDataTest, UpgradeOverLoopbackStoresItsRowsInOneTransaction)
 {
+    // The server's player holds what level 4 of item 201 asks (its upgrade row: 6000 gold and 8,
+    // 4, 3, 2, 2, 1 symbols of kinds 1 to 6): the first kind's stack exactly, one more of the others.
+    const std::string strSymbols =
+        R"({"TNUserSymbol":[{"TNUserSymbolID":"1701","SymbolDefinitionID":1,"Amount":8},)"
+        R"({"TNUserSymbolID":"1702","SymbolDefinitionID":2,"Amount":5},{"TNUserSymbolID":"1703","SymbolDefinitionID":3,"Amount":4},)"
+        R"({"TNUserSymbolID":"1704","SymbolDefinitionID":4,"Amount":3},{"TNUserSymbolID":"1705","SymbolDefinitionID":5,"Amount":3},)"
+        R"({"TNUserSymbolID":"1706","SymbolDefinitionID":6,"Amount":2}]})";
+    windowkit::serverRecords(d, strSymbols);
     std::vector<std::string> statements;
     const std::string reply = send(data()->getTeamEquipmentUpgradeDataPostData("201"));
     CKVSqliteMgr::traceForTest(&statements);
@@ -152,18 +160,20 @@ TEST_F(EquipmentDataTest, UpgradeOverLoopbackStoresItsRowsInOneTransaction)
     }
     EXPECT_EQ(nBegin, 1);
     EXPECT_EQ(nCommit, 1);
-    // The stand-in server charges 100 gold of its own 15400 and spends the one symbol of 1701.
-    EXPECT_EQ(gold(), 15300);
+    // The stand-in server charges the row's 6000 gold of its own 15400 and its symbols: the stack
+    // of 1701 is spent and deleted, the others keep what is left (the device held 1701 and s'1
+    // only, so it now holds the server's five).
+    EXPECT_EQ(gold(), 9400);
     EXPECT_EQ(CUserData::shared()->getSCTNUserEquipment("201")->EquipLevel, 4);
     EXPECT_NE(rows(TblUserData_TNUserEquipment).find("201|5001|4|"), std::string::npos);
     EXPECT_EQ(CUserData::shared()->getSCTNUserSymbol("1701"), nullptr);
-    EXPECT_EQ(rows(TblUserData_TNUserSymbol), "s'1|3|4|\n");
+    EXPECT_EQ(rows(TblUserData_TNUserSymbol), "1702|2|1|\n1703|3|1|\n1704|4|1|\n1705|5|1|\n1706|6|1|\ns'1|3|4|\n");
 
-    // A reply without "GameCurrency" leaves the gold as it is (a new fixture folder starts the
-    // server's users afresh, so the item goes from 3 to 4 again).
+    // A reply without "GameCurrency" leaves the gold as it is (the fixture folder keeps the
+    // server's users it was given, afresh, so the item goes from 3 to 4 again).
     d.serverFixture("upgradeEquip", R"({"code":1,"errMsg":"","info":{"GameCurrency":null}})");
     EXPECT_EQ(data()->parseTeamEquipmentUpgradeData(const_cast<char*>(send(data()->getTeamEquipmentUpgradeDataPostData("201")).c_str())), 1);
-    EXPECT_EQ(gold(), 15300);
+    EXPECT_EQ(gold(), 9400);
     EXPECT_EQ(CUserData::shared()->getSCTNUserEquipment("201")->EquipLevel, 4);
 }
 

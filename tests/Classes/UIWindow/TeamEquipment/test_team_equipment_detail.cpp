@@ -84,6 +84,13 @@ protected:
     EquipmentDetailTest()
     {
         for (const auto& table : kDetailDefinitions) d.definitions(table[0], table[1]);
+        // The server charges an upgrade by the same row the window shows.
+        for (const char* szTable : {"EquipUpgradeDefinition", "SymbolDefinition"}) {
+            for (const auto& table : kDetailDefinitions)
+                if (std::string(table[0]) == szTable)
+                    d.serverFixture(std::string("definitions/") + szTable,
+                                    std::string("{\"") + szTable + "\":" + table[1] + "}");
+        }
     }
     // The same records for the player and for the stand-in server's copy of the user, with the
     // card team 301 wearing "201" under the team skill given.
@@ -272,8 +279,8 @@ TEST_F(EquipmentDetailTest, UpgradeChecksGoldThenSymbolsAndColoursFollowEachRefr
         }
         ASSERT_TRUE(d.pump());
         EXPECT_EQ(d.requests().size(), nSent + (c.sends ? 1 : 0));
-        // The upgrade's gold reaches the hub's label, with its pulse.
-        EXPECT_EQ(d.text(pHub, "Text_GameCurrencyValue"), c.sends ? "200" : std::to_string(c.gold));
+        // The upgrade's gold (all 300 of it) reaches the hub's label, with its pulse.
+        EXPECT_EQ(d.text(pHub, "Text_GameCurrencyValue"), c.sends ? "0" : std::to_string(c.gold));
         if (c.sends) {
             EXPECT_TRUE(pulses(pHub, "Text_GameCurrencyValue"));
         }
@@ -281,11 +288,12 @@ TEST_F(EquipmentDetailTest, UpgradeChecksGoldThenSymbolsAndColoursFollowEachRefr
         d.manager()->popUIWnd(E_UIWND_MainScene_V2);
         d.step(120);
     }
-    // The upgrade went through: level 7, the gold and one symbol spent, the window refreshed
-    // and the hub's gold label set.
+    // The upgrade went through: level 7, the row's gold and symbols spent (every stack of them),
+    // the window refreshed and the hub's gold label set.
     EXPECT_EQ(lastParam("upgradeEquip"), R"({"TNUserID":"10001","TNUserEquipmentID":"201"})");
     EXPECT_EQ(CUserData::shared()->getSCTNUserEquipment("201")->EquipLevel, 7);
-    EXPECT_EQ(gold(), 200);
+    EXPECT_EQ(gold(), 0);
+    EXPECT_TRUE(CUserData::shared()->m_mapTNUserSymbol.empty());
 
     // A refresh that finds the shortage gone shows the texts plain again.
     records(equipment(""), "", strShort, 0, 100);

@@ -10,6 +10,7 @@
 #include "UIWindow/TeamEquipment/GuiTeamEquipmentReset.h"
 #include "UIWindow/TeamEquipment/GuiUserEquipmentStorageModel.h"
 #include "UIWindow/UIWindowManager.h"
+#include "ReplySaves.h"
 #include "equipment_test_env.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "modules/UIWidget/UIInterface.h"
@@ -37,10 +38,13 @@ protected:
                                                  {"EquipPropDefinitionID":2,"EquipColor":7,"EquipSmallIcon":"equip_s_2.png"}])");
         d.definitions("SkillDefinition", R"([{"SkillDefinitionID":7,"SkillName":"Stone Wall","SkillIcon":"skill_7.png"}])");
     }
+    // The magic pieces of goods 3, on the device and on the server.
     void pieces(int nAmount, const char* szKey = "1502")
     {
-        d.userRecords(std::string(R"({"TNStorage":[{"TNStorageID":")") + szKey + R"(","GoodsType":16,"GoodsID":3,"Amount":)" +
-                      std::to_string(nAmount) + "}]}");
+        const std::string strStack = std::string(R"({"TNStorageID":")") + szKey + R"(","GoodsType":16,"GoodsID":3,"Amount":)" +
+                                     std::to_string(nAmount) + "}";
+        d.userRecords(R"({"TNStorage":[)" + strStack + "]}");
+        windowkit::serverStorage(d, strStack);
     }
     CGuiTeamEquipment* open() { return d.push<CGuiTeamEquipment>(E_UIWND_TeamEquipment); }
     static CUIInterface* row(CUIWindow* w, int nIndex)

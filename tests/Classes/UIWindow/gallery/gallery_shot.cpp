@@ -240,13 +240,68 @@ Sample sampleOf(int nId)
 }
 
 // A later stage of a window that a player taps through, drawn as a picture of its own: what the
-// player's tap does, the frames after it and the line naming what the picture shows.
+// player's taps do (false when the stage did not come), the frames after them and the line
+// naming what the picture shows.
 struct LaterStage
 {
     const char* szData;
-    std::function<void(CUIWindow*)> tap;
+    std::function<bool(CUIWindow*, wndtest::WindowEnv&)> tap;
     int frames;
 };
+
+// The server's sample lottery offer, its free draws coming back hours after the gallery's clock,
+// not at the sample's own dates.
+bool lotteryOffer(rapidjson::Document& offer)
+{
+    offer.Parse(serverData("getUserLotteryInfo.json").c_str());
+    if (!offer.IsObject() || !offer.HasMember("info") || !offer["info"].IsObject()) return false;
+    const int64_t nLater[] = {2 * 3600 + 15 * 60, 5 * 3600 + 30 * 60};
+    const char* const szDials[] = {"Gold", "Diamond"};
+    for (int i = 0; i < 2; ++i) {
+        if (offer["info"].HasMember(szDials[i]) && offer["info"][szDials[i]].HasMember("RemainingTime"))
+            offer["info"][szDials[i]]["RemainingTime"].SetInt64(sampleClock() + nLater[i]);
+    }
+    return true;
+}
+
+// Shown and taking taps, with every parent shown.
+bool tappable(CUIWindow* pWindow, const char* szName)
+{
+    KelvoUI::CUINode* pNode = pWindow ? pWindow->getUINodeByName(szName) : nullptr;
+    if (!pNode || !pNode->isEnable()) return false;
+    for (CCNode* p = pNode; p; p = p->getParent()) {
+        if (!p->isVisible()) return false;
+    }
+    return true;
+}
+
+// The server's sample ten-draw on the dial, its reply handed over as the guide hands its canned
+// one (the gallery has no server): 抽十次 pressed, each hero it brings confirmed on the hero show
+// as the player does, until the result's 确定 shows.
+bool drawTenAndConfirmTheHeroes(CUIWindow* pWindow, wndtest::WindowEnv& env)
+{
+    rapidjson::Document replies, offer;
+    replies.Parse(serverData("userLottery.json").c_str());
+    if (!replies.IsArray() || replies.Size() < 2 || !replies[1].HasMember("info") || !lotteryOffer(offer)) return false;
+    // The draw's record of free draws is the offer's, as the server keeps it: a paid draw frees none.
+    rapidjson::Value& info = replies[1]["info"];
+    info.RemoveMember("LotteryRecord");
+    info.AddMember("LotteryRecord", rapidjson::Value(offer["info"], replies.GetAllocator()), replies.GetAllocator());
+    CGuiLotteryEntryData::shared()->setGuideLottery(KelvoHelper::KVJsonEngine::compactText(replies[1]).c_str());
+    wndtest::pressButton(pWindow, "UISpriteButton_TenTime_Diamond");
+    const int kMinute = 60 * 60;  // the spin and ten flights take seconds
+    for (int i = 0; i < kMinute && !tappable(pWindow, "UISpriteButton_Sure"); ++i) {
+        env.step(1);
+        if (env.manager()->getTopUIWndId() != E_UIWND_CommonHeroShow) continue;
+        CUIWindow* pShow = env.manager()->FetchUIWnd(E_UIWND_CommonHeroShow, false);
+        for (const char* szButton : {"Button_Confirm", "Button_Next"}) {
+            if (!tappable(pShow, szButton)) continue;
+            wndtest::pressButton(pShow, szButton);
+            break;
+        }
+    }
+    return tappable(pWindow, "UISpriteButton_Sure");
+}
 
 std::vector<LaterStage> laterStagesOf(int nId)
 {
@@ -254,10 +309,16 @@ std::vector<LaterStage> laterStagesOf(int nId)
     case E_UIWND_CommonHeroShow:  // the card first; 下一步 brings the hero's own figure
         // Two whole loops of its attack (0.6 s): the figure stands in its ring, not mid-swing.
         return {{"new hero 凯莎 (sign-in reward): her figure, after 下一步",
-                 [](CUIWindow* pWindow) {
-                     if (auto* pShow = dynamic_cast<CGuiCommonHeroShow*>(pWindow)) pShow->onClick_Button_Next();
+                 [](CUIWindow* pWindow, wndtest::WindowEnv&) {
+                     auto* pShow = dynamic_cast<CGuiCommonHeroShow*>(pWindow);
+                     if (pShow) pShow->onClick_Button_Next();
+                     return pShow != nullptr;
                  },
                  72}};
+    case E_UIWND_Lottery:  // the dial, then a ten-draw's result over it
+        return {{"the server's sample ten-draw on the diamond dial, its two heroes confirmed: the gifts in "
+                 "their slots under 抽奖完成！ and 确定",
+                 drawTenAndConfirmTheHeroes, 1}};
     default:
         return {};
     }
@@ -293,16 +354,8 @@ void prepareSample(int nId)
         break;
     case 34:
     case 35: {  // the lottery offer the entry's request brings, the diamond dial chosen
-        // The free draws come back hours after the gallery's clock, not at the sample's own dates.
         rapidjson::Document offer;
-        offer.Parse(serverData("getUserLotteryInfo.json").c_str());
-        if (!offer.IsObject() || !offer.HasMember("info")) break;
-        const int64_t nLater[] = {2 * 3600 + 15 * 60, 5 * 3600 + 30 * 60};
-        const char* const szDials[] = {"Gold", "Diamond"};
-        for (int i = 0; i < 2; ++i) {
-            if (offer["info"].HasMember(szDials[i]) && offer["info"][szDials[i]].HasMember("RemainingTime"))
-                offer["info"][szDials[i]]["RemainingTime"].SetInt64(sampleClock() + nLater[i]);
-        }
+        if (!lotteryOffer(offer)) break;
         std::string strOffer = KelvoHelper::KVJsonEngine::compactText(offer);
         CGuiLotteryEntryData::shared()->parseJsonData(&strOffer[0]);
         CGuiLotteryEntryData::shared()->setLotteryDialType(CGuiLotteryEntryData::eLotteryDialType_Diamond);
@@ -1021,6 +1074,41 @@ void iconOfAmount(CCLabelTTF* pLabel, const Picture& picture, LabelInk& ink)
     ink.iconBottom = static_cast<int>(std::ceil(drawn.bottom));
 }
 
+// The glyph pixels of a label that show with the buttons hidden but not (or at less than half
+// their strength) with them in place, and the buttons over them; a label in a button (its own
+// label) is not judged.
+void coveredByButtons(CCLabelTTF* pLabel, const std::vector<KelvoUI::CUINode*>& buttons, const Picture& picture,
+                      const Picture& white, const Picture& black, const Picture& whiteBare, const Picture& blackBare,
+                      LabelInk& ink)
+{
+    for (KelvoUI::CUINode* pButton : buttons) {
+        if (isWithin(pLabel, pButton)) return;
+    }
+    // How strongly a pixel shows the glyphs: how far it moves between white and black text. A text
+    // under a dimming layer shows weaker, but a button over it still takes most of that away.
+    auto strength = [](const Picture& w, const Picture& b, size_t i) {
+        int nDiff = 0;
+        for (int c = 0; c < 3; ++c) nDiff = std::max(nDiff, std::abs(w.rgba[i + c] - b.rgba[i + c]));
+        return nDiff;
+    };
+    Box hidden = {1e9, 1e9, -1e9, -1e9};
+    for (int y = std::max(ink.top, 0); y < std::min(ink.bottom, picture.height); ++y) {
+        for (int x = std::max(ink.left, 0); x < std::min(ink.right, picture.width); ++x) {
+            const size_t i = (static_cast<size_t>(y) * picture.width + x) * 4;
+            const int nBare = strength(whiteBare, blackBare, i);
+            if (nBare < 48 || 2 * strength(white, black, i) >= nBare) continue;
+            ++ink.coveredInk;
+            hidden = {std::min(hidden.left, double(x)), std::min(hidden.top, double(y)),
+                      std::max(hidden.right, x + 1.0), std::max(hidden.bottom, y + 1.0)};
+        }
+    }
+    if (!ink.coveredInk) return;
+    for (KelvoUI::CUINode* pButton : buttons) {
+        if (!overlaps(pictureBox(pButton, picture), hidden)) continue;
+        ink.coveredBy += (ink.coveredBy.empty() ? "" : ", ") + pButton->getName();
+    }
+}
+
 // Each label's box and ink. Its glyphs are found by drawing the frame once with every label
 // white and once black (pixels that change are glyph, whatever the label's own colour, so text
 // as pale as its panel is found too); what lies behind them, by drawing it with the labels hidden.
@@ -1045,8 +1133,16 @@ bool measureLabels(wndtest::WindowEnv& env, const Picture& picture, std::vector<
                frame.height == picture.height;
     };
     Picture white, black, back;
-    const bool bRead = drawWith(ccc3(255, 255, 255), true, white) && drawWith(ccc3(0, 0, 0), true, black) &&
-                       drawWith(ccc3(0, 0, 0), false, back);
+    bool bRead = drawWith(ccc3(255, 255, 255), true, white) && drawWith(ccc3(0, 0, 0), true, black) &&
+                 drawWith(ccc3(0, 0, 0), false, back);
+    // The glyphs drawn again with every button hidden: those that show only then lie under a button.
+    std::vector<std::pair<KelvoUI::CUINode_Texture*, const PanelRim*>> unusedPanels;
+    std::vector<KelvoUI::CUINode*> buttons;
+    collectPanelsAndButtons(CCDirector::sharedDirector()->getRunningScene(), unusedPanels, buttons);
+    Picture whiteBare, blackBare;
+    for (KelvoUI::CUINode* pButton : buttons) pButton->setVisible(false);
+    bRead = bRead && drawWith(ccc3(255, 255, 255), true, whiteBare) && drawWith(ccc3(0, 0, 0), true, blackBare);
+    for (KelvoUI::CUINode* pButton : buttons) pButton->setVisible(true);
     for (size_t i = 0; i < labels.size(); ++i) {
         labels[i]->setColor(own[i]);
         labels[i]->setVisible(true);
@@ -1098,6 +1194,7 @@ bool measureLabels(wndtest::WindowEnv& env, const Picture& picture, std::vector<
             }
         }
         if (ink.inkPixels) ink.backLuminance = sum / ink.inkPixels;
+        coveredByButtons(pLabel, buttons, picture, white, black, whiteBare, blackBare, ink);
         std::string strGround;
         if (KelvoUI::CUINode* pGround = groundOf(pLabel, strGround)) {
             ink.ground = pGround->getName() + " (" + strGround + ")";
@@ -1253,7 +1350,8 @@ Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels, std::
 }
 
 Shot shootWindowStage(int nId, int nStage, Picture& picture, std::vector<LabelInk>* labels, std::string* pData,
-                      const std::function<void(wndtest::WindowEnv&)>& frames, std::vector<RimmedWidget>* rims)
+                      const std::function<void(wndtest::WindowEnv&)>& frames, std::vector<RimmedWidget>* rims,
+                      const std::function<void(CUIWindow*)>& alter)
 {
     const std::vector<LaterStage> later = laterStagesOf(nId);
     if (nStage < 0 || nStage > static_cast<int>(later.size())) return Shot::NotOpened;
@@ -1297,9 +1395,13 @@ Shot shootWindowStage(int nId, int nStage, Picture& picture, std::vector<LabelIn
     if (!frames) env.step(shown.frames);
     for (int k = 0; k < nStage; ++k) {
         if (!env.manager()->isUIWndOnStack(eId)) return Shot::NotOpened;
-        later[k].tap(env.manager()->FetchUIWnd(eId, false));
+        if (!later[k].tap(env.manager()->FetchUIWnd(eId, false), env)) return Shot::NotOpened;
         env.step(later[k].frames);
         if (pData) *pData = later[k].szData;
+    }
+    if (alter && env.manager()->isUIWndOnStack(eId)) {
+        alter(env.manager()->FetchUIWnd(eId, false));
+        env.step(1);
     }
     return drawnOrRun(env, eId, picture, labels, frames, rims);
 }

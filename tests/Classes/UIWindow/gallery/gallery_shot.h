@@ -11,6 +11,7 @@
 namespace wndtest {
 class WindowEnv;
 }
+class CUIWindow;
 
 namespace gallery {
 
@@ -56,6 +57,10 @@ struct LabelInk
     // opaque part of its art); empty for other texts or without such an icon.
     std::string icon;
     int iconLeft = 0, iconTop = 0, iconRight = 0, iconBottom = 0;
+    // What lies over it: the glyph pixels that show once every button is hidden but not with the
+    // buttons in place, and the buttons over them (not the button the label belongs to).
+    int coveredInk = 0;
+    std::string coveredBy;
 };
 
 // A panel image drawn with a rim (tools/artgen): its drawn size and the rim's width, in pixels of
@@ -124,10 +129,12 @@ Shot shootWindow(int nId, Picture& picture, std::vector<LabelInk>* labels = null
 // through in stages (a hero's card, then its figure).
 int stageCount(int nId);
 // Stage 0 is what shootWindow draws; stage k is drawn after the player's first k taps.
-// With rims, every button and text over a rimmed panel (labels are then measured too).
+// With rims, every button and text over a rimmed panel (labels are then measured too). With
+// alter, the window is changed just before it is read: a fault planted for the checks' own tests.
 Shot shootWindowStage(int nId, int nStage, Picture& picture, std::vector<LabelInk>* labels = nullptr,
                       std::string* data = nullptr, const std::function<void(wndtest::WindowEnv&)>& frames = nullptr,
-                      std::vector<RimmedWidget>* rims = nullptr);
+                      std::vector<RimmedWidget>* rims = nullptr,
+                      const std::function<void(CUIWindow*)>& alter = nullptr);
 // A straight RGBA PNG with no filtering: the same bytes for the same pixels.
 bool writePng(const std::string& path, const Picture& picture);
 // A PNG read back through the engine's decoder; false when it cannot be read.

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "UIWindow/UIWindow.h"
 #include "UIWindow/UIWindowDefine.h"
 #include "gallery_shot.h"
+#include "modules/UIWidget/UINode.h"
 
 namespace {
 
@@ -195,6 +198,54 @@ TEST(GalleryLabels, APictureUnderATextAndALabelPastItsList)
     for (const Case& c : cases) {
         EXPECT_EQ(c.bCut, gallery::runsPastList(view, c.box, c.bScrollsDown))
             << c.box.left << "," << c.box.top << " - " << c.box.right << "," << c.box.bottom;
+    }
+}
+
+// Every window of the gallery: no button lies over a text: hiding the buttons uncovers none of a
+// text's glyphs (a text on its own button is that button's label, drawn over it).
+TEST(GalleryLabels, NoButtonLiesOverAText)
+{
+    const int kMinInk = 12;  // a button's soft edge may touch a stroke or two
+    int nJudged = 0;
+    for (const WindowShot& shot : everyWindowShot()) {
+        if (shot.result != gallery::Shot::Drawn) continue;
+        for (const gallery::LabelInk& label : shot.labels) {
+            ++nJudged;
+            EXPECT_LT(label.coveredInk, kMinInk)
+                << whereIs(shot) << " " << label.widget << " \"" << label.text << "\" at " << label.left << ","
+                << label.top << ": " << label.coveredInk << " pixels of its glyphs lie under " << label.coveredBy;
+        }
+    }
+    EXPECT_GT(nJudged, 300);
+}
+
+// The rule above on a planted fault: the lottery result's 确定 laid back where it once was, over
+// the dial's free-draw rows, hides "下次免费：" and its count-down.
+TEST(GalleryLabels, AButtonLaidOverAText)
+{
+    auto drawResult = [](bool bPlanted, std::vector<gallery::LabelInk>& labels) {
+        gallery::Picture picture;
+        const auto lower = [](CUIWindow* pWindow) {
+            KelvoUI::CUINode* pSure = pWindow->getUINodeByName("UISpriteButton_Sure");
+            if (pSure) pSure->setPositionY(pSure->getPositionY() - 50);
+        };
+        return gallery::shootWindowStage(E_UIWND_Lottery, 1, picture, &labels, nullptr, nullptr, nullptr,
+                                         bPlanted ? std::function<void(CUIWindow*)>(lower) : nullptr);
+    };
+    for (bool bPlanted : {false, true}) {
+        SCOPED_TRACE(bPlanted ? "planted" : "as laid out");
+        std::vector<gallery::LabelInk> labels;
+        ASSERT_EQ(gallery::Shot::Drawn, drawResult(bPlanted, labels));
+        std::vector<std::string> covered;
+        for (const gallery::LabelInk& label : labels) {
+            if (label.coveredInk >= 12) covered.push_back(label.widget + " under " + label.coveredBy);
+        }
+        const std::vector<std::string> expected =
+            bPlanted ? std::vector<std::string>{"UIText_FreeOut_Time_Diamond_Label under UISpriteButton_Sure",
+                                                "UIText_FreeOut_Time_Diamond_Prompt under UISpriteButton_Sure"}
+                     : std::vector<std::string>{};
+        std::sort(covered.begin(), covered.end());
+        EXPECT_EQ(expected, covered);
     }
 }
 

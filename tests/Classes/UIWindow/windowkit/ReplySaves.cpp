@@ -7,6 +7,8 @@
 #include <fstream>
 #include <memory>
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -113,6 +115,30 @@ std::string playerText()
 }
 
 }  // namespace
+
+std::string withPlayerName(const std::string& strText, const std::string& strName)
+{
+    // The name is the player line's first field, the account its second.
+    const std::string strFrom = "player: UserName=";
+    const std::size_t nFrom = strText.rfind(strFrom);
+    const std::size_t nTo = nFrom == std::string::npos ? nFrom : strText.find(" UserAccount=", nFrom);
+    if (nTo == std::string::npos) return strText;
+    return strText.substr(0, nFrom + strFrom.size()) + strName + strText.substr(nTo);
+}
+
+std::string withoutRecords(const std::string& strText, const std::string& strSection)
+{
+    const std::string strHead = "[" + strSection + "]\n";
+    const std::size_t nFrom = strText.find(strHead);
+    if (nFrom == std::string::npos) return strText;
+    // The section's lines run to the next section's head or the player's line.
+    std::size_t nTo = nFrom + strHead.size();
+    while (nTo < strText.size() && strText[nTo] != '[' && strText.compare(nTo, 7, "player:") != 0) {
+        const std::size_t nEnd = strText.find('\n', nTo);
+        nTo = nEnd == std::string::npos ? strText.size() : nEnd + 1;
+    }
+    return strText.substr(0, nFrom + strHead.size()) + strText.substr(nTo);
+}
 
 std::string lineDiff(const std::string& strA, const std::string& strB)
 {
@@ -246,6 +272,43 @@ std::string serverData(const std::string& strName)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+void serverRecords(WindowDriver& d, const std::string& strSections)
+{
+    rapidjson::Document users;
+    users.Parse(serverData("users").c_str());
+    rapidjson::Document sections;
+    sections.Parse(strSections.c_str());
+    ASSERT_TRUE(users.IsArray() && sections.IsObject()) << strSections;
+    for (rapidjson::Value& user : users.GetArray()) {
+        if (std::string(user["TNUserID"].GetString()) != kUserId) continue;
+        for (auto& section : sections.GetObject()) {
+            ASSERT_TRUE(section.value.IsArray() && user["UserData"].HasMember(section.name)) << strSections;
+            rapidjson::Value& records = user["UserData"][section.name];
+            for (const rapidjson::Value& record : section.value.GetArray()) {
+                // A record's key is its first member, as the store's sections write them.
+                ASSERT_TRUE(record.IsObject() && record.MemberCount() > 0) << strSections;
+                const rapidjson::Value& key = record.MemberBegin()->name;
+                for (rapidjson::Value* it = records.Begin(); it != records.End(); ++it) {
+                    if (it->HasMember(key) && (*it)[key] == record[key]) {
+                        records.Erase(it);
+                        break;
+                    }
+                }
+                records.PushBack(rapidjson::Value(record, users.GetAllocator()), users.GetAllocator());
+            }
+        }
+    }
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+    users.Accept(writer);
+    d.serverFixture("users", text.GetString());
+}
+
+void serverStorage(WindowDriver& d, const std::string& strStack)
+{
+    serverRecords(d, R"({"TNStorage":[)" + strStack + "]}");
 }
 
 bool acceptedReply(const std::string& strReply)

@@ -56,6 +56,15 @@ std::string diskText(int nExtra = kUserStore);
 void sampleUser(WindowDriver& d);
 // A fixture file of the stand-in server (tools/server/data/<name>.json) as text.
 std::string serverData(const std::string& strName);
+// The text of memoryText with the player's name set, or with a section of the user store (its
+// "JsonKey", such as "TNFriendCard") emptied: what a success writes, to compare with.
+std::string withPlayerName(const std::string& strText, const std::string& strName);
+std::string withoutRecords(const std::string& strText, const std::string& strSection);
+// The stand-in server's sample user 10001 holds these records too (a JSON object of user-store
+// sections, each an array of records replacing those of the same key, the first member): its
+// users are the sample's with them, afresh. serverStorage gives it one storage stack.
+void serverRecords(WindowDriver& d, const std::string& strSections);
+void serverStorage(WindowDriver& d, const std::string& strStack);
 // The lines only one of the two texts has, marked "-" (first) and "+" (second).
 std::string lineDiff(const std::string& strA, const std::string& strB);
 // The reply text is a JSON object whose "code" is 1.

@@ -20,7 +20,7 @@ import json
 from ..registry import error_reply, handler
 from . import player_state as player
 from .definitions import table_rows
-from .goods import EXPERIENCE, GOLD, Granted, drop_multiplier, grant
+from .goods import EXPERIENCE, GOLD, Granted, drop_multiplier, grant, with_detail
 from .user_info import served_profile
 
 # (member, type) of a record file's "info", in order.
@@ -136,7 +136,7 @@ def sync(call, array_key, info_layout, award_layout, tnuser_keys, with_sync_flag
             if r['FileID'] in reused:
                 status['LastFileID'] = last_file_id(accepted, call.device_id, r['FileID'])
             info['SyncStatus'].append(status)
-    raised = 0
+    granted = Granted()
     if not player.scripted(call):
         # A record twice in one batch is applied once.
         fresh, seen = [], set(answered_before)
@@ -145,19 +145,19 @@ def sync(call, array_key, info_layout, award_layout, tnuser_keys, with_sync_flag
                 seen.add(r['FileID'])
                 fresh.append(r)
         apply = apply_instances if tnuser_keys is INSTANCE_TNUSER else apply_activities
-        raised = apply(call, fresh, info)
+        granted = apply(call, fresh, info)
     for key, value in fixture_info.items():
         if key not in ('SyncStatus', 'TNUser'):
             info[key] = value
     profile = served_profile(call)
     tnuser = {key: profile[key] for key in tnuser_keys}
     if tnuser_keys is INSTANCE_TNUSER:
-        tnuser['LevelUpgradeFlag'] = raised
+        tnuser['LevelUpgradeFlag'] = granted.raised
     if isinstance(fixture_info.get('TNUser'), dict):
         tnuser.update(fixture_info['TNUser'])
     info['TNUser'] = tnuser
     reply['info'] = info
-    return reply
+    return with_detail(reply, granted)
 
 
 def _merge(info, name, records):
@@ -174,7 +174,7 @@ def _merge(info, name, records):
 def apply_instances(call, records, info):
     """A won stage pays its gold, experience, stamina cost, stars and drops and counts as a clear
     and a win; a lost or abandoned one costs the stamina paid at its start. Stages the scenes do
-    not hold change nothing. 1 when the player's level rose."""
+    not hold change nothing. What was granted (its raised: 1 when the player's level rose)."""
     moment = player.now()
     granted = Granted()
     stages, daily, achievements = [], [], []
@@ -190,7 +190,8 @@ def apply_instances(call, records, info):
         player.spend_stamina(call, stage.get('StaminaNeeded', 0), moment)
         p = player.profile(call)
         p['GameCurrency'] = p.get('GameCurrency', 0) + max(0, record['ObtainGolden'])
-        grant(call, [(EXPERIENCE, 0, stage.get('ExpEarn', 0))], 'drop', granted)
+        if stage.get('ExpEarn', 0):  # a stage without experience withholds none
+            grant(call, [(EXPERIENCE, 0, stage.get('ExpEarn', 0))], 'drop', granted)
         stages.append(player.pass_stage(call, stage, record['StarsObtained'], moment))
         offered = {a.get('TNInstanceAwardID'): a for a in entry.get('TNInstanceAward') or [] if isinstance(a, dict)}
         instance_type = types.get(stage.get('TNInstanceSceneID'), 0)
@@ -212,7 +213,7 @@ def apply_instances(call, records, info):
     _merge(info, 'TNAchievementRec', achievements)
     if granted.sections():
         info['Goods'] = granted.sections()
-    return granted.raised
+    return granted
 
 
 def scene_types(call):
@@ -276,7 +277,7 @@ def activity_drop(call, award, offered):
 def apply_activities(call, records, info):
     """A won activity round pays its gold and its drops, costs the activity's stamina, counts as
     today's play of its activity and as a win. A difficulty the tables do not hold changes
-    nothing."""
+    nothing. What was granted."""
     moment = player.now()
     granted = Granted()
     plays = []
@@ -297,7 +298,7 @@ def apply_activities(call, records, info):
     _merge(info, 'TNActInstanceRecord', plays)
     if granted.sections():
         info['Goods'] = granted.sections()
-    return 0
+    return granted
 
 
 @handler('syncUserInstancePassedAwardData')

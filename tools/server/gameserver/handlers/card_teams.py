@@ -7,7 +7,8 @@ Each checks its parameter's members exactly, in the client's order and of their 
 UserData (what getUserDataInfo serves): the methods change it and answer the changed team in
 "SelfTeam". Members must be hero cards the player holds, one card once per team; equipment one the
 player holds. The slot purchase charges the price row of UIType 16 whose PurchaseTimes is the new
-slot's number, in its currency, and answers both currencies. A call the player cannot make is
+slot's number in diamonds, as the slot window shows it whatever the row's currency type, and
+answers both currencies. A call the player cannot make is
 refused with code 2 and changes nothing.
 
 A fixture of a test's own folder is served as it stands, and so is a shipped one with a code other
@@ -24,8 +25,6 @@ _REFUSED = 2
 # The client shows five team bookmarks; the first team is free, the others are bought.
 _MOST_TEAMS = 5
 _TEAM_SLOT_PRICE = 16
-_CURRENCIES = {1: 'GameCurrency', 2: 'AntsCurrency'}
-_CURRENCY_NAMES = {'GameCurrency': '金币', 'AntsCurrency': '钻石'}
 
 
 def _is_int(value):
@@ -154,14 +153,14 @@ def _buy_slot(call):
         return _refusal('队伍数量已达上限')
     row = next((r for r in table_rows(call, 'TNPriceDefinition') if isinstance(r, dict)
                 and r.get('UIType') == _TEAM_SLOT_PRICE and r.get('PurchaseTimes') == slot), None)
-    if row is None or row.get('CurrencyType') not in _CURRENCIES:
+    if row is None:
         return _refusal('暂时无法开启新的队伍', 'team slot %d has no price' % slot)
     profile = player.profile(call)
-    currency, price = _CURRENCIES[row['CurrencyType']], int(row.get('UnitPrice', 0))
-    if int(profile.get(currency, 0)) < price:
-        return _refusal('%s不足：开启队伍需要%d%s' % (_CURRENCY_NAMES[currency], price, _CURRENCY_NAMES[currency]),
-                        'team slot %d costs %d %s' % (slot, price, currency))
-    profile[currency] = int(profile.get(currency, 0)) - price
+    # The slot window shows the price in diamonds and reads no currency type.
+    price = int(row.get('UnitPrice', 0))
+    if int(profile.get('AntsCurrency', 0)) < price:
+        return _refusal('钻石不足：开启队伍需要%d钻石' % price, 'team slot %d costs %d diamonds' % (slot, price))
+    profile['AntsCurrency'] = int(profile.get('AntsCurrency', 0)) - price
     used = {t.get('TeamNum') for t in teams}
     number = min(n for n in range(1, _MOST_TEAMS + 1) if n not in used)
     reply = _keep(call, {'TNCardTeamID': _new_team_id(call), 'TeamNum': number, 'Usage': 0, 'TeamSkillID': 0,

@@ -50,10 +50,11 @@ def check_user_deposit_info(call):
 
 
 def _product(call, booked):
-    """The deposit row of the product paid at the publisher (oldest first), else the one the
-    sample booking names."""
-    paid = call.session.__dict__.setdefault('paid_products', [])
-    wanted = paid.pop(0) if paid else str(booked.get('DepositDefinitionID', ''))
+    """The deposit row of the product paid under the asked order at the publisher, else (an order
+    the publisher did not answer) the one the sample booking names."""
+    wanted = call.session.publisher_orders.get(call.param['OrderID'])
+    if wanted is None:
+        wanted = str(booked.get('DepositDefinitionID', ''))
     rows = [r for r in table_rows(call, 'DepositDefinition') if isinstance(r, dict)]
     return next((r for r in rows if str(r.get('DepositDefinitionID')) == wanted), None)
 
@@ -83,7 +84,7 @@ def vip_level(call, spent):
 
 def credit_deposit(call, booked):
     """Books a paid deposit into the player: its diamonds added, the money spent and the VIP level
-    it reaches, a month card's expiry a month on; answers the profile and the changed records."""
+    it reaches, a month card's expiry a month on (after the running card's); answers the profile and the changed records."""
     p = player.profile(call)
     orders = call.user.setdefault('BookedOrders', [])
     row = None
@@ -97,10 +98,14 @@ def credit_deposit(call, booked):
         p['CumulateRMB'] = p.get('CumulateRMB', 0) + row.get('Price', 0)
         p['VIPLevel'] = max(p.get('VIPLevel', 0), vip_level(call, p['CumulateRMB']))
         if row.get('MonthlyCardFlag') in (1, 2):
-            # The player's month-card log is one record of its own, keyed by the player.
+            # The player's month-card log is one record of its own, keyed by the player; the
+            # second card (flag 2) has its own expiry, as the hub and the pickup read it.
             log = dict(month_card_log(call))
-            log['MonthCardExpiredTime'] = time.strftime(
-                '%Y-%m-%d 23:59:59', time.localtime(player.now() + MONTH_CARD_DAYS * 86400))
+            expiry = 'MonthCardExpiredTime' if row.get('MonthlyCardFlag') == 1 else 'MonthCardExpiredTime2'
+            # A card bought while one still runs adds its month to the days left.
+            held = player.seconds_of(log.get(expiry, ''))
+            start = max(player.now(), held) if held is not None else player.now()
+            log[expiry] = time.strftime('%Y-%m-%d 23:59:59', time.localtime(start + MONTH_CARD_DAYS * 86400))
             keep_month_card_log(call, log)
             info['Monthcard_log'] = [dict(log)]
     # The sample's other records (an achievement, a gift step) ride along as they stand.

@@ -1,9 +1,10 @@
 """The one way goods reach a player.
 
 Every award source (sign-in, the seven-day and login gifts, daily tasks, achievements, mail, the
-store, star boxes, chapter rewards, the lottery, battle drops, a level's reward) hands its goods
-to grant(), which puts them into the player's row as a real server keeps them and tells the
-caller which records changed, so that a reply carries exactly what the player's file gained:
+store, star boxes, chapter rewards, the lottery, battle drops, a level's reward, the pickups, a
+sale, a worship) hands its goods to grant(), which puts them into the player's row as a real
+server keeps them and tells the caller which records changed, so that a reply carries exactly
+what the player's file gained:
 
 - gold (6) and diamonds (7, 9) go to the purse, experience to the level (player_state.gain_exp,
   the one level rule) and stamina onto the stamina;

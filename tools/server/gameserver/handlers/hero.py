@@ -13,8 +13,9 @@ spent from the player's stacks, their experience is added to the hero (its level
 LevelStepExp, capped by the hero's and the player's level), the gold the client shows as the cost
 (one a point of experience) is paid, and the reply carries the hero, the stacks changed and
 emptied, the purse and the daily record from that state. Skill-ups and evolutions are applied
-the same way (see their handlers); a request the player's state cannot pay, or that names no held
-hero, is refused with code 2.
+the same way (see their handlers); a request the player's state cannot pay, that names no held
+hero, or whose target the tables lack (the hero, its skill, the hero an evolution makes), is
+refused with code 2.
 """
 from ..registry import error_reply, handler, refusal
 from . import player_state as player
@@ -170,8 +171,10 @@ def upgrade_hero_skill(call):
         return refusal
     skill = next((r for r in player.table_rows(call, 'SkillDefinition')
                   if isinstance(r, dict) and r.get('SkillDefinitionID') == card.get('SkillDefinitionID')), None)
+    if skill is None:
+        return _refusal('这名英雄的技能不存在，无法升级', 'no skill definition %r' % card.get('SkillDefinitionID'))
     level = card.get('SkillLevel', 1)
-    if skill is None or level >= skill.get('MaxLevel', 0) or level >= card.get('Stars', 0):
+    if level >= skill.get('MaxLevel', 0) or level >= card.get('Stars', 0):
         return _refusal('技能已达当前上限（%d级）' % level)
     row = _upgrade_row(call, UPGRADE_SKILL, level + 1)
     if row is None:
@@ -213,6 +216,10 @@ def evolution_hero_card(call):
     row = _upgrade_row(call, UPGRADE_EVOLUTION, stars + 1)
     if row is None:
         return _refusal('英雄暂时无法进化', 'no cost for star %d' % (stars + 1))
+    upgraded = player.hero_definitions(call).get(definition.get('UpgradedHero'))
+    if definition.get('UpgradedHero') and upgraded is None:
+        # The hero it would become is not in the tables: the card would turn into nobody.
+        return _refusal('进化后的英雄不存在，无法进化', 'no upgraded hero %r' % definition.get('UpgradedHero'))
     rows = player.section(call, 'TNStorage')
     pieces = next((s for s in rows if s.get('GoodsType') == GOODS_HERO_PIECE
                    and s.get('GoodsID') == definition.get('HeroNum')), None)
@@ -222,7 +229,6 @@ def evolution_hero_card(call):
     if purse.get('GameCurrency', 0) < row.get('Cost', 0):
         return _refusal('金币不足')
     purse['GameCurrency'] = purse.get('GameCurrency', 0) - row.get('Cost', 0)
-    upgraded = player.hero_definitions(call).get(definition.get('UpgradedHero'))
     if upgraded is not None and stars + 1 >= upgraded.get('MinStars', 1):
         definition = upgraded
     evolved = dict(card, Stars=stars + 1, HeroDefinitionID=definition['HeroDefinitionID'])

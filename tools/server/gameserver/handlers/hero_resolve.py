@@ -4,10 +4,13 @@
 "decomposeHero" {"TNUserID", "TNUserHeroCardsID"}: members checked exactly, in this order and of
 their types (texts, the skill id an integer), "TNUserID" the signed-in user as text. Each answers
 its fixture; in a "decomposeHero" reply a "DeleteHero" of "{card}" becomes the card asked for, so
-one fixture resolves any card. A fixture with a code other than 1 is served as it stands. No
-state is kept.
+one fixture resolves any card. A fixture with a code other than 1 is served as it stands. A skill
+replacement to a skill that definitions/SkillDefinition lacks is refused with code 2 and its
+reason, unless a test's own folder scripts the reply. No state is kept.
 """
-from ..registry import error_reply, handler
+from ..registry import error_reply, handler, refusal
+from . import player_state as player
+from .definitions import table_rows
 
 
 def _is_int(value):
@@ -38,7 +41,13 @@ def _answer(call, members):
 
 @handler('skillReplacement')
 def skill_replacement(call):
-    reply, _ = _answer(call, [('TNUserID', 'text'), ('TNUserSkillCardsID', 'text'), ('SkillDefinitionID', 'int')])
+    reply, accepted = _answer(call, [('TNUserID', 'text'), ('TNUserSkillCardsID', 'text'), ('SkillDefinitionID', 'int')])
+    if accepted and not player.scripted(call):
+        wanted = call.param['SkillDefinitionID']
+        if not any(isinstance(r, dict) and r.get('SkillDefinitionID') == wanted
+                   for r in table_rows(call, 'SkillDefinition')):
+            # A card turned into a skill the game does not have would be lost.
+            return refusal(2, '这个技能不存在，无法替换', 'no skill definition %r' % wanted)
     return reply
 
 

@@ -45,8 +45,7 @@ ACHIEVEMENT_BATTLES_WON = 3
 
 def scripted(call, name=None):
     """True when the method's fixture comes from a test's own folder rather than the server's."""
-    path = call.session.fixtures.path_of(name or call.method)
-    return bool(path and call.session.data and path.startswith(call.session.data.rstrip('/') + '/'))
+    return call.session.scripted(name or call.method)
 
 
 def now():

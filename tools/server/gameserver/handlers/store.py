@@ -176,8 +176,11 @@ def refresh_shop(call):
     used = _count_today(call, REFRESH_OPERATION)
     if used >= _limit(call, REFRESH_OPERATION):
         return _refusal(2, '今天的刷新次数已用完')
+    # The rung the confirmation shows: the day's next one, in diamonds whatever its currency type.
     row = _price(call, REFRESH_OPERATION, used + 1)
-    price = row.get('UnitPrice', 0) if row else 0
+    if row is None:
+        return _refusal(3, '暂时无法刷新商店', 'no price for store refresh %d' % (used + 1))
+    price = row.get('UnitPrice', 0)
     purse = _purse(call)
     if purse.get('AntsCurrency', 0) < price:
         return _refusal(4, '钻石不足')
@@ -214,10 +217,13 @@ def buy_game_currency(call):
         return _refusal(2, '今天的购买金币次数已用完')
     purse = _purse(call)
     cost = gold = 0
+    # Each purchase on the rung the window shows for it; one past the ladder is not sold.
     for times in range(used + 1, used + num + 1):
         row = _price(call, GOLD_OPERATION, times)
-        cost += row.get('UnitPrice', 0) if row else 0
-        gold += row.get('Effect', 0) if row else 0
+        if row is None:
+            return _refusal(3, '暂时无法购买金币', 'no price for gold purchase %d' % times)
+        cost += row.get('UnitPrice', 0)
+        gold += row.get('Effect', 0)
     if purse.get('AntsCurrency', 0) < cost:
         return _refusal(4, '钻石不足')
     purse['AntsCurrency'] = purse.get('AntsCurrency', 0) - cost

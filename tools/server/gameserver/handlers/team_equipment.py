@@ -8,18 +8,26 @@ order and of their types, and "TNUserID" must be the signed-in user as text.
 
 The methods work on the user's gold, diamonds, move duration (its profile) and the equipment,
 storage and symbols of the user's own records (UserData), which every award adds to and
-getUserDataInfo serves, so successive calls agree. A call the
-user cannot make (an unknown item or stack, too little gold, the highest research level, too low
-a player level) is refused with code 3 before anything changes. A fixture reply with another code
+getUserDataInfo serves, so successive calls agree. What a call costs is what the window that
+sends it shows, from the same tables: a level-up the EquipUpgradeDefinition row of the next level
+(its "Cost" in gold and "Amount1..6" of "SymbolDefinitionID1..6", a stack each as the client
+counts it), a point reset the TNPriceDefinition row of UIType 7 and PurchaseTimes 0 (its
+"UnitPrice" in the currency its "CurrencyType" names as the client reads it: 1 diamonds, 2 gold)
+and a merge of goods pieces the "MergerAmount" pieces and "MergerCost" gold of the goods. A call
+the user cannot make (an unknown item or stack, too little gold, too few symbols or pieces, the
+highest equipment or research level, too low a player level, a price the tables lack) is refused
+with code 3 before anything changes. A fixture reply with another code
 than 1, or without "info", is served as it stands and changes nothing; otherwise the members of
 the fixture's "info" replace the computed ones (a null member removes it), so a test can script
 odd sections.
 
 A merge of gene pieces (goods type 14) or remould pieces (12) spends the goods' "MergerAmount"
-of the game's goods table (definitions/GoodsDefinition, which a test folder may replace; every
-piece of the stack when the goods is not listed) and adds one gene (type 13) or remould item
-(11) of the same goods; other pieces merge into a new team equipment. A skill replacement gives the equipment the "GoodsEffect" of the
-gene's goods (its "GoodsID" when the goods is not listed).
+of the game's goods table (definitions/GoodsDefinition, which a test folder may replace) and adds
+one gene (type 13) or remould item (11) of the same goods; magic pieces (16) merge the same way
+into a new team equipment. A skill replacement
+gives the equipment the "GoodsEffect" of the gene's goods. Pieces of another kind, pieces whose
+goods the table lacks and a gene whose goods or skill the tables lack are refused with code 3,
+changing nothing.
 """
 import copy
 
@@ -27,15 +35,21 @@ from ..registry import error_reply, handler, refusal
 from . import player_state as player
 
 _REFUSED = 3
-# What an equipment level-up and a point reset cost in gold.
-_UPGRADE_COST = 100
-_RESET_COST = 50
+# The price row of a point reset, and the currencies its CurrencyType names as window 97 reads
+# them (the gold icon for 2, the diamond icon for 1).
+_RESET_PRICE_TYPE = 7
+_PRICE_CURRENCIES = {1: 'AntsCurrency', 2: 'GameCurrency'}
+_CURRENCY_NAMES = {'GameCurrency': '金币', 'AntsCurrency': '钻石'}
+_SYMBOL_SLOTS = 6
 _POINT_STATS = {1: 'HP', 2: 'Attack', 3: 'Defense', 4: 'Restore', 5: 'Skill'}
 _GENE = 13
 _GENE_PIECE = 14
 # Goods pieces and the goods they merge into: remould pieces into remould items, gene pieces
 # into genes.
 _MERGED_GOODS = {12: 11, _GENE_PIECE: _GENE}
+# Magic pieces merge into a new team equipment.
+_MAGIC_PIECE = 16
+_PIECES = (12, _GENE_PIECE, _MAGIC_PIECE)
 
 
 def _is_int(value):
@@ -96,22 +110,57 @@ def _answer(call, members, compute):
     return reply
 
 
-def _upgrade(param, state, profile):
+def _symbol_needs(row):
+    """(symbol definition, amount) the upgrade row asks for, the empty slots left out; two slots of
+    one symbol ask their sum, so no stack is spent below nothing."""
+    needs = {}
+    for slot in range(1, _SYMBOL_SLOTS + 1):
+        symbol, amount = row.get('SymbolDefinitionID%d' % slot), row.get('Amount%d' % slot)
+        if _is_int(symbol) and _is_int(amount) and symbol > 0 and amount > 0:
+            needs[symbol] = needs.get(symbol, 0) + amount
+    return list(needs.items())
+
+
+def _symbol_stack(state, symbol):
+    """The player's stack of a symbol as the window counts it: the first by key."""
+    for key in sorted(state['symbols']):
+        if int(state['symbols'][key].get('SymbolDefinitionID', 0)) == symbol:
+            return key, state['symbols'][key]
+    return None, None
+
+
+def _symbol_name(call, symbol):
+    row = _table_row(call, 'SymbolDefinition', 'SymbolDefinitionID', symbol)
+    return row.get('SymbolName', '符文') if row else '符文'
+
+
+def _upgrade(call, param, state, profile):
     item = state['equipment'].get(param['TNUserEquipmentID'])
     if item is None:
         return _refusal('没有找到这件装备', 'no equipment %s' % param['TNUserEquipmentID'])
-    if int(profile.get('GameCurrency', 0)) < _UPGRADE_COST:
-        return _refusal('金币不足')
-    profile['GameCurrency'] = int(profile.get('GameCurrency', 0)) - _UPGRADE_COST
-    item['EquipLevel'] = int(item.get('EquipLevel', 0)) + 1
+    # The row the detail window shows for the next level: its gold and symbols.
+    level = int(item.get('EquipLevel', 0)) + 1
+    row = _table_row(call, 'EquipUpgradeDefinition', 'Level', level)
+    if row is None:
+        return _refusal('装备已达最高等级', 'no EquipUpgradeDefinition row of level %d' % level)
+    cost, gold = int(row.get('Cost', 0)), int(profile.get('GameCurrency', 0))
+    if gold < cost:
+        return _refusal('金币不足：升级需要%d金币，现有%d金币' % (cost, gold))
+    spent = []
+    for symbol, amount in _symbol_needs(row):
+        key, stack = _symbol_stack(state, symbol)
+        held = int(stack.get('Amount', 0)) if stack else 0
+        if held < amount:
+            return _refusal('%s不足：需要%d个，现有%d个' % (_symbol_name(call, symbol), amount, held),
+                            'symbol %d: %d held, %d needed for level %d' % (symbol, held, amount, level))
+        spent.append((key, stack, amount))
+    profile['GameCurrency'] = gold - cost
+    item['EquipLevel'] = level
     item['TotalCredit'] = int(item.get('TotalCredit', 0)) + 150
     info = {'GameCurrency': profile['GameCurrency'], 'TNUserEquipment': copy.deepcopy(item),
             'DeleteTNUserSymbol': [], 'TNUserSymbol': []}
-    # Each level-up spends one symbol of the first stack.
-    if state['symbols']:
-        key = sorted(state['symbols'])[0]
-        stack = state['symbols'][key]
-        stack['Amount'] = int(stack.get('Amount', 0)) - 1
+    for key, stack, amount in spent:
+        stack['Amount'] = int(stack.get('Amount', 0)) - amount
         if stack['Amount'] <= 0:
             del state['symbols'][key]
             info['DeleteTNUserSymbol'].append(key)
@@ -120,7 +169,16 @@ def _upgrade(param, state, profile):
     return info
 
 
-def _points(param, state, profile):
+def _reset_price(call):
+    """(currency, price) of a point reset as window 97 shows it, or None without a row it can show."""
+    rows = [r for r in _table_rows(call, 'TNPriceDefinition')
+            if r.get('UIType') == _RESET_PRICE_TYPE and r.get('PurchaseTimes') == 0]
+    if not rows or rows[0].get('CurrencyType') not in _PRICE_CURRENCIES or not _is_int(rows[0].get('UnitPrice')):
+        return None
+    return _PRICE_CURRENCIES[rows[0]['CurrencyType']], rows[0]['UnitPrice']
+
+
+def _points(call, param, state, profile):
     item = state['equipment'].get(param['TNUserEquipmentID'])
     if item is None:
         return _refusal('没有找到这件装备', 'no equipment %s' % param['TNUserEquipmentID'])
@@ -128,9 +186,15 @@ def _points(param, state, profile):
     if kind not in (0,) + tuple(_POINT_STATS) or count < 1:
         return _refusal('无法这样分配属性点', 'bad point type %r or count %r' % (kind, count))
     if kind == 0:
-        if int(profile.get('GameCurrency', 0)) < _RESET_COST:
-            return _refusal('金币不足')
-        profile['GameCurrency'] = int(profile.get('GameCurrency', 0)) - _RESET_COST
+        price = _reset_price(call)
+        if price is None:
+            return _refusal('暂时无法重置属性点', 'no price row of UIType 7 the reset window can show')
+        currency, cost = price
+        held = int(profile.get(currency, 0))
+        if held < cost:
+            name = _CURRENCY_NAMES[currency]
+            return _refusal('%s不足：重置需要%d%s，现有%d%s' % (name, cost, name, held, name))
+        profile[currency] = held - cost
         item['TotalCredit'] = int(item.get('TotalCredit', 0)) + sum(int(item.get(s, 0)) for s in _POINT_STATS.values())
         for stat in _POINT_STATS.values():
             item[stat] = 0.0
@@ -142,62 +206,77 @@ def _points(param, state, profile):
     return {'TNUser': _currencies(profile), 'TNUserEquipment': copy.deepcopy(item)}
 
 
+def _table_rows(call, table):
+    """The rows of a game table; none when it is missing or unreadable."""
+    try:
+        rows = call.fixture('definitions/' + table).get(table, [])
+    except Exception:  # a missing or unreadable table lists nothing
+        return []
+    return [row for row in rows if isinstance(row, dict)] if isinstance(rows, list) else []
+
+
+def _table_row(call, table, key, value):
+    """The first row of a game table whose key member is value, or None."""
+    return next((row for row in _table_rows(call, table) if row.get(key) == value), None)
+
+
 def _goods_row(call, goods_id):
     """The game's goods definition of that id, or None."""
-    try:
-        rows = call.fixture('definitions/GoodsDefinition').get('GoodsDefinition', [])
-    except Exception:  # a missing or unreadable table lists nothing
-        return None
-    for row in rows if isinstance(rows, list) else []:
-        if isinstance(row, dict) and row.get('GoodsID') == goods_id:
-            return row
-    return None
+    return _table_row(call, 'GoodsDefinition', 'GoodsID', goods_id)
 
 
-def _merge_gene(key, stack, state, profile, goods, merged_type):
-    held = int(stack.get('Amount', 0))
-    need = int(goods.get('MergerAmount', 0)) if goods else held
-    need = max(need, 1)
-    if held < need:
-        return _refusal('碎片不足：需要%d个，现有%d个' % (need, held), '%d pieces of %s, %d needed' % (held, key, need))
-    goods_id = int(stack.get('GoodsID', 0))
-    gene = next((row for row in state['storage'].values()
-                 if int(row.get('GoodsType', 0)) == merged_type and int(row.get('GoodsID', 0)) == goods_id), None)
-    if gene is None:
-        gene_key = 'g%d' % state['counter']['next']
-        state['counter']['next'] += 1
-        gene = {'TNStorageID': gene_key, 'GoodsType': merged_type, 'GoodsID': goods_id, 'Amount': 0}
-        state['storage'][gene_key] = gene
-    gene['Amount'] = int(gene.get('Amount', 0)) + 1
-    stack['Amount'] = held - need
-    changed = [copy.deepcopy(gene)]
-    deleted = ''
-    if stack['Amount'] <= 0:
-        del state['storage'][key]
-        deleted = key
-    else:
-        changed.append(copy.deepcopy(stack))
-    return {'TNUser': _currencies(profile), 'DeleteGoods': deleted,
-            'Goods': {'TNUserEquipment': [], 'TNStorage': changed}}
+def _skill_of(call, goods):
+    """The skill row a remould item or gene names by its "GoodsEffect", or None."""
+    effect = goods.get('GoodsEffect') if isinstance(goods, dict) else None
+    return _table_row(call, 'SkillDefinition', 'SkillDefinitionID', effect) if _is_int(effect) else None
 
 
 def _merge(call, param, state, profile):
     key = param['TNStorageID']
     stack = state['storage'].get(key)
-    if stack is None or int(stack.get('Amount', 0)) < 1:
+    if stack is None or int(stack.get('Amount', 0)) < 1 or int(stack.get('GoodsType', 0)) not in _PIECES:
         return _refusal('没有可合成的碎片', 'no pieces %s' % key)
+    # What the pieces make must be in the goods table: a merge into nothing would spend them.
+    goods_id = int(stack.get('GoodsID', 0))
+    goods = _goods_row(call, goods_id)
+    if goods is None:
+        return _refusal('这种碎片合成的物品不存在，无法合成', 'no goods row %r for the pieces of %s'
+                        % (stack.get('GoodsID'), key))
+    # The pieces and gold the compose window shows for the goods.
+    held = int(stack.get('Amount', 0))
+    need = max(int(goods.get('MergerAmount', 0)), 1)
+    cost, gold = int(goods.get('MergerCost', 0)), int(profile.get('GameCurrency', 0))
+    if held < need:
+        return _refusal('碎片不足：需要%d个，现有%d个' % (need, held), '%d pieces of %s, %d needed' % (held, key, need))
+    if gold < cost:
+        return _refusal('金币不足：合成需要%d金币，现有%d金币' % (cost, gold))
+    profile['GameCurrency'] = gold - cost
+    stack['Amount'] = held - need
+    deleted = ''
+    if stack['Amount'] <= 0:
+        del state['storage'][key]
+        deleted = key
+    left = [] if deleted else [copy.deepcopy(stack)]
     merged_type = _MERGED_GOODS.get(int(stack.get('GoodsType', 0)))
-    if merged_type is not None:
-        return _merge_gene(key, stack, state, profile, _goods_row(call, int(stack.get('GoodsID', 0))), merged_type)
-    del state['storage'][key]
-    item_id = 'm%d' % state['counter']['next']
-    state['counter']['next'] += 1
-    item = {'TNUserEquipmentID': item_id, 'GoodsID': int(stack.get('GoodsID', 0)), 'EquipLevel': 0, 'UsageFlag': 0,
-            'EquipName': '魔法遗物', 'TotalCredit': 0, 'TeamSkillID': 0, 'HP': 0.0, 'Attack': 0.0,
-            'Defense': 0.0, 'Restore': 0.0, 'Skill': 0.0}
-    state['equipment'][item_id] = item
-    return {'TNUser': _currencies(profile), 'DeleteGoods': key,
-            'Goods': {'TNUserEquipment': [copy.deepcopy(item)], 'TNStorage': []}}
+    if merged_type is None:
+        item_id = 'm%d' % state['counter']['next']
+        state['counter']['next'] += 1
+        item = {'TNUserEquipmentID': item_id, 'GoodsID': goods_id, 'EquipLevel': 0, 'UsageFlag': 0,
+                'EquipName': '魔法遗物', 'TotalCredit': 0, 'TeamSkillID': 0, 'HP': 0.0, 'Attack': 0.0,
+                'Defense': 0.0, 'Restore': 0.0, 'Skill': 0.0}
+        state['equipment'][item_id] = item
+        return {'TNUser': _currencies(profile), 'DeleteGoods': deleted,
+                'Goods': {'TNUserEquipment': [copy.deepcopy(item)], 'TNStorage': left}}
+    made = next((row for row in state['storage'].values()
+                 if int(row.get('GoodsType', 0)) == merged_type and int(row.get('GoodsID', 0)) == goods_id), None)
+    if made is None:
+        made_key = 'g%d' % state['counter']['next']
+        state['counter']['next'] += 1
+        made = {'TNStorageID': made_key, 'GoodsType': merged_type, 'GoodsID': goods_id, 'Amount': 0}
+        state['storage'][made_key] = made
+    made['Amount'] = int(made.get('Amount', 0)) + 1
+    return {'TNUser': _currencies(profile), 'DeleteGoods': deleted,
+            'Goods': {'TNUserEquipment': [], 'TNStorage': [copy.deepcopy(made)] + left}}
 
 
 def _replace_skill(call, param, state, profile):
@@ -205,8 +284,13 @@ def _replace_skill(call, param, state, profile):
     stack = state['storage'].get(param['TNStorageID'])
     if item is None or stack is None or int(stack.get('Amount', 0)) < 1:
         return _refusal('没有找到这件装备或技能物品', 'no equipment %s or skill goods %s' % (param['TNUserEquipmentID'], param['TNStorageID']))
+    # The equipment learns the skill the gene names; one the tables lack would take its skill.
     goods = _goods_row(call, int(stack.get('GoodsID', 0)))
-    item['TeamSkillID'] = int(goods.get('GoodsEffect', 0)) if goods else int(stack.get('GoodsID', 0))
+    skill = _skill_of(call, goods)
+    if skill is None:
+        return _refusal('这件基因所含的技能不存在，无法替换', 'skill goods %r names no skill (%r)'
+                        % (stack.get('GoodsID'), goods.get('GoodsEffect') if goods else 'no goods row'))
+    item['TeamSkillID'] = skill['SkillDefinitionID']
     stack['Amount'] = int(stack['Amount']) - 1
     info = {'DeleteGoods': '', 'TNUserEquipment': copy.deepcopy(item)}
     if stack['Amount'] == 0:
@@ -219,12 +303,13 @@ def _replace_skill(call, param, state, profile):
 
 @handler('upgradeEquip')
 def upgrade_equip(call):
-    return _answer(call, [('TNUserID', str), ('TNUserEquipmentID', str)], _upgrade)
+    return _answer(call, [('TNUserID', str), ('TNUserEquipmentID', str)], lambda *args: _upgrade(call, *args))
 
 
 @handler('distributionResetEquipPoint')
 def distribution_reset_equip_point(call):
-    return _answer(call, [('TNUserID', str), ('TNUserEquipmentID', str), ('PointType', int), ('Point', int)], _points)
+    return _answer(call, [('TNUserID', str), ('TNUserEquipmentID', str), ('PointType', int), ('Point', int)],
+                   lambda *args: _points(call, *args))
 
 
 @handler('pieceMergeGoods')

@@ -84,9 +84,9 @@ TEST_F(DefinitionStoreFlow, LaterStartsAskOnlyForTheChanges)
     ASSERT_TRUE(second.bHandled) << second.strReply;
     int version = -1;
     ASSERT_TRUE(cachedVersion(&version));
-    EXPECT_EQ(1, version);
+    EXPECT_EQ(3, version) << "the sample tables' version";
 
-    // Third start: only the tips changed since version 1.
+    // Third start: only the tips changed since version 3.
     ASSERT_TRUE(writeFixture("definitionVersions.json", R"({"DefinitionTableVersion": 4, "Tables": {"GUTips": 4}})"));
     ASSERT_TRUE(writeFixture("definitions/GUTips.json",
                              R"({"GUTips": [{"GUTipsID": 9, "UserLevel": 2, "Message": "New tip, with \"quotes\"."}]})"));
@@ -107,7 +107,7 @@ TEST_F(DefinitionStoreFlow, LaterStartsAskOnlyForTheChanges)
               methodsLogged());
     std::vector<LogEntry> log = GameServer::shared().log();
     EXPECT_EQ("{\"Version\":0}", log[1].paramText);
-    EXPECT_EQ("{\"Version\":1}", log[2].paramText);
+    EXPECT_EQ("{\"Version\":3}", log[2].paramText);
 
     EXPECT_EQ("{GUTipsID=9;UserLevel=2;Message=\"New tip, with \"quotes\".\";}", tableDump(*store(), kGUTips));
     EXPECT_EQ(R"({"GUTips":[{"GUTipsID":9,"UserLevel":2,"Message":"New tip, with \"quotes\"."}]})", localText(kGUTips));

@@ -3,7 +3,6 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -217,7 +216,8 @@ TEST_F(InstanceScenes, ABatchsFilesAreWrittenBehindAndCountOnceQueued)
     KelvoDB::CKVFileCommit::holdQueue(true);
     ASSERT_TRUE(parseMulti(reply(R"({"InstanceData":[)" + fixtureScene(101) + "]}")));
     std::thread release([]() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // The queue goes once the look-up below waits for it.
+        EXPECT_TRUE(KelvoDB::CKVFileCommit::awaitQueueWaiter()) << "the look-up did not wait for the queued file";
         KelvoDB::CKVFileCommit::holdQueue(false);
     });
     EXPECT_TRUE(pool()->isInstanceItemFileExist(101));

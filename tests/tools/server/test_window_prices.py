@@ -1,0 +1,309 @@
+"""The stand-in server charges what the client's paid windows show, by the tables both read: an
+equipment level's row, the point reset's price row, a merge's goods row and the day's price
+ladders; what a window cannot show is refused with its reason, charging and changing nothing.
+
+The handlers are asked in-process on the row the server keeps for sample player 10001, each step
+on from the player the one before it left.
+"""
+import copy
+import json
+import os
+import sys
+import tempfile
+import unittest
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'tools', 'server'))
+
+from gameserver import handlers, registry  # noqa: E402
+from gameserver.session import Log, Session  # noqa: E402
+
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'tools', 'server', 'data')
+
+
+def load(name):
+    with open(os.path.join(DATA, name + '.json'), encoding='utf-8') as f:
+        return json.load(f)
+
+
+class PricedTest(unittest.TestCase):
+    """Sample player 10001 on a session of its own, with every symbol kind an equipment level asks."""
+
+    def setUp(self):
+        handlers.load_all()
+        self.tmp = tempfile.TemporaryDirectory()
+        self.session = Session('unit', DATA, Log(os.path.join(self.tmp.name, 'log.jsonl')))
+        self.row = self.session.users.by_id('10001')
+        self.row['UserData']['TNUserSymbol'] = [
+            {'TNUserSymbolID': 's%d' % n, 'SymbolDefinitionID': n, 'Amount': 10} for n in range(1, 7)]
+        # A first request brings the row to the shape the server keeps (the profile completed, the
+        # equipment counter made); a refusal changes nothing else.
+        self.assertEqual(self.ask('upgradeEquip', TNUserEquipmentID='none')['code'], 3)
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def fresh(self):
+        """The sample player again, for the next case of a table."""
+        self.tearDown()
+        self.setUp()
+
+    def ask(self, method, **members):
+        param = dict({'TNUserID': '10001'}, **members)
+        call = registry.Call(self.session, method, json.dumps(param, separators=(',', ':')), param, '10001',
+                             'TARNELS-DEV-0001')
+        return registry.find(method)(call)
+
+    def player(self):
+        """What a call may change: the whole row the server keeps."""
+        return copy.deepcopy(self.row)
+
+    def purse(self):
+        return self.row['UserInfo']['AntsCurrency'], self.row['UserInfo']['GameCurrency']
+
+    def table(self, name):
+        """The session's own copy of a definition table, to change for one test."""
+        return self.session.fixtures.load('definitions/' + name)[name]
+
+    def symbols(self):
+        return {s['TNUserSymbolID']: s['Amount'] for s in self.row['UserData']['TNUserSymbol']}
+
+    def item(self, key):
+        return next(e for e in self.row['UserData']['TNUserEquipment'] if e['TNUserEquipmentID'] == key)
+
+    def assertRefused(self, reply, text, before):
+        self.assertEqual((reply['code'], reply['errMsg']), (3, text), reply)
+        self.assertEqual(self.row, before, 'a refusal changed the player')
+
+
+class EquipmentTest(PricedTest):
+
+    def test_a_level_up_charges_the_gold_and_symbols_of_the_next_levels_row(self):
+        """Item 202 is at level 1: level 2 asks 2500 gold and 4, 2, 1, 1, 1, 1 symbols of kinds 1
+        to 6; level 3 4000 gold and 6, 3, 2, 2, 1, 1."""
+        up = self.ask('upgradeEquip', TNUserEquipmentID='202')
+        self.assertEqual(up['code'], 1, up)
+        self.assertEqual(self.purse(), (85, 15400 - 2500))
+        self.assertEqual(self.symbols(), {'s1': 6, 's2': 8, 's3': 9, 's4': 9, 's5': 9, 's6': 9})
+        # The reply as the client reads it: the gold, the item, the stacks left and those spent.
+        self.assertEqual(list(up['info']), ['GameCurrency', 'TNUserEquipment', 'DeleteTNUserSymbol', 'TNUserSymbol'])
+        self.assertEqual(up['info']['GameCurrency'], 12900)
+        self.assertEqual(up['info']['TNUserEquipment'], self.item('202'))
+        self.assertEqual(self.item('202')['EquipLevel'], 2)
+        self.assertEqual(up['info']['DeleteTNUserSymbol'], [])
+        self.assertEqual(up['info']['TNUserSymbol'], self.row['UserData']['TNUserSymbol'])
+        # A stack the level uses up is deleted.
+        self.row['UserData']['TNUserSymbol'][0]['Amount'] = 6
+        up = self.ask('upgradeEquip', TNUserEquipmentID='202')
+        self.assertEqual(up['code'], 1, up)
+        self.assertEqual((up['info']['DeleteTNUserSymbol'], len(up['info']['TNUserSymbol'])), (['s1'], 5))
+        self.assertNotIn('s1', self.symbols())
+        self.assertEqual(self.purse(), (85, 12900 - 4000))
+
+    def test_a_level_up_the_player_cannot_pay_or_past_the_last_row_changes_nothing(self):
+        cases = [
+            # (item, change before, the reason the player reads)
+            ('202', {'GameCurrency': 2499}, '金币不足：升级需要2500金币，现有2499金币'),
+            ('202', {'symbol': ('s3', 0)}, '暮色符文不足：需要1个，现有0个'),
+            ('202', {'symbol': ('s1', 3)}, '灰烬符文不足：需要4个，现有3个'),
+            ('203', {'level': 6}, '装备已达最高等级'),
+            ('999', {}, '没有找到这件装备'),
+        ]
+        for key, change, text in cases:
+            with self.subTest(text=text):
+                self.fresh()
+                if 'GameCurrency' in change:
+                    self.row['UserInfo']['GameCurrency'] = change['GameCurrency']
+                if 'symbol' in change:
+                    stack, amount = change['symbol']
+                    next(s for s in self.row['UserData']['TNUserSymbol'] if s['TNUserSymbolID'] == stack)['Amount'] = amount
+                if 'level' in change:
+                    self.item(key)['EquipLevel'] = change['level']
+                before = self.player()
+                self.assertRefused(self.ask('upgradeEquip', TNUserEquipmentID=key), text, before)
+
+    def test_a_point_reset_charges_the_price_row_in_the_currency_the_reset_window_shows(self):
+        """The sample row (UIType 7) asks 50 with currency type 2, which the window shows as gold;
+        type 1 it shows as diamonds."""
+        self.item('201')['Attack'] = 4.0
+        reset = self.ask('distributionResetEquipPoint', TNUserEquipmentID='201', PointType=0, Point=1)
+        self.assertEqual(reset['code'], 1, reset)
+        self.assertEqual(self.purse(), (85, 15350))
+        self.assertEqual(reset['info']['TNUser'], {'GameCurrency': 15350, 'AntsCurrency': 85})
+        self.assertEqual((self.item('201')['Attack'], self.item('201')['TotalCredit']), (0.0, 450 + 15 + 4 + 6 + 1))
+        row = next(r for r in self.table('TNPriceDefinition') if r['UIType'] == 7)
+        row.update(CurrencyType=1, UnitPrice=30)
+        self.assertEqual(self.ask('distributionResetEquipPoint', TNUserEquipmentID='201', PointType=0, Point=1)['code'], 1)
+        self.assertEqual(self.purse(), (55, 15350))
+        # Short of the price, or without a price the window can show: refused, nothing changed.
+        for change, text in [({'UnitPrice': 56}, '钻石不足：重置需要56钻石，现有55钻石'),
+                             ({'CurrencyType': 3}, '暂时无法重置属性点'),
+                             ({'PurchaseTimes': 1}, '暂时无法重置属性点')]:
+            with self.subTest(change=change):
+                row.update(CurrencyType=1, UnitPrice=30, PurchaseTimes=0)
+                row.update(change)
+                before = self.player()
+                self.assertRefused(self.ask('distributionResetEquipPoint', TNUserEquipmentID='201', PointType=0,
+                                            Point=1), text, before)
+        # Distributing a point costs nothing.
+        row.update(CurrencyType=1, UnitPrice=30, PurchaseTimes=0)
+        self.assertEqual(self.ask('distributionResetEquipPoint', TNUserEquipmentID='201', PointType=2, Point=1)['code'], 1)
+        self.assertEqual(self.purse(), (55, 15350))
+
+    def test_a_merge_of_goods_pieces_charges_the_pieces_and_gold_the_compose_window_shows(self):
+        """Remould pieces of 1101 (ten and 500 gold an item), gene pieces of 1303 and magic pieces of
+        5001 (ten and no gold: windows 98 and 95 merge them and show no gold), as the goods rows
+        give them."""
+        storage = self.row['UserData']['TNStorage']
+        storage.append({'TNStorageID': 'M1', 'GoodsType': 16, 'GoodsID': 5001, 'Amount': 25})
+        remould = self.ask('pieceMergeGoods', TNStorageID='1507')
+        self.assertEqual(remould['code'], 1, remould)
+        self.assertEqual(remould['info']['TNUser'], {'GameCurrency': 14900, 'AntsCurrency': 85})
+        self.assertEqual([(s['GoodsType'], s['GoodsID'], s['Amount']) for s in remould['info']['Goods']['TNStorage']],
+                         [(11, 1101, 1), (12, 1101, 2)])
+        gene = self.ask('pieceMergeGoods', TNStorageID='1504')
+        self.assertEqual(gene['code'], 1, gene)
+        self.assertEqual(gene['info']['TNUser'], {'GameCurrency': 14900, 'AntsCurrency': 85})
+        self.assertEqual([(s['GoodsType'], s['GoodsID'], s['Amount']) for s in gene['info']['Goods']['TNStorage']],
+                         [(13, 1303, 1), (14, 1303, 2)])
+        magic = self.ask('pieceMergeGoods', TNStorageID='M1')
+        self.assertEqual(magic['code'], 1, magic)
+        self.assertEqual(self.purse(), (85, 14900))
+        made = magic['info']['Goods']['TNUserEquipment']
+        self.assertEqual([(e['GoodsID'], e['EquipLevel']) for e in made], [(5001, 0)])
+        self.assertEqual((magic['info']['DeleteGoods'], magic['info']['Goods']['TNStorage']),
+                         ('', [{'TNStorageID': 'M1', 'GoodsType': 16, 'GoodsID': 5001, 'Amount': 15}]))
+        self.assertEqual(self.item(made[0]['TNUserEquipmentID']), made[0])
+        # The last ten pieces go with their stack.
+        self.row['UserInfo']['GameCurrency'] = 0
+        next(s for s in storage if s['TNStorageID'] == 'M1')['Amount'] = 10
+        last = self.ask('pieceMergeGoods', TNStorageID='M1')
+        self.assertEqual((last['code'], last['info']['DeleteGoods'], last['info']['Goods']['TNStorage']), (1, 'M1', []))
+        self.assertEqual(self.purse(), (85, 0))
+        # Too few pieces, or too little gold for the pieces held: nothing is spent.
+        storage.append({'TNStorageID': 'M2', 'GoodsType': 16, 'GoodsID': 5001, 'Amount': 9})
+        storage.append({'TNStorageID': 'M3', 'GoodsType': 12, 'GoodsID': 1101, 'Amount': 10})
+        for key, gold, text in [('M2', 5000, '碎片不足：需要10个，现有9个'),
+                                ('1505', 5000, '碎片不足：需要10个，现有4个'),
+                                ('M3', 499, '金币不足：合成需要500金币，现有499金币')]:
+            with self.subTest(key=key):
+                self.row['UserInfo']['GameCurrency'] = gold
+                before = self.player()
+                self.assertRefused(self.ask('pieceMergeGoods', TNStorageID=key), text, before)
+
+
+class SampleMergeTest(unittest.TestCase):
+    def test_what_windows_without_a_gold_figure_merge_costs_no_gold(self):
+        """Gene pieces (14) and magic pieces (16) are merged in windows 98 and 95 too, which show
+        the pieces and no gold; their goods rows (genes 13, equipment 15) cost no gold, so no window
+        charges gold it does not show."""
+        rows = load('definitions/GoodsDefinition')['GoodsDefinition']
+        costly = [(r['GoodsID'], r['MergerCost']) for r in rows if r['GoodsType'] in (13, 15) and r['MergerCost']]
+        self.assertEqual(costly, [])
+
+
+class LadderTest(PricedTest):
+    """Purchases a day has a ladder for: the rung the window shows is the one charged."""
+
+    # (method, operation and benefit type, the member the goods land in, refusal past the ladder)
+    LADDERS = [
+        ('buyGameCurrency', 12, 'GameCurrency', '暂时无法购买金币'),
+        ('buyPhysical', 11, 'PhysicalPower', '暂时无法购买体力'),
+        ('refreshShop', 14, None, '暂时无法刷新商店'),
+    ]
+
+    def setUp(self):
+        super().setUp()
+        # The store's list read first, as the store window does: the day's counts are kept beside it.
+        self.assertEqual(self.ask('getShopInfo')['code'], 1)
+
+    def buy(self, method):
+        return self.ask(method) if method == 'refreshShop' else self.ask(method, Num=1)
+
+    def rungs(self, kind):
+        return {r['PurchaseTimes']: r for r in self.table('TNPriceDefinition') if r['UIType'] == kind}
+
+    def limit(self, kind, vip):
+        return next(r['BenefitAmount'] for r in self.table('VIPBenefitDefinition')
+                    if r['VIPLevel'] == vip and r['BenefitType'] == kind)
+
+    def test_each_purchase_of_the_day_is_charged_its_own_rung_up_to_the_days_limit(self):
+        for method, kind, member, _ in self.LADDERS:
+            for vip in (1, 15):
+                with self.subTest(method=method, vip=vip):
+                    self.fresh()
+                    self.row['UserInfo'].update(VIPLevel=vip, AntsCurrency=100000)
+                    rungs, limit = self.rungs(kind), self.limit(kind, vip)
+                    for times in range(1, limit + 1):
+                        diamonds = self.row['UserInfo']['AntsCurrency']
+                        got = self.row['UserInfo'].get(member, 0) if member else 0
+                        reply = self.buy(method)
+                        self.assertEqual(reply['code'], 1, (times, reply))
+                        self.assertEqual(diamonds - self.row['UserInfo']['AntsCurrency'], rungs[times]['UnitPrice'],
+                                         'purchase %d' % times)
+                        if member:
+                            self.assertEqual(self.row['UserInfo'][member] - got, rungs[times]['Effect'])
+                        self.assertEqual(reply['info']['TNUserOperationRec'][0]['Amount'], times)
+                    # Past the day's limit: refused, charging nothing.
+                    before = self.player()
+                    reply = self.buy(method)
+                    self.assertEqual(reply['code'], 2, reply)
+                    self.assertEqual(self.row, before)
+
+    def test_a_purchase_short_of_its_rung_or_without_one_is_refused_and_charges_nothing(self):
+        for method, kind, _, text in self.LADDERS:
+            with self.subTest(method=method):
+                self.fresh()
+                # One diamond short of the first rung.
+                self.row['UserInfo'].update(VIPLevel=15, AntsCurrency=self.rungs(kind)[1]['UnitPrice'] - 1)
+                before = self.player()
+                reply = self.buy(method)
+                self.assertEqual((reply['code'], reply['errMsg']), (4, '钻石不足'), reply)
+                self.assertEqual(self.row, before)
+                self.row['UserInfo']['AntsCurrency'] = 100000
+                self.assertEqual(self.buy(method)['code'], 1)
+                # The table stops after the first rung.
+                table = self.table('TNPriceDefinition')
+                table[:] = [r for r in table if r['UIType'] != kind or r['PurchaseTimes'] == 1]
+                before = self.player()
+                reply = self.buy(method)
+                self.assertEqual((reply['code'], reply['errMsg']), (3, text), reply)
+                self.assertEqual(self.row, before)
+
+    def test_a_team_slot_is_charged_its_rung_in_diamonds_as_the_slot_window_shows(self):
+        """The player holds two teams: the third costs the row of PurchaseTimes 3, whatever its
+        currency type."""
+        self.row['UserInfo']['AntsCurrency'] = 1000
+        for row in self.rungs(16).values():
+            row['CurrencyType'] = 1
+        slot = self.ask('createCardTeam')
+        self.assertEqual(slot['code'], 1, slot)
+        self.assertEqual(self.purse(), (1000 - self.rungs(16)[3]['UnitPrice'], 15400))
+        self.row['UserInfo']['AntsCurrency'] = self.rungs(16)[4]['UnitPrice'] - 1
+        before = self.player()
+        reply = self.ask('createCardTeam')
+        self.assertEqual(reply['code'], 2, reply)
+        self.assertEqual(self.row, before)
+
+
+class SampleLadderTest(unittest.TestCase):
+    """The sample price table has a rung for every purchase the sample tables allow a day."""
+
+    def test_every_ladder_covers_the_highest_limit_its_benefit_allows(self):
+        prices = load('definitions/TNPriceDefinition')['TNPriceDefinition']
+        benefits = load('definitions/VIPBenefitDefinition')['VIPBenefitDefinition']
+        levels = load('definitions/LevelDefinition')['LevelDefinition']
+        # Stamina, gold, skill card replacement and store refresh: a VIP benefit of the same type.
+        limits = {kind: range(1, max(b['BenefitAmount'] for b in benefits if b['BenefitType'] == kind) + 1)
+                  for kind in (11, 12, 13, 14)}
+        # Team slots: from the second team (every account starts with one) to the most a level allows.
+        limits[16] = range(2, max(level['NumOfTeam'] for level in levels) + 1)
+        for kind, needed in limits.items():
+            with self.subTest(kind=kind):
+                held = sorted(r['PurchaseTimes'] for r in prices if r['UIType'] == kind)
+                self.assertEqual([t for t in needed if t not in held], [], 'rungs missing')
+                self.assertEqual(len(held), len(set(held)), 'a rung twice')
+
+
+if __name__ == '__main__':
+    unittest.main()
