@@ -8,15 +8,36 @@
 //
 // Seeds are the stand-in server's own answers to each scenario's request, captured by this
 // program as reply_scenarios.h says (TARNELS_FUZZ_CAPTURE).
+//
+// The program runs without libFuzzer's entropic schedule unless its command line names one
+// (-entropic=1): that schedule looks every feature an input touches up in its list of rare
+// features, and an input here touches some ten thousand of eighty thousand, which took longer
+// than the input itself.
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/CCConsole.h"
 #include "fuzz_reach.h"
 #include "reply_scenarios.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    for (int i = 1; i < *argc; ++i)
+        if (strncmp((*argv)[i], "-entropic=", 10) == 0) return 0;
+    static char s_szFlag[] = "-entropic=0";
+    static std::vector<char*> s_args;
+    s_args.assign(*argv, *argv + *argc);
+    s_args.insert(s_args.begin() + 1, s_szFlag);
+    s_args.push_back(nullptr);
+    *argc += 1;
+    *argv = s_args.data();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

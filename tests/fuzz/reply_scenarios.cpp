@@ -1,5 +1,7 @@
 #include "reply_scenarios.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -27,6 +31,7 @@
 #include "DataPool/InstanceData/InstanceData.h"
 #include "DataPool/LocalAccount/LocalAccount.h"
 #include "DataPool/MailData/MailData.h"
+#include "DataPool/Settings/Settings.h"
 #include "DataPool/ShopData/ShopData.h"
 #include "DataPool/TNDataManager.h"
 #include "DataPool/UserData/UserData.h"
@@ -95,8 +100,14 @@
 #include "UIWindow/cc_params.h"
 #include "UIWindow/chat/GuiChat.h"
 #include "UIWindow/chat/GuiChatData.h"
+#include "CDRecordingAudioBackend.h"
+#include "DataPool/UserData/UserDataSchema.h"
+#include "Network/ReplyCatchUp.h"
+#include "SimpleAudioEngine.h"
 #include "base/CCArray.h"
 #include "base/CCConsole.h"
+#include "base/CCRandom.h"
+#include "base/CCTime.h"
 #include "base_inc/KVDBConfig.h"
 #include "director/CCDirector.h"
 #include "fuzz_support.h"
@@ -195,6 +206,16 @@ public:
         m_vecMethods.clear();
     }
     void useServer() { m_pServer.reset(new cocos2d::extension::CCCurlHttpTransport()); }
+    // The other transport's reply, posts, server and kept answers, for a client made anew.
+    void takeOver(ReplyTransport& other)
+    {
+        std::lock_guard<std::mutex> lock(other.m_mutex);
+        m_body = other.m_body;
+        m_nPosts = other.m_nPosts;
+        m_vecMethods.swap(other.m_vecMethods);
+        m_pServer = std::move(other.m_pServer);
+        m_vecAnswers.swap(other.m_vecAnswers);
+    }
     int posts()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -258,17 +279,23 @@ Device::Device()
     loadDefinitions();
     storeUser();
     m_snapshot = m_root + "/snapshot";
-    m_accountsSnapshot = m_root + "/snapshot-accounts";
     settle();
-    std::filesystem::copy(KelvoDB::CKVDBConfig::getUserPath(), m_snapshot, std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(KelvoDB::CKVDBConfig::getDBFile(KelvoDB::LDBT_LocalAccount), m_accountsSnapshot);
+    // The whole storage as the login left it, for the rare scenario that makes a store of its own.
+    std::filesystem::copy(KelvoDB::CKVDBConfig::getRootPath(), m_snapshot, std::filesystem::copy_options::recursive);
     reload();
+    // Every scenario starts at this whole second of the clock.
+    m_nClock = (int64_t)cocos2d::CCTime::now() + 1;
+    resetEachRun();
+    keepStorage();
 }
 
 Device::~Device()
 {
     closeWindows();
     settle();
+    closeDatabases();
+    for (Database& database : m_databases) sqlite3_close_v2(database.pKept);
+    m_databases.clear();
     m_pEnv.reset();
     CDefinitionData::purgeShared();
     CHttpInterfaceManager::purgeShared();
@@ -278,12 +305,25 @@ Device::~Device()
 
 void Device::hold(const std::string& strScenario)
 {
+    // Built once per scenario: every run starts at the same time of the clock, so "@today" is
+    // the same day each time.
+    auto held = m_holdings.find(strScenario);
+    if (held == m_holdings.end()) held = m_holdings.emplace(strScenario, holdingsText(strScenario)).first;
+    if (held->second.empty()) return;
+    CNetLocalPool pool;
+    KelvoHelper::KVJsonEngine* pEngine = KelvoHelper::KVJsonEngine::create(held->second.c_str());
+    require(pEngine && CUserData::shared()->parseJsonValue_UserData(pEngine, pEngine->getRootJson()) == 1,
+            "storing the scenario's holdings");
+}
+
+std::string Device::holdingsText(const std::string& strScenario)
+{
     static const std::string s_holdings = readFile(FUZZ_HOLDINGS);
     rapidjson::Document holdings;
     holdings.Parse(s_holdings.c_str());
     require(holdings.IsObject(), "reply_scenarios_holdings.json");
     const auto scenario = holdings.FindMember(strScenario.c_str());
-    if (scenario == holdings.MemberEnd()) return;
+    if (scenario == holdings.MemberEnd()) return std::string();
     require(scenario->value.IsObject(), "a scenario's holdings");
     rapidjson::Document sample;
     sample.Parse(m_records.c_str());
@@ -320,10 +360,7 @@ void Device::hold(const std::string& strScenario)
     const std::string strToday = "\"@today\"";
     for (size_t nAt = text.find(strToday); nAt != std::string::npos; nAt = text.find(strToday, nAt))
         text.replace(nAt, strToday.size(), "\"" + strDayStart + "\"");
-    CNetLocalPool pool;
-    KelvoHelper::KVJsonEngine* pEngine = KelvoHelper::KVJsonEngine::create(text.c_str());
-    require(pEngine && CUserData::shared()->parseJsonValue_UserData(pEngine, pEngine->getRootJson()) == 1,
-            "storing the scenario's holdings");
+    return text;
 }
 
 void Device::answer(const std::string& strReply) { m_pTransport->answer(strReply); }
@@ -359,30 +396,73 @@ bool Device::pump(int nMaxFrames)
 void Device::restore()
 {
     closeWindows();
+    renewHttpClient();
     CGuideHelper::purgeShared();
     CGuiGuideMain::purgeShared();
     size_t nNames = 0;
     const char* const* pNames = CHttpInterfaceManager::teardownNames(&nNames);
-    // The definition tables are the server's and never change here: they stay.
+    // The definition tables are the server's and never change here: they stay. The kept stores
+    // stay too unless the scenario changed them (below).
     std::vector<const char*> names;
-    for (size_t i = 0; i < nNames; ++i)
-        if (std::string(pNames[i]) != "CDefinitionData") names.push_back(pNames[i]);
+    for (size_t i = 0; i < nNames; ++i) {
+        const std::string strName = pNames[i];
+        if (strName != "CDefinitionData" && strName != "CUserData" && strName != "CUserInfo" && strName != "CMailData")
+            names.push_back(pNames[i]);
+    }
     ns_PurgeRegistry::runTeardown(names.data(), names.size());
     CGuiTeamJsonData::purgeShared();
     CGuiBuyTeamJsonData::purgeShared();
     CTarnelsDelegate::purgeShared();
     CCacheData::purgeShared();
     CPaymentMgr::purgeShared();
-    CLocalAccount::purgeShared();
-    settle();
-    const std::string folder = KelvoDB::CKVDBConfig::getUserPath();
-    std::filesystem::remove_all(folder);
-    std::filesystem::copy(m_snapshot, folder, std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(m_accountsSnapshot, KelvoDB::CKVDBConfig::getDBFile(KelvoDB::LDBT_LocalAccount),
-                               std::filesystem::copy_options::overwrite_existing);
-    // The catch-up mark went with the folder; this run's record of it goes too.
+    // The device settings as the device was made: none read, so a window that finds none saves
+    // its default again.
+    CSettings::purgeShared();
+    // This run's catch-up mark goes, as a login's catch-up takes it.
     CHttpEngine::caughtUp();
-    reload();
+    KelvoDB::CKVFileCommit::waitForQueue();
+    unsigned nChanged = 0;
+    if (!restoreStorage(nChanged)) {
+        m_eLastReset = kRebuilt;
+        settle();
+        closeDatabases();
+        const std::filesystem::path root = m_strStorageRoot;
+        std::filesystem::remove_all(root);
+        std::filesystem::copy(m_snapshot, root, std::filesystem::copy_options::recursive);
+        // The snapshot is older than the kept state (the first reading wrote some stores): the
+        // kept files and rows go over it, so the storage is the kept one, every store file there.
+        writeKeptStorage();
+        reload();
+    } else {
+        // A store is read again where its file changed or its memory did (a reader that kept
+        // something it did not write).
+        for (int eStore = 0; eStore < kStores; ++eStore)
+            if (storeText(eStore) != m_storeTexts[eStore]) nChanged |= 1u << eStore;
+        m_eLastReset = nChanged ? kInPlace : kUnchanged;
+        if (nChanged) KelvoDB::CKVFileCommit::waitForQueue();
+        for (int eStore = 0; eStore < kStores; ++eStore)
+            if (nChanged & (1u << eStore)) reloadStore(eStore);
+    }
+    resetEachRun();
+    keepStorage();
+    // A store that does not read back as the device was made would carry this scenario into the
+    // next one; so would a request still counted as under way.
+    if (m_eLastReset != kUnchanged) {
+        for (int eStore = 0; eStore < kStores; ++eStore)
+            require(storeText(eStore) == m_storeTexts[eStore], "putting the stores back");
+    }
+    require(catchUpText() == m_strCatchUp, "ending the scenario's requests");
+}
+
+void Device::renewHttpClient()
+{
+    // The client's queues keep a block of their own from one request to the next, which would
+    // let a scenario leave the heap larger than it found it.
+    std::unique_ptr<ReplyTransport> pNext(new ReplyTransport());
+    pNext->takeOver(*m_pTransport);
+    cocos2d::extension::CCHttpClient::destroyInstance();
+    m_pTransport = pNext.get();
+    cocos2d::extension::CCHttpClient::getInstance()->setTransport(std::move(pNext));
 }
 
 void Device::closeWindows()
@@ -390,7 +470,7 @@ void Device::closeWindows()
     CTarnelsDelegate::shared()->dropHttpEngineResponse();
     CUIWindowManager::shared()->clearAllUIWnd();
     m_pEnv->step(1);
-    require(pump(), "the closing windows' replies");
+    if (CHttpEngine::getRequestsInFlight() > 0) require(pump(), "the closing windows' replies");
     CUIWindowManager::shared()->clearAllUIWnd();
     m_pEnv->step(1);
     // The prompts of this scenario fade by themselves; the next one must not find them.
@@ -503,26 +583,462 @@ void Device::settle()
     CMailData::purgeShared();
     CInstanceData::purgeShared();
     CShopData::purgeShared();
+    CLocalAccount::purgeShared();
     KelvoDB::CKVSqliteMgr::purgeShared();
 }
 
 void Device::reload()
 {
-    signIn();
+    for (int eStore = 0; eStore < kStores; ++eStore) reloadStore(eStore);
+}
+
+void Device::reloadStore(int eStore)
+{
+    switch (eStore) {
+    case kAccounts:
+        CLocalAccount::purgeShared();
+        loginAccount();
+        // Saved again as the login does, so the remembered accounts are read into memory too.
+        require(CLocalAccount::shared()->saveRecAccount(CGuiLoginData::shared()->getAccount()), "the remembered account");
+        break;
+    case kPlayer:
+        CUserInfo::purgeShared();
+        signIn();
+        require(CUserInfo::shared()->loadData_UserInfo(), "the player file read");
+        break;
+    case kUser:
+        CUserData::purgeShared();
+        require(CUserData::shared()->loadDBData(true), "the user records read");
+        break;
+    case kMails:
+        CMailData::purgeShared();
+        CMailData::shared()->loadDBData(true);
+        break;
+    }
+}
+
+void Device::resetEachRun()
+{
+    // The random numbers and the clock as the first scenario found them.
+    cocos2d::CCRandom::seed(1);
+    srand(1);
+    cocos2d::CCTime::setVirtualClock(m_nClock, 0);
+    if (auto* pAudio = dynamic_cast<CocosDenshion::CDRecordingAudioBackend*>(
+            CocosDenshion::SimpleAudioEngine::sharedEngine()->getBackend()))
+        pAudio->clearEvents();
     loginAccount();
-    // Saved again as the login does, so the remembered accounts are read into memory too.
-    require(CLocalAccount::shared()->saveRecAccount(CGuiLoginData::shared()->getAccount()), "the remembered account");
-    require(CUserInfo::shared()->loadData_UserInfo(), "the player file read");
-    require(CUserData::shared()->loadDBData(true), "the user records read");
-    CMailData::shared()->loadDBData(true);
+    // The scene pool reads its scenes when first asked, so it starts empty each time.
+    CInstanceData::purgeShared();
     CInstanceData::shared()->loadLocalActInsData();
     // The shop list as the store last had it, valid now, so the store does not ask again.
-    std::string shop = serverData("getShopInfo.json");
+    static const std::string s_shop = serverData("getShopInfo.json");
+    std::string shop = s_shop;
+    CShopData::purgeShared();
     CShopData::shared()->parseJson_ShopData(shop.c_str());
     long now = 0;
     KelvoHelper::CKVTime::getLocalTime(&now);
     CShopData::shared()->VaidateStartTime = (int)(now - 60);
     CShopData::shared()->VaidateEndTime = (int)(now + 36000);
+}
+
+// ---- the device's state
+
+namespace {
+
+// What a write to the file changes: its inode (a file written anew and renamed into place), size
+// and times.
+std::string statText(const std::string& strPath)
+{
+    struct stat info;
+    if (stat(strPath.c_str(), &info) != 0) return std::string();
+    return std::to_string(info.st_ino) + " " + std::to_string(info.st_size) + " " + std::to_string(info.st_mtim.tv_sec) +
+           "." + std::to_string(info.st_mtim.tv_nsec) + " " + std::to_string(info.st_ctim.tv_sec) + "." +
+           std::to_string(info.st_ctim.tv_nsec);
+}
+
+// Every file and folder below the folder (true for a folder), by path; false when it cannot be
+// read. Plain POSIX: std::filesystem's iterator took milliseconds for the storage's few files.
+bool listFolder(const std::string& strFolder, std::vector<std::pair<std::string, bool>>& out)
+{
+    DIR* pDir = opendir(strFolder.c_str());
+    if (!pDir) return false;
+    bool bOk = true;
+    while (const dirent* pEntry = readdir(pDir)) {
+        const std::string strName = pEntry->d_name;
+        if (strName == "." || strName == "..") continue;
+        const std::string strPath = strFolder + "/" + strName;
+        bool bFolder = pEntry->d_type == DT_DIR;
+        if (pEntry->d_type == DT_UNKNOWN) {
+            struct stat info;
+            bFolder = stat(strPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        }
+        out.emplace_back(strPath, bFolder);
+        if (bFolder) bOk = listFolder(strPath, out) && bOk;
+    }
+    closedir(pDir);
+    return bOk;
+}
+
+long long pragmaValue(sqlite3* pDb, const char* szSql)
+{
+    sqlite3_stmt* pStatement = nullptr;
+    long long nValue = -1;
+    if (sqlite3_prepare_v2(pDb, szSql, -1, &pStatement, nullptr) == SQLITE_OK && sqlite3_step(pStatement) == SQLITE_ROW)
+        nValue = sqlite3_column_int64(pStatement, 0);
+    sqlite3_finalize(pStatement);
+    return nValue;
+}
+
+// Every page of one database into another (SQLite's online backup): the rows, the tables and
+// the schema as they are, whoever else has the file open.
+bool copyDatabase(sqlite3* pFrom, sqlite3* pTo)
+{
+    sqlite3_backup* pBackup = sqlite3_backup_init(pTo, "main", pFrom, "main");
+    if (!pBackup) return false;
+    const int nStep = sqlite3_backup_step(pBackup, -1);
+    return sqlite3_backup_finish(pBackup) == SQLITE_OK && nStep == SQLITE_DONE;
+}
+
+// A database's schema and rows as text, each table's rows in order.
+std::string databaseText(sqlite3* pDb)
+{
+    std::string text;
+    std::vector<std::string> tables;
+    auto rows = [pDb](const std::string& strSql, const std::function<void(sqlite3_stmt*)>& onRow) {
+        sqlite3_stmt* pStatement = nullptr;
+        if (sqlite3_prepare_v2(pDb, strSql.c_str(), -1, &pStatement, nullptr) != SQLITE_OK) return false;
+        while (sqlite3_step(pStatement) == SQLITE_ROW) onRow(pStatement);
+        return sqlite3_finalize(pStatement) == SQLITE_OK;
+    };
+    auto cell = [](sqlite3_stmt* pStatement, int nColumn) {
+        const int nType = sqlite3_column_type(pStatement, nColumn);
+        if (nType == SQLITE_NULL) return std::string("null");
+        const char* szText = reinterpret_cast<const char*>(sqlite3_column_text(pStatement, nColumn));
+        return std::to_string(nType) + ":" + (szText ? szText : "");
+    };
+    const bool bSchema = rows("SELECT type, name, sql FROM sqlite_master ORDER BY type, name", [&](sqlite3_stmt* pRow) {
+        text += "schema " + cell(pRow, 0) + " " + cell(pRow, 1) + " " + cell(pRow, 2) + "\n";
+        if (cell(pRow, 0) == "3:table") tables.push_back(reinterpret_cast<const char*>(sqlite3_column_text(pRow, 1)));
+    });
+    if (!bSchema) return "unreadable\n";
+    for (const std::string& strTable : tables) {
+        std::vector<std::string> lines;
+        rows("SELECT * FROM \"" + strTable + "\"", [&](sqlite3_stmt* pRow) {
+            std::string line = strTable + ":";
+            for (int i = 0; i < sqlite3_column_count(pRow); ++i) line += " " + cell(pRow, i);
+            lines.push_back(line);
+        });
+        std::sort(lines.begin(), lines.end());
+        for (const std::string& line : lines) text += line + "\n";
+    }
+    return text;
+}
+
+void appendText(std::string& text, const std::string& value)
+{
+    text += std::to_string(value.size()) + ":" + value;
+}
+
+// A user record with every column and every nested record.
+template <typename V>
+void appendRecord(std::string& text, const V& record)
+{
+    text += "{";
+    visitUserColumns(record, [&text](const char* szName, const auto& field, E_UserColumnKind) {
+        using T = typename std::decay<decltype(field)>::type;
+        text += szName;
+        text += "=";
+        if constexpr (std::is_same<T, std::string>::value) {
+            appendText(text, field);
+        } else if constexpr (std::is_same<T, float>::value) {
+            char number[64];
+            snprintf(number, sizeof(number), "%a", static_cast<double>(field));
+            text += number;
+        } else {
+            text += std::to_string(field);
+        }
+        text += ";";
+    });
+#define USERDATA_TABLE(Num, Name, Record, Road) if constexpr (std::is_same<V, Record>::value) {
+#define USERDATA_NESTED(Field, Record) \
+    for (const auto& nested : record.Field) appendRecord(text, nested);
+#define USERDATA_TABLE_END() }
+#include "DataPool/UserData/UserDataSchema.def"
+    text += "}";
+}
+
+template <typename V>
+void appendRecords(std::string& text, const char* szSection, const std::map<std::string, V*>& records)
+{
+    text += std::string("\n[") + szSection + "]";
+    for (const auto& entry : records) {
+        text += "\n";
+        appendText(text, entry.first);
+        if (entry.second) appendRecord(text, *entry.second);
+    }
+}
+
+void appendMails(std::string& text, const char* szList, const VecTNUserEmail& mails)
+{
+    text += std::string("\n[") + szList + "]";
+    for (const auto& pMail : mails) {
+        text += "\n";
+        if (!pMail) continue;
+        for (const std::string* pField : {&pMail->TNUserEmailID, &pMail->SenderId, &pMail->SenderName, &pMail->Date,
+                                          &pMail->Title, &pMail->Message, &pMail->DepositDefinitionID})
+            appendText(text, *pField);
+        text += " " + std::to_string(pMail->EmailType) + " " + std::to_string(pMail->ReadFlag) + " " +
+                std::to_string(pMail->RewardFlag) + " " + std::to_string(pMail->DeleteFlag);
+        for (const SC_TNEmailReward& reward : pMail->vecTNEmailReward) {
+            text += " (";
+            appendText(text, reward.TNEmailRewardID);
+            text += " " + std::to_string(reward.GoodsType) + " " + std::to_string(reward.GoodsID) + " " +
+                    std::to_string(reward.Amount) + ")";
+        }
+    }
+}
+
+void appendAccount(std::string& text, const SC_RecAccount& account)
+{
+    for (const std::string* pField : {&account.m_strTNUserID, &account.m_strUserNetKey, &account.m_strAccountName,
+                                      &account.m_strPwdMD5, &account.m_strLoginTime})
+        appendText(text, *pField);
+    text += " " + std::to_string(account.m_nDisplay);
+}
+
+}  // namespace
+
+std::string Device::storeText(int eStore)
+{
+    std::string text;
+    switch (eStore) {
+    case kAccounts:
+        text += "[accounts] " + std::to_string(CLocalAccount::shared()->isLoaded());
+        for (const auto& entry : CLocalAccount::shared()->getMapSCRecAccount()) {
+            text += "\n";
+            appendText(text, entry.first);
+            appendAccount(text, entry.second);
+        }
+        break;
+    case kPlayer: {
+        CUserInfo* pInfo = CUserInfo::shared();
+        text += "[player] " + std::to_string(pInfo->m_eAccSource) + " " + std::to_string(pInfo->m_eLoginMethod) + " " +
+                std::to_string(pInfo->isInBatch()) + " ";
+        for (const std::string* pField : {&pInfo->m_strChannel, &pInfo->m_strPlatformUserId, &pInfo->m_strSession,
+                                          &pInfo->m_strTNUserID, &pInfo->m_strUserNetKey})
+            appendText(text, *pField);
+        if (const SC_UserInfo* pRecord = pInfo->m_pUserInfo.get()) {
+#define REPLY_SCENARIOS_TEXT(key, field) \
+    text += " ";                         \
+    appendText(text, pRecord->field);
+#define REPLY_SCENARIOS_INT(key, field) text += " " + std::to_string(pRecord->field);
+            SC_USERINFO_FIELDS(REPLY_SCENARIOS_TEXT, REPLY_SCENARIOS_INT)
+#undef REPLY_SCENARIOS_TEXT
+#undef REPLY_SCENARIOS_INT
+        } else {
+            text += " none";
+        }
+        break;
+    }
+    case kUser: {
+        CUserData* pUser = CUserData::shared();
+#define USERDATA_SECTION(Num, JsonKey, Record, Flag) appendRecords(text, #JsonKey, pUser->m_map##JsonKey);
+#include "DataPool/UserData/UserDataSchema.def"
+        appendRecords(text, "TMP_TNInstanceRecord", pUser->m_mapTMP_TNInstanceRecord);
+        appendRecords(text, "TMP_TNActInstanceRecord", pUser->m_mapTMP_TNActInstanceRecord);
+        text += "\n[user] ";
+        for (unsigned char nLoaded : pUser->m_arrLoaded) text += std::to_string(nLoaded);
+        text += " " + std::to_string(pUser->m_bGuideProgressUnread) + std::to_string(pUser->m_bFullSyncNotWritten);
+        break;
+    }
+    case kMails: {
+        CMailData* pMails = CMailData::shared();
+        text += "[mail] " + std::to_string(pMails->isLoaded()) + std::to_string(pMails->isFullSync()) + " ";
+        appendText(text, pMails->getLastViewEmailTime());
+        appendMails(text, "live", pMails->m_vecTNUserEmail);
+        appendMails(text, "flagged", pMails->m_vecDeletedTNUserEmail);
+        break;
+    }
+    }
+    return text + "\n";
+}
+
+std::string Device::catchUpText()
+{
+    return "[catch-up] " + std::to_string(CReplyCatchUp::outstanding()) + " " + std::to_string(CReplyCatchUp::isBehind()) +
+           " " + std::to_string(CReplyCatchUp::isMarked()) + " " + std::to_string(CHttpEngine::getRequestsInFlight()) + "\n";
+}
+
+std::string Device::stateText()
+{
+    std::string text;
+    for (int eStore = 0; eStore < kStores; ++eStore) text += storeText(eStore);
+    text += catchUpText() + "[settings]";
+    for (E_SettingsKey eKey : {eSettingsKey_Music, eSettingsKey_LocalNotifications}) {
+        int nValue = 0;
+        text += CSettings::shared()->getCached(eKey, &nValue) ? " " + std::to_string(nValue) : std::string(" none");
+    }
+    text += "\n[login] ";
+    appendAccount(text, CGuiLoginData::shared()->getAccount());
+    text += "\n[windows] " + std::to_string(CUIWindowManager::shared()->getTopUIWndId());
+    if (cocos2d::CCNode* pLayer = CUIWindowManager::shared()->getUIRootLayer())
+        text += " " + std::to_string(pLayer->getChildrenCount());
+    text += "\n[clock] " + std::to_string(cocos2d::CCTime::now()) + "\n";
+    for (const Database& database : m_databases) text += "[database " + database.strFile + "]\n" + databaseText(database.pLive);
+    std::vector<std::pair<std::string, bool>> entries;
+    listFolder(m_strStorageRoot, entries);
+    std::sort(entries.begin(), entries.end());
+    for (const auto& entry : entries) {
+        if (isDatabaseFile(entry.first)) continue;
+        text += "[file " + entry.first + "] ";
+        appendText(text, entry.second ? std::string("folder") : readFile(entry.first));
+        text += "\n";
+    }
+    return text;
+}
+
+bool Device::isDatabaseFile(const std::string& strPath) const
+{
+    for (const std::string& strFile : m_databaseFiles)
+        if (strPath == strFile || strPath == strFile + "-wal" || strPath == strFile + "-shm") return true;
+    return false;
+}
+
+void Device::keepStorage()
+{
+    if (m_databaseFiles.empty()) {
+        m_strStorageRoot = std::filesystem::path(KelvoDB::CKVDBConfig::getRootPath()).lexically_normal().string();
+        while (m_strStorageRoot.size() > 1 && m_strStorageRoot.back() == '/') m_strStorageRoot.pop_back();
+        // Every store's file, a database or not; each lies below the storage root.
+        for (int eType = KelvoDB::LDBT_CacheData; eType <= KelvoDB::LDBT_UserData; ++eType) {
+            const std::string strFile = KelvoDB::CKVDBConfig::getDBFile(static_cast<KelvoDB::E_LocalDBType>(eType));
+            if (!strFile.empty()) m_databaseFiles.push_back(std::filesystem::path(strFile).lexically_normal().string());
+        }
+        m_strPlayerFolder = std::filesystem::path(KelvoDB::CKVDBConfig::getDBPath(KelvoDB::LDBT_UserInfo)).lexically_normal().string();
+    }
+    for (size_t i = 0; i < m_databaseFiles.size(); ++i) {
+        const std::string& strFile = m_databaseFiles[i];
+        if (access(strFile.c_str(), F_OK) != 0) continue;
+        auto found = std::find_if(m_databases.begin(), m_databases.end(),
+                                  [&strFile](const Database& database) { return database.strFile == strFile; });
+        if (found == m_databases.end()) {
+            Database database;
+            database.strFile = strFile;
+            database.eStore = strFile == KelvoDB::CKVDBConfig::getDBFile(KelvoDB::LDBT_UserData)   ? kUser
+                              : strFile == KelvoDB::CKVDBConfig::getDBFile(KelvoDB::LDBT_MailData) ? kMails
+                              : strFile == KelvoDB::CKVDBConfig::getDBFile(KelvoDB::LDBT_LocalAccount) ? kAccounts
+                                                                                                        : -1;
+            m_databases.push_back(database);
+            found = m_databases.end() - 1;
+        }
+        if (!found->pLive)
+            require(sqlite3_open_v2(strFile.c_str(), &found->pLive, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK,
+                    "opening a store file beside the program's connection");
+        if (!found->pKept) {
+            // The rows as the device was made, which every restore puts back.
+            require(sqlite3_open(":memory:", &found->pKept) == SQLITE_OK && copyDatabase(found->pLive, found->pKept),
+                    "keeping a store's rows");
+        }
+        found->nVersion = pragmaValue(found->pLive, "PRAGMA data_version");
+        found->nSchema = pragmaValue(found->pLive, "PRAGMA schema_version");
+    }
+    if (!m_files.empty()) return;
+    // The other files as the device was made, and the stores as memory holds them.
+    std::vector<std::pair<std::string, bool>> entries;
+    require(listFolder(m_strStorageRoot, entries), "listing the storage");
+    for (const auto& entry : entries) {
+        if (isDatabaseFile(entry.first)) continue;
+        KeptFile& kept = m_files[entry.first];
+        kept.bFolder = entry.second;
+        if (kept.bFolder) continue;
+        kept.strBytes = readFile(entry.first);
+        kept.strStat = statText(entry.first);
+    }
+    for (int eStore = 0; eStore < kStores; ++eStore) m_storeTexts[eStore] = storeText(eStore);
+    m_strCatchUp = catchUpText();
+}
+
+void Device::writeKeptStorage()
+{
+    for (const auto& entry : m_files) {
+        if (entry.second.bFolder) {
+            std::filesystem::create_directories(entry.first);
+            continue;
+        }
+        std::filesystem::create_directories(std::filesystem::path(entry.first).parent_path());
+        std::ofstream out(entry.first, std::ios::binary | std::ios::trunc);
+        out.write(entry.second.strBytes.data(), (std::streamsize)entry.second.strBytes.size());
+        require(out.good(), "writing a kept file back");
+    }
+    for (const Database& database : m_databases) {
+        std::filesystem::create_directories(std::filesystem::path(database.strFile).parent_path());
+        sqlite3* pFile = nullptr;
+        const bool bOk = sqlite3_open(database.strFile.c_str(), &pFile) == SQLITE_OK && copyDatabase(database.pKept, pFile);
+        sqlite3_close_v2(pFile);
+        require(bOk, "writing a kept store back");
+    }
+}
+
+void Device::closeDatabases()
+{
+    for (Database& database : m_databases) {
+        sqlite3_close_v2(database.pLive);
+        database.pLive = nullptr;
+    }
+}
+
+bool Device::restoreStorage(unsigned& nChanged)
+{
+    std::vector<std::pair<std::string, bool>> entries;
+    if (!listFolder(m_strStorageRoot, entries)) return false;
+    size_t nSeen = 0;
+    for (const auto& entry : entries) {
+        const std::string& strPath = entry.first;
+        if (isDatabaseFile(strPath)) {
+            const bool bKnown = std::any_of(m_databases.begin(), m_databases.end(), [&strPath](const Database& database) {
+                return strPath == database.strFile || strPath == database.strFile + "-wal" ||
+                       strPath == database.strFile + "-shm";
+            });
+            // A store the device did not have when it was made.
+            if (!bKnown) return false;
+            continue;
+        }
+        const auto found = m_files.find(strPath);
+        if (found == m_files.end()) return false;
+        KeptFile& kept = found->second;
+        ++nSeen;
+        if (entry.second != kept.bFolder) return false;
+        if (kept.bFolder) continue;
+        std::string strStat = statText(strPath);
+        if (strStat == kept.strStat) continue;
+        if (readFile(strPath) != kept.strBytes) {
+            {
+                std::ofstream out(strPath, std::ios::binary | std::ios::trunc);
+                out.write(kept.strBytes.data(), (std::streamsize)kept.strBytes.size());
+                if (!out.good()) return false;
+            }
+            // The player's file is read by the player's store; the scenes, activities and shop
+            // list are read again for every scenario; any other file may be anyone's.
+            if (strPath.compare(0, m_strPlayerFolder.size(), m_strPlayerFolder) == 0) {
+                nChanged |= 1u << kPlayer;
+            } else if (strPath.find("/DIR_InstanceData/") == std::string::npos &&
+                       strPath.find("/DIR_ShopData/") == std::string::npos) {
+                nChanged |= (1u << kStores) - 1;
+            }
+            strStat = statText(strPath);
+        }
+        kept.strStat = strStat;
+    }
+    if (nSeen != m_files.size()) return false;
+    for (Database& database : m_databases) {
+        if (access(database.strFile.c_str(), F_OK) != 0 || !database.pLive) return false;
+        if (pragmaValue(database.pLive, "PRAGMA data_version") == database.nVersion) continue;
+        // A table made or dropped: the program's connection has it registered.
+        if (pragmaValue(database.pLive, "PRAGMA schema_version") != database.nSchema) return false;
+        if (!copyDatabase(database.pKept, database.pLive)) return false;
+        nChanged |= database.eStore >= 0 ? 1u << database.eStore : (1u << kStores) - 1;
+    }
+    return true;
 }
 
 // ---- scenarios

@@ -11,6 +11,13 @@
 // handler the window registered. Frames run until nothing is in flight; then the windows close and
 // the device goes back to its state before the scenario.
 //
+// The device is made once per program and put back after each scenario instead of being built
+// again: the feature singletons go, the stores stay where memory (a fingerprint of every record)
+// and disk (each database's commit count, the other files' bytes) show that nothing changed, and
+// only what changed is put back from the state kept after the device was made; the clock and the
+// random numbers start again where they were. A scenario therefore starts from the same state
+// whatever ran before it (the corpus test RepliesReset checks this).
+//
 // A scenario may need the player to hold what the sample player lacks (a remould item, a hero at
 // its level cap): reply_scenarios_holdings.json names, per scenario, sections of the user store
 // whose records replace the sample's of the same key (a record's first member) or join them;
@@ -29,10 +36,14 @@
 // no scenario's holdings: the successes of those scenarios come from tests/fuzz/make_seeds.py,
 // which gives the server's player the same holdings.
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+struct sqlite3;
 
 namespace wndtest {
 class WindowEnv;
@@ -73,14 +84,53 @@ public:
     // Frames until nothing the windows sent is in flight (each answered at once), then a few more
     // for the queued window commands; false when the cap is reached first.
     bool pump(int nMaxFrames = 120);
-    // The windows closed and the device as it was before the scenario: the user's folder and the
-    // remembered accounts from the snapshot, every feature singleton gone, the player, records,
-    // mails and login account read again, the catch-up state cleared.
+    // The windows closed and the device as it was before the scenario: every feature singleton
+    // gone, the catch-up state cleared, the scenes and activities, the shop list and the login
+    // account read again, the clock and the random numbers back; the stored files, the player,
+    // records, mails and remembered accounts put back where they changed (see above).
     void restore();
+    // How the last restore() put the stores back: nothing had changed, they were put back in
+    // place, or (a new store file) the whole storage was copied back and read again.
+    enum Reset
+    {
+        kUnchanged,
+        kInPlace,
+        kRebuilt,
+    };
+    Reset lastReset() const { return m_eLastReset; }
+    // The device's state as text: every record, the player, the mails, the remembered accounts,
+    // the catch-up state and the stored files (each database's rows, the other files' bytes).
+    // Equal before two scenarios, they start from the same state.
+    std::string stateText();
 
 private:
+    // The stores kept from one scenario to the next, in the order they are read.
+    enum Store
+    {
+        kAccounts,  // the remembered accounts
+        kPlayer,    // the player record and the signed-in account
+        kUser,      // the user records
+        kMails,
+        kStores,
+    };
+    // A database of the storage, put back through a connection of this device's own: SQLite's
+    // commit count of the file tells whether the program's own connection wrote to it.
+    struct Database
+    {
+        std::string strFile;
+        int eStore = -1;               // the store that reads it; -1: none of the kept ones
+        sqlite3* pLive = nullptr;      // the file
+        sqlite3* pKept = nullptr;      // its rows as the device was made, in memory
+        long long nVersion = 0;        // PRAGMA data_version of pLive after the last restore
+        long long nSchema = 0;         // PRAGMA schema_version likewise
+    };
+
     // Every window closed, with the replies still on their way delivered to nobody.
     void closeWindows();
+    // The HTTP client made anew over a transport that keeps this one's reply and server.
+    void renewHttpClient();
+    // The user data of the scenario's holdings (empty for a scenario without any).
+    std::string holdingsText(const std::string& strScenario);
     void readUser();
     void signIn();
     void loadDefinitions();
@@ -89,12 +139,32 @@ private:
     void storeUser();
     // The login window's account of the sample player, as its login leaves it.
     void loginAccount();
+    // The kept stores gone, with the file queue and every connection closed.
     void settle();
+    // The player, records, mails and remembered accounts read from the storage, as a login does.
     void reload();
+    void reloadStore(int eStore);
+    // The scenes and activities and the shop list read again, the login account set, the clock
+    // and the random numbers back: what every scenario starts from whatever it changed.
+    void resetEachRun();
+    // The files and databases below the storage root as they are now become the state that
+    // restore() compares with; the first call also keeps the databases' rows.
+    void keepStorage();
+    void closeDatabases();
+    // Every kept file and database written over the storage, made where it is missing.
+    void writeKeptStorage();
+    // What the scenario changed on disk put back, with a bit per store whose file changed;
+    // false when it cannot be put back in place (a file that was not there or is gone, a
+    // database busy or changed in its tables).
+    bool restoreStorage(unsigned& nChanged);
+    bool isDatabaseFile(const std::string& strPath) const;
+    // One kept store as memory holds it, every field of every record (see stateText).
+    std::string storeText(int eStore);
+    // The requests under way and the catch-up mark.
+    std::string catchUpText();
 
     std::string m_root;
     std::string m_snapshot;
-    std::string m_accountsSnapshot;
     std::string m_key;
     std::string m_profile;
     std::string m_records;
@@ -102,6 +172,25 @@ private:
     std::string m_teamOffer;
     std::unique_ptr<wndtest::WindowEnv> m_pEnv;
     ReplyTransport* m_pTransport = nullptr;  // owned by the HTTP client
+    std::string m_strStorageRoot;
+    std::string m_strPlayerFolder;
+    std::vector<std::string> m_databaseFiles;  // every store type's file, there or not
+    std::vector<Database> m_databases;
+    // Every other file and folder below the storage root as the device was made, with what
+    // stat() said of it when it last read so: a file whose inode, size and times are unchanged
+    // is not read again.
+    struct KeptFile
+    {
+        bool bFolder = false;
+        std::string strBytes;
+        std::string strStat;
+    };
+    std::map<std::string, KeptFile> m_files;
+    std::string m_storeTexts[kStores];  // as the device was made
+    std::string m_strCatchUp;
+    std::map<std::string, std::string> m_holdings;  // per scenario, the user data hold() stores
+    int64_t m_nClock = 0;
+    Reset m_eLastReset = kUnchanged;
 };
 
 // Made at the first use and kept until the program ends.
