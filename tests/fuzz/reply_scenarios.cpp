@@ -387,6 +387,8 @@ bool Device::pump(int nMaxFrames)
         m_pEnv->step(1);
         if (CHttpEngine::getRequestsInFlight() == 0) {
             m_pEnv->step(2);
+            // What the last frames queued for the file writer is on disk before the state is read.
+            KelvoDB::CKVFileCommit::waitForQueue();
             return true;
         }
     }
