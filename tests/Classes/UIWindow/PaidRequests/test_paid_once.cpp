@@ -690,6 +690,21 @@ TEST(PaidOnce, AHeldControlSaysWhyWhileTheServerCannotBeReachedOrTheDeviceCannot
     EXPECT_EQ(2, requestsOf(d, c.szMethod));
 }
 
+// The case's window open on its player, with a reply of this run not kept: its paid control is
+// held. The caller checks for a fatal failure.
+namespace {
+void openHeld(WindowDriver& d, const PaidCase& c)
+{
+    c.setup(d);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    c.open(d);
+    d.step(2);
+    ASSERT_TRUE(d.isOpen(c.eWindow));
+    CReplyCatchUp::replyNotKept("a test of the held reason");
+    d.step(2);
+}
+}  // namespace
+
 // A tap on any window's held paid control gives its reason the same way: on the root layer above
 // every window's page and its buttons, in full white, held and faded as long as in the gold window.
 TEST(PaidOnce, EveryHeldControlsReasonIsShownAboveItsWindowAsLongAsInTheOthers)
@@ -698,14 +713,8 @@ TEST(PaidOnce, EveryHeldControlsReasonIsShownAboveItsWindowAsLongAsInTheOthers)
     for (const PaidCase& c : paidCases()) {
         SCOPED_TRACE(c.szName);
         WindowDriver d;
-        c.setup(d);
+        openHeld(d, c);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        c.open(d);
-        d.step(2);
-        ASSERT_TRUE(d.isOpen(c.eWindow));
-        // A reply of this run was not kept: the window's paid control is held.
-        CReplyCatchUp::replyNotKept("a test of the held reason");
-        d.step(2);
         ASSERT_TRUE(CUIWindow::arePaidRequestsHeld());
         c.pay(d);
         looks.emplace_back(c.szName, lookAtHeldReason(d));
@@ -742,12 +751,8 @@ TEST(PaidOnce, TheRenameWindowsHeldReasonReadsAsInTheGoldWindow)
         const PaidCase& c = paidCase(cases, szName);
         SCOPED_TRACE(c.szName);
         WindowDriver d(cocos2d::testkit::Harness::kPixels);
-        c.setup(d);
+        openHeld(d, c);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        c.open(d);
-        d.step(2);
-        CReplyCatchUp::replyNotKept("a test of the held reason");
-        d.step(2);
         c.pay(d);
         d.step(1);
         ASSERT_TRUE(d.keepScreenshot(std::string(szName) + "-held.png"));
@@ -774,12 +779,8 @@ TEST(PaidOnce, TheRenameWindowsHeldReasonStaysOnItsConfirmWhenTheTapEndsTheTypin
         const PaidCase& c = paidCase(cases, szName);
         SCOPED_TRACE(c.szName);
         WindowDriver d(cocos2d::testkit::Harness::kPixels);
-        c.setup(d);
+        openHeld(d, c);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        c.open(d);
-        d.step(2);
-        CReplyCatchUp::replyNotKept("a test of the held reason");
-        d.step(2);
         KelvoUI::CUINode* pControl = d.held(c.eWindow)->getUINodeByName(c.szControl);
         ASSERT_NE(nullptr, pControl);
         ASSERT_TRUE(d.stepUntil([&]() { return standsStill(pControl); }, "the window settles"));
@@ -820,12 +821,8 @@ TEST(PaidOnce, ALongPressOnAHeldControlSaysWhyAsATapDoes)
     for (const PaidCase& c : paidCases()) {
         SCOPED_TRACE(c.szName);
         WindowDriver d;
-        c.setup(d);
+        openHeld(d, c);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        c.open(d);
-        d.step(2);
-        CReplyCatchUp::replyNotKept("a test of the held reason");
-        d.step(2);
         // The diamond window's products are rows of its list.
         KelvoUI::CUINode* pControl = c.eWindow == E_UIWND_BuyDiamond ? firstProductButton(d)
                                                                     : d.held(c.eWindow)->getUINodeByName(c.szControl);
@@ -841,12 +838,8 @@ TEST(PaidOnce, ALongPressOnAHeldControlSaysWhyAsATapDoes)
     const std::vector<PaidCase> cases = paidCases();
     const PaidCase& c = paidCase(cases, "rename");
     WindowDriver d(cocos2d::testkit::Harness::kPixels);
-    c.setup(d);
+    openHeld(d, c);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    c.open(d);
-    d.step(2);
-    CReplyCatchUp::replyNotKept("a test of the held reason");
-    d.step(2);
     CUIWindow* pWindow = d.held(E_UIWND_SystemPlayerName);
     KelvoUI::CUINode* pConfirm = pWindow->getUINodeByName("Button_Confirm");
     ASSERT_TRUE(d.stepUntil([&]() { return standsStill(pConfirm); }, "the window settles"));
