@@ -43,16 +43,14 @@ std::pair<int, int> refreshesToday()
 bool CGuiStoreRefreshSure::canUsePaidControl(KelvoUI::CUINode*)
 {
     const std::pair<int, int> today = refreshesToday();
-    const int nLimit = today.first;
     const int nUsed = today.second;
-    if (nLimit - nUsed < 1) return false;
+    if (today.first - nUsed < 1) return false;
     // The refresh is always paid in diamonds, whatever currency the price row names.
     const SC_TNPriceDefinition* pPrice =
         CDefinitionData::shared()->getSCTNPriceDefinitionByType(kRefreshOperation, nUsed + 1);
     if (!pPrice) return m_bSureByLayout;
     const SC_UserInfo* pRecord = CUserInfo::shared()->m_pUserInfo.get();
-    const int nDiamonds = pRecord ? pRecord->m_nAntsCurrency : 0;
-    return nDiamonds >= pPrice->UnitPrice && nUsed != nLimit;
+    return (pRecord ? pRecord->m_nAntsCurrency : 0) >= pPrice->UnitPrice;
 }
 
 void CGuiStoreRefreshSure::onInit(cc_params*)

@@ -39,6 +39,37 @@ def table_rows(call, name):
     return rows
 
 
+def object_rows(call, name):
+    """The object rows of one table; none when the table is missing or unreadable."""
+    try:
+        rows = table_rows(call, name)
+    except Exception:  # a missing or unreadable table lists nothing
+        return []
+    return [row for row in rows if isinstance(row, dict)]
+
+
+# A TNPriceDefinition row's CurrencyType, and the currencies' names in the player's texts.
+PRICE_CURRENCIES = {1: 'AntsCurrency', 2: 'GameCurrency'}
+CURRENCY_NAMES = {'GameCurrency': '金币', 'AntsCurrency': '钻石'}
+
+
+def row_price(row):
+    """(currency, price) of a TNPriceDefinition row in the currency it names; None for no row, a
+    currency type no window shows or a price that is not a whole number."""
+    if row is None or row.get('CurrencyType') not in PRICE_CURRENCIES:
+        return None
+    price = row.get('UnitPrice')
+    if not isinstance(price, int) or isinstance(price, bool):
+        return None
+    return PRICE_CURRENCIES[row['CurrencyType']], price
+
+
+def short_purse_text(currency, cost, held, action):
+    """The refusal of a purchase the purse does not cover, in the player's words."""
+    name = CURRENCY_NAMES[currency]
+    return '%s不足：%s需要%d%s，现有%d%s' % (name, action, cost, name, held, name)
+
+
 def apply_template(template, info):
     """The fixture's info members over the computed ones, then its omissions."""
     own = template.get('info')

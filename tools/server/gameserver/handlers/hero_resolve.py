@@ -24,13 +24,11 @@ import copy
 from ..registry import error_reply, handler, refusal
 from . import player_state as player
 from . import store
-from .definitions import table_rows
+from .definitions import object_rows as _rows, row_price, short_purse_text
 from .goods import EXP_CARD, SKILL_CARD, grant, with_detail
 
 REPLACE_OPERATION = 13
 SUCCESS_RATE_BENEFIT = 21
-_PRICE_CURRENCIES = {1: 'AntsCurrency', 2: 'GameCurrency'}
-_CURRENCY_NAMES = {'GameCurrency': '金币', 'AntsCurrency': '钻石'}
 # Refusal codes: a card, skill or hero that is not there; the day's replacements used up or no
 # price the window can show; a short purse; a hero the player may not give up.
 _MISSING, _NOT_TODAY, _SHORT, _IN_TEAM = 2, 3, 4, 4
@@ -65,28 +63,10 @@ def _answer(call, members):
     return (error_reply('%s: %s' % (call.method, problem)), False) if problem else (reply, True)
 
 
-def _rows(call, table):
-    try:
-        return [r for r in table_rows(call, table) if isinstance(r, dict)]
-    except Exception:  # a missing or unreadable table holds nothing
-        return []
-
-
 # ---- the skill card replacement
-
-def _replace_price(call, purchase):
-    """(currency, price) of the rung window 86 shows for the day's purchase, or None."""
-    row = store.price_row(call, REPLACE_OPERATION, purchase)
-    if row is None or row.get('CurrencyType') not in _PRICE_CURRENCIES or not _is_int(row.get('UnitPrice')):
-        return None
-    return _PRICE_CURRENCIES[row['CurrencyType']], row['UnitPrice']
-
 
 def _replace(call):
     key, wanted = call.param['TNUserSkillCardsID'], call.param['SkillDefinitionID']
-    if not any(r.get('SkillDefinitionID') == wanted for r in _rows(call, 'SkillDefinition')):
-        # A card turned into a skill the game does not have would be lost.
-        return refusal(_MISSING, '这个技能不存在，无法替换', 'no skill definition %r' % wanted)
     stacks = player.Keyed(call, 'TNUserSkillCards')
     stack = stacks.get(key)
     if stack is None or not _is_int(stack.get('Amount')) or stack['Amount'] < 1:
@@ -94,15 +74,15 @@ def _replace(call):
     used, limit = store.count_today(call, REPLACE_OPERATION), store.vip_benefit(call, REPLACE_OPERATION)
     if used >= limit:
         return refusal(_NOT_TODAY, '今天的替换次数已经用完了', '%d of %d replacements used today' % (used, limit))
-    price = _replace_price(call, used + 1)
+    # The rung window 86 shows for the day's purchase.
+    price = row_price(store.price_row(call, REPLACE_OPERATION, used + 1))
     if price is None:
         return refusal(_NOT_TODAY, '暂时无法替换技能卡', 'no price of UIType 13 for replacement %d' % (used + 1))
     currency, cost = price
     purse = player.profile(call)
     held = int(purse.get(currency, 0))
     if held < cost:
-        name = _CURRENCY_NAMES[currency]
-        return refusal(_SHORT, '%s不足：替换需要%d%s，现有%d%s' % (name, cost, name, held, name))
+        return refusal(_SHORT, short_purse_text(currency, cost, held, '替换'))
     purse[currency] = held - cost
     rate = store.vip_benefit(call, SUCCESS_RATE_BENEFIT)
     success = player.rng(call, 'skill-replace').randrange(100) < rate
@@ -136,12 +116,11 @@ def skill_replacement(call):
     reply, accepted = _answer(call, [('TNUserID', 'text'), ('TNUserSkillCardsID', 'text'), ('SkillDefinitionID', 'int')])
     if not accepted:
         return reply
-    if not player.scripted(call):
-        return _replace(call)
     wanted = call.param['SkillDefinitionID']
     if not any(r.get('SkillDefinitionID') == wanted for r in _rows(call, 'SkillDefinition')):
+        # A card turned into a skill the game does not have would be lost.
         return refusal(_MISSING, '这个技能不存在，无法替换', 'no skill definition %r' % wanted)
-    return reply
+    return reply if player.scripted(call) else _replace(call)
 
 
 # ---- the hero resolve

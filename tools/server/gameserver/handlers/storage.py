@@ -23,6 +23,7 @@ import copy
 
 from ..registry import handler
 from . import player_state as player
+from .definitions import object_rows as _rows
 from .goods import GOLD, STAMINA, grant
 from .team_equipment import _answer, _currencies, _goods_row, _refusal, _skill_of
 
@@ -30,14 +31,6 @@ _HERO_PIECE = 2
 _REMOULD = 11
 _GOLD_DRAGON = 21
 _FOOD = 22
-
-
-def _rows(call, table):
-    try:
-        rows = call.fixture('definitions/' + table).get(table, [])
-    except Exception:  # a missing or unreadable table lists nothing
-        return []
-    return [row for row in rows if isinstance(row, dict)] if isinstance(rows, list) else []
 
 
 def _heroes(call):

@@ -20,16 +20,13 @@ import time
 from ..registry import error_reply, handler
 from ..registry import refusal as _refusal
 from . import player_state as player
-from .definitions import table_rows
+from .definitions import CURRENCY_NAMES as _CURRENCY_NAMES, table_rows
 from .goods import grant, with_detail
 
 STAMINA_OPERATION = 11
 GOLD_OPERATION = 12
 REFRESH_OPERATION = 14
 GAME_DAY_START_HOUR = 5
-
-_CURRENCY_NAMES = {'GameCurrency': '金币', 'AntsCurrency': '钻石'}
-
 
 def _checked_user(call, method):
     asked = call.param.get('TNUserID') if isinstance(call.param, dict) else None

@@ -33,13 +33,12 @@ import copy
 
 from ..registry import error_reply, handler, refusal
 from . import player_state as player
+from .definitions import object_rows as _table_rows, row_price, short_purse_text
 
 _REFUSED = 3
 # The price row of a point reset, and the currencies its CurrencyType names as window 97 reads
 # them (the gold icon for 2, the diamond icon for 1).
 _RESET_PRICE_TYPE = 7
-_PRICE_CURRENCIES = {1: 'AntsCurrency', 2: 'GameCurrency'}
-_CURRENCY_NAMES = {'GameCurrency': '金币', 'AntsCurrency': '钻石'}
 _SYMBOL_SLOTS = 6
 _POINT_STATS = {1: 'HP', 2: 'Attack', 3: 'Defense', 4: 'Restore', 5: 'Skill'}
 _GENE = 13
@@ -171,11 +170,8 @@ def _upgrade(call, param, state, profile):
 
 def _reset_price(call):
     """(currency, price) of a point reset as window 97 shows it, or None without a row it can show."""
-    rows = [r for r in _table_rows(call, 'TNPriceDefinition')
-            if r.get('UIType') == _RESET_PRICE_TYPE and r.get('PurchaseTimes') == 0]
-    if not rows or rows[0].get('CurrencyType') not in _PRICE_CURRENCIES or not _is_int(rows[0].get('UnitPrice')):
-        return None
-    return _PRICE_CURRENCIES[rows[0]['CurrencyType']], rows[0]['UnitPrice']
+    return row_price(next((r for r in _table_rows(call, 'TNPriceDefinition')
+                           if r.get('UIType') == _RESET_PRICE_TYPE and r.get('PurchaseTimes') == 0), None))
 
 
 def _points(call, param, state, profile):
@@ -192,8 +188,7 @@ def _points(call, param, state, profile):
         currency, cost = price
         held = int(profile.get(currency, 0))
         if held < cost:
-            name = _CURRENCY_NAMES[currency]
-            return _refusal('%s不足：重置需要%d%s，现有%d%s' % (name, cost, name, held, name))
+            return _refusal(short_purse_text(currency, cost, held, '重置'))
         profile[currency] = held - cost
         item['TotalCredit'] = int(item.get('TotalCredit', 0)) + sum(int(item.get(s, 0)) for s in _POINT_STATS.values())
         for stat in _POINT_STATS.values():
@@ -204,15 +199,6 @@ def _points(call, param, state, profile):
         item['TotalCredit'] = int(item.get('TotalCredit', 0)) - count
         item[_POINT_STATS[kind]] = float(item.get(_POINT_STATS[kind], 0)) + count
     return {'TNUser': _currencies(profile), 'TNUserEquipment': copy.deepcopy(item)}
-
-
-def _table_rows(call, table):
-    """The rows of a game table; none when it is missing or unreadable."""
-    try:
-        rows = call.fixture('definitions/' + table).get(table, [])
-    except Exception:  # a missing or unreadable table lists nothing
-        return []
-    return [row for row in rows if isinstance(row, dict)] if isinstance(rows, list) else []
 
 
 def _table_row(call, table, key, value):
