@@ -413,6 +413,15 @@ void WindowDriver::seed(unsigned int nSeed)
     srand(nSeed);
 }
 
+void WindowDriver::signInAs(const std::string& strUserId, const std::string& strKey)
+{
+    // As the destructor leaves the user side, then opened for the other account.
+    purgeKitSingletons();
+    KelvoDB::CKVDBConfig::clearUserRelated();
+    EXPECT_TRUE(kvdbtest::initUserAsShell(strUserId.c_str(), strKey.c_str()));
+    EXPECT_TRUE(CUserInfo::shared()->setAccountInfo(strUserId, strKey));
+}
+
 void WindowDriver::serverFixture(const std::string& strName, const std::string& strJson)
 {
     ASSERT_TRUE(m_fixtures.write(strName + ".json", strJson));

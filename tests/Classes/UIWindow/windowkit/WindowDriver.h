@@ -147,6 +147,10 @@ public:
     // -1 the platform's own answer, 0 no network, 1 or 2 a connection.
     void setNetwork(int nStatus);
     void seed(unsigned int nSeed);
+    // Another account of the server's user table signed in in place of kUserId: its own user
+    // store in the user folder and its id and key on every request. Call it before any record
+    // is read; the kit's helpers that name kUserId still name 10001.
+    void signInAs(const std::string& strUserId, const std::string& strKey);
     const std::string& userFolder() const { return m_dir.path(); }
 
     // ---- stand-in server
