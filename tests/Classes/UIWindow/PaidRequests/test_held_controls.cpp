@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "CatchUp.h"
+#include "PaidCases.h"
 #include "Players.h"
 #include "DataPool/ShopData/ShopData.h"
 #include "Network/NetLocalPool.h"
@@ -35,12 +36,6 @@ using namespace playertrips;
 
 // Named: the folder's files are built as one unit.
 namespace heldcontrols {
-
-enum class Currency
-{
-    Diamonds,
-    Gold,
-};
 
 struct HeldCase
 {
@@ -78,39 +73,6 @@ PlayerFigures figures(int nDiamonds, int nGold, int nMoveDuration = -1)
     f.nGold = nGold;
     f.nMoveDuration = nMoveDuration;
     return f;
-}
-
-// The first whole number of a text, -1 without one.
-int firstNumber(const std::string& strText)
-{
-    const std::size_t at = strText.find_first_of("0123456789");
-    return at == std::string::npos ? -1 : std::atoi(strText.c_str() + at);
-}
-
-// A widget's number, -1 while the window does not offer its paid control.
-std::function<int(WindowDriver&)> shownNumber(E_UIWindowId eWindow, const char* szControl, const char* szText)
-{
-    return [=](WindowDriver& d) {
-        CUIWindow* pWindow = d.held(eWindow);
-        if (!d.isOpen(eWindow) || !d.enabled(pWindow, szControl)) return -1;
-        return firstNumber(d.text(pWindow, szText));
-    };
-}
-
-// The number the confirmation (window 84) shows when the control is tapped; the confirmation is
-// then cancelled. -1 when none opens.
-std::function<int(WindowDriver&)> confirmedNumber(E_UIWindowId eWindow, const char* szControl)
-{
-    return [=](WindowDriver& d) {
-        tapIfOpen(d, eWindow, szControl);
-        d.step(1);
-        if (!d.isOpen(E_UIWND_PromptHandle)) return -1;
-        std::string strText;
-        for (const std::string& strNote : d.notes(d.held(E_UIWND_PromptHandle), "NotePad_Prompt")) strText += strNote;
-        d.tap(d.held(E_UIWND_PromptHandle), "Button_Cancel");
-        d.step(1);
-        return firstNumber(strText);
-    };
 }
 
 // Every card placed in the level-up window's slots taken back, one tap each, as a player would.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "CatchUp.h"
+#include "PaidCases.h"
 #include "Players.h"
 #include "Config/TarnelsConfig.h"
 #include "DataPool/DefinitionData/DefinitionData.h"
@@ -57,33 +58,6 @@ using namespace playertrips;
 
 namespace {
 
-struct PaidCase
-{
-    const char* szName;
-    // The server method that charges.
-    const char* szMethod;
-    // The window of the paid control, and the control.
-    E_UIWindowId eWindow;
-    const char* szControl;
-    // The player, the definitions and what the window needs, before it first opens.
-    std::function<void(WindowDriver&)> setup;
-    // Opens the window (again) as the player would reach it.
-    std::function<void(WindowDriver&)> open;
-    // What the player presses to pay, on the open window.
-    std::function<void(WindowDriver&)> pay;
-    // The window closes on a failed reply as on any reply; the others stay open.
-    bool bCloses = false;
-    // Whether the paid control is offered, when it is no widget of the window's own page.
-    std::function<bool(WindowDriver&)> offered = nullptr;
-    // What the case set up beyond the driver, undone.
-    std::function<void()> cleanup = nullptr;
-    // The paid requests made, when they are not the method's requests.
-    std::function<int(WindowDriver&)> paid = nullptr;
-    // The purchase sells what the window offers (a store offer): once the catch-up has ended the
-    // window knows it, and the control is not offered again.
-    bool bSellsOut = false;
-};
-
 int paidRequests(WindowDriver& d, const PaidCase& c)
 {
     return c.paid ? c.paid(d) : requestsOf(d, c.szMethod);
@@ -105,37 +79,6 @@ bool looksHeld(WindowDriver& d, const PaidCase& c)
     if (!pButton) return true;  // not a sprite button: its own look
     const std::string strDisabled = pButton->getDisableImageName();
     return !pButton->isEnable() && !strDisabled.empty() && strDisabled != pButton->getNormalImageName();
-}
-
-// The buy button of the diamond window's first product.
-KelvoUI::CUINode* firstProductButton(WindowDriver& d)
-{
-    CUIWindow* pWindow = d.held(E_UIWND_BuyDiamond);
-    auto* pList = pWindow ? pWindow->getUINodeAs<KelvoUI::CUINode_List>("List_Cost_Category") : nullptr;
-    KelvoUI::CUIInterface* pItem = pList ? pList->getItemByIndex(0) : nullptr;
-    return pItem ? pItem->getUINodeByName("Button_Buy") : nullptr;
-}
-
-// The channel store's purchase and the publisher's order, as the desktop stand-ins answer them.
-void startStore()
-{
-    BasePlatformSDK::setPublisherService(CTarnelsConfig::getPublisherLoginUrl(), CTarnelsConfig::getPublisherPayUrl(),
-                                         CTarnelsConfig::getPublisherAppKey());
-    PlatformSDK::setChannelPayKey(CTarnelsConfig::getChannelPayKey());
-    CDesktopChannelStore::reset();
-    CDesktopChannelStore::shared()->setChannelName(CTarnelsConfig::getChannelName());
-    CDesktopChannelStore::shared()->setPayOutcome(CDesktopChannelStore::ePay_Success);
-    SDK::GameSdk::resetCallbacks();
-    SDK::GameSdk::init();
-    CPaymentMgr::purgeShared();
-}
-
-void stopStore()
-{
-    CPaymentMgr::purgeShared();
-    SDK::GameSdk::exit(nullptr);
-    SDK::GameSdk::resetCallbacks();
-    CDesktopChannelStore::reset();
 }
 
 // The server's log lines of the method, for a failure's message.
@@ -236,8 +179,10 @@ void runPaidCaseAndClean(const PaidCase& c)
     if (c.cleanup) c.cleanup();
 }
 
+}  // namespace
+
 // Every window that spends the player's currency, and how the player reaches and pays in it.
-std::vector<PaidCase> paidCases()
+std::vector<PaidCase> playertrips::paidCases()
 {
     return {
         {"rename", "updateUserName", E_UIWND_SystemPlayerName, "Button_Confirm",
@@ -383,13 +328,7 @@ std::vector<PaidCase> paidCases()
     };
 }
 
-const PaidCase& paidCase(const std::vector<PaidCase>& cases, const std::string& strName)
-{
-    for (const PaidCase& c : cases)
-        if (strName == c.szName) return c;
-    ADD_FAILURE() << "no paid case " << strName;
-    return cases.front();
-}
+namespace {
 
 // The player confirms the network message a lost reply brings (the failed reply is delivered).
 void confirmNetworkMessage(WindowDriver& d)
