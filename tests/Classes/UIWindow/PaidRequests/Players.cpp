@@ -12,11 +12,13 @@
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Network/NetLocalPool.h"
 #include "ReplySaves.h"
+#include "UIWindow/Login/GuiLoginData.h"
 #include "UIWindow/Lottery/GUILotteryManager.h"
 #include "UIWindow/Lottery/GUILotteryModel.h"
 #include "UIWindow/Lottery/GuiLotteryEntryData.h"
 #include "UIWindow/Lottery/LotteryCahedateAcess.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipmentData.h"
+#include "modules/device/KVDevice.h"
 #include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UINode_List.h"
 #include "modules/UIWidget/UINode_Text.h"
@@ -36,6 +38,8 @@ std::string compactJson(const rapidjson::Value& value)
 }
 
 }  // namespace
+
+const char* const kNewAccount = "new";
 
 void wealthyPlayer(WindowDriver& d, const std::string& strExtraPrices, const PlayerFigures& figures)
 {
@@ -92,19 +96,28 @@ void wealthyPlayer(WindowDriver& d, const std::string& strExtraPrices, const Pla
         }
     }
     d.serverFixture("users", compactJson(users));
+    std::string strPriceTable;
+    if (!strExtraPrices.empty()) {
+        rapidjson::Document table;
+        table.Parse(serverData("definitions/TNPriceDefinition").c_str());
+        rapidjson::Document extra;
+        extra.Parse(strExtraPrices.c_str());
+        ASSERT_TRUE(extra.IsArray()) << strExtraPrices;
+        for (rapidjson::Value& row : extra.GetArray())
+            table["TNPriceDefinition"].PushBack(rapidjson::Value(row, table.GetAllocator()), table.GetAllocator());
+        strPriceTable = compactJson(table);
+        d.serverFixture("definitions/TNPriceDefinition", strPriceTable);
+    }
+    readAsLoginDoes(d, strPriceTable);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_EQ(std::make_pair(figures.nDiamonds, figures.nGold), devicePurse());
+}
+
+void readAsLoginDoes(WindowDriver& d, const std::string& strPriceTable)
+{
     for (const ns_DefinitionData::SC_DefinitionDataFileDB& entry : ns_DefinitionData::sDefinitionDataFileDB) {
         std::string strText = serverData(std::string("definitions/") + entry.szTblName);
-        if (std::string(entry.szTblName) == "TNPriceDefinition" && !strExtraPrices.empty()) {
-            rapidjson::Document table;
-            table.Parse(strText.c_str());
-            rapidjson::Document extra;
-            extra.Parse(strExtraPrices.c_str());
-            ASSERT_TRUE(extra.IsArray()) << strExtraPrices;
-            for (rapidjson::Value& row : extra.GetArray())
-                table["TNPriceDefinition"].PushBack(rapidjson::Value(row, table.GetAllocator()), table.GetAllocator());
-            strText = compactJson(table);
-            d.serverFixture("definitions/TNPriceDefinition", strText);
-        }
+        if (std::string(entry.szTblName) == "TNPriceDefinition" && !strPriceTable.empty()) strText = strPriceTable;
         CNetLocalPool pool;
         ASSERT_TRUE(CDefinitionData::shared()->parseJson_DefinitionDataByType(entry.eTbl, strText.c_str()))
             << entry.szTblName;
@@ -113,7 +126,37 @@ void wealthyPlayer(WindowDriver& d, const std::string& strExtraPrices, const Pla
     ASSERT_TRUE(CUserInfo::shared()->handleResponse_UserInfo(strProfile.c_str())) << strProfile.substr(0, 200);
     const std::string strRecords = d.send(CUserData::shared()->getPostData());
     ASSERT_EQ(1, CUserData::shared()->parseJsonData((void*)strRecords.c_str())) << strRecords.substr(0, 200);
-    ASSERT_EQ(std::make_pair(figures.nDiamonds, figures.nGold), devicePurse());
+}
+
+std::string shippedPlayer(WindowDriver& d, const std::string& strWho)
+{
+    std::string strUserId = strWho;
+    if (strWho == kNewAccount) {
+        // Signed out, as a first start is: the device asks for an account of its own.
+        CUserInfo::purgeShared();
+        const std::string strReply = d.send(
+            CGuiLoginData::shared()->getPostData_initializeUserByDeviceID(KelvoHelper::CKVDevice::getDeviceID()));
+        const bool bMade = CGuiLoginData::shared()->handleResponse_InitUser(strReply.c_str()) &&
+                           CUserInfo::shared()->m_eAccSource == eAccSource_New;
+        const SC_RecAccount account = CGuiLoginData::shared()->getAccount();
+        CGuiLoginData::purgeShared();
+        EXPECT_TRUE(bMade) << "no new account: " << strReply.substr(0, 200);
+        if (!bMade) return std::string();
+        d.signInAs(account.m_strTNUserID, account.m_strUserNetKey);
+        strUserId = account.m_strTNUserID;
+    } else if (strWho != kUserId) {
+        // The account's key as the sample user table gives it.
+        rapidjson::Document users;
+        users.Parse(serverData("users").c_str());
+        std::string strKey;
+        for (const rapidjson::Value& user : users.GetArray())
+            if (strWho == user["TNUserID"].GetString()) strKey = user["EncryptionKey"].GetString();
+        EXPECT_FALSE(strKey.empty()) << "no sample player " << strWho;
+        if (strKey.empty()) return std::string();
+        d.signInAs(strWho, strKey);
+    }
+    readAsLoginDoes(d);
+    return ::testing::Test::HasFatalFailure() ? std::string() : strUserId;
 }
 
 void tapIfOpen(WindowDriver& d, E_UIWindowId eId, const char* szName)

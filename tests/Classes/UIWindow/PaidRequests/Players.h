@@ -37,6 +37,18 @@ struct PlayerFigures
 void wealthyPlayer(windowkit::WindowDriver& d, const std::string& strExtraPrices = "",
                    const PlayerFigures& figures = PlayerFigures());
 
+// The server's definition tables on the device (strPriceTable, when given, in place of the
+// shipped price table), then the profile and the records read from the server, as a login
+// leaves the device.
+void readAsLoginDoes(windowkit::WindowDriver& d, const std::string& strPriceTable = "");
+
+// A new account, as a device the server has not seen gets one at its first login.
+extern const char* const kNewAccount;
+// A player as the sample data ship it, signed in and read as the login does: a sample player of
+// the server's user table by its id, or kNewAccount. Its user id; empty (and a failure) when it
+// could not sign in.
+std::string shippedPlayer(windowkit::WindowDriver& d, const std::string& strWho);
+
 // A tap where the screen shows the widget, when the window is open.
 void tapIfOpen(windowkit::WindowDriver& d, E_UIWindowId eId, const char* szName);
 // A tap where the screen shows a row's widget of a window's list.
