@@ -2,7 +2,7 @@
 // (the server's user table and tables, the game's own texts), with no figure set by hand: the
 // window's price and currency, and what it states it gives, are read from the screen; the player
 // taps to pay; the player the server keeps was charged exactly that price and given exactly that,
-// and the device then holds the same.
+// the device then holds the same, and the hub shows the server's purse, stamina and name.
 
 #include <gtest/gtest.h>
 
@@ -605,6 +605,23 @@ std::string answersTo(WindowDriver& d, const char* szMethod)
     return text;
 }
 
+// Back on the hub, the player reads the server's gold, diamonds, stamina and name.
+void expectHubShows(WindowDriver& d, const rapidjson::Value& kept)
+{
+    d.manager()->clearAllUIWnd();
+    d.step(1);
+    CUIWindow* pHub = d.push(E_UIWND_MainScene_V2);
+    ASSERT_NE(nullptr, pHub);
+    EXPECT_TRUE(d.pump());
+    d.step(1);
+    const rapidjson::Value& profile = info(kept);
+    EXPECT_EQ(std::to_string(number(profile, "GameCurrency")), d.text(pHub, "Text_GameCurrencyValue"));
+    EXPECT_EQ(std::to_string(number(profile, "AntsCurrency")), d.text(pHub, "Text_AntsCurrencyValue"));
+    const std::vector<int> stamina = numbersOf(d.text(pHub, "Text_PhysicalPowerValue"));
+    EXPECT_EQ(number(profile, "PhysicalPower"), stamina.empty() ? -1 : stamina[0]);
+    EXPECT_EQ(textOf(profile, "UserName"), d.text(pHub, "Text_UserName"));
+}
+
 void sweep(const PaidCase& c, const SweepRow& row)
 {
     WindowDriver d;
@@ -653,6 +670,7 @@ void sweep(const PaidCase& c, const SweepRow& row)
     EXPECT_EQ(row.kept(facts, after), row.device(facts)) << "kept by the server, held by the device";
     EXPECT_EQ(serverPurse(d), devicePurse());
     if (row.chargedOutside) stopStore();
+    expectHubShows(d, after);
 }
 
 std::vector<std::string> rowNames()
