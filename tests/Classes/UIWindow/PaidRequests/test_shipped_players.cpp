@@ -299,19 +299,47 @@ SweepRow profileNumber(const char* szName, const char* szPlayer, std::function<O
 }
 
 // A number of one record, on the server and on the device.
-template <class Record, class Field>
+template <class Record>
 SweepRow recordNumber(const char* szName, const char* szPlayer, std::function<Offer(WindowDriver&, Facts&)> shown,
                       const char* szSection, const char* szKeyMember, const char* szKey, const char* szMember,
-                      std::map<std::string, Record*> CUserData::*pMap, Field Record::*pField, Given eGiven)
+                      std::map<std::string, Record*> CUserData::*pMap, int Record::*pField)
 {
-    return {szName, szPlayer, std::move(shown), eGiven,
+    return {szName, szPlayer, std::move(shown), Given::Counted,
             [=](const Facts&, const rapidjson::Value& user) {
                 return std::to_string(number(record(user, szSection, szKeyMember, szKey), szMember));
             },
             [=](const Facts&) {
                 const auto& map = CUserData::shared()->*pMap;
                 auto it = map.find(szKey);
-                return std::to_string(it == map.end() ? -1 : static_cast<int>(it->second->*pField));
+                return std::to_string(it == map.end() ? -1 : it->second->*pField);
+            }};
+}
+
+// The records of a section as names, once per unit held (a record without an amount member is
+// one unit), on the server and on the device: what was added is what was given. With a type
+// member, the records of the type in Facts::nGoodsType (the pieces a merge spends) are left out.
+template <class Record>
+SweepRow namedUnits(const char* szName, const char* szPlayer, std::function<Offer(WindowDriver&, Facts&)> shown,
+                    const char* szSection, std::map<std::string, Record*> CUserData::*pMap,
+                    std::string (*nameOf)(int), const char* szIdMember, int Record::*pId,
+                    const char* szAmountMember = nullptr, int Record::*pAmount = nullptr,
+                    const char* szTypeMember = nullptr, int Record::*pType = nullptr)
+{
+    return {szName, szPlayer, std::move(shown), Given::Added,
+            [=](const Facts& facts, const rapidjson::Value& user) {
+                std::vector<std::pair<std::string, int>> units;
+                for (const rapidjson::Value* p : records(user, szSection))
+                    if (!szTypeMember || number(*p, szTypeMember) != facts.nGoodsType)
+                        units.emplace_back(nameOf(number(*p, szIdMember)),
+                                           szAmountMember ? number(*p, szAmountMember) : 1);
+                return unitLines(units);
+            },
+            [=](const Facts& facts) {
+                std::vector<std::pair<std::string, int>> units;
+                for (const auto& entry : CUserData::shared()->*pMap)
+                    if (!pType || entry.second->*pType != facts.nGoodsType)
+                        units.emplace_back(nameOf(entry.second->*pId), pAmount ? entry.second->*pAmount : 1);
+                return unitLines(units);
             }};
 }
 
@@ -400,7 +428,8 @@ std::vector<SweepRow> sweepRows()
                         CUIWindow* pWindow = d.held(E_UIWND_TeamInstanceBuyTeam);
                         Offer offer;
                         offer.nPrice = firstNumber(d.text(pWindow, "UIText_Diamond_N"));
-                        offer.bCurrencyShown = currencyOfWords(d.text(pWindow, "Text_Diamond_Caption"), offer.eCurrency);
+                        offer.bCurrencyShown =
+                            currencyOfWords(d.text(pWindow, "Text_Diamond_Caption"), offer.eCurrency);
                         // "Open team (n)": the player then has n teams.
                         offer.strGives = std::to_string(firstNumber(d.text(pWindow, "UIText_N_Team")));
                         return offer;
@@ -428,10 +457,11 @@ std::vector<SweepRow> sweepRows()
                         CUIWindow* pWindow = d.held(E_UIWND_Lottery);
                         const std::string strPrice = d.text(pWindow, "UIText_OneTime_Free_Or_Need_Diamond");
                         Offer offer;
-                        offer.nPrice = strPrice == CTablePool::shared()->getStrByKeyword("Free") ? 0 : firstNumber(strPrice);
-                        offer.bCurrencyShown = d.shown(pWindow, "UIText_OneTime_Free_Or_Need_Diamond_Icon") &&
-                                               currencyOfImage(d.image(pWindow, "UIText_OneTime_Free_Or_Need_Diamond_Icon"),
-                                                               offer.eCurrency);
+                        const bool bFree = strPrice == CTablePool::shared()->getStrByKeyword("Free");
+                        offer.nPrice = bFree ? 0 : firstNumber(strPrice);
+                        const char* szIcon = "UIText_OneTime_Free_Or_Need_Diamond_Icon";
+                        offer.bCurrencyShown =
+                            d.shown(pWindow, szIcon) && currencyOfImage(d.image(pWindow, szIcon), offer.eCurrency);
                         // One draw: one hero.
                         offer.strGives = "1";
                         return offer;
@@ -449,7 +479,7 @@ std::vector<SweepRow> sweepRows()
             return offer;
         },
         "TNUserHeroCards", "TNUserHeroCardsID", "101", "SkillLevel", &CUserData::m_mapTNUserHeroCards,
-        &SC_TNUserHeroCards::SkillLevel, Given::Counted));
+        &SC_TNUserHeroCards::SkillLevel));
     rows.push_back(recordNumber(
         "equipment level", "10020",
         [](WindowDriver& d, Facts&) {
@@ -458,7 +488,7 @@ std::vector<SweepRow> sweepRows()
             return offer;
         },
         "TNUserEquipment", "TNUserEquipmentID", "202", "EquipLevel", &CUserData::m_mapTNUserEquipment,
-        &SC_TNUserEquipment::EquipLevel, Given::Counted));
+        &SC_TNUserEquipment::EquipLevel));
     rows.push_back(recordNumber(
         "equipment point reset", "10020",
         [](WindowDriver& d, Facts&) {
@@ -467,7 +497,7 @@ std::vector<SweepRow> sweepRows()
             return offer;
         },
         "TNUserEquipment", "TNUserEquipmentID", "201", "TotalCredit", &CUserData::m_mapTNUserEquipment,
-        &SC_TNUserEquipment::TotalCredit, Given::Counted));
+        &SC_TNUserEquipment::TotalCredit));
     rows.push_back({"hero skill reset", "10020",
                     [](WindowDriver& d, Facts&) {
                         Offer offer =
@@ -497,7 +527,7 @@ std::vector<SweepRow> sweepRows()
             return offer;
         },
         "TNUserHeroCards", "TNUserHeroCardsID", "106", "TotalExp", &CUserData::m_mapTNUserHeroCards,
-        &SC_TNUserHeroCards::TotalExp, Given::Counted));
+        &SC_TNUserHeroCards::TotalExp));
     {
         auto composeOffer = [](WindowDriver& d, Facts& facts, int nPiecesType) {
             Offer offer = pricedBy(d, E_UIWND_StorageCompose, "Text_NeedGolden", "Textrue_Gold");
@@ -505,61 +535,29 @@ std::vector<SweepRow> sweepRows()
             facts.nGoodsType = nPiecesType;
             return offer;
         };
-        rows.push_back({"hero from pieces", "10001",
-                        [=](WindowDriver& d, Facts& facts) { return composeOffer(d, facts, 2); }, Given::Added,
-                        [](const Facts&, const rapidjson::Value& user) {
-                            std::vector<std::pair<std::string, int>> heroes;
-                            for (const rapidjson::Value* p : records(user, "TNUserHeroCards"))
-                                heroes.emplace_back(heroName(number(*p, "HeroDefinitionID")), 1);
-                            return unitLines(heroes);
-                        },
-                        [](const Facts&) {
-                            std::vector<std::pair<std::string, int>> heroes;
-                            for (const auto& entry : CUserData::shared()->m_mapTNUserHeroCards)
-                                heroes.emplace_back(heroName(entry.second->HeroDefinitionID), 1);
-                            return unitLines(heroes);
-                        }});
+        rows.push_back(namedUnits("hero from pieces", "10001",
+                                  [=](WindowDriver& d, Facts& facts) { return composeOffer(d, facts, 2); },
+                                  "TNUserHeroCards", &CUserData::m_mapTNUserHeroCards, heroName, "HeroDefinitionID",
+                                  &SC_TNUserHeroCards::HeroDefinitionID));
         // The goods merged, among the storage's stacks other than pieces of the kind spent.
-        rows.push_back({"goods from pieces", "10001",
-                        [=](WindowDriver& d, Facts& facts) { return composeOffer(d, facts, 12); }, Given::Added,
-                        [](const Facts& facts, const rapidjson::Value& user) {
-                            std::vector<std::pair<std::string, int>> goods;
-                            for (const rapidjson::Value* p : records(user, "TNStorage"))
-                                if (number(*p, "GoodsType") != facts.nGoodsType)
-                                    goods.emplace_back(goodsName(number(*p, "GoodsID")), number(*p, "Amount"));
-                            return unitLines(goods);
-                        },
-                        [](const Facts& facts) {
-                            std::vector<std::pair<std::string, int>> goods;
-                            for (const auto& entry : CUserData::shared()->m_mapTNStorage)
-                                if (entry.second->GoodsType != facts.nGoodsType)
-                                    goods.emplace_back(goodsName(entry.second->GoodsID), entry.second->Amount);
-                            return unitLines(goods);
-                        }});
+        rows.push_back(namedUnits("goods from pieces", "10001",
+                                  [=](WindowDriver& d, Facts& facts) { return composeOffer(d, facts, 12); },
+                                  "TNStorage", &CUserData::m_mapTNStorage, goodsName, "GoodsID", &SC_TNStorage::GoodsID,
+                                  "Amount", &SC_TNStorage::Amount, "GoodsType", &SC_TNStorage::GoodsType));
     }
-    rows.push_back({"skill card replacement", "10020",
-                    [](WindowDriver& d, Facts&) {
-                        // The price and the target as the chosen cards show them; the choice is
-                        // made again by the row's pay.
-                        chooseSkillCards(d);
-                        Offer offer = pricedBy(d, E_UIWND_HeroSkillReplace, "Text_CostGold", "Textrue_GoldPic");
-                        offer.strGives = d.text(d.held(E_UIWND_HeroSkillReplace), "Text_TargetSkillCard") + "\n";
-                        chooseSkillCards(d);
-                        return offer;
-                    },
-                    Given::Added,
-                    [](const Facts&, const rapidjson::Value& user) {
-                        std::vector<std::pair<std::string, int>> cards;
-                        for (const rapidjson::Value* p : records(user, "TNUserSkillCards"))
-                            cards.emplace_back(skillName(number(*p, "SkillDefinitionID")), number(*p, "Amount"));
-                        return unitLines(cards);
-                    },
-                    [](const Facts&) {
-                        std::vector<std::pair<std::string, int>> cards;
-                        for (const auto& entry : CUserData::shared()->m_mapTNUserSkillCards)
-                            cards.emplace_back(skillName(entry.second->SkillDefinitionID), entry.second->Amount);
-                        return unitLines(cards);
-                    }});
+    rows.push_back(namedUnits("skill card replacement", "10020",
+                              [](WindowDriver& d, Facts&) {
+                                  // The price and the target as the chosen cards show them (the
+                                  // row's pay taps the same rows again, which keeps the choice).
+                                  chooseSkillCards(d);
+                                  Offer offer =
+                                      pricedBy(d, E_UIWND_HeroSkillReplace, "Text_CostGold", "Textrue_GoldPic");
+                                  offer.strGives =
+                                      d.text(d.held(E_UIWND_HeroSkillReplace), "Text_TargetSkillCard") + "\n";
+                                  return offer;
+                              },
+                              "TNUserSkillCards", &CUserData::m_mapTNUserSkillCards, skillName, "SkillDefinitionID",
+                              &SC_TNUserSkillCards::SkillDefinitionID, "Amount", &SC_TNUserSkillCards::Amount));
     {
         SweepRow row = profileNumber(
             "deposit", kNewAccount,
