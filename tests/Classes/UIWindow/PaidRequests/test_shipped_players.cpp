@@ -667,7 +667,6 @@ void sweep(const PaidCase& c, const SweepRow& row)
         << "stated, given\n" << strContext;
     EXPECT_EQ(row.kept(facts, after), row.device(facts)) << "kept by the server, held by the device";
     EXPECT_EQ(serverPurse(d), devicePurse());
-    if (row.chargedOutside) stopStore();
     expectHubShows(d, after);
 }
 
@@ -692,7 +691,9 @@ TEST_P(ShippedPlayers, ThePaidWindowChargesThePriceItShowsAndGivesWhatItStates)
     const SweepRow* pRow = sweepRow(rows, GetParam());
     ASSERT_NE(nullptr, pRow);
     SCOPED_TRACE(std::string(pRow->szName) + ", player " + pRow->szPlayer);
-    sweep(paidCase(cases, GetParam()), *pRow);
+    const PaidCase& c = paidCase(cases, GetParam());
+    sweep(c, *pRow);
+    if (c.cleanup) c.cleanup();
     CGuiPlayerAllData::purgeShared();
     purgeLottery();
 }
