@@ -697,6 +697,41 @@ TEST(PaidOnce, ALostReplyIsNeverCalledAFailureAndThePlayerIsToldTheOutcomeOnceCh
     purgeLottery();
 }
 
+// Every way a reply is lost after the server made the purchase: no status line, an answer that
+// never comes (the request's bound runs out), an error status, an empty or unreadable body, one
+// without its status. The gold window never says the purchase failed; once checked with the
+// server the player reads that it went through.
+TEST(PaidOnce, EveryKindOfLostReplyIsCheckedWithTheServerBeforeThePlayerIsTold)
+{
+    const std::vector<PaidCase> cases = paidCases();
+    const PaidCase& c = paidCase(cases, "gold");
+    for (const char* szFault : {"drop", "hang", "http500", "empty", "garbage", "blank"}) {
+        SCOPED_TRACE(szFault);
+        WindowDriver d;
+        c.setup(d);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        c.open(d);
+        d.step(2);
+        const std::pair<int, int> before = serverPurse(d);
+        const std::size_t nPrompts = d.prompts().size();
+        ASSERT_TRUE(gameserver::GameServer::shared().setSwitch(c.szMethod, szFault, 1));
+        c.pay(d);
+        // A reply without a status reaches the window at once; the others behind the network message.
+        if (std::string(szFault) != "blank") confirmNetworkMessage(d);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        EXPECT_TRUE(d.pump());
+        d.step(2);
+        EXPECT_NE(before, serverPurse(d)) << "the server charged";
+        EXPECT_FALSE(promptSince(d, nPrompts, "OperateFailed")) << d.promptTexts();
+        EXPECT_TRUE(promptSince(d, nPrompts, "PaidRequestHeld")) << d.promptTexts();
+        ASSERT_TRUE(catchUpInSession(d, 300)) << d.promptTexts();
+        EXPECT_TRUE(d.stepUntil([&] { return promptSince(d, nPrompts, "PaidRequestWentThrough"); }, "went through"))
+            << d.promptTexts();
+        EXPECT_FALSE(promptSince(d, nPrompts, "OperateFailed")) << d.promptTexts();
+        EXPECT_EQ(serverPurse(d), devicePurse());
+    }
+}
+
 // While the catch-up cannot reach the server, a held control says so and what the player can
 // do; it tries again after a growing wait, sends nothing while a battle is played, and catches
 // up by itself once the server answers. While the device cannot save what it reads (every write
