@@ -198,7 +198,7 @@ protected:
     // What this window's paid requests change on the server, read from the player's records
     // (the purse and the stacks of goods, symbols and cards by default); a reply that did not
     // say what the server did is judged by these before and after the catch-up. A window whose
-    // paid request may change something else only (a free rename) adds that.
+    // paid request surely changes something else (the rename, its name) adds that.
     virtual std::function<std::string()> paidFigures();
     // While the window reads from the server what its next tap would charge (figures the
     // session's catch-up does not bring), its paid controls are held as by the session's hold,
