@@ -36,6 +36,8 @@ struct SC_Pending
     std::string strWho;
     CPaidOutcome::Figures figures;
     std::string strBefore;
+    // Seconds since the window last spoke of it: the outcome waits till that prompt has gone.
+    float fSinceShown = 0.0f;
 };
 
 SC_Pending& pending()
@@ -82,12 +84,14 @@ void CPaidOutcome::sent(CUIWindow* pWindow, const Figures& figures)
     p.strWho = pWindow ? pWindow->getUIWndName() : "";
     p.figures = figures;
     p.strBefore = figures ? figures() : std::string();
+    p.fSinceShown = 0.0f;
 }
 
 void CPaidOutcome::handled(E_Reply eReply, bool bFailureAsked)
 {
     SC_Pending& p = pending();
     if (p.eState == ePending_None) return;
+    p.fSinceShown = 0.0f;
     if (eReply == eReply_Unknown) {
         p.eState = ePending_Unknown;
     } else if (eReply == eReply_Made && bFailureAsked) {
@@ -121,10 +125,13 @@ bool CPaidOutcome::CHandling::failureAsked() const
     return s_bFailureAsked;
 }
 
-void CPaidOutcome::update()
+void CPaidOutcome::update(float dt)
 {
     SC_Pending& p = pending();
-    if (p.eState == ePending_None || CReplyCatchUp::isBehind() || CReplyCatchUp::outstanding() > 0) return;
+    if (p.eState == ePending_None) return;
+    p.fSinceShown += dt;
+    if (CReplyCatchUp::isBehind() || CReplyCatchUp::outstanding() > 0) return;
+    if (p.fSinceShown < ns_GuiAction::kPromptHoldTime + CUIWindow::kPromptFadeTime) return;
     // The reply parked behind the network message reaches its window when the player confirms it.
     if (p.eState == ePending_Sent && CTarnelsDelegate::shared()->hasParkedReply()) return;
     bool bMade = p.eState == ePending_Made;

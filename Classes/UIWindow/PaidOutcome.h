@@ -65,8 +65,9 @@ public:
     };
 
     // Each frame (the window manager): once the device has the server's figures again, no reply
-    // is on its way and none waits behind the network message, the player is told the outcome.
-    static void update();
+    // is on its way and none waits behind the network message, the player is told the outcome,
+    // after the window's own words of it (the hold's reason) have faded.
+    static void update(float dt);
     // Whether an outcome is still to be told.
     static bool isPending();
     // Forgets an outcome still to be told (log-out, tests).

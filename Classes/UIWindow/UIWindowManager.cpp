@@ -444,7 +444,7 @@ void CUIWindowManager::update(float dt)
         pWindow->release();
     }
     // The windows have read the server's figures again: a paid outcome still to be told is.
-    CPaidOutcome::update();
+    CPaidOutcome::update(dt);
     while (!m_queCommand.empty()) {
         std::unique_ptr<CUIWndCommand> pCommand = std::move(m_queCommand.front());
         m_queCommand.pop_front();
