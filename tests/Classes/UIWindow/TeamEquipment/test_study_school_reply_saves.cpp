@@ -58,9 +58,9 @@ TEST(StudySchoolReplySaves, TheUpgradeIsKeptWholeOrNotAtAll)
                  EXPECT_NE(nullptr, CUserData::shared()->getSCCTNAchievementRec("ACH-lab"));
                  return;
              }
-             // The player reads that it failed; the server took the gold, so the research
-             // waits for the next login to read the purse again.
-             EXPECT_EQ("OperateFailed", d.promptTexts());
+             // The server took the gold: the player is not told it failed but that it is being
+             // checked, and the research waits for the purse to be read again.
+             EXPECT_EQ("PaidRequestHeld", d.promptTexts());
              EXPECT_FALSE(d.shown(w, "Custom_Up_Effect"));
              EXPECT_FALSE(d.enabled(w, "Button_StudyIteamI"));
              d.step(40);
