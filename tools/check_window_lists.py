@@ -112,7 +112,7 @@ class Lists:
                 elif DECLARATIONS & set(since) or prev == '':
                     kind = 'scope'  # a namespace's or a class's: no function's
                 elif prev in BEFORE_A_BLOCK:
-                    kind = 'switch' if self.opens_switch(toks, i) else 'block'
+                    kind = 'switch' if self.switch_at(toks, i) is not None else 'block'
                 else:
                     kind = 'init'
                 stack.append(('{', kind, i))
@@ -184,7 +184,7 @@ class Lists:
                     rows.setdefault((function, self.declared_name(toks, outer[2])), set()).add(window)
             switch = next((entry for entry in reversed(stack) if entry[1] == 'switch'), None)
             if switch is not None:
-                start = self.switch_of(toks, switch[2] + 1)
+                start = self.switch_at(toks, switch[2])
                 if start is not None:
                     note(('switch', start), toks[start][1], 'switch cases', {window})
         return places
@@ -195,10 +195,10 @@ class Lists:
         return next((entry[2] for entry in stack if entry[1] in ('block', 'switch')), None)
 
     @staticmethod
-    def opens_switch(toks, i):
-        """Whether the { at i opens a switch's body: switch (...) {."""
+    def switch_at(toks, i):
+        """The token index of `switch` when the { at i opens a switch's body (switch (...) {), else None."""
         if i < 1 or toks[i - 1][0] != ')':
-            return False
+            return None
         k, parens = i - 1, 0
         while k >= 0:
             if toks[k][0] == ')':
@@ -208,7 +208,7 @@ class Lists:
                 if parens == 0:
                     break
             k -= 1
-        return k >= 1 and toks[k - 1][0] == 'switch'
+        return k - 1 if k >= 1 and toks[k - 1][0] == 'switch' else None
 
     @staticmethod
     def declared_name(toks, i):
@@ -251,17 +251,7 @@ class Lists:
                 depth += 1
             elif tok == '{':
                 if depth == 0 and j >= 1 and toks[j - 1][0] == ')':
-                    # the switch's body: find `switch (` before its parenthesis
-                    k, parens = j - 1, 0
-                    while k >= 0:
-                        if toks[k][0] == ')':
-                            parens += 1
-                        elif toks[k][0] == '(':
-                            parens -= 1
-                            if parens == 0:
-                                break
-                        k -= 1
-                    return k - 1 if k >= 1 and toks[k - 1][0] == 'switch' else None
+                    return Lists.switch_at(toks, j)
                 depth = max(depth - 1, 0)
         return None
 
