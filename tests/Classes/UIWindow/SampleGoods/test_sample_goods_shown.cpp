@@ -227,12 +227,7 @@ TEST_F(SampleGoodsTest, EveryLotteryGiftIsNamedAndDrawnOnTheRewardSlots)
         ASSERT_EQ(1, CGUILotteryModel::sharedLotteryModel()->praseJsonString(text.GetString(), strError)) << strError;
         const s_Lottery* pDraw = CGUILotteryModel::sharedLotteryModel()->getLottery();
         ASSERT_NE(nullptr, pDraw);
-        for (const auto& item : pDraw->vecTNUserHeroCard) pManager->saveLotteryTNUserDataForTNUserHeroCard(&item);
-        for (const auto& item : pDraw->vecTNStorage) pManager->saveLotteryTNUserDataForTNStorage(&item);
-        for (const auto& item : pDraw->vecTNUserExpCard) pManager->saveLotteryTNUserDataForTNUserExpCard(&item);
-        for (const auto& item : pDraw->vecTNUserSkillCard) pManager->saveLotteryTNUserDataForTNUserSkillCard(&item);
-        for (const auto& item : pDraw->vecTNUserEquipment) pManager->saveLotteryTNUserDataForTNUserEquipment(&item);
-        for (const auto& item : pDraw->vecTNUserSymbol) pManager->saveLotteryTNUserDataForTNUserSymbol(&item);
+        pManager->appendDrawnGifts(*pDraw);
         checkGifts("sample draw " + std::to_string(i));
     }
     for (const rapidjson::Value& hero : heroes["HeroDefinition"].GetArray()) {
