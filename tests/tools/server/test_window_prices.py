@@ -6,9 +6,11 @@ The handlers are asked in-process on the row the server keeps for sample player 
 on from the player the one before it left.
 """
 import copy
+import json
 import unittest
 
 from sample_player import SamplePlayerTest, load
+from gameserver import registry  # noqa: E402  (on the path sample_player sets)
 
 
 class PricedTest(SamplePlayerTest):
@@ -166,6 +168,71 @@ class EquipmentTest(PricedTest):
                 self.row['UserInfo']['GameCurrency'] = gold
                 before = self.player()
                 self.assertRefused(self.ask('pieceMergeGoods', TNStorageID=key), text, before)
+
+
+class ResearchTest(PricedTest):
+    """The research lab (window 71): the type 1 row whose Effect is the player's move duration is
+    the level shown, the next row's Cost the price and its Effect the new move duration, in the
+    seconds the battles read (a drag lasts 5 s below 6, else the move duration)."""
+
+    def rows(self):
+        return sorted((r for r in self.table('ResearchDefinition') if r['ResearchType'] == 1), key=lambda r: r['Level'])
+
+    def ask_as(self, user, method, device='', **members):
+        param = dict({'TNUserID': user}, **members) if user else members
+        call = registry.Call(self.session, method, json.dumps(param, separators=(',', ':')), param, user, device)
+        reply = registry.find(method)(call)
+        reply.pop(registry.LOG_DETAIL, None)
+        return reply
+
+    def test_an_upgrade_charges_the_next_rows_cost_and_gives_its_move_duration(self):
+        cases = [
+            # (move duration, player level, gold) and the move duration and gold after, or the reason
+            ((5, 12, 15400), (6, 14400)),
+            ((7, 12, 15400), (8, 12400)),
+            ((9, 40, 15400), '研究已达最高等级'),
+            ((8, 12, 15400), '玩家等级不足：需要20级'),
+            ((5, 12, 999), '金币不足'),
+            # Values no row has (an earlier unit among them) name no level and no price.
+            ((4, 12, 15400), '现在的研究等级不明，无法研究'),
+            ((65, 12, 15400), '现在的研究等级不明，无法研究'),
+        ]
+        for (duration, level, gold), expected in cases:
+            with self.subTest(duration=duration, level=level, gold=gold):
+                self.fresh()
+                self.row['UserInfo'].update(MoveDuration=duration, Level=level, GameCurrency=gold)
+                before = self.player()
+                reply = self.ask('upgradeResearch', ResearchType=1)
+                if isinstance(expected, str):
+                    self.assertRefused(reply, expected, before)
+                    continue
+                self.assertEqual(reply['code'], 1, reply)
+                self.assertEqual((reply['info']['MoveDuration'], reply['info']['GameCurrency']), expected)
+                self.assertEqual((self.row['UserInfo']['MoveDuration'], self.row['UserInfo']['GameCurrency']), expected)
+
+    def test_every_sample_player_and_a_new_account_start_at_a_level_the_battles_give(self):
+        rows = self.rows()
+        # The window shows a level's Effect as seconds; a battle drags 5 s below 6, else that many.
+        self.assertEqual([r['Effect'] for r in rows if (r['Effect'] if r['Effect'] >= 6 else 5) != r['Effect']], [])
+        new = self.ask_as('', 'initializeUserByDeviceID', device='RESEARCH-DEV', DeviceID='RESEARCH-DEV')
+        self.assertEqual(new['code'], 1, new)
+        players = [u['TNUserID'] for u in load('users')] + [new['info']['TNUserID']]
+        for user in players:
+            with self.subTest(user=user):
+                profile = self.ask_as(user, 'getUserInfo')['info']
+                current = [r for r in rows if r['Effect'] == profile['MoveDuration']]
+                self.assertEqual(len(current), 1, profile['MoveDuration'])
+                following = next(r for r in rows if r['Level'] == current[0]['Level'] + 1)
+                reply = self.ask_as(user, 'upgradeResearch', ResearchType=1)
+                after = self.ask_as(user, 'getUserInfo')['info']
+                if profile['Level'] < following['UserLevelRequired']:
+                    self.assertEqual((reply['code'], reply['errMsg']),
+                                     (3, '玩家等级不足：需要%d级' % following['UserLevelRequired']), reply)
+                    self.assertEqual(after, profile)
+                    continue
+                self.assertEqual(reply['code'], 1, reply)
+                self.assertEqual((after['MoveDuration'], after['GameCurrency']),
+                                 (following['Effect'], profile['GameCurrency'] - following['Cost']))
 
 
 class SampleMergeTest(unittest.TestCase):

@@ -414,9 +414,6 @@ void prepareSample(int nId)
                 CUIWindowManager::shared()->FetchUIWnd(E_UIWND_ActivityBonusGetSure, true)))
             pBonus->setBonus_Type(E_BonusType_Register);
         break;
-    case 71:  // the sample profile's move duration (4) is no research level's effect: shown at level 1
-        if (SC_UserInfo* pUser = CUserInfo::shared()->m_pUserInfo.get()) pUser->m_nMoveDuration = 60;
-        break;
     case 72:
     case 73: {  // the shop list of the server's sample, valid from an hour before the clock to 21:00
         rapidjson::Document shop;

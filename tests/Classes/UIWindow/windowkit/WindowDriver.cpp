@@ -75,7 +75,7 @@ const char* const kSamplePlayer =
     "\"GameCurrency\":15400,\"SkillResetTimes\":0,\"MaxSkillResetTimes\":3,\"PhysicalPower\":42,"
     "\"TotalPhysicalPower\":72,\"PhyReEveryNeedTime\":360,\"PhyReRemainingTime\":\"2026-01-01 09:30:00\","
     "\"FriendsTeamLastUsed\":\"\",\"FriendsHeroUsage\":0,\"FriendsHeroLastUsed\":\"\",\"LastViewEmailTime\":\"\","
-    "\"AILevel\":1,\"MoveDuration\":4,\"LastSyncTime\":\"2026-01-01 00:00:00\",\"GeneralTNWorldMapID\":2,"
+    "\"AILevel\":1,\"MoveDuration\":5,\"LastSyncTime\":\"2026-01-01 00:00:00\",\"GeneralTNWorldMapID\":2,"
     "\"EssenceTNWorldMapID\":1,\"StaminaPickupTime\":\"\",\"CumulateRMB\":0,"
     "\"LastLoginTime\":\"2026-01-01 00:00:00\",\"CreateTime\":\"2025-12-20 18:22:10\"}";
 

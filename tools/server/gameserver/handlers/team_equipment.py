@@ -323,7 +323,12 @@ def upgrade_research(call):
         # The move duration is the player's research level of type 1; type 2 is kept apart.
         field = 'MoveDuration' if kind == 1 else 'ResearchEffect2'
         current = int(profile.get(field, rows[0].get('Effect', 0)))
-        level = max([r['Level'] for r in rows if r.get('Effect') == current] or [rows[0].get('Level', 1)])
+        matching = [r['Level'] for r in rows if r.get('Effect') == current]
+        if not matching:
+            # A value no row has names no level, hence no next level or price: nothing is charged.
+            return _refusal('现在的研究等级不明，无法研究',
+                            'no research row of type %d has the effect %d' % (kind, current))
+        level = max(matching)
         following = [r for r in rows if r.get('Level') == level + 1]
         if not following:
             return _refusal('研究已达最高等级')
