@@ -905,7 +905,7 @@ class ServerTest(RunningServer, unittest.TestCase):
         up = call('upgradeEquip', '{"TNUserID":"10001","TNUserEquipmentID":"201"}')
         self.assertEqual((up['code'], up['errMsg']), (3, '灰烬符文不足：需要8个，现有0个'), up)
         points = call('distributionResetEquipPoint', '{"TNUserID":"10001","TNUserEquipmentID":"201","PointType":2,"Point":1}')
-        self.assertEqual(points['info']['TNUserEquipment']['Attack'], 10.75)
+        self.assertEqual(points['info']['TNUserEquipment']['Attack'], 3.0)
         self.assertEqual(points['info']['TNUser'], {'GameCurrency': 15400, 'AntsCurrency': 85})
         # Twelve gene pieces of goods 1303 (ten and no gold make one): a gene, two pieces left.
         merge = call('pieceMergeGoods', '{"TNUserID":"10001","TNStorageID":"1504"}')

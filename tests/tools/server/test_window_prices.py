@@ -102,15 +102,15 @@ class EquipmentTest(PricedTest):
 
     def test_a_point_reset_charges_the_price_row_in_the_currency_the_reset_window_shows(self):
         """The sample row (UIType 7) asks 50 with currency type 2, which the window shows as gold;
-        type 1 it shows as diamonds."""
-        self.item('201')['Attack'] = 4.0
+        type 1 it shows as diamonds. Each reset here follows a point distributed, which is free."""
         reset = self.ask('distributionResetEquipPoint', TNUserEquipmentID='201', PointType=0, Point=1)
         self.assertEqual(reset['code'], 1, reset)
         self.assertEqual(self.purse(), (85, 15350))
         self.assertEqual(reset['info']['TNUser'], {'GameCurrency': 15350, 'AntsCurrency': 85})
-        self.assertEqual((self.item('201')['Attack'], self.item('201')['TotalCredit']), (0.0, 450 + 15 + 4 + 6 + 1))
         row = next(r for r in self.table('TNPriceDefinition') if r['UIType'] == 7)
         row.update(CurrencyType=1, UnitPrice=30)
+        self.assertEqual(self.ask('distributionResetEquipPoint', TNUserEquipmentID='201', PointType=2, Point=1)['code'], 1)
+        self.assertEqual(self.purse(), (85, 15350))
         self.assertEqual(self.ask('distributionResetEquipPoint', TNUserEquipmentID='201', PointType=0, Point=1)['code'], 1)
         self.assertEqual(self.purse(), (55, 15350))
         # Short of the price, or without a price the window can show: refused, nothing changed.
@@ -119,14 +119,12 @@ class EquipmentTest(PricedTest):
                              ({'PurchaseTimes': 1}, '暂时无法重置属性点')]:
             with self.subTest(change=change):
                 row.update(CurrencyType=1, UnitPrice=30, PurchaseTimes=0)
+                self.assertEqual(self.ask('distributionResetEquipPoint', TNUserEquipmentID='201', PointType=2,
+                                          Point=1)['code'], 1)
                 row.update(change)
                 before = self.player()
                 self.assertRefused(self.ask('distributionResetEquipPoint', TNUserEquipmentID='201', PointType=0,
                                             Point=1), text, before)
-        # Distributing a point costs nothing.
-        row.update(CurrencyType=1, UnitPrice=30, PurchaseTimes=0)
-        self.assertEqual(self.ask('distributionResetEquipPoint', TNUserEquipmentID='201', PointType=2, Point=1)['code'], 1)
-        self.assertEqual(self.purse(), (55, 15350))
 
     def test_a_merge_of_goods_pieces_charges_the_pieces_and_gold_the_compose_window_shows(self):
         """Remould pieces of 1101 (ten and 500 gold an item), gene pieces of 1303 and magic pieces of
@@ -168,6 +166,82 @@ class EquipmentTest(PricedTest):
                 self.row['UserInfo']['GameCurrency'] = gold
                 before = self.player()
                 self.assertRefused(self.ask('pieceMergeGoods', TNStorageID=key), text, before)
+
+
+class EquipmentPointsTest(PricedTest):
+    """An item holds the points the detail window counts and window 97 shows as what a reset gives
+    back: its level times the PointPerLevel of its colour step, plus its goods' GoodsEffect; free
+    (TotalCredit) or distributed one point a press. Every sample item holds them, a level-up adds
+    what its new level gives, and a reset frees them all."""
+
+    def counted(self, item):
+        """The detail window's count for the reset window."""
+        level = item['EquipLevel']
+        step = 7 if level > 20 else level // 3 + 1
+        prop = next((r for r in self.table('EquipPropDefinition') if r['EquipColor'] == step), None)
+        goods = next((r for r in self.table('GoodsDefinition') if r['GoodsID'] == item['GoodsID']), None)
+        return (level * prop['PointPerLevel'] if prop and level > 0 else 0) + (goods['GoodsEffect'] if goods else 0)
+
+    STATS = ('HP', 'Attack', 'Defense', 'Restore', 'Skill')
+
+    def test_every_sample_item_holds_what_its_level_and_goods_give_in_whole_points(self):
+        items = []
+        for user in load('users'):
+            items += [('user %s' % user['TNUserID'], e) for e in user.get('UserData', {}).get('TNUserEquipment', [])]
+        items += [('star box', e) for e in load('worldmap/userGainInstanceStarBoxAward')['info']['TNUserEquipment']]
+        for n, draw in enumerate(load('userLottery')):
+            items += [('lottery draw %d' % n, e) for e in draw['info']['Goods'].get('TNUserEquipment', [])]
+        self.assertGreater(len(items), 6)
+        for where, item in items:
+            with self.subTest(where=where, item=item['TNUserEquipmentID']):
+                values = [item['TotalCredit']] + [item[s] for s in self.STATS]
+                self.assertTrue(all(float(v).is_integer() for v in values), item)
+                self.assertEqual(sum(values), self.counted(item))
+                self.assertGreater(sum(item[s] for s in self.STATS), 0, 'a reset of it would change nothing')
+
+    def test_a_reset_frees_every_point_the_window_counts(self):
+        for key in ('201', '202', '203'):
+            with self.subTest(item=key):
+                counted = self.counted(self.item(key))
+                reset = self.ask('distributionResetEquipPoint', TNUserEquipmentID=key, PointType=0, Point=1)
+                self.assertEqual(reset['code'], 1, reset)
+                self.assertEqual([reset['info']['TNUserEquipment'][s] for s in ('TotalCredit',) + self.STATS],
+                                 [counted, 0, 0, 0, 0, 0])
+                self.assertEqual(reset['info']['TNUserEquipment'], self.item(key))
+
+    def test_a_new_item_and_a_level_up_keep_the_count(self):
+        """Item 203 is at level 4 (12 points); level 5 gives 15, level 6, the next colour step, 24.
+        A goods row with an effect gives a new item those points free."""
+        self.row['UserInfo']['GameCurrency'] = 20000
+        for stack in self.row['UserData']['TNUserSymbol']:
+            stack['Amount'] = 50
+        for level, points in ((5, 15), (6, 24)):
+            up = self.ask('upgradeEquip', TNUserEquipmentID='203')
+            self.assertEqual(up['code'], 1, up)
+            item = self.item('203')
+            self.assertEqual((item['EquipLevel'], item['TotalCredit'] + sum(item[s] for s in self.STATS)),
+                             (level, points))
+        next(r for r in self.table('GoodsDefinition') if r['GoodsID'] == 5001)['GoodsEffect'] = 4
+        self.row['UserData']['TNStorage'].append({'TNStorageID': 'M1', 'GoodsType': 16, 'GoodsID': 5001, 'Amount': 10})
+        made = self.ask('pieceMergeGoods', TNStorageID='M1')['info']['Goods']['TNUserEquipment'][0]
+        self.assertEqual((made['EquipLevel'], made['TotalCredit']), (0, 4))
+
+    def test_a_reset_that_would_lose_points_is_refused_charging_nothing(self):
+        cases = [
+            # (item members changed, the reason the player reads)
+            # Points a level-up of an earlier rule gave, more than the window counts.
+            ({'TotalCredit': 450}, '这件装备的属性点有误，暂时无法重置'),
+            # A fraction no press makes.
+            ({'TotalCredit': 0, 'Attack': 2.75, 'Restore': 1.25}, '这件装备的属性点有误，暂时无法重置'),
+            ({'HP': 'three'}, '这件装备的属性点有误，暂时无法重置'),
+        ]
+        for change, text in cases:
+            with self.subTest(change=change):
+                self.fresh()
+                self.item('201').update(change)
+                before = self.player()
+                self.assertRefused(self.ask('distributionResetEquipPoint', TNUserEquipmentID='201', PointType=0,
+                                            Point=1), text, before)
 
 
 class ResearchTest(PricedTest):

@@ -123,14 +123,7 @@ void tapIfOpen(WindowDriver& d, E_UIWindowId eId, const char* szName)
 
 void tapRow(WindowDriver& d, E_UIWindowId eId, const char* szList, int nRow, const char* szName)
 {
-    CUIWindow* pWindow = d.held(eId);
-    auto* pList = pWindow ? pWindow->getUINodeAs<KelvoUI::CUINode_List>(szList) : nullptr;
-    KelvoUI::CUIInterface* pItem = pList ? pList->getItemByIndex(nRow) : nullptr;
-    KelvoUI::CUINode* pNode = pItem ? pItem->getUINodeByName(szName) : nullptr;
-    ASSERT_NE(nullptr, pNode) << szList << " row " << nRow << " has no " << szName;
-    const cocos2d::CCSize size = pNode->CCNode::getContentSize();
-    const cocos2d::CCPoint at = pNode->convertToWorldSpace(cocos2d::ccp(size.width / 2, size.height / 2));
-    d.harness().tap(at.x, at.y);
+    d.tapRow(d.held(eId), szList, nRow, szName);
 }
 
 void chooseSkillCards(WindowDriver& d)
