@@ -450,16 +450,35 @@ class SkillReplacementTest(PricedTest):
         self.assertEqual((second['info']['DeleteGoods'], second['info']['TNUserSkillCards']),
                          ('501', [{'TNUserSkillCardsID': new_key, 'SkillDefinitionID': 5, 'Amount': 2}]))
         self.assertEqual(self.stacks(), {new_key: (5, 2)})
-        # A card given for its own skill stays on its stack.
-        third = self.replace(new_key, 5)
-        self.assertEqual((third['code'], third['info']['DeleteGoods']), (1, ''), third)
-        self.assertEqual(self.stacks(), {new_key: (5, 2)})
+        # A card offered for its own skill would change nothing: refused before the charge, and
+        # not counted.
+        before = self.player()
+        same = self.replace(new_key, 5)
+        self.assertEqual((same['code'], same['errMsg']), (5, '请选择另一个技能作为替换目标'), same)
+        self.assertEqual(self.row, before)
+        third = self.replace(new_key, 1)
+        self.assertEqual((third['code'], third['info']['DeleteGoods'], third['info']['GainSkillDefinitionID']),
+                         (1, '', 1), third)
+        self.assertEqual(sorted(self.stacks().values()), [(1, 1), (5, 1)])
         self.assertEqual(self.purse(), (85, 12400 - 3000))
         # The day's three are used up: refused, charging nothing.
         before = self.player()
         reply = self.replace(new_key, 1)
         self.assertEqual((reply['code'], reply['errMsg']), (3, '今天的替换次数已经用完了'), reply)
         self.assertEqual(self.row, before)
+
+    def test_every_sample_card_is_offered_a_skill_other_than_its_own(self):
+        """Window 86 lists the cards and the targets of category 1; a sample card whose only target
+        were its own skill could be replaced only into nothing new."""
+        skills = {r['SkillDefinitionID']: r for r in load('definitions/SkillDefinition')['SkillDefinition']}
+        targets = {skill for skill, row in skills.items() if row['SkillCategory'] == 1}
+        stacks = [(user['TNUserID'], stack) for user in load('users')
+                  for stack in user.get('UserData', {}).get('TNUserSkillCards', [])]
+        self.assertGreater(len(stacks), 0)
+        for user, stack in stacks:
+            with self.subTest(user=user, stack=stack['TNUserSkillCardsID']):
+                self.assertIn(stack['SkillDefinitionID'], targets, 'the window lists the card')
+                self.assertTrue(targets - {stack['SkillDefinitionID']}, 'another target')
 
     def test_a_failed_replacement_still_costs_the_card_and_the_rung(self):
         self.rate(0)
@@ -489,6 +508,7 @@ class SkillReplacementTest(PricedTest):
             # (change before, stack, target, code, the reason the player reads)
             ({}, 'none', 5, 2, '没有找到这张技能卡'),
             ({}, '501', 77, 2, '这个技能不存在，无法替换'),
+            ({}, '501', 1, 5, '请选择另一个技能作为替换目标'),
             ({'GameCurrency': 999}, '501', 5, 4, '金币不足：替换需要1000金币，现有999金币'),
             ({'diamonds': True, 'AntsCurrency': 9}, '501', 5, 4, '钻石不足：替换需要10钻石，现有9钻石'),
             ({'no rung': True}, '501', 5, 3, '暂时无法替换技能卡'),
@@ -515,6 +535,8 @@ class SkillReplacementTest(PricedTest):
         before = self.player()
         self.assertEqual(self.replace('k1', 1), load('skillReplacement'))
         self.assertEqual(self.row, before)
+        # A script changes nothing, but the player's own card into its own skill is still refused.
+        self.assertEqual(self.replace('501', 1)['code'], 5)
 
 
 class SampleLadderTest(unittest.TestCase):

@@ -130,7 +130,18 @@ void chooseSkillCards(WindowDriver& d)
 {
     if (!d.isOpen(E_UIWND_HeroSkillReplace)) return;
     tapRow(d, E_UIWND_HeroSkillReplace, "List_PlayerSkillCard", 0, "Button_PlayerSkillCard");
-    tapRow(d, E_UIWND_HeroSkillReplace, "List_SkillCard", 0, "Button_PlayerSkillCard");
+    // The first target whose name is not the card's: the server refuses a card its own skill.
+    CUIWindow* pWindow = d.held(E_UIWND_HeroSkillReplace);
+    const std::string strCard = d.text(pWindow, "Text_SkillCardName");
+    auto* pTargets = pWindow->getUINodeAs<KelvoUI::CUINode_List>("List_SkillCard");
+    for (int nRow = 0; pTargets && nRow < d.listItems(pWindow, "List_SkillCard"); ++nRow) {
+        KelvoUI::CUIInterface* pItem = pTargets->getItemByIndex(nRow);
+        auto* pName = dynamic_cast<KelvoUI::CUINode_Text*>(pItem ? pItem->getUINodeByName("Text_SkillCardName") : nullptr);
+        if (!pName || !pName->getText() || strCard == pName->getText()) continue;
+        tapRow(d, E_UIWND_HeroSkillReplace, "List_SkillCard", nRow, "Button_PlayerSkillCard");
+        return;
+    }
+    ADD_FAILURE() << "no target other than " << strCard;
 }
 
 void confirmPrompt(WindowDriver& d)
