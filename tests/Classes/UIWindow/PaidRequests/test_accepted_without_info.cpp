@@ -261,9 +261,7 @@ std::vector<NoInfoCase> cases()
              d.fetch(E_UIWND_MainScene_V2);
              d.push(E_UIWND_HeroSkillReplace);
              d.step(2);
-             tapRow(d, E_UIWND_HeroSkillReplace, "List_PlayerSkillCard", 0, "Button_PlayerSkillCard");
-             d.step(1);
-             tapRow(d, E_UIWND_HeroSkillReplace, "List_SkillCard", 0, "Button_PlayerSkillCard");
+             chooseSkillCards(d);
          },
          [](WindowDriver& d) { tapIfOpen(d, E_UIWND_HeroSkillReplace, "Button_StartReplace"); },
          [](WindowDriver& d, std::size_t nPrompts) {
