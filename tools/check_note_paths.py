@@ -20,12 +20,20 @@ A note is any Markdown file the repository keeps (Resources/ aside). What it nam
   other block (code, a format, an example): every word with a "/" that reads as a path, found as
   an inline path is, and every quoted include (#include "WindowDriver.h"); bare file names there
   are often an example's own (test_store.cpp, stage.png) and are not looked for.
+- the file names its prose writes outside code spans, links and quotes (src/Thing.h, Thing.cpp),
+  found as an inline path is; a quoted name ("watericon.png") is one the code uses, often made by
+  the build, and is not looked for.
 - its code names: a span that is one identifier, in any case (`grant`, `isBehind`, `C_Thing`,
   `CUIWindow`), or a qualified name (`CReplyCatchUp::isBehind`), bare, with "()" or written with
   its arguments (`checkParams(params, "iis", required)`, `findUINode<T>(name)`, `call.fixture(name)`:
   the arguments are not looked for). Some kept file other than a note must hold it as a word (a
   qualified or dotted call's last two parts in one file pair), or the preprocessor must paste it
   (`m_mm##Name` makes `m_mmHeroDefinition`). A name ending in "_" is a prefix (`ns_`), not looked for.
+  A bare name that is a common word (lower-case letters only: `grant`, `award`) is looked for among
+  the code's definitions, since comments, texts and locals hold most such words: a C or C++ name
+  defined outside a function body (type, function, member, global, enumerator, macro) or called, a
+  Python function, class, parameter, attribute, module or class name or a string that is a name, a
+  JSON key, a word of a script or CMake file, a table's column, a folder or a file's stem.
 - build-folder paths (`build/...`, `build-test/...`): what the build or a run makes is not kept,
   but the build folder mirrors the source tree, so the folders between the build folder and the
   last name must be kept folders (`build-test/tests/app/app_tour_tests`: `tests/app`), and a last
@@ -38,6 +46,8 @@ Placeholders (<Key>, NAME.uii, *, $VAR), absolute and home paths, and what the b
     tools/check_note_paths.py [ROOT]     prints "NOTE:LINE: `NAME`: why" per missing name; status 1 then
 """
 
+import ast
+import json
 import os
 import re
 import shlex
@@ -84,6 +94,9 @@ HEADING = re.compile(r'^\s{0,3}(#{1,6})(?:\s+(.*?))?(?:\s+#+)?\s*$')
 SETEXT = re.compile(r'^\s{0,3}(=+|-+)\s*$')
 # A word of a code block that may be a path: no quotes, brackets or separators of code.
 CODE_WORD = re.compile(r'[A-Za-z0-9_.~/+-]+')
+# A file name in prose: words and folders ending in a known extension, not part of a longer word.
+PROSE_FILE = re.compile(r'(?<![\w/.~$*{-])((?:[\w.-]+/)*[\w-]+(?:\.[\w-]+)*\.(?:%s))(?![\w/-]|\.\w)'
+                        % '|'.join(sorted(FILE_EXTENSIONS)))
 INCLUDE = re.compile(r'#\s*include\s*"([^"]+)"')
 
 
@@ -137,6 +150,8 @@ def named_in(text):
             continue
         for target in links_in(line):
             yield number, target, 'link'
+        for name in prose_files(line):
+            yield number, name, 'path'
         for match in SPAN.finditer(line):
             name = match.group(1).strip()
             kind = 'path'
@@ -160,6 +175,18 @@ def links_in(line):
         target = target[1:-1] if target.startswith('<') else target
         if target and not SCHEME.match(target):
             yield target
+
+
+def prose_files(line):
+    """The file names a line writes in its prose, outside code spans, links and quotes
+    ("watericon.png" is a name the code uses, often one the build makes)."""
+    plain = ANY_SPAN.sub(lambda m: ' ' * len(m.group(0)), line)
+    if REFERENCE.match(plain):
+        return
+    plain = re.sub(r'"[^"]*"|<[^<>]*>', ' ', LINK.sub(' ', plain))
+    for match in PROSE_FILE.finditer(plain):
+        if is_path(match.group(1)):
+            yield match.group(1)
 
 
 def command_words(line):
@@ -367,6 +394,159 @@ class Finder:
         return None
 
 
+# A common word as a code name: (all lower-case letters) is looked for among the code's
+# definitions, not in any text, since prose, comments and locals hold most such words anyway.
+COMMON_WORD = re.compile(r'[a-z]+')
+C_SOURCES = ('.h', '.hpp', '.c', '.cc', '.cpp', '.cxx', '.def', '.inc', '.mm')
+C_TOKEN = re.compile(r'''//[^\n]*|/\*.*?\*/|R"(?P<d>[^()\\\s]{0,16})\(.*?\)(?P=d)"|"(?:\\.|[^"\\\n])*"'''
+                     r'''|'(?:\\.|[^'\\\n])*'|#\s*define\b|[A-Za-z_]\w*|\d\w*|::|->|\S''', re.S)
+# Words before a name that do not make it a declaration: `return x;`, `case x:`, `new T(...)`.
+NOT_A_TYPE = {'return', 'case', 'new', 'delete', 'throw', 'goto', 'else', 'do', 'sizeof', 'public', 'private',
+              'protected', 'co_return', 'co_yield', 'default', 'using', 'typedef', 'operator'}
+C_KEYWORDS = {'alignas', 'auto', 'bool', 'break', 'case', 'catch', 'char', 'class', 'const', 'constexpr',
+              'continue', 'default', 'delete', 'do', 'double', 'else', 'enum', 'explicit', 'extern', 'false',
+              'final', 'float', 'for', 'friend', 'goto', 'if', 'inline', 'int', 'long', 'mutable', 'namespace',
+              'new', 'noexcept', 'nullptr', 'operator', 'override', 'private', 'protected', 'public', 'return',
+              'short', 'signed', 'sizeof', 'static', 'struct', 'switch', 'template', 'this', 'throw', 'true',
+              'try', 'typedef', 'typename', 'union', 'unsigned', 'using', 'virtual', 'void', 'volatile', 'while'}
+SCOPES = {'class', 'struct', 'union', 'namespace', 'enum', 'extern'}
+DECLARED_BEFORE = {'(', ';', '=', '{', '[', ',', ')', ':'}
+IDENTIFIER_TEXT = re.compile(r'[A-Za-z_][A-Za-z0-9_]*')
+
+
+def c_definitions(text):
+    """The names a C or C++ text defines outside function bodies (types, functions, members,
+    globals, enumerators, macros, aliases), and the names its string literals are whole."""
+    found = set()
+    toks = [m.group(0) for m in C_TOKEN.finditer(text) if not m.group(0).startswith(('//', '/*'))]
+    stack = []  # 'scope', 'enum' or 'body' for each open brace
+    since = []
+    for i, tok in enumerate(toks):
+        prev = toks[i - 1] if i else ''
+        after = toks[i + 1] if i + 1 < len(toks) else ''
+        if tok == '{':
+            kind = 'body'
+            if 'enum' in since:
+                kind = 'enum'
+            elif SCOPES & set(since):
+                kind = 'scope'
+            stack.append(kind)
+            since = []
+            continue
+        if tok == '}':
+            if stack:
+                stack.pop()
+            since = []
+            continue
+        if tok == ';':
+            since = []
+            continue
+        since.append(tok)
+        if tok[0] in '"\'' or tok.startswith('R"'):
+            inner = tok[1:-1]
+            if IDENTIFIER_TEXT.fullmatch(inner):
+                found.add(inner)
+            continue
+        if tok.startswith('#'):
+            if IDENTIFIER_TEXT.fullmatch(after):
+                found.add(after)
+            continue
+        if not IDENTIFIER_TEXT.fullmatch(tok):
+            continue
+        if tok in C_KEYWORDS:
+            found.add(tok)
+            continue
+        if prev in SCOPES or (prev == 'using' and after == '='):
+            found.add(tok)
+            continue
+        if stack and stack[-1] == 'enum' and prev in ('{', ','):
+            found.add(tok)
+            continue
+        typed = (IDENTIFIER_TEXT.fullmatch(prev) and prev not in NOT_A_TYPE) or prev in ('>', '*', '&', '&&', '::', '~')
+        if any(kind == 'body' for kind in stack):
+            # A call names a function that exists, the C library's too (rand()); a local made
+            # with parentheses (Type name(args)) is no call.
+            if after == '(' and not typed:
+                found.add(tok)
+            continue
+        if typed and after in DECLARED_BEFORE:
+            found.add(tok)
+    return found
+
+
+def python_definitions(text):
+    """The names a Python text defines: functions, classes, their parameters, names assigned
+    at module or class level, attributes assigned anywhere, imports, and the strings that are a
+    name (dictionary keys, members read by name)."""
+    try:
+        tree = ast.parse(text)
+    except (SyntaxError, ValueError):
+        return set()
+    found = set()
+
+    def top_targets(body):
+        for node in body:
+            targets = node.targets if isinstance(node, ast.Assign) else \
+                [node.target] if isinstance(node, (ast.AnnAssign, ast.AugAssign)) else []
+            for target in targets:
+                for name in ast.walk(target):
+                    if isinstance(name, ast.Name):
+                        found.add(name.id)
+
+    top_targets(tree.body)
+    for node in ast.walk(tree):
+        if isinstance(node, (ast.FunctionDef, ast.AsyncFunctionDef, ast.ClassDef)):
+            found.add(node.name)
+            if isinstance(node, ast.ClassDef):
+                top_targets(node.body)
+            else:
+                found.update(a.arg for a in node.args.args + node.args.kwonlyargs + node.args.posonlyargs)
+        elif isinstance(node, ast.Attribute) and isinstance(node.ctx, ast.Store):
+            found.add(node.attr)
+        elif isinstance(node, ast.alias):
+            found.add((node.asname or node.name).split('.')[0])
+        elif isinstance(node, ast.Constant) and isinstance(node.value, str) and IDENTIFIER_TEXT.fullmatch(node.value):
+            found.add(node.value)
+        elif isinstance(node, ast.keyword) and node.arg:
+            found.add(node.arg)
+    return found
+
+
+def json_keys(value, found):
+    if isinstance(value, dict):
+        for key, member in value.items():
+            if IDENTIFIER_TEXT.fullmatch(key):
+                found.add(key)
+            json_keys(member, found)
+    elif isinstance(value, list):
+        for member in value:
+            json_keys(member, found)
+
+
+def definitions_of(path, text):
+    """The names a kept file defines, by its kind; a file of no known kind defines none."""
+    if path.endswith(C_SOURCES):
+        return c_definitions(text)
+    if path.endswith('.py'):
+        return python_definitions(text)
+    if path.endswith('.json'):
+        found = set()
+        try:
+            json_keys(json.loads(text), found)
+        except ValueError:
+            pass
+        return found
+    if path.endswith(('.sh', '.cmake', 'CMakeLists.txt')) or os.path.basename(path) in ('run', 'Makefile'):
+        # Commands, options, variables and targets: every word outside its comments.
+        return set(WORD.findall(re.sub(r'(?m)(^|\s)#.*$', ' ', text)))
+    if path.endswith(('.txt', '.tsv')):
+        header = text.split('\n', 1)[0]
+        return set(WORD.findall(header)) if '\t' in header else set()
+    if path.endswith('.xml'):
+        return set(re.findall(r'</?([A-Za-z_][\w]*)', text)) | set(re.findall(r'([A-Za-z_]\w*)\s*=\s*"', text))
+    return set()
+
+
 class CodeNames:
     """Every word of the kept files other than the notes, by file pair, and the pasted prefixes."""
 
@@ -375,6 +555,7 @@ class CodeNames:
         self.by_pair = {}
         self.pasted_before = set()
         self.pasted_after = set()
+        self.defined = set()
         for f in files:
             if f.endswith('.md'):
                 continue
@@ -388,6 +569,10 @@ class CodeNames:
             text = data.decode('utf-8', 'replace')
             words = set(WORD.findall(text))
             self.words |= words
+            self.defined |= definitions_of(f, text)
+            # A module's folder and a file's stem are named as words too (`sqlite`, `respack`).
+            self.defined.add(os.path.basename(os.path.splitext(f)[0]))
+            self.defined.update(f.split('/')[:-1])
             self.by_pair.setdefault(os.path.splitext(f)[0], set()).update(words)
             if '##' in text:
                 self.pasted_before.update(PASTED_BEFORE.findall(text))
@@ -404,6 +589,8 @@ class CodeNames:
         missing = [part for part in parts if not self._word(part)]
         if missing:
             return 'no kept file holds %s' % ', '.join(missing)
+        if len(parts) == 1 and COMMON_WORD.fullmatch(name) and name not in self.defined:
+            return 'no code defines %s (only text or a local holds it)' % name
         if len(parts) > 1:
             owner, member = parts[-2], parts[-1]
             if not any(owner in words and member in words for words in self.by_pair.values()):

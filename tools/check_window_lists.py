@@ -7,9 +7,14 @@ plain that a number is a window id, its number (a quoted key such as "Mail" is t
 of something else, a building or a layout, to count). A list is one place that names at least
 MIN_WINDOWS different windows:
 - one braced initializer, with everything inside it (a table of cases whose lambdas open windows
-  counts as the table);
-- the case labels of one switch; numbers count when the switch is over a window id (a variable
-  named id, nId, eId, nWnd, eWindow and the like, in a file that uses the window ids);
+  counts as the table); numbers count in one whose name speaks of windows (kSyncWindows = {24, 25,
+  ...}, in a file that uses the window ids);
+- the rows one function appends to one container (cases.push_back({...}), emplace_back, insert),
+  each row written in the call or as a braced variable appended after it (HeldCase c{...};
+  cases.push_back(c));
+- one switch: its case labels, and the windows its arms name (a goods type's tip window); numbers
+  count as labels when the switch is over a window id (a variable named id, nId, eId, nWnd, eWindow
+  and the like, in a file that uses the window ids);
 - one chain of comparisons with a window id (`id == 14 || (id >= 37 && id <= 39)`);
 - the entries of one list macro in a .def file (UIWND_ENTRY(...));
 - the rows of a tab-separated table whose cells hold a window's id and its key (the "ui" table).
@@ -36,9 +41,14 @@ MIN_WINDOWS = 5
 
 SOURCE_EXTENSIONS = ('.cpp', '.h', '.hpp', '.cc', '.c', '.def', '.inc')
 TABLE_EXTENSIONS = ('.txt', '.tsv')
+WORD = re.compile(r'[A-Za-z_]\w*')
 TOKEN = re.compile(r'''//[^\n]*|/\*.*?\*/|R"(?P<d>[^()\\\s]{0,16})\(.*?\)(?P=d)"|"(?:\\.|[^"\\\n])*"'''
                    r'''|'(?:\\.|[^'\\\n])*'|[A-Za-z_]\w*|\d+|\|\||&&|==|!=|>=|<=|::|->|\S''', re.S)
 ID_VARIABLE = re.compile(r'^(?:[nei]?(?:UI)?(?:Wnd|Window|UIWnd)(?:Id)?|[ne]?Id|id)$')
+# The name of a braced list of window ids written as numbers: kAllSyncWindows, s_arrWndIds.
+WINDOWS_NAME = re.compile(r'Wnd|Window', re.I)
+# The calls that append one row to a container.
+APPENDS = {'push_back', 'emplace_back', 'insert', 'emplace'}
 USES_WINDOW_IDS = re.compile(r'E_UIWND_|E_UIWindowId|kUIWindowIdCount|UIWindowDefine\.h')
 DECLARATIONS = {'class', 'struct', 'enum', 'union', 'namespace'}
 BEFORE_A_BLOCK = {')', 'else', 'do', 'try', 'const', 'noexcept', 'override', 'mutable', 'final', ';', '}', ':',
@@ -90,16 +100,19 @@ class Lists:
             held = places.setdefault(place, [line, kind, set()])
             held[2] |= ids
 
-        stack = []  # (bracket, 'init' / 'block' / None, token index)
+        stack = []  # (bracket, 'init' / 'block' / 'switch' / 'scope' / None, token index)
         since = []  # tokens since the last ; { or } at this level
+        rows = {}  # {(function, variable): windows} of the braced variables a function declared
         for i, (tok, line) in enumerate(toks):
             prev = toks[i - 1][0] if i else ''
             if tok == '{':
                 parent = stack[-1] if stack else None
                 if parent and parent[1] == 'init':
                     kind = 'init'
-                elif prev in BEFORE_A_BLOCK or DECLARATIONS & set(since) or prev == '':
-                    kind = 'block'
+                elif DECLARATIONS & set(since) or prev == '':
+                    kind = 'scope'  # a namespace's or a class's: no function's
+                elif prev in BEFORE_A_BLOCK:
+                    kind = 'switch' if self.switch_at(toks, i) is not None else 'block'
                 else:
                     kind = 'init'
                 stack.append(('{', kind, i))
@@ -114,6 +127,13 @@ class Lists:
                     stack.pop()
                 since = [] if tok == '}' else since + [tok]
                 continue
+            if tok in APPENDS and prev in ('.', '->') and i + 3 < len(toks) and toks[i + 1][0] == '(' \
+                    and WORD.fullmatch(toks[i + 2][0]) and toks[i + 3][0] == ')':
+                # cases.push_back(c): the rows of the braced variable c join the container's.
+                function = self.function_of(stack)
+                held = rows.get((function, toks[i + 2][0]))
+                if held:
+                    note(('rows', function, toks[i - 2][0]), toks[i][1], 'rows appended', held)
             if tok == ';':
                 since = []
                 continue
@@ -126,6 +146,10 @@ class Lists:
             window = self.window_of(tok)
             number = numbers and tok.isdigit() and int(tok) in self.ids
             if window is None and not number:
+                continue
+            outer = next((entry for entry in stack if entry[1] == 'init'), None)
+            if outer is not None and number and WINDOWS_NAME.search(self.declared_name(toks, outer[2])):
+                note(('init', outer[2]), toks[outer[2]][1], 'braced table', {int(tok)})
                 continue
             if prev == 'case':
                 switch = self.switch_of(toks, i)
@@ -150,10 +174,73 @@ class Lists:
                 continue
             if number:
                 continue
-            outer = next((entry for entry in stack if entry[1] == 'init'), None)
             if outer is not None:
                 note(('init', outer[2]), toks[outer[2]][1], 'braced table', {window})
+                function = self.function_of(stack)
+                call = self.append_of(toks, outer[2])
+                if call is not None:
+                    note(('rows', function, toks[call - 2][0]), toks[call][1], 'rows appended', {window})
+                else:
+                    rows.setdefault((function, self.declared_name(toks, outer[2])), set()).add(window)
+            switch = next((entry for entry in reversed(stack) if entry[1] == 'switch'), None)
+            if switch is not None:
+                start = self.switch_at(toks, switch[2])
+                if start is not None:
+                    note(('switch', start), toks[start][1], 'switch cases', {window})
         return places
+
+    @staticmethod
+    def function_of(stack):
+        """The token index of the outermost block that is a function's body, None at file scope."""
+        return next((entry[2] for entry in stack if entry[1] in ('block', 'switch')), None)
+
+    @staticmethod
+    def switch_at(toks, i):
+        """The token index of `switch` when the { at i opens a switch's body (switch (...) {), else None."""
+        if i < 1 or toks[i - 1][0] != ')':
+            return None
+        k, parens = i - 1, 0
+        while k >= 0:
+            if toks[k][0] == ')':
+                parens += 1
+            elif toks[k][0] == '(':
+                parens -= 1
+                if parens == 0:
+                    break
+            k -= 1
+        return k - 1 if k >= 1 and toks[k - 1][0] == 'switch' else None
+
+    @staticmethod
+    def declared_name(toks, i):
+        """The variable a braced initializer at i gives its value to (name{, name = {, name[] = {),
+        '' for none."""
+        j = i - 1
+        assigned = j >= 0 and toks[j][0] == '='
+        if assigned:
+            j -= 1
+        while j >= 1 and toks[j][0] == ']':
+            while j >= 0 and toks[j][0] != '[':
+                j -= 1
+            j -= 1
+        if j < 0 or not WORD.fullmatch(toks[j][0]):
+            return ''
+        # Without "=", a type must stand before the name: Window{...} alone makes a value.
+        before = toks[j - 1][0] if j else ''
+        if not assigned and (before in ('return', 'case', 'new', 'throw') or
+                             not (WORD.fullmatch(before) or before in ('>', '*', '&'))):
+            return ''
+        return toks[j][0]
+
+    @staticmethod
+    def append_of(toks, i):
+        """The token index of the append call whose argument the braced initializer at i is:
+        rows.push_back({...}) or rows.emplace_back(Row{...}); None otherwise."""
+        j = i - 1
+        if j >= 0 and WORD.fullmatch(toks[j][0]):
+            j -= 1  # a type named before the braces
+        if j >= 3 and toks[j][0] == '(' and toks[j - 1][0] in APPENDS and toks[j - 2][0] in ('.', '->'):
+            return j - 1
+        return None
 
     @staticmethod
     def switch_of(toks, i):
@@ -164,17 +251,7 @@ class Lists:
                 depth += 1
             elif tok == '{':
                 if depth == 0 and j >= 1 and toks[j - 1][0] == ')':
-                    # the switch's body: find `switch (` before its parenthesis
-                    k, parens = j - 1, 0
-                    while k >= 0:
-                        if toks[k][0] == ')':
-                            parens += 1
-                        elif toks[k][0] == '(':
-                            parens -= 1
-                            if parens == 0:
-                                break
-                        k -= 1
-                    return k - 1 if k >= 1 and toks[k - 1][0] == 'switch' else None
+                    return Lists.switch_at(toks, j)
                 depth = max(depth - 1, 0)
         return None
 

@@ -1,8 +1,8 @@
 #include "Game/BasePearl.h"
 
-#include <cstdlib>
 #include <string>
 #include "Audio/AudioManager.h"
+#include "Game/BattleRandom.h"
 #include "Game/PearlMoveTo.h"
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
@@ -409,4 +409,4 @@ int getRelationColor(int nColor, int nKind)
     return nColor;
 }
 
-int getRandomPearlWithoutHeartPearl() { return rand() % 5 + 1; }
+int getRandomPearlWithoutHeartPearl() { return CBattleRandom::range(1, 5); }

@@ -154,7 +154,7 @@ int calColorRelation(int a, int b);
 // Kind 2: the colour that the colour restrains; kind 1: the colour that restrains it; other
 // kinds and colours stay unchanged.
 int getRelationColor(int nColor, int nKind);
-// One of colours 1..5 from the C library's generator.
+// One of colours 1..5, a battle draw (CBattleRandom::range), so scripted draws reach it too.
 int getRandomPearlWithoutHeartPearl();
 
 #endif

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <unordered_set>
 
 const unsigned char bloom_filter::bit_mask[8] = {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80};
@@ -105,10 +106,12 @@ void bloom_filter::generate_unique_salt()
     }
     salt_.assign(predefined_salts, predefined_salts + kPredefinedSaltCount);
     std::unordered_set<uint32_t> seen(salt_.begin(), salt_.end());
-    std::srand(static_cast<unsigned int>(random_seed_));
+    // A generator of the filter's own: reseeding the C library's would change the draws of a
+    // seeded run (battles draw from it).
+    std::minstd_rand draws(static_cast<std::minstd_rand::result_type>(random_seed_));
     while (salt_.size() < salt_count_) {
         // Unsigned product: two draws multiplied as ints would overflow.
-        const uint32_t candidate = static_cast<uint32_t>(std::rand()) * static_cast<uint32_t>(std::rand());
+        const uint32_t candidate = static_cast<uint32_t>(draws()) * static_cast<uint32_t>(draws());
         if (candidate == 0 || !seen.insert(candidate).second) continue;
         salt_.push_back(candidate);
     }

@@ -7,6 +7,8 @@
 #include "Network/NetMethod.h"
 #include "Network/ReplyCatchUp.h"
 #include "Table/TablePool.h"
+#include "UIWindow/PaidOutcome.h"
+#include "UIWindow/UIWindow.h"
 #include "base/CCConsole.h"
 #include "modules/json/KVJsonEngine.h"
 
@@ -55,6 +57,8 @@ std::string ns_ReplyFailure::text(const std::string& strMessage)
 {
     // A failure shown for a reply the server answered with code 1: the device is behind it.
     CReplyCatchUp::failureShown();
+    // A paid request the server may have made, or made: the player reads it is being checked.
+    if (CPaidOutcome::takeFailureText()) return CUIWindow::paidHoldText();
     return strMessage.empty() ? CTablePool::shared()->getStrByKeyword("OperateFailed") : strMessage;
 }
 

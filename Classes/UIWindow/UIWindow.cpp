@@ -4,11 +4,14 @@
 #include <cstdio>
 
 #include "Audio/AudioManager.h"
+#include "DataPool/UserData/UserData.h"
+#include "DataPool/UserInfo/UserInfo.h"
 #include "Network/HttpEngine.h"
 #include "Network/ReplyCatchUp.h"
 #include "Table/TablePool.h"
 #include "UIWindow/Common/GuiAction.h"
 #include "UIWindow/Login/SessionCatchUp.h"
+#include "UIWindow/PaidOutcome.h"
 #include "Config/DeviceConfig.h"
 #include "UIWindow/UIWindowDB.h"
 #include "UIWindow/UILayer.h"
@@ -324,7 +327,53 @@ bool CUIWindow::refusePaidWhileHeld(CUINode* pAnchor)
 bool CUIWindow::sendPaidRequest(const std::string& strBody, SEL_HttpEngineCallback pfnReply, bool bShowWaiting)
 {
     if (refusePaidWhileHeld()) return false;
-    return sendRequest(strBody, pfnReply, bShowWaiting);
+    CPaidOutcome::sent(this, paidFigures());
+    m_quePaidReplies.push_back(pfnReply);
+    if (sendRequest(strBody, httpengine_selector(CUIWindow::onPaidReply), bShowWaiting)) return true;
+    m_quePaidReplies.pop_back();
+    CPaidOutcome::reset();
+    return false;
+}
+
+void CUIWindow::onPaidReply(void* pData)
+{
+    if (m_quePaidReplies.empty()) {
+        cocos2d::CCLog("%s: a paid request's reply came with no handler waiting for it", getUIWndName());
+        return;
+    }
+    const SEL_HttpEngineCallback pfnReply = m_quePaidReplies.front();
+    m_quePaidReplies.pop_front();
+    const CPaidOutcome::E_Reply eReply = CPaidOutcome::classify(static_cast<const char*>(pData));
+    bool bFailureAsked = false;
+    {
+        CPaidOutcome::CHandling handling(eReply);
+        (this->*pfnReply)(pData);
+        bFailureAsked = handling.failureAsked();
+    }
+    CPaidOutcome::handled(eReply, bFailureAsked);
+    // Whatever the handler showed, the player reads that the result is being checked.
+    if (eReply == CPaidOutcome::eReply_Unknown && !bFailureAsked) showPrompt(paidHoldText());
+}
+
+std::function<std::string()> CUIWindow::paidFigures()
+{
+    return [] {
+        std::string strFigures;
+        const SC_UserInfo* pRecord = CUserInfo::shared()->m_pUserInfo.get();
+        if (pRecord) {
+            strFigures = std::to_string(pRecord->m_nAntsCurrency) + " " + std::to_string(pRecord->m_nGameCurrency);
+        }
+        const CUserData* pData = CUserData::shared();
+        for (const auto& entry : pData->m_mapTNStorage)
+            strFigures += " g" + entry.first + ":" + std::to_string(entry.second->Amount);
+        for (const auto& entry : pData->m_mapTNUserSymbol)
+            strFigures += " s" + entry.first + ":" + std::to_string(entry.second->Amount);
+        for (const auto& entry : pData->m_mapTNUserSkillCards)
+            strFigures += " k" + entry.first + ":" + std::to_string(entry.second->Amount);
+        for (const auto& entry : pData->m_mapTNUserExpCards)
+            strFigures += " e" + entry.first + ":" + std::to_string(entry.second->Amount);
+        return strFigures;
+    };
 }
 
 bool CUIWindow::sendPaidRequest(const char* szMethod, std::initializer_list<SC_UIRequestParam> params,

@@ -2,6 +2,8 @@
 #define __UI_WINDOW_H__
 
 #include <cstddef>
+#include <deque>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -149,7 +151,10 @@ public:
     // be reached, or the device cannot save.
     static std::string paidHoldText();
     // sendRequest for a paid request; while held nothing is sent, the player reads why
-    // (paidHoldText), and false comes back.
+    // (paidHoldText), and false comes back. A reply that leaves the outcome unknown (lost, not
+    // readable, no status), or one of code 1 the device did not keep, is never shown as a
+    // failure: the handler's failure text is the hold's reason, and once the catch-up has read
+    // the server the player is told whether it went through (UIWindow/PaidOutcome.h).
     bool sendPaidRequest(const std::string& strBody, SEL_HttpEngineCallback pfnReply, bool bShowWaiting = true);
     bool sendPaidRequest(const char* szMethod, std::initializer_list<SC_UIRequestParam> params,
                          SEL_HttpEngineCallback pfnReply, bool bShowWaiting = true);
@@ -190,6 +195,11 @@ protected:
     // counts, offers), so its next tap charges what it shows; its rule is asked after it. A
     // window does the same after a failed reply of its own.
     virtual void onPaidHoldEnded() {}
+    // What this window's paid requests change on the server, read from the player's records
+    // (the purse and the stacks of goods, symbols and cards by default); a reply that did not
+    // say what the server did is judged by these before and after the catch-up. A window whose
+    // paid request surely changes something else (the rename, its name) adds that.
+    virtual std::function<std::string()> paidFigures();
     // While the window reads from the server what its next tap would charge (figures the
     // session's catch-up does not bring), its paid controls are held as by the session's hold,
     // with the same reason, and its paid requests are not sent; false once they are read.
@@ -211,6 +221,8 @@ protected:
 
 private:
     void logMissingUINode(const char* szName, bool bOtherKind);
+    // The reply of a paid request, before its handler (the front of m_quePaidReplies).
+    void onPaidReply(void* pData);
     void notePaidButton(const char* szName);
 
     KelvoUI::CUIInterface* m_pUIInterface;  // retained
@@ -218,6 +230,8 @@ private:
     // The buttons of bindPaidButton; whether the window leads to paid requests at all.
     std::vector<std::string> m_vecPaidButtons;
     bool m_bPaidControls = false;
+    // The handlers of the paid requests on their way, in the order they were sent.
+    std::deque<SEL_HttpEngineCallback> m_quePaidReplies;
     // The controls the hold disabled (retained), set by the rule again when it ends; whether the
     // window has seen the hold since it ended last.
     std::vector<KelvoUI::CUINode*> m_vecHeldControls;

@@ -4,6 +4,7 @@
 #include "Audio/AudioManager.h"
 #include "UIWindow/Guide/GuideHelper.h"
 #include "UIWindow/Guide/GuideUI.h"
+#include "UIWindow/PaidOutcome.h"
 #include "UIWindow/TarnelsDelegate.h"
 #include "UIWindow/UILayer.h"
 #include "UIWindow/UIWindow.h"
@@ -73,6 +74,8 @@ void CUIWindowManager::purgeShared()
     CGuideUI::purgeShared();
     KelvoUI::CUIInterfaceManager::purgeShared();
     CUIWindowDB::purgeShared();
+    // An outcome still to be told belongs to the windows' session.
+    CPaidOutcome::reset();
 }
 
 CUIWindowManager::CUIWindowManager() : m_pScene(nullptr), m_pRootLayer(nullptr), m_pGuideLayer(nullptr) {}
@@ -440,6 +443,8 @@ void CUIWindowManager::update(float dt)
         }
         pWindow->release();
     }
+    // The windows have read the server's figures again: a paid outcome still to be told is.
+    CPaidOutcome::update(dt);
     while (!m_queCommand.empty()) {
         std::unique_ptr<CUIWndCommand> pCommand = std::move(m_queCommand.front());
         m_queCommand.pop_front();

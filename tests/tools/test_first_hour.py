@@ -4,7 +4,8 @@ Each numbered item of the list names a note (or "This page", DESIGN.md itself) a
 read: "all of it", or "its opening" (the text before the note's first "## " heading) and the
 "## " sections it quotes by name, each with its subsections. The words of those parts are counted
 as the notes stand; the list states that count ("about N words"), which must be right within
-five percent and an hour's reading at 200 words a minute at most.
+five percent and an hour's reading at 200 words a minute at most. A sentence of those parts runs
+to SENTENCE_WORDS words at most: a newcomer reads it once.
 """
 import os
 import re
@@ -13,6 +14,10 @@ import unittest
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
 WORDS_PER_MINUTE = 200
 HOUR = 60 * WORDS_PER_MINUTE
+SENTENCE_WORDS = 60
+LIST_MARK = re.compile(r'^\s*(?:[-*+]|\d+[.)])\s+')
+# A sentence ends at . ! or ? before a word that starts one.
+SENTENCE_END = re.compile(r'(?<=[.!?])\s+(?=[A-Z`"(\[])')
 
 
 class ListError(Exception):
@@ -57,6 +62,11 @@ def words(text):
 
 def item_words(item, root=ROOT):
     """The words the item asks to read."""
+    return sum(words(text) for _, text in item_parts(item, root))
+
+
+def item_parts(item, root=ROOT):
+    """(note, text) of each part the item asks to read."""
     head = item.split(':', 1)[0]
     if head.split('. ', 1)[1].startswith('This page'):
         path = 'DESIGN.md'
@@ -71,18 +81,54 @@ def item_words(item, root=ROOT):
     with open(full, encoding='utf-8') as f:
         text = f.read()
     if 'This page' in head or 'all of it' in head:
-        return words(text)
+        return [(path, text)]
     parts = sections(text)
-    total = 0
+    chosen = []
     if 'its opening' in head:
-        total += words(parts[None])
+        chosen.append((path, parts[None]))
     for name in re.findall(r'"([^"]+)"', head):
         if name not in parts:
             raise ListError('%s has no section "%s"' % (path, name))
-        total += words(parts[name])
-    if total == 0:
+        chosen.append((path, parts[name]))
+    if sum(words(part) for _, part in chosen) == 0:
         raise ListError('item asks for nothing of %s: %s' % (path, item))
-    return total
+    return chosen
+
+
+def blocks(text):
+    """The paragraphs, list items, headings and table cells of a note's text, code blocks left out."""
+    out, current, fence = [], [], False
+
+    def close():
+        if current:
+            out.append(' '.join(current))
+            current.clear()
+
+    for line in text.split('\n'):
+        if re.match(r'^\s{0,3}(```|~~~)', line):
+            close()
+            fence = not fence
+            continue
+        if fence:
+            continue
+        stripped = line.strip()
+        if stripped.startswith('|'):
+            close()
+            out.extend(cell.strip() for cell in stripped.strip('|').split('|'))
+        elif not stripped or stripped.startswith('#') or LIST_MARK.match(line):
+            close()
+            if stripped:
+                current.append(LIST_MARK.sub('', line).strip())
+        else:
+            current.append(stripped)
+    close()
+    return out
+
+
+def long_sentences(text):
+    """The sentences of a text longer than SENTENCE_WORDS words."""
+    return [sentence for block in blocks(text) for sentence in SENTENCE_END.split(block)
+            if words(sentence) > SENTENCE_WORDS]
 
 
 def check(design_text, root=ROOT):
@@ -90,6 +136,10 @@ def check(design_text, root=ROOT):
     stated, items = reading_list(design_text)
     counted = sum(item_words(item, root) for item in items)
     problems = []
+    for item in items:
+        for path, text in item_parts(item, root):
+            problems += ['%s: a sentence of %d words: %s ...' % (path, words(sentence), sentence[:80])
+                         for sentence in long_sentences(text)]
     if abs(counted - stated) > stated * 0.05:
         problems.append('the list says about %d words; its parts hold %d' % (stated, counted))
     if counted > HOUR:
@@ -121,6 +171,13 @@ class FirstHourTest(unittest.TestCase):
                 ('1. `GONE.md`, all of it: nothing.', 10, 'no such note'),        # a note gone
                 ('1. `NOTE.md`, all of it: too long.', HOUR + 14, True),          # over the hour
             ]
+            long = 'A sentence of ' + 'many ' * SENTENCE_WORDS + 'words. '
+            with open(os.path.join(root, 'LONG.md'), 'w', encoding='utf-8') as f:
+                f.write('# Long\n\nShort. ' + long + '\n\n- A bullet. ' + long + '\n\n## Later\n\n' + long)
+            cases += [
+                ('1. `LONG.md`, its opening: a sentence too long, twice.', 141, 2),  # planted: two long ones
+                ('1. `NOTE.md`, its opening and "Start": a start.', 12, 0),           # short sentences pass
+            ]
             for listed, stated, expected in cases:
                 with self.subTest(listed=listed, stated=stated):
                     text = page % (stated, listed)
@@ -129,7 +186,10 @@ class FirstHourTest(unittest.TestCase):
                             check(text, root)
                         continue
                     problems, _ = check(text, root)
-                    self.assertEqual(bool(problems), expected, problems)
+                    if isinstance(expected, int) and not isinstance(expected, bool):
+                        self.assertEqual(len([p for p in problems if 'a sentence of' in p]), expected, problems)
+                    else:
+                        self.assertEqual(bool(problems), expected, problems)
 
 
 if __name__ == '__main__':

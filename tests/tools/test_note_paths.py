@@ -17,7 +17,8 @@ SOURCES = {
     'mod/src/Thing.cpp': '#include "src/Thing.h"\nbool CThing::isBehind() const { return sendPaidRequest(); }\n'
                          'int grant(int plain) { return checkParams(plain); }\n',
     'mod/CMakeLists.txt': 'add_executable(thing_tests src/Thing.cpp)\n',
-    'mod/guide.py': 'def fixture(call):\n    return call\n',
+    'mod/guide.py': 'def fixture(call):\n    # An award is given here.\n    award = "the award"\n    return call\n',
+    'mod/src/Award.cpp': '// Each award is counted.\nint total()\n{\n    int award = rand();\n    return award;\n}\n',
     'other/deep/Inner.h': 'struct SC_Inner {};\n',
     'tools/run.sh': '#!/bin/sh\n',
     'mod/PARTS.md': '# Parts of `Thing`\n\n## The first part\n\n## The first part\n\nA setext heading\n---\n',
@@ -36,6 +37,17 @@ def bullets(text):
     shows it: its paragraph goes on over the lines that follow, indented or not (a line written
     without a blank line after a bullet joins it), and over the indented paragraphs after a blank
     line; a blank line and then an unindented line, a new item or a block of its own end it."""
+    return [(number, len(words)) for number, words, _ in list_items(text)]
+
+
+def joined_lines(text):
+    """The unindented lines a renderer joins to the list item above them, no blank line between:
+    a paragraph meant to stand alone, or a bullet's text that does not show where it belongs."""
+    return [line for _, _, joined in list_items(text) for line in joined]
+
+
+def list_items(text):
+    """(line, words, the unindented lines joined to it) of each list item, as bullets() reads them."""
     items, fence, current, blank = [], None, None, False
     for number, line in enumerate(text.split('\n'), 1):
         marker = re.match(r'^\s{0,3}(```+|~~~+)', line)
@@ -51,15 +63,20 @@ def bullets(text):
             continue
         item = LIST_ITEM.match(line)
         indent = len(line) - len(line.lstrip())
+        if item and not blank and number > 1 and (current is None or indent > current[2]) and \
+                re.match(r'\s*\d+[.)]', line) and not re.match(r'\s*1[.)]', line):
+            item = None  # "22) are stacks" inside a paragraph: only a list from 1 interrupts one
         if item:
-            current = [number, item.group(2).split(), len(item.group(1))]
+            current = [number, item.group(2).split(), len(item.group(1)), []]
             items.append(current)
         elif current is not None and not OWN_BLOCK.match(line) and (not blank or indent > current[2]):
             current[1].extend(line.split())
+            if indent <= current[2]:
+                current[3].append(number)
         else:
             current = None
         blank = False
-    return [(number, len(words)) for number, words, _ in items]
+    return [(number, words, joined) for number, words, _, joined in items]
 
 
 def check(root):
@@ -77,17 +94,26 @@ class NotePathsTest(unittest.TestCase):
         code, out = check(ROOT)
         self.assertEqual(0, code, out)
 
-    def test_no_bullet_of_a_note_runs_past_about_150_words(self):
+    @staticmethod
+    def notes():
         notes = subprocess.run(['git', 'ls-files', '*.md'], cwd=ROOT, capture_output=True, text=True,
                                check=True).stdout.split()
+        return [note for note in notes if not note.startswith('Resources/')]
+
+    def test_no_bullet_of_a_note_runs_past_about_150_words(self):
         long = []
-        for note in notes:
-            if note.startswith('Resources/'):
-                continue
+        for note in self.notes():
             with open(os.path.join(ROOT, note), encoding='utf-8') as f:
                 long += ['%s:%d: %d words' % (note, line, words) for line, words in bullets(f.read())
                          if words > BULLET_WORDS]
         self.assertEqual([], long)
+
+    def test_no_note_joins_an_unindented_line_to_a_bullet(self):
+        joined = []
+        for note in self.notes():
+            with open(os.path.join(ROOT, note), encoding='utf-8') as f:
+                joined += ['%s:%d' % (note, line) for line in joined_lines(f.read())]
+        self.assertEqual([], joined, 'indent a line that continues a bullet; leave a blank line before a paragraph')
 
     def test_a_bullet_counts_the_lines_a_renderer_joins_to_it(self):
         note = '\n'.join([
@@ -107,8 +133,18 @@ class NotePathsTest(unittest.TestCase):
             '```',
             '- one two three',               # 15
             '| a | table |',                 # a table row is no continuation
+            '- one, two or',                 # 17
+            '  22) three',                   # a number inside the text, no new list
+            '',
+            'A paragraph of',                # 20
+            '11) lines',                     # nor in a paragraph
         ])
-        self.assertEqual([(1, 6), (8, 2), (11, 1), (15, 3)], bullets(note))
+        self.assertEqual([(1, 6), (8, 2), (11, 1), (15, 3), (17, 5)], bullets(note))
+        # Planted: the short unindented paragraph joined to the first bullet, and one under a
+        # nested bullet, are found; indented lines and a paragraph after a blank line are not.
+        self.assertEqual([3], joined_lines(note))
+        self.assertEqual([2, 5], joined_lines('- one\nShort paragraph.\n\n  - nested\n  at the parent\'s indent\n'
+                                              '    at its own\n\nA paragraph.\n'))
 
     def test_a_missing_name_is_reported_and_the_rest_is_found(self):
         note = '\n'.join([
@@ -167,6 +203,14 @@ class NotePathsTest(unittest.TestCase):
                                'Misspelt: `CThing::isBehnd`, `CThng::isBehind`, `sendPaidRequst()`, `SC_Iner`.\n'},
              ['mod/README.md:2: `CThing::isBehnd`', 'mod/README.md:2: `CThng::isBehind`',
               'mod/README.md:2: `sendPaidRequst()`', 'mod/README.md:2: `SC_Iner`']),
+            ('a common word is a code name only where code defines it, not where text or a local holds it',
+             {'mod/README.md': 'Defined: `grant`, `fixture`, `call`, `total`, `rand()`, `src`.\n'
+                               'Only in comments, texts and locals: `award`.\n'},
+             ['mod/README.md:2: `award`']),
+            ('file names in prose, outside code spans, links and quotes',
+             {'mod/README.md': 'Kept: src/Thing.h, Thing.cpp, other/deep/Inner.h and [the parts](PARTS.md).\n'
+                               'Gone: src/Gone.h and Gone.cpp; "made.png" is the code\'s own name.\n'},
+             ['mod/README.md:2: `src/Gone.h`', 'mod/README.md:2: `Gone.cpp`']),
             ('a code name that two files hold apart is no member',
              {'mod/README.md': '`SC_Inner::isBehind`\n'},
              ['mod/README.md:1: `SC_Inner::isBehind`']),

@@ -28,12 +28,33 @@ SOURCES = {
     # A comparison chain over a window id with a range: five.
     'tests/chain.cpp': '#include "UIWindow/UIWindowDefine.h"\nbool covers(int id)\n{\n'
                        '    return id == 0 || id == 2 || (id >= 3 && id <= 5);\n}\n',
+    # A switch over a goods type whose arms name each type's window: five.
+    'Classes/tips.cpp': 'E_UIWindowId tipOf(int nType)\n{\n    E_UIWindowId eTip;\n    switch (nType) {\n'
+                        '    case 1: return E_UIWND_A;\n    case 2: case 12: eTip = E_UIWND_B; break;\n'
+                        '    case 3: { open(E_UIWND_C); return E_UIWND_C; }\n    case 4: return {E_UIWND_D, \'i\'};\n'
+                        '    default: eTip = E_UIWND_E;\n    }\n    return eTip;\n}\n',
+    # Rows appended one by one, in the call or as a braced variable appended after: five.
+    'tests/rows.cpp': 'std::vector<Case> cases()\n{\n    std::vector<Case> rows;\n'
+                      '    rows.push_back({"a", E_UIWND_A, [] { open(E_UIWND_B); }});\n'
+                      '    {\n        Case c{"c", E_UIWND_C};\n        c.bFlag = true;\n        rows.push_back(c);\n    }\n'
+                      '    rows.emplace_back(Case{"d", E_UIWND_D});\n    Case e{"e", E_UIWND_E};\n    rows.push_back(e);\n'
+                      '    return rows;\n}\n',
+    # Window ids as plain numbers in a list named for windows: five; in a list named otherwise: none.
+    'tests/numbers.cpp': '#include "UIWindow/UIWindowDefine.h"\nconst std::vector<int> kSyncWindows = {0, 1, 2, 3, 4};\n'
+                         'const std::vector<int> kCounts = {0, 1, 2, 3, 4};\n',
     # Four windows are no list; numbers in a file without window ids are not windows.
     'tests/few.cpp': 'const E_UIWindowId few[] = {E_UIWND_A, E_UIWND_B, E_UIWND_C, E_UIWND_D};\n',
     'Classes/Skill.cpp': 'bool f(int id) { return id == 1 || id == 2 || id == 3 || id == 4 || id == 5; }\n',
+    # Nor are a switch whose arms name four windows, rows of two containers (three and two), or
+    # a value of a type named Window with numbers in it.
+    'tests/short.cpp': 'void f(int n)\n{\n    switch (n) {\n    case 1: open(E_UIWND_A); break;\n'
+                       '    case 2: open(E_UIWND_B); break;\n    case 3: open(E_UIWND_C); break;\n'
+                       '    default: open(E_UIWND_D);\n    }\n}\nvoid g()\n{\n    a.push_back({E_UIWND_A});\n'
+                       '    a.push_back({E_UIWND_B});\n    a.push_back({E_UIWND_C});\n    b.push_back({E_UIWND_D});\n'
+                       '    b.push_back({E_UIWND_E});\n    measure(Window{E_UIWND_F, {0, 1, 2, 3}});\n}\n',
 }
-LISTS = ['Classes/UIWindow/UIWindowList.def', 'Resources/tables/ui.txt', 'tests/chain.cpp', 'tests/switch.cpp',
-         'tests/table.cpp']
+LISTS = ['Classes/UIWindow/UIWindowList.def', 'Classes/tips.cpp', 'Resources/tables/ui.txt', 'tests/chain.cpp',
+         'tests/numbers.cpp', 'tests/rows.cpp', 'tests/switch.cpp', 'tests/table.cpp']
 
 
 def recipe(files):
@@ -63,6 +84,14 @@ class WindowListsTest(unittest.TestCase):
         self.assertEqual(0, code, out)
         self.assertEqual(LISTS, found, out)
         self.assertEqual([], missing)
+
+    def test_a_list_of_each_shape_that_the_recipe_leaves_out_fails(self):
+        for left_out in LISTS:
+            with self.subTest(left_out):
+                code, out, _, missing = check_planted(recipe([f for f in LISTS if f != left_out]))
+                self.assertEqual(1, code, out)
+                self.assertEqual(1, len(missing), out)
+                self.assertIn(left_out + ': a list of windows at line', missing[0])
 
     def test_a_list_the_recipe_does_not_name_and_a_row_without_a_list_fail(self):
         cases = [

@@ -190,6 +190,24 @@ void CGUILotteryManager::finishGift(Lottery_TNUser_Gift_Info& gift, bool bDefaul
     m_dialData.appendGift(gift);
 }
 
+void CGUILotteryManager::appendDrawnGifts(const s_Lottery& draw, const std::function<void(int)>& onGift)
+{
+    auto append = [&](const auto& items, int nKind, auto save) {
+        for (const auto& item : items) {
+            if (isFullForLotteryTNUserDialData()) return false;
+            (this->*save)(&item);
+            if (onGift) onGift(nKind);
+        }
+        return true;
+    };
+    append(draw.vecTNUserHeroCard, 1, &CGUILotteryManager::saveLotteryTNUserDataForTNUserHeroCard) &&
+        append(draw.vecTNStorage, 2, &CGUILotteryManager::saveLotteryTNUserDataForTNStorage) &&
+        append(draw.vecTNUserExpCard, 3, &CGUILotteryManager::saveLotteryTNUserDataForTNUserExpCard) &&
+        append(draw.vecTNUserSkillCard, 4, &CGUILotteryManager::saveLotteryTNUserDataForTNUserSkillCard) &&
+        append(draw.vecTNUserEquipment, 5, &CGUILotteryManager::saveLotteryTNUserDataForTNUserEquipment) &&
+        append(draw.vecTNUserSymbol, 6, &CGUILotteryManager::saveLotteryTNUserDataForTNUserSymbol);
+}
+
 void CGUILotteryManager::saveLotteryTNUserDataForTNUserHeroCard(const s_Lottery_TNUserHeroCard_Item* pItem)
 {
     if (!pItem) return;

@@ -1,6 +1,7 @@
 #ifndef __GUI_LOTTERY_MANAGER_H__
 #define __GUI_LOTTERY_MANAGER_H__
 
+#include <functional>
 #include <list>
 #include <string>
 #include <vector>
@@ -105,6 +106,10 @@ public:
     void saveLotteryTNUserDataForTNUserSkillCard(const s_Lottery_TNUserSkillCard_Item* pItem);
     void saveLotteryTNUserDataForTNUserEquipment(const s_Lottery_TNUserEquipment_Item* pItem);
     void saveLotteryTNUserDataForTNUserSymbol(const s_Lottery_TNUserSymbol_Item* pItem);
+    // Every drawn item of a draw appended as a gift, in the dial's order of kinds (heroes, storage
+    // goods, experience cards, skill cards, equipment, symbols) until the gifts are full;
+    // onGift, when given, hears each one's kind (1 to 6) as it is appended.
+    void appendDrawnGifts(const s_Lottery& draw, const std::function<void(int)>& onGift = nullptr);
 
     // Window navigation for the calling window; nothing for a null window.
     void executeLotteryAction(CUIWindow* pWindow, ELotteryAction eAction, void* pData);

@@ -125,40 +125,7 @@ void CLotteryDial::modifyGiftInfosForGoods(const s_Lottery* pLottery, const SC_T
 
 void CLotteryDial::layGoods(const s_Lottery& lottery)
 {
-    const s_Lottery* pLottery = &lottery;
-    CGUILotteryManager* pManager = CGUILotteryManager::shareLotteryManager();
-    // Each list in the dial's order with its kind; the fill ends at ten gifts.
-    auto full = [pManager]() { return pManager->isFullForLotteryTNUserDialData(); };
-    for (const auto& item : pLottery->vecTNUserHeroCard) {
-        if (full()) return;
-        pManager->saveLotteryTNUserDataForTNUserHeroCard(&item);
-        layGift(1);
-    }
-    for (const auto& item : pLottery->vecTNStorage) {
-        if (full()) return;
-        pManager->saveLotteryTNUserDataForTNStorage(&item);
-        layGift(2);
-    }
-    for (const auto& item : pLottery->vecTNUserExpCard) {
-        if (full()) return;
-        pManager->saveLotteryTNUserDataForTNUserExpCard(&item);
-        layGift(3);
-    }
-    for (const auto& item : pLottery->vecTNUserSkillCard) {
-        if (full()) return;
-        pManager->saveLotteryTNUserDataForTNUserSkillCard(&item);
-        layGift(4);
-    }
-    for (const auto& item : pLottery->vecTNUserEquipment) {
-        if (full()) return;
-        pManager->saveLotteryTNUserDataForTNUserEquipment(&item);
-        layGift(5);
-    }
-    for (const auto& item : pLottery->vecTNUserSymbol) {
-        if (full()) return;
-        pManager->saveLotteryTNUserDataForTNUserSymbol(&item);
-        layGift(6);
-    }
+    CGUILotteryManager::shareLotteryManager()->appendDrawnGifts(lottery, [this](int nKind) { layGift(nKind); });
 }
 
 void CLotteryDial::setTenGiftAnglesForMoreTime(int nFrom, int nTo)

@@ -169,3 +169,13 @@ bool CGuiPlayerName::updateUIInfo()
     popUIWnd(getUIWndId());
     return true;
 }
+
+std::function<std::string()> CGuiPlayerName::paidFigures()
+{
+    // The name is what a rename surely changes, whatever its price row says.
+    const std::function<std::string()> purse = CUIWindow::paidFigures();
+    return [purse] {
+        const SC_UserInfo* pRecord = CUserInfo::shared()->m_pUserInfo.get();
+        return purse() + " " + (pRecord ? pRecord->m_strUserName : std::string());
+    };
+}

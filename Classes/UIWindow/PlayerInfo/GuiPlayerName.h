@@ -33,6 +33,9 @@ public:
     // failure shown and the window left open, when the player record could not be saved.
     bool updateUIInfo();
 
+protected:
+    std::function<std::string()> paidFigures() override;
+
 private:
     std::string inputText();
     void promptKeyword(const char* szKeyword);

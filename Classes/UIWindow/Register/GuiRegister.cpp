@@ -133,13 +133,20 @@ void CGuiRegister::onBtnRegisterSelected(int nIndex)
 {
     const std::vector<SC_LoginBonusDefinition*> rows = monthRows(m_nMonth);
     if (nIndex < 0 || nIndex >= static_cast<int>(rows.size()) || !rows[nIndex]) return;
-    const SC_LoginBonusDefinition* pRow = rows[nIndex];
     cc_params params;
     E_UIWindowId eTip;
+    if (tipOf(*rows[nIndex], &eTip, &params)) pushUIWnd(eTip, &params);
+}
+
+bool CGuiRegister::tipOf(const SC_LoginBonusDefinition& row, E_UIWindowId* pTip, cc_params* pParams)
+{
+    const SC_LoginBonusDefinition* pRow = &row;
+    cc_params& params = *pParams;
+    E_UIWindowId& eTip = *pTip;
     switch (pRow->GoodsType) {
         case 1: {
             const SC_HeroDefinition* pHero = CDefinitionData::shared()->getSCHeroDefinitionByID(pRow->GoodsID);
-            if (!pHero) return;
+            if (!pHero) return false;
             eTip = E_UIWND_CommonHeroTip;
             params.push_back(pHero->HeroDefinitionID);
             params.push_back(pRow->GoodsStar);
@@ -188,9 +195,9 @@ void CGuiRegister::onBtnRegisterSelected(int nIndex)
             params.push_back(pRow->GoodsType);
             break;
         default:
-            return;
+            return false;
     }
-    pushUIWnd(eTip, &params);
+    return true;
 }
 
 void CGuiRegister::PostRegisterDataResponse(void* pReply)

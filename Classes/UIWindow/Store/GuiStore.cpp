@@ -186,21 +186,27 @@ void CGuiStore::fillQueuedOffer(void* pData)
     }
     const SC_TNShoppingStore* pOffer = vecOffers[nIndex];
     std::unique_ptr<StoreItemMessage> pMessage(getDisplayAttachItemMessage(pOffer->GoodsType, pOffer->GoodsID));
+    const bool bShown = pMessage->isShown();
     setUITexture(pItem->getUINodeByName("Texture_Icon"), pMessage->strIcon);
     setUITexture(pItem->getUINodeByName("Textrue_Mask"), pOffer->IsBuy ? "Sell_Mask.png" : "");
     setUITexture(pItem->getUINodeByName("Textrue_frame"), GetIconFrameNameStr(pOffer->GoodsType, pOffer->GoodsLevel));
     setUIVisible(pItem->getUINodeByName("Textrue_fragment"), pMessage->bFragment);
-    const std::string strName =
+    std::string strName =
         pOffer->Amount < 2 ? pMessage->strName : formatted("%s X%d", {pMessage->strName, pOffer->Amount}, kNameBuffer);
+    // A blank cell would take the price for goods the player cannot tell: the cell says so instead.
+    if (!bShown) strName = CTablePool::shared()->getStrByKeyword("StoreGoodsUnknown");
     setUIText(pItem->getUINodeByName("Text_Item_Name"), strName);
     if (pOffer->PriceType == 1)
         setUITexture(pItem->getUINodeByName("Textrue_currency"), "gold.png");
     else if (pOffer->PriceType == 2)
         setUITexture(pItem->getUINodeByName("Textrue_currency"), "gem_log.png");
     setUIText(pItem->getUINodeByName("Text_currency_number"), pOffer->Price);
-    if (pBuy)
+    if (pBuy) {
+        // Set either way: the item may come from the pool disabled.
+        pBuy->setEnable(bShown);
         pBuy->setEvent(this, E_SpriteButtonEvent_Activate, callfuncI_selector(CGuiStore::onBtnClick_ButtonItemSelect),
                        nIndex);
+    }
 }
 
 void CGuiStore::waitForUpdateStoreGoods()
@@ -261,6 +267,7 @@ void CGuiStore::onBtnClick_ButtonItemSelect(int nIndex)
     CCLog("CGuiStore: onBtnClick_ButtonItemSelect");
     const std::vector<SC_TNShoppingStore*>& vecOffers = CShopData::shared()->m_vecTNShoppingStore;
     if (nIndex < 0 || nIndex >= static_cast<int>(vecOffers.size()) || vecOffers[nIndex]->IsBuy) return;
+    if (!isGoodsShown(vecOffers[nIndex]->GoodsType, vecOffers[nIndex]->GoodsID)) return;
     cc_params params;
     params.push_back(nIndex);
     pushUIWnd(E_UIWND_StoreBuy, &params);
@@ -325,6 +332,11 @@ StoreItemMessage* CGuiStore::getDisplayAttachItemMessage(int nGoodsType, int nGo
             break;
     }
     return pMessage;
+}
+
+bool CGuiStore::isGoodsShown(int nGoodsType, int nGoodsID)
+{
+    return std::unique_ptr<StoreItemMessage>(getDisplayAttachItemMessage(nGoodsType, nGoodsID))->isShown();
 }
 
 std::string CGuiStore::GetIconFrameNameStr(int nGoodsType, int nLevel)

@@ -20,6 +20,9 @@ struct StoreItemMessage
     std::string strDescription;
     int nGoodsType = 0;
     int nBaseExperience = 0;  // experience cards only
+
+    // The player can tell what it is: a name, and an icon to draw.
+    bool isShown() const { return !strName.empty() && !strIcon.empty(); }
 };
 
 // The store (window 72): the held shop list as a grid of offers, the hour of the automatic
@@ -44,6 +47,9 @@ public:
     // A new description of the goods from the definition tables (fields empty when the
     // definition is missing); the caller deletes it.
     static StoreItemMessage* getDisplayAttachItemMessage(int nGoodsType, int nGoodsID);
+    // Whether that description is shown (StoreItemMessage::isShown). Goods it is not are never
+    // sold: the grid's cell says so and opens nothing, the buy window holds its button.
+    static bool isGoodsShown(int nGoodsType, int nGoodsID);
     // The card frame image of the goods type at that star level; "" for none.
     static std::string GetIconFrameNameStr(int nGoodsType, int nLevel);
 

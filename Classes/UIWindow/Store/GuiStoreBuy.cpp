@@ -46,6 +46,8 @@ bool CGuiStoreBuy::canUsePaidControl(KelvoUI::CUINode*)
     if (m_strOfferID.empty() || m_nOfferIndex < 0 || m_nOfferIndex >= static_cast<int>(vecOffers.size())) return false;
     const SC_UserInfo* pRecord = CUserInfo::shared()->m_pUserInfo.get();
     const SC_TNShoppingStore* pOffer = vecOffers[m_nOfferIndex];
+    // Nothing is sold that the window cannot name and draw.
+    if (!CGuiStore::isGoodsShown(pOffer->GoodsType, pOffer->GoodsID)) return false;
     if (!pRecord) return m_bBuyByLayout;
     if (pOffer->PriceType == 1) return pRecord->m_nGameCurrency >= pOffer->Price;
     if (pOffer->PriceType == 2) return pRecord->m_nAntsCurrency >= pOffer->Price;
@@ -84,7 +86,9 @@ void CGuiStoreBuy::showOffer()
     std::unique_ptr<StoreItemMessage> pMessage(CGuiStore::getDisplayAttachItemMessage(pOffer->GoodsType, pOffer->GoodsID));
     setUITexture("Textrue_Item_Icon", pMessage->strIcon);
     setUIVisible("Textrue_Item_Fragment", pMessage->bFragment);
-    setUIText("Text_Item_Name", pMessage->strName);
+    // Goods the tables cannot describe: the name's place says why the button is held.
+    setUIText("Text_Item_Name",
+              pMessage->isShown() ? pMessage->strName : CTablePool::shared()->getStrByKeyword("StoreGoodsUnknown"));
     if (auto* pNote = findUINode<KelvoUI::CUINode_NotePad>("NotePad_Compose_ins")) {
         pNote->clearAllNotes();
         if (!pMessage->strDescription.empty()) pNote->addNewNote(pMessage->strDescription.c_str());

@@ -116,7 +116,7 @@ std::string SessionTest::profileJson(const std::string& overrides)
         "\"SkillResetTimes\":0,\"MaxSkillResetTimes\":3,\"PhysicalPower\":42,\"TotalPhysicalPower\":72,"
         "\"PhyReEveryNeedTime\":360,\"PhyReRemainingTime\":\"2024-05-01 09:30:00\",\"FriendsTeamLastUsed\":\"\","
         "\"FriendsHeroUsage\":0,\"FriendsHeroLastUsed\":\"\",\"LastViewEmailTime\":\"\",\"AILevel\":1,"
-        "\"MoveDuration\":4,\"LastSyncTime\":\"2024-05-01 09:12:44\",\"GeneralTNWorldMapID\":2,"
+        "\"MoveDuration\":5,\"LastSyncTime\":\"2024-05-01 09:12:44\",\"GeneralTNWorldMapID\":2,"
         "\"EssenceTNWorldMapID\":0,\"StaminaPickupTime\":\"\",\"CumulateRMB\":0,"
         "\"LastLoginTime\":\"2024-05-01 09:00:05\",\"CreateTime\":\"2024-04-20 18:22:10\"}");
     rapidjson::Document changes;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <set>
@@ -193,6 +194,22 @@ TEST(BloomFilterSalts, MoreHashesThanPredefinedSaltsDrawDistinctOnes)
         filter.insert("word");
         EXPECT_TRUE(filter.contains("word")) << hashes;
     }
+}
+
+// The salts come from the filter's own generator: a seeded run's draws from the C library's go on
+// as they would without the filter.
+TEST(BloomFilterSalts, DrawingSaltsLeavesTheSeededDrawsAsTheyWere)
+{
+    std::srand(17);
+    const int nFirst = std::rand();
+    const int nExpected = std::rand();
+    std::srand(17);
+    EXPECT_EQ(nFirst, std::rand());
+    bloom_parameters p;
+    p.optimal_parameters.number_of_hashes = 300;
+    p.optimal_parameters.table_size = 4096;
+    bloom_filter filter(p);
+    EXPECT_EQ(nExpected, std::rand());
 }
 
 TEST_F(WordFilter, EveryWordOfALargeTableIsFoundAlsoWithIgnoredCharactersBetweenItsBytes)

@@ -6,7 +6,8 @@ source awards one goods (its table row, mail, shop offer, stage or activity awar
 source's method of the handlers in-process, and compares the player's row before and after with
 the reply. A hero counts for the heroes-owned achievement, a goods type no table knows is named
 in the log, and every method whose handler reaches goods.grant has its row (the steps of an award
-source, tools/server/README.md).
+source, tools/server/README.md). A method that makes a hero outside grant (from pieces) has a row
+of its own, and its hero counts too.
 """
 import ast
 import copy
@@ -25,6 +26,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 from gameserver import handlers, registry  # noqa: E402
 from gameserver.handlers import goods as goods_path  # noqa: E402
 from gameserver.handlers import player_state  # noqa: E402
+from gameserver.handlers import storage  # noqa: E402
 from gameserver.handlers.user_data import SECTIONS as USER_DATA_SECTIONS  # noqa: E402
 from gameserver.session import Log, Session  # noqa: E402
 
@@ -266,6 +268,25 @@ SOURCES = [
     ('hero resolve', resolve, ['hero piece', 'experience card', 'skill card']),
 ]
 KINDS = {g[0]: g for g in GOODS + [EXPERIENCE, STAMINA_GOODS]}
+
+
+def from_pieces(a, goods, player):
+    # Enough pieces of the goods' hero, and the gold, to make it.
+    hero = next(h for h in load('definitions/HeroDefinition')['HeroDefinition'] if h['HeroDefinitionID'] == goods[2])
+    player['UserInfo']['GameCurrency'] = hero['MergerCost']
+    player['UserData']['TNStorage'] = [{'TNStorageID': 'p1', 'GoodsType': 2, 'GoodsID': hero['HeroNum'],
+                                        'Amount': hero['MergerAmount']}]
+    return 'pieceMergeHeroCard', {'TNUserID': USER, 'TNStorageID': 'p1'}
+
+
+# (source, its arrangement) of the methods that make a hero without goods.grant; each is handed
+# the hero to make.
+HERO_MAKERS = [
+    ('hero from pieces', from_pieces),
+]
+# Functions that make hero cards which no source hands out: the starting heroes of a new account,
+# and the cards a kept player file had, made whole again as it is read.
+NOT_MADE_FOR_THE_PLAYER = {('player_state', 'start_account'), ('player_state', 'up_to_date')}
 # A goods type no table knows: a source whose goods come from a table row names it in the log.
 UNKNOWN = ('unknown goods', 99, 1, 2)
 
@@ -273,6 +294,19 @@ UNKNOWN = ('unknown goods', 99, 1, 2)
 def granting_methods():
     """The server methods whose handler reaches goods.grant, through any chain of calls among
     the handler modules: the award sources the table above must hold."""
+    return methods_reaching(('goods', 'grant'))
+
+
+def hero_making_methods():
+    """The server methods whose handler makes a hero card (player_state.hero_card) other than
+    through goods.grant: the rows HERO_MAKERS must hold."""
+    return methods_reaching(('player_state', 'hero_card'),
+                            lambda function: function[0] == 'goods' or function in NOT_MADE_FOR_THE_PLAYER)
+
+
+def methods_reaching(target, barred=lambda function: False):
+    """The server methods whose handler reaches the function (module, name) through any chain of
+    calls among the handler modules, none of the chain's functions barred."""
     modules, edges, methods = {}, {}, {}
     for path in glob.glob(os.path.join(SERVER, 'gameserver', 'handlers', '*.py')):
         name = os.path.splitext(os.path.basename(path))[0]
@@ -305,12 +339,12 @@ def granting_methods():
             elif isinstance(node, ast.Expr) and isinstance(node.value, ast.Call) and \
                     isinstance(node.value.func, ast.Call) and getattr(node.value.func.func, 'id', '') == 'handler':
                 methods[node.value.func.args[0].value] = named(node.value.args[0])  # handler('method')(function)
-    reaching = {('goods', 'grant')}
+    reaching = {target}
     grew = True
     while grew:
         grew = False
         for function, calls in edges.items():
-            if function not in reaching and calls & reaching:
+            if function not in reaching and not barred(function) and calls & reaching:
                 reaching.add(function)
                 grew = True
     return {method for method, function in methods.items() if function in reaching}
@@ -336,6 +370,21 @@ def reply_records(info):
                 row.pop('NewAmount', None)  # the resolve's amount gained beside the stack's
                 found.setdefault(name, {})[row[KEYS[name]]] = row
     return found
+
+
+def heroes_owned_stages(player):
+    return [r['AchievementStage'] for r in player['UserData']['TNAchievementRec']
+            if r.get('AchievementType') == player_state.ACHIEVEMENT_HEROES_OWNED]
+
+
+class Without:
+    """A module with one of its functions doing nothing: a handler's call of it left out."""
+
+    def __init__(self, module, name):
+        self.module, self.name = module, name
+
+    def __getattr__(self, attr):
+        return (lambda *args, **kwargs: []) if attr == self.name else getattr(self.module, attr)
 
 
 class AwardSourcesTest(unittest.TestCase):
@@ -475,10 +524,40 @@ class AwardSourcesTest(unittest.TestCase):
                     self.expect_reply_is_the_gain(reply, before, player)
                     if name == 'hero':
                         # The hero counts for the heroes-owned achievement (player.count_heroes).
-                        owned = [r for r in player['UserData']['TNAchievementRec']
-                                 if r.get('AchievementType') == player_state.ACHIEVEMENT_HEROES_OWNED]
-                        self.assertEqual([r['AchievementStage'] for r in owned], [1],
+                        self.assertEqual(heroes_owned_stages(player), [1],
                                          'the heroes-owned achievement did not count the hero')
+
+    def made_hero(self, source, arrange):
+        """Asks a source that makes a hero outside grant for one, the heroes-owned achievement's
+        first stage one hero away: what is wrong with the answer, [] for nothing."""
+        reply, call, before, player = self.arrange_and_ask(source, arrange, KINDS['hero'], heroes_owned=True)
+        if reply['code'] != 1:
+            return ['refused: %r' % reply]
+        self.expect_gained(KINDS['hero'], call, before, player)
+        self.expect_reply_is_the_gain(reply, before, player)
+        stages = heroes_owned_stages(player)
+        return [] if stages == [1] else ['the heroes-owned achievement did not count the hero: %r' % stages]
+
+    def test_a_hero_made_outside_grant_counts_for_the_heroes_owned_achievement(self):
+        for source, arrange in HERO_MAKERS:
+            with self.subTest(source=source):
+                self.assertEqual(self.made_hero(source, arrange), [])
+        # Planted: the merge of pieces without its player.count_heroes call.
+        with mock.patch.object(storage, 'player', Without(player_state, 'count_heroes')):
+            problems = self.made_hero('pieces without the count', from_pieces)
+        self.assertEqual(len(problems), 1, problems)
+        self.assertIn('did not count the hero', problems[0])
+
+    def test_the_table_holds_every_method_that_makes_a_hero_outside_grant(self):
+        asked = set()
+        for source, arrange in HERO_MAKERS:
+            session, folder = self.session('maker-' + source.replace(' ', '_'))
+            asked.add(arrange(folder, KINDS['hero'], self.new_player(session))[0])
+        found = hero_making_methods()
+        self.assertEqual(sorted(found - asked), [], 'methods that make a hero card without a row in HERO_MAKERS')
+        self.assertEqual(sorted(asked - found), [], 'rows whose method no longer makes a hero card')
+        # The sources that make theirs through grant are the award test's above.
+        self.assertNotIn('userLottery', found)
 
     def test_the_table_holds_every_method_that_gives_goods(self):
         asked = set()

@@ -905,7 +905,7 @@ class ServerTest(RunningServer, unittest.TestCase):
         up = call('upgradeEquip', '{"TNUserID":"10001","TNUserEquipmentID":"201"}')
         self.assertEqual((up['code'], up['errMsg']), (3, '灰烬符文不足：需要8个，现有0个'), up)
         points = call('distributionResetEquipPoint', '{"TNUserID":"10001","TNUserEquipmentID":"201","PointType":2,"Point":1}')
-        self.assertEqual(points['info']['TNUserEquipment']['Attack'], 10.75)
+        self.assertEqual(points['info']['TNUserEquipment']['Attack'], 3.0)
         self.assertEqual(points['info']['TNUser'], {'GameCurrency': 15400, 'AntsCurrency': 85})
         # Twelve gene pieces of goods 1303 (ten and no gold make one): a gene, two pieces left.
         merge = call('pieceMergeGoods', '{"TNUserID":"10001","TNStorageID":"1504"}')
@@ -919,7 +919,7 @@ class ServerTest(RunningServer, unittest.TestCase):
         self.assertEqual(call('pieceMergeGoods', '{"TNUserID":"10001","TNStorageID":"1502"}')['code'], 3)
         research = [call('upgradeResearch', '{"TNUserID":"10001","ResearchType":1}') for _ in range(4)]
         self.assertEqual([r['code'] for r in research], [1, 1, 1, 3])
-        self.assertEqual([r['info'].get('MoveDuration') for r in research[:3]], [65, 70, 75])
+        self.assertEqual([r['info'].get('MoveDuration') for r in research[:3]], [6, 7, 8])
         self.assertEqual(research[2]['info']['GameCurrency'], 15400 - 6000)
         self.assertEqual(research[3]['errMsg'], '玩家等级不足：需要20级')
         for method, param in [('upgradeEquip', '{"TNUserEquipmentID":"201","TNUserID":"10001"}'),

@@ -6,9 +6,11 @@ The handlers are asked in-process on the row the server keeps for sample player 
 on from the player the one before it left.
 """
 import copy
+import json
 import unittest
 
 from sample_player import SamplePlayerTest, load
+from gameserver import registry  # noqa: E402  (on the path sample_player sets)
 
 
 class PricedTest(SamplePlayerTest):
@@ -100,15 +102,15 @@ class EquipmentTest(PricedTest):
 
     def test_a_point_reset_charges_the_price_row_in_the_currency_the_reset_window_shows(self):
         """The sample row (UIType 7) asks 50 with currency type 2, which the window shows as gold;
-        type 1 it shows as diamonds."""
-        self.item('201')['Attack'] = 4.0
+        type 1 it shows as diamonds. Each reset here follows a point distributed, which is free."""
         reset = self.ask('distributionResetEquipPoint', TNUserEquipmentID='201', PointType=0, Point=1)
         self.assertEqual(reset['code'], 1, reset)
         self.assertEqual(self.purse(), (85, 15350))
         self.assertEqual(reset['info']['TNUser'], {'GameCurrency': 15350, 'AntsCurrency': 85})
-        self.assertEqual((self.item('201')['Attack'], self.item('201')['TotalCredit']), (0.0, 450 + 15 + 4 + 6 + 1))
         row = next(r for r in self.table('TNPriceDefinition') if r['UIType'] == 7)
         row.update(CurrencyType=1, UnitPrice=30)
+        self.assertEqual(self.ask('distributionResetEquipPoint', TNUserEquipmentID='201', PointType=2, Point=1)['code'], 1)
+        self.assertEqual(self.purse(), (85, 15350))
         self.assertEqual(self.ask('distributionResetEquipPoint', TNUserEquipmentID='201', PointType=0, Point=1)['code'], 1)
         self.assertEqual(self.purse(), (55, 15350))
         # Short of the price, or without a price the window can show: refused, nothing changed.
@@ -117,14 +119,12 @@ class EquipmentTest(PricedTest):
                              ({'PurchaseTimes': 1}, '暂时无法重置属性点')]:
             with self.subTest(change=change):
                 row.update(CurrencyType=1, UnitPrice=30, PurchaseTimes=0)
+                self.assertEqual(self.ask('distributionResetEquipPoint', TNUserEquipmentID='201', PointType=2,
+                                          Point=1)['code'], 1)
                 row.update(change)
                 before = self.player()
                 self.assertRefused(self.ask('distributionResetEquipPoint', TNUserEquipmentID='201', PointType=0,
                                             Point=1), text, before)
-        # Distributing a point costs nothing.
-        row.update(CurrencyType=1, UnitPrice=30, PurchaseTimes=0)
-        self.assertEqual(self.ask('distributionResetEquipPoint', TNUserEquipmentID='201', PointType=2, Point=1)['code'], 1)
-        self.assertEqual(self.purse(), (55, 15350))
 
     def test_a_merge_of_goods_pieces_charges_the_pieces_and_gold_the_compose_window_shows(self):
         """Remould pieces of 1101 (ten and 500 gold an item), gene pieces of 1303 and magic pieces of
@@ -166,6 +166,147 @@ class EquipmentTest(PricedTest):
                 self.row['UserInfo']['GameCurrency'] = gold
                 before = self.player()
                 self.assertRefused(self.ask('pieceMergeGoods', TNStorageID=key), text, before)
+
+
+class EquipmentPointsTest(PricedTest):
+    """An item holds the points the detail window counts and window 97 shows as what a reset gives
+    back: its level times the PointPerLevel of its colour step, plus its goods' GoodsEffect; free
+    (TotalCredit) or distributed one point a press. Every sample item holds them, a level-up adds
+    what its new level gives, and a reset frees them all."""
+
+    def counted(self, item):
+        """The detail window's count for the reset window."""
+        level = item['EquipLevel']
+        step = 7 if level > 20 else level // 3 + 1
+        prop = next((r for r in self.table('EquipPropDefinition') if r['EquipColor'] == step), None)
+        goods = next((r for r in self.table('GoodsDefinition') if r['GoodsID'] == item['GoodsID']), None)
+        return (level * prop['PointPerLevel'] if prop and level > 0 else 0) + (goods['GoodsEffect'] if goods else 0)
+
+    STATS = ('HP', 'Attack', 'Defense', 'Restore', 'Skill')
+
+    def test_every_sample_item_holds_what_its_level_and_goods_give_in_whole_points(self):
+        items = []
+        for user in load('users'):
+            items += [('user %s' % user['TNUserID'], e) for e in user.get('UserData', {}).get('TNUserEquipment', [])]
+        items += [('star box', e) for e in load('worldmap/userGainInstanceStarBoxAward')['info']['TNUserEquipment']]
+        for n, draw in enumerate(load('userLottery')):
+            items += [('lottery draw %d' % n, e) for e in draw['info']['Goods'].get('TNUserEquipment', [])]
+        self.assertGreater(len(items), 6)
+        for where, item in items:
+            with self.subTest(where=where, item=item['TNUserEquipmentID']):
+                values = [item['TotalCredit']] + [item[s] for s in self.STATS]
+                self.assertTrue(all(float(v).is_integer() for v in values), item)
+                self.assertEqual(sum(values), self.counted(item))
+                self.assertGreater(sum(item[s] for s in self.STATS), 0, 'a reset of it would change nothing')
+
+    def test_a_reset_frees_every_point_the_window_counts(self):
+        for key in ('201', '202', '203'):
+            with self.subTest(item=key):
+                counted = self.counted(self.item(key))
+                reset = self.ask('distributionResetEquipPoint', TNUserEquipmentID=key, PointType=0, Point=1)
+                self.assertEqual(reset['code'], 1, reset)
+                self.assertEqual([reset['info']['TNUserEquipment'][s] for s in ('TotalCredit',) + self.STATS],
+                                 [counted, 0, 0, 0, 0, 0])
+                self.assertEqual(reset['info']['TNUserEquipment'], self.item(key))
+
+    def test_a_new_item_and_a_level_up_keep_the_count(self):
+        """Item 203 is at level 4 (12 points); level 5 gives 15, level 6, the next colour step, 24.
+        A goods row with an effect gives a new item those points free."""
+        self.row['UserInfo']['GameCurrency'] = 20000
+        for stack in self.row['UserData']['TNUserSymbol']:
+            stack['Amount'] = 50
+        for level, points in ((5, 15), (6, 24)):
+            up = self.ask('upgradeEquip', TNUserEquipmentID='203')
+            self.assertEqual(up['code'], 1, up)
+            item = self.item('203')
+            self.assertEqual((item['EquipLevel'], item['TotalCredit'] + sum(item[s] for s in self.STATS)),
+                             (level, points))
+        next(r for r in self.table('GoodsDefinition') if r['GoodsID'] == 5001)['GoodsEffect'] = 4
+        self.row['UserData']['TNStorage'].append({'TNStorageID': 'M1', 'GoodsType': 16, 'GoodsID': 5001, 'Amount': 10})
+        made = self.ask('pieceMergeGoods', TNStorageID='M1')['info']['Goods']['TNUserEquipment'][0]
+        self.assertEqual((made['EquipLevel'], made['TotalCredit']), (0, 4))
+
+    def test_a_reset_that_would_lose_points_is_refused_charging_nothing(self):
+        cases = [
+            # (item members changed, the reason the player reads)
+            # Points a level-up of an earlier rule gave, more than the window counts.
+            ({'TotalCredit': 450}, '这件装备的属性点有误，暂时无法重置'),
+            # A fraction no press makes.
+            ({'TotalCredit': 0, 'Attack': 2.75, 'Restore': 1.25}, '这件装备的属性点有误，暂时无法重置'),
+            ({'HP': 'three'}, '这件装备的属性点有误，暂时无法重置'),
+        ]
+        for change, text in cases:
+            with self.subTest(change=change):
+                self.fresh()
+                self.item('201').update(change)
+                before = self.player()
+                self.assertRefused(self.ask('distributionResetEquipPoint', TNUserEquipmentID='201', PointType=0,
+                                            Point=1), text, before)
+
+
+class ResearchTest(PricedTest):
+    """The research lab (window 71): the type 1 row whose Effect is the player's move duration is
+    the level shown, the next row's Cost the price and its Effect the new move duration, in the
+    seconds the battles read (a drag lasts 5 s below 6, else the move duration)."""
+
+    def rows(self):
+        return sorted((r for r in self.table('ResearchDefinition') if r['ResearchType'] == 1), key=lambda r: r['Level'])
+
+    def ask_as(self, user, method, device='', **members):
+        param = dict({'TNUserID': user}, **members) if user else members
+        call = registry.Call(self.session, method, json.dumps(param, separators=(',', ':')), param, user, device)
+        reply = registry.find(method)(call)
+        reply.pop(registry.LOG_DETAIL, None)
+        return reply
+
+    def test_an_upgrade_charges_the_next_rows_cost_and_gives_its_move_duration(self):
+        cases = [
+            # (move duration, player level, gold) and the move duration and gold after, or the reason
+            ((5, 12, 15400), (6, 14400)),
+            ((7, 12, 15400), (8, 12400)),
+            ((9, 40, 15400), '研究已达最高等级'),
+            ((8, 12, 15400), '玩家等级不足：需要20级'),
+            ((5, 12, 999), '金币不足'),
+            # Values no row has (an earlier unit among them) name no level and no price.
+            ((4, 12, 15400), '现在的研究等级不明，无法研究'),
+            ((65, 12, 15400), '现在的研究等级不明，无法研究'),
+        ]
+        for (duration, level, gold), expected in cases:
+            with self.subTest(duration=duration, level=level, gold=gold):
+                self.fresh()
+                self.row['UserInfo'].update(MoveDuration=duration, Level=level, GameCurrency=gold)
+                before = self.player()
+                reply = self.ask('upgradeResearch', ResearchType=1)
+                if isinstance(expected, str):
+                    self.assertRefused(reply, expected, before)
+                    continue
+                self.assertEqual(reply['code'], 1, reply)
+                self.assertEqual((reply['info']['MoveDuration'], reply['info']['GameCurrency']), expected)
+                self.assertEqual((self.row['UserInfo']['MoveDuration'], self.row['UserInfo']['GameCurrency']), expected)
+
+    def test_every_sample_player_and_a_new_account_start_at_a_level_the_battles_give(self):
+        rows = self.rows()
+        # The window shows a level's Effect as seconds; a battle drags 5 s below 6, else that many.
+        self.assertEqual([r['Effect'] for r in rows if (r['Effect'] if r['Effect'] >= 6 else 5) != r['Effect']], [])
+        new = self.ask_as('', 'initializeUserByDeviceID', device='RESEARCH-DEV', DeviceID='RESEARCH-DEV')
+        self.assertEqual(new['code'], 1, new)
+        players = [u['TNUserID'] for u in load('users')] + [new['info']['TNUserID']]
+        for user in players:
+            with self.subTest(user=user):
+                profile = self.ask_as(user, 'getUserInfo')['info']
+                current = [r for r in rows if r['Effect'] == profile['MoveDuration']]
+                self.assertEqual(len(current), 1, profile['MoveDuration'])
+                following = next(r for r in rows if r['Level'] == current[0]['Level'] + 1)
+                reply = self.ask_as(user, 'upgradeResearch', ResearchType=1)
+                after = self.ask_as(user, 'getUserInfo')['info']
+                if profile['Level'] < following['UserLevelRequired']:
+                    self.assertEqual((reply['code'], reply['errMsg']),
+                                     (3, '玩家等级不足：需要%d级' % following['UserLevelRequired']), reply)
+                    self.assertEqual(after, profile)
+                    continue
+                self.assertEqual(reply['code'], 1, reply)
+                self.assertEqual((after['MoveDuration'], after['GameCurrency']),
+                                 (following['Effect'], profile['GameCurrency'] - following['Cost']))
 
 
 class SampleMergeTest(unittest.TestCase):
@@ -309,16 +450,35 @@ class SkillReplacementTest(PricedTest):
         self.assertEqual((second['info']['DeleteGoods'], second['info']['TNUserSkillCards']),
                          ('501', [{'TNUserSkillCardsID': new_key, 'SkillDefinitionID': 5, 'Amount': 2}]))
         self.assertEqual(self.stacks(), {new_key: (5, 2)})
-        # A card given for its own skill stays on its stack.
-        third = self.replace(new_key, 5)
-        self.assertEqual((third['code'], third['info']['DeleteGoods']), (1, ''), third)
-        self.assertEqual(self.stacks(), {new_key: (5, 2)})
+        # A card offered for its own skill would change nothing: refused before the charge, and
+        # not counted.
+        before = self.player()
+        same = self.replace(new_key, 5)
+        self.assertEqual((same['code'], same['errMsg']), (5, '请选择另一个技能作为替换目标'), same)
+        self.assertEqual(self.row, before)
+        third = self.replace(new_key, 1)
+        self.assertEqual((third['code'], third['info']['DeleteGoods'], third['info']['GainSkillDefinitionID']),
+                         (1, '', 1), third)
+        self.assertEqual(sorted(self.stacks().values()), [(1, 1), (5, 1)])
         self.assertEqual(self.purse(), (85, 12400 - 3000))
         # The day's three are used up: refused, charging nothing.
         before = self.player()
         reply = self.replace(new_key, 1)
         self.assertEqual((reply['code'], reply['errMsg']), (3, '今天的替换次数已经用完了'), reply)
         self.assertEqual(self.row, before)
+
+    def test_every_sample_card_is_offered_a_skill_other_than_its_own(self):
+        """Window 86 lists the cards and the targets of category 1; a sample card whose only target
+        were its own skill could be replaced only into nothing new."""
+        skills = {r['SkillDefinitionID']: r for r in load('definitions/SkillDefinition')['SkillDefinition']}
+        targets = {skill for skill, row in skills.items() if row['SkillCategory'] == 1}
+        stacks = [(user['TNUserID'], stack) for user in load('users')
+                  for stack in user.get('UserData', {}).get('TNUserSkillCards', [])]
+        self.assertGreater(len(stacks), 0)
+        for user, stack in stacks:
+            with self.subTest(user=user, stack=stack['TNUserSkillCardsID']):
+                self.assertIn(stack['SkillDefinitionID'], targets, 'the window lists the card')
+                self.assertTrue(targets - {stack['SkillDefinitionID']}, 'another target')
 
     def test_a_failed_replacement_still_costs_the_card_and_the_rung(self):
         self.rate(0)
@@ -348,6 +508,7 @@ class SkillReplacementTest(PricedTest):
             # (change before, stack, target, code, the reason the player reads)
             ({}, 'none', 5, 2, '没有找到这张技能卡'),
             ({}, '501', 77, 2, '这个技能不存在，无法替换'),
+            ({}, '501', 1, 5, '请选择另一个技能作为替换目标'),
             ({'GameCurrency': 999}, '501', 5, 4, '金币不足：替换需要1000金币，现有999金币'),
             ({'diamonds': True, 'AntsCurrency': 9}, '501', 5, 4, '钻石不足：替换需要10钻石，现有9钻石'),
             ({'no rung': True}, '501', 5, 3, '暂时无法替换技能卡'),
@@ -374,6 +535,8 @@ class SkillReplacementTest(PricedTest):
         before = self.player()
         self.assertEqual(self.replace('k1', 1), load('skillReplacement'))
         self.assertEqual(self.row, before)
+        # A script changes nothing, but the player's own card into its own skill is still refused.
+        self.assertEqual(self.replace('501', 1)['code'], 5)
 
 
 class SampleLadderTest(unittest.TestCase):

@@ -271,7 +271,7 @@ class RequestHandler(BaseHTTPRequestHandler):
         if mode == 'hang':
             self.hold_unanswered()
             return
-        if mode == 'drop':
+        if mode in ('drop', 'drop-unapplied'):
             # No status line at all: the client sees the connection close.
             self.close_connection = True
             try:

@@ -12,7 +12,10 @@ import threading
 from . import envelope, registry
 
 SWITCH_MODES = ('http500', 'empty', 'plain', 'garbage', 'delay', 'drop', 'hang', 'gzip', 'huge', 'huge-chunked', 'bomb',
-                'deep', 'blank', 'trickle', 'noinfo')
+                'deep', 'blank', 'trickle', 'noinfo', 'drop-unapplied')
+# Modes that act before the request is applied: the connection closes as a request is lost on
+# its way in, and the player stays as it was.
+UNAPPLIED_MODES = ('drop-unapplied',)
 USERS_FIXTURE = 'users'
 # A fixture "<method>.UserData" rides along with every code-1 reply of that method as
 # info.UserData, the way the game server pushes changed records inside any reply.
@@ -170,6 +173,16 @@ class Switches:
             return {'mode': s['mode'], 'ms': s['ms']}
         return None
 
+    def take_unapplied(self, methods):
+        """take() when the switch these methods meet first is one of UNAPPLIED_MODES, else None
+        (and nothing is used up)."""
+        for method in list(methods) + ['*']:
+            s = self._by_method.get(method)
+            if s is None:
+                continue
+            return self.take(methods) if s['mode'] in UNAPPLIED_MODES else None
+        return None
+
 
 class Log:
     """The JSON-lines request log shared by every session of the server."""
@@ -200,6 +213,8 @@ class Session:
         self.lock = threading.Lock()
         # The log details of the refusals of the request being answered (see registry.refusal).
         self._details = []
+        # The switch that closed the connection before the request was applied, while answering.
+        self._unapplied = None
         self.seq = 0
         self.data = None
         self.switches = Switches()
@@ -241,7 +256,15 @@ class Session:
                      'method': None, 'param': None, 'param_text': None, 'batch': None,
                      'userId': None, 'deviceID': None, 'version': None, 'sign_ok': None}
             self._details = []
+            self._unapplied = None
             reply, methods = self._answer(raw, entry)
+            if self._unapplied:
+                entry['code'] = entry['errMsg'] = None
+                entry['detail'] = 'not applied: the connection closed first'
+                entry['switch'] = self._unapplied['mode']
+                _bound_entry(entry)
+                self.log.append(entry)
+                return None, self._unapplied
             if self.kept:
                 problem = self.kept.keep(self.users)
                 if problem:
@@ -290,6 +313,9 @@ class Session:
             entry['param'] = envelope.parse_json_or_none(env.param_text)
         methods = [m for m, _ in pairs] if pairs else ([env.method] if not env.is_batch else [])
         methods.append(env.method_name)
+        self._unapplied = self.switches.take_unapplied(methods)
+        if self._unapplied:
+            return None, methods
 
         # Before login the user id and the key are both empty; an unknown user has no key.
         user = self.users.by_id(env.user_id) if env.user_id else None

@@ -148,7 +148,7 @@ TEST_F(ShopDataTest, SampleShopIsAskedForTheSignedUserAndWrittenInItsFileOrder)
         "\"Price\":50,\"PriceType\":2,\"IsBuy\":0},"
         "{\"TNShoppingStoreID\":\"8005\",\"GoodsType\":4,\"GoodsID\":2,\"GoodsStar\":1,\"GoodsLevel\":1,\"Amount\":10,"
         "\"Price\":800,\"PriceType\":1,\"IsBuy\":1},"
-        "{\"TNShoppingStoreID\":\"8006\",\"GoodsType\":22,\"GoodsID\":3,\"GoodsStar\":4,\"GoodsLevel\":1,\"Amount\":2,"
+        "{\"TNShoppingStoreID\":\"8006\",\"GoodsType\":11,\"GoodsID\":1101,\"GoodsStar\":4,\"GoodsLevel\":1,\"Amount\":2,"
         "\"Price\":120,\"PriceType\":2,\"IsBuy\":0}],"
         "\"VaidateStartTime\":" + std::to_string(nStart) + ",\"VaidateEndTime\":" + std::to_string(nEnd) +
             ",\"RefreshLimit\":10,\"RefreshHour\":\"21\"}}",

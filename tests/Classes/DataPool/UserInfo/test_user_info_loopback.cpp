@@ -50,7 +50,7 @@ TEST_F(UserInfoLoopbackTest, ReplyFillsAndSavesTheRecordZlibThenGzip)
         ASSERT_TRUE(info()->m_pUserInfo);
         EXPECT_EQ(info()->m_pUserInfo->m_strUserName, "Seven");
         EXPECT_EQ(info()->m_pUserInfo->m_nLevel, 3);
-        EXPECT_EQ(info()->m_pUserInfo->m_nMoveDuration, 4);
+        EXPECT_EQ(info()->m_pUserInfo->m_nMoveDuration, 5);
         EXPECT_EQ(info()->m_pUserInfo->m_strCreateTime, "2024-01-07 07:07:07");
 
         // Saved: a fresh record loads the same values from the file.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Game/BattleRandom.h"
+#include "ReplySaves.h"
 #include "fight_fixture.h"
 #include "scene/CCNode.h"
 #include "sprite_nodes/CCSprite.h"
@@ -184,6 +185,36 @@ TEST_F(FightBoardTest, TheDragTimer)
     m_pFight->dragBeganAt(cx(24), cy(24));
     frames(5.1f);
     EXPECT_EQ(2, m_pFight->getSubState());
+}
+
+// The research lab's figures are the seconds a battle's drag lasts: the sample player's level
+// before the research, and the next one after it, researched against the stand-in server.
+TEST_F(FightBoardTest, TheResearchLabShowsTheDragTheBattleAllows)
+{
+    windowkit::serverProfile(d);
+    windowkit::sampleDefinitions({"ResearchDefinition"});
+    CUIWindow* pLab = d.push(E_UIWND_StudySchool);
+    ASSERT_TRUE(pLab);
+    EXPECT_EQ(d.text(pLab, "Text_CurLevelTimeUnit"), "秒");
+    EXPECT_EQ(d.text(pLab, "Text_EvoLevelTimeUnit"), "秒");
+    const float fNow = std::stof(d.text(pLab, "Text_CurLevelTimeNum"));
+    const float fNext = std::stof(d.text(pLab, "Text_EvoLevelTimeNum"));
+    auto dragLasts = [this](float seconds) {
+        SCOPED_TRACE(testing::Message() << "a drag of " << seconds << " s");
+        playerTurn();
+        m_pFight->dragBeganAt(cx(24), cy(24));
+        m_pFight->dragMovedTo(cx(25), cy(25));
+        frames(seconds - 0.05f);
+        EXPECT_EQ(9, m_pFight->getSubState());
+        frames(0.1f);
+        EXPECT_NE(9, m_pFight->getSubState()) << "timed out";
+    };
+    dragLasts(fNow);
+    d.tap(pLab, "Button_StudyIteamI");
+    ASSERT_TRUE(d.pump());
+    EXPECT_TRUE(d.shown(pLab, "Custom_Up_Effect")) << d.promptTexts();
+    EXPECT_GT(fNext, fNow);
+    dragLasts(fNext);
 }
 
 // A line eliminated: the pearls above fall, new ones come from 540, 648, ... lowest first, the

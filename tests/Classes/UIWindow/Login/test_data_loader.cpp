@@ -532,7 +532,8 @@ TEST_F(DataLoader, AReplyTheDeviceCouldNotTakeInIsCaughtUpInTheSessionOrAtTheNex
             return requestsOf("buyGameCurrency") > nSent && CHttpEngine::getRequestsInFlight() == 0 &&
                    !onStack(E_UIWND_Networking);
         })) << console();
-        EXPECT_EQ(logintest::str("OperateFailed"), CGuiBuyGoldData::shared()->getErrorMsg());
+        // The server may have made the purchase, or did: the player reads it is being checked.
+        EXPECT_EQ(logintest::str("PaidRequestHeld"), CGuiBuyGoldData::shared()->getErrorMsg());
         const std::pair<int, int> purse = serverPurse(strUser);
         ASSERT_EQ(std::make_pair(nDiamonds - 20, nGold + 10000), purse) << "the server made the purchase";
 

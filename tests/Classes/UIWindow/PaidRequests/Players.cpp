@@ -166,21 +166,25 @@ void tapIfOpen(WindowDriver& d, E_UIWindowId eId, const char* szName)
 
 void tapRow(WindowDriver& d, E_UIWindowId eId, const char* szList, int nRow, const char* szName)
 {
-    CUIWindow* pWindow = d.held(eId);
-    auto* pList = pWindow ? pWindow->getUINodeAs<KelvoUI::CUINode_List>(szList) : nullptr;
-    KelvoUI::CUIInterface* pItem = pList ? pList->getItemByIndex(nRow) : nullptr;
-    KelvoUI::CUINode* pNode = pItem ? pItem->getUINodeByName(szName) : nullptr;
-    ASSERT_NE(nullptr, pNode) << szList << " row " << nRow << " has no " << szName;
-    const cocos2d::CCSize size = pNode->CCNode::getContentSize();
-    const cocos2d::CCPoint at = pNode->convertToWorldSpace(cocos2d::ccp(size.width / 2, size.height / 2));
-    d.harness().tap(at.x, at.y);
+    d.tapRow(d.held(eId), szList, nRow, szName);
 }
 
 void chooseSkillCards(WindowDriver& d)
 {
     if (!d.isOpen(E_UIWND_HeroSkillReplace)) return;
     tapRow(d, E_UIWND_HeroSkillReplace, "List_PlayerSkillCard", 0, "Button_PlayerSkillCard");
-    tapRow(d, E_UIWND_HeroSkillReplace, "List_SkillCard", 0, "Button_PlayerSkillCard");
+    // The first target whose name is not the card's: the server refuses a card its own skill.
+    CUIWindow* pWindow = d.held(E_UIWND_HeroSkillReplace);
+    const std::string strCard = d.text(pWindow, "Text_SkillCardName");
+    auto* pTargets = pWindow->getUINodeAs<KelvoUI::CUINode_List>("List_SkillCard");
+    for (int nRow = 0; pTargets && nRow < d.listItems(pWindow, "List_SkillCard"); ++nRow) {
+        KelvoUI::CUIInterface* pItem = pTargets->getItemByIndex(nRow);
+        auto* pName = dynamic_cast<KelvoUI::CUINode_Text*>(pItem ? pItem->getUINodeByName("Text_SkillCardName") : nullptr);
+        if (!pName || !pName->getText() || strCard == pName->getText()) continue;
+        tapRow(d, E_UIWND_HeroSkillReplace, "List_SkillCard", nRow, "Button_PlayerSkillCard");
+        return;
+    }
+    ADD_FAILURE() << "no target other than " << strCard;
 }
 
 void confirmPrompt(WindowDriver& d)

@@ -53,8 +53,8 @@ std::string shippedPlayer(windowkit::WindowDriver& d, const std::string& strWho)
 void tapIfOpen(windowkit::WindowDriver& d, E_UIWindowId eId, const char* szName);
 // A tap where the screen shows a row's widget of a window's list.
 void tapRow(windowkit::WindowDriver& d, E_UIWindowId eId, const char* szList, int nRow, const char* szName);
-// The skill card replacement (window 86) with the first own card and the first target chosen, as
-// a player taps their rows.
+// The skill card replacement (window 86) with the first own card and a target of another skill
+// chosen, as a player taps their rows.
 void chooseSkillCards(windowkit::WindowDriver& d);
 // The two-button confirmation (window 84), confirmed when it is open.
 void confirmPrompt(windowkit::WindowDriver& d);

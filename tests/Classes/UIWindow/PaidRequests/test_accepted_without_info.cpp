@@ -3,7 +3,8 @@
 // window follows its own success path with nothing of the player's written (no defaults, no
 // figures the reply did not give; only what the success itself names, such as the name the
 // rename sent) and no failure text, or, for the few readers that cannot succeed without what
-// "info" carries, shows the failure. Either way a request that changes the player leaves the
+// "info" carries, shows the failure (a paid request's, that it is being checked, and then that
+// it went through). Either way a request that changes the player leaves the
 // device marked behind the server, and the session's catch-up brings the server's figures at once.
 
 #include <gtest/gtest.h>
@@ -260,9 +261,7 @@ std::vector<NoInfoCase> cases()
              d.fetch(E_UIWND_MainScene_V2);
              d.push(E_UIWND_HeroSkillReplace);
              d.step(2);
-             tapRow(d, E_UIWND_HeroSkillReplace, "List_PlayerSkillCard", 0, "Button_PlayerSkillCard");
-             d.step(1);
-             tapRow(d, E_UIWND_HeroSkillReplace, "List_SkillCard", 0, "Button_PlayerSkillCard");
+             chooseSkillCards(d);
          },
          [](WindowDriver& d) { tapIfOpen(d, E_UIWND_HeroSkillReplace, "Button_StartReplace"); },
          [](WindowDriver& d, std::size_t nPrompts) {
@@ -414,10 +413,18 @@ std::vector<NoInfoCase> cases()
          [](const std::string& strBefore) { return withoutRecords(strBefore, "TNFriendCard"); }, false},
 
         // Readers that answer failure: their success is what only "info" carries.
+        // A paid request the server made is never called a failure: the player reads that it is
+        // being checked, and once the catch-up has read the server, that it went through.
         {"team slot", "createCardTeam", wealthy, E_UIWND_TeamInstanceBuyTeam,
          [](WindowDriver& d) { d.push(E_UIWND_TeamInstanceBuyTeam); },
          [](WindowDriver& d) { tapIfOpen(d, E_UIWND_TeamInstanceBuyTeam, "UIButton_Unlock"); },
-         nullptr},
+         nullptr, true, "PaidRequestHeld", nullptr, nullptr, true,
+         [](WindowDriver& d) {
+             EXPECT_TRUE(d.stepUntil(
+                 [&] { return anyPromptSince(d, 0, CTablePool::shared()->getStrByKeyword("PaidRequestWentThrough")); },
+                 "the player is told the purchase went through"));
+             EXPECT_FALSE(anyPromptSince(d, 0, CTablePool::shared()->getStrByKeyword("OperateFailed")));
+         }},
         {"borrowed heroes", "addTNFriendCard", relief, E_UIWND_ReliefTroopsFriendHero,
          [](WindowDriver& d) {
              d.push(E_UIWND_ReliefTroops);

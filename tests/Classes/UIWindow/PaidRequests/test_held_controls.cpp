@@ -148,17 +148,12 @@ std::vector<HeldCase> heldCases()
                      shownNumber(E_UIWND_TeamInstanceBuyTeam, "UIButton_Unlock", "UIText_Diamond_N"),
                      Currency::Diamonds});
     {
-        HeldCase c{"research lab", "upgradeResearch", E_UIWND_StudySchool, "Button_StudyIteamI",
-                   [](WindowDriver& d, const PlayerFigures& f) {
-                       // Level 1 unless the variant says otherwise.
-                       PlayerFigures g = f;
-                       if (g.nMoveDuration < 0) g.nMoveDuration = 60;
-                       wealthy(d, g);
-                   },
+        // The sample player's move duration is the research's first level.
+        HeldCase c{"research lab", "upgradeResearch", E_UIWND_StudySchool, "Button_StudyIteamI", wealthy,
                    push(E_UIWND_StudySchool), tap(E_UIWND_StudySchool, "Button_StudyIteamI"),
                    shownNumber(E_UIWND_StudySchool, "Button_StudyIteamI", "Text_Study_BtnPayI"), Currency::Gold};
-        // One level below the highest: the lost upgrade reached it.
-        c.unaffordable = [] { return figures(2400, 240000, 75); };
+        // One level below the highest (8 s of 9): the lost upgrade reached it.
+        c.unaffordable = [] { return figures(2400, 240000, 8); };
         cases.push_back(c);
     }
     cases.push_back({"diamond draw", "userLottery", E_UIWND_Lottery, "UISpriteButton_OneTime_Diamond",

@@ -91,6 +91,23 @@ std::string logOf(WindowDriver& d, const char* szMethod)
     return text;
 }
 
+// A prompt of the keyword's text shown since the nFrom-th.
+bool promptSince(WindowDriver& d, std::size_t nFrom, const char* szKeyword)
+{
+    const std::string strText = CTablePool::shared()->getStrByKeyword(szKeyword);
+    const std::vector<Prompt> prompts = d.prompts();
+    for (std::size_t i = nFrom; i < prompts.size(); ++i)
+        if (prompts[i].text == strText) return true;
+    return false;
+}
+
+// The outcome of a paid request the device does not know is told once the catch-up has read the
+// server; a deposit's is told by the purchase flow in its own words (paid, the diamonds on their way).
+bool isToldByOutcome(const PaidCase& c)
+{
+    return std::string(c.szMethod) != "checkUserDepositInfo";
+}
+
 void runPaidCase(const PaidCase& c)
 {
     SCOPED_TRACE(c.szName);
@@ -122,6 +139,7 @@ void runPaidCase(const PaidCase& c)
     EXPECT_TRUE(d.prompts().size() > nPrompts || d.messageBox(&nKind, &strBox) || d.isOpen(E_UIWND_CommonWordTip))
         << "no failure shown";
     for (std::size_t i = nPrompts; i < d.prompts().size(); ++i) EXPECT_FALSE(d.prompts()[i].text.empty());
+    EXPECT_FALSE(promptSince(d, nPrompts, "OperateFailed")) << "the server made it; the player read it failed";
     const bool bStaysOpen = d.isOpen(c.eWindow);
     EXPECT_EQ(!c.bCloses, bStaysOpen) << "the window's own way with a failure";
     if (bStaysOpen) {
@@ -155,6 +173,11 @@ void runPaidCase(const PaidCase& c)
     ASSERT_TRUE(catchUpInSession(d)) << d.promptTexts();
     EXPECT_EQ(charged, devicePurse());
     EXPECT_FALSE(CHttpEngine::isReplyOutstandingMarked());
+    if (isToldByOutcome(c)) {
+        EXPECT_TRUE(d.stepUntil([&] { return promptSince(d, nPrompts, "PaidRequestWentThrough"); },
+                                "the player is told it went through"))
+            << d.promptTexts();
+    }
     if (!d.isOpen(c.eWindow)) {
         d.manager()->clearAllUIWnd();
         d.step(1);
@@ -546,6 +569,106 @@ TEST(PaidOnce, ALostReplyIsCaughtUpInTheSessionAndTheNextPurchaseIsChargedOnce)
     }
     CGuiPlayerAllData::purgeShared();
     purgeLottery();
+}
+
+// Every paid window, its reply lost on the way: after the server made the purchase (the
+// connection closes before the reply) or before it made anything (the connection closes as the
+// request comes in). The player confirms the network message; the window never says the
+// purchase failed, only that its result is being checked, and once the session's catch-up has
+// read the server the player is told what happened: that it went through, or the failure, the
+// purse as it was.
+TEST(PaidOnce, ALostReplyIsNeverCalledAFailureAndThePlayerIsToldTheOutcomeOnceCheckedWithTheServer)
+{
+    const std::vector<PaidCase> cases = paidCases();
+    for (const PaidCase& c : cases) {
+        if (!isToldByOutcome(c)) continue;
+        for (const bool bMade : {true, false}) {
+            SCOPED_TRACE(std::string(c.szName) + (bMade ? ", lost after the server made it" : ", lost on its way in"));
+            WindowDriver d;
+            c.setup(d);
+            ASSERT_FALSE(::testing::Test::HasFatalFailure());
+            c.open(d);
+            d.step(2);
+            ASSERT_TRUE(isOffered(d, c));
+            const std::size_t nPrompts = d.prompts().size();
+            ASSERT_TRUE(gameserver::GameServer::shared().setSwitch(c.szMethod, bMade ? "drop" : "drop-unapplied", 1));
+            c.pay(d);
+            confirmNetworkMessage(d);
+            ASSERT_FALSE(::testing::Test::HasFatalFailure());
+            EXPECT_TRUE(d.pump());
+            d.step(2);
+            ASSERT_EQ(1, paidRequests(d, c));
+            // The server made it (code 1 in its log), or never applied it.
+            int nMade = 0;
+            for (const gameserver::LogEntry& e : d.requests()) nMade += e.method == c.szMethod && e.code == 1;
+            EXPECT_EQ(bMade ? 1 : 0, nMade) << logOf(d, c.szMethod);
+            EXPECT_TRUE(CReplyCatchUp::isBehind());
+
+            // Before the catch-up: never the failure, and the result is being checked.
+            const std::vector<std::string> holdTexts = {
+                CTablePool::shared()->getStrByKeyword("PaidRequestHeld"),
+                CTablePool::shared()->getStrByKeyword("PaidRequestHeldOffline"),
+                CTablePool::shared()->getStrByKeyword("PaidRequestHeldNoSave")};
+            EXPECT_FALSE(promptSince(d, nPrompts, "OperateFailed")) << d.promptTexts();
+            bool bChecking = false;
+            const std::vector<Prompt> prompts = d.prompts();
+            for (std::size_t i = nPrompts; i < prompts.size(); ++i) {
+                bChecking = bChecking || std::find(holdTexts.begin(), holdTexts.end(), prompts[i].text) != holdTexts.end();
+            }
+            EXPECT_TRUE(bChecking) << "the window does not say the result is being checked: " << d.promptTexts();
+            int nKind = 0;
+            std::string strBox;
+            if (d.messageBox(&nKind, &strBox)) {
+                EXPECT_EQ(std::string::npos, strBox.find(CTablePool::shared()->getStrByKeyword("OperateFailed")));
+            }
+
+            // The catch-up reads the server: the player is told the outcome, once.
+            ASSERT_TRUE(catchUpInSession(d, 300)) << d.promptTexts();
+            const char* szTold = bMade ? "PaidRequestWentThrough" : "OperateFailed";
+            const char* szNotTold = bMade ? "OperateFailed" : "PaidRequestWentThrough";
+            EXPECT_TRUE(d.stepUntil([&] { return promptSince(d, nPrompts, szTold); }, szTold)) << d.promptTexts();
+            EXPECT_FALSE(promptSince(d, nPrompts, szNotTold)) << d.promptTexts();
+            EXPECT_EQ(serverPurse(d), devicePurse());
+            if (c.cleanup) c.cleanup();
+        }
+    }
+    CGuiPlayerAllData::purgeShared();
+    purgeLottery();
+}
+
+// Every way a reply is lost after the server made the purchase: no status line, an answer that
+// never comes (the request's bound runs out), an error status, an empty or unreadable body, one
+// without its status. The gold window never says the purchase failed; once checked with the
+// server the player reads that it went through.
+TEST(PaidOnce, EveryKindOfLostReplyIsCheckedWithTheServerBeforeThePlayerIsTold)
+{
+    const std::vector<PaidCase> cases = paidCases();
+    const PaidCase& c = paidCase(cases, "gold");
+    for (const char* szFault : {"drop", "hang", "http500", "empty", "garbage", "blank"}) {
+        SCOPED_TRACE(szFault);
+        WindowDriver d;
+        c.setup(d);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        c.open(d);
+        d.step(2);
+        const std::pair<int, int> before = serverPurse(d);
+        const std::size_t nPrompts = d.prompts().size();
+        ASSERT_TRUE(gameserver::GameServer::shared().setSwitch(c.szMethod, szFault, 1));
+        c.pay(d);
+        // A reply without a status reaches the window at once; the others behind the network message.
+        if (std::string(szFault) != "blank") confirmNetworkMessage(d);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        EXPECT_TRUE(d.pump());
+        d.step(2);
+        EXPECT_NE(before, serverPurse(d)) << "the server charged";
+        EXPECT_FALSE(promptSince(d, nPrompts, "OperateFailed")) << d.promptTexts();
+        EXPECT_TRUE(promptSince(d, nPrompts, "PaidRequestHeld")) << d.promptTexts();
+        ASSERT_TRUE(catchUpInSession(d, 300)) << d.promptTexts();
+        EXPECT_TRUE(d.stepUntil([&] { return promptSince(d, nPrompts, "PaidRequestWentThrough"); }, "went through"))
+            << d.promptTexts();
+        EXPECT_FALSE(promptSince(d, nPrompts, "OperateFailed")) << d.promptTexts();
+        EXPECT_EQ(serverPurse(d), devicePurse());
+    }
 }
 
 // While the catch-up cannot reach the server, a held control says so and what the player can

@@ -66,9 +66,10 @@ TEST(RenameReplySaves, TheNewNameIsKeptOrTheOldOneStaysEverywhere)
                  return;
              }
              EXPECT_EQ("Aldric", d.text(pInfo, "Text_PlayerName"));
-             EXPECT_EQ("OperateFailed", d.promptTexts());
-             // The window stays with the name typed, but the server may have charged for it: the
-             // confirm waits for the next login.
+             // The server renamed: the player reads it is being checked, not that it failed.
+             EXPECT_EQ("PaidRequestHeld", d.promptTexts());
+             // The window stays with the name typed, but the server has charged for it: the
+             // confirm waits for the catch-up.
              EXPECT_TRUE(d.isOpen(E_UIWND_SystemPlayerName));
              EXPECT_EQ("Quiet Heron", d.text(d.held(E_UIWND_SystemPlayerName), "Text_PlayerName"));
              EXPECT_FALSE(d.enabled(d.held(E_UIWND_SystemPlayerName), "Button_Confirm"));
@@ -106,7 +107,7 @@ TEST(RenameReplySaves, AnAcceptedRenameWithoutInfoKeepsTheNameSentOrNone)
         } else {
             EXPECT_TRUE(d.isOpen(E_UIWND_SystemPlayerName));
             EXPECT_EQ("Aldric", d.text(pInfo, "Text_PlayerName"));
-            EXPECT_EQ("OperateFailed", d.promptTexts());
+            EXPECT_EQ("PaidRequestHeld", d.promptTexts());
             EXPECT_TRUE(strBefore == strAfter) << lineDiff(strBefore, strAfter);
         }
         d.manager()->clearAllUIWnd();

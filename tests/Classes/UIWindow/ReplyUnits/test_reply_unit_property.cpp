@@ -112,7 +112,10 @@ std::string failureWithoutInfo(const std::string& scenario)
     static const std::set<std::string> kCommon = {"team-members", "team-equipment-unload", "buy-team-slot",
                                                   "relief-borrow-heroes", "mail-read", "mail-deposits"};
     if (scenario == "lottery-draw") return "prompt key info is not object";  // the model's own words
-    return kCommon.count(scenario) ? commonFailure() : std::string();
+    if (!kCommon.count(scenario)) return std::string();
+    // A paid request the server made is not called a failure: the player reads it is being checked.
+    if (kPaidScenarios.count(scenario)) return "prompt " + CTablePool::shared()->getStrByKeyword("PaidRequestHeld");
+    return commonFailure();
 }
 
 // What a success without "info" still writes, from the stores as the reply found them.

@@ -102,6 +102,25 @@ TEST_F(StoreBuyTest, AnIndexOutsideTheListShowsNothingAndSendsNothing)
     EXPECT_EQ("8001", w->getOfferID());
 }
 
+TEST_F(StoreBuyTest, AnOfferItCannotDescribeHoldsTheBuyButtonAndSaysWhy)
+{
+    // A list the server sent with a food offer the store's table does not describe.
+    std::vector<std::string> offers = sampleOffers();
+    offers.push_back(offer("8005", 22, 3, 1, 2, 20, 2, false));
+    holdList(shopReply(kNow - 10, kNow + 3600, offers));
+    CUserInfo::shared()->setAntsCurrency(500);
+    CGuiStoreBuy* w = open({4});
+    ASSERT_NE(nullptr, w);
+    EXPECT_EQ("8005", w->getOfferID());
+    EXPECT_EQ(CUIWindow::str("StoreGoodsUnknown"), d.text(w, "Text_Item_Name"));
+    EXPECT_EQ("", d.image(w, "Textrue_Item_Icon"));
+    EXPECT_FALSE(d.enabled(w, "Button_Buy")) << "affordable, but nothing the player can see is sold";
+    d.tap(w, "Button_Buy");
+    ASSERT_TRUE(d.pump());
+    EXPECT_TRUE(d.methods().empty());
+    EXPECT_EQ(500, CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency);
+}
+
 TEST_F(StoreBuyTest, APurchaseMarksTheOfferSoldAndStoresTheRecordsInOneGo)
 {
     d.serverFixture("getShopInfo", shopReply(kNow - 10, kNow + 3600, sampleOffers()));

@@ -173,6 +173,31 @@ TEST_F(StoreWindowTest, GridItemsShowNameAmountSoldMaskCurrencyAndFrame)
     EXPECT_TRUE(d.isOpen(E_UIWND_StoreBuy));
 }
 
+TEST_F(StoreWindowTest, AnOfferTheStoreCannotDescribeSaysSoAndOpensNothing)
+{
+    // A food (its table is not the store's) and goods the tables lack, among describable offers.
+    std::vector<std::string> offers = sampleOffers();
+    offers.push_back(offer("8005", 22, 3, 1, 2, 120, 2, false));
+    offers.push_back(offer("8006", 11, 999, 1, 1, 80, 2, false));
+    holdList(shopReply(kNow - 10, kNow + 3600, offers));
+    CGuiStore* w = d.push<CGuiStore>(E_UIWND_Store);
+    ASSERT_NE(nullptr, w);
+    for (int f = 0; f < 12 && d.listItems(w, "List_Store") < 6; ++f) d.step(1);
+    ASSERT_EQ(6, d.listItems(w, "List_Store"));
+    for (int i : {4, 5}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(CUIWindow::str("StoreGoodsUnknown"), itemText(w, i, "Text_Item_Name"));
+        EXPECT_EQ("", itemImage(w, i, "Texture_Icon"));
+        EXPECT_FALSE(wndtest::itemEnabled(item(w, i), "Button_Buy"));
+        wndtest::pressItem(item(w, i), "Button_Buy");
+        d.step(2);
+        EXPECT_FALSE(d.isOpen(E_UIWND_StoreBuy)) << "no price is asked for goods the player cannot see";
+    }
+    // The offers it can describe stay for sale beside them.
+    EXPECT_TRUE(wndtest::itemEnabled(item(w, 0), "Button_Buy"));
+    expectBuyOpensOffer(d, w, 0);
+}
+
 TEST_F(StoreWindowTest, TheFrameFollowsTheGoodsTypeAndStarLevel)
 {
     const struct
@@ -199,7 +224,8 @@ TEST_F(StoreWindowTest, ALongNameWithItsAmountEndsAtTheBufferOnAWholeCharacter)
     std::string strName;
     for (int i = 0; i < 66; ++i) strName += "\xe5\x95\x86";
     strName += "ab";
-    d.definitions("GoodsDefinition", "[{\"GoodsID\":101,\"GoodsName\":\"" + strName + "\"}]");
+    d.definitions("GoodsDefinition",
+                  "[{\"GoodsID\":101,\"GoodsName\":\"" + strName + "\",\"GoodsIcon\":\"register_gold.png\"}]");
     holdList(shopReply(kNow - 10, kNow + 3600, {offer("8001", 11, 101, 1, 5, 100, 1, false)}));
     CGuiStore* w = d.push<CGuiStore>(E_UIWND_Store);
     ASSERT_NE(nullptr, w);

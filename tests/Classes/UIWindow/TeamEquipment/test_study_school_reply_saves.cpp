@@ -18,15 +18,15 @@ using namespace windowkit;
 namespace {
 
 const char* const kResearchRows = R"([
-  {"ResearchDefinitionID":1,"ResearchType":1,"Level":1,"Cost":0,"UserLevelRequired":1,"Effect":60},
-  {"ResearchDefinitionID":2,"ResearchType":1,"Level":2,"Cost":1000,"UserLevelRequired":5,"Effect":65},
-  {"ResearchDefinitionID":3,"ResearchType":1,"Level":3,"Cost":2000,"UserLevelRequired":10,"Effect":70}])";
+  {"ResearchDefinitionID":1,"ResearchType":1,"Level":1,"Cost":0,"UserLevelRequired":1,"Effect":5},
+  {"ResearchDefinitionID":2,"ResearchType":1,"Level":2,"Cost":1000,"UserLevelRequired":5,"Effect":6},
+  {"ResearchDefinitionID":3,"ResearchType":1,"Level":3,"Cost":2000,"UserLevelRequired":10,"Effect":7}])";
 
 void openLab(WindowDriver& d)
 {
     sampleUser(d);
-    // The server's research rows start the sample player at 60 (level 1); the lab shows the same.
-    d.player("\"MoveDuration\":60");
+    // The server's research rows start the sample player at 5 s (level 1); the lab shows the same.
+    d.player("\"MoveDuration\":5");
     d.definitions("ResearchDefinition", kResearchRows);
     d.fetch(E_UIWND_MainScene_V2);
     d.serverFixture("upgradeResearch",
@@ -52,15 +52,15 @@ TEST(StudySchoolReplySaves, TheUpgradeIsKeptWholeOrNotAtAll)
              EXPECT_EQ("upgradeResearch", d.methods().back());
              const SC_UserInfo& player = *CUserInfo::shared()->m_pUserInfo;
              if (bStored) {
-                 EXPECT_EQ("pearl_duration(65)", d.text(w, "Text_Suc_Prompt"));
+                 EXPECT_EQ("pearl_duration(6)", d.text(w, "Text_Suc_Prompt"));
                  EXPECT_EQ((std::vector<int>{1, 2, 3}), d.eventsTo(E_UIWND_MainScene_V2));
-                 EXPECT_EQ((std::vector<int>{65, 14400}), (std::vector<int>{player.m_nMoveDuration, player.m_nGameCurrency}));
+                 EXPECT_EQ((std::vector<int>{6, 14400}), (std::vector<int>{player.m_nMoveDuration, player.m_nGameCurrency}));
                  EXPECT_NE(nullptr, CUserData::shared()->getSCCTNAchievementRec("ACH-lab"));
                  return;
              }
-             // The player reads that it failed; the server took the gold, so the research
-             // waits for the next login to read the purse again.
-             EXPECT_EQ("OperateFailed", d.promptTexts());
+             // The server took the gold: the player is not told it failed but that it is being
+             // checked, and the research waits for the purse to be read again.
+             EXPECT_EQ("PaidRequestHeld", d.promptTexts());
              EXPECT_FALSE(d.shown(w, "Custom_Up_Effect"));
              EXPECT_FALSE(d.enabled(w, "Button_StudyIteamI"));
              d.step(40);

@@ -213,8 +213,8 @@ TEST_F(EquipmentDataTest, PointReplyStoresBothCurrenciesAndTheItem)
     EXPECT_EQ(data()->parseTeamEquipmentPointOperateData(const_cast<char*>(reply.c_str())), 1);
     EXPECT_EQ(gold(), 15400);
     EXPECT_EQ(diamonds(), 85);
-    EXPECT_FLOAT_EQ(CUserData::shared()->getSCTNUserEquipment("201")->Attack, 10.75f);
-    EXPECT_EQ(CUserData::shared()->getSCTNUserEquipment("201")->TotalCredit, 449);
+    EXPECT_FLOAT_EQ(CUserData::shared()->getSCTNUserEquipment("201")->Attack, 3.0f);
+    EXPECT_EQ(CUserData::shared()->getSCTNUserEquipment("201")->TotalCredit, 0);
 }
 
 TEST_F(EquipmentDataTest, TheSessionTeardownPurgesTheService)

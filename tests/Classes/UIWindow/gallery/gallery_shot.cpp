@@ -214,7 +214,7 @@ Sample sampleOf(int nId)
     case 67: return sample("player Brisca (10020) found by a search");
     case 68: return sample("sign-in reward of the first day (2000 gold)");
     case 70: return sample("mail 5001 \"欢迎回来\" with two attachments", "5001");
-    case 71: return sample("research of pearl drag time at level 1 (6 s), level 2 for 1000 gold");
+    case 71: return sample("research of pearl drag time at level 1 (5 s), level 2 (6 s) for 1000 gold");
     case 72: return sample("the server's shop list of 6 offers, refreshed daily at 21:00");
     case 73: return sample("the store's first offer (shop list of the server's sample)", 0);
     case 74: return sample("first store refresh of the day for 20 diamonds (gallery price rows)");
@@ -226,7 +226,7 @@ Sample sampleOf(int nId)
     case 93: return sample("the sample player's achievements: two rewards to take, one stage not yet met");
     case 94: return sample("achievement reward: 5000 gold for 10 stages");
     case 96: return sample("equipment 201 \"余烬之刃\", Lv.3", "201");
-    case 97: return sample("a reset that gives back 450 points", 450);
+    case 97: return sample("a reset of equipment 201 (Lv.3, 3 points a level) that gives back 9 points", 9);
     case 99: return sample("team skill none -> 甘露 by the sample player's gene 1503", 0, 2, "1503");
     case 108: return sample("the sample events: one running, one to come, one ended; the first shown");
     case 101: return sample("where pieces of hero 奥文 come from (12 held)", 2, 2);
@@ -413,9 +413,6 @@ void prepareSample(int nId)
         if (auto* pBonus = dynamic_cast<CGuiActivityBonusGetSure*>(
                 CUIWindowManager::shared()->FetchUIWnd(E_UIWND_ActivityBonusGetSure, true)))
             pBonus->setBonus_Type(E_BonusType_Register);
-        break;
-    case 71:  // the sample profile's move duration (4) is no research level's effect: shown at level 1
-        if (SC_UserInfo* pUser = CUserInfo::shared()->m_pUserInfo.get()) pUser->m_nMoveDuration = 60;
         break;
     case 72:
     case 73: {  // the shop list of the server's sample, valid from an hour before the clock to 21:00

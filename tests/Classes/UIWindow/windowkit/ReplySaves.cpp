@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "DataPool/DefinitionData/DefinitionData.h"
 #include "DataPool/LocalAccount/LocalAccount.h"
 #include "DataPool/LocalAccount/LocalAccountSql.h"
 #include "DataPool/MailData/MailData.h"
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
+#include "Network/NetLocalPool.h"
 #include "Network/ReplyCatchUp.h"
 #include "UIWindow/Login/GuiLoginData.h"
 #include "base_inc/KVDBConfig.h"
@@ -272,6 +274,26 @@ std::string serverData(const std::string& strName)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+void serverProfile(WindowDriver& d)
+{
+    const std::string strReply = d.send(CUserInfo::shared()->getPostData_UserInfo());
+    ASSERT_TRUE(CUserInfo::shared()->handleResponse_UserInfo(strReply.c_str())) << strReply.substr(0, 200);
+}
+
+void sampleDefinitions(std::initializer_list<const char*> tables)
+{
+    for (const char* szTable : tables) {
+        const auto* pEnd = std::end(ns_DefinitionData::sDefinitionDataFileDB);
+        const auto* pEntry = std::find_if(std::begin(ns_DefinitionData::sDefinitionDataFileDB), pEnd,
+                                          [&](const auto& entry) { return std::string(entry.szTblName) == szTable; });
+        ASSERT_NE(pEnd, pEntry) << "no definition table " << szTable;
+        CNetLocalPool pool;
+        EXPECT_TRUE(CDefinitionData::shared()->parseJson_DefinitionDataByType(
+            pEntry->eTbl, serverData(std::string("definitions/") + szTable).c_str()))
+            << szTable;
+    }
 }
 
 void serverRecords(WindowDriver& d, const std::string& strSections)

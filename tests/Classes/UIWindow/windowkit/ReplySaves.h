@@ -11,6 +11,7 @@
 // equal to disk, and leave no mark.
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,12 @@ std::string diskText(int nExtra = kUserStore);
 void sampleUser(WindowDriver& d);
 // A fixture file of the stand-in server (tools/server/data/<name>.json) as text.
 std::string serverData(const std::string& strName);
+// The profile the stand-in server keeps for the sample user, read through the client's reader as
+// a login reads it.
+void serverProfile(WindowDriver& d);
+// The named definition tables of the stand-in server's sample (its definitions/<name>.json), as
+// the login's download leaves them on the device.
+void sampleDefinitions(std::initializer_list<const char*> tables);
 // The text of memoryText with the player's name set, or with a section of the user store (its
 // "JsonKey", such as "TNFriendCard") emptied: what a success writes, to compare with.
 std::string withPlayerName(const std::string& strText, const std::string& strName);

@@ -41,6 +41,7 @@
 #include "kvdb_shell_maps.h"
 #include "sqlite/KVSqliteMgr.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "modules/UIWidget/UIInterface.h"
 #include "modules/UIWidget/UINode_List.h"
 #include "modules/UIWidget/UINode_NotePad.h"
 #include "modules/UIWidget/UINode_SpriteButton.h"
@@ -75,7 +76,7 @@ const char* const kSamplePlayer =
     "\"GameCurrency\":15400,\"SkillResetTimes\":0,\"MaxSkillResetTimes\":3,\"PhysicalPower\":42,"
     "\"TotalPhysicalPower\":72,\"PhyReEveryNeedTime\":360,\"PhyReRemainingTime\":\"2026-01-01 09:30:00\","
     "\"FriendsTeamLastUsed\":\"\",\"FriendsHeroUsage\":0,\"FriendsHeroLastUsed\":\"\",\"LastViewEmailTime\":\"\","
-    "\"AILevel\":1,\"MoveDuration\":4,\"LastSyncTime\":\"2026-01-01 00:00:00\",\"GeneralTNWorldMapID\":2,"
+    "\"AILevel\":1,\"MoveDuration\":5,\"LastSyncTime\":\"2026-01-01 00:00:00\",\"GeneralTNWorldMapID\":2,"
     "\"EssenceTNWorldMapID\":1,\"StaminaPickupTime\":\"\",\"CumulateRMB\":0,"
     "\"LastLoginTime\":\"2026-01-01 00:00:00\",\"CreateTime\":\"2025-12-20 18:22:10\"}";
 
@@ -188,6 +189,17 @@ CUIWindow* WindowDriver::pushWindow(E_UIWindowId eId, const cc_params& params, b
 void WindowDriver::tap(CUIWindow* pWindow, const char* szName)
 {
     CCPoint at = wndtest::centreOf(pWindow, szName);
+    harness().tap(at.x, at.y);
+}
+
+void WindowDriver::tapRow(CUIWindow* pWindow, const char* szList, int nRow, const char* szName)
+{
+    auto* pList = pWindow ? pWindow->getUINodeAs<KelvoUI::CUINode_List>(szList) : nullptr;
+    KelvoUI::CUIInterface* pItem = pList ? pList->getItemByIndex(nRow) : nullptr;
+    KelvoUI::CUINode* pNode = pItem ? pItem->getUINodeByName(szName) : nullptr;
+    ASSERT_NE(nullptr, pNode) << szList << " row " << nRow << " has no " << szName;
+    const CCSize size = pNode->CCNode::getContentSize();
+    const CCPoint at = pNode->convertToWorldSpace(ccp(size.width / 2, size.height / 2));
     harness().tap(at.x, at.y);
 }
 

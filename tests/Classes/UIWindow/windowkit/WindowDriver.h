@@ -79,6 +79,8 @@ public:
     // ---- input
     // A finger down and up on the widget's centre through the real touch dispatcher.
     void tap(CUIWindow* pWindow, const char* szName);
+    // The same on a widget of a list's row (its index from 0).
+    void tapRow(CUIWindow* pWindow, const char* szList, int nRow, const char* szName);
     // The sprite button's tap callbacks fired directly, as a completed tap does.
     void fire(CUIWindow* pWindow, const char* szName) { wndtest::pressButton(pWindow, szName); }
     // Down on the widget's centre, moved by (dx, dy) in nSteps frames, then up.

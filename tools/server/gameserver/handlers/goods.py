@@ -12,7 +12,8 @@ what the player's file gained:
   its definition, as the client shows a card;
 - experience cards (3), skill cards (4), symbols (18) and storage goods (2, 11 to 14, 16, 21, 22)
   are stacks: one record per kind, whose Amount grows;
-- equipment (15) is a new item per piece, at level 0 with no points, named as its goods row.
+- equipment (15) is a new item per piece, at level 0 with its goods' points free (none
+  distributed), named as its goods row.
 
 Anything else (an unknown goods type, a hero the tables do not hold, an amount below 1) is not
 given; grant() lists it in Granted.not_given for the log.
@@ -23,6 +24,7 @@ import copy
 from .. import registry
 from . import player_state as player
 from .definitions import table_rows
+from .team_equipment import item_points
 
 GOLD, DIAMONDS, DIAMONDS_TOO = 6, 7, 9
 HERO, EXP_CARD, SKILL_CARD, EQUIPMENT, SYMBOL = 1, 3, 4, 15, 18
@@ -154,10 +156,10 @@ def _heroes(call, hero_id, amount, star, level, tag, granted):
 def _equipment(call, goods_id, tag):
     row = next((r for r in table_rows(call, 'GoodsDefinition')
                 if isinstance(r, dict) and r.get('GoodsType') == EQUIPMENT and r.get('GoodsID') == goods_id), {})
-    # A new item, as a merge of pieces makes one: level 0, no points yet.
+    # A new item, as a merge of pieces makes one: level 0, its goods' points all free.
     return {'TNUserEquipmentID': player.new_key(call, tag), 'GoodsID': goods_id, 'EquipLevel': 0, 'UsageFlag': 0,
-            'EquipName': row.get('GoodsName', ''), 'TotalCredit': 0, 'TeamSkillID': 0, 'HP': 0.0, 'Attack': 0.0,
-            'Defense': 0.0, 'Restore': 0.0, 'Skill': 0.0}
+            'EquipName': row.get('GoodsName', ''), 'TotalCredit': item_points(call, 0, goods_id), 'TeamSkillID': 0,
+            'HP': 0.0, 'Attack': 0.0, 'Defense': 0.0, 'Restore': 0.0, 'Skill': 0.0}
 
 
 def purse(call):

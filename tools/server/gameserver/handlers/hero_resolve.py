@@ -5,7 +5,8 @@
 their types (texts, the skill id an integer), "TNUserID" the signed-in user as text. A fixture
 with a code other than 1 is served as it stands. A fixture of a test's own folder scripts the
 reply as it stands too (in a "decomposeHero" reply a "DeleteHero" of "{card}" becomes the card
-asked for), changing nothing but refusing a replacement into a skill the tables lack.
+asked for), changing nothing but refusing a replacement into a skill the tables lack or into the
+skill the player's card already holds.
 
 Otherwise both work on the player the server keeps; the shipped fixtures are sample replies the
 client's tests read. A replacement is counted as today's operation 13 and limited by the VIP
@@ -30,8 +31,9 @@ from .goods import EXP_CARD, SKILL_CARD, grant, with_detail
 REPLACE_OPERATION = 13
 SUCCESS_RATE_BENEFIT = 21
 # Refusal codes: a card, skill or hero that is not there; the day's replacements used up or no
-# price the window can show; a short purse; a hero the player may not give up.
-_MISSING, _NOT_TODAY, _SHORT, _IN_TEAM = 2, 3, 4, 4
+# price the window can show; a short purse; a hero the player may not give up; a replacement into
+# the skill the card already holds.
+_MISSING, _NOT_TODAY, _SHORT, _IN_TEAM, _SAME_SKILL = 2, 3, 4, 4, 5
 # UpgradationDefinition's types, and the rows window 88's preview reads of the first.
 _UPGRADE_STARS, _UPGRADE_SKILL, _STAR_ROWS = 1, 2, 7
 _HERO_PIECE = 2
@@ -89,10 +91,8 @@ def _replace(call):
     stack['Amount'] -= 1
     changed = []
     if success:
-        # One stack a skill, as the client counts a skill's cards: the card joins it (the stack
-        # given from, when the target is its own skill).
-        gained = stack if stack.get('SkillDefinitionID') == wanted else next(
-            (s for s in stacks.values() if s.get('SkillDefinitionID') == wanted), None)
+        # One stack a skill, as the client counts a skill's cards: the card joins it.
+        gained = next((s for s in stacks.values() if s.get('SkillDefinitionID') == wanted), None)
         if gained is None:
             gained = {'TNUserSkillCardsID': player.new_key(call, 'skill'), 'SkillDefinitionID': wanted, 'Amount': 0}
             stacks[gained['TNUserSkillCardsID']] = gained
@@ -120,6 +120,13 @@ def skill_replacement(call):
     if not any(r.get('SkillDefinitionID') == wanted for r in _rows(call, 'SkillDefinition')):
         # A card turned into a skill the game does not have would be lost.
         return refusal(_MISSING, '这个技能不存在，无法替换', 'no skill definition %r' % wanted)
+    key = call.param['TNUserSkillCardsID']
+    held = next((s for s in (call.user.get('UserData') or {}).get('TNUserSkillCards') or []
+                 if isinstance(s, dict) and s.get('TNUserSkillCardsID') == key), None)
+    if held is not None and held.get('SkillDefinitionID') == wanted:
+        # A card traded for its own skill would cost the price and change nothing.
+        return refusal(_SAME_SKILL, '请选择另一个技能作为替换目标',
+                       'skill cards %r already hold skill %r' % (key, wanted))
     return reply if player.scripted(call) else _replace(call)
 
 

@@ -15,19 +15,24 @@ counts it), a point reset the TNPriceDefinition row of UIType 7 and PurchaseTime
 "UnitPrice" in the currency its "CurrencyType" names as the client reads it: 1 diamonds, 2 gold)
 and a merge of goods pieces the "MergerAmount" pieces and "MergerCost" gold of the goods. A call
 the user cannot make (an unknown item or stack, too little gold, too few symbols or pieces, the
-highest equipment or research level, too low a player level, a price the tables lack) is refused
-with code 3 before anything changes. A fixture reply with another code
-than 1, or without "info", is served as it stands and changes nothing; otherwise the members of
-the fixture's "info" replace the computed ones (a null member removes it), so a test can script
-odd sections.
+highest equipment or research level, too low a player level, a price the tables lack, a move
+duration no research row has, a reset of an item whose points do not add up) is refused with code
+3 before anything changes. A fixture reply with another code than 1, or without "info", is served
+as it stands and changes nothing; otherwise the members of the fixture's "info" replace the
+computed ones (a null member removes it), so a test can script odd sections.
 
 A merge of gene pieces (goods type 14) or remould pieces (12) spends the goods' "MergerAmount"
 of the game's goods table (definitions/GoodsDefinition, which a test folder may replace) and adds
 one gene (type 13) or remould item (11) of the same goods; magic pieces (16) merge the same way
-into a new team equipment. A skill replacement
-gives the equipment the "GoodsEffect" of the gene's goods. Pieces of another kind, pieces whose
-goods the table lacks and a gene whose goods or skill the tables lack are refused with code 3,
-changing nothing.
+into a new team equipment.
+
+An item holds the points the detail window counts for its reset (item_points: its level times the
+PointPerLevel of its colour step, plus its goods' GoodsEffect), free ("TotalCredit") or
+distributed one point a press (HP, Attack, Defense, Restore, Skill): a new item holds its goods'
+points, a level-up adds the difference its new level makes, and a reset frees them all. A skill
+replacement gives the equipment the "GoodsEffect" of the gene's goods. Pieces of another kind,
+pieces whose goods the table lacks and a gene whose goods or skill the tables lack are refused with
+code 3, changing nothing.
 """
 import copy
 
@@ -133,6 +138,26 @@ def _symbol_name(call, symbol):
     return row.get('SymbolName', '符文') if row else '符文'
 
 
+def _colour_step(level):
+    """The colour step of an equipment level, as the client reckons it: three levels a step, the
+    seventh from level 18 on."""
+    return 7 if level > 20 else int(level / 3) + 1
+
+
+def item_points(call, level, goods_id):
+    """The attribute points an item holds, distributed or not, as the equipment detail window
+    counts what a reset gives back: the level times the PointPerLevel of its colour step's
+    EquipPropDefinition row, and its goods' GoodsEffect. Every press keeps an item at this sum."""
+    points = 0
+    prop = _table_row(call, 'EquipPropDefinition', 'EquipColor', _colour_step(level))
+    if prop is not None and level > 0:
+        points += level * int(prop.get('PointPerLevel', 0))
+    goods = _goods_row(call, goods_id)
+    if goods is not None:
+        points += int(goods.get('GoodsEffect', 0))
+    return points
+
+
 def _upgrade(call, param, state, profile):
     item = state['equipment'].get(param['TNUserEquipmentID'])
     if item is None:
@@ -154,8 +179,11 @@ def _upgrade(call, param, state, profile):
                             'symbol %d: %d held, %d needed for level %d' % (symbol, held, amount, level))
         spent.append((key, stack, amount))
     profile['GameCurrency'] = gold - cost
+    goods_id = int(item.get('GoodsID', 0))
+    # The new level's points join the free ones, so the item still holds what a reset gives back.
+    item['TotalCredit'] = (int(item.get('TotalCredit', 0)) + item_points(call, level, goods_id)
+                           - item_points(call, level - 1, goods_id))
     item['EquipLevel'] = level
-    item['TotalCredit'] = int(item.get('TotalCredit', 0)) + 150
     info = {'GameCurrency': profile['GameCurrency'], 'TNUserEquipment': copy.deepcopy(item),
             'DeleteTNUserSymbol': [], 'TNUserSymbol': []}
     for key, stack, amount in spent:
@@ -186,11 +214,21 @@ def _points(call, param, state, profile):
         if price is None:
             return _refusal('暂时无法重置属性点', 'no price row of UIType 7 the reset window can show')
         currency, cost = price
-        held = int(profile.get(currency, 0))
-        if held < cost:
-            return _refusal(short_purse_text(currency, cost, held, '重置'))
-        profile[currency] = held - cost
-        item['TotalCredit'] = int(item.get('TotalCredit', 0)) + sum(int(item.get(s, 0)) for s in _POINT_STATS.values())
+        # Every point comes back, as many as the detail window tells the reset window; an item
+        # whose points do not add up to that was not made by the game's presses and keeps them.
+        points = item_points(call, int(item.get('EquipLevel', 0)), int(item.get('GoodsID', 0)))
+        values = [item.get(name, 0) for name in ('TotalCredit',) + tuple(_POINT_STATS.values())]
+        whole = all(isinstance(v, (int, float)) and not isinstance(v, bool) and float(v).is_integer()
+                    for v in values)
+        held = sum(values) if whole else None
+        if held != points:
+            return _refusal('这件装备的属性点有误，暂时无法重置', 'item %s holds %r points, its level and goods give %d'
+                            % (param['TNUserEquipmentID'], held, points))
+        purse = int(profile.get(currency, 0))
+        if purse < cost:
+            return _refusal(short_purse_text(currency, cost, purse, '重置'))
+        profile[currency] = purse - cost
+        item['TotalCredit'] = points
         for stat in _POINT_STATS.values():
             item[stat] = 0.0
     else:
@@ -248,8 +286,8 @@ def _merge(call, param, state, profile):
         item_id = 'm%d' % state['counter']['next']
         state['counter']['next'] += 1
         item = {'TNUserEquipmentID': item_id, 'GoodsID': goods_id, 'EquipLevel': 0, 'UsageFlag': 0,
-                'EquipName': '魔法遗物', 'TotalCredit': 0, 'TeamSkillID': 0, 'HP': 0.0, 'Attack': 0.0,
-                'Defense': 0.0, 'Restore': 0.0, 'Skill': 0.0}
+                'EquipName': '魔法遗物', 'TotalCredit': item_points(call, 0, goods_id), 'TeamSkillID': 0,
+                'HP': 0.0, 'Attack': 0.0, 'Defense': 0.0, 'Restore': 0.0, 'Skill': 0.0}
         state['equipment'][item_id] = item
         return {'TNUser': _currencies(profile), 'DeleteGoods': deleted,
                 'Goods': {'TNUserEquipment': [copy.deepcopy(item)], 'TNStorage': left}}
@@ -323,7 +361,12 @@ def upgrade_research(call):
         # The move duration is the player's research level of type 1; type 2 is kept apart.
         field = 'MoveDuration' if kind == 1 else 'ResearchEffect2'
         current = int(profile.get(field, rows[0].get('Effect', 0)))
-        level = max([r['Level'] for r in rows if r.get('Effect') == current] or [rows[0].get('Level', 1)])
+        matching = [r['Level'] for r in rows if r.get('Effect') == current]
+        if not matching:
+            # A value no row has names no level, hence no next level or price: nothing is charged.
+            return _refusal('现在的研究等级不明，无法研究',
+                            'no research row of type %d has the effect %d' % (kind, current))
+        level = max(matching)
         following = [r for r in rows if r.get('Level') == level + 1]
         if not following:
             return _refusal('研究已达最高等级')

@@ -84,10 +84,10 @@ TEST_F(DefinitionStoreFlow, LaterStartsAskOnlyForTheChanges)
     ASSERT_TRUE(second.bHandled) << second.strReply;
     int version = -1;
     ASSERT_TRUE(cachedVersion(&version));
-    EXPECT_EQ(3, version) << "the sample tables' version";
+    EXPECT_EQ(4, version) << "the sample tables' version";
 
-    // Third start: only the tips changed since version 3.
-    ASSERT_TRUE(writeFixture("definitionVersions.json", R"({"DefinitionTableVersion": 4, "Tables": {"GUTips": 4}})"));
+    // Third start: only the tips changed since version 4.
+    ASSERT_TRUE(writeFixture("definitionVersions.json", R"({"DefinitionTableVersion": 5, "Tables": {"GUTips": 5}})"));
     ASSERT_TRUE(writeFixture("definitions/GUTips.json",
                              R"({"GUTips": [{"GUTipsID": 9, "UserLevel": 2, "Message": "New tip, with \"quotes\"."}]})"));
     ASSERT_TRUE(useFixtures());
@@ -107,7 +107,7 @@ TEST_F(DefinitionStoreFlow, LaterStartsAskOnlyForTheChanges)
               methodsLogged());
     std::vector<LogEntry> log = GameServer::shared().log();
     EXPECT_EQ("{\"Version\":0}", log[1].paramText);
-    EXPECT_EQ("{\"Version\":3}", log[2].paramText);
+    EXPECT_EQ("{\"Version\":4}", log[2].paramText);
 
     EXPECT_EQ("{GUTipsID=9;UserLevel=2;Message=\"New tip, with \"quotes\".\";}", tableDump(*store(), kGUTips));
     EXPECT_EQ(R"({"GUTips":[{"GUTipsID":9,"UserLevel":2,"Message":"New tip, with \"quotes\"."}]})", localText(kGUTips));
@@ -119,7 +119,7 @@ TEST_F(DefinitionStoreFlow, LaterStartsAskOnlyForTheChanges)
     }
     EXPECT_NE(inodesBefore[kGUTips], localInode(kGUTips));
     ASSERT_TRUE(cachedVersion(&version));
-    EXPECT_EQ(4, version);
+    EXPECT_EQ(5, version);
 }
 
 TEST_F(DefinitionStoreFlow, UpdateReplies)
