@@ -50,6 +50,9 @@ struct Offer
     bool bCurrencyShown = false;
     Currency eCurrency = Currency::Gold;
     std::string strGives;
+    // For a purchase of a chance (the window shows its odds): what the window says when the
+    // chance missed, and with it nothing is given.
+    std::string strMissed;
 };
 
 // What a row learnt from the window that its measures need (the goods of a store offer, the
@@ -302,9 +305,10 @@ SweepRow profileNumber(const char* szName, const char* szPlayer, std::function<O
 template <class Record>
 SweepRow recordNumber(const char* szName, const char* szPlayer, std::function<Offer(WindowDriver&, Facts&)> shown,
                       const char* szSection, const char* szKeyMember, const char* szKey, const char* szMember,
-                      std::map<std::string, Record*> CUserData::*pMap, int Record::*pField)
+                      std::map<std::string, Record*> CUserData::*pMap, int Record::*pField,
+                      Given eGiven = Given::Counted)
 {
-    return {szName, szPlayer, std::move(shown), Given::Counted,
+    return {szName, szPlayer, std::move(shown), eGiven,
             [=](const Facts&, const rapidjson::Value& user) {
                 return std::to_string(number(record(user, szSection, szKeyMember, szKey), szMember));
             },
@@ -493,11 +497,12 @@ std::vector<SweepRow> sweepRows()
         "equipment point reset", "10020",
         [](WindowDriver& d, Facts&) {
             Offer offer = pricedBy(d, E_UIWND_TeamEquipmentReset, "Text_CostDes", "Textrue_CostType");
+            // The points the item then holds, every one of them free.
             offer.strGives = std::to_string(firstNumber(d.text(d.held(E_UIWND_TeamEquipmentReset), "Text_GainNum")));
             return offer;
         },
         "TNUserEquipment", "TNUserEquipmentID", "201", "TotalCredit", &CUserData::m_mapTNUserEquipment,
-        &SC_TNUserEquipment::TotalCredit));
+        &SC_TNUserEquipment::TotalCredit, Given::Value));
     rows.push_back({"hero skill reset", "10020",
                     [](WindowDriver& d, Facts&) {
                         Offer offer =
@@ -554,6 +559,8 @@ std::vector<SweepRow> sweepRows()
                                       pricedBy(d, E_UIWND_HeroSkillReplace, "Text_CostGold", "Textrue_GoldPic");
                                   offer.strGives =
                                       d.text(d.held(E_UIWND_HeroSkillReplace), "Text_TargetSkillCard") + "\n";
+                                  // It takes with the success rate the window shows.
+                                  offer.strMissed = CTablePool::shared()->getStrByKeyword("HeroSkillCardReplaceFail");
                                   return offer;
                               },
                               "TNUserSkillCards", &CUserData::m_mapTNUserSkillCards, skillName, "SkillDefinitionID",
@@ -662,8 +669,10 @@ void sweep(const PaidCase& c, const SweepRow& row)
             EXPECT_EQ(0, spent(before, after, eOther)) << "charged in the other currency too\n" << strContext;
         }
     }
-    // Given exactly what the window stated, and the device holds what the server keeps.
-    EXPECT_EQ(offer.strGives, given(row.eGiven, row.kept(facts, before), row.kept(facts, after)))
+    // Given exactly what the window stated (nothing where it then says the chance missed), and the
+    // device holds what the server keeps.
+    const bool bMissed = !offer.strMissed.empty() && strSaid.find(offer.strMissed) != std::string::npos;
+    EXPECT_EQ(bMissed ? "" : offer.strGives, given(row.eGiven, row.kept(facts, before), row.kept(facts, after)))
         << "stated, given\n" << strContext;
     EXPECT_EQ(row.kept(facts, after), row.device(facts)) << "kept by the server, held by the device";
     EXPECT_EQ(serverPurse(d), devicePurse());
