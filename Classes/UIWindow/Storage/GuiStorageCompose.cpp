@@ -136,29 +136,29 @@ void GuiStorageCompose::onEvent(int nEvent, cc_params* pParams)
     } else if (m_nGoodsType != kComposeHeroPieces) {
         showPrompt(str("ComposeSuccess"));
     }
-    const SC_TNStorage* pRecord = CUserData::shared()->getSCTNStorage(m_strKey.c_str());
-    if (pRecord) {
-        setUIText("Text_Card_Num", pRecord->Amount);
-        cc_params item;
-        item.push_back(m_nIndex);
-        item.push_back(m_strKey);
-        postEvent(E_UIWND_Storage, 1, &item);
-        applyPaidRule();
-        return;
+    if (!tellStorage()) return;
+    setUIText("Text_Card_Num", CUserData::shared()->getSCTNStorage(m_strKey.c_str())->Amount);
+    applyPaidRule();
+}
+
+bool GuiStorageCompose::tellStorage()
+{
+    if (!CUserData::shared()->getSCTNStorage(m_strKey.c_str())) {
+        postEvent(E_UIWND_Storage, 2);
+        popUIWnd(getUIWndId());
+        return false;
     }
-    postEvent(E_UIWND_Storage, 2);
-    popUIWnd(getUIWndId());
+    cc_params item;
+    item.push_back(m_nIndex);
+    item.push_back(m_strKey);
+    postEvent(E_UIWND_Storage, 1, &item);
+    return true;
 }
 
 void GuiStorageCompose::refill()
 {
     if (m_strKey.empty()) return;
-    if (!CUserData::shared()->getSCTNStorage(m_strKey.c_str())) {
-        postEvent(E_UIWND_Storage, 2);
-        popUIWnd(getUIWndId());
-        return;
-    }
-    fill();
+    if (tellStorage()) fill();
 }
 
 void GuiStorageCompose::onBtnClick_Button_Close()

@@ -36,6 +36,9 @@ private:
     // The record read again: shown as it stands, or, when its last pieces are gone, the storage
     // window told and this one closed, as after a merge.
     void refill();
+    // The storage window beneath told of the record's count, so it shows what this window shows;
+    // with the record gone, told to refill its tab and this window closed (false then).
+    bool tellStorage();
     void fillHeroPieces(int nAmount, int nGoodsID);
     bool fillGoodsPieces(int nAmount, int nGoodsType, int nGoodsID);
 
