@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -123,11 +124,20 @@ TEST_F(BuyGoldTest, EachLineOfThePurchaseListShowsWhatThatPurchaseCostAndGave)
 {
     limits(3, 5);
     d.serverFixture("definitions/TNPriceDefinition", std::string(R"({"TNPriceDefinition":)") + kLadder + "}");
+    // The server writes each purchase's record at its wall clock, in its local time, which the
+    // device reads as UTC: the device's clock there counts them as today's.
+    const std::time_t now = std::time(nullptr);
+    std::tm local = {};
+    localtime_r(&now, &local);
+    d.setClock(static_cast<int64_t>(timegm(&local)));
     auto* w = d.push<CGuiBuyGold>(E_UIWND_BuyGold);
     ASSERT_NE(nullptr, w);
+    ASSERT_TRUE(d.stepUntil([&] { return d.scale(w, "Custom_Root") == 1.0f; }, "the window popped in"));
     for (int nBought = 1; nBought <= 2; ++nBought) {
         d.tap(w, "Button_Use");
-        ASSERT_TRUE(d.stepUntil([&] { return d.listItems(w, "List_Des") == nBought; }, "purchase line added"))
+        // The waiting window closes in the frame after the reply; until then it takes the taps.
+        ASSERT_TRUE(d.stepUntil([&] { return d.listItems(w, "List_Des") == nBought && !d.isOpen(E_UIWND_Networking); },
+                                "the purchase's line"))
             << nBought;
     }
     ASSERT_EQ((std::vector<std::string>{"buyGameCurrency", "buyGameCurrency"}), d.methods());
