@@ -11,6 +11,7 @@
 #include "GameState/GameStateManager.h"
 #include "UIWindow/Battle/GuiBattleAwardCard.h"
 #include "UIWindow/Battle/GuiBattleResultTips.h"
+#include "UIWindow/Common/PlayerNameText.h"
 #include "UIWindow/UIReply.h"
 #include "UIWindow/Instance/GuiInstanceHelper.h"
 #include "UIWindow/Login/DataLoader.h"
@@ -152,6 +153,7 @@ int CGuiSettleAccount::onRegister()
 {
     bindButton("Button_Forward", callfunc_selector(CGuiSettleAccount::onBtnForward));
     showNode(getUINodeByName("Text_Invalid"), false);
+    ns_PlayerName::fit(findUINode("Text_User_Name"));
     return 1;
 }
 

@@ -127,9 +127,10 @@ void CGuiBuyGold::handleBuyGoldResponseData(void* pData)
     CGuiBuyGoldData* pData_ = CGuiBuyGoldData::shared();
     if (pData_->parseServerReturnGetBuyGoldData(pData) == 1) {
         for (int nEvent : {1, 2, 3, 7}) postEvent(E_UIWND_MainScene_V2, nEvent);
-        onInitUI();
+        // The line records this purchase, so it is written before the offer moves to the next rung.
         setUIVisible("Custom_ListBG", true);
         addListItem();
+        onInitUI();
         return;
     }
     // A reply whose purse was refused still stored today's purchases: the count follows them.

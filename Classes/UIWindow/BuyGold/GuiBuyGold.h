@@ -14,8 +14,9 @@ public:
 
     // The day's count, price and used-up state from the player's records.
     void onInitUI();
-    // One line of the purchase list with the kept price and gold; the new count, 0 when the
-    // line could not be added.
+    // One line of the purchase list with the kept price and gold (the purchase just made, as the
+    // reply handler adds it before moving to the next rung); the new count, 0 when the line could
+    // not be added.
     int addListItem();
 
     void onBtnClick_ButtonUse();

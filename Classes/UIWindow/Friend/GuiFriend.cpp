@@ -5,6 +5,7 @@
 #include "DataPool/UserInfo/UserInfo.h"
 #include "Network/HttpEngine.h"
 #include "Table/TablePool.h"
+#include "UIWindow/Common/PlayerNameText.h"
 #include "UIWindow/Friend/FriendPhoto.h"
 #include "UIWindow/Friend/GUIFriendData.h"
 #include "UIWindow/MainScene/GuiMainScene_V2.h"
@@ -121,7 +122,7 @@ void CGuiFriend::showFriendList()
         setUITexture(pItem->getUINodeByName("Textrue_IndexBG"),
                      "indexBG" + std::to_string(nNumber < 4 ? nNumber : 4) + ".png");
         ns_FriendPhoto::show(pItem->getUINodeByName("Textrue_Card"), pFriend->UserPhoto);
-        setUIText(pItem->getUINodeByName("Text_Name"), pFriend->UserName);
+        ns_PlayerName::show(pItem->getUINodeByName("Text_Name"), pFriend->UserName);
         if (auto* pButton = dynamic_cast<CUINode_SpriteButton*>(pItem->getUINodeByName("Button_Friend")))
             pButton->setEvent(this, E_SpriteButtonEvent_Activate, callfuncI_selector(CGuiFriend::onClick_Button_Friend),
                               nIndex);
@@ -168,7 +169,7 @@ void CGuiFriend::showRecommendFriend()
         const int nIndex = static_cast<int>(m_vecRecommendIds.size());
         m_vecRecommendIds.push_back(player.TNUserID);
         ns_FriendPhoto::show(pItem->getUINodeByName("Textrue_Card"), player.UserPhoto);
-        setUIText(pItem->getUINodeByName("Text_Name"), player.UserName);
+        ns_PlayerName::show(pItem->getUINodeByName("Text_Name"), player.UserName);
         setUIText(pItem->getUINodeByName("Text_Lv"), levelText(player.Level));
         if (auto* pButton = dynamic_cast<CUINode_SpriteButton*>(pItem->getUINodeByName("Button_Add"))) {
             pButton->setEvent(this, E_SpriteButtonEvent_Activate,

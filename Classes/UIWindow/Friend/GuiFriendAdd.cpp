@@ -1,6 +1,7 @@
 #include "UIWindow/Friend/GuiFriendAdd.h"
 
 #include "Network/HttpEngine.h"
+#include "UIWindow/Common/PlayerNameText.h"
 #include "UIWindow/Friend/FriendPhoto.h"
 #include "UIWindow/Friend/GUIFriendData.h"
 #include "base/CCConsole.h"
@@ -48,7 +49,7 @@ void CGuiFriendAdd::onInitUI()
         m_vecRequestIds.push_back(request.TNFriendRequestID);
         ns_FriendPhoto::show(pItem->getUINodeByName("Textrue_Card"), request.UserPhoto);
         setUIText(pItem->getUINodeByName("Text_Level"), "Lv." + std::to_string(request.Level));
-        setUIText(pItem->getUINodeByName("Text_Name"), request.UserName);
+        ns_PlayerName::show(pItem->getUINodeByName("Text_Name"), request.UserName);
         if (auto* pAgree = dynamic_cast<CUINode_SpriteButton*>(pItem->getUINodeByName("Button_Agree")))
             pAgree->setEvent(this, E_SpriteButtonEvent_Activate, callfuncI_selector(CGuiFriendAdd::onClickButton_Agree),
                              nIndex);

@@ -4,6 +4,7 @@
 #include "Network/HttpEngine.h"
 #include "Table/TablePool.h"
 #include "UIWindow/Common/GuiUIHandlePrompt.h"
+#include "UIWindow/Common/PlayerNameText.h"
 #include "UIWindow/Friend/FriendPhoto.h"
 #include "UIWindow/Friend/FriendPopup.h"
 #include "UIWindow/Friend/GUIFriendData.h"
@@ -46,7 +47,7 @@ void CGuiFriendHandle::onInitUI(const std::string& strFriendID)
     ns_FriendPhoto::show(getUINodeByName("Textrue_Card"), pFriend->UserPhoto);
     setUIText("Text_Level", "Lv." + std::to_string(pFriend->Level));
     m_strFriendName = pFriend->UserName;
-    setUIText("Text_Name", m_strFriendName);
+    ns_PlayerName::show(findUINode("Text_Name"), m_strFriendName);
     setUIText("Text_ID", pFriend->UserID);
     setUIText("Text_SocialName", pFriend->GuildName);
 }

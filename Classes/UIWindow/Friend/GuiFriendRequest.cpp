@@ -1,6 +1,7 @@
 #include "UIWindow/Friend/GuiFriendRequest.h"
 
 #include "Network/HttpEngine.h"
+#include "UIWindow/Common/PlayerNameText.h"
 #include "UIWindow/Friend/FriendPhoto.h"
 #include "UIWindow/Friend/FriendPopup.h"
 #include "UIWindow/Friend/GUIFriendData.h"
@@ -31,7 +32,7 @@ void CGuiFriendRequest::onInitUI()
     m_strTargetID = pFound->TNUserID;
     ns_FriendPhoto::show(getUINodeByName("Textrue_Card"), pFound->UserPhoto);
     setUIText("Text_Level", "Lv." + std::to_string(pFound->Level));
-    setUIText("Text_Name", pFound->UserName);
+    ns_PlayerName::show(findUINode("Text_Name"), pFound->UserName);
     setUIText("Text_ID", pFound->UserID);
     setUIText("Text_SocialName", pFound->GuildName);
 }

@@ -65,8 +65,10 @@ int CGUIInsReliefRefreshData::parseServerReturnInsReliefRefreshData(void* pReply
     CGuiHeroTeamModel::purgeShared();
     const rapidjson::Value& info = CNetMethod::getJsonValue_info(pEngine);
     // The server's new set replaces the old one whole; a success without the array names none,
-    // so none is left: the old set is no longer what the server offers.
-    const rapidjson::Value& cards = info.IsObject() ? KVJsonEngine::getSubDictionary_json(info, "TNFriendCard") : info;
+    // so none is left: the old set is no longer what the server offers. Only "info"'s
+    // "TNFriendCard" names cards: a list standing as "info" itself is no set of friend cards.
+    const rapidjson::Value noCards;
+    const rapidjson::Value& cards = info.IsObject() ? KVJsonEngine::getSubDictionary_json(info, "TNFriendCard") : noCards;
     if (!cards.IsArray())
         cocos2d::CCLog("CGUIInsReliefRefreshData::parseServerReturnInsReliefRefreshData: no friend-card array, no cards left");
     CUserData* pUserData = CUserData::shared();

@@ -19,7 +19,8 @@ public:
 
     // 1 when a code-1 reply was applied: the hero list model is dropped and the friend cards
     // are replaced by the reply's objects (non-objects skipped) in one transaction. A success
-    // without "info" or its "TNFriendCard" array leaves no friend card. 0 for anything else, a
+    // without "info" or its "TNFriendCard" array (an "info" that is a list included) leaves no
+    // friend card. 0 for anything else, a
     // failed write included, with the previous cards kept on disk and in memory.
     int parseServerReturnInsReliefRefreshData(void* pReply);
     // The "errMsg" text of the last reply parsed when it was a refusal; empty otherwise.

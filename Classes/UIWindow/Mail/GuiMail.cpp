@@ -3,6 +3,7 @@
 #include "DataPool/MailData/MailData.h"
 #include "Network/HttpEngine.h"
 #include "Payment/PaymentMgr.h"
+#include "UIWindow/Common/PlayerNameText.h"
 #include "UIWindow/Mail/GUIMailData.h"
 #include "UIWindow/UIReply.h"
 #include "UIWindow/UIWindowManager.h"
@@ -49,7 +50,7 @@ void CGuiMail::onInit(cc_params* pParams)
         setUIText(pItem->getUINodeByName("Title"), pMail->Title);
         setUIText(pItem->getUINodeByName("Time"), pMail->Date);
         setUIText(pItem->getUINodeByName("Text_Sender"), strSender);
-        setUIText(pItem->getUINodeByName("Text_SenderName"), pMail->SenderName);
+        ns_PlayerName::show(pItem->getUINodeByName("Text_SenderName"), pMail->SenderName);
         if (pMail->ReadFlag == 0) setUITexture(pItem->getUINodeByName("Textrue_MailIcon"), "Mail.png");
         if (pMail->ReadFlag == 1) setUITexture(pItem->getUINodeByName("Textrue_MailIcon"), "Mail_open.png");
         if (auto* pButton = dynamic_cast<CUINode_SpriteButton*>(pItem->getUINodeByName("Button_Select")))

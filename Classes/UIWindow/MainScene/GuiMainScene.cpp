@@ -17,6 +17,7 @@
 #include "UIWindow/BuyPower/GUIBuyPowerData.h"
 #include "UIWindow/Common/GuiAction.h"
 #include "UIWindow/Common/GuiSpriteHelper.h"
+#include "UIWindow/Common/PlayerNameText.h"
 #include "UIWindow/EverydayActivity/GUIActivityRewardData.h"
 #include "UIWindow/Friend/GUIFriendData.h"
 #include "UIWindow/Instance/GuiInstanceHelper.h"
@@ -153,6 +154,7 @@ int CGuiMainScene::onRegister()
     for (int i = 0; i < eBuilding_Count; ++i) findUINode((std::string("Textrue_Building") + c_szBuildingNames[i]).c_str());
     for (const char* szSkeleton : c_szSkeletons) findUINode(szSkeleton);
     for (const char* szBadge : c_szHiddenBadges) setUIVisible(findUINode(szBadge), false);
+    ns_PlayerName::fit(findUINode("Text_UserName"));
     bindButton("Button_AddPhysicalPower", callfunc_selector(CGuiMainScene::buyPhysicalPower));
     bindButton("Button_AddGameCurrency", callfunc_selector(CGuiMainScene::buyGameCurrency));
     bindButton("Button_AddAntsCurrency", callfunc_selector(CGuiMainScene::buyAntsCurrency));

@@ -12,6 +12,7 @@
 #include "UIWindow/BuyDiamond/GuiBuyDiamondData.h"
 #include "UIWindow/BuyPower/GUIBuyPowerData.h"
 #include "UIWindow/Common/GuiAction.h"
+#include "UIWindow/Common/PlayerNameText.h"
 #include "UIWindow/EverydayActivity/GUIActivityRewardData.h"
 #include "UIWindow/Friend/GUIFriendData.h"
 #include "UIWindow/Instance/GuiInstanceHelper.h"
@@ -195,6 +196,7 @@ int CGuiMainScene_V2::onRegister()
     m_pSignInFlag = findUINode<CUINode_Texture>("Textrue_SignIn_Flag");
     m_pUserLevel = findUINode<CUINode_Text>("Text_UserLevel");
     m_pUserName = findUINode<CUINode_Text>("Text_UserName");
+    ns_PlayerName::fit(m_pUserName);
     m_pPhysicalPower = findUINode<CUINode_Text>("Text_PhysicalPowerValue");
     m_pGameCurrency = findUINode<CUINode_Text>("Text_GameCurrencyValue");
     m_pAntsCurrency = findUINode<CUINode_Text>("Text_AntsCurrencyValue");

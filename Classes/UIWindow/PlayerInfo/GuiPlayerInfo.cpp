@@ -8,6 +8,7 @@
 #include "Notifications/NotificationsMgr.h"
 #include "UIWindow/Common/GuiAction.h"
 #include "UIWindow/Common/GuiDialogConfirm.h"
+#include "UIWindow/Common/PlayerNameText.h"
 #include "UIWindow/PlayerInfo/GuiPlayerAllData.h"
 #include "UIWindow/cc_params.h"
 #include "base_inc/KVMethod.h"
@@ -37,6 +38,7 @@ int CGuiPlayerInfo::onRegister()
     m_pPlayerLevel = findUINode<CUINode_Text>("Text_PlayerLevelNum");
     m_pPlayerExp = findUINode<CUINode_Text>("Text_PlayerExpNum");
     m_pPlayerName = findUINode<CUINode_Text>("Text_PlayerName");
+    ns_PlayerName::fit(m_pPlayerName);
     m_pUserId = findUINode<CUINode_Text>("Text_UserIDNum");
     m_pHeroLevelLimit = findUINode<CUINode_Text>("Text_HeroLevelLimitNum");
     m_pSoundFlag = findUINode<CUINode_Texture>("Textrue_SoundFlag");

@@ -6,6 +6,7 @@
 #include "Network/HttpEngine.h"
 #include "Table/WordFilterManager.h"
 #include "UIWindow/Common/GuiUIHandlePrompt.h"
+#include "UIWindow/Common/PlayerNameText.h"
 #include "UIWindow/PlayerInfo/GuiPlayerAllData.h"
 #include "UIWindow/PlayerInfo/GuiPlayerInfo.h"
 #include "UIWindow/UIReply.h"
@@ -37,6 +38,7 @@ int CGuiPlayerName::onRegister()
     m_pName = findUINode<CUINode_Text>("Text_PlayerName");
     m_pBackground = getUINodeByName("Custom_BG");
     if (m_pName) m_pName->setInputCountLimit(c_nMaxNameChars, true);
+    ns_PlayerName::fit(m_pName);
     bindButton("Button_RandomName", callfunc_selector(CGuiPlayerName::onBtn_Button_RandomName));
     bindButton("Button_Cancel", callfunc_selector(CGuiPlayerName::onBtn_Button_Cancel));
     bindPaidButton("Button_Confirm", callfunc_selector(CGuiPlayerName::onBtn_Button_Confirm));

@@ -3,6 +3,7 @@
 #include "Network/HttpEngine.h"
 
 #include "DataPool/UserData/UserData.h"
+#include "UIWindow/Common/PlayerNameText.h"
 #include "UIWindow/Friend/FriendPhoto.h"
 #include "UIWindow/ReliefTroops/GuiReliefTroopsFriendHero.h"
 #include "UIWindow/ReliefTroops/GuiReliefTroopsFriendTroop.h"
@@ -81,7 +82,7 @@ void CGuiReliefTroopsFriendList::updateFriendUI(int nIndex, CUIInterface* pItem)
     if (!pItem || nIndex < 0 || nIndex >= static_cast<int>(m_vecFriends.size())) return;
     const ReliefTroopFriendData& row = m_vecFriends[nIndex];
     setUIText(pItem->getUINodeByName("Text_ExpCardLevel"), row.Level);
-    setUIText(pItem->getUINodeByName("Text_Card_Name"), row.UserName);
+    ns_PlayerName::show(pItem->getUINodeByName("Text_Card_Name"), row.UserName);
     ns_FriendPhoto::show(pItem->getUINodeByName("Textrue_Card"), row.UserPhoto);
 }
 

@@ -44,6 +44,7 @@ void GuiStorageCompose::onInit(cc_params* pParams)
     m_strKey.clear();
     m_nGoodsType = -1;
     m_nGoodsID = -1;
+    m_nShownAmount = -1;
     if (pParams && pParams->size() == 4) {
         m_nIndex = pParams->get_param(1)->getInt();
         const char* szKey = pParams->get_param(2)->getString();
@@ -82,7 +83,7 @@ void GuiStorageCompose::fillHeroPieces(int nAmount, int nGoodsID)
     setUITexture("Textrue_Piece_Icon", pHero->SmallIcon);
     setUITexture("Textrue_Hero_Property", composeOrEmpty(CTNConstData::getBeadPropertyIcon(static_cast<E_BeadType>(pHero->Porperty))));
     setUIText("Text_Card_Name_Hero", str("Hero") + str("Piece") + str("Dot") + pHero->HeroName);
-    setUIText("Text_Card_Num", nAmount);
+    showAmount(nAmount);
     m_nNeedPieces = pHero->MergerAmount;
     setUIText("Text_Need_Num", m_nNeedPieces);
     setUIText("Text_Compose_Desc", pHero->HeroName);
@@ -104,7 +105,7 @@ bool GuiStorageCompose::fillGoodsPieces(int nAmount, int nGoodsType, int nGoodsI
         if (const SC_SkillDefinition* pSkill = pDefs->getSCSkillDefinitionByID(pGoods->GoodsEffect)) strName += pSkill->SkillName;
     }
     setUIText("Text_Card_Name_Other", strName);
-    setUIText("Text_Card_Num", nAmount);
+    showAmount(nAmount);
     m_nNeedPieces = pGoods->MergerAmount;
     setUIText("Text_Need_Num", m_nNeedPieces);
     setUIText("Text_Compose_Desc", pGoods->GoodsName);
@@ -136,29 +137,38 @@ void GuiStorageCompose::onEvent(int nEvent, cc_params* pParams)
     } else if (m_nGoodsType != kComposeHeroPieces) {
         showPrompt(str("ComposeSuccess"));
     }
-    const SC_TNStorage* pRecord = CUserData::shared()->getSCTNStorage(m_strKey.c_str());
-    if (pRecord) {
-        setUIText("Text_Card_Num", pRecord->Amount);
-        cc_params item;
-        item.push_back(m_nIndex);
-        item.push_back(m_strKey);
-        postEvent(E_UIWND_Storage, 1, &item);
-        applyPaidRule();
-        return;
+    if (!tellStorage()) return;
+    showAmount(CUserData::shared()->getSCTNStorage(m_strKey.c_str())->Amount);
+    applyPaidRule();
+}
+
+void GuiStorageCompose::showAmount(int nAmount)
+{
+    m_nShownAmount = nAmount;
+    setUIText("Text_Card_Num", nAmount);
+}
+
+bool GuiStorageCompose::tellStorage()
+{
+    if (!CUserData::shared()->getSCTNStorage(m_strKey.c_str())) {
+        postEvent(E_UIWND_Storage, 2);
+        popUIWnd(getUIWndId());
+        return false;
     }
-    postEvent(E_UIWND_Storage, 2);
-    popUIWnd(getUIWndId());
+    cc_params item;
+    item.push_back(m_nIndex);
+    item.push_back(m_strKey);
+    postEvent(E_UIWND_Storage, 1, &item);
+    return true;
 }
 
 void GuiStorageCompose::refill()
 {
     if (m_strKey.empty()) return;
-    if (!CUserData::shared()->getSCTNStorage(m_strKey.c_str())) {
-        postEvent(E_UIWND_Storage, 2);
-        popUIWnd(getUIWndId());
-        return;
-    }
-    fill();
+    // The storage window beneath shows the count this one showed: it hears only of a change (a
+    // merge the catch-up found made), not of a failed one that changed nothing.
+    const SC_TNStorage* pRecord = CUserData::shared()->getSCTNStorage(m_strKey.c_str());
+    if ((pRecord && pRecord->Amount == m_nShownAmount) || tellStorage()) fill();
 }
 
 void GuiStorageCompose::onBtnClick_Button_Close()

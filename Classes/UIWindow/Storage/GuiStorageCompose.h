@@ -36,6 +36,10 @@ private:
     // The record read again: shown as it stands, or, when its last pieces are gone, the storage
     // window told and this one closed, as after a merge.
     void refill();
+    // The storage window beneath told of the record's count, so it shows what this window shows;
+    // with the record gone, told to refill its tab and this window closed (false then).
+    bool tellStorage();
+    void showAmount(int nAmount);
     void fillHeroPieces(int nAmount, int nGoodsID);
     bool fillGoodsPieces(int nAmount, int nGoodsType, int nGoodsID);
 
@@ -45,6 +49,8 @@ private:
     int m_nGoodsID = -1;
     int m_nNeedPieces = -1;
     int m_nNeedGold = -1;
+    // The pieces "Text_Card_Num" shows, as the storage window beneath shows them too.
+    int m_nShownAmount = -1;
     bool m_bComposeByLayout = true;
 };
 

@@ -38,14 +38,16 @@ void GuiStorageResetHeroSkillConfirm::onInit(cc_params* pParams)
     m_nIndex = -1;
     m_strKey.clear();
     m_pHeroCard.reset();
-    if (!pParams || pParams->size() != 3) return;
-    m_nIndex = pParams->get_param(1)->getInt();
-    const char* szKey = pParams->get_param(2)->getString();
-    m_strKey = szKey ? szKey : "";
-    const char* szCard = pParams->get_param(3)->getString();
-    if (const SC_TNUserHeroCards* pCard = CUserData::shared()->getSCTNUserHeroCards(szCard))
-        m_pHeroCard = std::make_unique<SC_TNUserHeroCards>(*pCard);
-    fill();
+    if (pParams && pParams->size() == 3) {
+        m_nIndex = pParams->get_param(1)->getInt();
+        const char* szKey = pParams->get_param(2)->getString();
+        m_strKey = szKey ? szKey : "";
+        const char* szCard = pParams->get_param(3)->getString();
+        if (const SC_TNUserHeroCards* pCard = CUserData::shared()->getSCTNUserHeroCards(szCard))
+            m_pHeroCard = std::make_unique<SC_TNUserHeroCards>(*pCard);
+        fill();
+    }
+    applyPaidRule();
 }
 
 void GuiStorageResetHeroSkillConfirm::fill()
@@ -87,12 +89,26 @@ void GuiStorageResetHeroSkillConfirm::fill()
         setUIText("Text_NeedGolden", pPrice->UnitPrice);
 }
 
+bool GuiStorageResetHeroSkillConfirm::canUsePaidControl(KelvoUI::CUINode*)
+{
+    CUserData* pStore = CUserData::shared();
+    return m_pHeroCard && pStore->getSCTNStorage(m_strKey.c_str()) &&
+           pStore->getSCTNUserHeroCards(m_pHeroCard->TNUserHeroCardsID.c_str());
+}
+
 void GuiStorageResetHeroSkillConfirm::refill()
 {
     if (!m_pHeroCard) return;
+    if (!CUserData::shared()->getSCTNStorage(m_strKey.c_str())) {
+        postEvent(E_UIWND_Storage, 2);
+        popUIWnd(E_UIWND_StorageChooseHero);
+        popUIWnd(getUIWndId());
+        return;
+    }
     if (const SC_TNUserHeroCards* pCard = CUserData::shared()->getSCTNUserHeroCards(m_pHeroCard->TNUserHeroCardsID.c_str()))
         *m_pHeroCard = *pCard;
     fill();
+    applyPaidRule();
 }
 
 void GuiStorageResetHeroSkillConfirm::onBtnClick_Button_ChangeSkill()

@@ -28,12 +28,17 @@ public:
     void onResetReply(void* pData);
 
 protected:
+    // The reset button: offered while the store holds both the remould item and the card; never
+    // for a window opened without them.
+    bool canUsePaidControl(KelvoUI::CUINode* pControl) override;
     // The hero and the item as the server's records now have them.
     void onPaidHoldEnded() override { refill(); }
 
 private:
     void fill();
-    // The card read from the store again (kept as it was when the store no longer has it), then fill.
+    // The card read from the store again (kept as it was when the store no longer has it), then
+    // fill; when the item is gone (a reset the device did not hear of used the last one), the
+    // storage window is told and this window and the chooser close, as after a reset.
     void refill();
 
     int m_nIndex = -1;

@@ -5,6 +5,7 @@
 #include "Network/HttpEngine.h"
 #include "Table/TablePool.h"
 #include "Table/WordFilterManager.h"
+#include "UIWindow/Common/PlayerNameText.h"
 #include "UIWindow/Friend/FriendPhoto.h"
 #include "UIWindow/cc_params.h"
 #include "actions/CCActionInstant.h"
@@ -272,7 +273,7 @@ void CGuiChat::showList(int nChannel)
                           ? pTables->formatStrByKeyword("I_To_Other", {msg.ReceiverName.c_str()}, kChatNameBuffer)
                           : pTables->formatStrByKeyword("Other_To_Me", {msg.SenderName.c_str()}, kChatNameBuffer);
         }
-        setUIText(pItem->getUINodeByName("Text_Name"), strName);
+        ns_PlayerName::show(pItem->getUINodeByName("Text_Name"), strName);
         setUIText(pItem->getUINodeByName("Text_Time"), msg.SendTime);
         if (auto* pNotes = dynamic_cast<CUINode_NotePad*>(pItem->getUINodeByName("NotePad_Msg"))) {
             pNotes->clearAllNotes();
@@ -356,7 +357,7 @@ void CGuiChat::onEvent(int nEvent, cc_params*)
     setUIVisible(getUINodeByName("Text_TimeCount"), false);
     if (CUINode* pButton = getUINodeByName("Button_Send_Msg")) pButton->setEnable(true);
     m_nChannel = E_Channel_Private;
-    setUIText(getUINodeByName("Text_Select_Des"), m_strTargetName);
+    ns_PlayerName::show(getUINodeByName("Text_Select_Des"), m_strTargetName);
     showPrivateTab();
 }
 

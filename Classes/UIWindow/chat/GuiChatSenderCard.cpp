@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "UIWindow/Common/PlayerNameText.h"
 #include "UIWindow/Friend/FriendPhoto.h"
 #include "UIWindow/Friend/FriendPopup.h"
 #include "UIWindow/cc_params.h"
@@ -54,7 +55,7 @@ void CGuiChatSenderCard::onInitUI(int)
     ns_FriendPopup::showProfile(this, true, pMsg->UnionName);
     ns_FriendPhoto::show(getUINodeByName("Textrue_Card"), pMsg->SenderPhoto);
     setUIText(getUINodeByName("Text_Level"), "Lv." + std::to_string(pMsg->SenderLevel));
-    setUIText(getUINodeByName("Text_Name"), pMsg->SenderName);
+    ns_PlayerName::show(getUINodeByName("Text_Name"), pMsg->SenderName);
     setUIText(getUINodeByName("Text_ID"), pMsg->SenderUserID);
     setUIText(getUINodeByName("Text_SocialName"), pMsg->UnionName);
 }

@@ -117,6 +117,44 @@ TEST_F(UITextWidget, SetTextTakesNumbersAndIgnoresNull)
     bare->release();
 }
 
+// A fitted text stays inside its widget's box (200 x 40, font 20, docked left): a short one as
+// laid out, a longer one in one smaller line, a long one wrapped to the box's width; the layout's
+// look comes back when fitting is turned off.
+TEST_F(UITextWidget, AFittedTextShrinksOrWrapsIntoItsBox)
+{
+    CUITextFieldTTF* field = input->getTextField();
+    input->setFitToBox(true);
+    struct Case
+    {
+        std::string text;
+        bool bShrunk, bWrapped;
+    } cases[] = {
+        {"Aldric", false, false},
+        {std::string(12, 'W'), true, false},
+        {std::string(32, 'W'), true, true},
+        {"Aldric", false, false},  // back to the layout's size after a long one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        input->setText(c.text.c_str());
+        h.step(1);
+        const CCSize size = field->getContentSize();
+        EXPECT_EQ(c.bShrunk, field->getFontSize() < 20);
+        EXPECT_GE(field->getFontSize(), CUITextFieldTTF::kMinFitFontSize);
+        EXPECT_EQ(c.bWrapped, field->getDimensions().width > 0);
+        EXPECT_LE(size.width, 200);
+        EXPECT_LE(size.height, 40);
+        // Docked left and centred down, inside the box.
+        EXPECT_FLOAT_EQ(0, field->getPosition().x);
+        EXPECT_FLOAT_EQ((40 - size.height) / 2, field->getPosition().y);
+    }
+    input->setText(std::string(32, 'W').c_str());
+    input->setFitToBox(false);
+    EXPECT_FLOAT_EQ(20, field->getFontSize());
+    EXPECT_TRUE(field->getDimensions().equals(CCSizeZero));
+    EXPECT_GT(field->getContentSize().width, 200);
+}
+
 TEST_F(UITextWidget, AReadOnlyWidgetTakesNoTouches)
 {
     CUINode_Text* label = text("Text_Default");

@@ -967,16 +967,18 @@ TEST_F(InstanceTeamTest, ThreeThousandHeroesFillWithinSixtyFramesAsTheWholeList)
 
 // The relief refresh with writes that fail (see ReplySaves.h): the stand-in server's new friend
 // cards replace the old ones whole, or the old ones stay with the list as it was and the player
-// is told. A reply accepted without "info" names no card: the old ones go, or stay whole.
+// is told. A reply accepted without "info", or with a list as "info", names no card: the old ones
+// go, or stay whole.
 TEST(ReliefRefreshReplySaves, TheFriendCardsAreReplacedWholeOrNotAtAll)
 {
-    auto refreshCase = [](const char* szName, bool bNoInfo) -> windowkit::ReplySaveCase {
+    auto refreshCase = [](const char* szName, bool bNoInfo, const char* szReply = nullptr) -> windowkit::ReplySaveCase {
         return {szName, KelvoDB::TblUserData_TNFriendCard, false,
-                [bNoInfo](WindowDriver& d) {
+                [bNoInfo, szReply](WindowDriver& d) {
                     teamWindowData(d);
                     ASSERT_NE(nullptr, d.push<CGuiInstanceTeam>(E_UIWND_InstanceTeam, {2, 1, 4, 0}));
                     ASSERT_NE(nullptr, CUserData::shared()->getSCTNFriendCard("F1")) << "a friend card to lose";
                     if (bNoInfo) ASSERT_TRUE(gameserver::GameServer::shared().setSwitch("refreshFriendCards", "noinfo", 1));
+                    if (szReply) d.serverFixture("refreshFriendCards", szReply);
                 },
                 [](WindowDriver& d) {
                     auto* p = d.fetch<CGuiInstanceTeam>(E_UIWND_InstanceTeam);
@@ -984,13 +986,14 @@ TEST(ReliefRefreshReplySaves, TheFriendCardsAreReplacedWholeOrNotAtAll)
                     EXPECT_TRUE(d.pump());
                     return p->isReliefMode();
                 },
-                [bNoInfo](WindowDriver& d, bool bStored) {
+                [bNoInfo, szReply](WindowDriver& d, bool bStored) {
                     auto* p = d.fetch<CGuiInstanceTeam>(E_UIWND_InstanceTeam);
                     EXPECT_EQ("refreshFriendCards", d.methods().back());
+                    const bool bNamesCards = !bNoInfo && !szReply;
                     if (bStored) {
                         EXPECT_EQ(nullptr, CUserData::shared()->getSCTNFriendCard("F1"));
-                        EXPECT_EQ(!bNoInfo, CUserData::shared()->getSCTNFriendCard("951") != nullptr);
-                        EXPECT_EQ(bNoInfo ? 0 : 2, d.listItems(p, "UIList_HeroSelection_List"));
+                        EXPECT_EQ(bNamesCards, CUserData::shared()->getSCTNFriendCard("951") != nullptr);
+                        EXPECT_EQ(bNamesCards ? 2 : 0, d.listItems(p, "UIList_HeroSelection_List"));
                         EXPECT_EQ("", d.promptTexts());
                         return;
                     }
@@ -1007,6 +1010,9 @@ TEST(ReliefRefreshReplySaves, TheFriendCardsAreReplacedWholeOrNotAtAll)
     windowkit::runReplySaveTable({
         refreshCase("CGuiInstanceTeam (refreshFriendCards)", false),
         refreshCase("CGuiInstanceTeam (refreshFriendCards without \"info\")", true),
+        refreshCase("CGuiInstanceTeam (refreshFriendCards with a list as \"info\")", false,
+                    R"({"code":1,"errMsg":"","info":[{"TNFriendCardID":"951","TNUserHeroCardsID":"9501",)"
+                    R"("FriendID":"10002","FriendName":"O'Neil","HeroDefinitionID":1201,"Stars":4,"CardLevel":33}]})"),
     });
     CGuiTeamModel::purgeShared();
     CGuiHeroTeamModel::purgeShared();

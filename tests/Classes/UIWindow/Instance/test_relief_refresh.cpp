@@ -141,8 +141,11 @@ TEST_F(ReliefRefreshTest, RepliesByKind)
         if (c.log[0]) { EXPECT_GE(d.logLines(c.log), 1); }
         if (std::string(c.variant) == "relief-code-text") { EXPECT_EQ(nErrorLines, d.logLines("Error UIWindow!!!")); }
     }
-    // Accepted without "info", or with one of another type: no card is left either.
-    for (const char* accepted : {R"({"code":1,"errMsg":""})", R"({"code":1,"info":[]})", R"({"code":1,"info":{"TNFriendCard":{}}})"}) {
+    // Accepted without "info", or with one of another type: no card is left either, also when
+    // "info" is itself a list of cards.
+    for (const char* accepted :
+         {R"({"code":1,"errMsg":""})", R"({"code":1,"info":[]})", R"({"code":1,"info":{"TNFriendCard":{}}})",
+          R"({"code":1,"info":[{"TNFriendCardID":"951","TNUserHeroCardsID":"9501","FriendID":"10002","FriendName":"O'Neil","HP":1500}]})"}) {
         SCOPED_TRACE(accepted);
         d.userRecords(kBrisa);
         std::string text = accepted;

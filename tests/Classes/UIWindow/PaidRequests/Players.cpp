@@ -59,6 +59,14 @@ void wealthyPlayer(WindowDriver& d, const std::string& strExtraPrices, const Pla
             else
                 info.AddMember("MoveDuration", figures.nMoveDuration, users.GetAllocator());
         }
+        // A remould item that gives a hero another skill; before the amounts, so a case may change
+        // its count.
+        rapidjson::Value remould(rapidjson::kObjectType);
+        remould.AddMember("TNStorageID", "1506", users.GetAllocator());
+        remould.AddMember("GoodsType", 11, users.GetAllocator());
+        remould.AddMember("GoodsID", 1101, users.GetAllocator());
+        remould.AddMember("Amount", 2, users.GetAllocator());
+        user["UserData"]["TNStorage"].PushBack(remould, users.GetAllocator());
         for (const PlayerFigures::Amount& amount : figures.amounts) {
             for (rapidjson::Value& record : user["UserData"][amount.strSection.c_str()].GetArray())
                 if (amount.strKey == record[amount.strKeyMember.c_str()].GetString()) record["Amount"] = amount.nAmount;
@@ -76,13 +84,6 @@ void wealthyPlayer(WindowDriver& d, const std::string& strExtraPrices, const Pla
                 }
             }
         }
-        // A remould item that gives a hero another skill.
-        rapidjson::Value remould(rapidjson::kObjectType);
-        remould.AddMember("TNStorageID", "1506", users.GetAllocator());
-        remould.AddMember("GoodsType", 11, users.GetAllocator());
-        remould.AddMember("GoodsID", 1101, users.GetAllocator());
-        remould.AddMember("Amount", 2, users.GetAllocator());
-        user["UserData"]["TNStorage"].PushBack(remould, users.GetAllocator());
         // Ten of each symbol an equipment level asks for.
         rapidjson::Value& symbols = user["UserData"]["TNUserSymbol"];
         symbols.SetArray();

@@ -53,6 +53,9 @@ struct HeldCase
     Currency eCurrency;
     // The window closes on a failed reply; it is opened again after the catch-up.
     bool bCloses = false;
+    // With the unaffordable figures the lost purchase used up what the window spends (its item):
+    // the window closes once the catch-up has read the server again and is opened again.
+    bool bClosesWhenUnaffordable = false;
     // The window counts today's purchases: the device's day must be the server's.
     bool bCountsToday = false;
     // The purchase sells what the window offers (a store offer): it is not offered again.
@@ -207,6 +210,13 @@ std::vector<HeldCase> heldCases()
                      tap(E_UIWND_StorageResetHeroSkillConfirm, "Button_ChangeSkill"),
                      shownNumber(E_UIWND_StorageResetHeroSkillConfirm, "Button_ChangeSkill", "Text_NeedGolden"),
                      Currency::Gold});
+    // The lost reset used the last remould item.
+    cases.back().unaffordable = [] {
+        PlayerFigures f;
+        f.amounts = {{"TNStorage", "TNStorageID", "1506", 1}};
+        return f;
+    };
+    cases.back().bClosesWhenUnaffordable = true;
     {
         HeldCase c{"hero level", "upgradeHeroCard", E_UIWND_HeroUpgrade, "Button_Start_Upgrade", wealthy,
                    openHeroUpgrade, tap(E_UIWND_HeroUpgrade, "Button_Start_Upgrade"),
@@ -352,8 +362,8 @@ void runHeldCase(const HeldCase& c, Variant v)
 
     ASSERT_TRUE(catchUpInSession(d, 300)) << d.promptTexts();
     EXPECT_EQ(serverPurse(d), devicePurse());
-    if (c.bCloses) {
-        ASSERT_FALSE(d.isOpen(c.eWindow));
+    if (c.bCloses || (v == Variant::Unaffordable && c.bClosesWhenUnaffordable)) {
+        ASSERT_TRUE(d.stepUntil([&]() { return !d.isOpen(c.eWindow); }, "the window closes"));
         d.manager()->clearAllUIWnd();
         d.step(1);
         c.open(d);

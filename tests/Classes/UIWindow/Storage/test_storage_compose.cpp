@@ -6,9 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "CatchUp.h"
 #include "DataPool/UserData/UserData.h"
 #include "DataPool/UserInfo/UserInfo.h"
+#include "Network/ReplyCatchUp.h"
+#include "UIWindow/Storage/GuiStorage.h"
 #include "UIWindow/Storage/GuiStorageCompose.h"
+#include "modules/UIWidget/UIInterface.h"
+#include "modules/UIWidget/UINode_List.h"
+#include "modules/UIWidget/UINode_Text.h"
 #include "storage_windows_env.h"
 
 namespace storagetest {
@@ -25,6 +31,26 @@ protected:
         params.push_back(nType);
         params.push_back(nId);
         return dynamic_cast<GuiStorageCompose*>(d.pushWindow(E_UIWND_StorageCompose, params));
+    }
+    // A row of the storage window's list: a widget of it tapped, or its amount read.
+    KelvoUI::CUINode* storageRowNode(CGuiStorage* pStorage, int nRow, const char* szName)
+    {
+        auto* pList = pStorage ? pStorage->getUINodeAs<KelvoUI::CUINode_List>("List_Storage") : nullptr;
+        KelvoUI::CUIInterface* pItem = pList ? pList->getItemByIndex(nRow) : nullptr;
+        return pItem ? pItem->getUINodeByName(szName) : nullptr;
+    }
+    void tapStorageRow(CGuiStorage* pStorage, int nRow)
+    {
+        KelvoUI::CUINode* pNode = storageRowNode(pStorage, nRow, "Button_Item_Card");
+        ASSERT_NE(pNode, nullptr) << "storage row " << nRow;
+        const cocos2d::CCSize size = pNode->CCNode::getContentSize();
+        const cocos2d::CCPoint at = pNode->convertToWorldSpace(cocos2d::ccp(size.width / 2, size.height / 2));
+        d.harness().tap(at.x, at.y);
+    }
+    std::string storageRowAmount(CGuiStorage* pStorage, int nRow)
+    {
+        auto* pText = dynamic_cast<KelvoUI::CUINode_Text*>(storageRowNode(pStorage, nRow, "Text_Num"));
+        return pText && pText->getText() ? pText->getText() : "<none>";
     }
 };
 
@@ -156,6 +182,34 @@ TEST_F(ComposeTest, MergingTheLastPiecesRebuildsTheStorageTabAndCloses)
     const SC_TNStorage* pMade = CUserData::shared()->getSCTNStorage(11, 41);
     ASSERT_NE(pMade, nullptr);
     EXPECT_EQ(pMade->Amount, 1);
+}
+
+// A merge whose reply is lost: the server took the pieces, the device learns it from the
+// session's catch-up, and the merge window reads its count again. The storage window beneath
+// shows the same count, not the one it had before the merge.
+TEST_F(ComposeTest, TheStorageBeneathShowsTheCountTheMergeWindowReadsAfterALostMerge)
+{
+    records(R"("TNStorage":[{"TNStorageID":"p2","GoodsType":2,"GoodsID":12,"Amount":25}])", 1000);
+    auto* pStorage = d.push<CGuiStorage>(E_UIWND_Storage);
+    ASSERT_TRUE(pStorage);
+    d.tap(pStorage, "Button_Label_WuHun");
+    ASSERT_EQ(storageRowAmount(pStorage, 0), "25");
+    tapStorageRow(pStorage, 0);
+    ASSERT_TRUE(d.stepUntil([&]() { return d.isOpen(E_UIWND_StorageCompose); }, "the merge window"));
+    CUIWindow* w = d.held(E_UIWND_StorageCompose);
+
+    ASSERT_TRUE(gameserver::GameServer::shared().setSwitch("pieceMergeHeroCard", "drop", 1));
+    d.tap(w, "Button_Compose");
+    ASSERT_TRUE(d.stepUntil([&]() { return d.isOpen(E_UIWND_DialogConfirm); }, "the network message"));
+    d.tap(d.held(E_UIWND_DialogConfirm), "Button_Confirm");
+    ASSERT_TRUE(d.pump());
+    ASSERT_TRUE(CReplyCatchUp::isBehind());
+    ASSERT_TRUE(windowkit::catchUpInSession(d, 300)) << d.promptTexts();
+
+    EXPECT_TRUE(d.stepUntil([&]() { return d.text(w, "Text_Card_Num") == "15"; }, "the merge window's count"));
+    EXPECT_TRUE(d.stepUntil([&]() { return storageRowAmount(pStorage, 0) == "15"; }, "the storage row's count"))
+        << storageRowAmount(pStorage, 0);
+    EXPECT_TRUE(d.isOpen(E_UIWND_StorageCompose));
 }
 
 TEST_F(ComposeTest, TheSourceButtonNamesTheGoodsWhileTheRecordExists)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,21 @@ class BuyGoldTest : public StoreTest
 protected:
     BuyGoldTest() { d.definitions("TNPriceDefinition", kLadder); }
 };
+
+// Each line of the purchase list as "price gold".
+std::vector<std::string> purchaseLines(CUIWindow* w)
+{
+    std::vector<std::string> lines;
+    auto* pList = w ? w->getUINodeAs<KelvoUI::CUINode_List>("List_Des") : nullptr;
+    for (int i = 0; pList && pList->getItemByIndex(i); ++i) {
+        KelvoUI::CUIInterface* pLine = pList->getItemByIndex(i);
+        auto* pPrice = dynamic_cast<KelvoUI::CUINode_Text*>(pLine->getUINodeByName("Text_DiamondNum"));
+        auto* pGold = dynamic_cast<KelvoUI::CUINode_Text*>(pLine->getUINodeByName("Text_GoldNum"));
+        const auto textOf = [](KelvoUI::CUINode_Text* p) { return p && p->getText() ? p->getText() : "<none>"; };
+        lines.push_back(std::string(textOf(pPrice)) + " " + textOf(pGold));
+    }
+    return lines;
+}
 
 std::string goldRec(const char* szId, int nAmount)
 {
@@ -76,7 +92,7 @@ TEST_F(BuyGoldTest, TheDaysCountAndRungFollowThePurchasesMadeToday)
     }
 }
 
-TEST_F(BuyGoldTest, APurchaseUpdatesThePurseAndAddsALineWithTheNextRung)
+TEST_F(BuyGoldTest, APurchaseUpdatesThePurseAndAddsALineWithWhatItCost)
 {
     limits(3, 5);
     usedToday(12, 1);
@@ -97,17 +113,41 @@ TEST_F(BuyGoldTest, APurchaseUpdatesThePurseAndAddsALineWithTheNextRung)
     EXPECT_EQ("TodayUseDes(3,5)", d.text(w, "Text_GoldDes"));
     EXPECT_EQ("40", d.text(w, "Text_DiamondNum"));
     EXPECT_TRUE(d.shown(w, "Custom_ListBG"));
-    ASSERT_EQ(1, d.listItems(w, "List_Des"));
-    // The line shows the rung now kept: the next purchase's.
-    auto* pList = w->getUINodeAs<KelvoUI::CUINode_List>("List_Des");
-    KelvoUI::CUIInterface* pLine = pList ? pList->getItemByIndex(0) : nullptr;
-    ASSERT_NE(nullptr, pLine);
-    auto* pPrice = dynamic_cast<KelvoUI::CUINode_Text*>(pLine->getUINodeByName("Text_DiamondNum"));
-    auto* pGold = dynamic_cast<KelvoUI::CUINode_Text*>(pLine->getUINodeByName("Text_GoldNum"));
-    ASSERT_TRUE(pPrice && pGold && pPrice->getText() && pGold->getText());
-    EXPECT_STREQ("40", pPrice->getText());
-    EXPECT_STREQ("12000", pGold->getText());
+    // The offer moved to the next rung; the line records the purchase made.
+    EXPECT_EQ((std::vector<std::string>{"30 11000"}), purchaseLines(w));
     EXPECT_EQ("op12|12|2025-12-31 20:00:00|2|\n", rows(13));
+}
+
+// Two purchases tapped one after the other against the server's own ladder: each line reads what
+// that purchase cost and gave, and the purse the server keeps agrees with the lines.
+TEST_F(BuyGoldTest, EachLineOfThePurchaseListShowsWhatThatPurchaseCostAndGave)
+{
+    limits(3, 5);
+    d.serverFixture("definitions/TNPriceDefinition", std::string(R"({"TNPriceDefinition":)") + kLadder + "}");
+    // The server writes each purchase's record at its wall clock, in its local time, which the
+    // device reads as UTC: the device's clock there counts them as today's.
+    const std::time_t now = std::time(nullptr);
+    std::tm local = {};
+    localtime_r(&now, &local);
+    d.setClock(static_cast<int64_t>(timegm(&local)));
+    auto* w = d.push<CGuiBuyGold>(E_UIWND_BuyGold);
+    ASSERT_NE(nullptr, w);
+    ASSERT_TRUE(d.stepUntil([&] { return d.scale(w, "Custom_Root") == 1.0f; }, "the window popped in"));
+    for (int nBought = 1; nBought <= 2; ++nBought) {
+        d.tap(w, "Button_Use");
+        // The waiting window closes in the frame after the reply; until then it takes the taps.
+        ASSERT_TRUE(d.stepUntil([&] { return d.listItems(w, "List_Des") == nBought && !d.isOpen(E_UIWND_Networking); },
+                                "the purchase's line"))
+            << nBought;
+    }
+    ASSERT_EQ((std::vector<std::string>{"buyGameCurrency", "buyGameCurrency"}), d.methods());
+    EXPECT_EQ((std::vector<std::string>{"20 10000", "30 11000"}), purchaseLines(w));
+    EXPECT_EQ(85 - 20 - 30, CUserInfo::shared()->m_pUserInfo->m_nAntsCurrency);
+    EXPECT_EQ(15400 + 10000 + 11000, CUserInfo::shared()->m_pUserInfo->m_nGameCurrency);
+    // The offer shown is the third rung, not yet bought.
+    EXPECT_EQ("TodayUseDes(3,5)", d.text(w, "Text_GoldDes"));
+    EXPECT_EQ("40", d.text(w, "Text_DiamondNum"));
+    EXPECT_EQ("12000", d.text(w, "Text_GoldNum"));
 }
 
 TEST_F(BuyGoldTest, TooFewDiamondsOfferTheDiamondWindowAndTheStoreStaysOpen)

@@ -82,10 +82,13 @@ namespace {
 
 const int kFrames = 45;  // long enough for opening fades to end
 int s_nFrameWidth = kWidth, s_nFrameHeight = kHeight;
+// Every player name of the sample drawn as this one (setPlayerNames); empty for the sample's own.
+std::string s_strPlayerNames;
 const int kRenamePriceType = 6;  // the price table's row type of a rename
 const int kGalleryRandomState = 20240501;
 
 std::string readText(const std::string& path);
+std::string withPlayerNames(const std::string& text);
 int64_t sampleClock();
 
 const char* const kSampleFriend = "10002";  // Brisa, a friend of the sample player
@@ -404,9 +407,9 @@ void prepareSample(int nId)
         break;
     }
     case 67: {
-        const char* szFound = R"({"code":1,"errMsg":"","info":{"TNFriends":[{"TNUserID":"10020","UserName":"Brisca",
-            "UserPhoto":"playerhead_2.png","Level":40,"UserID":10020,"GuildName":""}]}})";
-        CGUIFriendData::shared()->parseFindFriendJsonData(const_cast<char*>(szFound));
+        std::string strFound = withPlayerNames(R"({"code":1,"errMsg":"","info":{"TNFriends":[{"TNUserID":"10020",
+            "UserName":"Brisca","UserPhoto":"playerhead_2.png","Level":40,"UserID":10020,"GuildName":""}]}})");
+        CGUIFriendData::shared()->parseFindFriendJsonData(&strFound[0]);
         break;
     }
     case 68:
@@ -615,10 +618,38 @@ bool isSampleUser(const rapidjson::Value& row)
     return (id.IsString() && std::string(id.GetString()) == "10001") || (id.IsInt() && id.GetInt() == 10001);
 }
 
+// The members that name a player in the sample's replies and records.
+void replacePlayerNames(rapidjson::Value& value, rapidjson::Document::AllocatorType& allocator)
+{
+    if (value.IsArray()) {
+        for (rapidjson::Value& element : value.GetArray()) replacePlayerNames(element, allocator);
+        return;
+    }
+    if (!value.IsObject()) return;
+    for (auto& member : value.GetObject()) {
+        const std::string key = member.name.GetString();
+        if (member.value.IsString() && (key == "UserName" || key == "SenderName" || key == "ReceiverName"))
+            member.value.SetString(s_strPlayerNames.c_str(), allocator);
+        else
+            replacePlayerNames(member.value, allocator);
+    }
+}
+
+// A JSON text of the sample with every player name replaced (setPlayerNames); as it is otherwise.
+std::string withPlayerNames(const std::string& text)
+{
+    if (s_strPlayerNames.empty()) return text;
+    rapidjson::Document document;
+    document.Parse(text.c_str());
+    if (document.HasParseError()) return text;
+    replacePlayerNames(document, document.GetAllocator());
+    return KelvoHelper::KVJsonEngine::compactText(document);
+}
+
 std::string readText(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return withPlayerNames(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
 }
 
 // Rows appended to a table (a JSON array) of the sample data.
@@ -1331,6 +1362,8 @@ Shot drawnOrRun(wndtest::WindowEnv& env, E_UIWindowId eId, Picture& picture, std
 }
 
 }  // namespace
+
+void setPlayerNames(const std::string& name) { s_strPlayerNames = name; }
 
 void setFrameSize(int width, int height)
 {

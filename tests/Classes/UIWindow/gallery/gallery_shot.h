@@ -20,6 +20,9 @@ const int kHeight = 640;
 // The frame every window is drawn in: kWidth x kHeight, or the other layouts' sizes
 // (window_gallery's --window) while looking at them.
 void setFrameSize(int width, int height);
+// Every player name the sample shows (the player's own, friends', requests', a found player's,
+// chat senders' and receivers', mail senders') drawn as this one; empty for the sample's names.
+void setPlayerNames(const std::string& name);
 
 struct Picture
 {

@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "UIWindow/PlayerInfo/GuiPlayerAllData.h"
 #include "UIWindow/UIWindow.h"
 #include "UIWindow/UIWindowDefine.h"
 #include "gallery_shot.h"
+#include "label_nodes/CCTextRenderer.h"
 #include "modules/UIWidget/UINode.h"
+#include "modules/UIWidget/UINode_Text.h"
 
 namespace {
 
@@ -352,6 +355,96 @@ TEST(GalleryLabels, ThePanelsInnerEdge)
         const int y = r.height / 2;
         EXPECT_EQ(pixel(0, y), pixel(r.rim - 1, y)) << r.szImage << ": the rim is one colour across";
         EXPECT_NE(pixel(r.rim - 1, y), pixel(r.rim, y)) << r.szImage << ": the panel starts after the rim";
+    }
+}
+
+namespace {
+
+// A name of the longest length the rename allows (its bytes of UTF-8) in the font's widest
+// one-byte glyph, checked to be wider than the same bytes of CJK characters (three bytes each).
+std::string widestLongestName()
+{
+    const int kPixels = 24;
+    auto widthOf = [&](const std::string& text) {
+        int nWidth = 0, nHeight = 0;
+        return cocos2d::CCTextRenderer::measure(text.c_str(), 0, 0, "SimHei", kPixels, nWidth, nHeight) ? nWidth : 0;
+    };
+    const int nBytes = static_cast<int>(CGuiPlayerAllData::c_nMaxNameBytes);
+    char cWidest = 'W';
+    for (char c = '!'; c <= '~'; ++c) {
+        if (widthOf(std::string(nBytes, c)) > widthOf(std::string(nBytes, cWidest))) cWidest = c;
+    }
+    std::string strCjk;
+    for (int i = 0; i < nBytes / 3; ++i) strCjk += "\xE9\xBE\x98";  // 龘
+    EXPECT_GT(widthOf(std::string(nBytes, cWidest)), widthOf(strCjk + std::string(nBytes % 3, cWidest)));
+    return std::string(nBytes, cWidest);
+}
+
+}  // namespace
+
+// A player's name of the longest length the rename allows, in its widest glyphs, in every window
+// that shows a player's name (the player's own, a friend's, a request's, a found player's, a chat
+// sender's, a mail sender's; the rename window as typed): it shows, smaller or wrapped, inside the
+// screen, its list and its panel's rim, and no button lies over it.
+TEST(GalleryLabels, TheLongestNameFitsEveryWindowThatShowsAName)
+{
+    const std::string strName = widestLongestName();
+    gallery::setPlayerNames(strName);
+    struct Restore
+    {
+        ~Restore() { gallery::setPlayerNames(""); }
+    } restore;
+    const int kMinInk = 12;
+    const int windows[] = {E_UIWND_MainScene_V2, E_UIWND_MainScene,   E_UIWND_SettleAccounts, E_UIWND_ReliefTroopsFriendList,
+                           E_UIWND_Friends,      E_UIWND_FriendHandle, E_UIWND_FriendsAdd,     E_UIWND_FriendRequest,
+                           E_UIWND_Mail,         E_UIWND_PlayerInfo,   E_UIWND_SystemPlayerName, E_UIWND_Chat,
+                           E_UIWND_chat_Privately_Friend, E_UIWND_chat_Privately_Unfriend};
+    // The rename window shows the name as the player typed it.
+    const auto typed = [&strName](CUIWindow* pWindow) {
+        if (auto* pInput = pWindow->getUINodeAs<KelvoUI::CUINode_Text>("Text_PlayerName")) pInput->setText(strName.c_str());
+    };
+    for (int nId : windows) {
+        SCOPED_TRACE(std::string("window ") + std::to_string(nId) + " (" + ns_UIWindowDB::sUIWndDB[nId].szKey + ")");
+        gallery::Picture picture;
+        std::vector<gallery::LabelInk> labels;
+        std::vector<gallery::RimmedWidget> rims;
+        ASSERT_EQ(gallery::Shot::Drawn,
+                  gallery::shootWindowStage(nId, 0, picture, &labels, nullptr, nullptr, &rims,
+                                            nId == E_UIWND_SystemPlayerName ? std::function<void(CUIWindow*)>(typed)
+                                                                            : nullptr));
+        // TARNELS_SCREENSHOT_DIR names a folder to look at the pictures in.
+        if (const char* szDir = std::getenv("TARNELS_SCREENSHOT_DIR")) {
+            const std::string path = std::string(szDir) + "/longest_name_" + std::to_string(nId) + ".png";
+            EXPECT_TRUE(gallery::writePng(path, picture)) << path;
+        }
+        int nNames = 0;
+        for (const gallery::LabelInk& label : labels) {
+            if (label.text.find(strName) == std::string::npos) continue;
+            const std::string where = label.widget + " at " + std::to_string(label.inkLeft) + "," +
+                                      std::to_string(label.inkTop) + " - " + std::to_string(label.inkRight) + "," +
+                                      std::to_string(label.inkBottom);
+            EXPECT_FALSE(label.cutByList) << where << " runs past its list " << label.list;
+            // A row the list has scrolled out of view draws nothing; it is judged by its box alone.
+            if (label.inkPixels < kMinInk) continue;
+            ++nNames;
+            EXPECT_TRUE(label.scrolled || (label.inkLeft >= 0 && label.inkTop >= 0 && label.inkRight < picture.width &&
+                                           label.inkBottom < picture.height))
+                << where << " leaves the screen";
+            EXPECT_LT(label.coveredInk, kMinInk) << where << ": " << label.coveredInk << " pixels lie under "
+                                                 << label.coveredBy;
+            // Nor does it run into another text.
+            for (const gallery::LabelInk& other : labels) {
+                if (&other == &label || other.inkPixels < kMinInk) continue;
+                const bool bApart = other.inkRight < label.inkLeft || label.inkRight < other.inkLeft ||
+                                    other.inkBottom < label.inkTop || label.inkBottom < other.inkTop;
+                EXPECT_TRUE(bApart) << where << " runs into " << other.widget << " \"" << other.text << "\"";
+            }
+        }
+        EXPECT_GT(nNames, 0) << "no name drawn";
+        for (const gallery::RimmedWidget& w : rims) {
+            if (w.text.find(strName) == std::string::npos) continue;
+            EXPECT_TRUE(w.inside) << w.widget << " crosses the rim of " << w.panel;
+        }
     }
 }
 

@@ -129,6 +129,7 @@ void CUINode_Text::initNode()
 {
     if (m_pTextField && m_pBaseData && m_pBaseData->getUINodeType() == getUINodeType()) {
         CUINodeData_Text* pData = static_cast<CUINodeData_Text*>(m_pBaseData);
+        m_pTextField->setFitFontSize(0);
         // Records hold font names in GBK; a display name becomes the name the renderer knows.
         const std::string* pFont = &pData->m_strFont;
         for (const auto& row : ns_UINode_Text::getMapSCFont()) {
@@ -280,6 +281,15 @@ void CUINode_Text::setInputCountLimit(int nLimit, bool bFlag)
 {
     CC_UNUSED_PARAM(bFlag);
     if (m_pTextField) m_pTextField->setInputCountLimit(nLimit);
+}
+
+void CUINode_Text::setFitToBox(bool bFit)
+{
+    if (!m_pTextField) return;
+    float fSize = m_pTextField->getFitFontSize();
+    if (fSize <= 0) fSize = m_pTextField->getFontSize();
+    m_pTextField->setFitFontSize(bFit ? fSize : 0);
+    updateUISize();
 }
 
 void CUINode_Text::setReadOnly(bool bReadOnly)

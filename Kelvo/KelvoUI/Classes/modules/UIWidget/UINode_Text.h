@@ -113,6 +113,10 @@ public:
     void setBlinkLabelColor(const cocos2d::ccColor3B& color);
     // The flag has no effect.
     void setInputCountLimit(int nLimit, bool bFlag = false);
+    // A text wider than the widget's box is drawn smaller, in one line or wrapped to the box, at
+    // the largest size up to the layout's that fits (a player's name of the longest length). A
+    // page set up again from its layout draws its texts as laid out.
+    void setFitToBox(bool bFit);
     void setReadOnly(bool bReadOnly);
     bool isReadOnly() const { return m_bReadOnly; }
     // Closes the keyboard of an editable widget; a shifted node stays where it is.

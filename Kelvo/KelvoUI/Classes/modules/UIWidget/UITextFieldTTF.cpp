@@ -26,7 +26,8 @@ CUITextFieldTTF::CUITextFieldTTF()
       m_nInputCountLimit(0),
       m_bInputMask(false),
       m_eTextDockType(E_UITextDock_Center),
-      m_sizeField(CCSizeZero)
+      m_sizeField(CCSizeZero),
+      m_fFitFontSize(0)
 {
 }
 
@@ -137,8 +138,47 @@ void CUITextFieldTTF::setFieldSize(const CCSize& size)
     }
 }
 
+void CUITextFieldTTF::setFitFontSize(float size)
+{
+    if (size == m_fFitFontSize) return;
+    const float restored = m_fFitFontSize;
+    m_fFitFontSize = size > 0 ? size : 0;
+    if (m_fFitFontSize == 0) {
+        // Back to the one natural line the field had before.
+        setDimensions(CCSizeZero);
+        setHorizontalAlignment(kCCTextAlignmentLeft);
+        setFontSize(restored);
+    }
+    updateTextPosition();
+}
+
+void CUITextFieldTTF::fitToField()
+{
+    const float W = m_sizeField.width, H = m_sizeField.height;
+    if (m_fFitFontSize <= 0 || W <= 0 || H <= 0) return;
+    // Wrapped lines line up on the side the field is docked to.
+    CCTextAlignment align = kCCTextAlignmentCenter;
+    if (m_eTextDockType == E_UITextDock_Left || m_eTextDockType == E_UITextDock_LeftTop ||
+        m_eTextDockType == E_UITextDock_LeftBottom)
+        align = kCCTextAlignmentLeft;
+    else if (m_eTextDockType == E_UITextDock_Right || m_eTextDockType == E_UITextDock_RightTop ||
+             m_eTextDockType == E_UITextDock_RightBottom)
+        align = kCCTextAlignmentRight;
+    setHorizontalAlignment(align);
+    // Each try only measures (the picture is drawn once, at the next frame); a name is short.
+    for (float size = m_fFitFontSize;; size -= 1) {
+        const bool bSmallest = size - 1 < kMinFitFontSize;
+        setDimensions(CCSizeZero);
+        setFontSize(size);
+        if (getContentSize().width <= W) return;
+        setDimensions(CCSizeMake(W, 0));
+        if (getContentSize().height <= H || bSmallest) return;
+    }
+}
+
 void CUITextFieldTTF::updateTextPosition()
 {
+    fitToField();
     float W = m_sizeField.width, H = m_sizeField.height;
     if ((!CCSprite::getTexture() && !isPictureWaiting()) || W == 0 || H == 0) return;
     CCSize text = getContentSize();

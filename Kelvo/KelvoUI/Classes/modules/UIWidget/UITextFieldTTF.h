@@ -40,7 +40,14 @@ public:
     void setFieldSize(const cocos2d::CCSize& size);
     const cocos2d::CCPoint& getHomePoint() const { return m_ptHome; }
 
-    // Places the field in its owner's rectangle by the dock type.
+    // With a size above 0, a text wider than the field is drawn smaller: at the largest size from
+    // that one down (to kMinFitFontSize) at which it fits the field in one line, or wrapped to the
+    // field's width within its height; 0 draws the text at that size as it comes again.
+    void setFitFontSize(float size);
+    float getFitFontSize() const { return m_fFitFontSize; }
+    static constexpr int kMinFitFontSize = 10;
+
+    // Places the field in its owner's rectangle by the dock type (fitting the text first).
     void updateTextPosition();
     // Puts the cursor after the text, or at the field's centre while it is empty.
     void updateBlinkLabel();
@@ -56,6 +63,7 @@ protected:
 
 private:
     void hideBlinkLabel();
+    void fitToField();
 
     cocos2d::CCLabelTTF* m_pBlinkLabel;  // a child of the field
     cocos2d::ccColor3B m_colorBlink;
@@ -64,6 +72,7 @@ private:
     bool m_bInputMask;
     int m_eTextDockType;
     cocos2d::CCSize m_sizeField;
+    float m_fFitFontSize;
 };
 
 }  // namespace KelvoUI
