@@ -12,6 +12,8 @@
 #include "base/CCConsole.h"
 #include "modules/json/KVJsonEngine.h"
 
+using KelvoHelper::KVJsonEngine;
+
 namespace {
 
 // The client's own codes of a reply that never came: 901 no network (nothing was sent), 902 the
