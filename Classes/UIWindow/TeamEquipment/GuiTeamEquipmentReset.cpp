@@ -1,6 +1,7 @@
 #include "UIWindow/TeamEquipment/GuiTeamEquipmentReset.h"
 
 #include "DataPool/DefinitionData/DefinitionData.h"
+#include "DataPool/UserData/UserData.h"
 #include "Network/HttpEngine.h"
 #include "UIWindow/Common/GuiAction.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipmentData.h"
@@ -41,6 +42,20 @@ void CGuiTeamEquipmentReset::onInitUI()
         setUIText("Text_CostDes", pPrice->UnitPrice);
     }
     setUIText("Text_GainNum", m_nGainPoints);
+    setUIVisible("Text_NothingToReset", !hasPointsToReset());
+    applyPaidRule();
+}
+
+bool CGuiTeamEquipmentReset::hasPointsToReset() const
+{
+    const std::string strID = CGuiTeamEquipmentData::shared()->getSelectedEquipmentID();
+    const SC_TNUserEquipment* pItem = strID.empty() ? nullptr : CUserData::shared()->getSCTNUserEquipment(strID.c_str());
+    return pItem && (pItem->HP > 0 || pItem->Attack > 0 || pItem->Defense > 0 || pItem->Restore > 0 || pItem->Skill > 0);
+}
+
+bool CGuiTeamEquipmentReset::canUsePaidControl(CUINode*)
+{
+    return hasPointsToReset();
 }
 
 void CGuiTeamEquipmentReset::onBtnClick_Button_Cancel()
@@ -54,7 +69,7 @@ void CGuiTeamEquipmentReset::onBtnClick_ConfirmReset()
     playSoundEffect(SEI_BtnCommon01);
     CGuiTeamEquipmentData* pData = CGuiTeamEquipmentData::shared();
     const std::string strID = pData->getSelectedEquipmentID();
-    if (strID.empty()) return;
+    if (strID.empty() || !hasPointsToReset()) return;
     sendPaidRequest(pData->getPostDataByEquipPointOperateType(strID, 0, 1),
                     httpengine_selector(CGuiTeamEquipmentReset::handleEquipPointResetResponseData));
 }

@@ -18,11 +18,15 @@ public:
     void onInit(cc_params* pParams) override;
 
 protected:
-    // The price from the definitions again.
+    // The price from the definitions again, and whether the item still holds points to give back.
     void onPaidHoldEnded() override { onInitUI(); }
+    // The reset is offered while the selected item holds points distributed to its stats: a
+    // reset of none would charge and give nothing back.
+    bool canUsePaidControl(KelvoUI::CUINode* pControl) override;
 
 private:
     void onInitUI();
+    bool hasPointsToReset() const;
     void onBtnClick_Button_Cancel();
     void onBtnClick_ConfirmReset();
     void handleEquipPointResetResponseData(void* pReply);

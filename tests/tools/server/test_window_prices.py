@@ -209,6 +209,14 @@ class EquipmentPointsTest(PricedTest):
                                  [counted, 0, 0, 0, 0, 0])
                 self.assertEqual(reset['info']['TNUserEquipment'], self.item(key))
 
+    def test_a_reset_of_an_item_with_no_point_on_its_stats_is_refused_charging_nothing(self):
+        """The second reset in a row would give nothing back."""
+        first = self.ask('distributionResetEquipPoint', TNUserEquipmentID='201', PointType=0, Point=1)
+        self.assertEqual(first['code'], 1, first)
+        before = self.player()
+        self.assertRefused(self.ask('distributionResetEquipPoint', TNUserEquipmentID='201', PointType=0, Point=1),
+                           '没有已分配的属性点，无需重置', before)
+
     def test_a_new_item_and_a_level_up_keep_the_count(self):
         """Item 203 is at level 4 (12 points); level 5 gives 15, level 6, the next colour step, 24.
         A goods row with an effect gives a new item those points free."""

@@ -197,6 +197,8 @@ std::vector<HeldCase> heldCases()
                    tap(E_UIWND_TeamEquipmentReset, "Button_Reset"),
                    shownNumber(E_UIWND_TeamEquipmentReset, "Button_Reset", "Text_CostDes"), Currency::Gold};
         c.bCloses = true;
+        // The lost reset gave back every point: the next would give nothing back.
+        c.bSellsOut = true;
         cases.push_back(c);
     }
     cases.push_back({"hero skill reset", "resetHeroSkill", E_UIWND_StorageResetHeroSkillConfirm, "Button_ChangeSkill",

@@ -265,6 +265,8 @@ std::vector<PaidCase> playertrips::paidCases()
              tapIfOpen(d, E_UIWND_TeamEquipmentDetail, "Button_EquipUpgrade");
              confirmPrompt(d);
          }},
+        // A reset gives back every point on the item's stats: the next one would give nothing
+        // back, and is not offered.
         {"equipment point reset", "distributionResetEquipPoint", E_UIWND_TeamEquipmentReset, "Button_Reset",
          [](WindowDriver& d) { wealthyPlayer(d); },
          [](WindowDriver& d) {
@@ -272,7 +274,8 @@ std::vector<PaidCase> playertrips::paidCases()
              tapIfOpen(d, E_UIWND_TeamEquipmentDetail, "Button_ResetRemainder");
              d.step(1);
          },
-         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_TeamEquipmentReset, "Button_Reset"); }, true},
+         [](WindowDriver& d) { tapIfOpen(d, E_UIWND_TeamEquipmentReset, "Button_Reset"); }, true, nullptr, nullptr,
+         nullptr, true},
         {"hero skill reset", "resetHeroSkill", E_UIWND_StorageResetHeroSkillConfirm, "Button_ChangeSkill",
          [](WindowDriver& d) { wealthyPlayer(d); },
          [](WindowDriver& d) {

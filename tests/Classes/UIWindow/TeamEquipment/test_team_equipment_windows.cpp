@@ -307,7 +307,12 @@ TEST_F(EquipmentResetTest, ConfirmSendsTheResetOfTheSelectedItem)
     EXPECT_TRUE(d.methods().empty());
     EXPECT_TRUE(d.isOpen(E_UIWND_TeamEquipmentReset));
 
+    // The detail window chooses the item before it opens the reset.
+    d.manager()->popUIWnd(E_UIWND_TeamEquipmentReset);
+    d.step(1);
     CGuiTeamEquipmentData::shared()->setSelectedEquipmentID("201");
+    w = open({12});
+    EXPECT_FALSE(d.shown(w, "Text_NothingToReset"));
     d.fire(w, "Button_Reset");
     ASSERT_TRUE(d.pump());
     d.step(1);
@@ -322,8 +327,29 @@ TEST_F(EquipmentResetTest, ConfirmSendsTheResetOfTheSelectedItem)
     EXPECT_TRUE(d.prompts().empty());
 }
 
+// An item with no point on its stats: a reset would charge and give nothing back. It is not
+// offered, and the window says why; the player cancels.
+TEST_F(EquipmentResetTest, AnItemWithNoPointOnItsStatsIsNotOfferedAReset)
+{
+    d.userRecords(R"({"TNUserEquipment":[{"TNUserEquipmentID":"201","GoodsID":5001,"EquipLevel":3,"EquipName":"Ember Blade",
+                      "TotalCredit":9,"HP":0,"Attack":0,"Defense":0,"Restore":0}]})");
+    CGuiTeamEquipmentData::shared()->setSelectedEquipmentID("201");
+    CGuiTeamEquipmentReset* w = open({9});
+    EXPECT_TRUE(d.shown(w, "Text_NothingToReset"));
+    EXPECT_FALSE(d.enabled(w, "Button_Reset"));
+    d.fire(w, "Button_Reset");
+    ASSERT_TRUE(d.pump());
+    EXPECT_EQ(lastParam("distributionResetEquipPoint"), "<none>");
+    EXPECT_EQ(gold(), 5000);
+    d.tap(w, "Button_Cancel");
+    d.step(1);
+    EXPECT_FALSE(d.isOpen(E_UIWND_TeamEquipmentReset));
+}
+
 TEST_F(EquipmentResetTest, RefusalPromptsAndCloses)
 {
+    d.userRecords(R"({"TNUserEquipment":[{"TNUserEquipmentID":"201","GoodsID":5001,"EquipLevel":3,"EquipName":"Ember Blade",
+                      "TotalCredit":3,"HP":3,"Attack":3,"Defense":3,"Restore":0}]})");
     d.serverFixture("distributionResetEquipPoint", R"({"code":7,"errMsg":"Reset refused","info":{}})");
     CGuiTeamEquipmentData::shared()->setSelectedEquipmentID("201");
     CGuiTeamEquipmentReset* w = open({3});

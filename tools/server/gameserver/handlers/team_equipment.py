@@ -224,6 +224,9 @@ def _points(call, param, state, profile):
         if held != points:
             return _refusal('这件装备的属性点有误，暂时无法重置', 'item %s holds %r points, its level and goods give %d'
                             % (param['TNUserEquipmentID'], held, points))
+        if not any(float(item.get(stat, 0)) > 0 for stat in _POINT_STATS.values()):
+            # Nothing would come back: a reset of it would charge for nothing.
+            return _refusal('没有已分配的属性点，无需重置', 'item %s has no point on its stats' % param['TNUserEquipmentID'])
         purse = int(profile.get(currency, 0))
         if purse < cost:
             return _refusal(short_purse_text(currency, cost, purse, '重置'))
