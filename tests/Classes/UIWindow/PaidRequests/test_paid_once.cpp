@@ -91,6 +91,17 @@ std::string logOf(WindowDriver& d, const char* szMethod)
     return text;
 }
 
+// The case's window open on its player, its paid control offered. The caller checks for a fatal
+// failure.
+void openOffered(WindowDriver& d, const PaidCase& c)
+{
+    c.setup(d);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    c.open(d);
+    d.step(2);
+    ASSERT_TRUE(isOffered(d, c));
+}
+
 // A prompt of the keyword's text shown since the nFrom-th.
 bool promptSince(WindowDriver& d, std::size_t nFrom, const char* szKeyword)
 {
@@ -535,11 +546,8 @@ TEST(PaidOnce, ALostReplyIsCaughtUpInTheSessionAndTheNextPurchaseIsChargedOnce)
         const PaidCase& c = paidCase(cases, szName);
         SCOPED_TRACE(c.szName);
         WindowDriver d;
-        c.setup(d);
+        openOffered(d, c);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        c.open(d);
-        d.step(2);
-        ASSERT_TRUE(isOffered(d, c));
         const std::pair<int, int> before = serverPurse(d);
         ASSERT_TRUE(gameserver::GameServer::shared().setSwitch(c.szMethod, "drop", 1));
         c.pay(d);
@@ -588,11 +596,8 @@ TEST(PaidOnce, ALostReplyIsNeverCalledAFailureAndThePlayerIsToldTheOutcomeOnceCh
         for (const bool bMade : {true, false}) {
             SCOPED_TRACE(std::string(c.szName) + (bMade ? ", lost after the server made it" : ", lost on its way in"));
             WindowDriver d;
-            c.setup(d);
+            openOffered(d, c);
             ASSERT_FALSE(::testing::Test::HasFatalFailure());
-            c.open(d);
-            d.step(2);
-            ASSERT_TRUE(isOffered(d, c));
             const std::size_t nPrompts = d.prompts().size();
             ASSERT_TRUE(gameserver::GameServer::shared().setSwitch(c.szMethod, bMade ? "drop" : "drop-unapplied", 1));
             c.pay(d);
@@ -650,10 +655,8 @@ TEST(PaidOnce, EveryKindOfLostReplyIsCheckedWithTheServerBeforeThePlayerIsTold)
     for (const char* szFault : {"drop", "hang", "http500", "empty", "garbage", "blank"}) {
         SCOPED_TRACE(szFault);
         WindowDriver d;
-        c.setup(d);
+        openOffered(d, c);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        c.open(d);
-        d.step(2);
         const std::pair<int, int> before = serverPurse(d);
         const std::size_t nPrompts = d.prompts().size();
         ASSERT_TRUE(gameserver::GameServer::shared().setSwitch(c.szMethod, szFault, 1));
