@@ -69,7 +69,8 @@ void wealthyPlayer(WindowDriver& d, const std::string& strExtraPrices, const Pla
         user["UserData"]["TNStorage"].PushBack(remould, users.GetAllocator());
         for (const PlayerFigures::Amount& amount : figures.amounts) {
             for (rapidjson::Value& record : user["UserData"][amount.strSection.c_str()].GetArray())
-                if (amount.strKey == record[amount.strKeyMember.c_str()].GetString()) record["Amount"] = amount.nAmount;
+                if (amount.strKey == record[amount.strKeyMember.c_str()].GetString())
+                    record[amount.strMember.c_str()] = amount.nAmount;
         }
         for (const std::string& strHero : figures.freedHeroes) {
             for (rapidjson::Value& card : user["UserData"]["TNUserHeroCards"].GetArray())

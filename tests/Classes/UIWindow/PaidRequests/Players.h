@@ -24,6 +24,8 @@ struct PlayerFigures
     {
         std::string strSection, strKeyMember, strKey;
         int nAmount;
+        // The member set, when it is not the record's amount (a hero card's "CardLevel").
+        std::string strMember = "Amount";
     };
     std::vector<Amount> amounts;
     // Hero cards taken out of every team and out of use: the server resolves no hero in a team.

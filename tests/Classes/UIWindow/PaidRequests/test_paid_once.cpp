@@ -32,6 +32,7 @@
 #include "UIWindow/Lottery/GuiLotteryEntryData.h"
 #include "UIWindow/Lottery/LotteryCahedateAcess.h"
 #include "UIWindow/PlayerInfo/GuiPlayerAllData.h"
+#include "UIWindow/TeamEquipment/GuiTeamEquipSkillReplace.h"
 #include "UIWindow/TeamEquipment/GuiTeamEquipmentData.h"
 #include "UIWindow/Login/SessionCatchUp.h"
 #include "UIWindow/TarnelsDelegate.h"
@@ -582,6 +583,55 @@ TEST(PaidOnce, ALostReplyIsCaughtUpInTheSessionAndTheNextPurchaseIsChargedOnce)
     purgeLottery();
 }
 
+// The row of the team skill list (window 98) whose gene is that goods, or -1.
+int geneRow(WindowDriver& d, int nGoodsID)
+{
+    auto* pWindow = dynamic_cast<CGuiTeamEquipSkillReplace*>(d.held(E_UIWND_TeamEquipSkillReplace));
+    if (!pWindow || !d.isOpen(E_UIWND_TeamEquipSkillReplace)) return -1;
+    const auto& genes = pWindow->getGeneList();
+    for (std::size_t i = 0; i < genes.size(); ++i)
+        if (genes[i]->nGoodsID == nGoodsID) return static_cast<int>(i);
+    return -1;
+}
+
+// Paid requests of windows the table above leaves out, since the table buys twice and these
+// cannot be bought again at once: a hero's evolution (its next star needs pieces it no longer
+// has) and a gene merged from the equipment skill list (twelve pieces make one gene of ten).
+std::vector<PaidCase> otherPaidCases()
+{
+    const int kGene = 1303;
+    return {
+        {"gene merge", "pieceMergeGoods", E_UIWND_TeamEquipSkillReplace, "List_Skill",
+         [](WindowDriver& d) { wealthyPlayer(d); },
+         [](WindowDriver& d) { d.pushWindow(E_UIWND_TeamEquipSkillReplace, wndtest::params({0})); },
+         [=](WindowDriver& d) {
+             const int nRow = geneRow(d, kGene);
+             if (nRow >= 0) tapRow(d, E_UIWND_TeamEquipSkillReplace, "List_Skill", nRow, "Button_Card");
+         },
+         false,
+         // Its row offers the merge while the pieces make a gene.
+         [=](WindowDriver& d) {
+             const int nRow = geneRow(d, kGene);
+             auto* pWindow = dynamic_cast<CGuiTeamEquipSkillReplace*>(d.held(E_UIWND_TeamEquipSkillReplace));
+             return nRow >= 0 && pWindow->getGeneList()[nRow]->nState == CGuiTeamEquipSkillReplace::GS_CanCompose;
+         }},
+        {"hero evolution", "evolutionHeroCard", E_UIWND_HeroSelected, "Button_Evolution",
+         [](WindowDriver& d) {
+             // Hero 104 (hero number 7) at its definition's top level, with the pieces of its
+             // fifth star.
+             PlayerFigures figures;
+             figures.amounts = {{"TNUserHeroCards", "TNUserHeroCardsID", "104", 50, "CardLevel"},
+                                {"TNStorage", "TNStorageID", "1502", 60}};
+             wealthyPlayer(d, "", figures);
+         },
+         [](WindowDriver& d) { d.pushWindow(E_UIWND_HeroSelected, textParams("104")); },
+         [](WindowDriver& d) {
+             tapIfOpen(d, E_UIWND_HeroSelected, "Button_Evolution");
+             confirmPrompt(d);
+         }},
+    };
+}
+
 // Every paid window, its reply lost on the way: after the server made the purchase (the
 // connection closes before the reply) or before it made anything (the connection closes as the
 // request comes in). The player confirms the network message; the window never says the
@@ -590,7 +640,8 @@ TEST(PaidOnce, ALostReplyIsCaughtUpInTheSessionAndTheNextPurchaseIsChargedOnce)
 // purse as it was.
 TEST(PaidOnce, ALostReplyIsNeverCalledAFailureAndThePlayerIsToldTheOutcomeOnceCheckedWithTheServer)
 {
-    const std::vector<PaidCase> cases = paidCases();
+    std::vector<PaidCase> cases = paidCases();
+    for (const PaidCase& c : otherPaidCases()) cases.push_back(c);
     for (const PaidCase& c : cases) {
         if (!isToldByOutcome(c)) continue;
         for (const bool bMade : {true, false}) {
