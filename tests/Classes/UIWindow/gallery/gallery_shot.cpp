@@ -50,6 +50,7 @@
 #include "UIWindow/Hero/GUIHeroUpgradeData.h"
 #include "UIWindow/HeroResolve/GuiHeroResolveData.h"
 #include "UIWindow/HeroResolve/GuiHeroSkillReplaceData.h"
+#include "UIWindow/TeamEquipment/GuiTeamEquipmentData.h"
 #include "UIWindow/StandIn/GuiStandIn.h"
 #include "UIWindow/UIWindow.h"
 #include "UIWindow/UIWindowManager.h"
@@ -229,7 +230,7 @@ Sample sampleOf(int nId)
     case 93: return sample("the sample player's achievements: two rewards to take, one stage not yet met");
     case 94: return sample("achievement reward: 5000 gold for 10 stages");
     case 96: return sample("equipment 201 \"余烬之刃\", Lv.3", "201");
-    case 97: return sample("a reset of equipment 201 (Lv.3, 3 points a level) that gives back 9 points", 9);
+    case 97: return sample("a reset of equipment 201 (Lv.3, 3 points a level) that leaves it 9 points to place", 9);
     case 99: return sample("team skill none -> 甘露 by the sample player's gene 1503", 0, 2, "1503");
     case 108: return sample("the sample events: one running, one to come, one ended; the first shown");
     case 101: return sample("where pieces of hero 奥文 come from (12 held)", 2, 2);
@@ -345,6 +346,9 @@ void prepareSample(int nId)
         if (pUpgrade->fillDataToVec_UserExpCard()) pUpgrade->sort_vec_UserExpCard_ByExperience();
         break;
     }
+    case 97:  // the detail window chose the item before it opened the reset
+        CGuiTeamEquipmentData::shared()->setSelectedEquipmentID("201");
+        break;
     case 22:  // the cards a level-up past the hero's cap gave back
         CGUIHeroUpgradeData::shared()->m_vecReturnExpCard = {{1, 2}};
         break;
