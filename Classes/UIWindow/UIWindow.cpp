@@ -329,8 +329,10 @@ bool CUIWindow::sendPaidRequest(const std::string& strBody, SEL_HttpEngineCallba
     if (refusePaidWhileHeld()) return false;
     CPaidOutcome::sent(this, paidFigures());
     m_quePaidReplies.push_back(pfnReply);
+    const std::size_t nWaiting = m_quePaidReplies.size();
     if (sendRequest(strBody, httpengine_selector(CUIWindow::onPaidReply), bShowWaiting)) return true;
-    m_quePaidReplies.pop_back();
+    // Nothing was sent (a handler answered at once has taken its own entry already).
+    if (m_quePaidReplies.size() == nWaiting) m_quePaidReplies.pop_back();
     CPaidOutcome::reset();
     return false;
 }
