@@ -34,7 +34,7 @@ enum E_Pending
 struct SC_Pending
 {
     E_Pending eState = ePending_None;
-    CLiveTarget window;
+    // The window's name only: the outcome is told whether the window is still open or not.
     std::string strWho;
     CPaidOutcome::Figures figures;
     std::string strBefore;
@@ -44,8 +44,9 @@ struct SC_Pending
 
 SC_Pending& pending()
 {
-    static SC_Pending s_pending;
-    return s_pending;
+    // Never destroyed: a window manager purged by another exit handler still resets it.
+    static SC_Pending* s_pPending = new SC_Pending();
+    return *s_pPending;
 }
 
 bool s_bHandling = false;
@@ -82,7 +83,6 @@ void CPaidOutcome::sent(CUIWindow* pWindow, const Figures& figures)
         cocos2d::CCLog("CPaidOutcome::sent: the outcome of %s was not told before the next paid request", p.strWho.c_str());
     }
     p.eState = ePending_Sent;
-    p.window = CLiveTarget(pWindow);
     p.strWho = pWindow ? pWindow->getUIWndName() : "";
     p.figures = figures;
     p.strBefore = figures ? figures() : std::string();
